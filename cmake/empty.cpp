@@ -1,0 +1,2 @@
+// A folder whose sources are still to come builds as an empty library.
+namespace velto { }

@@ -1,0 +1,156 @@
+#include "platform/widgets/MessageService.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdio>
+#include <memory>
+
+namespace wid {
+
+namespace {
+
+Responder& currentResponder()
+{
+    static Responder r;
+    return r;
+}
+
+int resultOfButton(Buttons b, int index)
+{
+    switch (b) {
+    case Buttons::OK: return mb::ResOK;
+    case Buttons::OKCancel: return index == 1 ? mb::ResOK : mb::ResCancel;
+    case Buttons::YesNo: return index == 1 ? mb::ResYes : mb::ResNo;
+    case Buttons::YesNoCancel:
+        return index == 1 ? mb::ResYes : (index == 2 ? mb::ResNo : mb::ResCancel);
+    }
+    return mb::ResOK;
+}
+
+int showOnScreen(const Message& m)
+{
+    QMessageBox box;
+    box.setWindowTitle(m.title);
+    box.setText(m.text);
+    switch (m.icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    struct B { QString text; int result; };
+    QList<B> buttons;
+    switch (m.buttons) {
+    case Buttons::OK: buttons = {{QStringLiteral("OK"), mb::ResOK}}; break;
+    case Buttons::OKCancel:
+        buttons = {{QStringLiteral("OK"), mb::ResOK}, {QStringLiteral("Отмена"), mb::ResCancel}};
+        break;
+    case Buttons::YesNo:
+        buttons = {{QStringLiteral("Да"), mb::ResYes}, {QStringLiteral("Нет"), mb::ResNo}};
+        break;
+    case Buttons::YesNoCancel:
+        buttons = {{QStringLiteral("Да"), mb::ResYes}, {QStringLiteral("Нет"), mb::ResNo},
+                   {QStringLiteral("Отмена"), mb::ResCancel}};
+        break;
+    }
+    QList<QPushButton*> pushed;
+    for (const B& b : buttons) {
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+        if (b.result == mb::ResNo) role = QMessageBox::NoRole;
+        if (b.result == mb::ResCancel) role = QMessageBox::RejectRole;
+        if (b.result == mb::ResYes) role = QMessageBox::YesRole;
+        pushed << box.addButton(b.text, role);
+    }
+    int def = qBound(1, m.defaultButton, int(pushed.size()));
+    box.setDefaultButton(pushed[def - 1]);
+    if (m.buttons == Buttons::OK || m.buttons == Buttons::OKCancel
+        || m.buttons == Buttons::YesNoCancel)
+        box.setEscapeButton(pushed.last());
+    box.exec();
+    for (int i = 0; i < pushed.size(); ++i)
+        if (box.clickedButton() == pushed[i]) return buttons[i].result;
+    // Closed without a button: the escape answer.
+    return m.buttons == Buttons::YesNo ? mb::ResNo : buttons.last().result;
+}
+
+} // namespace
+
+Icon iconOf(int style)
+{
+    switch (style & 0x70) {
+    case 16: return Icon::Critical;
+    case 32: return Icon::Question;
+    case 48: return Icon::Exclamation;
+    case 64: return Icon::Information;
+    default: return Icon::None;
+    }
+}
+
+Buttons buttonsOf(int style)
+{
+    switch (style & 0x7) {
+    case 1: return Buttons::OKCancel;
+    case 3: return Buttons::YesNoCancel;
+    case 4: return Buttons::YesNo;
+    default: return Buttons::OK;
+    }
+}
+
+int MsgBox(const QString& text, int style, const QString& title)
+{
+    Message m;
+    m.title = title;
+    m.text = text;
+    m.style = style;
+    m.icon = iconOf(style);
+    m.buttons = buttonsOf(style);
+    m.defaultButton = (style & mb::DefaultButton3) ? 3 : ((style & mb::DefaultButton2) ? 2 : 1);
+    if (currentResponder()) return currentResponder()(m);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // No screen to show a box on: say it on stderr and take the default answer.
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        return resultOfButton(m.buttons, m.defaultButton);
+    }
+    return showOnScreen(m);
+}
+
+void setResponder(Responder responder) { currentResponder() = std::move(responder); }
+
+bool hasResponder() { return bool(currentResponder()); }
+
+void installResponderFromEnvironment()
+{
+    const QString spec = qEnvironmentVariable("VELTO_MSG_RESPONDER");
+    if (spec.isEmpty()) return;
+    const QStringList parts = spec.split(QLatin1Char(';'));
+    const QString target = parts.value(0);
+    auto answers = std::make_shared<QStringList>(
+        parts.size() > 1 ? parts[1].split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList());
+    setResponder([target, answers](const Message& m) {
+        int result = resultOfButton(m.buttons, m.defaultButton);
+        if (!answers->isEmpty()) {
+            const QString a = answers->takeFirst().trimmed().toLower();
+            if (a == QLatin1String("ok")) result = mb::ResOK;
+            else if (a == QLatin1String("cancel")) result = mb::ResCancel;
+            else if (a == QLatin1String("yes")) result = mb::ResYes;
+            else if (a == QLatin1String("no")) result = mb::ResNo;
+            else result = a.toInt();
+        }
+        const QString line = QStringLiteral("[%1] style=%2 answer=%3: %4\n")
+                                 .arg(m.title).arg(m.style).arg(result).arg(m.text);
+        if (target == QLatin1String("stderr") || target.isEmpty()) {
+            std::fputs(line.toUtf8().constData(), stderr);
+        } else {
+            QFile f(target);
+            if (f.open(QIODevice::Append | QIODevice::Text)) f.write(line.toUtf8());
+        }
+        return result;
+    });
+}
+
+} // namespace wid

@@ -1,0 +1,59 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace testing_support {
+
+ScriptedResponder::ScriptedResponder()
+{
+    wid::setResponder([this](const wid::Message& m) {
+        m_messages.push_back(m);
+        if (!m_answers.empty()) {
+            int r = m_answers.front();
+            m_answers.pop_front();
+            return r;
+        }
+        switch (m.buttons) {
+        case wid::Buttons::OK: return wid::mb::ResOK;
+        case wid::Buttons::OKCancel: return m.defaultButton == 1 ? wid::mb::ResOK : wid::mb::ResCancel;
+        case wid::Buttons::YesNo: return m.defaultButton == 1 ? wid::mb::ResYes : wid::mb::ResNo;
+        case wid::Buttons::YesNoCancel:
+            return m.defaultButton == 1 ? wid::mb::ResYes
+                                        : (m.defaultButton == 2 ? wid::mb::ResNo : wid::mb::ResCancel);
+        }
+        return wid::mb::ResOK;
+    });
+}
+
+ScriptedResponder::~ScriptedResponder() { wid::setResponder({}); }
+
+QStringList ScriptedResponder::texts() const
+{
+    QStringList out;
+    for (const auto& m : m_messages) out << m.text;
+    return out;
+}
+
+QString fixture(const QString& relative)
+{
+    return QDir(QStringLiteral(VELTO_FIXTURES_DIR)).filePath(relative);
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write(content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+} // namespace testing_support

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/widgets/MessageService.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <vector>
+
+namespace testing_support {
+
+// Records every message the code under test shows and answers as the test says.
+// Installed for its lifetime; answers come from the queue, then the default button.
+class ScriptedResponder {
+public:
+    ScriptedResponder();
+    ~ScriptedResponder();
+
+    void answer(int result) { m_answers.push_back(result); }
+    const std::vector<wid::Message>& messages() const { return m_messages; }
+    const wid::Message& last() const { return m_messages.back(); }
+    QStringList texts() const;
+    void clear() { m_messages.clear(); }
+
+private:
+    std::deque<int> m_answers;
+    std::vector<wid::Message> m_messages;
+};
+
+// Path of a file under tests/fixtures.
+QString fixture(const QString& relative);
+
+// Writes a text file (UTF-8), creating folders as needed.
+void writeFile(const QString& path, const QByteArray& content);
+QByteArray readFile(const QString& path);
+
+} // namespace testing_support

@@ -123,6 +123,8 @@ public:
     static QString NowText();
 
 private:
+    friend class DesiDocDBTestAccess; // tests reach the private helpers through it
+
     // The calling pattern of every operation: opens (or joins) the connection, ends it on
     // every way out.
     class ConnBracket {

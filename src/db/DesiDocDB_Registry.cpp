@@ -155,7 +155,9 @@ void clsDesiDocDB::ExtractObozNaimFromDocus(TextTable& arrList, const QString& s
         const QString sql = QStringLiteral(
             "SELECT DOCU_ID, OBOZ, NAIM FROM DOCUS WHERE NOT (OBOZ LIKE '% %') AND %1 "
             "ORDER BY OBOZ COLLATE JETCI").arg(sectionCondition(sSect == kParts));
-        dbc::Recordset rs = connection().query(sql, sectionPatterns());
+        dbc::Params patterns = sectionPatterns();
+        if (sSect == kParts) patterns.resize(13); // the parts condition uses no E patterns
+        dbc::Recordset rs = connection().query(sql, patterns);
         int n = 0;
         for (; !rs.eof(); rs.moveNext()) {
             if (arrList.size() < n + 1) arrList.resize(n + 1, QStringList(4));

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class DesiDocDBTestAccess {
 public:

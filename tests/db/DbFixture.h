@@ -3,6 +3,7 @@
 #include "core/Context.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
+#include "platform/dbconn/JetDialect.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

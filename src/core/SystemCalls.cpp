@@ -24,6 +24,11 @@ void WindowRectangle(const QWidget* window, int& left, int& top, int& width, int
     height = r.height();
 }
 
+void WindowRectangle(const QString& handle, int& left, int& top, int& width, int& height)
+{
+    WindowRectangle(sys::WindowByHandle(handle), left, top, width, height);
+}
+
 bool SetFormTopMost(QWidget* window, bool on) { return sys::SetStaysOnTop(window, on); }
 
 void KeyboardEnglish() { sys::ActivateKeyboardLayout(QStringLiteral("00000409")); }

@@ -2,6 +2,7 @@
 #include "core/SystemCalls.h"
 #include "platform/system/FileDialog.h"
 #include "platform/system/SettingsStore.h"
+#include "platform/system/Windows.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -94,6 +95,24 @@ TEST(SystemCalls, WindowListTakesTitledWindowsOnly)
     // Refilling starts afresh.
     FillWindowList();
     EXPECT_EQ(ctx().WindowList[0].size(), 2);
+}
+
+TEST(SystemCalls, WindowRectangleInPixels)
+{
+    QWidget w;
+    w.setWindowTitle(QStringLiteral("Окно"));
+    w.setGeometry(30, 40, 320, 200);
+    w.show();
+    int left = -1, top = -1, width = -1, height = -1;
+    WindowRectangle(&w, left, top, width, height);
+    EXPECT_EQ(width, w.frameGeometry().width());
+    EXPECT_EQ(height, w.frameGeometry().height());
+    EXPECT_GE(width, 320);
+    int l2, t2, w2, h2;
+    WindowRectangle(sys::HandleOf(&w), l2, t2, w2, h2);
+    EXPECT_EQ(QRect(l2, t2, w2, h2), QRect(left, top, width, height));
+    WindowRectangle(QStringLiteral("0"), l2, t2, w2, h2);
+    EXPECT_EQ(QRect(l2, t2, w2, h2), QRect(0, 0, 0, 0));
 }
 
 TEST(SystemCalls, ChooseModelFileAsksForIamAndIpt)

@@ -7,7 +7,7 @@ namespace sys {
 
 QRect WindowRect(const QWidget* window)
 {
-    return window ? window->frameGeometry() : QRect();
+    return window ? window->frameGeometry() : QRect(0, 0, 0, 0);
 }
 
 bool SetStaysOnTop(QWidget* window, bool on)

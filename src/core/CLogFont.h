@@ -13,10 +13,10 @@ namespace velto {
 // A font description as the windows hand it over: the eight properties of a standard font.
 struct StdFont {
     bool Bold = false;
-    int Charset = 1;          // DEFAULT_CHARSET; 255 is the OEM set
+    int Charset = 1; // DEFAULT_CHARSET; 255 is the OEM set
     bool Italic = false;
     QString Name = QStringLiteral("MS Sans Serif");
-    double Size = 8.25;       // points
+    double Size = 8.25; // points
     bool Strikethrough = false;
     bool Underline = false;
     int Weight = 400;

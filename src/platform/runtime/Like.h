@@ -13,7 +13,6 @@ namespace rt {
 // "[[]", "[*]", "[?]" and "[#]" stand for the character itself; "-" first or last in a
 // class is itself; "!" other than first is itself. Case-sensitive unless told otherwise.
 // An unclosed "[" or a descending range throws rt::Error ("Invalid pattern string", 93).
-bool Like(const QString& text, const QString& pattern,
-          Qt::CaseSensitivity cs = Qt::CaseSensitive);
+bool Like(const QString& text, const QString& pattern, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 } // namespace rt

@@ -32,7 +32,8 @@ QString HandleOf(const QWidget* window)
 std::vector<TopLevelWindow> TopLevelWindows()
 {
     std::vector<TopLevelWindow> out;
-    for (QWidget* w : QApplication::topLevelWidgets()) out.push_back({w->windowTitle(), HandleOf(w), w});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        out.push_back({w->windowTitle(), HandleOf(w), w});
     return out;
 }
 

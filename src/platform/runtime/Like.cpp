@@ -50,7 +50,6 @@ std::vector<Token> compile(const std::u32string& p, Qt::CaseSensitivity cs)
                 ++j;
             }
             bool closed = false;
-            const size_t first = j;
             while (j < p.size()) {
                 char32_t a = p[j];
                 if (a == U']') {
@@ -69,8 +68,9 @@ std::vector<Token> compile(const std::u32string& p, Qt::CaseSensitivity cs)
                 }
             }
             if (!closed) invalidPattern();
-            (void)first;
             i = j;
+            // "[]" stands for no character at all.
+            if (t.ranges.empty() && !t.negate) continue;
         } else {
             t.ch = fold(c, cs);
         }

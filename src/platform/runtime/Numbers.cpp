@@ -124,7 +124,7 @@ QString runtimeText(double v, int precision)
     return negative ? QLatin1Char('-') + out : out;
 }
 
-// Reads a number text; `whole` requires the whole text (apart from surrounding blanks).
+// Reads a whole text as a number: blanks (and tabs, line breaks) around it are allowed.
 bool parseNumber(const QString& s, double& value)
 {
     QString t = s;

@@ -2,9 +2,8 @@
 // failure reports, the audit time and the read-modify-write statements.
 #include "db/clsDesiDocDB.h"
 
-#include "core/Context.h"
+#include "core/Messages.h"
 #include "platform/runtime/Error.h"
-#include "platform/widgets/MessageService.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -64,20 +63,11 @@ QString clsDesiDocDB::Eq(const QString& col, int param) {
     return QStringLiteral("%1 = ?%2 COLLATE JETCI").arg(Col(col)).arg(param);
 }
 
-void clsDesiDocDB::ReportWarning(const QString& text) {
-    wid::MsgBox(text, wid::mb::OK + wid::mb::Exclamation, velto::ctx().AppTitle);
-}
+void clsDesiDocDB::ReportWarning(const QString& text) { velto::WarningBox(text); }
 
-void clsDesiDocDB::ReportPlain(const QString& text) {
-    wid::MsgBox(text, wid::mb::OK, velto::ctx().AppTitle);
-}
+void clsDesiDocDB::ReportPlain(const QString& text) { velto::PlainBox(text); }
 
-void clsDesiDocDB::ReportProgram(const QString& text) {
-    const auto& c = velto::ctx();
-    const QString title = QStringLiteral("%1 %2.%3").arg(c.AppTitle).arg(c.VersionMajor)
-                              .arg(c.VersionMinor, 2, 10, QLatin1Char('0'));
-    wid::MsgBox(text, 0 + wid::mb::Exclamation, title);
-}
+void clsDesiDocDB::ReportProgram(const QString& text) { velto::ProgramMsgBox(text, 0); }
 
 QString clsDesiDocDB::NowText() {
     return QDateTime::currentDateTime().toString(Qt::ISODate);

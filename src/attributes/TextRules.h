@@ -12,3 +12,21 @@ void CollapseBlanks(QString& text);
 QString OneLine(const QString& text);
 
 } // namespace velto::attr
+
+namespace velto::attr {
+
+// Every LF that does not follow a CR becomes CR LF.
+QString CrLfLineBreaks(const QString& text);
+
+// The designation in an approval note: the text after the first "Утвержден" (or, when that is
+// missing, after the first "Approved") of the trimmed note, without line breaks, trimmed.
+QString ApprovedDocFromNote(const QString& note);
+
+// A material of three lines, a non-empty first line and "ГОСТ" in lines 2 and 3: true, with the
+// trimmed lines; otherwise false with empty lines.
+bool SplitStandardLines(const QString& text, QString& line1, QString& line2, QString& line3);
+
+// The program's message box: OK, exclamation icon, program title.
+void ProgramMessage(const QString& text);
+
+} // namespace velto::attr

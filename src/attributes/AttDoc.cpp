@@ -1,6 +1,6 @@
 #include "attributes/AttDoc.h"
 
-#include "attributes/TextRules.h"
+#include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Text.h"
@@ -233,10 +233,10 @@ QString clsAttDoc::CorrectionAttribute(const QString& sLine1, const QString& sLi
 
 QString clsAttDoc::SingleLine(const QString& sMultiLine)
 {
-    return velto::attr::OneLine(sMultiLine);
+    return velto::OneLineText(sMultiLine);
 }
 
-void clsAttDoc::OneSpace(QString& sMultiLine) { velto::attr::CollapseBlanks(sMultiLine); }
+void clsAttDoc::OneSpace(QString& sMultiLine) { velto::CollapseBlanks(sMultiLine); }
 
 // ---- Private helpers
 

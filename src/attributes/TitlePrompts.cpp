@@ -3,6 +3,8 @@
 #include "attributes/AttDoc.h"
 #include "attributes/TextRules.h"
 #include "core/Context.h"
+#include "core/Messages.h"
+#include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Text.h"
@@ -165,8 +167,7 @@ void readMassOrScale(clsAttDoc& rec, bool mass, const QString& value, const QStr
     rec.Set(mass ? massFirst : scalFirst, byHand ? shown : rt::Trim(shown));
     QString current = model;
     if (mass) {
-        current.remove(QStringLiteral("кг"), Qt::CaseInsensitive);
-        current = rt::Trim(current);
+        current = rt::Trim(StripKg(current));
     }
     rec.Set(mass ? massValue : scalValue, byHand ? shown : current);
 }
@@ -225,7 +226,7 @@ void AttributeToAD(clsAttDoc& record, const QString& code, const QString& value,
         case ReadRule::Trimmed: record.Set(*a.target, rt::Trim(value)); break;
         case ReadRule::Approval:
             if (takeApproval)
-                record.Set(*a.target, attr::ApprovedDocFromNote(value));
+                record.Set(*a.target, ApprovedDocFromNote(value));
             break;
         case ReadRule::Designation:
             if (takeOboz)
@@ -240,10 +241,8 @@ void AttributeToAD(clsAttDoc& record, const QString& code, const QString& value,
         case ReadRule::Scale: readMassOrScale(record, false, value, scale); break;
         case ReadRule::SheetNumber: readSheetNumber(record, value, sheetCount); break;
         }
-    } catch (const rt::Error& e) {
-        attr::ProgramMessage(QStringLiteral("AttributeToAD: ") + e.description());
     } catch (const std::exception& e) {
-        attr::ProgramMessage(QStringLiteral("AttributeToAD: ") + QString::fromUtf8(e.what()));
+        ReportFailure(QStringLiteral("AttributeToAD"), e, FailureBox::Program);
     }
 }
 
@@ -401,7 +400,7 @@ QString AttribValueByName(clsAttDoc& rec, CustomPropertyTable& properties, const
         modified = isModified() || force;
         if (modified) {
             const QString mate = value();
-            standardMaterial = attr::SplitStandardLines(mate, materialLine1, materialLine2,
+            standardMaterial = SplitStandardLines(mate, materialLine1, materialLine2,
                                                         materialLine3);
             if (standardMaterial) {
                 result = materialLine1 + kCrLf + materialLine2 + kCrLf + materialLine3 + kCrLf
@@ -437,7 +436,7 @@ QString AttribValueByName(clsAttDoc& rec, CustomPropertyTable& properties, const
         QString& column2 = properties[size_t(w.row)][2];
         switch (w.column2) {
         case Column2::DBForm: column2 = text(rec, *w.db); break;
-        case Column2::OneLineValue: column2 = attr::OneLine(value()); break;
+        case Column2::OneLineValue: column2 = OneLineText(value()); break;
         case Column2::Value:
             if (w.rule == WriteRule::Designation) {
                 // The model property carries the designation without its document code.

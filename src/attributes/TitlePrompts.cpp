@@ -4,6 +4,7 @@
 #include "attributes/TextRules.h"
 #include "core/Context.h"
 #include "core/Messages.h"
+#include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
@@ -451,6 +452,18 @@ QString AttribValueByName(clsAttDoc& rec, CustomPropertyTable& properties, const
         }
     }
     return result;
+}
+
+QString AttribValueByName(const QString& code, bool& modified, bool force, int sheetCount,
+                          int sheetNumber, bool& standardMaterial, QString& materialLine1,
+                          QString& materialLine2, QString& materialLine3)
+{
+    Context& c = ctx();
+    if (!c.AttDoc)
+        throw rt::Error(QStringLiteral("Запись атрибутов документа не создана"));
+    return AttribValueByName(*c.AttDoc, c.settings->CustomProperties, code, modified, force,
+                             sheetCount, sheetNumber, standardMaterial, materialLine1,
+                             materialLine2, materialLine3);
 }
 
 QString LiteraSplit(const QString& literaList, const QString& code)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/Settings.h"
+
 #include <QString>
-#include <array>
 
 class clsAttDoc;
 
@@ -12,7 +13,7 @@ namespace velto {
 // The custom-property table of the settings: one row per title field (0..37), four texts a
 // row: model property name, to-title flag ("1": the field is written into the title block),
 // run-time value, caption.
-using CustomPropertyTable = std::array<std::array<QString, 4>, 38>;
+using CustomPropertyTable = decltype(Settings::CustomProperties);
 
 // Reading a title block: called once per prompted box with its code and the text it shows.
 // Sets the loaded value of the member the code stands for (which also sets its current
@@ -38,6 +39,11 @@ void LiteraCellToAD(clsAttDoc& record, const QString& cell1, const QString& cell
 // standard-material flag and the three material lines. Failures reach the caller.
 QString AttribValueByName(clsAttDoc& record, CustomPropertyTable& properties,
                           const QString& code, bool& modified, bool force, int sheetCount,
+                          int sheetNumber, bool& standardMaterial, QString& materialLine1,
+                          QString& materialLine2, QString& materialLine3);
+
+// The same on the program's attribute record and custom-property table.
+QString AttribValueByName(const QString& code, bool& modified, bool force, int sheetCount,
                           int sheetNumber, bool& standardMaterial, QString& materialLine1,
                           QString& materialLine2, QString& materialLine3);
 

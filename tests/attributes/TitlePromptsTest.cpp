@@ -1,6 +1,9 @@
 #include "attributes/TitlePrompts.h"
 
 #include "attributes/AttDoc.h"
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "platform/runtime/Error.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +197,29 @@ TEST(AttribValueByName, DesignationIsAlwaysWrittenAndTheModelGetsItsBase)
     write(rec, t, QStringLiteral("OBOZ"), false);
     EXPECT_EQ(t[25][2], QStringLiteral(" АБВГ"));
     EXPECT_FALSE(rec.aObozModified());
+}
+
+TEST(AttribValueByName, WorksOnTheProgramRecordAndSettings)
+{
+    velto::ContextScope scope;
+    velto::Context& c = scope.context();
+    c.AttDoc = std::make_shared<clsAttDoc>();
+    c.settings->CustomProperties = allToTitle();
+    c.AttDoc->aObozFirst(QStringLiteral("АБВГ.123456.001 СБ"));
+
+    bool modified = true, standard = true;
+    QString m1, m2, m3;
+    const QString text = AttribValueByName(QStringLiteral("OBOZ"), modified, false, 1, 1,
+                                           standard, m1, m2, m3);
+    EXPECT_EQ(text, QStringLiteral("АБВГ.123456.001 СБ"));
+    EXPECT_TRUE(modified);
+    EXPECT_FALSE(standard);
+    EXPECT_EQ(c.settings->CustomProperties[25][2], QStringLiteral("АБВГ.123456.001"));
+
+    c.AttDoc.reset();
+    EXPECT_THROW(AttribValueByName(QStringLiteral("OBOZ"), modified, false, 1, 1, standard, m1,
+                                   m2, m3),
+                 rt::Error);
 }
 
 TEST(AttribValueByName, FieldNotForTheTitleChangesNothing)

@@ -11,7 +11,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QChar kLf = QLatin1Char('\n');
 
 // Where the title-page dates keep their texts: the public mPostd fields.
-QString clsAttDoc::* const kPostdFields[6][3] = {
+QString clsAttDoc::*const kPostdFields[6][3] = {
     {&clsAttDoc::mPostd0, &clsAttDoc::mPostd0First, &clsAttDoc::mPostd0Ref},
     {&clsAttDoc::mPostd1, &clsAttDoc::mPostd1First, &clsAttDoc::mPostd1Ref},
     {&clsAttDoc::mPostd2, &clsAttDoc::mPostd2First, &clsAttDoc::mPostd2Ref},
@@ -27,8 +27,7 @@ QStringList splitThree(const QString& text, QStringView sep)
     qsizetype from = 0;
     while (parts.size() < 2) {
         const qsizetype at = text.indexOf(sep, from);
-        if (at < 0)
-            break;
+        if (at < 0) break;
         parts << text.mid(from, at - from);
         from = at + sep.size();
     }
@@ -36,11 +35,17 @@ QStringList splitThree(const QString& text, QStringView sep)
     return parts;
 }
 
-QString withoutBlanks(QString text) { return text.remove(QLatin1Char(' ')); }
+QString withoutBlanks(QString text)
+{
+    return text.remove(QLatin1Char(' '));
+}
 
 } // namespace
 
-clsAttDoc::clsAttDoc() { Clear(); }
+clsAttDoc::clsAttDoc()
+{
+    Clear();
+}
 
 // ---- One-line families
 
@@ -114,8 +119,7 @@ void clsAttDoc::setBlockValues(Fam block0, const QStringList& values)
 QString clsAttDoc::valueOnly(Val v) const
 {
     const QString& text = m_valueOnly[size_t(v)];
-    if (v == Val::PartDens && !rt::IsNumeric(text))
-        return {};
+    if (v == Val::PartDens && !rt::IsNumeric(text)) return {};
     return text;
 }
 
@@ -124,10 +128,8 @@ QString clsAttDoc::valueOnly(Val v) const
 QString clsAttDoc::whole(Tri t) const
 {
     const ThreeLine& a = m_tri[size_t(t)];
-    if (t == Tri::Tdoc)
-        return a.whole;
-    if (a.whole.isEmpty())
-        return JoinLinesCrLf(a.lines[0], a.lines[1], a.lines[2]);
+    if (t == Tri::Tdoc) return a.whole;
+    if (a.whole.isEmpty()) return JoinLinesCrLf(a.lines[0], a.lines[1], a.lines[2]);
     if (t == Tri::Naim && !a.whole.contains(kCrLf))
         return kCrLf + a.whole; // a one-line name reads as its second line
     return a.whole;
@@ -186,7 +188,10 @@ QString clsAttDoc::dbForm(Tri t) const
     return JoinLinesSpace(a.lines[0], a.lines[1], a.lines[2]);
 }
 
-QString clsAttDoc::crLf(Tri t) const { return CrLfPositions(m_tri[size_t(t)].whole); }
+QString clsAttDoc::crLf(Tri t) const
+{
+    return CrLfPositions(m_tri[size_t(t)].whole);
+}
 
 // ---- Operations
 
@@ -201,8 +206,7 @@ void clsAttDoc::Clear()
     TitReli.clear();
 
     for (int f = int(Fam::Perv); f < int(Fam::Count); ++f) {
-        if (Fam(f) != Fam::Pags)
-            setFirst(Fam(f), QString());
+        if (Fam(f) != Fam::Pags) setFirst(Fam(f), QString());
     }
     for (int t = 0; t < int(Tri::Count); ++t)
         setWholeFirst(Tri(t), QString());
@@ -222,10 +226,8 @@ QString clsAttDoc::CorrectionAttribute(const QString& sLine1, const QString& sLi
     QString out;
     for (const QString* line : {&sLine1, &sLine2, &sLine3}) {
         const QString t = rt::Trim(*line);
-        if (t.isEmpty())
-            continue;
-        if (!out.isEmpty())
-            out += kCrLf;
+        if (t.isEmpty()) continue;
+        if (!out.isEmpty()) out += kCrLf;
         out += t;
     }
     return out;
@@ -236,7 +238,10 @@ QString clsAttDoc::SingleLine(const QString& sMultiLine)
     return velto::OneLineText(sMultiLine);
 }
 
-void clsAttDoc::OneSpace(QString& sMultiLine) { velto::CollapseBlanks(sMultiLine); }
+void clsAttDoc::OneSpace(QString& sMultiLine)
+{
+    velto::CollapseBlanks(sMultiLine);
+}
 
 // ---- Private helpers
 
@@ -245,8 +250,7 @@ void clsAttDoc::SplitLines(QString& whole, QString& line1, QString& line2, QStri
     line1.clear();
     line2.clear();
     line3.clear();
-    if (whole.isEmpty())
-        return;
+    if (whole.isEmpty()) return;
 
     QStringList parts;
     if (!whole.contains(kCrLf) && whole.contains(kLf)) {
@@ -261,27 +265,23 @@ void clsAttDoc::SplitLines(QString& whole, QString& line1, QString& line2, QStri
         line2 = parts[1];
         OneSpace(line2);
     }
-    if (parts.size() > 2)
-        line3 = SingleLine(parts[2]);
+    if (parts.size() > 2) line3 = SingleLine(parts[2]);
 }
 
 QString clsAttDoc::JoinLinesCrLf(const QString& line1, const QString& line2, const QString& line3)
 {
     QString out = line1;
     for (const QString* line : {&line2, &line3}) {
-        if (!line->isEmpty())
-            out += kCrLf + *line;
+        if (!line->isEmpty()) out += kCrLf + *line;
     }
     return out;
 }
 
-QString clsAttDoc::JoinLinesSpace(const QString& line1, const QString& line2,
-                                  const QString& line3)
+QString clsAttDoc::JoinLinesSpace(const QString& line1, const QString& line2, const QString& line3)
 {
     QString out = rt::Trim(line1);
     for (const QString* line : {&line2, &line3}) {
-        if (!line->isEmpty())
-            out = rt::Trim(out + QLatin1Char(' ') + *line);
+        if (!line->isEmpty()) out = rt::Trim(out + QLatin1Char(' ') + *line);
     }
     return out;
 }
@@ -289,11 +289,9 @@ QString clsAttDoc::JoinLinesSpace(const QString& line1, const QString& line2,
 QString clsAttDoc::CrLfPositions(const QString& text)
 {
     const qsizetype first = text.indexOf(kCrLf);
-    if (first < 0)
-        return {};
+    if (first < 0) return {};
     QString out = QString::number(first + 1);
     const qsizetype second = text.indexOf(kCrLf, first + 1);
-    if (second >= 0)
-        out += QLatin1Char(',') + QString::number(second + 1);
+    if (second >= 0) out += QLatin1Char(',') + QString::number(second + 1);
     return out;
 }

@@ -45,8 +45,8 @@
 class clsAttDoc {
 public:
     // ---- Public text variables, read and written directly
-    QString TrueMass;  // the model's mass as the CAD connection handed it to the prompt reader
-    QString TrueScal;  // the drawing's scale, likewise
+    QString TrueMass; // the model's mass as the CAD connection handed it to the prompt reader
+    QString TrueScal; // the drawing's scale, likewise
     QString TitAppr;
     QString TitAgre;
     QString TitHead;
@@ -125,7 +125,8 @@ public:
     // ---- Title page
     // One kind of text of the six signature blocks as an array, index n being block n.
     // The setters take an array of at least six texts (further ones are ignored) and set the
-    // values only; loaded and reference values stay.
+    // values only; loaded and reference values stay. A shorter array throws rt::Error and
+    // changes nothing.
     QStringList Stamp() const { return blockValues(Fam::Stamp0); }
     void Stamp(const QStringList& newStamp) { setBlockValues(Fam::Stamp0, newStamp); }
     QStringList Post() const { return blockValues(Fam::Post0); }
@@ -862,6 +863,7 @@ public:
 
 private:
     // One-line families, title page first, then the title block in declaration order.
+    // clang-format off
     enum class Fam : quint8 {
         TitYes, TitDepa, TitCode, TitMark, TitYear,
         Stamp0, Stamp1, Stamp2, Stamp3, Stamp4, Stamp5,
@@ -876,6 +878,7 @@ private:
         Inpo, Inpd, Invz, Indu, Indd,
         Count
     };
+    // clang-format on
     enum class Tri : quint8 { Naim, Tdoc, Mate, Firm, Count };
     enum class Val : quint8 { File, Shee, PartMate, PartDens, Form, FileAI, Count };
     enum Slot : quint8 { SlotValue, SlotFirst, SlotRef };
@@ -915,8 +918,7 @@ private:
 
     static void SplitLines(QString& whole, QString& line1, QString& line2, QString& line3);
     static QString JoinLinesCrLf(const QString& line1, const QString& line2, const QString& line3);
-    static QString JoinLinesSpace(const QString& line1, const QString& line2,
-                                  const QString& line3);
+    static QString JoinLinesSpace(const QString& line1, const QString& line2, const QString& line3);
     static QString CrLfPositions(const QString& text);
 
     struct ThreeLine {

@@ -10,6 +10,7 @@
 
 namespace {
 
+// clang-format off
 enum class Kind : quint8 {
     PublicVar, Code, Block,
     OneValue, OneFirst, OneModified, OneRef,
@@ -17,6 +18,7 @@ enum class Kind : quint8 {
     TriWhole, TriFirst, TriModified, TriRef, TriLine, TriLineFirst, TriDB, TriCrLf,
     Method,
 };
+// clang-format on
 
 enum MethodId : quint8 { MClear, MCorrectionAttribute, MSingleLine, MOneSpace };
 
@@ -27,44 +29,47 @@ struct Entry {
     quint8 sub;   // line number 0..2 of a three-line member
 };
 
-QString clsAttDoc::* const kPublicVars[] = {
-    &clsAttDoc::TrueMass, &clsAttDoc::TrueScal,
-    &clsAttDoc::TitAppr, &clsAttDoc::TitAgre, &clsAttDoc::TitHead, &clsAttDoc::TitReli,
-    &clsAttDoc::mPostd0, &clsAttDoc::mPostd0First, &clsAttDoc::mPostd0Ref,
-    &clsAttDoc::mPostd1, &clsAttDoc::mPostd1First, &clsAttDoc::mPostd1Ref,
-    &clsAttDoc::mPostd2, &clsAttDoc::mPostd2First, &clsAttDoc::mPostd2Ref,
-    &clsAttDoc::mPostd3, &clsAttDoc::mPostd3First, &clsAttDoc::mPostd3Ref,
-    &clsAttDoc::mPostd4, &clsAttDoc::mPostd4First, &clsAttDoc::mPostd4Ref,
-    &clsAttDoc::mPostd5, &clsAttDoc::mPostd5First, &clsAttDoc::mPostd5Ref,
+QString clsAttDoc::*const kPublicVars[] = {
+    &clsAttDoc::TrueMass, &clsAttDoc::TrueScal,     &clsAttDoc::TitAppr,
+    &clsAttDoc::TitAgre,  &clsAttDoc::TitHead,      &clsAttDoc::TitReli,
+    &clsAttDoc::mPostd0,  &clsAttDoc::mPostd0First, &clsAttDoc::mPostd0Ref,
+    &clsAttDoc::mPostd1,  &clsAttDoc::mPostd1First, &clsAttDoc::mPostd1Ref,
+    &clsAttDoc::mPostd2,  &clsAttDoc::mPostd2First, &clsAttDoc::mPostd2Ref,
+    &clsAttDoc::mPostd3,  &clsAttDoc::mPostd3First, &clsAttDoc::mPostd3Ref,
+    &clsAttDoc::mPostd4,  &clsAttDoc::mPostd4First, &clsAttDoc::mPostd4Ref,
+    &clsAttDoc::mPostd5,  &clsAttDoc::mPostd5First, &clsAttDoc::mPostd5Ref,
 };
 const char* const kPublicVarNames[] = {
-    "TrueMass", "TrueScal", "TitAppr", "TitAgre", "TitHead", "TitReli",
-    "mPostd0", "mPostd0First", "mPostd0Ref", "mPostd1", "mPostd1First", "mPostd1Ref",
-    "mPostd2", "mPostd2First", "mPostd2Ref", "mPostd3", "mPostd3First", "mPostd3Ref",
-    "mPostd4", "mPostd4First", "mPostd4Ref", "mPostd5", "mPostd5First", "mPostd5Ref",
+    "TrueMass", "TrueScal",     "TitAppr",    "TitAgre", "TitHead",      "TitReli",
+    "mPostd0",  "mPostd0First", "mPostd0Ref", "mPostd1", "mPostd1First", "mPostd1Ref",
+    "mPostd2",  "mPostd2First", "mPostd2Ref", "mPostd3", "mPostd3First", "mPostd3Ref",
+    "mPostd4",  "mPostd4First", "mPostd4Ref", "mPostd5", "mPostd5First", "mPostd5Ref",
 };
 static_assert(std::size(kPublicVars) == std::size(kPublicVarNames));
 
 QString (*const kCodes[])() = {
-    &clsAttDoc::A_PROJ, &clsAttDoc::A_INDE, &clsAttDoc::A_PERV, &clsAttDoc::A_SPRA,
-    &clsAttDoc::A_IZME, &clsAttDoc::A_IZMK, &clsAttDoc::A_IZML, &clsAttDoc::A_NDOC,
-    &clsAttDoc::A_IZMD, &clsAttDoc::A_DESI, &clsAttDoc::A_CHEC, &clsAttDoc::A_TCON,
-    &clsAttDoc::A_ADDB, &clsAttDoc::A_ADDF, &clsAttDoc::A_NCON, &clsAttDoc::A_APPR,
-    &clsAttDoc::A_DESD, &clsAttDoc::A_CHED, &clsAttDoc::A_TCOD, &clsAttDoc::A_ADDD,
-    &clsAttDoc::A_NCOD, &clsAttDoc::A_APPD, &clsAttDoc::A_APLU, &clsAttDoc::A_OBLU,
-    &clsAttDoc::A_OBOZ, &clsAttDoc::A_NAIM, &clsAttDoc::A_NAIM1, &clsAttDoc::A_NAIM2,
+    &clsAttDoc::A_PROJ,  &clsAttDoc::A_INDE, &clsAttDoc::A_PERV,  &clsAttDoc::A_SPRA,
+    &clsAttDoc::A_IZME,  &clsAttDoc::A_IZMK, &clsAttDoc::A_IZML,  &clsAttDoc::A_NDOC,
+    &clsAttDoc::A_IZMD,  &clsAttDoc::A_DESI, &clsAttDoc::A_CHEC,  &clsAttDoc::A_TCON,
+    &clsAttDoc::A_ADDB,  &clsAttDoc::A_ADDF, &clsAttDoc::A_NCON,  &clsAttDoc::A_APPR,
+    &clsAttDoc::A_DESD,  &clsAttDoc::A_CHED, &clsAttDoc::A_TCOD,  &clsAttDoc::A_ADDD,
+    &clsAttDoc::A_NCOD,  &clsAttDoc::A_APPD, &clsAttDoc::A_APLU,  &clsAttDoc::A_OBLU,
+    &clsAttDoc::A_OBOZ,  &clsAttDoc::A_NAIM, &clsAttDoc::A_NAIM1, &clsAttDoc::A_NAIM2,
     &clsAttDoc::A_NAIM3, &clsAttDoc::A_TDOC, &clsAttDoc::A_TDOC1, &clsAttDoc::A_TDOC2,
     &clsAttDoc::A_TDOC3, &clsAttDoc::A_MATE, &clsAttDoc::A_MATE1, &clsAttDoc::A_MATE2,
-    &clsAttDoc::A_MATE3, &clsAttDoc::A_LITE, &clsAttDoc::A_L1, &clsAttDoc::A_L2,
-    &clsAttDoc::A_L3, &clsAttDoc::A_MASS, &clsAttDoc::A_SCAL, &clsAttDoc::A_PAGE,
-    &clsAttDoc::A_PAGS, &clsAttDoc::A_FIRM, &clsAttDoc::A_FIRM1, &clsAttDoc::A_FIRM2,
-    &clsAttDoc::A_FIRM3, &clsAttDoc::A_FRMT, &clsAttDoc::A_INPO, &clsAttDoc::A_INPD,
-    &clsAttDoc::A_INVZ, &clsAttDoc::A_INDU, &clsAttDoc::A_INDD, &clsAttDoc::A_ALIT,
-    &clsAttDoc::A_ADOC, &clsAttDoc::A_ICUS,
+    &clsAttDoc::A_MATE3, &clsAttDoc::A_LITE, &clsAttDoc::A_L1,    &clsAttDoc::A_L2,
+    &clsAttDoc::A_L3,    &clsAttDoc::A_MASS, &clsAttDoc::A_SCAL,  &clsAttDoc::A_PAGE,
+    &clsAttDoc::A_PAGS,  &clsAttDoc::A_FIRM, &clsAttDoc::A_FIRM1, &clsAttDoc::A_FIRM2,
+    &clsAttDoc::A_FIRM3, &clsAttDoc::A_FRMT, &clsAttDoc::A_INPO,  &clsAttDoc::A_INPD,
+    &clsAttDoc::A_INVZ,  &clsAttDoc::A_INDU, &clsAttDoc::A_INDD,  &clsAttDoc::A_ALIT,
+    &clsAttDoc::A_ADOC,  &clsAttDoc::A_ICUS,
 };
 static_assert(std::size(kCodes) == 58);
 
-[[noreturn]] void fail(const QString& text, int number) { throw rt::Error(text, number); }
+[[noreturn]] void fail(const QString& text, int number)
+{
+    throw rt::Error(text, number);
+}
 
 } // namespace
 
@@ -103,8 +108,8 @@ struct AttDocMemberTable {
         const Fam block0[] = {Fam::Stamp0, Fam::Post0, Fam::Postf0, Fam::Postd0};
         for (int b = 0; b < 4; ++b) {
             for (int n = 0; n < 6; ++n)
-                addOne(QString::fromLatin1(blocks[b]) + QString::number(n),
-                       Fam(int(block0[b]) + n), true);
+                addOne(QString::fromLatin1(blocks[b]) + QString::number(n), Fam(int(block0[b]) + n),
+                       true);
         }
 
         // Title block, in declaration order.
@@ -182,8 +187,7 @@ struct AttDocMemberTable {
         add(base, Kind::OneValue, size_t(f));
         add(base + QLatin1String("First"), Kind::OneFirst, size_t(f));
         add(base + QLatin1String("Modified"), Kind::OneModified, size_t(f));
-        if (withRef)
-            add(base + QLatin1String("Ref"), Kind::OneRef, size_t(f));
+        if (withRef) add(base + QLatin1String("Ref"), Kind::OneRef, size_t(f));
     }
 
     void addFam(QStringView abbr, Fam f, bool withRef)
@@ -204,8 +208,7 @@ struct AttDocMemberTable {
         add(base, Kind::TriWhole, i);
         add(base + QLatin1String("First"), Kind::TriFirst, i);
         add(base + QLatin1String("Modified"), Kind::TriModified, i);
-        if (withRef)
-            add(base + QLatin1String("Ref"), Kind::TriRef, i);
+        if (withRef) add(base + QLatin1String("Ref"), Kind::TriRef, i);
         for (int n = 0; n < 3; ++n) {
             add(base + QString::number(n + 1), Kind::TriLine, i, n);
             add(base + QString::number(n + 1) + QLatin1String("First"), Kind::TriLineFirst, i, n);
@@ -216,26 +219,30 @@ struct AttDocMemberTable {
 };
 
 namespace {
-const Entry& entryOf(quint16 id) { return AttDocMemberTable::instance().entries[id]; }
+const Entry& entryOf(quint16 id)
+{
+    return AttDocMemberTable::instance().entries[id];
+}
 } // namespace
 
 std::optional<clsAttDoc::Member> clsAttDoc::FindMember(const QString& name)
 {
     const auto& byName = AttDocMemberTable::instance().byName;
     const auto it = byName.constFind(name);
-    if (it == byName.cend())
-        return std::nullopt;
+    if (it == byName.cend()) return std::nullopt;
     return Member(it.value());
 }
 
 clsAttDoc::Member clsAttDoc::MemberByName(const QString& name)
 {
-    if (const auto m = FindMember(name))
-        return *m;
+    if (const auto m = FindMember(name)) return *m;
     fail(QStringLiteral("Запись атрибутов не имеет члена «%1»").arg(name), 438);
 }
 
-QString clsAttDoc::MemberName(Member member) { return entryOf(member.m_id).name; }
+QString clsAttDoc::MemberName(Member member)
+{
+    return entryOf(member.m_id).name;
+}
 
 bool clsAttDoc::CanSet(Member member)
 {
@@ -252,7 +259,10 @@ bool clsAttDoc::CanSet(Member member)
     }
 }
 
-const QStringList& clsAttDoc::MemberNames() { return AttDocMemberTable::instance().names; }
+const QStringList& clsAttDoc::MemberNames()
+{
+    return AttDocMemberTable::instance().names;
+}
 
 QVariant clsAttDoc::Get(Member member) const
 {
@@ -260,26 +270,42 @@ QVariant clsAttDoc::Get(Member member) const
     const auto fam = Fam(e.index);
     const auto tri = Tri(e.index);
     switch (e.kind) {
-    case Kind::PublicVar: return this->*kPublicVars[e.index];
-    case Kind::Code: return kCodes[e.index]();
+    case Kind::PublicVar:
+        return this->*kPublicVars[e.index];
+    case Kind::Code:
+        return kCodes[e.index]();
     case Kind::Block: {
         const Fam block0[] = {Fam::Stamp0, Fam::Post0, Fam::Postf0, Fam::Postd0};
         return blockValues(block0[e.index]);
     }
-    case Kind::OneValue: return value(fam);
-    case Kind::OneFirst: return first(fam);
-    case Kind::OneModified: return modified(fam);
-    case Kind::OneRef: return ref(fam);
-    case Kind::ValueOnly: return valueOnly(Val(e.index));
-    case Kind::TriWhole: return whole(tri);
-    case Kind::TriFirst: return wholeFirst(tri);
-    case Kind::TriModified: return triModified(tri);
-    case Kind::TriRef: return triRef(tri);
-    case Kind::TriLine: return line(tri, e.sub);
-    case Kind::TriLineFirst: return lineFirst(tri, e.sub);
-    case Kind::TriDB: return dbForm(tri);
-    case Kind::TriCrLf: return crLf(tri);
-    case Kind::Method: break;
+    case Kind::OneValue:
+        return value(fam);
+    case Kind::OneFirst:
+        return first(fam);
+    case Kind::OneModified:
+        return modified(fam);
+    case Kind::OneRef:
+        return ref(fam);
+    case Kind::ValueOnly:
+        return valueOnly(Val(e.index));
+    case Kind::TriWhole:
+        return whole(tri);
+    case Kind::TriFirst:
+        return wholeFirst(tri);
+    case Kind::TriModified:
+        return triModified(tri);
+    case Kind::TriRef:
+        return triRef(tri);
+    case Kind::TriLine:
+        return line(tri, e.sub);
+    case Kind::TriLineFirst:
+        return lineFirst(tri, e.sub);
+    case Kind::TriDB:
+        return dbForm(tri);
+    case Kind::TriCrLf:
+        return crLf(tri);
+    case Kind::Method:
+        break;
     }
     fail(QStringLiteral("«%1» — операция записи атрибутов, а не свойство").arg(e.name), 438);
 }
@@ -303,17 +329,38 @@ void clsAttDoc::Set(Member member, const QVariant& value)
     const auto fam = Fam(e.index);
     const auto tri = Tri(e.index);
     switch (e.kind) {
-    case Kind::PublicVar: this->*kPublicVars[e.index] = text; break;
-    case Kind::OneValue: setValue(fam, text); break;
-    case Kind::OneFirst: setFirst(fam, text); break;
-    case Kind::OneRef: setRef(fam, text); break;
-    case Kind::ValueOnly: setValueOnly(Val(e.index), text); break;
-    case Kind::TriWhole: setWhole(tri, text); break;
-    case Kind::TriFirst: setWholeFirst(tri, text); break;
-    case Kind::TriRef: setTriRef(tri, text); break;
-    case Kind::TriLine: setLine(tri, e.sub, text); break;
-    case Kind::TriLineFirst: setLineFirst(tri, e.sub, text); break;
-    default: break; // read-only kinds were refused above
+    case Kind::PublicVar:
+        this->*kPublicVars[e.index] = text;
+        break;
+    case Kind::OneValue:
+        setValue(fam, text);
+        break;
+    case Kind::OneFirst:
+        setFirst(fam, text);
+        break;
+    case Kind::OneRef:
+        setRef(fam, text);
+        break;
+    case Kind::ValueOnly:
+        setValueOnly(Val(e.index), text);
+        break;
+    case Kind::TriWhole:
+        setWhole(tri, text);
+        break;
+    case Kind::TriFirst:
+        setWholeFirst(tri, text);
+        break;
+    case Kind::TriRef:
+        setTriRef(tri, text);
+        break;
+    case Kind::TriLine:
+        setLine(tri, e.sub, text);
+        break;
+    case Kind::TriLineFirst:
+        setLineFirst(tri, e.sub, text);
+        break;
+    default:
+        break; // read-only kinds were refused above
     }
 }
 
@@ -346,9 +393,13 @@ QString clsAttDoc::CallByName(const QString& name, const QStringList& args)
                  .arg(args.size()),
              450);
     switch (e.index) {
-    case MClear: Clear(); return {};
-    case MCorrectionAttribute: return CorrectionAttribute(args[0], args[1], args[2]);
-    case MSingleLine: return SingleLine(args[0]);
+    case MClear:
+        Clear();
+        return {};
+    case MCorrectionAttribute:
+        return CorrectionAttribute(args[0], args[1], args[2]);
+    case MSingleLine:
+        return SingleLine(args[0]);
     default: {
         QString text = args[0];
         OneSpace(text);

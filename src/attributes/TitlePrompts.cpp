@@ -20,14 +20,29 @@ using Member = clsAttDoc::Member;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-Member member(const QString& name) { return clsAttDoc::MemberByName(name); }
-Member member(const QString& base, QLatin1String suffix) { return member(base + suffix); }
+Member member(const QString& name)
+{
+    return clsAttDoc::MemberByName(name);
+}
+Member member(const QString& base, QLatin1String suffix)
+{
+    return member(base + suffix);
+}
 
-QString text(const clsAttDoc& rec, Member m) { return rec.Get(m).toString(); }
-bool flag(const clsAttDoc& rec, Member m) { return rec.Get(m).toBool(); }
+QString text(const clsAttDoc& rec, Member m)
+{
+    return rec.Get(m).toString();
+}
+bool flag(const clsAttDoc& rec, Member m)
+{
+    return rec.Get(m).toBool();
+}
 
 // Blanks at both ends, at least two characters: a mass or scale the user typed by hand.
-bool handEntered(const QString& value) { return rt::Like(value, QStringLiteral(" * ")); }
+bool handEntered(const QString& value)
+{
+    return rt::Like(value, QStringLiteral(" * "));
+}
 
 QStringList threeCells(const QString& list)
 {
@@ -40,8 +55,17 @@ QStringList threeCells(const QString& list)
 // ---- Reading prompts
 
 enum class ReadRule : quint8 {
-    Trimmed, Approval, Designation, FirstUse, Material, Litera1, Litera2, Litera3,
-    Mass, Scale, SheetNumber,
+    Trimmed,
+    Approval,
+    Designation,
+    FirstUse,
+    Material,
+    Litera1,
+    Litera2,
+    Litera3,
+    Mass,
+    Scale,
+    SheetNumber,
 };
 
 struct ReadAction {
@@ -83,7 +107,8 @@ const QHash<QString, ReadAction>& readActions()
         trimmed(clsAttDoc::A_NCOD(), "aNcodFirst");
         trimmed(clsAttDoc::A_APPD(), "aAppdFirst");
         a.insert(clsAttDoc::A_APLU(), {ReadRule::Approval, member(QStringLiteral("ObozLUFirst"))});
-        a.insert(clsAttDoc::A_OBOZ(), {ReadRule::Designation, member(QStringLiteral("aObozFirst"))});
+        a.insert(clsAttDoc::A_OBOZ(),
+                 {ReadRule::Designation, member(QStringLiteral("aObozFirst"))});
         trimmed(clsAttDoc::A_NAIM(), "aNaimFirst");
         trimmed(clsAttDoc::A_NAIM1(), "aNaim1First");
         trimmed(clsAttDoc::A_NAIM2(), "aNaim2First");
@@ -138,8 +163,7 @@ QString readMaterial(const QString& value)
         qsizetype from = 0;
         while (parts.size() < 2) {
             const qsizetype at = v.indexOf(kCrLf, from);
-            if (at < 0)
-                break;
+            if (at < 0) break;
             parts << v.mid(from, at - from);
             from = at + 2;
         }
@@ -210,13 +234,11 @@ void AttributeToAD(clsAttDoc& record, const QString& code, const QString& value,
                    const QString& mass, const QString& scale, int sheetCount, bool takeOboz,
                    bool takeApproval)
 {
-    if (code.isEmpty())
-        return;
+    if (code.isEmpty()) return;
     try {
         const auto& actions = readActions();
         const auto it = actions.constFind(code);
-        if (it == actions.cend())
-            return;
+        if (it == actions.cend()) return;
         const ReadAction& a = it.value();
         // A litera cell is one text per box: two blanks in a row stand for a line break.
         const auto literaCell = [&] {
@@ -224,23 +246,39 @@ void AttributeToAD(clsAttDoc& record, const QString& code, const QString& value,
             return cell.replace(QLatin1String("  "), kCrLf);
         };
         switch (a.rule) {
-        case ReadRule::Trimmed: record.Set(*a.target, rt::Trim(value)); break;
+        case ReadRule::Trimmed:
+            record.Set(*a.target, rt::Trim(value));
+            break;
         case ReadRule::Approval:
-            if (takeApproval)
-                record.Set(*a.target, ApprovedDocFromNote(value));
+            if (takeApproval) record.Set(*a.target, ApprovedDocFromNote(value));
             break;
         case ReadRule::Designation:
-            if (takeOboz)
-                record.Set(*a.target, rt::Trim(value));
+            if (takeOboz) record.Set(*a.target, rt::Trim(value));
             break;
-        case ReadRule::FirstUse: readFirstUse(record, value); break;
-        case ReadRule::Material: record.Set(*a.target, readMaterial(value)); break;
-        case ReadRule::Litera1: LiteraCellToAD(record, literaCell(), {}, {}); break;
-        case ReadRule::Litera2: LiteraCellToAD(record, {}, literaCell(), {}); break;
-        case ReadRule::Litera3: LiteraCellToAD(record, {}, {}, literaCell()); break;
-        case ReadRule::Mass: readMassOrScale(record, true, value, mass); break;
-        case ReadRule::Scale: readMassOrScale(record, false, value, scale); break;
-        case ReadRule::SheetNumber: readSheetNumber(record, value, sheetCount); break;
+        case ReadRule::FirstUse:
+            readFirstUse(record, value);
+            break;
+        case ReadRule::Material:
+            record.Set(*a.target, readMaterial(value));
+            break;
+        case ReadRule::Litera1:
+            LiteraCellToAD(record, literaCell(), {}, {});
+            break;
+        case ReadRule::Litera2:
+            LiteraCellToAD(record, {}, literaCell(), {});
+            break;
+        case ReadRule::Litera3:
+            LiteraCellToAD(record, {}, {}, literaCell());
+            break;
+        case ReadRule::Mass:
+            readMassOrScale(record, true, value, mass);
+            break;
+        case ReadRule::Scale:
+            readMassOrScale(record, false, value, scale);
+            break;
+        case ReadRule::SheetNumber:
+            readSheetNumber(record, value, sheetCount);
+            break;
         }
     } catch (const std::exception& e) {
         ReportFailure(QStringLiteral("AttributeToAD"), e, FailureBox::Program);
@@ -252,8 +290,17 @@ void AttributeToAD(clsAttDoc& record, const QString& code, const QString& value,
 namespace {
 
 enum class WriteRule : quint8 {
-    Plain, Surname, Change, Margin, Approval, Designation, ThreeLine, Material, Litera,
-    SheetNumber, SheetCount,
+    Plain,
+    Surname,
+    Change,
+    Margin,
+    Approval,
+    Designation,
+    ThreeLine,
+    Material,
+    Litera,
+    SheetNumber,
+    SheetCount,
 };
 
 // What goes into column 2 of the field's row.
@@ -264,7 +311,7 @@ struct WriteRow {
     int row; // -1: no row in the custom-property table
     Column2 column2;
     Member value, first, modified;
-    std::optional<Member> db;           // the one-line database form
+    std::optional<Member> db; // the one-line database form
     std::array<std::optional<Member>, 3> lines;
 };
 
@@ -275,10 +322,16 @@ const QHash<QString, WriteRow>& writeRows()
         const auto add = [&](const QString& code, int row, const char* family, WriteRule rule,
                              Column2 column2) {
             const QString base = QString::fromLatin1(family);
-            WriteRow w{rule, row, column2, member(base), member(base, QLatin1String("First")),
-                       member(base, QLatin1String("Modified")), std::nullopt, {}};
-            if (rule == WriteRule::ThreeLine || rule == WriteRule::Material
-                || column2 == Column2::DBForm) {
+            WriteRow w{rule,
+                       row,
+                       column2,
+                       member(base),
+                       member(base, QLatin1String("First")),
+                       member(base, QLatin1String("Modified")),
+                       std::nullopt,
+                       {}};
+            if (rule == WriteRule::ThreeLine || rule == WriteRule::Material ||
+                column2 == Column2::DBForm) {
                 w.db = member(base, QLatin1String("DB"));
                 for (int n = 0; n < 3; ++n)
                     w.lines[size_t(n)] = member(base + QString::number(n + 1));
@@ -312,8 +365,8 @@ const QHash<QString, WriteRow>& writeRows()
         add(clsAttDoc::A_NAIM(), 26, "aNaim", R::ThreeLine, C::DBForm);
         add(clsAttDoc::A_TDOC(), 27, "aTdoc", R::Plain, C::DBForm);
         add(clsAttDoc::A_MATE(), 28, "aMate", R::Material, C::DBForm);
-        for (const QString& code : {clsAttDoc::A_L1(), clsAttDoc::A_L2(), clsAttDoc::A_L3(),
-                                    clsAttDoc::A_LITE()})
+        for (const QString& code :
+             {clsAttDoc::A_L1(), clsAttDoc::A_L2(), clsAttDoc::A_L3(), clsAttDoc::A_LITE()})
             add(code, 29, "aLite", R::Litera, C::None);
         add(clsAttDoc::A_MASS(), 30, "aMass", R::Plain, C::OneLineValue);
         add(clsAttDoc::A_SCAL(), 31, "aScal", R::Plain, C::Value);
@@ -337,18 +390,16 @@ const QHash<QString, WriteRow>& writeRows()
 
 QString AttribValueByName(clsAttDoc& rec, CustomPropertyTable& properties, const QString& code,
                           bool& modified, bool force, int sheetCount, int sheetNumber,
-                          bool& standardMaterial, QString& materialLine1,
-                          QString& materialLine2, QString& materialLine3)
+                          bool& standardMaterial, QString& materialLine1, QString& materialLine2,
+                          QString& materialLine3)
 {
     modified = false;
     standardMaterial = false;
     const auto& rows = writeRows();
     const auto it = rows.constFind(code);
-    if (it == rows.cend())
-        return {};
+    if (it == rows.cend()) return {};
     const WriteRow& w = it.value();
-    if (w.row >= 0 && properties[size_t(w.row)][1] != QLatin1String("1"))
-        return {};
+    if (w.row >= 0 && properties[size_t(w.row)][1] != QLatin1String("1")) return {};
 
     const auto value = [&] { return text(rec, w.value); };
     const auto isModified = [&] { return flag(rec, w.modified); };
@@ -388,8 +439,7 @@ QString AttribValueByName(clsAttDoc& rec, CustomPropertyTable& properties, const
         if (modified) {
             result = value();
             rec.Set(w.first, result);
-            if (!result.isEmpty())
-                result = QStringLiteral("Утвержден") + kCrLf + result;
+            if (!result.isEmpty()) result = QStringLiteral("Утвержден") + kCrLf + result;
         }
         break;
     case WriteRule::Designation:
@@ -401,11 +451,11 @@ QString AttribValueByName(clsAttDoc& rec, CustomPropertyTable& properties, const
         modified = isModified() || force;
         if (modified) {
             const QString mate = value();
-            standardMaterial = SplitStandardLines(mate, materialLine1, materialLine2,
-                                                        materialLine3);
+            standardMaterial =
+                SplitStandardLines(mate, materialLine1, materialLine2, materialLine3);
             if (standardMaterial) {
-                result = materialLine1 + kCrLf + materialLine2 + kCrLf + materialLine3 + kCrLf
-                         + QStringLiteral("—") + kCrLf + QStringLiteral(" —");
+                result = materialLine1 + kCrLf + materialLine2 + kCrLf + materialLine3 + kCrLf +
+                         QStringLiteral("—") + kCrLf + QStringLiteral(" —");
                 rec.Set(w.first, mate);
             } else {
                 result = joinedLines();
@@ -436,8 +486,12 @@ QString AttribValueByName(clsAttDoc& rec, CustomPropertyTable& properties, const
     if (writeColumn2) {
         QString& column2 = properties[size_t(w.row)][2];
         switch (w.column2) {
-        case Column2::DBForm: column2 = text(rec, *w.db); break;
-        case Column2::OneLineValue: column2 = OneLineText(value()); break;
+        case Column2::DBForm:
+            column2 = text(rec, *w.db);
+            break;
+        case Column2::OneLineValue:
+            column2 = OneLineText(value());
+            break;
         case Column2::Value:
             if (w.rule == WriteRule::Designation) {
                 // The model property carries the designation without its document code.
@@ -448,7 +502,8 @@ QString AttribValueByName(clsAttDoc& rec, CustomPropertyTable& properties, const
                 column2 = value();
             }
             break;
-        case Column2::None: break;
+        case Column2::None:
+            break;
         }
     }
     return result;
@@ -459,8 +514,7 @@ QString AttribValueByName(const QString& code, bool& modified, bool force, int s
                           QString& materialLine2, QString& materialLine3)
 {
     Context& c = ctx();
-    if (!c.AttDoc)
-        throw rt::Error(QStringLiteral("Запись атрибутов документа не создана"));
+    if (!c.AttDoc) throw rt::Error(QStringLiteral("Запись атрибутов документа не создана"));
     return AttribValueByName(*c.AttDoc, c.settings->CustomProperties, code, modified, force,
                              sheetCount, sheetNumber, standardMaterial, materialLine1,
                              materialLine2, materialLine3);
@@ -468,17 +522,12 @@ QString AttribValueByName(const QString& code, bool& modified, bool force, int s
 
 QString LiteraSplit(const QString& literaList, const QString& code)
 {
-    if (literaList.isEmpty())
-        return {};
-    if (code == clsAttDoc::A_LITE())
-        return literaList;
+    if (literaList.isEmpty()) return {};
+    if (code == clsAttDoc::A_LITE()) return literaList;
     const QStringList cells = threeCells(literaList);
-    if (code == clsAttDoc::A_L1())
-        return cells[0];
-    if (code == clsAttDoc::A_L2())
-        return cells[1];
-    if (code == clsAttDoc::A_L3())
-        return cells[2];
+    if (code == clsAttDoc::A_L1()) return cells[0];
+    if (code == clsAttDoc::A_L2()) return cells[1];
+    if (code == clsAttDoc::A_L3()) return cells[2];
     return {};
 }
 

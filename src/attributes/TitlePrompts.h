@@ -22,8 +22,8 @@ using CustomPropertyTable = decltype(Settings::CustomProperties);
 // is out of date. Never empties the record. Catches its own failures and reports them as
 // "AttributeToAD: <description>" in the program's message box.
 void AttributeToAD(clsAttDoc& record, const QString& code, const QString& value,
-                   const QString& mass, const QString& scale, int sheetCount,
-                   bool takeOboz, bool takeApproval);
+                   const QString& mass, const QString& scale, int sheetCount, bool takeOboz,
+                   bool takeApproval);
 
 // Puts one litera cell into the record's litera list (aLiteFirst: three cells joined by ",").
 // The first non-empty cell given replaces the cell of the same number; an empty one never
@@ -37,10 +37,10 @@ void LiteraCellToAD(clsAttDoc& record, const QString& cell1, const QString& cell
 // the field's row in the custom-property table gets the value for the model's properties.
 // A field whose to-title flag is not "1" gives "" and changes nothing. Only "MATE" sets the
 // standard-material flag and the three material lines. Failures reach the caller.
-QString AttribValueByName(clsAttDoc& record, CustomPropertyTable& properties,
-                          const QString& code, bool& modified, bool force, int sheetCount,
-                          int sheetNumber, bool& standardMaterial, QString& materialLine1,
-                          QString& materialLine2, QString& materialLine3);
+QString AttribValueByName(clsAttDoc& record, CustomPropertyTable& properties, const QString& code,
+                          bool& modified, bool force, int sheetCount, int sheetNumber,
+                          bool& standardMaterial, QString& materialLine1, QString& materialLine2,
+                          QString& materialLine3);
 
 // The same on the program's attribute record and custom-property table.
 QString AttribValueByName(const QString& code, bool& modified, bool force, int sheetCount,

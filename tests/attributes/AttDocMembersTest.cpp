@@ -21,10 +21,10 @@ QStringList titleBlockNames()
     const auto three = [&](const QString& abbr, bool withRef) {
         const QString base = QLatin1Char('a') + abbr;
         names << base << base + QLatin1String("First") << base + QLatin1String("Modified");
-        if (withRef)
-            names << base + QLatin1String("Ref");
+        if (withRef) names << base + QLatin1String("Ref");
         for (int n = 1; n <= 3; ++n)
-            names << base + QString::number(n) << base + QString::number(n) + QLatin1String("First");
+            names << base + QString::number(n)
+                  << base + QString::number(n) + QLatin1String("First");
         names << base + QLatin1String("DB") << abbr + QLatin1String("CrLf");
     };
     for (const char* a : {"aPerv", "aProj", "aSpra", "aIzme"})
@@ -67,9 +67,10 @@ QStringList titleBlockNames()
 
 QStringList titlePageNames()
 {
-    QStringList names{QStringLiteral("Stamp"), QStringLiteral("Post"), QStringLiteral("Postf"),
-                      QStringLiteral("Postd"), QStringLiteral("TitYes"),
-                      QStringLiteral("TitYesFirst"), QStringLiteral("TitYesModified")};
+    QStringList names{QStringLiteral("Stamp"),         QStringLiteral("Post"),
+                      QStringLiteral("Postf"),         QStringLiteral("Postd"),
+                      QStringLiteral("TitYes"),        QStringLiteral("TitYesFirst"),
+                      QStringLiteral("TitYesModified")};
     QStringList fams{QStringLiteral("TitDepa"), QStringLiteral("TitCode"),
                      QStringLiteral("TitMark"), QStringLiteral("TitYear")};
     for (const char* b : {"Stamp", "Post", "Postf", "Postd"})
@@ -87,17 +88,19 @@ TEST(AttDocMembers, EveryListedNameIsFoundInDeclarationOrder)
     ASSERT_EQ(tb.size(), 238);
 
     QStringList expected{QStringLiteral("TrueMass"), QStringLiteral("TrueScal"),
-                         QStringLiteral("TitAppr"), QStringLiteral("TitAgre"),
-                         QStringLiteral("TitHead"), QStringLiteral("TitReli")};
+                         QStringLiteral("TitAppr"),  QStringLiteral("TitAgre"),
+                         QStringLiteral("TitHead"),  QStringLiteral("TitReli")};
     for (int n = 0; n < 6; ++n) {
         const QString b = QStringLiteral("mPostd%1").arg(n);
         expected << b << b + QLatin1String("First") << b + QLatin1String("Ref");
     }
-    const QStringList codes = QStringLiteral(
-        "PROJ INDE PERV SPRA IZME IZMK IZML NDOC IZMD DESI CHEC TCON ADDB ADDF NCON APPR DESD "
-        "CHED TCOD ADDD NCOD APPD APLU OBLU OBOZ NAIM NAIM1 NAIM2 NAIM3 TDOC TDOC1 TDOC2 TDOC3 "
-        "MATE MATE1 MATE2 MATE3 LITE L1 L2 L3 MASS SCAL PAGE PAGS FIRM FIRM1 FIRM2 FIRM3 FRMT "
-        "INPO INPD INVZ INDU INDD ALIT ADOC ICUS").split(QLatin1Char(' '));
+    const QStringList codes =
+        QStringLiteral(
+            "PROJ INDE PERV SPRA IZME IZMK IZML NDOC IZMD DESI CHEC TCON ADDB ADDF NCON APPR DESD "
+            "CHED TCOD ADDD NCOD APPD APLU OBLU OBOZ NAIM NAIM1 NAIM2 NAIM3 TDOC TDOC1 TDOC2 TDOC3 "
+            "MATE MATE1 MATE2 MATE3 LITE L1 L2 L3 MASS SCAL PAGE PAGS FIRM FIRM1 FIRM2 FIRM3 FRMT "
+            "INPO INPD INVZ INDU INDD ALIT ADOC ICUS")
+            .split(QLatin1Char(' '));
     ASSERT_EQ(codes.size(), 58);
     for (const QString& c : codes)
         expected << QLatin1String("A_") + c;
@@ -118,8 +121,8 @@ TEST(AttDocMembers, NamesOutsideTheRecordAreAClearFailure)
 {
     clsAttDoc rec;
     rec.aObozFirst(QStringLiteral("АБВГ"));
-    for (const char* bad : {"aTconRef", "aMateRef", "aTdocRef", "aMassRef", "TitYesRef",
-                            "aoboz", "aOboz ", "SplitLines", "JoinLinesSpace", "aJob10", ""}) {
+    for (const char* bad : {"aTconRef", "aMateRef", "aTdocRef", "aMassRef", "TitYesRef", "aoboz",
+                            "aOboz ", "SplitLines", "JoinLinesSpace", "aJob10", ""}) {
         const QString name = QString::fromLatin1(bad);
         EXPECT_FALSE(clsAttDoc::FindMember(name).has_value()) << bad;
         try {
@@ -173,9 +176,9 @@ TEST(AttDocMembers, ByNameGoesThroughTheSameAccessors)
 
     rec.SetByName(QStringLiteral("mPostd2"), QStringLiteral("01.01.2026"));
     EXPECT_EQ(rec.Postd2(), QStringLiteral("01.01.2026"));
-    rec.SetByName(QStringLiteral("Postd"), QStringList{QStringLiteral("a"), QStringLiteral("b"),
-                                                       QStringLiteral("c"), QStringLiteral("d"),
-                                                       QStringLiteral("e"), QStringLiteral("f")});
+    rec.SetByName(QStringLiteral("Postd"),
+                  QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                              QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")});
     EXPECT_EQ(rec.mPostd5, QStringLiteral("f"));
     EXPECT_EQ(rec.GetByName(QStringLiteral("Postd")).toStringList()[2], QStringLiteral("c"));
 

@@ -13,9 +13,9 @@ TEST(AttDoc, NewRecordIsEmptyEverywhere)
     const clsAttDoc rec;
     for (const QString& name : clsAttDoc::MemberNames()) {
         const auto m = *clsAttDoc::FindMember(name);
-        if (name.startsWith(QLatin1String("A_")) || name == QLatin1String("Clear")
-            || name == QLatin1String("CorrectionAttribute") || name == QLatin1String("SingleLine")
-            || name == QLatin1String("OneSpace"))
+        if (name.startsWith(QLatin1String("A_")) || name == QLatin1String("Clear") ||
+            name == QLatin1String("CorrectionAttribute") || name == QLatin1String("SingleLine") ||
+            name == QLatin1String("OneSpace"))
             continue;
         const QVariant v = rec.Get(m);
         if (v.typeId() == QMetaType::Bool)
@@ -60,7 +60,8 @@ TEST(AttDoc, ProjectIndexEndsAtFirstUnderscore)
     for (const auto& c : cases) {
         clsAttDoc rec;
         rec.aProj(QString::fromUtf16(c.in));
-        EXPECT_EQ(rec.aProj(), QString::fromUtf16(c.stored)) << QString::fromUtf16(c.in).toStdString();
+        EXPECT_EQ(rec.aProj(), QString::fromUtf16(c.stored))
+            << QString::fromUtf16(c.in).toStdString();
     }
     clsAttDoc rec;
     rec.aProjFirst(QStringLiteral("A_1"));
@@ -102,7 +103,8 @@ TEST(AttDoc, ThreeLineWholeValueSetsLines)
     rec.aNaim(QStringLiteral("ВАЛ"));
     EXPECT_EQ(rec.aNaim1(), QStringLiteral("ВАЛ"));
     EXPECT_EQ(rec.aNaim2(), QString());
-    EXPECT_EQ(rec.aNaim(), CRLF + QStringLiteral("ВАЛ")) << "a one-line name reads as its second line";
+    EXPECT_EQ(rec.aNaim(), CRLF + QStringLiteral("ВАЛ"))
+        << "a one-line name reads as its second line";
     rec.aMate(QStringLiteral("ВАЛ"));
     EXPECT_EQ(rec.aMate(), QStringLiteral("ВАЛ"));
 
@@ -263,7 +265,12 @@ TEST(AttDoc, TitlePageFamiliesAndArrays)
     EXPECT_EQ(rec.TitYes(), QString());
 
     rec.Postf0First(QStringLiteral("старое"));
-    rec.Postf({QStringLiteral("А. Б. Первый"), {}, {}, {}, {}, QStringLiteral("В. Г. Второй"),
+    rec.Postf({QStringLiteral("А. Б. Первый"),
+               {},
+               {},
+               {},
+               {},
+               QStringLiteral("В. Г. Второй"),
                QStringLiteral("лишний")});
     EXPECT_EQ(rec.Postf0(), QStringLiteral("А. Б. Первый"));
     EXPECT_EQ(rec.Postf5(), QStringLiteral("В. Г. Второй"));

@@ -10,8 +10,8 @@
 
 namespace {
 
-using velto::AttribValueByName;
 using velto::AttributeToAD;
+using velto::AttribValueByName;
 using velto::CustomPropertyTable;
 using velto::LiteraSplit;
 
@@ -44,8 +44,8 @@ Written write(clsAttDoc& rec, CustomPropertyTable& t, const QString& code, bool 
               int sheets = 1)
 {
     Written w;
-    w.text = AttribValueByName(rec, t, code, w.modified, force, sheets, 1, w.standard, w.m1,
-                               w.m2, w.m3);
+    w.text =
+        AttribValueByName(rec, t, code, w.modified, force, sheets, 1, w.standard, w.m1, w.m2, w.m3);
     return w;
 }
 
@@ -209,17 +209,17 @@ TEST(AttribValueByName, WorksOnTheProgramRecordAndSettings)
 
     bool modified = true, standard = true;
     QString m1, m2, m3;
-    const QString text = AttribValueByName(QStringLiteral("OBOZ"), modified, false, 1, 1,
-                                           standard, m1, m2, m3);
+    const QString text =
+        AttribValueByName(QStringLiteral("OBOZ"), modified, false, 1, 1, standard, m1, m2, m3);
     EXPECT_EQ(text, QStringLiteral("АБВГ.123456.001 СБ"));
     EXPECT_TRUE(modified);
     EXPECT_FALSE(standard);
     EXPECT_EQ(c.settings->CustomProperties[25][2], QStringLiteral("АБВГ.123456.001"));
 
     c.AttDoc.reset();
-    EXPECT_THROW(AttribValueByName(QStringLiteral("OBOZ"), modified, false, 1, 1, standard, m1,
-                                   m2, m3),
-                 rt::Error);
+    EXPECT_THROW(
+        AttribValueByName(QStringLiteral("OBOZ"), modified, false, 1, 1, standard, m1, m2, m3),
+        rt::Error);
 }
 
 TEST(AttribValueByName, FieldNotForTheTitleChangesNothing)
@@ -388,11 +388,11 @@ TEST(TitlePrompts, EveryPromptCodeRoundTrips)
 {
     const struct {
         const char* code;
-        const char16_t* shown;    // what the drawing's box shows
-        const char* member;       // where the record keeps it
-        const char16_t* stored;   // as the record keeps it
-        const char* writeCode;    // the code that writes the field back
-        const char16_t* written;  // what the prompt gets
+        const char16_t* shown;   // what the drawing's box shows
+        const char* member;      // where the record keeps it
+        const char16_t* stored;  // as the record keeps it
+        const char* writeCode;   // the code that writes the field back
+        const char16_t* written; // what the prompt gets
     } cases[] = {
         {"PROJ", u" ПР ", "aProjFirst", u"ПР", "INDE", u"ПР"},
         {"INDE", u"ПР_1", "aProj", u"ПР", "INDE", u"ПР"},

@@ -332,6 +332,16 @@ TEST(AttribValueByName, SheetNumber)
     EXPECT_TRUE(w.modified);
     EXPECT_EQ(w.text, QStringLiteral("1"));
     EXPECT_EQ(rec.aPage(), QStringLiteral("1"));
+
+    // A title block of a later sheet carries that sheet's number.
+    bool modified = false, standard = false;
+    QString m1, m2, m3;
+    EXPECT_EQ(AttribValueByName(rec, t, QStringLiteral("PAGE"), modified, false, 5, 3, standard, m1,
+                                m2, m3),
+              QStringLiteral("3"));
+    EXPECT_EQ(AttribValueByName(rec, t, QStringLiteral("PAGE"), modified, false, 5, 0, standard, m1,
+                                m2, m3),
+              QString());
 }
 
 TEST(AttribValueByName, LiteraCells)

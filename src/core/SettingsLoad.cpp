@@ -83,13 +83,13 @@ QString EffectiveStandards(const QString& stored)
 void GetSettingReg()
 {
     Settings& s = *ctx().settings;
-    QString failure; // the first conversion failure, reported once after the load
+    QStringList failures; // conversion failures, reported together after the load
 
-    auto guarded = [&failure](auto&& step) {
+    auto guarded = [&failures](auto&& step) {
         try {
             step();
         } catch (const std::exception& e) {
-            if (failure.isEmpty()) failure = DescriptionOf(e);
+            failures << DescriptionOf(e);
         }
     };
 
@@ -143,11 +143,12 @@ void GetSettingReg()
     s.ObozRecognition = flagF0(u"ObozRecognition", u"1");
 
     guarded([&] {
+        const QString stored = text(u"FirstItem", u"1");
         try {
-            s.FirstItem = rt::CLng(text(u"FirstItem", u"1"));
-        } catch (...) {
+            s.FirstItem = rt::CLng(stored);
+        } catch (const rt::Error& e) {
             s.FirstItem = 1;
-            throw;
+            throw rt::Error(QStringLiteral("FirstItem: \"%1\" — %2").arg(stored, e.description()), e.number());
         }
     });
     guarded([] { LoadItemsStep(1); });
@@ -220,7 +221,8 @@ void GetSettingReg()
     s.FindNewVer = flagF1(u"FindNewVer", u"0");
     s.FindNewVerType = notOneToZero(u"FindNewVerType", u"1");
 
-    if (!failure.isEmpty()) ReportFailure(QStringLiteral("GetSettingReg"), failure, FailureBox::Plain);
+    if (!failures.isEmpty())
+        ReportFailure(QStringLiteral("GetSettingReg"), failures.join(QStringLiteral("\r\n")), FailureBox::Plain);
 }
 
 const std::vector<WindowSettingKey>& WindowSettingKeys()

@@ -244,7 +244,9 @@ TEST_F(SettingsLoadTest, BadNumberFallsBackForItsKeyAloneWithOneMessage)
     EXPECT_EQ(s().VariantSpec, "1");
     EXPECT_TRUE(s().FindNewVer);
     ASSERT_EQ(responder.messages().size(), 1u);
-    EXPECT_TRUE(responder.last().text.startsWith(QStringLiteral("GetSettingReg: "))) << responder.last().text.toStdString();
+    const QString text = responder.last().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("GetSettingReg: FirstItem: \"abc\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nItemsReserveBeteenSections: \"x\""))) << text.toStdString();
     EXPECT_EQ(responder.last().icon, wid::Icon::None);
     EXPECT_EQ(responder.last().title, scope.context().AppTitle);
 }

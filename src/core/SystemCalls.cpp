@@ -24,18 +24,35 @@ void WindowRectangle(const QWidget* window, int& left, int& top, int& width, int
     height = r.height();
 }
 
-bool SetFormTopMost(QWidget* window, bool on) { return sys::SetStaysOnTop(window, on); }
+void WindowRectangle(const QString& handle, int& left, int& top, int& width, int& height)
+{
+    WindowRectangle(sys::WindowByHandle(handle), left, top, width, height);
+}
 
-void KeyboardEnglish() { sys::ActivateKeyboardLayout(QStringLiteral("00000409")); }
+bool SetFormTopMost(QWidget* window, bool on)
+{
+    return sys::SetStaysOnTop(window, on);
+}
 
-void KeyboardRussian() { sys::ActivateKeyboardLayout(QStringLiteral("00000419")); }
+void KeyboardEnglish()
+{
+    sys::ActivateKeyboardLayout(QStringLiteral("00000409"));
+}
+
+void KeyboardRussian()
+{
+    sys::ActivateKeyboardLayout(QStringLiteral("00000419"));
+}
 
 void RestoreKeyboardLayout(const QString& layout)
 {
     sys::ActivateKeyboardLayout(layout.rightJustified(8, QLatin1Char('0')));
 }
 
-QString KeyboardLayoutName() { return sys::ActiveKeyboardLayout(); }
+QString KeyboardLayoutName()
+{
+    return sys::ActiveKeyboardLayout();
+}
 
 QString ComputerAndUserName(QString& userName)
 {
@@ -43,11 +60,20 @@ QString ComputerAndUserName(QString& userName)
     return sys::ComputerName();
 }
 
-QString WindowsDirectory() { return sys::WindowsFolder(); }
+QString WindowsDirectory()
+{
+    return sys::WindowsFolder();
+}
 
-void AddFontAndNotify(const QString& fontFile) { sys::RegisterFontFile(fontFile); }
+void AddFontAndNotify(const QString& fontFile)
+{
+    sys::RegisterFontFile(fontFile);
+}
 
-QString ProgIdServerPath(const QString& progId) { return sys::RegisteredServerPath(progId); }
+QString ProgIdServerPath(const QString& progId)
+{
+    return sys::RegisteredServerPath(progId);
+}
 
 std::optional<QString> ReadRegValue(sys::RegRoot root, const QString& keyPath,
                                     const QString& valueName)
@@ -71,14 +97,17 @@ QString GetRegValue(sys::RegRoot root, const QString& keyPath, const QString& va
     const std::optional<QString> v = sys::readRegistry(root, keyPath, valueName, &error);
     if (v) return *v;
     if (error.number != 0) {
-        wid::MsgBox(QStringLiteral("Ошибка: <") + QString::number(error.number)
-                        + QStringLiteral("> - ") + error.description,
+        wid::MsgBox(QStringLiteral("Ошибка: <") + QString::number(error.number) +
+                        QStringLiteral("> - ") + error.description,
                     wid::mb::Exclamation, QStringLiteral("Получение параметра"));
     }
     return defaultText;
 }
 
-QString WindowsVersionText() { return sys::OsVersionText(); }
+QString WindowsVersionText()
+{
+    return sys::OsVersionText();
+}
 
 void FillWindowList()
 {

@@ -16,6 +16,8 @@ namespace velto {
 
 // The window's rectangle in pixels, frame included.
 void WindowRectangle(const QWidget* window, int& left, int& top, int& width, int& height);
+// The same for a window of the window list, by its handle text (zeros for an unknown one).
+void WindowRectangle(const QString& handle, int& left, int& top, int& width, int& height);
 // Keeps the window on top of the others (or not); true when it was done.
 bool SetFormTopMost(QWidget* window, bool on);
 

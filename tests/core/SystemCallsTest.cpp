@@ -1,7 +1,8 @@
-#include "core/Context.h"
 #include "core/SystemCalls.h"
+#include "core/Context.h"
 #include "platform/system/FileDialog.h"
 #include "platform/system/SettingsStore.h"
+#include "platform/system/Windows.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -16,9 +17,15 @@ using testing_support::ScriptedResponder;
 
 TEST(SystemCalls, RestoreKeyboardLayoutPadsToEightDigits)
 {
-    struct Case { const char* given; const char* active; };
+    struct Case {
+        const char* given;
+        const char* active;
+    };
     const Case cases[] = {
-        {"419", "00000419"}, {"10419", "00010419"}, {"00000409", "00000409"}, {"F13A", "0000F13A"},
+        {"419", "00000419"},
+        {"10419", "00010419"},
+        {"00000409", "00000409"},
+        {"F13A", "0000F13A"},
     };
     for (const Case& c : cases) {
         RestoreKeyboardLayout(QString::fromUtf8(c.given));
@@ -36,19 +43,23 @@ TEST(SystemCalls, RegValuesWithDefaults)
     sys::setSettingsFolder(dir.path());
     ScriptedResponder r;
     const QString key = QStringLiteral("Software\\Velto\\Settings");
-    EXPECT_EQ(GetRegValue(sys::RegRoot::CurrentUser, key, QStringLiteral("Нет"), QStringLiteral("умолч")),
-              QStringLiteral("умолч"));
-    EXPECT_TRUE(SetRegValue(sys::RegRoot::CurrentUser, key, QStringLiteral("Имя"), QStringLiteral("значение")));
+    EXPECT_EQ(
+        GetRegValue(sys::RegRoot::CurrentUser, key, QStringLiteral("Нет"), QStringLiteral("умолч")),
+        QStringLiteral("умолч"));
+    EXPECT_TRUE(SetRegValue(sys::RegRoot::CurrentUser, key, QStringLiteral("Имя"),
+                            QStringLiteral("значение")));
     EXPECT_EQ(GetRegValue(sys::RegRoot::CurrentUser, key, QStringLiteral("Имя"), QString()),
               QStringLiteral("значение"));
-    EXPECT_EQ(ReadRegValue(sys::RegRoot::CurrentUser, key, QStringLiteral("Имя")), QStringLiteral("значение"));
+    EXPECT_EQ(ReadRegValue(sys::RegRoot::CurrentUser, key, QStringLiteral("Имя")),
+              QStringLiteral("значение"));
     EXPECT_TRUE(r.messages().empty());
 
     // An unwritable store: reported as "SetRegValue: ..." in the warning box.
     const QString blocker = dir.path() + QStringLiteral("/file");
     testing_support::writeFile(blocker, "x");
     sys::setSettingsFolder(blocker);
-    EXPECT_FALSE(SetRegValue(sys::RegRoot::CurrentUser, key, QStringLiteral("Имя"), QStringLiteral("v")));
+    EXPECT_FALSE(
+        SetRegValue(sys::RegRoot::CurrentUser, key, QStringLiteral("Имя"), QStringLiteral("v")));
     sys::setSettingsFolder(QString());
     ASSERT_EQ(r.messages().size(), 1u);
     EXPECT_TRUE(r.last().text.startsWith(QStringLiteral("SetRegValue: ")));
@@ -96,6 +107,24 @@ TEST(SystemCalls, WindowListTakesTitledWindowsOnly)
     EXPECT_EQ(ctx().WindowList[0].size(), 2);
 }
 
+TEST(SystemCalls, WindowRectangleInPixels)
+{
+    QWidget w;
+    w.setWindowTitle(QStringLiteral("Окно"));
+    w.setGeometry(30, 40, 320, 200);
+    w.show();
+    int left = -1, top = -1, width = -1, height = -1;
+    WindowRectangle(&w, left, top, width, height);
+    EXPECT_EQ(width, w.frameGeometry().width());
+    EXPECT_EQ(height, w.frameGeometry().height());
+    EXPECT_GE(width, 320);
+    int l2, t2, w2, h2;
+    WindowRectangle(sys::HandleOf(&w), l2, t2, w2, h2);
+    EXPECT_EQ(QRect(l2, t2, w2, h2), QRect(left, top, width, height));
+    WindowRectangle(QStringLiteral("0"), l2, t2, w2, h2);
+    EXPECT_EQ(QRect(l2, t2, w2, h2), QRect(0, 0, 0, 0));
+}
+
 TEST(SystemCalls, ChooseModelFileAsksForIamAndIpt)
 {
     std::vector<sys::OpenFileRequest> seen;
@@ -126,7 +155,8 @@ TEST(SystemCalls, ComboListHeightNeedsEnoughItems)
     window.setGeometry(0, 0, 300, 200);
     auto* combo = new QComboBox(&window);
     combo->setGeometry(10, 10, 120, 22);
-    for (int i = 0; i < 8; ++i) combo->addItem(QString::number(i));
+    for (int i = 0; i < 8; ++i)
+        combo->addItem(QString::number(i));
     const int before = combo->maxVisibleItems();
     ComboListHeightFit2(&window, combo);
     EXPECT_EQ(combo->maxVisibleItems(), before); // 8 items: unchanged

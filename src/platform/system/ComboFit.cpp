@@ -30,8 +30,7 @@ int NeededDropWidthPixels(const QWidget* window, const QComboBox* combo)
     return widest + 50;
 }
 
-void FitDropWidth(QWidget* window, QComboBox* combo, QTimer* timer, int givenTwips,
-                  bool imageCombo)
+void FitDropWidth(QWidget* window, QComboBox* combo, QTimer* timer, int givenTwips, bool imageCombo)
 {
     if (!combo) return;
     const int width = DropWidthPixels(NeededDropWidthPixels(window, combo), givenTwips, imageCombo);
@@ -49,8 +48,8 @@ std::optional<int> ListHeightPixels(int itemCount, bool imageCombo, int screenHe
     if (itemCount < (imageCombo ? 10 : 9)) return std::nullopt;
     const int wanted = rt::CLng(itemCount * 50 / 3.1);
     const double t = kTwipsPerPixel;
-    const double limitTwips =
-        screenHeightPx * t - (comboHeightPx * t * 3.1 + comboTopPx * t + windowTopPx * t + extraTopPx * t);
+    const double limitTwips = screenHeightPx * t - (comboHeightPx * t * 3.1 + comboTopPx * t +
+                                                    windowTopPx * t + extraTopPx * t);
     const int limit = rt::CLng(limitTwips / t);
     return std::min(wanted, limit);
 }
@@ -62,9 +61,8 @@ void FitListHeight(QWidget* window, QComboBox* combo, bool imageCombo, int extra
     const int screenHeight = screen ? screen->geometry().height() : 0;
     const int windowTop = window ? window->frameGeometry().top() : 0;
     const int comboTop = window ? combo->mapTo(window, QPoint(0, 0)).y() : 0;
-    const std::optional<int> height = ListHeightPixels(combo->count(), imageCombo, screenHeight,
-                                                       combo->height(), comboTop, windowTop,
-                                                       extraTopPx);
+    const std::optional<int> height = ListHeightPixels(
+        combo->count(), imageCombo, screenHeight, combo->height(), comboTop, windowTop, extraTopPx);
     if (!height) return;
     QWidget* popup = combo->view()->window();
     const int h = std::max(0, *height);

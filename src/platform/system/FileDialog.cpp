@@ -26,7 +26,8 @@ QString GetOpenFileName(const OpenFileRequest& request)
 {
     if (currentResponder()) return currentResponder()(request);
     QStringList list;
-    for (const FileFilter& f : request.filters) list << QtFilterText(f);
+    for (const FileFilter& f : request.filters)
+        list << QtFilterText(f);
     const QString filters = list.join(QStringLiteral(";;"));
     QString selected = list.value(request.selectedFilter);
     return QFileDialog::getOpenFileName(request.owner, request.title, request.folder, filters,

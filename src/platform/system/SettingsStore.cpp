@@ -31,22 +31,30 @@ QString groupPath(const QString& path)
 {
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (p.startsWith(QLatin1Char('/'))) p.remove(0, 1);
-    while (p.endsWith(QLatin1Char('/'))) p.chop(1);
+    while (p.startsWith(QLatin1Char('/')))
+        p.remove(0, 1);
+    while (p.endsWith(QLatin1Char('/')))
+        p.chop(1);
     return p;
 }
 
 QString rootName(RegRoot root)
 {
     switch (root) {
-    case RegRoot::ClassesRoot: return QStringLiteral("HKEY_CLASSES_ROOT");
-    case RegRoot::CurrentUser: return QStringLiteral("HKEY_CURRENT_USER");
-    case RegRoot::LocalMachine: return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case RegRoot::ClassesRoot:
+        return QStringLiteral("HKEY_CLASSES_ROOT");
+    case RegRoot::CurrentUser:
+        return QStringLiteral("HKEY_CURRENT_USER");
+    case RegRoot::LocalMachine:
+        return QStringLiteral("HKEY_LOCAL_MACHINE");
     }
     return QStringLiteral("HKEY_CURRENT_USER");
 }
 
-QString registryFile() { return settingsFolder() + QStringLiteral("/registry.ini"); }
+QString registryFile()
+{
+    return settingsFolder() + QStringLiteral("/registry.ini");
+}
 
 std::optional<QString> readFrom(const QString& file, const QString& key, StoreError* error)
 {
@@ -78,11 +86,14 @@ bool writeTo(const QString& file, const QString& key, const QString& value, Stor
 QString settingsFolder()
 {
     if (!folderOverride().isEmpty()) return folderOverride();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Velto");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Velto");
 }
 
-void setSettingsFolder(const QString& folder) { folderOverride() = folder; }
+void setSettingsFolder(const QString& folder)
+{
+    folderOverride() = folder;
+}
 
 QString settingsFile(const QString& application)
 {
@@ -113,16 +124,16 @@ bool removeSetting(const QString& application, const QString& section, const QSt
 std::optional<QString> readRegistry(RegRoot root, const QString& keyPath, const QString& name,
                                     StoreError* error)
 {
-    const QString key = rootName(root) + QLatin1Char('/') + groupPath(keyPath) + QLatin1Char('/')
-                        + (name.isEmpty() ? QStringLiteral("Default") : name);
+    const QString key = rootName(root) + QLatin1Char('/') + groupPath(keyPath) + QLatin1Char('/') +
+                        (name.isEmpty() ? QStringLiteral("Default") : name);
     return readFrom(registryFile(), key, error);
 }
 
-bool writeRegistry(RegRoot root, const QString& keyPath, const QString& name,
-                   const QString& value, StoreError* error)
+bool writeRegistry(RegRoot root, const QString& keyPath, const QString& name, const QString& value,
+                   StoreError* error)
 {
-    const QString key = rootName(root) + QLatin1Char('/') + groupPath(keyPath) + QLatin1Char('/')
-                        + (name.isEmpty() ? QStringLiteral("Default") : name);
+    const QString key = rootName(root) + QLatin1Char('/') + groupPath(keyPath) + QLatin1Char('/') +
+                        (name.isEmpty() ? QStringLiteral("Default") : name);
     return writeTo(registryFile(), key, value, error);
 }
 

@@ -40,7 +40,7 @@ enum class RegRoot : unsigned {
 
 std::optional<QString> readRegistry(RegRoot root, const QString& keyPath, const QString& name,
                                     StoreError* error = nullptr);
-bool writeRegistry(RegRoot root, const QString& keyPath, const QString& name,
-                   const QString& value, StoreError* error = nullptr);
+bool writeRegistry(RegRoot root, const QString& keyPath, const QString& name, const QString& value,
+                   StoreError* error = nullptr);
 
 } // namespace sys

@@ -7,7 +7,7 @@ namespace sys {
 
 QRect WindowRect(const QWidget* window)
 {
-    return window ? window->frameGeometry() : QRect();
+    return window ? window->frameGeometry() : QRect(0, 0, 0, 0);
 }
 
 bool SetStaysOnTop(QWidget* window, bool on)
@@ -32,7 +32,8 @@ QString HandleOf(const QWidget* window)
 std::vector<TopLevelWindow> TopLevelWindows()
 {
     std::vector<TopLevelWindow> out;
-    for (QWidget* w : QApplication::topLevelWidgets()) out.push_back({w->windowTitle(), HandleOf(w), w});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        out.push_back({w->windowTitle(), HandleOf(w), w});
     return out;
 }
 

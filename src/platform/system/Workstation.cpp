@@ -37,13 +37,19 @@ QString OsVersionText()
     QString build = parts.size() > 2 ? QStringList(parts.mid(2)).join(QLatin1Char('.')) : QString();
     QString name = QSysInfo::prettyProductName().trimmed();
     if (name.isEmpty()) name = QSysInfo::kernelType();
-    return name + QLatin1Char(' ') + major + QLatin1Char('.') + minor + QStringLiteral(" (build:")
-           + build + QLatin1Char(' ') + QString() + QLatin1Char(')');
+    return name + QLatin1Char(' ') + major + QLatin1Char('.') + minor + QStringLiteral(" (build:") +
+           build + QLatin1Char(' ') + QString() + QLatin1Char(')');
 }
 
-QString WindowsFolder() { return QString(); }
+QString WindowsFolder()
+{
+    return QString();
+}
 
-QString RegisteredServerPath(const QString&) { return QString(); }
+QString RegisteredServerPath(const QString&)
+{
+    return QString();
+}
 
 namespace {
 QString& activeLayout()
@@ -59,6 +65,9 @@ bool ActivateKeyboardLayout(const QString& layoutName)
     return true;
 }
 
-QString ActiveKeyboardLayout() { return activeLayout(); }
+QString ActiveKeyboardLayout()
+{
+    return activeLayout();
+}
 
 } // namespace sys

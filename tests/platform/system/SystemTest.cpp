@@ -7,11 +7,11 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QTimer>
 #include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -29,32 +29,44 @@ struct TempStore {
 TEST(SettingsStore, SettingsRoundTripInTheirSection)
 {
     TempStore store;
-    EXPECT_FALSE(sys::readSetting(QStringLiteral("Velto"), QStringLiteral("Settings"), QStringLiteral("Standards")));
+    EXPECT_FALSE(sys::readSetting(QStringLiteral("Velto"), QStringLiteral("Settings"),
+                                  QStringLiteral("Standards")));
     ASSERT_TRUE(sys::writeSetting(QStringLiteral("Velto"), QStringLiteral("Settings"),
                                   QStringLiteral("Standards"), QStringLiteral("GOST,ГОСТ")));
-    EXPECT_EQ(sys::readSetting(QStringLiteral("Velto"), QStringLiteral("Settings"), QStringLiteral("Standards")),
+    EXPECT_EQ(sys::readSetting(QStringLiteral("Velto"), QStringLiteral("Settings"),
+                               QStringLiteral("Standards")),
               QStringLiteral("GOST,ГОСТ"));
     // An empty text is a stored value, not a missing one.
-    sys::writeSetting(QStringLiteral("Velto"), QStringLiteral("Settings"), QStringLiteral("Empty"), QString());
-    EXPECT_EQ(sys::readSetting(QStringLiteral("Velto"), QStringLiteral("Settings"), QStringLiteral("Empty")), QString());
-    EXPECT_EQ(sys::settingsFile(QStringLiteral("Velto")), store.dir.path() + QStringLiteral("/Velto.ini"));
+    sys::writeSetting(QStringLiteral("Velto"), QStringLiteral("Settings"), QStringLiteral("Empty"),
+                      QString());
+    EXPECT_EQ(sys::readSetting(QStringLiteral("Velto"), QStringLiteral("Settings"),
+                               QStringLiteral("Empty")),
+              QString());
+    EXPECT_EQ(sys::settingsFile(QStringLiteral("Velto")),
+              store.dir.path() + QStringLiteral("/Velto.ini"));
     QFile f(sys::settingsFile(QStringLiteral("Velto")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("[Settings]"));
-    EXPECT_TRUE(sys::removeSetting(QStringLiteral("Velto"), QStringLiteral("Settings"), QStringLiteral("Standards")));
-    EXPECT_FALSE(sys::readSetting(QStringLiteral("Velto"), QStringLiteral("Settings"), QStringLiteral("Standards")));
+    EXPECT_TRUE(sys::removeSetting(QStringLiteral("Velto"), QStringLiteral("Settings"),
+                                   QStringLiteral("Standards")));
+    EXPECT_FALSE(sys::readSetting(QStringLiteral("Velto"), QStringLiteral("Settings"),
+                                  QStringLiteral("Standards")));
 }
 
 TEST(SettingsStore, RegistryStyleKeysAreSeparateByRootAndPath)
 {
     TempStore store;
     const QString path = QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts");
-    ASSERT_TRUE(sys::writeRegistry(sys::RegRoot::LocalMachine, path, QStringLiteral("ISOCPEUR (TrueType)"),
+    ASSERT_TRUE(sys::writeRegistry(sys::RegRoot::LocalMachine, path,
+                                   QStringLiteral("ISOCPEUR (TrueType)"),
                                    QStringLiteral("isocpeur.ttf")));
-    EXPECT_EQ(sys::readRegistry(sys::RegRoot::LocalMachine, path, QStringLiteral("ISOCPEUR (TrueType)")),
-              QStringLiteral("isocpeur.ttf"));
-    EXPECT_FALSE(sys::readRegistry(sys::RegRoot::CurrentUser, path, QStringLiteral("ISOCPEUR (TrueType)")));
-    EXPECT_FALSE(sys::readSetting(QStringLiteral("Velto"), QStringLiteral("Settings"), QStringLiteral("ISOCPEUR (TrueType)")));
+    EXPECT_EQ(
+        sys::readRegistry(sys::RegRoot::LocalMachine, path, QStringLiteral("ISOCPEUR (TrueType)")),
+        QStringLiteral("isocpeur.ttf"));
+    EXPECT_FALSE(
+        sys::readRegistry(sys::RegRoot::CurrentUser, path, QStringLiteral("ISOCPEUR (TrueType)")));
+    EXPECT_FALSE(sys::readSetting(QStringLiteral("Velto"), QStringLiteral("Settings"),
+                                  QStringLiteral("ISOCPEUR (TrueType)")));
 }
 
 TEST(SettingsStore, UnwritableStoreReportsAnError)
@@ -67,8 +79,8 @@ TEST(SettingsStore, UnwritableStoreReportsAnError)
     f.close();
     sys::setSettingsFolder(blocker);
     sys::StoreError error;
-    EXPECT_FALSE(sys::writeSetting(QStringLiteral("Velto"), QStringLiteral("Settings"), QStringLiteral("K"),
-                                   QStringLiteral("v"), &error));
+    EXPECT_FALSE(sys::writeSetting(QStringLiteral("Velto"), QStringLiteral("Settings"),
+                                   QStringLiteral("K"), QStringLiteral("v"), &error));
     sys::setSettingsFolder(QString());
     EXPECT_NE(error.number, 0);
     EXPECT_FALSE(error.description.isEmpty());
@@ -86,7 +98,8 @@ TEST(Workstation, NamesHaveNoTrailingBlanksOrNul)
 TEST(Workstation, NothingRegisteredAndVersionText)
 {
     EXPECT_EQ(sys::WindowsFolder(), QString());
-    EXPECT_EQ(sys::RegisteredServerPath(QStringLiteral("ThumbnailViewer.DispThumbnailViewer")), QString());
+    EXPECT_EQ(sys::RegisteredServerPath(QStringLiteral("ThumbnailViewer.DispThumbnailViewer")),
+              QString());
     const QString v = sys::OsVersionText();
     EXPECT_TRUE(v.contains(QStringLiteral(" (build:"))) << v.toStdString();
     EXPECT_TRUE(v.endsWith(QLatin1Char(')')));
@@ -164,9 +177,13 @@ TEST(FileDialog, ResponderAnswersAndFiltersReadAsQtReadsThem)
 
 TEST(ComboFit, DropWidthRules)
 {
-    struct Case { int needed, given; bool image; int width; };
+    struct Case {
+        int needed, given;
+        bool image;
+        int width;
+    };
     const Case cases[] = {
-        {250, 0, true, 250},    {250, 0, false, 250},   {250, -15, false, 250},
+        {250, 0, true, 250},    {250, 0, false, 250},    {250, -15, false, 250},
         {250, 3000, true, 197}, {150, 3000, false, 150}, {250, 3000, false, 197},
         {250, 1500, true, 97},
     };
@@ -196,7 +213,8 @@ TEST(ComboFit, WidthFitsTheWidestItemAndArmsTheTimer)
     sys::FitDropWidth(&window, combo, &timer, 0, false);
     EXPECT_EQ(combo->view()->minimumWidth(), 80); // no items: the combo's own width
     combo->addItems({QStringLiteral("короткий"), QStringLiteral("очень длинный текст пункта")});
-    const int widest = QFontMetrics(window.font()).horizontalAdvance(QStringLiteral("очень длинный текст пункта"));
+    const int widest =
+        QFontMetrics(window.font()).horizontalAdvance(QStringLiteral("очень длинный текст пункта"));
     sys::FitDropWidth(&window, combo, &timer, 0, false);
     EXPECT_EQ(combo->view()->minimumWidth(), widest + 50);
     EXPECT_TRUE(timer.isActive());

@@ -1,0 +1,192 @@
+#include "cad/FramePicker.h"
+
+#include <gtest/gtest.h>
+
+using namespace velto::frame;
+
+namespace {
+
+QString S(const QString& format)
+{
+    QString to = format;
+    NextSmaller(format, to);
+    return to;
+}
+
+} // namespace
+
+TEST(FramePicker, ScaleTableTurnsLandscapeExceptA5)
+{
+    struct Case { const char* key; float w, h; };
+    const Case cases[] = {
+        {"A4v", 70, 100},   {"A4h", 100, 70},   {"A0v", 280, 400}, {"A0h", 400, 280},
+        {"A5v", 70, 50},    {"A5h", 70, 50},    {"A4x9v", 100, 630}, {"A4x9h", 630, 100},
+        {"A0x3h", 840, 400}, {"A3x4v", 140, 400},
+        // Any other key, including other cases and a key without orientation, gives nothing.
+        {"a4v", 0, 0}, {"A4V", 0, 0}, {"A4", 0, 0}, {"A6v", 0, 0}, {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(FrameWidth(QString::fromLatin1(c.key)), c.w) << c.key;
+        EXPECT_FLOAT_EQ(FrameHeight(QString::fromLatin1(c.key)), c.h) << c.key;
+    }
+}
+
+TEST(FramePicker, WindowSizeGroupsInOrder)
+{
+    struct Case { const char* key; bool sized; int w, h; };
+    const Case cases[] = {
+        {"A0v", true, 12900, 15200},  {"A0x2h", true, 12900, 15200}, {"A1x3v", true, 12900, 15200},
+        {"A4x5h", true, 12900, 15200}, {"A3x7v", true, 12900, 15200}, {"A2x3h", true, 12900, 15200},
+        {"A1v", true, 8700, 11000},   {"A4x4h", true, 8700, 11000},  {"A3x3v", true, 8700, 11000},
+        {"A2h", true, 6500, 8800},    {"A4x3v", true, 6500, 8800},
+        {"A3h", true, 4500, 6800},    {"A3v", true, 4500, 6800},
+        {"A4v", false, 0, 0},         {"A5h", false, 0, 0},          {"A4x6v", false, 0, 0},
+        {"A4x9h", false, 0, 0},       {"A3H", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(WindowSizeForKey(QString::fromLatin1(c.key), w, h), c.sized) << c.key;
+        EXPECT_EQ(w, c.w) << c.key;
+        EXPECT_EQ(h, c.h) << c.key;
+    }
+}
+
+TEST(FramePicker, OrientationTextNamesA5Portrait)
+{
+    EXPECT_EQ(OrientationText("A3", "v"), QStringLiteral("Портрет  A3"));
+    EXPECT_EQ(OrientationText("A4x3", "h"), QStringLiteral("Альбом  A4x3"));
+    EXPECT_EQ(OrientationText("A5", "h"), QStringLiteral("Портрет  A5"));
+    EXPECT_EQ(OrientationText("A5", "v"), QStringLiteral("Портрет  A5"));
+    EXPECT_EQ(OrientationText("A3", "H"), QString());
+    EXPECT_EQ(OrientationText("A3", ""), QString());
+    EXPECT_EQ(OrientationText("", "v"), QString());
+}
+
+TEST(FramePicker, TransitionTables)
+{
+    // Longer multiples stop at the longest of each row.
+    EXPECT_EQ(LongerMultiple("A3"), "A4x3");
+    EXPECT_EQ(LongerMultiple("A4x8"), "A4x9");
+    for (const char* last : {"A0x3", "A1x4", "A2x5", "A3x7", "A4x9", "A4", "A5"})
+        EXPECT_EQ(LongerMultiple(last), last) << last;
+    EXPECT_EQ(LongerMultipleUpwards("A5"), "A4");
+    EXPECT_EQ(LongerMultipleUpwards("A0x2"), "A0x3");
+
+    QString f = "A0", o = "v";
+    NextLarger(f, o);
+    EXPECT_EQ(f + o, "A0x2h");
+    f = "A4", o = "h";
+    NextLarger(f, o);
+    EXPECT_EQ(f + o, "A3v");
+    f = "A4x3", o = "v";
+    NextLarger(f, o);
+    EXPECT_EQ(f + o, "A4x3v") << "a format without a larger one keeps its orientation too";
+
+    EXPECT_EQ(S("A5"), "A5");
+    EXPECT_EQ(S("A1x3"), "A0");
+    EXPECT_EQ(S("A2x3"), "A1");
+    EXPECT_EQ(S("A4x3"), "A3");
+    EXPECT_EQ(S("A4x9"), "A4x8");
+    QString untouched = "keep";
+    EXPECT_FALSE(NextSmaller("A6", untouched));
+    EXPECT_EQ(untouched, "keep");
+}
+
+TEST(FramePicker, RegionsAroundThePicture)
+{
+    // Picture at left 100, top 50, height 70.
+    EXPECT_EQ(RegionOf(10, 60, 100, 50, 70), Region::Left);
+    EXPECT_EQ(RegionOf(10, 10, 100, 50, 70), Region::UpperLeft);
+    EXPECT_EQ(RegionOf(150, 10, 100, 50, 70), Region::Above);
+    EXPECT_EQ(RegionOf(150, 60, 100, 50, 70), Region::Elsewhere) << "on the picture";
+    EXPECT_EQ(RegionOf(100, 10, 100, 50, 70), Region::Elsewhere) << "X = L";
+    EXPECT_EQ(RegionOf(10, 50, 100, 50, 70), Region::Elsewhere) << "Y = T on the left";
+    EXPECT_EQ(RegionOf(10, 130, 100, 50, 70), Region::Elsewhere) << "below the picture";
+}
+
+TEST(FramePicker, GestureSequences)
+{
+    struct Step { Region region; bool onPicture; const char* expected; };
+    struct Case { const char* start; std::vector<Step> steps; };
+    const Case cases[] = {
+        // A0 portrait: upper left gives A0x2 landscape; on the picture A0, still landscape.
+        {"A0v", {{Region::UpperLeft, false, "A0x2h"}, {Region::Elsewhere, true, "A0h"}}},
+        // A4 portrait: left turns it, left again has no longer multiple, above turns it back,
+        // above once more has no longer multiple.
+        {"A4v", {{Region::Left, false, "A4h"}, {Region::Left, false, "A4h"},
+                 {Region::Above, false, "A4v"}, {Region::Above, false, "A4v"}}},
+        {"A5v", {{Region::Above, false, "A4v"}}},
+        {"A4x9v", {{Region::Above, false, "A4x9v"}, {Region::Elsewhere, true, "A4x8v"}}},
+        {"A4h", {{Region::Elsewhere, true, "A5h"}}},
+        {"A3h", {{Region::Left, false, "A4x3h"}, {Region::Left, false, "A4x4h"}}},
+    };
+    for (const Case& c : cases) {
+        QString key = QString::fromLatin1(c.start);
+        QString f = key.left(key.size() - 1), o = key.right(1);
+        for (const Step& s : c.steps) {
+            if (s.onPicture) NextSmaller(f, f);
+            else ApplyRegion(s.region, f, o);
+            EXPECT_EQ(f + o, QString::fromLatin1(s.expected)) << c.start;
+        }
+    }
+}
+
+TEST(FramePicker, DefinitionNameFromTexts)
+{
+    Choice c{"x", "h", "2"};
+    ChoiceFromTexts("Формат A3x4", "Портрет  A3x4", "Лист 1", c);
+    EXPECT_EQ(DefinitionName(c), "ESKD_A3x4v1");
+
+    // A5 reached from A4 landscape reads as portrait.
+    c = {"A5", "h", "1"};
+    ChoiceFromTexts("Формат A5", OrientationText("A5", "h"), "Лист 1", c);
+    EXPECT_EQ(DefinitionName(c), "ESKD_A5v1");
+
+    // Texts that name nothing leave the fields; a label without a blank is taken whole.
+    c = {"A1", "h", "2"};
+    ChoiceFromTexts("A2", "", "Лист", c);
+    EXPECT_EQ(c, (Choice{"A2", "h", "2"}));
+    ChoiceFromTexts("Формат A4", "Альбом  A4", "Лист 2", c);
+    EXPECT_EQ(c, (Choice{"A4", "h", "2"}));
+}
+
+TEST(FramePicker, RecognisedNames)
+{
+    struct Case { const char* name; bool ok; const char* format; const char* orient; const char* kind; const char* shortName; };
+    const Case cases[] = {
+        {"ESKD_A4x3H2", true, "A4x3", "h", "2", "A4x3H2"},
+        {"ESKD_A3h1", true, "A3", "h", "1", "A3h1"},
+        {"ESKD_A0V2", true, "A0", "v", "2", "A0V2"},
+        {"ESKD_A5v1", true, "A5", "v", "1", "A5v1"},
+        {"ESKD_A5h1", false, "", "", "", ""},
+        {"eskd_A3h1", false, "", "", "", ""},
+        {"ESKD_A3x1h1", false, "", "", "", ""},
+        {"ESKD_A3h3", false, "", "", "", ""},
+        {"ESKD_A4x3h12", false, "", "", "", ""},
+        {"", false, "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        Choice choice{"keep", "keep", "keep"};
+        QString shortName = "keep";
+        ASSERT_EQ(ChoiceFromName(QString::fromLatin1(c.name), choice, shortName), c.ok) << c.name;
+        EXPECT_EQ(IsRecognisedName(QString::fromLatin1(c.name)), c.ok) << c.name;
+        if (!c.ok) {
+            EXPECT_EQ(choice, (Choice{"keep", "keep", "keep"}));
+            continue;
+        }
+        EXPECT_EQ(choice, (Choice{c.format, c.orient, c.kind})) << c.name;
+        EXPECT_EQ(shortName, QString::fromLatin1(c.shortName));
+    }
+    EXPECT_EQ(DefaultChoice(), (Choice{"A3", "h", "1"}));
+}
+
+TEST(FramePicker, SheetChoiceLists)
+{
+    const QStringList words{"Текущий", "Первый", "Последний"};
+    EXPECT_EQ(SheetChoiceItems(3, false), words + QStringList({"1", "2", "3"}));
+    EXPECT_EQ(SheetChoiceItems(3, true), words + QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(SheetChoiceItems(0, false), words);
+    EXPECT_EQ(SheetChoiceItems(0, true), words + QStringList({"1"}));
+    EXPECT_EQ(SheetChoiceSelection(true, 0), 2);
+    EXPECT_EQ(SheetChoiceSelection(false, 0), 0);
+}

@@ -1,7 +1,7 @@
 #include "cad/CommonMCAD.h"
 
 #include "core/Context.h"
-#include "cad/CoreShim.h"
+#include "core/Messages.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Numbers.h"

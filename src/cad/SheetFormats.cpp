@@ -1,6 +1,6 @@
 #include "cad/SheetFormats.h"
 
-#include "cad/CoreShim.h"
+#include "core/Messages.h"
 
 #include <cmath>
 

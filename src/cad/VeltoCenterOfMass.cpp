@@ -3,8 +3,9 @@
 
 #include "cad/clsVelto.h"
 
-#include "cad/CoreShim.h"
+#include "core/Messages.h"
 #include "cad/frmStatus.h"
+#include "platform/widgets/MessageService.h"
 
 #include <QCoreApplication>
 #include <optional>

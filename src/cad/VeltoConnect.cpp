@@ -4,7 +4,7 @@
 #include "cad/clsVelto.h"
 
 #include "cad/CommonMCAD.h"
-#include "cad/CoreShim.h"
+#include "core/Messages.h"
 #include "cad/SheetFormats.h"
 #include "platform/runtime/Error.h"
 

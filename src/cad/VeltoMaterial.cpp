@@ -3,7 +3,7 @@
 #include "cad/clsVelto.h"
 
 #include "cad/CommonMCAD.h"
-#include "cad/CoreShim.h"
+#include "core/Messages.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Numbers.h"
 

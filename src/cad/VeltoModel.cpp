@@ -4,25 +4,11 @@
 
 #include "cad/CommonMCAD.h"
 #include "core/Context.h"
+#include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
 
 namespace {
-
-// A user-defined property name the program may read or write: no blank, a Latin or Cyrillic
-// letter first, then letters, digits and "_", at most 31 characters.
-bool validParamName(const QString& name)
-{
-    if (name.isEmpty() || name.size() > 31) return false;
-    const QString up = name.toUpper();
-    auto letter = [](QChar c) {
-        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QChar(0x0410) && c <= QChar(0x042F));
-    };
-    if (!letter(up[0])) return false;
-    for (QChar c : up)
-        if (!letter(c) && !c.isDigit() && c != QLatin1Char('_')) return false;
-    return true;
-}
 
 std::shared_ptr<cadm::PropertySet> userSet(const cadm::Document& doc)
 {
@@ -147,7 +133,7 @@ void clsVelto::CustomPropertiesToModel(const Doc& model)
     bool changed = false;
     for (qsizetype row = 0; row < table[0].size(); ++row) {
         const QString name = table[0][row];
-        if (name.isEmpty() || !validParamName(name)) continue;
+        if (name.isEmpty() || !velto::ValidateParamName(name, false)) continue;
         while (table[2].size() <= row) table[2].append(QString());
         if (table[2][row].isEmpty()) table[2][row] = QStringLiteral(" ");
         if (cadm::Property* p = set->ItemByName(name)) p->value = table[2][row];
@@ -167,7 +153,7 @@ void clsVelto::ParametersFromModel(const Doc& model)
         while (table[2].size() <= row) table[2].append(QString());
         table[2][row].clear();
         const QString name = table[0][row];
-        if (!validParamName(name)) continue;
+        if (!velto::ValidateParamName(name, false)) continue;
         if (const cadm::Property* p = set->ItemByName(name)) {
             QString value = rt::Trim(p->value.toString());
             QString unused;

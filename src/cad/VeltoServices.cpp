@@ -3,7 +3,8 @@
 
 #include "cad/clsVelto.h"
 
-#include "cad/CoreShim.h"
+#include "core/FileHelpers.h"
+#include "core/Messages.h"
 #include "platform/cadmodel/DocumentFile.h"
 #include "platform/runtime/Error.h"
 
@@ -13,21 +14,11 @@
 
 namespace {
 
-bool folderExists(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
-
-bool fileExists(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
 QString addInsUnder(const QString& base)
 {
     if (base.isEmpty()) return QString();
     const QString folder = QDir::cleanPath(base) + QStringLiteral("/Addins");
-    return folderExists(folder) ? folder : QString();
+    return velto::FolderExists(folder) ? folder : QString();
 }
 
 } // namespace
@@ -92,8 +83,8 @@ QString clsVelto::ActiveProject()
     cadm::DocumentServer server;
     const QString full = server.fileLocations().activeProject;
     server.Close();
-    if (full.isEmpty() || !fileExists(full)) return QString();
-    QString name = QFileInfo(full).fileName();
+    QString name;
+    if (full.isEmpty() || !velto::FileExists(full, &name)) return QString();
     name.replace(QStringLiteral(".ipj"), QString(), Qt::CaseInsensitive);
     return name;
 }
@@ -114,8 +105,8 @@ QString clsVelto::DrawingTemplatePath()
     QString folder = mAipApp->fileLocations.templatesFolder;
     if (folder.isEmpty()) return QString();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    if (fileExists(folder + QStringLiteral("Обычный.idw"))) return folder + QStringLiteral("Обычный.idw");
-    if (fileExists(folder + QStringLiteral("Standard.idw"))) return folder + QStringLiteral("Standard.idw");
+    if (velto::FileExists(folder + QStringLiteral("Обычный.idw"))) return folder + QStringLiteral("Обычный.idw");
+    if (velto::FileExists(folder + QStringLiteral("Standard.idw"))) return folder + QStringLiteral("Standard.idw");
     return QString();
 }
 

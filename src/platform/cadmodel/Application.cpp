@@ -206,8 +206,13 @@ std::shared_ptr<Document> Application::ItemByName(const QString& fullFileName) c
 std::shared_ptr<Document> Application::loadReference(const QString& path)
 {
     if (auto d = m_byPath.value(path)) return d;
-    if (!QFileInfo::exists(path)) return nullptr; // an unresolved reference: the CAD keeps going
-    auto doc = readDocument(path);
+    std::shared_ptr<Document> doc;
+    try {
+        doc = readDocument(path);
+    } catch (const rt::Error&) {
+        if (!QFileInfo::exists(path)) return nullptr; // an unresolved reference: the CAD keeps going
+        throw;
+    }
     doc->visible = false;
     m_documents.push_back(doc);
     m_byPath.insert(doc->fullFileName, doc);

@@ -219,73 +219,94 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
 {
     auto d = std::make_shared<ComponentDefinition>();
     d->type = defType;
-    d->bomStructure = integer(c, QLatin1String("bomStructure"), kNormalBOMStructure);
-    d->volume = num(c, QLatin1String("volume"));
-    d->area = num(c, QLatin1String("area"));
-    d->centerOfMass = point3(c, QLatin1String("centerOfMass"));
-    d->materialName = str(c, QLatin1String("material"));
-    for (const QJsonValue& mv : arr(c, QLatin1String("materials"))) {
+    // One pass over the keys present: most of the optional ones are absent from a part.
+    QJsonArray occs, materials;
+    bool any = false;
+    for (auto it = c.constBegin(); it != c.constEnd(); ++it) {
+        const QString key = it.key();
+        if (key == QLatin1String("bomStructure")) d->bomStructure = integer(c, QLatin1String("bomStructure"), kNormalBOMStructure);
+        else if (key == QLatin1String("volume")) d->volume = num(c, QLatin1String("volume"));
+        else if (key == QLatin1String("area")) d->area = num(c, QLatin1String("area"));
+        else if (key == QLatin1String("centerOfMass")) d->centerOfMass = point3(c, QLatin1String("centerOfMass"));
+        else if (key == QLatin1String("material")) d->materialName = str(c, QLatin1String("material"));
+        else if (key == QLatin1String("materials")) materials = arr(c, QLatin1String("materials"));
+        else if (key == QLatin1String("occurrences")) occs = arr(c, QLatin1String("occurrences"));
+        else any = true; // the rarer keys are read below
+    }
+    for (const QJsonValue& mv : materials) {
         QJsonObject mo = obj(mv, QLatin1String("materials"));
         d->materials.push_back({str(mo, QLatin1String("name")), num(mo, QLatin1String("density"))});
     }
-    d->baseComponentFile = path(c, QLatin1String("baseComponent"));
-    d->baseComponentLinked = flag(c, QLatin1String("baseComponentLinked"), true);
-    d->isiPartMember = flag(c, QLatin1String("iPartMember"), false);
-    d->isiPartFactory = flag(c, QLatin1String("iPartFactory"), false);
-    d->isiAssemblyMember = flag(c, QLatin1String("iAssemblyMember"), false);
-    d->isiAssemblyFactory = flag(c, QLatin1String("iAssemblyFactory"), false);
-    d->virtualQuantity = str(c, QLatin1String("quantity"));
+    if (any) {
+        d->baseComponentFile = path(c, QLatin1String("baseComponent"));
+        d->baseComponentLinked = flag(c, QLatin1String("baseComponentLinked"), true);
+        d->isiPartMember = flag(c, QLatin1String("iPartMember"), false);
+        d->isiPartFactory = flag(c, QLatin1String("iPartFactory"), false);
+        d->isiAssemblyMember = flag(c, QLatin1String("iAssemblyMember"), false);
+        d->isiAssemblyFactory = flag(c, QLatin1String("iAssemblyFactory"), false);
+        d->virtualQuantity = str(c, QLatin1String("quantity"));
+    }
 
-    const QJsonArray occs = arr(c, QLatin1String("occurrences"));
     d->occurrences.reserve(size_t(occs.size()));
     for (const QJsonValue& ov : occs) {
         QJsonObject oo = obj(ov, QLatin1String("occurrences"));
         auto o = std::make_shared<Occurrence>();
-        o->name = str(oo, QLatin1String("name"));
-        o->referencedFile = path(oo, QLatin1String("file"));
-        o->bomStructure = integer(oo, QLatin1String("bomStructure"), kDefaultBOMStructure);
-        o->visible = flag(oo, QLatin1String("visible"), true);
-        o->suppressed = flag(oo, QLatin1String("suppressed"), false);
-        o->position = point3(oo, QLatin1String("position"));
-        o->attributeSets = attributeSets(oo);
-        QJsonValue vv = oo.value(QLatin1String("virtual"));
-        if (vv.isObject()) {
-            QJsonObject vo = vv.toObject();
-            o->virtualDefinition = definition(vo, kVirtualComponentDefinitionObject);
+        // One pass over the keys: assemblies hold many occurrences, each with few keys.
+        QJsonObject virt;
+        for (auto it = oo.constBegin(); it != oo.constEnd(); ++it) {
+            const QString key = it.key();
+            if (key == QLatin1String("name")) {
+                if (!it.value().isString()) fail(QStringLiteral("поле \"name\" должно быть текстом"));
+                o->name = it.value().toString();
+            } else if (key == QLatin1String("file")) {
+                if (!it.value().isString()) fail(QStringLiteral("поле \"file\" должно быть текстом"));
+                o->referencedFile = resolvePath(folder, it.value().toString());
+            }
+            else if (key == QLatin1String("bomStructure")) o->bomStructure = integer(oo, QLatin1String("bomStructure"), kDefaultBOMStructure);
+            else if (key == QLatin1String("visible")) o->visible = flag(oo, QLatin1String("visible"), true);
+            else if (key == QLatin1String("suppressed")) o->suppressed = flag(oo, QLatin1String("suppressed"), false);
+            else if (key == QLatin1String("position")) o->position = point3(oo, QLatin1String("position"));
+            else if (key == QLatin1String("attributeSets")) o->attributeSets = attributeSets(oo);
+            else if (key == QLatin1String("virtual")) virt = obj(it.value(), QLatin1String("virtual"));
+        }
+        if (!virt.isEmpty()) {
+            o->virtualDefinition = definition(virt, kVirtualComponentDefinitionObject);
             o->virtualDefinition->virtualProperties = std::make_shared<PropertySets>(PropertySets::standard());
-            propertySets(vo, *o->virtualDefinition->virtualProperties);
+            propertySets(virt, *o->virtualDefinition->virtualProperties);
         } else if (o->referencedFile.isEmpty()) {
             fail(QStringLiteral("у компонента \"%1\" не указан файл").arg(o->name));
         }
         d->occurrences.push_back(std::move(o));
     }
-    for (const QJsonValue& fv : arr(c, QLatin1String("browserFolders"))) {
-        QJsonObject fo = obj(fv, QLatin1String("browserFolders"));
-        d->browserFolders.push_back({str(fo, QLatin1String("name")), strings(fo, QLatin1String("occurrences"))});
-    }
-    for (const QJsonValue& bv : arr(c, QLatin1String("bomViews"))) {
-        QJsonObject bo = obj(bv, QLatin1String("bomViews"));
-        BOMView view;
-        view.name = str(bo, QLatin1String("name"));
-        view.viewType = integer(bo, QLatin1String("viewType"), kModelDataBOMViewType);
-        for (const QJsonValue& rv : arr(bo, QLatin1String("rows"))) {
-            QJsonObject ro = obj(rv, QLatin1String("rows"));
-            view.rows.push_back({paths(ro, QLatin1String("files")), str(ro, QLatin1String("itemNumber")),
-                                 str(ro, QLatin1String("quantity"))});
+    if (any) {
+        for (const QJsonValue& fv : arr(c, QLatin1String("browserFolders"))) {
+            QJsonObject fo = obj(fv, QLatin1String("browserFolders"));
+            d->browserFolders.push_back({str(fo, QLatin1String("name")), strings(fo, QLatin1String("occurrences"))});
         }
-        d->bomViews.push_back(std::move(view));
+        for (const QJsonValue& bv : arr(c, QLatin1String("bomViews"))) {
+            QJsonObject bo = obj(bv, QLatin1String("bomViews"));
+            BOMView view;
+            view.name = str(bo, QLatin1String("name"));
+            view.viewType = integer(bo, QLatin1String("viewType"), kModelDataBOMViewType);
+            for (const QJsonValue& rv : arr(bo, QLatin1String("rows"))) {
+                QJsonObject ro = obj(rv, QLatin1String("rows"));
+                view.rows.push_back({paths(ro, QLatin1String("files")), str(ro, QLatin1String("itemNumber")),
+                                     str(ro, QLatin1String("quantity"))});
+            }
+            d->bomViews.push_back(std::move(view));
+        }
+        for (const QJsonValue& wv : arr(c, QLatin1String("workPoints"))) {
+            QJsonObject wo = obj(wv, QLatin1String("workPoints"));
+            auto w = std::make_shared<WorkPoint>();
+            w->name = str(wo, QLatin1String("name"));
+            w->point = point3(wo, QLatin1String("point"));
+            w->visible = flag(wo, QLatin1String("visible"), true);
+            w->grounded = flag(wo, QLatin1String("grounded"), false);
+            w->attributeSets = attributeSets(wo);
+            d->workPoints.push_back(w);
+        }
+        d->attributeSets = attributeSets(c);
     }
-    for (const QJsonValue& wv : arr(c, QLatin1String("workPoints"))) {
-        QJsonObject wo = obj(wv, QLatin1String("workPoints"));
-        auto w = std::make_shared<WorkPoint>();
-        w->name = str(wo, QLatin1String("name"));
-        w->point = point3(wo, QLatin1String("point"));
-        w->visible = flag(wo, QLatin1String("visible"), true);
-        w->grounded = flag(wo, QLatin1String("grounded"), false);
-        w->attributeSets = attributeSets(wo);
-        d->workPoints.push_back(w);
-    }
-    d->attributeSets = attributeSets(c);
     return d;
 }
 
@@ -729,6 +750,12 @@ QString extensionOfType(int type)
 
 QString resolvePath(const QString& folder, const QString& reference)
 {
+    // The common case, a plain name or sub-path below the folder, needs no cleaning.
+    if (!reference.startsWith(QLatin1Char('/')) && !reference.contains(QLatin1Char('\\')) &&
+        !reference.contains(QLatin1String("./")) && !reference.contains(QLatin1String("//")) &&
+        !reference.startsWith(QLatin1Char('.')) && !reference.endsWith(QLatin1Char('.')) &&
+        !reference.contains(QLatin1Char(':')) && !folder.endsWith(QLatin1Char('/')))
+        return folder + QLatin1Char('/') + reference;
     QString ref = reference;
     ref.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QDir::isAbsolutePath(ref)) return QDir::cleanPath(ref);

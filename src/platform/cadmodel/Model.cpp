@@ -54,7 +54,7 @@ std::shared_ptr<PropertySet> makeSet(const QString& name, const char* id, const 
     set->internalName = QString::fromLatin1(id);
     set->properties.reserve(names.size());
     int n = 1;
-    for (const QString& p : names) set->properties.push_back({p, QString(), n++});
+    for (const QString& p : names) set->properties.push_back({p, QVariant(), n++});
     return set;
 }
 
@@ -161,14 +161,21 @@ Property& PropertySet::Add(const QVariant& value, const QString& propName)
 
 PropertySets PropertySets::standard()
 {
+    // Built once; every document gets its own deep copy.
+    static const PropertySets prototype = [] {
+        PropertySets s;
+        s.sets.push_back(makeSet(QStringLiteral("Summary Information"), kSummaryInformationId, summaryNames()));
+        s.sets.push_back(makeSet(QStringLiteral("Document Summary Information"),
+                                 kDocumentSummaryInformationId, documentSummaryNames()));
+        s.sets.push_back(makeSet(QStringLiteral("Design Tracking Properties"),
+                                 kDesignTrackingPropertiesId, designTrackingNames()));
+        s.sets.push_back(makeSet(QStringLiteral("Inventor User Defined Properties"),
+                                 kUserDefinedPropertiesId, {}));
+        return s;
+    }();
     PropertySets s;
-    s.sets.push_back(makeSet(QStringLiteral("Summary Information"), kSummaryInformationId, summaryNames()));
-    s.sets.push_back(makeSet(QStringLiteral("Document Summary Information"),
-                             kDocumentSummaryInformationId, documentSummaryNames()));
-    s.sets.push_back(makeSet(QStringLiteral("Design Tracking Properties"),
-                             kDesignTrackingPropertiesId, designTrackingNames()));
-    s.sets.push_back(makeSet(QStringLiteral("Inventor User Defined Properties"),
-                             kUserDefinedPropertiesId, {}));
+    s.sets.reserve(prototype.sets.size());
+    for (const auto& set : prototype.sets) s.sets.push_back(std::make_shared<PropertySet>(*set));
     return s;
 }
 

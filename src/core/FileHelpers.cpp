@@ -36,9 +36,15 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-bool FolderExists(const QString& path, QString* foundName) { return exactExists(path, foundName); }
+bool FolderExists(const QString& path, QString* foundName)
+{
+    return exactExists(path, foundName);
+}
 
-bool FileExists(const QString& path, QString* foundName) { return exactExists(path, foundName); }
+bool FileExists(const QString& path, QString* foundName)
+{
+    return exactExists(path, foundName);
+}
 
 bool RemoveFile(const QString& path)
 {
@@ -67,8 +73,8 @@ QString EnsureWritableFile(const QString& path)
         QFile f(p);
         if (!f.open(QIODevice::ReadWrite)) {
             ProgramMsgBox(kCannotWrite + kCrLf + path);
-            ProgramMsgBox(QStringLiteral("Если файл открыт Вами или другим пользователем,") + kCrLf
-                          + QStringLiteral("сначала закройте его"));
+            ProgramMsgBox(QStringLiteral("Если файл открыт Вами или другим пользователем,") +
+                          kCrLf + QStringLiteral("сначала закройте его"));
             return QString();
         }
         return path;

@@ -15,8 +15,8 @@ namespace velto {
 QString ProgramTitle()
 {
     const Context& c = ctx();
-    return c.AppTitle + QLatin1Char(' ') + QString::number(c.VersionMajor) + QLatin1Char('.')
-           + QStringLiteral("%1").arg(c.VersionMinor, 2, 10, QLatin1Char('0'));
+    return c.AppTitle + QLatin1Char(' ') + QString::number(c.VersionMajor) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(c.VersionMinor, 2, 10, QLatin1Char('0'));
 }
 
 int ProgramMsgBox(const QString& text, int style)
@@ -24,19 +24,34 @@ int ProgramMsgBox(const QString& text, int style)
     return wid::MsgBox(text, style + wid::mb::Exclamation, ProgramTitle());
 }
 
-int AppMsgBox(const QString& text, int style) { return wid::MsgBox(text, style, ctx().AppTitle); }
+int AppMsgBox(const QString& text, int style)
+{
+    return wid::MsgBox(text, style, ctx().AppTitle);
+}
 
-int WarningBox(const QString& text) { return AppMsgBox(text, wid::mb::Exclamation); }
+int WarningBox(const QString& text)
+{
+    return AppMsgBox(text, wid::mb::Exclamation);
+}
 
-int PlainBox(const QString& text) { return AppMsgBox(text, wid::mb::OK); }
+int PlainBox(const QString& text)
+{
+    return AppMsgBox(text, wid::mb::OK);
+}
 
 void ReportFailure(const QString& operation, const QString& description, FailureBox box)
 {
     const QString text = operation + QStringLiteral(": ") + description;
     switch (box) {
-    case FailureBox::Program: ProgramMsgBox(text, wid::mb::OK); break;
-    case FailureBox::Warning: WarningBox(text); break;
-    case FailureBox::Plain: PlainBox(text); break;
+    case FailureBox::Program:
+        ProgramMsgBox(text, wid::mb::OK);
+        break;
+    case FailureBox::Warning:
+        WarningBox(text);
+        break;
+    case FailureBox::Plain:
+        PlainBox(text);
+        break;
     }
 }
 

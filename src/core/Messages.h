@@ -3,7 +3,9 @@
 #include <QString>
 #include <exception>
 
-namespace wid { class StatusPanel; }
+namespace wid {
+class StatusPanel;
+}
 
 namespace velto {
 

@@ -5,7 +5,10 @@
 namespace velto {
 
 namespace {
-bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
 
 qsizetype lastSeparator(const QString& s, qsizetype before)
 {
@@ -26,9 +29,11 @@ QString PathCombine(const QString& folder, const QString& name)
 {
     if (folder.isEmpty() || name.isEmpty()) return QString();
     qsizetype end = folder.size();
-    while (end > 0 && isSeparator(folder[end - 1])) --end;
+    while (end > 0 && isSeparator(folder[end - 1]))
+        --end;
     qsizetype start = 0;
-    while (start < name.size() && isSeparator(name[start])) ++start;
+    while (start < name.size() && isSeparator(name[start]))
+        ++start;
     if (end == 0 || start == name.size()) return QString();
     return NativePath(folder.left(end) + QLatin1Char('/') + name.mid(start));
 }

@@ -22,7 +22,8 @@ const QString kTwoBlanks = QStringLiteral("  ");
 
 void collapseRuns(QString& s)
 {
-    while (s.contains(kTwoBlanks)) s.replace(kTwoBlanks, kBlank);
+    while (s.contains(kTwoBlanks))
+        s.replace(kTwoBlanks, kBlank);
 }
 } // namespace
 
@@ -71,9 +72,12 @@ void NormalizeHyphens(QString& text)
 QString CleanLineBreaks(const QString& text, const QString& separator)
 {
     QString s = text;
-    if (s.contains(kBlank + kCrLf)) s.replace(kBlank + kCrLf, separator);
-    else if (s.contains(kCrLf + kBlank)) s.replace(kCrLf + kBlank, separator);
-    while (s.contains(kCrLf + kCrLf)) s.replace(kCrLf + kCrLf, kCrLf);
+    if (s.contains(kBlank + kCrLf))
+        s.replace(kBlank + kCrLf, separator);
+    else if (s.contains(kCrLf + kBlank))
+        s.replace(kCrLf + kBlank, separator);
+    while (s.contains(kCrLf + kCrLf))
+        s.replace(kCrLf + kCrLf, kCrLf);
     if (s.startsWith(kCrLf)) s.remove(0, 2);
     if (s.endsWith(kCrLf)) s.chop(2);
     return s;
@@ -89,8 +93,8 @@ QString StripKg(const QString& text)
 QString ObozWithExecution(const QString& oboz, const QString& execution)
 {
     if (oboz.isEmpty()) return QString();
-    if (execution.isEmpty() || execution == QLatin1String("000")
-        || execution == QLatin1String("00") || execution == QLatin1String("00.00"))
+    if (execution.isEmpty() || execution == QLatin1String("000") ||
+        execution == QLatin1String("00") || execution == QLatin1String("00.00"))
         return oboz;
     return oboz + QLatin1Char('-') + execution;
 }
@@ -121,7 +125,8 @@ bool SplitStandardLines(const QString& text, QString& line1, QString& line2, QSt
     const qsizetype b = t.indexOf(kCrLf, a + 2);
     if (b < 0) return false;
     const QString p1 = t.left(a), p2 = t.mid(a + 2, b - a - 2), p3 = t.mid(b + 2);
-    if (p1.isEmpty() || !p2.contains(QStringLiteral("ГОСТ")) || !p3.contains(QStringLiteral("ГОСТ")))
+    if (p1.isEmpty() || !p2.contains(QStringLiteral("ГОСТ")) ||
+        !p3.contains(QStringLiteral("ГОСТ")))
         return false;
     line1 = Trim(p1);
     line2 = Trim(p2);
@@ -143,7 +148,10 @@ QString SplitOboz(QString& oboz, QString& base, QString& execution, QString& doc
     };
     bool hasExecution = false;
     for (const char* p : patterns)
-        if (Like(oboz, QString::fromUtf8(p))) { hasExecution = true; break; }
+        if (Like(oboz, QString::fromUtf8(p))) {
+            hasExecution = true;
+            break;
+        }
     if (hasExecution) {
         const QString head = b > 0 ? Left(oboz, b - 1) : oboz;
         int p = InStrRev(head, QStringLiteral("-"));
@@ -168,13 +176,14 @@ QString SplitOboz(QString& oboz, QString& base, QString& execution, QString& doc
     return result;
 }
 
-QString SplitNaim(const QString& naim, QString& bracePart, QString& bracketPart,
-                  QString& blankPart, QString& colonPart)
+QString SplitNaim(const QString& naim, QString& bracePart, QString& bracketPart, QString& blankPart,
+                  QString& colonPart)
 {
     bracePart.clear();
     bracketPart.clear();
     QString s = naim;
-    while (s.startsWith(QStringLiteral("—"))) s.remove(0, 1);
+    while (s.startsWith(QStringLiteral("—")))
+        s.remove(0, 1);
     if (Like(s, QStringLiteral("[СД][БЕ] ?*"))) s = s.mid(3);
 
     int p = InStrRev(s, QStringLiteral(":"));
@@ -209,7 +218,11 @@ QString SplitNaim(const QString& naim, QString& bracePart, QString& bracketPart,
 bool ValidateParamName(const QString& name, bool showMessages)
 {
     if (showMessages && Trim(name).isEmpty()) return true;
-    const QString n = name.toUpper();
+    // Upper case one character at a time: a letter never turns into two ("ß" stays itself
+    // and is refused below instead of passing as "SS").
+    std::u32string upper = name.toStdU32String();
+    for (char32_t& c : upper) c = QChar::toUpper(c);
+    const QString n = QString::fromStdU32String(upper);
     if (n.contains(QLatin1Char(' '))) {
         if (showMessages) WarningBox(QStringLiteral("Имя параметра включает пробелы"));
         return false;
@@ -262,11 +275,18 @@ void LoadStandardPrefixes(const QString& standards)
     for (const QString& prefix : c.StandardPrefixes)
         if (wanted.contains(prefix)) c.SelectedStandardPrefixes << prefix;
     if (c.SelectedStandardPrefixes.isEmpty())
-        for (qsizetype i = 0; i < c.StandardPrefixes.size(); ++i) c.SelectedStandardPrefixes << QString();
+        for (qsizetype i = 0; i < c.StandardPrefixes.size(); ++i)
+            c.SelectedStandardPrefixes << QString();
 }
 
-const QStringList& AllStandardPrefixes() { return ctx().StandardPrefixes; }
-const QStringList& SelectedStandardPrefixes() { return ctx().SelectedStandardPrefixes; }
+const QStringList& AllStandardPrefixes()
+{
+    return ctx().StandardPrefixes;
+}
+const QStringList& SelectedStandardPrefixes()
+{
+    return ctx().SelectedStandardPrefixes;
+}
 
 void SplitFileNameOboz(QString& oboz, QString& naim, const QString& filePath,
                        const QString& partNumber, const QString& description,

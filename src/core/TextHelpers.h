@@ -43,8 +43,8 @@ QString SplitOboz(QString& oboz, QString& base, QString& execution, QString& doc
 // Cleans an item name and takes out its parts: a trailing "{...}", a "[...]", a
 // "(Заготовка для ...)" and a ":..." part. `blankPart` and `colonPart` are written only when
 // found.
-QString SplitNaim(const QString& naim, QString& bracePart, QString& bracketPart,
-                  QString& blankPart, QString& colonPart);
+QString SplitNaim(const QString& naim, QString& bracePart, QString& bracketPart, QString& blankPart,
+                  QString& colonPart);
 
 // Checks a name for a CAD parameter: letters (Latin, Cyrillic without Ё), digits and "_",
 // starting with a letter, at most 31 characters. With messages on, says what is wrong and

@@ -1,5 +1,5 @@
-#include "core/Context.h"
 #include "core/Messages.h"
+#include "core/Context.h"
 #include "platform/runtime/Error.h"
 #include "platform/system/Shell.h"
 #include "platform/widgets/StatusPanel.h"
@@ -93,7 +93,8 @@ TEST(Messages, UserManualMissingNamesTheExpectedPath)
     ScriptedResponder r;
     OpenUserManual();
     ASSERT_EQ(r.messages().size(), 1u);
-    EXPECT_EQ(r.last().text, QStringLiteral("Не найден файл ") + dir.path() + QStringLiteral("/Велто 3.07.doc"));
+    EXPECT_EQ(r.last().text,
+              QStringLiteral("Не найден файл ") + dir.path() + QStringLiteral("/Велто 3.07.doc"));
     EXPECT_EQ(r.last().icon, wid::Icon::Exclamation);
     EXPECT_EQ(r.last().title, QStringLiteral("Велто"));
 }
@@ -107,7 +108,10 @@ TEST(Messages, UserManualOpensWithDesktopOrSaysWordCannotStart)
     testing_support::writeFile(manual, "x");
     QStringList opened;
     bool succeed = true;
-    sys::setShellOpener([&](const QString& p) { opened << p; return succeed; });
+    sys::setShellOpener([&](const QString& p) {
+        opened << p;
+        return succeed;
+    });
     ScriptedResponder r;
     OpenUserManual();
     EXPECT_EQ(opened, QStringList{manual});

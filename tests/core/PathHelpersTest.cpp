@@ -1,5 +1,5 @@
-#include "core/FileHelpers.h"
 #include "core/PathHelpers.h"
+#include "core/FileHelpers.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -12,12 +12,19 @@ using namespace velto;
 using testing_support::ScriptedResponder;
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 } // namespace
 
 TEST(PathHelpers, PathCombineTable)
 {
-    struct Case { const char* folder; const char* name; const char* result; };
+    struct Case {
+        const char* folder;
+        const char* name;
+        const char* result;
+    };
     const Case cases[] = {
         {"/a/b", "c.txt", "/a/b/c.txt"},
         {"/a/b//", "//c.txt", "/a/b/c.txt"},
@@ -35,7 +42,11 @@ TEST(PathHelpers, PathCombineTable)
 
 TEST(PathHelpers, ParentFolderAndFileName)
 {
-    struct Case { const char* path; const char* parent; const char* name; };
+    struct Case {
+        const char* path;
+        const char* parent;
+        const char* name;
+    };
     const Case cases[] = {
         {"/a/b/c.ipt", "/a/b", "c.ipt"},
         {" /a/b/ ", "/a", " "},
@@ -54,9 +65,11 @@ TEST(PathHelpers, ParentFolderAndFileName)
 TEST(PathHelpers, SplitAtDevelopmentFolder)
 {
     QString sub;
-    EXPECT_EQ(SplitAtDevelopmentFolder(u("/p/Разработка/Узел1/a/b.iam"), sub), u("/p/РАЗРАБОТКА/Узел1"));
+    EXPECT_EQ(SplitAtDevelopmentFolder(u("/p/Разработка/Узел1/a/b.iam"), sub),
+              u("/p/РАЗРАБОТКА/Узел1"));
     EXPECT_EQ(sub, u("Узел1"));
-    EXPECT_EQ(SplitAtDevelopmentFolder(u("D:\\p\\РАЗРАБОТКА\\Узел2"), sub), u("D:/p/РАЗРАБОТКА/Узел2"));
+    EXPECT_EQ(SplitAtDevelopmentFolder(u("D:\\p\\РАЗРАБОТКА\\Узел2"), sub),
+              u("D:/p/РАЗРАБОТКА/Узел2"));
     EXPECT_EQ(sub, u("Узел2"));
     EXPECT_EQ(SplitAtDevelopmentFolder(u("/p/РАЗРАБОТКА/"), sub), u("/p/РАЗРАБОТКА/"));
     EXPECT_EQ(sub, QString());

@@ -1,5 +1,5 @@
-#include "core/Context.h"
 #include "core/TextHelpers.h"
+#include "core/Context.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,10 @@ using namespace velto;
 using testing_support::ScriptedResponder;
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 } // namespace
 
 TEST(TextHelpers, BlanksAndLineBreaks)
@@ -47,9 +50,13 @@ TEST(TextHelpers, StripKgInAnyCase)
 
 TEST(TextHelpers, ObozWithExecution)
 {
-    struct Case { const char* oboz; const char* exec; const char* result; };
+    struct Case {
+        const char* oboz;
+        const char* exec;
+        const char* result;
+    };
     const Case cases[] = {
-        {"X", "00", "X"}, {"X", "000", "X"}, {"X", "00.00", "X"}, {"X", "", "X"},
+        {"X", "00", "X"},  {"X", "000", "X"},   {"X", "00.00", "X"}, {"X", "", "X"},
         {"X", "0", "X-0"}, {"X", "01", "X-01"}, {"", "01", ""},
     };
     for (const Case& c : cases)
@@ -82,7 +89,13 @@ TEST(TextHelpers, SplitStandardLines)
 
 TEST(TextHelpers, SplitObozTable)
 {
-    struct Case { const char* in; const char* result; const char* base; const char* exec; const char* code; };
+    struct Case {
+        const char* in;
+        const char* result;
+        const char* base;
+        const char* exec;
+        const char* code;
+    };
     const Case cases[] = {
         {"", "", "", "", ""},
         {"  АБВГ.123456.001  ", "АБВГ.123456.001", "АБВГ.123456.001", "", ""},
@@ -128,7 +141,12 @@ TEST(TextHelpers, SplitNaimTakesOutItsParts)
 TEST(TextHelpers, ValidateParamNameMessages)
 {
     ContextScope scope;
-    struct Case { const char* name; bool ok; const char* message; bool programBox; };
+    struct Case {
+        const char* name;
+        bool ok;
+        const char* message;
+        bool programBox;
+    };
     const Case cases[] = {
         {"", true, nullptr, false},
         {"   ", true, nullptr, false},
@@ -137,8 +155,10 @@ TEST(TextHelpers, ValidateParamNameMessages)
         {"1abc", false, "Имя параметра начинается не с буквы", true},
         {"Ёлка", false, "Имя параметра начинается не с буквы", true},
         {"ab-c", false, "Имя параметра включает недопустимые символы", true},
+        {"straße", false, "Имя параметра включает недопустимые символы", true},
         {"abcdefghijabcdefghijabcdefghija", true, nullptr, false},
-        {"abcdefghijabcdefghijabcdefghijab", false, "Длина имени параметра превышет 31 символ", false},
+        {"abcdefghijabcdefghijabcdefghijab", false, "Длина имени параметра превышет 31 символ",
+         false},
     };
     for (const Case& c : cases) {
         ScriptedResponder r;
@@ -183,15 +203,22 @@ TEST(TextHelpers, LoadStandardPrefixesKeepsBuiltInOrder)
 
 TEST(TextHelpers, SplitFileNameObozBySetting)
 {
-    struct Case { const char* mode; const char* oboz; const char* naim; };
+    struct Case {
+        const char* mode;
+        const char* oboz;
+        const char* naim;
+    };
     const Case cases[] = {
-        {"0", "АБВГ.001", "Корпус литой"}, {"1", "АБВГ.001 Корпус литой", "Описание"},
-        {"2", "старое", "имя"}, {"3", "АБВГ.002", "Крышка"}, {"7", "старое", "имя"},
+        {"0", "АБВГ.001", "Корпус литой"},
+        {"1", "АБВГ.001 Корпус литой", "Описание"},
+        {"2", "старое", "имя"},
+        {"3", "АБВГ.002", "Крышка"},
+        {"7", "старое", "имя"},
     };
     for (const Case& c : cases) {
         QString oboz = u("старое"), naim = u("имя");
-        SplitFileNameOboz(oboz, naim, u("C:\\Проект\\АБВГ.002 Крышка.ipt"), u("АБВГ.001 Корпус литой"),
-                          u("Описание"), u(c.mode));
+        SplitFileNameOboz(oboz, naim, u("C:\\Проект\\АБВГ.002 Крышка.ipt"),
+                          u("АБВГ.001 Корпус литой"), u("Описание"), u(c.mode));
         EXPECT_EQ(oboz, u(c.oboz)) << c.mode;
         EXPECT_EQ(naim, u(c.naim)) << c.mode;
     }

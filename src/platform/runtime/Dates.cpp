@@ -19,9 +19,9 @@ int fullYear(const QString& y)
 
 bool TryCDate(const QString& text, QDateTime& value)
 {
-    static const QRegularExpression dmy(QStringLiteral(
-        "^\\s*(\\d{1,2})([./-])(\\d{1,2})\\2(\\d{2}|\\d{4})"
-        "(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    static const QRegularExpression dmy(
+        QStringLiteral("^\\s*(\\d{1,2})([./-])(\\d{1,2})\\2(\\d{2}|\\d{4})"
+                       "(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
     static const QRegularExpression iso(QStringLiteral(
         "^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
     int y = 0, m = 0, d = 0, hh = 0, mi = 0, ss = 0;
@@ -73,8 +73,8 @@ bool IsDatePattern(const QString& pattern)
     for (QChar c : pattern) {
         const QChar l = c.toLower();
         if (c == QLatin1Char('0') || c == QLatin1Char('#')) return false;
-        if (l == QLatin1Char('d') || l == QLatin1Char('m') || l == QLatin1Char('y')
-            || l == QLatin1Char('h') || l == QLatin1Char('n') || l == QLatin1Char('s'))
+        if (l == QLatin1Char('d') || l == QLatin1Char('m') || l == QLatin1Char('y') ||
+            l == QLatin1Char('h') || l == QLatin1Char('n') || l == QLatin1Char('s'))
             part = true;
     }
     return part;
@@ -87,7 +87,8 @@ QString FormatDate(const QDateTime& value, const QString& pattern)
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern[i].toLower();
         qsizetype n = 1;
-        while (i + n < pattern.size() && pattern[i + n].toLower() == c) ++n;
+        while (i + n < pattern.size() && pattern[i + n].toLower() == c)
+            ++n;
         auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
         const QDate d = value.date();
         const QTime t = value.time();

@@ -13,8 +13,14 @@ namespace {
 
 const QChar kComma = QLatin1Char(',');
 
-[[noreturn]] void typeMismatch() { throw Error(QStringLiteral("Type mismatch"), 13); }
-[[noreturn]] void overflow() { throw Error(QStringLiteral("Overflow"), 6); }
+[[noreturn]] void typeMismatch()
+{
+    throw Error(QStringLiteral("Type mismatch"), 13);
+}
+[[noreturn]] void overflow()
+{
+    throw Error(QStringLiteral("Overflow"), 6);
+}
 
 // Significant decimal digits (no trailing zeros, at least one) and the exponent of the first
 // digit: abs = d1.d2d3... × 10^exp.
@@ -31,7 +37,8 @@ Digits significant(double abs, int precision)
     d.digits = e.left(at);
     d.digits.remove(QLatin1Char('.'));
     d.exp = e.mid(at + 1).toInt();
-    while (d.digits.size() > 1 && d.digits.endsWith(QLatin1Char('0'))) d.digits.chop(1);
+    while (d.digits.size() > 1 && d.digits.endsWith(QLatin1Char('0')))
+        d.digits.chop(1);
     return d;
 }
 
@@ -57,17 +64,25 @@ QString scaledRounded(double abs, int k, bool halfEven)
     const QChar next = d.digits[keep];
     const bool restZero = allZero(QStringView(d.digits).mid(keep + 1));
     bool up;
-    if (next > QLatin1Char('5')) up = true;
-    else if (next < QLatin1Char('5')) up = false;
-    else if (!restZero || !halfEven) up = true;
-    else up = !n.isEmpty() && (n.back().digitValue() % 2 == 1);
+    if (next > QLatin1Char('5'))
+        up = true;
+    else if (next < QLatin1Char('5'))
+        up = false;
+    else if (!restZero || !halfEven)
+        up = true;
+    else
+        up = !n.isEmpty() && (n.back().digitValue() % 2 == 1);
     if (up) {
         qsizetype i = n.size() - 1;
-        while (i >= 0 && n[i] == QLatin1Char('9')) n[i--] = QLatin1Char('0');
-        if (i < 0) n.prepend(QLatin1Char('1'));
-        else n[i] = QChar(n[i].unicode() + 1);
+        while (i >= 0 && n[i] == QLatin1Char('9'))
+            n[i--] = QLatin1Char('0');
+        if (i < 0)
+            n.prepend(QLatin1Char('1'));
+        else
+            n[i] = QChar(n[i].unicode() + 1);
     }
-    while (n.size() > 1 && n.startsWith(QLatin1Char('0'))) n.remove(0, 1);
+    while (n.size() > 1 && n.startsWith(QLatin1Char('0')))
+        n.remove(0, 1);
     return n.isEmpty() ? QStringLiteral("0") : n;
 }
 
@@ -82,8 +97,8 @@ QString exponentText(const Digits& d)
     QString m = d.digits.left(1);
     if (d.digits.size() > 1) m += kComma + d.digits.mid(1);
     const int e = d.exp;
-    return m + QStringLiteral("E") + (e < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-           + QStringLiteral("%1").arg(std::abs(e), 2, 10, QLatin1Char('0'));
+    return m + QStringLiteral("E") + (e < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1").arg(std::abs(e), 2, 10, QLatin1Char('0'));
 }
 
 QString runtimeText(double v, int precision)
@@ -95,8 +110,8 @@ QString runtimeText(double v, int precision)
     const Digits d = significant(std::fabs(v), precision);
     const int n = int(d.digits.size());
     QString out;
-    const bool exponent = d.exp >= precision || d.exp < -6
-                          || (d.exp < 0 && (-d.exp - 1 + n) > precision);
+    const bool exponent =
+        d.exp >= precision || d.exp < -6 || (d.exp < 0 && (-d.exp - 1 + n) > precision);
     if (exponent) {
         out = exponentText(d);
     } else if (d.exp < 0) {
@@ -109,18 +124,20 @@ QString runtimeText(double v, int precision)
     return negative ? QLatin1Char('-') + out : out;
 }
 
-// Reads a number text; `whole` requires the whole text (apart from surrounding blanks).
+// Reads a whole text as a number: blanks (and tabs, line breaks) around it are allowed.
 bool parseNumber(const QString& s, double& value)
 {
     QString t = s;
     // Blanks, tabs and line breaks around the number are allowed.
     qsizetype a = 0, b = t.size();
     auto isSpace = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r')
-               || c == QLatin1Char('\n') || c == QChar(0xA0);
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+               c == QLatin1Char('\n') || c == QChar(0xA0);
     };
-    while (a < b && isSpace(t[a])) ++a;
-    while (b > a && isSpace(t[b - 1])) --b;
+    while (a < b && isSpace(t[a]))
+        ++a;
+    while (b > a && isSpace(t[b - 1]))
+        --b;
     t = t.mid(a, b - a);
     if (t.isEmpty()) return false;
     QString c;
@@ -167,19 +184,28 @@ double Val(const QString& s)
     bool sign = false, point = false, exp = false, expSign = false, digits = false,
          expDigits = false;
     for (QChar ch : s) {
-        if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n'))
-            continue;
+        if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n')) continue;
         if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
             c += ch;
-            if (exp) expDigits = true;
-            else digits = true;
+            if (exp)
+                expDigits = true;
+            else
+                digits = true;
             sign = true;
             if (exp) expSign = true;
             continue;
         }
         if ((ch == QLatin1Char('+') || ch == QLatin1Char('-'))) {
-            if (!exp && !sign && c.isEmpty()) { c += ch; sign = true; continue; }
-            if (exp && !expSign) { c += ch; expSign = true; continue; }
+            if (!exp && !sign && c.isEmpty()) {
+                c += ch;
+                sign = true;
+                continue;
+            }
+            if (exp && !expSign) {
+                c += ch;
+                expSign = true;
+                continue;
+            }
             break;
         }
         if ((ch == QLatin1Char(',') || ch == QLatin1Char('.')) && !point && !exp) {
@@ -188,9 +214,9 @@ double Val(const QString& s)
             sign = true;
             continue;
         }
-        if ((ch == QLatin1Char('e') || ch == QLatin1Char('E') || ch == QLatin1Char('d')
-             || ch == QLatin1Char('D'))
-            && digits && !exp) {
+        if ((ch == QLatin1Char('e') || ch == QLatin1Char('E') || ch == QLatin1Char('d') ||
+             ch == QLatin1Char('D')) &&
+            digits && !exp) {
             c += QLatin1Char('e');
             exp = true;
             continue;
@@ -218,7 +244,10 @@ bool IsNumeric(const QString& s)
     return parseNumber(s, v);
 }
 
-bool TryCDbl(const QString& s, double& value) { return parseNumber(s, value); }
+bool TryCDbl(const QString& s, double& value)
+{
+    return parseNumber(s, value);
+}
 
 double CDbl(const QString& s)
 {
@@ -227,8 +256,14 @@ double CDbl(const QString& s)
     return v;
 }
 
-QString CStr(double v) { return runtimeText(v, 15); }
-QString CStr(long long v) { return QString::number(v); }
+QString CStr(double v)
+{
+    return runtimeText(v, 15);
+}
+QString CStr(long long v)
+{
+    return QString::number(v);
+}
 
 float CSng(double v)
 {
@@ -236,9 +271,15 @@ float CSng(double v)
     return static_cast<float>(v);
 }
 
-float CSng(const QString& s) { return CSng(CDbl(s)); }
+float CSng(const QString& s)
+{
+    return CSng(CDbl(s));
+}
 
-QString CStrSingle(float v) { return runtimeText(double(v), 7); }
+QString CStrSingle(float v)
+{
+    return runtimeText(double(v), 7);
+}
 
 namespace {
 long long wholeEven(double v, double lo, double hi)
@@ -250,10 +291,22 @@ long long wholeEven(double v, double lo, double hi)
 }
 } // namespace
 
-int CInt(double v) { return int(wholeEven(v, -32768.0, 32767.0)); }
-int CInt(const QString& s) { return CInt(CDbl(s)); }
-int CLng(double v) { return int(wholeEven(v, -2147483648.0, 2147483647.0)); }
-int CLng(const QString& s) { return CLng(CDbl(s)); }
+int CInt(double v)
+{
+    return int(wholeEven(v, -32768.0, 32767.0));
+}
+int CInt(const QString& s)
+{
+    return CInt(CDbl(s));
+}
+int CLng(double v)
+{
+    return int(wholeEven(v, -2147483648.0, 2147483647.0));
+}
+int CLng(const QString& s)
+{
+    return CLng(CDbl(s));
+}
 
 double Round(double v, int digits)
 {
@@ -269,8 +322,14 @@ double RoundHalfUp(double v, int digits)
     return fromScaled(scaledRounded(std::fabs(v), digits, false), digits, v < 0);
 }
 
-double Int(double v) { return std::floor(v); }
-double Fix(double v) { return std::trunc(v); }
+double Int(double v)
+{
+    return std::floor(v);
+}
+double Fix(double v)
+{
+    return std::trunc(v);
+}
 
 namespace {
 
@@ -278,8 +337,8 @@ struct Section {
     QString prefix, suffix; // literal texts around the number
     int intZeros = 0;       // "0" placeholders before the point
     int intHashes = 0;
-    int fracZeros = 0;      // "0" placeholders after the point (must show)
-    int fracDigits = 0;     // all placeholders after the point
+    int fracZeros = 0;  // "0" placeholders after the point (must show)
+    int fracDigits = 0; // all placeholders after the point
     bool point = false;
     bool group = false;
     bool percent = false;
@@ -299,9 +358,8 @@ Section parseSection(const QString& p)
             i = end < 0 ? p.size() : end;
         } else if (c == QLatin1Char('\\') && i + 1 < p.size()) {
             literal = p[++i];
-        } else if (!afterNumber
-                   && (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.')
-                       || (c == QLatin1Char(',') && inNumber))) {
+        } else if (!afterNumber && (c == QLatin1Char('0') || c == QLatin1Char('#') ||
+                                    c == QLatin1Char('.') || (c == QLatin1Char(',') && inNumber))) {
             inNumber = true;
             s.hasNumber = true;
             if (c == QLatin1Char('.')) {
@@ -321,7 +379,10 @@ Section parseSection(const QString& p)
             if (c == QLatin1Char('%')) s.percent = true;
             literal = c;
         }
-        if (inNumber) { afterNumber = true; inNumber = false; }
+        if (inNumber) {
+            afterNumber = true;
+            inNumber = false;
+        }
         (afterNumber ? s.suffix : s.prefix) += literal;
     }
     return s;
@@ -334,8 +395,7 @@ QString formatSection(double abs, const Section& s, bool withSign)
     const QString n = scaledRounded(value, s.fracDigits, false);
     const int k = s.fracDigits;
     QString intPart = n.size() > k ? n.left(n.size() - k) : QString();
-    QString frac = n.size() > k ? n.mid(n.size() - k)
-                                : QString(k - n.size(), QLatin1Char('0')) + n;
+    QString frac = n.size() > k ? n.mid(n.size() - k) : QString(k - n.size(), QLatin1Char('0')) + n;
     if (intPart == QLatin1String("0")) intPart.clear();
     if (intPart.size() < s.intZeros)
         intPart.prepend(QString(s.intZeros - intPart.size(), QLatin1Char('0')));
@@ -348,7 +408,8 @@ QString formatSection(double abs, const Section& s, bool withSign)
         intPart = g;
     }
     // Optional fraction digits that are zero are not shown.
-    while (frac.size() > s.fracZeros && frac.endsWith(QLatin1Char('0'))) frac.chop(1);
+    while (frac.size() > s.fracZeros && frac.endsWith(QLatin1Char('0')))
+        frac.chop(1);
     QString out = intPart;
     if (s.point) out += kComma + frac;
     const bool zero = allZero(n);

@@ -22,7 +22,10 @@ double CDbl(const QString& s); // throws rt::Error ("Type mismatch", 13)
 // below 1E-06, and where the fixed form would need more than 15 digits after the comma.
 QString CStr(double v);
 QString CStr(long long v);
-inline QString CStr(int v) { return CStr(static_cast<long long>(v)); }
+inline QString CStr(int v)
+{
+    return CStr(static_cast<long long>(v));
+}
 
 // Single precision: arithmetic done in float, shown with up to 7 significant digits.
 // CSng(150) * CSng(0.1) is exactly 15.

@@ -14,18 +14,23 @@ namespace {
 QString LTrim(const QString& s)
 {
     qsizetype i = 0;
-    while (i < s.size() && s[i] == QLatin1Char(' ')) ++i;
+    while (i < s.size() && s[i] == QLatin1Char(' '))
+        ++i;
     return s.mid(i);
 }
 
 QString RTrim(const QString& s)
 {
     qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
     return s.left(n);
 }
 
-QString Trim(const QString& s) { return LTrim(RTrim(s)); }
+QString Trim(const QString& s)
+{
+    return LTrim(RTrim(s));
+}
 
 int InStr(int start, const QString& s, const QString& find, Qt::CaseSensitivity cs)
 {
@@ -73,8 +78,8 @@ QString Right(const QString& s, int length)
     return s.right(length);
 }
 
-QString Replace(const QString& s, const QString& find, const QString& with, int start,
-                int count, Qt::CaseSensitivity cs)
+QString Replace(const QString& s, const QString& find, const QString& with, int start, int count,
+                Qt::CaseSensitivity cs)
 {
     if (start < 1 || count < -1) invalidCall();
     if (start > s.size()) return QString();
@@ -107,6 +112,9 @@ QString String(int n, QChar c)
     return QString(n, c);
 }
 
-int Len(const QString& s) { return int(s.size()); }
+int Len(const QString& s)
+{
+    return int(s.size());
+}
 
 } // namespace rt

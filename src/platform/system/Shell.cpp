@@ -19,6 +19,9 @@ bool OpenWithDesktop(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void setShellOpener(ShellOpener opener) { currentOpener() = std::move(opener); }
+void setShellOpener(ShellOpener opener)
+{
+    currentOpener() = std::move(opener);
+}
 
 } // namespace sys

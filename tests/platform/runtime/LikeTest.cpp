@@ -1,5 +1,5 @@
-#include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
+#include "platform/runtime/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,18 @@ using rt::Like;
 
 TEST(Like, PatternTable)
 {
-    struct Case { const char* text; const char* pattern; bool match; };
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
     const Case cases[] = {
         {"", "", true},
         {"", "*", true},
         {"a", "", false},
         {"abc", "abc", true},
-        {"abc", "ab", false},            // whole text
-        {"abc", "ABC", false},           // case-sensitive
+        {"abc", "ab", false},  // whole text
+        {"abc", "ABC", false}, // case-sensitive
         {"abc", "a*", true},
         {"abc", "*c", true},
         {"abc", "*b*", true},
@@ -27,20 +31,21 @@ TEST(Like, PatternTable)
         {"АБВ.001—01 СБ", "*#[-—]## *", true},
         {"АБВ.001-01.02", "*#[-—]##.##", true},
         {"Б", "[А-Я]", true},
-        {"Ё", "[А-Я]", false},           // Ё lies outside А-Я
+        {"Ё", "[А-Я]", false}, // Ё lies outside А-Я
         {"ё", "[а-я]", false},
         {"Ж", "[!А-Я]", false},
         {"Ё", "[!А-Я]", true},
         {"x", "[!0]", true},
         {"0", "[!0]", false},
-        {"-", "[a-]", true},             // hyphen last in a class is itself
+        {"-", "[a-]", true}, // hyphen last in a class is itself
         {"-", "[-a]", true},
-        {"!", "[a!]", true},             // "!" not first is itself
+        {"!", "[a!]", true}, // "!" not first is itself
         {"*", "[*]", true},
         {"a", "[*]", false},
         {"#", "[#]", true},
         {"[", "[[]", true},
         {"a]", "a]", true},
+        {"ab", "a[]b", true},
         {"СБ Болт", "[СД][БЕ] ?*", true},
         {"СБ ", "[СД][БЕ] ?*", false},
         {"0,0000015", "0[,.]00000[!0]*", true},
@@ -48,7 +53,7 @@ TEST(Like, PatternTable)
         {"aaab", "*a*b", true},
         {"abab", "*ab", true},
         {"ab", "a**b", true},
-        {"𝔸b", "?b", true},              // one character beyond the BMP is one character
+        {"𝔸b", "?b", true}, // one character beyond the BMP is one character
     };
     for (const Case& c : cases)
         EXPECT_EQ(Like(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.match)

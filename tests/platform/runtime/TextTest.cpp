@@ -1,5 +1,5 @@
-#include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ TEST(RuntimeText, InStrIsOneBased)
     EXPECT_EQ(InStr(3, s, QString()), 3);
     EXPECT_EQ(InStr(QString(), QStringLiteral("a")), 0);
     EXPECT_EQ(InStr(s, QStringLiteral("BC"), Qt::CaseInsensitive), 2);
-    EXPECT_EQ(InStr(QStringLiteral("РАЗРАБОТКА"), QStringLiteral("работка"), Qt::CaseInsensitive), 4);
+    EXPECT_EQ(InStr(QStringLiteral("РАЗРАБОТКА"), QStringLiteral("работка"), Qt::CaseInsensitive),
+              4);
     EXPECT_THROW(InStr(0, s, QStringLiteral("a")), Error);
 }
 
@@ -64,7 +65,8 @@ TEST(RuntimeText, ReplaceStartsAtStart)
     EXPECT_EQ(Replace(QStringLiteral("Кг кг"), QStringLiteral("кг"), QString(), 1, -1,
                       Qt::CaseInsensitive),
               QStringLiteral(" "));
-    EXPECT_EQ(Replace(QStringLiteral("abc"), QString(), QStringLiteral("x")), QStringLiteral("abc"));
+    EXPECT_EQ(Replace(QStringLiteral("abc"), QString(), QStringLiteral("x")),
+              QStringLiteral("abc"));
 }
 
 TEST(RuntimeText, SpaceAndString)

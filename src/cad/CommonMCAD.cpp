@@ -2,6 +2,7 @@
 
 #include "core/Context.h"
 #include "core/Messages.h"
+#include "core/Settings.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Numbers.h"
@@ -205,7 +206,7 @@ void SP_ProjectNameFromFullFileName(const QString& ffnIn, QString& sDirProj, QSt
 
 bool IsAsseFileNameSB(const QString& filePath)
 {
-    if (!ctx().SiteProfile) return false;
+    if (!ctx().settings->SiteProfile) return false;
     return rt::Like(afterLastSlash(filePath), QStringLiteral("*? [сСcCsS][бБbB] ?*.[iI][aA][mM]"));
 }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <array>
 #include <memory>
 #include <vector>
@@ -21,7 +22,7 @@ public:
     using App = std::shared_ptr<cadm::Application>;
     using Doc = std::shared_ptr<cadm::Document>;
     // A two-dimensional text table: first index the column, second the row.
-    using TextTable = std::vector<QStringList>;
+    using TextTable = QVector<QStringList>;
 
     clsVelto();  // fills the sheet-format table and the formatted-text tags
     ~clsVelto();

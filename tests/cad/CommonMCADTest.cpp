@@ -1,6 +1,7 @@
 #include "cad/CommonMCAD.h"
 
 #include "core/Context.h"
+#include "core/Settings.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -117,7 +118,7 @@ TEST(Designations, AssemblyNamesWithSBAreRefusedOnlyWithTheSiteProfile)
     velto::ContextScope scope;
     const QString name = QStringLiteral("/w/АБВГ.301100.000 СБ Привод.iam");
     EXPECT_FALSE(IsAsseFileNameSB(name));
-    velto::ctx().SiteProfile = true;
+    velto::ctx().settings->SiteProfile = true;
     EXPECT_TRUE(IsAsseFileNameSB(name));
     EXPECT_FALSE(IsAsseFileNameSB(QStringLiteral("/w/АБВГ.301100.000 Привод.iam")));
 }

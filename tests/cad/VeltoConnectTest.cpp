@@ -1,6 +1,7 @@
 #include "cad/clsVelto.h"
 
 #include "CadWorld.h"
+#include "core/Settings.h"
 #include "platform/widgets/StatusPanel.h"
 
 #include <QFile>
@@ -108,7 +109,7 @@ TEST(VeltoConnect, AssemblyNameRuleAndFullNames)
     long ver = 0;
     EXPECT_TRUE(v.IsAsseDoc(path, ver));
     EXPECT_EQ(path, file);
-    velto::ctx().SiteProfile = true;
+    velto::ctx().settings->SiteProfile = true;
     EXPECT_FALSE(v.IsAsseDoc(path, ver));
 
     auto app = v.AipApp();

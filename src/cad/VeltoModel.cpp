@@ -54,10 +54,11 @@ QString clsVelto::SP_FullFileNameZagot(const Doc& partDoc)
     return partDoc->componentDefinition->baseComponentFile;
 }
 
-void clsVelto::ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDrawDocAsse, QString& ffnModel,
-                           QString& sPnum, QString& sDesc, QString& sCustOboz, QString& sCustNaim,
-                           QString& ffnZagot, QString& sZagotPnum, QString& sZagotDesc,
-                           QString& sZagotCustOboz, QString& sZagotCustNaim, Doc& oComponentAI)
+void clsVelto::ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDrawDocAsse,
+                           QString& ffnModel, QString& sPnum, QString& sDesc, QString& sCustOboz,
+                           QString& sCustNaim, QString& ffnZagot, QString& sZagotPnum,
+                           QString& sZagotDesc, QString& sZagotCustOboz, QString& sZagotCustNaim,
+                           Doc& oComponentAI)
 {
     oComponentAI.reset();
     mPartDoc.reset();
@@ -139,8 +140,10 @@ void clsVelto::CustomPropertiesToModel(const Doc& model)
         const QString name = row[0];
         if (name.isEmpty() || !velto::ValidateParamName(name, false)) continue;
         if (row[2].isEmpty()) row[2] = QStringLiteral(" ");
-        if (cadm::Property* p = set->ItemByName(name)) p->value = row[2];
-        else set->Add(row[2], name);
+        if (cadm::Property* p = set->ItemByName(name))
+            p->value = row[2];
+        else
+            set->Add(row[2], name);
         changed = true;
     }
     if (changed) model->markChanged();

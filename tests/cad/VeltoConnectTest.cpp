@@ -113,7 +113,8 @@ TEST(VeltoConnect, AssemblyNameRuleAndFullNames)
     EXPECT_FALSE(v.IsAsseDoc(path, ver));
 
     auto app = v.AipApp();
-    EXPECT_EQ(v.CompFullFileName(app->ActiveDocument()->componentDefinition->occurrences[0]), partFile);
+    EXPECT_EQ(v.CompFullFileName(app->ActiveDocument()->componentDefinition->occurrences[0]),
+              partFile);
     auto fresh = app->Add(cadm::kDrawingDocumentObject);
     EXPECT_EQ(v.DocFullFileName(fresh), QStringLiteral("Чертеж1"));
     EXPECT_EQ(v.DocFullFileName(nullptr), QString());

@@ -9,15 +9,17 @@
 namespace {
 
 struct ModelOut {
-    QString name = QStringLiteral("keep"), ffn = QStringLiteral("keep"), pnum = QStringLiteral("keep"),
-            desc = QStringLiteral("keep"), cOboz = QStringLiteral("keep"), cnaim = QStringLiteral("keep"),
+    QString name = QStringLiteral("keep"), ffn = QStringLiteral("keep"),
+            pnum = QStringLiteral("keep"), desc = QStringLiteral("keep"),
+            cOboz = QStringLiteral("keep"), cnaim = QStringLiteral("keep"),
             zag = QStringLiteral("x"), zpnum = QStringLiteral("x"), zdesc = QStringLiteral("x"),
             zOboz = QStringLiteral("keep"), znaim = QStringLiteral("keep");
     bool part = true, asse = true;
     clsVelto::Doc model;
     void run(clsVelto& v)
     {
-        v.ComponentAI(name, part, asse, ffn, pnum, desc, cOboz, cnaim, zag, zpnum, zdesc, zOboz, znaim, model);
+        v.ComponentAI(name, part, asse, ffn, pnum, desc, cOboz, cnaim, zag, zpnum, zdesc, zOboz,
+                      znaim, model);
     }
 };
 
@@ -30,7 +32,8 @@ std::shared_ptr<cadm::Document> assemblyOf(const QString& partFile)
     a->componentDefinition->occurrences.push_back(o);
     a->setDesignProperty(cadm::kPartNumberPos, QStringLiteral("АБВГ.301100.000"));
     a->setDesignProperty(cadm::kDescriptionPos, QStringLiteral("Привод"));
-    a->propertySets.Item(4)->Add(QStringLiteral("АБВГ.301100.000 'А'"), QStringLiteral("Обозначение"));
+    a->propertySets.Item(4)->Add(QStringLiteral("АБВГ.301100.000 'А'"),
+                                 QStringLiteral("Обозначение"));
     return a;
 }
 

@@ -65,7 +65,8 @@ TEST(CadModel, SavedDocumentKeepsPropertiesAttributesAndPrompts)
     }
     d->sheets[0]->titleBlock = std::make_shared<TitleBlock>();
     d->sheets[0]->titleBlock->definitionName = def->name;
-    d->sheets[0]->titleBlock->promptStrings = {QStringLiteral("АБВГ.123456.001"), QString(), QStringLiteral(" ")};
+    d->sheets[0]->titleBlock->promptStrings = {QStringLiteral("АБВГ.123456.001"), QString(),
+                                               QStringLiteral(" ")};
     d->activeSheet = 1;
 
     const QString path = dir.filePath(QStringLiteral("Чертёж.idw"));
@@ -111,12 +112,16 @@ TEST(CadModel, MalformedOrForeignFilesGiveAnErrorNamingTheFile)
 
     QTemporaryDir dir;
     const QString wrongType = dir.filePath(QStringLiteral("x.iam"));
-    testing_support::writeFile(wrongType, R"({"format":"velto-cad-document","version":1,"type":"part"})");
+    testing_support::writeFile(wrongType,
+                               R"({"format":"velto-cad-document","version":1,"type":"part"})");
     EXPECT_TRUE(errorOf([&] { readDocument(wrongType); }).contains(wrongType));
     const QString badField = dir.filePath(QStringLiteral("y.idw"));
-    testing_support::writeFile(badField, R"({"format":"velto-cad-document","version":1,"type":"drawing","sheets":5})");
+    testing_support::writeFile(
+        badField, R"({"format":"velto-cad-document","version":1,"type":"drawing","sheets":5})");
     EXPECT_TRUE(errorOf([&] { readDocument(badField); }).contains(QStringLiteral("sheets")));
-    EXPECT_TRUE(errorOf([&] { readDocument(dir.filePath(QStringLiteral("missing.ipt"))); }).contains(QStringLiteral("missing.ipt")));
+    EXPECT_TRUE(errorOf([&] {
+                    readDocument(dir.filePath(QStringLiteral("missing.ipt")));
+                }).contains(QStringLiteral("missing.ipt")));
 }
 
 TEST(CadModel, MassFollowsMaterialAndAssembliesSumTheirComponents)
@@ -148,10 +153,10 @@ TEST(CadModel, MassFollowsMaterialAndAssembliesSumTheirComponents)
     Application app;
     auto opened = app.Open(asmPath);
     MassProperties mp = opened->componentDefinition->massProperties();
-    EXPECT_NEAR(mp.mass, 1.57, 1e-12);       // the suppressed one left out
+    EXPECT_NEAR(mp.mass, 1.57, 1e-12); // the suppressed one left out
     EXPECT_NEAR(mp.centerOfMass.x, 5, 1e-12);
     EXPECT_NEAR(mp.centerOfMass.z, 2, 1e-12);
-    EXPECT_EQ(app.Documents().size(), 2u);    // the part is loaded once, unseen
+    EXPECT_EQ(app.Documents().size(), 2u); // the part is loaded once, unseen
     EXPECT_EQ(app.VisibleDocuments().size(), 1u);
 }
 
@@ -188,7 +193,8 @@ TEST(CadModel, SessionIsTheRunningApplication)
     ASSERT_TRUE(p);
     p->setDesignProperty(kPartNumberPos, QStringLiteral("АБВГ.1"));
     Application::shutdown();
-    EXPECT_EQ(readDocument(dir.filePath(QStringLiteral("a/Деталь.ipt")))->PartNumber(), QStringLiteral("АБВГ.1"));
+    EXPECT_EQ(readDocument(dir.filePath(QStringLiteral("a/Деталь.ipt")))->PartNumber(),
+              QStringLiteral("АБВГ.1"));
 
     QFile::remove(session);
     EXPECT_EQ(Application::Running(), nullptr);
@@ -200,7 +206,9 @@ TEST(CadModel, AttributeAndPropertyNamesAreUnique)
     AttributeSets sets;
     sets.Add(QStringLiteral("Velto"))->Add(QStringLiteral("X"), kIntegerType, 1);
     EXPECT_THROW(sets.Add(QStringLiteral("Velto")), rt::Error);
-    EXPECT_THROW(sets.Item(QStringLiteral("Velto"))->Add(QStringLiteral("X"), kStringType, QString()), rt::Error);
+    EXPECT_THROW(
+        sets.Item(QStringLiteral("Velto"))->Add(QStringLiteral("X"), kStringType, QString()),
+        rt::Error);
     ComponentDefinition def;
     auto a = def.AddWorkPoint({});
     auto b = def.AddWorkPoint({});

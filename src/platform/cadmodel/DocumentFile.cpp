@@ -166,7 +166,8 @@ struct Reader {
             QString id = str(so, QLatin1String("formatId"));
             std::shared_ptr<PropertySet> set;
             for (const auto& s : sets.sets)
-                if (s->internalName.compare(id, Qt::CaseInsensitive) == 0) set = s;
+                if (s->internalName == id || s->internalName.compare(id, Qt::CaseInsensitive) == 0)
+                    set = s;
             if (!set) {
                 set = std::make_shared<PropertySet>();
                 set->internalName = id;
@@ -853,12 +854,23 @@ QString extensionOfType(int type)
 
 QString resolvePath(const QString& folder, const QString& reference)
 {
-    // The common case, a plain name or sub-path below the folder, needs no cleaning.
-    if (!reference.startsWith(QLatin1Char('/')) && !reference.contains(QLatin1Char('\\')) &&
-        !reference.contains(QLatin1String("./")) && !reference.contains(QLatin1String("//")) &&
-        !reference.startsWith(QLatin1Char('.')) && !reference.endsWith(QLatin1Char('.')) &&
-        !reference.contains(QLatin1Char(':')) && !folder.endsWith(QLatin1Char('/')))
-        return folder + QLatin1Char('/') + reference;
+    // The common case, a plain name or sub-path below the folder, needs no cleaning: no "\",
+    // no ":", no empty, "." or ".." segment.
+    bool plain = !reference.isEmpty() && !folder.endsWith(QLatin1Char('/'));
+    qsizetype segmentStart = 0;
+    for (qsizetype i = 0; plain && i <= reference.size(); ++i) {
+        const QChar c = i < reference.size() ? reference[i] : QLatin1Char('/');
+        if (c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            plain = false;
+        else if (c == QLatin1Char('/')) {
+            const qsizetype len = i - segmentStart;
+            if (len == 0 || (len <= 2 && reference[segmentStart] == QLatin1Char('.') &&
+                             (len == 1 || reference[segmentStart + 1] == QLatin1Char('.'))))
+                plain = false;
+            segmentStart = i + 1;
+        }
+    }
+    if (plain) return folder + QLatin1Char('/') + reference;
     QString ref = reference;
     ref.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QDir::isAbsolutePath(ref)) return QDir::cleanPath(ref);

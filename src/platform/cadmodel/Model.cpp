@@ -226,7 +226,8 @@ std::shared_ptr<PropertySet> PropertySets::Item(int position) const
 std::shared_ptr<PropertySet> PropertySets::ItemByFormatId(const QString& id) const
 {
     for (const auto& s : sets)
-        if (s->internalName.compare(id, Qt::CaseInsensitive) == 0) return s;
+        if (s->internalName == id || s->internalName.compare(id, Qt::CaseInsensitive) == 0)
+            return s;
     throw rt::Error(QStringLiteral("Нет набора свойств %1").arg(id));
 }
 

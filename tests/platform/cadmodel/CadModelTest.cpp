@@ -216,3 +216,26 @@ TEST(CadModel, AttributeAndPropertyNamesAreUnique)
     EXPECT_FALSE(def.RenameWorkPoint(*b, QStringLiteral("Центр масс:1")));
     EXPECT_NE(b->name, QStringLiteral("Центр масс:1"));
 }
+
+TEST(CadModel, ReferencesResolveAgainstTheReferringFolder)
+{
+    struct {
+        const char* ref;
+        const char* abs;
+    } cases[] = {
+        {"a/b.ipt", "/w/p/a/b.ipt"},
+        {"../c.ipt", "/w/c.ipt"},
+        {"./d.ipt", "/w/p/d.ipt"},
+        {"..\\e\\f.ipt", "/w/e/f.ipt"},
+        {"/abs/g.ipt", "/abs/g.ipt"},
+        {"x//y.ipt", "/w/p/x/y.ipt"},
+        {".hidden/h.ipt", "/w/p/.hidden/h.ipt"},
+        {"a/../i.ipt", "/w/p/i.ipt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resolvePath(QStringLiteral("/w/p"), QString::fromUtf8(c.ref)),
+                  QString::fromUtf8(c.abs))
+            << c.ref;
+    EXPECT_EQ(relativePath(QStringLiteral("/w/p"), QStringLiteral("/w/c.ipt")),
+              QStringLiteral("../c.ipt"));
+}

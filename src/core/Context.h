@@ -53,6 +53,11 @@ struct Context {
     QStringList AdminList;
     bool IsAdmin = false;
 
+    // Standard prefixes: the built-in list and the entries of it the setting "Standards"
+    // names, in built-in order (LoadStandardPrefixes).
+    QStringList StandardPrefixes;
+    QStringList SelectedStandardPrefixes;
+
     QString CommandLine;       // the command line as one text
 
     bool StopFlag = false;     // set by Stop; polled by long loops

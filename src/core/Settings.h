@@ -1,11 +1,120 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
 
 namespace velto {
 
 // The start-up settings: one member a key, named after the key, loaded by GetSettingReg.
+// Before the first load every text is empty, every flag false and every number 0.
 struct Settings {
+    // True when the site-profile marker file lies in the program folder at the last load.
+    bool SiteProfile = false;
+
+    // Custom-property table: one row per title field (0..37), four texts a row:
+    // model property name, to-title flag, run-time value, caption.
+    static constexpr int CustomPropertyRows = 38;
+    static constexpr int CustomPropertyCols = 4;
+    std::array<std::array<QString, CustomPropertyCols>, CustomPropertyRows> CustomProperties;
+
+    bool SaveFile = false;
+    bool FindReferencesTT = false;
+    bool AddLR = false;
+    bool LinedLR = false;
+    bool CustomFields = false;
+    bool AccountFields = false;
+    bool ZoneFields = false;
+    bool ReplaceXOnMultiplicationSign = false;
+    bool New10LitInd = false;
+    QString LinesExtWeight;
+    QString LinesIntWeight;
+    bool FontItalic = false;
+    QString ExcelFontName;
+    QString RenewProject;
+    QString ProjIndexName;
+    QString RenewIzmeDate;
+    QString RenewDesiDate;
+    QString RenewChecDate;
+    QString RenewTconDate;
+    QString RenewAddfDate;
+    QString RenewNconDate;
+    QString RenewApprDate;
+    bool PrimaryUsedFromObozDoc = false;
+    QString IzmlValue;
+    bool LogoAdd = false;
+    QString LogoPath;
+    std::int16_t AddLRIfSheetsCountGreateThan = 0;
+    QString FirstPageNumber;
+    bool Autosorting = false;
+    bool PedaWithNewPage = false;
+    bool ObozRecognition = false;
+    std::int32_t FirstItem = 0;
+
+    // List settings, one whole number per section.
+    std::array<std::int32_t, 6> ItemsStepBeteenRecords{};     // sections 1..6
+    std::array<std::int32_t, 6> ItemsReserveBeteenSections{}; // sections 2..6, then the wiring section
+    std::array<std::int32_t, 8> EmptyRowsBeteenRecords{};     // sections 0..7
+    std::array<std::int32_t, 9> EmptyRowsBeteenSections{};    // headings of sections 0..7, then the note
+
+    QString VariantSpec;
+    QString LanguageSpec;
+    QString PageApprovalNote;
+    QString DocsForWiring;
+    QString MassForDetaLessDrawing;
+    bool Exec552D = false;
+    bool MarkSymbols = false;
+    QString MarkSymbolsType;
+    QString SymbolOriginal;
+    QString SymbolBorrow;
+    QString SymbolPrimaryUsed;
+    QString SymbolSecondaryUsed;
+    bool LenOnlyMetr = false;
+    bool RaisUnderHead = false;
+    bool GroupStan = false;
+    bool GroupPrch = false;
+    bool GroupMate = false;
+    QString Standards;
+    QString ObozSortBy;
+    QString StanSortBy;
+    QString PrchSortBy;
+    bool ViewCodes = false;
+    bool ShowMessage = false;
+    bool CarryOfRecords = false;
+    bool SpecByRamsolDoc = false;
+    bool SpecByDrawing = false;
+    bool FindPartDraw = false;
+    QString ObozNaimFrom;
+    QString ObozNaimToPartNumber;
+    QString AttrToNaim;
+    bool OnlyKg = false;
+    QString ViewDetaMass;
+    QString ViewDetaGeom;
+    QString FormatLBH;
+    QString LBHSpaces;
+    QString ViewNameLanguage;
+    QString ShowViewScaleIf;
+    QString StatrtSpecWindow;
+    QString PartsListTitleForItem;
+    QString PartsListTitleForPartNumber;
+    QString PartsListTitleForDescription;
+
+    // Attribute names of the model dimensions: length, width, height, area, volume.
+    std::array<QString, 5> AttrNamesFor;
+
+    bool TTPointsWithPoints = false;
+    bool TTIndentedLine = false;
+    double TTLineSpacing = 0;
+    QString ViewChildCount;
+    QString ViewPieces;
+
+    // Widths in millimetres of the sixteen item-number symbols, as stored.
+    std::array<QString, 16> PoziSymbolWidth;
+
+    QString MostanLeaderElbowColor;
+    bool FindNewVer = false;
+    QString FindNewVerType;
 };
 
 } // namespace velto

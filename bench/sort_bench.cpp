@@ -1,0 +1,97 @@
+// Sorting a large component array the way the specification builder does: by section, then
+// by name key and by standard key. Keys are built once per record, not once per comparison.
+#include "cad/OccuSort.h"
+#include "cad/clsOccu.h"
+#include "core/Context.h"
+#include "core/clsFunc.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+const QStringList kStd = QStringLiteral("GOST,ГОСТ,ОСТ,СТП,СТО,ANSI,BSI,DIN,GB,ISO,JIS").split(',');
+
+velto::OccuRecords makeRecords(int n)
+{
+    static const QStringList names{QStringLiteral("Болт М%1х%2 ГОСТ 7798-70"),
+                                   QStringLiteral("Гайка М%1 ГОСТ 15524-%2"),
+                                   QStringLiteral("Шайба %1 ГОСТ 11371-%2"),
+                                   QStringLiteral("Винт ISO 4762-M%1x%2"),
+                                   QStringLiteral("Кронштейн %1-%2"),
+                                   QStringLiteral("Провод МГШВ 0,%1 ТУ 16-505.437-%2")};
+    static const QStringList sections{"1", "2", "3", "4", "5", "6", "7", "9"};
+    std::mt19937 rng(42);
+    velto::OccuRecords r;
+    r.reserve(std::size_t(n) + 1);
+    r.push_back(std::make_shared<clsOccu>());
+    for (int i = 0; i < n; ++i) {
+        auto o = std::make_shared<clsOccu>();
+        o->LineNew = names[int(rng() % names.size())].arg(rng() % 64 + 2).arg(rng() % 200 + 10);
+        o->Sect(sections[int(rng() % sections.size())]);
+        o->OccuNumber = i + 1;
+        r.push_back(std::move(o));
+    }
+    return r;
+}
+
+void BM_SortBySectionNameAndStandard(benchmark::State& state)
+{
+    velto::ContextScope scope;
+    scope.context().Func = std::make_shared<clsFunc>();
+    const int n = int(state.range(0));
+    const velto::OccuRecords original = makeRecords(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        velto::OccuRecords r = original;
+        state.ResumeTiming();
+        velto::SortOccuBySection(r);
+        velto::SortOccuByNaimBeforeStan(kStd, r, 1, n);
+        velto::SortOccuByStan(kStd, r, 1, n);
+        benchmark::DoNotOptimize(r.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SortBySectionNameAndStandard)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_SortBySection(benchmark::State& state)
+{
+    velto::ContextScope scope;
+    const velto::OccuRecords original = makeRecords(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        velto::OccuRecords r = original;
+        state.ResumeTiming();
+        velto::SortOccuBySection(r);
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+BENCHMARK(BM_SortBySection)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_SortByStan(benchmark::State& state)
+{
+    velto::ContextScope scope;
+    const int n = int(state.range(0));
+    const velto::OccuRecords original = makeRecords(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        velto::OccuRecords r = original;
+        state.ResumeTiming();
+        velto::SortOccuByStan(kStd, r, 1, n);
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+BENCHMARK(BM_SortByStan)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

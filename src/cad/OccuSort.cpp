@@ -1,0 +1,302 @@
+#include "cad/OccuSort.h"
+
+#include "cad/clsOccu.h"
+#include "core/Context.h"
+#include "core/ItemNameParser.h"
+#include "core/Messages.h"
+#include "core/QuickSort.h"
+#include "core/TextHelpers.h"
+#include "core/clsFunc.h"
+#include "platform/runtime/Error.h"
+
+#include <QHash>
+#include <algorithm>
+#include <array>
+
+namespace velto {
+
+namespace {
+
+const clsOccu& rec(const OccuRecords& records, int i)
+{
+    if (i < 0 || i >= int(records.size()))
+        throw rt::Error(QStringLiteral("Индекс вне допустимого диапазона (%1)").arg(i));
+    if (!records[std::size_t(i)])
+        throw rt::Error(QStringLiteral("Нет записи компонента в позиции %1").arg(i));
+    return *records[std::size_t(i)];
+}
+
+// The helper object of the program, or a local one where none was created.
+const clsFunc& func()
+{
+    static const clsFunc local;
+    const auto& f = ctx().Func;
+    return f ? *f : local;
+}
+
+ItemNameParser& nameParser()
+{
+    ItemNameParser* p = ctx().Func ? ctx().Func->DesiDocDB() : nullptr;
+    if (!p) throw rt::Error(QStringLiteral("Объект базы данных не задан"));
+    return *p;
+}
+
+// Sorts positions lo..hi by a key computed once per record; the keys move with the records.
+template <typename KeyOfRecord>
+void sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& keyOfRecord,
+               bool pivotAtLo = false)
+{
+    lo = std::max(lo, 1); // record 0 never moves
+    if (lo >= hi) return;
+    rec(records, hi);
+    std::vector<QString> keys(std::size_t(hi - lo + 1));
+    for (int i = lo; i <= hi; ++i) keys[std::size_t(i - lo)] = keyOfRecord(rec(records, i));
+    QuickSortScheme(
+        lo, hi, [&](int i) -> const QString& { return keys[std::size_t(i - lo)]; },
+        [](const QString& a, const QString& b) { return a.compare(b); },
+        [&](int a, int b) {
+            std::swap(records[std::size_t(a)], records[std::size_t(b)]);
+            std::swap(keys[std::size_t(a - lo)], keys[std::size_t(b - lo)]);
+        },
+        pivotAtLo);
+}
+
+// Name parts compare as texts padded with blanks to 512 characters.
+QString groupKey(const QString& name)
+{
+    QString k = name.left(512);
+    int end = int(k.size());
+    while (end > 0 && k.at(end - 1) == QLatin1Char(' ')) --end;
+    k.truncate(end);
+    return k;
+}
+
+} // namespace
+
+QString OccuNamePart(const clsOccu& occu)
+{
+    QString brace, bracket, blank, colon;
+    return SplitNaim(occu.LineNew, brace, bracket, blank, colon);
+}
+
+void OccuGroupByName(OccuRecords& records)
+{
+    const int n = int(records.size()) - 1;
+    if (n < 1) return;
+    QHash<QString, int> groupOf;
+    std::vector<std::vector<std::shared_ptr<clsOccu>>> groups(1); // group 0: empty names
+    groupOf.insert(QString(), 0);
+    for (int i = 1; i <= n; ++i) {
+        const QString key = groupKey(OccuNamePart(rec(records, i)));
+        auto it = groupOf.find(key);
+        if (it == groupOf.end()) {
+            it = groupOf.insert(key, int(groups.size()));
+            groups.emplace_back();
+        }
+        groups[std::size_t(*it)].push_back(records[std::size_t(i)]);
+    }
+    std::size_t pos = 1;
+    for (auto& g : groups)
+        for (auto& r : g) records[pos++] = std::move(r);
+}
+
+int OccuBlockMoveUp(OccuRecords& records, int m, int first, int last)
+{
+    const int c = last - first + 1;
+    if (first < 1 || c < 1 || m < 0 || last + m >= int(records.size()))
+        throw rt::Error(QStringLiteral("Неверные границы перемещаемых записей (%1..%2, %3)")
+                            .arg(first).arg(last).arg(m));
+    std::rotate(records.begin() + first, records.begin() + last + 1, records.begin() + last + 1 + m);
+    return first + m + c - 1;
+}
+
+int OccuBlockMoveDown(OccuRecords& records, int m, int first, int last)
+{
+    const int c = last - first + 1;
+    if (first - m < 1 || c < 1 || m < 0 || last >= int(records.size()))
+        throw rt::Error(QStringLiteral("Неверные границы перемещаемых записей (%1..%2, %3)")
+                            .arg(first).arg(last).arg(m));
+    std::rotate(records.begin() + first - m, records.begin() + first, records.begin() + last + 1);
+    return first - m;
+}
+
+void SortOccuByAbbrStan(const QStringList& prefixes, OccuRecords& records, int lo, int hi)
+{
+    if (std::max(lo, 1) >= hi) return;
+    ItemNameParser& parser = nameParser();
+    sortByKey(records, lo, hi, [&](const clsOccu& o) {
+        return parser.AbbrStanPlusName(OccuNamePart(o), prefixes);
+    });
+}
+
+void SortOccuByDocum(OccuRecords& records, int lo, int hi)
+{
+    if (std::max(lo, 1) >= hi) return;
+    ItemNameParser& parser = nameParser();
+    sortByKey(records, lo, hi, [&](const clsOccu& o) {
+        QString name = OccuNamePart(o);
+        return parser.DocumFromNaim(name);
+    });
+}
+
+void SortOccuByNaim(OccuRecords& records, int lo, int hi, int& calls)
+{
+    lo = std::max(lo, 1);
+    if (lo >= hi) return;
+    rec(records, hi);
+    std::vector<QString> keys(std::size_t(hi - lo + 1));
+    for (int i = lo; i <= hi; ++i) keys[std::size_t(i - lo)] = OccuNamePart(rec(records, i));
+    // The counter counts the partitioning calls of the scheme, one per range lo < hi.
+    struct Sorter {
+        OccuRecords& records;
+        std::vector<QString>& keys;
+        int base;
+        int& calls;
+        void sort(int l, int h)
+        {
+            if (l >= h) return;
+            ++calls;
+            const QString pivot = keys[std::size_t(QuickSortMiddle(l, h) - base)];
+            int i = l, j = h;
+            while (i <= j) {
+                while (i < h && keys[std::size_t(i - base)] < pivot) ++i;
+                while (j > l && keys[std::size_t(j - base)] > pivot) --j;
+                if (i <= j) {
+                    std::swap(records[std::size_t(i)], records[std::size_t(j)]);
+                    std::swap(keys[std::size_t(i - base)], keys[std::size_t(j - base)]);
+                    ++i;
+                    --j;
+                }
+            }
+            if (l < j) sort(l, j);
+            if (i < h) sort(i, h);
+        }
+    } sorter{records, keys, lo, calls};
+    sorter.sort(lo, hi);
+}
+
+void SortOccuByNaimBeforeStan(const QStringList& prefixes, OccuRecords& records, int lo, int hi)
+{
+    const clsFunc& f = func();
+    sortByKey(records, lo, hi, [&](const clsOccu& o) {
+        return f.NaimBeforeStanForSort(OccuNamePart(o), prefixes);
+    });
+}
+
+void SortOccuByNaimBeforeDocum(OccuRecords& records, int lo, int hi)
+{
+    const clsFunc& f = func();
+    sortByKey(records, lo, hi,
+              [&](const clsOccu& o) { return f.NaimBeforeDocumForSort(OccuNamePart(o)); });
+}
+
+void SortOccuByStan(const QStringList& prefixes, OccuRecords& records, int lo, int hi)
+{
+    const clsFunc& f = func();
+    sortByKey(
+        records, lo, hi, [&](const clsOccu& o) { return f.StanForSort(OccuNamePart(o), prefixes); },
+        true);
+}
+
+void QuickSortOccuByQualifier(OccuRecords& records, int lo, int hi)
+{
+    sortByKey(records, lo, hi, [](const clsOccu& o) { return o.QualifierForSort(); });
+}
+
+void SortOccuBySection(OccuRecords& records)
+{
+    const int n = int(records.size()) - 1;
+    if (n < 1) return;
+    static const std::array<QString, 8> order{
+        QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+        QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("9")};
+    // Block 8 takes the records of an unknown section, after section "9".
+    std::array<std::vector<std::shared_ptr<clsOccu>>, 9> blocks;
+    for (int i = 1; i <= n; ++i) {
+        const clsOccu& o = rec(records, i);
+        const QString sect = o.Sect();
+        const auto it = std::find(order.begin(), order.end(), sect);
+        std::size_t block = std::size_t(it - order.begin());
+        if (it == order.end()) {
+            block = 8;
+            // The first two letters are the Latin "H" and "e", as the message has always read.
+            WarningBox(QStringLiteral("He определен раздел для ") + o.LineNew);
+        }
+        blocks[block].push_back(records[std::size_t(i)]);
+    }
+    std::size_t pos = 1;
+    for (auto& b : blocks)
+        for (auto& r : b) records[pos++] = std::move(r);
+}
+
+void SortOccuByQualifier(OccuRecords& records)
+{
+    const int n = int(records.size()) - 1;
+    if (n < 1) return;
+    int start = 1;
+    QString startName = OccuNamePart(rec(records, 1));
+    for (int i = 2; i <= n + 1; ++i) {
+        const bool end = i > n;
+        QString name;
+        if (!end) name = OccuNamePart(rec(records, i));
+        if (end || name != startName) {
+            if (i - 1 > start) QuickSortOccuByQualifier(records, start, i - 1);
+            start = i;
+            startName = name;
+        }
+    }
+}
+
+void SortOccuByRefDes(OccuRecords& records)
+{
+    const int n = int(records.size()) - 1;
+    int i = 1;
+    while (i <= n) {
+        const clsOccu& first = rec(records, i);
+        const QString sect = first.Sect();
+        if (sect != QLatin1String("4") && sect != QLatin1String("5")) {
+            ++i;
+            continue;
+        }
+        const QString var = first.VarNumb;
+        int end = i + 1;
+        while (end <= n && rec(records, end).Sect() == sect && rec(records, end).VarNumb == var) ++end;
+        if (end - i > 1) {
+            // Records with letters first, by their letters; equal letters and records without
+            // letters keep their order.
+            std::vector<std::pair<QString, std::shared_ptr<clsOccu>>> run;
+            for (int k = i; k < end; ++k)
+                run.emplace_back(rec(records, k).RefDesChar(), records[std::size_t(k)]);
+            std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) {
+                if (a.first.isEmpty() || b.first.isEmpty()) return !a.first.isEmpty() && b.first.isEmpty();
+                return a.first.compare(b.first) < 0;
+            });
+            for (int k = i; k < end; ++k) records[std::size_t(k)] = run[std::size_t(k - i)].second;
+        }
+        i = end;
+    }
+}
+
+bool SortingByOccuNumber(OccuRecords& records)
+{
+    try {
+        const int n = int(records.size()) - 1;
+        if (n < 1) return false;
+        std::vector<std::int32_t> numbers(std::size_t(n + 1), 0);
+        for (int j = 1; j <= n; ++j) numbers[std::size_t(j)] = rec(records, j).OccuNumber;
+        for (int i = 1; i <= n; ++i) {
+            for (int j = i; j <= n; ++j) {
+                if (j != i && numbers[std::size_t(j)] == i) {
+                    std::swap(records[std::size_t(i)], records[std::size_t(j)]);
+                    std::swap(numbers[std::size_t(i)], numbers[std::size_t(j)]);
+                }
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ReportFailure(QStringLiteral("SortingByOccuNumber"), e, FailureBox::Plain);
+        return false;
+    }
+}
+
+} // namespace velto

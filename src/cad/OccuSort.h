@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class clsOccu;
+
+namespace velto {
+
+// The component array: position 0 holds a record that no sort moves; the records proper are
+// 1..n. The sorts exchange record references only and never change a record.
+using OccuRecords = std::vector<std::shared_ptr<clsOccu>>;
+
+// The name part of a record: the main part of its LineNew without prefixes, notes and the
+// blank-workpiece part.
+QString OccuNamePart(const clsOccu& occu);
+
+// Regroups records 1..n by name part: empty names first, then one group per name in the
+// order each name first occurs, each group in its records' order.
+void OccuGroupByName(OccuRecords& records);
+
+// Exchange two adjacent blocks: MoveUp puts the block first..last after the m records that
+// follow it, MoveDown before the m records in front of it. Each returns the block's new first
+// position (MoveUp: the new last position, first + m + (last - first)).
+int OccuBlockMoveUp(OccuRecords& records, int m, int first, int last);
+int OccuBlockMoveDown(OccuRecords& records, int m, int first, int last);
+
+// Quicksorts of the positions lo..hi (record 0 is never part of a range).
+void SortOccuByAbbrStan(const QStringList& prefixes, OccuRecords& records, int lo, int hi);
+void SortOccuByDocum(OccuRecords& records, int lo, int hi);
+void SortOccuByNaim(OccuRecords& records, int lo, int hi, int& calls);
+void SortOccuByNaimBeforeStan(const QStringList& prefixes, OccuRecords& records, int lo, int hi);
+void SortOccuByNaimBeforeDocum(OccuRecords& records, int lo, int hi);
+void SortOccuByStan(const QStringList& prefixes, OccuRecords& records, int lo, int hi);
+void QuickSortOccuByQualifier(OccuRecords& records, int lo, int hi);
+
+// Places records 1..n in section order "1".."7", "9", stable within a section. A record of
+// any other section is reported once and placed after section "9".
+void SortOccuBySection(OccuRecords& records);
+
+// Orders each run of consecutive records with equal name parts by QualifierForSort.
+void SortOccuByQualifier(OccuRecords& records);
+
+// Orders each run of standard ("4") and other ("5") items of one section and execution by
+// the letters of their reference designators; records without letters last.
+void SortOccuByRefDes(OccuRecords& records);
+
+// Puts every record at the position equal to its sequence number; false when the array holds
+// no records or the sort failed (reported).
+bool SortingByOccuNumber(OccuRecords& records);
+
+} // namespace velto

@@ -1,0 +1,100 @@
+#include "core/FileHelpers.h"
+
+#include "core/Messages.h"
+#include "core/PathHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace velto {
+
+namespace {
+
+bool exactExists(const QString& path, QString* foundName)
+{
+    if (path.isEmpty()) return false;
+    const QFileInfo info(NativePath(path));
+    // QFileInfo looks up the one path given; no pattern is ever expanded.
+    if (!info.exists()) return false;
+    if (foundName) *foundName = info.fileName();
+    return true;
+}
+
+// True when a new file can be created in the folder of `path`.
+bool folderTakesNewFiles(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QTemporaryFile probe(folder + QStringLiteral("/.velto-probe-XXXXXX"));
+    return probe.open();
+}
+
+const QString kCannotWrite = QStringLiteral("Не могу записать файл");
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+bool FolderExists(const QString& path, QString* foundName)
+{
+    return exactExists(path, foundName);
+}
+
+bool FileExists(const QString& path, QString* foundName)
+{
+    return exactExists(path, foundName);
+}
+
+bool RemoveFile(const QString& path)
+{
+    if (path.isEmpty()) return true;
+    QFile::remove(NativePath(path));
+    return !FileExists(path);
+}
+
+void CreateEmptyFile(const QString& path)
+{
+    QFile f(NativePath(path));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) f.close();
+}
+
+QString EnsureWritableFile(const QString& path)
+{
+    if (path.isEmpty()) return QString();
+    const QString p = NativePath(path);
+    const QFileInfo info(p);
+    if (info.exists()) {
+        if (!info.isFile() || !info.isWritable() || !folderTakesNewFiles(p)) {
+            ProgramMsgBox(kCannotWrite + kCrLf + path);
+            ProgramMsgBox(QStringLiteral("Проверьте свои права доступа на запись"));
+            return QString();
+        }
+        QFile f(p);
+        if (!f.open(QIODevice::ReadWrite)) {
+            ProgramMsgBox(kCannotWrite + kCrLf + path);
+            ProgramMsgBox(QStringLiteral("Если файл открыт Вами или другим пользователем,") +
+                          kCrLf + QStringLiteral("сначала закройте его"));
+            return QString();
+        }
+        return path;
+    }
+    if (!folderTakesNewFiles(p)) {
+        ProgramMsgBox(kCannotWrite + kCrLf + path);
+        return QString();
+    }
+    return path;
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& content)
+{
+    QSaveFile f(NativePath(path));
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (f.write(content) != content.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+} // namespace velto

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace velto {
+
+// Existence tests of one exact path: "*" and "?" are ordinary characters, never wildcards.
+// Both find files and folders alike (hidden ones too); `foundName` gets the entry's name.
+// An empty path, or any failure, gives false.
+bool FolderExists(const QString& path, QString* foundName = nullptr);
+bool FileExists(const QString& path, QString* foundName = nullptr);
+
+// Deletes the file; true when it is no longer there.
+bool RemoveFile(const QString& path);
+
+// Creates the file, or empties an existing one.
+void CreateEmptyFile(const QString& path);
+
+// Checks that the file may be (re)written before a writer replaces it: returns the path, or
+// empty text after telling the user why not. The existing file is left as it is: writers
+// replace it through WriteFileAtomically (or QSaveFile), so that a failed write never costs
+// the old file, and no ".bak" copy is made.
+QString EnsureWritableFile(const QString& path);
+
+// Writes the whole file through a temporary file in the same folder and a rename: the old
+// content stays until the new one is complete. False when the write failed (the old file
+// is then untouched).
+bool WriteFileAtomically(const QString& path, const QByteArray& content);
+
+} // namespace velto

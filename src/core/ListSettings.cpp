@@ -1,0 +1,72 @@
+#include "core/ListSettings.h"
+
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/system/SettingsStore.h"
+
+#include <array>
+
+namespace velto {
+
+QString ReadSettingText(const QString& key, const QString& defaultText)
+{
+    return sys::readSetting(ctx().ExeName, QStringLiteral("Settings"), key).value_or(defaultText);
+}
+
+namespace {
+
+template <std::size_t N>
+void loadList(std::array<std::int32_t, N>& list, const QString& key, const QString& defaultText,
+              std::int32_t fallback)
+{
+    const QString text = ReadSettingText(key, defaultText);
+    // Nothing is trimmed and empty items count; an empty text has no items.
+    const QStringList items = text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
+    if (items.size() != qsizetype(N)) {
+        list.fill(fallback);
+        return;
+    }
+    std::array<std::int32_t, N> values{};
+    for (std::size_t i = 0; i < N; ++i) {
+        try {
+            values[i] = rt::CLng(items[qsizetype(i)]);
+        } catch (const rt::Error& e) {
+            list.fill(fallback);
+            throw rt::Error(QStringLiteral("%1: \"%2\" — %3").arg(key, items[qsizetype(i)], e.description()),
+                            e.number());
+        }
+    }
+    list = values;
+}
+
+} // namespace
+
+void LoadItemsStep(const std::int32_t& fallback)
+{
+    loadList(ctx().settings->ItemsStepBeteenRecords, QStringLiteral("ItemsStepBeteenRecords"),
+             QStringLiteral("1,1,1,1,1,1"), fallback);
+}
+
+void LoadItemsReserve(const std::int32_t& fallback)
+{
+    loadList(ctx().settings->ItemsReserveBeteenSections, QStringLiteral("ItemsReserveBeteenSections"),
+             QStringLiteral("0,0,0,0,0,0"), fallback);
+}
+
+void LoadEmptyRowsBetweenRecords(const std::int32_t& fallback)
+{
+    loadList(ctx().settings->EmptyRowsBeteenRecords, QStringLiteral("EmptyRowsBeteenRecords"),
+             QStringLiteral("0,0,0,0,0,0,0,0"), fallback);
+}
+
+void LoadEmptyRowsBetweenSections(const std::int32_t& fallback)
+{
+    // The default holds seven items where nine are read, so an absent key gives all nine
+    // entries the fallback.
+    loadList(ctx().settings->EmptyRowsBeteenSections, QStringLiteral("EmptyRowsBeteenSections"),
+             QStringLiteral("1,1,1,1,1,1,1"), fallback);
+}
+
+} // namespace velto

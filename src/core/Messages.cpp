@@ -1,0 +1,96 @@
+#include "core/Messages.h"
+
+#include "core/Context.h"
+#include "core/PathHelpers.h"
+#include "platform/runtime/Error.h"
+#include "platform/system/Shell.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/StatusPanel.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace velto {
+
+QString ProgramTitle()
+{
+    const Context& c = ctx();
+    return c.AppTitle + QLatin1Char(' ') + QString::number(c.VersionMajor) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(c.VersionMinor, 2, 10, QLatin1Char('0'));
+}
+
+int ProgramMsgBox(const QString& text, int style)
+{
+    return wid::MsgBox(text, style + wid::mb::Exclamation, ProgramTitle());
+}
+
+int AppMsgBox(const QString& text, int style)
+{
+    return wid::MsgBox(text, style, ctx().AppTitle);
+}
+
+int WarningBox(const QString& text)
+{
+    return AppMsgBox(text, wid::mb::Exclamation);
+}
+
+int PlainBox(const QString& text)
+{
+    return AppMsgBox(text, wid::mb::OK);
+}
+
+void ReportFailure(const QString& operation, const QString& description, FailureBox box)
+{
+    const QString text = operation + QStringLiteral(": ") + description;
+    switch (box) {
+    case FailureBox::Program:
+        ProgramMsgBox(text, wid::mb::OK);
+        break;
+    case FailureBox::Warning:
+        WarningBox(text);
+        break;
+    case FailureBox::Plain:
+        PlainBox(text);
+        break;
+    }
+}
+
+QString DescriptionOf(const std::exception& e)
+{
+    if (const auto* r = dynamic_cast<const rt::Error*>(&e)) return r->description();
+    return QString::fromUtf8(e.what());
+}
+
+void ReportFailure(const QString& operation, const std::exception& e, FailureBox box)
+{
+    ReportFailure(operation, DescriptionOf(e), box);
+}
+
+void SetStatusText(wid::StatusPanel* panel, const QString& text)
+{
+    if (panel) panel->setText(text);
+    QCoreApplication::processEvents();
+}
+
+bool DoEventsStopRequested()
+{
+    QCoreApplication::processEvents();
+    return ctx().StopFlag;
+}
+
+QString UserManualPath()
+{
+    return PathCombine(ctx().ProgramFolder, ProgramTitle() + QStringLiteral(".doc"));
+}
+
+void OpenUserManual()
+{
+    const QString path = UserManualPath();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        WarningBox(QStringLiteral("Не найден файл ") + path);
+        return;
+    }
+    if (!sys::OpenWithDesktop(path)) WarningBox(QStringLiteral("Невозможно запустить MS Word"));
+}
+
+} // namespace velto

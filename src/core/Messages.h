@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+namespace wid {
+class StatusPanel;
+}
+
+namespace velto {
+
+// The application title, a blank, the major version and the minor version with two digits:
+// "Велто 3.07".
+QString ProgramTitle();
+
+// The program's message box: the caller's buttons plus the exclamation icon, titled with the
+// program title. Returns the pressed button's code (1 OK, 2 Cancel, 6 Yes, 7 No).
+int ProgramMsgBox(const QString& text, int style = 0);
+// A box titled with the application title alone; the style is the caller's.
+int AppMsgBox(const QString& text, int style = 0);
+// OK button, exclamation icon, application title.
+int WarningBox(const QString& text);
+// OK button, no icon, application title.
+int PlainBox(const QString& text);
+
+// Where an operation that catches its own failures reports them.
+enum class FailureBox { Program, Warning, Plain };
+
+// Shows "<operation>: <description>" in the given box.
+void ReportFailure(const QString& operation, const QString& description,
+                   FailureBox box = FailureBox::Program);
+// The description of a caught exception: rt::Error's description, else what().
+QString DescriptionOf(const std::exception& e);
+void ReportFailure(const QString& operation, const std::exception& e,
+                   FailureBox box = FailureBox::Program);
+
+// Writes the text into the panel (when there is one), then services the event queue once.
+void SetStatusText(wid::StatusPanel* panel, const QString& text);
+
+// Services the event queue once, then answers the program-wide stop flag.
+bool DoEventsStopRequested();
+
+// Opens the user manual, "<program title>.doc" in the program folder, with the desktop's
+// opener; says so when the file is missing or nothing can open it.
+void OpenUserManual();
+QString UserManualPath();
+
+} // namespace velto

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/clsFunc.h"
+
+#include <QVector>
+#include <cstdint>
+
+namespace velto {
+
+// Sorts entries lo..hi of a text table (field, entry) by field 1 followed by field 0;
+// whole entries move.
+void SortTableByFirstTwoCols(TextTable& table, int lo, int hi);
+
+// Sorts entries lo..hi of a text table by field 0, case-insensitively; whole entries move.
+void SortTableByFirstColText(TextTable& table, int lo, int hi);
+
+// Sorts positions lo..hi of a list of 16-bit integers ascending.
+void QuickSortInts(QVector<std::int16_t>& list, int lo, int hi);
+
+} // namespace velto

@@ -1,0 +1,318 @@
+#include "core/TextHelpers.h"
+
+#include "core/Context.h"
+#include "core/Messages.h"
+#include "core/PathHelpers.h"
+#include "platform/runtime/Like.h"
+#include "platform/runtime/Text.h"
+
+namespace velto {
+
+using rt::InStr;
+using rt::InStrRev;
+using rt::Left;
+using rt::Like;
+using rt::Mid;
+using rt::Trim;
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kBlank = QStringLiteral(" ");
+const QString kTwoBlanks = QStringLiteral("  ");
+
+void collapseRuns(QString& s)
+{
+    while (s.contains(kTwoBlanks))
+        s.replace(kTwoBlanks, kBlank);
+}
+} // namespace
+
+QString CollapseDoubleBlanks(const QString& text)
+{
+    QString s = text;
+    collapseRuns(s);
+    return s;
+}
+
+void CollapseBlanks(QString& text)
+{
+    collapseRuns(text);
+    text.replace(kCrLf + kBlank, kCrLf);
+    text.replace(kBlank + kCrLf, kCrLf);
+    text = Trim(text);
+}
+
+QString OneLineText(const QString& text)
+{
+    QString s = text;
+    s.replace(kCrLf, kBlank);
+    CollapseBlanks(s);
+    return s;
+}
+
+QString SingleLineText(const QString& text)
+{
+    if (text.isEmpty()) return text;
+    QString s = text;
+    s.replace(kCrLf, kBlank);
+    collapseRuns(s);
+    return Trim(s);
+}
+
+void NormalizeHyphens(QString& text)
+{
+    text.replace(kCrLf, kBlank);
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    collapseRuns(text);
+    text = Trim(text);
+    text.replace(QStringLiteral("- "), QStringLiteral("-"));
+    text.replace(QStringLiteral(" -"), QStringLiteral("-"));
+}
+
+QString CleanLineBreaks(const QString& text, const QString& separator)
+{
+    QString s = text;
+    if (s.contains(kBlank + kCrLf))
+        s.replace(kBlank + kCrLf, separator);
+    else if (s.contains(kCrLf + kBlank))
+        s.replace(kCrLf + kBlank, separator);
+    while (s.contains(kCrLf + kCrLf))
+        s.replace(kCrLf + kCrLf, kCrLf);
+    if (s.startsWith(kCrLf)) s.remove(0, 2);
+    if (s.endsWith(kCrLf)) s.chop(2);
+    return s;
+}
+
+QString StripKg(const QString& text)
+{
+    QString s = text;
+    s.remove(QStringLiteral("кг"), Qt::CaseInsensitive);
+    return s;
+}
+
+QString ObozWithExecution(const QString& oboz, const QString& execution)
+{
+    if (oboz.isEmpty()) return QString();
+    if (execution.isEmpty() || execution == QLatin1String("000") ||
+        execution == QLatin1String("00") || execution == QLatin1String("00.00"))
+        return oboz;
+    return oboz + QLatin1Char('-') + execution;
+}
+
+void JoinIntoBuffer(QString& buffer, const QStringList& texts)
+{
+    constexpr int kSize = 512;
+    buffer = QString(kSize, QLatin1Char(' '));
+    qsizetype pos = 0;
+    for (qsizetype i = 0; i < texts.size() && i < 10; ++i) {
+        const QString& t = texts[i];
+        if (t.isEmpty()) break;
+        if (pos >= kSize) break;
+        const qsizetype n = qMin<qsizetype>(t.size(), kSize - pos);
+        buffer.replace(pos, n, t.left(n));
+        pos += n;
+    }
+}
+
+bool SplitStandardLines(const QString& text, QString& line1, QString& line2, QString& line3)
+{
+    line1.clear();
+    line2.clear();
+    line3.clear();
+    const QString t = Trim(text);
+    const qsizetype a = t.indexOf(kCrLf);
+    if (a < 0) return false;
+    const qsizetype b = t.indexOf(kCrLf, a + 2);
+    if (b < 0) return false;
+    const QString p1 = t.left(a), p2 = t.mid(a + 2, b - a - 2), p3 = t.mid(b + 2);
+    if (p1.isEmpty() || !p2.contains(QStringLiteral("ГОСТ")) ||
+        !p3.contains(QStringLiteral("ГОСТ")))
+        return false;
+    line1 = Trim(p1);
+    line2 = Trim(p2);
+    line3 = Trim(p3);
+    return true;
+}
+
+QString SplitOboz(QString& oboz, QString& base, QString& execution, QString& docCode)
+{
+    oboz = Trim(oboz);
+    base.clear();
+    execution.clear();
+    docCode.clear();
+    if (oboz.isEmpty()) return QString();
+    QString result = oboz;
+    const int b = InStr(oboz, kBlank);
+    static const char* const patterns[] = {
+        "*#[-—]##.## *", "*#[-—]### *", "*#[-—]## *", "*#[-—]##.##", "*#[-—]###", "*#[-—]##",
+    };
+    bool hasExecution = false;
+    for (const char* p : patterns)
+        if (Like(oboz, QString::fromUtf8(p))) {
+            hasExecution = true;
+            break;
+        }
+    if (hasExecution) {
+        const QString head = b > 0 ? Left(oboz, b - 1) : oboz;
+        int p = InStrRev(head, QStringLiteral("-"));
+        if (p == 0) p = InStrRev(head, QStringLiteral("—"));
+        if (p > 0) {
+            base = Left(oboz, p - 1);
+            if (b == 0) {
+                execution = Mid(oboz, p + 1);
+                return base;
+            }
+            docCode = Trim(Mid(oboz, b));
+            execution = Trim(Mid(oboz, p + 1, b - p - 1));
+            return base + kBlank + docCode;
+        }
+    }
+    if (b > 0) {
+        base = Left(oboz, b - 1);
+        docCode = Trim(Mid(oboz, b));
+    } else {
+        base = oboz;
+    }
+    return result;
+}
+
+QString SplitNaim(const QString& naim, QString& bracePart, QString& bracketPart, QString& blankPart,
+                  QString& colonPart)
+{
+    bracePart.clear();
+    bracketPart.clear();
+    QString s = naim;
+    while (s.startsWith(QStringLiteral("—")))
+        s.remove(0, 1);
+    if (Like(s, QStringLiteral("[СД][БЕ] ?*"))) s = s.mid(3);
+
+    int p = InStrRev(s, QStringLiteral(":"));
+    if (p > 1) {
+        colonPart = Mid(s, p);
+        s = Left(s, p - 1);
+    }
+    p = InStrRev(s, QStringLiteral("["));
+    if (p > 1 && p < s.size()) {
+        bracketPart = Trim(Mid(s, p + 1));
+        s = Trim(Left(s, p - 1));
+        const int close = InStr(bracketPart, QStringLiteral("]"));
+        if (close > 1) bracketPart = Left(bracketPart, close - 1);
+    }
+    p = InStr(s, QStringLiteral("(Заготовка для"));
+    if (p > 1) {
+        blankPart = Trim(Mid(s, p));
+        s = Trim(Left(s, p - 1));
+    }
+    s = Trim(s);
+    if (s.endsWith(QLatin1Char('}'))) {
+        const int open = InStrRev(s, QStringLiteral("{"));
+        if (open > 0) {
+            bracePart = Mid(s, open);
+            s = Trim(Left(s, open - 1));
+        }
+    }
+    NormalizeHyphens(s);
+    return s;
+}
+
+bool ValidateParamName(const QString& name, bool showMessages)
+{
+    if (showMessages && Trim(name).isEmpty()) return true;
+    const QString n = name.toUpper();
+    if (n.contains(QLatin1Char(' '))) {
+        if (showMessages) WarningBox(QStringLiteral("Имя параметра включает пробелы"));
+        return false;
+    }
+    if (!Like(Left(n, 1), QStringLiteral("[A-Za-zА-Яа-я]"))) {
+        if (showMessages) ProgramMsgBox(QStringLiteral("Имя параметра начинается не с буквы"));
+        return false;
+    }
+    const std::u32string chars = n.toStdU32String();
+    for (char32_t c : chars) {
+        if (!Like(QString::fromUcs4(&c, 1), QStringLiteral("[0-9A-Za-zА-Яа-я_]"))) {
+            if (showMessages)
+                ProgramMsgBox(QStringLiteral("Имя параметра включает недопустимые символы"));
+            return false;
+        }
+    }
+    if (chars.size() >= 32) {
+        if (showMessages) WarningBox(QStringLiteral("Длина имени параметра превышет 31 символ"));
+        return false;
+    }
+    return true;
+}
+
+QString ApprovedDocFromNote(const QString& note)
+{
+    const QString t = Trim(note);
+    QString word = QStringLiteral("Утвержден");
+    int p = InStr(t, word);
+    if (p == 0) {
+        word = QStringLiteral("Approved");
+        p = InStr(t, word);
+    }
+    if (p == 0) return QString();
+    QString rest = Mid(t, p + int(word.size()));
+    rest.remove(kCrLf);
+    rest.remove(QLatin1Char('\n'));
+    return Trim(rest);
+}
+
+void LoadStandardPrefixes(const QString& standards)
+{
+    Context& c = ctx();
+    c.StandardPrefixes = kBuiltInStandards.split(QLatin1Char(','));
+    const QStringList wanted = standards.split(QLatin1Char(','));
+    c.SelectedStandardPrefixes.clear();
+    if (wanted.value(0).isEmpty()) {
+        c.SelectedStandardPrefixes << QString();
+        return;
+    }
+    for (const QString& prefix : c.StandardPrefixes)
+        if (wanted.contains(prefix)) c.SelectedStandardPrefixes << prefix;
+    if (c.SelectedStandardPrefixes.isEmpty())
+        for (qsizetype i = 0; i < c.StandardPrefixes.size(); ++i)
+            c.SelectedStandardPrefixes << QString();
+}
+
+const QStringList& AllStandardPrefixes()
+{
+    return ctx().StandardPrefixes;
+}
+const QStringList& SelectedStandardPrefixes()
+{
+    return ctx().SelectedStandardPrefixes;
+}
+
+void SplitFileNameOboz(QString& oboz, QString& naim, const QString& filePath,
+                       const QString& partNumber, const QString& description,
+                       const QString& obozNaimFrom)
+{
+    if (obozNaimFrom == QLatin1String("0")) {
+        const int b = InStr(partNumber, kBlank);
+        if (b == 0) {
+            oboz = partNumber;
+            naim.clear();
+        } else {
+            oboz = Left(partNumber, b - 1);
+            naim = Trim(Mid(partNumber, b));
+        }
+    } else if (obozNaimFrom == QLatin1String("1")) {
+        oboz = partNumber;
+        naim = description;
+    } else if (obozNaimFrom == QLatin1String("3")) {
+        QString name = FileNameOfPath(filePath);
+        const int dot = InStrRev(name, QStringLiteral("."));
+        if (dot > 0) name = Left(name, dot - 1);
+        const int b = InStr(name, kBlank);
+        if (b >= 2) {
+            oboz = Left(name, b - 1);
+            naim = Trim(Mid(name, b));
+        } else {
+            oboz = Trim(name);
+            naim.clear();
+        }
+    }
+}
+
+} // namespace velto

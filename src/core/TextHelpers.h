@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velto {
+
+// Text rules shared by every window and document: a line break inside a value is CR LF;
+// searches are exact and case-sensitive unless said; trimming removes blanks only.
+
+// Every CR LF becomes a blank, then CollapseBlanks.
+QString OneLineText(const QString& text);
+// Every CR LF becomes a blank, runs of blanks collapse to one, trimmed.
+QString SingleLineText(const QString& text);
+// "  " becomes " " until none is left (not trimmed).
+QString CollapseDoubleBlanks(const QString& text);
+// Runs of blanks collapse; blanks next to a CR LF go; trimmed.
+void CollapseBlanks(QString& text);
+// Line breaks become blanks, blanks collapse, trimmed, and blanks beside hyphens go.
+void NormalizeHyphens(QString& text);
+// Blank-and-break pairs become the separator (only the first kind found), double breaks
+// collapse, and one break at each end goes.
+QString CleanLineBreaks(const QString& text, const QString& separator);
+// Every "кг" removed, in any case; not trimmed.
+QString StripKg(const QString& text);
+
+// The designation with its execution: alone for an empty execution or "000", "00", "00.00";
+// empty for an empty designation.
+QString ObozWithExecution(const QString& oboz, const QString& execution);
+
+// A 512-character buffer of blanks with the texts written one after the other from the start,
+// up to the first empty text; what does not fit is cut off.
+void JoinIntoBuffer(QString& buffer, const QStringList& texts);
+
+// Three lines of a standard item's name: true when the trimmed text has exactly three CR LF
+// lines (the third keeps any further breaks), the first not empty, the other two with "ГОСТ".
+bool SplitStandardLines(const QString& text, QString& line1, QString& line2, QString& line3);
+
+// Splits a designation (trimmed in place) into base, execution and document code; returns the
+// designation without its execution.
+QString SplitOboz(QString& oboz, QString& base, QString& execution, QString& docCode);
+
+// Cleans an item name and takes out its parts: a trailing "{...}", a "[...]", a
+// "(Заготовка для ...)" and a ":..." part. `blankPart` and `colonPart` are written only when
+// found.
+QString SplitNaim(const QString& naim, QString& bracePart, QString& bracketPart, QString& blankPart,
+                  QString& colonPart);
+
+// Checks a name for a CAD parameter: letters (Latin, Cyrillic without Ё), digits and "_",
+// starting with a letter, at most 31 characters. With messages on, says what is wrong and
+// accepts an empty name.
+bool ValidateParamName(const QString& name, bool showMessages);
+
+// The document named after "Утвержден" (else "Approved") in a note, on one line.
+QString ApprovedDocFromNote(const QString& note);
+
+// The built-in standard prefixes, in the order every standard-designation rule tries them.
+inline const QString kBuiltInStandards =
+    QStringLiteral("GOST,ГОСТ,ОСТ,СТП,СТО,ANSI,BSI,DIN,GB,ISO,JIS");
+
+// Rebuilds the two prefix lists from the setting "Standards" (comma-joined, compared exactly).
+void LoadStandardPrefixes(const QString& standards);
+// All built-in prefixes (11, in built-in order) and the selected ones; empty until loaded.
+const QStringList& AllStandardPrefixes();
+const QStringList& SelectedStandardPrefixes();
+
+// Designation and name of a new document from its model, by the setting "ObozNaimFrom":
+// "0" part number split at its first blank, "1" part number and description, "3" the file
+// name split at a blank; "2" or anything else leaves both unchanged.
+void SplitFileNameOboz(QString& oboz, QString& naim, const QString& filePath,
+                       const QString& partNumber, const QString& description,
+                       const QString& obozNaimFrom);
+
+} // namespace velto

@@ -1,0 +1,571 @@
+#include "core/clsFunc.h"
+
+#include "core/Messages.h"
+#include "core/ItemNameParser.h"
+#include "core/QuickSort.h"
+#include "platform/runtime/Like.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Error.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+using velto::TextTable;
+
+namespace {
+
+// The number with exactly n decimals and the decimal comma.
+QString fixed(double v, int n)
+{
+    return rt::Format(v, n == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(n, QLatin1Char('0')));
+}
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// A digit run as a fixed-width sort field: right-aligned over zeros. A run whose value needs
+// more digits than the width is written as ':' (which sorts after every digit), its length
+// in four digits and its digits, so that such numbers still sort by value after the shorter
+// ones instead of failing.
+QString numberField(const QString& run, int width)
+{
+    if (run.size() <= width) return QString(width - run.size(), QLatin1Char('0')) + run;
+    int first = 0;
+    while (first < run.size() - 1 && run.at(first) == QLatin1Char('0')) ++first;
+    const QString significant = run.mid(first);
+    if (significant.size() <= width)
+        return QString(width - significant.size(), QLatin1Char('0')) + significant;
+    return QLatin1Char(':') + QStringLiteral("%1").arg(significant.size(), 4, 10, QLatin1Char('0'))
+           + significant;
+}
+
+// Applies a factor the way a single-precision quantity takes it: the product is computed
+// and stored back as a 32-bit value.
+void scale(float& val, double factor) { val = rt::CSng(double(val) * factor); }
+
+// Rounds up to n decimals: the value rounded with halves to even, plus one unit of the last
+// decimal when rounding made it smaller, so that a quantity is never shown smaller than it is.
+double roundUp(float val, int n)
+{
+    const double rounded = rt::Round(double(val), n);
+    if (rt::CSng(rounded) < val) return rounded + std::pow(10.0, -n);
+    return rounded;
+}
+
+struct Step {
+    const char16_t* from;
+    const char16_t* to;
+    double factor;
+};
+
+// Finds the unit in a step table and applies it; false when the unit has no step.
+template <std::size_t N>
+bool applyStep(const std::array<Step, N>& table, QString& unit, float& val)
+{
+    for (const Step& s : table) {
+        if (unit == QString::fromUtf16(s.from)) {
+            unit = QString::fromUtf16(s.to);
+            scale(val, s.factor);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString clsFunc::ZAGOTOV_DLYA() const { return QStringLiteral(" (Заготовка для "); }
+
+QString clsFunc::FormatedMaterialQuantity(float val, QString& sUnit, bool bLenOnlyMetr) const
+{
+    if (val == 0.0f || sUnit.isEmpty()) return QString();
+
+    // Latin letters by their Cyrillic look-alikes, then no "^".
+    static const std::array<std::pair<char16_t, char16_t>, 9> lookAlikes{{
+        {u'm', u'м'}, {u'k', u'к'}, {u'c', u'с'}, {u'g', u'г'}, {u'd', u'д'},
+        {u't', u'т'}, {u'l', u'л'}, {u'a', u'а'}, {u'n', u'н'}}};
+    QString unit = sUnit;
+    for (const auto& [latin, cyrillic] : lookAlikes) unit.replace(QChar(latin), QChar(cyrillic));
+    unit.remove(QLatin1Char('^'));
+
+    if (rt::Like(unit, QStringLiteral("*м2"))) {
+        static const std::array<Step, 4> up{{{u"мм2", u"см2", 0.01}, {u"см2", u"дм2", 0.01},
+                                              {u"дм2", u"м2", 0.01}, {u"м2", u"км2", 0.000001}}};
+        static const std::array<Step, 4> down{{{u"км2", u"м2", 1000000}, {u"м2", u"дм2", 100},
+                                                {u"дм2", u"см2", 100}, {u"см2", u"мм2", 100}}};
+        if (val >= 1) {
+            while (val >= 100 && applyStep(up, unit, val)) {}
+        } else {
+            while (val <= 1 && applyStep(down, unit, val)) {}
+        }
+    } else if (rt::Like(unit, QStringLiteral("*м3"))) {
+        static const std::array<Step, 4> up{{{u"мм3", u"см3", 0.001}, {u"см3", u"дм3", 0.001},
+                                              {u"дм3", u"м3", 0.001}, {u"м3", u"км3", 0.000000001}}};
+        static const std::array<Step, 4> down{{{u"км3", u"м3", 1000000000}, {u"м3", u"дм3", 1000},
+                                                {u"дм3", u"см3", 1000}, {u"см3", u"мм3", 1000}}};
+        if (val >= 1) {
+            while (val >= 1000 && applyStep(up, unit, val)) {}
+        } else {
+            while (val <= 1 && applyStep(down, unit, val)) {}
+        }
+    } else if (val < 0.1f) {
+        static const std::array<Step, 9> down{{{u"мм", u"мкм", 1000}, {u"см", u"мм", 10},
+                                                {u"м", u"см", 100}, {u"км", u"м", 1000},
+                                                {u"г", u"мг", 1000}, {u"кг", u"г", 1000},
+                                                {u"т", u"кг", 1000}, {u"л", u"мл", 1000},
+                                                {u"мл", u"мкл", 1000}}};
+        while (val <= 1 && applyStep(down, unit, val)) {}
+    } else {
+        while (val >= 10 && unit == QStringLiteral("мм")) {
+            unit = QStringLiteral("см");
+            scale(val, 0.1);
+        }
+        static const std::array<Step, 5> up{{{u"см", u"м", 0.01}, {u"м", u"км", 0.001},
+                                              {u"г", u"кг", 0.001}, {u"кг", u"т", 0.001},
+                                              {u"мл", u"л", 0.001}}};
+        while (val >= 100 && applyStep(up, unit, val)) {}
+    }
+
+    if (bLenOnlyMetr) {
+        QString text;
+        bool metres = true;
+        if (unit == QStringLiteral("мкм")) {
+            scale(val, 0.000001);
+            text = fixed(double(val), 6);
+        } else if (unit == QStringLiteral("мм")) {
+            scale(val, 0.001);
+            text = fixed(roundUp(val, 3), 3);
+        } else if (unit == QStringLiteral("см")) {
+            scale(val, 0.01);
+            text = fixed(roundUp(val, 2), 2);
+        } else if (unit == QStringLiteral("дм")) {
+            scale(val, 0.1);
+            text = fixed(roundUp(val, 1), 1);
+        } else if (unit == QStringLiteral("км")) {
+            scale(val, 1000);
+            text = fixed(double(val), 0);
+        } else {
+            metres = false;
+        }
+        if (metres) {
+            sUnit = QStringLiteral("м");
+            return text;
+        }
+    }
+
+    QString text;
+    if (unit == QStringLiteral("мм") || unit == QStringLiteral("г"))
+        text = fixed(roundUp(val, 0), 0);
+    else if (unit == QStringLiteral("см"))
+        text = fixed(roundUp(val, 1), 1);
+    else if (val < 10)
+        text = fixed(roundUp(val, 2), 2);
+    else
+        text = fixed(roundUp(val, 1), 1);
+
+    // Three integer digits leave no room for decimals; a zero fraction is dropped.
+    const int comma = text.indexOf(QLatin1Char(','));
+    if (comma == 3) text = text.left(3);
+    const int c = text.indexOf(QLatin1Char(','));
+    if (c >= 0) {
+        bool zeros = true;
+        for (int i = c + 1; i < text.size(); ++i)
+            if (text.at(i) != QLatin1Char('0')) zeros = false;
+        if (zeros) text = text.left(c);
+    }
+    sUnit = unit;
+    return text;
+}
+
+bool clsFunc::StandardProduct(const QString& sNaim, const QStringList& arrStd, QString& sStan) const
+{
+    const QString p = AbbrStanOrg(sNaim, arrStd);
+    sStan = p;
+    return !p.isEmpty();
+}
+
+QString clsFunc::BaseOboz(const QString& sObozIsp, QString* sBase, QString* sIsp,
+                          QString* sDocCode) const
+{
+    QString base, isp, docCode, result;
+    if (!sObozIsp.isEmpty()) {
+        const QString& o = sObozIsp;
+        const int b = o.indexOf(QLatin1Char(' ')); // -1 when none
+        static const QStringList suffixes{
+            QStringLiteral("*#[-—]##.## *"), QStringLiteral("*#[-—]### *"),
+            QStringLiteral("*#[-—]## *"),    QStringLiteral("*#[-—]##.##"),
+            QStringLiteral("*#[-—]###"),     QStringLiteral("*#[-—]##")};
+        bool hasExecution = false;
+        for (const QString& p : suffixes)
+            if (rt::Like(o, p)) { hasExecution = true; break; }
+
+        int d = -1;
+        if (hasExecution) {
+            const QString head = b >= 0 ? o.left(b) : o;
+            d = head.lastIndexOf(QLatin1Char('-'));
+            if (d < 0) d = head.lastIndexOf(QChar(u'—'));
+        }
+        if (d >= 0) {
+            base = o.left(d);
+            if (b >= 0) {
+                isp = rt::Trim(o.mid(d + 1, b - d - 1));
+                docCode = rt::Trim(o.mid(b));
+                result = base + QLatin1Char(' ') + docCode;
+            } else {
+                isp = o.mid(d + 1);
+                result = base;
+            }
+        } else if (b < 0) {
+            base = o;
+            result = o;
+        } else {
+            base = o.left(b);
+            docCode = rt::Trim(o.mid(b));
+            result = o;
+        }
+    }
+    if (sBase) *sBase = base;
+    if (sIsp) *sIsp = isp;
+    if (sDocCode) *sDocCode = docCode;
+    return result;
+}
+
+namespace {
+
+int compareOrdinal(const QString& a, const QString& b) { return a.compare(b); }
+
+void reportPlain(const QString& operation, const QString& description)
+{
+    velto::ReportFailure(operation, description, velto::FailureBox::Plain);
+}
+
+QString outOfRange(const char* what, int index)
+{
+    return QStringLiteral("Индекс вне допустимого диапазона (%1 %2)")
+        .arg(QString::fromLatin1(what)).arg(index);
+}
+
+int entryCount(const TextTable& t) { return t.isEmpty() ? 0 : int(t.first().size()); }
+
+} // namespace
+
+void clsFunc::SortTwoDimArray(TextTable& sArr, int nInd, int ul, int ub, bool bNumAsNum) const
+{
+    try {
+        if (ul >= ub) return;
+        if (nInd < 0 || nInd >= sArr.size()) throw rt::Error(outOfRange("field", nInd));
+        const int n = entryCount(sArr);
+        if (ul < 0 || ub >= n) throw rt::Error(outOfRange("entry", ul < 0 ? ul : ub));
+        for (const QStringList& f : sArr)
+            if (f.size() != n) throw rt::Error(QStringLiteral("Поля таблицы разной длины"));
+        // Each entry's key is built once; the keys move with their entries.
+        QStringList keys;
+        keys.reserve(n);
+        for (int e = 0; e < n; ++e)
+            keys << (bNumAsNum ? StringForNumericSort(sArr[nInd][e]) : sArr[nInd][e]);
+        velto::QuickSortScheme(
+            ul, ub, [&](int i) -> const QString& { return keys[i]; }, compareOrdinal,
+            [&](int a, int b) {
+                RearrangementArrayItems(sArr, a, b);
+                keys.swapItemsAt(a, b);
+            });
+    } catch (const rt::Error& e) {
+        reportPlain(QStringLiteral("SortTwoDimArray"), e.description());
+    }
+}
+
+void clsFunc::SortTwoDimArrayRange(TextTable& arrRng, int c, int Rmin, int Rmax,
+                                   bool bNumAsNum) const
+{
+    try {
+        if (Rmin >= Rmax) return;
+        if (Rmin < 0 || Rmax >= arrRng.size())
+            throw rt::Error(outOfRange("field", Rmin < 0 ? Rmin : Rmax));
+        QStringList keys;
+        for (int f = 0; f < arrRng.size(); ++f) {
+            if (c < 0 || c >= arrRng[f].size()) throw rt::Error(outOfRange("entry", c));
+            keys << (bNumAsNum ? StringForNumericSort(arrRng[f][c]) : arrRng[f][c]);
+        }
+        velto::QuickSortScheme(
+            Rmin, Rmax, [&](int i) -> const QString& { return keys[i]; }, compareOrdinal,
+            [&](int a, int b) {
+                RearrangementRangeArrayItems(arrRng, a, b);
+                keys.swapItemsAt(a, b);
+            });
+    } catch (const rt::Error& e) {
+        reportPlain(QStringLiteral("SortTwoDimArrayRange"), e.description());
+    }
+}
+
+void clsFunc::RearrangementArrayItems(TextTable& arr, int e1, int e2) const
+{
+    if (e1 == e2) return;
+    for (QStringList& field : arr) {
+        if (e1 < 0 || e2 < 0 || e1 >= field.size() || e2 >= field.size())
+            throw rt::Error(outOfRange("entry", std::max(e1, e2)));
+        field.swapItemsAt(e1, e2);
+    }
+}
+
+void clsFunc::RearrangementRangeArrayItems(TextTable& arr, int r1, int r2) const
+{
+    if (r1 == r2) return;
+    if (r1 < 0 || r2 < 0 || r1 >= arr.size() || r2 >= arr.size())
+        throw rt::Error(outOfRange("field", std::max(r1, r2)));
+    arr[r1].swap(arr[r2]);
+}
+
+QString clsFunc::StringForNumericSort(const QString& sStr) const
+{
+    if (sStr.isEmpty()) return QString(16, QChar(u'я'));
+    QString key, prefix, suffix;
+    QString number = ExtractNaturalNumber(sStr, prefix, suffix);
+    while (!number.isEmpty()) {
+        key += prefix + numberField(number, 16);
+        if (suffix.isEmpty()) break;
+        const QString rest = suffix;
+        number = ExtractNaturalNumber(rest, prefix, suffix);
+    }
+    if (!suffix.isEmpty()) key += suffix;
+    return key;
+}
+
+QString clsFunc::ExtractNaturalNumber(const QString& sStr, QString& sPrefix, QString& sSuffix) const
+{
+    sPrefix.clear();
+    sSuffix.clear();
+    QString t = sStr;
+    int zeros = 0;
+    while (zeros < t.size() && t.at(zeros) == QLatin1Char('0')) ++zeros;
+    sPrefix = t.left(zeros);
+    t = t.mid(zeros);
+    if (t.isEmpty()) return QString();
+
+    int i = 0;
+    while (i < t.size() && !isDigit(t.at(i))) ++i;
+    if (i == t.size()) {
+        sPrefix = t;
+        sSuffix = t;
+        return QString();
+    }
+    int end = i;
+    while (end < t.size() && isDigit(t.at(end))) ++end;
+    if (i > 0) sPrefix = t.left(i);
+    sSuffix = t.mid(end);
+    return t.mid(i, end - i);
+}
+
+QString clsFunc::ExtractRealNumber(const QString& sStr, QString& sUnit, QString& sPrefix,
+                                   QString& sSuffix) const
+{
+    if (sStr.isEmpty()) return QString();
+    sUnit.clear();
+    sPrefix.clear();
+    sSuffix.clear();
+
+    auto isSeparator = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(','); };
+    int start = 0;
+    while (start < sStr.size()) {
+        const QChar c = sStr.at(start);
+        if ((c >= QLatin1Char('1') && c <= QLatin1Char('9')) || isSeparator(c)) break;
+        ++start;
+    }
+    if (start == sStr.size()) {
+        sPrefix = sStr;
+        sSuffix = sStr;
+        return QString();
+    }
+
+    QString number;
+    int pos = start;
+    if (isSeparator(sStr.at(pos)))
+        number = QStringLiteral("0,");
+    else
+        number = sStr.at(pos);
+    ++pos;
+    while (pos < sStr.size() && isDigit(sStr.at(pos))) number += sStr.at(pos++);
+    if (pos < sStr.size() && isSeparator(sStr.at(pos)) && !number.contains(QLatin1Char(','))) {
+        number += QLatin1Char(',');
+        ++pos;
+        while (pos < sStr.size() && isDigit(sStr.at(pos))) number += sStr.at(pos++);
+    }
+    sPrefix = sStr.left(start);
+    sSuffix = sStr.mid(pos);
+
+    if (number.endsWith(QLatin1Char(','))) {
+        number.chop(1);
+    } else if (number.contains(QLatin1Char(','))) {
+        while (number.endsWith(QLatin1Char('0'))) number.chop(1);
+        if (number.endsWith(QLatin1Char(','))) number.chop(1);
+    }
+
+    if (!sSuffix.isEmpty()) {
+        const QString u = rt::Trim(sSuffix);
+        struct UnitRule {
+            int length;
+            const char16_t* pattern;
+        };
+        static const std::array<UnitRule, 14> rules{{
+            {4, u"[mмkкcс][mм]^[23]*"},
+            {3, u"[mм]^[23]*"}, {3, u"[mмkкcс][mм][23]*"}, {3, u"[dд][aа][lл]*"},
+            {3, u"[mм][kк][lл]*"},
+            {2, u"[mмkкcс][mм]*"}, {2, u"[hгdдcсmм][lл]*"}, {2, u"[mм][23]*"},
+            {2, u"[mмkк][gг]*"}, {2, u"tn*"},
+            {1, u"[lл]*"}, {1, u"[mм]*"}, {1, u"[gг]*"}, {1, u"т*"}}};
+        for (const UnitRule& r : rules) {
+            if (rt::Like(u, QString::fromUtf16(r.pattern))) {
+                sUnit = u.left(r.length);
+                break;
+            }
+        }
+    }
+    return number;
+}
+
+int clsFunc::FindTwoDimArray(const TextTable& arr2D, const QString& strFind, int indFind) const
+{
+    if (indFind < 0 || indFind >= arr2D.size()) return -1;
+    const QStringList& field = arr2D[indFind];
+    for (int e = 0; e < field.size(); ++e)
+        if (field.at(e).compare(strFind, Qt::CaseInsensitive) == 0) return e;
+    return -1;
+}
+
+void clsFunc::StrCon(QString& sRezult, const QStringList& pieces) const
+{
+    const int length = int(sRezult.size());
+    sRezult.fill(QLatin1Char(' '));
+    int pos = 0;
+    const int count = std::min<int>(int(pieces.size()), 14);
+    for (int i = 0; i < count && pos < length; ++i) {
+        const QString& piece = pieces.at(i);
+        if (piece.isEmpty()) break;
+        const int n = std::min<int>(int(piece.size()), length - pos);
+        sRezult.replace(pos, n, piece.left(n));
+        pos += n;
+    }
+}
+
+QString clsFunc::AbbrStanOrg(const QString& sNaim, const QStringList& arrStd) const
+{
+    for (const QString& p : arrStd) {
+        // An empty entry would fit every name with a digit: it names no standard.
+        if (p.isEmpty()) continue;
+        const int at = sNaim.indexOf(p);
+        if (at < 0) continue;
+        for (int i = at + int(p.size()); i < sNaim.size(); ++i)
+            if (isDigit(sNaim.at(i))) return p;
+    }
+    return QString();
+}
+
+QString clsFunc::StandardWithNumber(const QString& sNaim, const QStringList& arrStd) const
+{
+    const QString p = AbbrStanOrg(sNaim, arrStd);
+    if (p.isEmpty()) return QString();
+    const int at = sNaim.indexOf(QLatin1Char(' ') + p);
+    if (at < 0) return QString();
+    return sNaim.mid(at + 1);
+}
+
+QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd,
+                             QString& sStanWithNumb, QString& sNameBeforeStan,
+                             QString& sStanNumb) const
+{
+    sStanWithNumb.clear();
+    sNameBeforeStan.clear();
+    sStanNumb.clear();
+    if (sNaim.isEmpty()) return QString();
+
+    const QString p = AbbrStanOrg(sNaim, arrStd);
+    const int k = p.isEmpty() ? 0 : int(sNaim.indexOf(p)); // 0-based start of the standard
+    sNameBeforeStan = rt::Trim(sNaim.left(k));
+    sStanNumb = rt::Trim(sNaim.mid(k));
+
+    QString a;
+    QChar separator;
+    int sepAt = -1;
+    for (QChar s : {QChar(u'-'), QChar(u'—'), QChar(u':')}) {
+        sepAt = sNaim.indexOf(s, k + 1);
+        if (sepAt >= 0) {
+            separator = s;
+            break;
+        }
+    }
+    if (sepAt >= 0) {
+        a = rt::Trim(sNaim.mid(k, sepAt - k + 1));
+        a.replace(QLatin1Char(' ') + separator, QString(separator));
+        a.replace(separator + QLatin1Char(' '), QString(separator));
+    } else {
+        a = rt::Trim(sNaim.mid(k));
+    }
+
+    QString n;
+    for (const QString& e : arrStd) {
+        if (e.isEmpty()) continue;
+        if (a.contains(e)) {
+            n = a;
+            n.remove(e);
+            a = e;
+            break;
+        }
+    }
+    if (!n.isEmpty()
+        && (n.endsWith(QLatin1Char('-')) || n.endsWith(QChar(u'—')) || n.endsWith(QLatin1Char(':')))) {
+        n.chop(1);
+        n = rt::Trim(n);
+    }
+    sStanWithNumb = rt::Trim(a + QLatin1Char(' ') + n);
+    n = rt::Trim(n);
+    if (n.isEmpty()) return QString();
+
+    constexpr int width = 25;
+    QString key = n.size() >= width ? n.left(width) : QString(width - n.size(), QLatin1Char(' ')) + n;
+    const int over = std::min<int>(int(a.size()), width);
+    key.replace(0, over, a.left(over));
+    return key;
+}
+
+QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd) const
+{
+    QString withNumb, before, numb;
+    return StanForSort(sNaim, arrStd, withNumb, before, numb);
+}
+
+namespace {
+
+// The name key: every number of the text written with ten digits and a ten-digit fraction.
+QString nameKey(const clsFunc& func, const QString& t)
+{
+    QString prefix, suffix;
+    QString number = func.ExtractNaturalNumber(t, prefix, suffix);
+    QString key = prefix.isEmpty() ? t : prefix;
+    while (!number.isEmpty()) {
+        key += numberField(number, 10);
+        if (!suffix.startsWith(QLatin1Char(','))) key += QStringLiteral(",0000000000");
+        if (suffix.isEmpty()) break;
+        const QString rest = suffix;
+        number = func.ExtractNaturalNumber(rest, prefix, suffix);
+        if (!prefix.isEmpty()) key += prefix;
+    }
+    return key;
+}
+
+} // namespace
+
+QString clsFunc::NaimBeforeStanForSort(const QString& sNaim, const QStringList& arrStd) const
+{
+    const QString p = AbbrStanOrg(sNaim, arrStd);
+    if (p.isEmpty()) return QString();
+    return nameKey(*this, rt::Trim(sNaim.left(sNaim.indexOf(p))));
+}
+
+QString clsFunc::NaimBeforeDocumForSort(const QString& sNaim) const
+{
+    if (!m_desiDocDB)
+        throw rt::Error(QStringLiteral("Объект базы данных не задан"));
+    QString t = sNaim;
+    m_desiDocDB->DocumFromNaim(t);
+    return nameKey(*this, t);
+}

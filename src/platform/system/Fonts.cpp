@@ -1,0 +1,60 @@
+#include "platform/system/Fonts.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QStandardPaths>
+
+namespace sys {
+
+namespace {
+bool& drawingFontRegistered()
+{
+    static bool done = false;
+    return done;
+}
+} // namespace
+
+QStringList RegisterFontFile(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
+    const int id = QFontDatabase::addApplicationFont(path);
+    if (id < 0) return {};
+    return QFontDatabase::applicationFontFamilies(id);
+}
+
+QString DrawingFontFile()
+{
+    const QString known = QStringLiteral("/usr/share/fonts/truetype/osifont/osifont.ttf");
+    if (QFileInfo(known).isFile()) return known;
+    QStringList roots = QStandardPaths::standardLocations(QStandardPaths::FontsLocation);
+    roots << QStringLiteral("/usr/share/fonts") << QStringLiteral("/usr/local/share/fonts");
+    for (const QString& root : roots) {
+        QDirIterator it(root, {QStringLiteral("osifont*.ttf")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        if (it.hasNext()) return it.next();
+    }
+    return QString();
+}
+
+bool RegisterDrawingFont()
+{
+    if (drawingFontRegistered()) return true;
+    const QStringList families = RegisterFontFile(DrawingFontFile());
+    if (families.isEmpty()) return false;
+    // The documents name the font "ISOCPEUR"; that name now resolves to the installed one.
+    QFont::insertSubstitution(kDrawingFontFamily, families.first());
+    drawingFontRegistered() = true;
+    return true;
+}
+
+QStringList InstalledFontFamilies()
+{
+    QStringList families = QFontDatabase::families();
+    if (drawingFontRegistered() && !families.contains(kDrawingFontFamily))
+        families << kDrawingFontFamily;
+    return families;
+}
+
+} // namespace sys

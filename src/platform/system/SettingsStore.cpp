@@ -1,0 +1,140 @@
+#include "platform/system/SettingsStore.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace sys {
+
+namespace {
+
+QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+void fillError(const QSettings& s, StoreError* error)
+{
+    if (!error) return;
+    if (s.status() == QSettings::AccessError) {
+        error->number = 5;
+        error->description = QStringLiteral("Нет доступа к файлу настроек ") + s.fileName();
+    } else {
+        error->number = 1010;
+        error->description = QStringLiteral("Файл настроек повреждён: ") + s.fileName();
+    }
+}
+
+// QSettings takes "/" as a group separator; a key path of the registry style uses "\".
+QString groupPath(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (p.startsWith(QLatin1Char('/')))
+        p.remove(0, 1);
+    while (p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    return p;
+}
+
+QString rootName(RegRoot root)
+{
+    switch (root) {
+    case RegRoot::ClassesRoot:
+        return QStringLiteral("HKEY_CLASSES_ROOT");
+    case RegRoot::CurrentUser:
+        return QStringLiteral("HKEY_CURRENT_USER");
+    case RegRoot::LocalMachine:
+        return QStringLiteral("HKEY_LOCAL_MACHINE");
+    }
+    return QStringLiteral("HKEY_CURRENT_USER");
+}
+
+QString registryFile()
+{
+    return settingsFolder() + QStringLiteral("/registry.ini");
+}
+
+std::optional<QString> readFrom(const QString& file, const QString& key, StoreError* error)
+{
+    QSettings s(file, QSettings::IniFormat);
+    if (s.status() != QSettings::NoError) {
+        fillError(s, error);
+        return std::nullopt;
+    }
+    const QVariant v = s.value(key);
+    if (!v.isValid()) return std::nullopt;
+    return v.toString();
+}
+
+bool writeTo(const QString& file, const QString& key, const QString& value, StoreError* error)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSettings s(file, QSettings::IniFormat);
+    s.setValue(key, value);
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+        fillError(s, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString settingsFolder()
+{
+    if (!folderOverride().isEmpty()) return folderOverride();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Velto");
+}
+
+void setSettingsFolder(const QString& folder)
+{
+    folderOverride() = folder;
+}
+
+QString settingsFile(const QString& application)
+{
+    return settingsFolder() + QLatin1Char('/') + application + QStringLiteral(".ini");
+}
+
+std::optional<QString> readSetting(const QString& application, const QString& section,
+                                   const QString& key, StoreError* error)
+{
+    return readFrom(settingsFile(application), groupPath(section) + QLatin1Char('/') + key, error);
+}
+
+bool writeSetting(const QString& application, const QString& section, const QString& key,
+                  const QString& value, StoreError* error)
+{
+    return writeTo(settingsFile(application), groupPath(section) + QLatin1Char('/') + key, value,
+                   error);
+}
+
+bool removeSetting(const QString& application, const QString& section, const QString& key)
+{
+    QSettings s(settingsFile(application), QSettings::IniFormat);
+    s.remove(groupPath(section) + QLatin1Char('/') + key);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+std::optional<QString> readRegistry(RegRoot root, const QString& keyPath, const QString& name,
+                                    StoreError* error)
+{
+    const QString key = rootName(root) + QLatin1Char('/') + groupPath(keyPath) + QLatin1Char('/') +
+                        (name.isEmpty() ? QStringLiteral("Default") : name);
+    return readFrom(registryFile(), key, error);
+}
+
+bool writeRegistry(RegRoot root, const QString& keyPath, const QString& name, const QString& value,
+                   StoreError* error)
+{
+    const QString key = rootName(root) + QLatin1Char('/') + groupPath(keyPath) + QLatin1Char('/') +
+                        (name.isEmpty() ? QStringLiteral("Default") : name);
+    return writeTo(registryFile(), key, value, error);
+}
+
+} // namespace sys

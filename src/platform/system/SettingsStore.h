@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace sys {
+
+// The per-user settings store: INI files in the user's config folder
+// (<config>/Velto/<application>.ini), one group a section ("Settings"), keys as given.
+// A second file, registry.ini, holds the values the program keeps under system-style key
+// paths (root, key path, value name), which the Windows program kept in the registry.
+
+struct StoreError {
+    int number = 0;
+    QString description;
+};
+
+// The folder of the store; a test points it at a temporary folder (empty: the default).
+QString settingsFolder();
+void setSettingsFolder(const QString& folder);
+
+// The file of an application's settings.
+QString settingsFile(const QString& application);
+
+// A stored text, or nothing when the key is not there. A store that cannot be read fills
+// `error` and gives nothing.
+std::optional<QString> readSetting(const QString& application, const QString& section,
+                                   const QString& key, StoreError* error = nullptr);
+// Writes and flushes; false (and `error`) when the store could not be written.
+bool writeSetting(const QString& application, const QString& section, const QString& key,
+                  const QString& value, StoreError* error = nullptr);
+bool removeSetting(const QString& application, const QString& section, const QString& key);
+
+// Registry-style roots, numbered as the system calls number them.
+enum class RegRoot : unsigned {
+    ClassesRoot = 0x80000000u,
+    CurrentUser = 0x80000001u,
+    LocalMachine = 0x80000002u,
+};
+
+std::optional<QString> readRegistry(RegRoot root, const QString& keyPath, const QString& name,
+                                    StoreError* error = nullptr);
+bool writeRegistry(RegRoot root, const QString& keyPath, const QString& name, const QString& value,
+                   StoreError* error = nullptr);
+
+} // namespace sys

@@ -1,0 +1,250 @@
+#include "cad/OccuSort.h"
+#include "cad/clsOccu.h"
+#include "core/Context.h"
+#include "core/ItemNameParser.h"
+#include "core/Settings.h"
+#include "core/clsFunc.h"
+#include "platform/runtime/Error.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+namespace {
+
+const QStringList kStd{QStringLiteral("ГОСТ"), QStringLiteral("ОСТ"), QStringLiteral("ISO")};
+
+std::shared_ptr<clsOccu> occu(const QString& line, const QString& sect = QStringLiteral("4"))
+{
+    auto o = std::make_shared<clsOccu>();
+    o->LineNew = line;
+    o->Sect(sect);
+    return o;
+}
+
+// Record 0 plus the given records.
+OccuRecords array(const std::vector<std::shared_ptr<clsOccu>>& items)
+{
+    OccuRecords r{occu(QStringLiteral("record 0"), QStringLiteral("0"))};
+    r.insert(r.end(), items.begin(), items.end());
+    return r;
+}
+
+QStringList lines(const OccuRecords& r)
+{
+    QStringList out;
+    for (std::size_t i = 1; i < r.size(); ++i) out << r[i]->LineNew;
+    return out;
+}
+
+QStringList sects(const OccuRecords& r)
+{
+    QStringList out;
+    for (std::size_t i = 1; i < r.size(); ++i) out << r[i]->Sect();
+    return out;
+}
+
+TEST(SortOccuBySection, StableInSpecificationOrder)
+{
+    OccuRecords r = array({occu("a", "2"), occu("b", "9"), occu("c", "3"), occu("d", "2"), occu("e", "1")});
+    const auto zero = r[0];
+    SortOccuBySection(r);
+    EXPECT_EQ(sects(r), (QStringList{"1", "2", "2", "3", "9"}));
+    EXPECT_EQ(lines(r), (QStringList{"e", "a", "d", "c", "b"}));
+    EXPECT_EQ(r[0], zero);
+}
+
+TEST(SortOccuBySection, UnknownSectionReportedOnceAndKeptAfterNine)
+{
+    testing_support::ScriptedResponder responder;
+    OccuRecords r = array({occu("Документ", "0"), occu("b", "9"), occu("c", "1")});
+    SortOccuBySection(r);
+    EXPECT_EQ(lines(r), (QStringList{"c", "b", "Документ"}));
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(responder.last().text, QStringLiteral("He определен раздел для Документ"));
+    EXPECT_EQ(responder.last().icon, wid::Icon::Exclamation);
+}
+
+TEST(OccuSorts, OnlyRecordZeroChangesNothing)
+{
+    OccuRecords r = array({});
+    OccuGroupByName(r);
+    SortOccuBySection(r);
+    SortOccuByQualifier(r);
+    SortOccuByRefDes(r);
+    EXPECT_FALSE(SortingByOccuNumber(r));
+    EXPECT_EQ(r.size(), 1u);
+}
+
+TEST(OccuGroupByName, GroupsInFirstOccurrenceOrder)
+{
+    OccuRecords r = array({occu("A"), occu("B"), occu("A 2"), occu("C"), occu("B")});
+    r[3]->LineNew = QStringLiteral("A");
+    r[3]->VarNumb = QStringLiteral("second");
+    OccuGroupByName(r);
+    EXPECT_EQ(lines(r), (QStringList{"A", "A", "B", "B", "C"}));
+    EXPECT_EQ(r[2]->VarNumb, QStringLiteral("second"));
+
+    OccuRecords e = array({occu("B"), occu(""), occu("B [1]"), occu("")});
+    OccuGroupByName(e);
+    EXPECT_EQ(lines(e), (QStringList{"", "", "B", "B [1]"})) << "empty names first; name part only";
+}
+
+TEST(SortOccuByStan, OrdersByStandardNumber)
+{
+    OccuRecords r = array({occu("Гайка М8 ГОСТ 15524-70"), occu("Болт М12 ГОСТ 7798-70"),
+                           occu("Винт ISO 4762-M6"), occu("Шайба 8 ГОСТ 11371-78")});
+    SortOccuByStan(kStd, r, 1, 4);
+    // Keys compare ordinally: the Latin "ISO" before the Cyrillic "ГОСТ".
+    EXPECT_EQ(lines(r), (QStringList{"Винт ISO 4762-M6", "Болт М12 ГОСТ 7798-70",
+                                     "Шайба 8 ГОСТ 11371-78", "Гайка М8 ГОСТ 15524-70"}));
+    const OccuRecords before = r;
+    SortOccuByStan(kStd, r, 2, 2);
+    SortOccuByStan(kStd, r, 3, 1);
+    EXPECT_EQ(r, before);
+    SortOccuByStan(kStd, r, 0, 4);
+    EXPECT_EQ(r[0], before[0]) << "record 0 never moves";
+}
+
+TEST(SortOccuByNaim, NamePartsAndCounter)
+{
+    OccuRecords r = array({occu("Втулка"), occu("Болт"), occu("—Шайба"), occu("Ось")});
+    int calls = 0;
+    SortOccuByNaim(r, 1, 4, calls);
+    EXPECT_EQ(lines(r), (QStringList{"Болт", "Втулка", "Ось", "—Шайба"}));
+    EXPECT_GE(calls, 1);
+}
+
+TEST(SortOccuByNaimBeforeStan, NumbersByValue)
+{
+    OccuRecords r = array({occu("Болт М10 ГОСТ 7798-70"), occu("Болт М8 ГОСТ 7798-70")});
+    SortOccuByNaimBeforeStan(kStd, r, 1, 2);
+    EXPECT_EQ(lines(r), (QStringList{"Болт М8 ГОСТ 7798-70", "Болт М10 ГОСТ 7798-70"}));
+}
+
+class FakeParser : public ItemNameParser {
+public:
+    QString DocumFromNaim(QString& sNaim) override
+    {
+        const int at = sNaim.indexOf(QStringLiteral(" ТУ"));
+        if (at < 0) return QString();
+        const QString doc = sNaim.mid(at + 1);
+        sNaim = sNaim.left(at);
+        return doc;
+    }
+    QString AbbrStanPlusName(const QString& sNaim, const QStringList&) override
+    {
+        return sNaim.section(' ', -1) + sNaim.section(' ', 0, 0);
+    }
+};
+
+TEST(OccuSorts, DatabaseKeysThroughTheHelperObject)
+{
+    ContextScope scope;
+    OccuRecords r = array({occu("Реле 2 ТУ Б"), occu("Реле 1 ТУ А")});
+    EXPECT_THROW(SortOccuByDocum(r, 1, 2), rt::Error) << "no database object";
+    scope.context().Func = std::make_shared<clsFunc>();
+    scope.context().Func->DesiDocDB(std::make_shared<FakeParser>());
+    SortOccuByDocum(r, 1, 2);
+    EXPECT_EQ(lines(r), (QStringList{"Реле 1 ТУ А", "Реле 2 ТУ Б"}));
+    SortOccuByNaimBeforeDocum(r, 1, 2);
+    EXPECT_EQ(lines(r), (QStringList{"Реле 1 ТУ А", "Реле 2 ТУ Б"}));
+    SortOccuByAbbrStan(kStd, r, 1, 2);
+    EXPECT_EQ(lines(r), (QStringList{"Реле 1 ТУ А", "Реле 2 ТУ Б"}));
+}
+
+TEST(SortOccuByQualifier, WithinRunsOfEqualNames)
+{
+    OccuRecords r = array({occu("Болт:3"), occu("Болт:1"), occu("Гайка:9"), occu("Гайка:2")});
+    r[1]->LineNew = QStringLiteral("Болт :3");
+    SortOccuByQualifier(r);
+    // The name part drops the ":" note, so each pair is one run ordered by its qualifier.
+    EXPECT_EQ(lines(r), (QStringList{"Болт:1", "Болт :3", "Гайка:2", "Гайка:9"}));
+}
+
+TEST(QualifierForSort, RightAlignedAfterColonThenExecution)
+{
+    clsOccu o;
+    o.LineNew = QStringLiteral("Болт:12");
+    EXPECT_EQ(o.QualifierForSort(), QString(8, ' ') + QStringLiteral("12"));
+    o.VarNumb = QStringLiteral("01");
+    EXPECT_EQ(o.QualifierForSort(), QStringLiteral("01") + QString(6, ' ') + QStringLiteral("12"));
+    o.LineNew = QStringLiteral("Болт:");
+    o.VarNumb.clear();
+    EXPECT_EQ(o.QualifierForSort(), QString(10, ' '));
+    o.LineNew = QStringLiteral("Болт:ABCDEFGHIJKL");
+    EXPECT_EQ(o.QualifierForSort(), QStringLiteral("ABCDEFGHIJ"));
+}
+
+TEST(SortOccuByRefDes, LettersFirstThenWithout)
+{
+    auto withRef = [](const char* line, const char* ref, const char* sect = "4") {
+        auto o = occu(QString::fromUtf8(line), QString::fromUtf8(sect));
+        o->RefDes = QString::fromUtf8(ref);
+        return o;
+    };
+    OccuRecords r = array({withRef("x", "", "3"), withRef("r", "R1"), withRef("c", "C2"),
+                           withRef("none", ""), withRef("da", "DA1"), withRef("r10", "R10"),
+                           withRef("p", "VD1", "5")});
+    SortOccuByRefDes(r);
+    EXPECT_EQ(lines(r), (QStringList{"x", "c", "da", "r", "r10", "none", "p"}));
+}
+
+TEST(SortingByOccuNumber, PlacesBySequenceNumber)
+{
+    OccuRecords r = array({occu("c"), occu("a"), occu("b")});
+    r[1]->OccuNumber = 3;
+    r[2]->OccuNumber = 1;
+    r[3]->OccuNumber = 2;
+    EXPECT_TRUE(SortingByOccuNumber(r));
+    EXPECT_EQ(lines(r), (QStringList{"a", "b", "c"}));
+}
+
+TEST(SortingByOccuNumber, MissingRecordIsReported)
+{
+    testing_support::ScriptedResponder responder;
+    OccuRecords r = array({occu("a"), nullptr});
+    EXPECT_FALSE(SortingByOccuNumber(r));
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_TRUE(responder.last().text.startsWith(QStringLiteral("SortingByOccuNumber: ")));
+}
+
+TEST(OccuBlockMove, ExchangesAdjacentBlocks)
+{
+    OccuRecords r = array({occu("a"), occu("b"), occu("c"), occu("d"), occu("e")});
+    EXPECT_EQ(OccuBlockMoveUp(r, 2, 1, 2), 4);
+    EXPECT_EQ(lines(r), (QStringList{"c", "d", "a", "b", "e"}));
+    EXPECT_EQ(OccuBlockMoveDown(r, 2, 3, 4), 1);
+    EXPECT_EQ(lines(r), (QStringList{"a", "b", "c", "d", "e"}));
+    EXPECT_THROW(OccuBlockMoveUp(r, 3, 3, 4), rt::Error);
+    EXPECT_THROW(OccuBlockMoveDown(r, 1, 1, 1), rt::Error) << "record 0 never moves";
+}
+
+TEST(ClsOccuSect, SiteProfileSendsNonLibraryItemsToNine)
+{
+    ContextScope scope;
+    clsOccu o;
+    o.Sect(QStringLiteral("4"));
+    o.FullFileName = QStringLiteral("/home/u/болт.ipt");
+    EXPECT_EQ(o.Sect(), QStringLiteral("4"));
+    scope.context().settings->SiteProfile = true;
+    EXPECT_EQ(o.Sect(), QStringLiteral("9"));
+    o.FullFileName = QStringLiteral("w:\\разработка\\_libr\\3d\\болт.ipt");
+    EXPECT_EQ(o.Sect(), QStringLiteral("4"));
+    o.Sect(QStringLiteral("3"));
+    o.FullFileName = QStringLiteral("/home/u/деталь.ipt");
+    EXPECT_EQ(o.Sect(), QStringLiteral("3"));
+}
+
+TEST(ClsOccuRefDesChar, LettersOfDesignator)
+{
+    clsOccu o;
+    for (const auto& [ref, chars] : std::vector<std::pair<QString, QString>>{
+             {"VD12", "VD"}, {"2VD12*", "VD"}, {"", ""}, {"R1", "R"}, {"X", "X"}}) {
+        o.RefDes = ref;
+        EXPECT_EQ(o.RefDesChar(), chars) << ref.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "core/Messages.h"
+#include "core/Context.h"
+#include "platform/runtime/Error.h"
+#include "platform/system/Shell.h"
+#include "platform/widgets/StatusPanel.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velto;
+using testing_support::ScriptedResponder;
+
+TEST(Messages, ProgramTitleHasTwoDigitMinor)
+{
+    ContextScope scope;
+    EXPECT_EQ(ProgramTitle(), QStringLiteral("Велто 3.07"));
+    scope.context().VersionMajor = 10;
+    scope.context().VersionMinor = 12;
+    EXPECT_EQ(ProgramTitle(), QStringLiteral("Велто 10.12"));
+}
+
+TEST(Messages, ProgramMsgBoxAsksWithExclamationAndProgramTitle)
+{
+    ContextScope scope;
+    ScriptedResponder r;
+    r.answer(wid::mb::ResNo);
+    EXPECT_EQ(ProgramMsgBox(QStringLiteral("Продолжить?"), wid::mb::YesNo), wid::mb::ResNo);
+    EXPECT_EQ(ProgramMsgBox(QStringLiteral("Продолжить?"), wid::mb::YesNo), wid::mb::ResYes);
+    ASSERT_EQ(r.messages().size(), 2u);
+    const wid::Message& m = r.messages()[0];
+    EXPECT_EQ(m.buttons, wid::Buttons::YesNo);
+    EXPECT_EQ(m.icon, wid::Icon::Exclamation);
+    EXPECT_EQ(m.style, 4 + 48);
+    EXPECT_EQ(m.title, QStringLiteral("Велто 3.07"));
+    EXPECT_EQ(m.text, QStringLiteral("Продолжить?"));
+}
+
+TEST(Messages, FailureReportsInTheirBoxes)
+{
+    ContextScope scope;
+    ScriptedResponder r;
+    ReportFailure(QStringLiteral("PrimarySub"), rt::Error(QStringLiteral("нет доступа")),
+                  FailureBox::Warning);
+    ReportFailure(QStringLiteral("GetSettingReg"), QStringLiteral("сбой"), FailureBox::Plain);
+    ReportFailure(QStringLiteral("Save"), std::runtime_error("disk full"));
+    ASSERT_EQ(r.messages().size(), 3u);
+    EXPECT_EQ(r.messages()[0].text, QStringLiteral("PrimarySub: нет доступа"));
+    EXPECT_EQ(r.messages()[0].icon, wid::Icon::Exclamation);
+    EXPECT_EQ(r.messages()[0].title, QStringLiteral("Велто"));
+    EXPECT_EQ(r.messages()[1].text, QStringLiteral("GetSettingReg: сбой"));
+    EXPECT_EQ(r.messages()[1].icon, wid::Icon::None);
+    EXPECT_EQ(r.messages()[1].title, QStringLiteral("Велто"));
+    EXPECT_EQ(r.messages()[2].text, QStringLiteral("Save: disk full"));
+    EXPECT_EQ(r.messages()[2].title, QStringLiteral("Велто 3.07"));
+    EXPECT_EQ(r.messages()[2].buttons, wid::Buttons::OK);
+}
+
+TEST(Messages, StatusTextServicesEventsEvenWithoutPanel)
+{
+    ContextScope scope;
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    SetStatusText(nullptr, QStringLiteral("Чтение"));
+    EXPECT_TRUE(ran);
+
+    wid::StatusBar bar;
+    wid::StatusPanel* p = bar.addPanel(1);
+    SetStatusText(p, QStringLiteral("Компонент 3"));
+    EXPECT_EQ(bar.panel(1)->text(), QStringLiteral("Компонент 3"));
+    EXPECT_THROW(bar.panel(2), rt::Error);
+}
+
+TEST(Messages, StopFlagSeenAtNextPollAndStaysSet)
+{
+    ContextScope scope;
+    EXPECT_FALSE(DoEventsStopRequested());
+    // A Stop click handled while the loop yields is seen by the same poll.
+    QTimer::singleShot(0, [] { ctx().StopFlag = true; });
+    EXPECT_TRUE(DoEventsStopRequested());
+    // Nothing clears it but the next operation that starts.
+    EXPECT_TRUE(DoEventsStopRequested());
+}
+
+TEST(Messages, UserManualMissingNamesTheExpectedPath)
+{
+    ContextScope scope;
+    QTemporaryDir dir;
+    scope.context().ProgramFolder = dir.path();
+    // A manual of another version is not the one looked for.
+    testing_support::writeFile(dir.path() + QStringLiteral("/Велто 3.06.doc"), "x");
+    ScriptedResponder r;
+    OpenUserManual();
+    ASSERT_EQ(r.messages().size(), 1u);
+    EXPECT_EQ(r.last().text,
+              QStringLiteral("Не найден файл ") + dir.path() + QStringLiteral("/Велто 3.07.doc"));
+    EXPECT_EQ(r.last().icon, wid::Icon::Exclamation);
+    EXPECT_EQ(r.last().title, QStringLiteral("Велто"));
+}
+
+TEST(Messages, UserManualOpensWithDesktopOrSaysWordCannotStart)
+{
+    ContextScope scope;
+    QTemporaryDir dir;
+    scope.context().ProgramFolder = dir.path();
+    const QString manual = dir.path() + QStringLiteral("/Велто 3.07.doc");
+    testing_support::writeFile(manual, "x");
+    QStringList opened;
+    bool succeed = true;
+    sys::setShellOpener([&](const QString& p) {
+        opened << p;
+        return succeed;
+    });
+    ScriptedResponder r;
+    OpenUserManual();
+    EXPECT_EQ(opened, QStringList{manual});
+    EXPECT_TRUE(r.messages().empty());
+    succeed = false;
+    OpenUserManual();
+    sys::setShellOpener({});
+    ASSERT_EQ(r.messages().size(), 1u);
+    EXPECT_EQ(r.last().text, QStringLiteral("Невозможно запустить MS Word"));
+    EXPECT_EQ(r.last().icon, wid::Icon::Exclamation);
+}

@@ -1,0 +1,77 @@
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Error.h"
+
+#include <gtest/gtest.h>
+
+using namespace rt;
+
+TEST(RuntimeText, TrimRemovesBlanksOnly)
+{
+    EXPECT_EQ(Trim(QStringLiteral("  a b  ")), QStringLiteral("a b"));
+    EXPECT_EQ(Trim(QStringLiteral("\r\n a \t")), QStringLiteral("\r\n a \t"));
+    EXPECT_EQ(LTrim(QStringLiteral("  a  ")), QStringLiteral("a  "));
+    EXPECT_EQ(RTrim(QStringLiteral("  a  ")), QStringLiteral("  a"));
+    EXPECT_EQ(Trim(QStringLiteral("   ")), QString());
+}
+
+TEST(RuntimeText, InStrIsOneBased)
+{
+    const QString s = QStringLiteral("abcabc");
+    EXPECT_EQ(InStr(s, QStringLiteral("a")), 1);
+    EXPECT_EQ(InStr(2, s, QStringLiteral("a")), 4);
+    EXPECT_EQ(InStr(s, QStringLiteral("x")), 0);
+    EXPECT_EQ(InStr(7, s, QStringLiteral("a")), 0);
+    EXPECT_EQ(InStr(3, s, QString()), 3);
+    EXPECT_EQ(InStr(QString(), QStringLiteral("a")), 0);
+    EXPECT_EQ(InStr(s, QStringLiteral("BC"), Qt::CaseInsensitive), 2);
+    EXPECT_EQ(InStr(QStringLiteral("РАЗРАБОТКА"), QStringLiteral("работка"), Qt::CaseInsensitive),
+              4);
+    EXPECT_THROW(InStr(0, s, QStringLiteral("a")), Error);
+}
+
+TEST(RuntimeText, InStrRevLooksWithinStart)
+{
+    const QString s = QStringLiteral("a\\b\\c");
+    EXPECT_EQ(InStrRev(s, QStringLiteral("\\")), 4);
+    EXPECT_EQ(InStrRev(s, QStringLiteral("\\"), 3), 2);
+    EXPECT_EQ(InStrRev(QStringLiteral("abcabc"), QStringLiteral("bc"), 5), 2);
+    EXPECT_EQ(InStrRev(QStringLiteral("abcabc"), QStringLiteral("bc"), 6), 5);
+    EXPECT_EQ(InStrRev(s, QStringLiteral("x")), 0);
+    EXPECT_EQ(InStrRev(s, QStringLiteral("\\"), 9), 0);
+}
+
+TEST(RuntimeText, MidLeftRight)
+{
+    const QString s = QStringLiteral("Велто");
+    EXPECT_EQ(Mid(s, 2), QStringLiteral("елто"));
+    EXPECT_EQ(Mid(s, 2, 2), QStringLiteral("ел"));
+    EXPECT_EQ(Mid(s, 6), QString());
+    EXPECT_EQ(Mid(s, 4, 10), QStringLiteral("то"));
+    EXPECT_EQ(Left(s, 2), QStringLiteral("Ве"));
+    EXPECT_EQ(Left(s, 20), s);
+    EXPECT_EQ(Right(s, 2), QStringLiteral("то"));
+    EXPECT_THROW(Mid(s, 0), Error);
+    EXPECT_THROW(Left(s, -1), Error);
+}
+
+TEST(RuntimeText, ReplaceStartsAtStart)
+{
+    EXPECT_EQ(Replace(QStringLiteral("a  b  c"), QStringLiteral("  "), QStringLiteral(" ")),
+              QStringLiteral("a b c"));
+    EXPECT_EQ(Replace(QStringLiteral("abcabc"), QStringLiteral("b"), QStringLiteral("X"), 3),
+              QStringLiteral("caXc"));
+    EXPECT_EQ(Replace(QStringLiteral("aaa"), QStringLiteral("a"), QStringLiteral("b"), 1, 2),
+              QStringLiteral("bba"));
+    EXPECT_EQ(Replace(QStringLiteral("Кг кг"), QStringLiteral("кг"), QString(), 1, -1,
+                      Qt::CaseInsensitive),
+              QStringLiteral(" "));
+    EXPECT_EQ(Replace(QStringLiteral("abc"), QString(), QStringLiteral("x")),
+              QStringLiteral("abc"));
+}
+
+TEST(RuntimeText, SpaceAndString)
+{
+    EXPECT_EQ(Space(3), QStringLiteral("   "));
+    EXPECT_EQ(rt::String(2, QLatin1Char('0')), QStringLiteral("00"));
+    EXPECT_EQ(Len(QStringLiteral("ГОСТ")), 4);
+}

@@ -1,14 +1,35 @@
-// velto: hands its command line to the program's entry procedure.
+// velto: hands its command line to the program's entry procedure and lives as long as the
+// program's windows are loaded.
 #include <QApplication>
+#include <QStringList>
 
+#include "app/Main.h"
+#include "core/Context.h"
+#include "core/Forms.h"
+#include "platform/cadmodel/Application.h"
+#include "platform/system/SingleInstance.h"
 #include "platform/widgets/MessageService.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto"));
+    // The end watchdog decides when the program ends, not the last visible window.
+    QApplication::setQuitOnLastWindowClosed(false);
     wid::installResponderFromEnvironment();
-    // An empty command line ends the program silently.
-    if (argc <= 1) return 0;
-    return 0;
+
+    // The command line as one text: the arguments after the program's name, joined by blanks.
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty()) args.removeFirst();
+
+    velto::RegisterProgramForms();
+    int exitCode = velto::Main(args.join(QLatin1Char(' ')), QCoreApplication::applicationDirPath());
+    if (!velto::LoadedForms().isEmpty()) exitCode = QApplication::exec();
+
+    // The end: windows go without their unload handling, the CAD application keeps what was
+    // changed in its documents, the single-instance lock is given back.
+    velto::DestroyAllForms();
+    cadm::Application::shutdown();
+    sys::ReleaseSingleInstance();
+    return exitCode;
 }

@@ -84,6 +84,13 @@ public:
     // ---- Drawing tools -------------------------------------------------------------------
     void FillXMLTags();
 
+    // ---- Drawing-tool commands started from the command line (VeltoToolsStub.cpp) --------
+    // Until the drawing tools are built each says plainly that the command is not available.
+    void CreatePDF();
+    void RenameDrawingViews(const QString& sShowViewScaleIf, const QString& sViewNameLanguage);
+    bool MV_ModelReplacementForView(const QString& ffnDrawDoc, const QString& ffnOldModel,
+                                    const QString& ffnNewModel);
+
 private:
     // Services.
     QString DrawingTemplatePath();

@@ -1,0 +1,31 @@
+#pragma once
+
+// Free procedures of the CAD side: the mass text, designations and executions from file names,
+// the project folder of a document, quotation marks in designations and names.
+
+#include <QString>
+
+namespace velto {
+
+// A mass in kilograms as a rounded number, a blank and "мг", "г", "кг", "т" or "кт" (always
+// "кг" with bOnlyKg); empty for 0, for a negative mass or for a value that is not a number.
+QString MassToText(double massKg, bool bOnlyKg);
+
+// In both texts: runs of apostrophes pairs collapse, then every apostrophe becomes '"'.
+void QuotesToDouble(QString& s1, QString& s2);
+
+// The base designation of a file's path; sExecution receives its execution ("00     " when the
+// designation has no execution suffix). An empty path leaves sExecution unchanged.
+QString ExecutionFromPath(const QString& fullPath, QString& sExecution);
+// The same for a file name; sExecution receives "00" without a suffix.
+QString ObozBaseAndExecution(const QString& fileName, QString& sExecution);
+
+// The project of a document: the nearest folder upwards that holds a project file (*.ipj), else
+// the project tree under a folder "РАЗРАБОТКА". Reports its own failures.
+void SP_ProjectNameFromFullFileName(const QString& ffn, QString& sDirProj, QString& sDirProjects,
+                                    QString& sRelativePath);
+
+// With the site profile on: an assembly file whose name holds the letters СБ between blanks.
+bool IsAsseFileNameSB(const QString& filePath);
+
+} // namespace velto

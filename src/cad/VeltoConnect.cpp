@@ -1,0 +1,140 @@
+// The CAD wrapper's creation, its attachment to the running CAD application, the document-kind
+// tests and the full file names of documents, occurrences and views.
+
+#include "cad/clsVelto.h"
+
+#include "cad/CommonMCAD.h"
+#include "core/Messages.h"
+#include "cad/SheetFormats.h"
+#include "platform/runtime/Error.h"
+
+#include <QFileInfo>
+#include <QtGlobal>
+
+namespace {
+const QString kInventor = QStringLiteral("Autodesk Inventor");
+}
+
+clsVelto::clsVelto()
+{
+    velto::SheetFormatsInit();
+    FillXMLTags();
+}
+
+clsVelto::~clsVelto() = default;
+
+bool clsVelto::appAlive() const
+{
+    return mAipApp && QFileInfo::exists(mAipApp->sessionFile);
+}
+
+clsVelto::App clsVelto::AipApp()
+{
+    return IsAIOpen(nullptr) ? mAipApp : nullptr;
+}
+
+void clsVelto::setAipApp(const App&)
+{
+    mWorkText = QString(512, QLatin1Char(' '));
+}
+
+bool clsVelto::IsAIOpen(wid::StatusPanel* pnStatus)
+{
+    if (pnStatus) velto::SetStatusText(pnStatus, QStringLiteral("Подключение к ") + kInventor + QStringLiteral("..."));
+    mAipApp.reset();
+    try {
+        mAipApp = cadm::Application::Running(); // the application is never started from here
+    } catch (const rt::Error& e) {
+        qWarning("%s", qPrintable(e.description())); // a broken session: not running
+    }
+    if (velto::DoEventsStopRequested()) return false;
+    velto::SetStatusText(pnStatus, QString());
+    if (mAipApp) {
+        if (!mAipApp->screenUpdating) mAipApp->screenUpdating = true;
+        return true;
+    }
+    const QString text = QStringLiteral("Нет доступа к ") + kInventor;
+    if (pnStatus) velto::SetStatusText(pnStatus, text);
+    else velto::ProgramMsgBox(text, 0);
+    return false;
+}
+
+bool clsVelto::IsDrawDoc(QString& ffnDrawDoc, long& appVer, Doc& oDrawDoc, long& nSheetsCount,
+                         long& nActiveSheetNumber, wid::StatusPanel* pnStatus)
+{
+    mDrawDoc.reset();
+    ffnDrawDoc.clear();
+    if (!mAipApp && !IsAIOpen(pnStatus)) return false;
+    velto::SetStatusText(pnStatus, QStringLiteral("Подключение к чертежу..."));
+    bool result = false;
+    if (appAlive() && !mAipApp->Documents().empty()) {
+        appVer = mAipApp->softwareVersionMajor;
+        Doc active = mAipApp->ActiveDocument();
+        if (active && active->isDrawing()) mDrawDoc = active;
+        if (mDrawDoc) {
+            result = true;
+            oDrawDoc = mDrawDoc;
+            ffnDrawDoc = DocFullFileName(active);
+            nSheetsCount = long(mDrawDoc->sheets.size());
+            nActiveSheetNumber = mDrawDoc->sheets.empty() ? 0 : long(mDrawDoc->activeSheet) + 1;
+        }
+    }
+    velto::SetStatusText(pnStatus, QString());
+    if (!result) velto::SetStatusText(pnStatus, QStringLiteral("Чертеж не доступен"));
+    return result;
+}
+
+bool clsVelto::IsAsseDoc(QString& ffnAsse, long& appVer)
+{
+    // Without an attachment there is no assembly (no failure for the caller to report).
+    if (!appAlive()) return false;
+    appVer = mAipApp->softwareVersionMajor;
+    if (mAipApp->Documents().empty()) return false;
+    Doc active = mAipApp->ActiveDocument();
+    if (!active || active->type != cadm::kAssemblyDocumentObject) return false;
+    ffnAsse = DocFullFileName(active);
+    return !velto::IsAsseFileNameSB(ffnAsse);
+}
+
+bool clsVelto::IsPartDoc(QString& sPartPath, long& appVer)
+{
+    if (!appAlive()) return false;
+    appVer = mAipApp->softwareVersionMajor;
+    if (mAipApp->Documents().empty()) return false;
+    Doc active = mAipApp->ActiveDocument();
+    if (!active || active->type != cadm::kPartDocumentObject) return false;
+    sPartPath = DocFullFileName(active);
+    return true;
+}
+
+QString clsVelto::DocFullFileName(const Doc& doc) const
+{
+    if (!doc) return QString();
+    return doc->fullFileName.isEmpty() ? doc->fullDocumentName : doc->fullFileName;
+}
+
+QString clsVelto::CompFullFileName(const std::shared_ptr<cadm::Occurrence>& occ) const
+{
+    if (!occ) return QString();
+    if (occ->document && !occ->document->fullDocumentName.isEmpty()) return occ->document->fullDocumentName;
+    return occ->referencedFile;
+}
+
+QString clsVelto::DrawViewFullFileName(const std::shared_ptr<cadm::DrawingView>& view) const
+{
+    if (!view) return QString();
+    if (appAlive())
+        if (Doc d = mAipApp->ItemByName(view->referencedFile); d && !d->fullDocumentName.isEmpty())
+            return d->fullDocumentName;
+    return view->referencedFile;
+}
+
+void clsVelto::FillXMLTags()
+{
+    static const char* tags[22] = {
+        "<StyleOverride", "</StyleOverride", "<Br", "</Br", "<Br/", "<DerivedProperty", "<Property",
+        "</Property", "<Prompt", "</Prompt", "<Parameter", "</Parameter", "<PhysicalProperty",
+        "</PhysicalProperty", "<DimensionValue", "<DrawingViewName", "<DrawingViewScale", "<Delimiter",
+        "<HoleProperty", "</HoleProperty", "<Stack", "</Stack"};
+    for (size_t i = 0; i < mXMLTags.size(); ++i) mXMLTags[i] = QLatin1String(tags[i]);
+}

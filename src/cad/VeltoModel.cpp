@@ -1,0 +1,164 @@
+// The model behind the active document, its part number and its user-defined properties.
+
+#include "cad/clsVelto.h"
+
+#include "cad/CommonMCAD.h"
+#include "core/Context.h"
+#include "core/TextHelpers.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
+
+namespace {
+
+std::shared_ptr<cadm::PropertySet> userSet(const cadm::Document& doc)
+{
+    return doc.propertySets.ItemByFormatId(QLatin1String(cadm::kUserDefinedPropertiesId));
+}
+
+QString customPropertyName(int row)
+{
+    const auto& table = velto::ctx().CustomPropertyTable;
+    if (table.empty() || row >= table[0].size()) return QString();
+    return table[0][row];
+}
+
+// The value of a configured user-defined property; `out` stays as it was when the row names
+// no property or the model lacks it.
+void readCustom(const cadm::Document& doc, int row, QString& out)
+{
+    const QString name = customPropertyName(row);
+    if (name.isEmpty()) return;
+    if (const cadm::Property* p = userSet(doc)->ItemByName(name)) out = p->value.toString();
+}
+
+} // namespace
+
+clsVelto::Doc clsVelto::modelAsPart()
+{
+    QString s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11;
+    bool b1 = false, b2 = false;
+    Doc model;
+    ComponentAI(s1, b1, b2, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, model);
+    return model && model->isPart() ? model : nullptr;
+}
+
+QString clsVelto::SP_FullFileNameZagot(const Doc& partDoc)
+{
+    if (!partDoc || !partDoc->componentDefinition) return QString();
+    return partDoc->componentDefinition->baseComponentFile;
+}
+
+void clsVelto::ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDrawDocAsse, QString& ffnModel,
+                           QString& sPnum, QString& sDesc, QString& sCustOboz, QString& sCustNaim,
+                           QString& ffnZagot, QString& sZagotPnum, QString& sZagotDesc,
+                           QString& sZagotCustOboz, QString& sZagotCustNaim, Doc& oComponentAI)
+{
+    oComponentAI.reset();
+    mPartDoc.reset();
+    mModelDoc.reset();
+    bDrawDocPart = false;
+    bDrawDocAsse = false;
+    ffnZagot.clear();
+    sZagotPnum.clear();
+    sZagotDesc.clear();
+
+    QString path;
+    long ver = 0;
+    Doc model;
+    if (IsPartDoc(path, ver) || IsAsseDoc(path, ver)) {
+        model = mAipApp->ActiveDocument();
+        sDiplayName = model->displayName;
+        oComponentAI = model;
+        return;
+    }
+    Doc drawing;
+    long count = 0, active = 0;
+    if (!IsDrawDoc(path, ver, drawing, count, active, nullptr)) return;
+
+    auto sheet = drawing->ActiveSheet();
+    if (!sheet) return;
+    for (const auto& view : sheet->drawingViews) {
+        if (!view->parentView.isEmpty()) continue;
+        mModelDoc = appAlive() ? mAipApp->ItemByName(view->referencedFile) : nullptr;
+        break;
+    }
+    if (!mModelDoc) return;
+    if (mModelDoc->isPart()) {
+        model = mModelDoc;
+        sDiplayName = model->displayName;
+        bDrawDocPart = true;
+        ffnZagot = SP_FullFileNameZagot(model);
+        if (!ffnZagot.isEmpty()) {
+            if (Doc blank = mAipApp->ItemByName(ffnZagot)) {
+                sZagotPnum = blank->designProperty(cadm::kPartNumberPos);
+                sZagotDesc = blank->designProperty(cadm::kDescriptionPos);
+                readCustom(*blank, 25, sZagotCustOboz);
+                readCustom(*blank, 26, sZagotCustNaim);
+            }
+        }
+    } else if (mModelDoc->isAssembly()) {
+        model = mModelDoc;
+        sDiplayName = model->displayName;
+        bDrawDocAsse = true;
+    } else {
+        return;
+    }
+    ffnModel = model->fullFileName;
+    sPnum = model->designProperty(cadm::kPartNumberPos);
+    sDesc = model->designProperty(cadm::kDescriptionPos);
+    readCustom(*model, 25, sCustOboz);
+    readCustom(*model, 26, sCustNaim);
+    oComponentAI = model;
+}
+
+void clsVelto::PartNumberUpdate(const Doc& oComponentAI, const QString& sPartNumber)
+{
+    if (!oComponentAI) return;
+    oComponentAI->setDesignProperty(cadm::kPartNumberPos, sPartNumber);
+    oComponentAI->markChanged(); // the document's update
+}
+
+QString clsVelto::PartNumberRead(const Doc& oComponentAI)
+{
+    if (!oComponentAI) throw rt::Error(QStringLiteral("Нет документа модели"));
+    return oComponentAI->designProperty(cadm::kPartNumberPos);
+}
+
+void clsVelto::CustomPropertiesToModel(const Doc& model)
+{
+    if (!model) return;
+    auto set = userSet(*model);
+    auto& table = velto::ctx().CustomPropertyTable;
+    if (table.size() < 3) return;
+    bool changed = false;
+    for (qsizetype row = 0; row < table[0].size(); ++row) {
+        const QString name = table[0][row];
+        if (name.isEmpty() || !velto::ValidateParamName(name, false)) continue;
+        while (table[2].size() <= row) table[2].append(QString());
+        if (table[2][row].isEmpty()) table[2][row] = QStringLiteral(" ");
+        if (cadm::Property* p = set->ItemByName(name)) p->value = table[2][row];
+        else set->Add(table[2][row], name);
+        changed = true;
+    }
+    if (changed) model->markChanged();
+}
+
+void clsVelto::ParametersFromModel(const Doc& model)
+{
+    if (!model) return;
+    auto set = userSet(*model);
+    auto& table = velto::ctx().CustomPropertyTable;
+    if (table.size() < 3) return;
+    for (qsizetype row = 0; row < table[0].size(); ++row) {
+        while (table[2].size() <= row) table[2].append(QString());
+        table[2][row].clear();
+        const QString name = table[0][row];
+        if (!velto::ValidateParamName(name, false)) continue;
+        if (const cadm::Property* p = set->ItemByName(name)) {
+            QString value = rt::Trim(p->value.toString());
+            QString unused;
+            velto::QuotesToDouble(value, unused);
+            table[2][row] = value;
+        }
+    }
+}

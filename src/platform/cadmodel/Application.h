@@ -1,0 +1,123 @@
+#pragma once
+
+// The running CAD application: a session file (JSON, SESSION in FORMAT.md) holding the open
+// documents, the active one with the active sheet of each drawing, the selection, the add-ins
+// and their folders, the file locations, the caption, the major version and the command log.
+// No session file: the application is not running.
+
+#include "platform/cadmodel/Model.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace cadm {
+
+inline constexpr const char* kSessionFormat = "velto-cad-session";
+
+struct AddIn {
+    QString name;
+    QString clientId;
+    bool activated = false;
+    int activations = 0;   // how often it was switched on and off in this run
+    int deactivations = 0;
+    void Activate() { activated = true; ++activations; }
+    void Deactivate() { activated = false; ++deactivations; }
+};
+
+struct FileLocations {
+    QString projectsFolder;   // absolute, may end with "/"
+    QString templatesFolder;  // absolute, ends with "/" when set
+    QString activeProject;    // the active project file (.ipj), absolute
+};
+
+// One selected object of the active document, named as the document names it.
+struct SelectedObject {
+    QString kind;   // "view", "occurrence", "textBox", "sketch", ...
+    int sheet = 0;  // 1-based sheet of a drawing object, 0 otherwise
+    QString name;
+};
+
+class Application {
+public:
+    // The running application: the session at sessionPath(), or null when there is none.
+    // Each call looks again; the same session file gives the same instance.
+    static std::shared_ptr<Application> Running();
+    // VELTO_CAD_SESSION, else a fixed file in the user's application data folder.
+    static QString sessionPath();
+    // Writes every changed document and the session of the running instance, then forgets it.
+    static void shutdown();
+
+    // Reads a session file (throws rt::Error naming it when it is malformed).
+    static std::shared_ptr<Application> load(const QString& sessionFile);
+
+    QString caption = QStringLiteral("Autodesk Inventor");
+    int softwareVersionMajor = 14;
+    QString sessionFile;
+
+    std::vector<AddIn> addIns;
+    QString allUsersAddInsBase;   // the CAD system's folder; its "Addins" holds add-ins for all users
+    QString currentUserAddInsBase;// the user's CAD folder; its "Addins" holds the user's add-ins
+    FileLocations fileLocations;
+    QStringList commandLog;       // commands run through the command manager, in order
+    std::vector<SelectedObject> selection;
+    bool screenUpdating = true;   // the application's one switch the wrapper makes sure is on
+    int windowUpdateLocks = 0;    // redraw of the main window locked while > 0
+
+    // ---- Documents ------------------------------------------------------------------------
+    // Every document in memory: shown ones and those opened for reading or as references.
+    const std::vector<std::shared_ptr<Document>>& Documents() const { return m_documents; }
+    std::vector<std::shared_ptr<Document>> VisibleDocuments() const;
+    std::shared_ptr<Document> ActiveDocument() const { return m_active; }
+    void Activate(const std::shared_ptr<Document>& doc); // shows it and makes it active
+
+    // Opens a file (or returns the document already in memory), loading what it refers to.
+    std::shared_ptr<Document> Open(const QString& path, bool visible = true);
+    // The document in memory with that full file name, or null.
+    std::shared_ptr<Document> ItemByName(const QString& fullFileName) const;
+    // A new document of a type: from a template file, or empty with one A3 sheet for a drawing.
+    std::shared_ptr<Document> Add(int type, const QString& templateFile = QString(), bool visible = true);
+    void Close(const std::shared_ptr<Document>& doc);
+
+    void Save(Document& doc);                         // to its file; throws without one
+    void SaveAs(Document& doc, const QString& path);
+
+    // The command manager: runs (records) a command by name.
+    void ExecuteCommand(const QString& name) { commandLog << name; m_sessionDirty = true; }
+
+    // Writes the changed documents (new ones into the session's own folder) and the session.
+    void flush();
+    void saveSession();
+
+private:
+    void resolveReferences(const std::shared_ptr<Document>& doc);
+    std::shared_ptr<Document> loadReference(const QString& path);
+
+    std::vector<std::shared_ptr<Document>> m_documents;
+    QHash<QString, std::shared_ptr<Document>> m_byPath;
+    std::shared_ptr<Document> m_active;
+    int m_newCount = 0;
+    bool m_sessionDirty = false;
+};
+
+// The CAD vendor's windowless file server: opens files without the application, reads the
+// configured file locations and add-ins from the session file when there is one.
+class DocumentServer {
+public:
+    DocumentServer();
+    std::shared_ptr<Document> Open(const QString& path) const; // null when it does not open
+    QByteArray Thumbnail(const QString& path) const;            // PNG, empty when none
+    FileLocations fileLocations() const { return m_locations; }
+    std::vector<AddIn>& addIns() { return m_addIns; }
+    QString installFolder() const { return m_install; }
+    void Close() {}
+
+private:
+    FileLocations m_locations;
+    std::vector<AddIn> m_addIns;
+    QString m_install;
+};
+
+} // namespace cadm

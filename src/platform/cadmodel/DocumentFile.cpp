@@ -1,0 +1,905 @@
+#include "platform/cadmodel/DocumentFile.h"
+
+#include "platform/runtime/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace cadm {
+
+namespace {
+
+// ---- reading helpers: every type fault names the file and the key ---------------------------
+
+struct Reader {
+    QString file;
+    QString folder;
+
+    [[noreturn]] void fail(const QString& what) const
+    {
+        throw rt::Error(QStringLiteral("Файл \"%1\": %2").arg(file, what));
+    }
+    QJsonArray arr(const QJsonObject& o, QLatin1String key) const
+    {
+        QJsonValue v = o.value(key);
+        if (v.isUndefined() || v.isNull()) return {};
+        if (!v.isArray()) fail(QStringLiteral("поле \"%1\" должно быть списком").arg(key));
+        return v.toArray();
+    }
+    QJsonObject obj(const QJsonValue& v, QLatin1String what) const
+    {
+        if (!v.isObject()) fail(QStringLiteral("элемент \"%1\" должен быть объектом").arg(what));
+        return v.toObject();
+    }
+    QString str(const QJsonObject& o, QLatin1String key) const
+    {
+        QJsonValue v = o.value(key);
+        if (v.isUndefined() || v.isNull()) return {};
+        if (!v.isString()) fail(QStringLiteral("поле \"%1\" должно быть текстом").arg(key));
+        return v.toString();
+    }
+    double num(const QJsonObject& o, QLatin1String key, double def = 0) const
+    {
+        QJsonValue v = o.value(key);
+        if (v.isUndefined() || v.isNull()) return def;
+        if (!v.isDouble()) fail(QStringLiteral("поле \"%1\" должно быть числом").arg(key));
+        return v.toDouble();
+    }
+    int integer(const QJsonObject& o, QLatin1String key, int def = 0) const
+    {
+        return int(num(o, key, def));
+    }
+    bool flag(const QJsonObject& o, QLatin1String key, bool def) const
+    {
+        QJsonValue v = o.value(key);
+        if (v.isUndefined() || v.isNull()) return def;
+        if (!v.isBool()) fail(QStringLiteral("поле \"%1\" должно быть true или false").arg(key));
+        return v.toBool();
+    }
+    QPointF point2(const QJsonObject& o, QLatin1String key) const
+    {
+        QJsonArray a = arr(o, key);
+        if (a.isEmpty()) return {};
+        if (a.size() != 2) fail(QStringLiteral("поле \"%1\" должно содержать две координаты").arg(key));
+        return {a[0].toDouble(), a[1].toDouble()};
+    }
+    Point3 point3(const QJsonObject& o, QLatin1String key) const
+    {
+        QJsonArray a = arr(o, key);
+        if (a.isEmpty()) return {};
+        if (a.size() != 3) fail(QStringLiteral("поле \"%1\" должно содержать три координаты").arg(key));
+        return {a[0].toDouble(), a[1].toDouble(), a[2].toDouble()};
+    }
+    QStringList strings(const QJsonObject& o, QLatin1String key) const
+    {
+        QStringList out;
+        const QJsonArray a = arr(o, key);
+        out.reserve(a.size());
+        for (const QJsonValue& v : a) {
+            if (!v.isString()) fail(QStringLiteral("поле \"%1\" должно быть списком текстов").arg(key));
+            out << v.toString();
+        }
+        return out;
+    }
+    QString path(const QJsonObject& o, QLatin1String key) const
+    {
+        QString ref = str(o, key);
+        return ref.isEmpty() ? QString() : resolvePath(folder, ref);
+    }
+    QStringList paths(const QJsonObject& o, QLatin1String key) const
+    {
+        QStringList out = strings(o, key);
+        for (QString& p : out) p = resolvePath(folder, p);
+        return out;
+    }
+
+    AttributeSets attributeSets(const QJsonObject& o) const
+    {
+        AttributeSets out;
+        for (const QJsonValue& sv : arr(o, QLatin1String("attributeSets"))) {
+            QJsonObject so = obj(sv, QLatin1String("attributeSets"));
+            auto set = std::make_shared<AttributeSet>();
+            set->name = str(so, QLatin1String("name"));
+            for (const QJsonValue& av : arr(so, QLatin1String("attributes"))) {
+                QJsonObject ao = obj(av, QLatin1String("attributes"));
+                Attribute a;
+                a.name = str(ao, QLatin1String("name"));
+                a.valueType = integer(ao, QLatin1String("type"), kStringType);
+                QJsonValue v = ao.value(QLatin1String("value"));
+                switch (a.valueType) {
+                case kIntegerType: a.value = v.toInt(); break;
+                case kDoubleType: a.value = v.toDouble(); break;
+                case kStringType: a.value = v.toString(); break;
+                default: fail(QStringLiteral("неизвестный тип значения атрибута %1").arg(a.valueType));
+                }
+                set->attributes.push_back(std::move(a));
+            }
+            out.sets.push_back(std::move(set));
+        }
+        return out;
+    }
+
+    void propertySets(const QJsonObject& o, PropertySets& sets) const
+    {
+        for (const QJsonValue& sv : arr(o, QLatin1String("propertySets"))) {
+            QJsonObject so = obj(sv, QLatin1String("propertySets"));
+            QString id = str(so, QLatin1String("formatId"));
+            std::shared_ptr<PropertySet> set;
+            for (const auto& s : sets.sets)
+                if (s->internalName.compare(id, Qt::CaseInsensitive) == 0) set = s;
+            if (!set) {
+                set = std::make_shared<PropertySet>();
+                set->internalName = id;
+                set->name = str(so, QLatin1String("name"));
+                sets.sets.push_back(set);
+            }
+            for (const QJsonValue& pv : arr(so, QLatin1String("properties"))) {
+                QJsonObject po = obj(pv, QLatin1String("properties"));
+                QString name = str(po, QLatin1String("name"));
+                QVariant value = po.value(QLatin1String("value")).toVariant();
+                if (Property* p = set->ItemByName(name)) p->value = value;
+                else set->Add(value, name);
+            }
+        }
+    }
+
+    std::shared_ptr<Sketch> sketch(const QJsonObject& o) const
+    {
+        auto s = std::make_shared<Sketch>();
+        s->name = str(o, QLatin1String("name"));
+        for (const QJsonValue& lv : arr(o, QLatin1String("lines"))) {
+            QJsonArray a = lv.toArray();
+            if (a.size() < 4) fail(QStringLiteral("линия эскиза должна иметь четыре координаты"));
+            SketchLine l;
+            l.start = {a[0].toDouble(), a[1].toDouble()};
+            l.end = {a[2].toDouble(), a[3].toDouble()};
+            if (a.size() > 4) l.lineWeight = a[4].toDouble();
+            s->lines.push_back(l);
+        }
+        for (const QJsonValue& tv : arr(o, QLatin1String("textBoxes"))) {
+            QJsonObject to = obj(tv, QLatin1String("textBoxes"));
+            auto t = std::make_shared<TextBox>();
+            t->text = str(to, QLatin1String("text"));
+            t->formattedText = str(to, QLatin1String("formattedText"));
+            if (t->formattedText.isEmpty()) t->formattedText = t->text;
+            t->position = point2(to, QLatin1String("position"));
+            t->rotation = num(to, QLatin1String("rotation"));
+            t->horizontalJustification = integer(to, QLatin1String("hJust"), kAlignTextLeft);
+            t->verticalJustification = integer(to, QLatin1String("vJust"), kAlignTextUpper);
+            t->width = num(to, QLatin1String("width"));
+            t->height = num(to, QLatin1String("height"));
+            t->style = str(to, QLatin1String("style"));
+            t->fontSize = num(to, QLatin1String("fontSize"), 0.35);
+            t->attributeSets = attributeSets(to);
+            s->textBoxes.push_back(t);
+        }
+        for (const QJsonValue& pv : arr(o, QLatin1String("pictures"))) {
+            QJsonObject po = obj(pv, QLatin1String("pictures"));
+            auto p = std::make_shared<Picture>();
+            p->png = QByteArray::fromBase64(str(po, QLatin1String("png")).toLatin1());
+            p->position = point2(po, QLatin1String("position"));
+            p->width = num(po, QLatin1String("width"));
+            p->height = num(po, QLatin1String("height"));
+            s->pictures.push_back(p);
+        }
+        s->attributeSets = attributeSets(o);
+        return s;
+    }
+
+    std::vector<std::shared_ptr<Sketch>> sketches(const QJsonObject& o) const
+    {
+        std::vector<std::shared_ptr<Sketch>> out;
+        for (const QJsonValue& v : arr(o, QLatin1String("sketches")))
+            out.push_back(sketch(obj(v, QLatin1String("sketches"))));
+        return out;
+    }
+
+    std::vector<std::shared_ptr<SketchDefinition>> definitions(const QJsonObject& o, QLatin1String key) const
+    {
+        std::vector<std::shared_ptr<SketchDefinition>> out;
+        for (const QJsonValue& v : arr(o, key)) {
+            QJsonObject d = obj(v, key);
+            auto def = std::make_shared<SketchDefinition>();
+            def->name = str(d, QLatin1String("name"));
+            def->sketch = *sketch(d.value(QLatin1String("sketch")).toObject());
+            out.push_back(def);
+        }
+        return out;
+    }
+
+    std::shared_ptr<ComponentDefinition> definition(const QJsonObject& c, int defType) const;
+    std::shared_ptr<Sheet> sheet(const QJsonObject& o) const;
+};
+
+std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, int defType) const
+{
+    auto d = std::make_shared<ComponentDefinition>();
+    d->type = defType;
+    // One pass over the keys present: most of the optional ones are absent from a part.
+    QJsonArray occs, materials;
+    bool any = false;
+    for (auto it = c.constBegin(); it != c.constEnd(); ++it) {
+        const QString key = it.key();
+        if (key == QLatin1String("bomStructure")) d->bomStructure = integer(c, QLatin1String("bomStructure"), kNormalBOMStructure);
+        else if (key == QLatin1String("volume")) d->volume = num(c, QLatin1String("volume"));
+        else if (key == QLatin1String("area")) d->area = num(c, QLatin1String("area"));
+        else if (key == QLatin1String("centerOfMass")) d->centerOfMass = point3(c, QLatin1String("centerOfMass"));
+        else if (key == QLatin1String("material")) d->materialName = str(c, QLatin1String("material"));
+        else if (key == QLatin1String("materials")) materials = arr(c, QLatin1String("materials"));
+        else if (key == QLatin1String("occurrences")) occs = arr(c, QLatin1String("occurrences"));
+        else any = true; // the rarer keys are read below
+    }
+    for (const QJsonValue& mv : materials) {
+        QJsonObject mo = obj(mv, QLatin1String("materials"));
+        d->materials.push_back({str(mo, QLatin1String("name")), num(mo, QLatin1String("density"))});
+    }
+    if (any) {
+        d->baseComponentFile = path(c, QLatin1String("baseComponent"));
+        d->baseComponentLinked = flag(c, QLatin1String("baseComponentLinked"), true);
+        d->isiPartMember = flag(c, QLatin1String("iPartMember"), false);
+        d->isiPartFactory = flag(c, QLatin1String("iPartFactory"), false);
+        d->isiAssemblyMember = flag(c, QLatin1String("iAssemblyMember"), false);
+        d->isiAssemblyFactory = flag(c, QLatin1String("iAssemblyFactory"), false);
+        d->virtualQuantity = str(c, QLatin1String("quantity"));
+    }
+
+    d->occurrences.reserve(size_t(occs.size()));
+    for (const QJsonValue& ov : occs) {
+        QJsonObject oo = obj(ov, QLatin1String("occurrences"));
+        auto o = std::make_shared<Occurrence>();
+        // One pass over the keys: assemblies hold many occurrences, each with few keys.
+        QJsonObject virt;
+        for (auto it = oo.constBegin(); it != oo.constEnd(); ++it) {
+            const QString key = it.key();
+            if (key == QLatin1String("name")) {
+                if (!it.value().isString()) fail(QStringLiteral("поле \"name\" должно быть текстом"));
+                o->name = it.value().toString();
+            } else if (key == QLatin1String("file")) {
+                if (!it.value().isString()) fail(QStringLiteral("поле \"file\" должно быть текстом"));
+                o->referencedFile = resolvePath(folder, it.value().toString());
+            }
+            else if (key == QLatin1String("bomStructure")) o->bomStructure = integer(oo, QLatin1String("bomStructure"), kDefaultBOMStructure);
+            else if (key == QLatin1String("visible")) o->visible = flag(oo, QLatin1String("visible"), true);
+            else if (key == QLatin1String("suppressed")) o->suppressed = flag(oo, QLatin1String("suppressed"), false);
+            else if (key == QLatin1String("position")) o->position = point3(oo, QLatin1String("position"));
+            else if (key == QLatin1String("attributeSets")) o->attributeSets = attributeSets(oo);
+            else if (key == QLatin1String("virtual")) virt = obj(it.value(), QLatin1String("virtual"));
+        }
+        if (!virt.isEmpty()) {
+            o->virtualDefinition = definition(virt, kVirtualComponentDefinitionObject);
+            o->virtualDefinition->virtualProperties = std::make_shared<PropertySets>(PropertySets::standard());
+            propertySets(virt, *o->virtualDefinition->virtualProperties);
+        } else if (o->referencedFile.isEmpty()) {
+            fail(QStringLiteral("у компонента \"%1\" не указан файл").arg(o->name));
+        }
+        d->occurrences.push_back(std::move(o));
+    }
+    if (any) {
+        for (const QJsonValue& fv : arr(c, QLatin1String("browserFolders"))) {
+            QJsonObject fo = obj(fv, QLatin1String("browserFolders"));
+            d->browserFolders.push_back({str(fo, QLatin1String("name")), strings(fo, QLatin1String("occurrences"))});
+        }
+        for (const QJsonValue& bv : arr(c, QLatin1String("bomViews"))) {
+            QJsonObject bo = obj(bv, QLatin1String("bomViews"));
+            BOMView view;
+            view.name = str(bo, QLatin1String("name"));
+            view.viewType = integer(bo, QLatin1String("viewType"), kModelDataBOMViewType);
+            for (const QJsonValue& rv : arr(bo, QLatin1String("rows"))) {
+                QJsonObject ro = obj(rv, QLatin1String("rows"));
+                view.rows.push_back({paths(ro, QLatin1String("files")), str(ro, QLatin1String("itemNumber")),
+                                     str(ro, QLatin1String("quantity"))});
+            }
+            d->bomViews.push_back(std::move(view));
+        }
+        for (const QJsonValue& wv : arr(c, QLatin1String("workPoints"))) {
+            QJsonObject wo = obj(wv, QLatin1String("workPoints"));
+            auto w = std::make_shared<WorkPoint>();
+            w->name = str(wo, QLatin1String("name"));
+            w->point = point3(wo, QLatin1String("point"));
+            w->visible = flag(wo, QLatin1String("visible"), true);
+            w->grounded = flag(wo, QLatin1String("grounded"), false);
+            w->attributeSets = attributeSets(wo);
+            d->workPoints.push_back(w);
+        }
+        d->attributeSets = attributeSets(c);
+    }
+    return d;
+}
+
+std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
+{
+    auto s = std::make_shared<Sheet>();
+    s->name = str(o, QLatin1String("name"));
+    s->size = integer(o, QLatin1String("size"), kA3DrawingSheetSize);
+    s->orientation = integer(o, QLatin1String("orientation"), kLandscapePageOrientation);
+    s->width = num(o, QLatin1String("width"), 42.0);
+    s->height = num(o, QLatin1String("height"), 29.7);
+    QJsonValue bv = o.value(QLatin1String("border"));
+    if (bv.isObject()) {
+        QJsonObject bo = bv.toObject();
+        s->border = std::make_shared<Border>();
+        s->border->definitionName = str(bo, QLatin1String("definition"));
+        QJsonArray m = arr(bo, QLatin1String("margins"));
+        if (m.size() == 4) {
+            s->border->marginLeft = m[0].toDouble();
+            s->border->marginRight = m[1].toDouble();
+            s->border->marginTop = m[2].toDouble();
+            s->border->marginBottom = m[3].toDouble();
+        }
+    }
+    QJsonValue tv = o.value(QLatin1String("titleBlock"));
+    if (tv.isObject()) {
+        QJsonObject to = tv.toObject();
+        s->titleBlock = std::make_shared<TitleBlock>();
+        s->titleBlock->definitionName = str(to, QLatin1String("definition"));
+        s->titleBlock->promptStrings = strings(to, QLatin1String("promptStrings"));
+        s->titleBlock->attributeSets = attributeSets(to);
+    }
+    s->sketches = sketches(o);
+    for (const QJsonValue& vv : arr(o, QLatin1String("views"))) {
+        QJsonObject vo = obj(vv, QLatin1String("views"));
+        auto v = std::make_shared<DrawingView>();
+        v->name = str(vo, QLatin1String("name"));
+        v->viewType = integer(vo, QLatin1String("type"), kStandardDrawingViewType);
+        v->parentView = str(vo, QLatin1String("parent"));
+        v->referencedFile = path(vo, QLatin1String("file"));
+        v->scale = num(vo, QLatin1String("scale"), 1);
+        v->position = point2(vo, QLatin1String("position"));
+        v->sketches = sketches(vo);
+        v->attributeSets = attributeSets(vo);
+        s->drawingViews.push_back(v);
+    }
+    for (const QJsonValue& pv : arr(o, QLatin1String("partsLists"))) {
+        QJsonObject po = obj(pv, QLatin1String("partsLists"));
+        auto p = std::make_shared<PartsList>();
+        p->viewName = str(po, QLatin1String("view"));
+        p->level = integer(po, QLatin1String("level"), kStructured);
+        p->position = point2(po, QLatin1String("position"));
+        p->columnTitles = strings(po, QLatin1String("columns"));
+        for (const QJsonValue& rv : arr(po, QLatin1String("rows"))) {
+            QJsonObject ro = obj(rv, QLatin1String("rows"));
+            p->rows.push_back({strings(ro, QLatin1String("cells")), paths(ro, QLatin1String("files"))});
+        }
+        p->attributeSets = attributeSets(po);
+        s->partsLists.push_back(p);
+    }
+    for (const QJsonValue& bv2 : arr(o, QLatin1String("balloons"))) {
+        QJsonObject bo = obj(bv2, QLatin1String("balloons"));
+        auto b = std::make_shared<Balloon>();
+        b->itemNumber = str(bo, QLatin1String("itemNumber"));
+        b->overrideText = str(bo, QLatin1String("overrideText"));
+        b->referencedFiles = paths(bo, QLatin1String("files"));
+        b->position = point2(bo, QLatin1String("position"));
+        b->attributeSets = attributeSets(bo);
+        s->balloons.push_back(b);
+    }
+    for (const QJsonValue& nv : arr(o, QLatin1String("leaderNotes"))) {
+        QJsonObject no = obj(nv, QLatin1String("leaderNotes"));
+        auto n = std::make_shared<LeaderNote>();
+        n->text = str(no, QLatin1String("text"));
+        n->formattedText = str(no, QLatin1String("formattedText"));
+        n->position = point2(no, QLatin1String("position"));
+        n->leaderPoint = point2(no, QLatin1String("leaderPoint"));
+        n->attachedFile = path(no, QLatin1String("attachedFile"));
+        n->attributeSets = attributeSets(no);
+        s->leaderNotes.push_back(n);
+    }
+    for (const QJsonValue& cv : arr(o, QLatin1String("customTables"))) {
+        QJsonObject co = obj(cv, QLatin1String("customTables"));
+        auto t = std::make_shared<CustomTable>();
+        t->title = str(co, QLatin1String("title"));
+        t->position = point2(co, QLatin1String("position"));
+        t->columns = strings(co, QLatin1String("columns"));
+        for (const QJsonValue& w : arr(co, QLatin1String("columnWidths"))) t->columnWidths.push_back(w.toDouble());
+        for (const QJsonValue& r : arr(co, QLatin1String("rows"))) {
+            QStringList cells;
+            for (const QJsonValue& c : r.toArray()) cells << c.toString();
+            t->rows.push_back(cells);
+        }
+        for (const QJsonValue& h : arr(co, QLatin1String("rowHeights"))) t->rowHeights.push_back(h.toDouble());
+        t->horizontalAlignment = integer(co, QLatin1String("hAlign"), kAlignTextCenter);
+        t->attributeSets = attributeSets(co);
+        s->customTables.push_back(t);
+    }
+    for (const QJsonValue& yv : arr(o, QLatin1String("sketchedSymbols"))) {
+        QJsonObject yo = obj(yv, QLatin1String("sketchedSymbols"));
+        auto y = std::make_shared<SketchedSymbol>();
+        y->definitionName = str(yo, QLatin1String("definition"));
+        y->position = point2(yo, QLatin1String("position"));
+        y->promptStrings = strings(yo, QLatin1String("promptStrings"));
+        y->attributeSets = attributeSets(yo);
+        s->sketchedSymbols.push_back(y);
+    }
+    s->attributeSets = attributeSets(o);
+    return s;
+}
+
+// ---- writing helpers ------------------------------------------------------------------------
+
+struct Writer {
+    QString folder;
+
+    static QJsonArray p2(const QPointF& p) { return {p.x(), p.y()}; }
+    static QJsonArray p3(const Point3& p) { return {p.x, p.y, p.z}; }
+    static QJsonArray strs(const QStringList& l) { return QJsonArray::fromStringList(l); }
+    QString rel(const QString& p) const { return p.isEmpty() ? QString() : relativePath(folder, p); }
+    QJsonArray rels(const QStringList& l) const
+    {
+        QJsonArray a;
+        for (const QString& p : l) a.append(rel(p));
+        return a;
+    }
+
+    static void attributeSets(QJsonObject& o, const AttributeSets& sets)
+    {
+        if (sets.empty()) return;
+        QJsonArray a;
+        for (const auto& s : sets.sets) {
+            QJsonArray attrs;
+            for (const Attribute& at : s->attributes) {
+                QJsonObject ao{{QStringLiteral("name"), at.name}, {QStringLiteral("type"), at.valueType}};
+                ao.insert(QStringLiteral("value"), QJsonValue::fromVariant(at.value));
+                attrs.append(ao);
+            }
+            a.append(QJsonObject{{QStringLiteral("name"), s->name}, {QStringLiteral("attributes"), attrs}});
+        }
+        o.insert(QStringLiteral("attributeSets"), a);
+    }
+
+    static QJsonArray propertySets(const PropertySets& sets)
+    {
+        QJsonArray a;
+        for (const auto& s : sets.sets) {
+            QJsonArray props;
+            bool user = s->internalName.compare(QLatin1String(kUserDefinedPropertiesId), Qt::CaseInsensitive) == 0;
+            for (const Property& p : s->properties) {
+                // Standard sets have fixed lists: only values that were set are written.
+                if (!user && (p.value.isNull() || p.value.toString().isEmpty())) continue;
+                QJsonObject po{{QStringLiteral("name"), p.name}};
+                po.insert(QStringLiteral("value"), QJsonValue::fromVariant(p.value));
+                props.append(po);
+            }
+            if (props.isEmpty() && !user) continue;
+            a.append(QJsonObject{{QStringLiteral("formatId"), s->internalName},
+                                 {QStringLiteral("name"), s->name},
+                                 {QStringLiteral("properties"), props}});
+        }
+        return a;
+    }
+
+    static QJsonObject sketch(const Sketch& s)
+    {
+        QJsonObject o;
+        if (!s.name.isEmpty()) o.insert(QStringLiteral("name"), s.name);
+        if (!s.lines.empty()) {
+            QJsonArray lines;
+            for (const SketchLine& l : s.lines)
+                lines.append(QJsonArray{l.start.x(), l.start.y(), l.end.x(), l.end.y(), l.lineWeight});
+            o.insert(QStringLiteral("lines"), lines);
+        }
+        if (!s.textBoxes.empty()) {
+            QJsonArray boxes;
+            for (const auto& t : s.textBoxes) {
+                QJsonObject to{{QStringLiteral("text"), t->text},
+                               {QStringLiteral("position"), p2(t->position)},
+                               {QStringLiteral("hJust"), t->horizontalJustification},
+                               {QStringLiteral("vJust"), t->verticalJustification},
+                               {QStringLiteral("fontSize"), t->fontSize}};
+                if (t->formattedText != t->text) to.insert(QStringLiteral("formattedText"), t->formattedText);
+                if (t->rotation != 0) to.insert(QStringLiteral("rotation"), t->rotation);
+                if (t->width != 0) to.insert(QStringLiteral("width"), t->width);
+                if (t->height != 0) to.insert(QStringLiteral("height"), t->height);
+                if (!t->style.isEmpty()) to.insert(QStringLiteral("style"), t->style);
+                attributeSets(to, t->attributeSets);
+                boxes.append(to);
+            }
+            o.insert(QStringLiteral("textBoxes"), boxes);
+        }
+        if (!s.pictures.empty()) {
+            QJsonArray pics;
+            for (const auto& p : s.pictures)
+                pics.append(QJsonObject{{QStringLiteral("png"), QString::fromLatin1(p->png.toBase64())},
+                                        {QStringLiteral("position"), p2(p->position)},
+                                        {QStringLiteral("width"), p->width},
+                                        {QStringLiteral("height"), p->height}});
+            o.insert(QStringLiteral("pictures"), pics);
+        }
+        attributeSets(o, s.attributeSets);
+        return o;
+    }
+
+    static void sketches(QJsonObject& o, const std::vector<std::shared_ptr<Sketch>>& list)
+    {
+        if (list.empty()) return;
+        QJsonArray a;
+        for (const auto& s : list) a.append(sketch(*s));
+        o.insert(QStringLiteral("sketches"), a);
+    }
+
+    static void definitions(QJsonObject& o, const QString& key,
+                            const std::vector<std::shared_ptr<SketchDefinition>>& list)
+    {
+        if (list.empty()) return;
+        QJsonArray a;
+        for (const auto& d : list)
+            a.append(QJsonObject{{QStringLiteral("name"), d->name}, {QStringLiteral("sketch"), sketch(d->sketch)}});
+        o.insert(key, a);
+    }
+
+    QJsonObject definition(const ComponentDefinition& d) const
+    {
+        QJsonObject c;
+        c.insert(QStringLiteral("bomStructure"), d.bomStructure);
+        if (d.type == kPartComponentDefinitionObject) {
+            c.insert(QStringLiteral("volume"), d.volume);
+            c.insert(QStringLiteral("area"), d.area);
+            c.insert(QStringLiteral("centerOfMass"), p3(d.centerOfMass));
+            c.insert(QStringLiteral("material"), d.materialName);
+            QJsonArray mats;
+            for (const Material& m : d.materials)
+                mats.append(QJsonObject{{QStringLiteral("name"), m.name}, {QStringLiteral("density"), m.density}});
+            c.insert(QStringLiteral("materials"), mats);
+        }
+        if (!d.baseComponentFile.isEmpty()) {
+            c.insert(QStringLiteral("baseComponent"), rel(d.baseComponentFile));
+            if (!d.baseComponentLinked) c.insert(QStringLiteral("baseComponentLinked"), false);
+        }
+        if (d.isiPartMember) c.insert(QStringLiteral("iPartMember"), true);
+        if (d.isiPartFactory) c.insert(QStringLiteral("iPartFactory"), true);
+        if (d.isiAssemblyMember) c.insert(QStringLiteral("iAssemblyMember"), true);
+        if (d.isiAssemblyFactory) c.insert(QStringLiteral("iAssemblyFactory"), true);
+        if (!d.virtualQuantity.isEmpty()) c.insert(QStringLiteral("quantity"), d.virtualQuantity);
+        if (!d.occurrences.empty()) {
+            QJsonArray occs;
+            for (const auto& o : d.occurrences) {
+                QJsonObject oo{{QStringLiteral("name"), o->name}};
+                if (o->virtualDefinition) {
+                    QJsonObject vo = definition(*o->virtualDefinition);
+                    if (o->virtualDefinition->virtualProperties)
+                        vo.insert(QStringLiteral("propertySets"), propertySets(*o->virtualDefinition->virtualProperties));
+                    oo.insert(QStringLiteral("virtual"), vo);
+                } else {
+                    oo.insert(QStringLiteral("file"), rel(o->referencedFile));
+                }
+                if (o->bomStructure != kDefaultBOMStructure) oo.insert(QStringLiteral("bomStructure"), o->bomStructure);
+                if (!o->visible) oo.insert(QStringLiteral("visible"), false);
+                if (o->suppressed) oo.insert(QStringLiteral("suppressed"), true);
+                if (o->position.x != 0 || o->position.y != 0 || o->position.z != 0)
+                    oo.insert(QStringLiteral("position"), p3(o->position));
+                attributeSets(oo, o->attributeSets);
+                occs.append(oo);
+            }
+            c.insert(QStringLiteral("occurrences"), occs);
+        }
+        if (!d.browserFolders.empty()) {
+            QJsonArray a;
+            for (const BrowserFolder& f : d.browserFolders)
+                a.append(QJsonObject{{QStringLiteral("name"), f.name}, {QStringLiteral("occurrences"), strs(f.occurrenceNames)}});
+            c.insert(QStringLiteral("browserFolders"), a);
+        }
+        if (!d.bomViews.empty()) {
+            QJsonArray a;
+            for (const BOMView& v : d.bomViews) {
+                QJsonArray rows;
+                for (const BOMRow& r : v.rows)
+                    rows.append(QJsonObject{{QStringLiteral("files"), rels(r.componentFiles)},
+                                            {QStringLiteral("itemNumber"), r.itemNumber},
+                                            {QStringLiteral("quantity"), r.itemQuantity}});
+                a.append(QJsonObject{{QStringLiteral("name"), v.name}, {QStringLiteral("viewType"), v.viewType},
+                                     {QStringLiteral("rows"), rows}});
+            }
+            c.insert(QStringLiteral("bomViews"), a);
+        }
+        if (!d.workPoints.empty()) {
+            QJsonArray a;
+            for (const auto& w : d.workPoints) {
+                QJsonObject wo{{QStringLiteral("name"), w->name}, {QStringLiteral("point"), p3(w->point)}};
+                if (!w->visible) wo.insert(QStringLiteral("visible"), false);
+                if (w->grounded) wo.insert(QStringLiteral("grounded"), true);
+                attributeSets(wo, w->attributeSets);
+                a.append(wo);
+            }
+            c.insert(QStringLiteral("workPoints"), a);
+        }
+        attributeSets(c, d.attributeSets);
+        return c;
+    }
+
+    QJsonObject sheet(const Sheet& s) const
+    {
+        QJsonObject o{{QStringLiteral("name"), s.name}, {QStringLiteral("size"), s.size},
+                      {QStringLiteral("orientation"), s.orientation}, {QStringLiteral("width"), s.width},
+                      {QStringLiteral("height"), s.height}};
+        if (s.border)
+            o.insert(QStringLiteral("border"),
+                     QJsonObject{{QStringLiteral("definition"), s.border->definitionName},
+                                 {QStringLiteral("margins"), QJsonArray{s.border->marginLeft, s.border->marginRight,
+                                                                        s.border->marginTop, s.border->marginBottom}}});
+        if (s.titleBlock) {
+            QJsonObject t{{QStringLiteral("definition"), s.titleBlock->definitionName},
+                          {QStringLiteral("promptStrings"), strs(s.titleBlock->promptStrings)}};
+            attributeSets(t, s.titleBlock->attributeSets);
+            o.insert(QStringLiteral("titleBlock"), t);
+        }
+        sketches(o, s.sketches);
+        if (!s.drawingViews.empty()) {
+            QJsonArray a;
+            for (const auto& v : s.drawingViews) {
+                QJsonObject vo{{QStringLiteral("name"), v->name}, {QStringLiteral("type"), v->viewType},
+                               {QStringLiteral("scale"), v->scale}, {QStringLiteral("position"), p2(v->position)}};
+                if (!v->parentView.isEmpty()) vo.insert(QStringLiteral("parent"), v->parentView);
+                if (!v->referencedFile.isEmpty()) vo.insert(QStringLiteral("file"), rel(v->referencedFile));
+                sketches(vo, v->sketches);
+                attributeSets(vo, v->attributeSets);
+                a.append(vo);
+            }
+            o.insert(QStringLiteral("views"), a);
+        }
+        if (!s.partsLists.empty()) {
+            QJsonArray a;
+            for (const auto& p : s.partsLists) {
+                QJsonArray rows;
+                for (const PartsListRow& r : p->rows)
+                    rows.append(QJsonObject{{QStringLiteral("cells"), strs(r.cells)},
+                                            {QStringLiteral("files"), rels(r.referencedFiles)}});
+                QJsonObject po{{QStringLiteral("view"), p->viewName}, {QStringLiteral("level"), p->level},
+                               {QStringLiteral("position"), p2(p->position)},
+                               {QStringLiteral("columns"), strs(p->columnTitles)}, {QStringLiteral("rows"), rows}};
+                attributeSets(po, p->attributeSets);
+                a.append(po);
+            }
+            o.insert(QStringLiteral("partsLists"), a);
+        }
+        if (!s.balloons.empty()) {
+            QJsonArray a;
+            for (const auto& b : s.balloons) {
+                QJsonObject bo{{QStringLiteral("itemNumber"), b->itemNumber},
+                               {QStringLiteral("overrideText"), b->overrideText},
+                               {QStringLiteral("files"), rels(b->referencedFiles)},
+                               {QStringLiteral("position"), p2(b->position)}};
+                attributeSets(bo, b->attributeSets);
+                a.append(bo);
+            }
+            o.insert(QStringLiteral("balloons"), a);
+        }
+        if (!s.leaderNotes.empty()) {
+            QJsonArray a;
+            for (const auto& n : s.leaderNotes) {
+                QJsonObject no{{QStringLiteral("text"), n->text}, {QStringLiteral("formattedText"), n->formattedText},
+                               {QStringLiteral("position"), p2(n->position)},
+                               {QStringLiteral("leaderPoint"), p2(n->leaderPoint)}};
+                if (!n->attachedFile.isEmpty()) no.insert(QStringLiteral("attachedFile"), rel(n->attachedFile));
+                attributeSets(no, n->attributeSets);
+                a.append(no);
+            }
+            o.insert(QStringLiteral("leaderNotes"), a);
+        }
+        if (!s.customTables.empty()) {
+            QJsonArray a;
+            for (const auto& t : s.customTables) {
+                QJsonArray widths, rows, heights;
+                for (double w : t->columnWidths) widths.append(w);
+                for (const QStringList& r : t->rows) rows.append(strs(r));
+                for (double h : t->rowHeights) heights.append(h);
+                QJsonObject to{{QStringLiteral("title"), t->title}, {QStringLiteral("position"), p2(t->position)},
+                               {QStringLiteral("columns"), strs(t->columns)}, {QStringLiteral("columnWidths"), widths},
+                               {QStringLiteral("rows"), rows}, {QStringLiteral("rowHeights"), heights},
+                               {QStringLiteral("hAlign"), t->horizontalAlignment}};
+                attributeSets(to, t->attributeSets);
+                a.append(to);
+            }
+            o.insert(QStringLiteral("customTables"), a);
+        }
+        if (!s.sketchedSymbols.empty()) {
+            QJsonArray a;
+            for (const auto& y : s.sketchedSymbols) {
+                QJsonObject yo{{QStringLiteral("definition"), y->definitionName},
+                               {QStringLiteral("position"), p2(y->position)},
+                               {QStringLiteral("promptStrings"), strs(y->promptStrings)}};
+                attributeSets(yo, y->attributeSets);
+                a.append(yo);
+            }
+            o.insert(QStringLiteral("sketchedSymbols"), a);
+        }
+        attributeSets(o, s.attributeSets);
+        return o;
+    }
+};
+
+QString typeName(int type)
+{
+    switch (type) {
+    case kPartDocumentObject: return QStringLiteral("part");
+    case kAssemblyDocumentObject: return QStringLiteral("assembly");
+    case kDrawingDocumentObject: return QStringLiteral("drawing");
+    default: return QString();
+    }
+}
+
+int typeOfName(const QString& name)
+{
+    if (name == QLatin1String("part")) return kPartDocumentObject;
+    if (name == QLatin1String("assembly")) return kAssemblyDocumentObject;
+    if (name == QLatin1String("drawing")) return kDrawingDocumentObject;
+    return 0;
+}
+
+} // namespace
+
+int documentTypeOfPath(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".ipt"), Qt::CaseInsensitive)) return kPartDocumentObject;
+    if (path.endsWith(QLatin1String(".iam"), Qt::CaseInsensitive)) return kAssemblyDocumentObject;
+    if (path.endsWith(QLatin1String(".idw"), Qt::CaseInsensitive)) return kDrawingDocumentObject;
+    return 0;
+}
+
+QString extensionOfType(int type)
+{
+    switch (type) {
+    case kPartDocumentObject: return QStringLiteral(".ipt");
+    case kAssemblyDocumentObject: return QStringLiteral(".iam");
+    case kDrawingDocumentObject: return QStringLiteral(".idw");
+    default: return QString();
+    }
+}
+
+QString resolvePath(const QString& folder, const QString& reference)
+{
+    // The common case, a plain name or sub-path below the folder, needs no cleaning.
+    if (!reference.startsWith(QLatin1Char('/')) && !reference.contains(QLatin1Char('\\')) &&
+        !reference.contains(QLatin1String("./")) && !reference.contains(QLatin1String("//")) &&
+        !reference.startsWith(QLatin1Char('.')) && !reference.endsWith(QLatin1Char('.')) &&
+        !reference.contains(QLatin1Char(':')) && !folder.endsWith(QLatin1Char('/')))
+        return folder + QLatin1Char('/') + reference;
+    QString ref = reference;
+    ref.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isAbsolutePath(ref)) return QDir::cleanPath(ref);
+    return QDir::cleanPath(folder + QLatin1Char('/') + ref);
+}
+
+QString relativePath(const QString& folder, const QString& absolute)
+{
+    return QDir(folder).relativeFilePath(absolute);
+}
+
+QJsonObject readJsonObject(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw rt::Error(QStringLiteral("Файл \"%1\" не открывается: %2").arg(path, f.errorString()));
+    const QByteArray bytes = f.readAll();
+    QJsonParseError err;
+    QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (err.error != QJsonParseError::NoError)
+        throw rt::Error(QStringLiteral("Файл \"%1\" повреждён: %2 (позиция %3)")
+                            .arg(path, err.errorString()).arg(err.offset));
+    if (!doc.isObject())
+        throw rt::Error(QStringLiteral("Файл \"%1\" повреждён: ожидался объект JSON").arg(path));
+    return doc.object();
+}
+
+void writeFileAtomic(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw rt::Error(QStringLiteral("Файл \"%1\" не записывается: %2").arg(path, f.errorString()));
+    f.write(bytes);
+    if (!f.commit())
+        throw rt::Error(QStringLiteral("Файл \"%1\" не записан: %2").arg(path, f.errorString()));
+}
+
+std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QString& folder,
+                                           const QString& fileForErrors)
+{
+    Reader r{fileForErrors, folder};
+    if (root.value(QLatin1String("format")).toString() != QLatin1String(kDocumentFormat))
+        r.fail(QStringLiteral("это не документ САПР (нет метки формата \"%1\")").arg(QLatin1String(kDocumentFormat)));
+    const QJsonValue ver = root.value(QLatin1String("version"));
+    if (!ver.isDouble() || ver.toInt() != kFormatVersion)
+        r.fail(QStringLiteral("версия формата %1 не поддерживается (ожидается %2)")
+                   .arg(ver.isDouble() ? QString::number(ver.toDouble()) : QStringLiteral("?"))
+                   .arg(kFormatVersion));
+    const int type = typeOfName(r.str(root, QLatin1String("type")));
+    if (type == 0) r.fail(QStringLiteral("неизвестный тип документа \"%1\"").arg(root.value(QLatin1String("type")).toString()));
+
+    auto doc = std::make_shared<Document>();
+    doc->type = type;
+    r.propertySets(root, doc->propertySets);
+    doc->attributeSets = r.attributeSets(root);
+    doc->thumbnail = QByteArray::fromBase64(r.str(root, QLatin1String("thumbnail")).toLatin1());
+    if (type != kDrawingDocumentObject) {
+        doc->componentDefinition = r.definition(root.value(QLatin1String("component")).toObject(),
+                                                type == kPartDocumentObject ? kPartComponentDefinitionObject
+                                                                            : kAssemblyComponentDefinitionObject);
+    } else {
+        for (const QJsonValue& sv : r.arr(root, QLatin1String("sheets")))
+            doc->sheets.push_back(r.sheet(r.obj(sv, QLatin1String("sheets"))));
+        doc->activeSheet = r.integer(root, QLatin1String("activeSheet"), 0);
+        if (doc->activeSheet < 0 || (doc->activeSheet >= int(doc->sheets.size()) && !doc->sheets.empty()))
+            r.fail(QStringLiteral("активный лист %1 вне списка листов").arg(doc->activeSheet + 1));
+        doc->titleBlockDefinitions = r.definitions(root, QLatin1String("titleBlockDefinitions"));
+        doc->borderDefinitions = r.definitions(root, QLatin1String("borderDefinitions"));
+        doc->sketchedSymbolDefinitions = r.definitions(root, QLatin1String("sketchedSymbolDefinitions"));
+    }
+    return doc;
+}
+
+QJsonObject documentToJson(const Document& doc, const QString& folder)
+{
+    Writer w{folder};
+    QJsonObject root{{QStringLiteral("format"), QLatin1String(kDocumentFormat)},
+                     {QStringLiteral("version"), kFormatVersion},
+                     {QStringLiteral("type"), typeName(doc.type)}};
+    root.insert(QStringLiteral("propertySets"), Writer::propertySets(doc.propertySets));
+    Writer::attributeSets(root, doc.attributeSets);
+    if (!doc.thumbnail.isEmpty()) root.insert(QStringLiteral("thumbnail"), QString::fromLatin1(doc.thumbnail.toBase64()));
+    if (doc.componentDefinition) root.insert(QStringLiteral("component"), w.definition(*doc.componentDefinition));
+    if (doc.isDrawing()) {
+        QJsonArray sheets;
+        for (const auto& s : doc.sheets) sheets.append(w.sheet(*s));
+        root.insert(QStringLiteral("sheets"), sheets);
+        root.insert(QStringLiteral("activeSheet"), doc.activeSheet);
+        Writer::definitions(root, QStringLiteral("titleBlockDefinitions"), doc.titleBlockDefinitions);
+        Writer::definitions(root, QStringLiteral("borderDefinitions"), doc.borderDefinitions);
+        Writer::definitions(root, QStringLiteral("sketchedSymbolDefinitions"), doc.sketchedSymbolDefinitions);
+    }
+    return root;
+}
+
+std::shared_ptr<Document> readDocument(const QString& path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    auto doc = documentFromJson(readJsonObject(abs), QFileInfo(abs).absolutePath(), abs);
+    if (documentTypeOfPath(abs) != doc->type)
+        throw rt::Error(QStringLiteral("Файл \"%1\": тип документа не совпадает с расширением файла").arg(abs));
+    doc->fullFileName = abs;
+    doc->fullDocumentName = abs;
+    doc->displayName = QFileInfo(abs).fileName();
+    doc->dirty = false;
+    return doc;
+}
+
+void writeDocument(Document& doc, const QString& path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    const QJsonObject root = documentToJson(doc, QFileInfo(abs).absolutePath());
+    writeFileAtomic(abs, QJsonDocument(root).toJson(QJsonDocument::Indented));
+    doc.fullFileName = abs;
+    doc.fullDocumentName = abs;
+    doc.displayName = QFileInfo(abs).fileName();
+    doc.dirty = false;
+}
+
+ProjectFile readProject(const QString& path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    QJsonObject root = readJsonObject(abs);
+    Reader r{abs, QFileInfo(abs).absolutePath()};
+    if (root.value(QLatin1String("format")).toString() != QLatin1String(kProjectFormat))
+        r.fail(QStringLiteral("это не файл проекта (нет метки формата \"%1\")").arg(QLatin1String(kProjectFormat)));
+    if (root.value(QLatin1String("version")).toInt() != kFormatVersion)
+        r.fail(QStringLiteral("версия формата не поддерживается (ожидается %1)").arg(kFormatVersion));
+    ProjectFile p;
+    p.name = r.str(root, QLatin1String("name"));
+    QString ws = r.str(root, QLatin1String("workspace"));
+    p.workspace = resolvePath(r.folder, ws.isEmpty() ? QStringLiteral(".") : ws);
+    return p;
+}
+
+void writeProject(const ProjectFile& project, const QString& path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    QJsonObject root{{QStringLiteral("format"), QLatin1String(kProjectFormat)},
+                     {QStringLiteral("version"), kFormatVersion},
+                     {QStringLiteral("name"), project.name},
+                     {QStringLiteral("workspace"), relativePath(QFileInfo(abs).absolutePath(), project.workspace)}};
+    writeFileAtomic(abs, QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+} // namespace cadm

@@ -1,0 +1,52 @@
+#pragma once
+
+// Document files: a part (.ipt), assembly (.iam) or drawing (.idw) is one UTF-8 JSON object
+// (FORMAT.md). References to other documents are written relative to the referring file and
+// held as absolute paths in memory. Every failure throws rt::Error naming the file.
+
+#include "platform/cadmodel/Model.h"
+
+#include <QJsonObject>
+#include <QString>
+
+namespace cadm {
+
+inline constexpr int kFormatVersion = 1;
+inline constexpr const char* kDocumentFormat = "velto-cad-document";
+inline constexpr const char* kProjectFormat = "velto-cad-project";
+
+// The document type an extension names (.ipt, .iam, .idw, case-insensitive); 0 for others.
+int documentTypeOfPath(const QString& path);
+QString extensionOfType(int type); // ".ipt", ".iam", ".idw"
+
+// Reads one document; occurrences keep their referenced paths (absolute) without documents.
+std::shared_ptr<Document> readDocument(const QString& path);
+
+// Writes a document atomically (temporary file, then rename) and clears its changed mark.
+// Sets its full file name to the path.
+void writeDocument(Document& doc, const QString& path);
+
+// The JSON form against the folder of the file it lies in.
+QJsonObject documentToJson(const Document& doc, const QString& folder);
+std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QString& folder,
+                                           const QString& fileForErrors);
+
+// Project files (.ipj): a name and the workspace folder relative to the project file.
+struct ProjectFile {
+    QString name;
+    QString workspace; // absolute
+};
+ProjectFile readProject(const QString& path);
+void writeProject(const ProjectFile& project, const QString& path);
+
+// Reads a file whole and parses it as a JSON object; the error names the file.
+QJsonObject readJsonObject(const QString& path);
+// Atomic write of bytes.
+void writeFileAtomic(const QString& path, const QByteArray& bytes);
+
+// Path helpers: absolute from a reference relative to a folder (both separators accepted),
+// and the relative form written into files.
+QString resolvePath(const QString& folder, const QString& reference);
+QString relativePath(const QString& folder, const QString& absolute);
+
+} // namespace cadm

@@ -1,0 +1,344 @@
+#include "platform/cadmodel/Model.h"
+
+#include "platform/runtime/Error.h"
+
+namespace cadm {
+
+namespace {
+
+// The fixed property lists of the standard sets; a position is an index into the list plus one.
+const QStringList& summaryNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Title"), QStringLiteral("Subject"), QStringLiteral("Author"),
+        QStringLiteral("Keywords"), QStringLiteral("Comments"), QStringLiteral("Last Saved By"),
+        QStringLiteral("Revision Number"), QStringLiteral("Thumbnail")};
+    return names;
+}
+
+const QStringList& documentSummaryNames()
+{
+    static const QStringList names = {QStringLiteral("Category"), QStringLiteral("Manager"),
+                                      QStringLiteral("Company")};
+    return names;
+}
+
+const QStringList& designTrackingNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Creation Time"), QStringLiteral("Part Number"), QStringLiteral("Project"),
+        QStringLiteral("Cost Center"), QStringLiteral("Checked By"), QStringLiteral("Date Checked"),
+        QStringLiteral("Engr Approved By"), QStringLiteral("Engr Date Approved"),
+        QStringLiteral("User Status"), QStringLiteral("Material"),
+        QStringLiteral("Part Property Revision Id"), QStringLiteral("Catalog Web Link"),
+        QStringLiteral("Part Icon"), QStringLiteral("Description"), QStringLiteral("Vendor"),
+        QStringLiteral("Document SubType"), QStringLiteral("Document SubType Name"),
+        QStringLiteral("Proxy Refresh Date"), QStringLiteral("Mfg Approved By"),
+        QStringLiteral("Mfg Date Approved"), QStringLiteral("Cost"), QStringLiteral("Standard"),
+        QStringLiteral("Design Status"), QStringLiteral("Designer"), QStringLiteral("Engineer"),
+        QStringLiteral("Authority"), QStringLiteral("Parameterized Template"),
+        QStringLiteral("Template Row"), QStringLiteral("External Property Revision Id"),
+        QStringLiteral("Standard Revision"), QStringLiteral("Manufacturer"),
+        QStringLiteral("Standards Organization"), QStringLiteral("Language"),
+        QStringLiteral("Defer Updates"), QStringLiteral("Size Designation"),
+        QStringLiteral("Categories"), QStringLiteral("Stock Number"),
+        QStringLiteral("Weld Material"), QStringLiteral("Mass"), QStringLiteral("SurfaceArea"),
+        QStringLiteral("Volume"), QStringLiteral("Density")};
+    return names;
+}
+
+std::shared_ptr<PropertySet> makeSet(const QString& name, const char* id, const QStringList& names)
+{
+    auto set = std::make_shared<PropertySet>();
+    set->name = name;
+    set->internalName = QString::fromLatin1(id);
+    set->properties.reserve(names.size());
+    int n = 1;
+    for (const QString& p : names) set->properties.push_back({p, QVariant(), n++});
+    return set;
+}
+
+} // namespace
+
+// ---- Attribute sets ------------------------------------------------------------------------
+
+bool AttributeSet::NameIsUsed(const QString& attrName) const
+{
+    for (const Attribute& a : attributes)
+        if (a.name == attrName) return true;
+    return false;
+}
+
+Attribute* AttributeSet::Item(const QString& attrName)
+{
+    for (Attribute& a : attributes)
+        if (a.name == attrName) return &a;
+    return nullptr;
+}
+
+Attribute& AttributeSet::Add(const QString& attrName, int valueType, const QVariant& value)
+{
+    if (attrName.isEmpty()) throw rt::Error(QStringLiteral("Пустое имя атрибута"));
+    if (NameIsUsed(attrName))
+        throw rt::Error(QStringLiteral("Атрибут \"%1\" уже есть в наборе \"%2\"").arg(attrName, name));
+    QVariant v = value;
+    switch (valueType) {
+    case kIntegerType: v = QVariant(value.toInt()); break;
+    case kDoubleType: v = QVariant(value.toDouble()); break;
+    case kStringType: v = QVariant(value.toString()); break;
+    default: throw rt::Error(QStringLiteral("Неизвестный тип значения атрибута: %1").arg(valueType));
+    }
+    attributes.push_back({attrName, valueType, v});
+    return attributes.back();
+}
+
+void AttributeSet::Remove(const QString& attrName)
+{
+    std::erase_if(attributes, [&](const Attribute& a) { return a.name == attrName; });
+}
+
+bool AttributeSets::NameIsUsed(const QString& setName) const
+{
+    return bool(Item(setName));
+}
+
+std::shared_ptr<AttributeSet> AttributeSets::Item(const QString& setName) const
+{
+    for (const auto& s : sets)
+        if (s->name == setName) return s;
+    return nullptr;
+}
+
+std::shared_ptr<AttributeSet> AttributeSets::Add(const QString& setName)
+{
+    if (setName.isEmpty()) throw rt::Error(QStringLiteral("Пустое имя набора атрибутов"));
+    if (NameIsUsed(setName))
+        throw rt::Error(QStringLiteral("Набор атрибутов \"%1\" уже есть").arg(setName));
+    auto s = std::make_shared<AttributeSet>();
+    s->name = setName;
+    sets.push_back(s);
+    return s;
+}
+
+void AttributeSets::Remove(const QString& setName)
+{
+    std::erase_if(sets, [&](const auto& s) { return s->name == setName; });
+}
+
+// ---- Property sets -------------------------------------------------------------------------
+
+Property* PropertySet::ItemByName(const QString& propName)
+{
+    for (Property& p : properties)
+        if (p.name == propName) return &p;
+    return nullptr;
+}
+
+const Property* PropertySet::ItemByName(const QString& propName) const
+{
+    for (const Property& p : properties)
+        if (p.name == propName) return &p;
+    return nullptr;
+}
+
+Property& PropertySet::Item(int position)
+{
+    if (position < 1 || position > int(properties.size()))
+        throw rt::Error(QStringLiteral("Нет свойства с номером %1 в наборе \"%2\"").arg(position).arg(name));
+    return properties[size_t(position - 1)];
+}
+
+Property& PropertySet::Add(const QVariant& value, const QString& propName)
+{
+    if (propName.isEmpty()) throw rt::Error(QStringLiteral("Пустое имя свойства"));
+    if (ItemByName(propName))
+        throw rt::Error(QStringLiteral("Свойство \"%1\" уже есть").arg(propName));
+    int id = 2;
+    for (const Property& p : properties) id = std::max(id, p.id + 1);
+    properties.push_back({propName, value, id});
+    return properties.back();
+}
+
+PropertySets PropertySets::standard()
+{
+    // Built once; every document gets its own deep copy.
+    static const PropertySets prototype = [] {
+        PropertySets s;
+        s.sets.push_back(makeSet(QStringLiteral("Summary Information"), kSummaryInformationId, summaryNames()));
+        s.sets.push_back(makeSet(QStringLiteral("Document Summary Information"),
+                                 kDocumentSummaryInformationId, documentSummaryNames()));
+        s.sets.push_back(makeSet(QStringLiteral("Design Tracking Properties"),
+                                 kDesignTrackingPropertiesId, designTrackingNames()));
+        s.sets.push_back(makeSet(QStringLiteral("Inventor User Defined Properties"),
+                                 kUserDefinedPropertiesId, {}));
+        return s;
+    }();
+    PropertySets s;
+    s.sets.reserve(prototype.sets.size());
+    for (const auto& set : prototype.sets) s.sets.push_back(std::make_shared<PropertySet>(*set));
+    return s;
+}
+
+std::shared_ptr<PropertySet> PropertySets::Item(int position) const
+{
+    if (position < 1 || position > int(sets.size()))
+        throw rt::Error(QStringLiteral("Нет набора свойств с номером %1").arg(position));
+    return sets[size_t(position - 1)];
+}
+
+std::shared_ptr<PropertySet> PropertySets::ItemByFormatId(const QString& id) const
+{
+    for (const auto& s : sets)
+        if (s->internalName.compare(id, Qt::CaseInsensitive) == 0) return s;
+    throw rt::Error(QStringLiteral("Нет набора свойств %1").arg(id));
+}
+
+// ---- Component definitions -----------------------------------------------------------------
+
+ComponentDefinition* Occurrence::Definition() const
+{
+    if (virtualDefinition) return virtualDefinition.get();
+    return document ? document->componentDefinition.get() : nullptr;
+}
+
+int Occurrence::BOMStructure() const
+{
+    if (bomStructure != kDefaultBOMStructure) return bomStructure;
+    const ComponentDefinition* d = Definition();
+    return d ? d->bomStructure : kNormalBOMStructure;
+}
+
+Material* ComponentDefinition::MaterialByName(const QString& name)
+{
+    for (Material& m : materials)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+Material& ComponentDefinition::AddMaterial(const QString& name, double density)
+{
+    if (name.trimmed().isEmpty()) throw rt::Error(QStringLiteral("Пустое имя материала"));
+    if (MaterialByName(name)) throw rt::Error(QStringLiteral("Материал \"%1\" уже есть").arg(name));
+    materials.push_back({name, density});
+    return materials.back();
+}
+
+std::shared_ptr<WorkPoint> ComponentDefinition::AddWorkPoint(const Point3& at)
+{
+    auto w = std::make_shared<WorkPoint>();
+    w->point = at;
+    for (int n = int(workPoints.size()) + 1;; ++n) {
+        QString name = QStringLiteral("Рабочая точка%1").arg(n);
+        bool used = false;
+        for (const auto& p : workPoints) used = used || p->name == name;
+        if (!used) { w->name = name; break; }
+    }
+    workPoints.push_back(w);
+    return w;
+}
+
+bool ComponentDefinition::RenameWorkPoint(WorkPoint& point, const QString& name)
+{
+    if (name.isEmpty()) return false;
+    for (const auto& p : workPoints)
+        if (p.get() != &point && p->name == name) return false;
+    point.name = name;
+    return true;
+}
+
+void ComponentDefinition::DeleteWorkPoint(const std::shared_ptr<WorkPoint>& point)
+{
+    std::erase(workPoints, point);
+}
+
+const Material* ComponentDefinition::ActiveMaterial() const
+{
+    for (const Material& m : materials)
+        if (m.name == materialName) return &m;
+    return nullptr;
+}
+
+MassProperties ComponentDefinition::massProperties() const
+{
+    MassProperties mp;
+    if (type == kPartComponentDefinitionObject) {
+        const Material* m = ActiveMaterial();
+        mp.volume = volume;
+        mp.area = area;
+        mp.mass = m ? m->density * volume / 1000.0 : 0.0; // g/cm³ × cm³ → kg
+        mp.centerOfMass = centerOfMass;
+        return mp;
+    }
+    if (type == kVirtualComponentDefinitionObject) return mp;
+    double sx = 0, sy = 0, sz = 0;
+    for (const auto& o : occurrences) {
+        if (o->suppressed || o->BOMStructure() == kReferenceBOMStructure) continue;
+        const ComponentDefinition* d = o->Definition();
+        if (!d) continue;
+        MassProperties c = d->massProperties();
+        mp.mass += c.mass;
+        mp.volume += c.volume;
+        mp.area += c.area;
+        sx += c.mass * (c.centerOfMass.x + o->position.x);
+        sy += c.mass * (c.centerOfMass.y + o->position.y);
+        sz += c.mass * (c.centerOfMass.z + o->position.z);
+    }
+    if (mp.mass > 0) mp.centerOfMass = {sx / mp.mass, sy / mp.mass, sz / mp.mass};
+    return mp;
+}
+
+// ---- Drawings and documents ----------------------------------------------------------------
+
+std::vector<std::shared_ptr<TextBox>> SketchDefinition::promptedTextBoxes() const
+{
+    std::vector<std::shared_ptr<TextBox>> out;
+    for (const auto& t : sketch.textBoxes)
+        if (t->formattedText.contains(QLatin1String("<Prompt"))) out.push_back(t);
+    return out;
+}
+
+std::shared_ptr<Document> Document::create(int type)
+{
+    auto d = std::make_shared<Document>();
+    d->type = type;
+    if (type == kPartDocumentObject || type == kAssemblyDocumentObject) {
+        d->componentDefinition = std::make_shared<ComponentDefinition>();
+        d->componentDefinition->type = type == kPartDocumentObject ? kPartComponentDefinitionObject
+                                                                   : kAssemblyComponentDefinitionObject;
+    }
+    return d;
+}
+
+std::shared_ptr<Sheet> Document::ActiveSheet() const
+{
+    if (sheets.empty()) return nullptr;
+    if (activeSheet < 0 || activeSheet >= int(sheets.size())) return sheets.front();
+    return sheets[size_t(activeSheet)];
+}
+
+std::shared_ptr<SketchDefinition> Document::TitleBlockDefinition(const QString& name) const
+{
+    for (const auto& d : titleBlockDefinitions)
+        if (d->name == name) return d;
+    return nullptr;
+}
+
+std::shared_ptr<SketchDefinition> Document::BorderDefinition(const QString& name) const
+{
+    for (const auto& d : borderDefinitions)
+        if (d->name == name) return d;
+    return nullptr;
+}
+
+QString Document::designProperty(int position) const
+{
+    return propertySets.Item(3)->Item(position).value.toString();
+}
+
+void Document::setDesignProperty(int position, const QString& value)
+{
+    propertySets.Item(3)->Item(position).value = value;
+    dirty = true;
+}
+
+} // namespace cadm

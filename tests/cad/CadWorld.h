@@ -1,0 +1,80 @@
+#pragma once
+
+// A small CAD world for wrapper tests: a temporary folder with documents, a session file
+// naming the open ones, a fresh program context and a message recorder.
+
+#include "core/Context.h"
+#include "platform/cadmodel/Application.h"
+#include "platform/cadmodel/DocumentFile.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+#include <functional>
+
+struct CadWorld {
+    QTemporaryDir dir;
+    velto::ContextScope scope;
+    testing_support::ScriptedResponder messages;
+    QString session;
+
+    CadWorld()
+    {
+        session = dir.filePath(QStringLiteral("session.json"));
+        qputenv("VELTO_CAD_SESSION", session.toUtf8());
+    }
+    ~CadWorld()
+    {
+        cadm::Application::shutdown();
+        qunsetenv("VELTO_CAD_SESSION");
+    }
+
+    QString path(const QString& rel) const { return dir.filePath(rel); }
+
+    QString save(cadm::Document& doc, const QString& rel)
+    {
+        cadm::writeDocument(doc, path(rel));
+        return path(rel);
+    }
+
+    // Writes the session: the files opened in order, the last one active.
+    void start(const QStringList& open, const std::function<void(cadm::Application&)>& configure = {})
+    {
+        cadm::Application app;
+        app.sessionFile = session;
+        for (const QString& f : open) app.Open(f);
+        if (configure) configure(app);
+        app.saveSession();
+    }
+
+    static std::shared_ptr<cadm::Document> part(double volume, const QString& material = QStringLiteral("Сталь"),
+                                                double density = 7.85)
+    {
+        auto d = cadm::Document::create(cadm::kPartDocumentObject);
+        d->componentDefinition->volume = volume;
+        d->componentDefinition->materials = {{material, density}};
+        d->componentDefinition->materialName = material;
+        return d;
+    }
+
+    static std::shared_ptr<cadm::Document> drawing(int sheets)
+    {
+        auto d = cadm::Document::create(cadm::kDrawingDocumentObject);
+        for (int i = 0; i < sheets; ++i) {
+            auto s = std::make_shared<cadm::Sheet>();
+            s->name = QStringLiteral("Лист:%1").arg(i + 1);
+            d->sheets.push_back(s);
+        }
+        return d;
+    }
+
+    static void addView(cadm::Document& drawing, int sheet, const QString& name, const QString& file,
+                        const QString& parent = QString())
+    {
+        auto v = std::make_shared<cadm::DrawingView>();
+        v->name = name;
+        v->referencedFile = file;
+        v->parentView = parent;
+        v->viewType = parent.isEmpty() ? cadm::kStandardDrawingViewType : cadm::kProjectedDrawingViewType;
+        drawing.sheets[size_t(sheet)]->drawingViews.push_back(v);
+    }
+};

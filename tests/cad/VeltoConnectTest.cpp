@@ -1,0 +1,123 @@
+#include "cad/clsVelto.h"
+
+#include "CadWorld.h"
+#include "platform/widgets/StatusPanel.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+TEST(VeltoConnect, WithoutSessionTheApplicationIsNotRunning)
+{
+    CadWorld w;
+    clsVelto v;
+    EXPECT_FALSE(v.IsAIOpen());
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Нет доступа к Autodesk Inventor"));
+    EXPECT_EQ(v.AipApp(), nullptr);
+
+    wid::StatusPanel panel;
+    w.messages.clear();
+    EXPECT_FALSE(v.IsAIOpen(&panel));
+    EXPECT_EQ(panel.text(), QStringLiteral("Нет доступа к Autodesk Inventor"));
+    EXPECT_TRUE(w.messages.messages().empty());
+
+    // No attachment: the kind tests say no instead of failing.
+    QString f;
+    long ver = 0;
+    EXPECT_FALSE(v.IsAsseDoc(f, ver));
+    EXPECT_FALSE(v.IsPartDoc(f, ver));
+}
+
+TEST(VeltoConnect, StopFlagEndsTheAttachmentSilently)
+{
+    CadWorld w;
+    w.start({});
+    velto::ctx().StopFlag = true;
+    clsVelto v;
+    EXPECT_FALSE(v.IsAIOpen());
+    EXPECT_TRUE(w.messages.messages().empty());
+}
+
+TEST(VeltoConnect, DrawingWithThreeSheetsAndTheSecondActive)
+{
+    CadWorld w;
+    auto d = CadWorld::drawing(3);
+    d->activeSheet = 1;
+    const QString file = w.save(*d, QStringLiteral("Чертёж.idw"));
+    w.start({file});
+    clsVelto v;
+    QString ffn;
+    long ver = 0, count = 0, active = 0;
+    clsVelto::Doc doc;
+    wid::StatusPanel panel;
+    ASSERT_TRUE(v.IsDrawDoc(ffn, ver, doc, count, active, &panel));
+    EXPECT_EQ(ffn, file);
+    EXPECT_EQ(ver, 14);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(active, 2);
+    EXPECT_TRUE(panel.text().isEmpty());
+    QString other;
+    EXPECT_FALSE(v.IsAsseDoc(other, ver));
+    EXPECT_FALSE(v.IsPartDoc(other, ver));
+}
+
+TEST(VeltoConnect, PartActiveAndNoDocumentOpen)
+{
+    CadWorld w;
+    auto p = CadWorld::part(10);
+    const QString file = w.save(*p, QStringLiteral("Вал.ipt"));
+    w.start({file});
+    clsVelto v;
+    QString path, ffn;
+    long ver = 0, count = 0, active = 0;
+    clsVelto::Doc doc;
+    ASSERT_TRUE(v.IsAIOpen());
+    EXPECT_TRUE(v.IsPartDoc(path, ver));
+    EXPECT_EQ(path, file);
+    wid::StatusPanel panel;
+    EXPECT_FALSE(v.IsDrawDoc(ffn, ver, doc, count, active, &panel));
+    EXPECT_EQ(panel.text(), QStringLiteral("Чертеж не доступен"));
+
+    cadm::Application::shutdown();
+    QFile::remove(w.session);
+    w.start({});
+    clsVelto v2;
+    ver = 99;
+    EXPECT_FALSE(v2.IsDrawDoc(ffn, ver, doc, count, active, &panel));
+    EXPECT_EQ(ver, 99);
+    EXPECT_EQ(panel.text(), QStringLiteral("Чертеж не доступен"));
+    EXPECT_FALSE(v2.IsPartDoc(path, ver));
+    EXPECT_FALSE(v2.IsAsseDoc(path, ver));
+}
+
+TEST(VeltoConnect, AssemblyNameRuleAndFullNames)
+{
+    CadWorld w;
+    auto part = CadWorld::part(1);
+    const QString partFile = w.save(*part, QStringLiteral("Вал.ipt"));
+    auto a = cadm::Document::create(cadm::kAssemblyDocumentObject);
+    auto o = std::make_shared<cadm::Occurrence>();
+    o->name = QStringLiteral("Вал:1");
+    o->referencedFile = partFile;
+    a->componentDefinition->occurrences.push_back(o);
+    const QString file = w.save(*a, QStringLiteral("АБВГ.301100.000 СБ Привод.iam"));
+    w.start({file});
+    clsVelto v;
+    ASSERT_TRUE(v.IsAIOpen());
+    QString path;
+    long ver = 0;
+    EXPECT_TRUE(v.IsAsseDoc(path, ver));
+    EXPECT_EQ(path, file);
+    velto::ctx().SiteProfile = true;
+    EXPECT_FALSE(v.IsAsseDoc(path, ver));
+
+    auto app = v.AipApp();
+    EXPECT_EQ(v.CompFullFileName(app->ActiveDocument()->componentDefinition->occurrences[0]), partFile);
+    auto fresh = app->Add(cadm::kDrawingDocumentObject);
+    EXPECT_EQ(v.DocFullFileName(fresh), QStringLiteral("Чертеж1"));
+    EXPECT_EQ(v.DocFullFileName(nullptr), QString());
+
+    // The application ends between two reads: the second attaches to nothing.
+    QFile::remove(w.session);
+    EXPECT_EQ(v.AipApp(), nullptr);
+}

@@ -1,0 +1,210 @@
+#include "platform/cadmodel/Application.h"
+#include "platform/cadmodel/DocumentFile.h"
+#include "platform/runtime/Error.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace cadm;
+
+namespace {
+
+std::shared_ptr<Document> makePart(double volume, const QString& material, double density)
+{
+    auto d = Document::create(kPartDocumentObject);
+    d->componentDefinition->volume = volume;
+    d->componentDefinition->materials = {{material, density}, {QStringLiteral("Резина"), 1.3}};
+    d->componentDefinition->materialName = material;
+    return d;
+}
+
+QString errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const rt::Error& e) {
+        return e.description();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(CadModel, SavedDocumentKeepsPropertiesAttributesAndPrompts)
+{
+    QTemporaryDir dir;
+    auto d = Document::create(kDrawingDocumentObject);
+    d->setDesignProperty(kPartNumberPos, QStringLiteral("АБВГ.123456.001"));
+    d->setDesignProperty(kDescriptionPos, QStringLiteral("Корпус"));
+    auto user = d->propertySets.ItemByFormatId(QLatin1String(kUserDefinedPropertiesId));
+    user->Add(QStringLiteral(" "), QStringLiteral("Обозначение"));
+    user->Add(QStringLiteral("Ось"), QStringLiteral("Наименование"));
+    auto set = d->attributeSets.Add(QStringLiteral("Velto"));
+    set->Add(QStringLiteral("B"), kStringType, QStringLiteral(" "));
+    set->Add(QStringLiteral("A"), kIntegerType, 7);
+    set->Add(QStringLiteral("C"), kDoubleType, 2.5);
+    d->attributeSets.Add(QStringLiteral("TT"));
+
+    auto def = std::make_shared<SketchDefinition>();
+    def->name = QStringLiteral("ESKD_A3h1");
+    auto box = std::make_shared<TextBox>();
+    box->text = QStringLiteral("OBOZ");
+    box->formattedText = QStringLiteral("<Prompt>OBOZ</Prompt>");
+    box->rotation = 1.5707963;
+    def->sketch.textBoxes.push_back(box);
+    def->sketch.lines.push_back({{0, 0}, {18.5, 0}, 0.05});
+    d->titleBlockDefinitions.push_back(def);
+    for (int i = 0; i < 3; ++i) {
+        auto s = std::make_shared<Sheet>();
+        s->name = QStringLiteral("Лист:%1").arg(i + 1);
+        d->sheets.push_back(s);
+    }
+    d->sheets[0]->titleBlock = std::make_shared<TitleBlock>();
+    d->sheets[0]->titleBlock->definitionName = def->name;
+    d->sheets[0]->titleBlock->promptStrings = {QStringLiteral("АБВГ.123456.001"), QString(), QStringLiteral(" ")};
+    d->activeSheet = 1;
+
+    const QString path = dir.filePath(QStringLiteral("Чертёж.idw"));
+    writeDocument(*d, path);
+    EXPECT_FALSE(d->dirty);
+    auto r = readDocument(path);
+
+    EXPECT_EQ(r->PartNumber(), QStringLiteral("АБВГ.123456.001"));
+    EXPECT_EQ(r->designProperty(kDescriptionPos), QStringLiteral("Корпус"));
+    auto ru = r->propertySets.Item(4);
+    ASSERT_EQ(ru->Count(), 2);
+    EXPECT_EQ(ru->Item(1).name, QStringLiteral("Обозначение"));
+    EXPECT_EQ(ru->Item(1).value.toString(), QStringLiteral(" "));
+    ASSERT_EQ(r->attributeSets.Count(), 2);
+    auto rs = r->attributeSets.sets[0];
+    ASSERT_EQ(rs->attributes.size(), 3u);
+    EXPECT_EQ(rs->attributes[0].name, QStringLiteral("B"));
+    EXPECT_EQ(rs->attributes[0].value.toString(), QStringLiteral(" "));
+    EXPECT_EQ(rs->attributes[1].valueType, kIntegerType);
+    EXPECT_EQ(rs->attributes[1].value.toInt(), 7);
+    EXPECT_DOUBLE_EQ(rs->attributes[2].value.toDouble(), 2.5);
+    EXPECT_EQ(r->attributeSets.sets[1]->name, QStringLiteral("TT"));
+    ASSERT_EQ(r->sheets.size(), 3u);
+    EXPECT_EQ(r->activeSheet, 1);
+    EXPECT_EQ(r->sheets[0]->titleBlock->promptStrings, d->sheets[0]->titleBlock->promptStrings);
+    auto rdef = r->TitleBlockDefinition(QStringLiteral("ESKD_A3h1"));
+    ASSERT_TRUE(rdef);
+    ASSERT_EQ(rdef->promptedTextBoxes().size(), 1u);
+    EXPECT_EQ(rdef->promptedTextBoxes()[0]->formattedText, QStringLiteral("<Prompt>OBOZ</Prompt>"));
+    EXPECT_DOUBLE_EQ(rdef->sketch.textBoxes[0]->rotation, 1.5707963);
+}
+
+TEST(CadModel, MalformedOrForeignFilesGiveAnErrorNamingTheFile)
+{
+    const QString truncated = testing_support::fixture(QStringLiteral("cad/truncated.ipt"));
+    QString e = errorOf([&] { readDocument(truncated); });
+    EXPECT_TRUE(e.contains(truncated)) << e.toStdString();
+    EXPECT_TRUE(e.contains(QStringLiteral("повреждён"))) << e.toStdString();
+
+    const QString future = testing_support::fixture(QStringLiteral("cad/future-version.ipt"));
+    e = errorOf([&] { readDocument(future); });
+    EXPECT_TRUE(e.contains(future) && e.contains(QStringLiteral("версия"))) << e.toStdString();
+
+    QTemporaryDir dir;
+    const QString wrongType = dir.filePath(QStringLiteral("x.iam"));
+    testing_support::writeFile(wrongType, R"({"format":"velto-cad-document","version":1,"type":"part"})");
+    EXPECT_TRUE(errorOf([&] { readDocument(wrongType); }).contains(wrongType));
+    const QString badField = dir.filePath(QStringLiteral("y.idw"));
+    testing_support::writeFile(badField, R"({"format":"velto-cad-document","version":1,"type":"drawing","sheets":5})");
+    EXPECT_TRUE(errorOf([&] { readDocument(badField); }).contains(QStringLiteral("sheets")));
+    EXPECT_TRUE(errorOf([&] { readDocument(dir.filePath(QStringLiteral("missing.ipt"))); }).contains(QStringLiteral("missing.ipt")));
+}
+
+TEST(CadModel, MassFollowsMaterialAndAssembliesSumTheirComponents)
+{
+    QTemporaryDir dir;
+    auto part = makePart(100, QStringLiteral("Сталь"), 7.85);
+    EXPECT_DOUBLE_EQ(part->componentDefinition->massProperties().mass, 0.785);
+    part->componentDefinition->materialName = QStringLiteral("Резина");
+    EXPECT_DOUBLE_EQ(part->componentDefinition->massProperties().mass, 0.13);
+    part->componentDefinition->materialName = QStringLiteral("Сталь");
+    part->componentDefinition->centerOfMass = {0, 0, 2};
+    writeDocument(*part, dir.filePath(QStringLiteral("parts/Деталь.ipt")));
+
+    auto asm_ = Document::create(kAssemblyDocumentObject);
+    for (int i = 0; i < 3; ++i) {
+        auto o = std::make_shared<Occurrence>();
+        o->name = QStringLiteral("Деталь:%1").arg(i + 1);
+        o->referencedFile = dir.filePath(QStringLiteral("parts/Деталь.ipt"));
+        o->position = {double(i) * 10, 0, 0};
+        o->suppressed = i == 2;
+        asm_->componentDefinition->occurrences.push_back(o);
+    }
+    const QString asmPath = dir.filePath(QStringLiteral("Сборка.iam"));
+    writeDocument(*asm_, asmPath);
+    // References are written relative to the referring file.
+    EXPECT_TRUE(testing_support::readFile(asmPath).contains("parts/Деталь.ipt"));
+    EXPECT_FALSE(testing_support::readFile(asmPath).contains(dir.path().toUtf8()));
+
+    Application app;
+    auto opened = app.Open(asmPath);
+    MassProperties mp = opened->componentDefinition->massProperties();
+    EXPECT_NEAR(mp.mass, 1.57, 1e-12);       // the suppressed one left out
+    EXPECT_NEAR(mp.centerOfMass.x, 5, 1e-12);
+    EXPECT_NEAR(mp.centerOfMass.z, 2, 1e-12);
+    EXPECT_EQ(app.Documents().size(), 2u);    // the part is loaded once, unseen
+    EXPECT_EQ(app.VisibleDocuments().size(), 1u);
+}
+
+TEST(CadModel, SessionIsTheRunningApplication)
+{
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("session.json"));
+    qputenv("VELTO_CAD_SESSION", session.toUtf8());
+    EXPECT_EQ(Application::Running(), nullptr);
+
+    auto part = makePart(10, QStringLiteral("Сталь"), 7.85);
+    writeDocument(*part, dir.filePath(QStringLiteral("a/Деталь.ipt")));
+    {
+        Application app;
+        app.sessionFile = session;
+        app.softwareVersionMajor = 15;
+        app.Open(dir.filePath(QStringLiteral("a/Деталь.ipt")));
+        app.Add(kDrawingDocumentObject);
+        app.saveSession();
+        app.flush();
+    }
+    auto running = Application::Running();
+    ASSERT_TRUE(running);
+    EXPECT_EQ(Application::Running(), running); // the same session, the same instance
+    EXPECT_EQ(running->softwareVersionMajor, 15);
+    ASSERT_EQ(running->VisibleDocuments().size(), 2u);
+    auto drawing = running->ActiveDocument();
+    EXPECT_TRUE(drawing->isDrawing());
+    EXPECT_TRUE(drawing->fullFileName.isEmpty()); // never saved: kept for its user, no name
+    EXPECT_EQ(drawing->fullDocumentName, QStringLiteral("Чертеж1"));
+
+    // A change is written back when the program ends.
+    auto p = running->ItemByName(dir.filePath(QStringLiteral("a/Деталь.ipt")));
+    ASSERT_TRUE(p);
+    p->setDesignProperty(kPartNumberPos, QStringLiteral("АБВГ.1"));
+    Application::shutdown();
+    EXPECT_EQ(readDocument(dir.filePath(QStringLiteral("a/Деталь.ipt")))->PartNumber(), QStringLiteral("АБВГ.1"));
+
+    QFile::remove(session);
+    EXPECT_EQ(Application::Running(), nullptr);
+    qunsetenv("VELTO_CAD_SESSION");
+}
+
+TEST(CadModel, AttributeAndPropertyNamesAreUnique)
+{
+    AttributeSets sets;
+    sets.Add(QStringLiteral("Velto"))->Add(QStringLiteral("X"), kIntegerType, 1);
+    EXPECT_THROW(sets.Add(QStringLiteral("Velto")), rt::Error);
+    EXPECT_THROW(sets.Item(QStringLiteral("Velto"))->Add(QStringLiteral("X"), kStringType, QString()), rt::Error);
+    ComponentDefinition def;
+    auto a = def.AddWorkPoint({});
+    auto b = def.AddWorkPoint({});
+    EXPECT_TRUE(def.RenameWorkPoint(*a, QStringLiteral("Центр масс:1")));
+    EXPECT_FALSE(def.RenameWorkPoint(*b, QStringLiteral("Центр масс:1")));
+    EXPECT_NE(b->name, QStringLiteral("Центр масс:1"));
+}

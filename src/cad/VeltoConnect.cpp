@@ -21,7 +21,15 @@ clsVelto::clsVelto()
     FillXMLTags();
 }
 
-clsVelto::~clsVelto() = default;
+// The wrapper lives until the program ends: the CAD application then keeps every change.
+clsVelto::~clsVelto()
+{
+    try {
+        cadm::Application::shutdown();
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+    }
+}
 
 bool clsVelto::appAlive() const
 {

@@ -13,10 +13,11 @@ namespace cadm {
 
 namespace {
 
+// Never destroyed, so that the program's last objects can still hand their changes back.
 std::shared_ptr<Application>& runningInstance()
 {
-    static std::shared_ptr<Application> app;
-    return app;
+    static auto* app = new std::shared_ptr<Application>();
+    return *app;
 }
 
 // Where documents that were never saved live between runs, beside the session file.
@@ -313,20 +314,27 @@ void Application::SaveAs(Document& doc, const QString& path)
 
 void Application::flush()
 {
+    // One document that cannot be written must not cost the others their changes.
+    QStringList failures;
     for (const auto& d : m_documents) {
-        if (!d->fullFileName.isEmpty()) {
-            if (d->dirty) writeDocument(*d, d->fullFileName);
-        } else if (d->visible) {
-            // A new document is kept for its user until it is saved under a name of its own.
-            const QString keep = unsavedFolder(sessionFile) + QLatin1Char('/') + d->fullDocumentName + extensionOfType(d->type);
-            const QString caption = d->fullDocumentName;
-            writeDocument(*d, keep);
-            d->fullFileName.clear();
-            d->fullDocumentName = caption;
-            d->displayName = caption;
+        try {
+            if (!d->fullFileName.isEmpty()) {
+                if (d->dirty) writeDocument(*d, d->fullFileName);
+            } else if (d->visible) {
+                // A new document is kept for its user until it is saved under a name of its own.
+                const QString keep = unsavedFolder(sessionFile) + QLatin1Char('/') + d->fullDocumentName + extensionOfType(d->type);
+                const QString caption = d->fullDocumentName;
+                writeDocument(*d, keep);
+                d->fullFileName.clear();
+                d->fullDocumentName = caption;
+                d->displayName = caption;
+            }
+        } catch (const rt::Error& e) {
+            failures << e.description();
         }
     }
     saveSession();
+    if (!failures.isEmpty()) throw rt::Error(failures.join(QLatin1Char('\n')));
 }
 
 void Application::saveSession()

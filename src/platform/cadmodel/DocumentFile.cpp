@@ -99,21 +99,41 @@ struct Reader {
 
     AttributeSets attributeSets(const QJsonObject& o) const
     {
+        const QJsonValue v = o.value(QLatin1String("attributeSets"));
+        if (v.isUndefined() || v.isNull()) return {};
+        return attributeSetsOf(v);
+    }
+
+    AttributeSets attributeSetsOf(const QJsonValue& v) const
+    {
+        if (!v.isArray()) fail(QStringLiteral("поле \"attributeSets\" должно быть списком"));
         AttributeSets out;
-        for (const QJsonValue& sv : arr(o, QLatin1String("attributeSets"))) {
-            QJsonObject so = obj(sv, QLatin1String("attributeSets"));
+        const QJsonArray sets = v.toArray();
+        out.sets.reserve(size_t(sets.size()));
+        for (const QJsonValue& sv : sets) {
+            const QJsonObject so = obj(sv, QLatin1String("attributeSets"));
             auto set = std::make_shared<AttributeSet>();
-            set->name = str(so, QLatin1String("name"));
-            for (const QJsonValue& av : arr(so, QLatin1String("attributes"))) {
-                QJsonObject ao = obj(av, QLatin1String("attributes"));
+            QJsonArray attrs;
+            for (auto it = so.constBegin(); it != so.constEnd(); ++it) {
+                const QString key = it.key();
+                if (key == QLatin1String("name")) set->name = it.value().toString();
+                else if (key == QLatin1String("attributes")) attrs = it.value().toArray();
+            }
+            set->attributes.reserve(size_t(attrs.size()));
+            for (const QJsonValue& av : attrs) {
+                const QJsonObject ao = obj(av, QLatin1String("attributes"));
                 Attribute a;
-                a.name = str(ao, QLatin1String("name"));
-                a.valueType = integer(ao, QLatin1String("type"), kStringType);
-                QJsonValue v = ao.value(QLatin1String("value"));
+                QJsonValue value;
+                for (auto it = ao.constBegin(); it != ao.constEnd(); ++it) {
+                    const QString key = it.key();
+                    if (key == QLatin1String("name")) a.name = it.value().toString();
+                    else if (key == QLatin1String("type")) a.valueType = it.value().toInt(kStringType);
+                    else if (key == QLatin1String("value")) value = it.value();
+                }
                 switch (a.valueType) {
-                case kIntegerType: a.value = v.toInt(); break;
-                case kDoubleType: a.value = v.toDouble(); break;
-                case kStringType: a.value = v.toString(); break;
+                case kIntegerType: a.value = value.toInt(); break;
+                case kDoubleType: a.value = value.toDouble(); break;
+                case kStringType: a.value = value.toString(); break;
                 default: fail(QStringLiteral("неизвестный тип значения атрибута %1").arg(a.valueType));
                 }
                 set->attributes.push_back(std::move(a));
@@ -266,7 +286,7 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
             else if (key == QLatin1String("visible")) o->visible = flag(oo, QLatin1String("visible"), true);
             else if (key == QLatin1String("suppressed")) o->suppressed = flag(oo, QLatin1String("suppressed"), false);
             else if (key == QLatin1String("position")) o->position = point3(oo, QLatin1String("position"));
-            else if (key == QLatin1String("attributeSets")) o->attributeSets = attributeSets(oo);
+            else if (key == QLatin1String("attributeSets")) o->attributeSets = attributeSetsOf(it.value());
             else if (key == QLatin1String("virtual")) virt = obj(it.value(), QLatin1String("virtual"));
         }
         if (!virt.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "cad/FrameCad.h"
 
+#include "cad/VeltoFrames.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "core/Messages.h"
@@ -27,12 +28,9 @@ bool ActiveDrawing(long& sheetCount)
 
 void ActiveSheetFrame(QString& titleBlockName, long& sheetCount, wid::StatusPanel* panel)
 {
-    titleBlockName.clear();
-    QString file;
-    long version = 0, active = 0;
-    clsVelto::Doc drawing;
+    QString size, orientation;
     sheetCount = 0;
-    if (!velto().IsDrawDoc(file, version, drawing, sheetCount, active, panel)) sheetCount = 0;
+    velto().TitleBlockIsExist(titleBlockName, size, orientation, sheetCount, panel);
 }
 
 void AddDrawing(wid::StatusPanel* panel)
@@ -42,15 +40,21 @@ void AddDrawing(wid::StatusPanel* panel)
 
 QString MasterDrawingPath()
 {
-    ProgramMsgBox(QStringLiteral("Вставка рамок пока недоступна."));
-    return {};
+    return ProgramFolderFilePath(QStringLiteral("PAMKA.idw"));
 }
 
-void InsertFrame(const QString&, const QString&, long, bool, const QString&, wid::StatusPanel*) {}
-
-bool DeleteSheet(long)
+void InsertFrame(const QString& masterPath, const QString& definitionName, long sheetChoice,
+                 bool addSheet, const QString& logoFile, wid::StatusPanel* panel)
 {
-    return false;
+    std::shared_ptr<clsAttDoc> record = ctx().AttDoc;
+    velto().TitleBlockInsert(record, masterPath, definitionName, sheetChoice, addSheet, logoFile,
+                             panel);
+    ctx().AttDoc = record;
+}
+
+bool DeleteSheet(long sheetChoice)
+{
+    return velto().FR_SheetIsDelete(sheetChoice);
 }
 
 } // namespace velto::frame

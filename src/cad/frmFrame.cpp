@@ -1,20 +1,639 @@
 #include "cad/frmFrame.h"
 
+#include "attributes/AttDoc.h"
+#include "cad/FrameCad.h"
+#include "core/Context.h"
+#include "core/Messages.h"
+#include "core/Settings.h"
+#include "core/SystemCalls.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/StatusPanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QVariant>
+#include <cmath>
+
+namespace fr = velto::frame;
+
+namespace {
+
+// Points to pixels and back: a point is 20 twips, a pixel 15.
+constexpr double kPixelsPerPoint = 20.0 / 15.0;
+
+int toPixels(double points)
+{
+    return int(std::lround(points * kPixelsPerPoint));
+}
+
+double pointsOf(double pixels)
+{
+    return pixels / kPixelsPerPoint;
+}
+
+QRectF twipsRect(double left, double top, double width, double height)
+{
+    return {left / 20.0, top / 20.0, width / 20.0, height / 20.0};
+}
+
+void paintBack(QLabel* label, QPalette::ColorRole role)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, QApplication::palette().color(role));
+    p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    label->setPalette(p);
+    label->setAutoFillBackground(true);
+}
+
+} // namespace
+
 frmFrame::frmFrame() : velto::Form(QStringLiteral("frmFrame"))
 {
-    setCentralWidget(new QWidget);
-    resize(640, 480);
+    buildControls();
+    buildMenus();
+    setOuterTwips(4500, 6800);
 }
+
+// ---- Controls and menus -------------------------------------------------------------------
+
+void frmFrame::buildControls()
+{
+    m_client = new QWidget;
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setMouseTracking(true);
+    m_client->installEventFilter(this);
+    setCentralWidget(m_client);
+
+    auto label = [this](const char* name, const QString& caption) {
+        auto* l = new QLabel(caption, m_client);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    // Created bottom first: the later a sibling, the higher it lies.
+    lblOrient = label("lblOrient", QStringLiteral("Портрет"));
+    lblOrient->setFrameShape(QFrame::Box);
+    lblOrient->setAlignment(Qt::AlignCenter);
+    paintBack(lblOrient, QPalette::ToolTipBase);
+    lblOrient->setMouseTracking(true);
+    lblOrient->installEventFilter(this);
+
+    lblPre = label("lblPre", QStringLiteral("Портрет"));
+    lblPre->setFrameShape(QFrame::Box);
+    lblPre->setAlignment(Qt::AlignCenter);
+    lblPre->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    lblFormat = label("lblFormat", QStringLiteral("Формат"));
+
+    lblTitle = label("lblTitle", QStringLiteral("Лист1"));
+    lblTitle->setFrameShape(QFrame::Box);
+    lblTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    paintBack(lblTitle, QPalette::ToolTipBase);
+    lblTitle->installEventFilter(this);
+
+    fraSepa = new QFrame(m_client);
+    fraSepa->setObjectName(QStringLiteral("fraSepa"));
+    fraSepa->setFrameShape(QFrame::HLine);
+    fraSepa->setFrameShadow(QFrame::Sunken);
+
+    auto button = [this](const char* name, const QString& caption, const QString& tip) {
+        auto* b = new QPushButton(caption, m_client);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto list = [this](const char* name, const QString& tip) {
+        auto* c = new QComboBox(m_client);
+        c->setObjectName(QLatin1String(name));
+        c->setToolTip(tip);
+        return c;
+    };
+    cmdDel = button("cmdDel", QStringLiteral("&Удалить"), QStringLiteral("Удалить лист   Ctrl+D"));
+    cmdAdd = button("cmdAdd", QStringLiteral("&Добавить"), QStringLiteral("Добавить лист с рамкой   Ctrl+Ins"));
+    cmdInsert = button("cmdInsert", QStringLiteral("&Вставить"),
+                       QStringLiteral("Вставить или заменить рамку в листе   Ctrl+I"));
+    cmdExit = button("cmdExit", QStringLiteral("В&ыход"), QStringLiteral("Закрыть диалоговое окно   Alt+f4"));
+    cboDel = list("cboDel", QStringLiteral("Удалить лист"));
+    cboAdd = list("cboAdd", QStringLiteral("Добавить лист с рамкой"));
+    cboInsert = list("cboInsert", QStringLiteral("Вставить рамку на лист"));
+
+    sbStatus = new wid::StatusBar;
+    sbStatus->setObjectName(QStringLiteral("sbStatus"));
+    sbStatus->addPanel(1);
+    setStatusBar(sbStatus);
+
+    // Design geometry in twips, the picture showing A4 portrait.
+    setGeometryPoints(lblOrient, twipsRect(2900, 2500, 1400, 2000));
+    setGeometryPoints(lblPre, twipsRect(2900, 2500, 1400, 2000));
+    setGeometryPoints(lblTitle, twipsRect(2900, 4100, 1400, 400));
+    setGeometryPoints(lblFormat, twipsRect(3165, 4500, 1155, 255));
+    setGeometryPoints(fraSepa, twipsRect(60, 4860, 4335, 75));
+    setGeometryPoints(cmdDel, twipsRect(120, 5085, 1065, 370));
+    setGeometryPoints(cmdAdd, twipsRect(1200, 5085, 1065, 370));
+    setGeometryPoints(cmdInsert, twipsRect(2280, 5085, 1065, 370));
+    setGeometryPoints(cmdExit, twipsRect(3360, 5085, 1065, 370));
+    setGeometryPoints(cboDel, twipsRect(120, 5460, 1095, 315));
+    setGeometryPoints(cboAdd, twipsRect(1200, 5460, 1095, 315));
+    setGeometryPoints(cboInsert, twipsRect(2280, 5460, 1095, 315));
+
+    setTabOrder(cmdExit, cmdDel);
+    setTabOrder(cmdDel, cboDel);
+    setTabOrder(cboDel, cmdAdd);
+    setTabOrder(cmdAdd, cboAdd);
+    setTabOrder(cboAdd, cmdInsert);
+    setTabOrder(cmdInsert, cboInsert);
+
+    connect(cmdInsert, &QPushButton::clicked, this, &frmFrame::cmdInsert_Click);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmFrame::cmdAdd_Click);
+    connect(cmdDel, &QPushButton::clicked, this, &frmFrame::cmdDel_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmFrame::cmdExit_Click);
+    // The Exit button answers Esc.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setObjectName(QStringLiteral("cmdExitCancel"));
+    connect(esc, &QShortcut::activated, cmdExit, &QPushButton::click);
+}
+
+void frmFrame::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto menu = [bar](const char* name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setObjectName(QLatin1String(name));
+        return m;
+    };
+    auto item = [this](QMenu* m, const char* name, const QString& caption, const QKeySequence& keys,
+                       void (frmFrame::*slot)()) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        if (slot) connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QLatin1String(name)); };
+
+    QMenu* mnuFile = menu("mnuFile", QStringLiteral("&Файл"));
+    item(mnuFile, "mnuFileInsert", QStringLiteral("&Вставить"), QKeySequence(Qt::CTRL | Qt::Key_I),
+         &frmFrame::cmdInsert_Click);
+    item(mnuFile, "mnuFileAdd", QStringLiteral("&Добавить"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+         &frmFrame::cmdAdd_Click);
+    item(mnuFile, "mnuFileDelete", QStringLiteral("&Удалить"), QKeySequence(Qt::Key_Delete),
+         &frmFrame::cmdDel_Click);
+    separator(mnuFile, "mnuFileSepa");
+    item(mnuFile, "mnuFileExit", QStringLiteral("В&ыход"), QKeySequence(), &frmFrame::cmdExit_Click);
+
+    QMenu* mnuView = menu("mnuView", QStringLiteral("&Вид"));
+    item(mnuView, "mnuViewRefresh", QStringLiteral("&Обновить"), QKeySequence(Qt::Key_F5),
+         &frmFrame::mnuViewRefresh_Click);
+
+    QMenu* mnuSett = menu("mnuSett", QStringLiteral("Н&астройка"));
+    item(mnuSett, "mnuSettOpt", QStringLiteral("&Параметры..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+         &frmFrame::mnuSettOpt_Click);
+
+    QMenu* mnuHelp = menu("mnuHelp", QStringLiteral("&?"));
+    item(mnuHelp, "mnuHelpManual", QStringLiteral("&Руководство пользователя"), QKeySequence(Qt::Key_F1),
+         &frmFrame::mnuHelpManual_Click);
+    separator(mnuHelp, "mnuHelpSepa");
+    item(mnuHelp, "mnuHelpAbout", QStringLiteral("О &программе..."), QKeySequence(Qt::CTRL | Qt::Key_A),
+         &frmFrame::mnuHelpAbout_Click);
+
+    mnuMcad = menu("mnuMcad", QString());
+    auto switchTo = [this](QAction* a, const QString& target) {
+        connect(a, &QAction::triggered, this, [this, target] { velto::SwitchForm(target, this); });
+    };
+    mnuSpec = item(mnuMcad, "mnuSpec", QStringLiteral("&Специф.") + QString(10, QLatin1Char(' ')),
+                   QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
+    mnuTitle = item(mnuMcad, "mnuTitle", QStringLiteral("&ОН"), QKeySequence(Qt::CTRL | Qt::Key_M), nullptr);
+    mnuTT = item(mnuMcad, "mnuTT", QStringLiteral("&ТТ"), QKeySequence(Qt::CTRL | Qt::Key_T), nullptr);
+    mnuSyms = item(mnuMcad, "mnuSyms", QStringLiteral("С&имволы"), QKeySequence(Qt::CTRL | Qt::Key_Y), nullptr);
+    mnuFind = item(mnuMcad, "mnuFind", QStringLiteral("&Поиск"), QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
+    mnuRen = item(mnuMcad, "mnuRen", QStringLiteral("&Надписи"), QKeySequence(Qt::CTRL | Qt::Key_Q), nullptr);
+    mnuMisc = item(mnuMcad, "mnuMisc", QStringLiteral("Р&азное"), QKeySequence(Qt::CTRL | Qt::Key_H), nullptr);
+    mnuRen->setVisible(false);
+    mnuMisc->setVisible(false);
+    switchTo(mnuSpec, QStringLiteral("frmSpec"));
+    switchTo(mnuTitle, QStringLiteral("frmTitle1"));
+    switchTo(mnuTT, QStringLiteral("frmTT"));
+    switchTo(mnuSyms, QStringLiteral("frmSS"));
+    switchTo(mnuFind, QStringLiteral("frmFind"));
+}
+
+// ---- Geometry --------------------------------------------------------------------------------
+
+void frmFrame::setGeometryPoints(QWidget* control, const QRectF& points)
+{
+    m_points.insert(control, points);
+    control->setGeometry(toPixels(points.left()), toPixels(points.top()), toPixels(points.width()),
+                         toPixels(points.height()));
+}
+
+QRectF frmFrame::geometryPoints(const QWidget* control) const
+{
+    return m_points.value(control);
+}
+
+QSize frmFrame::pixelsForOuter(QSize twips) const
+{
+    const int menu = menuBar()->sizeHint().height();
+    return {velto::TwipsToPixels(twips.width() - kNonClientWidthTwips),
+            velto::TwipsToPixels(twips.height() - kNonClientHeightTwips) + menu};
+}
+
+void frmFrame::setOuterTwips(int widthTwips, int heightTwips)
+{
+    m_outerTwips = QSize(widthTwips, heightTwips);
+    m_settingSize = true;
+    resize(pixelsForOuter(m_outerTwips));
+    m_settingSize = false;
+    Form_Resize();
+}
+
+void frmFrame::resizeEvent(QResizeEvent* e)
+{
+    velto::Form::resizeEvent(e);
+    // A size the user gave the window: take it over in twips.
+    if (!m_settingSize && size() != pixelsForOuter(m_outerTwips)) {
+        const int menu = menuBar()->sizeHint().height();
+        m_outerTwips = QSize(width() * 15 + kNonClientWidthTwips,
+                             (height() - menu) * 15 + kNonClientHeightTwips);
+    }
+    Form_Resize();
+}
+
+void frmFrame::Form_Resize()
+{
+    const double W = m_outerTwips.width() / 20.0;
+    const double H = m_outerTwips.height() / 20.0;
+    for (QLabel* l : {lblOrient, lblPre, lblTitle}) {
+        QRectF g = geometryPoints(l);
+        g.moveTo(W - g.width() - 10, H - g.height() - 115);
+        setGeometryPoints(l, g);
+    }
+    QRectF f = geometryPoints(lblFormat);
+    f.moveTo(W - f.width() - 10, H - f.height() - 102);
+    setGeometryPoints(lblFormat, f);
+
+    const QRectF exit = geometryPoints(cmdExit);
+    const double E = exit.width();
+    const double B = H - exit.height() - 72;
+    double left = W - E - 10;
+    for (QPushButton* b : {cmdExit, cmdInsert, cmdAdd, cmdDel}) {
+        QRectF g = geometryPoints(b);
+        g.moveTo(left, B);
+        setGeometryPoints(b, g);
+        left -= E;
+    }
+    const std::pair<QComboBox*, QPushButton*> lists[] = {{cboInsert, cmdInsert}, {cboAdd, cmdAdd}, {cboDel, cmdDel}};
+    for (const auto& [list, owner] : lists) {
+        const QRectF b = geometryPoints(owner);
+        QRectF g = geometryPoints(list);
+        g.moveTo(b.left(), B + b.height());
+        setGeometryPoints(list, g);
+    }
+    QRectF s = geometryPoints(fraSepa);
+    setGeometryPoints(fraSepa, QRectF(0, H - 100, W, s.height()));
+}
+
+// ---- Loading and closing ---------------------------------------------------------------------
 
 void frmFrame::Form_Load()
 {
     setWindowTitle(velto::FormCaption(QStringLiteral("Вставка рамки")));
+    // The host menu: only the Inventor host is ever set, so it is always shown.
+    mnuMcad->setTitle(velto::CadMenuCaption());
+    mnuMcad->menuAction()->setVisible(true);
+    velto::SetCadMenusEnabled(mnuSpec, mnuSyms, mnuRen, mnuFind, mnuMisc);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdDel, cmdAdd, cboInsert, cboAdd, cboDel})
+        w->setVisible(true);
+    cboAdd->setEnabled(false);
+    QPalette p = cboAdd->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+    cboAdd->setPalette(p);
 }
 
 void frmFrame::Form_Unload(bool& cancel)
 {
-    (void)cancel;
+    (void)cancel; // asking to close never refuses
     // Closing the window while it is shown ends the program: the watchdog takes every
-    // other window with it.
+    // other window with it. A switch to another window hides this one first.
     if (isVisible()) velto::UnloadForm(QStringLiteral("frmEnd"));
+}
+
+bool frmFrame::event(QEvent* e)
+{
+    const bool handled = velto::Form::event(e);
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && m_commandDepth == 0)
+        Form_Activate();
+    return handled;
+}
+
+// ---- The picture -----------------------------------------------------------------------------
+
+QString frmFrame::Orientation(const QString& format, const QString& orientation)
+{
+    mFormatKey = format + orientation;
+    return fr::OrientationText(format, orientation);
+}
+
+void frmFrame::Result(QLabel* label, const QString& format, const QString& orientation,
+                      const QString& sheetKind)
+{
+    const double W = m_outerTwips.width() / 20.0;
+    const double H = m_outerTwips.height() / 20.0;
+    mFormatKey = format + orientation;
+    const double h = FrameHeight(mFormatKey);
+    const double w = FrameWidth(mFormatKey);
+    setGeometryPoints(label, QRectF(W - w - 10, H - h - 115, w, h));
+    label->setText(Orientation(format, orientation));
+
+    QRectF t = geometryPoints(lblTitle);
+    if (sheetKind == QLatin1String("1")) t.setHeight(20);
+    else if (sheetKind == QLatin1String("2")) t.setHeight(10);
+    t.moveTop(H - t.height() - 115);
+    setGeometryPoints(lblTitle, t);
+    lblTitle->setText(QStringLiteral("Лист ") + sheetKind);
+
+    lblFormat->setText(QStringLiteral("Формат ") + mFormat);
+
+    if (label->objectName() == QLatin1String("lblOrient")) {
+        int wt = 0, ht = 0;
+        if (fr::WindowSizeForKey(mFormatKey, wt, ht)) setOuterTwips(wt, ht);
+        if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            const double left = (area.width() * 15.0 - m_outerTwips.width()) * 0.5;
+            const double top = (area.height() * 15.0 - m_outerTwips.height()) * 0.5;
+            move(area.left() + velto::TwipsToPixels(left), area.top() + velto::TwipsToPixels(top));
+        }
+    }
+    mFrameName = mFormat + orientation + sheetKind;
+}
+
+QString frmFrame::FrameNameFromLabels()
+{
+    fr::Choice c{mFormat, mOrientation, mSheetKind};
+    fr::ChoiceFromTexts(lblFormat->text(), lblOrient->text(), lblTitle->text(), c);
+    mFormat = c.format;
+    mOrientation = c.orientation;
+    mSheetKind = c.sheetKind;
+    mFrameName = fr::DefinitionName(c);
+    return mFrameName;
+}
+
+void frmFrame::SheetChoiceListFill(QComboBox* list, int sheetCount, int defaultIndex)
+{
+    const bool add = list->objectName() == QLatin1String("cboAdd");
+    list->clear();
+    list->addItems(fr::SheetChoiceItems(sheetCount, add));
+    list->setCurrentIndex(fr::SheetChoiceSelection(add, defaultIndex));
+}
+
+void frmFrame::setPreviewState(int state)
+{
+    m_previewState = state;
+    // The marked outline stands out: a heavier line in the highlight colour.
+    lblPre->setLineWidth(state == 2 ? 2 : 1);
+    QPalette p = lblPre->palette();
+    p.setColor(QPalette::WindowText, QApplication::palette().color(
+                                         state == 2 ? QPalette::Highlight : QPalette::WindowText));
+    lblPre->setPalette(p);
+}
+
+// ---- Pointer gestures ------------------------------------------------------------------------
+
+bool frmFrame::eventFilter(QObject* watched, QEvent* e)
+{
+    const QEvent::Type type = e->type();
+    const bool pointer = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+                         type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    if (!pointer) return velto::Form::eventFilter(watched, e);
+    auto* me = static_cast<QMouseEvent*>(e);
+    const QPointF at = me->position();
+    if (watched == m_client) {
+        if (type == QEvent::MouseMove) Form_MouseMove(pointsOf(at.x()), pointsOf(at.y()));
+        else if (type == QEvent::MouseButtonRelease) Form_MouseUp(pointsOf(at.x()), pointsOf(at.y()));
+        return true;
+    }
+    if (watched == lblOrient) {
+        // The picture reports twips relative to itself.
+        if (type == QEvent::MouseMove) lblOrient_MouseMove(at.x() * 15.0, at.y() * 15.0);
+        else if (type == QEvent::MouseButtonRelease) lblOrient_MouseUp(at.x() * 15.0, at.y() * 15.0);
+        return true;
+    }
+    if (watched == lblTitle) {
+        // The title-block picture answers only the double-click.
+        if (type == QEvent::MouseButtonDblClick) lblTitle_DblClick();
+        return true;
+    }
+    return velto::Form::eventFilter(watched, e);
+}
+
+void frmFrame::Form_MouseMove(double x, double y)
+{
+    FrameNameFromLabels();
+    mPreFormat = mFormat;
+    mPreOrientation = mOrientation;
+    mPreSheetKind = mSheetKind;
+    const QRectF g = geometryPoints(lblOrient);
+    fr::ApplyRegion(fr::RegionOf(x, y, g.left(), g.top(), g.height()), mPreFormat, mPreOrientation);
+    Result(lblPre, mPreFormat, mPreOrientation, mPreSheetKind);
+}
+
+void frmFrame::Form_MouseUp(double x, double y)
+{
+    const QRectF g = geometryPoints(lblOrient);
+    fr::ApplyRegion(fr::RegionOf(x, y, g.left(), g.top(), g.height()), mFormat, mOrientation);
+    Result(lblOrient, mFormat, mOrientation, mSheetKind);
+}
+
+void frmFrame::lblOrient_MouseMove(double x, double y)
+{
+    setPreviewState(0);
+    x /= 20.0;
+    y /= 20.0;
+    const QRectF g = geometryPoints(lblOrient);
+    if (x < g.width() && y < g.height()) {
+        fr::NextSmaller(mFormat, mPreFormat);
+        setPreviewState(2);
+        Result(lblPre, mPreFormat, mOrientation, mSheetKind);
+    } else {
+        QCoreApplication::processEvents();
+    }
+}
+
+void frmFrame::lblOrient_MouseUp(double x, double y)
+{
+    setPreviewState(0);
+    x /= 20.0;
+    y /= 20.0;
+    const QRectF g = geometryPoints(lblOrient);
+    if (x < g.width() && y < g.height()) {
+        fr::NextSmaller(mFormat, mFormat);
+        setPreviewState(2);
+    }
+    Result(lblOrient, mFormat, mOrientation, mSheetKind);
+}
+
+void frmFrame::lblTitle_DblClick()
+{
+    const double h = geometryPoints(lblTitle).height();
+    if (h == 20) mSheetKind = QStringLiteral("2");
+    else if (h == 10) mSheetKind = QStringLiteral("1");
+    Result(lblOrient, mFormat, mOrientation, mSheetKind);
+}
+
+// ---- Activation and commands -----------------------------------------------------------------
+
+wid::StatusPanel* frmFrame::statusPanel() const
+{
+    return sbStatus->panel(1);
+}
+
+void frmFrame::Form_Activate()
+{
+    if (!isVisible() || m_commandDepth > 0) return;
+    ++m_commandDepth; // drawing the picture resizes the window: no activation inside
+    velto::Context& c = velto::ctx();
+    c.DialogClosed = false;
+    long sheetCount = 0;
+    fr::ActiveSheetFrame(c.TitleBlockName, sheetCount, statusPanel());
+    fr::Choice choice;
+    QString shortName;
+    if (fr::ChoiceFromName(c.TitleBlockName, choice, shortName)) c.TitleBlockName = shortName;
+    else choice = fr::DefaultChoice();
+    mFormat = choice.format;
+    mOrientation = choice.orientation;
+    mSheetKind = choice.sheetKind;
+    Result(lblOrient, mFormat, mOrientation, mSheetKind);
+    Result(lblPre, mFormat, mOrientation, mSheetKind);
+    SheetChoiceListFill(cboInsert, int(sheetCount), 0);
+    SheetChoiceListFill(cboAdd, int(sheetCount), 0);
+    SheetChoiceListFill(cboDel, int(sheetCount), 0);
+    --m_commandDepth;
+}
+
+void frmFrame::beginCommand(bool topmost)
+{
+    ++m_commandDepth;
+    if (topmost) velto::SetFormTopMost(this, true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+}
+
+void frmFrame::endCommand(bool topmost)
+{
+    if (topmost) velto::SetFormTopMost(this, false);
+    QApplication::restoreOverrideCursor();
+    --m_commandDepth;
+    Form_Activate();
+    focusSelf();
+}
+
+void frmFrame::focusSelf()
+{
+    // Giving the focus may fail (the window hidden meanwhile): nothing to do then.
+    if (!isVisible()) return;
+    activateWindow();
+    setFocus();
+}
+
+namespace {
+
+QString logoFile()
+{
+    const velto::Settings& s = *velto::ctx().settings;
+    return s.LogoAdd ? s.LogoPath : QString();
+}
+
+} // namespace
+
+void frmFrame::cmdInsert_Click()
+{
+    beginCommand(true);
+    const QString name = FrameNameFromLabels();
+    const long choice = cboInsert->currentIndex();
+    long sheetCount = 0;
+    if (!fr::ActiveDrawing(sheetCount)) fr::AddDrawing(statusPanel());
+    const QString master = fr::MasterDrawingPath();
+    if (!master.isEmpty()) fr::InsertFrame(master, name, choice, false, logoFile(), statusPanel());
+    endCommand(true);
+}
+
+void frmFrame::cmdAdd_Click()
+{
+    beginCommand(true);
+    const QString name = FrameNameFromLabels();
+    const long choice = cboAdd->currentIndex();
+    long sheetCount = 0;
+    if (fr::ActiveDrawing(sheetCount)) {
+        const QString master = fr::MasterDrawingPath();
+        if (!master.isEmpty()) fr::InsertFrame(master, name, choice, true, logoFile(), statusPanel());
+    }
+    endCommand(true);
+}
+
+void frmFrame::cmdDel_Click()
+{
+    const long choice = cboDel->currentIndex();
+    long sheetCount = 0;
+    if (!fr::ActiveDrawing(sheetCount)) return;
+    if (sheetCount == 1) {
+        velto::ProgramMsgBox(QStringLiteral("Единственный лист не может быть удален"), wid::mb::OK);
+        return;
+    }
+    if (velto::AppMsgBox(QStringLiteral("Вы действительно хотите удалить выбранный лист?"),
+                         wid::mb::YesNo | wid::mb::Exclamation) == wid::mb::ResNo)
+        return;
+    beginCommand(true);
+    velto::SetStatusText(statusPanel(), QStringLiteral("Удаление листа..."));
+    if (!fr::DeleteSheet(choice))
+        velto::ProgramMsgBox(QStringLiteral("Не могу удалить выбранный лист"), wid::mb::OK);
+    velto::SetStatusText(statusPanel(), QString());
+    endCommand(true);
+}
+
+void frmFrame::cmdExit_Click()
+{
+    close();
+}
+
+void frmFrame::mnuViewRefresh_Click()
+{
+    if (velto::ctx().AttDoc) velto::ctx().AttDoc->Clear();
+    Form_Load();
+    Form_Activate();
+}
+
+void frmFrame::mnuSettOpt_Click()
+{
+    // The settings dialog keeps its caller as its owner and is shown modal.
+    const QString name = QStringLiteral("frmOptions");
+    if (!velto::IsFormRegistered(name)) {
+        velto::ProgramMsgBox(QStringLiteral("Окно «Параметры» пока недоступно."), wid::mb::OK);
+        return;
+    }
+    if (velto::Form* options = velto::GetForm(name)) {
+        options->setProperty("FormOwner", QVariant::fromValue<QObject*>(this));
+        options->ShowModal();
+    }
+}
+
+void frmFrame::mnuHelpManual_Click()
+{
+    velto::OpenUserManual();
+}
+
+void frmFrame::mnuHelpAbout_Click()
+{
+    if (velto::Form* about = velto::GetForm(QStringLiteral("frmAbout"))) about->ShowModal();
 }

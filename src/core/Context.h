@@ -67,6 +67,7 @@ struct Context {
     QString CommandLine;       // the command line as one text
 
     bool StopFlag = false;     // set by Stop; polled by long loops
+    QString TitleBlockName;    // title-block definition name of the active sheet as last read
     bool DialogClosed = false; // a modal dialog has just closed; the next activation skips its refresh
 
     // Top-level windows: row 0 titles, row 1 handles as decimal text, one column a window.

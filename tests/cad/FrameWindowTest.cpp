@@ -1,0 +1,459 @@
+// The frame window driven as a user drives it: the picture's gestures, the window sizes, the
+// sheet lists, Insert and Delete on a drawing of the running CAD session, closing and switching.
+
+#include "attributes/AttDoc.h"
+#include "cad/VeltoFrames.h"
+#include "cad/frmFrame.h"
+#include "core/Context.h"
+#include "core/Forms.h"
+#include "core/Messages.h"
+#include "core/Settings.h"
+#include "core/frmEnd.h"
+#include "platform/cadmodel/SheetRenderer.h"
+#include "platform/runtime/Error.h"
+#include "platform/widgets/StatusPanel.h"
+
+#include "CadWorld.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QString kMasterPath = QStringLiteral(VELTO_PROGRAM_DIR "/PAMKA.idw");
+const QString kArtefacts = QStringLiteral(QT_TESTCASE_BUILDDIR "/artefacts");
+
+std::shared_ptr<cadm::Document> master()
+{
+    static const std::shared_ptr<cadm::Document> doc = [] {
+        if (!QFile::exists(kMasterPath)) throw rt::Error(QStringLiteral("не построен ") + kMasterPath);
+        return cadm::readDocument(kMasterPath);
+    }();
+    return doc;
+}
+
+// A CAD session with one drawing open and active, the master drawing in the program folder.
+struct FrameWorld : CadWorld {
+    QString drawingFile;
+    QPointer<frmFrame> window;
+
+    FrameWorld()
+    {
+        velto::ctx().ProgramFolder = dir.path();
+        velto::ctx().UserName = QStringLiteral("ivanov");
+        velto::ctx().AIAttached = true;
+        // The start-up default: every title field but the one of row 33 goes to the title block.
+        auto& table = velto::ctx().settings->CustomProperties;
+        for (size_t i = 0; i < table.size(); ++i) table[i][1] = i == 33 ? QString() : QStringLiteral("1");
+        QFile::copy(kMasterPath, path(QStringLiteral("PAMKA.idw")));
+    }
+    ~FrameWorld()
+    {
+        if (window) delete window.data();
+        velto::DestroyAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A drawing of that many sheets; the sheets named in `frames` wear those title blocks
+    // (the definitions copied from the master drawing).
+    void openDrawing(int sheets, const QHash<int, QString>& frames = {}, int activeSheet = 0,
+                     const QStringList& prompts = {})
+    {
+        auto d = drawing(sheets);
+        for (auto it = frames.begin(); it != frames.end(); ++it) {
+            auto& s = *d->sheets[size_t(it.key())];
+            velto::DefinitionSheetSize(it.value(), s.width, s.height);
+            s.orientation = it.value().contains(QLatin1Char('v')) ? cadm::kPortraitPageOrientation
+                                                                 : cadm::kLandscapePageOrientation;
+            s.titleBlock = std::make_shared<cadm::TitleBlock>();
+            s.titleBlock->definitionName = it.value();
+            s.titleBlock->promptStrings = prompts;
+            if (auto def = master()->TitleBlockDefinition(it.value()); def && !d->TitleBlockDefinition(it.value()))
+                d->titleBlockDefinitions.push_back(velto::CloneDefinition(*def));
+        }
+        d->activeSheet = activeSheet;
+        drawingFile = save(*d, QStringLiteral("drawing.idw"));
+        start({drawingFile});
+    }
+
+    std::shared_ptr<cadm::Document> activeDocument() const
+    {
+        return cadm::Application::Running()->ActiveDocument();
+    }
+
+    frmFrame& show()
+    {
+        window = new frmFrame;
+        window->Load();
+        window->show();
+        QCoreApplication::processEvents();
+        return *window;
+    }
+
+    template <class T> T* child(const char* name) const
+    {
+        return window->findChild<T*>(QLatin1String(name));
+    }
+};
+
+int px(double points)
+{
+    return int(std::lround(points * 20.0 / 15.0));
+}
+
+void send(QWidget* target, QEvent::Type type, QPointF points)
+{
+    const QPointF local(px(points.x()), px(points.y()));
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+                                         ? Qt::NoButton
+                                         : Qt::LeftButton;
+    QMouseEvent e(type, local, target->mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+}
+
+// Points the mouse at a place of the window (points, client area) and clicks there.
+void clickWindow(FrameWorld& w, QPointF points)
+{
+    QWidget* client = w.window->centralWidget();
+    send(client, QEvent::MouseMove, points);
+    send(client, QEvent::MouseButtonPress, points);
+    send(client, QEvent::MouseButtonRelease, points);
+}
+
+enum class Where { UpperLeft, Left, Above, Picture };
+
+void release(FrameWorld& w, Where where)
+{
+    const QRectF g = w.window->geometryPoints(w.child<QLabel>("lblOrient"));
+    switch (where) {
+    case Where::UpperLeft: clickWindow(w, {g.left() - 5, g.top() - 5}); break;
+    case Where::Left: clickWindow(w, {g.left() - 5, g.top() + g.height() / 2}); break;
+    case Where::Above: clickWindow(w, {g.left() + g.width() / 2, g.top() - 5}); break;
+    case Where::Picture: {
+        QLabel* picture = w.child<QLabel>("lblOrient");
+        const QPointF inside(g.width() / 2, g.height() / 3);
+        send(picture, QEvent::MouseMove, inside);
+        send(picture, QEvent::MouseButtonPress, inside);
+        send(picture, QEvent::MouseButtonRelease, inside);
+        break;
+    }
+    }
+}
+
+QString choice(const frmFrame& f)
+{
+    return f.format() + f.orientation() + f.sheetKind();
+}
+
+QStringList items(const QComboBox* c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    return out;
+}
+
+} // namespace
+
+TEST(FrameWindow, GesturesMoveBetweenFormatsAsTheTablesGive)
+{
+    FrameWorld w;
+    w.openDrawing(1, {{0, QStringLiteral("ESKD_A0v1")}});
+    frmFrame& f = w.show();
+    ASSERT_EQ(choice(f), "A0v1");
+    EXPECT_EQ(f.outerTwips(), QSize(12900, 15200));
+
+    release(w, Where::UpperLeft);
+    EXPECT_EQ(choice(f), "A0x2h1");
+    EXPECT_EQ(w.child<QLabel>("lblOrient")->text(), QStringLiteral("Альбом  A0x2"));
+    release(w, Where::Picture);
+    EXPECT_EQ(choice(f), "A0h1");
+    EXPECT_EQ(f.previewState(), 2) << "the outline is marked after a smaller format was chosen";
+
+    // The preview follows the pointer: left of a landscape A0 shows the longer multiple.
+    const QRectF g = f.geometryPoints(w.child<QLabel>("lblOrient"));
+    send(f.centralWidget(), QEvent::MouseMove, {g.left() - 5, g.top() + g.height() / 2});
+    EXPECT_EQ(w.child<QLabel>("lblPre")->text(), QStringLiteral("Альбом  A1x3"));
+    EXPECT_EQ(f.geometryPoints(w.child<QLabel>("lblPre")).size(), QSizeF(600, 280));
+    EXPECT_EQ(choice(f), "A0h1") << "a move changes nothing but the preview";
+}
+
+TEST(FrameWindow, LongestMultipleStaysAndA5ReadsAsPortrait)
+{
+    FrameWorld w;
+    w.openDrawing(1, {{0, QStringLiteral("ESKD_A4x9v2")}});
+    frmFrame& f = w.show();
+    ASSERT_EQ(choice(f), "A4x9v2");
+    release(w, Where::Above);
+    EXPECT_EQ(choice(f), "A4x9v2");
+    release(w, Where::Picture);
+    EXPECT_EQ(choice(f), "A4x8v2");
+
+    // Title-block picture: double-click switches the sheet kind.
+    QLabel* title = w.child<QLabel>("lblTitle");
+    send(title, QEvent::MouseButtonDblClick, {5, 5});
+    EXPECT_EQ(title->text(), QStringLiteral("Лист 1"));
+    EXPECT_EQ(f.geometryPoints(title).height(), 20);
+    send(title, QEvent::MouseButtonDblClick, {5, 5});
+    EXPECT_EQ(title->text(), QStringLiteral("Лист 2"));
+    EXPECT_EQ(f.geometryPoints(title).height(), 10);
+}
+
+TEST(FrameWindow, WindowSizeFollowsTheFormatTable)
+{
+    FrameWorld w;
+    w.openDrawing(1, {{0, QStringLiteral("ESKD_A3h1")}});
+    frmFrame& f = w.show();
+    EXPECT_EQ(f.outerTwips(), QSize(4500, 6800));
+    EXPECT_EQ(f.width(), (4500 - frmFrame::kNonClientWidthTwips) / 15);
+    // The picture keeps its lower right corner at its distance from the window's.
+    EXPECT_EQ(f.geometryPoints(w.child<QLabel>("lblOrient")), QRectF(75, 125, 140, 100));
+    EXPECT_EQ(f.geometryPoints(w.child<QPushButton>("cmdExit")).topLeft(), QPointF(161.75, 249.5));
+
+    release(w, Where::Left); // A4x3 landscape
+    EXPECT_EQ(f.outerTwips(), QSize(6500, 8800));
+    release(w, Where::Left);
+    release(w, Where::Left);
+    ASSERT_EQ(choice(f), "A4x5h1");
+    EXPECT_EQ(f.outerTwips(), QSize(12900, 15200));
+    release(w, Where::Left);
+    ASSERT_EQ(choice(f), "A4x6h1");
+    EXPECT_EQ(f.outerTwips(), QSize(12900, 15200)) << "A4x6 keeps the size it has";
+}
+
+TEST(FrameWindow, ActivationReadsTheActiveSheetAndFillsTheLists)
+{
+    FrameWorld w;
+    w.openDrawing(3, {{1, QStringLiteral("ESKD_A4x3H2")}}, 1);
+    frmFrame& f = w.show();
+    EXPECT_EQ(choice(f), "A4x3h2");
+    EXPECT_EQ(velto::ctx().TitleBlockName, "A4x3H2");
+    EXPECT_EQ(f.windowTitle(), velto::ProgramTitle() + QStringLiteral(" Вставка рамки   Пользователь: ivanov"));
+
+    const QStringList words{"Текущий", "Первый", "Последний"};
+    EXPECT_EQ(items(w.child<QComboBox>("cboInsert")), words + QStringList({"1", "2", "3"}));
+    EXPECT_EQ(items(w.child<QComboBox>("cboDel")), words + QStringList({"1", "2", "3"}));
+    EXPECT_EQ(items(w.child<QComboBox>("cboAdd")), words + QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(w.child<QComboBox>("cboInsert")->currentIndex(), 0);
+    EXPECT_EQ(w.child<QComboBox>("cboAdd")->currentIndex(), 2);
+    EXPECT_FALSE(w.child<QComboBox>("cboAdd")->isEnabled());
+
+    // Another active sheet without a title block: the picture falls back to A3 landscape.
+    w.activeDocument()->activeSheet = 0;
+    f.Form_Activate();
+    EXPECT_EQ(choice(f), "A3h1");
+    EXPECT_EQ(velto::ctx().TitleBlockName, QString());
+}
+
+TEST(FrameWindow, UnrecognisedTitleBlockNamesFallBack)
+{
+    for (const char* name : {"eskd_A3h1", "ESKD_A3x1h1"}) {
+        FrameWorld w;
+        w.openDrawing(1, {{0, QString::fromLatin1(name)}});
+        frmFrame& f = w.show();
+        EXPECT_EQ(choice(f), "A3h1") << name;
+        EXPECT_EQ(velto::ctx().TitleBlockName, QString::fromLatin1(name));
+    }
+}
+
+TEST(FrameWindow, DeleteAsksAndRefusesTheOnlySheet)
+{
+    {
+        FrameWorld w;
+        w.openDrawing(1);
+        w.show();
+        w.child<QPushButton>("cmdDel")->click();
+        ASSERT_EQ(w.messages.messages().size(), 1u) << "no question for the only sheet";
+        EXPECT_EQ(w.messages.last().text, QStringLiteral("Единственный лист не может быть удален"));
+        EXPECT_EQ(w.messages.last().title, velto::ProgramTitle());
+        EXPECT_EQ(w.activeDocument()->sheets.size(), 1u);
+    }
+    FrameWorld w;
+    w.openDrawing(3);
+    w.show();
+    QComboBox* del = w.child<QComboBox>("cboDel");
+    del->setCurrentIndex(4); // sheet 2
+    w.messages.answer(wid::mb::ResNo);
+    w.child<QPushButton>("cmdDel")->click();
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Вы действительно хотите удалить выбранный лист?"));
+    EXPECT_EQ(w.messages.last().title, velto::ctx().AppTitle);
+    EXPECT_EQ(w.messages.last().buttons, wid::Buttons::YesNo);
+    EXPECT_EQ(w.activeDocument()->sheets.size(), 3u);
+    EXPECT_EQ(del->currentIndex(), 4) << "answered No: the window is not refreshed";
+
+    w.messages.answer(wid::mb::ResYes);
+    w.child<QPushButton>("cmdDel")->click();
+    ASSERT_EQ(w.activeDocument()->sheets.size(), 2u);
+    EXPECT_EQ(w.activeDocument()->sheets[1]->name, QStringLiteral("Лист:3"));
+    EXPECT_EQ(items(del).size(), 5);
+    EXPECT_EQ(del->currentIndex(), 0);
+    EXPECT_EQ(w.window->statusPanel()->text(), QString());
+}
+
+TEST(FrameWindow, InsertOnTheActiveSheetKeepsTheTitleBlockValues)
+{
+    FrameWorld w;
+    QStringList prompts(46);
+    prompts[0] = prompts[18] = QStringLiteral("АБВГ.301100.000 СБ");
+    prompts[28] = QStringLiteral("Привод");
+    w.openDrawing(2, {{0, QStringLiteral("ESKD_A4v1")}}, 0, prompts);
+    frmFrame& f = w.show();
+    ASSERT_EQ(choice(f), "A4v1");
+
+    release(w, Where::UpperLeft); // next larger: A3, turned to landscape
+    ASSERT_EQ(choice(f), "A3h1");
+    QDir().mkpath(kArtefacts);
+    ASSERT_TRUE(f.grab().save(kArtefacts + QStringLiteral("/frmFrame-A3h1.png")));
+
+    w.child<QPushButton>("cmdInsert")->click();
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
+
+    // Esc closes the window, and with the watchdog gone the program ends.
+    int exitCode = -1;
+    velto::SetProgramEnd([&](int code) { exitCode = code; });
+    auto* watchdog = new frmEnd;
+    watchdog->Load();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(w.window.isNull());
+    velto::SetProgramEnd({});
+
+    // What the CAD application keeps for its user: the drawing file, read again.
+    cadm::Application::shutdown();
+    auto d = cadm::readDocument(w.drawingFile);
+    ASSERT_EQ(d->sheets.size(), 2u);
+    const cadm::Sheet& s = *d->sheets[0];
+    EXPECT_EQ(s.size, cadm::kA3DrawingSheetSize);
+    EXPECT_EQ(s.orientation, cadm::kLandscapePageOrientation);
+    ASSERT_TRUE(s.titleBlock);
+    EXPECT_EQ(s.titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
+    ASSERT_TRUE(d->TitleBlockDefinition(QStringLiteral("ESKD_A3h1")));
+    EXPECT_FALSE(d->TitleBlockDefinition(QStringLiteral("ESKD_A4v1"))) << "the unused definition goes";
+    ASSERT_EQ(s.titleBlock->promptStrings.size(), 46);
+    EXPECT_EQ(s.titleBlock->promptStrings[0], prompts[0]);
+    EXPECT_EQ(s.titleBlock->promptStrings[18], prompts[18]);
+    // A one-line name sits on the middle of the three name lines.
+    EXPECT_EQ(s.titleBlock->promptStrings.mid(28, 3), QStringList({"", "Привод", ""}));
+    cadm::WriteSheetPng(*d, 0, kArtefacts + QStringLiteral("/drawing-after-insert.png"));
+}
+
+TEST(FrameWindow, A5FromA4LandscapeAsksForThePortraitDefinition)
+{
+    FrameWorld w;
+    w.openDrawing(1, {{0, QStringLiteral("ESKD_A4h1")}});
+    frmFrame& f = w.show();
+    release(w, Where::Picture);
+    EXPECT_EQ(w.child<QLabel>("lblOrient")->text(), QStringLiteral("Портрет  A5"));
+    EXPECT_EQ(f.geometryPoints(w.child<QLabel>("lblOrient")).size(), QSizeF(70, 50));
+    // The master drawing carries no A5 frame: the wrapper names the definition it was asked for.
+    w.child<QPushButton>("cmdInsert")->click();
+    EXPECT_EQ(w.messages.texts(), QStringList({QStringLiteral("Рамка ESKD_A5v1 не доступна")}));
+    EXPECT_EQ(w.activeDocument()->sheets[0]->titleBlock->definitionName, QStringLiteral("ESKD_A4h1"));
+    EXPECT_EQ(choice(f), "A4h1") << "the window shows the sheet's frame again";
+}
+
+TEST(FrameWindow, AddPutsTheFrameOnANewLastSheet)
+{
+    FrameWorld w;
+    w.openDrawing(2, {{0, QStringLiteral("ESKD_A3h1")}});
+    w.show();
+    w.child<QPushButton>("cmdAdd")->click();
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(w.activeDocument()->sheets.size(), 3u);
+    ASSERT_TRUE(w.activeDocument()->sheets[2]->titleBlock);
+    EXPECT_EQ(w.activeDocument()->sheets[2]->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
+    EXPECT_EQ(items(w.child<QComboBox>("cboAdd")).size(), 3 + 4);
+}
+
+TEST(FrameWindow, WithoutADrawingInsertCreatesOneAndAddSaysNothing)
+{
+    FrameWorld w;
+    auto part = CadWorld::part(1.0);
+    w.start({w.save(*part, QStringLiteral("detail.ipt"))});
+    frmFrame& f = w.show();
+    EXPECT_EQ(choice(f), "A3h1");
+    EXPECT_EQ(items(w.child<QComboBox>("cboInsert")).size(), 3);
+    EXPECT_EQ(items(w.child<QComboBox>("cboAdd")), QStringList({"Текущий", "Первый", "Последний", "1"}));
+
+    w.child<QPushButton>("cmdAdd")->click();
+    w.child<QPushButton>("cmdDel")->click();
+    EXPECT_TRUE(w.messages.texts().isEmpty());
+    EXPECT_FALSE(w.activeDocument()->isDrawing());
+
+    w.child<QPushButton>("cmdInsert")->click();
+    ASSERT_TRUE(w.activeDocument()->isDrawing());
+    ASSERT_TRUE(w.activeDocument()->ActiveSheet()->titleBlock);
+    EXPECT_EQ(w.activeDocument()->ActiveSheet()->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
+}
+
+TEST(FrameWindow, MissingMasterDrawingOnlyRefreshes)
+{
+    FrameWorld w;
+    QFile::remove(w.path(QStringLiteral("PAMKA.idw")));
+    w.openDrawing(1);
+    w.show();
+    w.child<QPushButton>("cmdInsert")->click();
+    EXPECT_EQ(w.messages.texts(), QStringList({QStringLiteral("Не доступен Файл PAMKA.idw")}));
+    EXPECT_FALSE(w.activeDocument()->sheets[0]->titleBlock);
+}
+
+TEST(FrameWindow, MenusAndTheSwitchToAnotherWindow)
+{
+    FrameWorld w;
+    w.openDrawing(1);
+    frmFrame& f = w.show();
+    auto action = [&](const char* name) { return w.child<QAction>(name); };
+    EXPECT_EQ(action("mnuFileInsert")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    EXPECT_EQ(action("mnuFileAdd")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    EXPECT_EQ(action("mnuFileDelete")->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(action("mnuViewRefresh")->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(action("mnuSpec")->text(), QStringLiteral("&Специф.          "));
+    EXPECT_TRUE(action("mnuSpec")->isEnabled());
+    EXPECT_TRUE(action("mnuSyms")->isEnabled());
+    EXPECT_TRUE(action("mnuFind")->isEnabled());
+    EXPECT_FALSE(action("mnuRen")->isVisible());
+    EXPECT_FALSE(action("mnuMisc")->isVisible());
+    EXPECT_EQ(action("mnuMcad")->text(), QStringLiteral("&Велто"));
+
+    // The settings dialog is not there yet: the menu says so.
+    action("mnuSettOpt")->trigger();
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Окно «Параметры» пока недоступно."));
+
+    // Refresh empties the attribute record and reads the sheet again.
+    velto::ctx().AttDoc = std::make_shared<clsAttDoc>();
+    velto::ctx().AttDoc->aOboz(QStringLiteral("АБВГ.1"));
+    action("mnuViewRefresh")->trigger();
+    EXPECT_EQ(velto::ctx().AttDoc->aOboz(), QString());
+
+    // Leaving through the tool menu: the program goes on with the sketched-symbols window.
+    int exitCode = -1;
+    velto::SetProgramEnd([&](int code) { exitCode = code; });
+    velto::RegisterForm(QStringLiteral("frmSS"), [] { return new velto::Form(QStringLiteral("frmSS")); });
+    auto* watchdog = new frmEnd;
+    watchdog->Load();
+    action("mnuSyms")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.window.isNull());
+    ASSERT_TRUE(velto::LoadedForm(QStringLiteral("frmSS")));
+    EXPECT_TRUE(velto::LoadedForm(QStringLiteral("frmSS"))->isVisible());
+    EXPECT_TRUE(velto::LoadedForm(QStringLiteral("frmEnd")));
+    EXPECT_EQ(exitCode, -1);
+    velto::SetProgramEnd({});
+    (void)f;
+}

@@ -19,6 +19,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -456,4 +461,66 @@ TEST(FrameWindow, MenusAndTheSwitchToAnotherWindow)
     EXPECT_EQ(exitCode, -1);
     velto::SetProgramEnd({});
     (void)f;
+}
+
+TEST(FrameWindow, DemoSessionInsertOnTheActiveSheetOfTheDemoDrawing)
+{
+    FrameWorld w;
+    // The demo project with its drawing made the active document (its first sheet active).
+    const QString demo = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
+    QDir source(demo);
+    QDirIterator files(demo, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString from = files.next();
+        const QString to = w.path(QStringLiteral("demo/") + source.relativeFilePath(from));
+        QDir().mkpath(QFileInfo(to).path());
+        ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+    }
+    const QString session = w.path(QStringLiteral("demo/session.json"));
+    QJsonObject s = QJsonDocument::fromJson(testing_support::readFile(session)).object();
+    const QString drawingRel = QStringLiteral("Привод/АБВГ.301100.000 СБ Привод.idw");
+    s[QStringLiteral("activeDocument")] = drawingRel;
+    // The session reader lets the last listed document win: list the drawing last.
+    QJsonArray docs = s[QStringLiteral("documents")].toArray();
+    for (qsizetype i = 0; i < docs.size(); ++i)
+        if (docs[i].toObject()[QStringLiteral("file")].toString() == drawingRel) {
+            const QJsonValue d = docs[i];
+            docs.removeAt(i);
+            docs.append(d);
+            break;
+        }
+    s[QStringLiteral("documents")] = docs;
+    testing_support::writeFile(session, QJsonDocument(s).toJson());
+    qputenv("VELTO_CAD_SESSION", session.toUtf8());
+
+    auto app = cadm::Application::Running();
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->ActiveDocument());
+    ASSERT_TRUE(app->ActiveDocument()->isDrawing());
+    frmFrame& f = w.show();
+    EXPECT_EQ(choice(f), "A3h1") << "the demo sheets carry no title block yet";
+    EXPECT_EQ(items(w.child<QComboBox>("cboInsert")).size(), 3 + 2);
+    w.child<QPushButton>("cmdInsert")->click();
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(choice(f), "A3h1");
+    EXPECT_EQ(velto::ctx().TitleBlockName, "A3h1");
+
+    velto::SetProgramEnd([](int) {});
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    velto::SetProgramEnd({});
+    cadm::Application::shutdown();
+
+    auto d = cadm::readDocument(w.path(QStringLiteral("demo/") + drawingRel));
+    ASSERT_EQ(d->sheets.size(), 2u);
+    EXPECT_FALSE(d->sheets[1]->titleBlock) << "only the active sheet gets the frame";
+    const cadm::Sheet& sheet = *d->sheets[0];
+    ASSERT_TRUE(sheet.titleBlock);
+    EXPECT_EQ(sheet.titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
+    EXPECT_EQ(sheet.size, cadm::kA3DrawingSheetSize);
+    EXPECT_EQ(sheet.orientation, cadm::kLandscapePageOrientation);
+    EXPECT_EQ(sheet.titleBlock->promptStrings.size(), 46);
+    EXPECT_EQ(sheet.drawingViews.size(), 2u) << "the sheet keeps its views";
+    QDir().mkpath(kArtefacts);
+    cadm::WriteSheetPng(*d, 0, kArtefacts + QStringLiteral("/demo-sheet1-after-insert.png"));
 }

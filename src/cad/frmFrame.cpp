@@ -503,6 +503,17 @@ void frmFrame::Form_Activate()
 {
     if (!isVisible() || m_commandDepth > 0) return;
     ++m_commandDepth; // drawing the picture resizes the window: no activation inside
+    try {
+        readActiveSheet();
+    } catch (const std::exception& e) {
+        // Said in the status bar: a message box here would activate the window again.
+        statusPanel()->setText(QStringLiteral("Form_Activate: ") + velto::DescriptionOf(e));
+    }
+    --m_commandDepth;
+}
+
+void frmFrame::readActiveSheet()
+{
     velto::Context& c = velto::ctx();
     c.DialogClosed = false;
     long sheetCount = 0;
@@ -519,20 +530,20 @@ void frmFrame::Form_Activate()
     SheetChoiceListFill(cboInsert, int(sheetCount), 0);
     SheetChoiceListFill(cboAdd, int(sheetCount), 0);
     SheetChoiceListFill(cboDel, int(sheetCount), 0);
-    --m_commandDepth;
 }
 
-void frmFrame::beginCommand(bool topmost)
+void frmFrame::runCommand(const QString& name, const std::function<void()>& body)
 {
     ++m_commandDepth;
-    if (topmost) velto::SetFormTopMost(this, true);
+    velto::SetFormTopMost(this, true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
-}
-
-void frmFrame::endCommand(bool topmost)
-{
-    if (topmost) velto::SetFormTopMost(this, false);
+    try {
+        body();
+    } catch (const std::exception& e) {
+        velto::ReportFailure(name, e);
+    }
+    velto::SetFormTopMost(this, false);
     QApplication::restoreOverrideCursor();
     --m_commandDepth;
     Form_Activate();
@@ -559,34 +570,38 @@ QString logoFile()
 
 void frmFrame::cmdInsert_Click()
 {
-    beginCommand(true);
-    const QString name = FrameNameFromLabels();
-    const long choice = cboInsert->currentIndex();
-    long sheetCount = 0;
-    if (!fr::ActiveDrawing(sheetCount)) fr::AddDrawing(statusPanel());
-    const QString master = fr::MasterDrawingPath();
-    if (!master.isEmpty()) fr::InsertFrame(master, name, choice, false, logoFile(), statusPanel());
-    endCommand(true);
+    runCommand(QStringLiteral("cmdInsert_Click"), [this] {
+        const QString name = FrameNameFromLabels();
+        const long choice = cboInsert->currentIndex();
+        long sheetCount = 0;
+        if (!fr::ActiveDrawing(sheetCount)) fr::AddDrawing(statusPanel());
+        const QString master = fr::MasterDrawingPath();
+        if (!master.isEmpty()) fr::InsertFrame(master, name, choice, false, logoFile(), statusPanel());
+    });
 }
 
 void frmFrame::cmdAdd_Click()
 {
-    beginCommand(true);
-    const QString name = FrameNameFromLabels();
-    const long choice = cboAdd->currentIndex();
-    long sheetCount = 0;
-    if (fr::ActiveDrawing(sheetCount)) {
+    runCommand(QStringLiteral("cmdAdd_Click"), [this] {
+        const QString name = FrameNameFromLabels();
+        const long choice = cboAdd->currentIndex();
+        long sheetCount = 0;
+        if (!fr::ActiveDrawing(sheetCount)) return; // no drawing: nothing to say
         const QString master = fr::MasterDrawingPath();
         if (!master.isEmpty()) fr::InsertFrame(master, name, choice, true, logoFile(), statusPanel());
-    }
-    endCommand(true);
+    });
 }
 
 void frmFrame::cmdDel_Click()
 {
     const long choice = cboDel->currentIndex();
     long sheetCount = 0;
-    if (!fr::ActiveDrawing(sheetCount)) return;
+    try {
+        if (!fr::ActiveDrawing(sheetCount)) return;
+    } catch (const std::exception& e) {
+        velto::ReportFailure(QStringLiteral("cmdDel_Click"), e);
+        return;
+    }
     if (sheetCount == 1) {
         velto::ProgramMsgBox(QStringLiteral("Единственный лист не может быть удален"), wid::mb::OK);
         return;
@@ -594,12 +609,12 @@ void frmFrame::cmdDel_Click()
     if (velto::AppMsgBox(QStringLiteral("Вы действительно хотите удалить выбранный лист?"),
                          wid::mb::YesNo | wid::mb::Exclamation) == wid::mb::ResNo)
         return;
-    beginCommand(true);
-    velto::SetStatusText(statusPanel(), QStringLiteral("Удаление листа..."));
-    if (!fr::DeleteSheet(choice))
-        velto::ProgramMsgBox(QStringLiteral("Не могу удалить выбранный лист"), wid::mb::OK);
-    velto::SetStatusText(statusPanel(), QString());
-    endCommand(true);
+    runCommand(QStringLiteral("cmdDel_Click"), [this, choice] {
+        velto::SetStatusText(statusPanel(), QStringLiteral("Удаление листа..."));
+        if (!fr::DeleteSheet(choice))
+            velto::ProgramMsgBox(QStringLiteral("Не могу удалить выбранный лист"), wid::mb::OK);
+        velto::SetStatusText(statusPanel(), QString());
+    });
 }
 
 void frmFrame::cmdExit_Click()

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -98,9 +99,10 @@ private:
     void setGeometryPoints(QWidget* control, const QRectF& points);
     void setPreviewState(int state);
     QSize pixelsForOuter(QSize twips) const;
-    // The bracket of every command: on top and the hourglass, then back.
-    void beginCommand(bool topmost);
-    void endCommand(bool topmost);
+    // Runs a command inside its bracket: on top and the hourglass, then back and the
+    // activation. A failure of the command is reported with its name and the bracket closed.
+    void runCommand(const QString& name, const std::function<void()>& body);
+    void readActiveSheet();
     void focusSelf();
 
     // Fields of the choice (see FramePicker.h for what each holds).

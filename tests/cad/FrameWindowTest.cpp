@@ -194,6 +194,8 @@ TEST(FrameWindow, GesturesMoveBetweenFormatsAsTheTablesGive)
     EXPECT_EQ(w.child<QLabel>("lblPre")->text(), QStringLiteral("Альбом  A1x3"));
     EXPECT_EQ(f.geometryPoints(w.child<QLabel>("lblPre")).size(), QSizeF(600, 280));
     EXPECT_EQ(choice(f), "A0h1") << "a move changes nothing but the preview";
+    QDir().mkpath(kArtefacts);
+    EXPECT_TRUE(f.grab().save(kArtefacts + QStringLiteral("/frmFrame-A0h-preview-A1x3.png")));
 }
 
 TEST(FrameWindow, LongestMultipleStaysAndA5ReadsAsPortrait)

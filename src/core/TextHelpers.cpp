@@ -218,7 +218,11 @@ QString SplitNaim(const QString& naim, QString& bracePart, QString& bracketPart,
 bool ValidateParamName(const QString& name, bool showMessages)
 {
     if (showMessages && Trim(name).isEmpty()) return true;
-    const QString n = name.toUpper();
+    // Upper case one character at a time: a letter never turns into two ("ß" stays itself
+    // and is refused below instead of passing as "SS").
+    std::u32string upper = name.toStdU32String();
+    for (char32_t& c : upper) c = QChar::toUpper(c);
+    const QString n = QString::fromStdU32String(upper);
     if (n.contains(QLatin1Char(' '))) {
         if (showMessages) WarningBox(QStringLiteral("Имя параметра включает пробелы"));
         return false;

@@ -155,6 +155,7 @@ TEST(TextHelpers, ValidateParamNameMessages)
         {"1abc", false, "Имя параметра начинается не с буквы", true},
         {"Ёлка", false, "Имя параметра начинается не с буквы", true},
         {"ab-c", false, "Имя параметра включает недопустимые символы", true},
+        {"straße", false, "Имя параметра включает недопустимые символы", true},
         {"abcdefghijabcdefghijabcdefghija", true, nullptr, false},
         {"abcdefghijabcdefghijabcdefghijab", false, "Длина имени параметра превышет 31 символ",
          false},

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Creates the demo design-documents database DATA/BAZA.db from data/schema.sql and
+# data/seed.sql. Usage: scripts/make-demo-db.sh [output.db]   (default: ./DATA/BAZA.db)
+# An existing file is left alone.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-DATA/BAZA.db}
+if [ -e "$out" ]; then
+  echo "exists: $out"
+  exit 0
+fi
+mkdir -p "$(dirname "$out")"
+tmp="$out.tmp.$$"
+trap 'rm -f "$tmp" "$tmp-wal" "$tmp-shm"' EXIT
+sqlite3 -bail "$tmp" < "$here/data/schema.sql" > /dev/null
+sqlite3 -bail "$tmp" < "$here/data/seed.sql"
+sqlite3 "$tmp" "PRAGMA wal_checkpoint(TRUNCATE);" > /dev/null
+mv "$tmp" "$out"
+echo "created: $out"

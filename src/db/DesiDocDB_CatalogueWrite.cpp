@@ -76,6 +76,8 @@ int32_t clsDesiDocDB::DocsToDB(const TextTable& arrDocs, const QString& sCmpu, c
         dbc::Connection& c = connection();
         for (const QStringList& doc : arrDocs) {
             const QString d = doc.value(0), n = doc.value(1);
+            // A row without designation would rename every document that has none.
+            if (d.isEmpty()) continue;
             // Each document is one unit, so that two writers of one new document leave one row.
             dbc::Transaction tx(c);
             const int changed = c.execute(QStringLiteral("UPDATE DOCUS SET NAIM = ?1 WHERE ") + Eq(QStringLiteral("OBOZ"), 2),
@@ -119,6 +121,7 @@ int32_t clsDesiDocDB::PrchMateToDB(const QStringList& arrPrch, const QStringList
             for (const QString& text : texts) {
                 QString oneLine, breaks;
                 CrLfToBreaks(text, oneLine, breaks);
+                if (oneLine.isEmpty()) continue; // an empty slot is no catalogue entry
                 // An existing entry keeps its break list; the update refreshes its letter case.
                 const int32_t changed = UpdateElseInsert(tbl, {fld}, {oneLine}, {fld}, {oneLine},
                                                          {fld, QStringLiteral("SP")}, {oneLine, breaks});

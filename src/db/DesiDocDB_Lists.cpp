@@ -48,7 +48,7 @@ void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld, co
         const QString idField = fld + QStringLiteral("_ID");
         for (; !rs.eof(); rs.moveNext()) {
             const QString text = FieldToStr(rs, fld);
-            if (text.isEmpty() || text.startsWith(QLatin1String("Загот"))) continue;
+            if (text.isEmpty() || text.startsWith(QStringLiteral("Загот"))) continue;
             const QString breaks = FieldToStr(rs, fldCrLf);
             QStringList entry{FieldToStr(rs, idField), QString(), text, BreaksToCrLf(text, breaks),
                               withUnit ? FieldToStr(rs, QStringLiteral("UNIT")) : QString()};

@@ -107,6 +107,23 @@ public:
     // ==== End of the writing side ==========================================================
 
     // ---- Object, file location and nested connections -------------------------------------
+    // The calling pattern of every operation and of callers that batch operations: opens (or
+    // joins) the connection, ends it on every way out.
+    class ConnBracket {
+    public:
+        explicit ConnBracket(clsDesiDocDB& db) : m_db(db) { m_ok = db.ConnIsExist(m_bConn); }
+        ~ConnBracket() { m_db.ConnEnd(m_bConn); }
+        ConnBracket(const ConnBracket&) = delete;
+        ConnBracket& operator=(const ConnBracket&) = delete;
+        explicit operator bool() const { return m_ok; }
+        void end() { m_db.ConnEnd(m_bConn); }
+
+    private:
+        clsDesiDocDB& m_db;
+        bool m_bConn = false;
+        bool m_ok = false;
+    };
+
     QString FREQUENT_MATES() const;
     QString INFREQUENT_MATES() const;
     void ThisAppPath(const QString& newAppPath);
@@ -202,23 +219,6 @@ public:
 
 private:
     friend class DesiDocDBTestAccess; // tests reach the private helpers through it
-
-    // The calling pattern of every operation: opens (or joins) the connection, ends it on
-    // every way out.
-    class ConnBracket {
-    public:
-        explicit ConnBracket(clsDesiDocDB& db) : m_db(db) { m_ok = db.ConnIsExist(m_bConn); }
-        ~ConnBracket() { m_db.ConnEnd(m_bConn); }
-        ConnBracket(const ConnBracket&) = delete;
-        ConnBracket& operator=(const ConnBracket&) = delete;
-        explicit operator bool() const { return m_ok; }
-        void end() { m_db.ConnEnd(m_bConn); }
-
-    private:
-        clsDesiDocDB& m_db;
-        bool m_bConn = false;
-        bool m_ok = false;
-    };
 
     // Table and column names from the fixed vocabulary, quoted; anything else throws rt::Error.
     static QString Tbl(const QString& name);

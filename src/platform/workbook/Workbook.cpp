@@ -94,6 +94,20 @@ double columnWidthToPoints(double width) {
     return px * 0.75;
 }
 
+QString validSheetName(const QString& text) {
+    static const QString forbidden = QStringLiteral(":\\/?*[]");
+    QString s = text;
+    for (QChar& c : s)
+        if (forbidden.contains(c))
+            c = u'_';
+    while (s.startsWith(u'\''))
+        s.remove(0, 1);
+    s = s.left(31);
+    while (s.endsWith(u'\''))
+        s.chop(1);
+    return s;
+}
+
 QString openXmlFileName(const QString& fileName) {
     if (fileName.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
         return fileName + QLatin1Char('x');
@@ -953,6 +967,13 @@ void Range::setValue(const QVariant& v) {
         else
             putValue(ws, r, c, val);
     });
+}
+
+void Range::setConstant(const QVariant& v) {
+    WB_NEED_SHEET();
+    const class Value val = wb::Value::fromVariant(v);
+    const Area a = clipped(*m_sheet, m_area);
+    forEachCellOf(a, [&](int r, int c) { putValue(*m_sheet, r, c, val); });
 }
 
 void Range::setValues(const QVariantList& values) {

@@ -311,6 +311,10 @@ private:
     int m_bookCounter = 0;
 };
 
+// A text made fit to be a sheet name: at most 31 characters, each of : \ / ? * [ ] replaced by
+// "_", no apostrophe at either end.
+QString validSheetName(const QString& text);
+
 // Legacy binary names become their Open XML successors: .xls -> .xlsx, .xlt -> .xltx.
 QString openXmlFileName(const QString& fileName);
 
@@ -348,6 +352,8 @@ public:
 
     QVariant Value() const;
     void setValue(const QVariant& v);
+    // A constant, never a formula, whatever the text begins with.
+    void setConstant(const QVariant& v);
     // One row of values in one assignment, from the first cell to the right.
     void setValues(const QVariantList& values);
     QString Text() const;

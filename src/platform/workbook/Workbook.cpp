@@ -587,15 +587,29 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
         (byRows ? it->row : it->col) = np;
         ++it;
     }
+    // A picture moves with its cells; one that lies wholly in deleted cells goes with them, one
+    // that only begins there starts at the first cell after them.
     for (auto it = m_pictures.begin(); it != m_pictures.end();) {
         if (!whole) {
             ++it;
             continue;
         }
         bool lost = false;
-        const int np = movedPos(byRows ? it->row : it->col, at, count, lost);
+        const int first = byRows ? it->row : it->col;
+        const int np = movedPos(first, at, count, lost);
         if (lost) {
-            it = m_pictures.erase(it);
+            // the last row (column) the picture reaches, from the sizes before the shift
+            const double end = (byRows ? (topOf(it->row) + it->offsetY) : (leftOf(it->col) + it->offsetX)) + (byRows ? it->height : it->width);
+            int last = first;
+            while (last < maxPos && (byRows ? topOf(last + 1) : leftOf(last + 1)) < end)
+                ++last;
+            if (last <= at - count - 1) {
+                it = m_pictures.erase(it);
+                continue;
+            }
+            (byRows ? it->row : it->col) = at;
+            (byRows ? it->offsetY : it->offsetX) = 0;
+            ++it;
             continue;
         }
         (byRows ? it->row : it->col) = np;
@@ -921,12 +935,14 @@ void putValue(Worksheet& ws, int r, int c, const Value& v) {
     cell.runs.clear();
 }
 
-void putFormula(Worksheet& ws, int r, int c, const QString& formula, Notation n) {
+// Puts a formula into a cell. An A1 formula is read against the block's top-left cell (ar, ac),
+// so that a block receives it the way a fill would: relative references move with each cell.
+void putFormula(Worksheet& ws, int r, int c, const QString& formula, Notation n, int ar, int ac) {
     if (!formula.startsWith(u'=')) {
         putValue(ws, r, c, constantFromText(formula));
         return;
     }
-    const QString r1c1 = n == Notation::A1 ? a1ToR1C1(formula, r, c) : emit(tokenize(formula, n, r, c), Notation::R1C1, r, c);
+    const QString r1c1 = n == Notation::A1 ? a1ToR1C1(formula, ar, ac) : emit(tokenize(formula, n, r, c), Notation::R1C1, r, c);
     Cell& cell = ws.cellRef(r, c);
     cell.formula = r1c1;
     cell.value = {};
@@ -963,7 +979,7 @@ void Range::setValue(const QVariant& v) {
     const Area a = clipped(ws, m_area);
     forEachCellOf(a, [&](int r, int c) {
         if (isFormulaText && ws.Parent()->styles().at(ws.styleAt(r, c)).numberFormat != QStringLiteral("@"))
-            putFormula(ws, r, c, val.text, Notation::A1);
+            putFormula(ws, r, c, val.text, Notation::A1, a.r1, a.c1);
         else
             putValue(ws, r, c, val);
     });
@@ -1032,7 +1048,9 @@ QString Range::Formula() const {
 void Range::setFormula(const QString& formula) {
     WB_NEED_SHEET();
     const Area a = clipped(*m_sheet, m_area);
-    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::A1); });
+    if (formula.startsWith(u'='))
+        a1ToR1C1(formula, a.r1, a.c1); // a bad formula changes nothing
+    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::A1, a.r1, a.c1); });
 }
 
 QString Range::FormulaR1C1() const {
@@ -1051,7 +1069,7 @@ void Range::setFormulaR1C1(const QString& formula) {
     if (formula.startsWith(u'='))
         tokenize(formula, Notation::R1C1, m_area.r1, m_area.c1);
     const Area a = clipped(*m_sheet, m_area);
-    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::R1C1); });
+    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::R1C1, r, c); });
 }
 
 bool Range::HasFormula() const {

@@ -130,6 +130,43 @@ TEST(Workbook, InsertingARowAboveAMergedBorderedBlockMovesBlockLinesAndFormulas)
     EXPECT_EQ(b.ws.pageSetup().printArea, QStringLiteral("$A$1:$D$7"));
 }
 
+TEST(Workbook, AFormulaGivenToABlockMovesWithEachCell) {
+    Book b;
+    b.ws.range(QStringLiteral("B1:B3")).setFormula(QStringLiteral("=A1&$A$1"));
+    EXPECT_EQ(b.ws.Cells(3, 2).Formula(), QStringLiteral("=A3&$A$1"));
+    b.ws.range(QStringLiteral("C1:C2")).setFormulaR1C1(QStringLiteral("=R1C1"));
+    EXPECT_EQ(b.ws.Cells(2, 3).Formula(), QStringLiteral("=$A$1"));
+    EXPECT_THROW(b.ws.range(QStringLiteral("D1:D2")).setFormula(QStringLiteral("=\"open")), rt::Error);
+    EXPECT_FALSE(b.ws.cellAt(1, 4));
+}
+
+TEST(Workbook, InsertAndDeleteMoveLinksAndPictures) {
+    QTemporaryDir dir;
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    const QString png = dir.path() + QStringLiteral("/p.png");
+    ASSERT_TRUE(img.save(png));
+    Book b;
+    b.ws.addHyperlink(b.ws.Cells(5, 2), QString(), QStringLiteral("'Лист1'!A1"), QString(), QStringLiteral("к началу"));
+    b.ws.addPicture(png, 0, b.ws.topOf(6) + 2, -1, -1);
+    ASSERT_EQ(b.ws.pictures().front().row, 6);
+    EXPECT_NEAR(b.ws.pictures().front().offsetY, 2, 1e-9);
+    EXPECT_NEAR(b.ws.pictures().front().width, 3, 1e-9);
+    b.ws.Rows(1, 2).Insert();
+    EXPECT_EQ(b.ws.hyperlinks().front().row, 7);
+    EXPECT_EQ(b.ws.Cells(7, 2).Text(), QStringLiteral("к началу"));
+    EXPECT_EQ(b.ws.pictures().front().row, 8);
+    b.ws.Rows(1).Delete();
+    ASSERT_EQ(b.ws.pictures().size(), 1u);
+    EXPECT_EQ(b.ws.pictures().front().row, 7);
+    b.ws.Columns(1).Delete();
+    ASSERT_EQ(b.ws.hyperlinks().size(), 1u);
+    EXPECT_EQ(b.ws.hyperlinks().front().col, 1);
+    EXPECT_TRUE(b.ws.pictures().empty()); // it lay wholly in column A
+    b.ws.Rows(6).Delete();
+    EXPECT_TRUE(b.ws.hyperlinks().empty());
+}
+
 TEST(Workbook, DeletingReferencedRowsLeavesRefErrorsAndShrinksMerges) {
     Book b;
     b.ws.Cells(2, 1).setValue(5);
@@ -326,6 +363,21 @@ TEST(Xlsx, WhatIsSavedIsReadBackIdentically) {
     back->SaveAs(dir.path() + QStringLiteral("/again.xlsx"));
     Application app3;
     expectSameSheets(*book, *app3.open(dir.path() + QStringLiteral("/again.xlsx")));
+}
+
+TEST(Xlsx, ReadsWhatAnotherProgramWrote) {
+    // inline strings, shared formulas, a theme colour and cells without addresses
+    Application app;
+    Workbook* book = app.open(QStringLiteral(VELTO_FIXTURES "/workbook/foreign.xlsx"));
+    Worksheet& ws = *book->sheet(QStringLiteral("Data"));
+    EXPECT_EQ(ws.Cells(1, 1).Text(), QStringLiteral("inline"));
+    EXPECT_EQ(ws.Cells(1, 2).Text(), QStringLiteral("2"));
+    EXPECT_EQ(ws.Cells(2, 1).Value().toDouble(), 5);
+    EXPECT_EQ(ws.Cells(2, 2).Formula(), QStringLiteral("=A2*2"));
+    EXPECT_EQ(ws.Cells(2, 2).Text(), QStringLiteral("10"));
+    EXPECT_EQ(ws.Cells(3, 2).Formula(), QStringLiteral("=A3*2"));
+    EXPECT_EQ(ws.Cells(2, 3).Text(), QStringLiteral("next"));
+    EXPECT_TRUE(ws.Cells(1, 1).Font().Bold());
 }
 
 TEST(Xlsx, BrokenFilesGiveAnErrorNamingTheFile) {

@@ -1372,6 +1372,90 @@ void Range::Select() const {
     m_sheet->view().activeCell = cellAddress(m_area.r1, m_area.c1);
 }
 
+double Range::Left() const {
+    WB_NEED_SHEET();
+    return m_sheet->leftOf(m_area.c1);
+}
+
+double Range::Top() const {
+    WB_NEED_SHEET();
+    return m_sheet->topOf(m_area.r1);
+}
+
+double Range::Width() const {
+    WB_NEED_SHEET();
+    double w = 0;
+    for (int c = m_area.c1; c <= m_area.c2 && c <= m_area.c1 + 1000; ++c)
+        w += columnWidthToPoints(m_sheet->columnWidth(c));
+    return w;
+}
+
+double Range::Height() const {
+    WB_NEED_SHEET();
+    double h = 0;
+    for (int r = m_area.r1; r <= m_area.r2 && r <= m_area.r1 + 100000; ++r)
+        h += m_sheet->rowHeight(r);
+    return h;
+}
+
+void Range::Sort(const Range& key, int order) {
+    WB_NEED_SHEET();
+    Worksheet& ws = *m_sheet;
+    const Area a = clipped(ws, m_area);
+    if (a.r1 >= a.r2)
+        return;
+    const int keyCol = key.isNothing() ? a.c1 : key.Column();
+    if (keyCol < a.c1 || keyCol > a.c2)
+        throw rt::Error(QStringLiteral("Ключ сортировки вне сортируемого диапазона"), 1004);
+    for (const Area& m : ws.merges())
+        if (m.intersects(a))
+            throw rt::Error(QStringLiteral("Нельзя сортировать диапазон с объединёнными ячейками"), 1004);
+    struct RowData {
+        int row;
+        wb::Value key;
+        std::vector<std::pair<int, Cell>> cells;
+    };
+    std::vector<RowData> rows;
+    auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
+    for (int r = a.r1; r <= a.r2; ++r) {
+        RowData d{r, ws.valueAt(r, keyCol), {}};
+        for (int c = a.c1; c <= a.c2; ++c) {
+            auto it = cells.find(Worksheet::key(r, c));
+            if (it != cells.end()) {
+                d.cells.emplace_back(c, std::move(it->second));
+                cells.erase(it);
+            }
+        }
+        rows.push_back(std::move(d));
+    }
+    auto rank = [](const wb::Value& v) {
+        switch (v.type) {
+        case wb::Value::Number: return 0;
+        case wb::Value::Text: return 1;
+        case wb::Value::Bool: return 2;
+        case wb::Value::Error: return 3;
+        default: return 4;
+        }
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const RowData& x, const RowData& y) {
+        const int rx = rank(x.key), ry = rank(y.key);
+        if (rx == 4 || ry == 4)
+            return rx < ry; // empty keys stay last in either order
+        if (rx != ry)
+            return order == xl::Descending ? rx > ry : rx < ry;
+        int c = 0;
+        if (x.key.type == wb::Value::Text)
+            c = x.key.text.compare(y.key.text, Qt::CaseInsensitive);
+        else
+            c = x.key.number < y.key.number ? -1 : (x.key.number > y.key.number ? 1 : 0);
+        return order == xl::Descending ? c > 0 : c < 0;
+    });
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (auto& [c, cell] : rows[i].cells)
+            cells[Worksheet::key(a.r1 + static_cast<int>(i), c)] = std::move(cell);
+    ws.touch();
+}
+
 void Range::Copy(const Range& destination) const {
     WB_NEED_SHEET();
     if (destination.isNothing())

@@ -195,6 +195,24 @@ TEST(Workbook, CopyKeepsRelativeReferencesRelativeAndCopiesFormatsAndMerges) {
     EXPECT_EQ(b.ws.Cells(2, 1).Text(), QStringLiteral("a"));
 }
 
+TEST(Workbook, SortOrdersRowsByTheKeyColumnWithTheirFormats) {
+    Book b;
+    const QVariant keys[] = {QStringLiteral("б"), 10, QVariant(), QStringLiteral("А"), 2};
+    for (int i = 0; i < 5; ++i) {
+        b.ws.Cells(i + 1, 1).setValue(keys[i]);
+        b.ws.Cells(i + 1, 2).setValue(i);
+    }
+    b.ws.Cells(4, 2).Font().setBold(true);
+    b.ws.range(QStringLiteral("A1:B5")).Sort(b.ws.Cells(1, 1));
+    QStringList order;
+    for (int r = 1; r <= 5; ++r)
+        order << b.ws.Cells(r, 1).Text() + u':' + b.ws.Cells(r, 2).Text();
+    EXPECT_EQ(order.join(u' '), QStringLiteral("2:4 10:1 А:3 б:0 :2"));
+    EXPECT_TRUE(b.ws.Cells(3, 2).Font().Bold());
+    b.ws.range(QStringLiteral("C1:D2")).Merge();
+    EXPECT_THROW(b.ws.range(QStringLiteral("A1:D5")).Sort(b.ws.Cells(1, 1)), rt::Error);
+}
+
 TEST(Workbook, FindRemembersItsOptionsForFindNext) {
     Book b;
     b.ws.Cells(2, 2).setValue(QStringLiteral("Сталь"));

@@ -504,8 +504,6 @@ QString r1c1ToA1(const QString& f, int row, int col) {
     return emit(tokenize(f, Notation::R1C1, row, col), Notation::A1, row, col);
 }
 
-namespace {
-
 // Moves one coordinate range [lo, hi] for an insert or delete; false when it is lost.
 bool shiftSpan(int& lo, int& hi, int at, int count) {
     if (count > 0) {
@@ -531,7 +529,6 @@ bool shiftSpan(int& lo, int& hi, int at, int count) {
     return lo <= hi;
 }
 
-} // namespace
 
 QString shiftFormula(const QString& r1c1, const QString& hostSheet, int oldRow, int oldCol, int newRow,
                      int newCol, const ShiftSpec& spec) {

@@ -435,25 +435,6 @@ int movedPos(int pos, int at, int count, bool& lost) {
     return pos;
 }
 
-// New [lo, hi] of a band of positions; false when all of it is deleted.
-bool movedSpan(int& lo, int& hi, int at, int count) {
-    if (count > 0) {
-        if (lo >= at)
-            lo += count;
-        if (hi >= at)
-            hi += count;
-        return true;
-    }
-    const int del = -count, last = at + del - 1;
-    if (lo >= at && hi <= last)
-        return false;
-    auto mv = [&](int v, bool isLo) { return v > last ? v - del : (v >= at ? (isLo ? at : at - 1) : v); };
-    const int nlo = mv(lo, true), nhi = mv(hi, false);
-    lo = nlo;
-    hi = nhi;
-    return lo <= hi;
-}
-
 } // namespace
 
 void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLast) {
@@ -559,7 +540,7 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
             continue;
         }
         int lo = byRows ? m.r1 : m.c1, hi = byRows ? m.r2 : m.c2;
-        if (!movedSpan(lo, hi, at, count)) {
+        if (!shiftSpan(lo, hi, at, count)) {
             it = m_merges.erase(it);
             continue;
         }
@@ -631,7 +612,7 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
             try {
                 Area a = parseAddress(m_pageSetup.printArea);
                 int lo = byRows ? a.r1 : a.c1, hi = byRows ? a.r2 : a.c2;
-                if (movedSpan(lo, hi, at, count)) {
+                if (shiftSpan(lo, hi, at, count)) {
                     (byRows ? a.r1 : a.c1) = lo;
                     (byRows ? a.r2 : a.c2) = hi;
                     m_pageSetup.printArea = a.address();

@@ -132,16 +132,24 @@ QString clsDesiDocDB::NaimFromNaTyDoc(const QString& heading, const QString& nam
     return frontPart + u' ' + name + u' ' + backPart;
 }
 
+namespace {
+
+// Cuts the blank-workpiece tail (" (Заготовка для ...") off a name into its own text.
+void splitOffBlankPart(QString& name, const QString& marker, QString& blankPart) {
+    const qsizetype at = name.indexOf(marker, 0, Qt::CaseInsensitive);
+    if (at < 0) return;
+    blankPart = name.mid(at);
+    name = rt::RTrim(name.left(at));
+}
+
+} // namespace
+
 QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QString& sZagotDlya) {
     QString d;
     if (sNaim.isEmpty()) return d;
     try {
         const QString& t = sNaTyDoc;
-        const int zagot = int(sNaim.indexOf(func().ZAGOTOV_DLYA(), 0, Qt::CaseInsensitive));
-        if (zagot >= 0) {
-            sZagotDlya = sNaim.mid(zagot);
-            sNaim = rt::RTrim(sNaim.left(zagot));
-        }
+        splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), sZagotDlya);
         d = DocumFromLine(sNaim);
         // The document takes its spelling from the documents list.
         if (!d.isEmpty()) sNaim.replace(d, d, Qt::CaseInsensitive);
@@ -224,11 +232,7 @@ QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd, con
     if (sNaim.isEmpty()) return d;
     try {
         const QString& t = sNaTyDoc;
-        const int zagot = int(sNaim.indexOf(func().ZAGOTOV_DLYA(), 0, Qt::CaseInsensitive));
-        if (zagot >= 0) {
-            sZagotDlya = sNaim.mid(zagot);
-            sNaim = rt::RTrim(sNaim.left(zagot));
-        }
+        splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), sZagotDlya);
         int rule = 0;
         d = documentByRules(func(), sNaim, arrStd, rule);
         if (rule != 0) {

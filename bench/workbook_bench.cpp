@@ -76,6 +76,15 @@ void BM_BuildAndSave(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAndSave)->Unit(benchmark::kMillisecond);
 
+void BM_Save(benchmark::State& state) {
+    const QString path = benchDir() + QStringLiteral("/bench-save.xlsx");
+    wb::Application app;
+    wb::Workbook* book = buildDocument(app);
+    for (auto _ : state)
+        book->SaveAs(path);
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
 void BM_Load(benchmark::State& state) {
     const QString path = benchDir() + QStringLiteral("/bench-load.xlsx");
     {

@@ -399,6 +399,15 @@ public:
     void Insert(int shift = 0);
     void AutoFit(); // columns: widths from their contents; rows: standard heights
     void Select() const;
+    // Position and size in points.
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    // Sorts the rows of the block by the values in the key cell's column (numbers before texts,
+    // texts without regard to case, empty cells last); cells move with their formats. A block
+    // that holds merged cells is refused, as the application refuses it.
+    void Sort(const Range& key, int order = xl::Ascending);
     // Copies values, formulas (relative references stay relative), formats, merges and lines
     // onto the block of the same size that starts at the destination's top-left cell.
     void Copy(const Range& destination) const;

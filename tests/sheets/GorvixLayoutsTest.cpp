@@ -5,7 +5,9 @@
 #include "core/Settings.h"
 #include "platform/widgets/FileDialogService.h"
 #include "platform/workbook/Xlsx.h"
+#include "platform/runtime/Error.h"
 #include "sheets/Gorvix.h"
+#include "sheets/GorvixLayoutSupport.h"
 #include "sheets/RusOrEng.h"
 
 #include <QDir>
@@ -613,4 +615,48 @@ print("ok")
     p.start(python, {QStringLiteral("-c"), script, file});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+}
+
+TEST(GorvixLayouts, ApplicationFlagsComeBackOnEveryPath) {
+    wb::Application app;
+    try {
+        gorvix_layout::ScreenUpdatingOnFailure restore(&app);
+        gorvix_layout::AlertsOff quiet(&app);
+        app.ScreenUpdating = false;
+        EXPECT_FALSE(app.DisplayAlerts);
+        throw rt::Error(QStringLiteral("сбой"), 1004);
+    } catch (const rt::Error&) {
+    }
+    EXPECT_TRUE(app.ScreenUpdating);
+    EXPECT_TRUE(app.DisplayAlerts);
+    {
+        gorvix_layout::ScreenUpdatingOnFailure restore(&app);
+        app.ScreenUpdating = false; // a normal end keeps what the code set
+    }
+    EXPECT_FALSE(app.ScreenUpdating);
+
+    // a refused sheet name leaves the sheet and the caller's flag as they were
+    Documents d({QStringLiteral("A"), QStringLiteral("C")});
+    clsGorvix::Sheet s = d.book->sheet(QStringLiteral("C"))->shared_from_this();
+    clsAttDoc rec;
+    QString oboz = QStringLiteral("АБВ:1"), izme;
+    bool isNew = false, noChange = false;
+    d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
+    EXPECT_EQ(s->Name(), QStringLiteral("C"));
+    EXPECT_FALSE(noChange);
+    EXPECT_TRUE(d.responder.messages().empty());
+}
+
+TEST(GorvixLayouts, ARowFormattedOverFormattedColumnsKeepsTheirFormats) {
+    Fixture f;
+    clsGorvix::Sheet s = f.sheet();
+    f.g.Blank(QStringLiteral("ISOCPEUR"), false, s);
+    f.ws().Columns(3).Font().setSize(20);
+    f.ws().Rows(5).Font().setBold(true);
+    EXPECT_DOUBLE_EQ(f.size("C5"), 20);
+    EXPECT_TRUE(f.ws().range(QStringLiteral("C5")).Font().Bold());
+    EXPECT_DOUBLE_EQ(f.size("D5"), 14);
+    EXPECT_TRUE(f.ws().range(QStringLiteral("D5")).Font().Bold());
+    EXPECT_EQ(f.ws().range(QStringLiteral("D5")).Font().Name(), QStringLiteral("ISOCPEUR"));
+    EXPECT_FALSE(f.ws().range(QStringLiteral("D6")).Font().Bold());
 }

@@ -419,6 +419,17 @@ TEST(GorvixLayouts, RenamedSheetsFollowTheirDesignationInNameOrder) {
                 linked = h.subAddress == QLatin1Char('\'') + name + QStringLiteral("'!A1");
         EXPECT_TRUE(linked);
     }
+    {
+        // sheets A, C and the list sheet in that order
+        Documents d({QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("X")});
+        d.book->moveSheet(d.book->sheet(QStringLiteral("список")), nullptr, d.book->sheet(QStringLiteral("C")));
+        clsGorvix::Sheet s = d.book->sheet(QStringLiteral("X"))->shared_from_this();
+        clsAttDoc rec;
+        QString oboz = QStringLiteral("B"), izme;
+        bool isNew = false, noChange = false;
+        d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
+        EXPECT_EQ(d.order(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("список")}));
+    }
     // the list sheet itself, and a sheet without a row that is not new, stay as they are
     Documents d({QStringLiteral("A"), QStringLiteral("B")});
     clsGorvix::Sheet list = d.book->sheet(QStringLiteral("список"))->shared_from_this();
@@ -659,4 +670,11 @@ TEST(GorvixLayouts, ARowFormattedOverFormattedColumnsKeepsTheirFormats) {
     EXPECT_TRUE(f.ws().range(QStringLiteral("D5")).Font().Bold());
     EXPECT_EQ(f.ws().range(QStringLiteral("D5")).Font().Name(), QStringLiteral("ISOCPEUR"));
     EXPECT_FALSE(f.ws().range(QStringLiteral("D6")).Font().Bold());
+}
+
+TEST(GorvixLayouts, SaveFilterInTheFormTheDialogReads) {
+    EXPECT_EQ(wid::QtSaveFilter(QStringLiteral("Книга Microsoft Excel (*.xlsx),*.xlsx")),
+              QStringLiteral("Книга Microsoft Excel (*.xlsx)"));
+    EXPECT_EQ(wid::QtSaveFilter(QStringLiteral("Книги (*.xlsx;*.xltx),*.xlsx;*.xltx,Все,*.*")),
+              QStringLiteral("Книги (*.xlsx *.xltx);;Все (*.*)"));
 }

@@ -56,6 +56,62 @@ public:
     static constexpr int kSpisSlots = 64;
     static const QString& SpisTitle(int slot);
 
+    // ==== blank sheets, edit layouts and sheet management ====================================
+    // Gorvix_Blank.cpp
+    void Blank(const QString& sFontName, bool bFontItalic, Sheet& oWsheet);
+    void Blank_SPA(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_SPB(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic, int nVarCount);
+    void Blank_VSA(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VDEA(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VPA(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VI(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_PE(Sheet& oWorksheet, bool bZona, const QString& sFontName, bool bFontItalic);
+    void Blank_TB(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VN(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VF(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VE(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_UD(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void DocumentBlank(Sheet& oWorksheet, int sod, const QString& sFontName, bool bFontItalic, int nVarCount);
+    void SplitRowAndFreezPanes(Sheet oWorksheet, int nZoom, int rSplit);
+
+    // Gorvix_SpecLayouts.cpp
+    void ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, int nVarsCount);
+    void HyperlinkOnSpisok(wb::Range& oRange, const QString& sFontName);
+
+    // Gorvix_ListLayoutsA3.cpp
+    void ColumnsWidthAndHead_VSA_VDEA(const QString& sFontName, bool bEdit, bool bVSA);
+    void ColumnsWidthAndHead_VPA(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_VI(const QString& sFontName, bool bEdit);
+
+    // Gorvix_ListLayoutsA4.cpp
+    void ColumnsWidthAndHead_PE_Zona(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_PE_NoZona(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_TB(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_VN(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_VF(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_VE(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_UD(const QString& sFontName, bool bEdit);
+
+    // Gorvix_Workbooks.cpp
+    void RowInsert(Sheet& oWorksheet, int r, const QString& sFontName, wb::Range& oRng);
+    bool DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet& oNewWorkSheet);
+    bool DocumentIsDelete(Sheet& oWorksheet);
+    void NewWorksheetName(Sheet& oSheetSpec, clsAttDoc& oAD, QString& sOboz, QString& sIzme, const QString& sShee,
+                          int FColor, bool& bExcelDocIsNew, bool& gbNoWorkSheetChange, const QString& sFontName);
+    Sheet SheetSpecByOboz(wb::Workbook* oBookPj, const QString& sOboz, const QString& sBazeOboz,
+                          const QString& sFontName);
+
+    // RusOrEng.cpp: a caption in the language of the specification ("LanguageSpec").
+    QString RusOrEng(const QString& label);
+
+private:
+    friend struct GorvixLayoutsTestAccess;
+    // Gorvix_Workbooks.cpp: used by rollback and forming
+    void PageBreaksDelete(int firstRow);
+    void ScreenRefresh();
+    // ==== end of blank sheets, edit layouts and sheet management =============================
+
 private:
     friend struct GorvixTestAccess;
 

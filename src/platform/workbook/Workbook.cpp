@@ -377,7 +377,9 @@ Area Worksheet::mergeAreaOf(int row, int col) const {
 
 double Worksheet::rowHeight(int row) const {
     auto it = m_rows.find(row);
-    return it != m_rows.end() && it->second.size >= 0 ? it->second.size : kStandardRowHeight;
+    if (it != m_rows.end() && it->second.size >= 0)
+        return it->second.size;
+    return m_defaultRowHeight >= 0 ? m_defaultRowHeight : kStandardRowHeight;
 }
 
 double Worksheet::columnWidth(int col) const {
@@ -1092,6 +1094,17 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const {
         if (rows && !cols)
             for (int r = m_area.r1; r <= m_area.r2; ++r) {
                 LineInfo& li = ws.rowInfo()[r];
+                if (li.style < 0) {
+                    // a row without a format of its own shows its columns' formats: it starts
+                    // from the format most columns carry (that of the last column), and the
+                    // columns formatted otherwise keep theirs in cells of the row
+                    auto last = ws.columnInfo().find(MaxCols);
+                    const int base = last != ws.columnInfo().end() ? last->second.style : -1;
+                    for (const auto& [c, ci] : ws.columnInfo())
+                        if (ci.style >= 0 && ci.style != base && !ws.cellAt(r, c))
+                            ws.cellRef(r, c).style = ci.style;
+                    li.style = base;
+                }
                 li.style = conv(li.style);
             }
         if (rows && cols)
@@ -1150,6 +1163,12 @@ void Range::setRowHeight(double h) {
     WB_NEED_SHEET();
     if (h < 0 || h > 409.5)
         throw rt::Error(QStringLiteral("Высота строки %1 вне пределов 0..409,5").arg(h), 1004);
+    if (m_area.r1 == 1 && m_area.r2 == MaxRows) { // all rows: the sheet's default height
+        for (auto& [r, li] : m_sheet->rowInfo())
+            li.size = -1;
+        m_sheet->setDefaultRowHeight(h);
+        return;
+    }
     for (int r = m_area.r1; r <= m_area.r2; ++r)
         m_sheet->rowInfo()[r].size = h;
     m_sheet->touch();

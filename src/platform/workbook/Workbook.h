@@ -177,6 +177,10 @@ public:
     const std::map<int, LineInfo>& columnInfo() const { return m_cols; }
     double rowHeight(int row) const;
     double columnWidth(int col) const;
+    // Height of every row without a height of its own; -1: the standard one. Setting the
+    // height of all rows of the sheet at once sets this.
+    double defaultRowHeight() const { return m_defaultRowHeight; }
+    void setDefaultRowHeight(double h) { m_defaultRowHeight = h; touch(); }
 
     // What the cell holds after calculation, and what it shows.
     Value valueAt(int row, int col) const;
@@ -202,6 +206,7 @@ private:
     PageSetup m_pageSetup;
     std::set<int> m_hBreaks, m_vBreaks;
     SheetView m_view;
+    double m_defaultRowHeight = -1;
     mutable QHash<quint64, Value> m_calc;
     mutable quint64 m_calcGeneration = ~0ull;
 };

@@ -661,3 +661,29 @@ TEST(Sortament, SecondMateLineUnderlinedOnlyForTwoStandards)
     v.FormatSortament(r);
     EXPECT_EQ(mate2->formattedText, QStringLiteral("<StyleOverride Underline='False'><Prompt>MATE2</Prompt></StyleOverride>"));
 }
+
+TEST(TitleBlockInsert, FailureHalfWayPutsTheDrawingBackAndIsReported)
+{
+    FramesWorld w;
+    // A master whose definition names no known format: the frame change fails after the sheet
+    // was added.
+    auto odd = cadm::Document::create(cadm::kDrawingDocumentObject);
+    auto def = velto::CloneDefinition(*master().TitleBlockDefinition(QStringLiteral("ESKD_A3h1")));
+    def->name = QStringLiteral("ESKD_B9h1");
+    odd->titleBlockDefinitions.push_back(def);
+    QFile::remove(w.path(QStringLiteral("PAMKA.idw")));
+    w.save(*odd, QStringLiteral("PAMKA.idw"));
+    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A4v2")}));
+    clsVelto v;
+    auto record = std::make_shared<clsAttDoc>();
+    wid::StatusPanel panel;
+    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_B9h1"), 2, true, QString(), &panel);
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("TitleBlockIsInsert: Неизвестный формат рамки ESKD_B9h1"));
+    ASSERT_EQ(doc->sheets.size(), 2u);
+    EXPECT_EQ(doc->sheets[0]->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
+    EXPECT_EQ(doc->sheets[1]->titleBlock->definitionName, QStringLiteral("ESKD_A4v2"));
+    EXPECT_EQ(doc->titleBlockDefinitions.size(), 2u);
+    EXPECT_EQ(cadm::Application::Running()->windowUpdateLocks, 0);
+    EXPECT_EQ(panel.text(), QString());
+}

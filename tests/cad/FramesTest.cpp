@@ -162,7 +162,10 @@ TEST(PamkaMaster, A3LandscapeFrameAndMainInscriptionMeasureTrueOnThePng)
     d->sheets[0]->titleBlock->promptStrings[18] = QStringLiteral("АБВГ.123456.001");
     cadm::RenderOptions o;
     o.dotsPerMm = 10;
-    const QImage img = cadm::RenderSheetImage(*d, 0, o);
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("a3.png"));
+    cadm::WriteSheetPng(*d, 0, png, o);
+    const QImage img(png);
     ASSERT_EQ(img.width(), 4200);
     ASSERT_EQ(img.height(), 2970);
     const auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };

@@ -38,7 +38,8 @@ struct FramesTestAccess {
     {
         return v.ArrayPromptStrings(r, name, count);
     }
-    static void logo(clsVelto& v, const std::shared_ptr<cadm::SketchDefinition>& d, const QString& f)
+    static void logo(clsVelto& v, const std::shared_ptr<cadm::SketchDefinition>& d,
+                     const QString& f)
     {
         v.TitleBlockLogoInsert(d, f);
     }
@@ -55,7 +56,8 @@ const QString kMasterPath = QStringLiteral(VELTO_PROGRAM_DIR "/PAMKA.idw");
 const cadm::Document& master()
 {
     static const std::shared_ptr<cadm::Document> doc = [] {
-        if (!QFile::exists(kMasterPath)) throw rt::Error(QStringLiteral("не построен ") + kMasterPath);
+        if (!QFile::exists(kMasterPath))
+            throw rt::Error(QStringLiteral("не построен ") + kMasterPath);
         return cadm::readDocument(kMasterPath);
     }();
     return *doc;
@@ -63,11 +65,13 @@ const cadm::Document& master()
 
 // The prompt codes of a first-sheet and of a next-sheet definition, in their list order.
 const QStringList kFirstCodes = {
-    "OBOZ", "CHEC", "NCON", "TCON", "IZME", "DESI", "APPR", "APPD", "NCOD", "ADDF", "CHED", "TCOD",
-    "DESD", "ADDB", "ADDD", "NDOC", "IZMD", "SCAL", "OBOZ", "MASS", "LITE", "INDE", "L2", "PERV",
-    "ALIT", "ADOC", "L3", "TDOC", "NAIM1", "NAIM2", "NAIM3", "MATE1", "MATE2", "MATE3", "FIRM1",
-    "FIRM2", "FIRM3", "ICUS", "SPRA", "INPO", "INPD", "INVZ", "INDU", "INDD", "IZML", "PAGE"};
-const QStringList kNextCodes = {"OBOZ", "IZME", "NDOC", "IZMD", "OBOZ", "INPO", "INPD", "INVZ", "INDU", "INDD", "IZML"};
+    "OBOZ",  "CHEC",  "NCON",  "TCON",  "IZME",  "DESI",  "APPR",  "APPD", "NCOD",  "ADDF",
+    "CHED",  "TCOD",  "DESD",  "ADDB",  "ADDD",  "NDOC",  "IZMD",  "SCAL", "OBOZ",  "MASS",
+    "LITE",  "INDE",  "L2",    "PERV",  "ALIT",  "ADOC",  "L3",    "TDOC", "NAIM1", "NAIM2",
+    "NAIM3", "MATE1", "MATE2", "MATE3", "FIRM1", "FIRM2", "FIRM3", "ICUS", "SPRA",  "INPO",
+    "INPD",  "INVZ",  "INDU",  "INDD",  "IZML",  "PAGE"};
+const QStringList kNextCodes = {"OBOZ", "IZME", "NDOC", "IZMD", "OBOZ", "INPO",
+                                "INPD", "INVZ", "INDU", "INDD", "IZML"};
 
 // A drawing whose sheets wear the given definitions (empty: none), sizes taken from the names.
 std::shared_ptr<cadm::Document> framedDrawing(const QStringList& defs)
@@ -77,22 +81,26 @@ std::shared_ptr<cadm::Document> framedDrawing(const QStringList& defs)
         if (defs[i].isEmpty()) continue;
         auto& s = *d->sheets[size_t(i)];
         velto::DefinitionSheetSize(defs[i], s.width, s.height);
-        s.orientation = defs[i].contains(QLatin1Char('h')) ? cadm::kLandscapePageOrientation : cadm::kPortraitPageOrientation;
-        s.size = defs[i].mid(5, 2) == QLatin1String("A4") ? cadm::kA4DrawingSheetSize : cadm::kA3DrawingSheetSize;
+        s.orientation = defs[i].contains(QLatin1Char('h')) ? cadm::kLandscapePageOrientation
+                                                           : cadm::kPortraitPageOrientation;
+        s.size = defs[i].mid(5, 2) == QLatin1String("A4") ? cadm::kA4DrawingSheetSize
+                                                          : cadm::kA3DrawingSheetSize;
         s.border = std::make_shared<cadm::Border>();
         s.border->marginLeft = 2;
         s.border->marginRight = s.border->marginTop = s.border->marginBottom = 0.5;
         s.titleBlock = std::make_shared<cadm::TitleBlock>();
         s.titleBlock->definitionName = defs[i];
         if (!d->TitleBlockDefinition(defs[i]))
-            d->titleBlockDefinitions.push_back(velto::CloneDefinition(*master().TitleBlockDefinition(defs[i])));
+            d->titleBlockDefinitions.push_back(
+                velto::CloneDefinition(*master().TitleBlockDefinition(defs[i])));
     }
     return d;
 }
 
 void allFieldsToTitleBlock()
 {
-    for (auto& row : velto::ctx().settings->CustomProperties) row[1] = QStringLiteral("1");
+    for (auto& row : velto::ctx().settings->CustomProperties)
+        row[1] = QStringLiteral("1");
 }
 
 struct FramesWorld : CadWorld {
@@ -103,7 +111,8 @@ struct FramesWorld : CadWorld {
         allFieldsToTitleBlock();
         QFile::copy(kMasterPath, path(QStringLiteral("PAMKA.idw")));
     }
-    std::shared_ptr<cadm::Document> open(const std::shared_ptr<cadm::Document>& d, int activeSheet = 0)
+    std::shared_ptr<cadm::Document> open(const std::shared_ptr<cadm::Document>& d,
+                                         int activeSheet = 0)
     {
         d->activeSheet = activeSheet;
         const QString f = save(*d, QStringLiteral("drawing.idw"));
@@ -127,7 +136,8 @@ TEST(PamkaMaster, HoldsEveryDefinitionWithItsPromptsInListOrder)
         auto def = master().TitleBlockDefinition(names[i]);
         ASSERT_TRUE(def);
         const auto boxes = def->promptedTextBoxes();
-        const QStringList& expected = names[i].endsWith(QLatin1Char('1')) ? kFirstCodes : kNextCodes;
+        const QStringList& expected =
+            names[i].endsWith(QLatin1Char('1')) ? kFirstCodes : kNextCodes;
         ASSERT_EQ(int(boxes.size()), expected.size());
         for (size_t k = 0; k < boxes.size(); ++k)
             EXPECT_EQ(FramesTestAccess::code(v, boxes[k]->formattedText), expected[int(k)]) << k;
@@ -144,14 +154,16 @@ TEST(PamkaMaster, HoldsEveryDefinitionWithItsPromptsInListOrder)
         if (names[i].endsWith(QLatin1Char('1'))) {
             EXPECT_NEAR(boxes[34]->width, 5.0, 1e-9);
             EXPECT_NEAR(boxes[34]->height, 1.5, 1e-9);
-            const bool sheets = std::any_of(def->sketch.textBoxes.begin(), def->sketch.textBoxes.end(), [](const auto& t) {
-                return t->formattedText.contains(QLatin1String("Number of sheets"));
-            });
+            const bool sheets = std::any_of(
+                def->sketch.textBoxes.begin(), def->sketch.textBoxes.end(), [](const auto& t) {
+                    return t->formattedText.contains(QLatin1String("Number of sheets"));
+                });
             EXPECT_TRUE(sheets);
         }
     }
     for (const char* f : {"Обычный.idw", "Standard.idw", "SSS.idw"})
-        EXPECT_TRUE(QFile::exists(QStringLiteral(VELTO_PROGRAM_DIR "/") + QString::fromUtf8(f))) << f;
+        EXPECT_TRUE(QFile::exists(QStringLiteral(VELTO_PROGRAM_DIR "/") + QString::fromUtf8(f)))
+            << f;
 }
 
 TEST(PamkaMaster, A3LandscapeFrameAndMainInscriptionMeasureTrueOnThePng)
@@ -172,12 +184,14 @@ TEST(PamkaMaster, A3LandscapeFrameAndMainInscriptionMeasureTrueOnThePng)
     // A line: at least 95 % of the pixels of a run are dark.
     const auto column = [&](int x, int y1, int y2) {
         int n = 0;
-        for (int y = y1; y < y2; ++y) n += dark(x, y);
+        for (int y = y1; y < y2; ++y)
+            n += dark(x, y);
         return n >= 0.95 * (y2 - y1);
     };
     const auto row = [&](int y, int x1, int x2) {
         int n = 0;
-        for (int x = x1; x < x2; ++x) n += dark(x, y);
+        for (int x = x1; x < x2; ++x)
+            n += dark(x, y);
         return n >= 0.95 * (x2 - x1);
     };
     const auto firstColumn = [&](int from, int to, int step, int y1, int y2) {
@@ -201,7 +215,8 @@ TEST(PamkaMaster, A3LandscapeFrameAndMainInscriptionMeasureTrueOnThePng)
     // The designation stands in its column (120 × 15 mm at the top of the inscription).
     int inked = 0;
     for (int y = 2380; y < 2510; ++y)
-        for (int x = 2960; x < 4140; ++x) inked += dark(x, y);
+        for (int x = 2960; x < 4140; ++x)
+            inked += dark(x, y);
     EXPECT_GT(inked, 2000);
 }
 
@@ -251,7 +266,9 @@ TEST(SheetRendering, PngAndPdfOfATitleBlockWithItsTexts)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                  bytes.count("/Type /Page "),
+              2);
 
     EXPECT_THROW(cadm::RenderSheetImage(*d, 5, o), rt::Error);
 }
@@ -261,18 +278,22 @@ TEST(SheetRendering, PngAndPdfOfATitleBlockWithItsTexts)
 TEST(TitleBlockPrompts, CodesSplitsAndLineArrangement)
 {
     clsVelto v;
-    EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>INPO OBOZ</Prompt>")), QStringLiteral("INPO"));
-    EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>NAIM2</Prompt>")), QStringLiteral("NAIM2"));
+    EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>INPO OBOZ</Prompt>")),
+              QStringLiteral("INPO"));
+    EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>NAIM2</Prompt>")),
+              QStringLiteral("NAIM2"));
     EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>Что-то</Prompt>")), QString());
     EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>oboz</Prompt>")), QString());
 
     const std::vector<std::pair<QString, QStringList>> splits = {
         {QStringLiteral(" О1 , А "), {QStringLiteral("О1"), QStringLiteral("А"), QString()}},
         {QStringLiteral("О"), {QStringLiteral("О"), QString(), QString()}},
-        {QStringLiteral("a,b,c,d"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {QStringLiteral("a,b,c,d"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
         {QString(), {QString(), QString(), QString()}},
     };
-    for (const auto& [in, out] : splits) EXPECT_EQ(FramesTestAccess::split(v, in), out) << in.toStdString();
+    for (const auto& [in, out] : splits)
+        EXPECT_EQ(FramesTestAccess::split(v, in), out) << in.toStdString();
 
     const QString a = QStringLiteral("Корпус"), b = QStringLiteral("редуктора");
     EXPECT_EQ(FramesTestAccess::arrange(v, a, "", ""), (QStringList{"", a, ""}));
@@ -302,9 +323,9 @@ TEST(TitleBlockPrompts, ListsOfFirstAndNextSheets)
     EXPECT_EQ(first[22], QStringLiteral("А"));
     EXPECT_EQ(first[26], QString());
     EXPECT_EQ(first[29], QStringLiteral("Корпус")); // a one-line name stands in the middle line
-    EXPECT_EQ(first[17], QString());                 // no scale, no mass
+    EXPECT_EQ(first[17], QString());                // no scale, no mass
     EXPECT_EQ(first[19], QString());
-    EXPECT_EQ(first[45], QString());                 // one sheet: no sheet number
+    EXPECT_EQ(first[45], QString()); // one sheet: no sheet number
 
     QStringList next = FramesTestAccess::prompts(v, r, QStringLiteral("ESKD_A3h2"), 3);
     ASSERT_EQ(next.size(), 11);
@@ -320,15 +341,18 @@ TEST(TitleBlockPrompts, ListsOfFirstAndNextSheets)
 TEST(TitleBlockPrompts, RecordWrittenIntoThreeSheetsReadsBackTheSame)
 {
     FramesWorld w;
-    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h1")}), 2);
+    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h1"),
+                                     QStringLiteral("ESKD_A3h1")}),
+                      2);
     clsVelto v;
     clsAttDoc r;
-    const QStringList plain = {"aOboz", "aDesi", "aChec", "aTcon", "aNcon", "aAppr", "aDesd", "aChed", "aTcod",
-                               "aAddb", "aAddf", "aAddd", "aNcod", "aAppd", "aPerv", "aSpra", "aInpo", "aInpd",
-                               "aInvz", "aIndu", "aIndd", "aAlit", "aAdoc", "aIcus", "aIzme", "aIzml", "aNdoc",
-                               "aIzmd", "aTdoc"};
+    const QStringList plain = {
+        "aOboz", "aDesi", "aChec", "aTcon", "aNcon", "aAppr", "aDesd", "aChed", "aTcod", "aAddb",
+        "aAddf", "aAddd", "aNcod", "aAppd", "aPerv", "aSpra", "aInpo", "aInpd", "aInvz", "aIndu",
+        "aIndd", "aAlit", "aAdoc", "aIcus", "aIzme", "aIzml", "aNdoc", "aIzmd", "aTdoc"};
     int n = 0;
-    for (const QString& m : plain) r.SetByName(m, QStringLiteral("З%1").arg(++n));
+    for (const QString& m : plain)
+        r.SetByName(m, QStringLiteral("З%1").arg(++n));
     r.aLite(QStringLiteral("О1,А,Б"));
     r.aNaim1(QStringLiteral("Корпус"));
     r.aNaim2(QStringLiteral("редуктора"));
@@ -359,7 +383,8 @@ TEST(TitleBlockPrompts, RecordWrittenIntoThreeSheetsReadsBackTheSame)
     EXPECT_EQ(back.aFile(), QStringLiteral("drawing.idw"));
     EXPECT_EQ(nameTitle, QStringLiteral("ESKD_A3h1"));
     EXPECT_EQ(back.aForm(), QStringLiteral("A3"));
-    for (const QString& m : plain) EXPECT_EQ(back.GetByName(m).toString(), r.GetByName(m).toString()) << m.toStdString();
+    for (const QString& m : plain)
+        EXPECT_EQ(back.GetByName(m).toString(), r.GetByName(m).toString()) << m.toStdString();
     EXPECT_EQ(back.aLite(), QStringLiteral("О1,А,Б"));
     EXPECT_EQ(back.aNaim(), r.aNaim());
     EXPECT_EQ(back.aMate(), r.aMate());
@@ -390,7 +415,8 @@ TEST(TitleBlockPrompts, NextSheetsOnlyReadNoPrompts)
 TEST(TitleBlockInsert, ReframesTheMiddleSheetAndDropsTheUnusedDefinition)
 {
     FramesWorld w;
-    auto d = framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A4v2"), QStringLiteral("ESKD_A3h1")});
+    auto d = framedDrawing(
+        {QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A4v2"), QStringLiteral("ESKD_A3h1")});
     auto keep = std::make_shared<cadm::Sketch>();
     keep->name = QStringLiteral("Эскиз");
     d->sheets[1]->sketches.push_back(keep);
@@ -400,7 +426,8 @@ TEST(TitleBlockInsert, ReframesTheMiddleSheetAndDropsTheUnusedDefinition)
     clsVelto v;
     auto record = std::make_shared<clsAttDoc>();
     wid::StatusPanel panel;
-    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A3h1"), 0, false, QString(), &panel);
+    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A3h1"), 0,
+                       false, QString(), &panel);
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
     ASSERT_EQ(doc->sheets.size(), 3u);
     const auto& s = *doc->sheets[1];
@@ -435,7 +462,8 @@ TEST(TitleBlockInsert, ExtendedFormatGetsItsTrueSizeAndIsReportedAsSuch)
     clsVelto v;
     auto record = std::make_shared<clsAttDoc>();
     wid::StatusPanel panel;
-    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A4x3v1"), 1, false, QString(), &panel);
+    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A4x3v1"),
+                       1, false, QString(), &panel);
     const auto& s = *doc->sheets[0];
     EXPECT_EQ(s.size, cadm::kCustomDrawingSheetSize);
     EXPECT_EQ(s.orientation, cadm::kPortraitPageOrientation);
@@ -458,7 +486,8 @@ TEST(TitleBlockInsert, AddedSheetChosenBeyondTheCountIsTheNewLastSheet)
     clsVelto v;
     auto record = std::make_shared<clsAttDoc>();
     wid::StatusPanel panel;
-    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A3h2"), 9, true, QString(), &panel);
+    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A3h2"), 9,
+                       true, QString(), &panel);
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
     ASSERT_EQ(doc->sheets.size(), 3u);
     ASSERT_TRUE(doc->sheets[2]->titleBlock);
@@ -476,9 +505,11 @@ TEST(TitleBlockInsert, NamesThatAreNoFramesOrMissingDefinitions)
     auto record = std::make_shared<clsAttDoc>();
     wid::StatusPanel panel;
     for (const QString& bad : {QString(), QStringLiteral("ESKD_A3h"), QStringLiteral("ESKD_A3x1")})
-        v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), bad, 0, false, QString(), &panel);
+        v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), bad, 0, false, QString(),
+                           &panel);
     EXPECT_TRUE(w.messages.messages().empty());
-    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A5h1"), 0, false, QString(), &panel);
+    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A5h1"), 0,
+                       false, QString(), &panel);
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_EQ(w.messages.last().text, QStringLiteral("Рамка ESKD_A5h1 не доступна"));
     EXPECT_EQ(doc->sheets[0]->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
@@ -498,9 +529,11 @@ TEST(TitleBlockInsert, SplitCopyWithoutTheDefinitionIsNotLookedPast)
     clsVelto::Doc d;
     ASSERT_TRUE(v.IsDrawDoc(f, ver, d, n, a));
     clsVelto::Doc src;
-    EXPECT_FALSE(FramesTestAccess::exists(v, src, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A4v1")));
+    EXPECT_FALSE(FramesTestAccess::exists(v, src, w.path(QStringLiteral("PAMKA.idw")),
+                                          QStringLiteral("ESKD_A4v1")));
     EXPECT_FALSE(src);
-    EXPECT_TRUE(FramesTestAccess::exists(v, src, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A4v2")));
+    EXPECT_TRUE(FramesTestAccess::exists(v, src, w.path(QStringLiteral("PAMKA.idw")),
+                                         QStringLiteral("ESKD_A4v2")));
     ASSERT_TRUE(src);
     EXPECT_EQ(src->fullFileName, w.path(QStringLiteral("PAMKA.idw")));
 }
@@ -538,8 +571,10 @@ TEST(SplitRamka, OneCopyPerDefinitionFoundAndFailureWithoutAny)
     FramesWorld w;
     frmSplitPamka::closeDelayMs = 0;
     auto small = cadm::Document::create(cadm::kDrawingDocumentObject);
-    small->titleBlockDefinitions.push_back(velto::CloneDefinition(*master().TitleBlockDefinition(QStringLiteral("ESKD_A3h1"))));
-    small->titleBlockDefinitions.push_back(velto::CloneDefinition(*master().TitleBlockDefinition(QStringLiteral("ESKD_A3h2"))));
+    small->titleBlockDefinitions.push_back(
+        velto::CloneDefinition(*master().TitleBlockDefinition(QStringLiteral("ESKD_A3h1"))));
+    small->titleBlockDefinitions.push_back(
+        velto::CloneDefinition(*master().TitleBlockDefinition(QStringLiteral("ESKD_A3h2"))));
     auto other = std::make_shared<cadm::SketchDefinition>();
     other->name = QStringLiteral("ESKD_A3h1 старая");
     small->titleBlockDefinitions.push_back(other);
@@ -553,7 +588,8 @@ TEST(SplitRamka, OneCopyPerDefinitionFoundAndFailureWithoutAny)
     clsVelto v;
     v.SplitRAMKA();
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
-    const QStringList files = QDir(w.path(QStringLiteral("PAMKA"))).entryList(QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(w.path(QStringLiteral("PAMKA"))).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{"ESKD_A3h1.idw", "ESKD_A3h2.idw"}));
     auto copy = cadm::readDocument(w.path(QStringLiteral("PAMKA/ESKD_A3h1.idw")));
     ASSERT_EQ(copy->titleBlockDefinitions.size(), 1u);
@@ -568,12 +604,14 @@ TEST(SplitRamka, OneCopyPerDefinitionFoundAndFailureWithoutAny)
     clsVelto v2;
     v2.SplitRAMKA();
     ASSERT_EQ(w.messages.messages().size(), 1u);
-    EXPECT_TRUE(w.messages.last().text.startsWith(QStringLiteral("SplitPAMKA: "))) << w.messages.last().text.toStdString();
+    EXPECT_TRUE(w.messages.last().text.startsWith(QStringLiteral("SplitPAMKA: ")))
+        << w.messages.last().text.toStdString();
 
     QFile::remove(w.path(QStringLiteral("PAMKA.idw")));
     w.messages.clear();
     v2.SplitRAMKA();
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("Не найден файл: ") + w.path(QStringLiteral("PAMKA.idw")));
+    EXPECT_EQ(w.messages.last().text,
+              QStringLiteral("Не найден файл: ") + w.path(QStringLiteral("PAMKA.idw")));
 }
 
 TEST(TitleBlockLogo, FillsTheOrganisationBoxOfFirstSheetsOnly)
@@ -584,7 +622,8 @@ TEST(TitleBlockLogo, FillsTheOrganisationBoxOfFirstSheetsOnly)
     const QString file = w.path(QStringLiteral("logo.png"));
     ASSERT_TRUE(logo.save(file));
     clsVelto v;
-    auto first = velto::CloneDefinition(*master().TitleBlockDefinition(QStringLiteral("ESKD_A3h1")));
+    auto first =
+        velto::CloneDefinition(*master().TitleBlockDefinition(QStringLiteral("ESKD_A3h1")));
     FramesTestAccess::logo(v, first, file);
     FramesTestAccess::logo(v, first, file); // a second logo replaces the first
     ASSERT_EQ(first->sketch.pictures.size(), 1u);
@@ -658,11 +697,16 @@ TEST(Sortament, SecondMateLineUnderlinedOnlyForTwoStandards)
     r.aMate2(QStringLiteral("ГОСТ 2590-2006"));
     r.aMate3(QStringLiteral("Сталь 45 ГОСТ 1050-2013"));
     v.FormatSortament(r);
-    const auto mate2 = doc->TitleBlockDefinition(QStringLiteral("ESKD_A3h1"))->promptedTextBoxes()[32];
-    EXPECT_EQ(mate2->formattedText, QStringLiteral("<StyleOverride Underline='True'><Prompt>MATE2</Prompt></StyleOverride>"));
+    const auto mate2 =
+        doc->TitleBlockDefinition(QStringLiteral("ESKD_A3h1"))->promptedTextBoxes()[32];
+    EXPECT_EQ(
+        mate2->formattedText,
+        QStringLiteral("<StyleOverride Underline='True'><Prompt>MATE2</Prompt></StyleOverride>"));
     r.aMate3(QStringLiteral("Сталь 45"));
     v.FormatSortament(r);
-    EXPECT_EQ(mate2->formattedText, QStringLiteral("<StyleOverride Underline='False'><Prompt>MATE2</Prompt></StyleOverride>"));
+    EXPECT_EQ(
+        mate2->formattedText,
+        QStringLiteral("<StyleOverride Underline='False'><Prompt>MATE2</Prompt></StyleOverride>"));
 }
 
 TEST(TitleBlockInsert, FailureHalfWayPutsTheDrawingBackAndIsReported)
@@ -680,9 +724,11 @@ TEST(TitleBlockInsert, FailureHalfWayPutsTheDrawingBackAndIsReported)
     clsVelto v;
     auto record = std::make_shared<clsAttDoc>();
     wid::StatusPanel panel;
-    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_B9h1"), 2, true, QString(), &panel);
+    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_B9h1"), 2,
+                       true, QString(), &panel);
     ASSERT_EQ(w.messages.messages().size(), 1u);
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("TitleBlockIsInsert: Неизвестный формат рамки ESKD_B9h1"));
+    EXPECT_EQ(w.messages.last().text,
+              QStringLiteral("TitleBlockIsInsert: Неизвестный формат рамки ESKD_B9h1"));
     ASSERT_EQ(doc->sheets.size(), 2u);
     EXPECT_EQ(doc->sheets[0]->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
     EXPECT_EQ(doc->sheets[1]->titleBlock->definitionName, QStringLiteral("ESKD_A4v2"));

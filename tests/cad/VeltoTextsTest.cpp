@@ -14,7 +14,8 @@ TEST(TextFindReplace, CountsReplacesAndNeverMatchesInsideTheInsertedText)
 {
     QString t = QStringLiteral("ааа");
     long found = 0, replaced = 0;
-    EXPECT_TRUE(velto::TextFindReplace(t, true, QStringLiteral("а"), QStringLiteral("аа"), found, replaced));
+    EXPECT_TRUE(velto::TextFindReplace(t, true, QStringLiteral("а"), QStringLiteral("аа"), found,
+                                       replaced));
     EXPECT_EQ(t, QStringLiteral("аааааа"));
     EXPECT_EQ(found, 3);
     EXPECT_EQ(replaced, 3);
@@ -28,17 +29,20 @@ TEST(TextFindReplace, CountsReplacesAndNeverMatchesInsideTheInsertedText)
 
     t = QStringLiteral("Поз. ПОЗ. поз.");
     found = replaced = 0;
-    EXPECT_FALSE(velto::TextFindReplace(t, false, QStringLiteral("поз."), QString(), found, replaced, velto::TextCompare));
+    EXPECT_FALSE(velto::TextFindReplace(t, false, QStringLiteral("поз."), QString(), found,
+                                        replaced, velto::TextCompare));
     EXPECT_EQ(found, 3);
     EXPECT_EQ(replaced, 0);
     found = 0;
-    velto::TextFindReplace(t, true, QStringLiteral("поз."), QStringLiteral("п."), found, replaced, velto::BinaryCompare);
+    velto::TextFindReplace(t, true, QStringLiteral("поз."), QStringLiteral("п."), found, replaced,
+                           velto::BinaryCompare);
     EXPECT_EQ(t, QStringLiteral("Поз. ПОЗ. п."));
 
     // Pattern mode counts a whole-text match once and replaces nothing.
     t = QStringLiteral("Вид А");
     found = replaced = 0;
-    EXPECT_FALSE(velto::TextFindReplace(t, true, QStringLiteral("Вид *"), QStringLiteral("x"), found, replaced, 0, 0, true));
+    EXPECT_FALSE(velto::TextFindReplace(t, true, QStringLiteral("Вид *"), QStringLiteral("x"),
+                                        found, replaced, 0, 0, true));
     EXPECT_EQ(found, 1);
     EXPECT_EQ(t, QStringLiteral("Вид А"));
 
@@ -61,7 +65,8 @@ namespace {
 std::vector<ItemRenumber> items(const std::vector<std::pair<QString, QString>>& oldNew)
 {
     std::vector<ItemRenumber> out;
-    for (const auto& [o, n] : oldNew) out.push_back({o, n, false});
+    for (const auto& [o, n] : oldNew)
+        out.push_back({o, n, false});
     return out;
 }
 } // namespace
@@ -79,16 +84,16 @@ TEST(ItemsReplace, ReferencesRenumbered)
         {"поз. 3-5", "поз. 4—6", true},
         {"поз. 3–5 и Поз.7,8", "поз. 4—6 и Поз.8, 9", true},
         {"Поз. 5...3", "Поз. 4—6", true},
-        {"поз. 3 - 5", "поз. 4 - 5", true},              // a dash between blanks is no range
+        {"поз. 3 - 5", "поз. 4 - 5", true}, // a dash between blanks is no range
         {"поз. 3, 7", "поз. 4, 8", true},
-        {"поз. 1, 2", "поз. ?", true},                   // no component had these numbers
-        {"поз. 9", "поз. ?  [X] ", true},                // the component lost its number
+        {"поз. 1, 2", "поз. ?", true},    // no component had these numbers
+        {"поз. 9", "поз. ?  [X] ", true}, // the component lost its number
         {"поз. 3 (см. ниже)", "поз. 4 (см. ниже)", true},
         {"поз. 3, см. лист 2", "поз. 4, см. лист 2", true}, // the comma before the tail stays
         {"поз. 3 поз. 4", "поз. 4 поз. 5", true},
         {"поз. А3", "поз. А3", false},
         {"Без ссылок", "Без ссылок", false},
-        {"поз. 1-99999", "поз. 1-99999", false},        // oversized: left as it is
+        {"поз. 1-99999", "поз. 1-99999", false}, // oversized: left as it is
     };
     for (const Case& k : cases) {
         QString t = k.in, repl;

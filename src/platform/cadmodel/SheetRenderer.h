@@ -16,7 +16,7 @@
 namespace cadm {
 
 struct RenderOptions {
-    double dotsPerMm = 6;                           // image resolution
+    double dotsPerMm = 6;                            // image resolution
     QString fontFamily = QStringLiteral("ISOCPEUR"); // the drawing font, registered by the caller
 };
 
@@ -24,8 +24,8 @@ struct RenderOptions {
 // string of the same position among the definition's prompted boxes (empty when the list is
 // shorter), for the drawing-property boxes "Number of sheets" / "Sheet number" the count and the
 // sheet's number, for any other box its own text.
-QString TitleBlockResultText(const Document& drawing, int sheetIndex, const SketchDefinition& definition,
-                             const TextBox& box);
+QString TitleBlockResultText(const Document& drawing, int sheetIndex,
+                             const SketchDefinition& definition, const TextBox& box);
 
 // The text shown on paper: CR LF, LF and <Br/> become line breaks, other tags are dropped.
 QStringList ShownTextLines(const QString& text);
@@ -42,7 +42,7 @@ QImage RenderSheetImage(const Document& drawing, int sheetIndex, const RenderOpt
 // true sizes. Throws rt::Error naming the file when it cannot be written.
 void WriteSheetPng(const Document& drawing, int sheetIndex, const QString& path,
                    const RenderOptions& options = {});
-void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexes, const QString& path,
-                    const RenderOptions& options = {});
+void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexes,
+                    const QString& path, const RenderOptions& options = {});
 
 } // namespace cadm

@@ -29,7 +29,8 @@ int inkIn(const QImage& img, const QRect& r)
 {
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) n += qGray(img.pixel(x, y)) < 160;
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(img.pixel(x, y)) < 160;
     return n;
 }
 
@@ -69,20 +70,22 @@ TEST(SheetRenderer, LinesTextsPicturesAndSymbolsWhereTheSheetSaysAtTrueScale)
     o.dotsPerMm = 10; // 100 pixels a centimetre
     const QImage img = cadm::RenderSheetImage(*d, 0, o);
     ASSERT_EQ(img.size(), QSize(1000, 500));
-    EXPECT_GT(inkIn(img, QRect(100, 398, 800, 4)), 3000);   // the line at y = 1 cm
-    EXPECT_EQ(inkIn(img, QRect(100, 300, 380, 80)), 0);     // nothing between line and text
-    EXPECT_GT(inkIn(img, QRect(200, 100, 200, 60)), 200);   // the text right below its anchor
-    EXPECT_EQ(inkIn(img, QRect(0, 0, 190, 380)), 0);         // nothing left of the text
+    EXPECT_GT(inkIn(img, QRect(100, 398, 800, 4)), 3000); // the line at y = 1 cm
+    EXPECT_EQ(inkIn(img, QRect(100, 300, 380, 80)), 0);   // nothing between line and text
+    EXPECT_GT(inkIn(img, QRect(200, 100, 200, 60)), 200); // the text right below its anchor
+    EXPECT_EQ(inkIn(img, QRect(0, 0, 190, 380)), 0);      // nothing left of the text
     const QRgb c = img.pixel(750, 250);
     EXPECT_GT(qRed(c), 200);
     EXPECT_LT(qGreen(c), 60);
-    EXPECT_GT(inkIn(img, QRect(497, 110, 6, 180)), 600);    // the symbol's line at x = 5 cm
+    EXPECT_GT(inkIn(img, QRect(497, 110, 6, 180)), 600); // the symbol's line at x = 5 cm
 }
 
 TEST(SheetRenderer, RotatedAndFittedTextsAndShownLines)
 {
-    EXPECT_EQ(cadm::ShownTextLines(QStringLiteral("Утвержден\r\nАБВГ")), (QStringList{"Утвержден", "АБВГ"}));
-    EXPECT_EQ(cadm::ShownTextLines(QStringLiteral("<StyleOverride Underline='True'>А<Br/>Б</StyleOverride>")),
+    EXPECT_EQ(cadm::ShownTextLines(QStringLiteral("Утвержден\r\nАБВГ")),
+              (QStringList{"Утвержден", "АБВГ"}));
+    EXPECT_EQ(cadm::ShownTextLines(
+                  QStringLiteral("<StyleOverride Underline='True'>А<Br/>Б</StyleOverride>")),
               (QStringList{"А", "Б"}));
 
     auto d = smallDrawing();

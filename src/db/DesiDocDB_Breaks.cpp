@@ -1,0 +1,119 @@
+// Stored line breaks: the stored form of a multi-line text, reading a stored text with its
+// breaks, and the mask cache.
+#include "db/clsDesiDocDB.h"
+
+#include "platform/runtime/Error.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString trimBlanks(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ') ++b;
+    while (e > b && s[e - 1] == u' ') --e;
+    return s.mid(b, e - b);
+}
+
+QString leftTrimBlanks(const QString& s) {
+    qsizetype b = 0;
+    while (b < s.size() && s[b] == u' ') ++b;
+    return s.mid(b);
+}
+
+// A break position: a whole number of at least 1, else the operation fails.
+int breakPosition(const QString& item) {
+    bool ok = false;
+    const int p = item.trimmed().toInt(&ok);
+    if (!ok || p < 1) throw rt::Error(QStringLiteral("Недопустимая позиция переноса \"%1\"").arg(item), 5);
+    return p;
+}
+
+// Left and Mid of the classic runtime, 1-based, forgiving at the ends.
+QString cut(const QString& text, int p) {
+    return trimBlanks(text.left(p - 1)) + kCrLf + trimBlanks(text.mid(p - 1));
+}
+
+} // namespace
+
+void clsDesiDocDB::CrLfToBreaks(const QString& text, QString& oneLine, QString& breaks) {
+    oneLine.clear();
+    breaks.clear();
+    if (text.isEmpty()) return;
+    QStringList positions;
+    for (qsizetype at = text.indexOf(kCrLf); at >= 0; at = text.indexOf(kCrLf, at + 1))
+        positions << QString::number(at + 1);
+    oneLine = text;
+    oneLine.replace(kCrLf, QStringLiteral(" "));
+    breaks = positions.join(u',');
+}
+
+QString clsDesiDocDB::BreaksToCrLf(const QString& text, const QString& breaks) {
+    if (text.isEmpty() || breaks.isEmpty()) return text;
+    QString out = text;
+    for (const QString& item : breaks.split(u',')) {
+        const int p = breakPosition(item);
+        out = out.left(p - 1) + kCrLf + leftTrimBlanks(out.mid(p - 1));
+    }
+    return out;
+}
+
+QString clsDesiDocDB::TextFromDBWidthCrLf(const QString& tbl, const QString& fld1, const QString& fld2,
+                                          const QString& txt, int32_t& rid) {
+    QString result = txt;
+    ConnBracket bracket(*this);
+    if (!bracket) return result;
+    try {
+        dbc::Recordset rs = connection().query(
+            QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5")
+                .arg(Col(fld1 + QStringLiteral("_ID")), Col(fld1), Col(fld2), Tbl(tbl), Eq(fld1, 1)),
+            {txt});
+        if (rs.eof()) return result;
+        const dbc::Value id = rs.field(0);
+        QString text = dbc::valueText(rs.field(1));
+        const QString list = dbc::valueText(rs.field(2));
+        rs.close();
+        if (!id.isNull()) rid = int32_t(id.toLongLong());
+        result = text;
+        if (!list.isEmpty()) {
+            // At most two breaks are put back, each trimming the blanks around it.
+            const QStringList items = list.split(u',');
+            text = cut(text, breakPosition(items[0]));
+            const qsizetype comma = list.indexOf(u',');
+            if (comma >= 0 && comma < list.size() - 1) {
+                const int p2 = breakPosition(items[1]);
+                if (p2 > text.size()) text += kCrLf;
+                else text = cut(text, p2);
+            }
+            result = text;
+        }
+    } catch (const rt::Error& e) {
+        bracket.end();
+        ReportWarning(QStringLiteral("TextFromDBWidthCrLf: ") + e.description());
+    }
+    return result;
+}
+
+void clsDesiDocDB::MaskArray() {
+    ConnBracket bracket(*this);
+    if (!bracket) return;
+    try {
+        dbc::Recordset rs = connection().query(QStringLiteral(
+            "SELECT MASK, SP, SP_PRMA, SP_PRMB, PE, VP FROM MASKS "
+            "WHERE MASK IS NOT NULL AND MASK <> '' ORDER BY MASK COLLATE JETCI"));
+        qsizetype r = 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            if (m_masks.size() < r + 1) m_masks.resize(r + 1, QStringList(6));
+            m_masks[r] = QStringList{FieldToStr(rs, QStringLiteral("SP")), FieldToStr(rs, QStringLiteral("SP_PRMA")),
+                                     FieldToStr(rs, QStringLiteral("SP_PRMB")), FieldToStr(rs, QStringLiteral("PE")),
+                                     FieldToStr(rs, QStringLiteral("VP")), FieldToStr(rs, QStringLiteral("MASK"))};
+            ++r;
+        }
+        // One row longer than the masks, the last one empty.
+        m_masks.resize(r + 1, QStringList(6));
+        m_masks[r] = QStringList(6);
+    } catch (const rt::Error& e) {
+        bracket.end();
+        ReportWarning(QStringLiteral("MaskArray: ") + e.description());
+    }
+}

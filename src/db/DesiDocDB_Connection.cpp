@@ -1,0 +1,117 @@
+// The database object itself: finding the database file, the nested connection, the caches.
+#include "db/clsDesiDocDB.h"
+
+#include "core/clsFunc.h"
+#include "platform/runtime/Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+clsDesiDocDB::clsDesiDocDB() = default;
+clsDesiDocDB::~clsDesiDocDB() = default;
+
+QString clsDesiDocDB::FREQUENT_MATES() const {
+    return QStringLiteral("---Часто используемые материалы...");
+}
+
+QString clsDesiDocDB::INFREQUENT_MATES() const {
+    return QStringLiteral("---Редко используемые материалы...");
+}
+
+void clsDesiDocDB::ThisAppPath(const QString& newAppPath) {
+    m_appPath = newAppPath;
+    m_masks = TextTable(2001, QStringList(6));
+    MaskArray();
+    RegistretedOboz();
+    m_func = std::make_shared<clsFunc>();
+    m_naims = TextTable(10001, QStringList(3));
+    ExtractFromNAIMS();
+    m_documWords = ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), QString());
+}
+
+namespace {
+
+// The entry of a folder whose name is "DATA" in any letter case, or the empty text.
+QString probeDataFolder(const QString& folder) {
+    const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    QString hit;
+    for (const QString& e : entries) {
+        if (e.compare(QLatin1String("DATA"), Qt::CaseInsensitive) == 0) {
+            if (e == QLatin1String("DATA")) return e;
+            if (hit.isEmpty()) hit = e;
+        }
+    }
+    return hit;
+}
+
+bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
+
+} // namespace
+
+bool clsDesiDocDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& naimDB, QString& sDataSourse) {
+    static const QString baza = QStringLiteral("BAZA.db");
+    static const QString database = QStringLiteral("DATABASE.db");
+    naimDB.clear();
+    const QString programFolder = sAppPath + u'/';
+    m_ptDB = programFolder;
+
+    // A "DATA" folder one to four levels up, nearest first; the program folder itself is not
+    // probed, and the found path keeps its parent steps.
+    bool dataFound = false;
+    for (int level = 0; level < 4; ++level) {
+        m_ptDB += QStringLiteral("../");
+        m_dirDB = probeDataFolder(m_ptDB);
+        if (!m_dirDB.isEmpty()) {
+            m_ptDB += m_dirDB + u'/';
+            dataFound = true;
+            break;
+        }
+    }
+
+    if (isFile(programFolder + baza) || isFile(programFolder + database)) {
+        m_flDB = isFile(programFolder + baza) ? baza : database;
+        m_ptDB = programFolder;
+    } else if (dataFound) {
+        // In the "DATA" folder the order is the reverse of the program folder's.
+        if (isFile(m_ptDB + database)) m_flDB = database;
+        else if (isFile(m_ptDB + baza)) m_flDB = baza;
+        else return false;
+    } else {
+        return false;
+    }
+
+    sDataSourse = m_ptDB + m_flDB;
+    if (!isFile(sDataSourse)) return false;
+    try {
+        // SQLite files carry no password: the installation's password setting is not used here.
+        m_conn = std::make_unique<dbc::Connection>(sDataSourse);
+    } catch (const rt::Error&) {
+        m_conn.reset();
+        return false;
+    }
+    naimDB = m_flDB;
+    return true;
+}
+
+bool clsDesiDocDB::ConnIsExist(bool& bConn, QString& sNaimDB, QString& sFullFileNameDB) {
+    bConn = false;
+    if (m_conn) return true;
+    bConn = ADODB_ConnectedODBC(m_appPath, sNaimDB, sFullFileNameDB);
+    return bConn;
+}
+
+bool clsDesiDocDB::ConnIsExist(bool& bConn) {
+    QString name, full;
+    return ConnIsExist(bConn, name, full);
+}
+
+bool clsDesiDocDB::ConnEnd(bool& bConn) {
+    if (bConn) m_conn.reset();
+    bConn = false;
+    return false;
+}
+
+dbc::Connection& clsDesiDocDB::connection() {
+    if (!m_conn) throw rt::Error(QStringLiteral("Нет соединения с базой данных"));
+    return *m_conn;
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "platform/dbconn/Connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+#include <memory>
+
+class clsFunc;
+
+// A text table of the database object: one QStringList a row, fields by index.
+using TextTable = QVector<QStringList>;
+
+// The one object through which the program reaches its design-documents database.
+// Every operation brackets its work with ConnIsExist / ConnEnd: only the outermost pair of a
+// call chain opens and closes the connection, so a caller can run a batch on one connection by
+// bracketing it itself (ConnBracket does this for code in C++ scope).
+//
+// The members are spread over several source files by family (connection and caches,
+// generic records, registry, catalogue reads, document kinds, stored line breaks, users, ...);
+// a family adds its own file and the members it declares here.
+class clsDesiDocDB {
+public:
+    clsDesiDocDB();
+    ~clsDesiDocDB();
+    clsDesiDocDB(const clsDesiDocDB&) = delete;
+    clsDesiDocDB& operator=(const clsDesiDocDB&) = delete;
+
+    // ---- Object, file location and nested connections -------------------------------------
+    // The calling pattern of every operation and of callers that batch operations: opens (or
+    // joins) the connection, ends it on every way out.
+    class ConnBracket {
+    public:
+        explicit ConnBracket(clsDesiDocDB& db) : m_db(db) { m_ok = db.ConnIsExist(m_bConn); }
+        ~ConnBracket() { m_db.ConnEnd(m_bConn); }
+        ConnBracket(const ConnBracket&) = delete;
+        ConnBracket& operator=(const ConnBracket&) = delete;
+        explicit operator bool() const { return m_ok; }
+        void end() { m_db.ConnEnd(m_bConn); }
+
+    private:
+        clsDesiDocDB& m_db;
+        bool m_bConn = false;
+        bool m_ok = false;
+    };
+
+    QString FREQUENT_MATES() const;
+    QString INFREQUENT_MATES() const;
+    void ThisAppPath(const QString& newAppPath);
+    void Class_Initialize() {}
+    void Class_Terminate() {}
+    bool ADODB_ConnectedODBC(const QString& sAppPath, QString& naimDB, QString& sDataSourse);
+    bool ConnIsExist(bool& bConn, QString& sNaimDB, QString& sFullFileNameDB);
+    bool ConnIsExist(bool& bConn);
+    bool ConnEnd(bool& bConn);
+
+    QString ptDB() const { return m_ptDB; }
+    void setPtDB(const QString& v) { m_ptDB = v; }
+    QString flDB() const { return m_flDB; }
+    void setFlDB(const QString& v) { m_flDB = v; }
+    QString dirDB() const { return m_dirDB; }
+    void setDirDB(const QString& v) { m_dirDB = v; }
+    bool isConnected() const { return m_conn != nullptr; }
+    // The open connection of the current bracket; throws rt::Error when there is none.
+    dbc::Connection& connection();
+
+    // ---- Generic record operations ---------------------------------------------------------
+    int32_t RecordsCount(const QString& tbl, const QString& fld1, const QString& vlu1,
+                         const QString& fld2, const QString& vlu2, const QString& fld3,
+                         const QString& vlu3, int32_t& rid);
+    int32_t RecordsCount(const QString& tbl, const QString& fld1, const QString& vlu1,
+                         const QString& fld2 = {}, const QString& vlu2 = {},
+                         const QString& fld3 = {}, const QString& vlu3 = {});
+    // The attribute record is read through its getters aProj, aOboz and aFileAI.
+    template <class AttDoc>
+    int32_t DocumIsExist(const AttDoc& attDoc, int32_t& rid) {
+        return DocumIsExist(attDoc.aProj(), attDoc.aOboz(), attDoc.aFileAI(), rid);
+    }
+    int32_t DocumIsExist(const QString& sProj, const QString& sOboz, const QString& sFileAI,
+                         int32_t& rid);
+    int32_t RecordIsDelete(const QString& tbl, const QString& fld, int32_t rid);
+    int32_t RecordDeleteByVal(const QString& tbl, const QString& fld, const QString& sVal);
+    int32_t RecordIsExist(const QString& sTbl, const QString& sFld, const QString& sVlu);
+    bool TableIsExist(const QString& tblName);
+    bool FieldIsExist(const QString& tbl, const QString& fld) const;
+    int32_t IDFromDB(const QString& tbl, const QString& fldID, const QString& fld, const QString& txt);
+
+    // ---- Designation registry --------------------------------------------------------------
+    int32_t ObozIsRegistered(const QString& sBase) const;
+    void ExtractObozNaim(TextTable& arrList, const QString& sSect);
+    void ExtractObozNaimFromDocus(TextTable& arrList, const QString& sSect);
+
+    // ---- Catalogue reads ------------------------------------------------------------------
+    QStringList ExtractFromField(const QString& tbl, const QString& fld, const QString& sFieldOrderBy);
+    QStringList ExtractFrequent(const QString& tbl, const QString& fld, bool bFrequent,
+                                const QString& sPartMate);
+    void ExtractFromNAIMS();
+    QString MateAIByObozMate(const QString& sMate, QString& sPartDens);
+    QStringList MateObozByMateAI(const QString& sMateAI);
+
+    // ---- Document kinds --------------------------------------------------------------------
+    // DocTypeFromDB gives either the kinds table (12 fields a row) or the kinds list.
+    struct DocTypes {
+        bool isTable = false;
+        TextTable table;
+        QStringList list;
+    };
+    static void SortTDocByWeight(TextTable& arrTDoc, int32_t l, int32_t h);
+    int32_t DocTypeShift(const QString& sID, const QString& sNumb, TextTable& arrTDocDB);
+    DocTypes DocTypeFromDB(const QString& fld, bool bForCAD, bool bForSpec, bool bForWordESKD,
+                           bool bforWordSPDS);
+    QString DocumCodeByDocumType(const QString& sTdoc, const QString& sCdoc);
+    QString DocumTypeByDocumCode(const QString& sCdoc);
+
+    // ---- Stored line breaks (the reading side; learning and masks live beside it) -----------
+    QString TextFromDBWidthCrLf(const QString& tbl, const QString& fld1, const QString& fld2,
+                                const QString& txt, int32_t& rid);
+
+    // ---- Users and administrators ----------------------------------------------------------
+    QStringList AdminsFromDB(const QString& sAdminField);
+    QStringList AdminsToDB(const QStringList& arrAdmins, const QString& sAdminField,
+                           const QString& sCmpu, const QString& sUser);
+    // Whether a login is an administrator by a list from AdminsFromDB: a list that holds no
+    // login at all (one empty entry) makes everyone one; a failed read (no entry) makes no one.
+    static bool IsAdministrator(const QStringList& admins, const QString& login);
+
+    // ---- Caches, read by the item-name parsing and the mask applying ------------------------
+    const TextTable& registryCache() const { return m_registry; }
+    const TextTable& naimsCache() const { return m_naims; }
+    const TextTable& maskCache() const { return m_masks; }
+    const QStringList& documWords() const { return m_documWords; }
+
+    // Multi-line text to its stored form (one-line text, break list) and back.
+    static void CrLfToBreaks(const QString& text, QString& oneLine, QString& breaks);
+    static QString BreaksToCrLf(const QString& text, const QString& breaks);
+
+    // The local time of a write, as stored in the audit column NOW (ISO 8601).
+    static QString NowText();
+
+private:
+    friend class DesiDocDBTestAccess; // tests reach the private helpers through it
+
+    // Table and column names from the fixed vocabulary, quoted; anything else throws rt::Error.
+    static QString Tbl(const QString& name);
+    static QString Col(const QString& name);
+
+    // The failure reports: warning box (exclamation, application title), plain box (no icon,
+    // application title) and the program message box (exclamation, program title).
+    static void ReportWarning(const QString& text);
+    static void ReportPlain(const QString& text);
+    static void ReportProgram(const QString& text);
+
+    // Read-modify-write helpers; each runs in one immediate transaction.
+    // The id of a new row: the greatest value of idFld plus one (0 in an empty table).
+    int32_t MaxCounterValue(const QString& tbl, const QString& fld);
+    int32_t InsertWithNextId(const QString& tbl, const QString& idFld, const QStringList& cols,
+                             const dbc::Params& vals);
+    // Updates the rows that match; only when none changed, inserts one. Result: rows updated,
+    // or 1 for the insert.
+    int32_t UpdateElseInsert(const QString& tbl, const QStringList& setCols, const dbc::Params& setVals,
+                             const QStringList& whereCols, const dbc::Params& whereVals,
+                             const QStringList& insertCols, const dbc::Params& insertVals);
+    // "col = ?n COLLATE JETCI" for a text comparison of the Jet dialect.
+    static QString Eq(const QString& col, int param);
+
+    static QString SqlQuote(const QString& text);
+    static QString FieldToStr(const dbc::Recordset& rs, const QString& field);
+
+    void RegistretedOboz();
+    void MaskArray();
+
+    std::unique_ptr<dbc::Connection> m_conn;
+    QString m_ptDB;
+    QString m_flDB;
+    QString m_dirDB;
+    QString m_appPath;
+    TextTable m_masks;      // MASKS: lists SP, SP_PRMA, SP_PRMB, PE, VP, then MASK
+    TextTable m_registry;   // REGISTRY: INDE, designation, NAIM, DESI, DATA, REG_ID
+    bool m_registryAvailable = false; // REGISTRY existed and had rows when the cache was loaded
+    TextTable m_naims;      // NAIMS: NAIM, NAIMS, SECT_VP
+    QStringList m_documWords;
+    std::shared_ptr<clsFunc> m_func;
+    TextTable m_users;      // LOGIN, LAST_NAME, GROUP_NAME
+};

@@ -1,0 +1,326 @@
+#include "platform/dbconn/Connection.h"
+
+#include "platform/dbconn/JetDialect.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Numbers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace dbc {
+
+// ---- Recordset ------------------------------------------------------------------------------
+
+Recordset::Recordset(Connection* connection, sqlite3_stmt* statement, bool cached)
+    : m_connection(connection), m_statement(statement), m_cached(cached), m_eof(false) {
+    moveNext();
+}
+
+Recordset::Recordset(Recordset&& o) noexcept
+    : m_connection(o.m_connection), m_statement(o.m_statement), m_cached(o.m_cached),
+      m_eof(o.m_eof), m_names(std::move(o.m_names)) {
+    o.m_statement = nullptr;
+    o.m_eof = true;
+}
+
+Recordset& Recordset::operator=(Recordset&& o) noexcept {
+    if (this != &o) {
+        close();
+        m_connection = o.m_connection;
+        m_statement = o.m_statement;
+        m_cached = o.m_cached;
+        m_eof = o.m_eof;
+        m_names = std::move(o.m_names);
+        o.m_statement = nullptr;
+        o.m_eof = true;
+    }
+    return *this;
+}
+
+Recordset::~Recordset() { close(); }
+
+void Recordset::close() {
+    if (m_statement) {
+        m_connection->release(m_statement, m_cached);
+        m_statement = nullptr;
+    }
+    m_eof = true;
+}
+
+void Recordset::moveNext() {
+    if (!m_statement) {
+        m_eof = true;
+        return;
+    }
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW) return;
+    m_eof = true;
+    if (rc != SQLITE_DONE) {
+        QString msg = QString::fromUtf8(sqlite3_errmsg(m_connection->handle()));
+        close();
+        throw rt::Error(msg, rc);
+    }
+}
+
+int Recordset::fieldCount() const { return m_statement ? sqlite3_column_count(m_statement) : 0; }
+
+QString Recordset::fieldName(int index) const {
+    return m_statement ? QString::fromUtf8(sqlite3_column_name(m_statement, index)) : QString();
+}
+
+int Recordset::indexOf(const QString& name) const {
+    if (m_names.isEmpty()) {
+        for (int i = 0; i < fieldCount(); ++i) m_names.insert(fieldName(i).toUpper(), i);
+    }
+    const auto it = m_names.constFind(name.toUpper());
+    if (it == m_names.constEnd())
+        throw rt::Error(QStringLiteral("Элемент не найден в коллекции: %1").arg(name));
+    return it.value();
+}
+
+Value Recordset::field(int index) const {
+    if (m_eof || !m_statement)
+        throw rt::Error(QStringLiteral("Текущая запись отсутствует или удалена"));
+    switch (sqlite3_column_type(m_statement, index)) {
+    case SQLITE_INTEGER: return Value(qlonglong(sqlite3_column_int64(m_statement, index)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(m_statement, index));
+    case SQLITE_NULL: return Value();
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, index));
+        return Value(QByteArray(data, sqlite3_column_bytes(m_statement, index)));
+    }
+    default: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+        return Value(QString::fromUtf8(t, sqlite3_column_bytes(m_statement, index)));
+    }
+    }
+}
+
+Value Recordset::field(const QString& name) const { return field(indexOf(name)); }
+
+QString Recordset::text(const QString& name) const { return valueText(field(name)); }
+
+QString valueText(const Value& v) {
+    if (v.isNull() || !v.isValid()) return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double: return rt::CStr(v.toDouble());
+    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    default: return v.toString();
+    }
+}
+
+// ---- Connection -----------------------------------------------------------------------------
+
+Connection::Connection(const QString& path, int busyTimeoutMs) : m_path(path) {
+    if (!QFileInfo(path).isFile())
+        throw rt::Error(QStringLiteral("Не удается найти файл \"%1\"").arg(path));
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw rt::Error(QStringLiteral("Не удается открыть файл \"%1\": %2").arg(path, msg), rc);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    registerJetDialect(m_db);
+    try {
+        // Reading the schema proves the file is a database; a file of random bytes fails here.
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(u"wal", Qt::CaseInsensitive) != 0) {
+            // A read-only file or a busy peer keeps its journal mode; that is not a failure.
+            char* err = nullptr;
+            sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
+            sqlite3_free(err);
+        }
+    } catch (...) {
+        for (auto* s : std::as_const(m_cache)) sqlite3_finalize(s);
+        m_cache.clear();
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+Connection::~Connection() {
+    for (auto* s : std::as_const(m_cache)) sqlite3_finalize(s);
+    m_cache.clear();
+    if (m_db) sqlite3_close_v2(m_db);
+}
+
+void Connection::fail(int rc, const QString& sql) const {
+    QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (msg.isEmpty()) msg = QString::fromUtf8(sqlite3_errstr(rc));
+    Q_UNUSED(sql);
+    throw rt::Error(msg, rc);
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sql, bool& cached) {
+    // A statement is reused when idle; one still being read (a nested query with the same
+    // text) gets a fresh one that is finalized after use.
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end()) {
+        sqlite3_stmt* s = it.value();
+        m_cache.erase(it);
+        cached = true;
+        return s;
+    }
+    sqlite3_stmt* s = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK) fail(rc, sql);
+    cached = true;
+    return s;
+}
+
+void Connection::release(sqlite3_stmt* s, bool cached) {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    const QString sql = QString::fromUtf8(sqlite3_sql(s));
+    if (cached && !m_cache.contains(sql) && m_cache.size() < 200) {
+        m_cache.insert(sql, s);
+    } else {
+        sqlite3_finalize(s);
+    }
+}
+
+void Connection::bind(sqlite3_stmt* s, const Params& params) {
+    if (sqlite3_bind_parameter_count(s) != params.size()) {
+        const int expected = sqlite3_bind_parameter_count(s);
+        release(s, true);
+        throw rt::Error(QStringLiteral("Ожидалось параметров: %1, передано: %2").arg(expected).arg(params.size()));
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const Value& v = params[i];
+        int rc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(s, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::Long:
+                rc = sqlite3_bind_int64(s, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(s, i + 1, v.toDouble());
+                break;
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(s, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            release(s, true);
+            fail(rc);
+        }
+    }
+}
+
+int Connection::execute(const QString& sql, const Params& params) {
+    bool cached = false;
+    sqlite3_stmt* s = prepare(sql, cached);
+    bind(s, params);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) {
+        // Read the message before the reset clears it.
+        QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        release(s, cached);
+        throw rt::Error(msg, rc);
+    }
+    const int changed = sqlite3_changes(m_db);
+    release(s, cached);
+    return changed;
+}
+
+Recordset Connection::query(const QString& sql, const Params& params) {
+    bool cached = false;
+    sqlite3_stmt* s = prepare(sql, cached);
+    bind(s, params);
+    return Recordset(this, s, cached);
+}
+
+Value Connection::scalar(const QString& sql, const Params& params) {
+    Recordset rs = query(sql, params);
+    return rs.eof() ? Value() : rs.field(0);
+}
+
+QStringList Connection::tables() {
+    QStringList out;
+    Recordset rs = query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type IN ('table','view') ORDER BY name"));
+    for (; !rs.eof(); rs.moveNext()) out << rs.text(QStringLiteral("name"));
+    return out;
+}
+
+bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+QString Connection::identifier(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(name).hasMatch())
+        throw rt::Error(QStringLiteral("Недопустимое имя таблицы или поля: \"%1\"").arg(name));
+    return u'"' + name + u'"';
+}
+
+void createDatabase(const QString& path, const QStringList& sqlFiles) {
+    if (QFileInfo::exists(path))
+        throw rt::Error(QStringLiteral("Файл уже существует: \"%1\"").arg(path));
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        throw rt::Error(QStringLiteral("Не удается создать файл \"%1\"").arg(path), rc);
+    }
+    for (const QString& file : sqlFiles) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            sqlite3_close(db);
+            throw rt::Error(QStringLiteral("Не удается прочитать \"%1\"").arg(file));
+        }
+        const QByteArray sql = f.readAll();
+        char* err = nullptr;
+        rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            const QString msg = QStringLiteral("%1: %2").arg(file, QString::fromUtf8(err ? err : sqlite3_errstr(rc)));
+            sqlite3_free(err);
+            sqlite3_close(db);
+            throw rt::Error(msg, rc);
+        }
+    }
+    sqlite3_close(db);
+}
+
+// ---- Transaction ----------------------------------------------------------------------------
+
+Transaction::Transaction(Connection& c) : m_connection(c) {
+    if (!c.inTransaction()) {
+        c.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        m_owner = true;
+    }
+}
+
+Transaction::~Transaction() {
+    if (m_owner && !m_done && m_connection.inTransaction()) {
+        char* err = nullptr;
+        sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, &err);
+        sqlite3_free(err);
+    }
+}
+
+void Transaction::commit() {
+    if (m_owner && !m_done) m_connection.execute(QStringLiteral("COMMIT"));
+    m_done = true;
+}
+
+} // namespace dbc

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dbc {
+
+// A value as it goes into or comes out of a statement: an invalid QVariant is SQL NULL,
+// integers and Booleans are integers, doubles are reals, everything else is text.
+using Value = QVariant;
+using Params = QVector<Value>;
+
+class Connection;
+
+// Forward-only reader over the rows of one query, fields by name or position.
+// Reads are live: the statement steps on moveNext. The recordset must not outlive its connection.
+class Recordset {
+public:
+    Recordset() = default;
+    Recordset(Recordset&& other) noexcept;
+    Recordset& operator=(Recordset&& other) noexcept;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+    ~Recordset();
+
+    bool eof() const { return m_eof; }
+    void moveNext();                        // throws rt::Error on a database failure
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    Value field(int index) const;
+    Value field(const QString& name) const; // throws when the query has no such column
+    bool isNull(const QString& name) const { return field(name).isNull(); }
+    // The field as text: NULL gives the empty text, numbers their decimal text.
+    QString text(const QString& name) const;
+    void close();
+
+private:
+    friend class Connection;
+    Recordset(Connection* connection, sqlite3_stmt* statement, bool cached);
+    int indexOf(const QString& name) const;
+
+    Connection* m_connection = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_cached = false;
+    bool m_eof = true;
+    mutable QHash<QString, int> m_names;
+};
+
+// The text form of a field value: NULL is empty, integers as digits, reals as the runtime's
+// CStr (decimal comma, up to 15 significant digits), text as stored.
+QString valueText(const Value& value);
+
+// One open SQLite database file with the Jet dialect of the program's queries registered:
+// the collation JETCI and the functions LIKE, LEN, ISNULL, ISDATE, ISNUMERIC (see JetDialect.h).
+// WAL journal and a busy timeout, so that several engineers can share the file.
+class Connection {
+public:
+    // Opens an existing file (it is never created). Throws rt::Error when the file is missing or
+    // is not a database SQLite can read.
+    explicit Connection(const QString& path, int busyTimeoutMs = 15000);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    // Runs a statement that returns no rows; the result is the number of rows it changed.
+    int execute(const QString& sql, const Params& params = {});
+    // Runs a query; values only ever as bound parameters (?1, ?2, ... or ?).
+    Recordset query(const QString& sql, const Params& params = {});
+    // The first column of the first row, or NULL when there is no row.
+    Value scalar(const QString& sql, const Params& params = {});
+    // Names of every table of the database (the schema's table list).
+    QStringList tables();
+
+    bool inTransaction() const;
+    sqlite3* handle() const { return m_db; }
+
+    // Quotes a table or column name after checking that it is a plain identifier.
+    // Callers pass only names from their fixed vocabulary; this is the second fence.
+    static QString identifier(const QString& name);
+
+private:
+    friend class Recordset;
+    sqlite3_stmt* prepare(const QString& sql, bool& cached);
+    void bind(sqlite3_stmt* statement, const Params& params);
+    void release(sqlite3_stmt* statement, bool cached);
+    [[noreturn]] void fail(int rc, const QString& sql = {}) const;
+
+    QString m_path;
+    sqlite3* m_db = nullptr;
+    QHash<QString, sqlite3_stmt*> m_cache; // idle prepared statements by their SQL
+};
+
+// Creates a new database file (failing when one exists) and runs the SQL scripts on it in order,
+// e.g. data/schema.sql and data/seed.sql. Throws rt::Error with the script's name on failure.
+void createDatabase(const QString& path, const QStringList& sqlFiles);
+
+// BEGIN IMMEDIATE ... COMMIT around a read-modify-write, so that two writers never compute
+// the same next id or both insert after a failed update. Nested inside an open transaction it
+// joins the outer one. Rolls back when destroyed without commit().
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& m_connection;
+    bool m_owner = false;
+    bool m_done = false;
+};
+
+} // namespace dbc

@@ -1,0 +1,146 @@
+#include "DbFixture.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+void touchDb(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    dbc::createDatabase(path, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql")});
+}
+
+struct SearchCase {
+    const char* name;
+    const char* program;            // program folder under the temporary root
+    std::vector<const char*> files; // database files to create under the root
+    bool found;
+    const char* expectedFile;       // path of the file used, under the root (resolved)
+    const char* expectedPtDB;       // ptDB relative to the program folder, or "" to skip
+};
+
+TEST(DesiDocDBConnection, FileSearch) {
+    const SearchCase cases[] = {
+        {"program folder wins over DATA", "a/prog", {"a/prog/BAZA.db", "DATA/DATABASE.db"}, true, "a/prog/BAZA.db", "/"},
+        {"BAZA before DATABASE in the program folder", "prog", {"prog/BAZA.db", "prog/DATABASE.db"}, true, "prog/BAZA.db", "/"},
+        {"DATABASE only in the program folder", "prog", {"prog/DATABASE.db"}, true, "prog/DATABASE.db", "/"},
+        {"DATABASE before BAZA in DATA", "x/prog", {"x/DATA/BAZA.db", "x/DATA/DATABASE.db"}, true, "x/DATA/DATABASE.db", "/../DATA/"},
+        {"nearer DATA folder wins", "a/b/c/prog", {"a/b/DATA/BAZA.db", "a/DATA/BAZA.db"}, true, "a/b/DATA/BAZA.db", "/../../DATA/"},
+        {"DATA four levels up", "a/b/c/d/prog", {"a/DATA/BAZA.db"}, true, "a/DATA/BAZA.db", "/../../../../DATA/"},
+        {"DATA five levels up is too far", "a/b/c/d/e/prog", {"a/DATA/BAZA.db"}, false, "", ""},
+        {"a folder named Data is found", "x/prog", {"x/Data/BAZA.db"}, true, "x/Data/BAZA.db", "/../Data/"},
+        {"file names are exact", "prog", {"prog/baza.db"}, false, "", ""},
+        {"the nearest DATA folder is the one searched", "a/b/prog", {"a/b/DATA/other.db", "a/DATA/BAZA.db"}, false, "", ""},
+        // The letters DATA in the program's own path are no DATA folder.
+        {"no DATA folder, DATA in the path", "a/b/c/DATAX/prog", {"a/DATABASE.db"}, false, "", ""},
+    };
+    for (const SearchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        velto::ContextScope scope;
+        testing_support::ScriptedResponder responder;
+        QTemporaryDir root;
+        const QString program = root.filePath(QString::fromUtf8(c.program));
+        QDir().mkpath(program);
+        for (const char* f : c.files) touchDb(root.filePath(QString::fromUtf8(f)));
+        clsDesiDocDB db;
+        db.ThisAppPath(program);
+        QString name, full;
+        EXPECT_EQ(db.ADODB_ConnectedODBC(program, name, full), c.found);
+        EXPECT_TRUE(responder.messages().empty());
+        if (c.found) {
+            EXPECT_EQ(QFileInfo(full).canonicalFilePath(),
+                      QFileInfo(root.filePath(QString::fromUtf8(c.expectedFile))).canonicalFilePath());
+            EXPECT_EQ(name, QFileInfo(full).fileName());
+            EXPECT_EQ(db.flDB(), name);
+            EXPECT_EQ(db.ptDB(), program + QString::fromUtf8(c.expectedPtDB));
+            EXPECT_TRUE(db.isConnected());
+        } else {
+            EXPECT_TRUE(name.isEmpty());
+            EXPECT_FALSE(db.isConnected());
+        }
+    }
+}
+
+TEST(DesiDocDBConnection, NestedBracketsShareOneConnection) {
+    DbFixture f;
+    clsDesiDocDB& db = f.db();
+    EXPECT_FALSE(db.isConnected()) << "the start-up loads close their own connections";
+    bool outer = false;
+    QString name, full;
+    ASSERT_TRUE(db.ConnIsExist(outer, name, full));
+    EXPECT_TRUE(outer);
+    EXPECT_EQ(name, QStringLiteral("BAZA.db"));
+    EXPECT_EQ(QFileInfo(full).canonicalFilePath(), QFileInfo(f.dbPath).canonicalFilePath());
+    dbc::Connection* opened = &db.connection();
+
+    bool inner = true;
+    QString innerName = QStringLiteral("untouched"), innerFull = QStringLiteral("untouched");
+    EXPECT_TRUE(db.ConnIsExist(inner, innerName, innerFull));
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(innerName, QStringLiteral("untouched"));
+    EXPECT_EQ(innerFull, QStringLiteral("untouched"));
+    EXPECT_FALSE(db.ConnEnd(inner));
+    EXPECT_TRUE(db.TableIsExist(QStringLiteral("DOCUS"))); // an operation inside the bracket
+    EXPECT_EQ(&db.connection(), opened) << "no second connection inside the outer bracket";
+    EXPECT_TRUE(db.isConnected());
+
+    EXPECT_FALSE(db.ConnEnd(outer));
+    EXPECT_FALSE(outer);
+    EXPECT_FALSE(db.isConnected());
+    bool notMine = false;
+    db.ConnEnd(notMine);
+    EXPECT_FALSE(db.isConnected());
+}
+
+TEST(DesiDocDBConnection, MovedFileIsFoundByTheNextBracket) {
+    DbFixture f;
+    clsDesiDocDB& db = f.db();
+    ASSERT_TRUE(db.TableIsExist(QStringLiteral("REGISTRY")));
+    QDir().mkpath(f.dir.filePath(QStringLiteral("DATA")));
+    ASSERT_TRUE(QFile::rename(f.dbPath, f.dir.filePath(QStringLiteral("DATA/DATABASE.db"))));
+    EXPECT_TRUE(db.TableIsExist(QStringLiteral("registry")));
+    EXPECT_EQ(db.ptDB(), f.program + QStringLiteral("/../DATA/"));
+    EXPECT_EQ(db.flDB(), QStringLiteral("DATABASE.db"));
+}
+
+TEST(DesiDocDBConnection, MissingCorruptAndEmptyFiles) {
+    velto::ContextScope scope;
+    testing_support::ScriptedResponder responder;
+    QTemporaryDir root;
+    const QString program = root.filePath(QStringLiteral("prog"));
+    QDir().mkpath(program);
+
+    clsDesiDocDB missing;
+    missing.ThisAppPath(program);
+    EXPECT_EQ(missing.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("x")), -1);
+    EXPECT_EQ(missing.ObozIsRegistered(QStringLiteral("ВЛТО.301122.001")), -1);
+    EXPECT_TRUE(missing.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), {}).isEmpty());
+    EXPECT_TRUE(missing.AdminsFromDB(QStringLiteral("VELTO_ADMIN")).isEmpty());
+    EXPECT_TRUE(responder.messages().empty()) << "no connection: no message";
+
+    QFile corrupt(program + QStringLiteral("/BAZA.db"));
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write(QByteArray(4096, '\x5a'));
+    corrupt.close();
+    clsDesiDocDB bad;
+    bad.ThisAppPath(program);
+    bool bConn = false;
+    EXPECT_FALSE(bad.ConnIsExist(bConn));
+    EXPECT_FALSE(bad.TableIsExist(QStringLiteral("REGISTRY")));
+    EXPECT_TRUE(responder.messages().empty());
+
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    corrupt.close();
+    clsDesiDocDB empty;
+    empty.ThisAppPath(program); // loads report their failures, nothing crashes
+    responder.clear();
+    EXPECT_FALSE(empty.TableIsExist(QStringLiteral("REGISTRY")));
+    EXPECT_EQ(empty.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("x")), -1);
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_TRUE(responder.last().text.startsWith(QStringLiteral("RecordsCount: ")));
+    EXPECT_TRUE(responder.last().text.endsWith(QStringLiteral("MATESMATEx")));
+    EXPECT_EQ(responder.last().icon, wid::Icon::Exclamation);
+    EXPECT_FALSE(empty.isConnected());
+}
+
+} // namespace

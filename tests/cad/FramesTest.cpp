@@ -736,3 +736,40 @@ TEST(TitleBlockInsert, FailureHalfWayPutsTheDrawingBackAndIsReported)
     EXPECT_EQ(cadm::Application::Running()->windowUpdateLocks, 0);
     EXPECT_EQ(panel.text(), QString());
 }
+
+TEST(TitleBlockPrompts, ModelMadeFromABlankShowsTheBlankAsMaterial)
+{
+    FramesWorld w;
+    auto blank = CadWorld::part(50);
+    blank->setDesignProperty(cadm::kPartNumberPos, QStringLiteral("Лист 2 ГОСТ 19903-74"));
+    const QString blankFile = w.save(*blank, QStringLiteral("Заготовка.ipt"));
+    auto part = CadWorld::part(100);
+    part->componentDefinition->baseComponentFile = blankFile;
+    const QString partFile = w.save(*part, QStringLiteral("Деталь.ipt"));
+    auto d = framedDrawing({QStringLiteral("ESKD_A3h1")});
+    CadWorld::addView(*d, 0, QStringLiteral("ВИД1"), partFile);
+    d->sheets[0]->drawingViews[0]->scale = 0.4;
+    d->sheets[0]->titleBlock->promptStrings = QStringList(46, QString());
+    d->sheets[0]->titleBlock->promptStrings[32] = QStringLiteral("Сталь 45");
+    w.open(d);
+    clsVelto v;
+    clsAttDoc r;
+    QString sheet, name;
+    v.AttribsFromTitleBlock(r, sheet, name);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(r.aMate(), QStringLiteral("Загот. Лист 2 ГОСТ 19903-74"));
+    EXPECT_EQ(r.aMate2First(), QStringLiteral("Сталь 45"));
+    EXPECT_EQ(r.aScal(), QStringLiteral("1 : 2,5"));
+}
+
+TEST(ProgramFolder, FilePathOrMessage)
+{
+    FramesWorld w;
+    EXPECT_EQ(velto::ProgramFolderFilePath(QStringLiteral("PAMKA.idw")),
+              w.path(QStringLiteral("PAMKA.idw")));
+    EXPECT_TRUE(w.messages.messages().empty());
+    EXPECT_EQ(velto::ProgramFolderFilePath(QStringLiteral("НЕТ.idw")), QString());
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Не доступен Файл НЕТ.idw"));
+    EXPECT_EQ(velto::SheetNameNumber(QStringLiteral("Лист:12")), QStringLiteral("12"));
+    EXPECT_EQ(velto::SheetNameNumber(QStringLiteral("Общий вид")), QString());
+}

@@ -2,9 +2,15 @@
 
 // Drawing sheets on paper: the border, the title block with the texts its prompts hold, the
 // sketches with their lines, texts and pictures, and the sketched symbols, at true scale on any
-// QPainter, as a PNG image or as PDF pages. Sheet coordinates are centimetres from the sheet's
-// lower-left corner; the definitions of title blocks and symbols are drawn in the same
-// coordinates (a symbol shifted by its position).
+// QPainter, as a PNG image or as PDF pages.
+//
+// Sheet coordinates are centimetres from the sheet's lower-left corner. A title-block
+// definition is drawn in the coordinates of the sheet that wears it (the master drawing holds
+// one definition per format and orientation); a symbol's definition is shifted by its position.
+// A text box with a width and a height is a fitted box anchored at its centre, its lines set by
+// the justifications inside it and narrowed when longer than it; a box without a size hangs
+// from its anchor by its justifications. Rotation turns a box about its anchor. A box whose
+// formatted text starts with an underline style override is underlined.
 
 #include "platform/cadmodel/Model.h"
 

@@ -773,3 +773,24 @@ TEST(ProgramFolder, FilePathOrMessage)
     EXPECT_EQ(velto::SheetNameNumber(QStringLiteral("Лист:12")), QStringLiteral("12"));
     EXPECT_EQ(velto::SheetNameNumber(QStringLiteral("Общий вид")), QString());
 }
+
+TEST(TitleBlockPrompts, SheetWithoutAValueListKeepsItsTitleBlock)
+{
+    FramesWorld w;
+    auto d = framedDrawing({QStringLiteral("ESKD_A3h1"), QString()});
+    auto own = std::make_shared<cadm::SketchDefinition>();
+    own->name = QStringLiteral("Своя рамка");
+    d->titleBlockDefinitions.push_back(own);
+    d->sheets[1]->titleBlock = std::make_shared<cadm::TitleBlock>();
+    d->sheets[1]->titleBlock->definitionName = own->name;
+    d->sheets[1]->titleBlock->promptStrings = QStringList{QStringLiteral("своё")};
+    auto doc = w.open(d);
+    clsVelto v;
+    clsAttDoc r;
+    r.aOboz(QStringLiteral("АБВГ.1"));
+    v.AttribsToTitleBlocks(r, QString());
+    EXPECT_EQ(doc->sheets[0]->titleBlock->promptStrings.value(18), QStringLiteral("АБВГ.1"));
+    ASSERT_TRUE(doc->sheets[1]->titleBlock);
+    EXPECT_EQ(doc->sheets[1]->titleBlock->promptStrings, QStringList{QStringLiteral("своё")});
+    EXPECT_EQ(cadm::Application::Running()->windowUpdateLocks, 0);
+}

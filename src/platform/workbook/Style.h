@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/workbook/Constants.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace wb {
+
+// Colours are kept as the application gives them: a long of the form R + G*256 + B*65536.
+using ExcelColor = int;
+
+// The 56-colour palette behind colour indexes 1 to 56.
+ExcelColor paletteColor(int colorIndex);
+// The palette index of an exact palette colour, or 0 when the colour is not in the palette.
+int paletteIndexOf(ExcelColor color);
+// "FFRRGGBB" as the package writes colours, and back.
+QString argbText(ExcelColor color);
+ExcelColor colorFromArgb(const QString& argb);
+
+struct Font {
+    QString name = QStringLiteral("Arial");
+    double size = 10;
+    bool bold = false;
+    bool italic = false;
+    int underline = xl::None;      // xl::None, xl::UnderlineSingle or xl::UnderlineDouble
+    bool strikethrough = false;
+    bool superscript = false;
+    bool subscript = false;
+    int colorIndex = xl::Automatic; // palette index 1..56, or automatic
+    ExcelColor color = 0;            // meaningful when hasColor
+    bool hasColor = false;           // an explicit colour (also set with a palette index)
+    int themeColor = 0;              // 0: none; 1.. the theme slot + 1
+
+    void setColor(ExcelColor c);
+    void setColorIndex(int index);
+    bool operator==(const Font&) const = default;
+};
+
+struct Border {
+    int lineStyle = xl::None;
+    int weight = xl::Thin;
+    int colorIndex = xl::Automatic;
+    bool operator==(const Border&) const = default;
+    bool visible() const { return lineStyle != xl::None; }
+};
+
+struct Fill {
+    int pattern = xl::None;       // xl::None or xl::Solid
+    int colorIndex = xl::None;    // palette index when set through an index
+    ExcelColor color = 0xFFFFFF;
+    bool operator==(const Fill&) const = default;
+    void setColorIndex(int index);
+    void setColor(ExcelColor c);
+};
+
+struct Alignment {
+    int horizontal = xl::General;
+    int vertical = xl::Bottom;
+    int orientation = 0;          // degrees, -90 .. 90
+    bool wrapText = false;
+    bool shrinkToFit = false;
+    int indent = 0;
+    bool operator==(const Alignment&) const = default;
+};
+
+// Border slots inside a style.
+enum BorderSlot { BorderLeft, BorderTop, BorderBottom, BorderRight, BorderDiagDown, BorderDiagUp, BorderSlots };
+// The slot of an application border index (xl::EdgeLeft ... xl::DiagonalUp); -1 for others.
+int borderSlotOf(int borderIndex);
+
+struct Style {
+    Font font;
+    Alignment alignment;
+    std::array<Border, BorderSlots> borders{};
+    Fill fill;
+    QString numberFormat = QStringLiteral("General");
+    bool locked = true;
+    bool operator==(const Style&) const = default;
+    QByteArray key() const;
+};
+
+// A font run of rich text: characters start..start+length-1 (1-based, as Characters() counts).
+struct TextRun {
+    int start = 1;
+    int length = 0;
+    Font font;
+    bool operator==(const TextRun&) const = default;
+};
+
+// Every distinct style of a workbook once; cells hold indexes. Index 0 is the default style.
+class StylePool {
+public:
+    explicit StylePool(const Font& standardFont = Font());
+    const Style& at(int id) const { return m_styles[static_cast<size_t>(id)]; }
+    int intern(const Style& style);
+    int size() const { return static_cast<int>(m_styles.size()); }
+    const std::vector<Style>& styles() const { return m_styles; }
+
+private:
+    std::vector<Style> m_styles;
+    QHash<QByteArray, int> m_index;
+};
+
+} // namespace wb

@@ -1,0 +1,859 @@
+#include "platform/runtime/Error.h"
+#include "platform/workbook/NumberFormat.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/Xlsx.h"
+#include "platform/workbook/XlsxCommon.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+#include <deque>
+#include <zip.h>
+
+namespace wb {
+
+using namespace ooxml;
+
+namespace {
+
+QString num(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
+
+class Xml {
+public:
+    Xml() : m_buf(&m_data) {
+        m_buf.open(QIODevice::WriteOnly);
+        w.setDevice(&m_buf);
+        w.writeStartDocument(QStringLiteral("1.0"), true);
+    }
+    QByteArray finish() {
+        w.writeEndDocument();
+        m_buf.close();
+        return m_data;
+    }
+    QXmlStreamWriter w;
+
+private:
+    QByteArray m_data;
+    QBuffer m_buf;
+};
+
+struct Part {
+    QString name;
+    QByteArray data;
+};
+
+// The distinct fonts, fills, borders and number formats behind the cell formats.
+struct StyleTables {
+    std::vector<Font> fonts;
+    std::vector<Fill> fills;
+    std::vector<std::array<Border, BorderSlots>> borders;
+    std::vector<std::pair<int, QString>> customFormats;
+    struct Xf { int numFmt, font, fill, border; };
+    std::vector<Xf> xfs;
+};
+
+template <typename T, typename Eq>
+int indexIn(std::vector<T>& v, const T& x, Eq eq) {
+    for (size_t i = 0; i < v.size(); ++i)
+        if (eq(v[i], x))
+            return static_cast<int>(i);
+    v.push_back(x);
+    return static_cast<int>(v.size() - 1);
+}
+
+StyleTables buildTables(const StylePool& pool) {
+    StyleTables t;
+    Fill none;
+    Fill gray;
+    gray.pattern = -1; // the package's reserved "gray125" fill
+    t.fills = {none, gray};
+    t.fonts.push_back(pool.at(0).font);
+    t.borders.push_back({});
+    QHash<QString, int> fmtIds;
+    for (const Style& s : pool.styles()) {
+        StyleTables::Xf x{};
+        int id = builtinNumberFormatId(s.numberFormat);
+        if (id < 0) {
+            auto it = fmtIds.constFind(s.numberFormat);
+            if (it == fmtIds.constEnd()) {
+                id = 164 + static_cast<int>(t.customFormats.size());
+                t.customFormats.emplace_back(id, s.numberFormat);
+                fmtIds.insert(s.numberFormat, id);
+            } else {
+                id = it.value();
+            }
+        }
+        x.numFmt = id;
+        x.font = indexIn(t.fonts, s.font, [](const Font& a, const Font& b) { return a == b; });
+        x.fill = s.fill.pattern == xl::None ? 0 : indexIn(t.fills, s.fill, [](const Fill& a, const Fill& b) { return a == b; });
+        x.border = indexIn(t.borders, s.borders, [](const auto& a, const auto& b) { return a == b; });
+        t.xfs.push_back(x);
+    }
+    return t;
+}
+
+void writeColor(QXmlStreamWriter& w, const QString& tag, int colorIndex, bool hasColor, ExcelColor color, int theme) {
+    if (colorIndex >= 1 && colorIndex <= 56) {
+        w.writeEmptyElement(tag);
+        w.writeAttribute(QStringLiteral("indexed"), QString::number(colorIndex + 7));
+    } else if (hasColor) {
+        w.writeEmptyElement(tag);
+        w.writeAttribute(QStringLiteral("rgb"), argbText(color));
+    } else if (theme > 0) {
+        w.writeEmptyElement(tag);
+        w.writeAttribute(QStringLiteral("theme"), QString::number(theme - 1));
+    }
+}
+
+void writeFontBody(QXmlStreamWriter& w, const Font& f, bool run) {
+    if (f.bold) w.writeEmptyElement(QStringLiteral("b"));
+    if (f.italic) w.writeEmptyElement(QStringLiteral("i"));
+    if (f.strikethrough) w.writeEmptyElement(QStringLiteral("strike"));
+    if (f.underline != xl::None) {
+        w.writeEmptyElement(QStringLiteral("u"));
+        if (f.underline == xl::UnderlineDouble)
+            w.writeAttribute(QStringLiteral("val"), QStringLiteral("double"));
+    }
+    if (f.superscript || f.subscript) {
+        w.writeEmptyElement(QStringLiteral("vertAlign"));
+        w.writeAttribute(QStringLiteral("val"), f.superscript ? QStringLiteral("superscript") : QStringLiteral("subscript"));
+    }
+    w.writeEmptyElement(QStringLiteral("sz"));
+    w.writeAttribute(QStringLiteral("val"), num(f.size));
+    writeColor(w, QStringLiteral("color"), f.colorIndex, f.hasColor, f.color, f.themeColor);
+    w.writeEmptyElement(run ? QStringLiteral("rFont") : QStringLiteral("name"));
+    w.writeAttribute(QStringLiteral("val"), f.name);
+    w.writeEmptyElement(QStringLiteral("charset"));
+    w.writeAttribute(QStringLiteral("val"), QStringLiteral("204"));
+}
+
+QByteArray stylesXml(const StylePool& pool, const StyleTables& t) {
+    Xml x;
+    QXmlStreamWriter& w = x.w;
+    w.writeStartElement(QStringLiteral("styleSheet"));
+    w.writeDefaultNamespace(kMainNs);
+    if (!t.customFormats.empty()) {
+        w.writeStartElement(QStringLiteral("numFmts"));
+        w.writeAttribute(QStringLiteral("count"), QString::number(t.customFormats.size()));
+        for (const auto& [id, code] : t.customFormats) {
+            w.writeEmptyElement(QStringLiteral("numFmt"));
+            w.writeAttribute(QStringLiteral("numFmtId"), QString::number(id));
+            w.writeAttribute(QStringLiteral("formatCode"), code);
+        }
+        w.writeEndElement();
+    }
+    w.writeStartElement(QStringLiteral("fonts"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(t.fonts.size()));
+    for (const Font& f : t.fonts) {
+        w.writeStartElement(QStringLiteral("font"));
+        writeFontBody(w, f, false);
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("fills"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(t.fills.size()));
+    for (size_t i = 0; i < t.fills.size(); ++i) {
+        const Fill& f = t.fills[i];
+        w.writeStartElement(QStringLiteral("fill"));
+        w.writeStartElement(QStringLiteral("patternFill"));
+        if (i == 0) {
+            w.writeAttribute(QStringLiteral("patternType"), QStringLiteral("none"));
+        } else if (i == 1) {
+            w.writeAttribute(QStringLiteral("patternType"), QStringLiteral("gray125"));
+        } else {
+            w.writeAttribute(QStringLiteral("patternType"), QStringLiteral("solid"));
+            writeColor(w, QStringLiteral("fgColor"), f.colorIndex, true, f.color, 0);
+            w.writeEmptyElement(QStringLiteral("bgColor"));
+            w.writeAttribute(QStringLiteral("indexed"), QStringLiteral("64"));
+        }
+        w.writeEndElement();
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("borders"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(t.borders.size()));
+    for (const auto& b : t.borders) {
+        w.writeStartElement(QStringLiteral("border"));
+        if (b[BorderDiagUp].visible())
+            w.writeAttribute(QStringLiteral("diagonalUp"), QStringLiteral("1"));
+        if (b[BorderDiagDown].visible())
+            w.writeAttribute(QStringLiteral("diagonalDown"), QStringLiteral("1"));
+        auto edge = [&](const QString& tag, const Border& e) {
+            if (!e.visible()) {
+                w.writeEmptyElement(tag);
+                return;
+            }
+            w.writeStartElement(tag);
+            w.writeAttribute(QStringLiteral("style"), borderStyleName(e));
+            if (e.colorIndex >= 1 && e.colorIndex <= 56) {
+                w.writeEmptyElement(QStringLiteral("color"));
+                w.writeAttribute(QStringLiteral("indexed"), QString::number(e.colorIndex + 7));
+            } else {
+                w.writeEmptyElement(QStringLiteral("color"));
+                w.writeAttribute(QStringLiteral("indexed"), QStringLiteral("64"));
+            }
+            w.writeEndElement();
+        };
+        edge(QStringLiteral("left"), b[BorderLeft]);
+        edge(QStringLiteral("right"), b[BorderRight]);
+        edge(QStringLiteral("top"), b[BorderTop]);
+        edge(QStringLiteral("bottom"), b[BorderBottom]);
+        edge(QStringLiteral("diagonal"), b[BorderDiagUp].visible() ? b[BorderDiagUp] : b[BorderDiagDown]);
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("cellStyleXfs"));
+    w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+    w.writeEmptyElement(QStringLiteral("xf"));
+    w.writeAttribute(QStringLiteral("numFmtId"), QStringLiteral("0"));
+    w.writeAttribute(QStringLiteral("fontId"), QStringLiteral("0"));
+    w.writeAttribute(QStringLiteral("fillId"), QStringLiteral("0"));
+    w.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("cellXfs"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(t.xfs.size()));
+    for (size_t i = 0; i < t.xfs.size(); ++i) {
+        const auto& xf = t.xfs[i];
+        const Style& s = pool.at(static_cast<int>(i));
+        w.writeStartElement(QStringLiteral("xf"));
+        w.writeAttribute(QStringLiteral("numFmtId"), QString::number(xf.numFmt));
+        w.writeAttribute(QStringLiteral("fontId"), QString::number(xf.font));
+        w.writeAttribute(QStringLiteral("fillId"), QString::number(xf.fill));
+        w.writeAttribute(QStringLiteral("borderId"), QString::number(xf.border));
+        w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+        if (xf.numFmt) w.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
+        if (xf.font) w.writeAttribute(QStringLiteral("applyFont"), QStringLiteral("1"));
+        if (xf.fill) w.writeAttribute(QStringLiteral("applyFill"), QStringLiteral("1"));
+        if (xf.border) w.writeAttribute(QStringLiteral("applyBorder"), QStringLiteral("1"));
+        const Alignment& a = s.alignment;
+        const bool align = a.horizontal != xl::General || a.vertical != xl::Bottom || a.orientation || a.wrapText ||
+                           a.shrinkToFit || a.indent;
+        if (align) {
+            w.writeAttribute(QStringLiteral("applyAlignment"), QStringLiteral("1"));
+            w.writeEmptyElement(QStringLiteral("alignment"));
+            if (const QString h = horizontalName(a.horizontal); !h.isEmpty())
+                w.writeAttribute(QStringLiteral("horizontal"), h);
+            if (const QString v = verticalName(a.vertical); !v.isEmpty())
+                w.writeAttribute(QStringLiteral("vertical"), v);
+            if (a.orientation)
+                w.writeAttribute(QStringLiteral("textRotation"), QString::number(rotationToXml(a.orientation)));
+            if (a.wrapText)
+                w.writeAttribute(QStringLiteral("wrapText"), QStringLiteral("1"));
+            if (a.shrinkToFit)
+                w.writeAttribute(QStringLiteral("shrinkToFit"), QStringLiteral("1"));
+            if (a.indent)
+                w.writeAttribute(QStringLiteral("indent"), QString::number(a.indent));
+        }
+        if (!s.locked) {
+            w.writeAttribute(QStringLiteral("applyProtection"), QStringLiteral("1"));
+            w.writeEmptyElement(QStringLiteral("protection"));
+            w.writeAttribute(QStringLiteral("locked"), QStringLiteral("0"));
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("cellStyles"));
+    w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+    w.writeEmptyElement(QStringLiteral("cellStyle"));
+    w.writeAttribute(QStringLiteral("name"), QStringLiteral("Normal"));
+    w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+    w.writeAttribute(QStringLiteral("builtinId"), QStringLiteral("0"));
+    w.writeEndElement();
+    w.writeEndElement();
+    return x.finish();
+}
+
+// Shared strings: plain texts once each; rich texts with their runs.
+class SharedStrings {
+public:
+    int add(const QString& text, const std::vector<TextRun>& runs) {
+        if (runs.empty()) {
+            auto it = m_plain.constFind(text);
+            if (it != m_plain.constEnd())
+                return it.value();
+            const int id = static_cast<int>(m_items.size());
+            m_items.push_back({text, {}});
+            m_plain.insert(text, id);
+            return id;
+        }
+        m_items.push_back({text, runs});
+        return static_cast<int>(m_items.size() - 1);
+    }
+    QByteArray xml(int refs) const {
+        Xml x;
+        QXmlStreamWriter& w = x.w;
+        w.writeStartElement(QStringLiteral("sst"));
+        w.writeDefaultNamespace(kMainNs);
+        w.writeAttribute(QStringLiteral("count"), QString::number(refs));
+        w.writeAttribute(QStringLiteral("uniqueCount"), QString::number(m_items.size()));
+        auto text = [&](const QString& t) {
+            w.writeStartElement(QStringLiteral("t"));
+            if (t.startsWith(u' ') || t.endsWith(u' ') || t.contains(u'\n') || t.contains(u'\t') || t.contains(u'\r'))
+                w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            w.writeCharacters(escapeText(t));
+            w.writeEndElement();
+        };
+        for (const auto& [t, runs] : m_items) {
+            w.writeStartElement(QStringLiteral("si"));
+            if (runs.empty()) {
+                text(t);
+            } else {
+                for (const TextRun& r : runs) {
+                    w.writeStartElement(QStringLiteral("r"));
+                    w.writeStartElement(QStringLiteral("rPr"));
+                    writeFontBody(w, r.font, true);
+                    w.writeEndElement();
+                    text(t.mid(r.start - 1, r.length));
+                    w.writeEndElement();
+                }
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+        return x.finish();
+    }
+
+private:
+    std::vector<std::pair<QString, std::vector<TextRun>>> m_items;
+    QHash<QString, int> m_plain;
+};
+
+struct Rel {
+    QString id, type, target;
+    bool external = false;
+};
+
+QByteArray relsXml(const std::vector<Rel>& rels) {
+    Xml x;
+    QXmlStreamWriter& w = x.w;
+    w.writeStartElement(QStringLiteral("Relationships"));
+    w.writeDefaultNamespace(kPkgRelNs);
+    for (const Rel& r : rels) {
+        w.writeEmptyElement(QStringLiteral("Relationship"));
+        w.writeAttribute(QStringLiteral("Id"), r.id);
+        w.writeAttribute(QStringLiteral("Type"), r.type);
+        w.writeAttribute(QStringLiteral("Target"), r.target);
+        if (r.external)
+            w.writeAttribute(QStringLiteral("TargetMode"), QStringLiteral("External"));
+    }
+    w.writeEndElement();
+    return x.finish();
+}
+
+QString cellRefText(int r, int c) { return cellAddress(r, c); }
+
+QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int& sstRefs, std::vector<Rel>& rels,
+                    bool hasDrawing) {
+    Xml x;
+    QXmlStreamWriter& w = x.w;
+    const PageSetup& ps = ws.pageSetup();
+    const SheetView& v = ws.view();
+    w.writeStartElement(QStringLiteral("worksheet"));
+    w.writeDefaultNamespace(kMainNs);
+    w.writeNamespace(kRelNs, QStringLiteral("r"));
+    if (ps.zoom == 0) {
+        w.writeStartElement(QStringLiteral("sheetPr"));
+        w.writeEmptyElement(QStringLiteral("pageSetUpPr"));
+        w.writeAttribute(QStringLiteral("fitToPage"), QStringLiteral("1"));
+        w.writeEndElement();
+    }
+    // dimension
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    for (const auto& [k, cell] : ws.cells()) {
+        const int r = Worksheet::keyRow(k), c = Worksheet::keyCol(k);
+        if (!r1) { r1 = r2 = r; c1 = c2 = c; }
+        r1 = std::min(r1, r); r2 = std::max(r2, r); c1 = std::min(c1, c); c2 = std::max(c2, c);
+    }
+    w.writeEmptyElement(QStringLiteral("dimension"));
+    w.writeAttribute(QStringLiteral("ref"), r1 ? (Area{r1, c1, r2, c2}.address(false)) : QStringLiteral("A1"));
+
+    w.writeStartElement(QStringLiteral("sheetViews"));
+    w.writeStartElement(QStringLiteral("sheetView"));
+    if (selected)
+        w.writeAttribute(QStringLiteral("tabSelected"), QStringLiteral("1"));
+    if (!v.displayGridlines)
+        w.writeAttribute(QStringLiteral("showGridLines"), QStringLiteral("0"));
+    if (!v.displayZeros)
+        w.writeAttribute(QStringLiteral("showZeros"), QStringLiteral("0"));
+    if (v.view == xl::PageBreakPreview)
+        w.writeAttribute(QStringLiteral("view"), QStringLiteral("pageBreakPreview"));
+    else if (v.view == xl::PageLayoutView)
+        w.writeAttribute(QStringLiteral("view"), QStringLiteral("pageLayout"));
+    if (v.scrollRow != 1 || v.scrollColumn != 1)
+        w.writeAttribute(QStringLiteral("topLeftCell"), cellRefText(v.scrollRow, v.scrollColumn));
+    if (v.zoom != 100) {
+        w.writeAttribute(QStringLiteral("zoomScale"), QString::number(v.zoom));
+        if (v.view == xl::PageBreakPreview)
+            w.writeAttribute(QStringLiteral("zoomScaleSheetLayoutView"), QString::number(v.zoom));
+        else
+            w.writeAttribute(QStringLiteral("zoomScaleNormal"), QString::number(v.zoom));
+    }
+    w.writeAttribute(QStringLiteral("workbookViewId"), QStringLiteral("0"));
+    QString pane;
+    if (v.splitRow > 0 || v.splitColumn > 0) {
+        pane = v.splitRow > 0 && v.splitColumn > 0 ? QStringLiteral("bottomRight")
+               : v.splitRow > 0                    ? QStringLiteral("bottomLeft")
+                                                   : QStringLiteral("topRight");
+        w.writeEmptyElement(QStringLiteral("pane"));
+        if (v.freezePanes) {
+            if (v.splitColumn > 0) w.writeAttribute(QStringLiteral("xSplit"), QString::number(v.splitColumn));
+            if (v.splitRow > 0) w.writeAttribute(QStringLiteral("ySplit"), QString::number(v.splitRow));
+        } else {
+            // a plain split is placed in twentieths of a point
+            if (v.splitColumn > 0) w.writeAttribute(QStringLiteral("xSplit"), num(ws.leftOf(v.splitColumn + 1) * 20));
+            if (v.splitRow > 0) w.writeAttribute(QStringLiteral("ySplit"), num(ws.topOf(v.splitRow + 1) * 20));
+        }
+        w.writeAttribute(QStringLiteral("topLeftCell"), cellRefText(v.splitRow + 1, v.splitColumn + 1));
+        w.writeAttribute(QStringLiteral("activePane"), pane);
+        w.writeAttribute(QStringLiteral("state"), v.freezePanes ? QStringLiteral("frozen") : QStringLiteral("split"));
+    }
+    w.writeEmptyElement(QStringLiteral("selection"));
+    if (!pane.isEmpty())
+        w.writeAttribute(QStringLiteral("pane"), pane);
+    w.writeAttribute(QStringLiteral("activeCell"), v.activeCell);
+    w.writeAttribute(QStringLiteral("sqref"), v.selection);
+    w.writeEndElement();
+    w.writeEndElement();
+
+    w.writeEmptyElement(QStringLiteral("sheetFormatPr"));
+    w.writeAttribute(QStringLiteral("defaultRowHeight"), num(kStandardRowHeight));
+
+    // columns: runs of equal settings
+    const auto& cols = ws.columnInfo();
+    std::vector<std::pair<std::pair<int, int>, LineInfo>> runs;
+    for (const auto& [c, li] : cols) {
+        if (li == LineInfo())
+            continue;
+        if (!runs.empty() && runs.back().first.second == c - 1 && runs.back().second == li)
+            runs.back().first.second = c;
+        else
+            runs.push_back({{c, c}, li});
+    }
+    if (!runs.empty()) {
+        w.writeStartElement(QStringLiteral("cols"));
+        for (const auto& [span, li] : runs) {
+            w.writeEmptyElement(QStringLiteral("col"));
+            w.writeAttribute(QStringLiteral("min"), QString::number(span.first));
+            w.writeAttribute(QStringLiteral("max"), QString::number(span.second));
+            w.writeAttribute(QStringLiteral("width"), num(li.size >= 0 ? li.size : kStandardColumnWidth));
+            if (li.style >= 0)
+                w.writeAttribute(QStringLiteral("style"), QString::number(li.style));
+            if (li.hidden)
+                w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+            if (li.size >= 0)
+                w.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
+        }
+        w.writeEndElement();
+    }
+
+    w.writeStartElement(QStringLiteral("sheetData"));
+    const auto& rows = ws.rowInfo();
+    auto rowIt = rows.begin();
+    auto cellIt = ws.cells().begin();
+    const auto cellEnd = ws.cells().end();
+    auto writeRowStart = [&](int r, const LineInfo* li) {
+        w.writeStartElement(QStringLiteral("row"));
+        w.writeAttribute(QStringLiteral("r"), QString::number(r));
+        if (li && li->style >= 0) {
+            w.writeAttribute(QStringLiteral("s"), QString::number(li->style));
+            w.writeAttribute(QStringLiteral("customFormat"), QStringLiteral("1"));
+        }
+        if (li && li->size >= 0) {
+            w.writeAttribute(QStringLiteral("ht"), num(li->size));
+            w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
+        }
+        if (li && li->hidden)
+            w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+    };
+    while (cellIt != cellEnd || rowIt != rows.end()) {
+        const int cr = cellIt != cellEnd ? Worksheet::keyRow(cellIt->first) : MaxRows + 1;
+        while (rowIt != rows.end() && rowIt->first < cr) {
+            if (!(rowIt->second == LineInfo())) {
+                writeRowStart(rowIt->first, &rowIt->second);
+                w.writeEndElement();
+            }
+            ++rowIt;
+        }
+        if (cellIt == cellEnd)
+            break;
+        const LineInfo* li = nullptr;
+        if (rowIt != rows.end() && rowIt->first == cr) {
+            li = &rowIt->second;
+            ++rowIt;
+        }
+        writeRowStart(cr, li);
+        for (; cellIt != cellEnd && Worksheet::keyRow(cellIt->first) == cr; ++cellIt) {
+            const int c = Worksheet::keyCol(cellIt->first);
+            const Cell& cell = cellIt->second;
+            w.writeStartElement(QStringLiteral("c"));
+            w.writeAttribute(QStringLiteral("r"), cellRefText(cr, c));
+            if (cell.style)
+                w.writeAttribute(QStringLiteral("s"), QString::number(cell.style));
+            if (!cell.formula.isEmpty()) {
+                const Value val = ws.valueAt(cr, c);
+                QString a1;
+                try {
+                    a1 = r1c1ToA1(cell.formula, cr, c);
+                } catch (const rt::Error&) {
+                    a1 = cell.formula;
+                }
+                switch (val.type) {
+                case Value::Text: w.writeAttribute(QStringLiteral("t"), QStringLiteral("str")); break;
+                case Value::Bool: w.writeAttribute(QStringLiteral("t"), QStringLiteral("b")); break;
+                case Value::Error: w.writeAttribute(QStringLiteral("t"), QStringLiteral("e")); break;
+                default: break;
+                }
+                w.writeTextElement(QStringLiteral("f"), escapeText(a1.mid(1)));
+                switch (val.type) {
+                case Value::Number: w.writeTextElement(QStringLiteral("v"), num(val.number)); break;
+                case Value::Text:
+                case Value::Error: w.writeTextElement(QStringLiteral("v"), escapeText(val.text)); break;
+                case Value::Bool: w.writeTextElement(QStringLiteral("v"), val.number != 0 ? QStringLiteral("1") : QStringLiteral("0")); break;
+                case Value::Empty: w.writeTextElement(QStringLiteral("v"), QStringLiteral("0")); break;
+                }
+            } else {
+                switch (cell.value.type) {
+                case Value::Number: w.writeTextElement(QStringLiteral("v"), num(cell.value.number)); break;
+                case Value::Text:
+                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
+                    w.writeTextElement(QStringLiteral("v"), QString::number(sst.add(cell.value.text, cell.runs)));
+                    ++sstRefs;
+                    break;
+                case Value::Bool:
+                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+                    w.writeTextElement(QStringLiteral("v"), cell.value.number != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+                    break;
+                case Value::Error:
+                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
+                    w.writeTextElement(QStringLiteral("v"), cell.value.text);
+                    break;
+                case Value::Empty: break;
+                }
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement(); // sheetData
+
+    if (!ws.merges().empty()) {
+        w.writeStartElement(QStringLiteral("mergeCells"));
+        w.writeAttribute(QStringLiteral("count"), QString::number(ws.merges().size()));
+        for (const Area& m : ws.merges()) {
+            w.writeEmptyElement(QStringLiteral("mergeCell"));
+            w.writeAttribute(QStringLiteral("ref"), m.address(false));
+        }
+        w.writeEndElement();
+    }
+    if (!ws.hyperlinks().empty()) {
+        w.writeStartElement(QStringLiteral("hyperlinks"));
+        for (const Hyperlink& h : ws.hyperlinks()) {
+            w.writeEmptyElement(QStringLiteral("hyperlink"));
+            w.writeAttribute(QStringLiteral("ref"), cellRefText(h.row, h.col));
+            if (!h.address.isEmpty()) {
+                const QString id = QStringLiteral("rId%1").arg(rels.size() + 1);
+                rels.push_back({id, kRelHyperlink, h.address, true});
+                w.writeAttribute(kRelNs, QStringLiteral("id"), id);
+            }
+            if (!h.subAddress.isEmpty())
+                w.writeAttribute(QStringLiteral("location"), h.subAddress);
+            if (!h.screenTip.isEmpty())
+                w.writeAttribute(QStringLiteral("tooltip"), h.screenTip);
+            if (!h.textToDisplay.isEmpty())
+                w.writeAttribute(QStringLiteral("display"), h.textToDisplay);
+        }
+        w.writeEndElement();
+    }
+    if (ps.centerHorizontally || ps.centerVertically) {
+        w.writeEmptyElement(QStringLiteral("printOptions"));
+        if (ps.centerHorizontally) w.writeAttribute(QStringLiteral("horizontalCentered"), QStringLiteral("1"));
+        if (ps.centerVertically) w.writeAttribute(QStringLiteral("verticalCentered"), QStringLiteral("1"));
+    }
+    w.writeEmptyElement(QStringLiteral("pageMargins"));
+    w.writeAttribute(QStringLiteral("left"), num(ps.leftMargin / 72.0));
+    w.writeAttribute(QStringLiteral("right"), num(ps.rightMargin / 72.0));
+    w.writeAttribute(QStringLiteral("top"), num(ps.topMargin / 72.0));
+    w.writeAttribute(QStringLiteral("bottom"), num(ps.bottomMargin / 72.0));
+    w.writeAttribute(QStringLiteral("header"), num(ps.headerMargin / 72.0));
+    w.writeAttribute(QStringLiteral("footer"), num(ps.footerMargin / 72.0));
+    w.writeEmptyElement(QStringLiteral("pageSetup"));
+    w.writeAttribute(QStringLiteral("paperSize"), QString::number(ps.paperSize));
+    if (ps.zoom > 0)
+        w.writeAttribute(QStringLiteral("scale"), QString::number(ps.zoom));
+    w.writeAttribute(QStringLiteral("fitToWidth"), QString::number(ps.fitToPagesWide));
+    w.writeAttribute(QStringLiteral("fitToHeight"), QString::number(ps.fitToPagesTall));
+    w.writeAttribute(QStringLiteral("orientation"), ps.orientation == xl::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    w.writeAttribute(QStringLiteral("horizontalDpi"), QString::number(ps.printQuality));
+    w.writeAttribute(QStringLiteral("verticalDpi"), QString::number(ps.printQuality));
+    auto breaks = [&](const QString& tag, const std::set<int>& b, int max) {
+        if (b.empty())
+            return;
+        w.writeStartElement(tag);
+        w.writeAttribute(QStringLiteral("count"), QString::number(b.size()));
+        w.writeAttribute(QStringLiteral("manualBreakCount"), QString::number(b.size()));
+        for (int at : b) {
+            w.writeEmptyElement(QStringLiteral("brk"));
+            w.writeAttribute(QStringLiteral("id"), QString::number(at - 1));
+            w.writeAttribute(QStringLiteral("max"), QString::number(max));
+            w.writeAttribute(QStringLiteral("man"), QStringLiteral("1"));
+        }
+        w.writeEndElement();
+    };
+    breaks(QStringLiteral("rowBreaks"), ws.hPageBreaks(), MaxCols - 1);
+    breaks(QStringLiteral("colBreaks"), ws.vPageBreaks(), MaxRows - 1);
+    if (hasDrawing) {
+        const QString id = QStringLiteral("rId%1").arg(rels.size() + 1);
+        w.writeEmptyElement(QStringLiteral("drawing"));
+        w.writeAttribute(kRelNs, QStringLiteral("id"), id);
+        rels.push_back({id, kRelDrawing, QString(), false}); // target filled by the caller
+    }
+    w.writeEndElement();
+    return x.finish();
+}
+
+QByteArray drawingXml(const Worksheet& ws, int firstImage, std::vector<Rel>& rels) {
+    Xml x;
+    QXmlStreamWriter& w = x.w;
+    w.writeStartElement(QStringLiteral("xdr:wsDr"));
+    w.writeNamespace(kDrawNs, QStringLiteral("xdr"));
+    w.writeNamespace(kANs, QStringLiteral("a"));
+    w.writeNamespace(kRelNs, QStringLiteral("r"));
+    int id = 2;
+    int img = firstImage;
+    for (const Picture& p : ws.pictures()) {
+        const QString rid = QStringLiteral("rId%1").arg(rels.size() + 1);
+        rels.push_back({rid, kRelImage, QStringLiteral("../media/image%1.%2").arg(img++).arg(p.format == QStringLiteral("jpeg") ? QStringLiteral("jpeg") : p.format), false});
+        const auto emu = [](double pt) { return QString::number(static_cast<long long>(std::llround(pt * kEmuPerPoint))); };
+        w.writeStartElement(kDrawNs, QStringLiteral("oneCellAnchor"));
+        w.writeStartElement(kDrawNs, QStringLiteral("from"));
+        w.writeTextElement(kDrawNs, QStringLiteral("col"), QString::number(p.col - 1));
+        w.writeTextElement(kDrawNs, QStringLiteral("colOff"), emu(p.offsetX));
+        w.writeTextElement(kDrawNs, QStringLiteral("row"), QString::number(p.row - 1));
+        w.writeTextElement(kDrawNs, QStringLiteral("rowOff"), emu(p.offsetY));
+        w.writeEndElement();
+        w.writeEmptyElement(kDrawNs, QStringLiteral("ext"));
+        w.writeAttribute(QStringLiteral("cx"), emu(p.width));
+        w.writeAttribute(QStringLiteral("cy"), emu(p.height));
+        w.writeStartElement(kDrawNs, QStringLiteral("pic"));
+        w.writeStartElement(kDrawNs, QStringLiteral("nvPicPr"));
+        w.writeEmptyElement(kDrawNs, QStringLiteral("cNvPr"));
+        w.writeAttribute(QStringLiteral("id"), QString::number(id++));
+        w.writeAttribute(QStringLiteral("name"), p.name);
+        w.writeStartElement(kDrawNs, QStringLiteral("cNvPicPr"));
+        w.writeEmptyElement(kANs, QStringLiteral("picLocks"));
+        w.writeAttribute(QStringLiteral("noChangeAspect"), QStringLiteral("1"));
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeStartElement(kDrawNs, QStringLiteral("blipFill"));
+        w.writeEmptyElement(kANs, QStringLiteral("blip"));
+        w.writeAttribute(kRelNs, QStringLiteral("embed"), rid);
+        w.writeStartElement(kANs, QStringLiteral("stretch"));
+        w.writeEmptyElement(kANs, QStringLiteral("fillRect"));
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeStartElement(kDrawNs, QStringLiteral("spPr"));
+        w.writeStartElement(kANs, QStringLiteral("xfrm"));
+        w.writeEmptyElement(kANs, QStringLiteral("off"));
+        w.writeAttribute(QStringLiteral("x"), emu(ws.leftOf(p.col) + p.offsetX));
+        w.writeAttribute(QStringLiteral("y"), emu(ws.topOf(p.row) + p.offsetY));
+        w.writeEmptyElement(kANs, QStringLiteral("ext"));
+        w.writeAttribute(QStringLiteral("cx"), emu(p.width));
+        w.writeAttribute(QStringLiteral("cy"), emu(p.height));
+        w.writeEndElement();
+        w.writeStartElement(kANs, QStringLiteral("prstGeom"));
+        w.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
+        w.writeEmptyElement(kANs, QStringLiteral("avLst"));
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeEndElement(); // pic
+        w.writeEmptyElement(kDrawNs, QStringLiteral("clientData"));
+        w.writeEndElement(); // anchor
+    }
+    w.writeEndElement();
+    return x.finish();
+}
+
+QByteArray zipParts(const std::deque<Part>& parts, const QString& fileName) {
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);
+    if (!src)
+        throw rt::Error(QStringLiteral("Не удалось сохранить книгу «%1»: нет памяти для архива").arg(fileName));
+    zip_source_keep(src);
+    zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &err);
+    if (!za) {
+        zip_source_free(src);
+        throw rt::Error(QStringLiteral("Не удалось сохранить книгу «%1»: %2").arg(fileName, QString::fromUtf8(zip_error_strerror(&err))));
+    }
+    for (const Part& p : parts) {
+        zip_source_t* s = zip_source_buffer(za, p.data.constData(), static_cast<zip_uint64_t>(p.data.size()), 0);
+        const zip_int64_t idx = s ? zip_file_add(za, p.name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        if (idx < 0) {
+            if (s)
+                zip_source_free(s);
+            zip_discard(za);
+            zip_source_free(src);
+            throw rt::Error(QStringLiteral("Не удалось сохранить книгу «%1»: часть %2").arg(fileName, p.name));
+        }
+        zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1);
+    }
+    if (zip_close(za) < 0) {
+        const QString why = QString::fromUtf8(zip_strerror(za));
+        zip_discard(za);
+        zip_source_free(src);
+        throw rt::Error(QStringLiteral("Не удалось сохранить книгу «%1»: %2").arg(fileName, why));
+    }
+    QByteArray out;
+    if (zip_source_open(src) == 0) {
+        zip_source_seek(src, 0, SEEK_END);
+        const zip_int64_t n = zip_source_tell(src);
+        zip_source_seek(src, 0, SEEK_SET);
+        out.resize(static_cast<qsizetype>(n));
+        zip_source_read(src, out.data(), static_cast<zip_uint64_t>(n));
+        zip_source_close(src);
+    }
+    zip_source_free(src);
+    return out;
+}
+
+} // namespace
+
+void saveXlsx(const Workbook& wbk, const QString& fileName) {
+    std::deque<Part> parts;
+    const bool tmpl = fileName.endsWith(QStringLiteral(".xltx"), Qt::CaseInsensitive);
+    const StyleTables tables = buildTables(wbk.styles());
+    SharedStrings sst;
+    int sstRefs = 0;
+    std::vector<Rel> bookRels;
+    QStringList overrides;
+    auto override = [&](const QString& part, const QString& type) {
+        overrides << QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>").arg(part, type);
+    };
+    int imageNo = 1, drawingNo = 1;
+    bool hasPng = false, hasJpeg = false;
+    const int active = wbk.ActiveSheet() ? wbk.ActiveSheet()->Index() : 1;
+    for (int i = 1; i <= wbk.Count(); ++i) {
+        const Worksheet& ws = *wbk.sheet(i);
+        std::vector<Rel> rels;
+        const bool drawing = !ws.pictures().empty();
+        QByteArray xml = sheetXml(ws, i == active, sst, sstRefs, rels, drawing);
+        const QString name = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i);
+        parts.push_back({name, std::move(xml)});
+        override(name, QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
+        bookRels.push_back({QStringLiteral("rId%1").arg(i), kRelWorksheet, QStringLiteral("worksheets/sheet%1.xml").arg(i), false});
+        if (drawing) {
+            const QString dname = QStringLiteral("xl/drawings/drawing%1.xml").arg(drawingNo);
+            rels.back().target = QStringLiteral("../drawings/drawing%1.xml").arg(drawingNo);
+            std::vector<Rel> drels;
+            const int first = imageNo;
+            parts.push_back({dname, drawingXml(ws, first, drels)});
+            override(dname, QStringLiteral("application/vnd.openxmlformats-officedocument.drawing+xml"));
+            parts.push_back({QStringLiteral("xl/drawings/_rels/drawing%1.xml.rels").arg(drawingNo), relsXml(drels)});
+            for (const Picture& p : ws.pictures()) {
+                const QString ext = p.format == QStringLiteral("jpeg") ? QStringLiteral("jpeg") : p.format;
+                (ext == QStringLiteral("jpeg") ? hasJpeg : hasPng) = true;
+                parts.push_back({QStringLiteral("xl/media/image%1.%2").arg(imageNo++).arg(ext), p.data});
+            }
+            ++drawingNo;
+        }
+        if (!rels.empty())
+            parts.push_back({QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i), relsXml(rels)});
+    }
+    const int n = wbk.Count();
+    bookRels.push_back({QStringLiteral("rId%1").arg(n + 1), kRelStyles, QStringLiteral("styles.xml"), false});
+    bookRels.push_back({QStringLiteral("rId%1").arg(n + 2), kRelSst, QStringLiteral("sharedStrings.xml"), false});
+    parts.push_back({QStringLiteral("xl/styles.xml"), stylesXml(wbk.styles(), tables)});
+    parts.push_back({QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs)});
+    override(QStringLiteral("xl/styles.xml"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
+    override(QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
+
+    {
+        Xml x;
+        QXmlStreamWriter& w = x.w;
+        w.writeStartElement(QStringLiteral("workbook"));
+        w.writeDefaultNamespace(kMainNs);
+        w.writeNamespace(kRelNs, QStringLiteral("r"));
+        w.writeEmptyElement(QStringLiteral("workbookPr"));
+        w.writeStartElement(QStringLiteral("bookViews"));
+        w.writeEmptyElement(QStringLiteral("workbookView"));
+        w.writeAttribute(QStringLiteral("activeTab"), QString::number(active - 1));
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("sheets"));
+        for (int i = 1; i <= n; ++i) {
+            w.writeEmptyElement(QStringLiteral("sheet"));
+            w.writeAttribute(QStringLiteral("name"), wbk.sheet(i)->Name());
+            w.writeAttribute(QStringLiteral("sheetId"), QString::number(i));
+            w.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId%1").arg(i));
+        }
+        w.writeEndElement();
+        bool names = false;
+        auto definedName = [&](const QString& name, int sheet, const QString& ref) {
+            if (!names) {
+                w.writeStartElement(QStringLiteral("definedNames"));
+                names = true;
+            }
+            w.writeStartElement(QStringLiteral("definedName"));
+            w.writeAttribute(QStringLiteral("name"), name);
+            w.writeAttribute(QStringLiteral("localSheetId"), QString::number(sheet - 1));
+            QStringList areas;
+            const QString prefix = quotedSheetName(wbk.sheet(sheet)->Name());
+            const QString q = prefix.startsWith(u'\'') ? prefix : QLatin1Char('\'') + prefix + QLatin1Char('\'');
+            for (const QString& a : ref.split(u',', Qt::SkipEmptyParts)) {
+                QString t = a.trimmed();
+                if (const int bang = t.lastIndexOf(u'!'); bang >= 0)
+                    t = t.mid(bang + 1);
+                QString absolute = t;
+                try {
+                    absolute = parseAddress(t).address(true);
+                } catch (const rt::Error&) {
+                }
+                areas << q + u'!' + absolute;
+            }
+            w.writeCharacters(areas.join(u','));
+            w.writeEndElement();
+        };
+        for (int i = 1; i <= n; ++i) {
+            const PageSetup& ps = wbk.sheet(i)->pageSetup();
+            if (!ps.printArea.isEmpty())
+                definedName(QStringLiteral("_xlnm.Print_Area"), i, ps.printArea);
+            if (!ps.printTitleRows.isEmpty())
+                definedName(QStringLiteral("_xlnm.Print_Titles"), i, ps.printTitleRows);
+        }
+        if (names)
+            w.writeEndElement();
+        w.writeEmptyElement(QStringLiteral("calcPr"));
+        w.writeAttribute(QStringLiteral("calcId"), QStringLiteral("191029"));
+        if (wbk.application() && wbk.application()->Calculation == xl::CalculationManual)
+            w.writeAttribute(QStringLiteral("calcMode"), QStringLiteral("manual"));
+        w.writeAttribute(QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"));
+        w.writeEndElement();
+        parts.push_front({QStringLiteral("xl/workbook.xml"), x.finish()});
+    }
+    override(QStringLiteral("xl/workbook.xml"),
+             tmpl ? QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml")
+                  : QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"));
+    parts.push_back({QStringLiteral("xl/_rels/workbook.xml.rels"), relsXml(bookRels)});
+    parts.push_front({QStringLiteral("_rels/.rels"),
+                      relsXml({{QStringLiteral("rId1"), kRelOfficeDoc, QStringLiteral("xl/workbook.xml"), false}})});
+    QString ct = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                                "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
+    if (hasPng)
+        ct += QStringLiteral("<Default Extension=\"png\" ContentType=\"image/png\"/>");
+    if (hasJpeg)
+        ct += QStringLiteral("<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>");
+    ct += overrides.join(QString()) + QStringLiteral("</Types>");
+    parts.push_front({QStringLiteral("[Content_Types].xml"), ct.toUtf8()});
+
+    const QByteArray zipped = zipParts(parts, fileName);
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        throw rt::Error(QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, f.errorString()), 1004);
+    f.write(zipped);
+    if (!f.commit())
+        throw rt::Error(QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, f.errorString()), 1004);
+}
+
+} // namespace wb

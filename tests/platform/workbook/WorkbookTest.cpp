@@ -1,0 +1,534 @@
+#include "platform/runtime/Error.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/Xlsx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace wb;
+
+namespace {
+
+struct Book {
+    Application app;
+    Workbook* book = app.addWorkbook();
+    Worksheet& ws = *book->sheet(1);
+};
+
+} // namespace
+
+TEST(Formula, A1AndR1C1NotationsConvertBothWays) {
+    struct Case { const char* a1; int row, col; const char* r1c1; };
+    const Case cases[] = {
+        {"=A1", 2, 2, "=R[-1]C[-1]"},
+        {"=$C$5", 1, 1, "=R5C3"},
+        {"=список!$C$12", 3, 4, "=список!R12C3"},
+        {"='Лист 1'!B2&\"x\"", 2, 2, "='Лист 1'!RC&\"x\""},
+        {"=SUM(A1:B3)", 4, 1, "=SUM(R[-3]C:R[-1]C[1])"},
+        {"=CHAR(10)&LEFT(A$1,2)", 5, 1, "=CHAR(10)&LEFT(R1C,2)"},
+        {"=SUM($2:$3)", 1, 1, "=SUM(R2:R3)"},
+        {"=SUM(A:B)", 1, 1, "=SUM(C:C[1])"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(a1ToR1C1(QString::fromUtf8(c.a1), c.row, c.col), QString::fromUtf8(c.r1c1)) << c.a1;
+        EXPECT_EQ(r1c1ToA1(QString::fromUtf8(c.r1c1), c.row, c.col), QString::fromUtf8(c.a1)) << c.r1c1;
+    }
+}
+
+TEST(Formula, EvaluatesTheFunctionsTheDocumentsUse) {
+    Book b;
+    Worksheet* list = b.book->addSheet(nullptr, &b.ws, QStringLiteral("список"));
+    list->Cells(5, 3).setValue(QStringLiteral("АБВГ.123"));
+    list->Cells(5, 4).setValue(QStringLiteral("Корпус"));
+    list->Cells(6, 1).setValue(2.5);
+    list->Cells(6, 2).setValue(4);
+    struct Case { const char* formula; const char* text; };
+    const Case cases[] = {
+        {"=список!R5C3", "АБВГ.123"},
+        {"=список!R5C3&\" \"&список!R5C4", "АБВГ.123 Корпус"},
+        {"=CONCATENATE(\"a\",1.5,\"b\")", "a1,5b"},
+        {"=LEFT(список!R5C3,4)", "АБВГ"},
+        {"=MID(\"ABCDEF\",2,3)", "BCD"},
+        {"=RIGHT(\"ABCDEF\",2)", "EF"},
+        {"=FIND(\".\",список!R5C3)", "5"},
+        {"=FIND(\"x\",\"abc\")", "#VALUE!"},
+        {"=LEN(список!R5C4)", "6"},
+        {"=IF(LEN(список!R5C4)>3,\"long\",\"short\")", "long"},
+        {"=IF(OR(1=2,AND(TRUE,2>1)),UPPER(\"ок\"),\"no\")", "ОК"},
+        {"=SUM(список!R6C1:R6C2)", "6,5"},
+        {"=\"a\"&CHAR(10)&\"b\"", "a\nb"},
+        {"=CHAR(185)", "№"},
+        {"=1/0", "#DIV/0!"},
+        {"=\"x\"+1", "#VALUE!"},
+        {"=NOSUCH(1)", "#NAME?"},
+        {"=нет!R1C1", "#REF!"},
+    };
+    for (const Case& c : cases) {
+        b.ws.Cells(1, 1).setFormulaR1C1(QString::fromUtf8(c.formula));
+        EXPECT_EQ(b.ws.Cells(1, 1).Text(), QString::fromUtf8(c.text)) << c.formula;
+    }
+}
+
+TEST(Workbook, TextAndNumbersStayApartAndShowWithTheDecimalComma) {
+    Book b;
+    b.ws.Cells(1, 1).setValue(QStringLiteral("01"));
+    b.ws.Cells(1, 2).setValue(QStringLiteral("12-24"));
+    b.ws.Cells(1, 3).setValue(1.25);
+    EXPECT_EQ(b.ws.Cells(1, 1).Value().typeId(), QMetaType::QString);
+    EXPECT_EQ(b.ws.Cells(1, 1).Text(), QStringLiteral("01"));
+    EXPECT_EQ(b.ws.Cells(1, 2).Text(), QStringLiteral("12-24"));
+    EXPECT_EQ(b.ws.Cells(1, 3).Text(), QStringLiteral("1,25"));
+    struct Case { double v; const char* fmt; const char* text; };
+    const Case cases[] = {{1.25, "0", "1"}, {2.5, "0", "3"}, {1.25, "0.0", "1,3"}, {3, "0.00", "3,00"},
+                          {45292, "dd.mm.yy", "01.01.24"}, {0.5, "0%", "50%"}, {1234567.891, "#,##0.00", "1\u00a0234\u00a0567,89"}};
+    for (const Case& c : cases) {
+        b.ws.Cells(2, 1).setValue(c.v);
+        b.ws.Cells(2, 1).setNumberFormat(QString::fromUtf8(c.fmt));
+        EXPECT_EQ(b.ws.Cells(2, 1).Text(), QString::fromUtf8(c.text)) << c.fmt;
+    }
+}
+
+TEST(Workbook, TextOfSeveralCellsIsEmptyOnlyWhenEveryCellIsEmpty) {
+    Book b;
+    EXPECT_EQ(b.ws.Rows(3, 40).Text(), QString());
+    b.ws.Cells(30, 7).setValue(QStringLiteral("x"));
+    EXPECT_EQ(b.ws.Rows(3, 40).Text(), QStringLiteral("x"));
+    b.ws.Cells(31, 2).setValue(QStringLiteral("y"));
+    EXPECT_FALSE(b.ws.Rows(3, 40).Text().isEmpty());
+}
+
+TEST(Workbook, InsertingARowAboveAMergedBorderedBlockMovesBlockLinesAndFormulas) {
+    Book b;
+    Worksheet* other = b.book->addSheet(nullptr, &b.ws, QStringLiteral("Другой"));
+    Range block = b.ws.range(QStringLiteral("B3:D4"));
+    block.Merge();
+    block.setValue(QStringLiteral("блок"));
+    block.Borders().setLineStyle(xl::Continuous);
+    block.Borders(xl::EdgeBottom).setWeight(xl::Medium);
+    b.ws.Cells(6, 1).setFormula(QStringLiteral("=B3&\"!\""));
+    other->Cells(1, 1).setFormula(QStringLiteral("='Лист1'!B3"));
+    b.ws.rowInfo()[3].size = 30;
+    b.ws.hPageBreaks().insert(5);
+    b.ws.pageSetup().printArea = QStringLiteral("$A$1:$D$6");
+
+    b.ws.Rows(2).Insert();
+
+    EXPECT_EQ(b.ws.merges().front(), (Area{4, 2, 5, 4}));
+    EXPECT_EQ(b.ws.Cells(4, 2).Text(), QStringLiteral("блок"));
+    EXPECT_EQ(b.ws.range(QStringLiteral("B4:D5")).Borders(xl::EdgeTop).LineStyle(), xl::Continuous);
+    EXPECT_EQ(b.ws.range(QStringLiteral("B4:D5")).Borders(xl::EdgeBottom).Weight(), xl::Medium);
+    EXPECT_EQ(b.ws.Cells(3, 2).Borders(xl::EdgeTop).LineStyle(), xl::None);
+    EXPECT_EQ(b.ws.Cells(7, 1).Formula(), QStringLiteral("=B4&\"!\""));
+    EXPECT_EQ(b.ws.Cells(7, 1).Text(), QStringLiteral("блок!"));
+    EXPECT_EQ(other->Cells(1, 1).Formula(), QStringLiteral("=Лист1!B4"));
+    EXPECT_DOUBLE_EQ(b.ws.rowHeight(4), 30);
+    EXPECT_EQ(*b.ws.hPageBreaks().begin(), 6);
+    EXPECT_EQ(b.ws.pageSetup().printArea, QStringLiteral("$A$1:$D$7"));
+}
+
+TEST(Workbook, AFormulaGivenToABlockMovesWithEachCell) {
+    Book b;
+    b.ws.range(QStringLiteral("B1:B3")).setFormula(QStringLiteral("=A1&$A$1"));
+    EXPECT_EQ(b.ws.Cells(3, 2).Formula(), QStringLiteral("=A3&$A$1"));
+    b.ws.range(QStringLiteral("C1:C2")).setFormulaR1C1(QStringLiteral("=R1C1"));
+    EXPECT_EQ(b.ws.Cells(2, 3).Formula(), QStringLiteral("=$A$1"));
+    EXPECT_THROW(b.ws.range(QStringLiteral("D1:D2")).setFormula(QStringLiteral("=\"open")), rt::Error);
+    EXPECT_FALSE(b.ws.cellAt(1, 4));
+}
+
+TEST(Workbook, InsertAndDeleteMoveLinksAndPictures) {
+    QTemporaryDir dir;
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    const QString png = dir.path() + QStringLiteral("/p.png");
+    ASSERT_TRUE(img.save(png));
+    Book b;
+    b.ws.addHyperlink(b.ws.Cells(5, 2), QString(), QStringLiteral("'Лист1'!A1"), QString(), QStringLiteral("к началу"));
+    b.ws.addPicture(png, 0, b.ws.topOf(6) + 2, -1, -1);
+    ASSERT_EQ(b.ws.pictures().front().row, 6);
+    EXPECT_NEAR(b.ws.pictures().front().offsetY, 2, 1e-9);
+    EXPECT_NEAR(b.ws.pictures().front().width, 3, 1e-9);
+    b.ws.Rows(1, 2).Insert();
+    EXPECT_EQ(b.ws.hyperlinks().front().row, 7);
+    EXPECT_EQ(b.ws.Cells(7, 2).Text(), QStringLiteral("к началу"));
+    EXPECT_EQ(b.ws.pictures().front().row, 8);
+    b.ws.Rows(1).Delete();
+    ASSERT_EQ(b.ws.pictures().size(), 1u);
+    EXPECT_EQ(b.ws.pictures().front().row, 7);
+    b.ws.Columns(1).Delete();
+    ASSERT_EQ(b.ws.hyperlinks().size(), 1u);
+    EXPECT_EQ(b.ws.hyperlinks().front().col, 1);
+    EXPECT_TRUE(b.ws.pictures().empty()); // it lay wholly in column A
+    b.ws.Rows(6).Delete();
+    EXPECT_TRUE(b.ws.hyperlinks().empty());
+}
+
+TEST(Workbook, DeletingReferencedRowsLeavesRefErrorsAndShrinksMerges) {
+    Book b;
+    b.ws.Cells(2, 1).setValue(5);
+    b.ws.Cells(10, 1).setFormula(QStringLiteral("=A2"));
+    b.ws.Cells(11, 1).setFormula(QStringLiteral("=SUM(A1:A5)"));
+    b.ws.range(QStringLiteral("C1:C4")).Merge();
+    b.ws.Rows(2, 3).Delete();
+    EXPECT_EQ(b.ws.Cells(8, 1).Formula(), QStringLiteral("=#REF!"));
+    EXPECT_EQ(b.ws.Cells(8, 1).Text(), QStringLiteral("#REF!"));
+    EXPECT_EQ(b.ws.Cells(9, 1).Formula(), QStringLiteral("=SUM(A1:A3)"));
+    EXPECT_EQ(b.ws.merges().front(), (Area{1, 3, 2, 3}));
+}
+
+TEST(Workbook, CopyKeepsRelativeReferencesRelativeAndCopiesFormatsAndMerges) {
+    Book b;
+    b.ws.Cells(1, 1).setValue(QStringLiteral("a"));
+    b.ws.Cells(2, 1).setValue(QStringLiteral("b"));
+    b.ws.Cells(1, 2).setFormula(QStringLiteral("=A1&$A$1"));
+    b.ws.range(QStringLiteral("C1:D1")).Merge();
+    b.ws.Cells(1, 2).Font().setBold(true);
+    b.ws.Rows(1).Borders(xl::EdgeBottom).setLineStyle(xl::Continuous);
+    b.ws.Rows(1).Copy(b.ws.Cells(2, 1));
+    EXPECT_EQ(b.ws.Cells(2, 2).Formula(), QStringLiteral("=A2&$A$1"));
+    EXPECT_TRUE(b.ws.Cells(2, 2).Font().Bold());
+    EXPECT_EQ(b.ws.Cells(2, 3).MergeArea().Address(), QStringLiteral("$C$2:$D$2"));
+    EXPECT_EQ(b.ws.Cells(2, 1).Text(), QStringLiteral("a"));
+}
+
+TEST(Workbook, SortOrdersRowsByTheKeyColumnWithTheirFormats) {
+    Book b;
+    const QVariant keys[] = {QStringLiteral("б"), 10, QVariant(), QStringLiteral("А"), 2};
+    for (int i = 0; i < 5; ++i) {
+        b.ws.Cells(i + 1, 1).setValue(keys[i]);
+        b.ws.Cells(i + 1, 2).setValue(i);
+    }
+    b.ws.Cells(4, 2).Font().setBold(true);
+    b.ws.range(QStringLiteral("A1:B5")).Sort(b.ws.Cells(1, 1));
+    QStringList order;
+    for (int r = 1; r <= 5; ++r)
+        order << b.ws.Cells(r, 1).Text() + u':' + b.ws.Cells(r, 2).Text();
+    EXPECT_EQ(order.join(u' '), QStringLiteral("2:4 10:1 А:3 б:0 :2"));
+    EXPECT_TRUE(b.ws.Cells(3, 2).Font().Bold());
+    b.ws.range(QStringLiteral("C1:D2")).Merge();
+    EXPECT_THROW(b.ws.range(QStringLiteral("A1:D5")).Sort(b.ws.Cells(1, 1)), rt::Error);
+}
+
+TEST(Workbook, FindRemembersItsOptionsForFindNext) {
+    Book b;
+    b.ws.Cells(2, 2).setValue(QStringLiteral("Сталь"));
+    b.ws.Cells(5, 1).setValue(QStringLiteral("сталь"));
+    b.ws.Cells(7, 3).setValue(QStringLiteral("Сталь 45"));
+    Range first = b.ws.Cells().Find(QStringLiteral("Сталь"), {}, xl::Values, xl::Whole, xl::ByRows, xl::Next, 1);
+    ASSERT_FALSE(first.isNothing());
+    EXPECT_EQ(first.Address(), QStringLiteral("$B$2"));
+    Range next = b.ws.Cells().FindNext(first);
+    EXPECT_EQ(next.Address(), QStringLiteral("$B$2")); // whole and case-sensitive: the only match
+    Range part = b.ws.Cells().Find(QStringLiteral("сталь"), {}, 0, xl::Part, 0, 0, 0);
+    EXPECT_EQ(part.Address(), QStringLiteral("$B$2"));
+    EXPECT_EQ(b.ws.Cells().FindNext(part).Address(), QStringLiteral("$A$5"));
+    EXPECT_EQ(b.ws.Cells().FindNext(b.ws.Cells(5, 1)).Address(), QStringLiteral("$C$7"));
+    EXPECT_TRUE(b.ws.Cells().Find(QStringLiteral("медь")).isNothing());
+}
+
+namespace {
+
+// A sheet that uses every feature the program writes.
+void fillFeatureSheet(Workbook& book, const QString& picture) {
+    Worksheet& ws = *book.sheet(1);
+    ws.setName(QStringLiteral("Спецификация"));
+    Worksheet* list = book.addSheet(nullptr, &ws, QStringLiteral("список"));
+    list->Cells(12, 3).setValue(QStringLiteral("АБВГ.123456.001"));
+    list->Cells().setNumberFormat(QStringLiteral("@"));
+    ws.Cells(1, 1).setValue(QStringLiteral("01"));
+    ws.Cells(1, 2).setValue(12.5);
+    ws.Cells(1, 3).setValue(true);
+    ws.Cells(2, 1).setFormulaR1C1(QStringLiteral("=список!R12C3"));
+    ws.Cells(2, 2).setFormula(QStringLiteral("=B1*2"));
+    ws.Cells(3, 1).setValue(QStringLiteral("строка\nвторая\r\nтретья  "));
+    ws.Cells(4, 1).setValue(QStringLiteral("Rich текст"));
+    ws.Cells(4, 1).Characters(1, 4).Font().setBold(true);
+    ws.Cells(4, 1).Characters(6, 5).Font().setSubscript(true);
+    Range hdr = ws.range(QStringLiteral("A6:C7"));
+    hdr.Merge();
+    hdr.setValue(QStringLiteral("Заголовок"));
+    hdr.Font().setName(QStringLiteral("ISOCPEUR"));
+    hdr.Font().setSize(14);
+    hdr.Font().setItalic(true);
+    hdr.Font().setUnderline(xl::UnderlineSingle);
+    hdr.Font().setColorIndex(3);
+    hdr.setHorizontalAlignment(xl::Center);
+    hdr.setVerticalAlignment(xl::Center);
+    hdr.setWrapText(true);
+    hdr.Interior().setColorIndex(36);
+    hdr.Borders().setLineStyle(xl::Continuous);
+    hdr.Borders(xl::EdgeBottom).setWeight(xl::Thick);
+    hdr.Borders(xl::EdgeLeft).setColorIndex(5);
+    ws.range(QStringLiteral("E6:E7")).Borders(xl::EdgeBottom).setWeight(xl::Thick);
+    ws.Cells(8, 1).setOrientation(90);
+    ws.Cells(8, 2).setOrientation(-90);
+    ws.Cells(8, 3).setShrinkToFit(true);
+    ws.Cells(8, 3).Font().setSuperscript(true);
+    ws.Cells(9, 1).setValue(45292);
+    ws.Cells(9, 1).setNumberFormat(QStringLiteral("dd.mm.yy"));
+    ws.Cells(9, 2).setValue(1.25);
+    ws.Cells(9, 2).setNumberFormat(QStringLiteral("0.0"));
+    ws.range(QStringLiteral("A10:C12")).Borders(xl::InsideHorizontal).setLineStyle(xl::DashDot);
+    ws.range(QStringLiteral("A10:C12")).Borders(xl::InsideVertical).setLineStyle(xl::Continuous);
+    ws.Columns(1).setColumnWidth(20.5);
+    ws.Columns(4, 6).setColumnWidth(3);
+    ws.Rows(6).setRowHeight(31.5);
+    ws.addHyperlink(ws.Cells(11, 5), QString(), QStringLiteral("'список'!A1"), QString(), QStringLiteral("список"));
+    ws.addHyperlink(ws.Cells(12, 5), QStringLiteral("https://example.org/"), QString(), QStringLiteral("подсказка"), QStringLiteral("сайт"));
+    if (!picture.isEmpty())
+        ws.addPicture(picture, 100, 40, 50, 20);
+    PageSetup& ps = ws.pageSetup();
+    ps.printArea = QStringLiteral("$A$1:$X$74");
+    ps.leftMargin = 56.7;
+    ps.rightMargin = 14.2;
+    ps.topMargin = 14.2;
+    ps.bottomMargin = 14.2;
+    ps.centerHorizontally = true;
+    ps.centerVertically = true;
+    ps.orientation = xl::Landscape;
+    ps.paperSize = xl::PaperA3;
+    ps.printQuality = 300;
+    ps.zoom = 97;
+    ws.hPageBreaks() = {38, 73};
+    ws.vPageBreaks() = {25};
+    SheetView& v = ws.view();
+    v.splitRow = 1;
+    v.freezePanes = true;
+    v.zoom = 85;
+    v.displayZeros = false;
+    v.displayGridlines = false;
+    v.view = xl::PageBreakPreview;
+    v.scrollRow = 3;
+    v.scrollColumn = 2;
+    ws.range(QStringLiteral("B4:C5")).Select();
+    ws.Activate();
+}
+
+QString writePicture(const QString& dir) {
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString path = dir + QStringLiteral("/logo.png");
+    img.save(path);
+    return path;
+}
+
+void expectSameSheets(const Workbook& a, const Workbook& b) {
+    ASSERT_EQ(a.Count(), b.Count());
+    for (int i = 1; i <= a.Count(); ++i) {
+        const Worksheet& x = *a.sheet(i);
+        const Worksheet& y = *b.sheet(i);
+        EXPECT_EQ(x.Name(), y.Name());
+        ASSERT_EQ(x.cells().size(), y.cells().size()) << x.Name().toStdString();
+        for (const auto& [k, cell] : x.cells()) {
+            const Cell* other = y.cellAt(Worksheet::keyRow(k), Worksheet::keyCol(k));
+            ASSERT_TRUE(other);
+            const QString at = cellAddress(Worksheet::keyRow(k), Worksheet::keyCol(k));
+            EXPECT_EQ(cell.formula, other->formula) << at.toStdString();
+            if (cell.formula.isEmpty()) {
+                EXPECT_EQ(cell.value, other->value) << at.toStdString();
+            }
+            EXPECT_EQ(cell.runs, other->runs) << at.toStdString();
+            EXPECT_EQ(a.styles().at(cell.style), b.styles().at(other->style)) << at.toStdString();
+            EXPECT_EQ(x.textAt(Worksheet::keyRow(k), Worksheet::keyCol(k)), y.textAt(Worksheet::keyRow(k), Worksheet::keyCol(k)));
+        }
+        EXPECT_EQ(x.merges(), y.merges());
+        EXPECT_EQ(x.hyperlinks(), y.hyperlinks());
+        ASSERT_EQ(x.pictures().size(), y.pictures().size());
+        for (size_t p = 0; p < x.pictures().size(); ++p) {
+            EXPECT_EQ(x.pictures()[p].name, y.pictures()[p].name);
+            EXPECT_EQ(x.pictures()[p].data, y.pictures()[p].data);
+            EXPECT_EQ(x.pictures()[p].row, y.pictures()[p].row);
+            EXPECT_EQ(x.pictures()[p].col, y.pictures()[p].col);
+            EXPECT_NEAR(x.pictures()[p].width, y.pictures()[p].width, 0.01);
+            EXPECT_NEAR(x.pictures()[p].offsetX, y.pictures()[p].offsetX, 0.01);
+        }
+        EXPECT_EQ(x.pageSetup().printArea, y.pageSetup().printArea);
+        EXPECT_NEAR(x.pageSetup().leftMargin, y.pageSetup().leftMargin, 1e-9);
+        EXPECT_EQ(x.pageSetup().orientation, y.pageSetup().orientation);
+        EXPECT_EQ(x.pageSetup().paperSize, y.pageSetup().paperSize);
+        EXPECT_EQ(x.pageSetup().zoom, y.pageSetup().zoom);
+        EXPECT_EQ(x.pageSetup().printQuality, y.pageSetup().printQuality);
+        EXPECT_EQ(x.pageSetup().centerHorizontally, y.pageSetup().centerHorizontally);
+        EXPECT_EQ(x.hPageBreaks(), y.hPageBreaks());
+        EXPECT_EQ(x.vPageBreaks(), y.vPageBreaks());
+        EXPECT_EQ(x.view(), y.view());
+        EXPECT_EQ(x.rowInfo(), y.rowInfo());
+        EXPECT_EQ(x.columnInfo(), y.columnInfo());
+    }
+    EXPECT_EQ(a.ActiveSheet()->Index(), b.ActiveSheet()->Index());
+}
+
+} // namespace
+
+TEST(Xlsx, WhatIsSavedIsReadBackIdentically) {
+    QTemporaryDir dir;
+    Application app;
+    Workbook* book = app.addWorkbook();
+    fillFeatureSheet(*book, writePicture(dir.path()));
+    const QString path = dir.path() + QStringLiteral("/книга.xls");
+    book->SaveAs(path);
+    EXPECT_EQ(book->Name(), QStringLiteral("книга.xlsx")); // the legacy name maps to Open XML
+    ASSERT_TRUE(QFile::exists(path + QLatin1Char('x')));
+    Application app2;
+    Workbook* back = app2.open(path);
+    expectSameSheets(*book, *back);
+    EXPECT_EQ(back->sheet(1)->Cells(2, 1).Text(), QStringLiteral("АБВГ.123456.001"));
+    // and a second save of what was read gives the same again
+    back->SaveAs(dir.path() + QStringLiteral("/again.xlsx"));
+    Application app3;
+    expectSameSheets(*book, *app3.open(dir.path() + QStringLiteral("/again.xlsx")));
+}
+
+TEST(Xlsx, ReadsWhatAnotherProgramWrote) {
+    // inline strings, shared formulas, a theme colour and cells without addresses
+    Application app;
+    Workbook* book = app.open(QStringLiteral(VELTO_FIXTURES "/workbook/foreign.xlsx"));
+    Worksheet& ws = *book->sheet(QStringLiteral("Data"));
+    EXPECT_EQ(ws.Cells(1, 1).Text(), QStringLiteral("inline"));
+    EXPECT_EQ(ws.Cells(1, 2).Text(), QStringLiteral("2"));
+    EXPECT_EQ(ws.Cells(2, 1).Value().toDouble(), 5);
+    EXPECT_EQ(ws.Cells(2, 2).Formula(), QStringLiteral("=A2*2"));
+    EXPECT_EQ(ws.Cells(2, 2).Text(), QStringLiteral("10"));
+    EXPECT_EQ(ws.Cells(3, 2).Formula(), QStringLiteral("=A3*2"));
+    EXPECT_EQ(ws.Cells(2, 3).Text(), QStringLiteral("next"));
+    EXPECT_TRUE(ws.Cells(1, 1).Font().Bold());
+}
+
+TEST(Xlsx, BrokenFilesGiveAnErrorNamingTheFile) {
+    QTemporaryDir dir;
+    Application app;
+    Workbook* book = app.addWorkbook();
+    book->sheet(1)->Cells(1, 1).setValue(QStringLiteral("x"));
+    const QString good = dir.path() + QStringLiteral("/good.xlsx");
+    book->SaveAs(good);
+    QFile g(good);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QByteArray bytes = g.readAll();
+
+    const QString notZip = dir.path() + QStringLiteral("/text.xlsx");
+    const QString truncated = dir.path() + QStringLiteral("/cut.xlsx");
+    const QString missing = VELTO_FIXTURES "/workbook/no-workbook-part.xlsx";
+    for (const auto& [path, content] : {std::pair{notZip, QByteArray("just text")}, std::pair{truncated, bytes.left(bytes.size() / 2)}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    for (const QString& path : {notZip, truncated, missing, dir.path() + QStringLiteral("/none.xlsx")}) {
+        try {
+            Application other;
+            other.open(path);
+            ADD_FAILURE() << "opened " << path.toStdString();
+        } catch (const rt::Error& e) {
+            EXPECT_TRUE(e.description().contains(QFileInfo(path).fileName())) << e.description().toStdString();
+        }
+    }
+}
+
+TEST(Xlsx, AFailedSaveLeavesTheOldFile) {
+    QTemporaryDir dir;
+    {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        QFile probe(dir.path() + QStringLiteral("/probe"));
+        const bool writable = probe.open(QIODevice::WriteOnly);
+        probe.close();
+        probe.remove();
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (writable)
+            GTEST_SKIP() << "this user can write into a read-only folder";
+    }
+    Application app;
+    Workbook* book = app.addWorkbook();
+    book->sheet(1)->Cells(1, 1).setValue(QStringLiteral("old"));
+    const QString path = dir.path() + QStringLiteral("/keep.xlsx");
+    book->SaveAs(path);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    book->sheet(1)->Cells(1, 1).setValue(QStringLiteral("new"));
+    EXPECT_THROW(book->Save(), rt::Error);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Application other;
+    EXPECT_EQ(other.open(path)->sheet(1)->Cells(1, 1).Text(), QStringLiteral("old"));
+}
+
+TEST(Xlsx, AnIndependentReaderSeesWhatWeWrote) {
+    QString python;
+    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
+        if (QProcess::execute(candidate, {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
+            python = candidate;
+            break;
+        }
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    QTemporaryDir dir;
+    Application app;
+    Workbook* book = app.addWorkbook();
+    fillFeatureSheet(*book, writePicture(dir.path()));
+    const QString path = dir.path() + QStringLiteral("/check.xlsx");
+    book->SaveAs(path);
+    const QString script = QStringLiteral(R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb['Спецификация']
+out = []
+def put(k, v): out.append('%s=%r' % (k, v))
+put('names', wb.sheetnames)
+put('A1', ws['A1'].value); put('B1', ws['B1'].value); put('C1', ws['C1'].value)
+put('A2', ws['A2'].value); put('B2', ws['B2'].value)
+put('A3', ws['A3'].value.replace('_x000D_', '\r'))
+put('merges', sorted(str(m) for m in ws.merged_cells.ranges))
+c = ws['A6']
+put('font', (c.font.name, c.font.sz, c.font.i, c.font.u, c.font.color.indexed if c.font.color is not None else None))
+put('fill', (c.fill.fill_type, c.fill.fgColor.indexed))
+put('align', (c.alignment.horizontal, c.alignment.vertical, c.alignment.wrap_text))
+put('border6', (c.border.top.style, c.border.left.style, c.border.left.color.indexed))
+put('border7', ws['E7'].border.bottom.style)
+put('inside', (ws['A10'].border.bottom.style, ws['A10'].border.right.style))
+put('rot', (ws['A8'].alignment.text_rotation, ws['B8'].alignment.text_rotation))
+put('fmt', (ws['A9'].number_format, ws['B9'].number_format))
+put('width', ws.column_dimensions['A'].width); put('height', ws.row_dimensions[6].height)
+ps = ws.page_setup
+put('page', (ps.orientation, int(ps.paperSize), int(ps.scale), ws.print_options.horizontalCentered))
+put('margins', round(ws.page_margins.left * 72, 3))
+put('area', ws.print_area)
+put('rowbreaks', [b.id for b in ws.row_breaks.brk]); put('colbreaks', [b.id for b in ws.col_breaks.brk])
+put('freeze', ws.freeze_panes)
+put('link', (ws['E11'].hyperlink.location, ws['E12'].hyperlink.target))
+import zipfile
+z = zipfile.ZipFile(sys.argv[1])
+put('images', (len([n for n in z.namelist() if n.startswith('xl/media/')]), 'Рисунок 1' in z.read('xl/drawings/drawing1.xml').decode()))
+print('\n'.join(out))
+)PY");
+    QProcess py;
+    py.start(python, {QStringLiteral("-c"), script, path});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    const QString out = QString::fromUtf8(py.readAllStandardOutput());
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QStringList expected = {
+        QStringLiteral("names=['Спецификация', 'список']"),
+        QStringLiteral("A1='01'"), QStringLiteral("B1=12.5"), QStringLiteral("C1=True"),
+        QStringLiteral("A2='=список!$C$12'"), QStringLiteral("B2='=B1*2'"),
+        QStringLiteral("A3='строка\\nвторая\\r\\nтретья  '"),
+        QStringLiteral("merges=['A6:C7']"),
+        QStringLiteral("font=('ISOCPEUR', 14.0, True, 'single', 10)"),
+        QStringLiteral("fill=('solid', 43)"),
+        QStringLiteral("align=('center', 'center', True)"),
+        QStringLiteral("border6=('thin', 'thin', 12)"),
+        QStringLiteral("border7='thick'"),
+        QStringLiteral("inside=('dashDot', 'thin')"),
+        QStringLiteral("rot=(90, 180)"),
+        QStringLiteral("fmt=('dd.mm.yy', '0.0')"),
+        QStringLiteral("width=20.5"), QStringLiteral("height=31.5"),
+        QStringLiteral("page=('landscape', 8, 97, True)"),
+        QStringLiteral("margins=56.7"),
+        QStringLiteral("area=['$A$1:$X$74']"),
+        QStringLiteral("rowbreaks=[37, 72]"), QStringLiteral("colbreaks=[24]"),
+        QStringLiteral("freeze='A2'"),
+        QStringLiteral("link=(\"'список'!A1\", 'https://example.org/')"),
+        QStringLiteral("images=(1, True)"),
+    };
+    for (const QString& e : expected)
+        EXPECT_TRUE(out.split(u'\n').contains(e)) << "missing " << e.toStdString() << "\nin\n" << out.toStdString();
+}

@@ -18,6 +18,7 @@
 namespace wid {
 class StatusPanel;
 }
+class clsAttDoc;
 
 class clsVelto {
 public:
@@ -81,10 +82,49 @@ public:
     // The blank (base component) a part is made from; empty when it has none.
     QString SP_FullFileNameZagot(const Doc& partDoc);
 
+    // ---- Drawing frames and title blocks (VeltoFrames.cpp, VeltoTitleBlocks.cpp) ----------
+    // Split copies of the master drawing, one per title-block definition, in "PAMKA" beside it.
+    void SplitRAMKA();
+    bool TitleBlockIsExist(QString& sTitBlkName, QString& sSheetSize, QString& sOrientation,
+                           long& nSheetsCount, wid::StatusPanel* pnStatus = nullptr);
+    void TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& sPathPAMKA,
+                          const QString& sTitBlkName, long nSheetIndex, bool bSheetAdd,
+                          const QString& ffnLogo, wid::StatusPanel* pnStatus);
+    bool FR_SheetIsDelete(long nSheetIndex);
+    void AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString& nameTitle,
+                               wid::StatusPanel* pnStatus = nullptr);
+    void AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bool bInsertTitleBlock = false);
+    // Approval-sheet text, sortament underline, view scale (VeltoTitleBlocks.cpp).
+    void LU_Insert(const std::shared_ptr<cadm::Sheet>& oSheet, const QString& sObozLU);
+    QString LU_Read(const std::shared_ptr<cadm::Sheet>& oSheet);
+    void FormatSortament(clsAttDoc& oAD);
+    QString ViewScale();
+    // Technical requirements of the active sheet, as the frame change keeps them.
+    bool TT_Read(QStringList& sLines, bool& bAsterisk, long& nUpperCount, long& nLeftCount,
+                 double& TopRight, double& TopUp, double& LeftRight, double& LeftUp,
+                 wid::StatusPanel* pnStatus = nullptr);
+    void TT_Insert(const QStringList& sLines, long nCount, double TopRight, double TopUp,
+                   double LeftRight, double LeftUp, wid::StatusPanel* pnStatus = nullptr);
+
     // ---- Drawing tools -------------------------------------------------------------------
     void FillXMLTags();
 
 private:
+    // Frames and title blocks.
+    friend struct FramesTestAccess;
+    bool TitleBlockDefIsExist(Doc& oSourceDoc, const QString& sPathPAMKA, const QString& sTitBlkName);
+    void TitleBlockDefCopy(const Doc& oTargetDoc, Doc& oSourceDoc,
+                           std::shared_ptr<cadm::SketchDefinition>& oNewDef,
+                           const QString& sTitBlkName, const QString& ffnLogo);
+    void TitleBlockLogoInsert(const std::shared_ptr<cadm::SketchDefinition>& oDef, const QString& ffnLogo);
+    QStringList ArrayPromptStrings(clsAttDoc& oAD, const QString& sTitBlkName, long nSheetsCount);
+    QString PromptAttributeCode(const QString& sPrompt) const;
+    void CommaSplitThree(QString& s1, QString& s2, QString& s3, const QString& sText) const;
+    void ThreeLinesArrange(QString& o1, QString& o2, QString& o3, const QString& i1,
+                           const QString& i2, const QString& i3) const;
+    void SheetSketchesDeleteByAttribSet(const std::shared_ptr<cadm::Sheet>& oSheet, const QString& sSetName);
+    void titleBlocksRewrite(clsAttDoc& oAD, const QString& sLogoPath);
+
     // Services.
     QString DrawingTemplatePath();
     void VeltoAddInDeactivate();

@@ -1,0 +1,372 @@
+// Title-block prompts and the attribute record: reading the first-sheet title block into the
+// record, writing every title block from it, the prompt-value lists of the definitions; the
+// approval-sheet text, the sortament underline and the view scale.
+
+#include "cad/clsVelto.h"
+
+#include "attributes/AttDoc.h"
+#include "attributes/TitlePrompts.h"
+#include "cad/VeltoFrames.h"
+#include "core/Context.h"
+#include "core/Messages.h"
+#include "core/PathHelpers.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "platform/cadmodel/SheetRenderer.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Like.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Text.h"
+
+#include <QCoreApplication>
+#include <set>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The prompt codes in the order they are tested: the first one a prompt text holds wins.
+const QStringList& promptCodeOrder()
+{
+    static const QStringList codes = {
+        QStringLiteral("INPO"),  QStringLiteral("INPD"),  QStringLiteral("INVZ"),
+        QStringLiteral("INDU"),  QStringLiteral("INDD"),  QStringLiteral("PROJ"),
+        QStringLiteral("INDE"),  QStringLiteral("PERV"),  QStringLiteral("SPRA"),
+        QStringLiteral("IZME"),  QStringLiteral("IZML"),  QStringLiteral("NDOC"),
+        QStringLiteral("IZMD"),  QStringLiteral("DESI"),  QStringLiteral("CHEC"),
+        QStringLiteral("TCON"),  QStringLiteral("ADDB"),  QStringLiteral("ADDF"),
+        QStringLiteral("NCON"),  QStringLiteral("APPR"),  QStringLiteral("DESD"),
+        QStringLiteral("CHED"),  QStringLiteral("TCOD"),  QStringLiteral("ADDD"),
+        QStringLiteral("NCOD"),  QStringLiteral("APPD"),  QStringLiteral("OBOZ"),
+        QStringLiteral("NAIM1"), QStringLiteral("NAIM2"), QStringLiteral("NAIM3"),
+        QStringLiteral("TDOC"),  QStringLiteral("MATE1"), QStringLiteral("MATE2"),
+        QStringLiteral("MATE3"), QStringLiteral("LITE"),  QStringLiteral("L2"),
+        QStringLiteral("L3"),    QStringLiteral("MASS"),  QStringLiteral("SCAL"),
+        QStringLiteral("PAGE"),  QStringLiteral("FIRM1"), QStringLiteral("FIRM2"),
+        QStringLiteral("FIRM3"), QStringLiteral("ALIT"),  QStringLiteral("ADOC"),
+        QStringLiteral("ICUS")};
+    return codes;
+}
+
+void doEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+QString clsVelto::PromptAttributeCode(const QString& sPrompt) const
+{
+    for (const QString& code : promptCodeOrder())
+        if (rt::Like(sPrompt, QLatin1Char('*') + code + QLatin1Char('*'))) return code;
+    return QString();
+}
+
+void clsVelto::CommaSplitThree(QString& s1, QString& s2, QString& s3, const QString& sText) const
+{
+    s1.clear();
+    s2.clear();
+    s3.clear();
+    const QStringList parts =
+        sText.contains(QLatin1Char(',')) ? sText.split(QLatin1Char(',')) : QStringList{sText};
+    if (parts.size() > 0) s1 = rt::Trim(parts[0]);
+    if (parts.size() > 1) s2 = rt::Trim(parts[1]);
+    if (parts.size() > 2) s3 = rt::Trim(parts[2]);
+}
+
+void clsVelto::ThreeLinesArrange(QString& o1, QString& o2, QString& o3, const QString& i1,
+                                 const QString& i2, const QString& i3) const
+{
+    const QString a = rt::Trim(i1), b = rt::Trim(i2), c = rt::Trim(i3);
+    if (!a.isEmpty() && b.isEmpty() && c.isEmpty()) {
+        o1.clear();
+        o2 = a;
+        o3.clear();
+    } else if (a.isEmpty() && b.isEmpty() && !c.isEmpty()) {
+        o1.clear();
+        o2 = c;
+        o3.clear();
+    } else {
+        o1 = a;
+        o2 = b;
+        o3 = c;
+    }
+}
+
+QStringList clsVelto::ArrayPromptStrings(clsAttDoc& oAD, const QString& sTitBlkName,
+                                         long nSheetsCount)
+{
+    try {
+        auto& table = velto::ctx().settings->CustomProperties;
+        const auto avn = [&](const QString& codeName, long sheets) {
+            const QString code = oAD.GetByName(QStringLiteral("A_") + codeName).toString();
+            bool modified = false, standard = false;
+            QString l1, l2, l3;
+            return velto::AttribValueByName(oAD, table, code, modified, true, int(sheets), 1,
+                                            standard, l1, l2, l3);
+        };
+        const auto trimmed = [&](const QString& code, long sheets) {
+            return rt::Trim(avn(code, sheets));
+        };
+        QStringList v;
+        if (rt::Like(sTitBlkName, QStringLiteral("*1"))) {
+            const long n = nSheetsCount;
+            v << trimmed(QStringLiteral("OBOZ"), 1) << trimmed(QStringLiteral("CHEC"), 1)
+              << trimmed(QStringLiteral("NCON"), 1) << trimmed(QStringLiteral("TCON"), 1)
+              << trimmed(QStringLiteral("IZME"), n) << trimmed(QStringLiteral("DESI"), 1)
+              << trimmed(QStringLiteral("APPR"), 1) << trimmed(QStringLiteral("APPD"), 1)
+              << trimmed(QStringLiteral("NCOD"), 1) << trimmed(QStringLiteral("ADDF"), 1)
+              << trimmed(QStringLiteral("CHED"), 1) << trimmed(QStringLiteral("TCOD"), 1)
+              << trimmed(QStringLiteral("DESD"), 1) << trimmed(QStringLiteral("ADDB"), 1)
+              << trimmed(QStringLiteral("ADDD"), 1) << trimmed(QStringLiteral("NDOC"), n)
+              << trimmed(QStringLiteral("IZMD"), n);
+            v << (oAD.aScal().isEmpty() ? QString() : avn(QStringLiteral("SCAL"), 1)); // 17
+            v << trimmed(QStringLiteral("OBOZ"), 1);                                   // 18
+            v << (oAD.aMass().isEmpty() ? QString() : avn(QStringLiteral("MASS"), 1)); // 19
+            avn(QStringLiteral("LITE"), 1);
+            QString l1, l2, l3;
+            CommaSplitThree(l1, l2, l3, oAD.aLite());
+            v << l1 << trimmed(QStringLiteral("INDE"), 1) << l2
+              << trimmed(QStringLiteral("PERV"), 1) << trimmed(QStringLiteral("ALIT"), 1)
+              << trimmed(QStringLiteral("ADOC"), 1) << l3
+              << trimmed(QStringLiteral("TDOC"), 1); // 20..27
+            QString a, b, c;
+            avn(QStringLiteral("NAIM"), 1);
+            ThreeLinesArrange(a, b, c, oAD.aNaim1(), oAD.aNaim2(), oAD.aNaim3());
+            v << a << b << c;
+            avn(QStringLiteral("MATE"), 1);
+            ThreeLinesArrange(a, b, c, oAD.aMate1(), oAD.aMate2(), oAD.aMate3());
+            v << a << b << c;
+            avn(QStringLiteral("FIRM"), 1);
+            ThreeLinesArrange(a, b, c, oAD.aFirm1(), oAD.aFirm2(), oAD.aFirm3());
+            v << a << b << c;
+            v << trimmed(QStringLiteral("ICUS"), 1) << trimmed(QStringLiteral("SPRA"), 1)
+              << trimmed(QStringLiteral("INPO"), n) << trimmed(QStringLiteral("INPD"), n)
+              << trimmed(QStringLiteral("INVZ"), n) << trimmed(QStringLiteral("INDU"), n)
+              << trimmed(QStringLiteral("INDD"), n) << trimmed(QStringLiteral("IZML"), n)
+              << trimmed(QStringLiteral("PAGE"), n);
+        } else if (rt::Like(sTitBlkName, QStringLiteral("*2"))) {
+            v << trimmed(QStringLiteral("OBOZ"), 1);
+            avn(QStringLiteral("IZML"), 1);
+            const bool replaced = oAD.aIzml() == QStringLiteral("Зам.");
+            v << (replaced ? rt::Trim(oAD.aIzme()) : QString())
+              << (replaced ? rt::Trim(oAD.aNdoc()) : QString())
+              << (replaced ? rt::Trim(oAD.aIzmd()) : QString());
+            v << trimmed(QStringLiteral("OBOZ"), 1) << trimmed(QStringLiteral("INPO"), 1)
+              << trimmed(QStringLiteral("INPD"), 1) << trimmed(QStringLiteral("INVZ"), 1)
+              << trimmed(QStringLiteral("INDU"), 1) << trimmed(QStringLiteral("INDD"), 1);
+            v << (replaced ? rt::Trim(oAD.aIzml()) : QString());
+        }
+        return v;
+    } catch (const std::exception& e) {
+        velto::ReportFailure(QStringLiteral("ArrayPromptStrings"), e);
+        return QStringList();
+    }
+}
+
+void clsVelto::AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString& nameTitle,
+                                     wid::StatusPanel* pnStatus)
+{
+    QString ffn;
+    long appVer = 0, count = 0, active = 0;
+    Doc doc;
+    if (!IsDrawDoc(ffn, appVer, doc, count, active, pnStatus)) return;
+    try {
+        mDrawDoc = mAipApp->ActiveDocument();
+        if (sheetName.isEmpty()) {
+            if (auto s = mDrawDoc->ActiveSheet()) sheetName = s->name;
+            oAD.aShee(sheetName);
+            oAD.aFile(velto::FileNameOfPath(DocFullFileName(mDrawDoc)));
+        }
+        QString display, model, pnum, desc, custOboz, custNaim, zagot, zagotPnum, zagotDesc,
+            zagotOboz, zagotNaim;
+        bool isPart = false, isAsse = false;
+        Doc modelDoc;
+        ComponentAI(display, isPart, isAsse, model, pnum, desc, custOboz, custNaim, zagot,
+                    zagotPnum, zagotDesc, zagotOboz, zagotNaim, modelDoc);
+        ParametersFromModel(modelDoc);
+        const QString mass = GetComponentMass(velto::ctx().settings->OnlyKg);
+        const QString scale = ViewScale();
+        if (!mDrawDoc->sheets.empty()) oAD.ObozLU(LU_Read(mDrawDoc->sheets.front()));
+
+        int first = -1;
+        for (int i = 0; i < int(mDrawDoc->sheets.size()); ++i) {
+            const auto& s = mDrawDoc->sheets[size_t(i)];
+            if (!s->titleBlock) continue;
+            nameTitle = s->titleBlock->definitionName;
+            if (rt::Like(nameTitle, QStringLiteral("*[hv]1"))) {
+                first = i;
+                break;
+            }
+        }
+        if (first >= 0) {
+            const qsizetype a = nameTitle.indexOf(QLatin1Char('A'));
+            if (a >= 0) oAD.aForm(nameTitle.mid(a, 2));
+            if (auto def = mDrawDoc->TitleBlockDefinition(nameTitle)) {
+                for (const auto& box : def->sketch.textBoxes) {
+                    const QString text = cadm::TitleBlockResultText(*mDrawDoc, first, *def, *box);
+                    if (rt::Like(box->formattedText, QStringLiteral("*Prompt*"))) {
+                        velto::AttributeToAD(oAD, PromptAttributeCode(box->formattedText), text,
+                                             mass, scale, int(mDrawDoc->sheets.size()),
+                                             box->rotation == 0, true);
+                    } else if (rt::Like(box->formattedText, QStringLiteral("*Number of sheets*"))) {
+                        oAD.aPagsFirst(text);
+                    }
+                }
+            }
+        }
+        if (!zagotPnum.isEmpty()) oAD.aMate(QStringLiteral("Загот. ") + zagotPnum);
+    } catch (const std::exception& e) {
+        velto::ReportFailure(QStringLiteral("AttribsFromTitleBlock"), e);
+    }
+}
+
+void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bool)
+{
+    if (!appAlive() && !AipApp()) return;
+    ++mAipApp->windowUpdateLocks; // released on every way out below
+    const auto step = [&](const auto& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            velto::ReportFailure(QStringLiteral("AttribsToTitleBlocks"), e);
+        }
+    };
+    Doc doc = mAipApp->ActiveDocument();
+    if (doc && doc->isDrawing()) {
+        mDrawDoc = doc;
+        const long count = long(doc->sheets.size());
+        // Every list is built and checked before any title block is replaced.
+        std::vector<QStringList> lists(doc->sheets.size());
+        for (size_t i = 0; i < doc->sheets.size(); ++i) {
+            const auto& s = doc->sheets[i];
+            if (!s->titleBlock || !doc->TitleBlockDefinition(s->titleBlock->definitionName))
+                continue;
+            step([&] {
+                lists[i] = ArrayPromptStrings(oAD, s->titleBlock->definitionName, count);
+                if (count > 1 && lists[i].size() == 46)
+                    lists[i][45] = velto::SheetNameNumber(s->name);
+            });
+        }
+        for (size_t i = 0; i < doc->sheets.size(); ++i) {
+            const auto& s = doc->sheets[i];
+            if (lists[i].isEmpty()) continue; // a sheet without a list keeps its title block
+            step([&] {
+                mPromptStrings = lists[i];
+                const QString name = s->titleBlock->definitionName;
+                doEvents();
+                doEvents();
+                auto tb = std::make_shared<cadm::TitleBlock>();
+                tb->definitionName = name;
+                tb->promptStrings = mPromptStrings;
+                s->titleBlock = tb;
+                doc->markChanged();
+                if (mPromptStrings.size() == 46 && !sLogoPath.isEmpty())
+                    TitleBlockLogoInsert(doc->TitleBlockDefinition(name), sLogoPath);
+            });
+        }
+        step([&] { doc->setDesignProperty(cadm::kPartNumberPos, QString()); });
+        step([&] {
+            if (!doc->sheets.empty()) LU_Insert(doc->sheets.front(), oAD.ObozLU());
+        });
+        step([&] {
+            QString display, model, pnum, desc, custOboz, custNaim, zagot, zagotPnum, zagotDesc,
+                zagotOboz, zagotNaim;
+            bool isPart = false, isAsse = false;
+            Doc modelDoc;
+            ComponentAI(display, isPart, isAsse, model, pnum, desc, custOboz, custNaim, zagot,
+                        zagotPnum, zagotDesc, zagotOboz, zagotNaim, modelDoc);
+            CustomPropertiesToModel(modelDoc);
+        });
+    }
+    if (mAipApp && mAipApp->windowUpdateLocks > 0) --mAipApp->windowUpdateLocks;
+}
+
+// ---- Approval-sheet text ------------------------------------------------------------------------
+
+void clsVelto::LU_Insert(const std::shared_ptr<cadm::Sheet>& oSheet, const QString& sObozLU)
+{
+    if (!oSheet) throw rt::Error(QStringLiteral("Нет листа чертежа"));
+    SheetSketchesDeleteByAttribSet(oSheet, QStringLiteral("OBOZ_LU"));
+    if (sObozLU.isEmpty()) return;
+    auto sketch = std::make_shared<cadm::Sketch>();
+    sketch->attributeSets.Add(QStringLiteral("OBOZ_LU"));
+    auto box = std::make_shared<cadm::TextBox>();
+    box->text = QStringLiteral("Утвержден") + kCrLf + sObozLU;
+    box->formattedText = box->text;
+    box->position = QPointF(oSheet->width - 18.7, 6.5);
+    box->horizontalJustification = cadm::kAlignTextLeft;
+    box->verticalJustification = cadm::kAlignTextUpper;
+    sketch->textBoxes.push_back(box);
+    oSheet->sketches.push_back(sketch);
+    if (mDrawDoc) mDrawDoc->markChanged();
+}
+
+QString clsVelto::LU_Read(const std::shared_ptr<cadm::Sheet>& oSheet)
+{
+    if (!oSheet) throw rt::Error(QStringLiteral("Нет листа чертежа"));
+    QString result;
+    for (const auto& s : oSheet->sketches) {
+        if (!s->attributeSets.NameIsUsed(QStringLiteral("OBOZ_LU"))) continue;
+        for (const auto& t : s->textBoxes)
+            result = velto::ApprovedDocFromNote(t->text);
+    }
+    return result;
+}
+
+// ---- Sortament underline and view scale -------------------------------------------------------
+
+void clsVelto::FormatSortament(clsAttDoc& oAD)
+{
+    const QString standard = QStringLiteral("*[ Г]ОСТ*");
+    const bool underline = rt::Like(oAD.aMate2(), standard) && rt::Like(oAD.aMate3(), standard);
+    if (!mDrawDoc) return;
+    const QString open = underline ? QStringLiteral("<StyleOverride Underline='True'>")
+                                   : QStringLiteral("<StyleOverride Underline='False'>");
+    const QString close = QStringLiteral("</StyleOverride>");
+    std::set<const cadm::SketchDefinition*> done; // a definition shared by sheets is set once
+    for (const auto& s : mDrawDoc->sheets) {
+        if (!s->titleBlock ||
+            !rt::Like(s->titleBlock->definitionName, QStringLiteral("ESKD*[hv]1")))
+            continue;
+        auto def = mDrawDoc->TitleBlockDefinition(s->titleBlock->definitionName);
+        if (!def || !done.insert(def.get()).second) continue;
+        for (const auto& t : def->sketch.textBoxes) {
+            const QString& f = t->formattedText;
+            if (!rt::Like(f, QStringLiteral("*Prompt*")) ||
+                rt::Like(f, QStringLiteral("*MATE1*")) || !rt::Like(f, QStringLiteral("*MATE2*")))
+                continue;
+            QString inner = f;
+            // An earlier underline setting is replaced, not wrapped again.
+            while (inner.startsWith(QLatin1String("<StyleOverride Underline=")) &&
+                   inner.endsWith(close)) {
+                const qsizetype gt = inner.indexOf(QLatin1Char('>'));
+                inner = inner.mid(gt + 1, inner.size() - gt - 1 - close.size());
+            }
+            t->formattedText = open + inner + close;
+            mDrawDoc->markChanged();
+        }
+    }
+}
+
+QString clsVelto::ViewScale()
+{
+    App app = appAlive() ? mAipApp : AipApp();
+    if (!app) throw rt::Error(QStringLiteral("Нет доступа к Autodesk Inventor"));
+    Doc doc = app->ActiveDocument();
+    if (!doc || !doc->isDrawing())
+        throw rt::Error(QStringLiteral("Активный документ не является чертежом"));
+    auto sheet = doc->ActiveSheet();
+    if (!sheet) throw rt::Error(QStringLiteral("В чертеже нет листов"));
+    double scale = 0;
+    for (const auto& v : sheet->drawingViews) {
+        if (v->parentView.isEmpty()) {
+            scale = v->scale;
+            break;
+        }
+    }
+    if (scale <= 0) return QString();
+    if (scale == 1) return QStringLiteral("1 : 1");
+    if (scale > 1) return rt::CStr(scale) + QStringLiteral(" : 1");
+    return QStringLiteral("1 : ") + rt::CStr(1.0 / scale);
+}

@@ -1,0 +1,282 @@
+// Sheet rendering: paper, border, title block, sketches, symbols; PNG and PDF output.
+
+#include "platform/cadmodel/SheetRenderer.h"
+
+#include "platform/runtime/Error.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <cmath>
+
+namespace cadm {
+
+namespace {
+
+constexpr double kBorderWeight = 0.07; // cm, the main line of the frame
+
+const Sheet& sheetAt(const Document& drawing, int sheetIndex)
+{
+    if (sheetIndex < 0 || sheetIndex >= int(drawing.sheets.size()))
+        throw rt::Error(QStringLiteral("Лист %1 не существует (листов в чертеже: %2)")
+                            .arg(sheetIndex + 1)
+                            .arg(drawing.sheets.size()));
+    return *drawing.sheets[size_t(sheetIndex)];
+}
+
+class SheetPainter {
+public:
+    SheetPainter(QPainter& p, const Sheet& sheet, double scale, const RenderOptions& o)
+        : m_p(p), m_sheet(sheet), m_s(scale), m_o(o)
+    {
+    }
+
+    QPointF map(const QPointF& cm) const { return {cm.x() * m_s, (m_sheet.height - cm.y()) * m_s}; }
+
+    void line(const QPointF& a, const QPointF& b, double weightCm)
+    {
+        QPen pen(Qt::black);
+        pen.setWidthF(std::max(1.0, weightCm * m_s));
+        pen.setCapStyle(Qt::SquareCap);
+        m_p.setPen(pen);
+        m_p.drawLine(map(a), map(b));
+    }
+
+    void border(const Border& b)
+    {
+        const double l = b.marginLeft, r = m_sheet.width - b.marginRight;
+        const double bt = b.marginBottom, t = m_sheet.height - b.marginTop;
+        line({l, bt}, {r, bt}, kBorderWeight);
+        line({r, bt}, {r, t}, kBorderWeight);
+        line({r, t}, {l, t}, kBorderWeight);
+        line({l, t}, {l, bt}, kBorderWeight);
+    }
+
+    void picture(const Picture& pic)
+    {
+        QImage img;
+        if (!img.loadFromData(pic.png)) return;
+        const QPointF topLeft = map({pic.position.x(), pic.position.y() + pic.height});
+        m_p.drawImage(QRectF(topLeft, QSizeF(pic.width * m_s, pic.height * m_s)), img);
+    }
+
+    void text(const TextBox& box, const QString& shown, const QPointF& offset = {})
+    {
+        const QStringList lines = ShownTextLines(shown);
+        if (lines.isEmpty() || (lines.size() == 1 && lines.front().isEmpty())) return;
+        QFont font(m_o.fontFamily);
+        font.setPixelSize(std::max(1, int(std::lround(box.fontSize * m_s * 1.4))));
+        const bool underline =
+            box.formattedText.startsWith(QLatin1String("<StyleOverride Underline='True'>"));
+        font.setUnderline(underline);
+        QFontMetricsF fm(font);
+        const double lineH = box.fontSize * m_s * 1.6;
+        double textW = 0;
+        for (const QString& l : lines)
+            textW = std::max(textW, fm.horizontalAdvance(l));
+        const double textH = lineH * lines.size();
+
+        // The box in painter units around its anchor: a fitted box (width and height given)
+        // has its anchor at the centre; a free text hangs from its anchor by its justification.
+        double bw = box.width * m_s, bh = box.height * m_s;
+        double x0, y0; // upper-left corner of the box relative to the anchor
+        if (bw > 0 && bh > 0) {
+            x0 = -bw / 2;
+            y0 = -bh / 2;
+        } else {
+            bw = textW;
+            bh = textH;
+            x0 = box.horizontalJustification == kAlignTextLeft    ? 0
+                 : box.horizontalJustification == kAlignTextRight ? -bw
+                                                                  : -bw / 2;
+            y0 = box.verticalJustification == kAlignTextUpper   ? 0
+                 : box.verticalJustification == kAlignTextLower ? -bh
+                                                                : -bh / 2;
+        }
+        // A text longer than its box is narrowed, as lettering in a column is.
+        const double squeeze = (textW > bw && textW > 0) ? bw / textW : 1.0;
+
+        m_p.save();
+        m_p.translate(map(box.position + offset));
+        m_p.rotate(-box.rotation * 180.0 / M_PI);
+        m_p.setFont(font);
+        m_p.setPen(Qt::black);
+        double y = box.verticalJustification == kAlignTextUpper   ? y0
+                   : box.verticalJustification == kAlignTextLower ? y0 + bh - textH
+                                                                  : y0 + (bh - textH) / 2;
+        for (const QString& l : lines) {
+            const double w = fm.horizontalAdvance(l) * squeeze;
+            const double x = box.horizontalJustification == kAlignTextLeft    ? x0
+                             : box.horizontalJustification == kAlignTextRight ? x0 + bw - w
+                                                                              : x0 + (bw - w) / 2;
+            const double baseline = y + (lineH + fm.capHeight()) / 2;
+            m_p.save();
+            m_p.translate(x, baseline);
+            m_p.scale(squeeze, 1.0);
+            m_p.drawText(QPointF(0, 0), l);
+            m_p.restore();
+            y += lineH;
+        }
+        m_p.restore();
+    }
+
+    void sketch(const Sketch& sk, const QPointF& offset = {})
+    {
+        for (const SketchLine& l : sk.lines)
+            line(l.start + offset, l.end + offset, l.lineWeight);
+        for (const auto& pic : sk.pictures) {
+            Picture moved = *pic;
+            moved.position += offset;
+            picture(moved);
+        }
+        for (const auto& t : sk.textBoxes)
+            text(*t, t->text, offset);
+    }
+
+private:
+    QPainter& m_p;
+    const Sheet& m_sheet;
+    double m_s;
+    const RenderOptions& m_o;
+};
+
+} // namespace
+
+QStringList ShownTextLines(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("<Br/>"), QLatin1String("\n"));
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    t.remove(tag);
+    return t.split(QLatin1Char('\n'));
+}
+
+QString TitleBlockResultText(const Document& drawing, int sheetIndex,
+                             const SketchDefinition& definition, const TextBox& box)
+{
+    if (box.formattedText.contains(QLatin1String("<Prompt"))) {
+        int k = 0;
+        for (const auto& t : definition.sketch.textBoxes) {
+            if (!t->formattedText.contains(QLatin1String("<Prompt"))) continue;
+            if (t.get() == &box) break;
+            ++k;
+        }
+        if (sheetIndex < 0 || sheetIndex >= int(drawing.sheets.size())) return QString();
+        const auto& tb = drawing.sheets[size_t(sheetIndex)]->titleBlock;
+        if (!tb || k >= tb->promptStrings.size()) return QString();
+        return tb->promptStrings[k];
+    }
+    if (box.formattedText.contains(QLatin1String("Number of sheets")))
+        return QString::number(drawing.sheets.size());
+    if (box.formattedText.contains(QLatin1String("Sheet number")))
+        return QString::number(sheetIndex + 1);
+    return box.text;
+}
+
+void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, double pixelsPerCm,
+                const RenderOptions& options)
+{
+    const Sheet& sheet = sheetAt(drawing, sheetIndex);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.fillRect(QRectF(0, 0, sheet.width * pixelsPerCm, sheet.height * pixelsPerCm),
+                     Qt::white);
+    SheetPainter sp(painter, sheet, pixelsPerCm, options);
+
+    if (sheet.border) sp.border(*sheet.border);
+    if (sheet.titleBlock) {
+        if (auto def = drawing.TitleBlockDefinition(sheet.titleBlock->definitionName)) {
+            for (const SketchLine& l : def->sketch.lines)
+                sp.line(l.start, l.end, l.lineWeight);
+            for (const auto& pic : def->sketch.pictures)
+                sp.picture(*pic);
+            for (const auto& t : def->sketch.textBoxes)
+                sp.text(*t, TitleBlockResultText(drawing, sheetIndex, *def, *t));
+        }
+    }
+    for (const auto& sk : sheet.sketches)
+        sp.sketch(*sk);
+    for (const auto& v : sheet.drawingViews)
+        for (const auto& sk : v->sketches)
+            sp.sketch(*sk);
+    for (const auto& sym : sheet.sketchedSymbols) {
+        for (const auto& def : drawing.sketchedSymbolDefinitions) {
+            if (def->name != sym->definitionName) continue;
+            sp.sketch(def->sketch, sym->position);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QImage RenderSheetImage(const Document& drawing, int sheetIndex, const RenderOptions& options)
+{
+    const Sheet& sheet = sheetAt(drawing, sheetIndex);
+    const double pxPerCm = options.dotsPerMm * 10.0;
+    QImage img(int(std::lround(sheet.width * pxPerCm)), int(std::lround(sheet.height * pxPerCm)),
+               QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(std::lround(options.dotsPerMm * 1000)));
+    img.setDotsPerMeterY(int(std::lround(options.dotsPerMm * 1000)));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    PaintSheet(p, drawing, sheetIndex, pxPerCm, options);
+    p.end();
+    return img;
+}
+
+void WriteSheetPng(const Document& drawing, int sheetIndex, const QString& path,
+                   const RenderOptions& options)
+{
+    const QImage img = RenderSheetImage(drawing, sheetIndex, options);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || !img.save(&f, "PNG") || !f.commit())
+        throw rt::Error(QStringLiteral("Не удалось записать файл: ") + path);
+}
+
+void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexes,
+                    const QString& path, const RenderOptions& options)
+{
+    std::vector<int> pages = sheetIndexes;
+    if (pages.empty())
+        for (int i = 0; i < int(drawing.sheets.size()); ++i)
+            pages.push_back(i);
+    for (int i : pages)
+        sheetAt(drawing, i);
+    if (pages.empty()) throw rt::Error(QStringLiteral("В чертеже нет листов: ") + path);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        const int dpi = 600;
+        pdf.setResolution(dpi);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p;
+        for (size_t n = 0; n < pages.size(); ++n) {
+            const Sheet& s = *drawing.sheets[size_t(pages[n])];
+            const QPageSize size(QSizeF(s.width * 10.0, s.height * 10.0), QPageSize::Millimeter);
+            pdf.setPageSize(size);
+            if (n == 0) {
+                if (!p.begin(&pdf))
+                    throw rt::Error(QStringLiteral("Не удалось записать файл: ") + path);
+            } else {
+                pdf.newPage();
+            }
+            PaintSheet(p, drawing, pages[n], dpi / 2.54, options);
+        }
+        p.end();
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(buffer.data()) != buffer.data().size() ||
+        !f.commit())
+        throw rt::Error(QStringLiteral("Не удалось записать файл: ") + path);
+}
+
+} // namespace cadm

@@ -1,0 +1,54 @@
+#pragma once
+
+// Drawing sheets on paper: the border, the title block with the texts its prompts hold, the
+// sketches with their lines, texts and pictures, and the sketched symbols, at true scale on any
+// QPainter, as a PNG image or as PDF pages.
+//
+// Sheet coordinates are centimetres from the sheet's lower-left corner. A title-block
+// definition is drawn in the coordinates of the sheet that wears it (the master drawing holds
+// one definition per format and orientation); a symbol's definition is shifted by its position.
+// A text box with a width and a height is a fitted box anchored at its centre, its lines set by
+// the justifications inside it and narrowed when longer than it; a box without a size hangs
+// from its anchor by its justifications. Rotation turns a box about its anchor. A box whose
+// formatted text starts with an underline style override is underlined.
+
+#include "platform/cadmodel/Model.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <vector>
+
+namespace cadm {
+
+struct RenderOptions {
+    double dotsPerMm = 6;                            // image resolution
+    QString fontFamily = QStringLiteral("ISOCPEUR"); // the drawing font, registered by the caller
+};
+
+// The text a box of a title block shows on a sheet: for a prompted box the title block's prompt
+// string of the same position among the definition's prompted boxes (empty when the list is
+// shorter), for the drawing-property boxes "Number of sheets" / "Sheet number" the count and the
+// sheet's number, for any other box its own text.
+QString TitleBlockResultText(const Document& drawing, int sheetIndex,
+                             const SketchDefinition& definition, const TextBox& box);
+
+// The text shown on paper: CR LF, LF and <Br/> become line breaks, other tags are dropped.
+QStringList ShownTextLines(const QString& text);
+
+// Paints one sheet (0-based) with the painter's device scaled to `pixelsPerCm`, origin at the
+// sheet's upper-left corner. Throws rt::Error for a sheet that does not exist.
+void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, double pixelsPerCm,
+                const RenderOptions& options = {});
+
+// The sheet as an image of its true size at the options' resolution (white paper).
+QImage RenderSheetImage(const Document& drawing, int sheetIndex, const RenderOptions& options = {});
+
+// Writes the sheet as a PNG file, or the given sheets (all when empty) as PDF pages of their
+// true sizes. Throws rt::Error naming the file when it cannot be written.
+void WriteSheetPng(const Document& drawing, int sheetIndex, const QString& path,
+                   const RenderOptions& options = {});
+void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexes,
+                    const QString& path, const RenderOptions& options = {});
+
+} // namespace cadm

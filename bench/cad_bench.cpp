@@ -31,17 +31,22 @@ struct Tree {
         using namespace cadm;
         for (int i = 0; i < kParts; ++i) {
             auto p = Document::create(kPartDocumentObject);
-            p->setDesignProperty(kPartNumberPos, QStringLiteral("АБВГ.715%1.001").arg(i, 3, 10, QLatin1Char('0')));
+            p->setDesignProperty(kPartNumberPos,
+                                 QStringLiteral("АБВГ.715%1.001").arg(i, 3, 10, QLatin1Char('0')));
             p->setDesignProperty(kDescriptionPos, QStringLiteral("Деталь %1").arg(i));
-            p->propertySets.Item(4)->Add(QStringLiteral("АБВГ.715%1").arg(i), QStringLiteral("Обозначение"));
+            p->propertySets.Item(4)->Add(QStringLiteral("АБВГ.715%1").arg(i),
+                                         QStringLiteral("Обозначение"));
             auto& d = *p->componentDefinition;
             d.volume = 10 + i % 17;
             d.area = 40;
             d.centerOfMass = {1, 2, 3};
-            d.materials = {{QStringLiteral("Сталь 45"), 7.85}, {QStringLiteral("Алюминий АД31"), 2.7},
-                           {QStringLiteral("Резина"), 1.3}, {QStringLiteral("Латунь Л63"), 8.44}};
+            d.materials = {{QStringLiteral("Сталь 45"), 7.85},
+                           {QStringLiteral("Алюминий АД31"), 2.7},
+                           {QStringLiteral("Резина"), 1.3},
+                           {QStringLiteral("Латунь Л63"), 8.44}};
             d.materialName = d.materials[size_t(i % 4)].name;
-            const QString path = dir.filePath(QStringLiteral("parts/АБВГ.715%1.001 Деталь.ipt").arg(i, 4, 10, QLatin1Char('0')));
+            const QString path = dir.filePath(
+                QStringLiteral("parts/АБВГ.715%1.001 Деталь.ipt").arg(i, 4, 10, QLatin1Char('0')));
             writeDocument(*p, path);
             files << path;
         }
@@ -55,7 +60,8 @@ struct Tree {
                 o->name = QStringLiteral("Деталь %1:%2").arg(part).arg(k + 1);
                 o->referencedFile = files[part];
                 o->position = {double(k), 0, 0};
-                o->attributeSets.Add(QStringLiteral("Velto"))->Add(QStringLiteral("OccuPosition"), kIntegerType, k + 1);
+                o->attributeSets.Add(QStringLiteral("Velto"))
+                    ->Add(QStringLiteral("OccuPosition"), kIntegerType, k + 1);
                 sub->componentDefinition->occurrences.push_back(o);
             }
             const QString subPath = dir.filePath(QStringLiteral("subs/Узел %1.iam").arg(s));
@@ -83,8 +89,10 @@ void walk(const cadm::ComponentDefinition& d, long& count, double& volume)
     for (const auto& o : d.occurrences) {
         ++count;
         if (const cadm::ComponentDefinition* c = o->Definition()) {
-            if (c->occurrences.empty()) volume += c->volume;
-            else walk(*c, count, volume);
+            if (c->occurrences.empty())
+                volume += c->volume;
+            else
+                walk(*c, count, volume);
         }
     }
 }
@@ -120,10 +128,19 @@ void BM_BareJsonParse(benchmark::State& state)
 }
 
 // The machine is shared: the least time of the repetitions is the fairest figure of each.
-double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double least(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
 
-BENCHMARK(BM_LoadAndWalk)->Unit(benchmark::kMillisecond)->Repetitions(8)->ComputeStatistics("min", least);
-BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond)->Repetitions(8)->ComputeStatistics("min", least);
+BENCHMARK(BM_LoadAndWalk)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(8)
+    ->ComputeStatistics("min", least);
+BENCHMARK(BM_BareJsonParse)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(8)
+    ->ComputeStatistics("min", least);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

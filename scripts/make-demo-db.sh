@@ -1,10 +1,11 @@
 #!/bin/sh
-# Creates the demo design-documents database DATA/BAZA.db from data/schema.sql and
-# data/seed.sql. Usage: scripts/make-demo-db.sh [output.db]   (default: ./DATA/BAZA.db)
-# An existing file is left alone.
+# Creates the demo design-documents database from data/schema.sql and data/seed.sql.
+# Usage: scripts/make-demo-db.sh [output.db]
+# Default: build/DATA/BAZA.db, the "DATA" folder one level above the program folder
+# build/program, where the program's search finds it. An existing file is left alone.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-out=${1:-DATA/BAZA.db}
+out=${1:-${VELTO_BUILD_DIR:-$here/build}/DATA/BAZA.db}
 if [ -e "$out" ]; then
   echo "exists: $out"
   exit 0

@@ -2,6 +2,7 @@
 
 #include "core/Context.h"
 #include "core/Messages.h"
+#include "core/Settings.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Numbers.h"
@@ -18,7 +19,7 @@ namespace {
 
 struct MassRow {
     QStringList patterns;
-    double scale;        // applied with the flag off
+    double scale; // applied with the flag off
     const char* format;
     const char16_t* unit;
     const char* formatKg; // with the flag on
@@ -27,11 +28,31 @@ struct MassRow {
 const std::vector<MassRow>& massRows()
 {
     static const std::vector<MassRow> rows = {
-        {{QStringLiteral("#[,.]*E-07"), QStringLiteral("0[,.]000000[!0]*")}, 1e6, "0.00", u" мг", "0.00000000"},
-        {{QStringLiteral("#[,.]*E-06"), QStringLiteral("0[,.]00000[!0]*")}, 1e6, "0.0", u" мг", "0.0000000"},
-        {{QStringLiteral("#[,.]*E-05"), QStringLiteral("0[,.]0000[!0]*")}, 1e3, "0.000", u" г", "0.000000"},
-        {{QStringLiteral("#[,.]*E-04"), QStringLiteral("0[,.]000[!0]*")}, 1e3, "0.00", u" г", "0.00000"},
-        {{QStringLiteral("#[,.]*E-03"), QStringLiteral("0[,.]00[!0]*")}, 1e3, "0.0", u" г", "0.0000"},
+        {{QStringLiteral("#[,.]*E-07"), QStringLiteral("0[,.]000000[!0]*")},
+         1e6,
+         "0.00",
+         u" мг",
+         "0.00000000"},
+        {{QStringLiteral("#[,.]*E-06"), QStringLiteral("0[,.]00000[!0]*")},
+         1e6,
+         "0.0",
+         u" мг",
+         "0.0000000"},
+        {{QStringLiteral("#[,.]*E-05"), QStringLiteral("0[,.]0000[!0]*")},
+         1e3,
+         "0.000",
+         u" г",
+         "0.000000"},
+        {{QStringLiteral("#[,.]*E-04"), QStringLiteral("0[,.]000[!0]*")},
+         1e3,
+         "0.00",
+         u" г",
+         "0.00000"},
+        {{QStringLiteral("#[,.]*E-03"), QStringLiteral("0[,.]00[!0]*")},
+         1e3,
+         "0.0",
+         u" г",
+         "0.0000"},
         {{QStringLiteral("#[,.]*E-02"), QStringLiteral("0[,.]0[!0]*")}, 1e3, "00", u" г", "0.000"},
         {{QStringLiteral("0[,.][!0]*")}, 1, "0.00", u" кг", "0.00"},
         {{QStringLiteral("[!0][,.]*"), QStringLiteral("[1-9]")}, 1, "0.0", u" кг", "0.0"},
@@ -65,7 +86,8 @@ qsizetype suffixDash(const QString& textWithBlank)
 
 QString afterLastSlash(const QString& path)
 {
-    const qsizetype i = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype i =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(i + 1);
 }
 
@@ -93,14 +115,18 @@ QString MassToText(double massKg, bool bOnlyKg)
     QString text = rt::CStr(massKg);
     // A whole number, or an exponent form with a one-digit mantissa, takes the row of its
     // magnitude as if it had a fraction.
-    if (rt::Like(text, QStringLiteral("#E-##"))) text.insert(1, QStringLiteral(",0"));
-    else if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('E'))) text += QStringLiteral(",0");
+    if (rt::Like(text, QStringLiteral("#E-##")))
+        text.insert(1, QStringLiteral(",0"));
+    else if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('E')))
+        text += QStringLiteral(",0");
     for (const MassRow& row : massRows()) {
         bool hit = false;
-        for (const QString& p : row.patterns) hit = hit || rt::Like(text, p);
+        for (const QString& p : row.patterns)
+            hit = hit || rt::Like(text, p);
         if (!hit) continue;
         if (bOnlyKg) return rt::Format(massKg, QLatin1String(row.formatKg)) + QStringLiteral(" кг");
-        return rt::Format(massKg * row.scale, QLatin1String(row.format)) + QString::fromUtf16(row.unit);
+        return rt::Format(massKg * row.scale, QLatin1String(row.format)) +
+               QString::fromUtf16(row.unit);
     }
     return QString();
 }
@@ -108,7 +134,8 @@ QString MassToText(double massKg, bool bOnlyKg)
 void QuotesToDouble(QString& s1, QString& s2)
 {
     for (QString* s : {&s1, &s2}) {
-        while (s->contains(QStringLiteral("''"))) s->replace(QStringLiteral("''"), QStringLiteral("'"));
+        while (s->contains(QStringLiteral("''")))
+            s->replace(QStringLiteral("''"), QStringLiteral("'"));
         s->replace(QLatin1Char('\''), QLatin1Char('"'));
     }
 }
@@ -170,7 +197,8 @@ void SP_ProjectNameFromFullFileName(const QString& ffnIn, QString& sDirProj, QSt
         while (!folder.isEmpty()) {
             sDirProj = folder;
             if (!QDir(folder).entryList({QStringLiteral("*.ipj")}, QDir::Files).isEmpty()) {
-                sDirProjects = folder.left(std::max<qsizetype>(folder.lastIndexOf(QLatin1Char('/')), 0));
+                sDirProjects =
+                    folder.left(std::max<qsizetype>(folder.lastIndexOf(QLatin1Char('/')), 0));
                 sRelativePath = ffn;
                 if (!sDirProjects.isEmpty()) sRelativePath.remove(sDirProjects);
                 return;
@@ -197,15 +225,16 @@ void SP_ProjectNameFromFullFileName(const QString& ffnIn, QString& sDirProj, QSt
     } catch (const std::exception& e) {
         const QString crlf = QStringLiteral("\r\n");
         PlainBox(QStringLiteral("SP_ProjectNameFromFullFileName: ") + DescriptionOf(e) + crlf +
-                 QStringLiteral("ffn = ") + ffnIn + crlf + QStringLiteral("sDirProj = ") + sDirProj + crlf +
-                 QStringLiteral("sDirProjects = ") + sDirProjects + crlf + QStringLiteral("sRelativePath = ") +
-                 sRelativePath + crlf + QStringLiteral("n = ") + QString::number(n));
+                 QStringLiteral("ffn = ") + ffnIn + crlf + QStringLiteral("sDirProj = ") +
+                 sDirProj + crlf + QStringLiteral("sDirProjects = ") + sDirProjects + crlf +
+                 QStringLiteral("sRelativePath = ") + sRelativePath + crlf +
+                 QStringLiteral("n = ") + QString::number(n));
     }
 }
 
 bool IsAsseFileNameSB(const QString& filePath)
 {
-    if (!ctx().SiteProfile) return false;
+    if (!ctx().settings->SiteProfile) return false;
     return rt::Like(afterLastSlash(filePath), QStringLiteral("*? [сСcCsS][бБbB] ?*.[iI][aA][mM]"));
 }
 

@@ -18,7 +18,10 @@ std::array<SheetFormat, kSheetFormatCount>& table()
 
 void SheetFormatsInit()
 {
-    static const struct { const char16_t* name; double a, b; } rows[kSheetFormatCount] = {
+    static const struct {
+        const char16_t* name;
+        double a, b;
+    } rows[kSheetFormatCount] = {
         {u"A0", 841, 1189},   {u"A1", 594, 841},    {u"A2", 420, 594},    {u"A3", 297, 420},
         {u"A4", 210, 297},    {u"A5", 148, 210},    {u"A4x3", 297, 630},  {u"A4x4", 297, 841},
         {u"A4x5", 297, 1051}, {u"A4x6", 297, 1261}, {u"A4x7", 297, 1471}, {u"A4x8", 297, 1682},
@@ -40,8 +43,10 @@ QString SheetFormatBySize(double side1, double side2)
 {
     if (side1 == 0 || side2 == 0) return QString();
     for (const SheetFormat& f : SheetFormatTable()) {
-        const bool straight = std::fabs(f.shortSide - side1) < 2.0 && std::fabs(f.longSide - side2) < 2.0;
-        const bool turned = std::fabs(f.shortSide - side2) < 2.0 && std::fabs(f.longSide - side1) < 2.0;
+        const bool straight =
+            std::fabs(f.shortSide - side1) < 2.0 && std::fabs(f.longSide - side2) < 2.0;
+        const bool turned =
+            std::fabs(f.shortSide - side2) < 2.0 && std::fabs(f.longSide - side1) < 2.0;
         if (straight || turned) return f.name;
     }
     return QString();
@@ -49,9 +54,9 @@ QString SheetFormatBySize(double side1, double side2)
 
 QStringList FrameStyleNames()
 {
-    static const char* formats[] = {"A0", "A0x2", "A0x3", "A1", "A1x3", "A1x4", "A2", "A2x3",
-                                    "A2x4", "A2x5", "A3", "A3x3", "A3x4", "A3x5", "A3x6", "A3x7",
-                                    "A4", "A4x3", "A4x4", "A4x5", "A4x6", "A4x7", "A4x8", "A4x9"};
+    static const char* formats[] = {"A0",   "A0x2", "A0x3", "A1",   "A1x3", "A1x4", "A2",   "A2x3",
+                                    "A2x4", "A2x5", "A3",   "A3x3", "A3x4", "A3x5", "A3x6", "A3x7",
+                                    "A4",   "A4x3", "A4x4", "A4x5", "A4x6", "A4x7", "A4x8", "A4x9"};
     QStringList names{QString()};
     for (const char* f : formats) {
         const QString base = QStringLiteral("ESKD_") + QLatin1String(f);
@@ -68,10 +73,14 @@ QStringList FrameStyleNames()
 long SheetNumberByChoice(long currentSheet, long sheetCount, long choice, bool append)
 {
     switch (choice) {
-    case 0: return currentSheet;
-    case 1: return 1;
-    case 2: return sheetCount;
-    default: break;
+    case 0:
+        return currentSheet;
+    case 1:
+        return 1;
+    case 2:
+        return sheetCount;
+    default:
+        break;
     }
     if (choice < 0) return 0;
     long n = choice - 2;

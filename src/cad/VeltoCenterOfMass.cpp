@@ -3,8 +3,8 @@
 
 #include "cad/clsVelto.h"
 
-#include "core/Messages.h"
 #include "cad/frmStatus.h"
+#include "core/Messages.h"
 #include "platform/widgets/MessageService.h"
 
 #include <QCoreApplication>
@@ -17,7 +17,10 @@ const QString kSet = QStringLiteral("Velto");
 const QString kAttr = QStringLiteral("CenterOfMass");
 constexpr int kMaxNameTries = 1000; // more earlier points than any model holds
 
-void pump() { QCoreApplication::processEvents(); }
+void pump()
+{
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -60,11 +63,16 @@ void clsVelto::CenterOfMass()
             bool b1 = false, b2 = false;
             Doc model;
             ComponentAI(s1, b1, b2, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, model);
-            if (model && model->isPart()) mPartDoc = model;
-            else if (model && model->isAssembly()) mAsseDoc = model;
-            if (mPartDoc) mass = mPartDoc->componentDefinition->massProperties();
-            else if (mAsseDoc) mass = mAsseDoc->componentDefinition->massProperties();
-            else haveModel = false; // a drawing without a model: no work point
+            if (model && model->isPart())
+                mPartDoc = model;
+            else if (model && model->isAssembly())
+                mAsseDoc = model;
+            if (mPartDoc)
+                mass = mPartDoc->componentDefinition->massProperties();
+            else if (mAsseDoc)
+                mass = mAsseDoc->componentDefinition->massProperties();
+            else
+                haveModel = false; // a drawing without a model: no work point
         }
     }
 
@@ -117,10 +125,12 @@ void clsVelto::CenterOfMass()
     const QString name = point->name;
     finish();
     const QString crlf = QStringLiteral("\r\n");
-    velto::AppMsgBox(QStringLiteral("В ЦМ модели создана новая рабочая точка \"") + name + QStringLiteral("\".") + crlf +
-                         QStringLiteral("Для отображения ЦМ на чертеже включите видимость этой точки") + crlf +
-                         QStringLiteral("в дереве модели нужного вида."),
-                     wid::mb::OK + wid::mb::Information);
+    velto::AppMsgBox(
+        QStringLiteral("В ЦМ модели создана новая рабочая точка \"") + name +
+            QStringLiteral("\".") + crlf +
+            QStringLiteral("Для отображения ЦМ на чертеже включите видимость этой точки") + crlf +
+            QStringLiteral("в дереве модели нужного вида."),
+        wid::mb::OK + wid::mb::Information);
 }
 
 void clsVelto::CenterOfMassOld(cadm::ComponentDefinition& definition)
@@ -130,8 +140,8 @@ void clsVelto::CenterOfMassOld(cadm::ComponentDefinition& definition)
     for (const auto& p : points) {
         auto set = p->attributeSets.Item(kSet);
         if (!set || !set->NameIsUsed(kAttr)) continue;
-        const int answer = velto::AppMsgBox(QStringLiteral("Найдена старая рабочая точка ЦМ — \"") + p->name +
-                                                QStringLiteral("\".\r\nУдалить ее?"),
+        const int answer = velto::AppMsgBox(QStringLiteral("Найдена старая рабочая точка ЦМ — \"") +
+                                                p->name + QStringLiteral("\".\r\nУдалить ее?"),
                                             wid::mb::YesNo + wid::mb::Question);
         if (answer == wid::mb::ResYes) definition.DeleteWorkPoint(p);
     }

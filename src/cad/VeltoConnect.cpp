@@ -4,8 +4,8 @@
 #include "cad/clsVelto.h"
 
 #include "cad/CommonMCAD.h"
-#include "core/Messages.h"
 #include "cad/SheetFormats.h"
+#include "core/Messages.h"
 #include "platform/runtime/Error.h"
 
 #include <QFileInfo>
@@ -21,7 +21,15 @@ clsVelto::clsVelto()
     FillXMLTags();
 }
 
-clsVelto::~clsVelto() = default;
+// The wrapper lives until the program ends: the CAD application then keeps every change.
+clsVelto::~clsVelto()
+{
+    try {
+        cadm::Application::shutdown();
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+    }
+}
 
 bool clsVelto::appAlive() const
 {
@@ -40,7 +48,9 @@ void clsVelto::setAipApp(const App&)
 
 bool clsVelto::IsAIOpen(wid::StatusPanel* pnStatus)
 {
-    if (pnStatus) velto::SetStatusText(pnStatus, QStringLiteral("Подключение к ") + kInventor + QStringLiteral("..."));
+    if (pnStatus)
+        velto::SetStatusText(pnStatus,
+                             QStringLiteral("Подключение к ") + kInventor + QStringLiteral("..."));
     mAipApp.reset();
     try {
         mAipApp = cadm::Application::Running(); // the application is never started from here
@@ -54,8 +64,10 @@ bool clsVelto::IsAIOpen(wid::StatusPanel* pnStatus)
         return true;
     }
     const QString text = QStringLiteral("Нет доступа к ") + kInventor;
-    if (pnStatus) velto::SetStatusText(pnStatus, text);
-    else velto::ProgramMsgBox(text, 0);
+    if (pnStatus)
+        velto::SetStatusText(pnStatus, text);
+    else
+        velto::ProgramMsgBox(text, 0);
     return false;
 }
 
@@ -116,7 +128,8 @@ QString clsVelto::DocFullFileName(const Doc& doc) const
 QString clsVelto::CompFullFileName(const std::shared_ptr<cadm::Occurrence>& occ) const
 {
     if (!occ) return QString();
-    if (occ->document && !occ->document->fullDocumentName.isEmpty()) return occ->document->fullDocumentName;
+    if (occ->document && !occ->document->fullDocumentName.isEmpty())
+        return occ->document->fullDocumentName;
     return occ->referencedFile;
 }
 
@@ -131,10 +144,28 @@ QString clsVelto::DrawViewFullFileName(const std::shared_ptr<cadm::DrawingView>&
 
 void clsVelto::FillXMLTags()
 {
-    static const char* tags[22] = {
-        "<StyleOverride", "</StyleOverride", "<Br", "</Br", "<Br/", "<DerivedProperty", "<Property",
-        "</Property", "<Prompt", "</Prompt", "<Parameter", "</Parameter", "<PhysicalProperty",
-        "</PhysicalProperty", "<DimensionValue", "<DrawingViewName", "<DrawingViewScale", "<Delimiter",
-        "<HoleProperty", "</HoleProperty", "<Stack", "</Stack"};
-    for (size_t i = 0; i < mXMLTags.size(); ++i) mXMLTags[i] = QLatin1String(tags[i]);
+    static const char* tags[22] = {"<StyleOverride",
+                                   "</StyleOverride",
+                                   "<Br",
+                                   "</Br",
+                                   "<Br/",
+                                   "<DerivedProperty",
+                                   "<Property",
+                                   "</Property",
+                                   "<Prompt",
+                                   "</Prompt",
+                                   "<Parameter",
+                                   "</Parameter",
+                                   "<PhysicalProperty",
+                                   "</PhysicalProperty",
+                                   "<DimensionValue",
+                                   "<DrawingViewName",
+                                   "<DrawingViewScale",
+                                   "<Delimiter",
+                                   "<HoleProperty",
+                                   "</HoleProperty",
+                                   "<Stack",
+                                   "</Stack"};
+    for (size_t i = 0; i < mXMLTags.size(); ++i)
+        mXMLTags[i] = QLatin1String(tags[i]);
 }

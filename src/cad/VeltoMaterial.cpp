@@ -32,9 +32,11 @@ clsVelto::TextTable sortedByFirstTwoCols(const clsVelto::TextTable& table)
 {
     const qsizetype rows = table[0].size();
     std::vector<qsizetype> order(static_cast<size_t>(rows));
-    for (qsizetype i = 0; i < rows; ++i) order[size_t(i)] = i;
+    for (qsizetype i = 0; i < rows; ++i)
+        order[size_t(i)] = i;
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return QString::compare(table[0][a] + table[1][a], table[0][b] + table[1][b], Qt::CaseSensitive) < 0;
+        return QString::compare(table[0][a] + table[1][a], table[0][b] + table[1][b],
+                                Qt::CaseSensitive) < 0;
     });
     clsVelto::TextTable out(2);
     for (qsizetype i : order) {
@@ -81,7 +83,8 @@ QString clsVelto::PartMaterialAndDensity(double& density)
     long ver = 0;
     Doc drawing;
     long count = 0, active = 0;
-    if (!IsPartDoc(path, ver) && !IsDrawDoc(path, ver, drawing, count, active, nullptr)) return QString();
+    if (!IsPartDoc(path, ver) && !IsDrawDoc(path, ver, drawing, count, active, nullptr))
+        return QString();
     Doc part = modelAsPart();
     if (!part) return QString();
     const cadm::ComponentDefinition& def = *part->componentDefinition;
@@ -141,7 +144,9 @@ bool clsVelto::PartMaterialUpdate(const QString& sMaterAI)
         if (!part) return false;
         cadm::ComponentDefinition& def = *part->componentDefinition;
         const cadm::Material* m = def.MaterialByName(sMaterAI);
-        if (!m) throw rt::Error(QStringLiteral("Материал \"%1\" не найден в списке материалов детали").arg(sMaterAI));
+        if (!m)
+            throw rt::Error(QStringLiteral("Материал \"%1\" не найден в списке материалов детали")
+                                .arg(sMaterAI));
         def.materialName = m->name;
         part->setDesignProperty(cadm::kMaterialPos, m->name);
         part->markChanged();

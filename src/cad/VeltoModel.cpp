@@ -4,6 +4,7 @@
 
 #include "cad/CommonMCAD.h"
 #include "core/Context.h"
+#include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
@@ -15,11 +16,16 @@ std::shared_ptr<cadm::PropertySet> userSet(const cadm::Document& doc)
     return doc.propertySets.ItemByFormatId(QLatin1String(cadm::kUserDefinedPropertiesId));
 }
 
+// The custom-property table of the settings: row per title field, column 0 the property name,
+// column 2 the value.
+auto& customTable()
+{
+    return velto::ctx().settings->CustomProperties;
+}
+
 QString customPropertyName(int row)
 {
-    const auto& table = velto::ctx().CustomPropertyTable;
-    if (table.empty() || row >= table[0].size()) return QString();
-    return table[0][row];
+    return customTable()[size_t(row)][0];
 }
 
 // The value of a configured user-defined property; `out` stays as it was when the row names
@@ -48,10 +54,11 @@ QString clsVelto::SP_FullFileNameZagot(const Doc& partDoc)
     return partDoc->componentDefinition->baseComponentFile;
 }
 
-void clsVelto::ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDrawDocAsse, QString& ffnModel,
-                           QString& sPnum, QString& sDesc, QString& sCustOboz, QString& sCustNaim,
-                           QString& ffnZagot, QString& sZagotPnum, QString& sZagotDesc,
-                           QString& sZagotCustOboz, QString& sZagotCustNaim, Doc& oComponentAI)
+void clsVelto::ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDrawDocAsse,
+                           QString& ffnModel, QString& sPnum, QString& sDesc, QString& sCustOboz,
+                           QString& sCustNaim, QString& ffnZagot, QString& sZagotPnum,
+                           QString& sZagotDesc, QString& sZagotCustOboz, QString& sZagotCustNaim,
+                           Doc& oComponentAI)
 {
     oComponentAI.reset();
     mPartDoc.reset();
@@ -128,16 +135,15 @@ void clsVelto::CustomPropertiesToModel(const Doc& model)
 {
     if (!model) return;
     auto set = userSet(*model);
-    auto& table = velto::ctx().CustomPropertyTable;
-    if (table.size() < 3) return;
     bool changed = false;
-    for (qsizetype row = 0; row < table[0].size(); ++row) {
-        const QString name = table[0][row];
+    for (auto& row : customTable()) {
+        const QString name = row[0];
         if (name.isEmpty() || !velto::ValidateParamName(name, false)) continue;
-        while (table[2].size() <= row) table[2].append(QString());
-        if (table[2][row].isEmpty()) table[2][row] = QStringLiteral(" ");
-        if (cadm::Property* p = set->ItemByName(name)) p->value = table[2][row];
-        else set->Add(table[2][row], name);
+        if (row[2].isEmpty()) row[2] = QStringLiteral(" ");
+        if (cadm::Property* p = set->ItemByName(name))
+            p->value = row[2];
+        else
+            set->Add(row[2], name);
         changed = true;
     }
     if (changed) model->markChanged();
@@ -147,18 +153,15 @@ void clsVelto::ParametersFromModel(const Doc& model)
 {
     if (!model) return;
     auto set = userSet(*model);
-    auto& table = velto::ctx().CustomPropertyTable;
-    if (table.size() < 3) return;
-    for (qsizetype row = 0; row < table[0].size(); ++row) {
-        while (table[2].size() <= row) table[2].append(QString());
-        table[2][row].clear();
-        const QString name = table[0][row];
+    for (auto& row : customTable()) {
+        row[2].clear();
+        const QString name = row[0];
         if (!velto::ValidateParamName(name, false)) continue;
         if (const cadm::Property* p = set->ItemByName(name)) {
             QString value = rt::Trim(p->value.toString());
             QString unused;
             velto::QuotesToDouble(value, unused);
-            table[2][row] = value;
+            row[2] = value;
         }
     }
 }

@@ -40,7 +40,8 @@ void clsVelto::AddInsActivateDeactivate()
             break;
         }
     } catch (const std::exception& e) {
-        velto::ProgramMsgBox(QStringLiteral("AddInsActivateDeactivate: ") + velto::DescriptionOf(e), 0);
+        velto::ProgramMsgBox(QStringLiteral("AddInsActivateDeactivate: ") + velto::DescriptionOf(e),
+                             0);
     }
 }
 
@@ -65,7 +66,8 @@ QString clsVelto::CurrentUserAddInsPath()
     }
     if (base.isEmpty()) {
         // Without a session: the user's own CAD folder.
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/velto-cad");
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+               QStringLiteral("/velto-cad");
     }
     return addInsUnder(base);
 }
@@ -105,8 +107,10 @@ QString clsVelto::DrawingTemplatePath()
     QString folder = mAipApp->fileLocations.templatesFolder;
     if (folder.isEmpty()) return QString();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    if (velto::FileExists(folder + QStringLiteral("Обычный.idw"))) return folder + QStringLiteral("Обычный.idw");
-    if (velto::FileExists(folder + QStringLiteral("Standard.idw"))) return folder + QStringLiteral("Standard.idw");
+    if (velto::FileExists(folder + QStringLiteral("Обычный.idw")))
+        return folder + QStringLiteral("Обычный.idw");
+    if (velto::FileExists(folder + QStringLiteral("Standard.idw")))
+        return folder + QStringLiteral("Standard.idw");
     return QString();
 }
 
@@ -129,7 +133,8 @@ QString clsVelto::GetAddInsPath()
 {
     cadm::DocumentServer server;
     QStringList names;
-    for (const cadm::AddIn& a : server.addIns()) names << a.name;
+    for (const cadm::AddIn& a : server.addIns())
+        names << a.name;
     velto::PlainBox(names.join(QStringLiteral(", ")));
     server.Close();
     return QString();

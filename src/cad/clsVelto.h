@@ -10,26 +10,29 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <array>
 #include <memory>
 #include <vector>
 
-namespace wid { class StatusPanel; }
+namespace wid {
+class StatusPanel;
+}
 
 class clsVelto {
 public:
     using App = std::shared_ptr<cadm::Application>;
     using Doc = std::shared_ptr<cadm::Document>;
     // A two-dimensional text table: first index the column, second the row.
-    using TextTable = std::vector<QStringList>;
+    using TextTable = QVector<QStringList>;
 
-    clsVelto();  // fills the sheet-format table and the formatted-text tags
+    clsVelto(); // fills the sheet-format table and the formatted-text tags
     ~clsVelto();
     clsVelto(const clsVelto&) = delete;
     clsVelto& operator=(const clsVelto&) = delete;
 
     // ---- Attachment and document kinds (VeltoConnect.cpp) ---------------------------------
-    App AipApp();                    // attaches anew; null when the application is not running
+    App AipApp();                      // attaches anew; null when the application is not running
     void setAipApp(const App& newAip); // ignores its argument, fills the work text
     bool IsAIOpen(wid::StatusPanel* pnStatus = nullptr);
     bool IsDrawDoc(QString& ffnDrawDoc, long& appVer, Doc& oDrawDoc, long& nSheetsCount,
@@ -61,10 +64,11 @@ public:
     bool PartMaterialUpdate(const QString& sMaterAI);
 
     // ---- Model behind the active document (VeltoModel.cpp) --------------------------------
-    void ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDrawDocAsse, QString& ffnModel,
-                     QString& sPnum, QString& sDesc, QString& sCustOboz, QString& sCustNaim,
-                     QString& ffnZagot, QString& sZagotPnum, QString& sZagotDesc,
-                     QString& sZagotCustOboz, QString& sZagotCustNaim, Doc& oComponentAI);
+    void ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDrawDocAsse,
+                     QString& ffnModel, QString& sPnum, QString& sDesc, QString& sCustOboz,
+                     QString& sCustNaim, QString& ffnZagot, QString& sZagotPnum,
+                     QString& sZagotDesc, QString& sZagotCustOboz, QString& sZagotCustNaim,
+                     Doc& oComponentAI);
     void PartNumberUpdate(const Doc& oComponentAI, const QString& sPartNumber);
     QString PartNumberRead(const Doc& oComponentAI);
     void ParametersFromModel(const Doc& model);

@@ -2,8 +2,7 @@
 
 #include <QVBoxLayout>
 
-frmStatus::frmStatus(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+frmStatus::frmStatus(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Переименование видов"));
     lblState = new QLabel(this);

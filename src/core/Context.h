@@ -66,11 +66,6 @@ struct Context {
 
     QString CommandLine;       // the command line as one text
 
-    bool SiteProfile = false;  // the site-profile marker file lies in the program folder
-    // Title fields linked to the model's user-defined properties: [column 0..3][row 0..37];
-    // column 0 the property name, 1 "1" when written to the title block, 2 the value.
-    std::vector<QStringList> CustomPropertyTable = std::vector<QStringList>(4, QStringList(38));
-
     bool StopFlag = false;     // set by Stop; polled by long loops
     bool DialogClosed = false; // a modal dialog has just closed; the next activation skips its refresh
 

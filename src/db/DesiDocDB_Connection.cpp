@@ -1,6 +1,7 @@
 // The database object itself: finding the database file, the nested connection, the caches.
 #include "db/clsDesiDocDB.h"
 
+#include "core/clsFunc.h"
 #include "platform/runtime/Error.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ void clsDesiDocDB::ThisAppPath(const QString& newAppPath) {
     m_masks = TextTable(2001, QStringList(6));
     MaskArray();
     RegistretedOboz();
-    // The object's own helper (clsFunc) is created by the family that uses it.
+    m_func = std::make_shared<clsFunc>();
     m_naims = TextTable(10001, QStringList(3));
     ExtractFromNAIMS();
     m_documWords = ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), QString());

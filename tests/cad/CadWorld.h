@@ -37,17 +37,19 @@ struct CadWorld {
     }
 
     // Writes the session: the files opened in order, the last one active.
-    void start(const QStringList& open, const std::function<void(cadm::Application&)>& configure = {})
+    void start(const QStringList& open,
+               const std::function<void(cadm::Application&)>& configure = {})
     {
         cadm::Application app;
         app.sessionFile = session;
-        for (const QString& f : open) app.Open(f);
+        for (const QString& f : open)
+            app.Open(f);
         if (configure) configure(app);
         app.saveSession();
     }
 
-    static std::shared_ptr<cadm::Document> part(double volume, const QString& material = QStringLiteral("Сталь"),
-                                                double density = 7.85)
+    static std::shared_ptr<cadm::Document>
+    part(double volume, const QString& material = QStringLiteral("Сталь"), double density = 7.85)
     {
         auto d = cadm::Document::create(cadm::kPartDocumentObject);
         d->componentDefinition->volume = volume;
@@ -67,14 +69,15 @@ struct CadWorld {
         return d;
     }
 
-    static void addView(cadm::Document& drawing, int sheet, const QString& name, const QString& file,
-                        const QString& parent = QString())
+    static void addView(cadm::Document& drawing, int sheet, const QString& name,
+                        const QString& file, const QString& parent = QString())
     {
         auto v = std::make_shared<cadm::DrawingView>();
         v->name = name;
         v->referencedFile = file;
         v->parentView = parent;
-        v->viewType = parent.isEmpty() ? cadm::kStandardDrawingViewType : cadm::kProjectedDrawingViewType;
+        v->viewType =
+            parent.isEmpty() ? cadm::kStandardDrawingViewType : cadm::kProjectedDrawingViewType;
         drawing.sheets[size_t(sheet)]->drawingViews.push_back(v);
     }
 };

@@ -1,6 +1,7 @@
 #include "cad/CommonMCAD.h"
 
 #include "core/Context.h"
+#include "core/Settings.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -11,7 +12,11 @@ using namespace velto;
 
 TEST(MassToText, LadderOfUnitsWithTheDecimalComma)
 {
-    struct { double kg; const char* text; const char* kgOnly; } cases[] = {
+    struct {
+        double kg;
+        const char* text;
+        const char* kgOnly;
+    } cases[] = {
         {0, "", ""},
         {0.5, "0,50 кг", "0,50 кг"},
         {5, "5,0 кг", "5,0 кг"},
@@ -43,7 +48,13 @@ TEST(MassToText, TinyAndHugeMassesKeepTheirMagnitude)
 
 TEST(Designations, ExecutionSuffixes)
 {
-    struct { const char* path; const char* base; const char* exec; const char* base2; const char* exec2; } cases[] = {
+    struct {
+        const char* path;
+        const char* base;
+        const char* exec;
+        const char* base2;
+        const char* exec2;
+    } cases[] = {
         {"/p/АБВГ.123456.001-01.ipt", "АБВГ.123456.001", "01", "АБВГ.123456.001", "01"},
         {"/p/АБВГ.123456.001—001 Корпус.ipt", "АБВГ.123456.001", "001", "АБВГ.123456.001", "001"},
         {"/p/АБВГ.123456.001-01.02.ipt", "АБВГ.123456.001", "01.02", "АБВГ.123456.001", "01.02"},
@@ -68,7 +79,8 @@ TEST(Designations, ExecutionSuffixes)
     EXPECT_EQ(ExecutionFromPath(QString(), keep), QString());
     EXPECT_EQ(ObozBaseAndExecution(QString(), keep), QString());
     EXPECT_EQ(keep, QStringLiteral("keep"));
-    EXPECT_EQ(ExecutionFromPath(QStringLiteral("C:\\w\\АБВГ.1-001 Вал.ipt"), keep), QStringLiteral("АБВГ.1"));
+    EXPECT_EQ(ExecutionFromPath(QStringLiteral("C:\\w\\АБВГ.1-001 Вал.ipt"), keep),
+              QStringLiteral("АБВГ.1"));
 }
 
 TEST(Designations, QuotesToDouble)
@@ -91,7 +103,8 @@ TEST(Designations, ProjectFolderOfADocument)
     QDir().mkpath(root + QStringLiteral("/Проекты/П1/узел/детали"));
     testing_support::writeFile(root + QStringLiteral("/Проекты/П1/П1.ipj"), "{}");
     QString proj, projects, rel;
-    SP_ProjectNameFromFullFileName(root + QStringLiteral("/Проекты/П1/узел/детали/Вал.ipt"), proj, projects, rel);
+    SP_ProjectNameFromFullFileName(root + QStringLiteral("/Проекты/П1/узел/детали/Вал.ipt"), proj,
+                                   projects, rel);
     EXPECT_EQ(proj, root + QStringLiteral("/Проекты/П1"));
     EXPECT_EQ(projects, root + QStringLiteral("/Проекты"));
     EXPECT_EQ(rel, QStringLiteral("/П1/узел/детали/Вал.ipt"));
@@ -100,15 +113,18 @@ TEST(Designations, ProjectFolderOfADocument)
     EXPECT_TRUE(projects.isEmpty());
     EXPECT_TRUE(rel.isEmpty());
 
-    SP_ProjectNameFromFullFileName(QStringLiteral("/nowhere/РАЗРАБОТКА/Изделие/узел/b.ipt"), proj, projects, rel);
+    SP_ProjectNameFromFullFileName(QStringLiteral("/nowhere/РАЗРАБОТКА/Изделие/узел/b.ipt"), proj,
+                                   projects, rel);
     EXPECT_EQ(projects, QStringLiteral("/nowhere/РАЗРАБОТКА"));
     EXPECT_EQ(proj, QStringLiteral("/nowhere/РАЗРАБОТКА/Изделие"));
     EXPECT_EQ(rel, QStringLiteral("/Изделие/узел/b.ipt"));
     EXPECT_TRUE(messages.messages().empty());
 
-    SP_ProjectNameFromFullFileName(QStringLiteral("/nowhere/РАЗРАБОТКА/b.ipt"), proj, projects, rel);
+    SP_ProjectNameFromFullFileName(QStringLiteral("/nowhere/РАЗРАБОТКА/b.ipt"), proj, projects,
+                                   rel);
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("SP_ProjectNameFromFullFileName: ")));
+    EXPECT_TRUE(
+        messages.last().text.startsWith(QStringLiteral("SP_ProjectNameFromFullFileName: ")));
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("\r\nn = 4")));
 }
 
@@ -117,7 +133,7 @@ TEST(Designations, AssemblyNamesWithSBAreRefusedOnlyWithTheSiteProfile)
     velto::ContextScope scope;
     const QString name = QStringLiteral("/w/АБВГ.301100.000 СБ Привод.iam");
     EXPECT_FALSE(IsAsseFileNameSB(name));
-    velto::ctx().SiteProfile = true;
+    velto::ctx().settings->SiteProfile = true;
     EXPECT_TRUE(IsAsseFileNameSB(name));
     EXPECT_FALSE(IsAsseFileNameSB(QStringLiteral("/w/АБВГ.301100.000 Привод.iam")));
 }

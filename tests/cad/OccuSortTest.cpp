@@ -34,20 +34,23 @@ OccuRecords array(const std::vector<std::shared_ptr<clsOccu>>& items)
 QStringList lines(const OccuRecords& r)
 {
     QStringList out;
-    for (std::size_t i = 1; i < r.size(); ++i) out << r[i]->LineNew;
+    for (std::size_t i = 1; i < r.size(); ++i)
+        out << r[i]->LineNew;
     return out;
 }
 
 QStringList sects(const OccuRecords& r)
 {
     QStringList out;
-    for (std::size_t i = 1; i < r.size(); ++i) out << r[i]->Sect();
+    for (std::size_t i = 1; i < r.size(); ++i)
+        out << r[i]->Sect();
     return out;
 }
 
 TEST(SortOccuBySection, StableInSpecificationOrder)
 {
-    OccuRecords r = array({occu("a", "2"), occu("b", "9"), occu("c", "3"), occu("d", "2"), occu("e", "1")});
+    OccuRecords r =
+        array({occu("a", "2"), occu("b", "9"), occu("c", "3"), occu("d", "2"), occu("e", "1")});
     const auto zero = r[0];
     SortOccuBySection(r);
     EXPECT_EQ(sects(r), (QStringList{"1", "2", "2", "3", "9"}));
@@ -184,9 +187,9 @@ TEST(SortOccuByRefDes, LettersFirstThenWithout)
         o->RefDes = QString::fromUtf8(ref);
         return o;
     };
-    OccuRecords r = array({withRef("x", "", "3"), withRef("r", "R1"), withRef("c", "C2"),
-                           withRef("none", ""), withRef("da", "DA1"), withRef("r10", "R10"),
-                           withRef("p", "VD1", "5")});
+    OccuRecords r =
+        array({withRef("x", "", "3"), withRef("r", "R1"), withRef("c", "C2"), withRef("none", ""),
+               withRef("da", "DA1"), withRef("r10", "R10"), withRef("p", "VD1", "5")});
     SortOccuByRefDes(r);
     EXPECT_EQ(lines(r), (QStringList{"x", "c", "da", "r", "r10", "none", "p"}));
 }

@@ -10,10 +10,13 @@ using namespace velto;
 TEST(SheetFormats, FormatBySizeInEitherOrientationWithinTwoMillimetres)
 {
     SheetFormatsInit();
-    struct { double a, b; const char* name; } cases[] = {
-        {420, 297, "A3"},  {297, 420, "A3"},    {421.9, 297, "A3"}, {422, 297, ""},
-        {297, 841, "A4x4"}, {0, 297, ""},       {1189, 841, "A0"},  {1189, 1682, "A0x2"},
-        {210, 297, "A4"},  {148.5, 210.5, "A5"}, {100, 100, ""},    {297, 418.0001, "A3"},
+    struct {
+        double a, b;
+        const char* name;
+    } cases[] = {
+        {420, 297, "A3"},   {297, 420, "A3"},     {421.9, 297, "A3"}, {422, 297, ""},
+        {297, 841, "A4x4"}, {0, 297, ""},         {1189, 841, "A0"},  {1189, 1682, "A0x2"},
+        {210, 297, "A4"},   {148.5, 210.5, "A5"}, {100, 100, ""},     {297, 418.0001, "A3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SheetFormatBySize(c.a, c.b), QString::fromUtf8(c.name)) << c.a << " x " << c.b;

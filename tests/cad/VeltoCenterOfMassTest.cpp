@@ -38,7 +38,9 @@ TEST(CenterOfMass, NewPointOldPointsAndTheirQuestions)
     auto first = pointNamed(*doc, QStringLiteral("Центр масс:1"));
     ASSERT_TRUE(first);
     EXPECT_EQ(tag(*first), 1);
-    EXPECT_EQ(first->attributeSets.Item(QStringLiteral("Velto"))->Item(QStringLiteral("CenterOfMass"))->valueType,
+    EXPECT_EQ(first->attributeSets.Item(QStringLiteral("Velto"))
+                  ->Item(QStringLiteral("CenterOfMass"))
+                  ->valueType,
               cadm::kIntegerType);
     EXPECT_DOUBLE_EQ(first->point.z, 3);
     ASSERT_EQ(w.messages.messages().size(), 1u);
@@ -141,5 +143,6 @@ TEST(CenterOfMass, NoModelMessages)
     w.messages.clear();
     v2.CenterOfMass();
     ASSERT_EQ(w.messages.messages().size(), 1u);
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("Не удалось создать рабочую точку в ЦМ модели."));
+    EXPECT_EQ(w.messages.last().text,
+              QStringLiteral("Не удалось создать рабочую точку в ЦМ модели."));
 }

@@ -1,6 +1,7 @@
 #include "cad/clsVelto.h"
 
 #include "CadWorld.h"
+#include "core/Settings.h"
 #include "platform/widgets/StatusPanel.h"
 
 #include <QFile>
@@ -108,11 +109,12 @@ TEST(VeltoConnect, AssemblyNameRuleAndFullNames)
     long ver = 0;
     EXPECT_TRUE(v.IsAsseDoc(path, ver));
     EXPECT_EQ(path, file);
-    velto::ctx().SiteProfile = true;
+    velto::ctx().settings->SiteProfile = true;
     EXPECT_FALSE(v.IsAsseDoc(path, ver));
 
     auto app = v.AipApp();
-    EXPECT_EQ(v.CompFullFileName(app->ActiveDocument()->componentDefinition->occurrences[0]), partFile);
+    EXPECT_EQ(v.CompFullFileName(app->ActiveDocument()->componentDefinition->occurrences[0]),
+              partFile);
     auto fresh = app->Add(cadm::kDrawingDocumentObject);
     EXPECT_EQ(v.DocFullFileName(fresh), QStringLiteral("Чертеж1"));
     EXPECT_EQ(v.DocFullFileName(nullptr), QString());

@@ -18,10 +18,12 @@ TEST(VeltoMaterial, ListDensityTextsAndSortedCopy)
     clsVelto::TextTable sorted;
     const clsVelto::TextTable list = v.PartMateList(sorted);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0], (QStringList{QStringLiteral("Сталь 45"), QStringLiteral("Алюминий"), QStringLiteral("Свинец"),
-                                    QStringLiteral("Чугун"), QStringLiteral("Ч12")}));
-    EXPECT_EQ(list[1], (QStringList{QStringLiteral("  7,85"), QStringLiteral("  2,70"), QStringLiteral("11,34"),
-                                    QStringLiteral("  8,00"), QStringLiteral("12,00")}));
+    EXPECT_EQ(list[0], (QStringList{QStringLiteral("Сталь 45"), QStringLiteral("Алюминий"),
+                                    QStringLiteral("Свинец"), QStringLiteral("Чугун"),
+                                    QStringLiteral("Ч12")}));
+    EXPECT_EQ(list[1], (QStringList{QStringLiteral("  7,85"), QStringLiteral("  2,70"),
+                                    QStringLiteral("11,34"), QStringLiteral("  8,00"),
+                                    QStringLiteral("12,00")}));
     EXPECT_EQ(sorted[0].first(), QStringLiteral("Алюминий"));
     EXPECT_EQ(sorted[1].first(), QStringLiteral("  2,70"));
 
@@ -40,7 +42,8 @@ TEST(VeltoMaterial, MaterialChangeChangesTheMass)
     ASSERT_TRUE(v.IsAIOpen());
     EXPECT_EQ(v.GetComponentMass(false), QStringLiteral("0,79 кг"));
     EXPECT_TRUE(v.MaterialIsCreate(QStringLiteral("Титан"), QStringLiteral("4,5")));
-    EXPECT_FALSE(v.MaterialIsCreate(QStringLiteral("Титан"), QStringLiteral("4,5"))); // already listed
+    EXPECT_FALSE(
+        v.MaterialIsCreate(QStringLiteral("Титан"), QStringLiteral("4,5"))); // already listed
     EXPECT_FALSE(v.PartMaterialUpdate(QString()));
     EXPECT_TRUE(w.messages.messages().empty());
     EXPECT_TRUE(v.PartMaterialUpdate(QStringLiteral("Титан")));

@@ -1,6 +1,7 @@
 #include "cad/clsVelto.h"
 
 #include "CadWorld.h"
+#include "core/Settings.h"
 #include "platform/runtime/Error.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,17 @@
 namespace {
 
 struct ModelOut {
-    QString name = QStringLiteral("keep"), ffn = QStringLiteral("keep"), pnum = QStringLiteral("keep"),
-            desc = QStringLiteral("keep"), cOboz = QStringLiteral("keep"), cnaim = QStringLiteral("keep"),
+    QString name = QStringLiteral("keep"), ffn = QStringLiteral("keep"),
+            pnum = QStringLiteral("keep"), desc = QStringLiteral("keep"),
+            cOboz = QStringLiteral("keep"), cnaim = QStringLiteral("keep"),
             zag = QStringLiteral("x"), zpnum = QStringLiteral("x"), zdesc = QStringLiteral("x"),
             zOboz = QStringLiteral("keep"), znaim = QStringLiteral("keep");
     bool part = true, asse = true;
     clsVelto::Doc model;
     void run(clsVelto& v)
     {
-        v.ComponentAI(name, part, asse, ffn, pnum, desc, cOboz, cnaim, zag, zpnum, zdesc, zOboz, znaim, model);
+        v.ComponentAI(name, part, asse, ffn, pnum, desc, cOboz, cnaim, zag, zpnum, zdesc, zOboz,
+                      znaim, model);
     }
 };
 
@@ -29,7 +32,8 @@ std::shared_ptr<cadm::Document> assemblyOf(const QString& partFile)
     a->componentDefinition->occurrences.push_back(o);
     a->setDesignProperty(cadm::kPartNumberPos, QStringLiteral("АБВГ.301100.000"));
     a->setDesignProperty(cadm::kDescriptionPos, QStringLiteral("Привод"));
-    a->propertySets.Item(4)->Add(QStringLiteral("АБВГ.301100.000 'А'"), QStringLiteral("Обозначение"));
+    a->propertySets.Item(4)->Add(QStringLiteral("АБВГ.301100.000 'А'"),
+                                 QStringLiteral("Обозначение"));
     return a;
 }
 
@@ -38,7 +42,7 @@ std::shared_ptr<cadm::Document> assemblyOf(const QString& partFile)
 TEST(VeltoModel, ProjectedViewFirstUsesTheBaseViewsModel)
 {
     CadWorld w;
-    velto::ctx().CustomPropertyTable[0][25] = QStringLiteral("Обозначение");
+    velto::ctx().settings->CustomProperties[25][0] = QStringLiteral("Обозначение");
     const QString partFile = w.save(*CadWorld::part(100), QStringLiteral("Деталь.ipt"));
     const QString asmFile = w.save(*assemblyOf(partFile), QStringLiteral("Привод.iam"));
     auto d = CadWorld::drawing(1);
@@ -64,12 +68,12 @@ TEST(VeltoModel, ProjectedViewFirstUsesTheBaseViewsModel)
     EXPECT_EQ(v.GetComponentMass(false), QStringLiteral("0,79 кг"));
 
     // Reading the custom properties: apostrophes become double quotes; bad names are skipped.
-    auto& table = velto::ctx().CustomPropertyTable;
-    table[0][3] = QStringLiteral("1abc");
-    table[2][3] = QStringLiteral("old");
+    auto& table = velto::ctx().settings->CustomProperties;
+    table[3][0] = QStringLiteral("1abc");
+    table[3][2] = QStringLiteral("old");
     v.ParametersFromModel(out.model);
-    EXPECT_EQ(table[2][25], QStringLiteral("АБВГ.301100.000 \"А\""));
-    EXPECT_EQ(table[2][3], QString());
+    EXPECT_EQ(table[25][2], QStringLiteral("АБВГ.301100.000 \"А\""));
+    EXPECT_EQ(table[3][2], QString());
 }
 
 TEST(VeltoModel, ActivePartIsItsOwnModelAndASheetWithoutViewsHasNone)
@@ -102,7 +106,7 @@ TEST(VeltoModel, ActivePartIsItsOwnModelAndASheetWithoutViewsHasNone)
 TEST(VeltoModel, DerivedPartGivesItsBlank)
 {
     CadWorld w;
-    velto::ctx().CustomPropertyTable[0][26] = QStringLiteral("Наименование");
+    velto::ctx().settings->CustomProperties[26][0] = QStringLiteral("Наименование");
     auto blank = CadWorld::part(50);
     blank->setDesignProperty(cadm::kPartNumberPos, QStringLiteral("Лист 2 ГОСТ 19903-74"));
     blank->propertySets.Item(4)->Add(QStringLiteral("Лист"), QStringLiteral("Наименование"));

@@ -14,9 +14,12 @@ void copyTree(const QString& from, const QString& to)
 {
     QDir src(from);
     QDir().mkpath(to);
-    for (const QFileInfo& fi : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (fi.isDir()) copyTree(fi.filePath(), to + QLatin1Char('/') + fi.fileName());
-        else QFile::copy(fi.filePath(), to + QLatin1Char('/') + fi.fileName());
+    for (const QFileInfo& fi :
+         src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (fi.isDir())
+            copyTree(fi.filePath(), to + QLatin1Char('/') + fi.fileName());
+        else
+            QFile::copy(fi.filePath(), to + QLatin1Char('/') + fi.fileName());
     }
 }
 
@@ -39,17 +42,18 @@ TEST(DemoSession, OpensWithTheAssemblyActiveAndItsMassTheSumOfItsParts)
     auto top = app->ActiveDocument();
     double sum = 0;
     int parts = 0;
-    std::function<void(const cadm::ComponentDefinition&)> walk = [&](const cadm::ComponentDefinition& d) {
-        for (const auto& o : d.occurrences) {
-            ASSERT_TRUE(o->document) << o->referencedFile.toStdString();
-            if (o->document->isPart()) {
-                sum += o->document->componentDefinition->massProperties().mass;
-                ++parts;
-            } else {
-                walk(*o->document->componentDefinition);
+    std::function<void(const cadm::ComponentDefinition&)> walk =
+        [&](const cadm::ComponentDefinition& d) {
+            for (const auto& o : d.occurrences) {
+                ASSERT_TRUE(o->document) << o->referencedFile.toStdString();
+                if (o->document->isPart()) {
+                    sum += o->document->componentDefinition->massProperties().mass;
+                    ++parts;
+                } else {
+                    walk(*o->document->componentDefinition);
+                }
             }
-        }
-    };
+        };
     walk(*top->componentDefinition);
     EXPECT_EQ(parts, 14);
     EXPECT_NEAR(top->componentDefinition->massProperties().mass, sum, 1e-12);
@@ -106,7 +110,8 @@ TEST(VeltoServices, OwnAddInIsReloadedIntoTheStateItHad)
 {
     CadWorld w;
     w.start({}, [](cadm::Application& app) {
-        app.addIns = {{QStringLiteral("Other"), QString(), true}, {QStringLiteral("VELTO"), QString(), false}};
+        app.addIns = {{QStringLiteral("Other"), QString(), true},
+                      {QStringLiteral("VELTO"), QString(), false}};
     });
     clsVelto v;
     ASSERT_TRUE(v.IsAIOpen());

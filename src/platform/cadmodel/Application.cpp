@@ -13,10 +13,11 @@ namespace cadm {
 
 namespace {
 
+// Never destroyed, so that the program's last objects can still hand their changes back.
 std::shared_ptr<Application>& runningInstance()
 {
-    static std::shared_ptr<Application> app;
-    return app;
+    static auto* app = new std::shared_ptr<Application>();
+    return *app;
 }
 
 // Where documents that were never saved live between runs, beside the session file.
@@ -50,7 +51,8 @@ QString defaultInstallBase()
 
 QString defaultUserBase()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/velto-cad");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/velto-cad");
 }
 
 // The settings part of a session file that both the application and the windowless file
@@ -83,8 +85,10 @@ SessionConfig readConfig(const QJsonObject& root, const QString& file)
     if (c.currentUserBase.isEmpty()) c.currentUserBase = defaultUserBase();
     QJsonObject loc = root.value(QLatin1String("locations")).toObject();
     c.locations.projectsFolder = sessionAbs(file, loc.value(QLatin1String("projects")).toString());
-    c.locations.templatesFolder = withSlash(sessionAbs(file, loc.value(QLatin1String("templates")).toString()));
-    c.locations.activeProject = sessionAbs(file, loc.value(QLatin1String("activeProject")).toString());
+    c.locations.templatesFolder =
+        withSlash(sessionAbs(file, loc.value(QLatin1String("templates")).toString()));
+    c.locations.activeProject =
+        sessionAbs(file, loc.value(QLatin1String("activeProject")).toString());
     return c;
 }
 
@@ -94,8 +98,10 @@ QJsonObject checkedSession(const QString& file)
     if (root.value(QLatin1String("format")).toString() != QLatin1String(kSessionFormat))
         throw rt::Error(QStringLiteral("Файл \"%1\": это не файл сеанса САПР").arg(file));
     if (root.value(QLatin1String("version")).toInt() != kFormatVersion)
-        throw rt::Error(QStringLiteral("Файл \"%1\": версия формата сеанса не поддерживается (ожидается %2)")
-                            .arg(file).arg(kFormatVersion));
+        throw rt::Error(
+            QStringLiteral("Файл \"%1\": версия формата сеанса не поддерживается (ожидается %2)")
+                .arg(file)
+                .arg(kFormatVersion));
     return root;
 }
 
@@ -145,14 +151,17 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
     app->allUsersAddInsBase = c.allUsersBase;
     app->currentUserAddInsBase = c.currentUserBase;
     app->fileLocations = c.locations;
-    for (const QJsonValue& v : root.value(QLatin1String("commandLog")).toArray()) app->commandLog << v.toString();
+    for (const QJsonValue& v : root.value(QLatin1String("commandLog")).toArray())
+        app->commandLog << v.toString();
     for (const QJsonValue& v : root.value(QLatin1String("selection")).toArray()) {
         QJsonObject o = v.toObject();
-        app->selection.push_back({o.value(QLatin1String("kind")).toString(), o.value(QLatin1String("sheet")).toInt(),
+        app->selection.push_back({o.value(QLatin1String("kind")).toString(),
+                                  o.value(QLatin1String("sheet")).toInt(),
                                   o.value(QLatin1String("name")).toString()});
     }
 
-    const QString activeRef = sessionAbs(file, root.value(QLatin1String("activeDocument")).toString());
+    const QString activeRef =
+        sessionAbs(file, root.value(QLatin1String("activeDocument")).toString());
     for (const QJsonValue& v : root.value(QLatin1String("documents")).toArray()) {
         QJsonObject o = v.toObject();
         const QString path = sessionAbs(file, o.value(QLatin1String("file")).toString());
@@ -169,7 +178,8 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
             doc = app->Open(path, true);
         }
         const int sheet = o.value(QLatin1String("activeSheet")).toInt(0);
-        if (doc->isDrawing() && sheet >= 1 && sheet <= int(doc->sheets.size())) doc->activeSheet = sheet - 1;
+        if (doc->isDrawing() && sheet >= 1 && sheet <= int(doc->sheets.size()))
+            doc->activeSheet = sheet - 1;
         if (path == activeRef) app->m_active = doc;
     }
     if (!app->m_active) {
@@ -199,7 +209,8 @@ void Application::Activate(const std::shared_ptr<Document>& doc)
 
 std::shared_ptr<Document> Application::ItemByName(const QString& fullFileName) const
 {
-    QString key = QDir::cleanPath(QString(fullFileName).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    QString key =
+        QDir::cleanPath(QString(fullFileName).replace(QLatin1Char('\\'), QLatin1Char('/')));
     return m_byPath.value(key);
 }
 
@@ -210,7 +221,8 @@ std::shared_ptr<Document> Application::loadReference(const QString& path)
     try {
         doc = readDocument(path);
     } catch (const rt::Error&) {
-        if (!QFileInfo::exists(path)) return nullptr; // an unresolved reference: the CAD keeps going
+        if (!QFileInfo::exists(path))
+            return nullptr; // an unresolved reference: the CAD keeps going
         throw;
     }
     doc->visible = false;
@@ -235,7 +247,8 @@ void Application::resolveReferences(const std::shared_ptr<Document>& doc)
 
 std::shared_ptr<Document> Application::Open(const QString& path, bool visible)
 {
-    const QString abs = QDir::cleanPath(QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).absoluteFilePath());
+    const QString abs = QDir::cleanPath(
+        QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).absoluteFilePath());
     std::shared_ptr<Document> doc = m_byPath.value(abs);
     if (!doc) {
         doc = readDocument(abs);
@@ -258,7 +271,8 @@ std::shared_ptr<Document> Application::Add(int type, const QString& templateFile
     if (!templateFile.isEmpty()) {
         doc = readDocument(templateFile);
         if (doc->type != type)
-            throw rt::Error(QStringLiteral("Шаблон \"%1\" другого типа документа").arg(templateFile));
+            throw rt::Error(
+                QStringLiteral("Шаблон \"%1\" другого типа документа").arg(templateFile));
     } else {
         doc = Document::create(type);
         if (type == kDrawingDocumentObject) {
@@ -268,9 +282,9 @@ std::shared_ptr<Document> Application::Add(int type, const QString& templateFile
         }
     }
     ++m_newCount;
-    QString base = type == kDrawingDocumentObject ? QStringLiteral("Чертеж")
-                 : type == kAssemblyDocumentObject ? QStringLiteral("Сборка")
-                                                   : QStringLiteral("Деталь");
+    QString base = type == kDrawingDocumentObject    ? QStringLiteral("Чертеж")
+                   : type == kAssemblyDocumentObject ? QStringLiteral("Сборка")
+                                                     : QStringLiteral("Деталь");
     doc->fullFileName.clear();
     doc->fullDocumentName = base + QString::number(m_newCount);
     doc->displayName = doc->fullDocumentName;
@@ -297,7 +311,8 @@ void Application::Close(const std::shared_ptr<Document>& doc)
 void Application::Save(Document& doc)
 {
     if (doc.fullFileName.isEmpty())
-        throw rt::Error(QStringLiteral("Документ \"%1\" ещё не сохранён в файл").arg(doc.fullDocumentName));
+        throw rt::Error(
+            QStringLiteral("Документ \"%1\" ещё не сохранён в файл").arg(doc.fullDocumentName));
     writeDocument(doc, doc.fullFileName);
 }
 
@@ -313,20 +328,28 @@ void Application::SaveAs(Document& doc, const QString& path)
 
 void Application::flush()
 {
+    // One document that cannot be written must not cost the others their changes.
+    QStringList failures;
     for (const auto& d : m_documents) {
-        if (!d->fullFileName.isEmpty()) {
-            if (d->dirty) writeDocument(*d, d->fullFileName);
-        } else if (d->visible) {
-            // A new document is kept for its user until it is saved under a name of its own.
-            const QString keep = unsavedFolder(sessionFile) + QLatin1Char('/') + d->fullDocumentName + extensionOfType(d->type);
-            const QString caption = d->fullDocumentName;
-            writeDocument(*d, keep);
-            d->fullFileName.clear();
-            d->fullDocumentName = caption;
-            d->displayName = caption;
+        try {
+            if (!d->fullFileName.isEmpty()) {
+                if (d->dirty) writeDocument(*d, d->fullFileName);
+            } else if (d->visible) {
+                // A new document is kept for its user until it is saved under a name of its own.
+                const QString keep = unsavedFolder(sessionFile) + QLatin1Char('/') +
+                                     d->fullDocumentName + extensionOfType(d->type);
+                const QString caption = d->fullDocumentName;
+                writeDocument(*d, keep);
+                d->fullFileName.clear();
+                d->fullDocumentName = caption;
+                d->displayName = caption;
+            }
+        } catch (const rt::Error& e) {
+            failures << e.description();
         }
     }
     saveSession();
+    if (!failures.isEmpty()) throw rt::Error(failures.join(QLatin1Char('\n')));
 }
 
 void Application::saveSession()
@@ -343,7 +366,8 @@ void Application::saveSession()
         QJsonObject o;
         QString path = d->fullFileName;
         if (path.isEmpty()) {
-            path = unsavedFolder(sessionFile) + QLatin1Char('/') + d->fullDocumentName + extensionOfType(d->type);
+            path = unsavedFolder(sessionFile) + QLatin1Char('/') + d->fullDocumentName +
+                   extensionOfType(d->type);
             o.insert(QStringLiteral("unsaved"), true);
             o.insert(QStringLiteral("caption"), d->fullDocumentName);
         }
@@ -356,21 +380,28 @@ void Application::saveSession()
     if (!activeRef.isEmpty()) root.insert(QStringLiteral("activeDocument"), activeRef);
     QJsonArray sel;
     for (const SelectedObject& s : selection)
-        sel.append(QJsonObject{{QStringLiteral("kind"), s.kind}, {QStringLiteral("sheet"), s.sheet},
+        sel.append(QJsonObject{{QStringLiteral("kind"), s.kind},
+                               {QStringLiteral("sheet"), s.sheet},
                                {QStringLiteral("name"), s.name}});
     root.insert(QStringLiteral("selection"), sel);
     QJsonArray adds;
     for (const AddIn& a : addIns)
-        adds.append(QJsonObject{{QStringLiteral("name"), a.name}, {QStringLiteral("clientId"), a.clientId},
+        adds.append(QJsonObject{{QStringLiteral("name"), a.name},
+                                {QStringLiteral("clientId"), a.clientId},
                                 {QStringLiteral("activated"), a.activated}});
     root.insert(QStringLiteral("addIns"), adds);
-    root.insert(QStringLiteral("addInFolders"),
-                QJsonObject{{QStringLiteral("allUsers"), sessionRel(sessionFile, allUsersAddInsBase)},
-                            {QStringLiteral("currentUser"), sessionRel(sessionFile, currentUserAddInsBase)}});
-    root.insert(QStringLiteral("locations"),
-                QJsonObject{{QStringLiteral("projects"), sessionRel(sessionFile, fileLocations.projectsFolder)},
-                            {QStringLiteral("templates"), sessionRel(sessionFile, fileLocations.templatesFolder)},
-                            {QStringLiteral("activeProject"), sessionRel(sessionFile, fileLocations.activeProject)}});
+    root.insert(
+        QStringLiteral("addInFolders"),
+        QJsonObject{
+            {QStringLiteral("allUsers"), sessionRel(sessionFile, allUsersAddInsBase)},
+            {QStringLiteral("currentUser"), sessionRel(sessionFile, currentUserAddInsBase)}});
+    root.insert(
+        QStringLiteral("locations"),
+        QJsonObject{
+            {QStringLiteral("projects"), sessionRel(sessionFile, fileLocations.projectsFolder)},
+            {QStringLiteral("templates"), sessionRel(sessionFile, fileLocations.templatesFolder)},
+            {QStringLiteral("activeProject"),
+             sessionRel(sessionFile, fileLocations.activeProject)}});
     root.insert(QStringLiteral("commandLog"), QJsonArray::fromStringList(commandLog));
     writeFileAtomic(sessionFile, QJsonDocument(root).toJson(QJsonDocument::Indented));
     m_sessionDirty = false;

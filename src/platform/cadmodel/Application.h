@@ -21,22 +21,30 @@ struct AddIn {
     QString name;
     QString clientId;
     bool activated = false;
-    int activations = 0;   // how often it was switched on and off in this run
+    int activations = 0; // how often it was switched on and off in this run
     int deactivations = 0;
-    void Activate() { activated = true; ++activations; }
-    void Deactivate() { activated = false; ++deactivations; }
+    void Activate()
+    {
+        activated = true;
+        ++activations;
+    }
+    void Deactivate()
+    {
+        activated = false;
+        ++deactivations;
+    }
 };
 
 struct FileLocations {
-    QString projectsFolder;   // absolute, may end with "/"
-    QString templatesFolder;  // absolute, ends with "/" when set
-    QString activeProject;    // the active project file (.ipj), absolute
+    QString projectsFolder;  // absolute, may end with "/"
+    QString templatesFolder; // absolute, ends with "/" when set
+    QString activeProject;   // the active project file (.ipj), absolute
 };
 
 // One selected object of the active document, named as the document names it.
 struct SelectedObject {
-    QString kind;   // "view", "occurrence", "textBox", "sketch", ...
-    int sheet = 0;  // 1-based sheet of a drawing object, 0 otherwise
+    QString kind;  // "view", "occurrence", "textBox", "sketch", ...
+    int sheet = 0; // 1-based sheet of a drawing object, 0 otherwise
     QString name;
 };
 
@@ -58,13 +66,13 @@ public:
     QString sessionFile;
 
     std::vector<AddIn> addIns;
-    QString allUsersAddInsBase;   // the CAD system's folder; its "Addins" holds add-ins for all users
-    QString currentUserAddInsBase;// the user's CAD folder; its "Addins" holds the user's add-ins
+    QString allUsersAddInsBase; // the CAD system's folder; its "Addins" holds add-ins for all users
+    QString currentUserAddInsBase; // the user's CAD folder; its "Addins" holds the user's add-ins
     FileLocations fileLocations;
-    QStringList commandLog;       // commands run through the command manager, in order
+    QStringList commandLog; // commands run through the command manager, in order
     std::vector<SelectedObject> selection;
-    bool screenUpdating = true;   // the application's one switch the wrapper makes sure is on
-    int windowUpdateLocks = 0;    // redraw of the main window locked while > 0
+    bool screenUpdating = true; // the application's one switch the wrapper makes sure is on
+    int windowUpdateLocks = 0;  // redraw of the main window locked while > 0
 
     // ---- Documents ------------------------------------------------------------------------
     // Every document in memory: shown ones and those opened for reading or as references.
@@ -78,14 +86,19 @@ public:
     // The document in memory with that full file name, or null.
     std::shared_ptr<Document> ItemByName(const QString& fullFileName) const;
     // A new document of a type: from a template file, or empty with one A3 sheet for a drawing.
-    std::shared_ptr<Document> Add(int type, const QString& templateFile = QString(), bool visible = true);
+    std::shared_ptr<Document> Add(int type, const QString& templateFile = QString(),
+                                  bool visible = true);
     void Close(const std::shared_ptr<Document>& doc);
 
-    void Save(Document& doc);                         // to its file; throws without one
+    void Save(Document& doc); // to its file; throws without one
     void SaveAs(Document& doc, const QString& path);
 
     // The command manager: runs (records) a command by name.
-    void ExecuteCommand(const QString& name) { commandLog << name; m_sessionDirty = true; }
+    void ExecuteCommand(const QString& name)
+    {
+        commandLog << name;
+        m_sessionDirty = true;
+    }
 
     // Writes the changed documents (new ones into the session's own folder) and the session.
     void flush();
@@ -108,7 +121,7 @@ class DocumentServer {
 public:
     DocumentServer();
     std::shared_ptr<Document> Open(const QString& path) const; // null when it does not open
-    QByteArray Thumbnail(const QString& path) const;            // PNG, empty when none
+    QByteArray Thumbnail(const QString& path) const;           // PNG, empty when none
     FileLocations fileLocations() const { return m_locations; }
     std::vector<AddIn>& addIns() { return m_addIns; }
     QString installFolder() const { return m_install; }

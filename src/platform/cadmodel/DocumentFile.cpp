@@ -64,14 +64,16 @@ struct Reader {
     {
         QJsonArray a = arr(o, key);
         if (a.isEmpty()) return {};
-        if (a.size() != 2) fail(QStringLiteral("поле \"%1\" должно содержать две координаты").arg(key));
+        if (a.size() != 2)
+            fail(QStringLiteral("поле \"%1\" должно содержать две координаты").arg(key));
         return {a[0].toDouble(), a[1].toDouble()};
     }
     Point3 point3(const QJsonObject& o, QLatin1String key) const
     {
         QJsonArray a = arr(o, key);
         if (a.isEmpty()) return {};
-        if (a.size() != 3) fail(QStringLiteral("поле \"%1\" должно содержать три координаты").arg(key));
+        if (a.size() != 3)
+            fail(QStringLiteral("поле \"%1\" должно содержать три координаты").arg(key));
         return {a[0].toDouble(), a[1].toDouble(), a[2].toDouble()};
     }
     QStringList strings(const QJsonObject& o, QLatin1String key) const
@@ -80,7 +82,8 @@ struct Reader {
         const QJsonArray a = arr(o, key);
         out.reserve(a.size());
         for (const QJsonValue& v : a) {
-            if (!v.isString()) fail(QStringLiteral("поле \"%1\" должно быть списком текстов").arg(key));
+            if (!v.isString())
+                fail(QStringLiteral("поле \"%1\" должно быть списком текстов").arg(key));
             out << v.toString();
         }
         return out;
@@ -93,28 +96,61 @@ struct Reader {
     QStringList paths(const QJsonObject& o, QLatin1String key) const
     {
         QStringList out = strings(o, key);
-        for (QString& p : out) p = resolvePath(folder, p);
+        for (QString& p : out)
+            p = resolvePath(folder, p);
         return out;
     }
 
     AttributeSets attributeSets(const QJsonObject& o) const
     {
+        const QJsonValue v = o.value(QLatin1String("attributeSets"));
+        if (v.isUndefined() || v.isNull()) return {};
+        return attributeSetsOf(v);
+    }
+
+    AttributeSets attributeSetsOf(const QJsonValue& v) const
+    {
+        if (!v.isArray()) fail(QStringLiteral("поле \"attributeSets\" должно быть списком"));
         AttributeSets out;
-        for (const QJsonValue& sv : arr(o, QLatin1String("attributeSets"))) {
-            QJsonObject so = obj(sv, QLatin1String("attributeSets"));
+        const QJsonArray sets = v.toArray();
+        out.sets.reserve(size_t(sets.size()));
+        for (const QJsonValue& sv : sets) {
+            const QJsonObject so = obj(sv, QLatin1String("attributeSets"));
             auto set = std::make_shared<AttributeSet>();
-            set->name = str(so, QLatin1String("name"));
-            for (const QJsonValue& av : arr(so, QLatin1String("attributes"))) {
-                QJsonObject ao = obj(av, QLatin1String("attributes"));
+            QJsonArray attrs;
+            for (auto it = so.constBegin(); it != so.constEnd(); ++it) {
+                const QString key = it.key();
+                if (key == QLatin1String("name"))
+                    set->name = it.value().toString();
+                else if (key == QLatin1String("attributes"))
+                    attrs = it.value().toArray();
+            }
+            set->attributes.reserve(size_t(attrs.size()));
+            for (const QJsonValue& av : attrs) {
+                const QJsonObject ao = obj(av, QLatin1String("attributes"));
                 Attribute a;
-                a.name = str(ao, QLatin1String("name"));
-                a.valueType = integer(ao, QLatin1String("type"), kStringType);
-                QJsonValue v = ao.value(QLatin1String("value"));
+                QJsonValue value;
+                for (auto it = ao.constBegin(); it != ao.constEnd(); ++it) {
+                    const QString key = it.key();
+                    if (key == QLatin1String("name"))
+                        a.name = it.value().toString();
+                    else if (key == QLatin1String("type"))
+                        a.valueType = it.value().toInt(kStringType);
+                    else if (key == QLatin1String("value"))
+                        value = it.value();
+                }
                 switch (a.valueType) {
-                case kIntegerType: a.value = v.toInt(); break;
-                case kDoubleType: a.value = v.toDouble(); break;
-                case kStringType: a.value = v.toString(); break;
-                default: fail(QStringLiteral("неизвестный тип значения атрибута %1").arg(a.valueType));
+                case kIntegerType:
+                    a.value = value.toInt();
+                    break;
+                case kDoubleType:
+                    a.value = value.toDouble();
+                    break;
+                case kStringType:
+                    a.value = value.toString();
+                    break;
+                default:
+                    fail(QStringLiteral("неизвестный тип значения атрибута %1").arg(a.valueType));
                 }
                 set->attributes.push_back(std::move(a));
             }
@@ -130,7 +166,8 @@ struct Reader {
             QString id = str(so, QLatin1String("formatId"));
             std::shared_ptr<PropertySet> set;
             for (const auto& s : sets.sets)
-                if (s->internalName.compare(id, Qt::CaseInsensitive) == 0) set = s;
+                if (s->internalName == id || s->internalName.compare(id, Qt::CaseInsensitive) == 0)
+                    set = s;
             if (!set) {
                 set = std::make_shared<PropertySet>();
                 set->internalName = id;
@@ -141,8 +178,10 @@ struct Reader {
                 QJsonObject po = obj(pv, QLatin1String("properties"));
                 QString name = str(po, QLatin1String("name"));
                 QVariant value = po.value(QLatin1String("value")).toVariant();
-                if (Property* p = set->ItemByName(name)) p->value = value;
-                else set->Add(value, name);
+                if (Property* p = set->ItemByName(name))
+                    p->value = value;
+                else
+                    set->Add(value, name);
             }
         }
     }
@@ -198,7 +237,8 @@ struct Reader {
         return out;
     }
 
-    std::vector<std::shared_ptr<SketchDefinition>> definitions(const QJsonObject& o, QLatin1String key) const
+    std::vector<std::shared_ptr<SketchDefinition>> definitions(const QJsonObject& o,
+                                                               QLatin1String key) const
     {
         std::vector<std::shared_ptr<SketchDefinition>> out;
         for (const QJsonValue& v : arr(o, key)) {
@@ -224,14 +264,22 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
     bool any = false;
     for (auto it = c.constBegin(); it != c.constEnd(); ++it) {
         const QString key = it.key();
-        if (key == QLatin1String("bomStructure")) d->bomStructure = integer(c, QLatin1String("bomStructure"), kNormalBOMStructure);
-        else if (key == QLatin1String("volume")) d->volume = num(c, QLatin1String("volume"));
-        else if (key == QLatin1String("area")) d->area = num(c, QLatin1String("area"));
-        else if (key == QLatin1String("centerOfMass")) d->centerOfMass = point3(c, QLatin1String("centerOfMass"));
-        else if (key == QLatin1String("material")) d->materialName = str(c, QLatin1String("material"));
-        else if (key == QLatin1String("materials")) materials = arr(c, QLatin1String("materials"));
-        else if (key == QLatin1String("occurrences")) occs = arr(c, QLatin1String("occurrences"));
-        else any = true; // the rarer keys are read below
+        if (key == QLatin1String("bomStructure"))
+            d->bomStructure = integer(c, QLatin1String("bomStructure"), kNormalBOMStructure);
+        else if (key == QLatin1String("volume"))
+            d->volume = num(c, QLatin1String("volume"));
+        else if (key == QLatin1String("area"))
+            d->area = num(c, QLatin1String("area"));
+        else if (key == QLatin1String("centerOfMass"))
+            d->centerOfMass = point3(c, QLatin1String("centerOfMass"));
+        else if (key == QLatin1String("material"))
+            d->materialName = str(c, QLatin1String("material"));
+        else if (key == QLatin1String("materials"))
+            materials = arr(c, QLatin1String("materials"));
+        else if (key == QLatin1String("occurrences"))
+            occs = arr(c, QLatin1String("occurrences"));
+        else
+            any = true; // the rarer keys are read below
     }
     for (const QJsonValue& mv : materials) {
         QJsonObject mo = obj(mv, QLatin1String("materials"));
@@ -256,22 +304,30 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
         for (auto it = oo.constBegin(); it != oo.constEnd(); ++it) {
             const QString key = it.key();
             if (key == QLatin1String("name")) {
-                if (!it.value().isString()) fail(QStringLiteral("поле \"name\" должно быть текстом"));
+                if (!it.value().isString())
+                    fail(QStringLiteral("поле \"name\" должно быть текстом"));
                 o->name = it.value().toString();
             } else if (key == QLatin1String("file")) {
-                if (!it.value().isString()) fail(QStringLiteral("поле \"file\" должно быть текстом"));
+                if (!it.value().isString())
+                    fail(QStringLiteral("поле \"file\" должно быть текстом"));
                 o->referencedFile = resolvePath(folder, it.value().toString());
-            }
-            else if (key == QLatin1String("bomStructure")) o->bomStructure = integer(oo, QLatin1String("bomStructure"), kDefaultBOMStructure);
-            else if (key == QLatin1String("visible")) o->visible = flag(oo, QLatin1String("visible"), true);
-            else if (key == QLatin1String("suppressed")) o->suppressed = flag(oo, QLatin1String("suppressed"), false);
-            else if (key == QLatin1String("position")) o->position = point3(oo, QLatin1String("position"));
-            else if (key == QLatin1String("attributeSets")) o->attributeSets = attributeSets(oo);
-            else if (key == QLatin1String("virtual")) virt = obj(it.value(), QLatin1String("virtual"));
+            } else if (key == QLatin1String("bomStructure"))
+                o->bomStructure = integer(oo, QLatin1String("bomStructure"), kDefaultBOMStructure);
+            else if (key == QLatin1String("visible"))
+                o->visible = flag(oo, QLatin1String("visible"), true);
+            else if (key == QLatin1String("suppressed"))
+                o->suppressed = flag(oo, QLatin1String("suppressed"), false);
+            else if (key == QLatin1String("position"))
+                o->position = point3(oo, QLatin1String("position"));
+            else if (key == QLatin1String("attributeSets"))
+                o->attributeSets = attributeSetsOf(it.value());
+            else if (key == QLatin1String("virtual"))
+                virt = obj(it.value(), QLatin1String("virtual"));
         }
         if (!virt.isEmpty()) {
             o->virtualDefinition = definition(virt, kVirtualComponentDefinitionObject);
-            o->virtualDefinition->virtualProperties = std::make_shared<PropertySets>(PropertySets::standard());
+            o->virtualDefinition->virtualProperties =
+                std::make_shared<PropertySets>(PropertySets::standard());
             propertySets(virt, *o->virtualDefinition->virtualProperties);
         } else if (o->referencedFile.isEmpty()) {
             fail(QStringLiteral("у компонента \"%1\" не указан файл").arg(o->name));
@@ -281,7 +337,8 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
     if (any) {
         for (const QJsonValue& fv : arr(c, QLatin1String("browserFolders"))) {
             QJsonObject fo = obj(fv, QLatin1String("browserFolders"));
-            d->browserFolders.push_back({str(fo, QLatin1String("name")), strings(fo, QLatin1String("occurrences"))});
+            d->browserFolders.push_back(
+                {str(fo, QLatin1String("name")), strings(fo, QLatin1String("occurrences"))});
         }
         for (const QJsonValue& bv : arr(c, QLatin1String("bomViews"))) {
             QJsonObject bo = obj(bv, QLatin1String("bomViews"));
@@ -290,7 +347,8 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
             view.viewType = integer(bo, QLatin1String("viewType"), kModelDataBOMViewType);
             for (const QJsonValue& rv : arr(bo, QLatin1String("rows"))) {
                 QJsonObject ro = obj(rv, QLatin1String("rows"));
-                view.rows.push_back({paths(ro, QLatin1String("files")), str(ro, QLatin1String("itemNumber")),
+                view.rows.push_back({paths(ro, QLatin1String("files")),
+                                     str(ro, QLatin1String("itemNumber")),
                                      str(ro, QLatin1String("quantity"))});
             }
             d->bomViews.push_back(std::move(view));
@@ -362,7 +420,8 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         p->columnTitles = strings(po, QLatin1String("columns"));
         for (const QJsonValue& rv : arr(po, QLatin1String("rows"))) {
             QJsonObject ro = obj(rv, QLatin1String("rows"));
-            p->rows.push_back({strings(ro, QLatin1String("cells")), paths(ro, QLatin1String("files"))});
+            p->rows.push_back(
+                {strings(ro, QLatin1String("cells")), paths(ro, QLatin1String("files"))});
         }
         p->attributeSets = attributeSets(po);
         s->partsLists.push_back(p);
@@ -394,13 +453,16 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         t->title = str(co, QLatin1String("title"));
         t->position = point2(co, QLatin1String("position"));
         t->columns = strings(co, QLatin1String("columns"));
-        for (const QJsonValue& w : arr(co, QLatin1String("columnWidths"))) t->columnWidths.push_back(w.toDouble());
+        for (const QJsonValue& w : arr(co, QLatin1String("columnWidths")))
+            t->columnWidths.push_back(w.toDouble());
         for (const QJsonValue& r : arr(co, QLatin1String("rows"))) {
             QStringList cells;
-            for (const QJsonValue& c : r.toArray()) cells << c.toString();
+            for (const QJsonValue& c : r.toArray())
+                cells << c.toString();
             t->rows.push_back(cells);
         }
-        for (const QJsonValue& h : arr(co, QLatin1String("rowHeights"))) t->rowHeights.push_back(h.toDouble());
+        for (const QJsonValue& h : arr(co, QLatin1String("rowHeights")))
+            t->rowHeights.push_back(h.toDouble());
         t->horizontalAlignment = integer(co, QLatin1String("hAlign"), kAlignTextCenter);
         t->attributeSets = attributeSets(co);
         s->customTables.push_back(t);
@@ -426,11 +488,15 @@ struct Writer {
     static QJsonArray p2(const QPointF& p) { return {p.x(), p.y()}; }
     static QJsonArray p3(const Point3& p) { return {p.x, p.y, p.z}; }
     static QJsonArray strs(const QStringList& l) { return QJsonArray::fromStringList(l); }
-    QString rel(const QString& p) const { return p.isEmpty() ? QString() : relativePath(folder, p); }
+    QString rel(const QString& p) const
+    {
+        return p.isEmpty() ? QString() : relativePath(folder, p);
+    }
     QJsonArray rels(const QStringList& l) const
     {
         QJsonArray a;
-        for (const QString& p : l) a.append(rel(p));
+        for (const QString& p : l)
+            a.append(rel(p));
         return a;
     }
 
@@ -441,11 +507,13 @@ struct Writer {
         for (const auto& s : sets.sets) {
             QJsonArray attrs;
             for (const Attribute& at : s->attributes) {
-                QJsonObject ao{{QStringLiteral("name"), at.name}, {QStringLiteral("type"), at.valueType}};
+                QJsonObject ao{{QStringLiteral("name"), at.name},
+                               {QStringLiteral("type"), at.valueType}};
                 ao.insert(QStringLiteral("value"), QJsonValue::fromVariant(at.value));
                 attrs.append(ao);
             }
-            a.append(QJsonObject{{QStringLiteral("name"), s->name}, {QStringLiteral("attributes"), attrs}});
+            a.append(QJsonObject{{QStringLiteral("name"), s->name},
+                                 {QStringLiteral("attributes"), attrs}});
         }
         o.insert(QStringLiteral("attributeSets"), a);
     }
@@ -455,7 +523,8 @@ struct Writer {
         QJsonArray a;
         for (const auto& s : sets.sets) {
             QJsonArray props;
-            bool user = s->internalName.compare(QLatin1String(kUserDefinedPropertiesId), Qt::CaseInsensitive) == 0;
+            bool user = s->internalName.compare(QLatin1String(kUserDefinedPropertiesId),
+                                                Qt::CaseInsensitive) == 0;
             for (const Property& p : s->properties) {
                 // Standard sets have fixed lists: only values that were set are written.
                 if (!user && (p.value.isNull() || p.value.toString().isEmpty())) continue;
@@ -478,7 +547,8 @@ struct Writer {
         if (!s.lines.empty()) {
             QJsonArray lines;
             for (const SketchLine& l : s.lines)
-                lines.append(QJsonArray{l.start.x(), l.start.y(), l.end.x(), l.end.y(), l.lineWeight});
+                lines.append(
+                    QJsonArray{l.start.x(), l.start.y(), l.end.x(), l.end.y(), l.lineWeight});
             o.insert(QStringLiteral("lines"), lines);
         }
         if (!s.textBoxes.empty()) {
@@ -489,7 +559,8 @@ struct Writer {
                                {QStringLiteral("hJust"), t->horizontalJustification},
                                {QStringLiteral("vJust"), t->verticalJustification},
                                {QStringLiteral("fontSize"), t->fontSize}};
-                if (t->formattedText != t->text) to.insert(QStringLiteral("formattedText"), t->formattedText);
+                if (t->formattedText != t->text)
+                    to.insert(QStringLiteral("formattedText"), t->formattedText);
                 if (t->rotation != 0) to.insert(QStringLiteral("rotation"), t->rotation);
                 if (t->width != 0) to.insert(QStringLiteral("width"), t->width);
                 if (t->height != 0) to.insert(QStringLiteral("height"), t->height);
@@ -502,10 +573,11 @@ struct Writer {
         if (!s.pictures.empty()) {
             QJsonArray pics;
             for (const auto& p : s.pictures)
-                pics.append(QJsonObject{{QStringLiteral("png"), QString::fromLatin1(p->png.toBase64())},
-                                        {QStringLiteral("position"), p2(p->position)},
-                                        {QStringLiteral("width"), p->width},
-                                        {QStringLiteral("height"), p->height}});
+                pics.append(
+                    QJsonObject{{QStringLiteral("png"), QString::fromLatin1(p->png.toBase64())},
+                                {QStringLiteral("position"), p2(p->position)},
+                                {QStringLiteral("width"), p->width},
+                                {QStringLiteral("height"), p->height}});
             o.insert(QStringLiteral("pictures"), pics);
         }
         attributeSets(o, s.attributeSets);
@@ -516,7 +588,8 @@ struct Writer {
     {
         if (list.empty()) return;
         QJsonArray a;
-        for (const auto& s : list) a.append(sketch(*s));
+        for (const auto& s : list)
+            a.append(sketch(*s));
         o.insert(QStringLiteral("sketches"), a);
     }
 
@@ -526,7 +599,8 @@ struct Writer {
         if (list.empty()) return;
         QJsonArray a;
         for (const auto& d : list)
-            a.append(QJsonObject{{QStringLiteral("name"), d->name}, {QStringLiteral("sketch"), sketch(d->sketch)}});
+            a.append(QJsonObject{{QStringLiteral("name"), d->name},
+                                 {QStringLiteral("sketch"), sketch(d->sketch)}});
         o.insert(key, a);
     }
 
@@ -541,7 +615,8 @@ struct Writer {
             c.insert(QStringLiteral("material"), d.materialName);
             QJsonArray mats;
             for (const Material& m : d.materials)
-                mats.append(QJsonObject{{QStringLiteral("name"), m.name}, {QStringLiteral("density"), m.density}});
+                mats.append(QJsonObject{{QStringLiteral("name"), m.name},
+                                        {QStringLiteral("density"), m.density}});
             c.insert(QStringLiteral("materials"), mats);
         }
         if (!d.baseComponentFile.isEmpty()) {
@@ -560,12 +635,14 @@ struct Writer {
                 if (o->virtualDefinition) {
                     QJsonObject vo = definition(*o->virtualDefinition);
                     if (o->virtualDefinition->virtualProperties)
-                        vo.insert(QStringLiteral("propertySets"), propertySets(*o->virtualDefinition->virtualProperties));
+                        vo.insert(QStringLiteral("propertySets"),
+                                  propertySets(*o->virtualDefinition->virtualProperties));
                     oo.insert(QStringLiteral("virtual"), vo);
                 } else {
                     oo.insert(QStringLiteral("file"), rel(o->referencedFile));
                 }
-                if (o->bomStructure != kDefaultBOMStructure) oo.insert(QStringLiteral("bomStructure"), o->bomStructure);
+                if (o->bomStructure != kDefaultBOMStructure)
+                    oo.insert(QStringLiteral("bomStructure"), o->bomStructure);
                 if (!o->visible) oo.insert(QStringLiteral("visible"), false);
                 if (o->suppressed) oo.insert(QStringLiteral("suppressed"), true);
                 if (o->position.x != 0 || o->position.y != 0 || o->position.z != 0)
@@ -578,7 +655,8 @@ struct Writer {
         if (!d.browserFolders.empty()) {
             QJsonArray a;
             for (const BrowserFolder& f : d.browserFolders)
-                a.append(QJsonObject{{QStringLiteral("name"), f.name}, {QStringLiteral("occurrences"), strs(f.occurrenceNames)}});
+                a.append(QJsonObject{{QStringLiteral("name"), f.name},
+                                     {QStringLiteral("occurrences"), strs(f.occurrenceNames)}});
             c.insert(QStringLiteral("browserFolders"), a);
         }
         if (!d.bomViews.empty()) {
@@ -589,7 +667,8 @@ struct Writer {
                     rows.append(QJsonObject{{QStringLiteral("files"), rels(r.componentFiles)},
                                             {QStringLiteral("itemNumber"), r.itemNumber},
                                             {QStringLiteral("quantity"), r.itemQuantity}});
-                a.append(QJsonObject{{QStringLiteral("name"), v.name}, {QStringLiteral("viewType"), v.viewType},
+                a.append(QJsonObject{{QStringLiteral("name"), v.name},
+                                     {QStringLiteral("viewType"), v.viewType},
                                      {QStringLiteral("rows"), rows}});
             }
             c.insert(QStringLiteral("bomViews"), a);
@@ -597,7 +676,8 @@ struct Writer {
         if (!d.workPoints.empty()) {
             QJsonArray a;
             for (const auto& w : d.workPoints) {
-                QJsonObject wo{{QStringLiteral("name"), w->name}, {QStringLiteral("point"), p3(w->point)}};
+                QJsonObject wo{{QStringLiteral("name"), w->name},
+                               {QStringLiteral("point"), p3(w->point)}};
                 if (!w->visible) wo.insert(QStringLiteral("visible"), false);
                 if (w->grounded) wo.insert(QStringLiteral("grounded"), true);
                 attributeSets(wo, w->attributeSets);
@@ -611,14 +691,17 @@ struct Writer {
 
     QJsonObject sheet(const Sheet& s) const
     {
-        QJsonObject o{{QStringLiteral("name"), s.name}, {QStringLiteral("size"), s.size},
-                      {QStringLiteral("orientation"), s.orientation}, {QStringLiteral("width"), s.width},
+        QJsonObject o{{QStringLiteral("name"), s.name},
+                      {QStringLiteral("size"), s.size},
+                      {QStringLiteral("orientation"), s.orientation},
+                      {QStringLiteral("width"), s.width},
                       {QStringLiteral("height"), s.height}};
         if (s.border)
             o.insert(QStringLiteral("border"),
                      QJsonObject{{QStringLiteral("definition"), s.border->definitionName},
-                                 {QStringLiteral("margins"), QJsonArray{s.border->marginLeft, s.border->marginRight,
-                                                                        s.border->marginTop, s.border->marginBottom}}});
+                                 {QStringLiteral("margins"),
+                                  QJsonArray{s.border->marginLeft, s.border->marginRight,
+                                             s.border->marginTop, s.border->marginBottom}}});
         if (s.titleBlock) {
             QJsonObject t{{QStringLiteral("definition"), s.titleBlock->definitionName},
                           {QStringLiteral("promptStrings"), strs(s.titleBlock->promptStrings)}};
@@ -629,10 +712,13 @@ struct Writer {
         if (!s.drawingViews.empty()) {
             QJsonArray a;
             for (const auto& v : s.drawingViews) {
-                QJsonObject vo{{QStringLiteral("name"), v->name}, {QStringLiteral("type"), v->viewType},
-                               {QStringLiteral("scale"), v->scale}, {QStringLiteral("position"), p2(v->position)}};
+                QJsonObject vo{{QStringLiteral("name"), v->name},
+                               {QStringLiteral("type"), v->viewType},
+                               {QStringLiteral("scale"), v->scale},
+                               {QStringLiteral("position"), p2(v->position)}};
                 if (!v->parentView.isEmpty()) vo.insert(QStringLiteral("parent"), v->parentView);
-                if (!v->referencedFile.isEmpty()) vo.insert(QStringLiteral("file"), rel(v->referencedFile));
+                if (!v->referencedFile.isEmpty())
+                    vo.insert(QStringLiteral("file"), rel(v->referencedFile));
                 sketches(vo, v->sketches);
                 attributeSets(vo, v->attributeSets);
                 a.append(vo);
@@ -646,9 +732,11 @@ struct Writer {
                 for (const PartsListRow& r : p->rows)
                     rows.append(QJsonObject{{QStringLiteral("cells"), strs(r.cells)},
                                             {QStringLiteral("files"), rels(r.referencedFiles)}});
-                QJsonObject po{{QStringLiteral("view"), p->viewName}, {QStringLiteral("level"), p->level},
+                QJsonObject po{{QStringLiteral("view"), p->viewName},
+                               {QStringLiteral("level"), p->level},
                                {QStringLiteral("position"), p2(p->position)},
-                               {QStringLiteral("columns"), strs(p->columnTitles)}, {QStringLiteral("rows"), rows}};
+                               {QStringLiteral("columns"), strs(p->columnTitles)},
+                               {QStringLiteral("rows"), rows}};
                 attributeSets(po, p->attributeSets);
                 a.append(po);
             }
@@ -669,10 +757,12 @@ struct Writer {
         if (!s.leaderNotes.empty()) {
             QJsonArray a;
             for (const auto& n : s.leaderNotes) {
-                QJsonObject no{{QStringLiteral("text"), n->text}, {QStringLiteral("formattedText"), n->formattedText},
+                QJsonObject no{{QStringLiteral("text"), n->text},
+                               {QStringLiteral("formattedText"), n->formattedText},
                                {QStringLiteral("position"), p2(n->position)},
                                {QStringLiteral("leaderPoint"), p2(n->leaderPoint)}};
-                if (!n->attachedFile.isEmpty()) no.insert(QStringLiteral("attachedFile"), rel(n->attachedFile));
+                if (!n->attachedFile.isEmpty())
+                    no.insert(QStringLiteral("attachedFile"), rel(n->attachedFile));
                 attributeSets(no, n->attributeSets);
                 a.append(no);
             }
@@ -682,12 +772,18 @@ struct Writer {
             QJsonArray a;
             for (const auto& t : s.customTables) {
                 QJsonArray widths, rows, heights;
-                for (double w : t->columnWidths) widths.append(w);
-                for (const QStringList& r : t->rows) rows.append(strs(r));
-                for (double h : t->rowHeights) heights.append(h);
-                QJsonObject to{{QStringLiteral("title"), t->title}, {QStringLiteral("position"), p2(t->position)},
-                               {QStringLiteral("columns"), strs(t->columns)}, {QStringLiteral("columnWidths"), widths},
-                               {QStringLiteral("rows"), rows}, {QStringLiteral("rowHeights"), heights},
+                for (double w : t->columnWidths)
+                    widths.append(w);
+                for (const QStringList& r : t->rows)
+                    rows.append(strs(r));
+                for (double h : t->rowHeights)
+                    heights.append(h);
+                QJsonObject to{{QStringLiteral("title"), t->title},
+                               {QStringLiteral("position"), p2(t->position)},
+                               {QStringLiteral("columns"), strs(t->columns)},
+                               {QStringLiteral("columnWidths"), widths},
+                               {QStringLiteral("rows"), rows},
+                               {QStringLiteral("rowHeights"), heights},
                                {QStringLiteral("hAlign"), t->horizontalAlignment}};
                 attributeSets(to, t->attributeSets);
                 a.append(to);
@@ -713,10 +809,14 @@ struct Writer {
 QString typeName(int type)
 {
     switch (type) {
-    case kPartDocumentObject: return QStringLiteral("part");
-    case kAssemblyDocumentObject: return QStringLiteral("assembly");
-    case kDrawingDocumentObject: return QStringLiteral("drawing");
-    default: return QString();
+    case kPartDocumentObject:
+        return QStringLiteral("part");
+    case kAssemblyDocumentObject:
+        return QStringLiteral("assembly");
+    case kDrawingDocumentObject:
+        return QStringLiteral("drawing");
+    default:
+        return QString();
     }
 }
 
@@ -741,21 +841,36 @@ int documentTypeOfPath(const QString& path)
 QString extensionOfType(int type)
 {
     switch (type) {
-    case kPartDocumentObject: return QStringLiteral(".ipt");
-    case kAssemblyDocumentObject: return QStringLiteral(".iam");
-    case kDrawingDocumentObject: return QStringLiteral(".idw");
-    default: return QString();
+    case kPartDocumentObject:
+        return QStringLiteral(".ipt");
+    case kAssemblyDocumentObject:
+        return QStringLiteral(".iam");
+    case kDrawingDocumentObject:
+        return QStringLiteral(".idw");
+    default:
+        return QString();
     }
 }
 
 QString resolvePath(const QString& folder, const QString& reference)
 {
-    // The common case, a plain name or sub-path below the folder, needs no cleaning.
-    if (!reference.startsWith(QLatin1Char('/')) && !reference.contains(QLatin1Char('\\')) &&
-        !reference.contains(QLatin1String("./")) && !reference.contains(QLatin1String("//")) &&
-        !reference.startsWith(QLatin1Char('.')) && !reference.endsWith(QLatin1Char('.')) &&
-        !reference.contains(QLatin1Char(':')) && !folder.endsWith(QLatin1Char('/')))
-        return folder + QLatin1Char('/') + reference;
+    // The common case, a plain name or sub-path below the folder, needs no cleaning: no "\",
+    // no ":", no empty, "." or ".." segment.
+    bool plain = !reference.isEmpty() && !folder.endsWith(QLatin1Char('/'));
+    qsizetype segmentStart = 0;
+    for (qsizetype i = 0; plain && i <= reference.size(); ++i) {
+        const QChar c = i < reference.size() ? reference[i] : QLatin1Char('/');
+        if (c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            plain = false;
+        else if (c == QLatin1Char('/')) {
+            const qsizetype len = i - segmentStart;
+            if (len == 0 || (len <= 2 && reference[segmentStart] == QLatin1Char('.') &&
+                             (len == 1 || reference[segmentStart + 1] == QLatin1Char('.'))))
+                plain = false;
+            segmentStart = i + 1;
+        }
+    }
+    if (plain) return folder + QLatin1Char('/') + reference;
     QString ref = reference;
     ref.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QDir::isAbsolutePath(ref)) return QDir::cleanPath(ref);
@@ -771,13 +886,15 @@ QJsonObject readJsonObject(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw rt::Error(QStringLiteral("Файл \"%1\" не открывается: %2").arg(path, f.errorString()));
+        throw rt::Error(
+            QStringLiteral("Файл \"%1\" не открывается: %2").arg(path, f.errorString()));
     const QByteArray bytes = f.readAll();
     QJsonParseError err;
     QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
     if (err.error != QJsonParseError::NoError)
         throw rt::Error(QStringLiteral("Файл \"%1\" повреждён: %2 (позиция %3)")
-                            .arg(path, err.errorString()).arg(err.offset));
+                            .arg(path, err.errorString())
+                            .arg(err.offset));
     if (!doc.isObject())
         throw rt::Error(QStringLiteral("Файл \"%1\" повреждён: ожидался объект JSON").arg(path));
     return doc.object();
@@ -788,7 +905,8 @@ void writeFileAtomic(const QString& path, const QByteArray& bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw rt::Error(QStringLiteral("Файл \"%1\" не записывается: %2").arg(path, f.errorString()));
+        throw rt::Error(
+            QStringLiteral("Файл \"%1\" не записывается: %2").arg(path, f.errorString()));
     f.write(bytes);
     if (!f.commit())
         throw rt::Error(QStringLiteral("Файл \"%1\" не записан: %2").arg(path, f.errorString()));
@@ -799,14 +917,17 @@ std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QStrin
 {
     Reader r{fileForErrors, folder};
     if (root.value(QLatin1String("format")).toString() != QLatin1String(kDocumentFormat))
-        r.fail(QStringLiteral("это не документ САПР (нет метки формата \"%1\")").arg(QLatin1String(kDocumentFormat)));
+        r.fail(QStringLiteral("это не документ САПР (нет метки формата \"%1\")")
+                   .arg(QLatin1String(kDocumentFormat)));
     const QJsonValue ver = root.value(QLatin1String("version"));
     if (!ver.isDouble() || ver.toInt() != kFormatVersion)
         r.fail(QStringLiteral("версия формата %1 не поддерживается (ожидается %2)")
                    .arg(ver.isDouble() ? QString::number(ver.toDouble()) : QStringLiteral("?"))
                    .arg(kFormatVersion));
     const int type = typeOfName(r.str(root, QLatin1String("type")));
-    if (type == 0) r.fail(QStringLiteral("неизвестный тип документа \"%1\"").arg(root.value(QLatin1String("type")).toString()));
+    if (type == 0)
+        r.fail(QStringLiteral("неизвестный тип документа \"%1\"")
+                   .arg(root.value(QLatin1String("type")).toString()));
 
     auto doc = std::make_shared<Document>();
     doc->type = type;
@@ -814,18 +935,21 @@ std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QStrin
     doc->attributeSets = r.attributeSets(root);
     doc->thumbnail = QByteArray::fromBase64(r.str(root, QLatin1String("thumbnail")).toLatin1());
     if (type != kDrawingDocumentObject) {
-        doc->componentDefinition = r.definition(root.value(QLatin1String("component")).toObject(),
-                                                type == kPartDocumentObject ? kPartComponentDefinitionObject
-                                                                            : kAssemblyComponentDefinitionObject);
+        doc->componentDefinition =
+            r.definition(root.value(QLatin1String("component")).toObject(),
+                         type == kPartDocumentObject ? kPartComponentDefinitionObject
+                                                     : kAssemblyComponentDefinitionObject);
     } else {
         for (const QJsonValue& sv : r.arr(root, QLatin1String("sheets")))
             doc->sheets.push_back(r.sheet(r.obj(sv, QLatin1String("sheets"))));
         doc->activeSheet = r.integer(root, QLatin1String("activeSheet"), 0);
-        if (doc->activeSheet < 0 || (doc->activeSheet >= int(doc->sheets.size()) && !doc->sheets.empty()))
+        if (doc->activeSheet < 0 ||
+            (doc->activeSheet >= int(doc->sheets.size()) && !doc->sheets.empty()))
             r.fail(QStringLiteral("активный лист %1 вне списка листов").arg(doc->activeSheet + 1));
         doc->titleBlockDefinitions = r.definitions(root, QLatin1String("titleBlockDefinitions"));
         doc->borderDefinitions = r.definitions(root, QLatin1String("borderDefinitions"));
-        doc->sketchedSymbolDefinitions = r.definitions(root, QLatin1String("sketchedSymbolDefinitions"));
+        doc->sketchedSymbolDefinitions =
+            r.definitions(root, QLatin1String("sketchedSymbolDefinitions"));
     }
     return doc;
 }
@@ -838,16 +962,21 @@ QJsonObject documentToJson(const Document& doc, const QString& folder)
                      {QStringLiteral("type"), typeName(doc.type)}};
     root.insert(QStringLiteral("propertySets"), Writer::propertySets(doc.propertySets));
     Writer::attributeSets(root, doc.attributeSets);
-    if (!doc.thumbnail.isEmpty()) root.insert(QStringLiteral("thumbnail"), QString::fromLatin1(doc.thumbnail.toBase64()));
-    if (doc.componentDefinition) root.insert(QStringLiteral("component"), w.definition(*doc.componentDefinition));
+    if (!doc.thumbnail.isEmpty())
+        root.insert(QStringLiteral("thumbnail"), QString::fromLatin1(doc.thumbnail.toBase64()));
+    if (doc.componentDefinition)
+        root.insert(QStringLiteral("component"), w.definition(*doc.componentDefinition));
     if (doc.isDrawing()) {
         QJsonArray sheets;
-        for (const auto& s : doc.sheets) sheets.append(w.sheet(*s));
+        for (const auto& s : doc.sheets)
+            sheets.append(w.sheet(*s));
         root.insert(QStringLiteral("sheets"), sheets);
         root.insert(QStringLiteral("activeSheet"), doc.activeSheet);
-        Writer::definitions(root, QStringLiteral("titleBlockDefinitions"), doc.titleBlockDefinitions);
+        Writer::definitions(root, QStringLiteral("titleBlockDefinitions"),
+                            doc.titleBlockDefinitions);
         Writer::definitions(root, QStringLiteral("borderDefinitions"), doc.borderDefinitions);
-        Writer::definitions(root, QStringLiteral("sketchedSymbolDefinitions"), doc.sketchedSymbolDefinitions);
+        Writer::definitions(root, QStringLiteral("sketchedSymbolDefinitions"),
+                            doc.sketchedSymbolDefinitions);
     }
     return root;
 }
@@ -857,7 +986,8 @@ std::shared_ptr<Document> readDocument(const QString& path)
     const QString abs = QFileInfo(path).absoluteFilePath();
     auto doc = documentFromJson(readJsonObject(abs), QFileInfo(abs).absolutePath(), abs);
     if (documentTypeOfPath(abs) != doc->type)
-        throw rt::Error(QStringLiteral("Файл \"%1\": тип документа не совпадает с расширением файла").arg(abs));
+        throw rt::Error(
+            QStringLiteral("Файл \"%1\": тип документа не совпадает с расширением файла").arg(abs));
     doc->fullFileName = abs;
     doc->fullDocumentName = abs;
     doc->displayName = QFileInfo(abs).fileName();
@@ -882,9 +1012,11 @@ ProjectFile readProject(const QString& path)
     QJsonObject root = readJsonObject(abs);
     Reader r{abs, QFileInfo(abs).absolutePath()};
     if (root.value(QLatin1String("format")).toString() != QLatin1String(kProjectFormat))
-        r.fail(QStringLiteral("это не файл проекта (нет метки формата \"%1\")").arg(QLatin1String(kProjectFormat)));
+        r.fail(QStringLiteral("это не файл проекта (нет метки формата \"%1\")")
+                   .arg(QLatin1String(kProjectFormat)));
     if (root.value(QLatin1String("version")).toInt() != kFormatVersion)
-        r.fail(QStringLiteral("версия формата не поддерживается (ожидается %1)").arg(kFormatVersion));
+        r.fail(
+            QStringLiteral("версия формата не поддерживается (ожидается %1)").arg(kFormatVersion));
     ProjectFile p;
     p.name = r.str(root, QLatin1String("name"));
     QString ws = r.str(root, QLatin1String("workspace"));
@@ -898,7 +1030,8 @@ void writeProject(const ProjectFile& project, const QString& path)
     QJsonObject root{{QStringLiteral("format"), QLatin1String(kProjectFormat)},
                      {QStringLiteral("version"), kFormatVersion},
                      {QStringLiteral("name"), project.name},
-                     {QStringLiteral("workspace"), relativePath(QFileInfo(abs).absolutePath(), project.workspace)}};
+                     {QStringLiteral("workspace"),
+                      relativePath(QFileInfo(abs).absolutePath(), project.workspace)}};
     writeFileAtomic(abs, QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 

@@ -10,8 +10,9 @@ namespace {
 const QStringList& summaryNames()
 {
     static const QStringList names = {
-        QStringLiteral("Title"), QStringLiteral("Subject"), QStringLiteral("Author"),
-        QStringLiteral("Keywords"), QStringLiteral("Comments"), QStringLiteral("Last Saved By"),
+        QStringLiteral("Title"),           QStringLiteral("Subject"),
+        QStringLiteral("Author"),          QStringLiteral("Keywords"),
+        QStringLiteral("Comments"),        QStringLiteral("Last Saved By"),
         QStringLiteral("Revision Number"), QStringLiteral("Thumbnail")};
     return names;
 }
@@ -25,25 +26,48 @@ const QStringList& documentSummaryNames()
 
 const QStringList& designTrackingNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Creation Time"), QStringLiteral("Part Number"), QStringLiteral("Project"),
-        QStringLiteral("Cost Center"), QStringLiteral("Checked By"), QStringLiteral("Date Checked"),
-        QStringLiteral("Engr Approved By"), QStringLiteral("Engr Date Approved"),
-        QStringLiteral("User Status"), QStringLiteral("Material"),
-        QStringLiteral("Part Property Revision Id"), QStringLiteral("Catalog Web Link"),
-        QStringLiteral("Part Icon"), QStringLiteral("Description"), QStringLiteral("Vendor"),
-        QStringLiteral("Document SubType"), QStringLiteral("Document SubType Name"),
-        QStringLiteral("Proxy Refresh Date"), QStringLiteral("Mfg Approved By"),
-        QStringLiteral("Mfg Date Approved"), QStringLiteral("Cost"), QStringLiteral("Standard"),
-        QStringLiteral("Design Status"), QStringLiteral("Designer"), QStringLiteral("Engineer"),
-        QStringLiteral("Authority"), QStringLiteral("Parameterized Template"),
-        QStringLiteral("Template Row"), QStringLiteral("External Property Revision Id"),
-        QStringLiteral("Standard Revision"), QStringLiteral("Manufacturer"),
-        QStringLiteral("Standards Organization"), QStringLiteral("Language"),
-        QStringLiteral("Defer Updates"), QStringLiteral("Size Designation"),
-        QStringLiteral("Categories"), QStringLiteral("Stock Number"),
-        QStringLiteral("Weld Material"), QStringLiteral("Mass"), QStringLiteral("SurfaceArea"),
-        QStringLiteral("Volume"), QStringLiteral("Density")};
+    static const QStringList names = {QStringLiteral("Creation Time"),
+                                      QStringLiteral("Part Number"),
+                                      QStringLiteral("Project"),
+                                      QStringLiteral("Cost Center"),
+                                      QStringLiteral("Checked By"),
+                                      QStringLiteral("Date Checked"),
+                                      QStringLiteral("Engr Approved By"),
+                                      QStringLiteral("Engr Date Approved"),
+                                      QStringLiteral("User Status"),
+                                      QStringLiteral("Material"),
+                                      QStringLiteral("Part Property Revision Id"),
+                                      QStringLiteral("Catalog Web Link"),
+                                      QStringLiteral("Part Icon"),
+                                      QStringLiteral("Description"),
+                                      QStringLiteral("Vendor"),
+                                      QStringLiteral("Document SubType"),
+                                      QStringLiteral("Document SubType Name"),
+                                      QStringLiteral("Proxy Refresh Date"),
+                                      QStringLiteral("Mfg Approved By"),
+                                      QStringLiteral("Mfg Date Approved"),
+                                      QStringLiteral("Cost"),
+                                      QStringLiteral("Standard"),
+                                      QStringLiteral("Design Status"),
+                                      QStringLiteral("Designer"),
+                                      QStringLiteral("Engineer"),
+                                      QStringLiteral("Authority"),
+                                      QStringLiteral("Parameterized Template"),
+                                      QStringLiteral("Template Row"),
+                                      QStringLiteral("External Property Revision Id"),
+                                      QStringLiteral("Standard Revision"),
+                                      QStringLiteral("Manufacturer"),
+                                      QStringLiteral("Standards Organization"),
+                                      QStringLiteral("Language"),
+                                      QStringLiteral("Defer Updates"),
+                                      QStringLiteral("Size Designation"),
+                                      QStringLiteral("Categories"),
+                                      QStringLiteral("Stock Number"),
+                                      QStringLiteral("Weld Material"),
+                                      QStringLiteral("Mass"),
+                                      QStringLiteral("SurfaceArea"),
+                                      QStringLiteral("Volume"),
+                                      QStringLiteral("Density")};
     return names;
 }
 
@@ -54,7 +78,8 @@ std::shared_ptr<PropertySet> makeSet(const QString& name, const char* id, const 
     set->internalName = QString::fromLatin1(id);
     set->properties.reserve(names.size());
     int n = 1;
-    for (const QString& p : names) set->properties.push_back({p, QVariant(), n++});
+    for (const QString& p : names)
+        set->properties.push_back({p, QVariant(), n++});
     return set;
 }
 
@@ -80,13 +105,21 @@ Attribute& AttributeSet::Add(const QString& attrName, int valueType, const QVari
 {
     if (attrName.isEmpty()) throw rt::Error(QStringLiteral("Пустое имя атрибута"));
     if (NameIsUsed(attrName))
-        throw rt::Error(QStringLiteral("Атрибут \"%1\" уже есть в наборе \"%2\"").arg(attrName, name));
+        throw rt::Error(
+            QStringLiteral("Атрибут \"%1\" уже есть в наборе \"%2\"").arg(attrName, name));
     QVariant v = value;
     switch (valueType) {
-    case kIntegerType: v = QVariant(value.toInt()); break;
-    case kDoubleType: v = QVariant(value.toDouble()); break;
-    case kStringType: v = QVariant(value.toString()); break;
-    default: throw rt::Error(QStringLiteral("Неизвестный тип значения атрибута: %1").arg(valueType));
+    case kIntegerType:
+        v = QVariant(value.toInt());
+        break;
+    case kDoubleType:
+        v = QVariant(value.toDouble());
+        break;
+    case kStringType:
+        v = QVariant(value.toString());
+        break;
+    default:
+        throw rt::Error(QStringLiteral("Неизвестный тип значения атрибута: %1").arg(valueType));
     }
     attributes.push_back({attrName, valueType, v});
     return attributes.back();
@@ -144,7 +177,8 @@ const Property* PropertySet::ItemByName(const QString& propName) const
 Property& PropertySet::Item(int position)
 {
     if (position < 1 || position > int(properties.size()))
-        throw rt::Error(QStringLiteral("Нет свойства с номером %1 в наборе \"%2\"").arg(position).arg(name));
+        throw rt::Error(
+            QStringLiteral("Нет свойства с номером %1 в наборе \"%2\"").arg(position).arg(name));
     return properties[size_t(position - 1)];
 }
 
@@ -154,7 +188,8 @@ Property& PropertySet::Add(const QVariant& value, const QString& propName)
     if (ItemByName(propName))
         throw rt::Error(QStringLiteral("Свойство \"%1\" уже есть").arg(propName));
     int id = 2;
-    for (const Property& p : properties) id = std::max(id, p.id + 1);
+    for (const Property& p : properties)
+        id = std::max(id, p.id + 1);
     properties.push_back({propName, value, id});
     return properties.back();
 }
@@ -164,7 +199,8 @@ PropertySets PropertySets::standard()
     // Built once; every document gets its own deep copy.
     static const PropertySets prototype = [] {
         PropertySets s;
-        s.sets.push_back(makeSet(QStringLiteral("Summary Information"), kSummaryInformationId, summaryNames()));
+        s.sets.push_back(
+            makeSet(QStringLiteral("Summary Information"), kSummaryInformationId, summaryNames()));
         s.sets.push_back(makeSet(QStringLiteral("Document Summary Information"),
                                  kDocumentSummaryInformationId, documentSummaryNames()));
         s.sets.push_back(makeSet(QStringLiteral("Design Tracking Properties"),
@@ -175,7 +211,8 @@ PropertySets PropertySets::standard()
     }();
     PropertySets s;
     s.sets.reserve(prototype.sets.size());
-    for (const auto& set : prototype.sets) s.sets.push_back(std::make_shared<PropertySet>(*set));
+    for (const auto& set : prototype.sets)
+        s.sets.push_back(std::make_shared<PropertySet>(*set));
     return s;
 }
 
@@ -189,7 +226,8 @@ std::shared_ptr<PropertySet> PropertySets::Item(int position) const
 std::shared_ptr<PropertySet> PropertySets::ItemByFormatId(const QString& id) const
 {
     for (const auto& s : sets)
-        if (s->internalName.compare(id, Qt::CaseInsensitive) == 0) return s;
+        if (s->internalName == id || s->internalName.compare(id, Qt::CaseInsensitive) == 0)
+            return s;
     throw rt::Error(QStringLiteral("Нет набора свойств %1").arg(id));
 }
 
@@ -230,8 +268,12 @@ std::shared_ptr<WorkPoint> ComponentDefinition::AddWorkPoint(const Point3& at)
     for (int n = int(workPoints.size()) + 1;; ++n) {
         QString name = QStringLiteral("Рабочая точка%1").arg(n);
         bool used = false;
-        for (const auto& p : workPoints) used = used || p->name == name;
-        if (!used) { w->name = name; break; }
+        for (const auto& p : workPoints)
+            used = used || p->name == name;
+        if (!used) {
+            w->name = name;
+            break;
+        }
     }
     workPoints.push_back(w);
     return w;
@@ -297,14 +339,25 @@ std::vector<std::shared_ptr<TextBox>> SketchDefinition::promptedTextBoxes() cons
     return out;
 }
 
+std::shared_ptr<SketchDefinition> SketchDefinition::clone() const
+{
+    auto d = std::make_shared<SketchDefinition>(*this);
+    for (auto& t : d->sketch.textBoxes)
+        t = std::make_shared<TextBox>(*t);
+    for (auto& p : d->sketch.pictures)
+        p = std::make_shared<Picture>(*p);
+    return d;
+}
+
 std::shared_ptr<Document> Document::create(int type)
 {
     auto d = std::make_shared<Document>();
     d->type = type;
     if (type == kPartDocumentObject || type == kAssemblyDocumentObject) {
         d->componentDefinition = std::make_shared<ComponentDefinition>();
-        d->componentDefinition->type = type == kPartDocumentObject ? kPartComponentDefinitionObject
-                                                                   : kAssemblyComponentDefinitionObject;
+        d->componentDefinition->type = type == kPartDocumentObject
+                                           ? kPartComponentDefinitionObject
+                                           : kAssemblyComponentDefinitionObject;
     }
     return d;
 }
@@ -314,6 +367,70 @@ std::shared_ptr<Sheet> Document::ActiveSheet() const
     if (sheets.empty()) return nullptr;
     if (activeSheet < 0 || activeSheet >= int(sheets.size())) return sheets.front();
     return sheets[size_t(activeSheet)];
+}
+
+std::shared_ptr<Sheet> Document::AddSheet(int size, int orientation)
+{
+    // ISO sizes in cm, short side first.
+    static const struct {
+        int code;
+        double a, b;
+    } sizes[] = {{kA0DrawingSheetSize, 84.1, 118.9},
+                 {kA1DrawingSheetSize, 59.4, 84.1},
+                 {kA2DrawingSheetSize, 42.0, 59.4},
+                 {kA3DrawingSheetSize, 29.7, 42.0},
+                 {kA4DrawingSheetSize, 21.0, 29.7}};
+    auto s = std::make_shared<Sheet>();
+    s->size = size;
+    s->orientation = orientation;
+    for (const auto& z : sizes)
+        if (z.code == size) {
+            const bool portrait = orientation == kPortraitPageOrientation;
+            s->width = portrait ? z.a : z.b;
+            s->height = portrait ? z.b : z.a;
+        }
+    s->name = QStringLiteral("Лист:%1").arg(sheets.size() + 1);
+    sheets.push_back(s);
+    dirty = true;
+    return s;
+}
+
+void Document::DeleteSheet(int index)
+{
+    if (index < 0 || index >= int(sheets.size()))
+        throw rt::Error(QStringLiteral("Нет листа с номером %1").arg(index + 1));
+    if (sheets.size() == 1)
+        throw rt::Error(QStringLiteral("Единственный лист чертежа не удаляется"));
+    sheets.erase(sheets.begin() + index);
+    if (activeSheet >= int(sheets.size()) || activeSheet > index)
+        activeSheet = std::max(0, activeSheet - 1);
+    dirty = true;
+}
+
+void Document::ActivateSheet(int index)
+{
+    if (index < 0 || index >= int(sheets.size()))
+        throw rt::Error(QStringLiteral("Нет листа с номером %1").arg(index + 1));
+    activeSheet = index;
+}
+
+bool Document::TitleBlockDefinitionInUse(const QString& name) const
+{
+    for (const auto& s : sheets)
+        if (s->titleBlock && s->titleBlock->definitionName == name) return true;
+    return false;
+}
+
+std::shared_ptr<SketchDefinition> Document::CopyTitleBlockDefinitionTo(const QString& name,
+                                                                       Document& target) const
+{
+    auto def = TitleBlockDefinition(name);
+    if (!def) throw rt::Error(QStringLiteral("Нет определения основной надписи \"%1\"").arg(name));
+    auto copy = def->clone();
+    std::erase_if(target.titleBlockDefinitions, [&](const auto& d) { return d->name == name; });
+    target.titleBlockDefinitions.push_back(copy);
+    target.dirty = true;
+    return copy;
 }
 
 std::shared_ptr<SketchDefinition> Document::TitleBlockDefinition(const QString& name) const

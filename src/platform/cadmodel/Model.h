@@ -101,7 +101,8 @@ enum ReferenceStatusEnum : int {
 
 // Format identifiers of the standard property sets, by position 1 to 4.
 inline constexpr const char* kSummaryInformationId = "{F29F85E0-4FF9-1068-AB91-08002B27B3D9}";
-inline constexpr const char* kDocumentSummaryInformationId = "{D5CDD502-2E9C-101B-9397-08002B2CF9AE}";
+inline constexpr const char* kDocumentSummaryInformationId =
+    "{D5CDD502-2E9C-101B-9397-08002B2CF9AE}";
 inline constexpr const char* kDesignTrackingPropertiesId = "{32853F0F-3444-11D1-9E93-0060B03C1CA6}";
 inline constexpr const char* kUserDefinedPropertiesId = "{D5CDD505-2E9C-101B-9397-08002B2CF9AE}";
 
@@ -116,7 +117,7 @@ inline constexpr int kStockNumberPos = 37;
 struct Attribute {
     QString name;
     int valueType = kStringType;
-    QVariant value;   // int for 14593, double for 14594, text for 14595
+    QVariant value; // int for 14593, double for 14594, text for 14595
 };
 
 struct AttributeSet {
@@ -124,8 +125,9 @@ struct AttributeSet {
     std::vector<Attribute> attributes;
 
     bool NameIsUsed(const QString& attrName) const;
-    Attribute* Item(const QString& attrName);                 // null when missing
-    Attribute& Add(const QString& attrName, int valueType, const QVariant& value); // throws when used
+    Attribute* Item(const QString& attrName); // null when missing
+    Attribute& Add(const QString& attrName, int valueType,
+                   const QVariant& value); // throws when used
     void Remove(const QString& attrName);
 };
 
@@ -134,7 +136,7 @@ struct AttributeSets {
 
     bool NameIsUsed(const QString& setName) const;
     std::shared_ptr<AttributeSet> Item(const QString& setName) const; // null when missing
-    std::shared_ptr<AttributeSet> Add(const QString& setName);         // throws when used
+    std::shared_ptr<AttributeSet> Add(const QString& setName);        // throws when used
     void Remove(const QString& setName);
     int Count() const { return int(sets.size()); }
     bool empty() const { return sets.empty(); }
@@ -149,13 +151,13 @@ struct Property {
 };
 
 struct PropertySet {
-    QString name;          // e.g. "Design Tracking Properties"
-    QString internalName;  // the format identifier
+    QString name;         // e.g. "Design Tracking Properties"
+    QString internalName; // the format identifier
     std::vector<Property> properties;
 
     Property* ItemByName(const QString& propName);
     const Property* ItemByName(const QString& propName) const;
-    Property& Item(int position);                 // 1-based; throws out of range
+    Property& Item(int position);                                  // 1-based; throws out of range
     Property& Add(const QVariant& value, const QString& propName); // throws when used
     int Count() const { return int(properties.size()); }
 };
@@ -165,7 +167,7 @@ struct PropertySets {
 
     // The four standard sets with their fixed property lists.
     static PropertySets standard();
-    std::shared_ptr<PropertySet> Item(int position) const;               // 1-based; throws
+    std::shared_ptr<PropertySet> Item(int position) const;                // 1-based; throws
     std::shared_ptr<PropertySet> ItemByFormatId(const QString& id) const; // throws when missing
     int Count() const { return int(sets.size()); }
 };
@@ -203,13 +205,13 @@ struct ComponentDefinition;
 
 struct Occurrence {
     QString name;
-    QString referencedFile;            // absolute path in memory; relative in the file
+    QString referencedFile;             // absolute path in memory; relative in the file
     std::shared_ptr<Document> document; // the referenced document, once loaded
     std::shared_ptr<ComponentDefinition> virtualDefinition; // a virtual component's own definition
     int bomStructure = kDefaultBOMStructure; // default: the definition's own structure
     bool visible = true;
     bool suppressed = false;
-    Point3 position;                   // placement of the component's origin
+    Point3 position; // placement of the component's origin
     AttributeSets attributeSets;
 
     bool isVirtual() const { return bool(virtualDefinition); }
@@ -239,21 +241,21 @@ struct ComponentDefinition {
     int bomStructure = kNormalBOMStructure;
 
     // Part data (no geometry kernel: what a solid would give is stored).
-    double volume = 0;             // cm³
-    double area = 0;               // cm²
+    double volume = 0; // cm³
+    double area = 0;   // cm²
     Point3 centerOfMass;
-    QString materialName;          // the part's material, an entry of the document's material list
+    QString materialName; // the part's material, an entry of the document's material list
     std::vector<Material> materials; // the part's material list
 
     // Derived part / table member: the source document (the blank) and its link flag.
-    QString baseComponentFile;     // absolute in memory
+    QString baseComponentFile; // absolute in memory
     bool baseComponentLinked = true;
     bool isiPartMember = false, isiPartFactory = false;
     bool isiAssemblyMember = false, isiAssemblyFactory = false;
 
     // Assembly data.
     std::vector<std::shared_ptr<Occurrence>> occurrences;
-    std::vector<BrowserFolder> browserFolders;    // pane "AmBrowserArrangement"
+    std::vector<BrowserFolder> browserFolders; // pane "AmBrowserArrangement"
     std::vector<BOMView> bomViews;
 
     // Virtual component: no file, a quantity of its own.
@@ -280,15 +282,15 @@ struct ComponentDefinition {
 // ---- Drawings ------------------------------------------------------------------------------
 
 struct TextBox {
-    QString text;            // the shown text
-    QString formattedText;   // with <Prompt>, <StyleOverride>, <Br/> tags
-    QPointF position;        // cm, sheet coordinates of the anchor
-    double rotation = 0;     // radians
+    QString text;          // the shown text
+    QString formattedText; // with <Prompt>, <StyleOverride>, <Br/> tags
+    QPointF position;      // cm, sheet coordinates of the anchor
+    double rotation = 0;   // radians
     int horizontalJustification = kAlignTextLeft;
     int verticalJustification = kAlignTextUpper;
     double width = 0, height = 0; // fitted box size, 0 when not fitted
     QString style;
-    double fontSize = 0.35;  // cm
+    double fontSize = 0.35; // cm
     AttributeSets attributeSets;
 };
 
@@ -298,8 +300,8 @@ struct SketchLine {
 };
 
 struct Picture {
-    QByteArray png;          // the picture itself
-    QPointF position;        // lower-left corner, cm
+    QByteArray png;   // the picture itself
+    QPointF position; // lower-left corner, cm
     double width = 0, height = 0;
 };
 
@@ -318,24 +320,26 @@ struct SketchDefinition {
 
     // The prompted text boxes (formatted text holding a <Prompt> tag), in sketch order.
     std::vector<std::shared_ptr<TextBox>> promptedTextBoxes() const;
+    // A deep copy (its own text boxes and pictures), as copying into another drawing makes.
+    std::shared_ptr<SketchDefinition> clone() const;
 };
 
 struct TitleBlock {
     QString definitionName;
-    QStringList promptStrings;   // values of the prompted boxes, in their order
+    QStringList promptStrings; // values of the prompted boxes, in their order
     AttributeSets attributeSets;
 };
 
 struct Border {
-    QString definitionName;      // empty: the default border
+    QString definitionName; // empty: the default border
     double marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0; // cm
 };
 
 struct DrawingView {
     QString name;
     int viewType = kStandardDrawingViewType;
-    QString parentView;          // name of the parent view; empty for a base view
-    QString referencedFile;      // the model shown; absolute in memory
+    QString parentView;     // name of the parent view; empty for a base view
+    QString referencedFile; // the model shown; absolute in memory
     double scale = 1;
     QPointF position;
     std::vector<std::shared_ptr<Sketch>> sketches;
@@ -369,7 +373,7 @@ struct LeaderNote {
     QString formattedText;
     QPointF position;
     QPointF leaderPoint;
-    QString attachedFile;        // the model of the entity the leader points at
+    QString attachedFile; // the model of the entity the leader points at
     AttributeSets attributeSets;
 };
 
@@ -412,25 +416,25 @@ struct Sheet {
 
 struct Document {
     int type = kPartDocumentObject;
-    QString fullFileName;        // empty until saved
-    QString fullDocumentName;    // the file name, or the caption of a new document
+    QString fullFileName;     // empty until saved
+    QString fullDocumentName; // the file name, or the caption of a new document
     QString displayName;
     PropertySets propertySets = PropertySets::standard();
     AttributeSets attributeSets;
-    QByteArray thumbnail;        // PNG, may be empty
+    QByteArray thumbnail; // PNG, may be empty
 
     // Part or assembly.
     std::shared_ptr<ComponentDefinition> componentDefinition;
 
     // Drawing.
     std::vector<std::shared_ptr<Sheet>> sheets;
-    int activeSheet = 0;         // index into sheets
+    int activeSheet = 0; // index into sheets
     std::vector<std::shared_ptr<SketchDefinition>> titleBlockDefinitions;
     std::vector<std::shared_ptr<SketchDefinition>> borderDefinitions;
     std::vector<std::shared_ptr<SketchDefinition>> sketchedSymbolDefinitions;
 
-    bool dirty = false;          // changed since it was read or written
-    bool visible = true;         // shown in a window (false: opened for reading only)
+    bool dirty = false;  // changed since it was read or written
+    bool visible = true; // shown in a window (false: opened for reading only)
 
     static std::shared_ptr<Document> create(int type);
 
@@ -438,7 +442,17 @@ struct Document {
     bool isAssembly() const { return type == kAssemblyDocumentObject; }
     bool isDrawing() const { return type == kDrawingDocumentObject; }
 
-    std::shared_ptr<Sheet> ActiveSheet() const;       // null without sheets
+    std::shared_ptr<Sheet> ActiveSheet() const; // null without sheets
+    // Sheets: add at the end (sizes from the size code and orientation), delete, activate.
+    std::shared_ptr<Sheet> AddSheet(int size = kA3DrawingSheetSize,
+                                    int orientation = kLandscapePageOrientation);
+    void DeleteSheet(int index);   // 0-based; throws for the only sheet
+    void ActivateSheet(int index); // 0-based; throws out of range
+    // True when a sheet of this drawing uses the title-block definition.
+    bool TitleBlockDefinitionInUse(const QString& name) const;
+    // Copies a definition of this drawing into another one (replacing one of the same name).
+    std::shared_ptr<SketchDefinition> CopyTitleBlockDefinitionTo(const QString& name,
+                                                                 Document& target) const;
     std::shared_ptr<SketchDefinition> TitleBlockDefinition(const QString& name) const;
     std::shared_ptr<SketchDefinition> BorderDefinition(const QString& name) const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/dbconn/JetDialect.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,11 +105,7 @@ QString Recordset::text(const QString& name) const { return valueText(field(name
 QString valueText(const Value& v) {
     if (v.isNull() || !v.isValid()) return QString();
     switch (v.typeId()) {
-    case QMetaType::Double: {
-        QString s = QString::number(v.toDouble(), 'g', 15);
-        s.replace(u'.', u',');
-        return s;
-    }
+    case QMetaType::Double: return rt::CStr(v.toDouble());
     case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
     default: return v.toString();
     }

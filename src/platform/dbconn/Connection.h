@@ -53,8 +53,8 @@ private:
     mutable QHash<QString, int> m_names;
 };
 
-// The text form of a field value: NULL is empty, integers as digits, reals with the decimal
-// comma and up to 15 significant digits, text as stored.
+// The text form of a field value: NULL is empty, integers as digits, reals as the runtime's
+// CStr (decimal comma, up to 15 significant digits), text as stored.
 QString valueText(const Value& value);
 
 // One open SQLite database file with the Jet dialect of the program's queries registered:

@@ -1,8 +1,9 @@
 #include "platform/dbconn/JetDialect.h"
 
-#include <QDate>
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Numbers.h"
+
 #include <QRegularExpression>
-#include <QTime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -194,37 +195,17 @@ bool jetLike(const QString& text, const QString& pattern) {
 }
 
 bool isDateText(const QString& input) {
-    const QString t = input.trimmed();
-    static const QRegularExpression dmy(
-        QStringLiteral(R"(^(\d{1,2})[./](\d{1,2})[./](\d{2}|\d{4})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
-    static const QRegularExpression iso(
-        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)?$)"));
-    int y = 0, m = 0, d = 0;
-    QRegularExpressionMatch match = iso.match(t);
-    int timeFrom = 4;
-    if (match.hasMatch()) {
-        y = match.captured(1).toInt();
-        m = match.captured(2).toInt();
-        d = match.captured(3).toInt();
-    } else {
-        match = dmy.match(t);
-        if (!match.hasMatch()) return false;
-        d = match.captured(1).toInt();
-        m = match.captured(2).toInt();
-        y = match.captured(3).toInt();
-        if (match.captured(3).size() == 2) y += y < 30 ? 2000 : 1900;
+    // The runtime's date forms, and the ISO 8601 time stamps of the audit column NOW.
+    static const QRegularExpression isoStamp(QStringLiteral(R"(^\s*\d{4}-\d{2}-\d{2}T\d)"));
+    if (isoStamp.match(input).hasMatch()) {
+        QString spaced = input.trimmed();
+        spaced[10] = u' ';
+        return rt::IsDate(spaced);
     }
-    if (!QDate(y, m, d).isValid()) return false;
-    if (match.captured(timeFrom).isEmpty()) return true;
-    const int sec = match.captured(timeFrom + 2).isEmpty() ? 0 : match.captured(timeFrom + 2).toInt();
-    return QTime(match.captured(timeFrom).toInt(), match.captured(timeFrom + 1).toInt(), sec).isValid();
+    return rt::IsDate(input);
 }
 
-bool isNumericText(const QString& input) {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^[+-]?(\d+([.,]\d*)?|[.,]\d+)([eE][+-]?\d+)?$)"));
-    return number.match(input.trimmed()).hasMatch();
-}
+bool isNumericText(const QString& input) { return rt::IsNumeric(input); }
 
 void registerJetDialect(sqlite3* db) {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

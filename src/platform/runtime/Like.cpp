@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Error.h"
 
+#include <QHash>
 #include <vector>
 
 namespace rt {
@@ -111,13 +112,25 @@ bool matchOne(const Token& t, char32_t c, Qt::CaseSensitivity cs)
     return false;
 }
 
+// The program matches a few fixed patterns over many texts (sorts, designation rules), so
+// compiled patterns are kept; the store is emptied when it grows past a bound.
+const std::vector<Token>& compiled(const QString& pattern, Qt::CaseSensitivity cs)
+{
+    thread_local QHash<QString, std::vector<Token>> store[2];
+    QHash<QString, std::vector<Token>>& m = store[cs == Qt::CaseSensitive ? 0 : 1];
+    auto it = m.constFind(pattern);
+    if (it != m.constEnd()) return *it;
+    std::vector<Token> tok = compile(pattern.toStdU32String(), cs); // may throw: nothing kept
+    if (m.size() >= 512) m.clear();
+    return *m.insert(pattern, std::move(tok));
+}
+
 } // namespace
 
 bool Like(const QString& text, const QString& pattern, Qt::CaseSensitivity cs)
 {
-    const std::u32string p = pattern.toStdU32String();
+    const std::vector<Token>& tok = compiled(pattern, cs);
     const std::u32string s = text.toStdU32String();
-    const std::vector<Token> tok = compile(p, cs);
 
     // Two cursors with backtracking to the last star: every other token takes exactly one
     // character, so this finds a match whenever one exists.

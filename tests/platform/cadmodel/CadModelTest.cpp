@@ -65,7 +65,8 @@ TEST(CadModel, SavedDocumentKeepsPropertiesAttributesAndPrompts)
     }
     d->sheets[0]->titleBlock = std::make_shared<TitleBlock>();
     d->sheets[0]->titleBlock->definitionName = def->name;
-    d->sheets[0]->titleBlock->promptStrings = {QStringLiteral("АБВГ.123456.001"), QString(), QStringLiteral(" ")};
+    d->sheets[0]->titleBlock->promptStrings = {QStringLiteral("АБВГ.123456.001"), QString(),
+                                               QStringLiteral(" ")};
     d->activeSheet = 1;
 
     const QString path = dir.filePath(QStringLiteral("Чертёж.idw"));
@@ -111,12 +112,16 @@ TEST(CadModel, MalformedOrForeignFilesGiveAnErrorNamingTheFile)
 
     QTemporaryDir dir;
     const QString wrongType = dir.filePath(QStringLiteral("x.iam"));
-    testing_support::writeFile(wrongType, R"({"format":"velto-cad-document","version":1,"type":"part"})");
+    testing_support::writeFile(wrongType,
+                               R"({"format":"velto-cad-document","version":1,"type":"part"})");
     EXPECT_TRUE(errorOf([&] { readDocument(wrongType); }).contains(wrongType));
     const QString badField = dir.filePath(QStringLiteral("y.idw"));
-    testing_support::writeFile(badField, R"({"format":"velto-cad-document","version":1,"type":"drawing","sheets":5})");
+    testing_support::writeFile(
+        badField, R"({"format":"velto-cad-document","version":1,"type":"drawing","sheets":5})");
     EXPECT_TRUE(errorOf([&] { readDocument(badField); }).contains(QStringLiteral("sheets")));
-    EXPECT_TRUE(errorOf([&] { readDocument(dir.filePath(QStringLiteral("missing.ipt"))); }).contains(QStringLiteral("missing.ipt")));
+    EXPECT_TRUE(errorOf([&] {
+                    readDocument(dir.filePath(QStringLiteral("missing.ipt")));
+                }).contains(QStringLiteral("missing.ipt")));
 }
 
 TEST(CadModel, MassFollowsMaterialAndAssembliesSumTheirComponents)
@@ -148,10 +153,10 @@ TEST(CadModel, MassFollowsMaterialAndAssembliesSumTheirComponents)
     Application app;
     auto opened = app.Open(asmPath);
     MassProperties mp = opened->componentDefinition->massProperties();
-    EXPECT_NEAR(mp.mass, 1.57, 1e-12);       // the suppressed one left out
+    EXPECT_NEAR(mp.mass, 1.57, 1e-12); // the suppressed one left out
     EXPECT_NEAR(mp.centerOfMass.x, 5, 1e-12);
     EXPECT_NEAR(mp.centerOfMass.z, 2, 1e-12);
-    EXPECT_EQ(app.Documents().size(), 2u);    // the part is loaded once, unseen
+    EXPECT_EQ(app.Documents().size(), 2u); // the part is loaded once, unseen
     EXPECT_EQ(app.VisibleDocuments().size(), 1u);
 }
 
@@ -188,7 +193,8 @@ TEST(CadModel, SessionIsTheRunningApplication)
     ASSERT_TRUE(p);
     p->setDesignProperty(kPartNumberPos, QStringLiteral("АБВГ.1"));
     Application::shutdown();
-    EXPECT_EQ(readDocument(dir.filePath(QStringLiteral("a/Деталь.ipt")))->PartNumber(), QStringLiteral("АБВГ.1"));
+    EXPECT_EQ(readDocument(dir.filePath(QStringLiteral("a/Деталь.ipt")))->PartNumber(),
+              QStringLiteral("АБВГ.1"));
 
     QFile::remove(session);
     EXPECT_EQ(Application::Running(), nullptr);
@@ -200,11 +206,70 @@ TEST(CadModel, AttributeAndPropertyNamesAreUnique)
     AttributeSets sets;
     sets.Add(QStringLiteral("Velto"))->Add(QStringLiteral("X"), kIntegerType, 1);
     EXPECT_THROW(sets.Add(QStringLiteral("Velto")), rt::Error);
-    EXPECT_THROW(sets.Item(QStringLiteral("Velto"))->Add(QStringLiteral("X"), kStringType, QString()), rt::Error);
+    EXPECT_THROW(
+        sets.Item(QStringLiteral("Velto"))->Add(QStringLiteral("X"), kStringType, QString()),
+        rt::Error);
     ComponentDefinition def;
     auto a = def.AddWorkPoint({});
     auto b = def.AddWorkPoint({});
     EXPECT_TRUE(def.RenameWorkPoint(*a, QStringLiteral("Центр масс:1")));
     EXPECT_FALSE(def.RenameWorkPoint(*b, QStringLiteral("Центр масс:1")));
     EXPECT_NE(b->name, QStringLiteral("Центр масс:1"));
+}
+
+TEST(CadModel, ReferencesResolveAgainstTheReferringFolder)
+{
+    struct {
+        const char* ref;
+        const char* abs;
+    } cases[] = {
+        {"a/b.ipt", "/w/p/a/b.ipt"},
+        {"../c.ipt", "/w/c.ipt"},
+        {"./d.ipt", "/w/p/d.ipt"},
+        {"..\\e\\f.ipt", "/w/e/f.ipt"},
+        {"/abs/g.ipt", "/abs/g.ipt"},
+        {"x//y.ipt", "/w/p/x/y.ipt"},
+        {".hidden/h.ipt", "/w/p/.hidden/h.ipt"},
+        {"a/../i.ipt", "/w/p/i.ipt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resolvePath(QStringLiteral("/w/p"), QString::fromUtf8(c.ref)),
+                  QString::fromUtf8(c.abs))
+            << c.ref;
+    EXPECT_EQ(relativePath(QStringLiteral("/w/p"), QStringLiteral("/w/c.ipt")),
+              QStringLiteral("../c.ipt"));
+}
+
+TEST(CadModel, SheetsAndTitleBlockDefinitions)
+{
+    auto d = Document::create(kDrawingDocumentObject);
+    auto s1 = d->AddSheet(kA4DrawingSheetSize, kPortraitPageOrientation);
+    EXPECT_DOUBLE_EQ(s1->width, 21.0);
+    EXPECT_DOUBLE_EQ(s1->height, 29.7);
+    d->AddSheet();
+    d->AddSheet();
+    d->ActivateSheet(2);
+    d->DeleteSheet(1);
+    EXPECT_EQ(d->sheets.size(), 2u);
+    EXPECT_EQ(d->ActiveSheet()->name, QStringLiteral("Лист:3"));
+    EXPECT_THROW(d->ActivateSheet(5), rt::Error);
+
+    auto def = std::make_shared<SketchDefinition>();
+    def->name = QStringLiteral("ESKD_A4v1");
+    auto box = std::make_shared<TextBox>();
+    box->formattedText = QStringLiteral("<Prompt>NAIM</Prompt>");
+    def->sketch.textBoxes.push_back(box);
+    d->titleBlockDefinitions.push_back(def);
+    EXPECT_FALSE(d->TitleBlockDefinitionInUse(def->name));
+    s1->titleBlock = std::make_shared<TitleBlock>();
+    s1->titleBlock->definitionName = def->name;
+    EXPECT_TRUE(d->TitleBlockDefinitionInUse(def->name));
+
+    auto target = Document::create(kDrawingDocumentObject);
+    auto copy = d->CopyTitleBlockDefinitionTo(def->name, *target);
+    copy->sketch.textBoxes[0]->formattedText = QStringLiteral("changed");
+    EXPECT_EQ(box->formattedText, QStringLiteral("<Prompt>NAIM</Prompt>")); // a copy of its own
+    EXPECT_THROW(d->CopyTitleBlockDefinitionTo(QStringLiteral("нет"), *target), rt::Error);
+    d->DeleteSheet(0);
+    EXPECT_THROW(d->DeleteSheet(0), rt::Error);
 }

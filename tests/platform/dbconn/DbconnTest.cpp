@@ -3,6 +3,8 @@
 #include "platform/runtime/Error.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -222,6 +224,31 @@ TEST(Schema, SeedLoadsAndStaysPlainSqlite) {
         EXPECT_TRUE(c.tables().contains(QLatin1String(t))) << t;
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TTSTORS WHERE STOR_NUMB LIKE 'ST__'")).toInt(), 40);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE VELTO_ADMIN <> 0")).toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A file our connections wrote must stay an ordinary SQLite file: the standard shell opens it,
+// edits it and finds it sound, and our queries see the shell's edit.
+TEST(Schema, StandardShellOpensAndEditsOurFile) {
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty()) GTEST_SKIP() << "the sqlite3 shell is not installed";
+    TempDb db;
+    {
+        dbc::Connection c(db.path);
+        c.execute(QStringLiteral("INSERT INTO MATES (MATE) VALUES (?1)"), {QStringLiteral("Сталь 45")});
+    }
+    QProcess p;
+    p.start(shell, {db.path, QStringLiteral("INSERT INTO MATES (MATE) VALUES ('сталь 45'); "
+                                            "UPDATE MATES SET MATEAI = 'x'; PRAGMA integrity_check;")});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("ok"));
+    dbc::Connection c(db.path);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM MATES WHERE MATE = ?1 COLLATE JETCI"),
+                       {QStringLiteral("СТАЛЬ 45")}).toInt(), 2);
 }
 
 } // namespace

@@ -94,6 +94,20 @@ double columnWidthToPoints(double width) {
     return px * 0.75;
 }
 
+QString validSheetName(const QString& text) {
+    static const QString forbidden = QStringLiteral(":\\/?*[]");
+    QString s = text;
+    for (QChar& c : s)
+        if (forbidden.contains(c))
+            c = u'_';
+    while (s.startsWith(u'\''))
+        s.remove(0, 1);
+    s = s.left(31);
+    while (s.endsWith(u'\''))
+        s.chop(1);
+    return s;
+}
+
 QString openXmlFileName(const QString& fileName) {
     if (fileName.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
         return fileName + QLatin1Char('x');
@@ -573,15 +587,29 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
         (byRows ? it->row : it->col) = np;
         ++it;
     }
+    // A picture moves with its cells; one that lies wholly in deleted cells goes with them, one
+    // that only begins there starts at the first cell after them.
     for (auto it = m_pictures.begin(); it != m_pictures.end();) {
         if (!whole) {
             ++it;
             continue;
         }
         bool lost = false;
-        const int np = movedPos(byRows ? it->row : it->col, at, count, lost);
+        const int first = byRows ? it->row : it->col;
+        const int np = movedPos(first, at, count, lost);
         if (lost) {
-            it = m_pictures.erase(it);
+            // the last row (column) the picture reaches, from the sizes before the shift
+            const double end = (byRows ? (topOf(it->row) + it->offsetY) : (leftOf(it->col) + it->offsetX)) + (byRows ? it->height : it->width);
+            int last = first;
+            while (last < maxPos && (byRows ? topOf(last + 1) : leftOf(last + 1)) < end)
+                ++last;
+            if (last <= at - count - 1) {
+                it = m_pictures.erase(it);
+                continue;
+            }
+            (byRows ? it->row : it->col) = at;
+            (byRows ? it->offsetY : it->offsetX) = 0;
+            ++it;
             continue;
         }
         (byRows ? it->row : it->col) = np;
@@ -907,12 +935,14 @@ void putValue(Worksheet& ws, int r, int c, const Value& v) {
     cell.runs.clear();
 }
 
-void putFormula(Worksheet& ws, int r, int c, const QString& formula, Notation n) {
+// Puts a formula into a cell. An A1 formula is read against the block's top-left cell (ar, ac),
+// so that a block receives it the way a fill would: relative references move with each cell.
+void putFormula(Worksheet& ws, int r, int c, const QString& formula, Notation n, int ar, int ac) {
     if (!formula.startsWith(u'=')) {
         putValue(ws, r, c, constantFromText(formula));
         return;
     }
-    const QString r1c1 = n == Notation::A1 ? a1ToR1C1(formula, r, c) : emit(tokenize(formula, n, r, c), Notation::R1C1, r, c);
+    const QString r1c1 = n == Notation::A1 ? a1ToR1C1(formula, ar, ac) : emit(tokenize(formula, n, r, c), Notation::R1C1, r, c);
     Cell& cell = ws.cellRef(r, c);
     cell.formula = r1c1;
     cell.value = {};
@@ -949,10 +979,17 @@ void Range::setValue(const QVariant& v) {
     const Area a = clipped(ws, m_area);
     forEachCellOf(a, [&](int r, int c) {
         if (isFormulaText && ws.Parent()->styles().at(ws.styleAt(r, c)).numberFormat != QStringLiteral("@"))
-            putFormula(ws, r, c, val.text, Notation::A1);
+            putFormula(ws, r, c, val.text, Notation::A1, a.r1, a.c1);
         else
             putValue(ws, r, c, val);
     });
+}
+
+void Range::setConstant(const QVariant& v) {
+    WB_NEED_SHEET();
+    const class Value val = wb::Value::fromVariant(v);
+    const Area a = clipped(*m_sheet, m_area);
+    forEachCellOf(a, [&](int r, int c) { putValue(*m_sheet, r, c, val); });
 }
 
 void Range::setValues(const QVariantList& values) {
@@ -1011,7 +1048,9 @@ QString Range::Formula() const {
 void Range::setFormula(const QString& formula) {
     WB_NEED_SHEET();
     const Area a = clipped(*m_sheet, m_area);
-    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::A1); });
+    if (formula.startsWith(u'='))
+        a1ToR1C1(formula, a.r1, a.c1); // a bad formula changes nothing
+    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::A1, a.r1, a.c1); });
 }
 
 QString Range::FormulaR1C1() const {
@@ -1030,7 +1069,7 @@ void Range::setFormulaR1C1(const QString& formula) {
     if (formula.startsWith(u'='))
         tokenize(formula, Notation::R1C1, m_area.r1, m_area.c1);
     const Area a = clipped(*m_sheet, m_area);
-    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::R1C1); });
+    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::R1C1, r, c); });
 }
 
 bool Range::HasFormula() const {
@@ -1331,6 +1370,90 @@ void Range::Select() const {
     m_sheet->Activate();
     m_sheet->view().selection = m_area.address(false);
     m_sheet->view().activeCell = cellAddress(m_area.r1, m_area.c1);
+}
+
+double Range::Left() const {
+    WB_NEED_SHEET();
+    return m_sheet->leftOf(m_area.c1);
+}
+
+double Range::Top() const {
+    WB_NEED_SHEET();
+    return m_sheet->topOf(m_area.r1);
+}
+
+double Range::Width() const {
+    WB_NEED_SHEET();
+    double w = 0;
+    for (int c = m_area.c1; c <= m_area.c2 && c <= m_area.c1 + 1000; ++c)
+        w += columnWidthToPoints(m_sheet->columnWidth(c));
+    return w;
+}
+
+double Range::Height() const {
+    WB_NEED_SHEET();
+    double h = 0;
+    for (int r = m_area.r1; r <= m_area.r2 && r <= m_area.r1 + 100000; ++r)
+        h += m_sheet->rowHeight(r);
+    return h;
+}
+
+void Range::Sort(const Range& key, int order) {
+    WB_NEED_SHEET();
+    Worksheet& ws = *m_sheet;
+    const Area a = clipped(ws, m_area);
+    if (a.r1 >= a.r2)
+        return;
+    const int keyCol = key.isNothing() ? a.c1 : key.Column();
+    if (keyCol < a.c1 || keyCol > a.c2)
+        throw rt::Error(QStringLiteral("Ключ сортировки вне сортируемого диапазона"), 1004);
+    for (const Area& m : ws.merges())
+        if (m.intersects(a))
+            throw rt::Error(QStringLiteral("Нельзя сортировать диапазон с объединёнными ячейками"), 1004);
+    struct RowData {
+        int row;
+        wb::Value key;
+        std::vector<std::pair<int, Cell>> cells;
+    };
+    std::vector<RowData> rows;
+    auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
+    for (int r = a.r1; r <= a.r2; ++r) {
+        RowData d{r, ws.valueAt(r, keyCol), {}};
+        for (int c = a.c1; c <= a.c2; ++c) {
+            auto it = cells.find(Worksheet::key(r, c));
+            if (it != cells.end()) {
+                d.cells.emplace_back(c, std::move(it->second));
+                cells.erase(it);
+            }
+        }
+        rows.push_back(std::move(d));
+    }
+    auto rank = [](const wb::Value& v) {
+        switch (v.type) {
+        case wb::Value::Number: return 0;
+        case wb::Value::Text: return 1;
+        case wb::Value::Bool: return 2;
+        case wb::Value::Error: return 3;
+        default: return 4;
+        }
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const RowData& x, const RowData& y) {
+        const int rx = rank(x.key), ry = rank(y.key);
+        if (rx == 4 || ry == 4)
+            return rx < ry; // empty keys stay last in either order
+        if (rx != ry)
+            return order == xl::Descending ? rx > ry : rx < ry;
+        int c = 0;
+        if (x.key.type == wb::Value::Text)
+            c = x.key.text.compare(y.key.text, Qt::CaseInsensitive);
+        else
+            c = x.key.number < y.key.number ? -1 : (x.key.number > y.key.number ? 1 : 0);
+        return order == xl::Descending ? c > 0 : c < 0;
+    });
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (auto& [c, cell] : rows[i].cells)
+            cells[Worksheet::key(a.r1 + static_cast<int>(i), c)] = std::move(cell);
+    ws.touch();
 }
 
 void Range::Copy(const Range& destination) const {

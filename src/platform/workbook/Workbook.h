@@ -311,6 +311,10 @@ private:
     int m_bookCounter = 0;
 };
 
+// A text made fit to be a sheet name: at most 31 characters, each of : \ / ? * [ ] replaced by
+// "_", no apostrophe at either end.
+QString validSheetName(const QString& text);
+
 // Legacy binary names become their Open XML successors: .xls -> .xlsx, .xlt -> .xltx.
 QString openXmlFileName(const QString& fileName);
 
@@ -348,6 +352,8 @@ public:
 
     QVariant Value() const;
     void setValue(const QVariant& v);
+    // A constant, never a formula, whatever the text begins with.
+    void setConstant(const QVariant& v);
     // One row of values in one assignment, from the first cell to the right.
     void setValues(const QVariantList& values);
     QString Text() const;
@@ -388,6 +394,15 @@ public:
     void Insert(int shift = 0);
     void AutoFit(); // columns: widths from their contents; rows: standard heights
     void Select() const;
+    // Position and size in points.
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    // Sorts the rows of the block by the values in the key cell's column (numbers before texts,
+    // texts without regard to case, empty cells last); cells move with their formats. A block
+    // that holds merged cells is refused, as the application refuses it.
+    void Sort(const Range& key, int order = xl::Ascending);
     // Copies values, formulas (relative references stay relative), formats, merges and lines
     // onto the block of the same size that starts at the destination's top-left cell.
     void Copy(const Range& destination) const;

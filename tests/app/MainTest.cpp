@@ -145,6 +145,7 @@ TEST_F(MainRun, ManifestRunsTouchNothingElse)
     EXPECT_TRUE(loaded().isEmpty());
     EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();
     EXPECT_EQ(scope.context().DesiDocDB, nullptr);
+    EXPECT_EQ(scope.context().Gorvix, nullptr);
 }
 
 TEST_F(MainRun, InstallWithoutAllUsersFolderIsReportedAndFails)
@@ -189,6 +190,8 @@ TEST_F(MainRun, CommandWindowsLoadedByTheFirstSwitch)
             EXPECT_NE(scope.context().AIApp, nullptr) << c.line;
         }
         EXPECT_EQ(scope.context().DbFileName, QStringLiteral("BAZA.db"));
+        EXPECT_NE(scope.context().Gorvix, nullptr) << c.line;
+        EXPECT_NE(scope.context().Specification, nullptr) << c.line;
         DestroyAllForms();
     }
     EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();

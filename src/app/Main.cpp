@@ -98,7 +98,8 @@ int Main(const QString& commandLine, const QString& programFolder)
 
     // 2-3. The add-in manifest, and nothing else.
     if (HasSwitch(commandLine, QStringLiteral("-MakeAddIn"))) return InstallAddInManifest() ? 0 : 1;
-    if (HasSwitch(commandLine, QStringLiteral("-UnMakeAddIn"))) return RemoveAddInManifests() ? 0 : 1;
+    if (HasSwitch(commandLine, QStringLiteral("-UnMakeAddIn")))
+        return RemoveAddInManifests() ? 0 : 1;
 
     // 4. The start-up; it has said whatever applies when it refuses.
     if (!PrimarySub()) return c.CommandLine.isEmpty() ? 0 : 1;

@@ -13,7 +13,6 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/system/SingleInstance.h"
 
-
 namespace velto {
 
 bool PrimarySub()

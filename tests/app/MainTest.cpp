@@ -1,8 +1,8 @@
 // The entry procedure run in-process on a program folder of its own: which windows a command
 // line loads, the add-in manifest runs, the model replacement's front end.
 
-#include "ProgramLayout.h"
 #include "app/Main.h"
+#include "ProgramLayout.h"
 #include "core/Context.h"
 #include "core/Forms.h"
 #include "platform/cadmodel/Application.h"
@@ -37,8 +37,10 @@ protected:
         cadm::Application::shutdown();
         sys::ReleaseSingleInstance();
         for (const QString& key : m_saved.keys()) {
-            if (m_saved[key].isNull()) qunsetenv(key.toUtf8().constData());
-            else qputenv(key.toUtf8().constData(), m_saved[key]);
+            if (m_saved[key].isNull())
+                qunsetenv(key.toUtf8().constData());
+            else
+                qputenv(key.toUtf8().constData(), m_saved[key]);
         }
     }
 
@@ -49,7 +51,8 @@ protected:
         for (const char* key : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
                                 "XDG_STATE_HOME", "VELTO_CAD_SESSION"}) {
             const QString k = QLatin1String(key);
-            if (!m_saved.contains(k)) m_saved[k] = qEnvironmentVariableIsSet(key) ? qgetenv(key) : QByteArray();
+            if (!m_saved.contains(k))
+                m_saved[k] = qEnvironmentVariableIsSet(key) ? qgetenv(key) : QByteArray();
             qputenv(key, env.value(k).toUtf8());
         }
         return Main(commandLine, layout.programFolder());
@@ -58,7 +61,8 @@ protected:
     static QStringList loaded()
     {
         QStringList out;
-        for (Form* f : LoadedForms()) out << f->objectName();
+        for (Form* f : LoadedForms())
+            out << f->objectName();
         return out;
     }
 
@@ -75,8 +79,9 @@ const QString kDrawing = QStringLiteral("Привод/АБВГ.301100.000 СБ �
 // The session's documents with the drawing opened last, so that it is the active one.
 QJsonArray drawingLast()
 {
-    return QJsonArray{QJsonObject{{QStringLiteral("file"), QStringLiteral("Привод/АБВГ.301100.000 Привод.iam")}},
-                      QJsonObject{{QStringLiteral("file"), kDrawing}, {QStringLiteral("activeSheet"), 1}}};
+    return QJsonArray{
+        QJsonObject{{QStringLiteral("file"), QStringLiteral("Привод/АБВГ.301100.000 Привод.iam")}},
+        QJsonObject{{QStringLiteral("file"), kDrawing}, {QStringLiteral("activeSheet"), 1}}};
 }
 
 } // namespace
@@ -126,12 +131,15 @@ TEST(ModelReplacement, FolderSearchTakesTheDesignationLiterallyInNameOrder)
     EXPECT_EQ(FindModelByDesignation(dir.path(), QStringLiteral("А-1"), QStringLiteral(".iam")),
               QStringLiteral("А-1 Вал.iam"));
     EXPECT_EQ(FindModelByDesignation(dir.path(), QStringLiteral("А-1["), QStringLiteral(".iam")),
-              QStringLiteral("А-1[2] Крышка.iam")) << "a bracket is no wildcard class";
+              QStringLiteral("А-1[2] Крышка.iam"))
+        << "a bracket is no wildcard class";
     EXPECT_EQ(FindModelByDesignation(dir.path(), QStringLiteral("А-1 К"), QStringLiteral(".iam")),
               QStringLiteral("А-1 Корпус.IAM"));
-    EXPECT_EQ(FindModelByDesignation(dir.path(), QStringLiteral("А-*"), QStringLiteral(".iam")), QString())
+    EXPECT_EQ(FindModelByDesignation(dir.path(), QStringLiteral("А-*"), QStringLiteral(".iam")),
+              QString())
         << "a star in the designation is a character, not any run";
-    EXPECT_EQ(FindModelByDesignation(dir.path(), QStringLiteral("В"), QStringLiteral(".iam")), QString());
+    EXPECT_EQ(FindModelByDesignation(dir.path(), QStringLiteral("В"), QStringLiteral(".iam")),
+              QString());
 }
 
 TEST_F(MainRun, ManifestRunsTouchNothingElse)
@@ -154,7 +162,8 @@ TEST_F(MainRun, InstallWithoutAllUsersFolderIsReportedAndFails)
     QDir(layout.allUsersAddIns()).removeRecursively();
     ScriptedResponder r;
     EXPECT_EQ(run(QStringLiteral("-MakeAddIn")), 1);
-    EXPECT_FALSE(QFile::exists(layout.currentUserAddIns() + kManifest)) << "nothing written anywhere";
+    EXPECT_FALSE(QFile::exists(layout.currentUserAddIns() + kManifest))
+        << "nothing written anywhere";
     ASSERT_EQ(r.messages().size(), 1u);
     EXPECT_TRUE(r.last().text.endsWith(QStringLiteral("Надстройка VeltoAddIn не установлена")));
 }
@@ -204,7 +213,8 @@ TEST_F(MainRun, FrameWindowCaptionNamesTheAdministrator)
     const QString user = sys::UserName();
     {
         dbc::Connection c(db);
-        c.execute(QStringLiteral("UPDATE USERS SET LOGIN = ?1 WHERE LOGIN = 'ivanov'"), {user.toUpper()});
+        c.execute(QStringLiteral("UPDATE USERS SET LOGIN = ?1 WHERE LOGIN = 'ivanov'"),
+                  {user.toUpper()});
     }
     layout.copyDemoSession();
     ScriptedResponder r;
@@ -252,7 +262,8 @@ TEST_F(MainRun, ModelReplacementNeedsADrawingAndOneView)
     ScriptedResponder r;
     // The demo's active document is the assembly.
     EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
-    EXPECT_EQ(r.texts(), QStringList{QStringLiteral("Для замены модели должен быть открыт чертеж.")});
+    EXPECT_EQ(r.texts(),
+              QStringList{QStringLiteral("Для замены модели должен быть открыт чертеж.")});
     EXPECT_EQ(loaded(), QStringList{QStringLiteral("frmEnd")}) << "the watchdog still loads";
 }
 
@@ -260,18 +271,20 @@ TEST_F(MainRun, ModelReplacementWithoutOneSelectedViewEndsAtOnce)
 {
     layout.createDatabase();
     layout.copyDemoSession();
-    layout.editSession({{QStringLiteral("activeDocument"), kDrawing},
-                        {QStringLiteral("documents"), drawingLast()},
-                        {QStringLiteral("selection"),
-                         QJsonArray{QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
-                                                {QStringLiteral("sheet"), 1},
-                                                {QStringLiteral("name"), QStringLiteral("ВИД1")}},
-                                    QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
-                                                {QStringLiteral("sheet"), 1},
-                                                {QStringLiteral("name"), QStringLiteral("ВИД2")}}}}});
+    layout.editSession(
+        {{QStringLiteral("activeDocument"), kDrawing},
+         {QStringLiteral("documents"), drawingLast()},
+         {QStringLiteral("selection"),
+          QJsonArray{QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
+                                 {QStringLiteral("sheet"), 1},
+                                 {QStringLiteral("name"), QStringLiteral("ВИД1")}},
+                     QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
+                                 {QStringLiteral("sheet"), 1},
+                                 {QStringLiteral("name"), QStringLiteral("ВИД2")}}}}});
     ScriptedResponder r;
     EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
-    EXPECT_EQ(r.texts(), QStringList{QStringLiteral("Для замены модели должен быть выделен один вид чертежа.")});
+    EXPECT_EQ(r.texts(), QStringList{QStringLiteral(
+                             "Для замены модели должен быть выделен один вид чертежа.")});
     EXPECT_TRUE(loaded().isEmpty());
 }
 
@@ -279,12 +292,13 @@ TEST_F(MainRun, ModelReplacementOffersTheModelNamedLikeTheDrawing)
 {
     layout.createDatabase();
     layout.copyDemoSession();
-    layout.editSession({{QStringLiteral("activeDocument"), kDrawing},
-                        {QStringLiteral("documents"), drawingLast()},
-                        {QStringLiteral("selection"),
-                         QJsonArray{QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
-                                                {QStringLiteral("sheet"), 1},
-                                                {QStringLiteral("name"), QStringLiteral("ВИД1")}}}}});
+    layout.editSession(
+        {{QStringLiteral("activeDocument"), kDrawing},
+         {QStringLiteral("documents"), drawingLast()},
+         {QStringLiteral("selection"),
+          QJsonArray{QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
+                                 {QStringLiteral("sheet"), 1},
+                                 {QStringLiteral("name"), QStringLiteral("ВИД1")}}}}});
     const QString folder = layout.path(QStringLiteral("cad/Привод/"));
     // Sorts before the view's own model "АБВГ.301100.000 Привод.iam".
     QFile::copy(folder + QStringLiteral("АБВГ.301100.000 Привод.iam"),
@@ -299,9 +313,10 @@ TEST_F(MainRun, ModelReplacementOffersTheModelNamedLikeTheDrawing)
     r.answer(wid::mb::ResCancel);
     EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
     ASSERT_EQ(r.messages().size(), 1u);
-    EXPECT_EQ(r.last().text, QStringLiteral("Найден файл модели с обозначением текущего чертежа: "
-                                            "АБВГ.301100.000 Привод-2.iam\r\n"
-                                            "Использовать его в качестве новой модели для выделенного вида?"));
+    EXPECT_EQ(r.last().text,
+              QStringLiteral("Найден файл модели с обозначением текущего чертежа: "
+                             "АБВГ.301100.000 Привод-2.iam\r\n"
+                             "Использовать его в качестве новой модели для выделенного вида?"));
     EXPECT_EQ(r.last().style, 3 + 32);
     EXPECT_EQ(r.last().title, QStringLiteral("Велто"));
     EXPECT_TRUE(loaded().isEmpty()) << "Cancel ends without the watchdog";

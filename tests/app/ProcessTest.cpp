@@ -84,7 +84,8 @@ TEST_F(ProcessRun, ManifestInstalledAndRemovedWithoutStartUp)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
-    EXPECT_TRUE(text.contains("<Assembly>" + layout.programFolder().toUtf8() + "/VeltoAddIn.dll</Assembly>\r\n"));
+    EXPECT_TRUE(text.contains("<Assembly>" + layout.programFolder().toUtf8() +
+                              "/VeltoAddIn.dll</Assembly>\r\n"));
 
     QFile::remove(system);
     EXPECT_EQ(run(QStringLiteral("-MakeAddIn -UnMakeAddIn"), 10000), 0);
@@ -129,7 +130,8 @@ TEST_F(ProcessRun, SecondInstanceIsRefusedAndTheFirstGoesOn)
     const QString lock = layout.path(QStringLiteral("run/Velto.lock"));
     QElapsedTimer t;
     t.start();
-    while (!QFile::exists(lock) && t.elapsed() < 10000) QThread::msleep(20);
+    while (!QFile::exists(lock) && t.elapsed() < 10000)
+        QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(lock));
     QThread::msleep(300);
 

@@ -64,7 +64,8 @@ public:
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
         f.close();
-        for (auto it = changes.begin(); it != changes.end(); ++it) root.insert(it.key(), it.value());
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            root.insert(it.key(), it.value());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QJsonDocument(root).toJson());
     }

@@ -49,6 +49,9 @@ bool AcquireSingleInstance(const QString& programName)
     return true;
 }
 
-void ReleaseSingleInstance() { heldLock().reset(); }
+void ReleaseSingleInstance()
+{
+    heldLock().reset();
+}
 
 } // namespace sys

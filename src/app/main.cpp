@@ -1,14 +1,42 @@
-// velto: hands its command line to the program's entry procedure.
+// velto: hands its command line to the program's entry procedure and lives as long as the
+// program's windows are loaded.
 #include <QApplication>
+#include <QStringList>
+#include <memory>
 
+#include "app/Main.h"
+#include "core/Context.h"
+#include "core/Forms.h"
+#include "platform/cadmodel/Application.h"
+#include "platform/system/SingleInstance.h"
 #include "platform/widgets/MessageService.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velto"));
+    // A run without a command line ends in the start-up before any window: it needs no screen.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1) {
+        app = std::make_unique<QApplication>(argc, argv);
+        // The end watchdog decides when the program ends, not the last visible window.
+        QApplication::setQuitOnLastWindowClosed(false);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("Velto"));
     wid::installResponderFromEnvironment();
-    // An empty command line ends the program silently.
-    if (argc <= 1) return 0;
-    return 0;
+
+    // The command line as one text: the arguments after the program's name, joined by blanks.
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty()) args.removeFirst();
+
+    velto::RegisterProgramForms();
+    int exitCode = velto::Main(args.join(QLatin1Char(' ')), QCoreApplication::applicationDirPath());
+    if (!velto::LoadedForms().isEmpty()) exitCode = QCoreApplication::exec();
+
+    // The end: windows go without their unload handling, the CAD application keeps what was
+    // changed in its documents, the single-instance lock is given back.
+    velto::DestroyAllForms();
+    cadm::Application::shutdown();
+    sys::ReleaseSingleInstance();
+    return exitCode;
 }

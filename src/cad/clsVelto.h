@@ -109,6 +109,13 @@ public:
     // ---- Drawing tools -------------------------------------------------------------------
     void FillXMLTags();
 
+    // ---- Drawing-tool commands started from the command line (VeltoToolsStub.cpp) --------
+    // Until the drawing tools are built each says plainly that the command is not available.
+    void CreatePDF();
+    void RenameDrawingViews(const QString& sShowViewScaleIf, const QString& sViewNameLanguage);
+    bool MV_ModelReplacementForView(const QString& ffnDrawDoc, const QString& ffnOldModel,
+                                    const QString& ffnNewModel);
+
 private:
     // Frames and title blocks.
     friend struct FramesTestAccess;

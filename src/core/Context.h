@@ -18,6 +18,9 @@ class clsAttDoc;
 class clsDesiDocDB;
 class clsFunc;
 class clsRefDes;
+namespace cadm {
+class Application;
+}
 
 namespace velto {
 
@@ -32,6 +35,7 @@ struct Context {
     // Shared objects, created by Main and start-up.
     std::shared_ptr<clsVelto> Velto;            // the CAD wrapper
     bool AIAttached = false;                    // the CAD wrapper is attached to the application
+    std::shared_ptr<cadm::Application> AIApp;   // the attached CAD application
     std::vector<std::shared_ptr<clsOccu>> OccuArray; // index 0 holds a record no sort moves
     std::shared_ptr<clsGorvix> Gorvix;
     std::shared_ptr<clsSpecification> Specification;
@@ -51,6 +55,8 @@ struct Context {
     QString UserName;
     QString ComputerName;
     QStringList AdminList;
+    QString DbFileName;        // the database file found by the start-up's connection check
+    QString DbFilePath;
     bool IsAdmin = false;
 
     // Standard prefixes: the built-in list and the entries of it the setting "Standards"

@@ -19,6 +19,12 @@ bool OpenWithDesktop(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool OpenAddress(const QString& address)
+{
+    if (currentOpener()) return currentOpener()(address);
+    return QDesktopServices::openUrl(QUrl(address));
+}
+
 void setShellOpener(ShellOpener opener)
 {
     currentOpener() = std::move(opener);

@@ -1,0 +1,145 @@
+#include "app/Main.h"
+
+#include "cad/clsOccu.h"
+#include "cad/clsVelto.h"
+#include "core/AddInManifest.h"
+#include "core/Context.h"
+#include "core/Forms.h"
+#include "core/Messages.h"
+#include "core/Settings.h"
+#include "core/SettingsLoad.h"
+#include "core/clsFunc.h"
+#include "sheets/Gorvix.h"
+#include "spec/clsSpecification.h"
+
+namespace velto {
+
+bool HasSwitch(const QString& commandLine, const QString& switchText)
+{
+    return commandLine.contains(switchText, Qt::CaseInsensitive);
+}
+
+QString CommandSwitch(const QString& commandLine)
+{
+    static const char* const switches[] = {"-sp",  "-tt", "-ti", "-fr", "-pdf",
+                                           "-ren", "-ss", "-ft", "-cg", "-mv"};
+    for (const char* s : switches)
+        if (HasSwitch(commandLine, QLatin1String(s))) return QLatin1String(s);
+    return QString();
+}
+
+bool InstallAddInManifest()
+{
+    clsVelto& velto = *ctx().Velto;
+    const QString allUsers = velto.AllUsersAddInsPath();
+    if (allUsers.isEmpty()) {
+        // Nowhere to install for all users: say so rather than end as if it were done.
+        ProgramMsgBox(QStringLiteral("Не найдена папка надстроек для всех пользователей\r\n"
+                                     "Надстройка VeltoAddIn не установлена"),
+                      0);
+        return false;
+    }
+    if (!RemoveAddInManifest(allUsers)) return false;
+    if (WriteAddInManifest(allUsers)) {
+        RemoveAddInManifest(velto.CurrentUserAddInsPath());
+        return true;
+    }
+    const QString currentUser = velto.CurrentUserAddInsPath();
+    if (currentUser.isEmpty() || !RemoveAddInManifest(currentUser)) return false;
+    return WriteAddInManifest(currentUser);
+}
+
+bool RemoveAddInManifests()
+{
+    clsVelto& velto = *ctx().Velto;
+    const bool allUsers = RemoveAddInManifest(velto.AllUsersAddInsPath());
+    const bool currentUser = RemoveAddInManifest(velto.CurrentUserAddInsPath());
+    return allUsers && currentUser;
+}
+
+namespace {
+
+void startCommand(const QString& command)
+{
+    Context& c = ctx();
+    if (command == QLatin1String("-sp")) {
+        GetForm(QStringLiteral("frmSpec"));
+    } else if (command == QLatin1String("-tt")) {
+        if (Form* f = GetForm(QStringLiteral("frmTT"))) f->show();
+    } else if (command == QLatin1String("-ti")) {
+        if (Form* f = GetForm(QStringLiteral("frmTitle1"))) f->show();
+    } else if (command == QLatin1String("-fr")) {
+        if (Form* f = GetForm(QStringLiteral("frmFrame"))) f->show();
+    } else if (command == QLatin1String("-pdf")) {
+        c.Velto->CreatePDF();
+    } else if (command == QLatin1String("-ren")) {
+        c.Velto->RenameDrawingViews(c.settings->ShowViewScaleIf, c.settings->ViewNameLanguage);
+    } else if (command == QLatin1String("-ss")) {
+        if (Form* f = GetForm(QStringLiteral("frmSS"))) f->show();
+    } else if (command == QLatin1String("-ft")) {
+        if (Form* f = GetForm(QStringLiteral("frmFind"))) f->show();
+    } else if (command == QLatin1String("-cg")) {
+        c.Velto->CenterOfMass();
+    }
+}
+
+} // namespace
+
+int Main(const QString& commandLine, const QString& programFolder)
+{
+    Context& c = ctx();
+    c.CommandLine = commandLine;
+    c.ProgramFolder = programFolder;
+
+    // 1. The CAD wrapper and the component array with its one empty record.
+    c.Velto = std::make_shared<clsVelto>();
+    c.OccuArray.clear();
+    c.OccuArray.push_back(std::make_shared<clsOccu>());
+
+    // 2-3. The add-in manifest, and nothing else.
+    if (HasSwitch(commandLine, QStringLiteral("-MakeAddIn"))) return InstallAddInManifest() ? 0 : 1;
+    if (HasSwitch(commandLine, QStringLiteral("-UnMakeAddIn")))
+        return RemoveAddInManifests() ? 0 : 1;
+
+    // 4. The start-up; it has said whatever applies when it refuses.
+    if (!PrimarySub()) return c.CommandLine.isEmpty() ? 0 : 1;
+
+    // 5. The spreadsheet and specification objects.
+    c.Gorvix = std::make_shared<clsGorvix>();
+    c.Gorvix->Func(c.Func);
+    c.Specification = std::make_shared<clsSpecification>();
+
+    // 6. From here a failing step is skipped without a message.
+    auto step = [](auto&& run) {
+        try {
+            run();
+        } catch (...) {
+        }
+    };
+
+    if (HasSwitch(commandLine, QStringLiteral("-i"))) {
+        // 8. Attach; without a running CAD application the wrapper has said so.
+        bool attached = false;
+        step([&] { attached = c.Velto->IsAIOpen(nullptr); });
+        c.AIAttached = attached;
+        if (!attached) return 1;
+        step([&] { c.AIApp = c.Velto->AipApp(); });
+        // 10. The settings again, now that the CAD application is attached.
+        step([] { GetSettingReg(); });
+        // 11. The command.
+        const QString command = CommandSwitch(commandLine);
+        if (command == QLatin1String("-mv")) {
+            bool goOn = true;
+            step([&] { goOn = ModelReplacementForSelectedView(); });
+            if (!goOn) return 0;
+        } else if (!command.isEmpty()) {
+            step([&] { startCommand(command); });
+        }
+    }
+
+    // 12. The end watchdog, last.
+    step([] { GetForm(QStringLiteral("frmEnd")); });
+    return 0;
+}
+
+} // namespace velto

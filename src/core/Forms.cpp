@@ -1,0 +1,366 @@
+#include "core/Forms.h"
+
+#include "core/Context.h"
+#include "core/Messages.h"
+#include "core/SystemCalls.h"
+#include "platform/system/Windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMetaObject>
+#include <QPointer>
+#include <QScreen>
+#include <cmath>
+
+namespace velto {
+
+namespace {
+
+QList<QPointer<Form>>& loadedList()
+{
+    static QList<QPointer<Form>> list;
+    return list;
+}
+
+QHash<QString, FormFactory>& factories()
+{
+    static QHash<QString, FormFactory> map;
+    return map;
+}
+
+ProgramEnd& programEnd()
+{
+    static ProgramEnd end;
+    return end;
+}
+
+void removeFromLoaded(Form* form)
+{
+    auto& list = loadedList();
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+        if (list[i].isNull() || list[i] == form) list.removeAt(i);
+}
+
+// The on-top menu item of a window and whether it has the handler that goes with it.
+QAction* onTopItem(QWidget* window)
+{
+    return window ? window->findChild<QAction*>(QStringLiteral("mnuViewWtop")) : nullptr;
+}
+
+bool invokeByName(QWidget* window, const char* handler)
+{
+    if (!window) return false;
+    return QMetaObject::invokeMethod(window, handler, Qt::DirectConnection);
+}
+
+void activate(QWidget* window)
+{
+    if (!window) return;
+    window->raise();
+    window->activateWindow();
+    window->setFocus();
+}
+
+} // namespace
+
+// ---- Form -----------------------------------------------------------------------------------
+
+Form::Form(const QString& name, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(name);
+}
+
+Form::~Form()
+{
+    removeFromLoaded(this);
+}
+
+void Form::Load()
+{
+    if (m_loaded) return;
+    m_loaded = true;
+    loadedList().append(this);
+    try {
+        Form_Load();
+    } catch (...) {
+        m_loaded = false;
+        removeFromLoaded(this);
+        hide();
+        deleteLater();
+        throw;
+    }
+}
+
+bool Form::Unload()
+{
+    if (!m_loaded) return true;
+    if (m_unloading) return false;
+    m_unloading = true;
+    bool cancel = false;
+    Form_Unload(cancel);
+    m_unloading = false;
+    if (cancel) return false;
+    m_loaded = false;
+    removeFromLoaded(this);
+    hide();
+    if (m_modalLoop) m_modalLoop->quit();
+    deleteLater();
+    if (loadedList().isEmpty()) EndProgram(0);
+    return true;
+}
+
+void Form::ShowModal()
+{
+    if (!m_loaded) Load();
+    if (!m_loaded) return;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QEventLoop loop;
+    QPointer<Form> self(this);
+    m_modalLoop = &loop;
+    if (isVisible()) loop.exec();
+    if (self) {
+        m_modalLoop = nullptr;
+        setWindowModality(Qt::NonModal);
+    }
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    if (!m_loaded) {
+        event->accept();
+        return;
+    }
+    if (Unload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Form::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    if (m_modalLoop && !event->spontaneous()) m_modalLoop->quit();
+}
+
+// ---- The loaded windows and their factories ---------------------------------------------------
+
+QList<Form*> LoadedForms()
+{
+    QList<Form*> out;
+    for (const QPointer<Form>& f : loadedList())
+        if (f && f->isLoaded()) out << f.data();
+    return out;
+}
+
+Form* LoadedForm(const QString& name)
+{
+    for (Form* f : LoadedForms())
+        if (f->objectName() == name) return f;
+    return nullptr;
+}
+
+void RegisterForm(const QString& name, FormFactory factory)
+{
+    factories().insert(name, std::move(factory));
+}
+
+bool IsFormRegistered(const QString& name)
+{
+    return factories().contains(name);
+}
+
+Form* GetForm(const QString& name)
+{
+    if (Form* f = LoadedForm(name)) return f;
+    auto it = factories().constFind(name);
+    if (it == factories().constEnd() || !*it) return nullptr;
+    Form* f = (*it)();
+    if (!f) return nullptr;
+    f->Load();
+    return f;
+}
+
+void UnloadForm(const QString& name)
+{
+    if (Form* f = LoadedForm(name)) f->Unload();
+}
+
+void DestroyAllForms()
+{
+    const QList<QPointer<Form>> all = loadedList();
+    loadedList().clear();
+    for (const QPointer<Form>& f : all)
+        delete f.data();
+}
+
+void SetProgramEnd(ProgramEnd end)
+{
+    programEnd() = std::move(end);
+}
+
+void EndProgram(int exitCode)
+{
+    if (programEnd()) {
+        programEnd()(exitCode);
+        return;
+    }
+    QCoreApplication::exit(exitCode);
+}
+
+// ---- Switching and the window helpers -------------------------------------------------------
+
+void SwitchForm(const QString& newForm, QWidget* oldForm)
+{
+    if (!IsFormRegistered(newForm) && !LoadedForm(newForm)) {
+        ProgramMsgBox(QStringLiteral("Форма не найдена"), 0);
+        return;
+    }
+    QPointer<QWidget> old(oldForm);
+    if (old) {
+        old->hide();
+        QCoreApplication::processEvents();
+    }
+    Form* target = GetForm(newForm);
+    if (target && newForm != QLatin1String("frmSpec")) target->show();
+    if (old && old != target) {
+        if (auto* f = qobject_cast<Form*>(old.data()))
+            f->Unload();
+        else
+            old->close();
+    }
+}
+
+QString FormCaption(const QString& caption)
+{
+    const Context& c = ctx();
+    QString text = ProgramTitle() + QLatin1Char(' ') + caption +
+                   QStringLiteral("   Пользователь: ") + c.UserName;
+    if (c.IsAdmin) text += QStringLiteral(" [администратор]");
+    return text;
+}
+
+QString CadMenuCaption()
+{
+    return ctx().AIAttached ? QStringLiteral("&Велто") : QString();
+}
+
+void SetCadMenusEnabled(QAction* mnuSpec, QAction* mnuSymbols, QAction* mnuRename, QAction* mnuFind,
+                        QAction* mnuMisc)
+{
+    const bool attached = ctx().AIAttached;
+    for (QAction* a : {mnuSpec, mnuSymbols, mnuFind})
+        if (a) a->setEnabled(attached);
+    for (QAction* a : {mnuRename, mnuMisc})
+        if (a) a->setVisible(false);
+}
+
+int TwipsToPixels(double twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+void DockBesideForm(QWidget* window)
+{
+    if (!window) return;
+    if (window->objectName() == QLatin1String("frmTitle1") &&
+        window->frameGeometry().height() * 15 > 1300)
+        invokeByName(window, "mnuViewPanel_Click");
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect cad = screen->availableGeometry();
+    const int margin = TwipsToPixels(100);
+    const int left = cad.left() + cad.width() - window->frameGeometry().width() - margin;
+    const int top = cad.top() + margin;
+    window->move(left, top);
+}
+
+void ActivateCadWindow(QWidget* window, bool keepState, QString& dialogTitle, QString& dialogHandle,
+                       QString& layout)
+{
+    dialogTitle.clear();
+    layout.clear();
+    if (dialogHandle.isEmpty()) dialogHandle = QStringLiteral("0");
+    if (!keepState) {
+        if (onTopItem(window))
+            invokeByName(window, "mnuViewWtop_Click");
+        else
+            SetFormTopMost(window, true);
+    }
+    QCoreApplication::processEvents();
+
+    int left = 0, top = 0, width = 0, height = 0;
+    WindowRectangle(window, left, top, width, height);
+
+    FillWindowList();
+    const QVector<QStringList> before = ctx().WindowList;
+    const qsizetype lastBefore = before.isEmpty() ? -1 : before[0].size() - 1;
+
+    // From here a failure ends the bracket's first half silently. The CAD application's main
+    // window is not a window of this program: activating it and sending it key chords have
+    // no meaning here.
+    QCoreApplication::processEvents();
+    const QString name = KeyboardLayoutName();
+    bool ok = false;
+    const long number = name.toLong(&ok, 10);
+    if (!ok) return;
+    layout = QString::number(number);
+    KeyboardEnglish();
+
+    FillWindowList();
+    const QVector<QStringList>& after = ctx().WindowList;
+    const qsizetype lastAfter = after.isEmpty() ? -1 : after[0].size() - 1;
+    if (lastAfter == lastBefore + 1 && !before.isEmpty()) {
+        for (qsizetype i = 1; i <= lastAfter; ++i) {
+            const QString& title = after[0][i];
+            bool known = false;
+            for (qsizetype j = 1; j <= lastBefore; ++j)
+                if (before[0][j] == title) known = true;
+            if (known) continue;
+            dialogTitle = title;
+            dialogHandle = after[1][i];
+            if (QWidget* dialog = sys::WindowByHandle(dialogHandle)) {
+                const QRect r = dialog->frameGeometry();
+                dialog->move(left + static_cast<int>((width - r.width()) * 0.5),
+                             top + static_cast<int>((height - r.height()) * 0.5));
+                dialog->update();
+            }
+            break;
+        }
+    }
+    QCoreApplication::processEvents();
+    activate(window);
+
+    QAction* item = onTopItem(window);
+    if (!item || !item->isChecked())
+        SetFormTopMost(window, false);
+    else
+        invokeByName(window, "mnuViewWtop_Click");
+    QCoreApplication::processEvents();
+}
+
+void ReturnFromCad(QWidget* window, bool keepState, const QString& dialogTitle,
+                   const QString& dialogHandle, const QString& layout)
+{
+    QAction* item = onTopItem(window);
+    if (item && item->isChecked()) {
+        invokeByName(window, "mnuViewWtop_Click");
+        QCoreApplication::processEvents();
+    }
+    QWidget* dialog = dialogHandle.toULongLong() > 0 ? sys::WindowByHandle(dialogHandle) : nullptr;
+    if (!dialogTitle.isEmpty()) activate(dialog);
+    if (dialog) dialog->close();
+    RestoreKeyboardLayout(layout);
+    activate(window);
+    QCoreApplication::processEvents();
+    if (!keepState) {
+        invokeByName(window, "mnuViewWtop_Click");
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace velto

@@ -1,0 +1,76 @@
+#include "core/Startup.h"
+
+#include "core/Context.h"
+#include "core/FileHelpers.h"
+#include "core/Messages.h"
+#include "core/PathHelpers.h"
+#include "core/SystemCalls.h"
+#include "platform/system/Fonts.h"
+
+namespace velto {
+
+QString VersionText()
+{
+    return QString::number(ctx().VersionMajor) + QLatin1Char('.') +
+           QString::number(ctx().VersionMinor);
+}
+
+QString AdminKeyName(const QString& exeName)
+{
+    static const char* const names[][2] = {
+        {"Nimpo", "NIMPO_ADMIN"},   {"Velto", "VELTO_ADMIN"}, {"Lurn", "LURN_ADMIN"},
+        {"Gorvix", "GORVIX_ADMIN"}, {"Zemo", "ZEMO_ADMIN"},   {"Bresk", "BRESK_ADMIN"},
+        {"Pasku", "PASKU_ADMIN"},
+    };
+    for (const auto& n : names)
+        if (exeName == QLatin1String(n[0])) return QString::fromLatin1(n[1]);
+    return QString();
+}
+
+QString AdminKeyName()
+{
+    return AdminKeyName(ctx().ExeName);
+}
+
+bool IsAdminUser(const QStringList& admins, const QString& userName)
+{
+    bool anyLogin = false;
+    for (const QString& login : admins) {
+        if (login.isEmpty()) continue;
+        anyLogin = true;
+        if (login.compare(userName, Qt::CaseInsensitive) == 0) return true;
+    }
+    return !admins.isEmpty() && !anyLogin;
+}
+
+bool IsAdminUser()
+{
+    return IsAdminUser(ctx().AdminList, ctx().UserName);
+}
+
+bool InstallDLL()
+{
+    return true;
+}
+
+bool RegistryOCX()
+{
+    return true;
+}
+
+void InstallFont()
+{
+    try {
+        if (sys::RegisterDrawingFont()) return;
+        const QString source = PathCombine(ctx().ProgramFolder, QStringLiteral("isocpeur.ttf"));
+        if (!FileExists(source)) {
+            WarningBox(QStringLiteral("Не доступен файл ") + source);
+            return;
+        }
+        AddFontAndNotify(source);
+    } catch (const std::exception& e) {
+        ReportFailure(QStringLiteral("InstallFont"), e, FailureBox::Warning);
+    }
+}
+
+} // namespace velto

@@ -1,0 +1,57 @@
+#include "platform/system/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <memory>
+#include <unistd.h>
+
+namespace sys {
+
+namespace {
+std::unique_ptr<QLockFile>& heldLock()
+{
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+} // namespace
+
+QString SingleInstanceLockPath(const QString& programName)
+{
+    QString folder;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // No session runtime folder (a bare shell): a private one of the user's in the
+        // temporary folder, as the desktop's own fallback would be, without its warning.
+        folder = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::getuid());
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    }
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    return folder + QLatin1Char('/') + programName + QStringLiteral(".lock");
+}
+
+bool AcquireSingleInstance(const QString& programName)
+{
+    const QString path = SingleInstanceLockPath(programName);
+    auto& held = heldLock();
+    if (held && held->fileName() == path) return true;
+    held.reset();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto lock = std::make_unique<QLockFile>(path);
+    // Staleness only by a holder that no longer runs: a long session keeps its lock.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) return false;
+    held = std::move(lock);
+    return true;
+}
+
+void ReleaseSingleInstance()
+{
+    heldLock().reset();
+}
+
+} // namespace sys

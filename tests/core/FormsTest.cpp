@@ -1,0 +1,309 @@
+#include "core/Forms.h"
+#include "core/Context.h"
+#include "core/SystemCalls.h"
+#include "core/frmAbout.h"
+#include "core/frmEnd.h"
+#include "platform/system/Shell.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velto;
+using testing_support::ScriptedResponder;
+
+namespace {
+
+// A working window that records its load and unload and can refuse to go.
+class TestForm : public Form {
+public:
+    explicit TestForm(const QString& name, QStringList* log) : Form(name), m_log(log) {}
+    bool refuse = false;
+    bool unloadWatchdogWhenVisible = false;
+
+protected:
+    void Form_Load() override { *m_log << QStringLiteral("load ") + objectName(); }
+    void Form_Unload(bool& cancel) override
+    {
+        *m_log << QStringLiteral("unload ") + objectName();
+        cancel = refuse;
+        if (unloadWatchdogWhenVisible && isVisible()) UnloadForm(QStringLiteral("frmEnd"));
+    }
+
+private:
+    QStringList* m_log;
+};
+
+// A window with the on-top item and its handler, reached by name.
+class OnTopForm : public Form {
+    Q_OBJECT
+public:
+    OnTopForm() : Form(QStringLiteral("frmOnTop")), item(new QAction(this))
+    {
+        item->setObjectName(QStringLiteral("mnuViewWtop"));
+        item->setCheckable(true);
+    }
+    QAction* item;
+    int clicks = 0;
+
+public Q_SLOTS:
+    void mnuViewWtop_Click()
+    {
+        ++clicks;
+        item->setChecked(!item->isChecked());
+        SetFormTopMost(this, item->isChecked());
+    }
+};
+
+class FormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramEnd([this](int code) { ends << code; });
+        RegisterForm(QStringLiteral("frmEnd"), [] { return new frmEnd; });
+        RegisterForm(QStringLiteral("frmA"),
+                     [this] { return new TestForm(QStringLiteral("frmA"), &log); });
+        RegisterForm(QStringLiteral("frmB"),
+                     [this] { return new TestForm(QStringLiteral("frmB"), &log); });
+        RegisterForm(QStringLiteral("frmSpec"),
+                     [this] { return new TestForm(QStringLiteral("frmSpec"), &log); });
+    }
+    void TearDown() override
+    {
+        DestroyAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetProgramEnd({});
+    }
+    static QStringList names()
+    {
+        QStringList out;
+        for (Form* f : LoadedForms())
+            out << f->objectName();
+        return out;
+    }
+
+    ContextScope scope;
+    QStringList log;
+    QList<int> ends;
+};
+
+} // namespace
+
+TEST_F(FormsTest, LoadedUntilUnloadedWhetherShownOrHidden)
+{
+    Form* a = GetForm(QStringLiteral("frmA"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(GetForm(QStringLiteral("frmA")), a) << "a loaded window is not loaded twice";
+    a->show();
+    a->hide();
+    EXPECT_EQ(names(), QStringList{QStringLiteral("frmA")});
+    a->close(); // the title bar's close unloads
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_EQ(log, (QStringList{QStringLiteral("load frmA"), QStringLiteral("unload frmA")}));
+    EXPECT_EQ(ends, QList<int>{0}) << "no window left: the program ends";
+    EXPECT_EQ(GetForm(QStringLiteral("nothing")), nullptr);
+}
+
+TEST_F(FormsTest, WatchdogEndsTheProgramOnlyWhenAlone)
+{
+    Form* a = GetForm(QStringLiteral("frmA"));
+    a->show();
+    auto* watchdog = static_cast<frmEnd*>(GetForm(QStringLiteral("frmEnd")));
+    EXPECT_TRUE(watchdog->tmrEnd()->isActive());
+    EXPECT_EQ(watchdog->tmrEnd()->interval(), 4000);
+    EXPECT_FALSE(watchdog->isVisible());
+
+    a->hide(); // a hidden working window keeps the program alive
+    watchdog->tmrEnd_Timer();
+    EXPECT_TRUE(ends.isEmpty());
+
+    a->Unload();
+    EXPECT_TRUE(ends.isEmpty());
+    watchdog->tmrEnd_Timer();
+    EXPECT_EQ(ends, QList<int>{0});
+}
+
+TEST_F(FormsTest, UnloadingTheWatchdogUnloadsEveryWindow)
+{
+    GetForm(QStringLiteral("frmA"));
+    GetForm(QStringLiteral("frmB"));
+    GetForm(QStringLiteral("frmEnd"));
+    UnloadForm(QStringLiteral("frmEnd"));
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_EQ(ends, QList<int>{0});
+}
+
+TEST_F(FormsTest, WindowThatUnloadsTheWatchdogWhileShownEndsTheProgramAtOnce)
+{
+    auto* a = static_cast<TestForm*>(GetForm(QStringLiteral("frmA")));
+    a->unloadWatchdogWhenVisible = true;
+    a->show();
+    GetForm(QStringLiteral("frmB"));
+    GetForm(QStringLiteral("frmEnd"));
+    a->close();
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_EQ(ends, QList<int>{0});
+}
+
+TEST_F(FormsTest, WatchdogStaysWhileAWindowRefusesToGo)
+{
+    auto* a = static_cast<TestForm*>(GetForm(QStringLiteral("frmA")));
+    a->refuse = true;
+    GetForm(QStringLiteral("frmEnd"));
+    UnloadForm(QStringLiteral("frmEnd"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("frmA"), QStringLiteral("frmEnd")}));
+    EXPECT_TRUE(ends.isEmpty());
+}
+
+TEST_F(FormsTest, SwitchKeepsAWorkingWindowLoadedAtEveryMoment)
+{
+    Form* a = GetForm(QStringLiteral("frmA"));
+    a->show();
+    auto* watchdog = static_cast<frmEnd*>(GetForm(QStringLiteral("frmEnd")));
+    // The watchdog's check runs inside the switch, as a timer would while events are serviced.
+    QTimer::singleShot(0, watchdog, &frmEnd::tmrEnd_Timer);
+    SwitchForm(QStringLiteral("frmB"), a);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("frmEnd"), QStringLiteral("frmB")}));
+    EXPECT_TRUE(LoadedForm(QStringLiteral("frmB"))->isVisible());
+    EXPECT_TRUE(ends.isEmpty());
+    EXPECT_EQ(log, (QStringList{QStringLiteral("load frmA"), QStringLiteral("load frmB"),
+                                QStringLiteral("unload frmA")}));
+
+    // The specification window is loaded, not shown: it shows itself.
+    SwitchForm(QStringLiteral("frmSpec"), LoadedForm(QStringLiteral("frmB")));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("frmEnd"), QStringLiteral("frmSpec")}));
+    EXPECT_FALSE(LoadedForm(QStringLiteral("frmSpec"))->isVisible());
+}
+
+TEST_F(FormsTest, SwitchToAnUnknownWindowSaysSoAndKeepsTheCaller)
+{
+    ScriptedResponder r;
+    Form* a = GetForm(QStringLiteral("frmA"));
+    a->show();
+    SwitchForm(QStringLiteral("frmNone"), a);
+    ASSERT_EQ(r.texts(), QStringList{QStringLiteral("Форма не найдена")});
+    EXPECT_EQ(r.last().title, QStringLiteral("Велто 3.07"));
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(names(), QStringList{QStringLiteral("frmA")});
+}
+
+TEST_F(FormsTest, FailingLoadLeavesNothingLoaded)
+{
+    class Failing : public Form {
+    public:
+        Failing() : Form(QStringLiteral("frmFail")) {}
+        void Form_Load() override { throw std::runtime_error("broken"); }
+    };
+    RegisterForm(QStringLiteral("frmFail"), [] { return new Failing; });
+    EXPECT_THROW(GetForm(QStringLiteral("frmFail")), std::runtime_error);
+    EXPECT_TRUE(names().isEmpty());
+}
+
+TEST_F(FormsTest, CaptionCarriesUserAndAdministratorMark)
+{
+    Context& c = scope.context();
+    c.UserName = QStringLiteral("ivanov");
+    EXPECT_EQ(FormCaption(QStringLiteral("Вставка рамки")),
+              QStringLiteral("Велто 3.07 Вставка рамки   Пользователь: ivanov"));
+    c.IsAdmin = true;
+    EXPECT_TRUE(FormCaption(QStringLiteral("Вставка рамки"))
+                    .endsWith(QStringLiteral("Пользователь: ivanov [администратор]")));
+}
+
+TEST_F(FormsTest, CadMenusFollowTheAttachment)
+{
+    QAction spec, symbols, rename, find, misc;
+    EXPECT_EQ(CadMenuCaption(), QString());
+    SetCadMenusEnabled(&spec, &symbols, &rename, nullptr, &misc);
+    EXPECT_FALSE(spec.isEnabled());
+    EXPECT_FALSE(symbols.isEnabled());
+    EXPECT_FALSE(rename.isVisible());
+    EXPECT_FALSE(misc.isVisible());
+
+    scope.context().AIAttached = true;
+    EXPECT_EQ(CadMenuCaption(), QStringLiteral("&Велто"));
+    SetCadMenusEnabled(&spec, &symbols, &rename, &find, &misc);
+    EXPECT_TRUE(spec.isEnabled());
+    EXPECT_TRUE(symbols.isEnabled());
+    EXPECT_TRUE(find.isEnabled());
+    EXPECT_FALSE(rename.isVisible());
+}
+
+TEST_F(FormsTest, DockPlacesTheWindowInTheTopRightCorner)
+{
+    Form* a = GetForm(QStringLiteral("frmA"));
+    a->resize(300, 200);
+    a->show();
+    DockBesideForm(a);
+    const QRect area = a->screen()->availableGeometry();
+    EXPECT_EQ(a->frameGeometry().right() + 1, area.left() + area.width() - TwipsToPixels(100));
+    EXPECT_EQ(a->frameGeometry().top(), area.top() + TwipsToPixels(100));
+    EXPECT_EQ(a->size(), QSize(300, 200));
+}
+
+TEST_F(FormsTest, CadBracketWithoutNewDialogRestoresTheWindow)
+{
+    OnTopForm w;
+    w.Load();
+    w.show();
+    RestoreKeyboardLayout(QStringLiteral("419"));
+    QString title = QStringLiteral("old"), handle, layout;
+    ActivateCadWindow(&w, false, title, handle, layout);
+    EXPECT_EQ(title, QString());
+    EXPECT_EQ(handle, QStringLiteral("0"));
+    EXPECT_EQ(layout, QStringLiteral("419"));
+    EXPECT_EQ(KeyboardLayoutName(), QStringLiteral("00000409"));
+    EXPECT_EQ(w.clicks, 2) << "on top for the operation, then back as the item says";
+    EXPECT_FALSE(w.item->isChecked());
+
+    ReturnFromCad(&w, false, title, handle, layout);
+    EXPECT_EQ(KeyboardLayoutName(), QStringLiteral("00000419"));
+    EXPECT_EQ(w.clicks, 3);
+    w.Unload();
+}
+
+TEST_F(FormsTest, CadBracketStopsAtALayoutThatIsNoDecimalNumber)
+{
+    Form* a = GetForm(QStringLiteral("frmA"));
+    a->show();
+    RestoreKeyboardLayout(QStringLiteral("0000040C"));
+    QString title, handle, layout;
+    ActivateCadWindow(a, false, title, handle, layout);
+    EXPECT_EQ(layout, QString());
+    EXPECT_EQ(KeyboardLayoutName(), QStringLiteral("0000040C")) << "the layout is not switched";
+    EXPECT_TRUE(a->windowFlags() & Qt::WindowStaysOnTopHint) << "the remaining steps are skipped";
+}
+
+TEST_F(FormsTest, AboutWindowShowsVersionAndClosesWithTheFlag)
+{
+    QStringList opened;
+    sys::setShellOpener([&](const QString& p) {
+        opened << p;
+        return true;
+    });
+    RegisterForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
+    Form* about = GetForm(QStringLiteral("frmAbout"));
+    EXPECT_EQ(about->windowTitle(), QStringLiteral(" О программе"));
+    EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(),
+              QStringLiteral("Велто 3.07"));
+    EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
+              QStringLiteral("Версия файла 3.7.0"));
+    auto* link = about->findChild<QLabel*>(QStringLiteral("lblLink"));
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    static_cast<frmAbout*>(about)->lblLink_Click();
+    EXPECT_EQ(opened, QStringList{frmAbout::kWebAddress});
+    sys::setShellOpener({});
+
+    QTimer::singleShot(0, about->findChild<QPushButton*>(QStringLiteral("cmdExit")),
+                       &QPushButton::click);
+    about->ShowModal();
+    EXPECT_TRUE(scope.context().DialogClosed);
+    EXPECT_EQ(LoadedForm(QStringLiteral("frmAbout")), nullptr);
+}
+
+#include "FormsTest.moc"

@@ -1,0 +1,27 @@
+#include "platform/system/SingleInstance.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(SingleInstance, LockInTheRuntimeFolderTakenOverFromADeadHolder)
+{
+    QTemporaryDir runtime;
+    const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QString path = sys::SingleInstanceLockPath(QStringLiteral("Velto"));
+    EXPECT_EQ(path, runtime.path() + QStringLiteral("/Velto.lock"));
+
+    // A lock left by a process that no longer runs.
+    QFile stale(path);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("999999999\nvelto\n\n");
+    stale.close();
+    EXPECT_TRUE(sys::AcquireSingleInstance(QStringLiteral("Velto")));
+    EXPECT_TRUE(sys::AcquireSingleInstance(QStringLiteral("Velto"))) << "held by this process";
+    sys::ReleaseSingleInstance();
+    EXPECT_FALSE(QFile::exists(path));
+    qputenv("XDG_RUNTIME_DIR", old);
+}

@@ -201,6 +201,31 @@ TEST(CadModel, SessionIsTheRunningApplication)
     qunsetenv("VELTO_CAD_SESSION");
 }
 
+// Reopening a session activated every document in turn, so the last listed one won over the
+// session's own active document.
+TEST(CadModel, SessionKeepsItsActiveDocument)
+{
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("session.json"));
+    qputenv("VELTO_CAD_SESSION", session.toUtf8());
+    writeDocument(*makePart(10, QStringLiteral("Сталь"), 7.85), dir.filePath(QStringLiteral("A.ipt")));
+    writeDocument(*makePart(20, QStringLiteral("Сталь"), 7.85), dir.filePath(QStringLiteral("B.ipt")));
+    {
+        Application app;
+        app.sessionFile = session;
+        auto a = app.Open(dir.filePath(QStringLiteral("A.ipt")));
+        app.Open(dir.filePath(QStringLiteral("B.ipt")));
+        app.Activate(a);
+        app.saveSession();
+        app.flush();
+    }
+    auto running = Application::Running();
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(running->ActiveDocument()->fullFileName.endsWith(QStringLiteral("A.ipt")));
+    Application::shutdown();
+    qunsetenv("VELTO_CAD_SESSION");
+}
+
 TEST(CadModel, AttributeAndPropertyNamesAreUnique)
 {
     AttributeSets sets;

@@ -2,6 +2,23 @@
 
 set(VELTO_WARNINGS -Wall -Wextra)
 
+# AUTOMOC does not notice a source set that grew through the folder glob (its dependency file
+# lists only what it parsed last time). When the list of sources changes, drop the autogen
+# timestamp so that the step runs again.
+function(velto_autogen_tracks target)
+  get_target_property(_srcs ${target} SOURCES)
+  set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+  string(JOIN "\n" _content ${_srcs})
+  set(_old "")
+  if(EXISTS ${_list})
+    file(READ ${_list} _old)
+  endif()
+  if(NOT _old STREQUAL _content)
+    file(WRITE ${_list} "${_content}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # velto_library(<name> [DEPS <targets>...])
 # One static library per source folder: every .cpp/.h of the folder (not its subfolders).
 # The target is velto_<name>, aliased velto::<name>; the folder's parent (src/ or src/platform/)
@@ -21,6 +38,7 @@ function(velto_library name)
   if(ARG_DEPS)
     target_link_libraries(velto_${name} PUBLIC ${ARG_DEPS})
   endif()
+  velto_autogen_tracks(velto_${name})
 endfunction()
 
 # velto_test(<name> [DEPS <targets>...])
@@ -35,6 +53,7 @@ function(velto_test name)
   add_executable(test_${name} ${_srcs})
   target_compile_options(test_${name} PRIVATE ${VELTO_WARNINGS})
   target_link_libraries(test_${name} PRIVATE velto_testmain ${ARG_DEPS})
+  velto_autogen_tracks(test_${name})
   target_compile_definitions(test_${name} PRIVATE
     VELTO_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VELTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -9,11 +9,8 @@
 #include "core/Settings.h"
 #include "core/SettingsLoad.h"
 #include "core/clsFunc.h"
-#include "spec/clsSpecification.h"
-#if __has_include("sheets/Gorvix.h")
 #include "sheets/Gorvix.h"
-#define VELTO_HAS_GORVIX 1
-#endif
+#include "spec/clsSpecification.h"
 
 namespace velto {
 
@@ -101,16 +98,15 @@ int Main(const QString& commandLine, const QString& programFolder)
 
     // 2-3. The add-in manifest, and nothing else.
     if (HasSwitch(commandLine, QStringLiteral("-MakeAddIn"))) return InstallAddInManifest() ? 0 : 1;
-    if (HasSwitch(commandLine, QStringLiteral("-UnMakeAddIn"))) return RemoveAddInManifests() ? 0 : 1;
+    if (HasSwitch(commandLine, QStringLiteral("-UnMakeAddIn")))
+        return RemoveAddInManifests() ? 0 : 1;
 
     // 4. The start-up; it has said whatever applies when it refuses.
     if (!PrimarySub()) return c.CommandLine.isEmpty() ? 0 : 1;
 
     // 5. The spreadsheet and specification objects.
-#ifdef VELTO_HAS_GORVIX
     c.Gorvix = std::make_shared<clsGorvix>();
     c.Gorvix->Func(c.Func);
-#endif
     c.Specification = std::make_shared<clsSpecification>();
 
     // 6. From here a failing step is skipped without a message.

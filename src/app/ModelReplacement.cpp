@@ -106,7 +106,8 @@ bool ModelReplacementForSelectedView()
         QString(folder + found).compare(currentModel, Qt::CaseInsensitive) != 0) {
         const int answer = AppMsgBox(
             QStringLiteral("Найден файл модели с обозначением текущего чертежа: ") + found +
-                QStringLiteral("\r\nИспользовать его в качестве новой модели для выделенного вида?"),
+                QStringLiteral(
+                    "\r\nИспользовать его в качестве новой модели для выделенного вида?"),
             wid::mb::YesNoCancel + wid::mb::Question);
         if (answer == wid::mb::ResCancel) return false;
         newModel = answer == wid::mb::ResYes ? folder + found : ChooseModelFile(folder);

@@ -4,7 +4,6 @@
 
 #include "attributes/AttDoc.h"
 #include "core/Context.h"
-#include "core/ItemNameParser.h"
 #include "core/Messages.h"
 #include "core/SettingsLoad.h"
 #include "core/Startup.h"
@@ -14,21 +13,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/system/SingleInstance.h"
 
-#include <type_traits>
-
 namespace velto {
-
-namespace {
-
-// The helper object parses item names through the database object once that offers it.
-template <class Db>
-void giveDatabaseToHelper(clsFunc& func, const std::shared_ptr<Db>& db)
-{
-    if constexpr (std::is_base_of_v<ItemNameParser, Db>) func.DesiDocDB(db);
-    else (void)func, (void)db;
-}
-
-} // namespace
 
 bool PrimarySub()
 {
@@ -66,7 +51,7 @@ bool PrimarySub()
         c.AttDoc = std::make_shared<clsAttDoc>();
         c.DesiDocDB = std::make_shared<clsDesiDocDB>();
         c.Func = std::make_shared<clsFunc>();
-        giveDatabaseToHelper(*c.Func, c.DesiDocDB);
+        c.Func->DesiDocDB(c.DesiDocDB);
 
         // 10. The settings.
         GetSettingReg();
@@ -82,7 +67,7 @@ bool PrimarySub()
         // 12. Administrators, on the same connection; then the user.
         c.AdminList = c.DesiDocDB->AdminsFromDB(AdminKeyName());
         c.DesiDocDB->ConnEnd(bConn);
-        giveDatabaseToHelper(*c.Func, c.DesiDocDB);
+        c.Func->DesiDocDB(c.DesiDocDB);
         c.ComputerName = ComputerAndUserName(c.UserName);
         c.IsAdmin = IsAdminUser();
         return true;

@@ -2,6 +2,7 @@
 // program's windows are loaded.
 #include <QApplication>
 #include <QStringList>
+#include <memory>
 
 #include "app/Main.h"
 #include "core/Context.h"
@@ -12,10 +13,16 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velto"));
-    // The end watchdog decides when the program ends, not the last visible window.
-    QApplication::setQuitOnLastWindowClosed(false);
+    // A run without a command line ends in the start-up before any window: it needs no screen.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1) {
+        app = std::make_unique<QApplication>(argc, argv);
+        // The end watchdog decides when the program ends, not the last visible window.
+        QApplication::setQuitOnLastWindowClosed(false);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("Velto"));
     wid::installResponderFromEnvironment();
 
     // The command line as one text: the arguments after the program's name, joined by blanks.
@@ -24,7 +31,7 @@ int main(int argc, char** argv)
 
     velto::RegisterProgramForms();
     int exitCode = velto::Main(args.join(QLatin1Char(' ')), QCoreApplication::applicationDirPath());
-    if (!velto::LoadedForms().isEmpty()) exitCode = QApplication::exec();
+    if (!velto::LoadedForms().isEmpty()) exitCode = QCoreApplication::exec();
 
     // The end: windows go without their unload handling, the CAD application keeps what was
     // changed in its documents, the single-instance lock is given back.

@@ -55,15 +55,6 @@ private:
     std::shared_ptr<cadm::Application> m_app;
 };
 
-std::shared_ptr<cadm::Sketch> cloneSketch(const cadm::Sketch& s)
-{
-    auto c = std::make_shared<cadm::Sketch>(s);
-    for (auto& t : c->textBoxes) t = std::make_shared<cadm::TextBox>(*t);
-    for (auto& p : c->pictures) p = std::make_shared<cadm::Picture>(*p);
-    for (auto& a : c->attributeSets.sets) a = std::make_shared<cadm::AttributeSet>(*a);
-    return c;
-}
-
 void addDefaultBorder(cadm::Sheet& sheet)
 {
     auto b = std::make_shared<cadm::Border>();
@@ -74,19 +65,12 @@ void addDefaultBorder(cadm::Sheet& sheet)
     sheet.border = b;
 }
 
-bool definitionInUse(const cadm::Document& doc, const QString& name)
-{
-    for (const auto& s : doc.sheets)
-        if (s->titleBlock && s->titleBlock->definitionName == name) return true;
-    return false;
-}
-
 void deleteUnusedFrameDefinitions(cadm::Document& doc)
 {
     auto& defs = doc.titleBlockDefinitions;
     for (size_t i = defs.size(); i-- > 0;) {
         if (!defs[i]->name.contains(QLatin1String("ESKD_"))) continue;
-        if (definitionInUse(doc, defs[i]->name)) continue;
+        if (doc.TitleBlockDefinitionInUse(defs[i]->name)) continue;
         defs.erase(defs.begin() + long(i));
         doc.markChanged();
     }
@@ -95,7 +79,9 @@ void deleteUnusedFrameDefinitions(cadm::Document& doc)
 long activeSheetIndex(const cadm::Document& doc)
 {
     if (doc.sheets.empty()) return 0;
-    return doc.activeSheet >= 0 && doc.activeSheet < int(doc.sheets.size()) ? long(doc.activeSheet) + 1 : 1;
+    return doc.activeSheet >= 0 && doc.activeSheet < int(doc.sheets.size())
+               ? long(doc.activeSheet) + 1
+               : 1;
 }
 
 // The drawing as it was, to be put back when a frame change fails half-way.
@@ -159,16 +145,15 @@ bool DefinitionSheetSize(const QString& name, double& widthCm, double& heightCm)
 QString SheetNameNumber(const QString& sheetName)
 {
     qsizetype i = sheetName.size();
-    while (i > 0 && sheetName.at(i - 1) >= QLatin1Char('0') && sheetName.at(i - 1) <= QLatin1Char('9')) --i;
+    while (i > 0 && sheetName.at(i - 1) >= QLatin1Char('0') &&
+           sheetName.at(i - 1) <= QLatin1Char('9'))
+        --i;
     return sheetName.mid(i);
 }
 
 std::shared_ptr<cadm::SketchDefinition> CloneDefinition(const cadm::SketchDefinition& definition)
 {
-    auto c = std::make_shared<cadm::SketchDefinition>();
-    c->name = definition.name;
-    c->sketch = *cloneSketch(definition.sketch);
-    return c;
+    return definition.clone();
 }
 
 } // namespace velto
@@ -213,12 +198,15 @@ void clsVelto::SplitRAMKA()
         doEvents();
         int found = 0;
         for (int i = 1; i < names.size(); ++i) {
-            if (masterDoc->TitleBlockDefinition(names[i])) ++found;
-            else names[i].clear();
+            if (masterDoc->TitleBlockDefinition(names[i]))
+                ++found;
+            else
+                names[i].clear();
             doEvents();
         }
         if (found == 0)
-            throw rt::Error(QStringLiteral("в ") + kMasterName + QStringLiteral(" не найдено ни одной дефиниции рамок"));
+            throw rt::Error(QStringLiteral("в ") + kMasterName +
+                            QStringLiteral(" не найдено ни одной дефиниции рамок"));
 
         form->ProgressBar1->setMaximum(found);
         form->ProgressBar1->setValue(0);
@@ -229,19 +217,21 @@ void clsVelto::SplitRAMKA()
         for (int i = 1; i < names.size(); ++i) {
             const QString& name = names[i];
             if (name.isEmpty()) continue;
-            form->lblState->setText(QStringLiteral("Обновление шаблона  ...") + QLatin1Char('/') + kCopyFolder +
-                                    QLatin1Char('/') + name + QStringLiteral(".idw"));
+            form->lblState->setText(QStringLiteral("Обновление шаблона  ...") + QLatin1Char('/') +
+                                    kCopyFolder + QLatin1Char('/') + name + QStringLiteral(".idw"));
             form->ProgressBar1->setValue(form->ProgressBar1->value() + 1);
             doEvents();
             const QString target = velto::PathCombine(copyFolder, name + QStringLiteral(".idw"));
             if (auto open = app->ItemByName(target)) app->Close(open);
             if (velto::FileExists(target) && !velto::RemoveFile(target))
                 throw rt::Error(QStringLiteral("Не удалось удалить файл ") + target);
-            if (!QFile::copy(master, target)) throw rt::Error(QStringLiteral("Не удалось записать файл ") + target);
+            if (!QFile::copy(master, target))
+                throw rt::Error(QStringLiteral("Не удалось записать файл ") + target);
             Doc copy = app->Open(target, false);
             copy->sheets.clear();
             auto& defs = copy->titleBlockDefinitions;
-            defs.erase(std::remove_if(defs.begin(), defs.end(), [&](const auto& d) { return d->name != name; }),
+            defs.erase(std::remove_if(defs.begin(), defs.end(),
+                                      [&](const auto& d) { return d->name != name; }),
                        defs.end());
             copy->markChanged();
             doEvents();
@@ -269,7 +259,8 @@ void clsVelto::SplitRAMKA()
     }
 }
 
-bool clsVelto::TitleBlockDefIsExist(Doc& oSourceDoc, const QString& sPathPAMKA, const QString& sTitBlkName)
+bool clsVelto::TitleBlockDefIsExist(Doc& oSourceDoc, const QString& sPathPAMKA,
+                                    const QString& sTitBlkName)
 {
     try {
         QString searchPath = sPathPAMKA;
@@ -292,17 +283,13 @@ bool clsVelto::TitleBlockDefIsExist(Doc& oSourceDoc, const QString& sPathPAMKA, 
 }
 
 void clsVelto::TitleBlockDefCopy(const Doc& oTargetDoc, Doc& oSourceDoc,
-                                 std::shared_ptr<cadm::SketchDefinition>& oNewDef, const QString& sTitBlkName,
-                                 const QString& ffnLogo)
+                                 std::shared_ptr<cadm::SketchDefinition>& oNewDef,
+                                 const QString& sTitBlkName, const QString& ffnLogo)
 {
     oNewDef.reset();
     try {
         if (!oSourceDoc) throw rt::Error(QStringLiteral("Нет чертежа с рамкой ") + sTitBlkName);
-        auto def = oSourceDoc->TitleBlockDefinition(sTitBlkName);
-        if (!def) throw rt::Error(QStringLiteral("В чертеже нет рамки ") + sTitBlkName);
-        oNewDef = velto::CloneDefinition(*def);
-        oTargetDoc->titleBlockDefinitions.push_back(oNewDef);
-        oTargetDoc->markChanged();
+        oNewDef = oSourceDoc->CopyTitleBlockDefinitionTo(sTitBlkName, *oTargetDoc);
         if (mAipApp && !oSourceDoc->visible) mAipApp->Close(oSourceDoc);
         if (!ffnLogo.isEmpty()) TitleBlockLogoInsert(oNewDef, ffnLogo);
         oSourceDoc.reset();
@@ -311,7 +298,8 @@ void clsVelto::TitleBlockDefCopy(const Doc& oTargetDoc, Doc& oSourceDoc,
     }
 }
 
-void clsVelto::TitleBlockLogoInsert(const std::shared_ptr<cadm::SketchDefinition>& oDef, const QString& ffnLogo)
+void clsVelto::TitleBlockLogoInsert(const std::shared_ptr<cadm::SketchDefinition>& oDef,
+                                    const QString& ffnLogo)
 {
     if (ffnLogo.isEmpty() || !oDef) return;
     try {
@@ -362,11 +350,21 @@ bool clsVelto::TitleBlockIsExist(QString& sTitBlkName, QString& sSheetSize, QStr
     auto sheet = doc->ActiveSheet();
     if (!sheet) return false;
     switch (sheet->size) {
-    case cadm::kA0DrawingSheetSize: sSheetSize = QStringLiteral("A0"); break;
-    case cadm::kA1DrawingSheetSize: sSheetSize = QStringLiteral("A1"); break;
-    case cadm::kA2DrawingSheetSize: sSheetSize = QStringLiteral("A2"); break;
-    case cadm::kA3DrawingSheetSize: sSheetSize = QStringLiteral("A3"); break;
-    case cadm::kA4DrawingSheetSize: sSheetSize = QStringLiteral("A4"); break;
+    case cadm::kA0DrawingSheetSize:
+        sSheetSize = QStringLiteral("A0");
+        break;
+    case cadm::kA1DrawingSheetSize:
+        sSheetSize = QStringLiteral("A1");
+        break;
+    case cadm::kA2DrawingSheetSize:
+        sSheetSize = QStringLiteral("A2");
+        break;
+    case cadm::kA3DrawingSheetSize:
+        sSheetSize = QStringLiteral("A3");
+        break;
+    case cadm::kA4DrawingSheetSize:
+        sSheetSize = QStringLiteral("A4");
+        break;
     default: {
         // A custom size: the format whose sides it has (an extended format), else A3.
         const QString f = velto::SheetFormatBySize(sheet->width * 10.0, sheet->height * 10.0);
@@ -375,18 +373,24 @@ bool clsVelto::TitleBlockIsExist(QString& sTitBlkName, QString& sSheetSize, QStr
     }
     switch (sheet->orientation) {
     case cadm::kDefaultPageOrientation:
-    case cadm::kLandscapePageOrientation: sOrientation = QStringLiteral("h"); break;
-    case cadm::kPortraitPageOrientation: sOrientation = QStringLiteral("v"); break;
+    case cadm::kLandscapePageOrientation:
+        sOrientation = QStringLiteral("h");
+        break;
+    case cadm::kPortraitPageOrientation:
+        sOrientation = QStringLiteral("v");
+        break;
     default:
-        velto::ProgramMsgBox(QStringLiteral("TitleBlockIsExist: oDrawDoc.ActiveSheet.Orientation не доступен"));
+        velto::ProgramMsgBox(
+            QStringLiteral("TitleBlockIsExist: oDrawDoc.ActiveSheet.Orientation не доступен"));
         return false;
     }
     if (sheet->titleBlock) sTitBlkName = sheet->titleBlock->definitionName;
     return sheet->titleBlock && !sTitBlkName.isEmpty();
 }
 
-void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& sPathPAMKA, const QString& sTitBlkName,
-                                long nSheetIndex, bool bSheetAdd, const QString& ffnLogo, wid::StatusPanel* pnStatus)
+void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& sPathPAMKA,
+                                const QString& sTitBlkName, long nSheetIndex, bool bSheetAdd,
+                                const QString& ffnLogo, wid::StatusPanel* pnStatus)
 {
     QString ffn;
     long appVer = 0, count = 0, active = 0;
@@ -396,7 +400,8 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
     if (sTitBlkName.isEmpty() || !rt::Like(sTitBlkName, QStringLiteral("*[hv][12]"))) return;
     if (!oAD) oAD = std::make_shared<clsAttDoc>();
 
-    velto::SetStatusText(pnStatus, QStringLiteral("Вставка рамки ") + sTitBlkName + QStringLiteral("..."));
+    velto::SetStatusText(pnStatus,
+                         QStringLiteral("Вставка рамки ") + sTitBlkName + QStringLiteral("..."));
     doEvents();
     RedrawLock lock(mAipApp);
     std::unique_ptr<DrawingSnapshot> before;
@@ -405,7 +410,8 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
         if (!TitleBlockDefIsExist(source, sPathPAMKA, sTitBlkName)) {
             lock.release();
             velto::SetStatusText(pnStatus, QString());
-            velto::ProgramMsgBox(QStringLiteral("Рамка ") + sTitBlkName + QStringLiteral(" не доступна"));
+            velto::ProgramMsgBox(QStringLiteral("Рамка ") + sTitBlkName +
+                                 QStringLiteral(" не доступна"));
             return;
         }
         // The new definition is taken and checked before the drawing is touched.
@@ -422,14 +428,12 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
         double topRight = 0, topUp = 0, leftRight = 0, leftUp = 0;
         bool ttFound = false;
         if (!bSheetAdd)
-            ttFound = TT_Read(ttLines, ttAsterisk, ttUpper, ttLeft, topRight, topUp, leftRight, leftUp, pnStatus);
+            ttFound = TT_Read(ttLines, ttAsterisk, ttUpper, ttLeft, topRight, topUp, leftRight,
+                              leftUp, pnStatus);
 
         before = std::make_unique<DrawingSnapshot>(*doc);
         if (bSheetAdd) {
-            auto s = std::make_shared<cadm::Sheet>();
-            s->name = QStringLiteral("Лист:%1").arg(doc->sheets.size() + 1);
-            doc->sheets.push_back(s);
-            doc->markChanged();
+            doc->AddSheet();
         }
         count = long(doc->sheets.size());
         active = activeSheetIndex(*doc);
@@ -441,7 +445,7 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
         } else {
             if (chosen > count) throw rt::Error(QStringLiteral("Лист %1 не найден").arg(chosen));
             auto sheet = doc->sheets[size_t(chosen - 1)];
-            doc->activeSheet = int(chosen - 1);
+            doc->ActivateSheet(int(chosen - 1));
             if (chosen == 1) {
                 SheetSketchesDeleteByAttribSet(sheet, QStringLiteral("TT"));
                 SheetSketchesDeleteByAttribSet(sheet, QStringLiteral("OBOZ_LU"));
@@ -451,16 +455,22 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
                 throw rt::Error(QStringLiteral("Неизвестный формат рамки ") + sTitBlkName);
             int sizeCode = cadm::kCustomDrawingSheetSize;
             const QString format = sTitBlkName.mid(5, sTitBlkName.size() - 7);
-            if (format == QLatin1String("A0")) sizeCode = cadm::kA0DrawingSheetSize;
-            else if (format == QLatin1String("A1")) sizeCode = cadm::kA1DrawingSheetSize;
-            else if (format == QLatin1String("A2")) sizeCode = cadm::kA2DrawingSheetSize;
-            else if (format == QLatin1String("A3")) sizeCode = cadm::kA3DrawingSheetSize;
-            else if (format == QLatin1String("A4")) sizeCode = cadm::kA4DrawingSheetSize;
+            if (format == QLatin1String("A0"))
+                sizeCode = cadm::kA0DrawingSheetSize;
+            else if (format == QLatin1String("A1"))
+                sizeCode = cadm::kA1DrawingSheetSize;
+            else if (format == QLatin1String("A2"))
+                sizeCode = cadm::kA2DrawingSheetSize;
+            else if (format == QLatin1String("A3"))
+                sizeCode = cadm::kA3DrawingSheetSize;
+            else if (format == QLatin1String("A4"))
+                sizeCode = cadm::kA4DrawingSheetSize;
             sheet->size = sizeCode;
             sheet->width = w;
             sheet->height = h;
-            sheet->orientation = rt::Like(sTitBlkName, QStringLiteral("*h*")) ? cadm::kLandscapePageOrientation
-                                                                              : cadm::kPortraitPageOrientation;
+            sheet->orientation = rt::Like(sTitBlkName, QStringLiteral("*h*"))
+                                     ? cadm::kLandscapePageOrientation
+                                     : cadm::kPortraitPageOrientation;
 
             QStringList toFrame{sheet->name};
             if (auto old = doc->TitleBlockDefinition(sTitBlkName)) {
@@ -475,7 +485,9 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
             holder->titleBlockDefinitions.push_back(fresh);
             std::shared_ptr<cadm::SketchDefinition> added;
             TitleBlockDefCopy(doc, holder, added, sTitBlkName, ffnLogo);
-            if (!added) throw rt::Error(QStringLiteral("Рамка ") + sTitBlkName + QStringLiteral(" не скопирована"));
+            if (!added)
+                throw rt::Error(QStringLiteral("Рамка ") + sTitBlkName +
+                                QStringLiteral(" не скопирована"));
 
             const QStringList prompts = ArrayPromptStrings(*oAD, sTitBlkName, count);
             for (const auto& s : doc->sheets) {
@@ -530,12 +542,7 @@ bool clsVelto::FR_SheetIsDelete(long nSheetIndex)
     const long active = activeSheetIndex(*doc);
     const long chosen = velto::SheetNumberByChoice(active, count, nSheetIndex, false);
     if (chosen == 0 || chosen > count) return false;
-    doc->sheets.erase(doc->sheets.begin() + (chosen - 1));
-    if (doc->activeSheet >= int(doc->sheets.size()) || doc->activeSheet == int(chosen - 1))
-        doc->activeSheet = std::min(int(chosen - 1), int(doc->sheets.size()) - 1);
-    else if (doc->activeSheet > int(chosen - 1))
-        --doc->activeSheet;
-    doc->markChanged();
+    doc->DeleteSheet(int(chosen - 1));
     const bool deleted = long(doc->sheets.size()) < count;
     if (deleted) {
         deleteUnusedFrameDefinitions(*doc);
@@ -556,24 +563,28 @@ bool clsVelto::FR_SheetIsDelete(long nSheetIndex)
 
 // ---- Technical requirements as the frame change keeps them -------------------------------------
 
-bool clsVelto::TT_Read(QStringList&, bool&, long&, long&, double&, double&, double&, double&, wid::StatusPanel*)
+bool clsVelto::TT_Read(QStringList&, bool&, long&, long&, double&, double&, double&, double&,
+                       wid::StatusPanel*)
 {
     // The technical-requirement block is read by its own subsystem; until it reads one, the
     // values handed in stay as they are and nothing is found.
     return false;
 }
 
-void clsVelto::TT_Insert(const QStringList&, long, double, double, double, double, wid::StatusPanel*)
+void clsVelto::TT_Insert(const QStringList&, long, double, double, double, double,
+                         wid::StatusPanel*)
 {
     // Written by the technical-requirement subsystem; nothing to write without it.
 }
 
-void clsVelto::SheetSketchesDeleteByAttribSet(const std::shared_ptr<cadm::Sheet>& oSheet, const QString& sSetName)
+void clsVelto::SheetSketchesDeleteByAttribSet(const std::shared_ptr<cadm::Sheet>& oSheet,
+                                              const QString& sSetName)
 {
     if (!oSheet) return;
     auto& sk = oSheet->sketches;
     const auto before = sk.size();
-    sk.erase(std::remove_if(sk.begin(), sk.end(), [&](const auto& s) { return s->attributeSets.NameIsUsed(sSetName); }),
+    sk.erase(std::remove_if(sk.begin(), sk.end(),
+                            [&](const auto& s) { return s->attributeSets.NameIsUsed(sSetName); }),
              sk.end());
     if (sk.size() != before && mDrawDoc) mDrawDoc->markChanged();
 }

@@ -14,15 +14,16 @@
 
 namespace velto {
 
-bool TextFindReplace(QString& sText, bool bReplace, const QString& sFind, const QString& sReplace, long& nFound,
-                     long& nReplaced, int compareMode, int, bool bPattern)
+bool TextFindReplace(QString& sText, bool bReplace, const QString& sFind, const QString& sReplace,
+                     long& nFound, long& nReplaced, int compareMode, int, bool bPattern)
 {
     if (sText.isEmpty() || sFind.isEmpty()) return false;
     if (bPattern) {
         if (rt::Like(sText, sFind)) ++nFound;
         return false;
     }
-    const Qt::CaseSensitivity cs = compareMode == TextCompare ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const Qt::CaseSensitivity cs =
+        compareMode == TextCompare ? Qt::CaseInsensitive : Qt::CaseSensitive;
     bool result = false;
     qsizetype pos = sText.indexOf(sFind, 0, cs);
     while (pos >= 0) {
@@ -59,7 +60,8 @@ std::optional<long long> numberAt(const QString& s, qsizetype at, qsizetype& end
 {
     qsizetype i = at;
     if (i >= s.size() || !isDigit(s.at(i))) return std::nullopt;
-    while (i < s.size() && isDigit(s.at(i))) ++i;
+    while (i < s.size() && isDigit(s.at(i)))
+        ++i;
     end = i;
     bool ok = false;
     const long long v = s.mid(at, i - at).left(12).toLongLong(&ok);
@@ -84,14 +86,17 @@ struct OldNumbers {
             const QString old = c.PoziOld;
             long long v = 0;
             bool allDigits = !old.isEmpty();
-            for (QChar ch : old) allDigits = allDigits && isDigit(ch);
+            for (QChar ch : old)
+                allDigits = allDigits && isDigit(ch);
             if (allDigits) {
                 v = old.left(12).toLongLong();
             } else if (!old.isEmpty()) {
                 qsizetype start = 0;
-                while (start < old.size() && !isDigit(old.at(start))) ++start;
+                while (start < old.size() && !isDigit(old.at(start)))
+                    ++start;
                 qsizetype end = start;
-                while (end < old.size() && isDigit(old.at(end))) ++end;
+                while (end < old.size() && isDigit(old.at(end)))
+                    ++end;
                 const QString digits = old.mid(start, end - start);
                 if (!c.ThisZagot) {
                     const QString q = QStringLiteral("\"");
@@ -99,9 +104,10 @@ struct OldNumbers {
                     if (digits.isEmpty())
                         text += QStringLiteral(" должен быть натуральным числом.");
                     else
-                        text += QStringLiteral(" не является натуральном числом.") + QStringLiteral("\r\n") +
-                                QStringLiteral("Номера позициии ") + q + old + q +
-                                QStringLiteral(" будет обновлен как номер ") + digits + q + QStringLiteral(".");
+                        text += QStringLiteral(" не является натуральном числом.") +
+                                QStringLiteral("\r\n") + QStringLiteral("Номера позициии ") + q +
+                                old + q + QStringLiteral(" будет обновлен как номер ") + digits +
+                                q + QStringLiteral(".");
                     wid::MsgBox(text, 1 + 48, ctx().AppTitle);
                 }
                 if (!digits.isEmpty()) v = digits.left(12).toLongLong();
@@ -135,15 +141,17 @@ QString listText(const std::vector<long long>& n)
 }
 
 // One piece after a reference word; false when it is left as it is.
-bool renumberPiece(QString& piece, const QString& sReplace, const std::vector<ItemRenumber>& components,
-                   OldNumbers& old)
+bool renumberPiece(QString& piece, const QString& sReplace,
+                   const std::vector<ItemRenumber>& components, OldNumbers& old)
 {
     qsizetype first = 0;
-    while (first < piece.size() && !isDigit(piece.at(first))) ++first;
+    while (first < piece.size() && !isDigit(piece.at(first)))
+        ++first;
     if (first == piece.size() || !isBlank(piece.left(first))) return false;
     const QString lead = piece.left(first);
     qsizetype end = first;
-    while (end < piece.size() && isDigit(piece.at(end))) ++end;
+    while (end < piece.size() && isDigit(piece.at(end)))
+        ++end;
     if (!sReplace.isEmpty()) {
         piece = lead + sReplace + piece.mid(end);
         return true;
@@ -164,7 +172,8 @@ bool renumberPiece(QString& piece, const QString& sReplace, const std::vector<It
     for (qsizetype k = 0; k < items.size(); ++k) {
         const QString& item = items[k];
         qsizetype i = 0;
-        while (i < item.size() && item.at(i) == QLatin1Char(' ')) ++i;
+        while (i < item.size() && item.at(i) == QLatin1Char(' '))
+            ++i;
         qsizetype e = 0;
         const auto a = numberAt(item, i, e);
         if (!a) {
@@ -174,11 +183,12 @@ bool renumberPiece(QString& piece, const QString& sReplace, const std::vector<It
         }
         std::optional<long long> b;
         qsizetype after = e;
-        if (item.mid(e, 3) == QLatin1String("...") ) {
+        if (item.mid(e, 3) == QLatin1String("...")) {
             qsizetype e2 = 0;
             if ((b = numberAt(item, e + 3, e2))) after = e2;
-        } else if (e < item.size() && (item.at(e) == QLatin1Char('-') || item.at(e) == QChar(0x2013) ||
-                                       item.at(e) == QChar(0x2014))) {
+        } else if (e < item.size() &&
+                   (item.at(e) == QLatin1Char('-') || item.at(e) == QChar(0x2013) ||
+                    item.at(e) == QChar(0x2014))) {
             qsizetype e2 = 0;
             if ((b = numberAt(item, e + 1, e2))) after = e2;
         }
@@ -209,13 +219,15 @@ bool renumberPiece(QString& piece, const QString& sReplace, const std::vector<It
     for (size_t c = 0; c < components.size(); ++c) {
         const QString cur = components[c].POZI;
         bool digits = !cur.isEmpty();
-        for (QChar ch : cur) digits = digits && isDigit(ch);
+        for (QChar ch : cur)
+            digits = digits && isDigit(ch);
         const long long current = digits ? cur.left(12).toLongLong() : 0;
         for (long long r : referenced) {
             if (r == 0) break;
             if (r != old.values[c]) continue;
             if (current > 0) {
-                if (std::find(fresh.begin(), fresh.end(), current) == fresh.end()) fresh.push_back(current);
+                if (std::find(fresh.begin(), fresh.end(), current) == fresh.end())
+                    fresh.push_back(current);
             } else {
                 missing = QStringLiteral("  [X] ");
             }

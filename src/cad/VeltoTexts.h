@@ -7,7 +7,9 @@
 #include <QString>
 #include <vector>
 
-namespace wid { class StatusPanel; }
+namespace wid {
+class StatusPanel;
+}
 
 namespace velto {
 
@@ -35,6 +37,7 @@ struct ItemRenumber {
 // Rewrites the item references of the text from the components' old to their current item
 // numbers (with a replacement text: puts it in place of the first number after each word).
 // True when a reference was rewritten.
-bool SP_ItemsReplace(QString& sText, QString& sReplace, const std::vector<ItemRenumber>& components);
+bool SP_ItemsReplace(QString& sText, QString& sReplace,
+                     const std::vector<ItemRenumber>& components);
 
 } // namespace velto

@@ -12,11 +12,11 @@
 #include "core/PathHelpers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/cadmodel/SheetRenderer.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Text.h"
-#include "platform/cadmodel/SheetRenderer.h"
 
 #include <QCoreApplication>
 #include <set>
@@ -29,18 +29,22 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QStringList& promptCodeOrder()
 {
     static const QStringList codes = {
-        QStringLiteral("INPO"), QStringLiteral("INPD"), QStringLiteral("INVZ"), QStringLiteral("INDU"),
-        QStringLiteral("INDD"), QStringLiteral("PROJ"), QStringLiteral("INDE"), QStringLiteral("PERV"),
-        QStringLiteral("SPRA"), QStringLiteral("IZME"), QStringLiteral("IZML"), QStringLiteral("NDOC"),
-        QStringLiteral("IZMD"), QStringLiteral("DESI"), QStringLiteral("CHEC"), QStringLiteral("TCON"),
-        QStringLiteral("ADDB"), QStringLiteral("ADDF"), QStringLiteral("NCON"), QStringLiteral("APPR"),
-        QStringLiteral("DESD"), QStringLiteral("CHED"), QStringLiteral("TCOD"), QStringLiteral("ADDD"),
-        QStringLiteral("NCOD"), QStringLiteral("APPD"), QStringLiteral("OBOZ"), QStringLiteral("NAIM1"),
-        QStringLiteral("NAIM2"), QStringLiteral("NAIM3"), QStringLiteral("TDOC"), QStringLiteral("MATE1"),
-        QStringLiteral("MATE2"), QStringLiteral("MATE3"), QStringLiteral("LITE"), QStringLiteral("L2"),
-        QStringLiteral("L3"), QStringLiteral("MASS"), QStringLiteral("SCAL"), QStringLiteral("PAGE"),
-        QStringLiteral("FIRM1"), QStringLiteral("FIRM2"), QStringLiteral("FIRM3"), QStringLiteral("ALIT"),
-        QStringLiteral("ADOC"), QStringLiteral("ICUS")};
+        QStringLiteral("INPO"),  QStringLiteral("INPD"),  QStringLiteral("INVZ"),
+        QStringLiteral("INDU"),  QStringLiteral("INDD"),  QStringLiteral("PROJ"),
+        QStringLiteral("INDE"),  QStringLiteral("PERV"),  QStringLiteral("SPRA"),
+        QStringLiteral("IZME"),  QStringLiteral("IZML"),  QStringLiteral("NDOC"),
+        QStringLiteral("IZMD"),  QStringLiteral("DESI"),  QStringLiteral("CHEC"),
+        QStringLiteral("TCON"),  QStringLiteral("ADDB"),  QStringLiteral("ADDF"),
+        QStringLiteral("NCON"),  QStringLiteral("APPR"),  QStringLiteral("DESD"),
+        QStringLiteral("CHED"),  QStringLiteral("TCOD"),  QStringLiteral("ADDD"),
+        QStringLiteral("NCOD"),  QStringLiteral("APPD"),  QStringLiteral("OBOZ"),
+        QStringLiteral("NAIM1"), QStringLiteral("NAIM2"), QStringLiteral("NAIM3"),
+        QStringLiteral("TDOC"),  QStringLiteral("MATE1"), QStringLiteral("MATE2"),
+        QStringLiteral("MATE3"), QStringLiteral("LITE"),  QStringLiteral("L2"),
+        QStringLiteral("L3"),    QStringLiteral("MASS"),  QStringLiteral("SCAL"),
+        QStringLiteral("PAGE"),  QStringLiteral("FIRM1"), QStringLiteral("FIRM2"),
+        QStringLiteral("FIRM3"), QStringLiteral("ALIT"),  QStringLiteral("ADOC"),
+        QStringLiteral("ICUS")};
     return codes;
 }
 
@@ -63,14 +67,15 @@ void clsVelto::CommaSplitThree(QString& s1, QString& s2, QString& s3, const QStr
     s1.clear();
     s2.clear();
     s3.clear();
-    const QStringList parts = sText.contains(QLatin1Char(',')) ? sText.split(QLatin1Char(',')) : QStringList{sText};
+    const QStringList parts =
+        sText.contains(QLatin1Char(',')) ? sText.split(QLatin1Char(',')) : QStringList{sText};
     if (parts.size() > 0) s1 = rt::Trim(parts[0]);
     if (parts.size() > 1) s2 = rt::Trim(parts[1]);
     if (parts.size() > 2) s3 = rt::Trim(parts[2]);
 }
 
-void clsVelto::ThreeLinesArrange(QString& o1, QString& o2, QString& o3, const QString& i1, const QString& i2,
-                                 const QString& i3) const
+void clsVelto::ThreeLinesArrange(QString& o1, QString& o2, QString& o3, const QString& i1,
+                                 const QString& i2, const QString& i3) const
 {
     const QString a = rt::Trim(i1), b = rt::Trim(i2), c = rt::Trim(i3);
     if (!a.isEmpty() && b.isEmpty() && c.isEmpty()) {
@@ -88,7 +93,8 @@ void clsVelto::ThreeLinesArrange(QString& o1, QString& o2, QString& o3, const QS
     }
 }
 
-QStringList clsVelto::ArrayPromptStrings(clsAttDoc& oAD, const QString& sTitBlkName, long nSheetsCount)
+QStringList clsVelto::ArrayPromptStrings(clsAttDoc& oAD, const QString& sTitBlkName,
+                                         long nSheetsCount)
 {
     try {
         auto& table = velto::ctx().settings->CustomProperties;
@@ -96,9 +102,12 @@ QStringList clsVelto::ArrayPromptStrings(clsAttDoc& oAD, const QString& sTitBlkN
             const QString code = oAD.GetByName(QStringLiteral("A_") + codeName).toString();
             bool modified = false, standard = false;
             QString l1, l2, l3;
-            return velto::AttribValueByName(oAD, table, code, modified, true, int(sheets), 1, standard, l1, l2, l3);
+            return velto::AttribValueByName(oAD, table, code, modified, true, int(sheets), 1,
+                                            standard, l1, l2, l3);
         };
-        const auto trimmed = [&](const QString& code, long sheets) { return rt::Trim(avn(code, sheets)); };
+        const auto trimmed = [&](const QString& code, long sheets) {
+            return rt::Trim(avn(code, sheets));
+        };
         QStringList v;
         if (rt::Like(sTitBlkName, QStringLiteral("*1"))) {
             const long n = nSheetsCount;
@@ -112,13 +121,14 @@ QStringList clsVelto::ArrayPromptStrings(clsAttDoc& oAD, const QString& sTitBlkN
               << trimmed(QStringLiteral("ADDD"), 1) << trimmed(QStringLiteral("NDOC"), n)
               << trimmed(QStringLiteral("IZMD"), n);
             v << (oAD.aScal().isEmpty() ? QString() : avn(QStringLiteral("SCAL"), 1)); // 17
-            v << trimmed(QStringLiteral("OBOZ"), 1);                                    // 18
+            v << trimmed(QStringLiteral("OBOZ"), 1);                                   // 18
             v << (oAD.aMass().isEmpty() ? QString() : avn(QStringLiteral("MASS"), 1)); // 19
             avn(QStringLiteral("LITE"), 1);
             QString l1, l2, l3;
             CommaSplitThree(l1, l2, l3, oAD.aLite());
-            v << l1 << trimmed(QStringLiteral("INDE"), 1) << l2 << trimmed(QStringLiteral("PERV"), 1)
-              << trimmed(QStringLiteral("ALIT"), 1) << trimmed(QStringLiteral("ADOC"), 1) << l3
+            v << l1 << trimmed(QStringLiteral("INDE"), 1) << l2
+              << trimmed(QStringLiteral("PERV"), 1) << trimmed(QStringLiteral("ALIT"), 1)
+              << trimmed(QStringLiteral("ADOC"), 1) << l3
               << trimmed(QStringLiteral("TDOC"), 1); // 20..27
             QString a, b, c;
             avn(QStringLiteral("NAIM"), 1);
@@ -139,7 +149,8 @@ QStringList clsVelto::ArrayPromptStrings(clsAttDoc& oAD, const QString& sTitBlkN
             v << trimmed(QStringLiteral("OBOZ"), 1);
             avn(QStringLiteral("IZML"), 1);
             const bool replaced = oAD.aIzml() == QStringLiteral("Зам.");
-            v << (replaced ? rt::Trim(oAD.aIzme()) : QString()) << (replaced ? rt::Trim(oAD.aNdoc()) : QString())
+            v << (replaced ? rt::Trim(oAD.aIzme()) : QString())
+              << (replaced ? rt::Trim(oAD.aNdoc()) : QString())
               << (replaced ? rt::Trim(oAD.aIzmd()) : QString());
             v << trimmed(QStringLiteral("OBOZ"), 1) << trimmed(QStringLiteral("INPO"), 1)
               << trimmed(QStringLiteral("INPD"), 1) << trimmed(QStringLiteral("INVZ"), 1)
@@ -153,7 +164,8 @@ QStringList clsVelto::ArrayPromptStrings(clsAttDoc& oAD, const QString& sTitBlkN
     }
 }
 
-void clsVelto::AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString& nameTitle, wid::StatusPanel* pnStatus)
+void clsVelto::AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString& nameTitle,
+                                     wid::StatusPanel* pnStatus)
 {
     QString ffn;
     long appVer = 0, count = 0, active = 0;
@@ -166,11 +178,12 @@ void clsVelto::AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString
             oAD.aShee(sheetName);
             oAD.aFile(velto::FileNameOfPath(DocFullFileName(mDrawDoc)));
         }
-        QString display, model, pnum, desc, custOboz, custNaim, zagot, zagotPnum, zagotDesc, zagotOboz, zagotNaim;
+        QString display, model, pnum, desc, custOboz, custNaim, zagot, zagotPnum, zagotDesc,
+            zagotOboz, zagotNaim;
         bool isPart = false, isAsse = false;
         Doc modelDoc;
-        ComponentAI(display, isPart, isAsse, model, pnum, desc, custOboz, custNaim, zagot, zagotPnum, zagotDesc,
-                    zagotOboz, zagotNaim, modelDoc);
+        ComponentAI(display, isPart, isAsse, model, pnum, desc, custOboz, custNaim, zagot,
+                    zagotPnum, zagotDesc, zagotOboz, zagotNaim, modelDoc);
         ParametersFromModel(modelDoc);
         const QString mass = GetComponentMass(velto::ctx().settings->OnlyKg);
         const QString scale = ViewScale();
@@ -193,8 +206,9 @@ void clsVelto::AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString
                 for (const auto& box : def->sketch.textBoxes) {
                     const QString text = cadm::TitleBlockResultText(*mDrawDoc, first, *def, *box);
                     if (rt::Like(box->formattedText, QStringLiteral("*Prompt*"))) {
-                        velto::AttributeToAD(oAD, PromptAttributeCode(box->formattedText), text, mass, scale,
-                                             int(mDrawDoc->sheets.size()), box->rotation == 0, true);
+                        velto::AttributeToAD(oAD, PromptAttributeCode(box->formattedText), text,
+                                             mass, scale, int(mDrawDoc->sheets.size()),
+                                             box->rotation == 0, true);
                     } else if (rt::Like(box->formattedText, QStringLiteral("*Number of sheets*"))) {
                         oAD.aPagsFirst(text);
                     }
@@ -226,10 +240,12 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
         std::vector<QStringList> lists(doc->sheets.size());
         for (size_t i = 0; i < doc->sheets.size(); ++i) {
             const auto& s = doc->sheets[i];
-            if (!s->titleBlock || !doc->TitleBlockDefinition(s->titleBlock->definitionName)) continue;
+            if (!s->titleBlock || !doc->TitleBlockDefinition(s->titleBlock->definitionName))
+                continue;
             step([&] {
                 lists[i] = ArrayPromptStrings(oAD, s->titleBlock->definitionName, count);
-                if (count > 1 && lists[i].size() == 46) lists[i][45] = velto::SheetNameNumber(s->name);
+                if (count > 1 && lists[i].size() == 46)
+                    lists[i][45] = velto::SheetNameNumber(s->name);
             });
         }
         for (size_t i = 0; i < doc->sheets.size(); ++i) {
@@ -254,11 +270,12 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
             if (!doc->sheets.empty()) LU_Insert(doc->sheets.front(), oAD.ObozLU());
         });
         step([&] {
-            QString display, model, pnum, desc, custOboz, custNaim, zagot, zagotPnum, zagotDesc, zagotOboz, zagotNaim;
+            QString display, model, pnum, desc, custOboz, custNaim, zagot, zagotPnum, zagotDesc,
+                zagotOboz, zagotNaim;
             bool isPart = false, isAsse = false;
             Doc modelDoc;
-            ComponentAI(display, isPart, isAsse, model, pnum, desc, custOboz, custNaim, zagot, zagotPnum, zagotDesc,
-                        zagotOboz, zagotNaim, modelDoc);
+            ComponentAI(display, isPart, isAsse, model, pnum, desc, custOboz, custNaim, zagot,
+                        zagotPnum, zagotDesc, zagotOboz, zagotNaim, modelDoc);
             CustomPropertiesToModel(modelDoc);
         });
     }
@@ -291,7 +308,8 @@ QString clsVelto::LU_Read(const std::shared_ptr<cadm::Sheet>& oSheet)
     QString result;
     for (const auto& s : oSheet->sketches) {
         if (!s->attributeSets.NameIsUsed(QStringLiteral("OBOZ_LU"))) continue;
-        for (const auto& t : s->textBoxes) result = velto::ApprovedDocFromNote(t->text);
+        for (const auto& t : s->textBoxes)
+            result = velto::ApprovedDocFromNote(t->text);
     }
     return result;
 }
@@ -308,17 +326,20 @@ void clsVelto::FormatSortament(clsAttDoc& oAD)
     const QString close = QStringLiteral("</StyleOverride>");
     std::set<const cadm::SketchDefinition*> done; // a definition shared by sheets is set once
     for (const auto& s : mDrawDoc->sheets) {
-        if (!s->titleBlock || !rt::Like(s->titleBlock->definitionName, QStringLiteral("ESKD*[hv]1"))) continue;
+        if (!s->titleBlock ||
+            !rt::Like(s->titleBlock->definitionName, QStringLiteral("ESKD*[hv]1")))
+            continue;
         auto def = mDrawDoc->TitleBlockDefinition(s->titleBlock->definitionName);
         if (!def || !done.insert(def.get()).second) continue;
         for (const auto& t : def->sketch.textBoxes) {
             const QString& f = t->formattedText;
-            if (!rt::Like(f, QStringLiteral("*Prompt*")) || rt::Like(f, QStringLiteral("*MATE1*")) ||
-                !rt::Like(f, QStringLiteral("*MATE2*")))
+            if (!rt::Like(f, QStringLiteral("*Prompt*")) ||
+                rt::Like(f, QStringLiteral("*MATE1*")) || !rt::Like(f, QStringLiteral("*MATE2*")))
                 continue;
             QString inner = f;
             // An earlier underline setting is replaced, not wrapped again.
-            while (inner.startsWith(QLatin1String("<StyleOverride Underline=")) && inner.endsWith(close)) {
+            while (inner.startsWith(QLatin1String("<StyleOverride Underline=")) &&
+                   inner.endsWith(close)) {
                 const qsizetype gt = inner.indexOf(QLatin1Char('>'));
                 inner = inner.mid(gt + 1, inner.size() - gt - 1 - close.size());
             }
@@ -333,7 +354,8 @@ QString clsVelto::ViewScale()
     App app = appAlive() ? mAipApp : AipApp();
     if (!app) throw rt::Error(QStringLiteral("Нет доступа к Autodesk Inventor"));
     Doc doc = app->ActiveDocument();
-    if (!doc || !doc->isDrawing()) throw rt::Error(QStringLiteral("Активный документ не является чертежом"));
+    if (!doc || !doc->isDrawing())
+        throw rt::Error(QStringLiteral("Активный документ не является чертежом"));
     auto sheet = doc->ActiveSheet();
     if (!sheet) throw rt::Error(QStringLiteral("В чертеже нет листов"));
     double scale = 0;

@@ -12,7 +12,8 @@ QStringList AddInManifestLines(const QString& programFolder)
 {
     const QString id = QStringLiteral("{988d1ea9-f5b1-4223-8a26-0432cd55145c}");
     QString library = programFolder;
-    while (library.size() > 1 && (library.endsWith(QLatin1Char('/')) || library.endsWith(QLatin1Char('\\'))))
+    while (library.size() > 1 &&
+           (library.endsWith(QLatin1Char('/')) || library.endsWith(QLatin1Char('\\'))))
         library.chop(1);
     library += QStringLiteral("/VeltoAddIn.dll");
     return {
@@ -23,7 +24,8 @@ QStringList AddInManifestLines(const QString& programFolder)
         QStringLiteral("  <DisplayName>VeltoAddIn</DisplayName>"),
         QStringLiteral("  <Description>Drawings And Specifications</Description>"),
         QStringLiteral("  <Assembly>") + library.toHtmlEscaped() + QStringLiteral("</Assembly>"),
-        QStringLiteral("  <SupportedSoftwareVersionGreaterThan>11..</SupportedSoftwareVersionGreaterThan>"),
+        QStringLiteral(
+            "  <SupportedSoftwareVersionGreaterThan>11..</SupportedSoftwareVersionGreaterThan>"),
         QStringLiteral("  <LoadOnStartUp>1</LoadOnStartUp>"),
         QStringLiteral("  <UserUnloadable>1</UserUnloadable>"),
         QStringLiteral("  <Hidden>0</Hidden>"),
@@ -49,7 +51,8 @@ bool RemoveAddInManifest(const QString& folder)
 void WriteTextLines(const QString& path, const QStringList& lines)
 {
     QByteArray content;
-    for (const QString& line : lines) content += line.toUtf8() + "\r\n";
+    for (const QString& line : lines)
+        content += line.toUtf8() + "\r\n";
     if (!WriteFileAtomically(path, content))
         throw rt::Error(QStringLiteral("Не удалось записать файл ") + path);
 }

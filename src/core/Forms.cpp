@@ -135,8 +135,10 @@ void Form::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (Unload()) event->accept();
-    else event->ignore();
+    if (Unload())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void Form::hideEvent(QHideEvent* event)
@@ -192,7 +194,8 @@ void DestroyAllForms()
 {
     const QList<QPointer<Form>> all = loadedList();
     loadedList().clear();
-    for (const QPointer<Form>& f : all) delete f.data();
+    for (const QPointer<Form>& f : all)
+        delete f.data();
 }
 
 void SetProgramEnd(ProgramEnd end)
@@ -225,16 +228,18 @@ void SwitchForm(const QString& newForm, QWidget* oldForm)
     Form* target = GetForm(newForm);
     if (target && newForm != QLatin1String("frmSpec")) target->show();
     if (old && old != target) {
-        if (auto* f = qobject_cast<Form*>(old.data())) f->Unload();
-        else old->close();
+        if (auto* f = qobject_cast<Form*>(old.data()))
+            f->Unload();
+        else
+            old->close();
     }
 }
 
 QString FormCaption(const QString& caption)
 {
     const Context& c = ctx();
-    QString text = ProgramTitle() + QLatin1Char(' ') + caption + QStringLiteral("   Пользователь: ") +
-                   c.UserName;
+    QString text = ProgramTitle() + QLatin1Char(' ') + caption +
+                   QStringLiteral("   Пользователь: ") + c.UserName;
     if (c.IsAdmin) text += QStringLiteral(" [администратор]");
     return text;
 }
@@ -244,8 +249,8 @@ QString CadMenuCaption()
     return ctx().AIAttached ? QStringLiteral("&Велто") : QString();
 }
 
-void SetCadMenusEnabled(QAction* mnuSpec, QAction* mnuSymbols, QAction* mnuRename,
-                        QAction* mnuFind, QAction* mnuMisc)
+void SetCadMenusEnabled(QAction* mnuSpec, QAction* mnuSymbols, QAction* mnuRename, QAction* mnuFind,
+                        QAction* mnuMisc)
 {
     const bool attached = ctx().AIAttached;
     for (QAction* a : {mnuSpec, mnuSymbols, mnuFind})
@@ -274,15 +279,17 @@ void DockBesideForm(QWidget* window)
     window->move(left, top);
 }
 
-void ActivateCadWindow(QWidget* window, bool keepState, QString& dialogTitle,
-                       QString& dialogHandle, QString& layout)
+void ActivateCadWindow(QWidget* window, bool keepState, QString& dialogTitle, QString& dialogHandle,
+                       QString& layout)
 {
     dialogTitle.clear();
     layout.clear();
     if (dialogHandle.isEmpty()) dialogHandle = QStringLiteral("0");
     if (!keepState) {
-        if (onTopItem(window)) invokeByName(window, "mnuViewWtop_Click");
-        else SetFormTopMost(window, true);
+        if (onTopItem(window))
+            invokeByName(window, "mnuViewWtop_Click");
+        else
+            SetFormTopMost(window, true);
     }
     QCoreApplication::processEvents();
 
@@ -329,8 +336,10 @@ void ActivateCadWindow(QWidget* window, bool keepState, QString& dialogTitle,
     activate(window);
 
     QAction* item = onTopItem(window);
-    if (!item || !item->isChecked()) SetFormTopMost(window, false);
-    else invokeByName(window, "mnuViewWtop_Click");
+    if (!item || !item->isChecked())
+        SetFormTopMost(window, false);
+    else
+        invokeByName(window, "mnuViewWtop_Click");
     QCoreApplication::processEvents();
 }
 

@@ -82,8 +82,8 @@ QString FormCaption(const QString& caption);
 QString CadMenuCaption();
 // The CAD tool menu of a window: specification, symbols and find enabled while attached;
 // view renaming and miscellaneous hidden. Null items are skipped.
-void SetCadMenusEnabled(QAction* mnuSpec, QAction* mnuSymbols, QAction* mnuRename,
-                        QAction* mnuFind, QAction* mnuMisc);
+void SetCadMenusEnabled(QAction* mnuSpec, QAction* mnuSymbols, QAction* mnuRename, QAction* mnuFind,
+                        QAction* mnuMisc);
 
 // Places the window inside the top-right corner of the CAD application's main window (the
 // screen's work area: the CAD application runs maximised); its size stays. The title-block
@@ -94,8 +94,8 @@ void DockBesideForm(QWidget* window);
 // noted and set to US English, and a dialog that opened meanwhile is found and centred on the
 // window. ReturnFromCad undoes it. The window's on-top item "mnuViewWtop" (a checkable
 // QAction child) and its slot "mnuViewWtop_Click" are used by name when it has them.
-void ActivateCadWindow(QWidget* window, bool keepState, QString& dialogTitle,
-                       QString& dialogHandle, QString& layout);
+void ActivateCadWindow(QWidget* window, bool keepState, QString& dialogTitle, QString& dialogHandle,
+                       QString& layout);
 void ReturnFromCad(QWidget* window, bool keepState, const QString& dialogTitle,
                    const QString& dialogHandle, const QString& layout);
 

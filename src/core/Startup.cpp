@@ -18,7 +18,7 @@ QString VersionText()
 QString AdminKeyName(const QString& exeName)
 {
     static const char* const names[][2] = {
-        {"Nimpo", "NIMPO_ADMIN"}, {"Velto", "VELTO_ADMIN"},   {"Lurn", "LURN_ADMIN"},
+        {"Nimpo", "NIMPO_ADMIN"},   {"Velto", "VELTO_ADMIN"}, {"Lurn", "LURN_ADMIN"},
         {"Gorvix", "GORVIX_ADMIN"}, {"Zemo", "ZEMO_ADMIN"},   {"Bresk", "BRESK_ADMIN"},
         {"Pasku", "PASKU_ADMIN"},
     };

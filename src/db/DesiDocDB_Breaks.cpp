@@ -22,11 +22,12 @@ QString leftTrimBlanks(const QString& s) {
 }
 
 // A break position: a whole number of at least 1, else the operation fails.
+// A stored break position, or 0 when the item is no positive whole number: such an item is
+// skipped, so one damaged list never costs the text itself.
 int breakPosition(const QString& item) {
     bool ok = false;
     const int p = item.trimmed().toInt(&ok);
-    if (!ok || p < 1) throw rt::Error(QStringLiteral("Недопустимая позиция переноса \"%1\"").arg(item), 5);
-    return p;
+    return ok && p >= 1 ? p : 0;
 }
 
 // Left and Mid of the classic runtime, 1-based, forgiving at the ends.
@@ -53,6 +54,7 @@ QString clsDesiDocDB::BreaksToCrLf(const QString& text, const QString& breaks) {
     QString out = text;
     for (const QString& item : breaks.split(u',')) {
         const int p = breakPosition(item);
+        if (p == 0) continue;
         out = out.left(p - 1) + kCrLf + leftTrimBlanks(out.mid(p - 1));
     }
     return out;
@@ -78,12 +80,13 @@ QString clsDesiDocDB::TextFromDBWidthCrLf(const QString& tbl, const QString& fld
         if (!list.isEmpty()) {
             // At most two breaks are put back, each trimming the blanks around it.
             const QStringList items = list.split(u',');
-            text = cut(text, breakPosition(items[0]));
+            const int p1 = breakPosition(items[0]);
+            if (p1 > 0) text = cut(text, p1);
             const qsizetype comma = list.indexOf(u',');
             if (comma >= 0 && comma < list.size() - 1) {
                 const int p2 = breakPosition(items[1]);
                 if (p2 > text.size()) text += kCrLf;
-                else text = cut(text, p2);
+                else if (p2 > 0) text = cut(text, p2);
             }
             result = text;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ItemNameParser.h"
 #include "platform/dbconn/Connection.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class clsAttDoc;
 class clsFunc;
 
 // A text table of the database object: one QStringList a row, fields by index.
@@ -21,12 +23,88 @@ using TextTable = QVector<QStringList>;
 // The members are spread over several source files by family (connection and caches,
 // generic records, registry, catalogue reads, document kinds, stored line breaks, users, ...);
 // a family adds its own file and the members it declares here.
-class clsDesiDocDB {
+class clsDesiDocDB : public velto::ItemNameParser {
 public:
     clsDesiDocDB();
     ~clsDesiDocDB();
     clsDesiDocDB(const clsDesiDocDB&) = delete;
     clsDesiDocDB& operator=(const clsDesiDocDB&) = delete;
+
+    // ==== Writing side: catalogue writes, document attributes, break masks, per-computer ====
+    // ==== defaults, change notices, item-name parsing and the catalogue lists            ====
+    // Tables passed as TextTable here hold one QStringList an entry, fields by index.
+
+    // ---- Catalogue writes ------------------------------------------------------------------
+    int32_t RecordInToDB(const QString& sTbl, const QString& fldText, const QString& fldCrLf,
+                         const QString& sMultiLine, int32_t rid);
+    int32_t DocumToDB(const QString& sDocum, const QString& sDocumOld);
+    // arrDocs: entries {designation, name}.
+    int32_t DocsToDB(const TextTable& arrDocs, const QString& sCmpu, const QString& sUser);
+    int32_t PrchMateToDB(const QStringList& arrPrch, const QStringList& arrMate);
+    int32_t FrequentToDB(const QString& sTbl, const QString& sFld, const QString& sVal, bool bFrequent);
+
+    // ---- Document attributes: writing and reading ------------------------------------------
+    bool AttribsToDB(clsAttDoc& attDoc, const QString& sCmpu, const QString& sUser);
+    int32_t AttrToDB(const QString& sTbl, const QString& sFld, const QString& sVal);
+    int32_t TextInToDB(const QString& sTbl, const QString& sFld, const QString& sFldCrLf,
+                       const QString& sTxt, const QString& sNumCrLf);
+    int32_t DocuAttribsInsert(clsAttDoc& oAD, const QString& sCmpu, const QString& sUser);
+    int32_t MateAIToDB(clsAttDoc& attDoc);
+    int32_t AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryType);
+    // Entries {OBOZ, PERV} followed by one empty entry; no entry at all when the read failed.
+    TextTable PrimaryUsed();
+
+    // ---- Break masks ------------------------------------------------------------------------
+    int32_t MaskToDB(const QString& str, const QString& fldBR);
+    QString StringWithBreak2(const QString& str, const QString& fld) const;
+
+    // ---- Per-computer defaults of the title block --------------------------------------------
+    void AttribsGetByDefault(clsAttDoc& oAD, const QString& sCmpu);
+    int32_t AttribSetByDefault(const QString& fld, const QString& vlu, const QString& sCmpu);
+
+    // ---- Change notices ----------------------------------------------------------------------
+    QString LastEcoIzme(const QString& sOboz);
+    bool ECO_ObozIsAnn(const QString& sOboz);
+    static QString NotiByParts(const QString& sCode, const QString& sNumb, const QString& sNKit,
+                               const QString& sCKit, const QString& sYY);
+
+    // ---- Item-name parsing -------------------------------------------------------------------
+    QString OneToMany(const QString& strOne) const;
+    void ManyToOne(QString& strMany) const;
+    QString NameFromNaim(const QString& sNaim, QString& sSectVP) const;
+    QString NameFromNaim(const QString& sNaim) const;
+    QString DocumFromLine(const QString& sLine) const;
+    QString DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QString& sZagotDlya);
+    QString DocumFromNaim(QString& sNaim) override;
+    QString DocumByNaim(QString& sNaim, const QStringList& arrStd, const QString& sNaTyDoc,
+                        QString& sZagotDlya);
+    QString AbbrStanPlusName(const QString& sNaim, const QStringList& arrStd) override;
+
+    // ---- Lists of standard items, purchased items and materials -------------------------------
+    // arrRec: entries {id, "", one-line name, name with its breaks, unit}.
+    void StanPrchMateFromDB(const QString& tbl, const QString& fld, const QString& fldCrLf,
+                            TextTable& arrRec, const QStringList& arrStd, bool bStan);
+    void SortByStandard(TextTable& arrStan, const QStringList& arrStd, int ub1, int l, int h);
+    void SortByNaimBeforeStandart(TextTable& arrStan, const QStringList& arrStd, int ub1, int l, int h);
+    void SortByStan(TextTable& arrStan, const QStringList& arrStd);
+
+private:
+    friend class DesiDocDBWriteTestAccess; // tests of the writing side reach its private helpers
+
+    int32_t DocuAttribsUpdate(clsAttDoc& oAD, int32_t rid, const QString& sCmpu, const QString& sUser);
+    static QString TextMask(const QString& text);
+    QString NaimFromNaTyDoc(const QString& heading, const QString& name, const QString& document) const;
+    // The object's own helper, made on first use.
+    clsFunc& func();
+    // Index of the names cache by case-folded singular name, rebuilt when the cache changes.
+    struct NaimsIndex;
+    const NaimsIndex& naimsIndex() const;
+    mutable std::shared_ptr<NaimsIndex> m_naimsIndex;
+    // Set by the dictionary writers when a statement failed, read by AttribsToDB.
+    bool m_writeFailed = false;
+
+public:
+    // ==== End of the writing side ==========================================================
 
     // ---- Object, file location and nested connections -------------------------------------
     // The calling pattern of every operation and of callers that batch operations: opens (or

@@ -38,7 +38,8 @@ struct FramesTestAccess {
     {
         return v.ArrayPromptStrings(r, name, count);
     }
-    static void logo(clsVelto& v, const std::shared_ptr<cadm::SketchDefinition>& d, const QString& f)
+    static void logo(clsVelto& v, const std::shared_ptr<cadm::SketchDefinition>& d,
+                     const QString& f)
     {
         v.TitleBlockLogoInsert(d, f);
     }
@@ -55,7 +56,8 @@ const QString kMasterPath = QStringLiteral(VELTO_PROGRAM_DIR "/PAMKA.idw");
 const cadm::Document& master()
 {
     static const std::shared_ptr<cadm::Document> doc = [] {
-        if (!QFile::exists(kMasterPath)) throw rt::Error(QStringLiteral("не построен ") + kMasterPath);
+        if (!QFile::exists(kMasterPath))
+            throw rt::Error(QStringLiteral("не построен ") + kMasterPath);
         return cadm::readDocument(kMasterPath);
     }();
     return *doc;
@@ -63,11 +65,13 @@ const cadm::Document& master()
 
 // The prompt codes of a first-sheet and of a next-sheet definition, in their list order.
 const QStringList kFirstCodes = {
-    "OBOZ", "CHEC", "NCON", "TCON", "IZME", "DESI", "APPR", "APPD", "NCOD", "ADDF", "CHED", "TCOD",
-    "DESD", "ADDB", "ADDD", "NDOC", "IZMD", "SCAL", "OBOZ", "MASS", "LITE", "INDE", "L2", "PERV",
-    "ALIT", "ADOC", "L3", "TDOC", "NAIM1", "NAIM2", "NAIM3", "MATE1", "MATE2", "MATE3", "FIRM1",
-    "FIRM2", "FIRM3", "ICUS", "SPRA", "INPO", "INPD", "INVZ", "INDU", "INDD", "IZML", "PAGE"};
-const QStringList kNextCodes = {"OBOZ", "IZME", "NDOC", "IZMD", "OBOZ", "INPO", "INPD", "INVZ", "INDU", "INDD", "IZML"};
+    "OBOZ",  "CHEC",  "NCON",  "TCON",  "IZME",  "DESI",  "APPR",  "APPD", "NCOD",  "ADDF",
+    "CHED",  "TCOD",  "DESD",  "ADDB",  "ADDD",  "NDOC",  "IZMD",  "SCAL", "OBOZ",  "MASS",
+    "LITE",  "INDE",  "L2",    "PERV",  "ALIT",  "ADOC",  "L3",    "TDOC", "NAIM1", "NAIM2",
+    "NAIM3", "MATE1", "MATE2", "MATE3", "FIRM1", "FIRM2", "FIRM3", "ICUS", "SPRA",  "INPO",
+    "INPD",  "INVZ",  "INDU",  "INDD",  "IZML",  "PAGE"};
+const QStringList kNextCodes = {"OBOZ", "IZME", "NDOC", "IZMD", "OBOZ", "INPO",
+                                "INPD", "INVZ", "INDU", "INDD", "IZML"};
 
 // A drawing whose sheets wear the given definitions (empty: none), sizes taken from the names.
 std::shared_ptr<cadm::Document> framedDrawing(const QStringList& defs)
@@ -77,22 +81,26 @@ std::shared_ptr<cadm::Document> framedDrawing(const QStringList& defs)
         if (defs[i].isEmpty()) continue;
         auto& s = *d->sheets[size_t(i)];
         velto::DefinitionSheetSize(defs[i], s.width, s.height);
-        s.orientation = defs[i].contains(QLatin1Char('h')) ? cadm::kLandscapePageOrientation : cadm::kPortraitPageOrientation;
-        s.size = defs[i].mid(5, 2) == QLatin1String("A4") ? cadm::kA4DrawingSheetSize : cadm::kA3DrawingSheetSize;
+        s.orientation = defs[i].contains(QLatin1Char('h')) ? cadm::kLandscapePageOrientation
+                                                           : cadm::kPortraitPageOrientation;
+        s.size = defs[i].mid(5, 2) == QLatin1String("A4") ? cadm::kA4DrawingSheetSize
+                                                          : cadm::kA3DrawingSheetSize;
         s.border = std::make_shared<cadm::Border>();
         s.border->marginLeft = 2;
         s.border->marginRight = s.border->marginTop = s.border->marginBottom = 0.5;
         s.titleBlock = std::make_shared<cadm::TitleBlock>();
         s.titleBlock->definitionName = defs[i];
         if (!d->TitleBlockDefinition(defs[i]))
-            d->titleBlockDefinitions.push_back(velto::CloneDefinition(*master().TitleBlockDefinition(defs[i])));
+            d->titleBlockDefinitions.push_back(
+                velto::CloneDefinition(*master().TitleBlockDefinition(defs[i])));
     }
     return d;
 }
 
 void allFieldsToTitleBlock()
 {
-    for (auto& row : velto::ctx().settings->CustomProperties) row[1] = QStringLiteral("1");
+    for (auto& row : velto::ctx().settings->CustomProperties)
+        row[1] = QStringLiteral("1");
 }
 
 struct FramesWorld : CadWorld {
@@ -103,7 +111,8 @@ struct FramesWorld : CadWorld {
         allFieldsToTitleBlock();
         QFile::copy(kMasterPath, path(QStringLiteral("PAMKA.idw")));
     }
-    std::shared_ptr<cadm::Document> open(const std::shared_ptr<cadm::Document>& d, int activeSheet = 0)
+    std::shared_ptr<cadm::Document> open(const std::shared_ptr<cadm::Document>& d,
+                                         int activeSheet = 0)
     {
         d->activeSheet = activeSheet;
         const QString f = save(*d, QStringLiteral("drawing.idw"));
@@ -127,7 +136,8 @@ TEST(PamkaMaster, HoldsEveryDefinitionWithItsPromptsInListOrder)
         auto def = master().TitleBlockDefinition(names[i]);
         ASSERT_TRUE(def);
         const auto boxes = def->promptedTextBoxes();
-        const QStringList& expected = names[i].endsWith(QLatin1Char('1')) ? kFirstCodes : kNextCodes;
+        const QStringList& expected =
+            names[i].endsWith(QLatin1Char('1')) ? kFirstCodes : kNextCodes;
         ASSERT_EQ(int(boxes.size()), expected.size());
         for (size_t k = 0; k < boxes.size(); ++k)
             EXPECT_EQ(FramesTestAccess::code(v, boxes[k]->formattedText), expected[int(k)]) << k;
@@ -144,14 +154,16 @@ TEST(PamkaMaster, HoldsEveryDefinitionWithItsPromptsInListOrder)
         if (names[i].endsWith(QLatin1Char('1'))) {
             EXPECT_NEAR(boxes[34]->width, 5.0, 1e-9);
             EXPECT_NEAR(boxes[34]->height, 1.5, 1e-9);
-            const bool sheets = std::any_of(def->sketch.textBoxes.begin(), def->sketch.textBoxes.end(), [](const auto& t) {
-                return t->formattedText.contains(QLatin1String("Number of sheets"));
-            });
+            const bool sheets = std::any_of(
+                def->sketch.textBoxes.begin(), def->sketch.textBoxes.end(), [](const auto& t) {
+                    return t->formattedText.contains(QLatin1String("Number of sheets"));
+                });
             EXPECT_TRUE(sheets);
         }
     }
     for (const char* f : {"Обычный.idw", "Standard.idw", "SSS.idw"})
-        EXPECT_TRUE(QFile::exists(QStringLiteral(VELTO_PROGRAM_DIR "/") + QString::fromUtf8(f))) << f;
+        EXPECT_TRUE(QFile::exists(QStringLiteral(VELTO_PROGRAM_DIR "/") + QString::fromUtf8(f)))
+            << f;
 }
 
 TEST(PamkaMaster, A3LandscapeFrameAndMainInscriptionMeasureTrueOnThePng)
@@ -162,19 +174,24 @@ TEST(PamkaMaster, A3LandscapeFrameAndMainInscriptionMeasureTrueOnThePng)
     d->sheets[0]->titleBlock->promptStrings[18] = QStringLiteral("АБВГ.123456.001");
     cadm::RenderOptions o;
     o.dotsPerMm = 10;
-    const QImage img = cadm::RenderSheetImage(*d, 0, o);
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("a3.png"));
+    cadm::WriteSheetPng(*d, 0, png, o);
+    const QImage img(png);
     ASSERT_EQ(img.width(), 4200);
     ASSERT_EQ(img.height(), 2970);
     const auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };
     // A line: at least 95 % of the pixels of a run are dark.
     const auto column = [&](int x, int y1, int y2) {
         int n = 0;
-        for (int y = y1; y < y2; ++y) n += dark(x, y);
+        for (int y = y1; y < y2; ++y)
+            n += dark(x, y);
         return n >= 0.95 * (y2 - y1);
     };
     const auto row = [&](int y, int x1, int x2) {
         int n = 0;
-        for (int x = x1; x < x2; ++x) n += dark(x, y);
+        for (int x = x1; x < x2; ++x)
+            n += dark(x, y);
         return n >= 0.95 * (x2 - x1);
     };
     const auto firstColumn = [&](int from, int to, int step, int y1, int y2) {
@@ -198,7 +215,8 @@ TEST(PamkaMaster, A3LandscapeFrameAndMainInscriptionMeasureTrueOnThePng)
     // The designation stands in its column (120 × 15 mm at the top of the inscription).
     int inked = 0;
     for (int y = 2380; y < 2510; ++y)
-        for (int x = 2960; x < 4140; ++x) inked += dark(x, y);
+        for (int x = 2960; x < 4140; ++x)
+            inked += dark(x, y);
     EXPECT_GT(inked, 2000);
 }
 
@@ -248,7 +266,531 @@ TEST(SheetRendering, PngAndPdfOfATitleBlockWithItsTexts)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                  bytes.count("/Type /Page "),
+              2);
 
     EXPECT_THROW(cadm::RenderSheetImage(*d, 5, o), rt::Error);
+}
+
+// ---- Prompts and the attribute record -----------------------------------------------------------
+
+TEST(TitleBlockPrompts, CodesSplitsAndLineArrangement)
+{
+    clsVelto v;
+    EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>INPO OBOZ</Prompt>")),
+              QStringLiteral("INPO"));
+    EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>NAIM2</Prompt>")),
+              QStringLiteral("NAIM2"));
+    EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>Что-то</Prompt>")), QString());
+    EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>oboz</Prompt>")), QString());
+
+    const std::vector<std::pair<QString, QStringList>> splits = {
+        {QStringLiteral(" О1 , А "), {QStringLiteral("О1"), QStringLiteral("А"), QString()}},
+        {QStringLiteral("О"), {QStringLiteral("О"), QString(), QString()}},
+        {QStringLiteral("a,b,c,d"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {QString(), {QString(), QString(), QString()}},
+    };
+    for (const auto& [in, out] : splits)
+        EXPECT_EQ(FramesTestAccess::split(v, in), out) << in.toStdString();
+
+    const QString a = QStringLiteral("Корпус"), b = QStringLiteral("редуктора");
+    EXPECT_EQ(FramesTestAccess::arrange(v, a, "", ""), (QStringList{"", a, ""}));
+    EXPECT_EQ(FramesTestAccess::arrange(v, "", "", " " + a), (QStringList{"", a, ""}));
+    EXPECT_EQ(FramesTestAccess::arrange(v, "", a, ""), (QStringList{"", a, ""}));
+    EXPECT_EQ(FramesTestAccess::arrange(v, a, "", b), (QStringList{a, "", b}));
+    EXPECT_EQ(FramesTestAccess::arrange(v, "", "", ""), (QStringList{"", "", ""}));
+}
+
+TEST(TitleBlockPrompts, ListsOfFirstAndNextSheets)
+{
+    velto::ContextScope scope;
+    allFieldsToTitleBlock();
+    clsVelto v;
+    clsAttDoc r;
+    r.aOboz(QStringLiteral("АБВГ.123456.001"));
+    r.aLite(QStringLiteral("О1,А"));
+    r.aNaim1(QStringLiteral("Корпус"));
+    r.aIzme(QStringLiteral("2"));
+    r.aNdoc(QStringLiteral("АБВГ.12-24"));
+    r.aIzml(QStringLiteral("Все"));
+    QStringList first = FramesTestAccess::prompts(v, r, QStringLiteral("ESKD_A3h1"), 1);
+    ASSERT_EQ(first.size(), 46);
+    EXPECT_EQ(first[0], QStringLiteral("АБВГ.123456.001"));
+    EXPECT_EQ(first[18], QStringLiteral("АБВГ.123456.001"));
+    EXPECT_EQ(first[20], QStringLiteral("О1"));
+    EXPECT_EQ(first[22], QStringLiteral("А"));
+    EXPECT_EQ(first[26], QString());
+    EXPECT_EQ(first[29], QStringLiteral("Корпус")); // a one-line name stands in the middle line
+    EXPECT_EQ(first[17], QString());                // no scale, no mass
+    EXPECT_EQ(first[19], QString());
+    EXPECT_EQ(first[45], QString()); // one sheet: no sheet number
+
+    QStringList next = FramesTestAccess::prompts(v, r, QStringLiteral("ESKD_A3h2"), 3);
+    ASSERT_EQ(next.size(), 11);
+    EXPECT_EQ(next[1], QString()); // the change columns only for "Зам."
+    r.aIzml(QStringLiteral("Зам."));
+    next = FramesTestAccess::prompts(v, r, QStringLiteral("ESKD_A3h2"), 3);
+    EXPECT_EQ(next[1], QStringLiteral("2"));
+    EXPECT_EQ(next[2], QStringLiteral("АБВГ.12-24"));
+    EXPECT_EQ(next[10], QStringLiteral("Зам."));
+    EXPECT_TRUE(FramesTestAccess::prompts(v, r, QStringLiteral("ESKD_A3h3"), 3).isEmpty());
+}
+
+TEST(TitleBlockPrompts, RecordWrittenIntoThreeSheetsReadsBackTheSame)
+{
+    FramesWorld w;
+    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h1"),
+                                     QStringLiteral("ESKD_A3h1")}),
+                      2);
+    clsVelto v;
+    clsAttDoc r;
+    const QStringList plain = {
+        "aOboz", "aDesi", "aChec", "aTcon", "aNcon", "aAppr", "aDesd", "aChed", "aTcod", "aAddb",
+        "aAddf", "aAddd", "aNcod", "aAppd", "aPerv", "aSpra", "aInpo", "aInpd", "aInvz", "aIndu",
+        "aIndd", "aAlit", "aAdoc", "aIcus", "aIzme", "aIzml", "aNdoc", "aIzmd", "aTdoc"};
+    int n = 0;
+    for (const QString& m : plain)
+        r.SetByName(m, QStringLiteral("З%1").arg(++n));
+    r.aLite(QStringLiteral("О1,А,Б"));
+    r.aNaim1(QStringLiteral("Корпус"));
+    r.aNaim2(QStringLiteral("редуктора"));
+    r.aNaim3(QStringLiteral("левый"));
+    r.aMate1(QStringLiteral("Лист 2"));
+    r.aMate2(QStringLiteral("Сталь 45"));
+    r.aMate3(QStringLiteral("калиброванная"));
+    r.aFirm1(QStringLiteral("ООО"));
+    r.aFirm2(QStringLiteral("Фирма"));
+    r.ObozLU(QStringLiteral("АБВГ.123456.001ЛУ"));
+    v.AttribsToTitleBlocks(r, QString());
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(doc->sheets[size_t(i)]->titleBlock->promptStrings.size(), 46);
+        EXPECT_EQ(doc->sheets[size_t(i)]->titleBlock->promptStrings[45], QString::number(i + 1));
+    }
+    EXPECT_EQ(v.LU_Read(doc->sheets[0]), QStringLiteral("АБВГ.123456.001ЛУ"));
+    EXPECT_EQ(doc->PartNumber(), QString());
+
+    // The active sheet is the third; the first first-sheet block is read.
+    doc->sheets[2]->titleBlock->promptStrings[18] = QStringLiteral("ДРУГОЕ");
+    clsAttDoc back;
+    QString sheetName, nameTitle;
+    v.AttribsFromTitleBlock(back, sheetName, nameTitle);
+    EXPECT_EQ(sheetName, QStringLiteral("Лист:3"));
+    EXPECT_EQ(back.aShee(), QStringLiteral("Лист:3"));
+    EXPECT_EQ(back.aFile(), QStringLiteral("drawing.idw"));
+    EXPECT_EQ(nameTitle, QStringLiteral("ESKD_A3h1"));
+    EXPECT_EQ(back.aForm(), QStringLiteral("A3"));
+    for (const QString& m : plain)
+        EXPECT_EQ(back.GetByName(m).toString(), r.GetByName(m).toString()) << m.toStdString();
+    EXPECT_EQ(back.aLite(), QStringLiteral("О1,А,Б"));
+    EXPECT_EQ(back.aNaim(), r.aNaim());
+    EXPECT_EQ(back.aMate(), r.aMate());
+    EXPECT_EQ(back.aFirm(), r.aFirm());
+    EXPECT_EQ(back.ObozLU(), QStringLiteral("АБВГ.123456.001ЛУ"));
+    EXPECT_EQ(back.aPagsFirst(), QStringLiteral("3"));
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
+}
+
+TEST(TitleBlockPrompts, NextSheetsOnlyReadNoPrompts)
+{
+    FramesWorld w;
+    auto d = framedDrawing({QStringLiteral("ESKD_A3h2"), QStringLiteral("ESKD_A4v2")});
+    d->sheets[0]->titleBlock->promptStrings = QStringList(11, QStringLiteral("X"));
+    w.open(d);
+    clsVelto v;
+    clsAttDoc back;
+    QString sheetName = QStringLiteral("дано"), nameTitle;
+    v.AttribsFromTitleBlock(back, sheetName, nameTitle);
+    EXPECT_EQ(nameTitle, QStringLiteral("ESKD_A4v2"));
+    EXPECT_EQ(back.aOboz(), QString());
+    EXPECT_EQ(back.aForm(), QString());
+    EXPECT_EQ(back.aShee(), QString()); // a given sheet name leaves the identification alone
+}
+
+// ---- Frames on sheets ---------------------------------------------------------------------------
+
+TEST(TitleBlockInsert, ReframesTheMiddleSheetAndDropsTheUnusedDefinition)
+{
+    FramesWorld w;
+    auto d = framedDrawing(
+        {QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A4v2"), QStringLiteral("ESKD_A3h1")});
+    auto keep = std::make_shared<cadm::Sketch>();
+    keep->name = QStringLiteral("Эскиз");
+    d->sheets[1]->sketches.push_back(keep);
+    d->sheets[0]->titleBlock->promptStrings = QStringList(46, QString());
+    d->sheets[0]->titleBlock->promptStrings[18] = QStringLiteral("АБВГ.123456.001");
+    auto doc = w.open(d, 1);
+    clsVelto v;
+    auto record = std::make_shared<clsAttDoc>();
+    wid::StatusPanel panel;
+    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A3h1"), 0,
+                       false, QString(), &panel);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(doc->sheets.size(), 3u);
+    const auto& s = *doc->sheets[1];
+    EXPECT_EQ(s.size, cadm::kA3DrawingSheetSize);
+    EXPECT_EQ(s.orientation, cadm::kLandscapePageOrientation);
+    EXPECT_DOUBLE_EQ(s.width, 42.0);
+    EXPECT_DOUBLE_EQ(s.height, 29.7);
+    ASSERT_TRUE(s.border);
+    EXPECT_DOUBLE_EQ(s.border->marginLeft, 2.0);
+    EXPECT_DOUBLE_EQ(s.border->marginTop, 0.5);
+    ASSERT_TRUE(s.titleBlock);
+    EXPECT_EQ(s.titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
+    EXPECT_EQ(s.titleBlock->promptStrings.value(18), QStringLiteral("АБВГ.123456.001"));
+    EXPECT_EQ(s.titleBlock->promptStrings.value(45), QStringLiteral("2"));
+    EXPECT_EQ(s.sketches.size(), 1u);
+    // Sheets 1 and 3 wore the definition being replaced: they carry the fresh copy as well.
+    EXPECT_EQ(doc->sheets[0]->titleBlock->promptStrings.value(45), QStringLiteral("1"));
+    EXPECT_EQ(doc->sheets[2]->titleBlock->promptStrings.value(45), QStringLiteral("3"));
+    EXPECT_FALSE(doc->TitleBlockDefinition(QStringLiteral("ESKD_A4v2")));
+    EXPECT_EQ(doc->titleBlockDefinitions.size(), 1u);
+    EXPECT_EQ(doc->activeSheet, 1);
+    EXPECT_EQ(panel.text(), QString());
+    auto app = cadm::Application::Running();
+    EXPECT_EQ(app->windowUpdateLocks, 0);
+    EXPECT_TRUE(app->commandLog.contains(QStringLiteral("2344")));
+}
+
+TEST(TitleBlockInsert, ExtendedFormatGetsItsTrueSizeAndIsReportedAsSuch)
+{
+    FramesWorld w;
+    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1")}));
+    clsVelto v;
+    auto record = std::make_shared<clsAttDoc>();
+    wid::StatusPanel panel;
+    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A4x3v1"),
+                       1, false, QString(), &panel);
+    const auto& s = *doc->sheets[0];
+    EXPECT_EQ(s.size, cadm::kCustomDrawingSheetSize);
+    EXPECT_EQ(s.orientation, cadm::kPortraitPageOrientation);
+    EXPECT_DOUBLE_EQ(s.width, 29.7);
+    EXPECT_DOUBLE_EQ(s.height, 63.0);
+    QString name, size, orient;
+    long count = 0;
+    EXPECT_TRUE(v.TitleBlockIsExist(name, size, orient, count));
+    EXPECT_EQ(name, QStringLiteral("ESKD_A4x3v1"));
+    EXPECT_EQ(size, QStringLiteral("A4x3"));
+    EXPECT_EQ(orient, QStringLiteral("v"));
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(doc->TitleBlockDefinition(QStringLiteral("ESKD_A3h1")));
+}
+
+TEST(TitleBlockInsert, AddedSheetChosenBeyondTheCountIsTheNewLastSheet)
+{
+    FramesWorld w;
+    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h2")}));
+    clsVelto v;
+    auto record = std::make_shared<clsAttDoc>();
+    wid::StatusPanel panel;
+    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A3h2"), 9,
+                       true, QString(), &panel);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(doc->sheets.size(), 3u);
+    ASSERT_TRUE(doc->sheets[2]->titleBlock);
+    EXPECT_EQ(doc->sheets[2]->titleBlock->definitionName, QStringLiteral("ESKD_A3h2"));
+    EXPECT_EQ(doc->sheets[1]->titleBlock->definitionName, QStringLiteral("ESKD_A3h2"));
+    // All title blocks rewritten for the new count.
+    EXPECT_EQ(doc->sheets[0]->titleBlock->promptStrings.value(45), QStringLiteral("1"));
+}
+
+TEST(TitleBlockInsert, NamesThatAreNoFramesOrMissingDefinitions)
+{
+    FramesWorld w;
+    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1")}));
+    clsVelto v;
+    auto record = std::make_shared<clsAttDoc>();
+    wid::StatusPanel panel;
+    for (const QString& bad : {QString(), QStringLiteral("ESKD_A3h"), QStringLiteral("ESKD_A3x1")})
+        v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), bad, 0, false, QString(),
+                           &panel);
+    EXPECT_TRUE(w.messages.messages().empty());
+    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A5h1"), 0,
+                       false, QString(), &panel);
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Рамка ESKD_A5h1 не доступна"));
+    EXPECT_EQ(doc->sheets[0]->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
+    EXPECT_EQ(cadm::Application::Running()->windowUpdateLocks, 0);
+}
+
+TEST(TitleBlockInsert, SplitCopyWithoutTheDefinitionIsNotLookedPast)
+{
+    FramesWorld w;
+    w.open(framedDrawing({QStringLiteral("ESKD_A3h1")}));
+    QDir().mkpath(w.path(QStringLiteral("PAMKA")));
+    auto empty = cadm::Document::create(cadm::kDrawingDocumentObject);
+    w.save(*empty, QStringLiteral("PAMKA/ESKD_A4v1.idw"));
+    clsVelto v;
+    QString f;
+    long ver = 0, n = 0, a = 0;
+    clsVelto::Doc d;
+    ASSERT_TRUE(v.IsDrawDoc(f, ver, d, n, a));
+    clsVelto::Doc src;
+    EXPECT_FALSE(FramesTestAccess::exists(v, src, w.path(QStringLiteral("PAMKA.idw")),
+                                          QStringLiteral("ESKD_A4v1")));
+    EXPECT_FALSE(src);
+    EXPECT_TRUE(FramesTestAccess::exists(v, src, w.path(QStringLiteral("PAMKA.idw")),
+                                         QStringLiteral("ESKD_A4v2")));
+    ASSERT_TRUE(src);
+    EXPECT_EQ(src->fullFileName, w.path(QStringLiteral("PAMKA.idw")));
+}
+
+TEST(FrameSheetDelete, OnlySheetStaysOtherwiseRewritten)
+{
+    FramesWorld w;
+    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1")}));
+    clsVelto v;
+    QString f;
+    long ver = 0, n = 0, a = 0;
+    clsVelto::Doc d;
+    ASSERT_TRUE(v.IsDrawDoc(f, ver, d, n, a));
+    EXPECT_FALSE(v.FR_SheetIsDelete(1));
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Единственный лист не может быть удален"));
+
+    FramesWorld w2;
+    auto doc2 = w2.open(framedDrawing({QStringLiteral("ESKD_A4v1"), QStringLiteral("ESKD_A3h1")}));
+    doc2->sheets[0]->titleBlock->promptStrings = QStringList(46, QString());
+    doc2->sheets[0]->titleBlock->promptStrings[18] = QStringLiteral("ОБОЗ");
+    clsVelto v2;
+    ASSERT_TRUE(v2.IsDrawDoc(f, ver, d, n, a));
+    EXPECT_TRUE(v2.FR_SheetIsDelete(1));
+    ASSERT_EQ(doc2->sheets.size(), 1u);
+    EXPECT_FALSE(doc2->TitleBlockDefinition(QStringLiteral("ESKD_A4v1")));
+    // The remaining sheet read nothing of the deleted one: its own block is rewritten.
+    EXPECT_EQ(doc2->sheets[0]->titleBlock->promptStrings.size(), 46);
+    EXPECT_EQ(doc2->sheets[0]->titleBlock->promptStrings[45], QString());
+}
+
+// ---- Split copies and logo ----------------------------------------------------------------------
+
+TEST(SplitRamka, OneCopyPerDefinitionFoundAndFailureWithoutAny)
+{
+    FramesWorld w;
+    frmSplitPamka::closeDelayMs = 0;
+    auto small = cadm::Document::create(cadm::kDrawingDocumentObject);
+    small->titleBlockDefinitions.push_back(
+        velto::CloneDefinition(*master().TitleBlockDefinition(QStringLiteral("ESKD_A3h1"))));
+    small->titleBlockDefinitions.push_back(
+        velto::CloneDefinition(*master().TitleBlockDefinition(QStringLiteral("ESKD_A3h2"))));
+    auto other = std::make_shared<cadm::SketchDefinition>();
+    other->name = QStringLiteral("ESKD_A3h1 старая");
+    small->titleBlockDefinitions.push_back(other);
+    small->sheets = CadWorld::drawing(1)->sheets;
+    QFile::remove(w.path(QStringLiteral("PAMKA.idw")));
+    w.save(*small, QStringLiteral("PAMKA.idw"));
+    w.start({});
+    // An old copy is replaced.
+    QDir().mkpath(w.path(QStringLiteral("PAMKA")));
+    testing_support::writeFile(w.path(QStringLiteral("PAMKA/ESKD_A3h1.idw")), "old");
+    clsVelto v;
+    v.SplitRAMKA();
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
+    const QStringList files =
+        QDir(w.path(QStringLiteral("PAMKA"))).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{"ESKD_A3h1.idw", "ESKD_A3h2.idw"}));
+    auto copy = cadm::readDocument(w.path(QStringLiteral("PAMKA/ESKD_A3h1.idw")));
+    ASSERT_EQ(copy->titleBlockDefinitions.size(), 1u);
+    EXPECT_EQ(copy->titleBlockDefinitions[0]->name, QStringLiteral("ESKD_A3h1"));
+    EXPECT_TRUE(copy->sheets.empty());
+
+    // A master without any definition of the list: a failure, not a success.
+    auto none = cadm::Document::create(cadm::kDrawingDocumentObject);
+    w.save(*none, QStringLiteral("PAMKA.idw"));
+    cadm::Application::shutdown();
+    w.start({});
+    clsVelto v2;
+    v2.SplitRAMKA();
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_TRUE(w.messages.last().text.startsWith(QStringLiteral("SplitPAMKA: ")))
+        << w.messages.last().text.toStdString();
+
+    QFile::remove(w.path(QStringLiteral("PAMKA.idw")));
+    w.messages.clear();
+    v2.SplitRAMKA();
+    EXPECT_EQ(w.messages.last().text,
+              QStringLiteral("Не найден файл: ") + w.path(QStringLiteral("PAMKA.idw")));
+}
+
+TEST(TitleBlockLogo, FillsTheOrganisationBoxOfFirstSheetsOnly)
+{
+    FramesWorld w;
+    QImage logo(100, 30, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    const QString file = w.path(QStringLiteral("logo.png"));
+    ASSERT_TRUE(logo.save(file));
+    clsVelto v;
+    auto first =
+        velto::CloneDefinition(*master().TitleBlockDefinition(QStringLiteral("ESKD_A3h1")));
+    FramesTestAccess::logo(v, first, file);
+    FramesTestAccess::logo(v, first, file); // a second logo replaces the first
+    ASSERT_EQ(first->sketch.pictures.size(), 1u);
+    const auto firm = first->promptedTextBoxes()[34];
+    const auto& pic = *first->sketch.pictures[0];
+    EXPECT_NEAR(pic.position.x(), firm->position.x() - 2.475, 1e-9);
+    EXPECT_NEAR(pic.position.y() + pic.height, firm->position.y() + 0.725, 1e-9); // upper edge
+    EXPECT_DOUBLE_EQ(pic.width, 4.95);
+    EXPECT_DOUBLE_EQ(pic.height, 1.45);
+
+    auto next = velto::CloneDefinition(*master().TitleBlockDefinition(QStringLiteral("ESKD_A3h2")));
+    FramesTestAccess::logo(v, next, file);
+    EXPECT_TRUE(next->sketch.pictures.empty());
+    FramesTestAccess::logo(v, first, w.path(QStringLiteral("нет.png")));
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Файл логотипа не найден"));
+}
+
+// ---- Approval text, sortament, view scale -------------------------------------------------------
+
+TEST(ApprovalText, InsertReplacesAndEmptyRemoves)
+{
+    FramesWorld w;
+    clsVelto v;
+    auto sheet = std::make_shared<cadm::Sheet>();
+    v.LU_Insert(sheet, QStringLiteral("АБВГ.1ЛУ"));
+    v.LU_Insert(sheet, QStringLiteral("АБВГ.2ЛУ"));
+    ASSERT_EQ(sheet->sketches.size(), 1u);
+    const auto& box = *sheet->sketches[0]->textBoxes.at(0);
+    EXPECT_EQ(box.text, QStringLiteral("Утвержден\r\nАБВГ.2ЛУ"));
+    EXPECT_NEAR(box.position.x(), 42.0 - 18.7, 1e-9);
+    EXPECT_NEAR(box.position.y(), 6.5, 1e-9);
+    EXPECT_EQ(box.horizontalJustification, 19970);
+    EXPECT_EQ(box.verticalJustification, 25603);
+    EXPECT_EQ(v.LU_Read(sheet), QStringLiteral("АБВГ.2ЛУ"));
+    sheet->sketches[0]->textBoxes[0]->text = QStringLiteral("Просто текст");
+    EXPECT_EQ(v.LU_Read(sheet), QString());
+    v.LU_Insert(sheet, QString());
+    EXPECT_TRUE(sheet->sketches.empty());
+    EXPECT_EQ(v.LU_Read(sheet), QString());
+}
+
+TEST(ViewScaleText, BaseViewScalesAndNoBaseView)
+{
+    FramesWorld w;
+    auto d = CadWorld::drawing(1);
+    CadWorld::addView(*d, 0, QStringLiteral("Вид1"), QString());
+    CadWorld::addView(*d, 0, QStringLiteral("Вид2"), QString(), QStringLiteral("Вид1"));
+    auto doc = w.open(d);
+    clsVelto v;
+    const std::vector<std::pair<double, QString>> cases = {
+        {1, "1 : 1"}, {2, "2 : 1"}, {0.5, "1 : 2"}, {0.4, "1 : 2,5"}, {2.5, "2,5 : 1"}};
+    for (const auto& [scale, text] : cases) {
+        doc->sheets[0]->drawingViews[0]->scale = scale;
+        EXPECT_EQ(v.ViewScale(), text) << scale;
+    }
+    doc->sheets[0]->drawingViews.erase(doc->sheets[0]->drawingViews.begin());
+    EXPECT_EQ(v.ViewScale(), QString());
+}
+
+TEST(Sortament, SecondMateLineUnderlinedOnlyForTwoStandards)
+{
+    FramesWorld w;
+    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h1")}));
+    clsVelto v;
+    QString f;
+    long ver = 0, n = 0, a = 0;
+    clsVelto::Doc d;
+    ASSERT_TRUE(v.IsDrawDoc(f, ver, d, n, a));
+    clsAttDoc r;
+    r.aMate1(QStringLiteral("Круг 20"));
+    r.aMate2(QStringLiteral("ГОСТ 2590-2006"));
+    r.aMate3(QStringLiteral("Сталь 45 ГОСТ 1050-2013"));
+    v.FormatSortament(r);
+    const auto mate2 =
+        doc->TitleBlockDefinition(QStringLiteral("ESKD_A3h1"))->promptedTextBoxes()[32];
+    EXPECT_EQ(
+        mate2->formattedText,
+        QStringLiteral("<StyleOverride Underline='True'><Prompt>MATE2</Prompt></StyleOverride>"));
+    r.aMate3(QStringLiteral("Сталь 45"));
+    v.FormatSortament(r);
+    EXPECT_EQ(
+        mate2->formattedText,
+        QStringLiteral("<StyleOverride Underline='False'><Prompt>MATE2</Prompt></StyleOverride>"));
+}
+
+TEST(TitleBlockInsert, FailureHalfWayPutsTheDrawingBackAndIsReported)
+{
+    FramesWorld w;
+    // A master whose definition names no known format: the frame change fails after the sheet
+    // was added.
+    auto odd = cadm::Document::create(cadm::kDrawingDocumentObject);
+    auto def = velto::CloneDefinition(*master().TitleBlockDefinition(QStringLiteral("ESKD_A3h1")));
+    def->name = QStringLiteral("ESKD_B9h1");
+    odd->titleBlockDefinitions.push_back(def);
+    QFile::remove(w.path(QStringLiteral("PAMKA.idw")));
+    w.save(*odd, QStringLiteral("PAMKA.idw"));
+    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A4v2")}));
+    clsVelto v;
+    auto record = std::make_shared<clsAttDoc>();
+    wid::StatusPanel panel;
+    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_B9h1"), 2,
+                       true, QString(), &panel);
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text,
+              QStringLiteral("TitleBlockIsInsert: Неизвестный формат рамки ESKD_B9h1"));
+    ASSERT_EQ(doc->sheets.size(), 2u);
+    EXPECT_EQ(doc->sheets[0]->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
+    EXPECT_EQ(doc->sheets[1]->titleBlock->definitionName, QStringLiteral("ESKD_A4v2"));
+    EXPECT_EQ(doc->titleBlockDefinitions.size(), 2u);
+    EXPECT_EQ(cadm::Application::Running()->windowUpdateLocks, 0);
+    EXPECT_EQ(panel.text(), QString());
+}
+
+TEST(TitleBlockPrompts, ModelMadeFromABlankShowsTheBlankAsMaterial)
+{
+    FramesWorld w;
+    auto blank = CadWorld::part(50);
+    blank->setDesignProperty(cadm::kPartNumberPos, QStringLiteral("Лист 2 ГОСТ 19903-74"));
+    const QString blankFile = w.save(*blank, QStringLiteral("Заготовка.ipt"));
+    auto part = CadWorld::part(100);
+    part->componentDefinition->baseComponentFile = blankFile;
+    const QString partFile = w.save(*part, QStringLiteral("Деталь.ipt"));
+    auto d = framedDrawing({QStringLiteral("ESKD_A3h1")});
+    CadWorld::addView(*d, 0, QStringLiteral("ВИД1"), partFile);
+    d->sheets[0]->drawingViews[0]->scale = 0.4;
+    d->sheets[0]->titleBlock->promptStrings = QStringList(46, QString());
+    d->sheets[0]->titleBlock->promptStrings[32] = QStringLiteral("Сталь 45");
+    w.open(d);
+    clsVelto v;
+    clsAttDoc r;
+    QString sheet, name;
+    v.AttribsFromTitleBlock(r, sheet, name);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(r.aMate(), QStringLiteral("Загот. Лист 2 ГОСТ 19903-74"));
+    EXPECT_EQ(r.aMate2First(), QStringLiteral("Сталь 45"));
+    EXPECT_EQ(r.aScal(), QStringLiteral("1 : 2,5"));
+}
+
+TEST(ProgramFolder, FilePathOrMessage)
+{
+    FramesWorld w;
+    EXPECT_EQ(velto::ProgramFolderFilePath(QStringLiteral("PAMKA.idw")),
+              w.path(QStringLiteral("PAMKA.idw")));
+    EXPECT_TRUE(w.messages.messages().empty());
+    EXPECT_EQ(velto::ProgramFolderFilePath(QStringLiteral("НЕТ.idw")), QString());
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Не доступен Файл НЕТ.idw"));
+    EXPECT_EQ(velto::SheetNameNumber(QStringLiteral("Лист:12")), QStringLiteral("12"));
+    EXPECT_EQ(velto::SheetNameNumber(QStringLiteral("Общий вид")), QString());
+}
+
+TEST(TitleBlockPrompts, SheetWithoutAValueListKeepsItsTitleBlock)
+{
+    FramesWorld w;
+    auto d = framedDrawing({QStringLiteral("ESKD_A3h1"), QString()});
+    auto own = std::make_shared<cadm::SketchDefinition>();
+    own->name = QStringLiteral("Своя рамка");
+    d->titleBlockDefinitions.push_back(own);
+    d->sheets[1]->titleBlock = std::make_shared<cadm::TitleBlock>();
+    d->sheets[1]->titleBlock->definitionName = own->name;
+    d->sheets[1]->titleBlock->promptStrings = QStringList{QStringLiteral("своё")};
+    auto doc = w.open(d);
+    clsVelto v;
+    clsAttDoc r;
+    r.aOboz(QStringLiteral("АБВГ.1"));
+    v.AttribsToTitleBlocks(r, QString());
+    EXPECT_EQ(doc->sheets[0]->titleBlock->promptStrings.value(18), QStringLiteral("АБВГ.1"));
+    ASSERT_TRUE(doc->sheets[1]->titleBlock);
+    EXPECT_EQ(doc->sheets[1]->titleBlock->promptStrings, QStringList{QStringLiteral("своё")});
+    EXPECT_EQ(cadm::Application::Running()->windowUpdateLocks, 0);
 }

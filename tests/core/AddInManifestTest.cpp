@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace velto;
-using testing_support::ScriptedResponder;
 using testing_support::readFile;
+using testing_support::ScriptedResponder;
 
 TEST(AddInManifest, TwelveCrLfLinesInUtf8WithoutBom)
 {
@@ -26,7 +26,8 @@ TEST(AddInManifest, TwelveCrLfLinesInUtf8WithoutBom)
         "    <ClientId>{988d1ea9-f5b1-4223-8a26-0432cd55145c}</ClientId>\r\n"
         "  <DisplayName>VeltoAddIn</DisplayName>\r\n"
         "  <Description>Drawings And Specifications</Description>\r\n"
-        "  <Assembly>/opt/\xD0\x92\xD0\xB5\xD0\xBB\xD1\x82\xD0\xBE &amp; Co/VeltoAddIn.dll</Assembly>\r\n"
+        "  <Assembly>/opt/\xD0\x92\xD0\xB5\xD0\xBB\xD1\x82\xD0\xBE &amp; "
+        "Co/VeltoAddIn.dll</Assembly>\r\n"
         "  <SupportedSoftwareVersionGreaterThan>11..</SupportedSoftwareVersionGreaterThan>\r\n"
         "  <LoadOnStartUp>1</LoadOnStartUp>\r\n"
         "  <UserUnloadable>1</UserUnloadable>\r\n"

@@ -1,5 +1,5 @@
-#include "core/Context.h"
 #include "core/Forms.h"
+#include "core/Context.h"
 #include "core/SystemCalls.h"
 #include "core/frmAbout.h"
 #include "core/frmEnd.h"
@@ -66,9 +66,12 @@ protected:
     {
         SetProgramEnd([this](int code) { ends << code; });
         RegisterForm(QStringLiteral("frmEnd"), [] { return new frmEnd; });
-        RegisterForm(QStringLiteral("frmA"), [this] { return new TestForm(QStringLiteral("frmA"), &log); });
-        RegisterForm(QStringLiteral("frmB"), [this] { return new TestForm(QStringLiteral("frmB"), &log); });
-        RegisterForm(QStringLiteral("frmSpec"), [this] { return new TestForm(QStringLiteral("frmSpec"), &log); });
+        RegisterForm(QStringLiteral("frmA"),
+                     [this] { return new TestForm(QStringLiteral("frmA"), &log); });
+        RegisterForm(QStringLiteral("frmB"),
+                     [this] { return new TestForm(QStringLiteral("frmB"), &log); });
+        RegisterForm(QStringLiteral("frmSpec"),
+                     [this] { return new TestForm(QStringLiteral("frmSpec"), &log); });
     }
     void TearDown() override
     {
@@ -79,7 +82,8 @@ protected:
     static QStringList names()
     {
         QStringList out;
-        for (Form* f : LoadedForms()) out << f->objectName();
+        for (Form* f : LoadedForms())
+            out << f->objectName();
         return out;
     }
 
@@ -278,11 +282,15 @@ TEST_F(FormsTest, CadBracketStopsAtALayoutThatIsNoDecimalNumber)
 TEST_F(FormsTest, AboutWindowShowsVersionAndClosesWithTheFlag)
 {
     QStringList opened;
-    sys::setShellOpener([&](const QString& p) { opened << p; return true; });
+    sys::setShellOpener([&](const QString& p) {
+        opened << p;
+        return true;
+    });
     RegisterForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
     Form* about = GetForm(QStringLiteral("frmAbout"));
     EXPECT_EQ(about->windowTitle(), QStringLiteral(" О программе"));
-    EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Велто 3.07"));
+    EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(),
+              QStringLiteral("Велто 3.07"));
     EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
               QStringLiteral("Версия файла 3.7.0"));
     auto* link = about->findChild<QLabel*>(QStringLiteral("lblLink"));
@@ -291,7 +299,8 @@ TEST_F(FormsTest, AboutWindowShowsVersionAndClosesWithTheFlag)
     EXPECT_EQ(opened, QStringList{frmAbout::kWebAddress});
     sys::setShellOpener({});
 
-    QTimer::singleShot(0, about->findChild<QPushButton*>(QStringLiteral("cmdExit")), &QPushButton::click);
+    QTimer::singleShot(0, about->findChild<QPushButton*>(QStringLiteral("cmdExit")),
+                       &QPushButton::click);
     about->ShowModal();
     EXPECT_TRUE(scope.context().DialogClosed);
     EXPECT_EQ(LoadedForm(QStringLiteral("frmAbout")), nullptr);

@@ -1,5 +1,5 @@
-#include "core/Context.h"
 #include "core/Startup.h"
+#include "core/Context.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +23,16 @@ TEST(Startup, AdministratorByTheList)
         bool admin;
     };
     const Case cases[] = {
-        {{QString()}, QStringLiteral("ivanov"), true},                 // nobody marked: everyone
+        {{QString()}, QStringLiteral("ivanov"), true}, // nobody marked: everyone
         {{QString(), QString()}, QStringLiteral("ivanov"), true},
-        {{QStringLiteral("Иванов")}, QStringLiteral("иВАНОВ"), true},  // any letter case
+        {{QStringLiteral("Иванов")}, QStringLiteral("иВАНОВ"), true}, // any letter case
         {{QString(), QStringLiteral("petrov")}, QStringLiteral("PETROV"), true},
         {{QStringLiteral("petrov")}, QStringLiteral("ivanov"), false},
-        {{}, QStringLiteral("ivanov"), false},                         // a failed read
+        {{}, QStringLiteral("ivanov"), false}, // a failed read
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsAdminUser(c.admins, c.user), c.admin) << c.admins.join(',').toStdString() << " / "
-                                                          << c.user.toStdString();
+        EXPECT_EQ(IsAdminUser(c.admins, c.user), c.admin)
+            << c.admins.join(',').toStdString() << " / " << c.user.toStdString();
 }
 
 TEST(Startup, VersionTextWithoutLeadingZeros)

@@ -88,4 +88,19 @@ TEST(DesiDocDBCatalogue, StoredBreaks) {
     EXPECT_EQ(rid, 77);
 }
 
+// A damaged break list (an item that is no number) skips that item instead of failing the read.
+TEST(DesiDocDBCatalogue, DamagedBreakListSkipsTheBadItem) {
+    testing_support::ScriptedResponder r;
+    EXPECT_EQ(clsDesiDocDB::BreaksToCrLf(QStringLiteral("АБ В Г"), QStringLiteral("x,3")),
+              QStringLiteral("АБ\r\nВ Г"));
+    DbFixture f;
+    f.exec(QStringLiteral("INSERT INTO NAIMS (NAIM_ID, NAIM, SP) VALUES (1, 'Крышка подшипника', 'a,')"));
+    int32_t rid = -1;
+    EXPECT_EQ(f.db().TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QStringLiteral("SP"),
+                                         QStringLiteral("Крышка подшипника"), rid),
+              QStringLiteral("Крышка подшипника"));
+    EXPECT_EQ(rid, 1);
+    EXPECT_TRUE(r.messages().empty());
+}
+
 } // namespace

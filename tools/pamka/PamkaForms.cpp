@@ -14,19 +14,23 @@ namespace pamka {
 
 namespace {
 
-constexpr double kThick = 0.07;  // cm, main lines of the forms
-constexpr double kThin = 0.025;  // cm, thin lines
-constexpr double kLabel = 0.25;  // cm, lettering of the captions
-constexpr double kValue = 0.35;  // cm, lettering of the values
+constexpr double kThick = 0.07; // cm, main lines of the forms
+constexpr double kThin = 0.025; // cm, thin lines
+constexpr double kLabel = 0.25; // cm, lettering of the captions
+constexpr double kValue = 0.35; // cm, lettering of the values
 
 // Drawing in millimetres relative to an origin on the sheet (the lower-left corner of a form).
 class Pen {
 public:
-    Pen(cadm::Sketch& sketch, double originXmm, double originYmm) : m_s(sketch), m_x(originXmm), m_y(originYmm) {}
+    Pen(cadm::Sketch& sketch, double originXmm, double originYmm)
+        : m_s(sketch), m_x(originXmm), m_y(originYmm)
+    {
+    }
 
     void line(double x1, double y1, double x2, double y2, double weight = kThin)
     {
-        m_s.lines.push_back({QPointF((m_x + x1) / 10, (m_y + y1) / 10), QPointF((m_x + x2) / 10, (m_y + y2) / 10), weight});
+        m_s.lines.push_back({QPointF((m_x + x1) / 10, (m_y + y1) / 10),
+                             QPointF((m_x + x2) / 10, (m_y + y2) / 10), weight});
     }
     void rect(double x1, double y1, double x2, double y2, double weight = kThick)
     {
@@ -36,9 +40,9 @@ public:
         line(x1, y2, x1, y1, weight);
     }
     // A text box filling the cell x1..x2, y1..y2 (its anchor at the centre).
-    cadm::TextBox& box(const QString& text, const QString& formatted, double x1, double y1, double x2, double y2,
-                       double fontSize, double rotation = 0, int hj = cadm::kAlignTextCenter,
-                       int vj = cadm::kAlignTextMiddle)
+    cadm::TextBox& box(const QString& text, const QString& formatted, double x1, double y1,
+                       double x2, double y2, double fontSize, double rotation = 0,
+                       int hj = cadm::kAlignTextCenter, int vj = cadm::kAlignTextMiddle)
     {
         auto t = std::make_shared<cadm::TextBox>();
         t->text = text;
@@ -55,14 +59,15 @@ public:
         m_s.textBoxes.push_back(t);
         return *t;
     }
-    cadm::TextBox& prompt(const QString& code, double x1, double y1, double x2, double y2, double fontSize = kValue,
-                          double rotation = 0, int hj = cadm::kAlignTextCenter, int vj = cadm::kAlignTextMiddle)
+    cadm::TextBox& prompt(const QString& code, double x1, double y1, double x2, double y2,
+                          double fontSize = kValue, double rotation = 0,
+                          int hj = cadm::kAlignTextCenter, int vj = cadm::kAlignTextMiddle)
     {
-        return box(code, QStringLiteral("<Prompt>") + code + QStringLiteral("</Prompt>"), x1, y1, x2, y2, fontSize,
-                   rotation, hj, vj);
+        return box(code, QStringLiteral("<Prompt>") + code + QStringLiteral("</Prompt>"), x1, y1,
+                   x2, y2, fontSize, rotation, hj, vj);
     }
-    cadm::TextBox& label(const QString& text, double x1, double y1, double x2, double y2, double rotation = 0,
-                         double fontSize = kLabel)
+    cadm::TextBox& label(const QString& text, double x1, double y1, double x2, double y2,
+                         double rotation = 0, double fontSize = kLabel)
     {
         return box(text, text, x1, y1, x2, y2, fontSize, rotation);
     }
@@ -83,7 +88,8 @@ void marginColumns(cadm::Sketch& s, bool prompts)
         const char* codes[] = {"INPO", "INPD", "INVZ", "INDU", "INDD"};
         const double bottoms[] = {0, 25, 60, 85, 110, 145};
         for (int i = 0; i < 5; ++i)
-            p.prompt(QString::fromLatin1(codes[i]), 5, bottoms[i], 12, bottoms[i + 1], kValue, kQuarter);
+            p.prompt(QString::fromLatin1(codes[i]), 5, bottoms[i], 12, bottoms[i + 1], kValue,
+                     kQuarter);
         return;
     }
     const double bottoms[] = {0, 25, 60, 85, 110, 145};
@@ -92,8 +98,10 @@ void marginColumns(cadm::Sketch& s, bool prompts)
                               QStringLiteral("Подп. и дата")};
     p.line(0, 0, 0, 145, kThick);
     p.line(5, 0, 5, 145, kThick);
-    for (double b : bottoms) p.line(0, b, 12, b, kThick);
-    for (int i = 0; i < 5; ++i) p.label(labels[i], 0, bottoms[i], 5, bottoms[i + 1], kQuarter);
+    for (double b : bottoms)
+        p.line(0, b, 12, b, kThick);
+    for (int i = 0; i < 5; ++i)
+        p.label(labels[i], 0, bottoms[i], 5, bottoms[i + 1], kQuarter);
 }
 
 // Columns 24 and 25 (first use, reference number) along the left margin from the top.
@@ -130,7 +138,8 @@ void turnedDesignation(cadm::Sketch& s, double sheetHeightMm, bool prompts)
 void changeGrid(Pen& p, double y1, double y2, bool withIzm)
 {
     if (withIzm) p.line(7, y1, 7, y2, kThick);
-    for (double x : {17.0, 40.0, 55.0}) p.line(x, y1, x, y2, kThick);
+    for (double x : {17.0, 40.0, 55.0})
+        p.line(x, y1, x, y2, kThick);
 }
 
 void changeHeader(Pen& p, double y)
@@ -149,65 +158,68 @@ void firstSheetForm(cadm::Sketch& s, double wMm, double hMm)
     const double ox = wMm - 5 - 185, oy = 5;
     Pen p(s, ox, oy);
 
-    turnedDesignation(s, hMm, true);                      // 0 OBOZ (turned)
-    p.prompt(QStringLiteral("CHEC"), 17, 20, 40, 25);     // 1
-    p.prompt(QStringLiteral("NCON"), 17, 5, 40, 10);      // 2
-    p.prompt(QStringLiteral("TCON"), 17, 15, 40, 20);     // 3
-    p.prompt(QStringLiteral("IZME"), 0, 35, 7, 40);       // 4
-    p.prompt(QStringLiteral("DESI"), 17, 25, 40, 30);     // 5
-    p.prompt(QStringLiteral("APPR"), 17, 0, 40, 5);       // 6
+    turnedDesignation(s, hMm, true);                          // 0 OBOZ (turned)
+    p.prompt(QStringLiteral("CHEC"), 17, 20, 40, 25);         // 1
+    p.prompt(QStringLiteral("NCON"), 17, 5, 40, 10);          // 2
+    p.prompt(QStringLiteral("TCON"), 17, 15, 40, 20);         // 3
+    p.prompt(QStringLiteral("IZME"), 0, 35, 7, 40);           // 4
+    p.prompt(QStringLiteral("DESI"), 17, 25, 40, 30);         // 5
+    p.prompt(QStringLiteral("APPR"), 17, 0, 40, 5);           // 6
     p.prompt(QStringLiteral("APPD"), 55, 0, 65, 5, kLabel);   // 7
     p.prompt(QStringLiteral("NCOD"), 55, 5, 65, 10, kLabel);  // 8
-    p.prompt(QStringLiteral("ADDF"), 17, 10, 40, 15);     // 9
+    p.prompt(QStringLiteral("ADDF"), 17, 10, 40, 15);         // 9
     p.prompt(QStringLiteral("CHED"), 55, 20, 65, 25, kLabel); // 10
     p.prompt(QStringLiteral("TCOD"), 55, 15, 65, 20, kLabel); // 11
     p.prompt(QStringLiteral("DESD"), 55, 25, 65, 30, kLabel); // 12
-    p.prompt(QStringLiteral("ADDB"), 0, 10, 17, 15);      // 13
+    p.prompt(QStringLiteral("ADDB"), 0, 10, 17, 15);          // 13
     p.prompt(QStringLiteral("ADDD"), 55, 10, 65, 15, kLabel); // 14
-    p.prompt(QStringLiteral("NDOC"), 17, 35, 40, 40);     // 15
+    p.prompt(QStringLiteral("NDOC"), 17, 35, 40, 40);         // 15
     p.prompt(QStringLiteral("IZMD"), 55, 35, 65, 40, kLabel); // 16
     p.prompt(QStringLiteral("SCAL"), 167, 20, 185, 35, 0.5);  // 17
     p.prompt(QStringLiteral("OBOZ"), 65, 40, 185, 55, 0.7);   // 18
-    p.prompt(QStringLiteral("MASS"), 150, 20, 167, 35);   // 19
-    p.prompt(QStringLiteral("LITE"), 135, 20, 140, 35);   // 20
-    p.prompt(QStringLiteral("INDE"), 155, 55, 185, 62);   // 21
-    p.prompt(QStringLiteral("L2"), 140, 20, 145, 35);     // 22
-    firstUseColumns(s, hMm, true);                        // 23 PERV (and 38 SPRA below)
+    p.prompt(QStringLiteral("MASS"), 150, 20, 167, 35);       // 19
+    p.prompt(QStringLiteral("LITE"), 135, 20, 140, 35);       // 20
+    p.prompt(QStringLiteral("INDE"), 155, 55, 185, 62);       // 21
+    p.prompt(QStringLiteral("L2"), 140, 20, 145, 35);         // 22
+    firstUseColumns(s, hMm, true);                            // 23 PERV (and 38 SPRA below)
     // firstUseColumns added PERV then SPRA; SPRA belongs at index 38: move it there later.
     auto spra = s.textBoxes.back();
     s.textBoxes.pop_back();
-    p.prompt(QStringLiteral("ALIT"), 65, 55, 92, 62);     // 24
-    p.prompt(QStringLiteral("ADOC"), 92, 55, 120, 62);    // 25
-    p.prompt(QStringLiteral("L3"), 145, 20, 150, 35);     // 26
-    p.prompt(QStringLiteral("TDOC"), 65, 15, 135, 22);    // 27
-    p.prompt(QStringLiteral("NAIM1"), 65, 34, 135, 40, 0.5);  // 28
-    p.prompt(QStringLiteral("NAIM2"), 65, 28, 135, 34, 0.5);  // 29
-    p.prompt(QStringLiteral("NAIM3"), 65, 22, 135, 28, 0.5);  // 30
-    p.prompt(QStringLiteral("MATE1"), 65, 10, 135, 15);   // 31
-    p.prompt(QStringLiteral("MATE2"), 65, 5, 135, 10);    // 32
-    p.prompt(QStringLiteral("MATE3"), 65, 0, 135, 5);     // 33
+    p.prompt(QStringLiteral("ALIT"), 65, 55, 92, 62);        // 24
+    p.prompt(QStringLiteral("ADOC"), 92, 55, 120, 62);       // 25
+    p.prompt(QStringLiteral("L3"), 145, 20, 150, 35);        // 26
+    p.prompt(QStringLiteral("TDOC"), 65, 15, 135, 22);       // 27
+    p.prompt(QStringLiteral("NAIM1"), 65, 34, 135, 40, 0.5); // 28
+    p.prompt(QStringLiteral("NAIM2"), 65, 28, 135, 34, 0.5); // 29
+    p.prompt(QStringLiteral("NAIM3"), 65, 22, 135, 28, 0.5); // 30
+    p.prompt(QStringLiteral("MATE1"), 65, 10, 135, 15);      // 31
+    p.prompt(QStringLiteral("MATE2"), 65, 5, 135, 10);       // 32
+    p.prompt(QStringLiteral("MATE3"), 65, 0, 135, 5);        // 33
     // FIRM1 spans the organisation's column (5.0 × 1.5 cm): the logo goes into that box.
-    p.prompt(QStringLiteral("FIRM1"), 135, 0, 185, 15, kValue, 0, cadm::kAlignTextCenter, cadm::kAlignTextUpper); // 34
-    p.prompt(QStringLiteral("FIRM2"), 135, 5, 185, 10);   // 35
-    p.prompt(QStringLiteral("FIRM3"), 135, 0, 185, 5);    // 36
-    p.prompt(QStringLiteral("ICUS"), 120, 55, 155, 62);   // 37
-    s.textBoxes.push_back(spra);                          // 38 SPRA
-    marginColumns(s, true);                               // 39..43 INPO, INPD, INVZ, INDU, INDD
-    p.prompt(QStringLiteral("IZML"), 7, 35, 17, 40);      // 44
-    p.prompt(QStringLiteral("PAGE"), 145, 15, 155, 20);   // 45
+    p.prompt(QStringLiteral("FIRM1"), 135, 0, 185, 15, kValue, 0, cadm::kAlignTextCenter,
+             cadm::kAlignTextUpper);                    // 34
+    p.prompt(QStringLiteral("FIRM2"), 135, 5, 185, 10); // 35
+    p.prompt(QStringLiteral("FIRM3"), 135, 0, 185, 5);  // 36
+    p.prompt(QStringLiteral("ICUS"), 120, 55, 155, 62); // 37
+    s.textBoxes.push_back(spra);                        // 38 SPRA
+    marginColumns(s, true);                             // 39..43 INPO, INPD, INVZ, INDU, INDD
+    p.prompt(QStringLiteral("IZML"), 7, 35, 17, 40);    // 44
+    p.prompt(QStringLiteral("PAGE"), 145, 15, 155, 20); // 45
     // The number of sheets: a drawing property, not a prompt.
-    p.box(QStringLiteral("Number of sheets"), QStringLiteral("<Property>Number of sheets</Property>"), 172, 15,
-          185, 20, kLabel);
+    p.box(QStringLiteral("Number of sheets"),
+          QStringLiteral("<Property>Number of sheets</Property>"), 172, 15, 185, 20, kLabel);
 
     // Lines of form 1.
     p.rect(0, 0, 185, 55);
     p.line(65, 0, 65, 55, kThick);
     changeGrid(p, 30, 55, true);
     changeGrid(p, 0, 30, false);
-    for (double y : {40.0, 45.0, 50.0}) p.line(0, y, 65, y, kThin);
+    for (double y : {40.0, 45.0, 50.0})
+        p.line(0, y, 65, y, kThin);
     p.line(0, 35, 65, 35, kThick);
     p.line(0, 30, 65, 30, kThick);
-    for (double y : {5.0, 10.0, 15.0, 20.0, 25.0}) p.line(0, y, 65, y, kThin);
+    for (double y : {5.0, 10.0, 15.0, 20.0, 25.0})
+        p.line(0, y, 65, y, kThin);
     p.line(65, 40, 185, 40, kThick);
     p.line(65, 15, 185, 15, kThick);
     p.line(135, 0, 135, 40, kThick);
@@ -220,7 +232,8 @@ void firstSheetForm(cadm::Sketch& s, double wMm, double hMm)
     p.line(155, 15, 155, 20, kThick);
     // Additional columns above the inscription.
     p.rect(65, 55, 185, 62, kThin);
-    for (double x : {92.0, 120.0, 155.0}) p.line(x, 55, x, 62, kThin);
+    for (double x : {92.0, 120.0, 155.0})
+        p.line(x, 55, x, 62, kThin);
 
     changeHeader(p, 30);
     p.label(QStringLiteral("Разраб."), 0, 25, 17, 30);
@@ -244,14 +257,15 @@ void nextSheetForm(cadm::Sketch& s, double wMm, double hMm)
 {
     const double ox = wMm - 5 - 185, oy = 5;
     Pen p(s, ox, oy);
-    turnedDesignation(s, hMm, true);                      // 0 OBOZ (turned)
-    p.prompt(QStringLiteral("IZME"), 0, 5, 7, 10);        // 1
-    p.prompt(QStringLiteral("NDOC"), 17, 5, 40, 10);      // 2
+    turnedDesignation(s, hMm, true);                         // 0 OBOZ (turned)
+    p.prompt(QStringLiteral("IZME"), 0, 5, 7, 10);           // 1
+    p.prompt(QStringLiteral("NDOC"), 17, 5, 40, 10);         // 2
     p.prompt(QStringLiteral("IZMD"), 55, 5, 65, 10, kLabel); // 3
     p.prompt(QStringLiteral("OBOZ"), 65, 0, 175, 15, 0.7);   // 4
-    marginColumns(s, true);                               // 5..9
-    p.prompt(QStringLiteral("IZML"), 7, 5, 17, 10);       // 10
-    p.box(QStringLiteral("Sheet number"), QStringLiteral("<Property>Sheet number</Property>"), 175, 0, 185, 8, kValue);
+    marginColumns(s, true);                                  // 5..9
+    p.prompt(QStringLiteral("IZML"), 7, 5, 17, 10);          // 10
+    p.box(QStringLiteral("Sheet number"), QStringLiteral("<Property>Sheet number</Property>"), 175,
+          0, 185, 8, kValue);
 
     p.rect(0, 0, 185, 15);
     p.line(65, 0, 65, 15, kThick);
@@ -278,12 +292,15 @@ bool SheetSizeOfDefinition(const QString& name, double& width, double& height)
 std::shared_ptr<cadm::SketchDefinition> BuildTitleBlockDefinition(const QString& name)
 {
     double w = 0, h = 0;
-    if (!SheetSizeOfDefinition(name, w, h)) throw rt::Error(QStringLiteral("Неизвестная рамка: ") + name);
+    if (!SheetSizeOfDefinition(name, w, h))
+        throw rt::Error(QStringLiteral("Неизвестная рамка: ") + name);
     auto def = std::make_shared<cadm::SketchDefinition>();
     def->name = name;
     def->sketch.name = name;
-    if (name.endsWith(QLatin1Char('1'))) firstSheetForm(def->sketch, w * 10, h * 10);
-    else nextSheetForm(def->sketch, w * 10, h * 10);
+    if (name.endsWith(QLatin1Char('1')))
+        firstSheetForm(def->sketch, w * 10, h * 10);
+    else
+        nextSheetForm(def->sketch, w * 10, h * 10);
     return def;
 }
 
@@ -292,7 +309,8 @@ std::shared_ptr<cadm::Document> BuildMasterDrawing()
     auto doc = cadm::Document::create(cadm::kDrawingDocumentObject);
     doc->displayName = QStringLiteral("PAMKA.idw");
     const QStringList names = velto::FrameStyleNames();
-    for (int i = 1; i < names.size(); ++i) doc->titleBlockDefinitions.push_back(BuildTitleBlockDefinition(names[i]));
+    for (int i = 1; i < names.size(); ++i)
+        doc->titleBlockDefinitions.push_back(BuildTitleBlockDefinition(names[i]));
     return doc;
 }
 
@@ -310,7 +328,8 @@ std::shared_ptr<cadm::Document> BuildDrawingTemplate()
     sheet->border->marginRight = sheet->border->marginTop = sheet->border->marginBottom = 0.5;
     sheet->titleBlock = std::make_shared<cadm::TitleBlock>();
     sheet->titleBlock->definitionName = QStringLiteral("ESKD_A3h1");
-    for (int i = 0; i < 46; ++i) sheet->titleBlock->promptStrings << QString();
+    for (int i = 0; i < 46; ++i)
+        sheet->titleBlock->promptStrings << QString();
     doc->sheets.push_back(sheet);
     doc->titleBlockDefinitions.push_back(BuildTitleBlockDefinition(QStringLiteral("ESKD_A3h1")));
     return doc;

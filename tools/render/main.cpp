@@ -13,7 +13,8 @@
 namespace {
 int usage()
 {
-    std::fprintf(stderr, "usage: velto-render DRAWING.idw [--sheet N] [--dpmm D] OUT.png|OUT.pdf\n");
+    std::fprintf(stderr,
+                 "usage: velto-render DRAWING.idw [--sheet N] [--dpmm D] OUT.png|OUT.pdf\n");
     return 2;
 }
 } // namespace

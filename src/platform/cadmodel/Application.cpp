@@ -162,6 +162,7 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
 
     const QString activeRef =
         sessionAbs(file, root.value(QLatin1String("activeDocument")).toString());
+    std::shared_ptr<Document> active; // opening a document activates it: the session's choice wins after
     for (const QJsonValue& v : root.value(QLatin1String("documents")).toArray()) {
         QJsonObject o = v.toObject();
         const QString path = sessionAbs(file, o.value(QLatin1String("file")).toString());
@@ -180,8 +181,9 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
         const int sheet = o.value(QLatin1String("activeSheet")).toInt(0);
         if (doc->isDrawing() && sheet >= 1 && sheet <= int(doc->sheets.size()))
             doc->activeSheet = sheet - 1;
-        if (path == activeRef) app->m_active = doc;
+        if (path == activeRef) active = doc;
     }
+    if (active) app->m_active = active;
     if (!app->m_active) {
         const auto visible = app->VisibleDocuments();
         if (!visible.empty()) app->m_active = visible.back();

@@ -339,6 +339,16 @@ std::vector<std::shared_ptr<TextBox>> SketchDefinition::promptedTextBoxes() cons
     return out;
 }
 
+std::shared_ptr<SketchDefinition> SketchDefinition::clone() const
+{
+    auto d = std::make_shared<SketchDefinition>(*this);
+    for (auto& t : d->sketch.textBoxes)
+        t = std::make_shared<TextBox>(*t);
+    for (auto& p : d->sketch.pictures)
+        p = std::make_shared<Picture>(*p);
+    return d;
+}
+
 std::shared_ptr<Document> Document::create(int type)
 {
     auto d = std::make_shared<Document>();
@@ -357,6 +367,70 @@ std::shared_ptr<Sheet> Document::ActiveSheet() const
     if (sheets.empty()) return nullptr;
     if (activeSheet < 0 || activeSheet >= int(sheets.size())) return sheets.front();
     return sheets[size_t(activeSheet)];
+}
+
+std::shared_ptr<Sheet> Document::AddSheet(int size, int orientation)
+{
+    // ISO sizes in cm, short side first.
+    static const struct {
+        int code;
+        double a, b;
+    } sizes[] = {{kA0DrawingSheetSize, 84.1, 118.9},
+                 {kA1DrawingSheetSize, 59.4, 84.1},
+                 {kA2DrawingSheetSize, 42.0, 59.4},
+                 {kA3DrawingSheetSize, 29.7, 42.0},
+                 {kA4DrawingSheetSize, 21.0, 29.7}};
+    auto s = std::make_shared<Sheet>();
+    s->size = size;
+    s->orientation = orientation;
+    for (const auto& z : sizes)
+        if (z.code == size) {
+            const bool portrait = orientation == kPortraitPageOrientation;
+            s->width = portrait ? z.a : z.b;
+            s->height = portrait ? z.b : z.a;
+        }
+    s->name = QStringLiteral("Лист:%1").arg(sheets.size() + 1);
+    sheets.push_back(s);
+    dirty = true;
+    return s;
+}
+
+void Document::DeleteSheet(int index)
+{
+    if (index < 0 || index >= int(sheets.size()))
+        throw rt::Error(QStringLiteral("Нет листа с номером %1").arg(index + 1));
+    if (sheets.size() == 1)
+        throw rt::Error(QStringLiteral("Единственный лист чертежа не удаляется"));
+    sheets.erase(sheets.begin() + index);
+    if (activeSheet >= int(sheets.size()) || activeSheet > index)
+        activeSheet = std::max(0, activeSheet - 1);
+    dirty = true;
+}
+
+void Document::ActivateSheet(int index)
+{
+    if (index < 0 || index >= int(sheets.size()))
+        throw rt::Error(QStringLiteral("Нет листа с номером %1").arg(index + 1));
+    activeSheet = index;
+}
+
+bool Document::TitleBlockDefinitionInUse(const QString& name) const
+{
+    for (const auto& s : sheets)
+        if (s->titleBlock && s->titleBlock->definitionName == name) return true;
+    return false;
+}
+
+std::shared_ptr<SketchDefinition> Document::CopyTitleBlockDefinitionTo(const QString& name,
+                                                                       Document& target) const
+{
+    auto def = TitleBlockDefinition(name);
+    if (!def) throw rt::Error(QStringLiteral("Нет определения основной надписи \"%1\"").arg(name));
+    auto copy = def->clone();
+    std::erase_if(target.titleBlockDefinitions, [&](const auto& d) { return d->name == name; });
+    target.titleBlockDefinitions.push_back(copy);
+    target.dirty = true;
+    return copy;
 }
 
 std::shared_ptr<SketchDefinition> Document::TitleBlockDefinition(const QString& name) const

@@ -320,6 +320,8 @@ struct SketchDefinition {
 
     // The prompted text boxes (formatted text holding a <Prompt> tag), in sketch order.
     std::vector<std::shared_ptr<TextBox>> promptedTextBoxes() const;
+    // A deep copy (its own text boxes and pictures), as copying into another drawing makes.
+    std::shared_ptr<SketchDefinition> clone() const;
 };
 
 struct TitleBlock {
@@ -441,6 +443,16 @@ struct Document {
     bool isDrawing() const { return type == kDrawingDocumentObject; }
 
     std::shared_ptr<Sheet> ActiveSheet() const; // null without sheets
+    // Sheets: add at the end (sizes from the size code and orientation), delete, activate.
+    std::shared_ptr<Sheet> AddSheet(int size = kA3DrawingSheetSize,
+                                    int orientation = kLandscapePageOrientation);
+    void DeleteSheet(int index);   // 0-based; throws for the only sheet
+    void ActivateSheet(int index); // 0-based; throws out of range
+    // True when a sheet of this drawing uses the title-block definition.
+    bool TitleBlockDefinitionInUse(const QString& name) const;
+    // Copies a definition of this drawing into another one (replacing one of the same name).
+    std::shared_ptr<SketchDefinition> CopyTitleBlockDefinitionTo(const QString& name,
+                                                                 Document& target) const;
     std::shared_ptr<SketchDefinition> TitleBlockDefinition(const QString& name) const;
     std::shared_ptr<SketchDefinition> BorderDefinition(const QString& name) const;
 

@@ -4,13 +4,13 @@
 
 #include "platform/runtime/Error.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QBuffer>
 #include <cmath>
 
 namespace cadm {
@@ -70,12 +70,14 @@ public:
         if (lines.isEmpty() || (lines.size() == 1 && lines.front().isEmpty())) return;
         QFont font(m_o.fontFamily);
         font.setPixelSize(std::max(1, int(std::lround(box.fontSize * m_s * 1.4))));
-        const bool underline = box.formattedText.startsWith(QLatin1String("<StyleOverride Underline='True'>"));
+        const bool underline =
+            box.formattedText.startsWith(QLatin1String("<StyleOverride Underline='True'>"));
         font.setUnderline(underline);
         QFontMetricsF fm(font);
         const double lineH = box.fontSize * m_s * 1.6;
         double textW = 0;
-        for (const QString& l : lines) textW = std::max(textW, fm.horizontalAdvance(l));
+        for (const QString& l : lines)
+            textW = std::max(textW, fm.horizontalAdvance(l));
         const double textH = lineH * lines.size();
 
         // The box in painter units around its anchor: a fitted box (width and height given)
@@ -88,10 +90,12 @@ public:
         } else {
             bw = textW;
             bh = textH;
-            x0 = box.horizontalJustification == kAlignTextLeft ? 0
-                 : box.horizontalJustification == kAlignTextRight ? -bw : -bw / 2;
-            y0 = box.verticalJustification == kAlignTextUpper ? 0
-                 : box.verticalJustification == kAlignTextLower ? -bh : -bh / 2;
+            x0 = box.horizontalJustification == kAlignTextLeft    ? 0
+                 : box.horizontalJustification == kAlignTextRight ? -bw
+                                                                  : -bw / 2;
+            y0 = box.verticalJustification == kAlignTextUpper   ? 0
+                 : box.verticalJustification == kAlignTextLower ? -bh
+                                                                : -bh / 2;
         }
         // A text longer than its box is narrowed, as lettering in a column is.
         const double squeeze = (textW > bw && textW > 0) ? bw / textW : 1.0;
@@ -101,12 +105,12 @@ public:
         m_p.rotate(-box.rotation * 180.0 / M_PI);
         m_p.setFont(font);
         m_p.setPen(Qt::black);
-        double y = box.verticalJustification == kAlignTextUpper ? y0
+        double y = box.verticalJustification == kAlignTextUpper   ? y0
                    : box.verticalJustification == kAlignTextLower ? y0 + bh - textH
                                                                   : y0 + (bh - textH) / 2;
         for (const QString& l : lines) {
             const double w = fm.horizontalAdvance(l) * squeeze;
-            const double x = box.horizontalJustification == kAlignTextLeft ? x0
+            const double x = box.horizontalJustification == kAlignTextLeft    ? x0
                              : box.horizontalJustification == kAlignTextRight ? x0 + bw - w
                                                                               : x0 + (bw - w) / 2;
             const double baseline = y + (lineH + fm.capHeight()) / 2;
@@ -122,13 +126,15 @@ public:
 
     void sketch(const Sketch& sk, const QPointF& offset = {})
     {
-        for (const SketchLine& l : sk.lines) line(l.start + offset, l.end + offset, l.lineWeight);
+        for (const SketchLine& l : sk.lines)
+            line(l.start + offset, l.end + offset, l.lineWeight);
         for (const auto& pic : sk.pictures) {
             Picture moved = *pic;
             moved.position += offset;
             picture(moved);
         }
-        for (const auto& t : sk.textBoxes) text(*t, t->text, offset);
+        for (const auto& t : sk.textBoxes)
+            text(*t, t->text, offset);
     }
 
 private:
@@ -151,8 +157,8 @@ QStringList ShownTextLines(const QString& text)
     return t.split(QLatin1Char('\n'));
 }
 
-QString TitleBlockResultText(const Document& drawing, int sheetIndex, const SketchDefinition& definition,
-                             const TextBox& box)
+QString TitleBlockResultText(const Document& drawing, int sheetIndex,
+                             const SketchDefinition& definition, const TextBox& box)
 {
     if (box.formattedText.contains(QLatin1String("<Prompt"))) {
         int k = 0;
@@ -168,7 +174,8 @@ QString TitleBlockResultText(const Document& drawing, int sheetIndex, const Sket
     }
     if (box.formattedText.contains(QLatin1String("Number of sheets")))
         return QString::number(drawing.sheets.size());
-    if (box.formattedText.contains(QLatin1String("Sheet number"))) return QString::number(sheetIndex + 1);
+    if (box.formattedText.contains(QLatin1String("Sheet number")))
+        return QString::number(sheetIndex + 1);
     return box.text;
 }
 
@@ -179,21 +186,26 @@ void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, doub
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.fillRect(QRectF(0, 0, sheet.width * pixelsPerCm, sheet.height * pixelsPerCm), Qt::white);
+    painter.fillRect(QRectF(0, 0, sheet.width * pixelsPerCm, sheet.height * pixelsPerCm),
+                     Qt::white);
     SheetPainter sp(painter, sheet, pixelsPerCm, options);
 
     if (sheet.border) sp.border(*sheet.border);
     if (sheet.titleBlock) {
         if (auto def = drawing.TitleBlockDefinition(sheet.titleBlock->definitionName)) {
-            for (const SketchLine& l : def->sketch.lines) sp.line(l.start, l.end, l.lineWeight);
-            for (const auto& pic : def->sketch.pictures) sp.picture(*pic);
+            for (const SketchLine& l : def->sketch.lines)
+                sp.line(l.start, l.end, l.lineWeight);
+            for (const auto& pic : def->sketch.pictures)
+                sp.picture(*pic);
             for (const auto& t : def->sketch.textBoxes)
                 sp.text(*t, TitleBlockResultText(drawing, sheetIndex, *def, *t));
         }
     }
-    for (const auto& sk : sheet.sketches) sp.sketch(*sk);
+    for (const auto& sk : sheet.sketches)
+        sp.sketch(*sk);
     for (const auto& v : sheet.drawingViews)
-        for (const auto& sk : v->sketches) sp.sketch(*sk);
+        for (const auto& sk : v->sketches)
+            sp.sketch(*sk);
     for (const auto& sym : sheet.sketchedSymbols) {
         for (const auto& def : drawing.sketchedSymbolDefinitions) {
             if (def->name != sym->definitionName) continue;
@@ -219,7 +231,8 @@ QImage RenderSheetImage(const Document& drawing, int sheetIndex, const RenderOpt
     return img;
 }
 
-void WriteSheetPng(const Document& drawing, int sheetIndex, const QString& path, const RenderOptions& options)
+void WriteSheetPng(const Document& drawing, int sheetIndex, const QString& path,
+                   const RenderOptions& options)
 {
     const QImage img = RenderSheetImage(drawing, sheetIndex, options);
     QSaveFile f(path);
@@ -227,13 +240,15 @@ void WriteSheetPng(const Document& drawing, int sheetIndex, const QString& path,
         throw rt::Error(QStringLiteral("Не удалось записать файл: ") + path);
 }
 
-void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexes, const QString& path,
-                    const RenderOptions& options)
+void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexes,
+                    const QString& path, const RenderOptions& options)
 {
     std::vector<int> pages = sheetIndexes;
     if (pages.empty())
-        for (int i = 0; i < int(drawing.sheets.size()); ++i) pages.push_back(i);
-    for (int i : pages) sheetAt(drawing, i);
+        for (int i = 0; i < int(drawing.sheets.size()); ++i)
+            pages.push_back(i);
+    for (int i : pages)
+        sheetAt(drawing, i);
     if (pages.empty()) throw rt::Error(QStringLiteral("В чертеже нет листов: ") + path);
 
     QBuffer buffer;
@@ -249,7 +264,8 @@ void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexe
             const QPageSize size(QSizeF(s.width * 10.0, s.height * 10.0), QPageSize::Millimeter);
             pdf.setPageSize(size);
             if (n == 0) {
-                if (!p.begin(&pdf)) throw rt::Error(QStringLiteral("Не удалось записать файл: ") + path);
+                if (!p.begin(&pdf))
+                    throw rt::Error(QStringLiteral("Не удалось записать файл: ") + path);
             } else {
                 pdf.newPage();
             }
@@ -258,7 +274,8 @@ void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexe
         p.end();
     }
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(buffer.data()) != buffer.data().size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(buffer.data()) != buffer.data().size() ||
+        !f.commit())
         throw rt::Error(QStringLiteral("Не удалось записать файл: ") + path);
 }
 

@@ -2,9 +2,15 @@
 
 // Drawing sheets on paper: the border, the title block with the texts its prompts hold, the
 // sketches with their lines, texts and pictures, and the sketched symbols, at true scale on any
-// QPainter, as a PNG image or as PDF pages. Sheet coordinates are centimetres from the sheet's
-// lower-left corner; the definitions of title blocks and symbols are drawn in the same
-// coordinates (a symbol shifted by its position).
+// QPainter, as a PNG image or as PDF pages.
+//
+// Sheet coordinates are centimetres from the sheet's lower-left corner. A title-block
+// definition is drawn in the coordinates of the sheet that wears it (the master drawing holds
+// one definition per format and orientation); a symbol's definition is shifted by its position.
+// A text box with a width and a height is a fitted box anchored at its centre, its lines set by
+// the justifications inside it and narrowed when longer than it; a box without a size hangs
+// from its anchor by its justifications. Rotation turns a box about its anchor. A box whose
+// formatted text starts with an underline style override is underlined.
 
 #include "platform/cadmodel/Model.h"
 
@@ -16,7 +22,7 @@
 namespace cadm {
 
 struct RenderOptions {
-    double dotsPerMm = 6;                           // image resolution
+    double dotsPerMm = 6;                            // image resolution
     QString fontFamily = QStringLiteral("ISOCPEUR"); // the drawing font, registered by the caller
 };
 
@@ -24,8 +30,8 @@ struct RenderOptions {
 // string of the same position among the definition's prompted boxes (empty when the list is
 // shorter), for the drawing-property boxes "Number of sheets" / "Sheet number" the count and the
 // sheet's number, for any other box its own text.
-QString TitleBlockResultText(const Document& drawing, int sheetIndex, const SketchDefinition& definition,
-                             const TextBox& box);
+QString TitleBlockResultText(const Document& drawing, int sheetIndex,
+                             const SketchDefinition& definition, const TextBox& box);
 
 // The text shown on paper: CR LF, LF and <Br/> become line breaks, other tags are dropped.
 QStringList ShownTextLines(const QString& text);
@@ -42,7 +48,7 @@ QImage RenderSheetImage(const Document& drawing, int sheetIndex, const RenderOpt
 // true sizes. Throws rt::Error naming the file when it cannot be written.
 void WriteSheetPng(const Document& drawing, int sheetIndex, const QString& path,
                    const RenderOptions& options = {});
-void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexes, const QString& path,
-                    const RenderOptions& options = {});
+void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexes,
+                    const QString& path, const RenderOptions& options = {});
 
 } // namespace cadm

@@ -1,10 +1,12 @@
 #include "platform/system/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <memory>
+#include <unistd.h>
 
 namespace sys {
 
@@ -18,7 +20,16 @@ std::unique_ptr<QLockFile>& heldLock()
 
 QString SingleInstanceLockPath(const QString& programName)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QString folder;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // No session runtime folder (a bare shell): a private one of the user's in the
+        // temporary folder, as the desktop's own fallback would be, without its warning.
+        folder = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::getuid());
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    }
     if (folder.isEmpty()) folder = QDir::tempPath();
     return folder + QLatin1Char('/') + programName + QStringLiteral(".lock");
 }
@@ -38,6 +49,9 @@ bool AcquireSingleInstance(const QString& programName)
     return true;
 }
 
-void ReleaseSingleInstance() { heldLock().reset(); }
+void ReleaseSingleInstance()
+{
+    heldLock().reset();
+}
 
 } // namespace sys

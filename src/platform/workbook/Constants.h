@@ -84,6 +84,10 @@ constexpr int ShiftUp = -4162;
 constexpr int ShiftToRight = -4161;
 constexpr int ShiftToLeft = -4159;
 
+// Sort
+constexpr int Ascending = 1;
+constexpr int Descending = 2;
+
 // Special cells
 constexpr int LastCell = 11;
 

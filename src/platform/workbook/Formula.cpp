@@ -1,6 +1,7 @@
 #include "platform/workbook/Formula.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Numbers.h"
 
 #include <cmath>
 #include <optional>
@@ -503,8 +504,6 @@ QString r1c1ToA1(const QString& f, int row, int col) {
     return emit(tokenize(f, Notation::R1C1, row, col), Notation::A1, row, col);
 }
 
-namespace {
-
 // Moves one coordinate range [lo, hi] for an insert or delete; false when it is lost.
 bool shiftSpan(int& lo, int& hi, int at, int count) {
     if (count > 0) {
@@ -530,7 +529,6 @@ bool shiftSpan(int& lo, int& hi, int at, int count) {
     return lo <= hi;
 }
 
-} // namespace
 
 QString shiftFormula(const QString& r1c1, const QString& hostSheet, int oldRow, int oldCol, int newRow,
                      int newCol, const ShiftSpec& spec) {
@@ -615,26 +613,7 @@ bool formulaNamesSheet(const QString& r1c1, const QString& name) {
 // ---------------------------------------------------------------------------------------------
 // Evaluation
 
-QString generalNumberText(double d) {
-    if (d == 0)
-        return QStringLiteral("0");
-    if (std::fabs(d) < 1e15 && d == std::floor(d))
-        return QString::number(static_cast<long long>(d));
-    QString s = QString::number(d, 'g', 15);
-    s.replace(u'e', u'E');
-    if (s.contains(u'E')) {
-        // 1.5E-07 keeps a two-digit exponent as the application writes it
-        const int e = s.indexOf(u'E');
-        QString mant = s.left(e), exp = s.mid(e + 1);
-        const QChar sign = exp.startsWith(u'-') ? u'-' : u'+';
-        exp.remove(u'-').remove(u'+');
-        while (exp.size() < 2)
-            exp.prepend(u'0');
-        s = mant + u'E' + sign + exp;
-    }
-    s.replace(u'.', u',');
-    return s;
-}
+QString generalNumberText(double d) { return rt::CStr(d); }
 
 QString valueToText(const Value& v) {
     switch (v.type) {

@@ -67,6 +67,10 @@ struct ShiftSpec {
     int spanFirst = 1;
     int spanLast = MaxCols;
 };
+// Moves one band of positions [lo, hi] for an insert (count > 0) or delete (count < 0) at
+// position at; false when all of it is deleted.
+bool shiftSpan(int& lo, int& hi, int at, int count);
+
 QString shiftFormula(const QString& r1c1, const QString& hostSheet, int oldRow, int oldCol,
                      int newRow, int newCol, const ShiftSpec& spec);
 // References to a renamed sheet follow it.

@@ -1,6 +1,7 @@
 #include "platform/workbook/NumberFormat.h"
 
 #include "platform/workbook/Formula.h"
+#include "platform/runtime/Numbers.h"
 
 #include <QDate>
 #include <QTime>
@@ -19,28 +20,7 @@ constexpr Builtin kBuiltins[] = {
     {11, "0.00E+00"}, {14, "mm-dd-yy"}, {20, "h:mm"}, {21, "h:mm:ss"}, {22, "m/d/yy h:mm"},
     {49, "@"}};
 
-QString roundHalfAway(double d, int decimals) {
-    const double p = std::pow(10.0, decimals);
-    double r = std::round(std::fabs(d) * p) / p;
-    if (d < 0)
-        r = -r;
-    QString s = QString::number(r, 'f', decimals);
-    if (s.startsWith(u'-') && s.mid(1).toDouble() == 0)
-        s = s.mid(1);
-    return s;
-}
 
-QString groupThousands(const QString& intPart) {
-    QString out;
-    const bool neg = intPart.startsWith(u'-');
-    const QString digits = neg ? intPart.mid(1) : intPart;
-    for (int i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += QChar(0x00A0);
-        out += digits[i];
-    }
-    return neg ? u'-' + out : out;
-}
 
 // General in a standard-width cell: at most ten significant digits, the rest rounded.
 QString generalDisplay(double d) {
@@ -154,53 +134,13 @@ QString formatValue(const Value& v, const QString& numberFormat) {
     QString f = numberFormat;
     if (f.isEmpty() || f.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0 || f == QStringLiteral("@"))
         return generalDisplay(v.number);
-    // the first section of a format with sections
-    if (const int semi = f.indexOf(u';'); semi >= 0) {
-        if (v.number < 0 && f.indexOf(u';', semi + 1) != semi) {
-            const QString neg = f.mid(semi + 1).section(u';', 0, 0);
-            Value a = v;
-            a.number = -v.number;
-            return formatValue(a, neg);
-        }
-        f = f.left(semi);
-    }
-    if (isDateFormat(f))
-        return dateText(v.number, f);
-    const bool percent = f.contains(u'%');
-    double d = percent ? v.number * 100 : v.number;
-    // the numeric core: digits placeholders around an optional point
-    int first = -1, last = -1;
-    for (int i = 0; i < f.size(); ++i)
-        if (f[i] == u'0' || f[i] == u'#' || f[i] == u'.' || f[i] == u',') {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    if (first < 0)
+    // dates by the first section; numbers by the runtime's Format, sections and all
+    const QString first = f.section(u';', 0, 0);
+    if (isDateFormat(first))
+        return dateText(v.number, first);
+    if (!f.contains(u'0') && !f.contains(u'#'))
         return generalDisplay(v.number);
-    const QString core = f.mid(first, last - first + 1);
-    const QString prefix = f.left(first), suffix = f.mid(last + 1);
-    const int point = core.indexOf(u'.');
-    const int decimals = point < 0 ? 0 : static_cast<int>(core.size() - point - 1);
-    const bool grouped = core.left(point < 0 ? core.size() : point).contains(u',');
-    QString s = roundHalfAway(d, decimals);
-    QString intPart = s, frac;
-    if (const int p = s.indexOf(u'.'); p >= 0) {
-        intPart = s.left(p);
-        frac = s.mid(p + 1);
-    }
-    if (grouped)
-        intPart = groupThousands(intPart);
-    const QString intPattern = core.left(point < 0 ? core.size() : point);
-    if (!intPattern.contains(u'0') && (intPart == QStringLiteral("0") || intPart == QStringLiteral("-0")))
-        intPart = intPart.startsWith(u'-') ? QStringLiteral("-") : QString();
-    auto clean = [](QString t) {
-        t.remove(u'"');
-        t.remove(u'\\');
-        return t;
-    };
-    QString out = clean(prefix) + intPart + (frac.isEmpty() ? QString() : u',' + frac) + clean(suffix);
-    return out;
+    return rt::Format(v.number, f);
 }
 
 } // namespace wb

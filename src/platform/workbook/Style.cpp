@@ -1,7 +1,5 @@
 #include "platform/workbook/Style.h"
 
-#include <QDataStream>
-#include <QIODevice>
 
 namespace wb {
 
@@ -103,17 +101,27 @@ int borderSlotOf(int borderIndex) {
 }
 
 QByteArray Style::key() const {
+    // every field once, as raw bytes: the pool only compares keys of one process
+    int ints[] = {font.bold, font.italic, font.underline, font.strikethrough, font.superscript, font.subscript,
+                  font.colorIndex, font.color, font.hasColor, font.themeColor, alignment.horizontal,
+                  alignment.vertical, alignment.orientation, alignment.wrapText, alignment.shrinkToFit,
+                  alignment.indent, fill.pattern, fill.colorIndex, fill.color, locked,
+                  borders[0].lineStyle, borders[0].weight, borders[0].colorIndex,
+                  borders[1].lineStyle, borders[1].weight, borders[1].colorIndex,
+                  borders[2].lineStyle, borders[2].weight, borders[2].colorIndex,
+                  borders[3].lineStyle, borders[3].weight, borders[3].colorIndex,
+                  borders[4].lineStyle, borders[4].weight, borders[4].colorIndex,
+                  borders[5].lineStyle, borders[5].weight, borders[5].colorIndex};
+    static_assert(BorderSlots == 6);
+    const int nameLen = static_cast<int>(font.name.size());
     QByteArray out;
-    out.reserve(160);
-    QDataStream s(&out, QIODevice::WriteOnly);
-    s << font.name << font.size << font.bold << font.italic << font.underline << font.strikethrough
-      << font.superscript << font.subscript << font.colorIndex << font.color << font.hasColor
-      << font.themeColor;
-    s << alignment.horizontal << alignment.vertical << alignment.orientation << alignment.wrapText
-      << alignment.shrinkToFit << alignment.indent;
-    for (const Border& b : borders)
-        s << b.lineStyle << b.weight << b.colorIndex;
-    s << fill.pattern << fill.colorIndex << fill.color << numberFormat << locked;
+    out.reserve(static_cast<qsizetype>(sizeof(ints) + sizeof(double) + 2 * sizeof(int)) +
+                2 * (font.name.size() + numberFormat.size()));
+    out.append(reinterpret_cast<const char*>(ints), sizeof(ints));
+    out.append(reinterpret_cast<const char*>(&font.size), sizeof(double));
+    out.append(reinterpret_cast<const char*>(&nameLen), sizeof(int));
+    out.append(reinterpret_cast<const char*>(font.name.utf16()), 2 * font.name.size());
+    out.append(reinterpret_cast<const char*>(numberFormat.utf16()), 2 * numberFormat.size());
     return out;
 }
 

@@ -94,6 +94,20 @@ double columnWidthToPoints(double width) {
     return px * 0.75;
 }
 
+QString validSheetName(const QString& text) {
+    static const QString forbidden = QStringLiteral(":\\/?*[]");
+    QString s = text;
+    for (QChar& c : s)
+        if (forbidden.contains(c))
+            c = u'_';
+    while (s.startsWith(u'\''))
+        s.remove(0, 1);
+    s = s.left(31);
+    while (s.endsWith(u'\''))
+        s.chop(1);
+    return s;
+}
+
 QString openXmlFileName(const QString& fileName) {
     if (fileName.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
         return fileName + QLatin1Char('x');
@@ -363,7 +377,9 @@ Area Worksheet::mergeAreaOf(int row, int col) const {
 
 double Worksheet::rowHeight(int row) const {
     auto it = m_rows.find(row);
-    return it != m_rows.end() && it->second.size >= 0 ? it->second.size : kStandardRowHeight;
+    if (it != m_rows.end() && it->second.size >= 0)
+        return it->second.size;
+    return m_defaultRowHeight >= 0 ? m_defaultRowHeight : kStandardRowHeight;
 }
 
 double Worksheet::columnWidth(int col) const {
@@ -419,25 +435,6 @@ int movedPos(int pos, int at, int count, bool& lost) {
     if (pos >= at)
         lost = true;
     return pos;
-}
-
-// New [lo, hi] of a band of positions; false when all of it is deleted.
-bool movedSpan(int& lo, int& hi, int at, int count) {
-    if (count > 0) {
-        if (lo >= at)
-            lo += count;
-        if (hi >= at)
-            hi += count;
-        return true;
-    }
-    const int del = -count, last = at + del - 1;
-    if (lo >= at && hi <= last)
-        return false;
-    auto mv = [&](int v, bool isLo) { return v > last ? v - del : (v >= at ? (isLo ? at : at - 1) : v); };
-    const int nlo = mv(lo, true), nhi = mv(hi, false);
-    lo = nlo;
-    hi = nhi;
-    return lo <= hi;
 }
 
 } // namespace
@@ -545,7 +542,7 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
             continue;
         }
         int lo = byRows ? m.r1 : m.c1, hi = byRows ? m.r2 : m.c2;
-        if (!movedSpan(lo, hi, at, count)) {
+        if (!shiftSpan(lo, hi, at, count)) {
             it = m_merges.erase(it);
             continue;
         }
@@ -573,15 +570,29 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
         (byRows ? it->row : it->col) = np;
         ++it;
     }
+    // A picture moves with its cells; one that lies wholly in deleted cells goes with them, one
+    // that only begins there starts at the first cell after them.
     for (auto it = m_pictures.begin(); it != m_pictures.end();) {
         if (!whole) {
             ++it;
             continue;
         }
         bool lost = false;
-        const int np = movedPos(byRows ? it->row : it->col, at, count, lost);
+        const int first = byRows ? it->row : it->col;
+        const int np = movedPos(first, at, count, lost);
         if (lost) {
-            it = m_pictures.erase(it);
+            // the last row (column) the picture reaches, from the sizes before the shift
+            const double end = (byRows ? (topOf(it->row) + it->offsetY) : (leftOf(it->col) + it->offsetX)) + (byRows ? it->height : it->width);
+            int last = first;
+            while (last < maxPos && (byRows ? topOf(last + 1) : leftOf(last + 1)) < end)
+                ++last;
+            if (last <= at - count - 1) {
+                it = m_pictures.erase(it);
+                continue;
+            }
+            (byRows ? it->row : it->col) = at;
+            (byRows ? it->offsetY : it->offsetX) = 0;
+            ++it;
             continue;
         }
         (byRows ? it->row : it->col) = np;
@@ -603,7 +614,7 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
             try {
                 Area a = parseAddress(m_pageSetup.printArea);
                 int lo = byRows ? a.r1 : a.c1, hi = byRows ? a.r2 : a.c2;
-                if (movedSpan(lo, hi, at, count)) {
+                if (shiftSpan(lo, hi, at, count)) {
                     (byRows ? a.r1 : a.c1) = lo;
                     (byRows ? a.r2 : a.c2) = hi;
                     m_pageSetup.printArea = a.address();
@@ -907,12 +918,14 @@ void putValue(Worksheet& ws, int r, int c, const Value& v) {
     cell.runs.clear();
 }
 
-void putFormula(Worksheet& ws, int r, int c, const QString& formula, Notation n) {
+// Puts a formula into a cell. An A1 formula is read against the block's top-left cell (ar, ac),
+// so that a block receives it the way a fill would: relative references move with each cell.
+void putFormula(Worksheet& ws, int r, int c, const QString& formula, Notation n, int ar, int ac) {
     if (!formula.startsWith(u'=')) {
         putValue(ws, r, c, constantFromText(formula));
         return;
     }
-    const QString r1c1 = n == Notation::A1 ? a1ToR1C1(formula, r, c) : emit(tokenize(formula, n, r, c), Notation::R1C1, r, c);
+    const QString r1c1 = n == Notation::A1 ? a1ToR1C1(formula, ar, ac) : emit(tokenize(formula, n, r, c), Notation::R1C1, r, c);
     Cell& cell = ws.cellRef(r, c);
     cell.formula = r1c1;
     cell.value = {};
@@ -949,10 +962,17 @@ void Range::setValue(const QVariant& v) {
     const Area a = clipped(ws, m_area);
     forEachCellOf(a, [&](int r, int c) {
         if (isFormulaText && ws.Parent()->styles().at(ws.styleAt(r, c)).numberFormat != QStringLiteral("@"))
-            putFormula(ws, r, c, val.text, Notation::A1);
+            putFormula(ws, r, c, val.text, Notation::A1, a.r1, a.c1);
         else
             putValue(ws, r, c, val);
     });
+}
+
+void Range::setConstant(const QVariant& v) {
+    WB_NEED_SHEET();
+    const class Value val = wb::Value::fromVariant(v);
+    const Area a = clipped(*m_sheet, m_area);
+    forEachCellOf(a, [&](int r, int c) { putValue(*m_sheet, r, c, val); });
 }
 
 void Range::setValues(const QVariantList& values) {
@@ -1011,7 +1031,9 @@ QString Range::Formula() const {
 void Range::setFormula(const QString& formula) {
     WB_NEED_SHEET();
     const Area a = clipped(*m_sheet, m_area);
-    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::A1); });
+    if (formula.startsWith(u'='))
+        a1ToR1C1(formula, a.r1, a.c1); // a bad formula changes nothing
+    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::A1, a.r1, a.c1); });
 }
 
 QString Range::FormulaR1C1() const {
@@ -1030,7 +1052,7 @@ void Range::setFormulaR1C1(const QString& formula) {
     if (formula.startsWith(u'='))
         tokenize(formula, Notation::R1C1, m_area.r1, m_area.c1);
     const Area a = clipped(*m_sheet, m_area);
-    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::R1C1); });
+    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::R1C1, r, c); });
 }
 
 bool Range::HasFormula() const {
@@ -1072,6 +1094,17 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const {
         if (rows && !cols)
             for (int r = m_area.r1; r <= m_area.r2; ++r) {
                 LineInfo& li = ws.rowInfo()[r];
+                if (li.style < 0) {
+                    // a row without a format of its own shows its columns' formats: it starts
+                    // from the format most columns carry (that of the last column), and the
+                    // columns formatted otherwise keep theirs in cells of the row
+                    auto last = ws.columnInfo().find(MaxCols);
+                    const int base = last != ws.columnInfo().end() ? last->second.style : -1;
+                    for (const auto& [c, ci] : ws.columnInfo())
+                        if (ci.style >= 0 && ci.style != base && !ws.cellAt(r, c))
+                            ws.cellRef(r, c).style = ci.style;
+                    li.style = base;
+                }
                 li.style = conv(li.style);
             }
         if (rows && cols)
@@ -1130,6 +1163,12 @@ void Range::setRowHeight(double h) {
     WB_NEED_SHEET();
     if (h < 0 || h > 409.5)
         throw rt::Error(QStringLiteral("Высота строки %1 вне пределов 0..409,5").arg(h), 1004);
+    if (m_area.r1 == 1 && m_area.r2 == MaxRows) { // all rows: the sheet's default height
+        for (auto& [r, li] : m_sheet->rowInfo())
+            li.size = -1;
+        m_sheet->setDefaultRowHeight(h);
+        return;
+    }
     for (int r = m_area.r1; r <= m_area.r2; ++r)
         m_sheet->rowInfo()[r].size = h;
     m_sheet->touch();
@@ -1331,6 +1370,90 @@ void Range::Select() const {
     m_sheet->Activate();
     m_sheet->view().selection = m_area.address(false);
     m_sheet->view().activeCell = cellAddress(m_area.r1, m_area.c1);
+}
+
+double Range::Left() const {
+    WB_NEED_SHEET();
+    return m_sheet->leftOf(m_area.c1);
+}
+
+double Range::Top() const {
+    WB_NEED_SHEET();
+    return m_sheet->topOf(m_area.r1);
+}
+
+double Range::Width() const {
+    WB_NEED_SHEET();
+    double w = 0;
+    for (int c = m_area.c1; c <= m_area.c2 && c <= m_area.c1 + 1000; ++c)
+        w += columnWidthToPoints(m_sheet->columnWidth(c));
+    return w;
+}
+
+double Range::Height() const {
+    WB_NEED_SHEET();
+    double h = 0;
+    for (int r = m_area.r1; r <= m_area.r2 && r <= m_area.r1 + 100000; ++r)
+        h += m_sheet->rowHeight(r);
+    return h;
+}
+
+void Range::Sort(const Range& key, int order) {
+    WB_NEED_SHEET();
+    Worksheet& ws = *m_sheet;
+    const Area a = clipped(ws, m_area);
+    if (a.r1 >= a.r2)
+        return;
+    const int keyCol = key.isNothing() ? a.c1 : key.Column();
+    if (keyCol < a.c1 || keyCol > a.c2)
+        throw rt::Error(QStringLiteral("Ключ сортировки вне сортируемого диапазона"), 1004);
+    for (const Area& m : ws.merges())
+        if (m.intersects(a))
+            throw rt::Error(QStringLiteral("Нельзя сортировать диапазон с объединёнными ячейками"), 1004);
+    struct RowData {
+        int row;
+        wb::Value key;
+        std::vector<std::pair<int, Cell>> cells;
+    };
+    std::vector<RowData> rows;
+    auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
+    for (int r = a.r1; r <= a.r2; ++r) {
+        RowData d{r, ws.valueAt(r, keyCol), {}};
+        for (int c = a.c1; c <= a.c2; ++c) {
+            auto it = cells.find(Worksheet::key(r, c));
+            if (it != cells.end()) {
+                d.cells.emplace_back(c, std::move(it->second));
+                cells.erase(it);
+            }
+        }
+        rows.push_back(std::move(d));
+    }
+    auto rank = [](const wb::Value& v) {
+        switch (v.type) {
+        case wb::Value::Number: return 0;
+        case wb::Value::Text: return 1;
+        case wb::Value::Bool: return 2;
+        case wb::Value::Error: return 3;
+        default: return 4;
+        }
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const RowData& x, const RowData& y) {
+        const int rx = rank(x.key), ry = rank(y.key);
+        if (rx == 4 || ry == 4)
+            return rx < ry; // empty keys stay last in either order
+        if (rx != ry)
+            return order == xl::Descending ? rx > ry : rx < ry;
+        int c = 0;
+        if (x.key.type == wb::Value::Text)
+            c = x.key.text.compare(y.key.text, Qt::CaseInsensitive);
+        else
+            c = x.key.number < y.key.number ? -1 : (x.key.number > y.key.number ? 1 : 0);
+        return order == xl::Descending ? c > 0 : c < 0;
+    });
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (auto& [c, cell] : rows[i].cells)
+            cells[Worksheet::key(a.r1 + static_cast<int>(i), c)] = std::move(cell);
+    ws.touch();
 }
 
 void Range::Copy(const Range& destination) const {

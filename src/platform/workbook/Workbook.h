@@ -177,6 +177,10 @@ public:
     const std::map<int, LineInfo>& columnInfo() const { return m_cols; }
     double rowHeight(int row) const;
     double columnWidth(int col) const;
+    // Height of every row without a height of its own; -1: the standard one. Setting the
+    // height of all rows of the sheet at once sets this.
+    double defaultRowHeight() const { return m_defaultRowHeight; }
+    void setDefaultRowHeight(double h) { m_defaultRowHeight = h; touch(); }
 
     // What the cell holds after calculation, and what it shows.
     Value valueAt(int row, int col) const;
@@ -202,6 +206,7 @@ private:
     PageSetup m_pageSetup;
     std::set<int> m_hBreaks, m_vBreaks;
     SheetView m_view;
+    double m_defaultRowHeight = -1;
     mutable QHash<quint64, Value> m_calc;
     mutable quint64 m_calcGeneration = ~0ull;
 };
@@ -311,6 +316,10 @@ private:
     int m_bookCounter = 0;
 };
 
+// A text made fit to be a sheet name: at most 31 characters, each of : \ / ? * [ ] replaced by
+// "_", no apostrophe at either end.
+QString validSheetName(const QString& text);
+
 // Legacy binary names become their Open XML successors: .xls -> .xlsx, .xlt -> .xltx.
 QString openXmlFileName(const QString& fileName);
 
@@ -348,6 +357,8 @@ public:
 
     QVariant Value() const;
     void setValue(const QVariant& v);
+    // A constant, never a formula, whatever the text begins with.
+    void setConstant(const QVariant& v);
     // One row of values in one assignment, from the first cell to the right.
     void setValues(const QVariantList& values);
     QString Text() const;
@@ -388,6 +399,15 @@ public:
     void Insert(int shift = 0);
     void AutoFit(); // columns: widths from their contents; rows: standard heights
     void Select() const;
+    // Position and size in points.
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    // Sorts the rows of the block by the values in the key cell's column (numbers before texts,
+    // texts without regard to case, empty cells last); cells move with their formats. A block
+    // that holds merged cells is refused, as the application refuses it.
+    void Sort(const Range& key, int order = xl::Ascending);
     // Copies values, formulas (relative references stay relative), formats, merges and lines
     // onto the block of the same size that starts at the destination's top-left cell.
     void Copy(const Range& destination) const;

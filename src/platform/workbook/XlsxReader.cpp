@@ -477,6 +477,9 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
             } else if (!v.isEmpty()) {
                 cell.value = Value::num(v.toDouble());
             }
+        } else if (n == QLatin1String("sheetFormatPr")) {
+            if (boolAttr(r, QStringLiteral("customHeight")))
+                ws.setDefaultRowHeight(attr(r, QStringLiteral("defaultRowHeight")).toDouble());
         } else if (n == QLatin1String("col")) {
             const int c1 = attr(r, QStringLiteral("min")).toInt(), c2 = std::min(attr(r, QStringLiteral("max")).toInt(), MaxCols);
             LineInfo li;

@@ -417,7 +417,12 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     w.writeEndElement();
 
     w.writeEmptyElement(QStringLiteral("sheetFormatPr"));
-    w.writeAttribute(QStringLiteral("defaultRowHeight"), num(kStandardRowHeight));
+    if (ws.defaultRowHeight() >= 0) {
+        w.writeAttribute(QStringLiteral("defaultRowHeight"), num(ws.defaultRowHeight()));
+        w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
+    } else {
+        w.writeAttribute(QStringLiteral("defaultRowHeight"), num(kStandardRowHeight));
+    }
 
     // columns: runs of equal settings
     const auto& cols = ws.columnInfo();

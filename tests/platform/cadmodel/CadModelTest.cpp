@@ -201,6 +201,31 @@ TEST(CadModel, SessionIsTheRunningApplication)
     qunsetenv("VELTO_CAD_SESSION");
 }
 
+// Reopening a session activated every document in turn, so the last listed one won over the
+// session's own active document.
+TEST(CadModel, SessionKeepsItsActiveDocument)
+{
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("session.json"));
+    qputenv("VELTO_CAD_SESSION", session.toUtf8());
+    writeDocument(*makePart(10, QStringLiteral("Сталь"), 7.85), dir.filePath(QStringLiteral("A.ipt")));
+    writeDocument(*makePart(20, QStringLiteral("Сталь"), 7.85), dir.filePath(QStringLiteral("B.ipt")));
+    {
+        Application app;
+        app.sessionFile = session;
+        auto a = app.Open(dir.filePath(QStringLiteral("A.ipt")));
+        app.Open(dir.filePath(QStringLiteral("B.ipt")));
+        app.Activate(a);
+        app.saveSession();
+        app.flush();
+    }
+    auto running = Application::Running();
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(running->ActiveDocument()->fullFileName.endsWith(QStringLiteral("A.ipt")));
+    Application::shutdown();
+    qunsetenv("VELTO_CAD_SESSION");
+}
+
 TEST(CadModel, AttributeAndPropertyNamesAreUnique)
 {
     AttributeSets sets;
@@ -238,4 +263,38 @@ TEST(CadModel, ReferencesResolveAgainstTheReferringFolder)
             << c.ref;
     EXPECT_EQ(relativePath(QStringLiteral("/w/p"), QStringLiteral("/w/c.ipt")),
               QStringLiteral("../c.ipt"));
+}
+
+TEST(CadModel, SheetsAndTitleBlockDefinitions)
+{
+    auto d = Document::create(kDrawingDocumentObject);
+    auto s1 = d->AddSheet(kA4DrawingSheetSize, kPortraitPageOrientation);
+    EXPECT_DOUBLE_EQ(s1->width, 21.0);
+    EXPECT_DOUBLE_EQ(s1->height, 29.7);
+    d->AddSheet();
+    d->AddSheet();
+    d->ActivateSheet(2);
+    d->DeleteSheet(1);
+    EXPECT_EQ(d->sheets.size(), 2u);
+    EXPECT_EQ(d->ActiveSheet()->name, QStringLiteral("Лист:3"));
+    EXPECT_THROW(d->ActivateSheet(5), rt::Error);
+
+    auto def = std::make_shared<SketchDefinition>();
+    def->name = QStringLiteral("ESKD_A4v1");
+    auto box = std::make_shared<TextBox>();
+    box->formattedText = QStringLiteral("<Prompt>NAIM</Prompt>");
+    def->sketch.textBoxes.push_back(box);
+    d->titleBlockDefinitions.push_back(def);
+    EXPECT_FALSE(d->TitleBlockDefinitionInUse(def->name));
+    s1->titleBlock = std::make_shared<TitleBlock>();
+    s1->titleBlock->definitionName = def->name;
+    EXPECT_TRUE(d->TitleBlockDefinitionInUse(def->name));
+
+    auto target = Document::create(kDrawingDocumentObject);
+    auto copy = d->CopyTitleBlockDefinitionTo(def->name, *target);
+    copy->sketch.textBoxes[0]->formattedText = QStringLiteral("changed");
+    EXPECT_EQ(box->formattedText, QStringLiteral("<Prompt>NAIM</Prompt>")); // a copy of its own
+    EXPECT_THROW(d->CopyTitleBlockDefinitionTo(QStringLiteral("нет"), *target), rt::Error);
+    d->DeleteSheet(0);
+    EXPECT_THROW(d->DeleteSheet(0), rt::Error);
 }

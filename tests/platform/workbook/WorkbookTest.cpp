@@ -130,6 +130,43 @@ TEST(Workbook, InsertingARowAboveAMergedBorderedBlockMovesBlockLinesAndFormulas)
     EXPECT_EQ(b.ws.pageSetup().printArea, QStringLiteral("$A$1:$D$7"));
 }
 
+TEST(Workbook, AFormulaGivenToABlockMovesWithEachCell) {
+    Book b;
+    b.ws.range(QStringLiteral("B1:B3")).setFormula(QStringLiteral("=A1&$A$1"));
+    EXPECT_EQ(b.ws.Cells(3, 2).Formula(), QStringLiteral("=A3&$A$1"));
+    b.ws.range(QStringLiteral("C1:C2")).setFormulaR1C1(QStringLiteral("=R1C1"));
+    EXPECT_EQ(b.ws.Cells(2, 3).Formula(), QStringLiteral("=$A$1"));
+    EXPECT_THROW(b.ws.range(QStringLiteral("D1:D2")).setFormula(QStringLiteral("=\"open")), rt::Error);
+    EXPECT_FALSE(b.ws.cellAt(1, 4));
+}
+
+TEST(Workbook, InsertAndDeleteMoveLinksAndPictures) {
+    QTemporaryDir dir;
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    const QString png = dir.path() + QStringLiteral("/p.png");
+    ASSERT_TRUE(img.save(png));
+    Book b;
+    b.ws.addHyperlink(b.ws.Cells(5, 2), QString(), QStringLiteral("'Лист1'!A1"), QString(), QStringLiteral("к началу"));
+    b.ws.addPicture(png, 0, b.ws.topOf(6) + 2, -1, -1);
+    ASSERT_EQ(b.ws.pictures().front().row, 6);
+    EXPECT_NEAR(b.ws.pictures().front().offsetY, 2, 1e-9);
+    EXPECT_NEAR(b.ws.pictures().front().width, 3, 1e-9);
+    b.ws.Rows(1, 2).Insert();
+    EXPECT_EQ(b.ws.hyperlinks().front().row, 7);
+    EXPECT_EQ(b.ws.Cells(7, 2).Text(), QStringLiteral("к началу"));
+    EXPECT_EQ(b.ws.pictures().front().row, 8);
+    b.ws.Rows(1).Delete();
+    ASSERT_EQ(b.ws.pictures().size(), 1u);
+    EXPECT_EQ(b.ws.pictures().front().row, 7);
+    b.ws.Columns(1).Delete();
+    ASSERT_EQ(b.ws.hyperlinks().size(), 1u);
+    EXPECT_EQ(b.ws.hyperlinks().front().col, 1);
+    EXPECT_TRUE(b.ws.pictures().empty()); // it lay wholly in column A
+    b.ws.Rows(6).Delete();
+    EXPECT_TRUE(b.ws.hyperlinks().empty());
+}
+
 TEST(Workbook, DeletingReferencedRowsLeavesRefErrorsAndShrinksMerges) {
     Book b;
     b.ws.Cells(2, 1).setValue(5);
@@ -156,6 +193,24 @@ TEST(Workbook, CopyKeepsRelativeReferencesRelativeAndCopiesFormatsAndMerges) {
     EXPECT_TRUE(b.ws.Cells(2, 2).Font().Bold());
     EXPECT_EQ(b.ws.Cells(2, 3).MergeArea().Address(), QStringLiteral("$C$2:$D$2"));
     EXPECT_EQ(b.ws.Cells(2, 1).Text(), QStringLiteral("a"));
+}
+
+TEST(Workbook, SortOrdersRowsByTheKeyColumnWithTheirFormats) {
+    Book b;
+    const QVariant keys[] = {QStringLiteral("б"), 10, QVariant(), QStringLiteral("А"), 2};
+    for (int i = 0; i < 5; ++i) {
+        b.ws.Cells(i + 1, 1).setValue(keys[i]);
+        b.ws.Cells(i + 1, 2).setValue(i);
+    }
+    b.ws.Cells(4, 2).Font().setBold(true);
+    b.ws.range(QStringLiteral("A1:B5")).Sort(b.ws.Cells(1, 1));
+    QStringList order;
+    for (int r = 1; r <= 5; ++r)
+        order << b.ws.Cells(r, 1).Text() + u':' + b.ws.Cells(r, 2).Text();
+    EXPECT_EQ(order.join(u' '), QStringLiteral("2:4 10:1 А:3 б:0 :2"));
+    EXPECT_TRUE(b.ws.Cells(3, 2).Font().Bold());
+    b.ws.range(QStringLiteral("C1:D2")).Merge();
+    EXPECT_THROW(b.ws.range(QStringLiteral("A1:D5")).Sort(b.ws.Cells(1, 1)), rt::Error);
 }
 
 TEST(Workbook, FindRemembersItsOptionsForFindNext) {
@@ -326,6 +381,21 @@ TEST(Xlsx, WhatIsSavedIsReadBackIdentically) {
     back->SaveAs(dir.path() + QStringLiteral("/again.xlsx"));
     Application app3;
     expectSameSheets(*book, *app3.open(dir.path() + QStringLiteral("/again.xlsx")));
+}
+
+TEST(Xlsx, ReadsWhatAnotherProgramWrote) {
+    // inline strings, shared formulas, a theme colour and cells without addresses
+    Application app;
+    Workbook* book = app.open(QStringLiteral(VELTO_FIXTURES "/workbook/foreign.xlsx"));
+    Worksheet& ws = *book->sheet(QStringLiteral("Data"));
+    EXPECT_EQ(ws.Cells(1, 1).Text(), QStringLiteral("inline"));
+    EXPECT_EQ(ws.Cells(1, 2).Text(), QStringLiteral("2"));
+    EXPECT_EQ(ws.Cells(2, 1).Value().toDouble(), 5);
+    EXPECT_EQ(ws.Cells(2, 2).Formula(), QStringLiteral("=A2*2"));
+    EXPECT_EQ(ws.Cells(2, 2).Text(), QStringLiteral("10"));
+    EXPECT_EQ(ws.Cells(3, 2).Formula(), QStringLiteral("=A3*2"));
+    EXPECT_EQ(ws.Cells(2, 3).Text(), QStringLiteral("next"));
+    EXPECT_TRUE(ws.Cells(1, 1).Font().Bold());
 }
 
 TEST(Xlsx, BrokenFilesGiveAnErrorNamingTheFile) {

@@ -1,0 +1,364 @@
+// Document attributes: the record of one design document into its DOCUS row and the pick-list
+// dictionaries, the CAD material of a catalogued material, the record read back from its row,
+// and the list of first uses.
+#include "db/clsDesiDocDB.h"
+
+#include "attributes/AttDoc.h"
+#include "platform/runtime/Error.h"
+
+#include <QVector>
+#include <utility>
+
+namespace {
+
+struct ColumnMember {
+    QString column;
+    clsAttDoc::Member member;
+};
+
+ColumnMember cm(const char* column, const char* member) {
+    return {QLatin1String(column), clsAttDoc::MemberByName(QLatin1String(member))};
+}
+
+// Every column of DOCUS that holds a record member, in the order of the row. The name and the
+// material are stored whole, with their line breaks, by the first store and every later one,
+// so that the row reads back as it was written.
+const QVector<ColumnMember>& docusColumns() {
+    static const QVector<ColumnMember> columns = [] {
+        QVector<ColumnMember> c{
+            cm("FILE", "aFile"), cm("SHEE", "aShee"), cm("PROJ", "aProj"), cm("PERV", "aPerv"),
+            cm("OBOZ", "aOboz"), cm("NAIM", "aNaim"), cm("TDOC", "aTdoc"), cm("MATE", "aMate"),
+            cm("DESI", "aDesi"), cm("CHEC", "aChec"), cm("TCON", "aTcon"), cm("ADDB", "aAddb"),
+            cm("ADDF", "aAddf"), cm("NCON", "aNcon"), cm("APPR", "aAppr"), cm("DESD", "aDesd"),
+            cm("CHED", "aChed"), cm("TCOD", "aTcod"), cm("ADDD", "aAddd"), cm("NCOD", "aNcod"),
+            cm("APPD", "aAppd"), cm("IZME", "aIzme"), cm("IZMK", "aIzmk"), cm("IZML", "aIzml"),
+            cm("NDOC", "aNdoc"), cm("IZMD", "aIzmd"), cm("LITE", "aLite"), cm("MASS", "aMass"),
+            cm("SCAL", "aScal"), cm("PAGE", "aPage"), cm("PAGS", "aPags"), cm("FIRM", "aFirm"),
+            cm("FORM", "aForm"), cm("SPRA", "aSpra"), cm("ALIT", "aAlit"), cm("ADOC", "aAdoc"),
+            cm("ICUS", "aIcus"), cm("INPO", "aInpo"), cm("INVZ", "aInvz"), cm("INDU", "aIndu"),
+            cm("INPD", "aInpd"), cm("INDD", "aIndd"), cm("OBOZ_LU", "ObozLU"), cm("TIT_YES", "TitYes"),
+            cm("TIT_DEPA", "TitDepa"), cm("TIT_OKP", "TitCode"), cm("TIT_MARK", "TitMark"),
+            cm("TIT_YEAR", "TitYear")};
+        for (int n = 0; n < 6; ++n) {
+            const QString i = QString::number(n);
+            for (const auto& [column, member] : {std::pair{"TIT_STAMP", "Stamp"}, std::pair{"TIT_POST", "Post"},
+                                                 std::pair{"TIT_POSTF", "Postf"}, std::pair{"TIT_POSTD", "Postd"}})
+                c.append({QLatin1String(column) + i, clsAttDoc::MemberByName(QLatin1String(member) + i)});
+        }
+        for (const char* row : {"7", "8", "9"})
+            for (const char* kind : {"JOB", "FAM", "DAT"}) {
+                const QString code = QLatin1String(kind) + QLatin1String(row);
+                c.append({code, clsAttDoc::MemberByName(QStringLiteral("a") + code.left(1) +
+                                                        code.mid(1).toLower())});
+            }
+        c.append(cm("NOP", "aNOP"));
+        c.append(cm("FILEAI", "aFileAI"));
+        return c;
+    }();
+    return columns;
+}
+
+// The order in which the reader sets the members: the record's setters apply their own rules.
+const QVector<ColumnMember>& docusReadOrder() {
+    static const QVector<ColumnMember> columns = [] {
+        QVector<ColumnMember> c;
+        for (const char* code : {"FILE", "SHEE", "PERV", "PROJ", "SPRA", "IZME", "IZML", "IZMK", "NDOC", "IZMD",
+                                 "DESI", "CHEC", "TCON", "ADDB", "ADDF", "NCON", "APPR", "DESD", "CHED", "TCOD",
+                                 "ADDD", "NCOD", "APPD", "OBOZ", "NAIM", "TDOC", "MATE", "LITE", "MASS", "SCAL",
+                                 "PAGE", "PAGS", "FIRM", "FORM", "INPO", "INPD", "INVZ", "INDU", "INDD", "ALIT",
+                                 "ADOC", "ICUS", "OBOZ_LU", "TIT_YES", "TIT_DEPA", "TIT_MARK", "TIT_OKP",
+                                 "TIT_YEAR"})
+            for (const ColumnMember& m : docusColumns())
+                if (m.column == QLatin1String(code)) c.append(m);
+        // The title-page blocks, the extra signature rows, the sheet numbers and the model file.
+        for (const ColumnMember& m : docusColumns())
+            if (m.column.startsWith(QLatin1String("TIT_ST"))) c.append(m);
+        for (const char* prefix : {"TIT_POST", "TIT_POSTF", "TIT_POSTD"})
+            for (int n = 0; n < 6; ++n)
+                for (const ColumnMember& m : docusColumns())
+                    if (m.column == QLatin1String(prefix) + QString::number(n)) c.append(m);
+        for (const ColumnMember& m : docusColumns())
+            if (m.column.size() == 4 && (m.column.startsWith(QLatin1String("JOB")) || m.column.startsWith(QLatin1String("FAM"))
+                                         || m.column.startsWith(QLatin1String("DAT"))))
+                c.append(m);
+        for (const ColumnMember& m : docusColumns())
+            if (m.column == QLatin1String("NOP") || m.column == QLatin1String("FILEAI")) c.append(m);
+        return c;
+    }();
+    return columns;
+}
+
+} // namespace
+
+int32_t clsDesiDocDB::AttrToDB(const QString& sTbl, const QString& sFld, const QString& sVal) {
+    int32_t result = 0;
+    if (sVal.isEmpty()) return result;
+    ConnBracket bracket(*this);
+    if (!bracket) return result;
+    try {
+        dbc::Connection& c = connection();
+        dbc::Transaction tx(c);
+        const dbc::Value count = c.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Tbl(sTbl), Eq(sFld, 1)), {sVal});
+        if (count.toLongLong() == 0)
+            result = c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?1)").arg(Tbl(sTbl), Col(sFld)), {sVal});
+        tx.commit();
+    } catch (const rt::Error& e) {
+        m_writeFailed = true;
+        bracket.end();
+        ReportWarning(QStringLiteral("AttrToDB: ") + e.description());
+    }
+    return result;
+}
+
+int32_t clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const QString& sFldCrLf,
+                                 const QString& sTxt, const QString& sNumCrLf) {
+    int32_t result = -1;
+    if (sTxt.isEmpty()) return result;
+    QString key = sTxt;
+    key.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    qsizetype b = 0, e = key.size();
+    while (b < e && key[b] == u' ') ++b;
+    while (e > b && key[e - 1] == u' ') --e;
+    key = key.mid(b, e - b);
+    if (key.isEmpty()) return result;
+    ConnBracket bracket(*this);
+    if (!bracket) return result;
+    try {
+        dbc::Connection& c = connection();
+        dbc::Transaction tx(c);
+        const QString where = Eq(sFld, 2);
+        const int32_t count = int32_t(c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                                                   .arg(Tbl(sTbl), Eq(sFld, 1)), {key}).toLongLong());
+        const QString idCol = Col(sFld + QStringLiteral("_ID"));
+        if (count == 0) {
+            result = c.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?1, ?2)")
+                                   .arg(Tbl(sTbl), Col(sFld), Col(sFldCrLf)), {key, sNumCrLf});
+        } else {
+            // Duplicates keep their first row, which carries the other columns on (plural,
+            // section, masks, densities, flags); only the surplus rows go.
+            const dbc::Value keep = c.scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3")
+                                                 .arg(idCol, Tbl(sTbl), Eq(sFld, 1)), {key});
+            if (count > 1)
+                c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 <> ?1").arg(Tbl(sTbl), where, idCol),
+                          {keep, key});
+            result = c.execute(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE %3 = ?2").arg(Tbl(sTbl), Col(sFldCrLf), idCol),
+                               {sNumCrLf, keep});
+        }
+        tx.commit();
+    } catch (const rt::Error& e) {
+        m_writeFailed = true;
+        bracket.end();
+        ReportWarning(QStringLiteral("TextInToDB: ") + e.description());
+        result = -1;
+    }
+    return result;
+}
+
+int32_t clsDesiDocDB::DocuAttribsInsert(clsAttDoc& oAD, const QString& sCmpu, const QString& sUser) {
+    int32_t result = -1;
+    ConnBracket bracket(*this);
+    if (!bracket) return result;
+    try {
+        QStringList names, marks;
+        dbc::Params params;
+        for (const ColumnMember& m : docusColumns()) {
+            params << oAD.Get(m.member).toString();
+            names << Col(m.column);
+            marks << QStringLiteral("?%1").arg(params.size());
+        }
+        for (const auto& [column, value] : {std::pair{"CMPU", sCmpu}, std::pair{"USR", sUser},
+                                            std::pair{"NOW", NowText()}}) {
+            params << value;
+            names << QLatin1String(column);
+            marks << QStringLiteral("?%1").arg(params.size());
+        }
+        result = connection().execute(
+            QStringLiteral("INSERT INTO DOCUS (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')), params);
+    } catch (const rt::Error& e) {
+        bracket.end();
+        ReportWarning(QStringLiteral("DocuAttribsInsert: ") + e.description());
+        result = -1;
+    }
+    return result;
+}
+
+int32_t clsDesiDocDB::DocuAttribsUpdate(clsAttDoc& oAD, int32_t rid, const QString& sCmpu, const QString& sUser) {
+    int32_t result = 0;
+    ConnBracket bracket(*this);
+    if (!bracket) return result;
+    try {
+        const bool keepOboz = oAD.aOboz().isEmpty(); // a row found by project and model file
+        QStringList sets;
+        dbc::Params params;
+        for (const ColumnMember& m : docusColumns()) {
+            if (keepOboz && m.column == QLatin1String("OBOZ")) continue;
+            params << oAD.Get(m.member).toString();
+            sets << QStringLiteral("%1 = ?%2").arg(Col(m.column)).arg(params.size());
+        }
+        for (const auto& [column, value] : {std::pair{"CMPU", sCmpu}, std::pair{"USR", sUser},
+                                            std::pair{"NOW", NowText()}}) {
+            params << value;
+            sets << QStringLiteral("%1 = ?%2").arg(QLatin1String(column)).arg(params.size());
+        }
+        params << rid;
+        result = connection().execute(
+            QStringLiteral("UPDATE DOCUS SET %1 WHERE DOCU_ID = ?%2").arg(sets.join(u',')).arg(params.size()), params);
+    } catch (const rt::Error& e) {
+        bracket.end();
+        ReportWarning(QStringLiteral("DocuAttribsUpdate: ") + e.description());
+        result = 0;
+    }
+    return result;
+}
+
+bool clsDesiDocDB::AttribsToDB(clsAttDoc& attDoc, const QString& sCmpu, const QString& sUser) {
+    bool result = false;
+    ConnBracket bracket(*this);
+    if (!bracket) return result;
+    try {
+        dbc::Connection& c = connection();
+        // The dictionaries and the row of the document are one unit: a second writer of the
+        // same new document waits and then finds the row this one wrote.
+        dbc::Transaction tx(c);
+        m_writeFailed = false;
+        AttrToDB(QStringLiteral("PROJS"), QStringLiteral("PROJ"), attDoc.aProj());
+        AttrToDB(QStringLiteral("JOBS"), QStringLiteral("JOB4"), attDoc.aAddb());
+        AttrToDB(QStringLiteral("JOBS"), QStringLiteral("JOB7"), attDoc.aJob7());
+        AttrToDB(QStringLiteral("JOBS"), QStringLiteral("JOB8"), attDoc.aJob8());
+        AttrToDB(QStringLiteral("JOBS"), QStringLiteral("JOB9"), attDoc.aJob9());
+        const QString surnames[] = {attDoc.aDesi(), attDoc.aChec(), attDoc.aTcon(), attDoc.aAddf(), attDoc.aNcon(),
+                                    attDoc.aAppr(), attDoc.aFam7(), attDoc.aFam8(), attDoc.aFam9()};
+        for (int row = 0; row < 9; ++row)
+            AttrToDB(QStringLiteral("FAMIS"), QStringLiteral("FAM%1").arg(row + 1), surnames[row]);
+        TextInToDB(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QStringLiteral("CAD"), attDoc.aNaimDB(),
+                   attDoc.NaimCrLf());
+        TextInToDB(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("CAD"), attDoc.aMateDB(),
+                   attDoc.MateCrLf());
+        TextInToDB(QStringLiteral("FIRMS"), QStringLiteral("FIRM"), QStringLiteral("CAD"), attDoc.aFirmDB(),
+                   attDoc.FirmCrLf());
+        const bool dictionariesFailed = m_writeFailed;
+        int32_t rid = 0;
+        const int32_t found = DocumIsExist(attDoc, rid);
+        bool stored = false;
+        if (found == 0) {
+            stored = DocuAttribsInsert(attDoc, sCmpu, sUser) == 1;
+        } else if (found == 1) {
+            stored = DocuAttribsUpdate(attDoc, rid, sCmpu, sUser) == 1;
+        }
+        tx.commit();
+        // The messages wait until the row lock is given up.
+        if (found == -1) ReportProgram(QStringLiteral("Документ в базу данных не добавлен"));
+        else if (found != 0 && found != 1) ReportProgram(QStringLiteral("В базе данных более одной записи документа"));
+        // A dictionary write that failed has been reported; the store as a whole is not a success.
+        result = stored && !dictionariesFailed;
+    } catch (const rt::Error& e) {
+        bracket.end();
+        ReportWarning(QStringLiteral("AttribsToDB: ") + e.description());
+        result = false;
+    }
+    return result;
+}
+
+int32_t clsDesiDocDB::MateAIToDB(clsAttDoc& attDoc) {
+    int32_t result = -1;
+    const QString partMate = attDoc.aPartMate(), mate = attDoc.aMateDB(), dens = attDoc.aPartDens();
+    if (partMate.isEmpty() || mate.isEmpty()) return result;
+    ConnBracket bracket(*this);
+    if (!bracket) return result;
+    try {
+        result = connection().execute(QStringLiteral("UPDATE MATES SET MATEAI = ?1, DENSAI = ?2 WHERE ") +
+                                          Eq(QStringLiteral("MATE"), 3),
+                                      {partMate, dens, mate});
+    } catch (const rt::Error& e) {
+        bracket.end();
+        ReportWarning(QStringLiteral("MateAIToDB: ") + e.description());
+        result = -1;
+    }
+    return result;
+}
+
+int32_t clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryType) {
+    int32_t result = -1;
+    ConnBracket bracket(*this);
+    if (!bracket) return result;
+    try {
+        const QString oboz = attDoc.aOboz(), proj = attDoc.aProj(), fileAI = attDoc.aFileAI();
+        QString where;
+        dbc::Params params;
+        if (sQueryType == QLatin1String("Excel")) {
+            where = Eq(QStringLiteral("OBOZ"), 1) + QStringLiteral(" AND (") + Eq(QStringLiteral("IZME"), 2) +
+                    QStringLiteral(" OR IZME IS NULL)");
+            params << oboz << attDoc.aIzme();
+        } else if (sQueryType.compare(QLatin1String("FileAI"), Qt::CaseInsensitive) == 0) {
+            const int32_t count = oboz.isEmpty()
+                ? RecordsCount(QStringLiteral("DOCUS"), QStringLiteral("PROJ"), proj, QStringLiteral("FILEAI"), fileAI)
+                : RecordsCount(QStringLiteral("DOCUS"), QStringLiteral("PROJ"), proj, QStringLiteral("FILEAI"), fileAI,
+                               QStringLiteral("OBOZ"), oboz);
+            if (count != 1) return 0;
+            result = 1;
+            if (oboz.isEmpty()) {
+                where = Eq(QStringLiteral("PROJ"), 1) + QStringLiteral(" AND ") + Eq(QStringLiteral("FILEAI"), 2);
+                params << proj << fileAI;
+            } else {
+                where = Eq(QStringLiteral("OBOZ"), 1);
+                params << oboz;
+            }
+        } else {
+            throw rt::Error(QStringLiteral("Неизвестный вид запроса \"%1\"").arg(sQueryType));
+        }
+        dbc::Recordset rs = connection().query(QStringLiteral("SELECT * FROM DOCUS WHERE ") + where +
+                                                   QStringLiteral(" ORDER BY DOCU_ID"), params);
+        if (rs.eof()) return result;
+        attDoc.Clear();
+        for (const ColumnMember& m : docusReadOrder())
+            attDoc.Set(m.member, FieldToStr(rs, m.column));
+    } catch (const rt::Error& e) {
+        bracket.end();
+        ReportWarning(QStringLiteral("AttribsFromDOCUS: ") + e.description());
+    }
+    return result;
+}
+
+TextTable clsDesiDocDB::PrimaryUsed() {
+    ConnBracket bracket(*this);
+    if (!bracket) return {};
+    TextTable rows;
+    try {
+        rows.reserve(20001);
+        dbc::Recordset rs = connection().query(QStringLiteral(
+            "SELECT OBOZ, PERV, IZME FROM DOCUS WHERE OBOZ IS NOT NULL AND OBOZ <> '' "
+            "AND PERV IS NOT NULL AND PERV <> '' ORDER BY OBOZ COLLATE JETCI, DOCU_ID"));
+        for (; !rs.eof(); rs.moveNext())
+            rows.append({FieldToStr(rs, QStringLiteral("OBOZ")), FieldToStr(rs, QStringLiteral("PERV")),
+                         FieldToStr(rs, QStringLiteral("IZME"))});
+    } catch (const rt::Error& e) {
+        bracket.end();
+        ReportWarning(QStringLiteral("PrimaryUsed: ") + e.description());
+        return {};
+    }
+    bracket.end();
+    auto changeNumber = [](const QString& izme) {
+        bool ok = false;
+        const long long n = izme.trimmed().toLongLong(&ok);
+        return ok ? n : 0;
+    };
+    TextTable result;
+    result.reserve(rows.size() + 1);
+    for (int i = 0; i < rows.size(); ++i) {
+        // Each row gives one entry: the first use of the highest change of its designation
+        // from this row on, the last one winning among equal numbers.
+        int chosen = i;
+        long long greatest = 0;
+        for (int r = i; r < rows.size() && rows.at(r).at(0) == rows.at(i).at(0); ++r) {
+            const long long n = changeNumber(rows.at(r).at(2));
+            if (n >= greatest) {
+                greatest = n;
+                chosen = r;
+            }
+        }
+        result.append({rows.at(chosen).at(0), rows.at(chosen).at(1)});
+    }
+    result.append(QStringList(2));
+    return result;
+}

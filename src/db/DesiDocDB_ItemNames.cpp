@@ -1,0 +1,266 @@
+// Item-name parsing: singular and plural names, the base name of an item, and the normative
+// document (standard, technical conditions, firm) that ends a name of a standard or purchased item.
+#include "db/clsDesiDocDB.h"
+
+#include "core/Messages.h"
+#include "core/clsFunc.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Like.h"
+#include "platform/runtime/Text.h"
+
+#include <QHash>
+
+namespace {
+
+// The runtime's failure for a cut at a place the text does not have.
+[[noreturn]] void invalidCut() {
+    throw rt::Error(QStringLiteral("Недопустимый вызов процедуры или недопустимый аргумент"), 5);
+}
+
+QString withoutBlanks(QString s) {
+    s.remove(u' ');
+    return s;
+}
+
+// Every occurrence of what removed, case-sensitively; nothing to remove leaves the text.
+QString removeAll(QString text, const QString& what) {
+    if (!what.isEmpty()) text.remove(what, Qt::CaseSensitive);
+    return text;
+}
+
+} // namespace
+
+struct clsDesiDocDB::NaimsIndex {
+    TextTable source;            // the cache as indexed (shared, so a change of it is seen)
+    QHash<QString, int> bySingular; // case-folded singular name -> first entry
+    int firstEmpty = 0;          // the first entry without a singular name
+};
+
+clsFunc& clsDesiDocDB::func() {
+    if (!m_func) m_func = std::make_shared<clsFunc>();
+    return *m_func;
+}
+
+const clsDesiDocDB::NaimsIndex& clsDesiDocDB::naimsIndex() const {
+    // The index holds a shared copy of the cache: any later change of the cache detaches it,
+    // so equal data pointers mean the cache is the one indexed.
+    if (!m_naimsIndex || m_naimsIndex->source.constData() != m_naims.constData()
+        || m_naimsIndex->source.size() != m_naims.size()) {
+        auto index = std::make_shared<NaimsIndex>();
+        index->source = m_naims;
+        index->firstEmpty = int(m_naims.size());
+        for (int e = int(m_naims.size()) - 1; e >= 0; --e) {
+            const QString singular = m_naims.at(e).value(0);
+            if (singular.isEmpty()) index->firstEmpty = e;
+            else index->bySingular.insert(singular.toCaseFolded(), e);
+        }
+        m_naimsIndex = std::move(index);
+    }
+    return *m_naimsIndex;
+}
+
+QString clsDesiDocDB::OneToMany(const QString& strOne) const {
+    const NaimsIndex& index = naimsIndex();
+    const auto it = index.bySingular.constFind(strOne.toCaseFolded());
+    if (it == index.bySingular.cend() || *it > index.firstEmpty) return strOne;
+    return m_naims.at(*it).value(1);
+}
+
+void clsDesiDocDB::ManyToOne(QString& strMany) const {
+    const int n = int(m_naims.size());
+    auto begins = [&](int e) {
+        const QString plural = m_naims.at(e).value(1);
+        return !plural.isEmpty() && strMany.startsWith(plural + u' ', Qt::CaseSensitive);
+    };
+    int found = -1;
+    for (int e = 0; e < n && found < 0; ++e)
+        if (begins(e)) found = e;
+    if (found < 0) return;
+    // Among neighbouring entries the longer plural wins ("Болты откидные" after "Болты").
+    while (found + 1 < n && begins(found + 1)) ++found;
+    const QString singular = m_naims.at(found).value(0);
+    const QString plural = m_naims.at(found).value(1);
+    if (singular.size() == plural.size())
+        strMany = singular + u' ' + strMany.mid(plural.size() + 1);
+    else
+        strMany.replace(plural + u' ', singular + u' ', Qt::CaseSensitive);
+}
+
+QString clsDesiDocDB::NameFromNaim(const QString& sNaim, QString& sSectVP) const {
+    if (sNaim.isEmpty()) return QString();
+    const QStringList words = sNaim.split(u' ');
+    const NaimsIndex& index = naimsIndex();
+    int hit = -1;
+    QString leading;
+    for (int k = 0; k < words.size(); ++k) {
+        leading += (k ? QStringLiteral(" ") : QString()) + words.at(k);
+        const auto it = index.bySingular.constFind(leading.toCaseFolded());
+        if (it != index.bySingular.cend()) hit = *it; // the longest known run wins
+    }
+    if (hit < 0) return words.size() >= 2 ? words.at(0) : sNaim;
+    sSectVP = m_naims.at(hit).value(2);
+    return m_naims.at(hit).value(0);
+}
+
+QString clsDesiDocDB::NameFromNaim(const QString& sNaim) const {
+    QString sectVP;
+    return NameFromNaim(sNaim, sectVP);
+}
+
+QString clsDesiDocDB::DocumFromLine(const QString& sLine) const {
+    const QString line = withoutBlanks(sLine);
+    if (line.isEmpty()) return QString();
+    QString best;
+    for (const QString& docum : m_documWords) {
+        const QString bare = withoutBlanks(docum);
+        if (bare.isEmpty() || docum.size() <= best.size()) continue;
+        if (line.contains(bare, Qt::CaseInsensitive)) best = docum;
+    }
+    return best;
+}
+
+QString clsDesiDocDB::NaimFromNaTyDoc(const QString& heading, const QString& name, const QString& document) const {
+    QStringList front, back;
+    bool matched = false;
+    for (const QString& word : heading.split(u' ')) {
+        if (name.startsWith(word, Qt::CaseSensitive)) matched = true;
+        else if (!matched) front << word;
+        else back << word;
+    }
+    QString backPart = document.isEmpty() ? back.join(u' ') : document;
+    const QString frontPart = rt::Trim(removeAll(front.join(u' '), backPart));
+    return frontPart + u' ' + name + u' ' + backPart;
+}
+
+namespace {
+
+// Cuts the blank-workpiece tail (" (Заготовка для ...") off a name into its own text.
+void splitOffBlankPart(QString& name, const QString& marker, QString& blankPart) {
+    const qsizetype at = name.indexOf(marker, 0, Qt::CaseInsensitive);
+    if (at < 0) return;
+    blankPart = name.mid(at);
+    name = rt::RTrim(name.left(at));
+}
+
+} // namespace
+
+QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QString& sZagotDlya) {
+    QString d;
+    if (sNaim.isEmpty()) return d;
+    try {
+        const QString& t = sNaTyDoc;
+        splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), sZagotDlya);
+        d = DocumFromLine(sNaim);
+        // The document takes its spelling from the documents list.
+        if (!d.isEmpty()) sNaim.replace(d, d, Qt::CaseInsensitive);
+        if (!t.isEmpty()) {
+            if (!d.isEmpty()) {
+                sNaim = t + u' ' + sNaim;
+            } else {
+                d = DocumFromLine(t);
+                sNaim = NaimFromNaTyDoc(t, sNaim, d);
+            }
+        }
+        sNaim = rt::RTrim(removeAll(sNaim, d));
+        if (!t.isEmpty()) ManyToOne(sNaim);
+    } catch (const rt::Error& e) {
+        ReportWarning(QStringLiteral("DocumFromNaim: ") + e.description());
+    }
+    return d;
+}
+
+QString clsDesiDocDB::DocumFromNaim(QString& sNaim) {
+    QString zagot;
+    return DocumFromNaim(sNaim, QString(), zagot);
+}
+
+namespace {
+
+// The document part of a text by the standard, technical-conditions and firm rules;
+// rule receives the number of the rule that applied (0 when none did).
+QString documentByRules(const clsFunc& f, const QString& x, const QStringList& arrStd, int& rule) {
+    rule = 0;
+    QString stan;
+    if (f.StandardProduct(x, arrStd, stan)) {
+        rule = 1;
+        return x.mid(x.indexOf(stan));
+    }
+    if (rt::Like(x, QStringLiteral("* ТУ[ 0-9]*"))) {
+        rule = 2;
+        return x.mid(x.indexOf(QStringLiteral(" ТУ")) + 1);
+    }
+    if (rt::Like(x, QStringLiteral("* ТУ"))) {
+        rule = 3;
+        const int last = int(x.lastIndexOf(u' '));
+        const int before = last > 0 ? int(x.lastIndexOf(u' ', last - 1)) : -1;
+        if (before < 0) invalidCut();
+        return x.mid(before + 1);
+    }
+    if (rt::Like(x, QStringLiteral("*[! ]ТУ"))) {
+        rule = 4;
+        const int last = int(x.lastIndexOf(u' '));
+        if (last < 0) invalidCut();
+        return x.mid(last + 1);
+    }
+    // The marker must end before the last character of the text.
+    auto lastBeforeEnd = [&x](const QString& marker) {
+        const QString head = x.left(x.size() - 1);
+        const int at = int(head.lastIndexOf(marker, -1, Qt::CaseInsensitive));
+        if (at < 0) invalidCut();
+        return rt::Trim(x.mid(at));
+    };
+    if (rt::Like(x, QStringLiteral("*[Фф]ирма*"))) {
+        rule = 5;
+        return lastBeforeEnd(QStringLiteral("фирма"));
+    }
+    if (rt::Like(x, QStringLiteral("*[Фф].*"))) {
+        rule = 6;
+        return lastBeforeEnd(QStringLiteral("ф."));
+    }
+    if (rt::Like(x, QStringLiteral("*?\""))) {
+        rule = 7;
+        return lastBeforeEnd(QStringLiteral("\""));
+    }
+    return QString();
+}
+
+} // namespace
+
+QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd, const QString& sNaTyDoc,
+                                  QString& sZagotDlya) {
+    QString d;
+    if (sNaim.isEmpty()) return d;
+    try {
+        const QString& t = sNaTyDoc;
+        splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), sZagotDlya);
+        int rule = 0;
+        d = documentByRules(func(), sNaim, arrStd, rule);
+        if (rule != 0) {
+            if (!t.isEmpty()) sNaim = t + u' ' + sNaim;
+        } else if (!t.isEmpty()) {
+            d = documentByRules(func(), t, arrStd, rule);
+            if (rule != 0) {
+                QString r = rt::RTrim(removeAll(t, d));
+                if (rule == 7) {
+                    const int blank = int(r.lastIndexOf(u' '));
+                    if (blank >= 0) {
+                        const QString lastWord = r.mid(blank + 1);
+                        if (sNaim.contains(lastWord)) r = r.left(blank);
+                    }
+                }
+                sNaim = rt::Trim(r + u' ' + sNaim + u' ' + d);
+            } else {
+                sNaim = t + u' ' + sNaim;
+            }
+        }
+        sNaim = rt::RTrim(removeAll(sNaim, d));
+        if (!t.isEmpty()) ManyToOne(sNaim);
+    } catch (const rt::Error& e) {
+        ReportWarning(QStringLiteral("DocumByNaim: ") + e.description());
+    }
+    return d;
+}
+
+QString clsDesiDocDB::AbbrStanPlusName(const QString& sNaim, const QStringList& arrStd) {
+    return func().AbbrStanOrg(sNaim, arrStd) + NameFromNaim(sNaim);
+}

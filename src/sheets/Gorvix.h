@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/workbook/Workbook.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+
+class clsAttDoc;
+class clsFunc;
+
+// The spreadsheet document object: lays out, recognises, forms and manages the ESKD documents
+// that live on worksheets. One instance for the program (velto::ctx().Gorvix). Its members are
+// grouped by family below; each family lives in its own source file (Gorvix*.cpp).
+class clsGorvix {
+public:
+    using Sheet = std::shared_ptr<wb::Worksheet>;
+
+    clsGorvix();
+
+    // ---- helper object (Gorvix.cpp)
+    void Func(std::shared_ptr<clsFunc> newFunc);
+
+    // ---- code constants (Gorvix.cpp)
+    static constexpr int CONTENTROWS_VPA1() { return 25; }
+    static constexpr int CONTENTROWS_VPA2() { return 28; }
+    static constexpr int SPA_EDIT() { return 1; }
+    static constexpr int SPA_FORM() { return 2; }
+    static constexpr int SPB_EDIT() { return 3; }
+    static constexpr int SPB_FORM() { return 4; }
+    static constexpr int PE_EDIT_Z() { return 7; }
+    static constexpr int PE_EDIT() { return 8; }
+    static constexpr int VPA_EDIT() { return 10; }
+
+    // ---- specification geometry and kind and state (GorvixRecognition.cpp)
+    void ParamOfSpec(Sheet& oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadRowsCount, int& nContentRows1,
+                     int& nContentRows2, int& nRows1, int& nRows2, int& rowHead, int& colFrmt, int& colPrim);
+    int StateOfDocument(Sheet& oWorksheet, int& rowHead, int& colFrmt, int& colPrim);
+    int DocumIsForm(Sheet& oWorksheet, int& sod, bool& IsSPB);
+
+    // ---- list sheet (GorvixListSheet.cpp)
+    Sheet FindSPIS(wb::Workbook*& oWorkBook, QString sFontName);
+    wb::Range CellSpis(Sheet oWorksheet);
+    void AttribToSpis(wb::Range& oAttribsRow, int& nCol, const QString& sColName, const QString& sAttrVal,
+                      QString& sAttrValFirst);
+    wb::Workbook* ExcelWorkbookAdd(wb::Application*& oExcel);
+    static int LineStyleContinuous() { return wb::xl::Continuous; }
+
+    // ---- attribute exchange (GorvixExchange.cpp)
+    void AttribsToSPIS(Sheet& oWorksheet, clsAttDoc& oAttDoc, const QString& sFontName);
+    bool AttribsFromSPIS(clsAttDoc& oAttDoc, Sheet& oWorksheet);
+    static QString LfToCrLf(QString s);
+    void AttribsRefFromSPIS(clsAttDoc& oAttDoc, Sheet oWorksheet);
+
+    // The title of each list-sheet slot and where FindSPIS puts it.
+    static constexpr int kSpisSlots = 64;
+    static const QString& SpisTitle(int slot);
+
+    // ==== blank sheets, edit layouts and sheet management ====================================
+    // Gorvix_Blank.cpp
+    void Blank(const QString& sFontName, bool bFontItalic, Sheet& oWsheet);
+    void Blank_SPA(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_SPB(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic, int nVarCount);
+    void Blank_VSA(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VDEA(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VPA(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VI(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_PE(Sheet& oWorksheet, bool bZona, const QString& sFontName, bool bFontItalic);
+    void Blank_TB(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VN(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VF(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VE(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_UD(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
+    void DocumentBlank(Sheet& oWorksheet, int sod, const QString& sFontName, bool bFontItalic, int nVarCount);
+    void SplitRowAndFreezPanes(Sheet oWorksheet, int nZoom, int rSplit);
+
+    // Gorvix_SpecLayouts.cpp
+    void ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, int nVarsCount);
+    void HyperlinkOnSpisok(wb::Range& oRange, const QString& sFontName);
+
+    // Gorvix_ListLayoutsA3.cpp
+    void ColumnsWidthAndHead_VSA_VDEA(const QString& sFontName, bool bEdit, bool bVSA);
+    void ColumnsWidthAndHead_VPA(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_VI(const QString& sFontName, bool bEdit);
+
+    // Gorvix_ListLayoutsA4.cpp
+    void ColumnsWidthAndHead_PE_Zona(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_PE_NoZona(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_TB(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_VN(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_VF(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_VE(const QString& sFontName, bool bEdit);
+    void ColumnsWidthAndHead_UD(const QString& sFontName, bool bEdit);
+
+    // Gorvix_Workbooks.cpp
+    void RowInsert(Sheet& oWorksheet, int r, const QString& sFontName, wb::Range& oRng);
+    bool DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet& oNewWorkSheet);
+    bool DocumentIsDelete(Sheet& oWorksheet);
+    void NewWorksheetName(Sheet& oSheetSpec, clsAttDoc& oAD, QString& sOboz, QString& sIzme, const QString& sShee,
+                          int FColor, bool& bExcelDocIsNew, bool& gbNoWorkSheetChange, const QString& sFontName);
+    Sheet SheetSpecByOboz(wb::Workbook* oBookPj, const QString& sOboz, const QString& sBazeOboz,
+                          const QString& sFontName);
+
+    // RusOrEng.cpp: a caption in the language of the specification ("LanguageSpec").
+    QString RusOrEng(const QString& label);
+
+private:
+    friend struct GorvixLayoutsTestAccess;
+    // Gorvix_Workbooks.cpp: used by rollback and forming
+    void PageBreaksDelete(int firstRow);
+    void ScreenRefresh();
+    // ==== end of blank sheets, edit layouts and sheet management =============================
+
+private:
+    friend struct GorvixTestAccess;
+
+    // Chooses a size by the document font: a for "ISOCPEUR", b for "Arial", c for any other.
+    template <typename T>
+    static T FontSizeByFontName(const QString& fontName, T a, T b, T c) {
+        if (fontName == QLatin1String("ISOCPEUR"))
+            return a;
+        if (fontName == QLatin1String("Arial"))
+            return b;
+        return c;
+    }
+
+    // list sheet helpers (GorvixListSheet.cpp)
+    wb::Range RowWithAttribs(Sheet oWorksheet, std::array<int, kSpisSlots>& colSpis, bool addRow, bool& listFound);
+    static void ColumnsOfSpis(wb::Worksheet& list, std::array<int, kSpisSlots>& colSpis);
+    static const std::vector<std::shared_ptr<wb::Worksheet>>* SheetsOfWorkbook(wb::Workbook* oWorkBook);
+    // The list sheet of the workbook that holds the sheet, or nothing.
+    static Sheet ListSheetOf(const wb::Worksheet& sheet);
+
+    // Fields, in declaration order.
+    std::array<int, kSpisSlots> ColSpis{};
+    bool mFontItalic = false;
+    Sheet mWorksheet;
+    std::shared_ptr<clsFunc> mFunc;
+    std::array<QString, kSpisSlots> TitlesSpis;
+};

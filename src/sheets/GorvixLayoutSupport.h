@@ -1,0 +1,83 @@
+#pragma once
+
+// Shared by the blank-sheet, layout and sheet-management sources of clsGorvix: the message
+// title of the object's own boxes, the failure report and the guards that put the spreadsheet
+// application's flags back on every path.
+
+#include "core/Messages.h"
+#include "platform/runtime/Error.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/workbook/Workbook.h"
+
+#include <QString>
+#include <exception>
+
+namespace gorvix_layout {
+
+inline const QString& dllTitle() {
+    static const QString t = QStringLiteral("Gorvix.dll");
+    return t;
+}
+
+// "<label><description>" with the exclamation icon and the object's title.
+inline void reportFailure(const QString& label, const std::exception& e) {
+    wid::MsgBox(label + velto::DescriptionOf(e), wid::mb::Exclamation, dllTitle());
+}
+
+inline wb::Worksheet& need(const std::shared_ptr<wb::Worksheet>& ws) {
+    if (!ws)
+        throw rt::Error(QStringLiteral("Лист не задан"), 91);
+    return *ws;
+}
+
+inline wb::Application* appOf(const wb::Worksheet& ws) { return ws.Parent() ? ws.Parent()->application() : nullptr; }
+
+// The application's active window: the view of the active sheet of the active workbook, or of
+// the given sheet when the application has none.
+inline wb::SheetView& activeWindow(wb::Worksheet& ws) {
+    if (wb::Application* app = appOf(ws))
+        if (wb::Workbook* book = app->ActiveWorkbook())
+            if (wb::Worksheet* active = book->ActiveSheet())
+                return active->view();
+    return ws.view();
+}
+
+// Switches the alerts off for its lifetime when they were on, and back on at its end.
+class AlertsOff {
+public:
+    explicit AlertsOff(wb::Application* app) : m_app(app), m_was(app && app->DisplayAlerts) {
+        if (m_was)
+            m_app->DisplayAlerts = false;
+    }
+    ~AlertsOff() {
+        if (m_was)
+            m_app->DisplayAlerts = true;
+    }
+    AlertsOff(const AlertsOff&) = delete;
+    AlertsOff& operator=(const AlertsOff&) = delete;
+
+private:
+    wb::Application* m_app;
+    bool m_was;
+};
+
+// Puts the screen-updating flag back as it was when the scope is left by a failure; a normal
+// end leaves it as the code set it.
+class ScreenUpdatingOnFailure {
+public:
+    explicit ScreenUpdatingOnFailure(wb::Application* app)
+        : m_app(app), m_was(app ? app->ScreenUpdating : true), m_exceptions(std::uncaught_exceptions()) {}
+    ~ScreenUpdatingOnFailure() {
+        if (m_app && std::uncaught_exceptions() > m_exceptions)
+            m_app->ScreenUpdating = m_was;
+    }
+    ScreenUpdatingOnFailure(const ScreenUpdatingOnFailure&) = delete;
+    ScreenUpdatingOnFailure& operator=(const ScreenUpdatingOnFailure&) = delete;
+
+private:
+    wb::Application* m_app;
+    bool m_was;
+    int m_exceptions;
+};
+
+} // namespace gorvix_layout

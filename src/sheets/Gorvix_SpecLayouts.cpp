@@ -1,0 +1,174 @@
+// Edit layouts of the two specification variants and the link cell to the list sheet that
+// every edit layout places right of its header.
+
+#include "sheets/Gorvix.h"
+#include "sheets/GorvixLayoutSupport.h"
+
+#include "core/Context.h"
+#include "core/Settings.h"
+
+using namespace gorvix_layout;
+namespace xl = wb::xl;
+
+namespace {
+
+bool englishSpecification() {
+    const velto::Settings* s = velto::ctx().settings.get();
+    return !s || s->LanguageSpec != QLatin1String("0");
+}
+
+} // namespace
+
+void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit) {
+    try {
+        wb::Worksheet& ws = need(mWorksheet);
+        auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
+        const bool english = englishSpecification();
+
+        ws.Columns(1).setColumnWidth(3);
+        ws.Columns(1).Font().setSize(fs(13, 13, 10));
+        ws.range(QStringLiteral("A1")).Font().setSize(english ? fs(14, 11, 10) : fs(11, 9, 10));
+        ws.Columns(2).setColumnWidth(3);
+        ws.range(QStringLiteral("B1")).Font().setSize(fs(14, 11, 10));
+        ws.Columns(3).setColumnWidth(4);
+        ws.Columns(3).Font().setSize(fs(12, 12, 10));
+        ws.Columns(3).setShrinkToFit(true);
+        ws.range(QStringLiteral("C1")).Font().setSize(fs(14, 11, 10));
+        ws.Columns(4).setColumnWidth(30);
+        ws.Columns(4).setShrinkToFit(true);
+        ws.Columns(5).setColumnWidth(34);
+        ws.Columns(6).setColumnWidth(5);
+        ws.Columns(6).setShrinkToFit(true);
+        ws.Columns(7).setColumnWidth(13.5);
+        ws.Columns(7).setShrinkToFit(true);
+
+        wb::Range link = ws.range(QStringLiteral("H1"));
+        HyperlinkOnSpisok(link, sFontName);
+
+        ws.range(QStringLiteral("G1")).setWrapText(true);
+        wb::Range titles = ws.range(QStringLiteral("A1:G1"));
+        titles.setValues({RusOrEng(QStringLiteral("Формат")), RusOrEng(QStringLiteral("Зона")),
+                          RusOrEng(QStringLiteral("Поз.")), RusOrEng(QStringLiteral("Обозначение")),
+                          RusOrEng(QStringLiteral("Наименование")), RusOrEng(QStringLiteral("Кол.")),
+                          RusOrEng(QStringLiteral("Приме-\nчание"))});
+        titles.setVerticalAlignment(xl::Center);
+
+        if (!bEdit) {
+            ws.Columns(4, 5).setHorizontalAlignment(xl::Left);
+            ws.range(QStringLiteral("A1:C1")).setOrientation(90);
+            ws.range(QStringLiteral("F1")).setOrientation(90);
+            ws.range(QStringLiteral("C1:G1")).setHorizontalAlignment(xl::Center);
+        }
+        ws.Activate();
+    } catch (const std::exception& e) {
+        reportFailure(QStringLiteral("ColumnsWidthAndHead_SPA: "), e);
+    }
+}
+
+void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, int nVarsCount) {
+    try {
+        wb::Worksheet& ws = need(mWorksheet);
+        auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
+        // a title over rows 1 and 2 of one column
+        auto pair = [&](const QString& address, double size, int orientation, int horizontal, int vertical,
+                        const QString& title) {
+            wb::Range r = ws.range(address);
+            if (size > 0)
+                r.Font().setSize(size);
+            if (orientation)
+                r.setOrientation(orientation);
+            if (horizontal)
+                r.setHorizontalAlignment(horizontal);
+            r.Merge();
+            r.setValue(title);
+            r.setVerticalAlignment(vertical);
+        };
+
+        ws.Columns(1).setColumnWidth(3);
+        ws.Columns(1).Font().setSize(fs(13, 13, 10));
+        pair(QStringLiteral("A1:A2"), fs(11, 9, 10), 90, 0,
+             sFontName == QLatin1String("Arial") ? xl::Center : xl::Bottom, QStringLiteral("Формат"));
+
+        ws.Columns(2).setColumnWidth(3);
+        pair(QStringLiteral("B1:B2"), fs(14, 11, 10), 90, xl::Center, xl::Center, QStringLiteral("Зона"));
+
+        ws.Columns(3).setColumnWidth(4);
+        ws.Columns(3).Font().setSize(fs(12, 12, 10));
+        ws.Columns(3).setShrinkToFit(true);
+        pair(QStringLiteral("C1:C2"), fs(14, 11, 10), 90, 0, xl::Center, QStringLiteral("Поз."));
+
+        ws.Columns(4).setColumnWidth(30);
+        ws.Columns(4).setHorizontalAlignment(xl::Left);
+        ws.Columns(4).setShrinkToFit(true);
+        pair(QStringLiteral("D1:D2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Обозначение"));
+
+        ws.Columns(5).setColumnWidth(32);
+        if (!bToEdit)
+            ws.Columns(5).setHorizontalAlignment(xl::Left);
+        pair(QStringLiteral("E1:E2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Наименование"));
+
+        // quantity columns of the first ten executions
+        wb::Range quantities = ws.Columns(6, 15);
+        quantities.setColumnWidth(4.5);
+        quantities.setVerticalAlignment(xl::Bottom);
+        wb::Range qTitle = ws.range(QStringLiteral("F1:I1"));
+        qTitle.Merge();
+        qTitle.setValue(QStringLiteral("Кол. на исполн."));
+        qTitle.setHorizontalAlignment(xl::Right);
+        wb::Range sheetTitle = ws.range(QStringLiteral("J1:O1"));
+        sheetTitle.Merge();
+        if (bToEdit)
+            ws.cellRef(1, 10).value = wb::Value::str(ws.Name() + QStringLiteral("-")); // text, never a formula
+        sheetTitle.setHorizontalAlignment(xl::Left);
+        ws.range(QStringLiteral("F2:O2")).setNumberFormat(QStringLiteral("@"));
+        ws.range(QStringLiteral("F1:T4")).setVerticalAlignment(xl::Center);
+
+        ws.Columns(16).setColumnWidth(15);
+        if (!bToEdit)
+            ws.Columns(16).setHorizontalAlignment(xl::Left);
+        pair(QStringLiteral("P1:P2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Примечание"));
+
+        if (nVarsCount > 10) {
+            for (int k = 11; k <= nVarsCount; ++k) {
+                const int col = 16 + (k - 10);
+                ws.Columns(col).setColumnWidth(4.5);
+                wb::Range head = ws.Cells(2, col);
+                head.setNumberFormat(QStringLiteral("@"));
+                head.setVerticalAlignment(xl::Center);
+            }
+        } else {
+            wb::Range link = ws.range(QStringLiteral("Q1"));
+            HyperlinkOnSpisok(link, sFontName);
+        }
+
+        ws.Rows(1).setRowHeight(20);
+        ws.Rows(2).setRowHeight(23);
+        wb::Range execRows = ws.Rows(3, 5);
+        execRows.setRowHeight(15);
+        execRows.changeStyle([](wb::Style& s) {
+            s.alignment.orientation = 90;
+            s.alignment.shrinkToFit = true;
+            s.font.name = QStringLiteral("Arial Narrow");
+            s.alignment.horizontal = xl::Center;
+            s.alignment.vertical = xl::Center;
+        });
+        wb::Range designations = ws.Rows(6);
+        designations.setRowHeight(57);
+        designations.setOrientation(90);
+        designations.setShrinkToFit(true);
+    } catch (const std::exception& e) {
+        reportFailure(QStringLiteral("ColumnsWidthAndHead_SPB: "), e);
+    }
+}
+
+void clsGorvix::HyperlinkOnSpisok(wb::Range& oRange, const QString& sFontName) {
+    oRange.EntireColumn().setColumnWidth(7);
+    oRange.Font().setSize(FontSizeByFontName<double>(sFontName, 14, 12, 10));
+    oRange.setVerticalAlignment(xl::Center);
+    const wb::Range area = oRange.MergeArea();
+    if (area.CountLarge() >= 2)
+        oRange.UnMerge();
+    wb::Worksheet& ws = *oRange.Parent();
+    ws.addHyperlink(ws.Cells(area.Row(), area.Column()), QString(), QStringLiteral("список!A1"), QString(),
+                    QStringLiteral("список"));
+}

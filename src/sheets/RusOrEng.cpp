@@ -1,0 +1,67 @@
+#include "sheets/RusOrEng.h"
+
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "sheets/Gorvix.h"
+
+#include <array>
+#include <utility>
+
+namespace velto {
+
+namespace {
+
+struct LabelPair {
+    const char16_t* rus;
+    const char16_t* eng;
+};
+
+// Tested in this order; the first pair that holds the caption in either language wins.
+constexpr std::array<LabelPair, 27> kLabels{{
+    {u"Перв. примен.", u"Primary app."},
+    {u"Справ. №", u"Referential №"},
+    {u"Инв. № подл.", u"Inv. № orig."},
+    {u"Подп. и дата", u"Sign. & date"},
+    {u"Инв. № дубл.", u"Inv. № dupl."},
+    {u"Взам. инв. №", u"Insted inv. №"},
+    {u"Формат", u"Size"},
+    {u"Зона", u"Zone"},
+    {u"Поз.", u"Item"},
+    {u"Обозначение", u"Designation"},
+    {u"Наименование", u"Name"},
+    {u"Кол.", u"Quant"},
+    {u"Приме-\nчание", u"Remark"},
+    {u"Изм.", u"Rev."},
+    {u"№ докум.", u"№ docum."},
+    {u"Подп.", u"Sign."},
+    {u"Дата", u"Date"},
+    {u"Разраб.", u"Designed"},
+    {u"Пров.", u"Checked"},
+    {u"Н. контр.", u"Inspector"},
+    {u"Утв.", u"Approved"},
+    {u"Лит.", u"Letter"},
+    {u"Лист", u"Page"},
+    {u"Листов", u"Pages"},
+    {u"Копировал:", u"Copied:"},
+    {u"Формат А4", u"Size A4"},
+    {u"Утвержден", u"Approved"},
+}};
+
+} // namespace
+
+QString RusOrEng(const QString& label, const QString& languageSpec) {
+    for (const LabelPair& p : kLabels) {
+        const QString rus = QString::fromUtf16(p.rus);
+        const QString eng = QString::fromUtf16(p.eng);
+        if (label == rus || label == eng)
+            return languageSpec == QLatin1String("0") ? rus : eng;
+    }
+    return label;
+}
+
+} // namespace velto
+
+QString clsGorvix::RusOrEng(const QString& label) {
+    const velto::Settings* s = velto::ctx().settings.get();
+    return velto::RusOrEng(label, s ? s->LanguageSpec : QStringLiteral("0"));
+}

@@ -1,0 +1,338 @@
+// The entry procedure run in-process on a program folder of its own: which windows a command
+// line loads, the add-in manifest runs, the model replacement's front end.
+
+#include "app/Main.h"
+#include "ProgramLayout.h"
+#include "core/Context.h"
+#include "core/Forms.h"
+#include "platform/cadmodel/Application.h"
+#include "platform/system/FileDialog.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/system/Workstation.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+using namespace velto;
+using testing_support::ScriptedResponder;
+
+namespace {
+
+class MainRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterProgramForms();
+        SetProgramEnd([this](int code) { ends << code; });
+    }
+    void TearDown() override
+    {
+        DestroyAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetProgramEnd({});
+        sys::setFileDialogResponder({});
+        cadm::Application::shutdown();
+        sys::ReleaseSingleInstance();
+        for (const QString& key : m_saved.keys()) {
+            if (m_saved[key].isNull())
+                qunsetenv(key.toUtf8().constData());
+            else
+                qputenv(key.toUtf8().constData(), m_saved[key]);
+        }
+    }
+
+    // Runs Main with the layout's environment.
+    int run(const QString& commandLine)
+    {
+        const QProcessEnvironment env = layout.environment();
+        for (const char* key : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                "XDG_STATE_HOME", "VELTO_CAD_SESSION"}) {
+            const QString k = QLatin1String(key);
+            if (!m_saved.contains(k))
+                m_saved[k] = qEnvironmentVariableIsSet(key) ? qgetenv(key) : QByteArray();
+            qputenv(key, env.value(k).toUtf8());
+        }
+        return Main(commandLine, layout.programFolder());
+    }
+
+    static QStringList loaded()
+    {
+        QStringList out;
+        for (Form* f : LoadedForms())
+            out << f->objectName();
+        return out;
+    }
+
+    ContextScope scope;
+    ProgramLayout layout;
+    QList<int> ends;
+
+private:
+    QHash<QString, QByteArray> m_saved;
+};
+
+const QString kDrawing = QStringLiteral("Привод/АБВГ.301100.000 СБ Привод.idw");
+
+// The session's documents with the drawing opened last, so that it is the active one.
+QJsonArray drawingLast()
+{
+    return QJsonArray{
+        QJsonObject{{QStringLiteral("file"), QStringLiteral("Привод/АБВГ.301100.000 Привод.iam")}},
+        QJsonObject{{QStringLiteral("file"), kDrawing}, {QStringLiteral("activeSheet"), 1}}};
+}
+
+} // namespace
+
+TEST(CommandLine, SwitchesAnywhereInAnyCaseFirstOfTheOrderWins)
+{
+    const struct {
+        const char* line;
+        const char* command;
+    } cases[] = {
+        {"-sp -tt -i", "-sp"},
+        {"-i -tt -sp", "-sp"},
+        {"-SP -i", "-sp"},
+        {"-i -ti -fr", "-ti"},
+        {"-i /home/u/my-spare/a.idw", "-sp"}, // inside a word of a path
+        {"-i -Pdf -ren", "-pdf"},
+        {"-i -ss -ft -cg -mv", "-ss"},
+        {"-i -mv", "-mv"},
+        {"-i", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommandSwitch(QString::fromUtf8(c.line)), QLatin1String(c.command)) << c.line;
+    EXPECT_FALSE(HasSwitch(QStringLiteral("-UnMakeAddIn"), QStringLiteral("-MakeAddIn")));
+    EXPECT_TRUE(HasSwitch(QStringLiteral("-makeaddin"), QStringLiteral("-MakeAddIn")));
+}
+
+TEST(ModelReplacement, DesignationOfTheDrawingFileName)
+{
+    EXPECT_EQ(DrawingDesignation(QStringLiteral("АБВГ.301100.000 СБ Привод.idw")),
+              QStringLiteral("АБВГ.301100.000"));
+    EXPECT_EQ(DrawingDesignation(QStringLiteral("АБВГ.301100.000.idw")), QStringLiteral("АБВГ"))
+        << "without a blank the designation ends at the first dot";
+    EXPECT_EQ(DrawingDesignation(QStringLiteral(" АБВГ.idw")), QStringLiteral(" АБВГ"))
+        << "a blank in the first place does not count";
+    EXPECT_EQ(DrawingDesignation(QStringLiteral("Чертеж")), QStringLiteral("Чертеж"));
+}
+
+TEST(ModelReplacement, FolderSearchTakesTheDesignationLiterallyInNameOrder)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"А-1 Вал.ipt", "А-1 Вал.iam", "А-10 Ось.iam", "А-1 Корпус.IAM",
+                             "А-1[2] Крышка.iam", "А-1 .iam.bak", "Б-1 Вал.iam"})
+        testing_support::writeFile(dir.filePath(QString::fromUtf8(name)), "{}");
+    QDir(dir.path()).mkdir(QStringLiteral("А-1 Папка.iam"));
+
+    EXPECT_EQ(FindModelByDesignation(dir.path(), QStringLiteral("А-1"), QStringLiteral(".iam")),
+              QStringLiteral("А-1 Вал.iam"));
+    EXPECT_EQ(FindModelByDesignation(dir.path(), QStringLiteral("А-1["), QStringLiteral(".iam")),
+              QStringLiteral("А-1[2] Крышка.iam"))
+        << "a bracket is no wildcard class";
+    EXPECT_EQ(FindModelByDesignation(dir.path(), QStringLiteral("А-1 К"), QStringLiteral(".iam")),
+              QStringLiteral("А-1 Корпус.IAM"));
+    EXPECT_EQ(FindModelByDesignation(dir.path(), QStringLiteral("А-*"), QStringLiteral(".iam")),
+              QString())
+        << "a star in the designation is a character, not any run";
+    EXPECT_EQ(FindModelByDesignation(dir.path(), QStringLiteral("В"), QStringLiteral(".iam")),
+              QString());
+}
+
+TEST_F(MainRun, ManifestRunsTouchNothingElse)
+{
+    layout.copyDemoSession();
+    ScriptedResponder r;
+    // No database exists: a start-up would say so.
+    EXPECT_EQ(run(QStringLiteral("-MakeAddIn -sp -i")), 0);
+    EXPECT_TRUE(QFile::exists(layout.allUsersAddIns() + kManifest));
+    EXPECT_FALSE(QFile::exists(layout.currentUserAddIns() + kManifest));
+    EXPECT_TRUE(loaded().isEmpty());
+    EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();
+    EXPECT_EQ(scope.context().DesiDocDB, nullptr);
+    EXPECT_EQ(scope.context().Gorvix, nullptr);
+}
+
+TEST_F(MainRun, InstallWithoutAllUsersFolderIsReportedAndFails)
+{
+    layout.copyDemoSession();
+    QDir(layout.allUsersAddIns()).removeRecursively();
+    ScriptedResponder r;
+    EXPECT_EQ(run(QStringLiteral("-MakeAddIn")), 1);
+    EXPECT_FALSE(QFile::exists(layout.currentUserAddIns() + kManifest))
+        << "nothing written anywhere";
+    ASSERT_EQ(r.messages().size(), 1u);
+    EXPECT_TRUE(r.last().text.endsWith(QStringLiteral("Надстройка VeltoAddIn не установлена")));
+}
+
+TEST_F(MainRun, CommandWindowsLoadedByTheFirstSwitch)
+{
+    layout.createDatabase();
+    layout.copyDemoSession();
+    const struct {
+        const char* line;
+        QStringList windows;
+    } cases[] = {
+        {"-sp -tt -i", {QStringLiteral("frmSpec"), QStringLiteral("frmEnd")}},
+        {"-SP -i", {QStringLiteral("frmSpec"), QStringLiteral("frmEnd")}},
+        {"-i -tt -fr", {QStringLiteral("frmTT"), QStringLiteral("frmEnd")}},
+        {"-ti -i", {QStringLiteral("frmTitle1"), QStringLiteral("frmEnd")}},
+        {"-ft -ss -i", {QStringLiteral("frmSS"), QStringLiteral("frmEnd")}},
+        {"-ft -i", {QStringLiteral("frmFind"), QStringLiteral("frmEnd")}},
+        {"-i", {QStringLiteral("frmEnd")}},
+        {"-tt", {QStringLiteral("frmEnd")}}, // without "-i" no command runs
+    };
+    ScriptedResponder r;
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(QString::fromUtf8(c.line)), 0) << c.line;
+        EXPECT_EQ(loaded(), c.windows) << c.line;
+        for (Form* f : LoadedForms()) {
+            if (f->objectName() != QLatin1String("frmEnd")) {
+                EXPECT_TRUE(f->isVisible()) << c.line;
+            }
+        }
+        if (QByteArray(c.line).contains("-i")) {
+            EXPECT_TRUE(scope.context().AIAttached) << c.line;
+            EXPECT_NE(scope.context().AIApp, nullptr) << c.line;
+        }
+        EXPECT_EQ(scope.context().DbFileName, QStringLiteral("BAZA.db"));
+        EXPECT_NE(scope.context().Gorvix, nullptr) << c.line;
+        EXPECT_NE(scope.context().Specification, nullptr) << c.line;
+        DestroyAllForms();
+    }
+    EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();
+    EXPECT_TRUE(ends.isEmpty());
+}
+
+TEST_F(MainRun, FrameWindowCaptionNamesTheAdministrator)
+{
+    const QString db = layout.createDatabase();
+    const QString user = sys::UserName();
+    {
+        dbc::Connection c(db);
+        c.execute(QStringLiteral("UPDATE USERS SET LOGIN = ?1 WHERE LOGIN = 'ivanov'"),
+                  {user.toUpper()});
+    }
+    layout.copyDemoSession();
+    ScriptedResponder r;
+    ASSERT_EQ(run(QStringLiteral("-fr -i")), 0);
+    Form* frame = LoadedForm(QStringLiteral("frmFrame"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(scope.context().IsAdmin);
+    EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("Велто 3.07 Вставка рамки   ")));
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("Пользователь: ") + user +
+                                              QStringLiteral(" [администратор]")))
+        << frame->windowTitle().toStdString();
+
+    // Closing the shown frame window ends the program at once.
+    frame->close();
+    EXPECT_TRUE(loaded().isEmpty());
+    EXPECT_EQ(ends, QList<int>{0});
+}
+
+TEST_F(MainRun, NoRunningCadApplicationEndsWithoutWatchdog)
+{
+    layout.createDatabase();
+    ScriptedResponder r;
+    EXPECT_EQ(run(QStringLiteral("-sp -i")), 1);
+    EXPECT_TRUE(loaded().isEmpty());
+    EXPECT_EQ(r.messages().size(), 1u) << "the CAD wrapper says that it found no CAD application";
+}
+
+TEST_F(MainRun, OneShotCommandsOfLaterToolsSayTheyAreNotAvailable)
+{
+    layout.createDatabase();
+    layout.copyDemoSession();
+    ScriptedResponder r;
+    EXPECT_EQ(run(QStringLiteral("-pdf -i")), 0);
+    EXPECT_EQ(run(QStringLiteral("-ren -i")), 0);
+    EXPECT_EQ(loaded(), QStringList{QStringLiteral("frmEnd")});
+    ASSERT_EQ(r.messages().size(), 2u);
+    EXPECT_TRUE(r.texts()[0].contains(QStringLiteral("пока недоступ")));
+    EXPECT_TRUE(r.texts()[1].contains(QStringLiteral("пока недоступ")));
+}
+
+TEST_F(MainRun, ModelReplacementNeedsADrawingAndOneView)
+{
+    layout.createDatabase();
+    layout.copyDemoSession();
+    ScriptedResponder r;
+    // The demo's active document is the assembly.
+    EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
+    EXPECT_EQ(r.texts(),
+              QStringList{QStringLiteral("Для замены модели должен быть открыт чертеж.")});
+    EXPECT_EQ(loaded(), QStringList{QStringLiteral("frmEnd")}) << "the watchdog still loads";
+}
+
+TEST_F(MainRun, ModelReplacementWithoutOneSelectedViewEndsAtOnce)
+{
+    layout.createDatabase();
+    layout.copyDemoSession();
+    layout.editSession(
+        {{QStringLiteral("activeDocument"), kDrawing},
+         {QStringLiteral("documents"), drawingLast()},
+         {QStringLiteral("selection"),
+          QJsonArray{QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
+                                 {QStringLiteral("sheet"), 1},
+                                 {QStringLiteral("name"), QStringLiteral("ВИД1")}},
+                     QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
+                                 {QStringLiteral("sheet"), 1},
+                                 {QStringLiteral("name"), QStringLiteral("ВИД2")}}}}});
+    ScriptedResponder r;
+    EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
+    EXPECT_EQ(r.texts(), QStringList{QStringLiteral(
+                             "Для замены модели должен быть выделен один вид чертежа.")});
+    EXPECT_TRUE(loaded().isEmpty());
+}
+
+TEST_F(MainRun, ModelReplacementOffersTheModelNamedLikeTheDrawing)
+{
+    layout.createDatabase();
+    layout.copyDemoSession();
+    layout.editSession(
+        {{QStringLiteral("activeDocument"), kDrawing},
+         {QStringLiteral("documents"), drawingLast()},
+         {QStringLiteral("selection"),
+          QJsonArray{QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
+                                 {QStringLiteral("sheet"), 1},
+                                 {QStringLiteral("name"), QStringLiteral("ВИД1")}}}}});
+    const QString folder = layout.path(QStringLiteral("cad/Привод/"));
+    // Sorts before the view's own model "АБВГ.301100.000 Привод.iam".
+    QFile::copy(folder + QStringLiteral("АБВГ.301100.000 Привод.iam"),
+                folder + QStringLiteral("АБВГ.301100.000 Привод-2.iam"));
+    QStringList dialogs;
+    sys::setFileDialogResponder([&](const sys::OpenFileRequest& q) {
+        dialogs << q.folder;
+        return QString();
+    });
+
+    ScriptedResponder r;
+    r.answer(wid::mb::ResCancel);
+    EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
+    ASSERT_EQ(r.messages().size(), 1u);
+    EXPECT_EQ(r.last().text,
+              QStringLiteral("Найден файл модели с обозначением текущего чертежа: "
+                             "АБВГ.301100.000 Привод-2.iam\r\n"
+                             "Использовать его в качестве новой модели для выделенного вида?"));
+    EXPECT_EQ(r.last().style, 3 + 32);
+    EXPECT_EQ(r.last().title, QStringLiteral("Велто"));
+    EXPECT_TRUE(loaded().isEmpty()) << "Cancel ends without the watchdog";
+
+    r.clear();
+    r.answer(wid::mb::ResNo); // the file dialog instead, cancelled there
+    EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
+    EXPECT_EQ(dialogs, QStringList{folder});
+    EXPECT_EQ(r.messages().size(), 1u) << "no replacement without a chosen model";
+    EXPECT_EQ(loaded(), QStringList{QStringLiteral("frmEnd")});
+    DestroyAllForms();
+
+    r.clear();
+    r.answer(wid::mb::ResYes);
+    EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
+    ASSERT_EQ(r.messages().size(), 2u);
+    EXPECT_TRUE(r.texts()[1].contains(QStringLiteral("пока недоступна")));
+    EXPECT_EQ(loaded(), QStringList{QStringLiteral("frmEnd")});
+}

@@ -1,0 +1,149 @@
+// The built program run as a process under the offscreen platform, as the CAD add-in starts
+// it: exit codes, the messages it shows (written by the message responder) and the files it
+// leaves.
+
+#include "ProgramLayout.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProcessRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The program folder is where the executable lies: a copy in the layout's own.
+        m_exe = layout.programFolder() + QStringLiteral("/velto");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELTO_EXE), m_exe));
+    }
+
+    void start(QProcess& p, const QString& commandLine)
+    {
+        p.setProcessEnvironment(layout.environment());
+        p.setProgram(m_exe);
+        p.setArguments(commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        p.start();
+        ASSERT_TRUE(p.waitForStarted(10000));
+    }
+
+    // Runs the program to its end; the exit code, or -1 when it did not end in time.
+    int run(const QString& commandLine, int timeoutMs = 20000)
+    {
+        QProcess p;
+        start(p, commandLine);
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    }
+
+    QStringList messages() const
+    {
+        QFile f(layout.messagesFile());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    ProgramLayout layout;
+
+private:
+    QString m_exe;
+};
+
+} // namespace
+
+TEST_F(ProcessRun, EmptyCommandLineEndsAtOnceSilently)
+{
+    layout.createDatabase();
+    layout.copyDemoSession();
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(run(QString()), 0);
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+TEST_F(ProcessRun, ManifestInstalledAndRemovedWithoutStartUp)
+{
+    layout.copyDemoSession(); // no database: a start-up would complain
+    const QString system = layout.allUsersAddIns() + kManifest;
+    const QString user = layout.currentUserAddIns() + kManifest;
+    QFile(user).open(QIODevice::WriteOnly); // an old copy of the user's own
+
+    EXPECT_EQ(run(QStringLiteral("-MakeAddIn -sp -i"), 10000), 0);
+    EXPECT_TRUE(QFile::exists(system));
+    EXPECT_FALSE(QFile::exists(user)) << "only the all-users copy remains";
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    QFile f(system);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+    EXPECT_TRUE(text.contains("<Assembly>" + layout.programFolder().toUtf8() +
+                              "/VeltoAddIn.dll</Assembly>\r\n"));
+
+    QFile::remove(system);
+    EXPECT_EQ(run(QStringLiteral("-MakeAddIn -UnMakeAddIn"), 10000), 0);
+    EXPECT_TRUE(QFile::exists(system)) << "both switches: the manifest is installed";
+
+    QFile(user).open(QIODevice::WriteOnly);
+    EXPECT_EQ(run(QStringLiteral("-UnMakeAddIn"), 10000), 0);
+    EXPECT_FALSE(QFile::exists(system));
+    EXPECT_FALSE(QFile::exists(user));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+TEST_F(ProcessRun, MissingDatabaseIsReportedAndEndsTheProgram)
+{
+    layout.copyDemoSession();
+    EXPECT_EQ(run(QStringLiteral("-sp -i")), 1);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(": Не удалось поключиться к базе данных")));
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("[Велто 3.07] style=48")));
+}
+
+TEST_F(ProcessRun, WithoutCadSwitchOnlyTheWatchdogRunsAndEndsTheProgram)
+{
+    layout.createDatabase();
+    layout.copyDemoSession();
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(run(QStringLiteral("-tt"), 15000), 0);
+    EXPECT_GT(t.elapsed(), 3000) << "the watchdog's first check ends it";
+    EXPECT_LT(t.elapsed(), 12000);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+TEST_F(ProcessRun, SecondInstanceIsRefusedAndTheFirstGoesOn)
+{
+    layout.createDatabase();
+    layout.copyDemoSession();
+    QProcess first;
+    start(first, QStringLiteral("-sp -i"));
+    // The first instance holds its lock once its start-up has begun.
+    const QString lock = layout.path(QStringLiteral("run/Velto.lock"));
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(lock) && t.elapsed() < 10000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(lock));
+    QThread::msleep(300);
+
+    EXPECT_EQ(run(QStringLiteral("-tt -i")), 1);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(": Программа уже стартовала")));
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("[Велто 3.07] style=48")));
+
+    EXPECT_FALSE(first.waitForFinished(1500)) << "the first instance keeps running";
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    if (!first.waitForFinished(5000)) first.kill();
+    first.waitForFinished();
+}

@@ -1,0 +1,132 @@
+// Sheet rendering at true scale: lines, texts by their justification and rotation, pictures,
+// symbols moved to their place, and the PDF pages of their sheets' sizes.
+
+#include "platform/cadmodel/SheetRenderer.h"
+
+#include "platform/runtime/Error.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<cadm::Document> smallDrawing()
+{
+    auto d = cadm::Document::create(cadm::kDrawingDocumentObject);
+    auto s = std::make_shared<cadm::Sheet>();
+    s->width = 10;
+    s->height = 5;
+    auto sk = std::make_shared<cadm::Sketch>();
+    sk->lines.push_back({QPointF(1, 1), QPointF(9, 1), 0.05});
+    d->sheets.push_back(s);
+    s->sketches.push_back(sk);
+    return d;
+}
+
+int inkIn(const QImage& img, const QRect& r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(img.pixel(x, y)) < 160;
+    return n;
+}
+
+} // namespace
+
+TEST(SheetRenderer, LinesTextsPicturesAndSymbolsWhereTheSheetSaysAtTrueScale)
+{
+    auto d = smallDrawing();
+    auto& sheet = *d->sheets[0];
+    // A free text hanging from its upper-left anchor at (2, 4).
+    auto t = std::make_shared<cadm::TextBox>();
+    t->text = QStringLiteral("ТЕКСТ");
+    t->position = QPointF(2, 4);
+    t->fontSize = 0.5;
+    sheet.sketches[0]->textBoxes.push_back(t);
+    // A red picture 1 × 1 cm with its lower-left corner at (7, 2).
+    QImage red(10, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    auto pic = std::make_shared<cadm::Picture>();
+    QBuffer b(&pic->png);
+    b.open(QIODevice::WriteOnly);
+    red.save(&b, "PNG");
+    pic->position = QPointF(7, 2);
+    pic->width = pic->height = 1;
+    sheet.sketches[0]->pictures.push_back(pic);
+    // A symbol whose definition draws a vertical line at x = 0, placed at x = 5.
+    auto def = std::make_shared<cadm::SketchDefinition>();
+    def->name = QStringLiteral("Знак");
+    def->sketch.lines.push_back({QPointF(0, 2), QPointF(0, 4), 0.05});
+    d->sketchedSymbolDefinitions.push_back(def);
+    auto sym = std::make_shared<cadm::SketchedSymbol>();
+    sym->definitionName = def->name;
+    sym->position = QPointF(5, 0);
+    sheet.sketchedSymbols.push_back(sym);
+
+    cadm::RenderOptions o;
+    o.dotsPerMm = 10; // 100 pixels a centimetre
+    const QImage img = cadm::RenderSheetImage(*d, 0, o);
+    ASSERT_EQ(img.size(), QSize(1000, 500));
+    EXPECT_GT(inkIn(img, QRect(100, 398, 800, 4)), 3000); // the line at y = 1 cm
+    EXPECT_EQ(inkIn(img, QRect(100, 300, 380, 80)), 0);   // nothing between line and text
+    EXPECT_GT(inkIn(img, QRect(200, 100, 200, 60)), 200); // the text right below its anchor
+    EXPECT_EQ(inkIn(img, QRect(0, 0, 190, 380)), 0);      // nothing left of the text
+    const QRgb c = img.pixel(750, 250);
+    EXPECT_GT(qRed(c), 200);
+    EXPECT_LT(qGreen(c), 60);
+    EXPECT_GT(inkIn(img, QRect(497, 110, 6, 180)), 600); // the symbol's line at x = 5 cm
+}
+
+TEST(SheetRenderer, RotatedAndFittedTextsAndShownLines)
+{
+    EXPECT_EQ(cadm::ShownTextLines(QStringLiteral("Утвержден\r\nАБВГ")),
+              (QStringList{"Утвержден", "АБВГ"}));
+    EXPECT_EQ(cadm::ShownTextLines(
+                  QStringLiteral("<StyleOverride Underline='True'>А<Br/>Б</StyleOverride>")),
+              (QStringList{"А", "Б"}));
+
+    auto d = smallDrawing();
+    auto t = std::make_shared<cadm::TextBox>();
+    t->text = QStringLiteral("ОЧЕНЬ ДЛИННАЯ НАДПИСЬ В УЗКОЙ ГРАФЕ");
+    t->position = QPointF(5, 3); // centre of a fitted box 2 × 0.5 cm, turned upright
+    t->width = 2;
+    t->height = 0.5;
+    t->rotation = M_PI / 2;
+    t->horizontalJustification = cadm::kAlignTextCenter;
+    t->verticalJustification = cadm::kAlignTextMiddle;
+    d->sheets[0]->sketches[0]->textBoxes.push_back(t);
+    cadm::RenderOptions o;
+    o.dotsPerMm = 10;
+    const QImage img = cadm::RenderSheetImage(*d, 0, o);
+    // Turned by 90°, narrowed to its 2 cm: all ink within x 4.75..5.25, y 1..3 cm from the top.
+    EXPECT_GT(inkIn(img, QRect(470, 95, 60, 210)), 300);
+    EXPECT_EQ(inkIn(img, QRect(0, 0, 1000, 90)), 0);
+    EXPECT_EQ(inkIn(img, QRect(0, 310, 1000, 80)), 0);
+    EXPECT_EQ(inkIn(img, QRect(540, 0, 460, 390)), 0);
+}
+
+TEST(SheetRenderer, PdfPagesOfTheirSheetsAndMissingSheets)
+{
+    auto d = smallDrawing();
+    auto big = std::make_shared<cadm::Sheet>(*d->sheets[0]);
+    big->width = 42;
+    big->height = 29.7;
+    d->sheets.push_back(big);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("d.pdf"));
+    cadm::WriteSheetsPdf(*d, {}, pdf);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    // Media boxes in points: 10 × 5 cm and 42 × 29.7 cm.
+    EXPECT_TRUE(bytes.contains("/MediaBox [0 0 28")) << bytes.left(2000).toStdString();
+    EXPECT_TRUE(bytes.contains("/MediaBox [0 0 119")) << bytes.left(2000).toStdString();
+
+    EXPECT_THROW(cadm::WriteSheetsPdf(*d, {3}, pdf), rt::Error);
+    EXPECT_THROW(cadm::WriteSheetPng(*d, -1, dir.filePath(QStringLiteral("x.png"))), rt::Error);
+    EXPECT_THROW(cadm::WriteSheetPng(*d, 0, dir.filePath(QStringLiteral("нет/x.png"))), rt::Error);
+}

@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFile>
@@ -482,16 +481,6 @@ TEST(FrameWindow, DemoSessionInsertOnTheActiveSheetOfTheDemoDrawing)
     QJsonObject s = QJsonDocument::fromJson(testing_support::readFile(session)).object();
     const QString drawingRel = QStringLiteral("Привод/АБВГ.301100.000 СБ Привод.idw");
     s[QStringLiteral("activeDocument")] = drawingRel;
-    // The session reader lets the last listed document win: list the drawing last.
-    QJsonArray docs = s[QStringLiteral("documents")].toArray();
-    for (qsizetype i = 0; i < docs.size(); ++i)
-        if (docs[i].toObject()[QStringLiteral("file")].toString() == drawingRel) {
-            const QJsonValue d = docs[i];
-            docs.removeAt(i);
-            docs.append(d);
-            break;
-        }
-    s[QStringLiteral("documents")] = docs;
     testing_support::writeFile(session, QJsonDocument(s).toJson());
     qputenv("VELTO_CAD_SESSION", session.toUtf8());
 

@@ -75,6 +75,8 @@ bool markerFilePresent()
 QString EffectiveStandards(const QString& stored)
 {
     const QStringList wanted = stored.split(QLatin1Char(','));
+    // An empty first entry selects no prefix at all, whatever follows it.
+    if (wanted.value(0).isEmpty()) return QStringLiteral("GOST,ГОСТ");
     for (const QString& prefix : kBuiltInStandards.split(QLatin1Char(',')))
         if (wanted.contains(prefix)) return stored;
     return QStringLiteral("GOST,ГОСТ");

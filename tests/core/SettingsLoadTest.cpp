@@ -260,6 +260,10 @@ TEST_F(SettingsLoadTest, StandardsFallBackWhenNoPrefixIsLeft)
     GetSettingReg();
     EXPECT_EQ(s().Standards, "GOST,ГОСТ") << "a value naming no prefix would leave empty prefixes";
     EXPECT_EQ(SelectedStandardPrefixes(), (QStringList{"GOST", "ГОСТ"}));
+    put("Standards", ",ГОСТ");
+    GetSettingReg();
+    EXPECT_EQ(s().Standards, "GOST,ГОСТ") << "an empty first entry selects no prefix";
+    EXPECT_EQ(SelectedStandardPrefixes(), (QStringList{"GOST", "ГОСТ"}));
     put("Standards", "ISO,ГОСТ");
     GetSettingReg();
     EXPECT_EQ(s().Standards, "ISO,ГОСТ");

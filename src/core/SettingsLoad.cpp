@@ -271,7 +271,8 @@ const std::vector<WindowSettingKey>& WindowSettingKeys()
                {u"SketchedSymbolAttachToView", u"1"}, {u"SketchedSymbolsDrawingPath#", u""}});
         const QString options = QStringLiteral("frmOptions");
         reads(options, {{u"LastTabOptionsSelecteted", u""}, {u"ViewOfVeltoBar", u"0"}});
-        writes(options, {u"AttrubuteToTitle#"});
+        writes(options, {u"AttrubuteToTitle#", u"ItemsStepBeteenRecords", u"ItemsReserveBeteenSections",
+                         u"EmptyRowsBeteenRecords", u"EmptyRowsBeteenSections"});
         return k;
     }();
     return keys;

@@ -306,6 +306,8 @@ TEST(WindowSettingKeys, ListsTheKeysOfSingleWindows)
     EXPECT_EQ(find("frmExec", "OccurencesUpdateOrig")->defaultText, "1");
     ASSERT_NE(find("frmTitle1", "RenewApprDate"), nullptr);
     EXPECT_TRUE(find("frmTitle1", "RenewApprDate")->writtenOnly);
+    ASSERT_NE(find("frmOptions", "EmptyRowsBeteenSections"), nullptr) << "the dialog writes the list keys";
+    EXPECT_TRUE(find("frmOptions", "EmptyRowsBeteenSections")->writtenOnly);
 }
 
 } // namespace

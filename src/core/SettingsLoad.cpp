@@ -75,6 +75,8 @@ bool markerFilePresent()
 QString EffectiveStandards(const QString& stored)
 {
     const QStringList wanted = stored.split(QLatin1Char(','));
+    // An empty first entry selects no prefix at all, whatever follows it.
+    if (wanted.value(0).isEmpty()) return QStringLiteral("GOST,ГОСТ");
     for (const QString& prefix : kBuiltInStandards.split(QLatin1Char(',')))
         if (wanted.contains(prefix)) return stored;
     return QStringLiteral("GOST,ГОСТ");
@@ -269,7 +271,8 @@ const std::vector<WindowSettingKey>& WindowSettingKeys()
                {u"SketchedSymbolAttachToView", u"1"}, {u"SketchedSymbolsDrawingPath#", u""}});
         const QString options = QStringLiteral("frmOptions");
         reads(options, {{u"LastTabOptionsSelecteted", u""}, {u"ViewOfVeltoBar", u"0"}});
-        writes(options, {u"AttrubuteToTitle#"});
+        writes(options, {u"AttrubuteToTitle#", u"ItemsStepBeteenRecords", u"ItemsReserveBeteenSections",
+                         u"EmptyRowsBeteenRecords", u"EmptyRowsBeteenSections"});
         return k;
     }();
     return keys;

@@ -13,8 +13,8 @@ namespace velto {
 // the load, which always reads every key.
 void GetSettingReg();
 
-// The "Standards" text the program works with: an empty text, or one that names none of the
-// built-in prefixes, becomes "GOST,ГОСТ".
+// The "Standards" text the program works with: an empty text, one whose first entry is empty,
+// or one that names none of the built-in prefixes, becomes "GOST,ГОСТ".
 QString EffectiveStandards(const QString& stored);
 
 // A key that a single window reads and writes itself (not loaded at start-up).

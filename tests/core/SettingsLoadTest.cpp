@@ -260,6 +260,10 @@ TEST_F(SettingsLoadTest, StandardsFallBackWhenNoPrefixIsLeft)
     GetSettingReg();
     EXPECT_EQ(s().Standards, "GOST,ГОСТ") << "a value naming no prefix would leave empty prefixes";
     EXPECT_EQ(SelectedStandardPrefixes(), (QStringList{"GOST", "ГОСТ"}));
+    put("Standards", ",ГОСТ");
+    GetSettingReg();
+    EXPECT_EQ(s().Standards, "GOST,ГОСТ") << "an empty first entry selects no prefix";
+    EXPECT_EQ(SelectedStandardPrefixes(), (QStringList{"GOST", "ГОСТ"}));
     put("Standards", "ISO,ГОСТ");
     GetSettingReg();
     EXPECT_EQ(s().Standards, "ISO,ГОСТ");
@@ -302,6 +306,8 @@ TEST(WindowSettingKeys, ListsTheKeysOfSingleWindows)
     EXPECT_EQ(find("frmExec", "OccurencesUpdateOrig")->defaultText, "1");
     ASSERT_NE(find("frmTitle1", "RenewApprDate"), nullptr);
     EXPECT_TRUE(find("frmTitle1", "RenewApprDate")->writtenOnly);
+    ASSERT_NE(find("frmOptions", "EmptyRowsBeteenSections"), nullptr) << "the dialog writes the list keys";
+    EXPECT_TRUE(find("frmOptions", "EmptyRowsBeteenSections")->writtenOnly);
 }
 
 } // namespace

@@ -238,6 +238,15 @@ TEST(FrameWindow, WindowSizeFollowsTheFormatTable)
     release(w, Where::Left);
     ASSERT_EQ(choice(f), "A4x6h1");
     EXPECT_EQ(f.outerTwips(), QSize(12900, 15200)) << "A4x6 keeps the size it has";
+
+    // A size the user gives the window: the pictures and buttons keep to its lower right corner.
+    f.resize(f.width() + 30, f.height() + 60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.outerTwips(), QSize(12900 + 450, 15200 + 900));
+    const QRectF picture = f.geometryPoints(w.child<QLabel>("lblOrient"));
+    EXPECT_DOUBLE_EQ(picture.right(), (12900 + 450) / 20.0 - 10);
+    EXPECT_DOUBLE_EQ(picture.bottom(), (15200 + 900) / 20.0 - 115);
+    EXPECT_DOUBLE_EQ(f.geometryPoints(w.child<QPushButton>("cmdExit")).right(), (12900 + 450) / 20.0 - 10);
 }
 
 TEST(FrameWindow, ActivationReadsTheActiveSheetAndFillsTheLists)

@@ -498,7 +498,7 @@ TEST(FrameWindow, DemoSessionInsertOnTheActiveSheetOfTheDemoDrawing)
     ASSERT_TRUE(app->ActiveDocument());
     ASSERT_TRUE(app->ActiveDocument()->isDrawing());
     frmFrame& f = w.show();
-    EXPECT_EQ(choice(f), "A3h1") << "the demo sheets carry no title block yet";
+    EXPECT_EQ(choice(f), "A3h1") << "the demo's first sheet wears its first-sheet frame";
     EXPECT_EQ(items(w.child<QComboBox>("cboInsert")).size(), 3 + 2);
     w.child<QPushButton>("cmdInsert")->click();
     EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
@@ -513,10 +513,15 @@ TEST(FrameWindow, DemoSessionInsertOnTheActiveSheetOfTheDemoDrawing)
 
     auto d = cadm::readDocument(w.path(QStringLiteral("demo/") + drawingRel));
     ASSERT_EQ(d->sheets.size(), 2u);
-    EXPECT_FALSE(d->sheets[1]->titleBlock) << "only the active sheet gets the frame";
+    ASSERT_TRUE(d->sheets[1]->titleBlock);
+    EXPECT_EQ(d->sheets[1]->titleBlock->definitionName, QStringLiteral("ESKD_A3h2"))
+        << "only the active sheet gets the frame";
     const cadm::Sheet& sheet = *d->sheets[0];
     ASSERT_TRUE(sheet.titleBlock);
     EXPECT_EQ(sheet.titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
+    // The frame put on again keeps the values of the title block it replaces.
+    EXPECT_EQ(sheet.titleBlock->promptStrings.value(18), QStringLiteral("АБВГ.301100.000 СБ"));
+    EXPECT_EQ(sheet.titleBlock->promptStrings.value(29), QStringLiteral("Привод"));
     EXPECT_EQ(sheet.size, cadm::kA3DrawingSheetSize);
     EXPECT_EQ(sheet.orientation, cadm::kLandscapePageOrientation);
     EXPECT_EQ(sheet.titleBlock->promptStrings.size(), 46);

@@ -132,7 +132,8 @@ TEST(DemoDrawing, DressingWritesTheCommittedDrawingAndTheProgramReadsTheValuesBa
             ASSERT_TRUE(d->TitleBlockDefinition(names[i]));
             ASSERT_FALSE(s.drawingViews.empty());
             for (const auto& v : s.drawingViews)
-                EXPECT_TRUE(QFileInfo::exists(v->referencedFile)) << v->referencedFile.toStdString();
+                EXPECT_TRUE(QFileInfo::exists(v->referencedFile))
+                    << v->referencedFile.toStdString();
         }
         EXPECT_EQ(d->sheets[1]->titleBlock->promptStrings[4], oboz);
         EXPECT_EQ(d->titleBlockDefinitions.size(), 2u);
@@ -160,9 +161,11 @@ TEST(DemoDrawing, AFailedDressingWritesNothing)
         demo::DressDrawing(drawing, bareMaster);
         ADD_FAILURE() << "a master without frames must fail";
     } catch (const rt::Error& e) {
-        EXPECT_TRUE(e.description().contains(QStringLiteral("ESKD_A3h1"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("ESKD_A3h1")))
+            << e.description().toStdString();
     }
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Рамка ESKD_A3h1 не доступна")});
     EXPECT_EQ(testing_support::readFile(drawing), before);
-    EXPECT_EQ(qEnvironmentVariable("VELTO_CAD_SESSION"), QString()) << "the caller's variable is back";
+    EXPECT_EQ(qEnvironmentVariable("VELTO_CAD_SESSION"), QString())
+        << "the caller's variable is back";
 }

@@ -17,13 +17,13 @@ QString demoSession(const QString& buildDir, const QStringList& arguments, QStri
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VELTO_BUILD_DIR"), buildDir);
     bash.setProcessEnvironment(env);
-    bash.start(QStringLiteral("bash"),
-               QStringList{QStringLiteral("-c"),
-                           QStringLiteral("set -euo pipefail; script=$1; shift; source \"$script\"; "
-                                          "printf %s \"$VELTO_CAD_SESSION\""),
-                           QStringLiteral("bash"),
-                           QStringLiteral(VELTO_SOURCE_DIR "/scripts/demo.sh")} +
-                   arguments);
+    bash.start(
+        QStringLiteral("bash"),
+        QStringList{QStringLiteral("-c"),
+                    QStringLiteral("set -euo pipefail; script=$1; shift; source \"$script\"; "
+                                   "printf %s \"$VELTO_CAD_SESSION\""),
+                    QStringLiteral("bash"), QStringLiteral(VELTO_SOURCE_DIR "/scripts/demo.sh")} +
+            arguments);
     if (!bash.waitForFinished(60000) || bash.exitCode() != 0) {
         errors = QString::fromUtf8(bash.readAllStandardError());
         return QString();

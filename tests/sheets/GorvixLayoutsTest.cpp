@@ -678,3 +678,77 @@ TEST(GorvixLayouts, SaveFilterInTheFormTheDialogReads) {
     EXPECT_EQ(wid::QtSaveFilter(QStringLiteral("Книги (*.xlsx;*.xltx),*.xlsx;*.xltx,Все,*.*")),
               QStringLiteral("Книги (*.xlsx *.xltx);;Все (*.*)"));
 }
+
+// Every header cell of every layout with its font size for "ISOCPEUR", "Arial" and another
+// font, and every column with its width.
+TEST(GorvixLayouts, SizesAndWidthsOfEveryLayout) {
+    struct Size {
+        const char* cell;
+        double iso, arial, other;
+    };
+    struct Layout {
+        const char* kind;
+        std::vector<Size> sizes;
+        std::vector<double> widths; // from column A on
+    };
+    const Layout layouts[] = {
+        {"SPA",
+         {{"A1", 11, 9, 10}, {"B1", 14, 11, 10}, {"C1", 14, 11, 10}, {"D1", 14, 12, 10}, {"G1", 14, 12, 10},
+          {"H1", 14, 12, 10}, {"A5", 13, 13, 10}, {"C5", 12, 12, 10}, {"D5", 14, 12, 10}},
+         {3, 3, 4, 30, 34, 5, 13.5, 7}},
+        {"SPB",
+         {{"A1", 11, 9, 10}, {"B1", 14, 11, 10}, {"C1", 14, 11, 10}, {"D1", 14, 12, 10}, {"F1", 14, 12, 10},
+          {"P1", 14, 12, 10}, {"Q1", 14, 12, 10}, {"A8", 13, 13, 10}, {"C8", 12, 12, 10}},
+         {3, 3, 4, 30, 32, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 15, 7}},
+        {"VSA",
+         {{"A1", 11, 12, 10}, {"B1", 14, 12, 10}, {"C1", 14, 12, 10}, {"D1", 14, 12, 10}, {"D2", 14, 12, 10},
+          {"E2", 12, 11, 10}, {"F1", 13, 12, 10}, {"G1", 14, 12, 10}, {"H1", 14, 12, 10}, {"A5", 12, 12, 10},
+          {"E5", 12, 12, 10}},
+         {3, 38.4, 68.26, 35.79, 4.5, 6, 42.2, 7}},
+        {"VPA",
+         {{"A1", 11, 12, 10}, {"B1", 14, 12, 10}, {"D1", 14, 12, 10}, {"F1", 14, 12, 10}, {"G1", 14, 12, 10},
+          {"G2", 11, 11, 10}, {"J2", 11, 11, 10}, {"K1", 14, 12, 10}, {"L1", 14, 12, 10}, {"B5", 12, 12, 10}},
+         {3, 38, 19.5, 32.25, 26.7, 35.5, 7.75, 7.75, 7.75, 7.75, 12, 7}},
+        {"VI",
+         {{"A1", 11, 12, 10}, {"B1", 14, 12, 10}, {"E1", 14, 12, 10}, {"G1", 14, 12, 10}, {"H1", 14, 12, 10},
+          {"B5", 12, 12, 10}},
+         {3, 48.2, 38, 38, 19.8, 37.2, 17.2, 7}},
+        {"PE_Z",
+         {{"A1", 14, 11, 10}, {"B1", 11, 11, 10}, {"C1", 14, 12, 10}, {"E1", 14, 12, 10}, {"F1", 14, 12, 10}},
+         {3, 11, 57, 5, 14.7, 7}},
+        {"PE", {{"A1", 11, 11, 10}, {"B1", 14, 12, 10}, {"D1", 14, 12, 10}, {"E1", 14, 12, 10}}, {11, 60, 5, 14.7, 7}},
+        {"TB",
+         {{"A1", 12, 12, 10}, {"B1", 14, 12, 10}, {"C1", 14, 12, 10}, {"F1", 14, 12, 10}, {"G1", 14, 12, 10}},
+         {11.29, 8.29, 24, 24, 10, 14.57, 7}},
+        {"VN",
+         {{"A1", 8, 8, 10}, {"B1", 12, 11, 10}, {"C1", 14, 12, 10}, {"D1", 14, 12, 10}, {"A5", 12, 12, 10}},
+         {3, 41, 34, 14.7, 7}},
+        {"VF", {{"A1", 8, 8, 8}, {"B1", 14, 12, 10}, {"D1", 14, 12, 10}, {"A5", 12, 12, 10}}, {3, 41, 34, 14.7, 7}},
+        {"VE",
+         {{"A1", 14, 12, 10}, {"B1", 14, 12, 10}, {"C1", 11, 11, 10}, {"D1", 12, 12, 10}, {"E1", 14, 12, 10}},
+         {33, 35, 5, 5, 15, 7}},
+        {"UD",
+         {{"A1", 14, 12, 10}, {"A5", 14, 12, 10}, {"B1", 12, 12, 10}, {"C1", 11, 11, 10}, {"D1", 12, 12, 10},
+          {"E1", 12, 12, 10}},
+         {30, 14, 16, 14, 16, 7}},
+    };
+    for (const Layout& l : layouts) {
+        const KindCase* kind = nullptr;
+        for (const KindCase& k : kinds())
+            if (QLatin1String(k.name) == QLatin1String(l.kind))
+                kind = &k;
+        ASSERT_NE(kind, nullptr) << l.kind;
+        for (int font = 0; font < 3; ++font) {
+            const QString name = font == 0 ? QStringLiteral("ISOCPEUR") : font == 1 ? QStringLiteral("Arial") : QStringLiteral("Times");
+            Fixture f;
+            clsGorvix::Sheet s = f.sheet();
+            kind->blank(f.g, s, name);
+            for (const Size& sz : l.sizes)
+                EXPECT_DOUBLE_EQ(f.size(sz.cell), font == 0 ? sz.iso : font == 1 ? sz.arial : sz.other)
+                    << l.kind << " " << sz.cell << " " << name.toStdString();
+            for (size_t c = 0; c < l.widths.size(); ++c)
+                EXPECT_DOUBLE_EQ(f.width(static_cast<int>(c) + 1), l.widths[c]) << l.kind << " column " << c + 1;
+            EXPECT_DOUBLE_EQ(f.width(static_cast<int>(l.widths.size()) + 1), wb::kStandardColumnWidth) << l.kind;
+        }
+    }
+}

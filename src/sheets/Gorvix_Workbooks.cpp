@@ -133,7 +133,9 @@ void clsGorvix::NewWorksheetName(Sheet& oSheetSpec, clsAttDoc& oAD, QString& sOb
             if (!cell.isNothing()) {
                 wb::Worksheet& list = *cell.Parent();
                 list.cellRef(cell.Row(), cell.Column()).value = wb::Value::str(newName);
-                list.addHyperlink(cell, QString(), QLatin1Char('\'') + newName + QStringLiteral("'!A1"), QString(), newName);
+                QString quoted = newName;
+                quoted.replace(QStringLiteral("'"), QStringLiteral("''"));
+                list.addHyperlink(cell, QString(), QLatin1Char('\'') + quoted + QStringLiteral("'!A1"), QString(), newName);
                 wb::FontRef f = cell.Font();
                 f.setItalic(mFontItalic);
                 f.setName(sFontName);

@@ -179,6 +179,15 @@ TEST(GorvixLayouts, SpecificationVariantAInBothLanguages) {
         EXPECT_EQ(f.text("H1"), QStringLiteral("список"));
         EXPECT_DOUBLE_EQ(f.width(8), 7);
     }
+    {
+        // without settings the titles and the size of A1 are both Russian
+        Fixture f;
+        velto::ctx().settings.reset();
+        clsGorvix::Sheet s = f.sheet();
+        f.g.Blank_SPA(s, QStringLiteral("ISOCPEUR"), false);
+        EXPECT_EQ(f.text("A1"), QStringLiteral("Формат"));
+        EXPECT_DOUBLE_EQ(f.size("A1"), 11);
+    }
     // laid again over a document: alignments and rotations stay, titles follow the language
     Fixture f;
     clsGorvix::Sheet s = f.sheet();
@@ -429,6 +438,23 @@ TEST(GorvixLayouts, RenamedSheetsFollowTheirDesignationInNameOrder) {
         bool isNew = false, noChange = false;
         d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
         EXPECT_EQ(d.order(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("список")}));
+    }
+    {
+        // an apostrophe inside the name is doubled in the link's sub-address
+        Documents d({QStringLiteral("A"), QStringLiteral("X")});
+        clsGorvix::Sheet s = d.book->sheet(QStringLiteral("X"))->shared_from_this();
+        clsAttDoc rec;
+        QString oboz = QStringLiteral("АБ'В"), izme;
+        bool isNew = false, noChange = false;
+        d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
+        ASSERT_EQ(s->Name(), QStringLiteral("АБ'В"));
+        wb::Range cell = d.g.CellSpis(s);
+        ASSERT_FALSE(cell.isNothing());
+        bool linked = false;
+        for (const wb::Hyperlink& h : cell.Parent()->hyperlinks())
+            if (h.row == cell.Row() && h.col == cell.Column())
+                linked = h.subAddress == QStringLiteral("'АБ''В'!A1");
+        EXPECT_TRUE(linked);
     }
     // the list sheet itself, and a sheet without a row that is not new, stay as they are
     Documents d({QStringLiteral("A"), QStringLiteral("B")});

@@ -113,6 +113,8 @@ void clsGorvix::NewWorksheetName(Sheet& oSheetSpec, clsAttDoc& oAD, QString& sOb
         QString newName = sOboz;
         if (!sIzme.isEmpty())
             newName = sOboz + QLatin1Char('(') + sIzme + QLatin1Char(')');
+        // a designation may hold characters a sheet name cannot, or be too long for one
+        newName = wb::validSheetName(newName);
 
         wb::Range cell = CellSpis(oSheetSpec);
         if (!bExcelDocIsNew && cell.isNothing())

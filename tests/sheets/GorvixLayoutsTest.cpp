@@ -672,16 +672,38 @@ TEST(GorvixLayouts, ApplicationFlagsComeBackOnEveryPath) {
     }
     EXPECT_FALSE(app.ScreenUpdating);
 
-    // a refused sheet name leaves the sheet and the caller's flag as they were
+    // a refused sheet name (another sheet has it) leaves the sheet and the caller's flag as they were
     Documents d({QStringLiteral("A"), QStringLiteral("C")});
     clsGorvix::Sheet s = d.book->sheet(QStringLiteral("C"))->shared_from_this();
     clsAttDoc rec;
-    QString oboz = QStringLiteral("АБВ:1"), izme;
+    QString oboz = QStringLiteral("a"), izme;
     bool isNew = false, noChange = false;
     d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
     EXPECT_EQ(s->Name(), QStringLiteral("C"));
     EXPECT_FALSE(noChange);
     EXPECT_TRUE(d.responder.messages().empty());
+
+    // a designation with characters a sheet name cannot hold, or too long for one, still names
+    // the sheet, and the list row follows it
+    struct Case {
+        const char* oboz;
+        const char* izme;
+        const char* name;
+    };
+    const Case cases[] = {{"АБВ:1", "", "АБВ_1"},
+                          {"АБВГ.123456.789/01", "3", "АБВГ.123456.789_01(3)"},
+                          {"АБВГ.123456.789-01 СБ длинное имя", "", "АБВГ.123456.789-01 СБ длинное и"}};
+    for (const Case& c : cases) {
+        Documents e({QStringLiteral("A"), QStringLiteral("X")});
+        clsGorvix::Sheet x = e.book->sheet(QStringLiteral("X"))->shared_from_this();
+        QString o = QString::fromUtf8(c.oboz), i = QString::fromUtf8(c.izme);
+        e.g.NewWorksheetName(x, rec, o, i, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
+        EXPECT_EQ(x->Name(), QString::fromUtf8(c.name)) << c.oboz;
+        EXPECT_EQ(rec.aShee(), x->Name());
+        wb::Range cell = e.g.CellSpis(x);
+        ASSERT_FALSE(cell.isNothing()) << c.oboz;
+        EXPECT_EQ(cell.Text(), x->Name());
+    }
 }
 
 TEST(GorvixLayouts, ARowFormattedOverFormattedColumnsKeepsTheirFormats) {

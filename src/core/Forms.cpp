@@ -304,11 +304,10 @@ void ActivateCadWindow(QWidget* window, bool keepState, QString& dialogTitle, QS
     // window is not a window of this program: activating it and sending it key chords have
     // no meaning here.
     QCoreApplication::processEvents();
-    const QString name = KeyboardLayoutName();
-    bool ok = false;
-    const long number = name.toLong(&ok, 10);
-    if (!ok) return;
-    layout = QString::number(number);
+    // The layout is kept as its eight hexadecimal digits: a layout whose name holds letters
+    // ("0000040C") is restored as it was, and the bracket goes on to take the window off the
+    // top again.
+    layout = KeyboardLayoutName();
     KeyboardEnglish();
 
     FillWindowList();

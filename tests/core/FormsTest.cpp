@@ -256,7 +256,7 @@ TEST_F(FormsTest, CadBracketWithoutNewDialogRestoresTheWindow)
     ActivateCadWindow(&w, false, title, handle, layout);
     EXPECT_EQ(title, QString());
     EXPECT_EQ(handle, QStringLiteral("0"));
-    EXPECT_EQ(layout, QStringLiteral("419"));
+    EXPECT_EQ(layout, QStringLiteral("00000419"));
     EXPECT_EQ(KeyboardLayoutName(), QStringLiteral("00000409"));
     EXPECT_EQ(w.clicks, 2) << "on top for the operation, then back as the item says";
     EXPECT_FALSE(w.item->isChecked());
@@ -267,16 +267,18 @@ TEST_F(FormsTest, CadBracketWithoutNewDialogRestoresTheWindow)
     w.Unload();
 }
 
-TEST_F(FormsTest, CadBracketStopsAtALayoutThatIsNoDecimalNumber)
+TEST_F(FormsTest, CadBracketKeepsALayoutWithHexadecimalLetters)
 {
     Form* a = GetForm(QStringLiteral("frmA"));
     a->show();
     RestoreKeyboardLayout(QStringLiteral("0000040C"));
     QString title, handle, layout;
     ActivateCadWindow(a, false, title, handle, layout);
-    EXPECT_EQ(layout, QString());
-    EXPECT_EQ(KeyboardLayoutName(), QStringLiteral("0000040C")) << "the layout is not switched";
-    EXPECT_TRUE(a->windowFlags() & Qt::WindowStaysOnTopHint) << "the remaining steps are skipped";
+    EXPECT_EQ(layout, QStringLiteral("0000040C")) << "kept as its hexadecimal digits";
+    EXPECT_EQ(KeyboardLayoutName(), QStringLiteral("00000409"));
+    EXPECT_FALSE(a->windowFlags() & Qt::WindowStaysOnTopHint) << "taken off the top again";
+    ReturnFromCad(a, false, title, handle, layout);
+    EXPECT_EQ(KeyboardLayoutName(), QStringLiteral("0000040C")) << "restored as it was";
 }
 
 TEST_F(FormsTest, AboutWindowShowsVersionAndClosesWithTheFlag)

@@ -284,7 +284,6 @@ void ActivateCadWindow(QWidget* window, bool keepState, QString& dialogTitle, QS
 {
     dialogTitle.clear();
     layout.clear();
-    if (dialogHandle.isEmpty()) dialogHandle = QStringLiteral("0");
     if (!keepState) {
         if (onTopItem(window))
             invokeByName(window, "mnuViewWtop_Click");
@@ -310,6 +309,8 @@ void ActivateCadWindow(QWidget* window, bool keepState, QString& dialogTitle, QS
     layout = KeyboardLayoutName();
     KeyboardEnglish();
 
+    // The dialog handle is 0 unless a new window is found below.
+    dialogHandle = QStringLiteral("0");
     FillWindowList();
     const QVector<QStringList>& after = ctx().WindowList;
     const qsizetype lastAfter = after.isEmpty() ? -1 : after[0].size() - 1;

@@ -4,6 +4,7 @@
 #include "core/frmAbout.h"
 #include "core/frmEnd.h"
 #include "platform/system/Shell.h"
+#include "platform/system/Windows.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -252,7 +253,8 @@ TEST_F(FormsTest, CadBracketWithoutNewDialogRestoresTheWindow)
     w.Load();
     w.show();
     RestoreKeyboardLayout(QStringLiteral("419"));
-    QString title = QStringLiteral("old"), handle, layout;
+    // A handle left over from an earlier bracket is not taken for a new dialog.
+    QString title = QStringLiteral("old"), handle = sys::HandleOf(&w), layout;
     ActivateCadWindow(&w, false, title, handle, layout);
     EXPECT_EQ(title, QString());
     EXPECT_EQ(handle, QStringLiteral("0"));
@@ -264,6 +266,7 @@ TEST_F(FormsTest, CadBracketWithoutNewDialogRestoresTheWindow)
     ReturnFromCad(&w, false, title, handle, layout);
     EXPECT_EQ(KeyboardLayoutName(), QStringLiteral("00000419"));
     EXPECT_EQ(w.clicks, 3);
+    EXPECT_TRUE(w.isLoaded()) << "no close message without a dialog";
     w.Unload();
 }
 

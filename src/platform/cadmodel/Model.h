@@ -462,6 +462,9 @@ struct Document {
     QString PartNumber() const { return designProperty(kPartNumberPos); }
 
     void markChanged() { dirty = true; }
+
+private:
+    void renumberSheetNames();
 };
 
 } // namespace cadm

@@ -276,7 +276,15 @@ TEST(CadModel, SheetsAndTitleBlockDefinitions)
     d->ActivateSheet(2);
     d->DeleteSheet(1);
     EXPECT_EQ(d->sheets.size(), 2u);
-    EXPECT_EQ(d->ActiveSheet()->name, QStringLiteral("Лист:3"));
+    // The names follow the sheets' places: the third sheet is now the second.
+    EXPECT_EQ(d->ActiveSheet()->name, QStringLiteral("Лист:2"));
+    d->sheets[0]->name = QStringLiteral("Общий вид:1");
+    d->sheets[1]->name = QStringLiteral("Без номера");
+    d->AddSheet();
+    EXPECT_EQ(d->sheets[0]->name, QStringLiteral("Общий вид:1"));
+    EXPECT_EQ(d->sheets[1]->name, QStringLiteral("Без номера"));
+    EXPECT_EQ(d->sheets[2]->name, QStringLiteral("Лист:3"));
+    d->DeleteSheet(2);
     EXPECT_THROW(d->ActivateSheet(5), rt::Error);
 
     auto def = std::make_shared<SketchDefinition>();

@@ -91,23 +91,31 @@ int Main(const QString& commandLine, const QString& programFolder)
     c.CommandLine = commandLine;
     c.ProgramFolder = programFolder;
 
-    // 1. The CAD wrapper and the component array with its one empty record.
-    c.Velto = std::make_shared<clsVelto>();
-    c.OccuArray.clear();
-    c.OccuArray.push_back(std::make_shared<clsOccu>());
+    // Steps 1-5 report a failure of their own (outside the operations that report theirs)
+    // and end the program.
+    try {
+        // 1. The CAD wrapper and the component array with its one empty record.
+        c.Velto = std::make_shared<clsVelto>();
+        c.OccuArray.clear();
+        c.OccuArray.push_back(std::make_shared<clsOccu>());
 
-    // 2-3. The add-in manifest, and nothing else.
-    if (HasSwitch(commandLine, QStringLiteral("-MakeAddIn"))) return InstallAddInManifest() ? 0 : 1;
-    if (HasSwitch(commandLine, QStringLiteral("-UnMakeAddIn")))
-        return RemoveAddInManifests() ? 0 : 1;
+        // 2-3. The add-in manifest, and nothing else.
+        if (HasSwitch(commandLine, QStringLiteral("-MakeAddIn")))
+            return InstallAddInManifest() ? 0 : 1;
+        if (HasSwitch(commandLine, QStringLiteral("-UnMakeAddIn")))
+            return RemoveAddInManifests() ? 0 : 1;
 
-    // 4. The start-up; it has said whatever applies when it refuses.
-    if (!PrimarySub()) return c.CommandLine.isEmpty() ? 0 : 1;
+        // 4. The start-up; it has said whatever applies when it refuses.
+        if (!PrimarySub()) return c.CommandLine.isEmpty() ? 0 : 1;
 
-    // 5. The spreadsheet and specification objects.
-    c.Gorvix = std::make_shared<clsGorvix>();
-    c.Gorvix->Func(c.Func);
-    c.Specification = std::make_shared<clsSpecification>();
+        // 5. The spreadsheet and specification objects.
+        c.Gorvix = std::make_shared<clsGorvix>();
+        c.Gorvix->Func(c.Func);
+        c.Specification = std::make_shared<clsSpecification>();
+    } catch (const std::exception& e) {
+        ReportFailure(QStringLiteral("Main"), e, FailureBox::Program);
+        return 1;
+    }
 
     // 6. From here a failing step is skipped without a message.
     auto step = [](auto&& run) {

@@ -6,6 +6,7 @@
 #include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "core/Messages.h"
+#include "core/PathHelpers.h"
 #include "core/SystemCalls.h"
 #include "platform/widgets/MessageService.h"
 
@@ -103,7 +104,7 @@ bool ModelReplacementForSelectedView()
     const QString found = FindModelByDesignation(folder, designation, extension);
     QString newModel;
     if (!found.isEmpty() &&
-        QString(folder + found).compare(currentModel, Qt::CaseInsensitive) != 0) {
+        !SamePathIgnoringCase(folder + found, currentModel)) {
         const int answer = AppMsgBox(
             QStringLiteral("Найден файл модели с обозначением текущего чертежа: ") + found +
                 QStringLiteral(

@@ -13,9 +13,13 @@
 
 int main(int argc, char** argv)
 {
-    // A run without a command line ends in the start-up before any window: it needs no screen.
+    // A run without a command line ends in the start-up before any window: it needs a screen
+    // only for the one box it may show (another instance runs), and none when there is none.
+    const bool screen = argc > 1 || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+                        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     std::unique_ptr<QCoreApplication> app;
-    if (argc > 1) {
+    if (screen) {
         app = std::make_unique<QApplication>(argc, argv);
         // The end watchdog decides when the program ends, not the last visible window.
         QApplication::setQuitOnLastWindowClosed(false);

@@ -147,7 +147,8 @@ QString ExecutionFromPath(const QString& fullPath, QString& sExecution)
     const QString name = afterLastSlash(fullPath);
     const qsizetype blank = name.indexOf(QLatin1Char(' '));
     QString designation;
-    if (blank >= 0 && blank + 1 < name.size() && name[blank + 1] != QLatin1Char(' '))
+    // The first blank not followed by another one (a blank at the end included) ends it.
+    if (blank >= 0 && (blank + 1 == name.size() || name[blank + 1] != QLatin1Char(' ')))
         designation = name.left(blank);
     else
         designation = withoutExtension(name);

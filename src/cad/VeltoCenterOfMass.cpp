@@ -17,6 +17,9 @@ const QString kSet = QStringLiteral("Velto");
 const QString kAttr = QStringLiteral("CenterOfMass");
 constexpr int kMaxNameTries = 1000; // more earlier points than any model holds
 
+// The command's status window while it runs; the questions about old points hide it.
+frmStatus* gStatus = nullptr;
+
 void pump()
 {
     QCoreApplication::processEvents();
@@ -31,12 +34,14 @@ void clsVelto::CenterOfMass()
     mDrawDoc.reset();
 
     frmStatus status;
+    gStatus = &status;
     status.show();
     status.lblState->setText(QStringLiteral("Поиск модели..."));
     pump();
 
     auto finish = [&]() {
         status.close();
+        gStatus = nullptr;
         mPartDoc.reset();
         mAsseDoc.reset();
         mDrawDoc.reset();
@@ -140,9 +145,11 @@ void clsVelto::CenterOfMassOld(cadm::ComponentDefinition& definition)
     for (const auto& p : points) {
         auto set = p->attributeSets.Item(kSet);
         if (!set || !set->NameIsUsed(kAttr)) continue;
+        if (gStatus) gStatus->hide();
         const int answer = velto::AppMsgBox(QStringLiteral("Найдена старая рабочая точка ЦМ — \"") +
                                                 p->name + QStringLiteral("\".\r\nУдалить ее?"),
                                             wid::mb::YesNo + wid::mb::Question);
         if (answer == wid::mb::ResYes) definition.DeleteWorkPoint(p);
+        if (gStatus) gStatus->show();
     }
 }

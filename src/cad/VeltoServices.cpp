@@ -26,8 +26,8 @@ QString addInsUnder(const QString& base)
 void clsVelto::AddInsActivateDeactivate()
 {
     try {
+        if (!appAlive()) throw rt::Error(QStringLiteral("Нет доступа к Autodesk Inventor"));
         App app = mAipApp;
-        if (!app) return;
         for (cadm::AddIn& a : app->addIns) {
             if (a.name.compare(QStringLiteral("Velto"), Qt::CaseInsensitive) != 0) continue;
             if (a.activated) {

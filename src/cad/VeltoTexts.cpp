@@ -162,9 +162,13 @@ bool renumberPiece(QString& piece, const QString& sReplace,
     std::vector<long long> referenced;
     QSet<long long> held;
     QString tail;
-    long long total = 0;
+    bool oversized = false;
     const auto add = [&](long long v) {
         if (held.contains(v)) return false;
+        if (held.size() >= kMaxNumbers) { // one occurrence holds at most so many numbers
+            oversized = true;
+            return false;
+        }
         held.insert(v);
         referenced.push_back(v);
         return true;
@@ -192,9 +196,6 @@ bool renumberPiece(QString& piece, const QString& sReplace,
             qsizetype e2 = 0;
             if ((b = numberAt(item, e + 1, e2))) after = e2;
         }
-        const long long lo = b ? std::min(*a, *b) : *a, hi = b ? std::max(*a, *b) : *a;
-        total += hi - lo + 1;
-        if (total > kMaxNumbers) return false; // an oversized range: the occurrence stays as it is
         if (b) {
             const long long step = *b >= *a ? 1 : -1;
             for (long long v = *a;; v += step) {
@@ -204,6 +205,7 @@ bool renumberPiece(QString& piece, const QString& sReplace,
         } else {
             add(*a);
         }
+        if (oversized) return false; // an oversized range: the occurrence stays as it is
         const QString rest = item.mid(after);
         const bool last = k + 1 == items.size();
         if (!isBlank(rest) || (last && !rest.isEmpty())) {

@@ -284,7 +284,6 @@ void ActivateCadWindow(QWidget* window, bool keepState, QString& dialogTitle, QS
 {
     dialogTitle.clear();
     layout.clear();
-    if (dialogHandle.isEmpty()) dialogHandle = QStringLiteral("0");
     if (!keepState) {
         if (onTopItem(window))
             invokeByName(window, "mnuViewWtop_Click");
@@ -304,13 +303,14 @@ void ActivateCadWindow(QWidget* window, bool keepState, QString& dialogTitle, QS
     // window is not a window of this program: activating it and sending it key chords have
     // no meaning here.
     QCoreApplication::processEvents();
-    const QString name = KeyboardLayoutName();
-    bool ok = false;
-    const long number = name.toLong(&ok, 10);
-    if (!ok) return;
-    layout = QString::number(number);
+    // The layout is kept as its eight hexadecimal digits: a layout whose name holds letters
+    // ("0000040C") is restored as it was, and the bracket goes on to take the window off the
+    // top again.
+    layout = KeyboardLayoutName();
     KeyboardEnglish();
 
+    // The dialog handle is 0 unless a new window is found below.
+    dialogHandle = QStringLiteral("0");
     FillWindowList();
     const QVector<QStringList>& after = ctx().WindowList;
     const qsizetype lastAfter = after.isEmpty() ? -1 : after[0].size() - 1;

@@ -1,5 +1,7 @@
 #include "core/PathHelpers.h"
 
+#include <QDir>
+
 #include "platform/runtime/Text.h"
 
 namespace velto {
@@ -23,6 +25,12 @@ QString NativePath(const QString& path)
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return p;
+}
+
+bool SamePathIgnoringCase(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(NativePath(a)).compare(QDir::cleanPath(NativePath(b)),
+                                                  Qt::CaseInsensitive) == 0;
 }
 
 QString PathCombine(const QString& folder, const QString& name)

@@ -10,6 +10,10 @@ namespace velto {
 // "\" turned into "/".
 QString NativePath(const QString& path);
 
+// Whether two paths name the same file where the program compares paths ignoring letter case:
+// separators of either kind, "." and ".." parts, and letter case do not count.
+bool SamePathIgnoringCase(const QString& a, const QString& b);
+
 // Folder and name joined with exactly one "/"; empty when either is empty or is nothing but
 // separators.
 QString PathCombine(const QString& folder, const QString& name);

@@ -192,8 +192,8 @@ QString SplitNaim(const QString& naim, QString& bracePart, QString& bracketPart,
         s = Left(s, p - 1);
     }
     p = InStrRev(s, QStringLiteral("["));
-    if (p > 1 && p < s.size()) {
-        bracketPart = Trim(Mid(s, p + 1));
+    if (p > 1) {
+        if (p < s.size()) bracketPart = Trim(Mid(s, p + 1));
         s = Trim(Left(s, p - 1));
         const int close = InStr(bracketPart, QStringLiteral("]"));
         if (close > 1) bracketPart = Left(bracketPart, close - 1);

@@ -98,9 +98,10 @@ int32_t clsDesiDocDB::AttrToDB(const QString& sTbl, const QString& sFld, const Q
     try {
         dbc::Connection& c = connection();
         dbc::Transaction tx(c);
-        const dbc::Value count = c.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Tbl(sTbl), Eq(sFld, 1)), {sVal});
-        if (count.toLongLong() == 0)
+        // A failed count is reported by RecordsCount itself; nothing is added then.
+        const int32_t count = RecordsCount(sTbl, sFld, sVal);
+        if (count < 0) m_writeFailed = true;
+        if (count == 0)
             result = c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?1)").arg(Tbl(sTbl), Col(sFld)), {sVal});
         tx.commit();
     } catch (const rt::Error& e) {
@@ -128,10 +129,13 @@ int32_t clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const
         dbc::Connection& c = connection();
         dbc::Transaction tx(c);
         const QString where = Eq(sFld, 2);
-        const int32_t count = int32_t(c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
-                                                   .arg(Tbl(sTbl), Eq(sFld, 1)), {key}).toLongLong());
+        // A failed count is reported by RecordsCount itself and gives 0.
+        const int32_t count = RecordsCount(sTbl, sFld, key);
         const QString idCol = Col(sFld + QStringLiteral("_ID"));
-        if (count == 0) {
+        if (count < 0) {
+            m_writeFailed = true;
+            result = 0;
+        } else if (count == 0) {
             result = c.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?1, ?2)")
                                    .arg(Tbl(sTbl), Col(sFld), Col(sFldCrLf)), {key, sNumCrLf});
         } else {

@@ -59,7 +59,8 @@ int32_t clsDesiDocDB::DocumToDB(const QString& sDocum, const QString& sDocumOld)
                 result = c.execute(QStringLiteral("UPDATE DOCUMS SET DOCUM = ?1 WHERE DOCUM_ID = ?2"), {sDocum, rid});
         }
         tx.commit();
-        if (result == 1) m_documWords = ExtractFromField(table, word, QString());
+        // The word list is read back whole, in word order, duplicates included.
+        if (result == 1) m_documWords = ExtractFromField(table, word, word);
     } catch (const rt::Error& e) {
         bracket.end();
         ReportWarning(QStringLiteral("DocumToDB: ") + e.description());

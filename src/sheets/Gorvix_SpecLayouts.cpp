@@ -14,7 +14,8 @@ namespace {
 
 bool englishSpecification() {
     const velto::Settings* s = velto::ctx().settings.get();
-    return !s || s->LanguageSpec != QLatin1String("0");
+    // the same rule as the label language table: without settings the titles are Russian
+    return s && s->LanguageSpec != QLatin1String("0");
 }
 
 } // namespace

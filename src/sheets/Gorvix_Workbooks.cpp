@@ -113,6 +113,8 @@ void clsGorvix::NewWorksheetName(Sheet& oSheetSpec, clsAttDoc& oAD, QString& sOb
         QString newName = sOboz;
         if (!sIzme.isEmpty())
             newName = sOboz + QLatin1Char('(') + sIzme + QLatin1Char(')');
+        // a designation may hold characters a sheet name cannot, or be too long for one
+        newName = wb::validSheetName(newName);
 
         wb::Range cell = CellSpis(oSheetSpec);
         if (!bExcelDocIsNew && cell.isNothing())
@@ -133,7 +135,9 @@ void clsGorvix::NewWorksheetName(Sheet& oSheetSpec, clsAttDoc& oAD, QString& sOb
             if (!cell.isNothing()) {
                 wb::Worksheet& list = *cell.Parent();
                 list.cellRef(cell.Row(), cell.Column()).value = wb::Value::str(newName);
-                list.addHyperlink(cell, QString(), QLatin1Char('\'') + newName + QStringLiteral("'!A1"), QString(), newName);
+                QString quoted = newName;
+                quoted.replace(QStringLiteral("'"), QStringLiteral("''"));
+                list.addHyperlink(cell, QString(), QLatin1Char('\'') + quoted + QStringLiteral("'!A1"), QString(), newName);
                 wb::FontRef f = cell.Font();
                 f.setItalic(mFontItalic);
                 f.setName(sFontName);

@@ -336,3 +336,27 @@ TEST_F(MainRun, ModelReplacementOffersTheModelNamedLikeTheDrawing)
     EXPECT_TRUE(r.texts()[1].contains(QStringLiteral("пока недоступна")));
     EXPECT_EQ(loaded(), QStringList{QStringLiteral("frmEnd")});
 }
+
+TEST_F(MainRun, ModelReplacementOpensTheDialogWhenTheMatchIsTheViewsOwnModel)
+{
+    layout.createDatabase();
+    layout.copyDemoSession();
+    layout.editSession(
+        {{QStringLiteral("activeDocument"), kDrawing},
+         {QStringLiteral("documents"), drawingLast()},
+         {QStringLiteral("selection"),
+          QJsonArray{QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
+                                 {QStringLiteral("sheet"), 1},
+                                 {QStringLiteral("name"), QStringLiteral("ВИД1")}}}}});
+    const QString folder = layout.path(QStringLiteral("cad/Привод/"));
+    QStringList dialogs;
+    sys::setFileDialogResponder([&](const sys::OpenFileRequest& q) {
+        dialogs << q.folder;
+        return QString();
+    });
+    ScriptedResponder r;
+    EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
+    EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs, QStringList{folder}) << "the file dialog, without a question";
+    EXPECT_EQ(loaded(), QStringList{QStringLiteral("frmEnd")});
+}

@@ -141,6 +141,11 @@ TEST_F(ProcessRun, SecondInstanceIsRefusedAndTheFirstGoesOn)
     EXPECT_TRUE(shown[0].endsWith(QStringLiteral(": Программа уже стартовала")));
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("[Велто 3.07] style=48")));
 
+    // The instance test comes before the test of an empty command line.
+    run(QString());
+    ASSERT_EQ(messages().size(), 2) << messages().join('\n').toStdString();
+    EXPECT_TRUE(messages()[1].endsWith(QStringLiteral(": Программа уже стартовала")));
+
     EXPECT_FALSE(first.waitForFinished(1500)) << "the first instance keeps running";
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();

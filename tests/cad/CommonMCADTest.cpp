@@ -81,6 +81,12 @@ TEST(Designations, ExecutionSuffixes)
     EXPECT_EQ(keep, QStringLiteral("keep"));
     EXPECT_EQ(ExecutionFromPath(QStringLiteral("C:\\w\\АБВГ.1-001 Вал.ipt"), keep),
               QStringLiteral("АБВГ.1"));
+    // A blank at the very end also ends the designation; two blanks in a row do not.
+    EXPECT_EQ(ExecutionFromPath(QStringLiteral("/w/АБВГ.1-01 "), keep), QStringLiteral("АБВГ.1"));
+    EXPECT_EQ(keep, QStringLiteral("01"));
+    EXPECT_EQ(ExecutionFromPath(QStringLiteral("/w/АБВГ.1-01  Вал.ipt"), keep),
+              QStringLiteral("АБВГ.1"));
+    EXPECT_EQ(keep, QStringLiteral("01"));
 }
 
 TEST(Designations, QuotesToDouble)

@@ -310,10 +310,12 @@ TEST(FrameWindow, DeleteAsksAndRefusesTheOnlySheet)
     EXPECT_EQ(w.activeDocument()->sheets.size(), 3u);
     EXPECT_EQ(del->currentIndex(), 4) << "answered No: the window is not refreshed";
 
+    const auto third = w.activeDocument()->sheets[2];
     w.messages.answer(wid::mb::ResYes);
     w.child<QPushButton>("cmdDel")->click();
     ASSERT_EQ(w.activeDocument()->sheets.size(), 2u);
-    EXPECT_EQ(w.activeDocument()->sheets[1]->name, QStringLiteral("Лист:3"));
+    EXPECT_EQ(w.activeDocument()->sheets[1], third) << "sheet 2 went, the third moved up";
+    EXPECT_EQ(third->name, QStringLiteral("Лист:2")) << "sheet names follow their place";
     EXPECT_EQ(items(del).size(), 5);
     EXPECT_EQ(del->currentIndex(), 0);
     EXPECT_EQ(w.window->statusPanel()->text(), QString());

@@ -564,6 +564,25 @@ TEST(FrameSheetDelete, OnlySheetStaysOtherwiseRewritten)
     EXPECT_EQ(doc2->sheets[0]->titleBlock->promptStrings[45], QString());
 }
 
+TEST(FrameSheetDelete, FirstOfThreeGoesAndTheOthersAreNumberedAnew)
+{
+    FramesWorld w;
+    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h1"),
+                                     QStringLiteral("ESKD_A3h1")}),
+                      2);
+    clsVelto v;
+    QString f;
+    long ver = 0, n = 0, a = 0;
+    clsVelto::Doc d;
+    ASSERT_TRUE(v.IsDrawDoc(f, ver, d, n, a));
+    EXPECT_TRUE(v.FR_SheetIsDelete(1));
+    ASSERT_EQ(doc->sheets.size(), 2u);
+    EXPECT_EQ(doc->sheets[0]->name, QStringLiteral("Лист:1"));
+    EXPECT_EQ(doc->sheets[1]->name, QStringLiteral("Лист:2"));
+    EXPECT_EQ(doc->sheets[0]->titleBlock->promptStrings.value(45), QStringLiteral("1"));
+    EXPECT_EQ(doc->sheets[1]->titleBlock->promptStrings.value(45), QStringLiteral("2"));
+}
+
 // ---- Split copies and logo ----------------------------------------------------------------------
 
 TEST(SplitRamka, OneCopyPerDefinitionFoundAndFailureWithoutAny)

@@ -3,6 +3,8 @@
 #include "CadWorld.h"
 #include "platform/widgets/MessageService.h"
 
+#include <QApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +96,34 @@ TEST(CenterOfMass, HandNamedPointRaisesNoQuestion)
     auto point = pointNamed(*v.AipApp()->ActiveDocument(), QStringLiteral("Центр масс:2"));
     ASSERT_TRUE(point);
     EXPECT_EQ(tag(*point), 2);
+}
+
+TEST(CenterOfMass, StatusWindowIsHiddenWhileAnOldPointIsAskedAbout)
+{
+    CadWorld w;
+    auto p = CadWorld::part(10);
+    w.start({w.save(*p, QStringLiteral("Деталь.ipt"))});
+    clsVelto v;
+    ASSERT_TRUE(v.IsAIOpen());
+    v.CenterOfMass(); // the earlier point
+
+    const auto statusShown = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowTitle() == QStringLiteral("Переименование видов") && top->isVisible())
+                return true;
+        return false;
+    };
+    std::vector<std::pair<QString, bool>> seen; // each message and whether the window showed
+    wid::setResponder([&](const wid::Message& m) {
+        seen.emplace_back(m.text, statusShown());
+        return m.buttons == wid::Buttons::YesNo ? int(wid::mb::ResNo) : int(wid::mb::ResOK);
+    });
+    v.CenterOfMass();
+    wid::setResponder({});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].first.startsWith(QStringLiteral("Найдена старая рабочая точка ЦМ")));
+    EXPECT_FALSE(seen[0].second);
+    EXPECT_FALSE(seen[1].second); // closed before the closing message
 }
 
 TEST(CenterOfMass, DrawingOfAnAssemblyPutsThePointIntoTheAssembly)

@@ -121,4 +121,12 @@ TEST(VeltoServices, OwnAddInIsReloadedIntoTheStateItHad)
     EXPECT_EQ(own.activations, 1);
     EXPECT_EQ(own.deactivations, 1);
     EXPECT_EQ(v.AipApp()->addIns[0].activations, 0);
+    EXPECT_TRUE(w.messages.messages().empty());
+
+    // Without an attachment the reload fails and says so.
+    clsVelto unattached;
+    unattached.AddInsActivateDeactivate();
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text,
+              QStringLiteral("AddInsActivateDeactivate: Нет доступа к Autodesk Inventor"));
 }

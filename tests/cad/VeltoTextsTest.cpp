@@ -94,6 +94,10 @@ TEST(ItemsReplace, ReferencesRenumbered)
         {"поз. А3", "поз. А3", false},
         {"Без ссылок", "Без ссылок", false},
         {"поз. 1-99999", "поз. 1-99999", false}, // oversized: left as it is
+        {"поз. 1-5002", "поз. 1-5002", false},
+        {"поз. 1-5001", "поз. 4—6, 8, 9  [X] ", true}, // as many numbers as one reference holds
+        // A range that meets numbers already held stops there: they are not counted twice.
+        {"поз. 1-3000, 3000-1", "поз. 4—6, 8, 9  [X] ", true},
     };
     for (const Case& k : cases) {
         QString t = k.in, repl;

@@ -4,6 +4,7 @@
 #include "core/frmAbout.h"
 #include "core/frmEnd.h"
 #include "platform/system/Shell.h"
+#include "platform/system/Windows.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -252,11 +253,12 @@ TEST_F(FormsTest, CadBracketWithoutNewDialogRestoresTheWindow)
     w.Load();
     w.show();
     RestoreKeyboardLayout(QStringLiteral("419"));
-    QString title = QStringLiteral("old"), handle, layout;
+    // A handle left over from an earlier bracket is not taken for a new dialog.
+    QString title = QStringLiteral("old"), handle = sys::HandleOf(&w), layout;
     ActivateCadWindow(&w, false, title, handle, layout);
     EXPECT_EQ(title, QString());
     EXPECT_EQ(handle, QStringLiteral("0"));
-    EXPECT_EQ(layout, QStringLiteral("419"));
+    EXPECT_EQ(layout, QStringLiteral("00000419"));
     EXPECT_EQ(KeyboardLayoutName(), QStringLiteral("00000409"));
     EXPECT_EQ(w.clicks, 2) << "on top for the operation, then back as the item says";
     EXPECT_FALSE(w.item->isChecked());
@@ -264,19 +266,22 @@ TEST_F(FormsTest, CadBracketWithoutNewDialogRestoresTheWindow)
     ReturnFromCad(&w, false, title, handle, layout);
     EXPECT_EQ(KeyboardLayoutName(), QStringLiteral("00000419"));
     EXPECT_EQ(w.clicks, 3);
+    EXPECT_TRUE(w.isLoaded()) << "no close message without a dialog";
     w.Unload();
 }
 
-TEST_F(FormsTest, CadBracketStopsAtALayoutThatIsNoDecimalNumber)
+TEST_F(FormsTest, CadBracketKeepsALayoutWithHexadecimalLetters)
 {
     Form* a = GetForm(QStringLiteral("frmA"));
     a->show();
     RestoreKeyboardLayout(QStringLiteral("0000040C"));
     QString title, handle, layout;
     ActivateCadWindow(a, false, title, handle, layout);
-    EXPECT_EQ(layout, QString());
-    EXPECT_EQ(KeyboardLayoutName(), QStringLiteral("0000040C")) << "the layout is not switched";
-    EXPECT_TRUE(a->windowFlags() & Qt::WindowStaysOnTopHint) << "the remaining steps are skipped";
+    EXPECT_EQ(layout, QStringLiteral("0000040C")) << "kept as its hexadecimal digits";
+    EXPECT_EQ(KeyboardLayoutName(), QStringLiteral("00000409"));
+    EXPECT_FALSE(a->windowFlags() & Qt::WindowStaysOnTopHint) << "taken off the top again";
+    ReturnFromCad(a, false, title, handle, layout);
+    EXPECT_EQ(KeyboardLayoutName(), QStringLiteral("0000040C")) << "restored as it was";
 }
 
 TEST_F(FormsTest, AboutWindowShowsVersionAndClosesWithTheFlag)

@@ -169,3 +169,11 @@ TEST(FileHelpers, EnsureWritableRefusesAFolderNameAndAMissingFolder)
     ASSERT_EQ(r.messages().size(), 1u);
     EXPECT_EQ(r.last().text, u("Не могу записать файл\r\n") + nowhere);
 }
+
+TEST(PathHelpers, SamePathIgnoringCase)
+{
+    EXPECT_TRUE(SamePathIgnoringCase(QStringLiteral("/a/Привод/ДЕТАЛЬ.ipt"),
+                                     QStringLiteral("/a/привод/деталь.IPT")));
+    EXPECT_TRUE(SamePathIgnoringCase(QStringLiteral("/a/b\\c.ipt"), QStringLiteral("/a/./b/c.ipt")));
+    EXPECT_FALSE(SamePathIgnoringCase(QStringLiteral("/a/b/c.ipt"), QStringLiteral("/a/c.ipt")));
+}

@@ -136,6 +136,12 @@ TEST(TextHelpers, SplitNaimTakesOutItsParts)
     EXPECT_EQ(SplitNaim(u("Винт  -  М4 {ст. 35}"), brace, bracket, blank, colon), u("Винт-М4"));
     EXPECT_EQ(brace, u("{ст. 35}"));
     EXPECT_TRUE(bracket.isEmpty());
+
+    // A "[" with nothing after it still ends the name; the bracket part stays empty.
+    EXPECT_EQ(SplitNaim(u("Кронштейн ["), brace, bracket, blank, colon), u("Кронштейн"));
+    EXPECT_TRUE(bracket.isEmpty());
+    // A "[" in the first place is part of the name.
+    EXPECT_EQ(SplitNaim(u("[A] Ось"), brace, bracket, blank, colon), u("[A] Ось"));
 }
 
 TEST(TextHelpers, ValidateParamNameMessages)

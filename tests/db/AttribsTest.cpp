@@ -128,8 +128,20 @@ TEST(DesiDocDBAttribs, FailedDictionaryWriteFailsTheStore) {
     rec.aDesi(QStringLiteral("Иванов"));
     EXPECT_FALSE(db.AttribsToDB(rec, QString(), QString()));
     ASSERT_EQ(f.responder.messages().size(), 1u);
-    EXPECT_TRUE(f.responder.last().text.startsWith(QStringLiteral("AttrToDB: ")));
+    // The dictionary is counted by RecordsCount, which reports its own failure.
+    EXPECT_TRUE(f.responder.last().text.startsWith(QStringLiteral("RecordsCount: ")));
+    EXPECT_TRUE(f.responder.last().text.endsWith(QStringLiteral("FAMISFAM1Иванов")));
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS")).toInt(), 1) << "the document row is still stored";
+
+    // A text whose count failed gives 0 and writes nothing; AttrToDB adds nothing.
+    f.responder.clear();
+    EXPECT_EQ(db.AttrToDB(QStringLiteral("FAMIS"), QStringLiteral("FAM1"), QStringLiteral("Петров")), 0);
+    f.exec(QStringLiteral("DROP TABLE FIRMS"));
+    EXPECT_EQ(db.TextInToDB(QStringLiteral("FIRMS"), QStringLiteral("FIRM"), QStringLiteral("CAD"),
+                            QStringLiteral("Фирма"), QStringLiteral("3")), 0);
+    ASSERT_EQ(f.responder.messages().size(), 2u);
+    for (const auto& m : f.responder.messages())
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("RecordsCount: "))) << m.text.toStdString();
 }
 
 TEST(DesiDocDBAttribs, TwoWritersOfOneNewDocumentLeaveOneRow) {

@@ -50,6 +50,8 @@ TEST(DesiDocDBCatalogueWrite, NormativeDocumentWords) {
     EXPECT_EQ(db.DocumToDB(QStringLiteral("СТП"), QStringLiteral("гост")), 1);
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMS")).toInt(), 3);
     EXPECT_TRUE(db.documWords().contains(QStringLiteral("СТП")));
+    EXPECT_EQ(db.documWords(), (QStringList{QStringLiteral("ОСТ"), QStringLiteral("ОСТ"), QStringLiteral("СТП")}))
+        << "a change reloads every word, duplicates kept";
 }
 
 TEST(DesiDocDBCatalogueWrite, DocumentsOfASpecificationAndTheirRegistration) {

@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,16 +132,37 @@ TEST(DesiDocDBConnection, MissingCorruptAndEmptyFiles) {
 
     ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly | QIODevice::Truncate));
     corrupt.close();
+    // An empty file holds no database: refused like the corrupt one, and left as it was.
     clsDesiDocDB empty;
-    empty.ThisAppPath(program); // loads report their failures, nothing crashes
-    responder.clear();
+    empty.ThisAppPath(program);
+    QString name = QStringLiteral("old"), full;
+    EXPECT_FALSE(empty.ConnIsExist(bConn, name, full));
+    EXPECT_FALSE(bConn);
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_EQ(full, program + QStringLiteral("/BAZA.db"));
     EXPECT_FALSE(empty.TableIsExist(QStringLiteral("REGISTRY")));
     EXPECT_EQ(empty.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("x")), -1);
+    EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u'|').toStdString();
+    EXPECT_FALSE(empty.isConnected());
+    EXPECT_EQ(QFileInfo(program + QStringLiteral("/BAZA.db")).size(), 0);
+
+    // A failure inside an operation is still reported with the operation's prefix.
+    QFile::remove(program + QStringLiteral("/BAZA.db"));
+    QFile script(root.filePath(QStringLiteral("bare.sql")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("CREATE TABLE T (X); DROP TABLE T;"); // a database without tables
+    script.close();
+    dbc::createDatabase(program + QStringLiteral("/BAZA.db"), {script.fileName()});
+    clsDesiDocDB bare;
+    bare.ThisAppPath(program); // loads report their failures, nothing crashes
+    responder.clear();
+    EXPECT_FALSE(bare.TableIsExist(QStringLiteral("REGISTRY")));
+    EXPECT_EQ(bare.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("x")), -1);
     ASSERT_EQ(responder.messages().size(), 1u);
     EXPECT_TRUE(responder.last().text.startsWith(QStringLiteral("RecordsCount: ")));
     EXPECT_TRUE(responder.last().text.endsWith(QStringLiteral("MATESMATEx")));
     EXPECT_EQ(responder.last().icon, wid::Icon::Exclamation);
-    EXPECT_FALSE(empty.isConnected());
+    EXPECT_FALSE(bare.isConnected());
 }
 
 } // namespace

@@ -179,6 +179,15 @@ TEST(GorvixLayouts, SpecificationVariantAInBothLanguages) {
         EXPECT_EQ(f.text("H1"), QStringLiteral("список"));
         EXPECT_DOUBLE_EQ(f.width(8), 7);
     }
+    {
+        // without settings the titles and the size of A1 are both Russian
+        Fixture f;
+        velto::ctx().settings.reset();
+        clsGorvix::Sheet s = f.sheet();
+        f.g.Blank_SPA(s, QStringLiteral("ISOCPEUR"), false);
+        EXPECT_EQ(f.text("A1"), QStringLiteral("Формат"));
+        EXPECT_DOUBLE_EQ(f.size("A1"), 11);
+    }
     // laid again over a document: alignments and rotations stay, titles follow the language
     Fixture f;
     clsGorvix::Sheet s = f.sheet();
@@ -430,6 +439,23 @@ TEST(GorvixLayouts, RenamedSheetsFollowTheirDesignationInNameOrder) {
         d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
         EXPECT_EQ(d.order(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("список")}));
     }
+    {
+        // an apostrophe inside the name is doubled in the link's sub-address
+        Documents d({QStringLiteral("A"), QStringLiteral("X")});
+        clsGorvix::Sheet s = d.book->sheet(QStringLiteral("X"))->shared_from_this();
+        clsAttDoc rec;
+        QString oboz = QStringLiteral("АБ'В"), izme;
+        bool isNew = false, noChange = false;
+        d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
+        ASSERT_EQ(s->Name(), QStringLiteral("АБ'В"));
+        wb::Range cell = d.g.CellSpis(s);
+        ASSERT_FALSE(cell.isNothing());
+        bool linked = false;
+        for (const wb::Hyperlink& h : cell.Parent()->hyperlinks())
+            if (h.row == cell.Row() && h.col == cell.Column())
+                linked = h.subAddress == QStringLiteral("'АБ''В'!A1");
+        EXPECT_TRUE(linked);
+    }
     // the list sheet itself, and a sheet without a row that is not new, stay as they are
     Documents d({QStringLiteral("A"), QStringLiteral("B")});
     clsGorvix::Sheet list = d.book->sheet(QStringLiteral("список"))->shared_from_this();
@@ -646,16 +672,38 @@ TEST(GorvixLayouts, ApplicationFlagsComeBackOnEveryPath) {
     }
     EXPECT_FALSE(app.ScreenUpdating);
 
-    // a refused sheet name leaves the sheet and the caller's flag as they were
+    // a refused sheet name (another sheet has it) leaves the sheet and the caller's flag as they were
     Documents d({QStringLiteral("A"), QStringLiteral("C")});
     clsGorvix::Sheet s = d.book->sheet(QStringLiteral("C"))->shared_from_this();
     clsAttDoc rec;
-    QString oboz = QStringLiteral("АБВ:1"), izme;
+    QString oboz = QStringLiteral("a"), izme;
     bool isNew = false, noChange = false;
     d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
     EXPECT_EQ(s->Name(), QStringLiteral("C"));
     EXPECT_FALSE(noChange);
     EXPECT_TRUE(d.responder.messages().empty());
+
+    // a designation with characters a sheet name cannot hold, or too long for one, still names
+    // the sheet, and the list row follows it
+    struct Case {
+        const char* oboz;
+        const char* izme;
+        const char* name;
+    };
+    const Case cases[] = {{"АБВ:1", "", "АБВ_1"},
+                          {"АБВГ.123456.789/01", "3", "АБВГ.123456.789_01(3)"},
+                          {"АБВГ.123456.789-01 СБ длинное имя", "", "АБВГ.123456.789-01 СБ длинное и"}};
+    for (const Case& c : cases) {
+        Documents e({QStringLiteral("A"), QStringLiteral("X")});
+        clsGorvix::Sheet x = e.book->sheet(QStringLiteral("X"))->shared_from_this();
+        QString o = QString::fromUtf8(c.oboz), i = QString::fromUtf8(c.izme);
+        e.g.NewWorksheetName(x, rec, o, i, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
+        EXPECT_EQ(x->Name(), QString::fromUtf8(c.name)) << c.oboz;
+        EXPECT_EQ(rec.aShee(), x->Name());
+        wb::Range cell = e.g.CellSpis(x);
+        ASSERT_FALSE(cell.isNothing()) << c.oboz;
+        EXPECT_EQ(cell.Text(), x->Name());
+    }
 }
 
 TEST(GorvixLayouts, ARowFormattedOverFormattedColumnsKeepsTheirFormats) {
@@ -677,4 +725,78 @@ TEST(GorvixLayouts, SaveFilterInTheFormTheDialogReads) {
               QStringLiteral("Книга Microsoft Excel (*.xlsx)"));
     EXPECT_EQ(wid::QtSaveFilter(QStringLiteral("Книги (*.xlsx;*.xltx),*.xlsx;*.xltx,Все,*.*")),
               QStringLiteral("Книги (*.xlsx *.xltx);;Все (*.*)"));
+}
+
+// Every header cell of every layout with its font size for "ISOCPEUR", "Arial" and another
+// font, and every column with its width.
+TEST(GorvixLayouts, SizesAndWidthsOfEveryLayout) {
+    struct Size {
+        const char* cell;
+        double iso, arial, other;
+    };
+    struct Layout {
+        const char* kind;
+        std::vector<Size> sizes;
+        std::vector<double> widths; // from column A on
+    };
+    const Layout layouts[] = {
+        {"SPA",
+         {{"A1", 11, 9, 10}, {"B1", 14, 11, 10}, {"C1", 14, 11, 10}, {"D1", 14, 12, 10}, {"G1", 14, 12, 10},
+          {"H1", 14, 12, 10}, {"A5", 13, 13, 10}, {"C5", 12, 12, 10}, {"D5", 14, 12, 10}},
+         {3, 3, 4, 30, 34, 5, 13.5, 7}},
+        {"SPB",
+         {{"A1", 11, 9, 10}, {"B1", 14, 11, 10}, {"C1", 14, 11, 10}, {"D1", 14, 12, 10}, {"F1", 14, 12, 10},
+          {"P1", 14, 12, 10}, {"Q1", 14, 12, 10}, {"A8", 13, 13, 10}, {"C8", 12, 12, 10}},
+         {3, 3, 4, 30, 32, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 15, 7}},
+        {"VSA",
+         {{"A1", 11, 12, 10}, {"B1", 14, 12, 10}, {"C1", 14, 12, 10}, {"D1", 14, 12, 10}, {"D2", 14, 12, 10},
+          {"E2", 12, 11, 10}, {"F1", 13, 12, 10}, {"G1", 14, 12, 10}, {"H1", 14, 12, 10}, {"A5", 12, 12, 10},
+          {"E5", 12, 12, 10}},
+         {3, 38.4, 68.26, 35.79, 4.5, 6, 42.2, 7}},
+        {"VPA",
+         {{"A1", 11, 12, 10}, {"B1", 14, 12, 10}, {"D1", 14, 12, 10}, {"F1", 14, 12, 10}, {"G1", 14, 12, 10},
+          {"G2", 11, 11, 10}, {"J2", 11, 11, 10}, {"K1", 14, 12, 10}, {"L1", 14, 12, 10}, {"B5", 12, 12, 10}},
+         {3, 38, 19.5, 32.25, 26.7, 35.5, 7.75, 7.75, 7.75, 7.75, 12, 7}},
+        {"VI",
+         {{"A1", 11, 12, 10}, {"B1", 14, 12, 10}, {"E1", 14, 12, 10}, {"G1", 14, 12, 10}, {"H1", 14, 12, 10},
+          {"B5", 12, 12, 10}},
+         {3, 48.2, 38, 38, 19.8, 37.2, 17.2, 7}},
+        {"PE_Z",
+         {{"A1", 14, 11, 10}, {"B1", 11, 11, 10}, {"C1", 14, 12, 10}, {"E1", 14, 12, 10}, {"F1", 14, 12, 10}},
+         {3, 11, 57, 5, 14.7, 7}},
+        {"PE", {{"A1", 11, 11, 10}, {"B1", 14, 12, 10}, {"D1", 14, 12, 10}, {"E1", 14, 12, 10}}, {11, 60, 5, 14.7, 7}},
+        {"TB",
+         {{"A1", 12, 12, 10}, {"B1", 14, 12, 10}, {"C1", 14, 12, 10}, {"F1", 14, 12, 10}, {"G1", 14, 12, 10}},
+         {11.29, 8.29, 24, 24, 10, 14.57, 7}},
+        {"VN",
+         {{"A1", 8, 8, 10}, {"B1", 12, 11, 10}, {"C1", 14, 12, 10}, {"D1", 14, 12, 10}, {"A5", 12, 12, 10}},
+         {3, 41, 34, 14.7, 7}},
+        {"VF", {{"A1", 8, 8, 8}, {"B1", 14, 12, 10}, {"D1", 14, 12, 10}, {"A5", 12, 12, 10}}, {3, 41, 34, 14.7, 7}},
+        {"VE",
+         {{"A1", 14, 12, 10}, {"B1", 14, 12, 10}, {"C1", 11, 11, 10}, {"D1", 12, 12, 10}, {"E1", 14, 12, 10}},
+         {33, 35, 5, 5, 15, 7}},
+        {"UD",
+         {{"A1", 14, 12, 10}, {"A5", 14, 12, 10}, {"B1", 12, 12, 10}, {"C1", 11, 11, 10}, {"D1", 12, 12, 10},
+          {"E1", 12, 12, 10}},
+         {30, 14, 16, 14, 16, 7}},
+    };
+    for (const Layout& l : layouts) {
+        const KindCase* kind = nullptr;
+        for (const KindCase& k : kinds())
+            if (QLatin1String(k.name) == QLatin1String(l.kind))
+                kind = &k;
+        ASSERT_NE(kind, nullptr) << l.kind;
+        for (int font = 0; font < 3; ++font) {
+            const QString name = font == 0 ? QStringLiteral("ISOCPEUR") : font == 1 ? QStringLiteral("Arial") : QStringLiteral("Times");
+            Fixture f;
+            clsGorvix::Sheet s = f.sheet();
+            kind->blank(f.g, s, name);
+            for (const Size& sz : l.sizes)
+                EXPECT_DOUBLE_EQ(f.size(sz.cell), font == 0 ? sz.iso : font == 1 ? sz.arial : sz.other)
+                    << l.kind << " " << sz.cell << " " << name.toStdString();
+            for (size_t c = 0; c < l.widths.size(); ++c)
+                EXPECT_DOUBLE_EQ(f.width(static_cast<int>(c) + 1), l.widths[c]) << l.kind << " column " << c + 1;
+            EXPECT_DOUBLE_EQ(f.width(static_cast<int>(l.widths.size()) + 1), wb::kStandardColumnWidth) << l.kind;
+        }
+    }
 }

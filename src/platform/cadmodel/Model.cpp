@@ -391,8 +391,23 @@ std::shared_ptr<Sheet> Document::AddSheet(int size, int orientation)
         }
     s->name = QStringLiteral("Лист:%1").arg(sheets.size() + 1);
     sheets.push_back(s);
+    renumberSheetNames();
     dirty = true;
     return s;
+}
+
+// A sheet's name ends in a colon and its number in the drawing, as the CAD system keeps it:
+// after a sheet is added or deleted every such name follows its sheet's new place.
+void Document::renumberSheetNames()
+{
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        QString& name = sheets[i]->name;
+        qsizetype end = name.size();
+        while (end > 0 && name.at(end - 1).isDigit() && name.at(end - 1).unicode() < 128)
+            --end;
+        if (end == name.size() || end == 0 || name.at(end - 1) != QLatin1Char(':')) continue;
+        name = name.left(end) + QString::number(i + 1);
+    }
 }
 
 void Document::DeleteSheet(int index)
@@ -402,6 +417,7 @@ void Document::DeleteSheet(int index)
     if (sheets.size() == 1)
         throw rt::Error(QStringLiteral("Единственный лист чертежа не удаляется"));
     sheets.erase(sheets.begin() + index);
+    renumberSheetNames();
     if (activeSheet >= int(sheets.size()) || activeSheet > index)
         activeSheet = std::max(0, activeSheet - 1);
     dirty = true;

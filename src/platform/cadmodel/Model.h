@@ -28,7 +28,7 @@ enum DocumentTypeEnum : int {
 };
 
 enum DrawingSheetSizeEnum : int {
-    kCustomDrawingSheetSize = 9988,
+    kCustomDrawingSheetSize = 9986,
     kA0DrawingSheetSize = 9993,
     kA1DrawingSheetSize = 9994,
     kA2DrawingSheetSize = 9995,
@@ -462,6 +462,9 @@ struct Document {
     QString PartNumber() const { return designProperty(kPartNumberPos); }
 
     void markChanged() { dirty = true; }
+
+private:
+    void renumberSheetNames();
 };
 
 } // namespace cadm

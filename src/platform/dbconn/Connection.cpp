@@ -114,8 +114,15 @@ QString valueText(const Value& v) {
 // ---- Connection -----------------------------------------------------------------------------
 
 Connection::Connection(const QString& path, int busyTimeoutMs) : m_path(path) {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile())
         throw rt::Error(QStringLiteral("Не удается найти файл \"%1\"").arg(path));
+    // SQLite would take an empty file for a new database and write one into it: an empty file
+    // holds no database and is refused like any other file that is not one.
+    if (info.size() == 0)
+        throw rt::Error(QStringLiteral("Не удается открыть файл \"%1\": %2")
+                            .arg(path, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB))),
+                        SQLITE_NOTADB);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {

@@ -62,8 +62,8 @@ QString valueText(const Value& value);
 // WAL journal and a busy timeout, so that several engineers can share the file.
 class Connection {
 public:
-    // Opens an existing file (it is never created). Throws rt::Error when the file is missing or
-    // is not a database SQLite can read.
+    // Opens an existing file (it is never created). Throws rt::Error when the file is missing,
+    // empty, or not a database SQLite can read.
     explicit Connection(const QString& path, int busyTimeoutMs = 15000);
     ~Connection();
     Connection(const Connection&) = delete;

@@ -347,10 +347,14 @@ const Cell* Worksheet::cellAt(int row, int col) const {
 
 Cell& Worksheet::cellRef(int row, int col) {
     touch();
-    auto [it, inserted] = m_cells.try_emplace(key(row, col));
-    if (inserted)
-        it->second.style = styleAt(row, col);
-    return it->second;
+    const quint64 k = key(row, col);
+    if (auto it = m_cells.find(k); it != m_cells.end())
+        return it->second;
+    // the format the place shows (its row's or column's), taken before the cell exists
+    const int inherited = styleAt(row, col);
+    Cell& cell = m_cells[k];
+    cell.style = inherited;
+    return cell;
 }
 
 void Worksheet::removeCell(int row, int col) {

@@ -265,6 +265,24 @@ TEST(CadModel, ReferencesResolveAgainstTheReferringFolder)
               QStringLiteral("../c.ipt"));
 }
 
+// The numbers are those of the CAD automation interface: callers and stored files use them.
+TEST(CadModel, EnumerationValuesOfTheAutomationInterface)
+{
+    const std::pair<int, int> values[] = {
+        {kPartDocumentObject, 12290},      {kAssemblyDocumentObject, 12291},
+        {kDrawingDocumentObject, 12292},   {kCustomDrawingSheetSize, 9986},
+        {kA0DrawingSheetSize, 9993},       {kA4DrawingSheetSize, 9997},
+        {kDefaultPageOrientation, 10241},  {kPortraitPageOrientation, 10243},
+        {kIntegerType, 14593},             {kStringType, 14595},
+        {kAlignTextLeft, 19970},           {kAlignTextUpper, 25603},
+        {kNormalBOMStructure, 51970},      {kPhantomBOMStructure, 51971},
+        {kPartComponentDefinitionObject, 83886592}, {kVirtualComponentDefinitionObject, 100675072},
+        {kLeaderNoteObject, 117473024},    {kStandardDrawingViewType, 10501},
+        {kStructured, 46593},              {kModelDataBOMViewType, 62465}};
+    for (const auto& [value, expected] : values)
+        EXPECT_EQ(value, expected);
+}
+
 TEST(CadModel, SheetsAndTitleBlockDefinitions)
 {
     auto d = Document::create(kDrawingDocumentObject);
@@ -276,7 +294,15 @@ TEST(CadModel, SheetsAndTitleBlockDefinitions)
     d->ActivateSheet(2);
     d->DeleteSheet(1);
     EXPECT_EQ(d->sheets.size(), 2u);
-    EXPECT_EQ(d->ActiveSheet()->name, QStringLiteral("Лист:3"));
+    // The names follow the sheets' places: the third sheet is now the second.
+    EXPECT_EQ(d->ActiveSheet()->name, QStringLiteral("Лист:2"));
+    d->sheets[0]->name = QStringLiteral("Общий вид:1");
+    d->sheets[1]->name = QStringLiteral("Без номера");
+    d->AddSheet();
+    EXPECT_EQ(d->sheets[0]->name, QStringLiteral("Общий вид:1"));
+    EXPECT_EQ(d->sheets[1]->name, QStringLiteral("Без номера"));
+    EXPECT_EQ(d->sheets[2]->name, QStringLiteral("Лист:3"));
+    d->DeleteSheet(2);
     EXPECT_THROW(d->ActivateSheet(5), rt::Error);
 
     auto def = std::make_shared<SketchDefinition>();

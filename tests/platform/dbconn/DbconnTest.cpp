@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <atomic>
@@ -114,6 +115,12 @@ TEST(Connection, FailuresAreErrorsNotCrashes) {
     f.write(noise);
     f.close();
     EXPECT_THROW(dbc::Connection{corrupt}, rt::Error);
+
+    // An empty file is no database: refused, and not turned into one.
+    const QString empty = dir.filePath(QStringLiteral("empty.db"));
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    EXPECT_THROW(dbc::Connection{empty}, rt::Error);
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
 
     TempDb db;
     dbc::Connection c(db.path);

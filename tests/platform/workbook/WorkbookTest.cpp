@@ -101,6 +101,27 @@ TEST(Workbook, TextOfSeveralCellsIsEmptyOnlyWhenEveryCellIsEmpty) {
     EXPECT_FALSE(b.ws.Rows(3, 40).Text().isEmpty());
 }
 
+// A cell written where a row or a column carries a format shows that format, whatever the
+// operation that makes the cell: a value, an alignment of the cell alone, a link.
+TEST(Workbook, ANewCellTakesTheFormatOfItsRowOrColumn) {
+    Book b;
+    b.ws.Cells().Font().setName(QStringLiteral("ISOCPEUR"));
+    b.ws.Columns(4).Font().setSize(14);
+    b.ws.Rows(2).Font().setBold(true);
+    b.ws.range(QStringLiteral("D5")).setValue(QStringLiteral("текст"));
+    b.ws.range(QStringLiteral("D6")).setHorizontalAlignment(xl::Left);
+    b.ws.range(QStringLiteral("B2")).setValue(1);
+    b.ws.addHyperlink(b.ws.range(QStringLiteral("D7")), QString(), QStringLiteral("'Лист1'!A1"), QString(),
+                      QStringLiteral("ссылка"));
+    for (const char* a : {"D5", "D6", "D7"}) {
+        EXPECT_EQ(b.ws.range(QString::fromLatin1(a)).Font().Name(), QStringLiteral("ISOCPEUR")) << a;
+        EXPECT_DOUBLE_EQ(b.ws.range(QString::fromLatin1(a)).Font().Size(), 14) << a;
+    }
+    EXPECT_EQ(b.ws.range(QStringLiteral("D6")).HorizontalAlignment(), xl::Left);
+    EXPECT_TRUE(b.ws.range(QStringLiteral("B2")).Font().Bold());
+    EXPECT_EQ(b.ws.range(QStringLiteral("B2")).Font().Name(), QStringLiteral("ISOCPEUR"));
+}
+
 TEST(Workbook, InsertingARowAboveAMergedBorderedBlockMovesBlockLinesAndFormulas) {
     Book b;
     Worksheet* other = b.book->addSheet(nullptr, &b.ws, QStringLiteral("Другой"));

@@ -952,6 +952,18 @@ Area clipped(Worksheet& ws, const Area& a) {
     return r;
 }
 
+// Whole columns and whole rows of the block lose the formats they carry as lines.
+void clearLineFormats(Worksheet& ws, const Area& a) {
+    if (a.entireCols())
+        for (int c = a.c1; c <= a.c2 && c <= MaxCols; ++c)
+            if (auto it = ws.columnInfo().find(c); it != ws.columnInfo().end())
+                it->second.style = -1;
+    if (a.entireRows())
+        for (auto& [r, li] : ws.rowInfo())
+            if (r >= a.r1 && r <= a.r2)
+                li.style = -1;
+}
+
 } // namespace
 
 void Range::setValue(const QVariant& v) {
@@ -1253,14 +1265,7 @@ void Range::Clear() {
     });
     std::erase_if(ws.mergesRef(), [&](const Area& m) { return m_area.contains(m); });
     std::erase_if(ws.hyperlinks(), [&](const Hyperlink& h) { return m_area.contains(h.row, h.col); });
-    if (m_area.entireCols())
-        for (int c = m_area.c1; c <= m_area.c2 && c <= MaxCols; ++c)
-            if (auto it = ws.columnInfo().find(c); it != ws.columnInfo().end())
-                it->second.style = -1;
-    if (m_area.entireRows())
-        for (auto& [r, li] : ws.rowInfo())
-            if (r >= m_area.r1 && r <= m_area.r2)
-                li.style = -1;
+    clearLineFormats(ws, m_area);
     ws.touch();
 }
 
@@ -1300,14 +1305,7 @@ void Range::ClearFormats() {
         ++it;
     }
     std::erase_if(ws.mergesRef(), [&](const Area& m) { return m_area.contains(m); });
-    if (m_area.entireCols())
-        for (int c = m_area.c1; c <= m_area.c2; ++c)
-            if (auto it = ws.columnInfo().find(c); it != ws.columnInfo().end())
-                it->second.style = -1;
-    if (m_area.entireRows())
-        for (auto& [r, li] : ws.rowInfo())
-            if (r >= m_area.r1 && r <= m_area.r2)
-                li.style = -1;
+    clearLineFormats(ws, m_area);
     ws.touch();
 }
 

@@ -37,51 +37,46 @@ velto::OccuRecords makeRecords(int n)
     return r;
 }
 
-void BM_SortBySectionNameAndStandard(benchmark::State& state)
+// Times `sort(records, n)` on a fresh copy of n generated records each iteration; the copy
+// is not timed.
+template <typename Sort>
+void timeSortOnCopies(benchmark::State& state, Sort sort)
 {
-    velto::ContextScope scope;
-    scope.context().Func = std::make_shared<clsFunc>();
     const int n = int(state.range(0));
     const velto::OccuRecords original = makeRecords(n);
     for (auto _ : state) {
         state.PauseTiming();
         velto::OccuRecords r = original;
         state.ResumeTiming();
+        sort(r, n);
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+
+void BM_SortBySectionNameAndStandard(benchmark::State& state)
+{
+    velto::ContextScope scope;
+    scope.context().Func = std::make_shared<clsFunc>();
+    timeSortOnCopies(state, [](velto::OccuRecords& r, int n) {
         velto::SortOccuBySection(r);
         velto::SortOccuByNaimBeforeStan(kStd, r, 1, n);
         velto::SortOccuByStan(kStd, r, 1, n);
-        benchmark::DoNotOptimize(r.data());
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    });
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SortBySectionNameAndStandard)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_SortBySection(benchmark::State& state)
 {
     velto::ContextScope scope;
-    const velto::OccuRecords original = makeRecords(int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        velto::OccuRecords r = original;
-        state.ResumeTiming();
-        velto::SortOccuBySection(r);
-        benchmark::DoNotOptimize(r.data());
-    }
+    timeSortOnCopies(state, [](velto::OccuRecords& r, int) { velto::SortOccuBySection(r); });
 }
 BENCHMARK(BM_SortBySection)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_SortByStan(benchmark::State& state)
 {
     velto::ContextScope scope;
-    const int n = int(state.range(0));
-    const velto::OccuRecords original = makeRecords(n);
-    for (auto _ : state) {
-        state.PauseTiming();
-        velto::OccuRecords r = original;
-        state.ResumeTiming();
-        velto::SortOccuByStan(kStd, r, 1, n);
-        benchmark::DoNotOptimize(r.data());
-    }
+    timeSortOnCopies(state, [](velto::OccuRecords& r, int n) { velto::SortOccuByStan(kStd, r, 1, n); });
 }
 BENCHMARK(BM_SortByStan)->Arg(50000)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "attributes/AttDoc.h"
 
+#include "attributes/TextRules.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Numbers.h"
@@ -19,21 +20,6 @@ QString clsAttDoc::*const kPostdFields[6][3] = {
     {&clsAttDoc::mPostd4, &clsAttDoc::mPostd4First, &clsAttDoc::mPostd4Ref},
     {&clsAttDoc::mPostd5, &clsAttDoc::mPostd5First, &clsAttDoc::mPostd5Ref},
 };
-
-// Splits at a separator into at most three parts; the third keeps every further separator.
-QStringList splitThree(const QString& text, QStringView sep)
-{
-    QStringList parts;
-    qsizetype from = 0;
-    while (parts.size() < 2) {
-        const qsizetype at = text.indexOf(sep, from);
-        if (at < 0) break;
-        parts << text.mid(from, at - from);
-        from = at + sep.size();
-    }
-    parts << text.mid(from);
-    return parts;
-}
 
 QString withoutBlanks(QString text)
 {
@@ -254,10 +240,10 @@ void clsAttDoc::SplitLines(QString& whole, QString& line1, QString& line2, QStri
 
     QStringList parts;
     if (!whole.contains(kCrLf) && whole.contains(kLf)) {
-        parts = splitThree(whole, QStringView(&kLf, 1));
+        parts = velto::attr::SplitThree(whole, QStringView(&kLf, 1));
         whole = parts.join(kCrLf);
     } else {
-        parts = splitThree(whole, kCrLf);
+        parts = velto::attr::SplitThree(whole, kCrLf);
     }
     line1 = parts[0];
     OneSpace(line1);

@@ -14,4 +14,18 @@ QString CrLfLineBreaks(const QString& text)
     return out;
 }
 
+QStringList SplitThree(const QString& text, QStringView sep)
+{
+    QStringList parts;
+    qsizetype from = 0;
+    while (parts.size() < 2) {
+        const qsizetype at = text.indexOf(sep, from);
+        if (at < 0) break;
+        parts << text.mid(from, at - from);
+        from = at + sep.size();
+    }
+    parts << text.mid(from);
+    return parts;
+}
+
 } // namespace velto::attr

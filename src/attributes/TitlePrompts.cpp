@@ -159,15 +159,7 @@ QString readMaterial(const QString& value)
 {
     QString v = value;
     if (v.contains(QStringLiteral("——")) && v.startsWith(QLatin1String("   "))) {
-        QStringList parts;
-        qsizetype from = 0;
-        while (parts.size() < 2) {
-            const qsizetype at = v.indexOf(kCrLf, from);
-            if (at < 0) break;
-            parts << v.mid(from, at - from);
-            from = at + 2;
-        }
-        parts << v.mid(from);
+        const QStringList parts = attr::SplitThree(v, kCrLf);
         if (parts.size() == 3) {
             QString bar = parts[1];
             bar.remove(QChar(0x2014));

@@ -1,6 +1,5 @@
 #include "core/TableSort.h"
 
-#include "core/QuickSort.h"
 #include "platform/runtime/Error.h"
 
 namespace velto {
@@ -31,13 +30,7 @@ void SortTableByFirstTwoCols(TextTable& table, int lo, int hi)
     QStringList keys;
     keys.reserve(hi + 1);
     for (int e = 0; e <= hi; ++e) keys << (e < lo ? QString() : table[1][e] + table[0][e]);
-    QuickSortScheme(
-        lo, hi, [&](int i) -> const QString& { return keys[i]; },
-        [](const QString& a, const QString& b) { return a.compare(b); },
-        [&](int a, int b) {
-            exchangeEntries(table, a, b);
-            keys.swapItemsAt(a, b);
-        });
+    SortByKeys(keys, lo, hi, [&](int a, int b) { exchangeEntries(table, a, b); });
 }
 
 void SortTableByFirstColText(TextTable& table, int lo, int hi)

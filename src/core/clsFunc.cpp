@@ -2,7 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/ItemNameParser.h"
-#include "core/QuickSort.h"
+#include "core/TableSort.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Text.h"
@@ -233,8 +233,6 @@ QString clsFunc::BaseOboz(const QString& sObozIsp, QString* sBase, QString* sIsp
 
 namespace {
 
-int compareOrdinal(const QString& a, const QString& b) { return a.compare(b); }
-
 void reportPlain(const QString& operation, const QString& description)
 {
     velto::ReportFailure(operation, description, velto::FailureBox::Plain);
@@ -264,12 +262,7 @@ void clsFunc::SortTwoDimArray(TextTable& sArr, int nInd, int ul, int ub, bool bN
         keys.reserve(n);
         for (int e = 0; e < n; ++e)
             keys << (bNumAsNum ? StringForNumericSort(sArr[nInd][e]) : sArr[nInd][e]);
-        velto::QuickSortScheme(
-            ul, ub, [&](int i) -> const QString& { return keys[i]; }, compareOrdinal,
-            [&](int a, int b) {
-                RearrangementArrayItems(sArr, a, b);
-                keys.swapItemsAt(a, b);
-            });
+        velto::SortByKeys(keys, ul, ub, [&](int a, int b) { RearrangementArrayItems(sArr, a, b); });
     } catch (const rt::Error& e) {
         reportPlain(QStringLiteral("SortTwoDimArray"), e.description());
     }
@@ -287,12 +280,7 @@ void clsFunc::SortTwoDimArrayRange(TextTable& arrRng, int c, int Rmin, int Rmax,
             if (c < 0 || c >= arrRng[f].size()) throw rt::Error(outOfRange("entry", c));
             keys << (bNumAsNum ? StringForNumericSort(arrRng[f][c]) : arrRng[f][c]);
         }
-        velto::QuickSortScheme(
-            Rmin, Rmax, [&](int i) -> const QString& { return keys[i]; }, compareOrdinal,
-            [&](int a, int b) {
-                RearrangementRangeArrayItems(arrRng, a, b);
-                keys.swapItemsAt(a, b);
-            });
+        velto::SortByKeys(keys, Rmin, Rmax, [&](int a, int b) { RearrangementRangeArrayItems(arrRng, a, b); });
     } catch (const rt::Error& e) {
         reportPlain(QStringLiteral("SortTwoDimArrayRange"), e.description());
     }

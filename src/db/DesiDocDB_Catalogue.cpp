@@ -4,6 +4,18 @@
 
 #include "platform/runtime/Error.h"
 
+namespace {
+
+// Appends the first column's values, text as read, passing over the nulls.
+void appendFirstColumn(dbc::Recordset& rs, QStringList& list) {
+    for (; !rs.eof(); rs.moveNext()) {
+        const dbc::Value v = rs.field(0);
+        if (!v.isNull()) list << dbc::valueText(v);
+    }
+}
+
+} // namespace
+
 QStringList clsDesiDocDB::ExtractFromField(const QString& tbl, const QString& fld, const QString& sFieldOrderBy) {
     ConnBracket bracket(*this);
     if (!bracket) return {};
@@ -13,10 +25,7 @@ QStringList clsDesiDocDB::ExtractFromField(const QString& tbl, const QString& fl
             ? QStringLiteral("SELECT DISTINCT %1 COLLATE JETCI FROM %2 ORDER BY 1").arg(Col(fld), Tbl(tbl))
             : QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 COLLATE JETCI").arg(Col(fld), Tbl(tbl), Col(sFieldOrderBy));
         dbc::Recordset rs = connection().query(sql);
-        for (; !rs.eof(); rs.moveNext()) {
-            const dbc::Value v = rs.field(0);
-            if (!v.isNull()) list << dbc::valueText(v);
-        }
+        appendFirstColumn(rs, list);
     } catch (const rt::Error& e) {
         bracket.end();
         ReportWarning(QStringLiteral("ExtractFromField: ") + e.description());
@@ -42,10 +51,7 @@ QStringList clsDesiDocDB::ExtractFrequent(const QString& tbl, const QString& fld
             QStringLiteral("SELECT DISTINCT %1 COLLATE JETCI FROM %2 WHERE (COALESCE(FREQUENT, 0) <> 0) = ?1 "
                            "ORDER BY 1").arg(Col(fld), Tbl(tbl)),
             {bFrequent ? 1 : 0});
-        for (; !rs.eof(); rs.moveNext()) {
-            const dbc::Value v = rs.field(0);
-            if (!v.isNull()) list << dbc::valueText(v);
-        }
+        appendFirstColumn(rs, list);
     } catch (const rt::Error& e) {
         bracket.end();
         ReportWarning(QStringLiteral("ExtractFrequent: ") + e.description());

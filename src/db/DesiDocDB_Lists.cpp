@@ -18,6 +18,18 @@ QString likeLiteral(const QString& text) {
     return out;
 }
 
+// Sorts the entries l..h of a list by a key made from each entry's name (field 2); an entry
+// moves with its fields 0..ub1.
+template <typename KeyOfName>
+void sortByNameKey(TextTable& arrStan, int ub1, int l, int h, const KeyOfName& keyOfName) {
+    velto::QuickSortScheme(
+        l, h, [&](int e) { return keyOfName(arrStan.at(e).value(2)); },
+        [](const QString& a, const QString& b) { return a.compare(b); },
+        [&](int a, int b) {
+            for (int k = 0; k <= ub1; ++k) std::swap(arrStan[a][k], arrStan[b][k]);
+        });
+}
+
 } // namespace
 
 void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld, const QString& fldCrLf,
@@ -68,23 +80,13 @@ void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld, co
 void clsDesiDocDB::SortByStandard(TextTable& arrStan, const QStringList& arrStd, int ub1, int l, int h) {
     if (l >= h) return;
     clsFunc& f = func();
-    velto::QuickSortScheme(
-        l, h, [&](int e) { return f.StanForSort(arrStan.at(e).value(2), arrStd); },
-        [](const QString& a, const QString& b) { return a.compare(b); },
-        [&](int a, int b) {
-            for (int k = 0; k <= ub1; ++k) std::swap(arrStan[a][k], arrStan[b][k]);
-        });
+    sortByNameKey(arrStan, ub1, l, h, [&](const QString& name) { return f.StanForSort(name, arrStd); });
 }
 
 void clsDesiDocDB::SortByNaimBeforeStandart(TextTable& arrStan, const QStringList& arrStd, int ub1, int l, int h) {
     if (l >= h) return;
     clsFunc& f = func();
-    velto::QuickSortScheme(
-        l, h, [&](int e) { return f.NaimBeforeStanForSort(arrStan.at(e).value(2), arrStd); },
-        [](const QString& a, const QString& b) { return a.compare(b); },
-        [&](int a, int b) {
-            for (int k = 0; k <= ub1; ++k) std::swap(arrStan[a][k], arrStan[b][k]);
-        });
+    sortByNameKey(arrStan, ub1, l, h, [&](const QString& name) { return f.NaimBeforeStanForSort(name, arrStd); });
 }
 
 void clsDesiDocDB::SortByStan(TextTable& arrStan, const QStringList& arrStd) {

@@ -7,6 +7,8 @@
 
 #include "platform/runtime/Text.h"
 
+#include <initializer_list>
+
 using namespace gorvix_layout;
 namespace xl = wb::xl;
 
@@ -26,6 +28,57 @@ void headCell(wb::Worksheet& ws, const char* address, double size, const QString
     if (orientation)
         c.setOrientation(orientation);
     c.setValue(title);
+}
+
+// One column of a one-row header: its width, whether it shrinks its text to fit, whether its
+// text is left-aligned (outside the edit form only), and its header cell with the font size
+// (zero leaves the size alone) and the title.
+struct HeadColumn {
+    int col;
+    double width;
+    bool shrink;
+    bool left;
+    const char* head;
+    double size;
+    const char16_t* title;
+};
+
+void headColumns(wb::Worksheet& ws, std::initializer_list<HeadColumn> cols, bool bEdit) {
+    for (const HeadColumn& c : cols) {
+        wb::Range col = ws.Columns(c.col);
+        col.setColumnWidth(c.width);
+        col.setShrinkToFit(c.shrink);
+        if (c.left && !bEdit)
+            col.setHorizontalAlignment(xl::Left);
+        headCell(ws, c.head, c.size, QString::fromUtf16(c.title));
+    }
+}
+
+// The position, name, quantity and note columns of the list of elements from column `first`
+// on, the link to the list sheet right of them and the wrapped position header.
+void elementColumns(clsGorvix& g, wb::Worksheet& ws, int first, double nameWidth, bool bEdit,
+                    const QString& sFontName, double headSize) {
+    wb::Range position = ws.Columns(first);
+    position.setColumnWidth(11);
+    position.setShrinkToFit(true);
+    wb::Range name = ws.Columns(first + 1);
+    name.setColumnWidth(nameWidth);
+    if (!bEdit)
+        name.setHorizontalAlignment(xl::Left);
+    name.setShrinkToFit(false);
+    wb::Range quantity = ws.Columns(first + 2);
+    quantity.setColumnWidth(5);
+    quantity.setHorizontalAlignment(xl::Center);
+    wb::Range note = ws.Columns(first + 3);
+    note.setColumnWidth(14.7);
+    note.setShrinkToFit(true);
+
+    wb::Range link = ws.Cells(1, first + 4);
+    g.HyperlinkOnSpisok(link, sFontName);
+
+    wb::Range head = ws.Cells(1, first);
+    head.Font().setSize(headSize);
+    head.setWrapText(true);
 }
 
 // The row-number column of the lists of documents and files.
@@ -48,23 +101,7 @@ void clsGorvix::ColumnsWidthAndHead_PE_Zona(const QString& sFontName, bool bEdit
         ws.Columns(1).setColumnWidth(3);
         ws.range(QStringLiteral("A1")).setOrientation(90);
         ws.range(QStringLiteral("A1")).Font().setSize(fs(14, 11, 10));
-        ws.Columns(2).setColumnWidth(11);
-        ws.Columns(2).setShrinkToFit(true);
-        ws.Columns(3).setColumnWidth(57);
-        if (!bEdit)
-            ws.Columns(3).setHorizontalAlignment(xl::Left);
-        ws.Columns(3).setShrinkToFit(false);
-        ws.Columns(4).setColumnWidth(5);
-        ws.Columns(4).setHorizontalAlignment(xl::Center);
-        ws.Columns(5).setColumnWidth(14.7);
-        ws.Columns(5).setShrinkToFit(true);
-
-        wb::Range link = ws.range(QStringLiteral("F1"));
-        HyperlinkOnSpisok(link, sFontName);
-
-        wb::Range pos = ws.range(QStringLiteral("B1"));
-        pos.Font().setSize(fs(11, 11, 10));
-        pos.setWrapText(true);
+        elementColumns(*this, ws, 2, 57, bEdit, sFontName, fs(11, 11, 10));
         wb::Range titles = ws.range(QStringLiteral("A1:E1"));
         titles.setValues({QStringLiteral("Зона"), QStringLiteral("Поз.\nобозна-\nчение"), QStringLiteral("Наименование"),
                           QStringLiteral("Кол."), QStringLiteral("Примечание")});
@@ -81,23 +118,7 @@ void clsGorvix::ColumnsWidthAndHead_PE_NoZona(const QString& sFontName, bool bEd
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
 
-        ws.Columns(1).setColumnWidth(11);
-        ws.Columns(1).setShrinkToFit(true);
-        ws.Columns(2).setColumnWidth(60);
-        if (!bEdit)
-            ws.Columns(2).setHorizontalAlignment(xl::Left);
-        ws.Columns(2).setShrinkToFit(false);
-        ws.Columns(3).setColumnWidth(5);
-        ws.Columns(3).setHorizontalAlignment(xl::Center);
-        ws.Columns(4).setColumnWidth(14.7);
-        ws.Columns(4).setShrinkToFit(true);
-
-        wb::Range link = ws.range(QStringLiteral("E1"));
-        HyperlinkOnSpisok(link, sFontName);
-
-        wb::Range pos = ws.range(QStringLiteral("A1"));
-        pos.Font().setSize(fs(11, 11, 10));
-        pos.setWrapText(true);
+        elementColumns(*this, ws, 1, 60, bEdit, sFontName, fs(11, 11, 10));
         wb::Range titles = ws.range(QStringLiteral("A1:D1"));
         titles.setValues({QStringLiteral("Поз.\nобозна-\nчение"), QStringLiteral("Наименование"), QStringLiteral("Кол."),
                           QStringLiteral("Примечание")});
@@ -113,31 +134,16 @@ void clsGorvix::ColumnsWidthAndHead_TB(const QString& sFontName, bool bEdit) {
     try {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
-        struct Col {
-            int col;
-            double width;
-            bool shrink;
-            bool left;
-            const char* head;
-            double size;
-            const char16_t* title;
-        };
-        const Col cols[] = {
-            {1, 11.29, true, false, "A1", fs(12, 12, 10), u"Проводник"},
-            {2, 8.29, true, false, "B1", fs(14, 12, 10), u"Поз."},
-            {3, 24, false, true, "C1", fs(14, 12, 10), u"Откуда идет"},
-            {4, 24, true, true, "D1", fs(14, 12, 10), u"Куда поступает"},
-            {5, 10, true, false, "E1", fs(14, 12, 10), u"Длина"},
-            {6, 14.57, true, true, "F1", fs(14, 12, 10), u"Примечание"},
-        };
-        for (const Col& c : cols) {
-            wb::Range col = ws.Columns(c.col);
-            col.setColumnWidth(c.width);
-            col.setShrinkToFit(c.shrink);
-            if (c.left && !bEdit)
-                col.setHorizontalAlignment(xl::Left);
-            headCell(ws, c.head, c.size, QString::fromUtf16(c.title));
-        }
+        headColumns(ws,
+                    {
+                        {1, 11.29, true, false, "A1", fs(12, 12, 10), u"Проводник"},
+                        {2, 8.29, true, false, "B1", fs(14, 12, 10), u"Поз."},
+                        {3, 24, false, true, "C1", fs(14, 12, 10), u"Откуда идет"},
+                        {4, 24, true, true, "D1", fs(14, 12, 10), u"Куда поступает"},
+                        {5, 10, true, false, "E1", fs(14, 12, 10), u"Длина"},
+                        {6, 14.57, true, true, "F1", fs(14, 12, 10), u"Примечание"},
+                    },
+                    bEdit);
         wb::Range link = ws.range(QStringLiteral("G1"));
         HyperlinkOnSpisok(link, sFontName);
         centreHeader(ws);
@@ -152,18 +158,14 @@ void clsGorvix::ColumnsWidthAndHead_VN(const QString& sFontName, bool bEdit) {
         auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
         rowNumberColumn(ws, fs(12, 12, 10));
         headCell(ws, "A1", fs(8, 8, 10), QStringLiteral("№ строки"), 90);
-        ws.Columns(2).setColumnWidth(41);
-        ws.Columns(2).setShrinkToFit(true);
-        headCell(ws, "B1", fs(12, 11, 10),
-                 QStringLiteral("Обозначение, имя файла,\nразмер файла (байт), контрольная сумма"));
-        ws.Columns(3).setColumnWidth(34);
-        if (!bEdit)
-            ws.Columns(3).setHorizontalAlignment(xl::Left);
-        ws.Columns(3).setShrinkToFit(false);
-        headCell(ws, "C1", 0, QStringLiteral("Наименование"));
-        ws.Columns(4).setColumnWidth(14.7);
-        ws.Columns(4).setShrinkToFit(true);
-        headCell(ws, "D1", 0, QStringLiteral("Примечание"));
+        headColumns(ws,
+                    {
+                        {2, 41, true, false, "B1", fs(12, 11, 10),
+                         u"Обозначение, имя файла,\nразмер файла (байт), контрольная сумма"},
+                        {3, 34, false, true, "C1", 0, u"Наименование"},
+                        {4, 14.7, true, false, "D1", 0, u"Примечание"},
+                    },
+                    bEdit);
         wb::Range link = ws.range(QStringLiteral("E1"));
         HyperlinkOnSpisok(link, sFontName);
         centreHeader(ws);
@@ -178,19 +180,13 @@ void clsGorvix::ColumnsWidthAndHead_VF(const QString& sFontName, bool bEdit) {
         auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
         rowNumberColumn(ws, fs(12, 12, 10));
         headCell(ws, "A1", 8, QStringLiteral("№ строки"), 90);
-        ws.Columns(2).setColumnWidth(41);
-        ws.Columns(2).setShrinkToFit(true);
-        if (!bEdit)
-            ws.Columns(2).setHorizontalAlignment(xl::Left);
-        headCell(ws, "B1", 0, QStringLiteral("Имя файла"));
-        ws.Columns(3).setColumnWidth(34);
-        if (!bEdit)
-            ws.Columns(3).setHorizontalAlignment(xl::Left);
-        ws.Columns(3).setShrinkToFit(false);
-        headCell(ws, "C1", 0, QStringLiteral("Программа"));
-        ws.Columns(4).setColumnWidth(14.7);
-        ws.Columns(4).setShrinkToFit(true);
-        headCell(ws, "D1", 0, QStringLiteral("Примечание"));
+        headColumns(ws,
+                    {
+                        {2, 41, true, true, "B1", 0, u"Имя файла"},
+                        {3, 34, false, true, "C1", 0, u"Программа"},
+                        {4, 14.7, true, false, "D1", 0, u"Примечание"},
+                    },
+                    bEdit);
         wb::Range link = ws.range(QStringLiteral("E1"));
         HyperlinkOnSpisok(link, sFontName);
         centreHeader(ws);

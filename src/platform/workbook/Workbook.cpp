@@ -952,6 +952,33 @@ Area clipped(Worksheet& ws, const Area& a) {
     return r;
 }
 
+// Moves the cells behind the block by its own size, back (direction -1, deleting it) or on
+// (+1, inserting room for it): whole rows up or down, whole columns left or right, another
+// block sideways when `shift` is the sideways shift or, with no shift given (0), when it is
+// taller than wide, and up or down otherwise.
+void shiftBy(Worksheet& ws, const Area& a, int direction, int shift, int sideways) {
+    if (a.entireRows())
+        ws.shift(true, a.r1, direction * a.rows());
+    else if (a.entireCols())
+        ws.shift(false, a.c1, direction * a.cols());
+    else if (shift == sideways || (shift == 0 && a.rows() > a.cols()))
+        ws.shift(false, a.c1, direction * a.cols(), a.r1, a.r2);
+    else
+        ws.shift(true, a.r1, direction * a.rows(), a.c1, a.c2);
+}
+
+// Whole columns and whole rows of the block lose the formats they carry as lines.
+void clearLineFormats(Worksheet& ws, const Area& a) {
+    if (a.entireCols())
+        for (int c = a.c1; c <= a.c2 && c <= MaxCols; ++c)
+            if (auto it = ws.columnInfo().find(c); it != ws.columnInfo().end())
+                it->second.style = -1;
+    if (a.entireRows())
+        for (auto& [r, li] : ws.rowInfo())
+            if (r >= a.r1 && r <= a.r2)
+                li.style = -1;
+}
+
 } // namespace
 
 void Range::setValue(const QVariant& v) {
@@ -1253,14 +1280,7 @@ void Range::Clear() {
     });
     std::erase_if(ws.mergesRef(), [&](const Area& m) { return m_area.contains(m); });
     std::erase_if(ws.hyperlinks(), [&](const Hyperlink& h) { return m_area.contains(h.row, h.col); });
-    if (m_area.entireCols())
-        for (int c = m_area.c1; c <= m_area.c2 && c <= MaxCols; ++c)
-            if (auto it = ws.columnInfo().find(c); it != ws.columnInfo().end())
-                it->second.style = -1;
-    if (m_area.entireRows())
-        for (auto& [r, li] : ws.rowInfo())
-            if (r >= m_area.r1 && r <= m_area.r2)
-                li.style = -1;
+    clearLineFormats(ws, m_area);
     ws.touch();
 }
 
@@ -1300,41 +1320,18 @@ void Range::ClearFormats() {
         ++it;
     }
     std::erase_if(ws.mergesRef(), [&](const Area& m) { return m_area.contains(m); });
-    if (m_area.entireCols())
-        for (int c = m_area.c1; c <= m_area.c2; ++c)
-            if (auto it = ws.columnInfo().find(c); it != ws.columnInfo().end())
-                it->second.style = -1;
-    if (m_area.entireRows())
-        for (auto& [r, li] : ws.rowInfo())
-            if (r >= m_area.r1 && r <= m_area.r2)
-                li.style = -1;
+    clearLineFormats(ws, m_area);
     ws.touch();
 }
 
 void Range::Delete(int shift) {
     WB_NEED_SHEET();
-    Worksheet& ws = *m_sheet;
-    if (m_area.entireRows())
-        ws.shift(true, m_area.r1, -m_area.rows());
-    else if (m_area.entireCols())
-        ws.shift(false, m_area.c1, -m_area.cols());
-    else if (shift == xl::ShiftToLeft || (shift == 0 && m_area.rows() > m_area.cols()))
-        ws.shift(false, m_area.c1, -m_area.cols(), m_area.r1, m_area.r2);
-    else
-        ws.shift(true, m_area.r1, -m_area.rows(), m_area.c1, m_area.c2);
+    shiftBy(*m_sheet, m_area, -1, shift, xl::ShiftToLeft);
 }
 
 void Range::Insert(int shift) {
     WB_NEED_SHEET();
-    Worksheet& ws = *m_sheet;
-    if (m_area.entireRows())
-        ws.shift(true, m_area.r1, m_area.rows());
-    else if (m_area.entireCols())
-        ws.shift(false, m_area.c1, m_area.cols());
-    else if (shift == xl::ShiftToRight || (shift == 0 && m_area.rows() > m_area.cols()))
-        ws.shift(false, m_area.c1, m_area.cols(), m_area.r1, m_area.r2);
-    else
-        ws.shift(true, m_area.r1, m_area.rows(), m_area.c1, m_area.c2);
+    shiftBy(*m_sheet, m_area, 1, shift, xl::ShiftToRight);
 }
 
 void Range::AutoFit() {

@@ -188,6 +188,35 @@ TEST(Workbook, InsertAndDeleteMoveLinksAndPictures) {
     EXPECT_TRUE(b.ws.hyperlinks().empty());
 }
 
+TEST(Workbook, ABlockShiftsTheWayAskedOrSidewaysWhenTallerThanWide) {
+    struct Case {
+        bool insert;
+        const char* block;
+        int shift;
+        const char* cell;
+        const char* expected; // "row,column" of where the cell's value came from
+    };
+    const Case cases[] = {
+        {false, "B2:B3", xl::ShiftToLeft, "B2", "2,3"}, {false, "B2:B3", xl::ShiftUp, "B2", "4,2"},
+        {false, "B2:B3", 0, "B2", "2,3"},               {false, "B2:C2", 0, "B2", "3,2"},
+        {true, "B2:B3", xl::ShiftToRight, "C2", "2,2"}, {true, "B2:B3", xl::ShiftDown, "B4", "2,2"},
+        {true, "B2:B3", 0, "C2", "2,2"},                {true, "B2:C2", 0, "B3", "2,2"},
+    };
+    for (const Case& c : cases) {
+        Book b;
+        for (int r = 1; r <= 5; ++r)
+            for (int col = 1; col <= 5; ++col)
+                b.ws.Cells(r, col).setValue(QStringLiteral("%1,%2").arg(r).arg(col));
+        Range block = b.ws.range(QString::fromLatin1(c.block));
+        if (c.insert)
+            block.Insert(c.shift);
+        else
+            block.Delete(c.shift);
+        EXPECT_EQ(b.ws.range(QString::fromLatin1(c.cell)).Text(), QString::fromLatin1(c.expected))
+            << (c.insert ? "insert " : "delete ") << c.block << " " << c.shift;
+    }
+}
+
 TEST(Workbook, DeletingReferencedRowsLeavesRefErrorsAndShrinksMerges) {
     Book b;
     b.ws.Cells(2, 1).setValue(5);

@@ -333,8 +333,17 @@ void frmFrame::Form_Unload(bool& cancel)
 bool frmFrame::event(QEvent* e)
 {
     const bool handled = velto::Form::event(e);
-    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && m_commandDepth == 0)
+    if (e->type() == QEvent::WindowDeactivate) {
+        // A message box or a file dialog of the program takes the activation for a moment:
+        // coming back from it is no activation. Coming back from the CAD application or from
+        // another window of the program is.
+        QWidget* now = QApplication::activeWindow();
+        m_returnIsNoActivation = now && now != this && !qobject_cast<velto::Form*>(now);
+    } else if (e->type() == QEvent::WindowActivate && m_returnIsNoActivation) {
+        m_returnIsNoActivation = false;
+    } else if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && m_commandDepth == 0) {
         Form_Activate();
+    }
     return handled;
 }
 

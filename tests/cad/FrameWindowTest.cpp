@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -317,6 +318,40 @@ TEST(FrameWindow, DeleteAsksAndRefusesTheOnlySheet)
     EXPECT_EQ(items(del).size(), 5);
     EXPECT_EQ(del->currentIndex(), 0);
     EXPECT_EQ(w.window->statusPanel()->text(), QString());
+}
+
+TEST(FrameWindow, OnlyComingBackFromAnotherWindowReadsTheSheetAgain)
+{
+    FrameWorld w;
+    w.openDrawing(3);
+    frmFrame& f = w.show();
+    auto activate = [](QWidget* window) {
+        window->activateWindow();
+        QCoreApplication::processEvents();
+        return QApplication::activeWindow() == window;
+    };
+    ASSERT_TRUE(activate(&f));
+    QComboBox* del = w.child<QComboBox>("cboDel");
+    del->setCurrentIndex(4);
+
+    // A message box of the program (here a plain dialog stands for it) comes and goes: the
+    // window is not refreshed, the chosen sheet stays.
+    {
+        QDialog box;
+        box.show();
+        ASSERT_TRUE(activate(&box));
+        box.hide();
+        ASSERT_TRUE(activate(&f));
+    }
+    EXPECT_EQ(del->currentIndex(), 4);
+
+    // Another working window of the program in between: the activation reads the sheet again.
+    velto::Form other(QStringLiteral("frmOther"));
+    other.show();
+    ASSERT_TRUE(activate(&other));
+    other.hide();
+    ASSERT_TRUE(activate(&f));
+    EXPECT_EQ(del->currentIndex(), 0);
 }
 
 TEST(FrameWindow, InsertOnTheActiveSheetKeepsTheTitleBlockValues)

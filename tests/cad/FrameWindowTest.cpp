@@ -320,6 +320,24 @@ TEST(FrameWindow, DeleteAsksAndRefusesTheOnlySheet)
     EXPECT_EQ(w.window->statusPanel()->text(), QString());
 }
 
+TEST(FrameWindow, TabOrderStartsAtExit)
+{
+    FrameWorld w;
+    w.openDrawing(1);
+    frmFrame& f = w.show();
+    f.activateWindow();
+    QCoreApplication::processEvents();
+    QStringList order;
+    QWidget* first = f.focusWidget();
+    ASSERT_TRUE(first);
+    order << first->objectName();
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"cmdExit", "cmdDel", "cboDel", "cmdAdd", "cmdInsert", "cboInsert", "cmdExit"}));
+}
+
 TEST(FrameWindow, OnlyComingBackFromAnotherWindowReadsTheSheetAgain)
 {
     FrameWorld w;
@@ -344,6 +362,14 @@ TEST(FrameWindow, OnlyComingBackFromAnotherWindowReadsTheSheetAgain)
         ASSERT_TRUE(activate(&f));
     }
     EXPECT_EQ(del->currentIndex(), 4);
+
+    // Picking from a list's drop-down is no activation either.
+    del->showPopup();
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(del->currentIndex(), 5);
 
     // Another working window of the program in between: the activation reads the sheet again.
     velto::Form other(QStringLiteral("frmOther"));

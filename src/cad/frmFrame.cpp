@@ -130,6 +130,7 @@ void frmFrame::buildControls()
     sbStatus = new wid::StatusBar;
     sbStatus->setObjectName(QStringLiteral("sbStatus"));
     sbStatus->addPanel(1);
+    sbStatus->setFixedHeight(velto::TwipsToPixels(315));
     setStatusBar(sbStatus);
 
     // Design geometry in twips, the picture showing A4 portrait.

@@ -229,6 +229,9 @@ TEST(FrameWindow, WindowSizeFollowsTheFormatTable)
     // The picture keeps its lower right corner at its distance from the window's.
     EXPECT_EQ(f.geometryPoints(w.child<QLabel>("lblOrient")), QRectF(75, 125, 140, 100));
     EXPECT_EQ(f.geometryPoints(w.child<QPushButton>("cmdExit")).topLeft(), QPointF(161.75, 249.5));
+    // The status bar fills the bottom of the client area, 315 twips high.
+    EXPECT_EQ(w.child<QWidget>("sbStatus")->height(), 315 / 15);
+    EXPECT_EQ(f.centralWidget()->height() + w.child<QWidget>("sbStatus")->height(), (6800 - frmFrame::kNonClientHeightTwips) / 15);
 
     release(w, Where::Left); // A4x3 landscape
     EXPECT_EQ(f.outerTwips(), QSize(6500, 8800));

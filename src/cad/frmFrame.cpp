@@ -62,6 +62,10 @@ frmFrame::frmFrame() : velto::Form(QStringLiteral("frmFrame"))
     buildControls();
     buildMenus();
     setOuterTwips(4500, 6800);
+    // Once the user has left for another application, coming back is an activation again.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) m_returnIsNoActivation = false;
+    });
 }
 
 // ---- Controls and menus -------------------------------------------------------------------

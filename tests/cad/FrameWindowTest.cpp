@@ -374,7 +374,20 @@ TEST(FrameWindow, OnlyComingBackFromAnotherWindowReadsTheSheetAgain)
     QCoreApplication::processEvents();
     EXPECT_EQ(del->currentIndex(), 5);
 
+    // The user leaves for the CAD application while a box is up, and comes back later: that
+    // return reads the sheet again.
+    {
+        QDialog box;
+        box.show();
+        ASSERT_TRUE(activate(&box));
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+        box.hide();
+        ASSERT_TRUE(activate(&f));
+    }
+    EXPECT_EQ(del->currentIndex(), 0);
+
     // Another working window of the program in between: the activation reads the sheet again.
+    del->setCurrentIndex(3);
     velto::Form other(QStringLiteral("frmOther"));
     other.show();
     ASSERT_TRUE(activate(&other));

@@ -62,6 +62,10 @@ frmFrame::frmFrame() : velto::Form(QStringLiteral("frmFrame"))
     buildControls();
     buildMenus();
     setOuterTwips(4500, 6800);
+    // Once the user has left for another application, coming back is an activation again.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) m_returnIsNoActivation = false;
+    });
 }
 
 // ---- Controls and menus -------------------------------------------------------------------
@@ -130,6 +134,7 @@ void frmFrame::buildControls()
     sbStatus = new wid::StatusBar;
     sbStatus->setObjectName(QStringLiteral("sbStatus"));
     sbStatus->addPanel(1);
+    sbStatus->setFixedHeight(velto::TwipsToPixels(315));
     setStatusBar(sbStatus);
 
     // Design geometry in twips, the picture showing A4 portrait.
@@ -333,8 +338,17 @@ void frmFrame::Form_Unload(bool& cancel)
 bool frmFrame::event(QEvent* e)
 {
     const bool handled = velto::Form::event(e);
-    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && m_commandDepth == 0)
+    if (e->type() == QEvent::WindowDeactivate) {
+        // A message box or a file dialog of the program takes the activation for a moment:
+        // coming back from it is no activation. Coming back from the CAD application or from
+        // another window of the program is.
+        QWidget* now = QApplication::activeWindow();
+        m_returnIsNoActivation = now && now != this && !qobject_cast<velto::Form*>(now);
+    } else if (e->type() == QEvent::WindowActivate && m_returnIsNoActivation) {
+        m_returnIsNoActivation = false;
+    } else if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && m_commandDepth == 0) {
         Form_Activate();
+    }
     return handled;
 }
 

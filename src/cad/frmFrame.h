@@ -139,4 +139,5 @@ private:
     int m_previewState = 0;
     bool m_settingSize = false;
     int m_commandDepth = 0; // activation events are left to the command that runs
+    bool m_returnIsNoActivation = false; // the window lost the activation to a message box
 };

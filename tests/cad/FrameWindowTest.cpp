@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -228,6 +229,9 @@ TEST(FrameWindow, WindowSizeFollowsTheFormatTable)
     // The picture keeps its lower right corner at its distance from the window's.
     EXPECT_EQ(f.geometryPoints(w.child<QLabel>("lblOrient")), QRectF(75, 125, 140, 100));
     EXPECT_EQ(f.geometryPoints(w.child<QPushButton>("cmdExit")).topLeft(), QPointF(161.75, 249.5));
+    // The status bar fills the bottom of the client area, 315 twips high.
+    EXPECT_EQ(w.child<QWidget>("sbStatus")->height(), 315 / 15);
+    EXPECT_EQ(f.centralWidget()->height() + w.child<QWidget>("sbStatus")->height(), (6800 - frmFrame::kNonClientHeightTwips) / 15);
 
     release(w, Where::Left); // A4x3 landscape
     EXPECT_EQ(f.outerTwips(), QSize(6500, 8800));
@@ -319,6 +323,79 @@ TEST(FrameWindow, DeleteAsksAndRefusesTheOnlySheet)
     EXPECT_EQ(items(del).size(), 5);
     EXPECT_EQ(del->currentIndex(), 0);
     EXPECT_EQ(w.window->statusPanel()->text(), QString());
+}
+
+TEST(FrameWindow, TabOrderStartsAtExit)
+{
+    FrameWorld w;
+    w.openDrawing(1);
+    frmFrame& f = w.show();
+    f.activateWindow();
+    QCoreApplication::processEvents();
+    QStringList order;
+    QWidget* first = f.focusWidget();
+    ASSERT_TRUE(first);
+    order << first->objectName();
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"cmdExit", "cmdDel", "cboDel", "cmdAdd", "cmdInsert", "cboInsert", "cmdExit"}));
+}
+
+TEST(FrameWindow, OnlyComingBackFromAnotherWindowReadsTheSheetAgain)
+{
+    FrameWorld w;
+    w.openDrawing(3);
+    frmFrame& f = w.show();
+    auto activate = [](QWidget* window) {
+        window->activateWindow();
+        QCoreApplication::processEvents();
+        return QApplication::activeWindow() == window;
+    };
+    ASSERT_TRUE(activate(&f));
+    QComboBox* del = w.child<QComboBox>("cboDel");
+    del->setCurrentIndex(4);
+
+    // A message box of the program (here a plain dialog stands for it) comes and goes: the
+    // window is not refreshed, the chosen sheet stays.
+    {
+        QDialog box;
+        box.show();
+        ASSERT_TRUE(activate(&box));
+        box.hide();
+        ASSERT_TRUE(activate(&f));
+    }
+    EXPECT_EQ(del->currentIndex(), 4);
+
+    // Picking from a list's drop-down is no activation either.
+    del->showPopup();
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(del->currentIndex(), 5);
+
+    // The user leaves for the CAD application while a box is up, and comes back later: that
+    // return reads the sheet again.
+    {
+        QDialog box;
+        box.show();
+        ASSERT_TRUE(activate(&box));
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+        box.hide();
+        ASSERT_TRUE(activate(&f));
+    }
+    EXPECT_EQ(del->currentIndex(), 0);
+
+    // Another working window of the program in between: the activation reads the sheet again.
+    del->setCurrentIndex(3);
+    velto::Form other(QStringLiteral("frmOther"));
+    other.show();
+    ASSERT_TRUE(activate(&other));
+    other.hide();
+    ASSERT_TRUE(activate(&f));
+    EXPECT_EQ(del->currentIndex(), 0);
 }
 
 TEST(FrameWindow, InsertOnTheActiveSheetKeepsTheTitleBlockValues)

@@ -646,6 +646,9 @@ s = wb["UD"]
 for c, t in zip("ABCDE", ["Обозначение", "Разработал", "Изготовил", "Согласовал", "Утвердил"]): title(s, c + "1", t)
 for c, w in zip("ABCDEF", [30, 14, 16, 14, 16, 7]): width(s, c, w)
 eq(s.sheet_format.defaultRowHeight, 26, "UD content rows")
+# titles of several lines show their lines
+for name, cells in (("SPA", "G1"), ("VSA", "F1"), ("VPA", "D1 F1 G2 K1"), ("VI", "C1 D1 E1 F1 G1"), ("VE", "C1 D1 E1"), ("VN", "B1")):
+    for c in cells.split(): eq(wb[name][c].alignment.wrapText, True, name + " " + c + " wraps")
 print("ok")
 )PY");
     QProcess p;

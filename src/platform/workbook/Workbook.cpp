@@ -920,6 +920,15 @@ void putValue(Worksheet& ws, int r, int c, const Value& v) {
     cell.value = v;
     cell.formula.clear();
     cell.runs.clear();
+    // a text of several lines is shown in its lines: the application wraps the cell it goes into
+    if (v.type == Value::Text && v.text.contains(u'\n')) {
+        StylePool& pool = ws.Parent()->styles();
+        if (!pool.at(cell.style).alignment.wrapText) {
+            Style wrapped = pool.at(cell.style);
+            wrapped.alignment.wrapText = true;
+            cell.style = pool.intern(wrapped);
+        }
+    }
 }
 
 // Puts a formula into a cell. An A1 formula is read against the block's top-left cell (ar, ac),

@@ -410,8 +410,13 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
                 curRow = curRow + 1;
             nextCol = 1;
             LineInfo li;
-            if (r.attributes().hasAttribute(QStringLiteral("ht")) && boolAttr(r, QStringLiteral("customHeight")))
-                li.size = attr(r, QStringLiteral("ht")).toDouble();
+            // the height the row has, set by hand or fitted to its contents; other writers give
+            // every row its height, also the sheet's default one
+            if (r.attributes().hasAttribute(QStringLiteral("ht"))) {
+                const double ht = attr(r, QStringLiteral("ht")).toDouble();
+                if (boolAttr(r, QStringLiteral("customHeight")) || ht != ws.rowHeight(curRow))
+                    li.size = ht;
+            }
             if (boolAttr(r, QStringLiteral("customFormat")))
                 li.style = styles.pool(attr(r, QStringLiteral("s")).toInt());
             li.hidden = boolAttr(r, QStringLiteral("hidden"));
@@ -478,7 +483,10 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
                 cell.value = Value::num(v.toDouble());
             }
         } else if (n == QLatin1String("sheetFormatPr")) {
-            if (boolAttr(r, QStringLiteral("customHeight")))
+            // the height of the rows the sheet does not list, whether set by hand or not
+            if (r.attributes().hasAttribute(QStringLiteral("defaultRowHeight")) &&
+                (boolAttr(r, QStringLiteral("customHeight")) ||
+                 attr(r, QStringLiteral("defaultRowHeight")).toDouble() != kStandardRowHeight))
                 ws.setDefaultRowHeight(attr(r, QStringLiteral("defaultRowHeight")).toDouble());
         } else if (n == QLatin1String("col")) {
             const int c1 = attr(r, QStringLiteral("min")).toInt(), c2 = std::min(attr(r, QStringLiteral("max")).toInt(), MaxCols);

@@ -101,6 +101,26 @@ TEST(Workbook, TextOfSeveralCellsIsEmptyOnlyWhenEveryCellIsEmpty) {
     EXPECT_FALSE(b.ws.Rows(3, 40).Text().isEmpty());
 }
 
+// A text of several lines is shown in its lines, as the application shows it: the cell it goes
+// into wraps, and only that cell; the file carries the wrap.
+TEST(Workbook, ATextOfSeveralLinesWrapsItsCell) {
+    QTemporaryDir dir;
+    Book b;
+    b.ws.Rows(1).Font().setSize(14);
+    b.ws.range(QStringLiteral("A1:C1")).setValues({QStringLiteral("Общее\nкол."), QStringLiteral("Кол."), 5});
+    EXPECT_TRUE(b.ws.range(QStringLiteral("A1")).WrapText());
+    EXPECT_DOUBLE_EQ(b.ws.range(QStringLiteral("A1")).Font().Size(), 14);
+    EXPECT_FALSE(b.ws.range(QStringLiteral("B1")).WrapText());
+    EXPECT_FALSE(b.ws.range(QStringLiteral("C1")).WrapText());
+    EXPECT_FALSE(b.ws.range(QStringLiteral("D1")).WrapText());
+    const QString path = dir.filePath(QStringLiteral("wrap.xlsx"));
+    saveXlsx(*b.book, path);
+    Application other;
+    Worksheet& back = *other.open(path)->sheet(1);
+    EXPECT_TRUE(back.range(QStringLiteral("A1")).WrapText());
+    EXPECT_FALSE(back.range(QStringLiteral("B1")).WrapText());
+}
+
 // A cell written where a row or a column carries a format shows that format, whatever the
 // operation that makes the cell: a value, an alignment of the cell alone, a link.
 TEST(Workbook, ANewCellTakesTheFormatOfItsRowOrColumn) {
@@ -446,6 +466,35 @@ TEST(Xlsx, ReadsWhatAnotherProgramWrote) {
     EXPECT_EQ(ws.Cells(3, 2).Formula(), QStringLiteral("=A3*2"));
     EXPECT_EQ(ws.Cells(2, 3).Text(), QStringLiteral("next"));
     EXPECT_TRUE(ws.Cells(1, 1).Font().Bold());
+}
+
+// LibreOffice Calc gives every row it writes its height, marked as not set by hand where it is
+// the sheet's default one, and gives the default height without marking it either.
+TEST(Xlsx, ReadsWhatLibreOfficeWrote) {
+    Application app;
+    Workbook* book = app.open(QStringLiteral(VELTO_FIXTURES "/workbook/libreoffice.xlsx"));
+    Worksheet& ws = *book->sheet(QStringLiteral("Лист1"));
+    EXPECT_DOUBLE_EQ(ws.rowHeight(1), 43);
+    EXPECT_DOUBLE_EQ(ws.rowHeight(2), 26);
+    EXPECT_DOUBLE_EQ(ws.rowHeight(3), 12.75);
+    EXPECT_DOUBLE_EQ(ws.rowHeight(1000), 26);
+    EXPECT_DOUBLE_EQ(book->sheet(QStringLiteral("список"))->rowHeight(1000), kStandardRowHeight);
+    EXPECT_DOUBLE_EQ(ws.columnWidth(1), 3);
+    EXPECT_DOUBLE_EQ(ws.columnWidth(2), 30);
+    EXPECT_EQ(ws.Cells(1, 1).Text(), QStringLiteral("Общее\nкол."));
+    EXPECT_TRUE(ws.Cells(1, 1).WrapText());
+    EXPECT_EQ(ws.Cells(1, 1).Orientation(), 90);
+    EXPECT_DOUBLE_EQ(ws.Cells(1, 1).Font().Size(), 12);
+    ASSERT_EQ(ws.merges().size(), 1u);
+    EXPECT_EQ(ws.merges()[0], parseAddress(QStringLiteral("B1:C1")));
+    EXPECT_EQ(ws.Cells(2, 2).Formula(), QStringLiteral("=список!C2&\" СБ\""));
+    EXPECT_EQ(ws.Cells(2, 2).Text(), QStringLiteral("АБВГ.123456.001 СБ"));
+    const Cell* rich = ws.cellAt(4, 2);
+    ASSERT_TRUE(rich);
+    ASSERT_FALSE(rich->runs.empty());
+    EXPECT_TRUE(rich->runs[0].font.bold);
+    EXPECT_EQ(rich->runs[0].length, 3);
+    EXPECT_EQ(ws.range(QStringLiteral("B5")).Borders(xl::EdgeTop).LineStyle(), xl::Continuous);
 }
 
 TEST(Xlsx, BrokenFilesGiveAnErrorNamingTheFile) {

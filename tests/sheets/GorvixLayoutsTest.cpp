@@ -603,7 +603,8 @@ from openpyxl.utils import column_index_from_string
 def width(ws, col, want):
     i = column_index_from_string(col)
     got = [d.width for d in ws.column_dimensions.values() if d.min is not None and d.min <= i <= d.max]
-    eq(round(got[0], 2) if got else None, want, ws.title + " width " + col)
+    # the package width counts the five pixels of cell padding (5/7 of a character)
+    eq(round(got[0] - 5 / 7, 2) if got else None, want, ws.title + " width " + col)
 def merged(ws, rng): eq(rng in [str(m) for m in ws.merged_cells.ranges], True, ws.title + " merge " + rng)
 s = wb["SPA"]
 for c, t in zip("ABCDEFG", ["Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол.", "Приме-\nчание"]): title(s, c + "1", t)

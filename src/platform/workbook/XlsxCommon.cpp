@@ -1,5 +1,7 @@
 #include "platform/workbook/XlsxCommon.h"
 
+#include <cmath>
+
 #include <QRegularExpression>
 
 namespace wb::ooxml {
@@ -126,6 +128,16 @@ QString unescapeText(const QString& s) {
     }
     out += s.mid(last);
     return out;
+}
+
+double columnWidthToXml(double width) { return width > 0 ? width + 5.0 / 7.0 : 0; }
+
+double columnWidthFromXml(double width) {
+    if (width <= 5.0 / 7.0)
+        return 0;
+    // to hundredths of a character, as the application gives widths: writers keep the package
+    // width to 1/256 or 1/100 of a character
+    return std::round((width - 5.0 / 7.0) * 100) / 100;
 }
 
 } // namespace wb::ooxml

@@ -32,6 +32,11 @@ int verticalFromName(const QString& n);
 int rotationToXml(int degrees);
 int rotationFromXml(int rot);
 
+// A column's width in characters (as the application sets it) and in the package, which counts
+// the five pixels of cell padding too (seven pixels a character of the standard font).
+double columnWidthToXml(double width);
+double columnWidthFromXml(double width);
+
 // Characters XML cannot carry are written as _xHHHH_, as the package format says.
 QString escapeText(const QString& s);
 QString unescapeText(const QString& s);

@@ -492,7 +492,7 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
             const int c1 = attr(r, QStringLiteral("min")).toInt(), c2 = std::min(attr(r, QStringLiteral("max")).toInt(), MaxCols);
             LineInfo li;
             if (boolAttr(r, QStringLiteral("customWidth")) || r.attributes().hasAttribute(QStringLiteral("width")))
-                li.size = attr(r, QStringLiteral("width")).toDouble();
+                li.size = columnWidthFromXml(attr(r, QStringLiteral("width")).toDouble());
             if (!boolAttr(r, QStringLiteral("customWidth")) && li.size == kStandardColumnWidth)
                 li.size = -1;
             if (r.attributes().hasAttribute(QStringLiteral("style")))

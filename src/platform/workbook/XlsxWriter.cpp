@@ -441,7 +441,7 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
             w.writeEmptyElement(QStringLiteral("col"));
             w.writeAttribute(QStringLiteral("min"), QString::number(span.first));
             w.writeAttribute(QStringLiteral("max"), QString::number(span.second));
-            w.writeAttribute(QStringLiteral("width"), num(li.size >= 0 ? li.size : kStandardColumnWidth));
+            w.writeAttribute(QStringLiteral("width"), num(columnWidthToXml(li.size >= 0 ? li.size : kStandardColumnWidth)));
             if (li.style >= 0)
                 w.writeAttribute(QStringLiteral("style"), QString::number(li.style));
             if (li.hidden)

@@ -587,7 +587,7 @@ put('border7', ws['E7'].border.bottom.style)
 put('inside', (ws['A10'].border.bottom.style, ws['A10'].border.right.style))
 put('rot', (ws['A8'].alignment.text_rotation, ws['B8'].alignment.text_rotation))
 put('fmt', (ws['A9'].number_format, ws['B9'].number_format))
-put('width', ws.column_dimensions['A'].width); put('height', ws.row_dimensions[6].height)
+put('width', round(ws.column_dimensions['A'].width, 4)); put('height', ws.row_dimensions[6].height)
 ps = ws.page_setup
 put('page', (ps.orientation, int(ps.paperSize), int(ps.scale), ws.print_options.horizontalCentered))
 put('margins', round(ws.page_margins.left * 72, 3))
@@ -619,7 +619,8 @@ print('\n'.join(out))
         QStringLiteral("inside=('dashDot', 'thin')"),
         QStringLiteral("rot=(90, 180)"),
         QStringLiteral("fmt=('dd.mm.yy', '0.0')"),
-        QStringLiteral("width=20.5"), QStringLiteral("height=31.5"),
+        // the package width counts the five pixels of padding: 20.5 + 5/7 characters
+        QStringLiteral("width=21.2143"), QStringLiteral("height=31.5"),
         QStringLiteral("page=('landscape', 8, 97, True)"),
         QStringLiteral("margins=56.7"),
         QStringLiteral("area=['$A$1:$X$74']"),

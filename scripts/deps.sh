@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6svg6
+  qt6-base-dev qt6-base-dev-tools libqt6test6
   libgl-dev
   libsqlite3-dev sqlite3
-  libzip-dev zipcmp
+  libzip-dev
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
   fonts-osifont fonts-dejavu-core fontconfig

@@ -55,6 +55,30 @@ void paintBack(QLabel* label, QPalette::ColorRole role)
     label->setAutoFillBackground(true);
 }
 
+// The sheet picture and the preview outline lie on each other: of the two, only one paints its
+// caption, so that two texts never run into each other. The caption stays the label's text.
+class PictureLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool captionShown() const { return m_captionShown; }
+    void setCaptionShown(bool shown)
+    {
+        if (shown == m_captionShown) return;
+        m_captionShown = shown;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (m_captionShown) QLabel::paintEvent(e);
+        else QFrame::paintEvent(e);
+    }
+
+private:
+    bool m_captionShown = true;
+};
+
 } // namespace
 
 frmFrame::frmFrame() : velto::Form(QStringLiteral("frmFrame"))
@@ -78,20 +102,20 @@ void frmFrame::buildControls()
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
-    auto label = [this](const char* name, const QString& caption) {
-        auto* l = new QLabel(caption, m_client);
+    auto label = [this](const char* name, const QString& caption, bool picture = false) {
+        QLabel* l = picture ? new PictureLabel(caption, m_client) : new QLabel(caption, m_client);
         l->setObjectName(QLatin1String(name));
         return l;
     };
     // Created bottom first: the later a sibling, the higher it lies.
-    lblOrient = label("lblOrient", QStringLiteral("Портрет"));
+    lblOrient = label("lblOrient", QStringLiteral("Портрет"), true);
     lblOrient->setFrameShape(QFrame::Box);
     lblOrient->setAlignment(Qt::AlignCenter);
     paintBack(lblOrient, QPalette::ToolTipBase);
     lblOrient->setMouseTracking(true);
     lblOrient->installEventFilter(this);
 
-    lblPre = label("lblPre", QStringLiteral("Портрет"));
+    lblPre = label("lblPre", QStringLiteral("Портрет"), true);
     lblPre->setFrameShape(QFrame::Box);
     lblPre->setAlignment(Qt::AlignCenter);
     lblPre->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -101,6 +125,7 @@ void frmFrame::buildControls()
     lblTitle = label("lblTitle", QStringLiteral("Лист1"));
     lblTitle->setFrameShape(QFrame::Box);
     lblTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTitle->setIndent(2); // the caption clear of the line
     paintBack(lblTitle, QPalette::ToolTipBase);
     lblTitle->installEventFilter(this);
 
@@ -239,8 +264,10 @@ void frmFrame::buildMenus()
 void frmFrame::setGeometryPoints(QWidget* control, const QRectF& points)
 {
     m_points.insert(control, points);
-    control->setGeometry(toPixels(points.left()), toPixels(points.top()), toPixels(points.width()),
-                         toPixels(points.height()));
+    // Edges rounded, not sizes: pictures that share an edge in points share it on the screen.
+    const int left = toPixels(points.left());
+    const int top = toPixels(points.top());
+    control->setGeometry(left, top, toPixels(points.right()) - left, toPixels(points.bottom()) - top);
 }
 
 QRectF frmFrame::geometryPoints(const QWidget* control) const
@@ -308,6 +335,21 @@ void frmFrame::Form_Resize()
     }
     QRectF s = geometryPoints(fraSepa);
     setGeometryPoints(fraSepa, QRectF(0, H - 100, W, s.height()));
+    showOneCaption();
+}
+
+bool frmFrame::captionShown(const QLabel* picture) const
+{
+    const auto* l = dynamic_cast<const PictureLabel*>(picture);
+    return l && l->captionShown();
+}
+
+void frmFrame::showOneCaption()
+{
+    // The preview outline names its choice when it shows another one than the sheet picture.
+    const bool same = geometryPoints(lblPre) == geometryPoints(lblOrient) && lblPre->text() == lblOrient->text();
+    static_cast<PictureLabel*>(lblOrient)->setCaptionShown(same);
+    static_cast<PictureLabel*>(lblPre)->setCaptionShown(!same);
 }
 
 // ---- Loading and closing ---------------------------------------------------------------------
@@ -391,6 +433,7 @@ void frmFrame::Result(QLabel* label, const QString& format, const QString& orien
         }
     }
     mFrameName = mFormat + orientation + sheetKind;
+    showOneCaption();
 }
 
 QString frmFrame::FrameNameFromLabels()
@@ -430,9 +473,13 @@ bool frmFrame::eventFilter(QObject* watched, QEvent* e)
     const QEvent::Type type = e->type();
     const bool pointer = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
                          type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    if (watched == m_client && type == QEvent::Leave && m_commandDepth == 0 && !mFormat.isEmpty()) {
+        // The pointer has left the window: it points at no other format.
+        setPreviewState(0);
+        Result(lblPre, mFormat, mOrientation, mSheetKind);
+    }
     if (!pointer) return velto::Form::eventFilter(watched, e);
-    auto* me = static_cast<QMouseEvent*>(e);
-    const QPointF at = me->position();
+    const QPointF at = static_cast<QMouseEvent*>(e)->position();
     if (watched == m_client) {
         if (type == QEvent::MouseMove) Form_MouseMove(pointsOf(at.x()), pointsOf(at.y()));
         else if (type == QEvent::MouseButtonRelease) Form_MouseUp(pointsOf(at.x()), pointsOf(at.y()));

@@ -59,6 +59,8 @@ public:
     // The preview outline's display state: 0 normal, 2 marked (a smaller format pointed at).
     int previewState() const { return m_previewState; }
     wid::StatusPanel* statusPanel() const;
+    // Whether the sheet picture or the preview outline paints its caption (never both).
+    bool captionShown(const QLabel* picture) const;
 
 public Q_SLOTS:
     // Reads the active sheet's frame and the drawing's sheets into the picture and the lists.
@@ -98,6 +100,7 @@ private:
     void buildMenus();
     void setGeometryPoints(QWidget* control, const QRectF& points);
     void setPreviewState(int state);
+    void showOneCaption();
     QSize pixelsForOuter(QSize twips) const;
     // Runs a command inside its bracket: on top and the hourglass, then back and the
     // activation. A failure of the command is reported with its name and the bracket closed.

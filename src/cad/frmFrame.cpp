@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -473,7 +474,8 @@ bool frmFrame::eventFilter(QObject* watched, QEvent* e)
     const QEvent::Type type = e->type();
     const bool pointer = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
                          type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
-    if (watched == m_client && type == QEvent::Leave && m_commandDepth == 0 && !mFormat.isEmpty()) {
+    if (watched == m_client && type == QEvent::Leave && m_commandDepth == 0 && !mFormat.isEmpty() &&
+        !m_client->rect().contains(m_client->mapFromGlobal(QCursor::pos()))) {
         // The pointer has left the window: it points at no other format.
         setPreviewState(0);
         Result(lblPre, mFormat, mOrientation, mSheetKind);
@@ -515,6 +517,8 @@ void frmFrame::Form_MouseUp(double x, double y)
     const QRectF g = geometryPoints(lblOrient);
     fr::ApplyRegion(fr::RegionOf(x, y, g.left(), g.top(), g.height()), mFormat, mOrientation);
     Result(lblOrient, mFormat, mOrientation, mSheetKind);
+    // The outline shows the choice made, also when an activation came between move and release.
+    Result(lblPre, mFormat, mOrientation, mSheetKind);
 }
 
 void frmFrame::lblOrient_MouseMove(double x, double y)
@@ -543,6 +547,7 @@ void frmFrame::lblOrient_MouseUp(double x, double y)
         setPreviewState(2);
     }
     Result(lblOrient, mFormat, mOrientation, mSheetKind);
+    Result(lblPre, mFormat, mOrientation, mSheetKind);
 }
 
 void frmFrame::lblTitle_DblClick()
@@ -587,6 +592,7 @@ void frmFrame::readActiveSheet()
     mOrientation = choice.orientation;
     mSheetKind = choice.sheetKind;
     Result(lblOrient, mFormat, mOrientation, mSheetKind);
+    setPreviewState(0); // no smaller format pointed at until the pointer moves
     Result(lblPre, mFormat, mOrientation, mSheetKind);
     SheetChoiceListFill(cboInsert, int(sheetCount), 0);
     SheetChoiceListFill(cboAdd, int(sheetCount), 0);

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -226,7 +227,12 @@ TEST(FrameWindow, PreviewAndPictureNeverPaintTwoCaptionsOverEachOther)
     EXPECT_FALSE(f.captionShown(picture));
 
     // The pointer leaves the window: the outline goes back onto the picture.
+    // A leave with the pointer still inside (a press grabs the pointer) changes nothing.
+    QCursor::setPos(f.centralWidget()->mapToGlobal(QPoint(5, 5)));
     QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.centralWidget(), &leave);
+    EXPECT_EQ(preview->text(), QStringLiteral("Альбом  A4"));
+    QCursor::setPos(f.centralWidget()->mapToGlobal(QPoint(-20, -20)));
     QApplication::sendEvent(f.centralWidget(), &leave);
     EXPECT_EQ(f.geometryPoints(preview), f.geometryPoints(picture));
     EXPECT_EQ(preview->text(), picture->text());
@@ -234,6 +240,23 @@ TEST(FrameWindow, PreviewAndPictureNeverPaintTwoCaptionsOverEachOther)
     EXPECT_TRUE(f.captionShown(picture));
     EXPECT_FALSE(f.captionShown(preview));
     EXPECT_EQ(choice(f), "A3h1");
+
+    // The first click activates the window, which reads the sheet again between the pointer's
+    // move and its release: the outline is unmarked on the picture, then follows the release.
+    const QPointF inside(g.width() / 2, g.height() / 3);
+    send(picture, QEvent::MouseMove, inside);
+    ASSERT_EQ(f.previewState(), 2);
+    f.Form_Activate();
+    EXPECT_EQ(f.previewState(), 0);
+    EXPECT_EQ(f.geometryPoints(preview), f.geometryPoints(picture));
+    send(picture, QEvent::MouseButtonPress, inside);
+    send(picture, QEvent::MouseButtonRelease, inside);
+    EXPECT_EQ(choice(f), "A4h1");
+    EXPECT_EQ(f.geometryPoints(preview), f.geometryPoints(picture)) << "no outline of the old A3 left";
+    EXPECT_EQ(preview->text(), picture->text());
+    EXPECT_TRUE(f.captionShown(picture));
+    w.activeDocument()->activeSheet = 0;
+    f.Form_Activate();
 
     // The title-block picture ends on the sheet picture's right and lower edges, pixel for pixel.
     const QRect sheet = picture->geometry();

@@ -177,6 +177,9 @@ void frmFrame::buildControls()
     setGeometryPoints(cboAdd, twipsRect(1200, 5460, 1095, 315));
     setGeometryPoints(cboInsert, twipsRect(2280, 5460, 1095, 315));
 
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdDel, cmdAdd, cmdInsert, cmdExit, cboDel, cboAdd, cboInsert})
+        w->installEventFilter(this);
+
     setTabOrder(cmdExit, cmdDel);
     setTabOrder(cmdDel, cboDel);
     setTabOrder(cboDel, cmdAdd);
@@ -389,6 +392,9 @@ bool frmFrame::event(QEvent* e)
         m_returnIsNoActivation = now && now != this && !qobject_cast<velto::Form*>(now);
     } else if (e->type() == QEvent::WindowActivate && m_returnIsNoActivation) {
         m_returnIsNoActivation = false;
+    } else if (e->type() == QEvent::WindowActivate && m_pressActivation.isValid() &&
+               m_pressActivation.elapsed() < 2000) {
+        m_pressActivation.invalidate(); // read at the press that brought the window up
     } else if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && m_commandDepth == 0) {
         Form_Activate();
     }
@@ -472,6 +478,12 @@ void frmFrame::setPreviewState(int state)
 bool frmFrame::eventFilter(QObject* watched, QEvent* e)
 {
     const QEvent::Type type = e->type();
+    if (type == QEvent::MouseButtonPress && !isActiveWindow() && isVisible() && m_commandDepth == 0) {
+        // A click into the inactive window: the desktop reports the activation after the
+        // click, which would undo what the click chose. The activation runs before it instead.
+        Form_Activate();
+        m_pressActivation.start();
+    }
     const bool pointer = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
                          type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
     if (watched == m_client && type == QEvent::Leave && m_commandDepth == 0 && !mFormat.isEmpty() &&

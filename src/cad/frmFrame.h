@@ -3,6 +3,7 @@
 #include "cad/FramePicker.h"
 #include "core/Forms.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRectF>
 #include <QSize>
@@ -143,4 +144,5 @@ private:
     bool m_settingSize = false;
     int m_commandDepth = 0; // activation events are left to the command that runs
     bool m_returnIsNoActivation = false; // the window lost the activation to a message box
+    QElapsedTimer m_pressActivation; // the activation ran at a press into the inactive window
 };

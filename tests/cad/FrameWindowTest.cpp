@@ -499,6 +499,32 @@ TEST(FrameWindow, OnlyComingBackFromAnotherWindowReadsTheSheetAgain)
     EXPECT_EQ(del->currentIndex(), 0);
 }
 
+TEST(FrameWindow, AClickIntoTheInactiveWindowIsNotUndoneByItsActivation)
+{
+    FrameWorld w;
+    w.openDrawing(1, {{0, QStringLiteral("ESKD_A3h1")}});
+    frmFrame& f = w.show();
+    auto activate = [](QWidget* window) {
+        window->activateWindow();
+        QCoreApplication::processEvents();
+        return QApplication::activeWindow() == window;
+    };
+    velto::Form other(QStringLiteral("frmOther"));
+    other.show();
+    ASSERT_TRUE(activate(&other));
+
+    // The desktop reports the click on the picture first and the activation after it.
+    release(w, Where::Picture);
+    EXPECT_EQ(choice(f), "A4h1");
+    ASSERT_TRUE(activate(&f));
+    EXPECT_EQ(choice(f), "A4h1") << "the activation the click brought keeps what it chose";
+
+    // A later return from another window reads the sheet again.
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(&f));
+    EXPECT_EQ(choice(f), "A3h1");
+}
+
 TEST(FrameWindow, InsertOnTheActiveSheetKeepsTheTitleBlockValues)
 {
     FrameWorld w;

@@ -478,39 +478,55 @@ void frmFrame::setPreviewState(int state)
 bool frmFrame::eventFilter(QObject* watched, QEvent* e)
 {
     const QEvent::Type type = e->type();
+    const bool pointer = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+                         type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    const bool picture = watched == m_client || watched == lblOrient || watched == lblTitle;
+    if (pointer && picture && m_readingAtPress) {
+        // Reading the sheet lets window events run: the release of the click waits for it,
+        // moves are dropped (the next one draws the preview).
+        if (type == QEvent::MouseButtonRelease)
+            m_heldRelease = {watched, static_cast<QMouseEvent*>(e)->position()};
+        return true;
+    }
     if (type == QEvent::MouseButtonPress && !isActiveWindow() && isVisible() && m_commandDepth == 0) {
         // A click into the inactive window: the desktop reports the activation after the
         // click, which would undo what the click chose. The activation runs before it instead.
-        Form_Activate();
         m_pressActivation.start();
+        m_heldRelease.reset();
+        m_readingAtPress = true;
+        Form_Activate();
+        m_readingAtPress = false;
+        if (m_heldRelease) {
+            const auto [target, at] = *m_heldRelease;
+            m_heldRelease.reset();
+            pointerEvent(target, QEvent::MouseButtonRelease, at);
+        }
+        if (picture) return true;
     }
-    const bool pointer = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
-                         type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
     if (watched == m_client && type == QEvent::Leave && m_commandDepth == 0 && !mFormat.isEmpty() &&
         !m_client->rect().contains(m_client->mapFromGlobal(QCursor::pos()))) {
         // The pointer has left the window: it points at no other format.
         setPreviewState(0);
         Result(lblPre, mFormat, mOrientation, mSheetKind);
     }
-    if (!pointer) return velto::Form::eventFilter(watched, e);
-    const QPointF at = static_cast<QMouseEvent*>(e)->position();
+    if (!pointer || !picture) return velto::Form::eventFilter(watched, e);
+    pointerEvent(watched, type, static_cast<QMouseEvent*>(e)->position());
+    return true;
+}
+
+void frmFrame::pointerEvent(QObject* watched, QEvent::Type type, QPointF at)
+{
     if (watched == m_client) {
         if (type == QEvent::MouseMove) Form_MouseMove(pointsOf(at.x()), pointsOf(at.y()));
         else if (type == QEvent::MouseButtonRelease) Form_MouseUp(pointsOf(at.x()), pointsOf(at.y()));
-        return true;
-    }
-    if (watched == lblOrient) {
+    } else if (watched == lblOrient) {
         // The picture reports twips relative to itself.
         if (type == QEvent::MouseMove) lblOrient_MouseMove(at.x() * 15.0, at.y() * 15.0);
         else if (type == QEvent::MouseButtonRelease) lblOrient_MouseUp(at.x() * 15.0, at.y() * 15.0);
-        return true;
-    }
-    if (watched == lblTitle) {
+    } else if (watched == lblTitle) {
         // The title-block picture answers only the double-click.
         if (type == QEvent::MouseButtonDblClick) lblTitle_DblClick();
-        return true;
     }
-    return velto::Form::eventFilter(watched, e);
 }
 
 void frmFrame::Form_MouseMove(double x, double y)

@@ -8,7 +8,11 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QEvent>
+#include <QPointF>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QComboBox;
@@ -102,6 +106,8 @@ private:
     void setGeometryPoints(QWidget* control, const QRectF& points);
     void setPreviewState(int state);
     void showOneCaption();
+    // The picture's and the window's pointer events, positions as the widget reports them.
+    void pointerEvent(QObject* watched, QEvent::Type type, QPointF at);
     QSize pixelsForOuter(QSize twips) const;
     // Runs a command inside its bracket: on top and the hourglass, then back and the
     // activation. A failure of the command is reported with its name and the bracket closed.
@@ -145,4 +151,6 @@ private:
     int m_commandDepth = 0; // activation events are left to the command that runs
     bool m_returnIsNoActivation = false; // the window lost the activation to a message box
     QElapsedTimer m_pressActivation; // the activation ran at a press into the inactive window
+    bool m_readingAtPress = false;
+    std::optional<std::pair<QObject*, QPointF>> m_heldRelease; // a release during that reading
 };

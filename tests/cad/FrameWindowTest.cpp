@@ -513,8 +513,16 @@ TEST(FrameWindow, AClickIntoTheInactiveWindowIsNotUndoneByItsActivation)
     other.show();
     ASSERT_TRUE(activate(&other));
 
-    // The desktop reports the click on the picture first and the activation after it.
-    release(w, Where::Picture);
+    // The desktop reports the click on the picture first and the activation after it; the
+    // release is already waiting while the press reads the sheet (which lets events run).
+    QLabel* picture = w.child<QLabel>("lblOrient");
+    const QRectF g = f.geometryPoints(picture);
+    const QPointF inside(px(g.width() / 2), px(g.height() / 3));
+    QCoreApplication::postEvent(picture, new QMouseEvent(QEvent::MouseButtonRelease, inside,
+                                                         picture->mapToGlobal(inside), Qt::LeftButton,
+                                                         Qt::NoButton, Qt::NoModifier));
+    send(picture, QEvent::MouseButtonPress, {g.width() / 2, g.height() / 3});
+    QCoreApplication::processEvents();
     EXPECT_EQ(choice(f), "A4h1");
     ASSERT_TRUE(activate(&f));
     EXPECT_EQ(choice(f), "A4h1") << "the activation the click brought keeps what it chose";

@@ -177,9 +177,6 @@ void frmFrame::buildControls()
     setGeometryPoints(cboAdd, twipsRect(1200, 5460, 1095, 315));
     setGeometryPoints(cboInsert, twipsRect(2280, 5460, 1095, 315));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdDel, cmdAdd, cmdInsert, cmdExit, cboDel, cboAdd, cboInsert})
-        w->installEventFilter(this);
-
     setTabOrder(cmdExit, cmdDel);
     setTabOrder(cmdDel, cboDel);
     setTabOrder(cboDel, cmdAdd);
@@ -488,9 +485,10 @@ bool frmFrame::eventFilter(QObject* watched, QEvent* e)
             m_heldRelease = {watched, static_cast<QMouseEvent*>(e)->position()};
         return true;
     }
-    if (type == QEvent::MouseButtonPress && !isActiveWindow() && isVisible() && m_commandDepth == 0) {
-        // A click into the inactive window: the desktop reports the activation after the
-        // click, which would undo what the click chose. The activation runs before it instead.
+    if (type == QEvent::MouseButtonPress && picture && !isActiveWindow() && isVisible() && m_commandDepth == 0) {
+        // A click on the picture of the inactive window: the desktop reports the activation
+        // after the click, which would undo what the click chose. The activation runs before
+        // it instead. (Buttons and lists keep their own clicks whole: they are not watched.)
         m_pressActivation.start();
         m_heldRelease.reset();
         m_readingAtPress = true;
@@ -501,7 +499,7 @@ bool frmFrame::eventFilter(QObject* watched, QEvent* e)
             m_heldRelease.reset();
             pointerEvent(target, QEvent::MouseButtonRelease, at);
         }
-        if (picture) return true;
+        return true;
     }
     if (watched == m_client && type == QEvent::Leave && m_commandDepth == 0 && !mFormat.isEmpty() &&
         !m_client->rect().contains(m_client->mapFromGlobal(QCursor::pos()))) {

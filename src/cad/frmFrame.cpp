@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -68,16 +69,33 @@ public:
         m_captionShown = shown;
         update();
     }
+    // The colour laid behind the caption of a transparent label, so that a line of the
+    // picture beneath does not run through the text; invalid for none.
+    void setCaptionBack(const QColor& colour)
+    {
+        if (colour == m_captionBack) return;
+        m_captionBack = colour;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override
     {
-        if (m_captionShown) QLabel::paintEvent(e);
-        else QFrame::paintEvent(e);
+        if (!m_captionShown) {
+            QFrame::paintEvent(e);
+            return;
+        }
+        if (m_captionBack.isValid() && !text().isEmpty()) {
+            QRect band = fontMetrics().boundingRect(text()).adjusted(-2, 0, 2, 0);
+            band.moveCenter(contentsRect().center());
+            QPainter(this).fillRect(band & contentsRect(), m_captionBack);
+        }
+        QLabel::paintEvent(e);
     }
 
 private:
     bool m_captionShown = true;
+    QColor m_captionBack;
 };
 
 } // namespace
@@ -350,7 +368,11 @@ void frmFrame::showOneCaption()
     // The preview outline names its choice when it shows another one than the sheet picture.
     const bool same = geometryPoints(lblPre) == geometryPoints(lblOrient) && lblPre->text() == lblOrient->text();
     static_cast<PictureLabel*>(lblOrient)->setCaptionShown(same);
-    static_cast<PictureLabel*>(lblPre)->setCaptionShown(!same);
+    auto* preview = static_cast<PictureLabel*>(lblPre);
+    preview->setCaptionShown(!same);
+    // Behind the outline's caption: the colour of what lies under its middle.
+    const bool onPicture = lblOrient->geometry().contains(lblPre->geometry().center());
+    preview->setCaptionBack(QApplication::palette().color(onPicture ? QPalette::ToolTipBase : QPalette::Window));
 }
 
 // ---- Loading and closing ---------------------------------------------------------------------

@@ -12,12 +12,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -55,6 +57,47 @@ void paintBack(QLabel* label, QPalette::ColorRole role)
     label->setAutoFillBackground(true);
 }
 
+// The sheet picture and the preview outline lie on each other: of the two, only one paints its
+// caption, so that two texts never run into each other. The caption stays the label's text.
+class PictureLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool captionShown() const { return m_captionShown; }
+    void setCaptionShown(bool shown)
+    {
+        if (shown == m_captionShown) return;
+        m_captionShown = shown;
+        update();
+    }
+    // The colour laid behind the caption of a transparent label, so that a line of the
+    // picture beneath does not run through the text; invalid for none.
+    void setCaptionBack(const QColor& colour)
+    {
+        if (colour == m_captionBack) return;
+        m_captionBack = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!m_captionShown) {
+            QFrame::paintEvent(e);
+            return;
+        }
+        if (m_captionBack.isValid() && !text().isEmpty()) {
+            QRect band = fontMetrics().boundingRect(text()).adjusted(-2, 0, 2, 0);
+            band.moveCenter(contentsRect().center());
+            QPainter(this).fillRect(band & contentsRect(), m_captionBack);
+        }
+        QLabel::paintEvent(e);
+    }
+
+private:
+    bool m_captionShown = true;
+    QColor m_captionBack;
+};
+
 } // namespace
 
 frmFrame::frmFrame() : velto::Form(QStringLiteral("frmFrame"))
@@ -78,20 +121,20 @@ void frmFrame::buildControls()
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
-    auto label = [this](const char* name, const QString& caption) {
-        auto* l = new QLabel(caption, m_client);
+    auto label = [this](const char* name, const QString& caption, bool picture = false) {
+        QLabel* l = picture ? new PictureLabel(caption, m_client) : new QLabel(caption, m_client);
         l->setObjectName(QLatin1String(name));
         return l;
     };
     // Created bottom first: the later a sibling, the higher it lies.
-    lblOrient = label("lblOrient", QStringLiteral("Портрет"));
+    lblOrient = label("lblOrient", QStringLiteral("Портрет"), true);
     lblOrient->setFrameShape(QFrame::Box);
     lblOrient->setAlignment(Qt::AlignCenter);
     paintBack(lblOrient, QPalette::ToolTipBase);
     lblOrient->setMouseTracking(true);
     lblOrient->installEventFilter(this);
 
-    lblPre = label("lblPre", QStringLiteral("Портрет"));
+    lblPre = label("lblPre", QStringLiteral("Портрет"), true);
     lblPre->setFrameShape(QFrame::Box);
     lblPre->setAlignment(Qt::AlignCenter);
     lblPre->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -101,6 +144,7 @@ void frmFrame::buildControls()
     lblTitle = label("lblTitle", QStringLiteral("Лист1"));
     lblTitle->setFrameShape(QFrame::Box);
     lblTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTitle->setIndent(2); // the caption clear of the line
     paintBack(lblTitle, QPalette::ToolTipBase);
     lblTitle->installEventFilter(this);
 
@@ -239,8 +283,10 @@ void frmFrame::buildMenus()
 void frmFrame::setGeometryPoints(QWidget* control, const QRectF& points)
 {
     m_points.insert(control, points);
-    control->setGeometry(toPixels(points.left()), toPixels(points.top()), toPixels(points.width()),
-                         toPixels(points.height()));
+    // Edges rounded, not sizes: pictures that share an edge in points share it on the screen.
+    const int left = toPixels(points.left());
+    const int top = toPixels(points.top());
+    control->setGeometry(left, top, toPixels(points.right()) - left, toPixels(points.bottom()) - top);
 }
 
 QRectF frmFrame::geometryPoints(const QWidget* control) const
@@ -308,6 +354,25 @@ void frmFrame::Form_Resize()
     }
     QRectF s = geometryPoints(fraSepa);
     setGeometryPoints(fraSepa, QRectF(0, H - 100, W, s.height()));
+    showOneCaption();
+}
+
+bool frmFrame::captionShown(const QLabel* picture) const
+{
+    const auto* l = dynamic_cast<const PictureLabel*>(picture);
+    return l && l->captionShown();
+}
+
+void frmFrame::showOneCaption()
+{
+    // The preview outline names its choice when it shows another one than the sheet picture.
+    const bool same = geometryPoints(lblPre) == geometryPoints(lblOrient) && lblPre->text() == lblOrient->text();
+    static_cast<PictureLabel*>(lblOrient)->setCaptionShown(same);
+    auto* preview = static_cast<PictureLabel*>(lblPre);
+    preview->setCaptionShown(!same);
+    // Behind the outline's caption: the colour of what lies under its middle.
+    const bool onPicture = lblOrient->geometry().contains(lblPre->geometry().center());
+    preview->setCaptionBack(QApplication::palette().color(onPicture ? QPalette::ToolTipBase : QPalette::Window));
 }
 
 // ---- Loading and closing ---------------------------------------------------------------------
@@ -346,6 +411,9 @@ bool frmFrame::event(QEvent* e)
         m_returnIsNoActivation = now && now != this && !qobject_cast<velto::Form*>(now);
     } else if (e->type() == QEvent::WindowActivate && m_returnIsNoActivation) {
         m_returnIsNoActivation = false;
+    } else if (e->type() == QEvent::WindowActivate && m_pressActivation.isValid() &&
+               m_pressActivation.elapsed() < 2000) {
+        m_pressActivation.invalidate(); // read at the press that brought the window up
     } else if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && m_commandDepth == 0) {
         Form_Activate();
     }
@@ -391,6 +459,7 @@ void frmFrame::Result(QLabel* label, const QString& format, const QString& orien
         }
     }
     mFrameName = mFormat + orientation + sheetKind;
+    showOneCaption();
 }
 
 QString frmFrame::FrameNameFromLabels()
@@ -430,26 +499,54 @@ bool frmFrame::eventFilter(QObject* watched, QEvent* e)
     const QEvent::Type type = e->type();
     const bool pointer = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
                          type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
-    if (!pointer) return velto::Form::eventFilter(watched, e);
-    auto* me = static_cast<QMouseEvent*>(e);
-    const QPointF at = me->position();
+    const bool picture = watched == m_client || watched == lblOrient || watched == lblTitle;
+    if (pointer && picture && m_readingAtPress) {
+        // Reading the sheet lets window events run: the release of the click waits for it,
+        // moves are dropped (the next one draws the preview).
+        if (type == QEvent::MouseButtonRelease)
+            m_heldRelease = {watched, static_cast<QMouseEvent*>(e)->position()};
+        return true;
+    }
+    if (type == QEvent::MouseButtonPress && picture && !isActiveWindow() && isVisible() && m_commandDepth == 0) {
+        // A click on the picture of the inactive window: the desktop reports the activation
+        // after the click, which would undo what the click chose. The activation runs before
+        // it instead. (Buttons and lists keep their own clicks whole: they are not watched.)
+        m_pressActivation.start();
+        m_heldRelease.reset();
+        m_readingAtPress = true;
+        Form_Activate();
+        m_readingAtPress = false;
+        if (m_heldRelease) {
+            const auto [target, at] = *m_heldRelease;
+            m_heldRelease.reset();
+            pointerEvent(target, QEvent::MouseButtonRelease, at);
+        }
+        return true;
+    }
+    if (watched == m_client && type == QEvent::Leave && m_commandDepth == 0 && !mFormat.isEmpty() &&
+        !m_client->rect().contains(m_client->mapFromGlobal(QCursor::pos()))) {
+        // The pointer has left the window: it points at no other format.
+        setPreviewState(0);
+        Result(lblPre, mFormat, mOrientation, mSheetKind);
+    }
+    if (!pointer || !picture) return velto::Form::eventFilter(watched, e);
+    pointerEvent(watched, type, static_cast<QMouseEvent*>(e)->position());
+    return true;
+}
+
+void frmFrame::pointerEvent(QObject* watched, QEvent::Type type, QPointF at)
+{
     if (watched == m_client) {
         if (type == QEvent::MouseMove) Form_MouseMove(pointsOf(at.x()), pointsOf(at.y()));
         else if (type == QEvent::MouseButtonRelease) Form_MouseUp(pointsOf(at.x()), pointsOf(at.y()));
-        return true;
-    }
-    if (watched == lblOrient) {
+    } else if (watched == lblOrient) {
         // The picture reports twips relative to itself.
         if (type == QEvent::MouseMove) lblOrient_MouseMove(at.x() * 15.0, at.y() * 15.0);
         else if (type == QEvent::MouseButtonRelease) lblOrient_MouseUp(at.x() * 15.0, at.y() * 15.0);
-        return true;
-    }
-    if (watched == lblTitle) {
+    } else if (watched == lblTitle) {
         // The title-block picture answers only the double-click.
         if (type == QEvent::MouseButtonDblClick) lblTitle_DblClick();
-        return true;
     }
-    return velto::Form::eventFilter(watched, e);
 }
 
 void frmFrame::Form_MouseMove(double x, double y)
@@ -468,6 +565,8 @@ void frmFrame::Form_MouseUp(double x, double y)
     const QRectF g = geometryPoints(lblOrient);
     fr::ApplyRegion(fr::RegionOf(x, y, g.left(), g.top(), g.height()), mFormat, mOrientation);
     Result(lblOrient, mFormat, mOrientation, mSheetKind);
+    // The outline shows the choice made, also when an activation came between move and release.
+    Result(lblPre, mFormat, mOrientation, mSheetKind);
 }
 
 void frmFrame::lblOrient_MouseMove(double x, double y)
@@ -496,6 +595,7 @@ void frmFrame::lblOrient_MouseUp(double x, double y)
         setPreviewState(2);
     }
     Result(lblOrient, mFormat, mOrientation, mSheetKind);
+    Result(lblPre, mFormat, mOrientation, mSheetKind);
 }
 
 void frmFrame::lblTitle_DblClick()
@@ -540,6 +640,7 @@ void frmFrame::readActiveSheet()
     mOrientation = choice.orientation;
     mSheetKind = choice.sheetKind;
     Result(lblOrient, mFormat, mOrientation, mSheetKind);
+    setPreviewState(0); // no smaller format pointed at until the pointer moves
     Result(lblPre, mFormat, mOrientation, mSheetKind);
     SheetChoiceListFill(cboInsert, int(sheetCount), 0);
     SheetChoiceListFill(cboAdd, int(sheetCount), 0);

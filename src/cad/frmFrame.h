@@ -3,11 +3,16 @@
 #include "cad/FramePicker.h"
 #include "core/Forms.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QEvent>
+#include <QPointF>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QComboBox;
@@ -59,6 +64,8 @@ public:
     // The preview outline's display state: 0 normal, 2 marked (a smaller format pointed at).
     int previewState() const { return m_previewState; }
     wid::StatusPanel* statusPanel() const;
+    // Whether the sheet picture or the preview outline paints its caption (never both).
+    bool captionShown(const QLabel* picture) const;
 
 public Q_SLOTS:
     // Reads the active sheet's frame and the drawing's sheets into the picture and the lists.
@@ -98,6 +105,9 @@ private:
     void buildMenus();
     void setGeometryPoints(QWidget* control, const QRectF& points);
     void setPreviewState(int state);
+    void showOneCaption();
+    // The picture's and the window's pointer events, positions as the widget reports them.
+    void pointerEvent(QObject* watched, QEvent::Type type, QPointF at);
     QSize pixelsForOuter(QSize twips) const;
     // Runs a command inside its bracket: on top and the hourglass, then back and the
     // activation. A failure of the command is reported with its name and the bracket closed.
@@ -140,4 +150,7 @@ private:
     bool m_settingSize = false;
     int m_commandDepth = 0; // activation events are left to the command that runs
     bool m_returnIsNoActivation = false; // the window lost the activation to a message box
+    QElapsedTimer m_pressActivation; // the activation ran at a press into the inactive window
+    bool m_readingAtPress = false;
+    std::optional<std::pair<QObject*, QPointF>> m_heldRelease; // a release during that reading
 };

@@ -9,11 +9,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMetaObject>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionComboBox>
 #include <cmath>
 
 namespace velto {
@@ -65,11 +68,40 @@ void activate(QWidget* window)
     window->setFocus();
 }
 
+// The application's style with the drop-down button of the classic dialogs: a list 1095 twips
+// wide shows "Последний" in full.
+class LayoutStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override
+    {
+        if (control == CC_ComboBox && option) {
+            constexpr int button = 12;
+            constexpr int frame = 1;
+            const QRect r = option->rect;
+            if (sub == SC_ComboBoxArrow) return {r.right() - button + 1, r.top(), button, r.height()};
+            if (sub == SC_ComboBoxEditField)
+                return {r.left() + frame, r.top() + frame, r.width() - button - 2 * frame, r.height() - 2 * frame};
+        }
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+};
+
 } // namespace
 
 // ---- Form -----------------------------------------------------------------------------------
 
-Form::Form(const QString& name, QWidget* parent) : QMainWindow(parent)
+// The look is the application's before the first window's widget is made, so that the window
+// starts with its font.
+QWidget* Form::withLayoutLook(QWidget* parent)
+{
+    UseLayoutLook();
+    return parent;
+}
+
+Form::Form(const QString& name, QWidget* parent) : QMainWindow(withLayoutLook(parent))
 {
     setObjectName(name);
 }
@@ -257,6 +289,39 @@ void SetCadMenusEnabled(QAction* mnuSpec, QAction* mnuSymbols, QAction* mnuRenam
         if (a) a->setEnabled(attached);
     for (QAction* a : {mnuRename, mnuMisc})
         if (a) a->setVisible(false);
+}
+
+QFont LayoutFont()
+{
+    QFont font = QApplication::font();
+    for (const char* family : {"Liberation Sans", "Arimo", "Arial", "DejaVu Sans Condensed"}) {
+        if (QFontDatabase::hasFamily(QLatin1String(family))) {
+            font.setFamilies({QLatin1String(family)});
+            break;
+        }
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0;
+    font.setPointSizeF(8.0 * 96.0 / dpi);
+    return font;
+}
+
+void UseLayoutLook()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (dynamic_cast<LayoutStyle*>(QApplication::style())) return;
+    QApplication::setStyle(new LayoutStyle(QApplication::style()->name()));
+    QApplication::setFont(LayoutFont());
+}
+
+int ComboTextWidth(const QWidget* combo)
+{
+    if (!combo) return 0;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    return field.width() - 2; // the label keeps a pixel off each side of the field
 }
 
 int TwipsToPixels(double twips)

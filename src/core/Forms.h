@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -44,6 +45,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    static QWidget* withLayoutLook(QWidget* parent);
+
     bool m_loaded = false;
     bool m_unloading = false;
     QEventLoop* m_modalLoop = nullptr;
@@ -98,6 +101,17 @@ void ActivateCadWindow(QWidget* window, bool keepState, QString& dialogTitle, QS
                        QString& layout);
 void ReturnFromCad(QWidget* window, bool keepState, const QString& dialogTitle,
                    const QString& dialogHandle, const QString& layout);
+
+// The windows are laid out in twips for an 8-point dialog font of the narrow classic widths at
+// 96 dots per inch. LayoutFont is that font among the installed ones (a sans font with Arial's
+// widths, else a condensed sans, else the desktop's own family), sized so that it keeps to the
+// layout's 15 twips a pixel whatever the screen's logical resolution. UseLayoutLook gives the
+// application that font and a drop-down button narrow enough to leave a list's text the width
+// the layout gave it; the first window made applies it, once.
+QFont LayoutFont();
+void UseLayoutLook();
+// Width in pixels that a drop-down list of the current look leaves its text.
+int ComboTextWidth(const QWidget* combo);
 
 // Rounded pixels of a twips value (15 twips a pixel).
 int TwipsToPixels(double twips);

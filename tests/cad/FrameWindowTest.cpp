@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -25,7 +26,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -196,6 +200,103 @@ TEST(FrameWindow, GesturesMoveBetweenFormatsAsTheTablesGive)
     EXPECT_EQ(choice(f), "A0h1") << "a move changes nothing but the preview";
     QDir().mkpath(kArtefacts);
     EXPECT_TRUE(f.grab().save(kArtefacts + QStringLiteral("/frmFrame-A0h-preview-A1x3.png")));
+}
+
+TEST(FrameWindow, PreviewAndPictureNeverPaintTwoCaptionsOverEachOther)
+{
+    FrameWorld w;
+    w.openDrawing(1, {{0, QStringLiteral("ESKD_A3h1")}});
+    frmFrame& f = w.show();
+    QLabel* picture = w.child<QLabel>("lblOrient");
+    QLabel* preview = w.child<QLabel>("lblPre");
+    EXPECT_TRUE(f.captionShown(picture));
+    EXPECT_FALSE(f.captionShown(preview)) << "the outline on the picture: one caption";
+
+    // Left of landscape A3 the outline is A4x3, as high as the picture: only it names its format.
+    const QRectF g = f.geometryPoints(picture);
+    send(f.centralWidget(), QEvent::MouseMove, {g.left() - 5, g.top() + g.height() / 2});
+    ASSERT_EQ(preview->text(), QStringLiteral("Альбом  A4x3"));
+    EXPECT_TRUE(f.captionShown(preview));
+    EXPECT_FALSE(f.captionShown(picture));
+    EXPECT_EQ(picture->text(), QStringLiteral("Альбом  A3")) << "the picture keeps its text";
+
+    // On the picture: the smaller A4, marked, names itself.
+    send(picture, QEvent::MouseMove, {g.width() / 2, g.height() / 3});
+    EXPECT_EQ(preview->text(), QStringLiteral("Альбом  A4"));
+    EXPECT_TRUE(f.captionShown(preview));
+    EXPECT_FALSE(f.captionShown(picture));
+
+    // The pointer leaves the window: the outline goes back onto the picture.
+    // A leave with the pointer still inside (a press grabs the pointer) changes nothing.
+    QCursor::setPos(f.centralWidget()->mapToGlobal(QPoint(5, 5)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.centralWidget(), &leave);
+    EXPECT_EQ(preview->text(), QStringLiteral("Альбом  A4"));
+    QCursor::setPos(f.centralWidget()->mapToGlobal(QPoint(-20, -20)));
+    QApplication::sendEvent(f.centralWidget(), &leave);
+    EXPECT_EQ(f.geometryPoints(preview), f.geometryPoints(picture));
+    EXPECT_EQ(preview->text(), picture->text());
+    EXPECT_EQ(f.previewState(), 0);
+    EXPECT_TRUE(f.captionShown(picture));
+    EXPECT_FALSE(f.captionShown(preview));
+    EXPECT_EQ(choice(f), "A3h1");
+
+    // The first click activates the window, which reads the sheet again between the pointer's
+    // move and its release: the outline is unmarked on the picture, then follows the release.
+    const QPointF inside(g.width() / 2, g.height() / 3);
+    send(picture, QEvent::MouseMove, inside);
+    ASSERT_EQ(f.previewState(), 2);
+    f.Form_Activate();
+    EXPECT_EQ(f.previewState(), 0);
+    EXPECT_EQ(f.geometryPoints(preview), f.geometryPoints(picture));
+    send(picture, QEvent::MouseButtonPress, inside);
+    send(picture, QEvent::MouseButtonRelease, inside);
+    EXPECT_EQ(choice(f), "A4h1");
+    EXPECT_EQ(f.geometryPoints(preview), f.geometryPoints(picture)) << "no outline of the old A3 left";
+    EXPECT_EQ(preview->text(), picture->text());
+    EXPECT_TRUE(f.captionShown(picture));
+    w.activeDocument()->activeSheet = 0;
+    f.Form_Activate();
+
+    // The title-block picture ends on the sheet picture's right and lower edges, pixel for pixel.
+    const QRect sheet = picture->geometry();
+    const QRect title = w.child<QLabel>("lblTitle")->geometry();
+    EXPECT_EQ(title.right(), sheet.right());
+    EXPECT_EQ(title.bottom(), sheet.bottom());
+}
+
+TEST(FrameWindow, EveryTextFitsItsControl)
+{
+    FrameWorld w;
+    w.openDrawing(3, {{0, QStringLiteral("ESKD_A4x3h1")}});
+    frmFrame& f = w.show();
+    const QString family = QFontInfo(f.font()).family();
+    if (family != QLatin1String("Liberation Sans") && family != QLatin1String("Arimo") &&
+        family != QLatin1String("Arial") && family != QLatin1String("DejaVu Sans Condensed"))
+        GTEST_SKIP() << "no narrow sans font installed (fonts-liberation or fonts-dejavu-extra)";
+    const QFontMetrics metrics(f.font());
+    auto text = [](QString t) { return t.remove(QLatin1Char('&')); };
+    for (const char* name : {"cboDel", "cboAdd", "cboInsert"}) {
+        QComboBox* list = w.child<QComboBox>(name);
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_LE(metrics.horizontalAdvance(list->itemText(i)), velto::ComboTextWidth(list))
+                << name << " " << list->itemText(i).toStdString();
+    }
+    for (const char* name : {"cmdDel", "cmdAdd", "cmdInsert", "cmdExit"}) {
+        QPushButton* b = w.child<QPushButton>(name);
+        EXPECT_LE(metrics.horizontalAdvance(text(b->text())) + 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin),
+                  b->width())
+            << name;
+    }
+    // The longest format names: under the picture and on a next-sheet title block.
+    QLabel* format = w.child<QLabel>("lblFormat");
+    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Формат A4x9")), format->contentsRect().width());
+    EXPECT_LE(metrics.height(), format->height());
+    QLabel* title = w.child<QLabel>("lblTitle");
+    send(title, QEvent::MouseButtonDblClick, {5, 5});
+    ASSERT_EQ(title->text(), QStringLiteral("Лист 2"));
+    EXPECT_LE(metrics.horizontalAdvance(title->text()) + title->indent(), title->contentsRect().width());
+    EXPECT_LE(metrics.capHeight(), title->contentsRect().height());
 }
 
 TEST(FrameWindow, LongestMultipleStaysAndA5ReadsAsPortrait)
@@ -396,6 +497,40 @@ TEST(FrameWindow, OnlyComingBackFromAnotherWindowReadsTheSheetAgain)
     other.hide();
     ASSERT_TRUE(activate(&f));
     EXPECT_EQ(del->currentIndex(), 0);
+}
+
+TEST(FrameWindow, AClickIntoTheInactiveWindowIsNotUndoneByItsActivation)
+{
+    FrameWorld w;
+    w.openDrawing(1, {{0, QStringLiteral("ESKD_A3h1")}});
+    frmFrame& f = w.show();
+    auto activate = [](QWidget* window) {
+        window->activateWindow();
+        QCoreApplication::processEvents();
+        return QApplication::activeWindow() == window;
+    };
+    velto::Form other(QStringLiteral("frmOther"));
+    other.show();
+    ASSERT_TRUE(activate(&other));
+
+    // The desktop reports the click on the picture first and the activation after it; the
+    // release is already waiting while the press reads the sheet (which lets events run).
+    QLabel* picture = w.child<QLabel>("lblOrient");
+    const QRectF g = f.geometryPoints(picture);
+    const QPointF inside(px(g.width() / 2), px(g.height() / 3));
+    QCoreApplication::postEvent(picture, new QMouseEvent(QEvent::MouseButtonRelease, inside,
+                                                         picture->mapToGlobal(inside), Qt::LeftButton,
+                                                         Qt::NoButton, Qt::NoModifier));
+    send(picture, QEvent::MouseButtonPress, {g.width() / 2, g.height() / 3});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(choice(f), "A4h1");
+    ASSERT_TRUE(activate(&f));
+    EXPECT_EQ(choice(f), "A4h1") << "the activation the click brought keeps what it chose";
+
+    // A later return from another window reads the sheet again.
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(&f));
+    EXPECT_EQ(choice(f), "A3h1");
 }
 
 TEST(FrameWindow, InsertOnTheActiveSheetKeepsTheTitleBlockValues)

@@ -9,6 +9,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -214,6 +218,31 @@ TEST_F(FormsTest, CaptionCarriesUserAndAdministratorMark)
     c.IsAdmin = true;
     EXPECT_TRUE(FormCaption(QStringLiteral("Вставка рамки"))
                     .endsWith(QStringLiteral("Пользователь: ivanov [администратор]")));
+}
+
+TEST_F(FormsTest, WindowsGetTheFontAndListsTheirTwipsLayoutWasMadeFor)
+{
+    Form window(QStringLiteral("frmLook"));
+    const QFont font = window.font();
+    EXPECT_EQ(font, LayoutFont());
+    EXPECT_NEAR(font.pointSizeF() * window.logicalDpiY() / 96.0, 8.0, 0.01);
+    const QString family = QFontInfo(font).family();
+    if (family != QLatin1String("Liberation Sans") && family != QLatin1String("Arimo") &&
+        family != QLatin1String("Arial") && family != QLatin1String("DejaVu Sans Condensed"))
+        GTEST_SKIP() << "no narrow sans font installed (fonts-liberation or fonts-dejavu-extra)";
+
+    // A drop-down list 1095 twips wide shows every sheet choice in full, a button 1065 twips
+    // wide its caption.
+    QComboBox list(&window);
+    list.setGeometry(0, 0, TwipsToPixels(1095), TwipsToPixels(315));
+    const QFontMetrics metrics(list.font());
+    for (const char* word : {"Текущий", "Первый", "Последний"})
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(word)), ComboTextWidth(&list)) << word;
+    QPushButton button(QStringLiteral("&Добавить"), &window);
+    button.setGeometry(0, 0, TwipsToPixels(1065), TwipsToPixels(370));
+    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Добавить")) +
+                  2 * button.style()->pixelMetric(QStyle::PM_ButtonMargin),
+              button.width());
 }
 
 TEST_F(FormsTest, CadMenusFollowTheAttachment)

@@ -11,7 +11,8 @@ packages=(
   libzip-dev
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
-  fonts-osifont fonts-dejavu-core fontconfig
+  fonts-osifont fonts-dejavu-core fonts-liberation fontconfig
+  libxcb-cursor0
   python3-openpyxl
   xdg-utils
 )

@@ -3,25 +3,12 @@
 #include "db/clsDesiDocDB.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
-
-QString leftTrimBlanks(const QString& s) {
-    qsizetype b = 0;
-    while (b < s.size() && s[b] == u' ') ++b;
-    return s.mid(b);
-}
-
-// A break position: a whole number of at least 1, else the operation fails.
 // A stored break position, or 0 when the item is no positive whole number: such an item is
 // skipped, so one damaged list never costs the text itself.
 int breakPosition(const QString& item) {
@@ -32,7 +19,7 @@ int breakPosition(const QString& item) {
 
 // Left and Mid of the classic runtime, 1-based, forgiving at the ends.
 QString cut(const QString& text, int p) {
-    return trimBlanks(text.left(p - 1)) + kCrLf + trimBlanks(text.mid(p - 1));
+    return rt::Trim(text.left(p - 1)) + kCrLf + rt::Trim(text.mid(p - 1));
 }
 
 } // namespace
@@ -55,7 +42,7 @@ QString clsDesiDocDB::BreaksToCrLf(const QString& text, const QString& breaks) {
     for (const QString& item : breaks.split(u',')) {
         const int p = breakPosition(item);
         if (p == 0) continue;
-        out = out.left(p - 1) + kCrLf + leftTrimBlanks(out.mid(p - 1));
+        out = out.left(p - 1) + kCrLf + rt::LTrim(out.mid(p - 1));
     }
     return out;
 }

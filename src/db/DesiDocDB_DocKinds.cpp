@@ -1,30 +1,13 @@
 // Document kinds (table TDOCS): lists and table, ordering by weight, code and name lookups.
 #include "db/clsDesiDocDB.h"
 
+#include "core/QuickSort.h"
 #include "platform/runtime/Error.h"
-
-namespace {
-
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
-
-// The middle of l and h, halves to the even neighbour.
-int32_t middle(int32_t l, int32_t h) {
-    const int64_t sum = int64_t(l) + h;
-    int64_t m = sum >= 0 ? sum / 2 : -((-sum + 1) / 2);
-    if (sum % 2 != 0 && m % 2 != 0) ++m;
-    return int32_t(m);
-}
-
-} // namespace
+#include "platform/runtime/Text.h"
 
 void clsDesiDocDB::SortTDocByWeight(TextTable& a, int32_t l, int32_t h) {
     if (l >= h) return;
-    const QString pivot = a[middle(l, h)][11];
+    const QString pivot = a[velto::QuickSortMiddle(l, h)][11];
     int32_t i = l, j = h;
     while (j >= i) {
         while (a[i][11] < pivot && i < h) ++i;
@@ -135,7 +118,7 @@ clsDesiDocDB::DocTypes clsDesiDocDB::DocTypeFromDB(const QString& fld, bool bFor
 QString clsDesiDocDB::DocumCodeByDocumType(const QString& sTdoc, const QString& sCdoc) {
     QString result;
     const qsizetype at = sTdoc.indexOf(QLatin1String("   "));
-    if (at >= 0) return trimBlanks(sTdoc.mid(at));
+    if (at >= 0) return rt::Trim(sTdoc.mid(at));
     ConnBracket bracket(*this);
     if (!bracket) return result;
     try {

@@ -9,7 +9,7 @@
 #include "core/Settings.h"
 #include "core/SettingsLoad.h"
 #include "core/clsFunc.h"
-#include "sheets/Gorvix.h"
+#include "sheets/clsGorvix.h"
 #include "spec/clsSpecification.h"
 
 namespace velto {

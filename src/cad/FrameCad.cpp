@@ -1,6 +1,6 @@
 #include "cad/FrameCad.h"
 
-#include "cad/VeltoFrames.h"
+#include "cad/FrameSupport.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "core/Messages.h"

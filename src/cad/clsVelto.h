@@ -32,7 +32,7 @@ public:
     clsVelto(const clsVelto&) = delete;
     clsVelto& operator=(const clsVelto&) = delete;
 
-    // ---- Attachment and document kinds (VeltoConnect.cpp) ---------------------------------
+    // ---- Attachment and document kinds (clsVelto_Connect.cpp) ---------------------------------
     App AipApp();                      // attaches anew; null when the application is not running
     void setAipApp(const App& newAip); // ignores its argument, fills the work text
     bool IsAIOpen(wid::StatusPanel* pnStatus = nullptr);
@@ -41,12 +41,12 @@ public:
     bool IsAsseDoc(QString& ffnAsse, long& appVer);
     bool IsPartDoc(QString& sPartPath, long& appVer);
 
-    // ---- Full file names (VeltoConnect.cpp) -----------------------------------------------
+    // ---- Full file names (clsVelto_Connect.cpp) -----------------------------------------------
     QString DocFullFileName(const Doc& doc) const;
     QString CompFullFileName(const std::shared_ptr<cadm::Occurrence>& occ) const;
     QString DrawViewFullFileName(const std::shared_ptr<cadm::DrawingView>& view) const;
 
-    // ---- CAD application services (VeltoServices.cpp) ------------------------------------
+    // ---- CAD application services (clsVelto_Services.cpp) ------------------------------------
     void AddInsActivateDeactivate();
     QString AllUsersAddInsPath();
     QString CurrentUserAddInsPath();
@@ -56,7 +56,7 @@ public:
     bool AddDrawDoc(wid::StatusPanel* pnStatus = nullptr);
     QString GetAddInsPath();
 
-    // ---- Material, density and mass (VeltoMaterial.cpp) -----------------------------------
+    // ---- Material, density and mass (clsVelto_Material.cpp) -----------------------------------
     QString GetComponentMass(bool bOnlyKg);
     TextTable PartMateList(TextTable& arrPartDens);
     QString DensityByMaterial(const QString& sMaterAI);
@@ -64,7 +64,7 @@ public:
     bool MaterialIsCreate(const QString& sMaterAI, const QString& sDensity);
     bool PartMaterialUpdate(const QString& sMaterAI);
 
-    // ---- Model behind the active document (VeltoModel.cpp) --------------------------------
+    // ---- Model behind the active document (clsVelto_Model.cpp) --------------------------------
     void ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDrawDocAsse,
                      QString& ffnModel, QString& sPnum, QString& sDesc, QString& sCustOboz,
                      QString& sCustNaim, QString& ffnZagot, QString& sZagotPnum,
@@ -74,7 +74,7 @@ public:
     QString PartNumberRead(const Doc& oComponentAI);
     void ParametersFromModel(const Doc& model);
 
-    // ---- Centre of mass (VeltoCenterOfMass.cpp) -------------------------------------------
+    // ---- Centre of mass (clsVelto_CenterOfMass.cpp) -------------------------------------------
     void CenterOfMass();
     void CenterOfMassOld(cadm::ComponentDefinition& definition);
 
@@ -82,7 +82,7 @@ public:
     // The blank (base component) a part is made from; empty when it has none.
     QString SP_FullFileNameZagot(const Doc& partDoc);
 
-    // ---- Drawing frames and title blocks (VeltoFrames.cpp, VeltoTitleBlocks.cpp) ----------
+    // ---- Drawing frames and title blocks (clsVelto_Frames.cpp, clsVelto_TitleBlocks.cpp) ----------
     // Split copies of the master drawing, one per title-block definition, in "PAMKA" beside it.
     void SplitRAMKA();
     bool TitleBlockIsExist(QString& sTitBlkName, QString& sSheetSize, QString& sOrientation,
@@ -94,7 +94,7 @@ public:
     void AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString& nameTitle,
                                wid::StatusPanel* pnStatus = nullptr);
     void AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bool bInsertTitleBlock = false);
-    // Approval-sheet text, sortament underline, view scale (VeltoTitleBlocks.cpp).
+    // Approval-sheet text, sortament underline, view scale (clsVelto_TitleBlocks.cpp).
     void LU_Insert(const std::shared_ptr<cadm::Sheet>& oSheet, const QString& sObozLU);
     QString LU_Read(const std::shared_ptr<cadm::Sheet>& oSheet);
     void FormatSortament(clsAttDoc& oAD);
@@ -109,7 +109,7 @@ public:
     // ---- Drawing tools -------------------------------------------------------------------
     void FillXMLTags();
 
-    // ---- Drawing-tool commands started from the command line (VeltoToolsStub.cpp) --------
+    // ---- Drawing-tool commands started from the command line (clsVelto_ToolsStub.cpp) --------
     // Until the drawing tools are built each says plainly that the command is not available.
     void CreatePDF();
     void RenameDrawingViews(const QString& sShowViewScaleIf, const QString& sViewNameLanguage);

@@ -2,7 +2,7 @@
 
 #include "core/Context.h"
 #include "core/Settings.h"
-#include "sheets/Gorvix.h"
+#include "sheets/clsGorvix.h"
 
 #include <array>
 #include <utility>

@@ -2,7 +2,7 @@
 // sheet lists, Insert and Delete on a drawing of the running CAD session, closing and switching.
 
 #include "attributes/AttDoc.h"
-#include "cad/VeltoFrames.h"
+#include "cad/FrameSupport.h"
 #include "cad/frmFrame.h"
 #include "core/Context.h"
 #include "core/Forms.h"

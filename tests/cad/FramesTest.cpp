@@ -3,7 +3,7 @@
 
 #include "attributes/AttDoc.h"
 #include "cad/SheetFormats.h"
-#include "cad/VeltoFrames.h"
+#include "cad/FrameSupport.h"
 #include "cad/clsVelto.h"
 #include "cad/frmSplitPamka.h"
 #include "core/Settings.h"

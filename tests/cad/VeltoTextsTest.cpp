@@ -1,6 +1,6 @@
 // Find and replace in a drawing text and the renumbering of item references.
 
-#include "cad/VeltoTexts.h"
+#include "cad/DrawingTexts.h"
 
 #include "core/Context.h"
 #include "platform/widgets/StatusPanel.h"

@@ -6,7 +6,7 @@
 #include "platform/widgets/FileDialogService.h"
 #include "platform/workbook/Xlsx.h"
 #include "platform/runtime/Error.h"
-#include "sheets/Gorvix.h"
+#include "sheets/clsGorvix.h"
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/RusOrEng.h"
 

@@ -2,7 +2,7 @@
 #include "attributes/AttDoc.h"
 #include "core/Context.h"
 #include "platform/workbook/Xlsx.h"
-#include "sheets/Gorvix.h"
+#include "sheets/clsGorvix.h"
 #include "platform/runtime/Error.h"
 
 #include <QTemporaryDir>

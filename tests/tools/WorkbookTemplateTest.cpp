@@ -2,7 +2,7 @@
 
 #include "core/Context.h"
 #include "platform/workbook/Workbook.h"
-#include "sheets/Gorvix.h"
+#include "sheets/clsGorvix.h"
 
 #include <QDir>
 #include <QFile>

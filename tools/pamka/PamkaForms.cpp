@@ -3,7 +3,7 @@
 #include "PamkaForms.h"
 
 #include "cad/SheetFormats.h"
-#include "cad/VeltoFrames.h"
+#include "cad/FrameSupport.h"
 #include "platform/cadmodel/DocumentFile.h"
 #include "platform/runtime/Error.h"
 

@@ -6,7 +6,7 @@
 
 #include "attributes/AttDoc.h"
 #include "cad/SheetFormats.h"
-#include "cad/VeltoFrames.h"
+#include "cad/FrameSupport.h"
 #include "cad/frmSplitPamka.h"
 #include "core/Context.h"
 #include "core/FileHelpers.h"

@@ -1,6 +1,6 @@
 // Find and replace in a drawing text, status-panel progress and item-reference renumbering.
 
-#include "cad/VeltoTexts.h"
+#include "cad/DrawingTexts.h"
 
 #include "core/Context.h"
 #include "core/Messages.h"

@@ -1,7 +1,7 @@
 // Blank document sheets: the emptied sheet with the edit-form format of every row, the column
 // layout of its kind and the frozen header.
 
-#include "sheets/Gorvix.h"
+#include "sheets/clsGorvix.h"
 #include "sheets/GorvixLayoutSupport.h"
 
 using namespace gorvix_layout;

@@ -32,13 +32,13 @@ public:
     static constexpr int PE_EDIT() { return 8; }
     static constexpr int VPA_EDIT() { return 10; }
 
-    // ---- specification geometry and kind and state (GorvixRecognition.cpp)
+    // ---- specification geometry and kind and state (clsGorvix_Recognition.cpp)
     void ParamOfSpec(Sheet& oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadRowsCount, int& nContentRows1,
                      int& nContentRows2, int& nRows1, int& nRows2, int& rowHead, int& colFrmt, int& colPrim);
     int StateOfDocument(Sheet& oWorksheet, int& rowHead, int& colFrmt, int& colPrim);
     int DocumIsForm(Sheet& oWorksheet, int& sod, bool& IsSPB);
 
-    // ---- list sheet (GorvixListSheet.cpp)
+    // ---- list sheet (clsGorvix_ListSheet.cpp)
     Sheet FindSPIS(wb::Workbook*& oWorkBook, QString sFontName);
     wb::Range CellSpis(Sheet oWorksheet);
     void AttribToSpis(wb::Range& oAttribsRow, int& nCol, const QString& sColName, const QString& sAttrVal,
@@ -46,7 +46,7 @@ public:
     wb::Workbook* ExcelWorkbookAdd(wb::Application*& oExcel);
     static int LineStyleContinuous() { return wb::xl::Continuous; }
 
-    // ---- attribute exchange (GorvixExchange.cpp)
+    // ---- attribute exchange (clsGorvix_Exchange.cpp)
     void AttribsToSPIS(Sheet& oWorksheet, clsAttDoc& oAttDoc, const QString& sFontName);
     bool AttribsFromSPIS(clsAttDoc& oAttDoc, Sheet& oWorksheet);
     static QString LfToCrLf(QString s);
@@ -57,7 +57,7 @@ public:
     static const QString& SpisTitle(int slot);
 
     // ==== blank sheets, edit layouts and sheet management ====================================
-    // Gorvix_Blank.cpp
+    // clsGorvix_Blank.cpp
     void Blank(const QString& sFontName, bool bFontItalic, Sheet& oWsheet);
     void Blank_SPA(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
     void Blank_SPB(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic, int nVarCount);
@@ -74,17 +74,17 @@ public:
     void DocumentBlank(Sheet& oWorksheet, int sod, const QString& sFontName, bool bFontItalic, int nVarCount);
     void SplitRowAndFreezPanes(Sheet oWorksheet, int nZoom, int rSplit);
 
-    // Gorvix_SpecLayouts.cpp
+    // clsGorvix_SpecLayouts.cpp
     void ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit);
     void ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, int nVarsCount);
     void HyperlinkOnSpisok(wb::Range& oRange, const QString& sFontName);
 
-    // Gorvix_ListLayoutsA3.cpp
+    // clsGorvix_ListLayoutsA3.cpp
     void ColumnsWidthAndHead_VSA_VDEA(const QString& sFontName, bool bEdit, bool bVSA);
     void ColumnsWidthAndHead_VPA(const QString& sFontName, bool bEdit);
     void ColumnsWidthAndHead_VI(const QString& sFontName, bool bEdit);
 
-    // Gorvix_ListLayoutsA4.cpp
+    // clsGorvix_ListLayoutsA4.cpp
     void ColumnsWidthAndHead_PE_Zona(const QString& sFontName, bool bEdit);
     void ColumnsWidthAndHead_PE_NoZona(const QString& sFontName, bool bEdit);
     void ColumnsWidthAndHead_TB(const QString& sFontName, bool bEdit);
@@ -93,7 +93,7 @@ public:
     void ColumnsWidthAndHead_VE(const QString& sFontName, bool bEdit);
     void ColumnsWidthAndHead_UD(const QString& sFontName, bool bEdit);
 
-    // Gorvix_Workbooks.cpp
+    // clsGorvix_Workbooks.cpp
     void RowInsert(Sheet& oWorksheet, int r, const QString& sFontName, wb::Range& oRng);
     bool DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet& oNewWorkSheet);
     bool DocumentIsDelete(Sheet& oWorksheet);
@@ -107,7 +107,7 @@ public:
 
 private:
     friend struct GorvixLayoutsTestAccess;
-    // Gorvix_Workbooks.cpp: used by rollback and forming
+    // clsGorvix_Workbooks.cpp: used by rollback and forming
     void PageBreaksDelete(int firstRow);
     void ScreenRefresh();
     // ==== end of blank sheets, edit layouts and sheet management =============================
@@ -125,7 +125,7 @@ private:
         return c;
     }
 
-    // list sheet helpers (GorvixListSheet.cpp)
+    // list sheet helpers (clsGorvix_ListSheet.cpp)
     wb::Range RowWithAttribs(Sheet oWorksheet, std::array<int, kSpisSlots>& colSpis, bool addRow, bool& listFound);
     static void ColumnsOfSpis(wb::Worksheet& list, std::array<int, kSpisSlots>& colSpis);
     static const std::vector<std::shared_ptr<wb::Worksheet>>* SheetsOfWorkbook(wb::Workbook* oWorkBook);

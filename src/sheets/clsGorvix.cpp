@@ -1,4 +1,4 @@
-#include "sheets/Gorvix.h"
+#include "sheets/clsGorvix.h"
 
 clsGorvix::clsGorvix() {
     // the titles in the order FindSPIS writes them, column A first

@@ -1,7 +1,7 @@
 // Edit layouts of the two specification variants and the link cell to the list sheet that
 // every edit layout places right of its header.
 
-#include "sheets/Gorvix.h"
+#include "sheets/clsGorvix.h"
 #include "sheets/GorvixLayoutSupport.h"
 
 #include "core/Context.h"

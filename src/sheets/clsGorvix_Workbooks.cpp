@@ -2,7 +2,7 @@
 // designation, deleting a document with its list row, finding the sheet of a designation,
 // edit-form rows, and the page-row removal and screen repaint that rollback and forming use.
 
-#include "sheets/Gorvix.h"
+#include "sheets/clsGorvix.h"
 #include "sheets/GorvixLayoutSupport.h"
 
 #include "attributes/AttDoc.h"

@@ -6,7 +6,7 @@
 
 #include "attributes/AttDoc.h"
 #include "attributes/TitlePrompts.h"
-#include "cad/VeltoFrames.h"
+#include "cad/FrameSupport.h"
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"

@@ -1,4 +1,4 @@
-#include "sheets/Gorvix.h"
+#include "sheets/clsGorvix.h"
 
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"

@@ -2,7 +2,7 @@
 // connections, documents on data media, files, operational documents and the topology-data
 // certification sheet. One header row; the link to the list sheet right of the last column.
 
-#include "sheets/Gorvix.h"
+#include "sheets/clsGorvix.h"
 #include "sheets/GorvixLayoutSupport.h"
 
 #include "platform/runtime/Text.h"

@@ -1,7 +1,7 @@
 // Edit layouts of the lists printed on A3 pages: specifications and documents in electronic
 // form (one layout), purchased items, permissions to use purchased items. Two header rows.
 
-#include "sheets/Gorvix.h"
+#include "sheets/clsGorvix.h"
 #include "sheets/GorvixLayoutSupport.h"
 
 using namespace gorvix_layout;

@@ -24,29 +24,36 @@ struct Catalogue {
     QString path = program + QStringLiteral("/BAZA.db");
     QStringList probes;
 
-    Catalogue() {
+    Catalogue()
+    {
         QDir().mkpath(program);
         dbc::createDatabase(path, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql")});
         dbc::Connection c(path);
         dbc::Transaction tx(c);
         for (int i = 0; i < kRows; ++i)
-            c.execute(QStringLiteral("INSERT INTO MATES (MATE_ID, MATE, MATEAI, DENSAI) VALUES (?1, ?2, ?3, '7,85')"),
-                      {i, QStringLiteral("Сталь %1 ГОСТ 1050-2013").arg(i), QStringLiteral("Сталь %1").arg(i % 100)});
+            c.execute(QStringLiteral("INSERT INTO MATES (MATE_ID, MATE, MATEAI, DENSAI) VALUES "
+                                     "(?1, ?2, ?3, '7,85')"),
+                      {i, QStringLiteral("Сталь %1 ГОСТ 1050-2013").arg(i),
+                       QStringLiteral("Сталь %1").arg(i % 100)});
         tx.commit();
         // Look-ups as users type them: other letter case, a few misses.
         for (int i = 0; i < kLookups; ++i) {
             const int n = (i * 7919) % (kRows + kRows / 10);
-            probes << (i % 2 ? QStringLiteral("СТАЛЬ %1 гост 1050-2013") : QStringLiteral("сталь %1 ГОСТ 1050-2013")).arg(n);
+            probes << (i % 2 ? QStringLiteral("СТАЛЬ %1 гост 1050-2013")
+                             : QStringLiteral("сталь %1 ГОСТ 1050-2013"))
+                          .arg(n);
         }
     }
 };
 
-Catalogue& catalogue() {
+Catalogue& catalogue()
+{
     static Catalogue c;
     return c;
 }
 
-void BM_RecordsCount(benchmark::State& state) {
+void BM_RecordsCount(benchmark::State& state)
+{
     Catalogue& cat = catalogue();
     velto::ContextScope scope;
     wid::setResponder([](const wid::Message&) { return wid::mb::ResOK; });
@@ -58,8 +65,8 @@ void BM_RecordsCount(benchmark::State& state) {
     int64_t found = 0;
     for (auto _ : state) {
         int32_t rid = -1;
-        found += db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), cat.probes[i++ % kLookups],
-                                 {}, {}, {}, {}, rid);
+        found += db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"),
+                                 cat.probes[i++ % kLookups], {}, {}, {}, {}, rid);
         benchmark::DoNotOptimize(rid);
     }
     db.ConnEnd(bConn);
@@ -67,15 +74,18 @@ void BM_RecordsCount(benchmark::State& state) {
     state.counters["found"] = double(found);
 }
 
-void BM_BareSqlite(benchmark::State& state) {
+void BM_BareSqlite(benchmark::State& state)
+{
     Catalogue& cat = catalogue();
     sqlite3* db = nullptr;
     sqlite3_open_v2(cat.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     dbc::registerJetDialect(db); // the same collation, so both run the same statements
     sqlite3_stmt* count = nullptr;
     sqlite3_stmt* key = nullptr;
-    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM \"MATES\" WHERE \"MATE\" = ?1 COLLATE JETCI", -1, &count, nullptr);
-    sqlite3_prepare_v2(db, "SELECT \"MATE_ID\" FROM \"MATES\" WHERE \"MATE\" = ?1 COLLATE JETCI", -1, &key, nullptr);
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM \"MATES\" WHERE \"MATE\" = ?1 COLLATE JETCI", -1,
+                       &count, nullptr);
+    sqlite3_prepare_v2(db, "SELECT \"MATE_ID\" FROM \"MATES\" WHERE \"MATE\" = ?1 COLLATE JETCI",
+                       -1, &key, nullptr);
     int i = 0;
     int64_t found = 0;
     for (auto _ : state) {
@@ -104,7 +114,8 @@ void BM_BareSqlite(benchmark::State& state) {
 BENCHMARK(BM_RecordsCount)->Iterations(kLookups)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSqlite)->Iterations(kLookups)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -39,8 +39,7 @@ velto::OccuRecords makeRecords(int n)
 
 // Times `sort(records, n)` on a fresh copy of n generated records each iteration; the copy
 // is not timed.
-template <typename Sort>
-void timeSortOnCopies(benchmark::State& state, Sort sort)
+template <typename Sort> void timeSortOnCopies(benchmark::State& state, Sort sort)
 {
     const int n = int(state.range(0));
     const velto::OccuRecords original = makeRecords(n);
@@ -76,7 +75,8 @@ BENCHMARK(BM_SortBySection)->Arg(50000)->Unit(benchmark::kMillisecond);
 void BM_SortByStan(benchmark::State& state)
 {
     velto::ContextScope scope;
-    timeSortOnCopies(state, [](velto::OccuRecords& r, int n) { velto::SortOccuByStan(kStd, r, 1, n); });
+    timeSortOnCopies(state,
+                     [](velto::OccuRecords& r, int n) { velto::SortOccuByStan(kStd, r, 1, n); });
 }
 BENCHMARK(BM_SortByStan)->Arg(50000)->Unit(benchmark::kMillisecond);
 

@@ -16,7 +16,8 @@ namespace {
 
 constexpr int kPages = 40;
 
-wb::Workbook* buildDocument(wb::Application& app) {
+wb::Workbook* buildDocument(wb::Application& app)
+{
     wb::Workbook* book = app.addWorkbook();
     wb::Worksheet& doc = *book->sheet(1);
     doc.setName(QStringLiteral("Спецификация"));
@@ -32,7 +33,9 @@ wb::Workbook* buildDocument(wb::Application& app) {
     for (int r = 1; r <= rows; ++r) {
         doc.Cells(r, 3).setValue(QStringLiteral("A4"));
         doc.Cells(r, 4).setValue(r);
-        doc.Cells(r, 5).setValue(QStringLiteral("АБВГ.%1.%2").arg(r, 6, 10, QLatin1Char('0')).arg(r % 1000, 3, 10, QLatin1Char('0')));
+        doc.Cells(r, 5).setValue(QStringLiteral("АБВГ.%1.%2")
+                                     .arg(r, 6, 10, QLatin1Char('0'))
+                                     .arg(r % 1000, 3, 10, QLatin1Char('0')));
         doc.Cells(r, 12).setValue(QStringLiteral("Наименование детали номер %1").arg(r));
         doc.Cells(r, 22).setValue(r % 7 + 1);
         doc.Cells(r, 24).setValue(QStringLiteral("прим."));
@@ -55,19 +58,20 @@ wb::Workbook* buildDocument(wb::Application& app) {
         wb::Range page = doc.range(doc.Cells(p * 37 + 1, 3), doc.Cells(p * 37 + 37, 24));
         for (int e : {wb::xl::EdgeTop, wb::xl::EdgeBottom, wb::xl::EdgeLeft, wb::xl::EdgeRight})
             page.Borders(e).setWeight(wb::xl::Medium);
-        if (p > 0)
-            doc.hPageBreaks().insert(p * 37 + 1);
+        if (p > 0) doc.hPageBreaks().insert(p * 37 + 1);
     }
     doc.pageSetup().printArea = QStringLiteral("$A$1:$X$%1").arg(rows);
     return book;
 }
 
-QString benchDir() {
+QString benchDir()
+{
     static QTemporaryDir dir;
     return dir.path();
 }
 
-void BM_BuildAndSave(benchmark::State& state) {
+void BM_BuildAndSave(benchmark::State& state)
+{
     const QString path = benchDir() + QStringLiteral("/bench.xlsx");
     for (auto _ : state) {
         wb::Application app;
@@ -76,7 +80,8 @@ void BM_BuildAndSave(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAndSave)->Unit(benchmark::kMillisecond);
 
-void BM_Save(benchmark::State& state) {
+void BM_Save(benchmark::State& state)
+{
     const QString path = benchDir() + QStringLiteral("/bench-save.xlsx");
     wb::Application app;
     wb::Workbook* book = buildDocument(app);
@@ -85,7 +90,8 @@ void BM_Save(benchmark::State& state) {
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
-void BM_Load(benchmark::State& state) {
+void BM_Load(benchmark::State& state)
+{
     const QString path = benchDir() + QStringLiteral("/bench-load.xlsx");
     {
         wb::Application app;
@@ -98,13 +104,15 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> v) {
+double median(std::vector<double> v)
+{
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
 // The same content written and read by us and by openpyxl, as ratios.
-void compareWithOpenpyxl() {
+void compareWithOpenpyxl()
+{
     const int runs = 5;
     const QString ours = benchDir() + QStringLiteral("/ours.xlsx");
     std::vector<double> writes, reads;
@@ -125,7 +133,8 @@ void compareWithOpenpyxl() {
     std::printf("ours: write %.4f s, read %.4f s\n", w, r);
     QString python;
     for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
-        if (QProcess::execute(candidate, {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
+        if (QProcess::execute(candidate,
+                              {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
             python = candidate;
             break;
         }
@@ -135,7 +144,8 @@ void compareWithOpenpyxl() {
     }
     QProcess py;
     py.start(python, {QStringLiteral(VELTO_SOURCE_DIR "/bench/workbook_openpyxl.py"),
-                      benchDir() + QStringLiteral("/theirs.xlsx"), QString::number(kPages), QString::number(runs)});
+                      benchDir() + QStringLiteral("/theirs.xlsx"), QString::number(kPages),
+                      QString::number(runs)});
     py.waitForFinished(600000);
     const QStringList parts = QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u' ');
     if (parts.size() != 2) {
@@ -149,7 +159,8 @@ void compareWithOpenpyxl() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication qapp(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

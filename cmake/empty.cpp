@@ -1,2 +1,3 @@
 // A folder whose sources are still to come builds as an empty library.
-namespace velto { }
+namespace velto {
+}

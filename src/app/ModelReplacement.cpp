@@ -103,8 +103,7 @@ bool ModelReplacementForSelectedView()
 
     const QString found = FindModelByDesignation(folder, designation, extension);
     QString newModel;
-    if (!found.isEmpty() &&
-        !SamePathIgnoringCase(folder + found, currentModel)) {
+    if (!found.isEmpty() && !SamePathIgnoringCase(folder + found, currentModel)) {
         const int answer = AppMsgBox(
             QStringLiteral("Найден файл модели с обозначением текущего чертежа: ") + found +
                 QStringLiteral(

@@ -48,14 +48,32 @@ bool scaleOf(const QString& key, float& width, float& height)
 using Pair = std::pair<const char*, const char*>;
 
 constexpr std::array<Pair, 18> kLonger{{
-    {"A0x2", "A0x3"}, {"A0", "A1x3"},   {"A1x3", "A1x4"}, {"A1", "A2x3"},   {"A2x3", "A2x4"},
-    {"A2x4", "A2x5"}, {"A2", "A3x3"},   {"A3x3", "A3x4"}, {"A3x4", "A3x5"}, {"A3x5", "A3x6"},
-    {"A3x6", "A3x7"}, {"A3", "A4x3"},   {"A4x3", "A4x4"}, {"A4x4", "A4x5"}, {"A4x5", "A4x6"},
-    {"A4x6", "A4x7"}, {"A4x7", "A4x8"}, {"A4x8", "A4x9"},
+    {"A0x2", "A0x3"},
+    {"A0", "A1x3"},
+    {"A1x3", "A1x4"},
+    {"A1", "A2x3"},
+    {"A2x3", "A2x4"},
+    {"A2x4", "A2x5"},
+    {"A2", "A3x3"},
+    {"A3x3", "A3x4"},
+    {"A3x4", "A3x5"},
+    {"A3x5", "A3x6"},
+    {"A3x6", "A3x7"},
+    {"A3", "A4x3"},
+    {"A4x3", "A4x4"},
+    {"A4x4", "A4x5"},
+    {"A4x5", "A4x6"},
+    {"A4x6", "A4x7"},
+    {"A4x7", "A4x8"},
+    {"A4x8", "A4x9"},
 }};
 
 constexpr std::array<Pair, 5> kLarger{{
-    {"A4", "A3"}, {"A3", "A2"}, {"A2", "A1"}, {"A1", "A0"}, {"A0", "A0x2"},
+    {"A4", "A3"},
+    {"A3", "A2"},
+    {"A2", "A1"},
+    {"A1", "A0"},
+    {"A0", "A0x2"},
 }};
 
 constexpr std::array<Pair, 25> kSmaller{{
@@ -105,7 +123,8 @@ bool WindowSizeForKey(const QString& key, int& widthTwips, int& heightTwips)
         heightTwips = h;
         return true;
     };
-    if (likeAny(key, {"A0*", "A1x[34]*", "A4x5*", "A3x[4-7]*", "A2x[3-5]*"})) return set(12900, 15200);
+    if (likeAny(key, {"A0*", "A1x[34]*", "A4x5*", "A3x[4-7]*", "A2x[3-5]*"}))
+        return set(12900, 15200);
     if (likeAny(key, {"A1*", "A4x4*", "A3x3*", "A2x3*"})) return set(8700, 11000);
     if (likeAny(key, {"A2*", "A4x3*"})) return set(6500, 8800);
     if (likeAny(key, {"A3[vh]"})) return set(4500, 6800);
@@ -139,8 +158,10 @@ void NextLarger(QString& format, QString& orientation)
     QString to;
     if (!lookUp(kLarger, format, to)) return;
     format = to;
-    if (orientation == QLatin1String("h")) orientation = QStringLiteral("v");
-    else if (orientation == QLatin1String("v")) orientation = QStringLiteral("h");
+    if (orientation == QLatin1String("h"))
+        orientation = QStringLiteral("v");
+    else if (orientation == QLatin1String("v"))
+        orientation = QStringLiteral("h");
 }
 
 bool NextSmaller(const QString& format, QString& smaller)
@@ -162,15 +183,19 @@ void ApplyRegion(Region region, QString& format, QString& orientation)
     const bool landscape = orientation == QLatin1String("h");
     switch (region) {
     case Region::Left:
-        if (portrait) orientation = QStringLiteral("h");
-        else if (landscape) format = LongerMultiple(format);
+        if (portrait)
+            orientation = QStringLiteral("h");
+        else if (landscape)
+            format = LongerMultiple(format);
         break;
     case Region::UpperLeft:
         NextLarger(format, orientation);
         break;
     case Region::Above:
-        if (landscape) orientation = QStringLiteral("v");
-        else if (portrait) format = LongerMultipleUpwards(format);
+        if (landscape)
+            orientation = QStringLiteral("v");
+        else if (portrait)
+            format = LongerMultipleUpwards(format);
         break;
     case Region::Elsewhere:
         break;
@@ -182,10 +207,14 @@ void ChoiceFromTexts(const QString& formatText, const QString& orientationText,
 {
     const qsizetype blank = formatText.indexOf(QLatin1Char(' '));
     choice.format = blank < 0 ? formatText : formatText.mid(blank + 1);
-    if (rt::Like(orientationText, QStringLiteral("Портрет*"))) choice.orientation = QStringLiteral("v");
-    else if (rt::Like(orientationText, QStringLiteral("Альбом*"))) choice.orientation = QStringLiteral("h");
-    if (rt::Like(titleText, QStringLiteral("*1*"))) choice.sheetKind = QStringLiteral("1");
-    else if (rt::Like(titleText, QStringLiteral("*2*"))) choice.sheetKind = QStringLiteral("2");
+    if (rt::Like(orientationText, QStringLiteral("Портрет*")))
+        choice.orientation = QStringLiteral("v");
+    else if (rt::Like(orientationText, QStringLiteral("Альбом*")))
+        choice.orientation = QStringLiteral("h");
+    if (rt::Like(titleText, QStringLiteral("*1*")))
+        choice.sheetKind = QStringLiteral("1");
+    else if (rt::Like(titleText, QStringLiteral("*2*")))
+        choice.sheetKind = QStringLiteral("2");
 }
 
 QString DefinitionName(const Choice& choice)
@@ -196,7 +225,8 @@ QString DefinitionName(const Choice& choice)
 
 bool IsRecognisedName(const QString& name)
 {
-    return likeAny(name, {"ESKD_A[0-4][vVhH][12]", "ESKD_A[0-4]x[2-9][vVhH][12]", "ESKD_A5[vV][12]"});
+    return likeAny(name,
+                   {"ESKD_A[0-4][vVhH][12]", "ESKD_A[0-4]x[2-9][vVhH][12]", "ESKD_A5[vV][12]"});
 }
 
 bool ChoiceFromName(const QString& name, Choice& choice, QString& shortName)
@@ -216,8 +246,10 @@ Choice DefaultChoice()
 
 QStringList SheetChoiceItems(int sheetCount, bool addList)
 {
-    QStringList items{QStringLiteral("Текущий"), QStringLiteral("Первый"), QStringLiteral("Последний")};
-    for (int i = 1; i <= sheetCount; ++i) items << QString::number(i);
+    QStringList items{QStringLiteral("Текущий"), QStringLiteral("Первый"),
+                      QStringLiteral("Последний")};
+    for (int i = 1; i <= sheetCount; ++i)
+        items << QString::number(i);
     if (addList) items << QString::number(sheetCount + 1);
     return items;
 }

@@ -50,7 +50,8 @@ void sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& keyOfRec
     if (lo >= hi) return;
     rec(records, hi);
     std::vector<QString> keys(std::size_t(hi - lo + 1));
-    for (int i = lo; i <= hi; ++i) keys[std::size_t(i - lo)] = keyOfRecord(rec(records, i));
+    for (int i = lo; i <= hi; ++i)
+        keys[std::size_t(i - lo)] = keyOfRecord(rec(records, i));
     QuickSortScheme(
         lo, hi, [&](int i) -> const QString& { return keys[std::size_t(i - lo)]; },
         [](const QString& a, const QString& b) { return a.compare(b); },
@@ -66,7 +67,8 @@ QString groupKey(const QString& name)
 {
     QString k = name.left(512);
     int end = int(k.size());
-    while (end > 0 && k.at(end - 1) == QLatin1Char(' ')) --end;
+    while (end > 0 && k.at(end - 1) == QLatin1Char(' '))
+        --end;
     k.truncate(end);
     return k;
 }
@@ -97,7 +99,8 @@ void OccuGroupByName(OccuRecords& records)
     }
     std::size_t pos = 1;
     for (auto& g : groups)
-        for (auto& r : g) records[pos++] = std::move(r);
+        for (auto& r : g)
+            records[pos++] = std::move(r);
 }
 
 int OccuBlockMoveUp(OccuRecords& records, int m, int first, int last)
@@ -105,8 +108,11 @@ int OccuBlockMoveUp(OccuRecords& records, int m, int first, int last)
     const int c = last - first + 1;
     if (first < 1 || c < 1 || m < 0 || last + m >= int(records.size()))
         throw rt::Error(QStringLiteral("Неверные границы перемещаемых записей (%1..%2, %3)")
-                            .arg(first).arg(last).arg(m));
-    std::rotate(records.begin() + first, records.begin() + last + 1, records.begin() + last + 1 + m);
+                            .arg(first)
+                            .arg(last)
+                            .arg(m));
+    std::rotate(records.begin() + first, records.begin() + last + 1,
+                records.begin() + last + 1 + m);
     return first + m + c - 1;
 }
 
@@ -115,7 +121,9 @@ int OccuBlockMoveDown(OccuRecords& records, int m, int first, int last)
     const int c = last - first + 1;
     if (first - m < 1 || c < 1 || m < 0 || last >= int(records.size()))
         throw rt::Error(QStringLiteral("Неверные границы перемещаемых записей (%1..%2, %3)")
-                            .arg(first).arg(last).arg(m));
+                            .arg(first)
+                            .arg(last)
+                            .arg(m));
     std::rotate(records.begin() + first - m, records.begin() + first, records.begin() + last + 1);
     return first - m;
 }
@@ -124,9 +132,8 @@ void SortOccuByAbbrStan(const QStringList& prefixes, OccuRecords& records, int l
 {
     if (std::max(lo, 1) >= hi) return;
     ItemNameParser& parser = nameParser();
-    sortByKey(records, lo, hi, [&](const clsOccu& o) {
-        return parser.AbbrStanPlusName(OccuNamePart(o), prefixes);
-    });
+    sortByKey(records, lo, hi,
+              [&](const clsOccu& o) { return parser.AbbrStanPlusName(OccuNamePart(o), prefixes); });
 }
 
 void SortOccuByDocum(OccuRecords& records, int lo, int hi)
@@ -145,7 +152,8 @@ void SortOccuByNaim(OccuRecords& records, int lo, int hi, int& calls)
     if (lo >= hi) return;
     rec(records, hi);
     std::vector<QString> keys(std::size_t(hi - lo + 1));
-    for (int i = lo; i <= hi; ++i) keys[std::size_t(i - lo)] = OccuNamePart(rec(records, i));
+    for (int i = lo; i <= hi; ++i)
+        keys[std::size_t(i - lo)] = OccuNamePart(rec(records, i));
     // The counter counts the partitioning calls of the scheme, one per range lo < hi.
     struct Sorter {
         OccuRecords& records;
@@ -159,8 +167,10 @@ void SortOccuByNaim(OccuRecords& records, int lo, int hi, int& calls)
             const QString pivot = keys[std::size_t(QuickSortMiddle(l, h) - base)];
             int i = l, j = h;
             while (i <= j) {
-                while (i < h && keys[std::size_t(i - base)] < pivot) ++i;
-                while (j > l && keys[std::size_t(j - base)] > pivot) --j;
+                while (i < h && keys[std::size_t(i - base)] < pivot)
+                    ++i;
+                while (j > l && keys[std::size_t(j - base)] > pivot)
+                    --j;
                 if (i <= j) {
                     std::swap(records[std::size_t(i)], records[std::size_t(j)]);
                     std::swap(keys[std::size_t(i - base)], keys[std::size_t(j - base)]);
@@ -178,9 +188,8 @@ void SortOccuByNaim(OccuRecords& records, int lo, int hi, int& calls)
 void SortOccuByNaimBeforeStan(const QStringList& prefixes, OccuRecords& records, int lo, int hi)
 {
     const clsFunc& f = func();
-    sortByKey(records, lo, hi, [&](const clsOccu& o) {
-        return f.NaimBeforeStanForSort(OccuNamePart(o), prefixes);
-    });
+    sortByKey(records, lo, hi,
+              [&](const clsOccu& o) { return f.NaimBeforeStanForSort(OccuNamePart(o), prefixes); });
 }
 
 void SortOccuByNaimBeforeDocum(OccuRecords& records, int lo, int hi)
@@ -226,7 +235,8 @@ void SortOccuBySection(OccuRecords& records)
     }
     std::size_t pos = 1;
     for (auto& b : blocks)
-        for (auto& r : b) records[pos++] = std::move(r);
+        for (auto& r : b)
+            records[pos++] = std::move(r);
 }
 
 void SortOccuByQualifier(OccuRecords& records)
@@ -260,7 +270,8 @@ void SortOccuByRefDes(OccuRecords& records)
         }
         const QString var = first.VarNumb;
         int end = i + 1;
-        while (end <= n && rec(records, end).Sect() == sect && rec(records, end).VarNumb == var) ++end;
+        while (end <= n && rec(records, end).Sect() == sect && rec(records, end).VarNumb == var)
+            ++end;
         if (end - i > 1) {
             // Records with letters first, by their letters; equal letters and records without
             // letters keep their order.
@@ -268,10 +279,12 @@ void SortOccuByRefDes(OccuRecords& records)
             for (int k = i; k < end; ++k)
                 run.emplace_back(rec(records, k).RefDesChar(), records[std::size_t(k)]);
             std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) {
-                if (a.first.isEmpty() || b.first.isEmpty()) return !a.first.isEmpty() && b.first.isEmpty();
+                if (a.first.isEmpty() || b.first.isEmpty())
+                    return !a.first.isEmpty() && b.first.isEmpty();
                 return a.first.compare(b.first) < 0;
             });
-            for (int k = i; k < end; ++k) records[std::size_t(k)] = run[std::size_t(k - i)].second;
+            for (int k = i; k < end; ++k)
+                records[std::size_t(k)] = run[std::size_t(k - i)].second;
         }
         i = end;
     }
@@ -283,7 +296,8 @@ bool SortingByOccuNumber(OccuRecords& records)
         const int n = int(records.size()) - 1;
         if (n < 1) return false;
         std::vector<std::int32_t> numbers(std::size_t(n + 1), 0);
-        for (int j = 1; j <= n; ++j) numbers[std::size_t(j)] = rec(records, j).OccuNumber;
+        for (int j = 1; j <= n; ++j)
+            numbers[std::size_t(j)] = rec(records, j).OccuNumber;
         for (int i = 1; i <= n; ++i) {
             for (int j = i; j <= n; ++j) {
                 if (j != i && numbers[std::size_t(j)] == i) {

@@ -11,17 +11,17 @@ bool inLibraryFolder(const QString& path)
 {
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return p.contains(QStringLiteral("W:/РАЗРАБОТКА/_LIBR/3D/"), Qt::CaseInsensitive)
-           || p.contains(QStringLiteral("W:/РАЗРАБОТКА/_Content Center Files/"), Qt::CaseInsensitive);
+    return p.contains(QStringLiteral("W:/РАЗРАБОТКА/_LIBR/3D/"), Qt::CaseInsensitive) ||
+           p.contains(QStringLiteral("W:/РАЗРАБОТКА/_Content Center Files/"), Qt::CaseInsensitive);
 }
 
 } // namespace
 
 QString clsOccu::Sect() const
 {
-    if (!FullFileName.isEmpty() && velto::ctx().settings->SiteProfile
-        && (m_sect == QLatin1String("4") || m_sect == QLatin1String("5"))
-        && !inLibraryFolder(FullFileName))
+    if (!FullFileName.isEmpty() && velto::ctx().settings->SiteProfile &&
+        (m_sect == QLatin1String("4") || m_sect == QLatin1String("5")) &&
+        !inLibraryFolder(FullFileName))
         return QStringLiteral("9");
     return m_sect;
 }
@@ -30,16 +30,20 @@ QString clsOccu::RefDesChar() const
 {
     // The designator without its trailing "*" marks.
     QString s = RefDes;
-    while (s.endsWith(QLatin1Char('*'))) s.chop(1);
+    while (s.endsWith(QLatin1Char('*')))
+        s.chop(1);
     if (s.isEmpty()) return QString();
     if (!rt::Like(s, QStringLiteral("*[A-Za-z]*#"))) return s;
     auto isLetter = [](QChar c) {
-        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+               (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
     };
     int first = 0;
-    while (!isLetter(s.at(first))) ++first;
+    while (!isLetter(s.at(first)))
+        ++first;
     int end = first;
-    while (end < s.size() && isLetter(s.at(end))) ++end;
+    while (end < s.size() && isLetter(s.at(end)))
+        ++end;
     return s.mid(first, end - first);
 }
 

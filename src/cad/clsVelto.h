@@ -82,8 +82,9 @@ public:
     // The blank (base component) a part is made from; empty when it has none.
     QString SP_FullFileNameZagot(const Doc& partDoc);
 
-    // ---- Drawing frames and title blocks (clsVelto_Frames.cpp, clsVelto_TitleBlocks.cpp) ----------
-    // Split copies of the master drawing, one per title-block definition, in "PAMKA" beside it.
+    // ---- Drawing frames and title blocks (clsVelto_Frames.cpp, clsVelto_TitleBlocks.cpp)
+    // ---------- Split copies of the master drawing, one per title-block definition, in "PAMKA"
+    // beside it.
     void SplitRAMKA();
     bool TitleBlockIsExist(QString& sTitBlkName, QString& sSheetSize, QString& sOrientation,
                            long& nSheetsCount, wid::StatusPanel* pnStatus = nullptr);
@@ -93,7 +94,8 @@ public:
     bool FR_SheetIsDelete(long nSheetIndex);
     void AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString& nameTitle,
                                wid::StatusPanel* pnStatus = nullptr);
-    void AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bool bInsertTitleBlock = false);
+    void AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath,
+                              bool bInsertTitleBlock = false);
     // Approval-sheet text, sortament underline, view scale (clsVelto_TitleBlocks.cpp).
     void LU_Insert(const std::shared_ptr<cadm::Sheet>& oSheet, const QString& sObozLU);
     QString LU_Read(const std::shared_ptr<cadm::Sheet>& oSheet);
@@ -119,17 +121,20 @@ public:
 private:
     // Frames and title blocks.
     friend struct FramesTestAccess;
-    bool TitleBlockDefIsExist(Doc& oSourceDoc, const QString& sPathPAMKA, const QString& sTitBlkName);
+    bool TitleBlockDefIsExist(Doc& oSourceDoc, const QString& sPathPAMKA,
+                              const QString& sTitBlkName);
     void TitleBlockDefCopy(const Doc& oTargetDoc, Doc& oSourceDoc,
                            std::shared_ptr<cadm::SketchDefinition>& oNewDef,
                            const QString& sTitBlkName, const QString& ffnLogo);
-    void TitleBlockLogoInsert(const std::shared_ptr<cadm::SketchDefinition>& oDef, const QString& ffnLogo);
+    void TitleBlockLogoInsert(const std::shared_ptr<cadm::SketchDefinition>& oDef,
+                              const QString& ffnLogo);
     QStringList ArrayPromptStrings(clsAttDoc& oAD, const QString& sTitBlkName, long nSheetsCount);
     QString PromptAttributeCode(const QString& sPrompt) const;
     void CommaSplitThree(QString& s1, QString& s2, QString& s3, const QString& sText) const;
     void ThreeLinesArrange(QString& o1, QString& o2, QString& o3, const QString& i1,
                            const QString& i2, const QString& i3) const;
-    void SheetSketchesDeleteByAttribSet(const std::shared_ptr<cadm::Sheet>& oSheet, const QString& sSetName);
+    void SheetSketchesDeleteByAttribSet(const std::shared_ptr<cadm::Sheet>& oSheet,
+                                        const QString& sSetName);
     void titleBlocksRewrite(clsAttDoc& oAD, const QString& sLogoPath);
 
     // Services.

@@ -5,8 +5,8 @@
 #include "cad/clsVelto.h"
 
 #include "attributes/AttDoc.h"
-#include "cad/SheetFormats.h"
 #include "cad/FrameSupport.h"
+#include "cad/SheetFormats.h"
 #include "cad/frmSplitPamka.h"
 #include "core/Context.h"
 #include "core/FileHelpers.h"

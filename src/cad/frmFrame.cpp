@@ -106,9 +106,10 @@ frmFrame::frmFrame() : velto::Form(QStringLiteral("frmFrame"))
     buildMenus();
     setOuterTwips(4500, 6800);
     // Once the user has left for another application, coming back is an activation again.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive) m_returnIsNoActivation = false;
-    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive) m_returnIsNoActivation = false;
+            });
 }
 
 // ---- Controls and menus -------------------------------------------------------------------
@@ -167,10 +168,12 @@ void frmFrame::buildControls()
         return c;
     };
     cmdDel = button("cmdDel", QStringLiteral("&Удалить"), QStringLiteral("Удалить лист   Ctrl+D"));
-    cmdAdd = button("cmdAdd", QStringLiteral("&Добавить"), QStringLiteral("Добавить лист с рамкой   Ctrl+Ins"));
+    cmdAdd = button("cmdAdd", QStringLiteral("&Добавить"),
+                    QStringLiteral("Добавить лист с рамкой   Ctrl+Ins"));
     cmdInsert = button("cmdInsert", QStringLiteral("&Вставить"),
                        QStringLiteral("Вставить или заменить рамку в листе   Ctrl+I"));
-    cmdExit = button("cmdExit", QStringLiteral("В&ыход"), QStringLiteral("Закрыть диалоговое окно   Alt+f4"));
+    cmdExit = button("cmdExit", QStringLiteral("В&ыход"),
+                     QStringLiteral("Закрыть диалоговое окно   Alt+f4"));
     cboDel = list("cboDel", QStringLiteral("Удалить лист"));
     cboAdd = list("cboAdd", QStringLiteral("Добавить лист с рамкой"));
     cboInsert = list("cboInsert", QStringLiteral("Вставить рамку на лист"));
@@ -230,17 +233,20 @@ void frmFrame::buildMenus()
         if (slot) connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QLatin1String(name)); };
+    auto separator = [](QMenu* m, const char* name) {
+        m->addSeparator()->setObjectName(QLatin1String(name));
+    };
 
     QMenu* mnuFile = menu("mnuFile", QStringLiteral("&Файл"));
     item(mnuFile, "mnuFileInsert", QStringLiteral("&Вставить"), QKeySequence(Qt::CTRL | Qt::Key_I),
          &frmFrame::cmdInsert_Click);
-    item(mnuFile, "mnuFileAdd", QStringLiteral("&Добавить"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-         &frmFrame::cmdAdd_Click);
+    item(mnuFile, "mnuFileAdd", QStringLiteral("&Добавить"),
+         QKeySequence(Qt::CTRL | Qt::Key_Insert), &frmFrame::cmdAdd_Click);
     item(mnuFile, "mnuFileDelete", QStringLiteral("&Удалить"), QKeySequence(Qt::Key_Delete),
          &frmFrame::cmdDel_Click);
     separator(mnuFile, "mnuFileSepa");
-    item(mnuFile, "mnuFileExit", QStringLiteral("В&ыход"), QKeySequence(), &frmFrame::cmdExit_Click);
+    item(mnuFile, "mnuFileExit", QStringLiteral("В&ыход"), QKeySequence(),
+         &frmFrame::cmdExit_Click);
 
     QMenu* mnuView = menu("mnuView", QStringLiteral("&Вид"));
     item(mnuView, "mnuViewRefresh", QStringLiteral("&Обновить"), QKeySequence(Qt::Key_F5),
@@ -251,11 +257,11 @@ void frmFrame::buildMenus()
          &frmFrame::mnuSettOpt_Click);
 
     QMenu* mnuHelp = menu("mnuHelp", QStringLiteral("&?"));
-    item(mnuHelp, "mnuHelpManual", QStringLiteral("&Руководство пользователя"), QKeySequence(Qt::Key_F1),
-         &frmFrame::mnuHelpManual_Click);
+    item(mnuHelp, "mnuHelpManual", QStringLiteral("&Руководство пользователя"),
+         QKeySequence(Qt::Key_F1), &frmFrame::mnuHelpManual_Click);
     separator(mnuHelp, "mnuHelpSepa");
-    item(mnuHelp, "mnuHelpAbout", QStringLiteral("О &программе..."), QKeySequence(Qt::CTRL | Qt::Key_A),
-         &frmFrame::mnuHelpAbout_Click);
+    item(mnuHelp, "mnuHelpAbout", QStringLiteral("О &программе..."),
+         QKeySequence(Qt::CTRL | Qt::Key_A), &frmFrame::mnuHelpAbout_Click);
 
     mnuMcad = menu("mnuMcad", QString());
     auto switchTo = [this](QAction* a, const QString& target) {
@@ -263,12 +269,18 @@ void frmFrame::buildMenus()
     };
     mnuSpec = item(mnuMcad, "mnuSpec", QStringLiteral("&Специф.") + QString(10, QLatin1Char(' ')),
                    QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
-    mnuTitle = item(mnuMcad, "mnuTitle", QStringLiteral("&ОН"), QKeySequence(Qt::CTRL | Qt::Key_M), nullptr);
-    mnuTT = item(mnuMcad, "mnuTT", QStringLiteral("&ТТ"), QKeySequence(Qt::CTRL | Qt::Key_T), nullptr);
-    mnuSyms = item(mnuMcad, "mnuSyms", QStringLiteral("С&имволы"), QKeySequence(Qt::CTRL | Qt::Key_Y), nullptr);
-    mnuFind = item(mnuMcad, "mnuFind", QStringLiteral("&Поиск"), QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
-    mnuRen = item(mnuMcad, "mnuRen", QStringLiteral("&Надписи"), QKeySequence(Qt::CTRL | Qt::Key_Q), nullptr);
-    mnuMisc = item(mnuMcad, "mnuMisc", QStringLiteral("Р&азное"), QKeySequence(Qt::CTRL | Qt::Key_H), nullptr);
+    mnuTitle = item(mnuMcad, "mnuTitle", QStringLiteral("&ОН"), QKeySequence(Qt::CTRL | Qt::Key_M),
+                    nullptr);
+    mnuTT =
+        item(mnuMcad, "mnuTT", QStringLiteral("&ТТ"), QKeySequence(Qt::CTRL | Qt::Key_T), nullptr);
+    mnuSyms = item(mnuMcad, "mnuSyms", QStringLiteral("С&имволы"),
+                   QKeySequence(Qt::CTRL | Qt::Key_Y), nullptr);
+    mnuFind = item(mnuMcad, "mnuFind", QStringLiteral("&Поиск"), QKeySequence(Qt::CTRL | Qt::Key_F),
+                   nullptr);
+    mnuRen = item(mnuMcad, "mnuRen", QStringLiteral("&Надписи"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                  nullptr);
+    mnuMisc = item(mnuMcad, "mnuMisc", QStringLiteral("Р&азное"),
+                   QKeySequence(Qt::CTRL | Qt::Key_H), nullptr);
     mnuRen->setVisible(false);
     mnuMisc->setVisible(false);
     switchTo(mnuSpec, QStringLiteral("frmSpec"));
@@ -286,7 +298,8 @@ void frmFrame::setGeometryPoints(QWidget* control, const QRectF& points)
     // Edges rounded, not sizes: pictures that share an edge in points share it on the screen.
     const int left = toPixels(points.left());
     const int top = toPixels(points.top());
-    control->setGeometry(left, top, toPixels(points.right()) - left, toPixels(points.bottom()) - top);
+    control->setGeometry(left, top, toPixels(points.right()) - left,
+                         toPixels(points.bottom()) - top);
 }
 
 QRectF frmFrame::geometryPoints(const QWidget* control) const
@@ -345,7 +358,8 @@ void frmFrame::Form_Resize()
         setGeometryPoints(b, g);
         left -= E;
     }
-    const std::pair<QComboBox*, QPushButton*> lists[] = {{cboInsert, cmdInsert}, {cboAdd, cmdAdd}, {cboDel, cmdDel}};
+    const std::pair<QComboBox*, QPushButton*> lists[] = {
+        {cboInsert, cmdInsert}, {cboAdd, cmdAdd}, {cboDel, cmdDel}};
     for (const auto& [list, owner] : lists) {
         const QRectF b = geometryPoints(owner);
         QRectF g = geometryPoints(list);
@@ -366,13 +380,15 @@ bool frmFrame::captionShown(const QLabel* picture) const
 void frmFrame::showOneCaption()
 {
     // The preview outline names its choice when it shows another one than the sheet picture.
-    const bool same = geometryPoints(lblPre) == geometryPoints(lblOrient) && lblPre->text() == lblOrient->text();
+    const bool same =
+        geometryPoints(lblPre) == geometryPoints(lblOrient) && lblPre->text() == lblOrient->text();
     static_cast<PictureLabel*>(lblOrient)->setCaptionShown(same);
     auto* preview = static_cast<PictureLabel*>(lblPre);
     preview->setCaptionShown(!same);
     // Behind the outline's caption: the colour of what lies under its middle.
     const bool onPicture = lblOrient->geometry().contains(lblPre->geometry().center());
-    preview->setCaptionBack(QApplication::palette().color(onPicture ? QPalette::ToolTipBase : QPalette::Window));
+    preview->setCaptionBack(
+        QApplication::palette().color(onPicture ? QPalette::ToolTipBase : QPalette::Window));
 }
 
 // ---- Loading and closing ---------------------------------------------------------------------
@@ -414,7 +430,8 @@ bool frmFrame::event(QEvent* e)
     } else if (e->type() == QEvent::WindowActivate && m_pressActivation.isValid() &&
                m_pressActivation.elapsed() < 2000) {
         m_pressActivation.invalidate(); // read at the press that brought the window up
-    } else if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && m_commandDepth == 0) {
+    } else if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) &&
+               m_commandDepth == 0) {
         Form_Activate();
     }
     return handled;
@@ -440,8 +457,10 @@ void frmFrame::Result(QLabel* label, const QString& format, const QString& orien
     label->setText(Orientation(format, orientation));
 
     QRectF t = geometryPoints(lblTitle);
-    if (sheetKind == QLatin1String("1")) t.setHeight(20);
-    else if (sheetKind == QLatin1String("2")) t.setHeight(10);
+    if (sheetKind == QLatin1String("1"))
+        t.setHeight(20);
+    else if (sheetKind == QLatin1String("2"))
+        t.setHeight(10);
     t.moveTop(H - t.height() - 115);
     setGeometryPoints(lblTitle, t);
     lblTitle->setText(QStringLiteral("Лист ") + sheetKind);
@@ -507,7 +526,8 @@ bool frmFrame::eventFilter(QObject* watched, QEvent* e)
             m_heldRelease = {watched, static_cast<QMouseEvent*>(e)->position()};
         return true;
     }
-    if (type == QEvent::MouseButtonPress && picture && !isActiveWindow() && isVisible() && m_commandDepth == 0) {
+    if (type == QEvent::MouseButtonPress && picture && !isActiveWindow() && isVisible() &&
+        m_commandDepth == 0) {
         // A click on the picture of the inactive window: the desktop reports the activation
         // after the click, which would undo what the click chose. The activation runs before
         // it instead. (Buttons and lists keep their own clicks whole: they are not watched.)
@@ -537,12 +557,16 @@ bool frmFrame::eventFilter(QObject* watched, QEvent* e)
 void frmFrame::pointerEvent(QObject* watched, QEvent::Type type, QPointF at)
 {
     if (watched == m_client) {
-        if (type == QEvent::MouseMove) Form_MouseMove(pointsOf(at.x()), pointsOf(at.y()));
-        else if (type == QEvent::MouseButtonRelease) Form_MouseUp(pointsOf(at.x()), pointsOf(at.y()));
+        if (type == QEvent::MouseMove)
+            Form_MouseMove(pointsOf(at.x()), pointsOf(at.y()));
+        else if (type == QEvent::MouseButtonRelease)
+            Form_MouseUp(pointsOf(at.x()), pointsOf(at.y()));
     } else if (watched == lblOrient) {
         // The picture reports twips relative to itself.
-        if (type == QEvent::MouseMove) lblOrient_MouseMove(at.x() * 15.0, at.y() * 15.0);
-        else if (type == QEvent::MouseButtonRelease) lblOrient_MouseUp(at.x() * 15.0, at.y() * 15.0);
+        if (type == QEvent::MouseMove)
+            lblOrient_MouseMove(at.x() * 15.0, at.y() * 15.0);
+        else if (type == QEvent::MouseButtonRelease)
+            lblOrient_MouseUp(at.x() * 15.0, at.y() * 15.0);
     } else if (watched == lblTitle) {
         // The title-block picture answers only the double-click.
         if (type == QEvent::MouseButtonDblClick) lblTitle_DblClick();
@@ -601,8 +625,10 @@ void frmFrame::lblOrient_MouseUp(double x, double y)
 void frmFrame::lblTitle_DblClick()
 {
     const double h = geometryPoints(lblTitle).height();
-    if (h == 20) mSheetKind = QStringLiteral("2");
-    else if (h == 10) mSheetKind = QStringLiteral("1");
+    if (h == 20)
+        mSheetKind = QStringLiteral("2");
+    else if (h == 10)
+        mSheetKind = QStringLiteral("1");
     Result(lblOrient, mFormat, mOrientation, mSheetKind);
 }
 
@@ -634,8 +660,10 @@ void frmFrame::readActiveSheet()
     fr::ActiveSheetFrame(c.TitleBlockName, sheetCount, statusPanel());
     fr::Choice choice;
     QString shortName;
-    if (fr::ChoiceFromName(c.TitleBlockName, choice, shortName)) c.TitleBlockName = shortName;
-    else choice = fr::DefaultChoice();
+    if (fr::ChoiceFromName(c.TitleBlockName, choice, shortName))
+        c.TitleBlockName = shortName;
+    else
+        choice = fr::DefaultChoice();
     mFormat = choice.format;
     mOrientation = choice.orientation;
     mSheetKind = choice.sheetKind;
@@ -691,7 +719,8 @@ void frmFrame::cmdInsert_Click()
         long sheetCount = 0;
         if (!fr::ActiveDrawing(sheetCount)) fr::AddDrawing(statusPanel());
         const QString master = fr::MasterDrawingPath();
-        if (!master.isEmpty()) fr::InsertFrame(master, name, choice, false, logoFile(), statusPanel());
+        if (!master.isEmpty())
+            fr::InsertFrame(master, name, choice, false, logoFile(), statusPanel());
     });
 }
 
@@ -703,7 +732,8 @@ void frmFrame::cmdAdd_Click()
         long sheetCount = 0;
         if (!fr::ActiveDrawing(sheetCount)) return; // no drawing: nothing to say
         const QString master = fr::MasterDrawingPath();
-        if (!master.isEmpty()) fr::InsertFrame(master, name, choice, true, logoFile(), statusPanel());
+        if (!master.isEmpty())
+            fr::InsertFrame(master, name, choice, true, logoFile(), statusPanel());
     });
 }
 

@@ -4,12 +4,12 @@
 #include "core/Forms.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QHash>
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
-#include <QEvent>
-#include <QPointF>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -23,7 +23,7 @@ class QPushButton;
 namespace wid {
 class StatusBar;
 class StatusPanel;
-}
+} // namespace wid
 
 // The drawing-frame window ("Вставка рамки"): the user points at a picture of the sheet to
 // choose format, orientation and sheet kind, then inserts that frame on a sheet of the active
@@ -148,9 +148,9 @@ private:
     QSize m_outerTwips{4500, 6800};
     int m_previewState = 0;
     bool m_settingSize = false;
-    int m_commandDepth = 0; // activation events are left to the command that runs
+    int m_commandDepth = 0;              // activation events are left to the command that runs
     bool m_returnIsNoActivation = false; // the window lost the activation to a message box
-    QElapsedTimer m_pressActivation; // the activation ran at a press into the inactive window
+    QElapsedTimer m_pressActivation;     // the activation ran at a press into the inactive window
     bool m_readingAtPress = false;
     std::optional<std::pair<QObject*, QPointF>> m_heldRelease; // a release during that reading
 };

@@ -30,6 +30,9 @@ ContextScope::ContextScope() : m_ctx(std::make_unique<Context>()), m_previous(&c
     currentSlot() = m_ctx.get();
 }
 
-ContextScope::~ContextScope() { currentSlot() = m_previous; }
+ContextScope::~ContextScope()
+{
+    currentSlot() = m_previous;
+}
 
 } // namespace velto

@@ -33,29 +33,29 @@ struct Context {
     Context& operator=(const Context&) = delete;
 
     // Shared objects, created by Main and start-up.
-    std::shared_ptr<clsVelto> Velto;            // the CAD wrapper
-    bool AIAttached = false;                    // the CAD wrapper is attached to the application
-    std::shared_ptr<cadm::Application> AIApp;   // the attached CAD application
+    std::shared_ptr<clsVelto> Velto;          // the CAD wrapper
+    bool AIAttached = false;                  // the CAD wrapper is attached to the application
+    std::shared_ptr<cadm::Application> AIApp; // the attached CAD application
     std::vector<std::shared_ptr<clsOccu>> OccuArray; // index 0 holds a record no sort moves
     std::shared_ptr<clsGorvix> Gorvix;
     std::shared_ptr<clsSpecification> Specification;
-    std::shared_ptr<clsAttDoc> AttDoc;          // attributes of the current document
+    std::shared_ptr<clsAttDoc> AttDoc; // attributes of the current document
     std::shared_ptr<clsDesiDocDB> DesiDocDB;
     std::shared_ptr<clsFunc> Func;
-    std::shared_ptr<clsRefDes> RefDes;          // created on first use
+    std::shared_ptr<clsRefDes> RefDes; // created on first use
 
     // Identity of the program and of the workstation.
     QString AppTitle = QStringLiteral("Велто");
     int VersionMajor = 3;
     int VersionMinor = 7;
     int VersionRevision = 0;
-    QString ProgramFolder;     // where the executable and its files lie
+    QString ProgramFolder; // where the executable and its files lie
     QString ExeName = QStringLiteral("Velto");
     QString DecimalSeparator = QStringLiteral(",");
     QString UserName;
     QString ComputerName;
     QStringList AdminList;
-    QString DbFileName;        // the database file found by the start-up's connection check
+    QString DbFileName; // the database file found by the start-up's connection check
     QString DbFilePath;
     bool IsAdmin = false;
 
@@ -64,11 +64,12 @@ struct Context {
     QStringList StandardPrefixes;
     QStringList SelectedStandardPrefixes;
 
-    QString CommandLine;       // the command line as one text
+    QString CommandLine; // the command line as one text
 
-    bool StopFlag = false;     // set by Stop; polled by long loops
-    QString TitleBlockName;    // title-block definition name of the active sheet as last read
-    bool DialogClosed = false; // a modal dialog has just closed; the next activation skips its refresh
+    bool StopFlag = false;  // set by Stop; polled by long loops
+    QString TitleBlockName; // title-block definition name of the active sheet as last read
+    bool DialogClosed =
+        false; // a modal dialog has just closed; the next activation skips its refresh
 
     // Top-level windows: row 0 titles, row 1 handles as decimal text, one column a window.
     QVector<QStringList> WindowList;

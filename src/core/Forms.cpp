@@ -81,9 +81,11 @@ public:
             constexpr int button = 12;
             constexpr int frame = 1;
             const QRect r = option->rect;
-            if (sub == SC_ComboBoxArrow) return {r.right() - button + 1, r.top(), button, r.height()};
+            if (sub == SC_ComboBoxArrow)
+                return {r.right() - button + 1, r.top(), button, r.height()};
             if (sub == SC_ComboBoxEditField)
-                return {r.left() + frame, r.top() + frame, r.width() - button - 2 * frame, r.height() - 2 * frame};
+                return {r.left() + frame, r.top() + frame, r.width() - button - 2 * frame,
+                        r.height() - 2 * frame};
         }
         return QProxyStyle::subControlRect(control, option, sub, widget);
     }
@@ -301,7 +303,8 @@ QFont LayoutFont()
         }
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0;
+    const double dpi =
+        screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0;
     font.setPointSizeF(8.0 * 96.0 / dpi);
     return font;
 }

@@ -34,8 +34,9 @@ void loadList(std::array<std::int32_t, N>& list, const QString& key, const QStri
             values[i] = rt::CLng(items[qsizetype(i)]);
         } catch (const rt::Error& e) {
             list.fill(fallback);
-            throw rt::Error(QStringLiteral("%1: \"%2\" — %3").arg(key, items[qsizetype(i)], e.description()),
-                            e.number());
+            throw rt::Error(
+                QStringLiteral("%1: \"%2\" — %3").arg(key, items[qsizetype(i)], e.description()),
+                e.number());
         }
     }
     list = values;
@@ -51,8 +52,8 @@ void LoadItemsStep(const std::int32_t& fallback)
 
 void LoadItemsReserve(const std::int32_t& fallback)
 {
-    loadList(ctx().settings->ItemsReserveBeteenSections, QStringLiteral("ItemsReserveBeteenSections"),
-             QStringLiteral("0,0,0,0,0,0"), fallback);
+    loadList(ctx().settings->ItemsReserveBeteenSections,
+             QStringLiteral("ItemsReserveBeteenSections"), QStringLiteral("0,0,0,0,0,0"), fallback);
 }
 
 void LoadEmptyRowsBetweenRecords(const std::int32_t& fallback)

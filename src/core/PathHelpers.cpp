@@ -29,8 +29,8 @@ QString NativePath(const QString& path)
 
 bool SamePathIgnoringCase(const QString& a, const QString& b)
 {
-    return QDir::cleanPath(NativePath(a)).compare(QDir::cleanPath(NativePath(b)),
-                                                  Qt::CaseInsensitive) == 0;
+    return QDir::cleanPath(NativePath(a))
+               .compare(QDir::cleanPath(NativePath(b)), Qt::CaseInsensitive) == 0;
 }
 
 QString PathCombine(const QString& folder, const QString& name)

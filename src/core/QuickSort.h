@@ -26,8 +26,10 @@ void QuickSortScheme(int lo, int hi, const KeyOf& keyOf, const Compare& compare,
         const auto pivot = keyOf(pivotAtLo ? lo : QuickSortMiddle(lo, hi));
         int i = lo, j = hi;
         while (i <= j) {
-            while (i < hi && compare(keyOf(i), pivot) < 0) ++i;
-            while (j > lo && compare(keyOf(j), pivot) > 0) --j;
+            while (i < hi && compare(keyOf(i), pivot) < 0)
+                ++i;
+            while (j > lo && compare(keyOf(j), pivot) > 0)
+                --j;
             if (i <= j) {
                 exchange(i, j);
                 ++i;

@@ -53,10 +53,12 @@ struct Settings {
     std::int32_t FirstItem = 0;
 
     // List settings, one whole number per section.
-    std::array<std::int32_t, 6> ItemsStepBeteenRecords{};     // sections 1..6
-    std::array<std::int32_t, 6> ItemsReserveBeteenSections{}; // sections 2..6, then the wiring section
-    std::array<std::int32_t, 8> EmptyRowsBeteenRecords{};     // sections 0..7
-    std::array<std::int32_t, 9> EmptyRowsBeteenSections{};    // headings of sections 0..7, then the note
+    std::array<std::int32_t, 6> ItemsStepBeteenRecords{}; // sections 1..6
+    std::array<std::int32_t, 6>
+        ItemsReserveBeteenSections{};                     // sections 2..6, then the wiring section
+    std::array<std::int32_t, 8> EmptyRowsBeteenRecords{}; // sections 0..7
+    std::array<std::int32_t, 9>
+        EmptyRowsBeteenSections{}; // headings of sections 0..7, then the note
 
     QString VariantSpec;
     QString LanguageSpec;

@@ -24,12 +24,18 @@ QString text(const char16_t* key, const char16_t* defaultText)
 }
 
 // False only for exactly "0".
-bool flagF0(const char16_t* key, const char16_t* def) { return text(key, def) != QLatin1String("0"); }
+bool flagF0(const char16_t* key, const char16_t* def)
+{
+    return text(key, def) != QLatin1String("0");
+}
 // True only for exactly "1".
-bool flagF1(const char16_t* key, const char16_t* def) { return text(key, def) == QLatin1String("1"); }
+bool flagF1(const char16_t* key, const char16_t* def)
+{
+    return text(key, def) == QLatin1String("1");
+}
 
-QString oneOf(const char16_t* key, const char16_t* def, std::initializer_list<const char16_t*> allowed,
-              const char16_t* otherwise)
+QString oneOf(const char16_t* key, const char16_t* def,
+              std::initializer_list<const char16_t*> allowed, const char16_t* otherwise)
 {
     const QString v = text(key, def);
     for (const char16_t* a : allowed)
@@ -113,8 +119,10 @@ void GetSettingReg()
     s.ZoneFields = flagF0(u"ZoneFields", u"1");
     s.ReplaceXOnMultiplicationSign = site ? false : flagF0(u"ReplaceXOnMultiplicationSign", u"0");
     s.New10LitInd = flagF0(u"New10LitInd", u"0");
-    s.LinesExtWeight = site ? QStringLiteral("2") : oneOf(u"LinesExtWeight", u"2", {u"0", u"1", u"3"}, u"2");
-    s.LinesIntWeight = site ? QStringLiteral("1") : oneOf(u"LinesIntWeight", u"1", {u"0", u"2", u"3"}, u"1");
+    s.LinesExtWeight =
+        site ? QStringLiteral("2") : oneOf(u"LinesExtWeight", u"2", {u"0", u"1", u"3"}, u"2");
+    s.LinesIntWeight =
+        site ? QStringLiteral("1") : oneOf(u"LinesIntWeight", u"1", {u"0", u"2", u"3"}, u"1");
     s.FontItalic = site ? false : flagF1(u"FontItalic", u"0");
     if (site) {
         s.ExcelFontName = QStringLiteral("Arial");
@@ -124,7 +132,8 @@ void GetSettingReg()
             s.ExcelFontName = QStringLiteral("Arial");
     }
     s.RenewProject = notZeroToOne(u"RenewProject", u"1");
-    s.ProjIndexName = site ? QStringLiteral("Шифр") : oneOf(u"ProjIndexName", u"Код", {u"Шифр"}, u"Код");
+    s.ProjIndexName =
+        site ? QStringLiteral("Шифр") : oneOf(u"ProjIndexName", u"Код", {u"Шифр"}, u"Код");
     s.RenewIzmeDate = pattern(u"RenewIzmeDate", u"0", u"[12]");
     s.RenewDesiDate = pattern(u"RenewDesiDate", u"0", u"[12]");
     s.RenewChecDate = pattern(u"RenewChecDate", u"0", u"[12]");
@@ -150,7 +159,8 @@ void GetSettingReg()
             s.FirstItem = rt::CLng(stored);
         } catch (const rt::Error& e) {
             s.FirstItem = 1;
-            throw rt::Error(QStringLiteral("FirstItem: \"%1\" — %2").arg(stored, e.description()), e.number());
+            throw rt::Error(QStringLiteral("FirstItem: \"%1\" — %2").arg(stored, e.description()),
+                            e.number());
         }
     });
     guarded([] { LoadItemsStep(1); });
@@ -215,7 +225,8 @@ void GetSettingReg()
     s.ViewChildCount = notOneToZero(u"ViewChildCount", u"0");
     s.ViewPieces = notOneToZero(u"ViewPieces", u"0");
     for (int i = 0; i < 16; ++i) {
-        const QString v = ReadSettingText(QStringLiteral("PoziSymbolWidth%1").arg(i), QStringLiteral("3"));
+        const QString v =
+            ReadSettingText(QStringLiteral("PoziSymbolWidth%1").arg(i), QStringLiteral("3"));
         double width = 0;
         s.PoziSymbolWidth[std::size_t(i)] = rt::TryCDbl(v, width) ? v : QStringLiteral("3");
     }
@@ -224,55 +235,85 @@ void GetSettingReg()
     s.FindNewVerType = notOneToZero(u"FindNewVerType", u"1");
 
     if (!failures.isEmpty())
-        ReportFailure(QStringLiteral("GetSettingReg"), failures.join(QStringLiteral("\r\n")), FailureBox::Plain);
+        ReportFailure(QStringLiteral("GetSettingReg"), failures.join(QStringLiteral("\r\n")),
+                      FailureBox::Plain);
 }
 
 const std::vector<WindowSettingKey>& WindowSettingKeys()
 {
     static const std::vector<WindowSettingKey> keys = [] {
         std::vector<WindowSettingKey> k;
-        auto reads = [&k](const QString& window, std::initializer_list<std::pair<const char16_t*, const char16_t*>> list) {
+        auto reads = [&k](const QString& window,
+                          std::initializer_list<std::pair<const char16_t*, const char16_t*>> list) {
             for (const auto& [key, def] : list)
                 k.push_back({window, QString::fromUtf16(key), QString::fromUtf16(def), false});
         };
         auto writes = [&k](const QString& window, std::initializer_list<const char16_t*> list) {
-            for (const char16_t* key : list) k.push_back({window, QString::fromUtf16(key), QString(), true});
+            for (const char16_t* key : list)
+                k.push_back({window, QString::fromUtf16(key), QString(), true});
         };
         const QString tt = QStringLiteral("frmTT");
-        reads(tt, {{u"TtWinFontSize", u""}, {u"TTFirstXOffset1", u"0"}, {u"TTFirstXOffset1ForA4Only", u"0"},
-                   {u"ObjectTT", u"1"}, {u"ModelTT", u"0"}, {u"CATSheetViewTT", u"Main View"},
-                   {u"TtSplitUpperY", u"3360"}, {u"TtSplitUnderY", u"4560"}, {u"TtWinPos", u""}});
-        writes(tt, {u"SaveFile", u"FindReferencesTT", u"TTPointsWithPoints", u"TTIndentedLine", u"TTLineSpacing"});
-        writes(QStringLiteral("frmTitle1"),
-               {u"RenewProject", u"RenewIzmeDate", u"RenewDesiDate", u"RenewChecDate", u"RenewTconDate",
-                u"RenewAddfDate", u"RenewNconDate", u"RenewApprDate", u"SaveFile"});
+        reads(tt, {{u"TtWinFontSize", u""},
+                   {u"TTFirstXOffset1", u"0"},
+                   {u"TTFirstXOffset1ForA4Only", u"0"},
+                   {u"ObjectTT", u"1"},
+                   {u"ModelTT", u"0"},
+                   {u"CATSheetViewTT", u"Main View"},
+                   {u"TtSplitUpperY", u"3360"},
+                   {u"TtSplitUnderY", u"4560"},
+                   {u"TtWinPos", u""}});
+        writes(tt, {u"SaveFile", u"FindReferencesTT", u"TTPointsWithPoints", u"TTIndentedLine",
+                    u"TTLineSpacing"});
+        writes(QStringLiteral("frmTitle1"), {u"RenewProject", u"RenewIzmeDate", u"RenewDesiDate",
+                                             u"RenewChecDate", u"RenewTconDate", u"RenewAddfDate",
+                                             u"RenewNconDate", u"RenewApprDate", u"SaveFile"});
         const QString spec = QStringLiteral("frmSpec");
-        reads(spec, {{u"WindowPosition", u""}, {u"SpecLeft", u""}, {u"ViewOccureces", u"1"},
-                     {u"LimitForNaimSpec", u""}, {u"LimitForPrimSpecA", u""}, {u"LimitForPrimSpecB", u""},
+        reads(spec, {{u"WindowPosition", u""},
+                     {u"SpecLeft", u""},
+                     {u"ViewOccureces", u"1"},
+                     {u"LimitForNaimSpec", u""},
+                     {u"LimitForPrimSpecA", u""},
+                     {u"LimitForPrimSpecB", u""},
                      {u"LimitForNoteSpec", u""}});
         writes(spec, {u"NaimToPartNumber", u"ViewCodes", u"Autosorting"});
-        reads(QStringLiteral("frmSect"),
-              {{u"LimiterLeft", u""}, {u"LimiterVar", u""}, {u"LimitForNaimSect", u""},
-               {u"LimitForPrimSectA", u""}, {u"LimitForPrimSectB", u""}, {u"LimitForNoteSect", u""}});
-        writes(QStringLiteral("frmLoad"),
-               {u"ViewCodes", u"ShowMessage", u"FindPartDraw", u"SpecByRamsolDoc", u"SpecByDrawing"});
+        reads(QStringLiteral("frmSect"), {{u"LimiterLeft", u""},
+                                          {u"LimiterVar", u""},
+                                          {u"LimitForNaimSect", u""},
+                                          {u"LimitForPrimSectA", u""},
+                                          {u"LimitForPrimSectB", u""},
+                                          {u"LimitForNoteSect", u""}});
+        writes(QStringLiteral("frmLoad"), {u"ViewCodes", u"ShowMessage", u"FindPartDraw",
+                                           u"SpecByRamsolDoc", u"SpecByDrawing"});
         const QString exec = QStringLiteral("frmExec");
-        reads(exec, {{u"GetSpecification", u"0"}, {u"SpecificationFor", u""}, {u"AsseUpdate", u"0"},
-                     {u"AsseSaveAfterUpdate", u"0"}, {u"AssePrevVerDeleteAfterSave", u"0"},
-                     {u"NaimToPartNumber", u"0"}, {u"OccurencesUpdateOrig", u"1"},
-                     {u"OccurencesUpdateBorr", u"0"}, {u"OccurencesUpdateLibr", u"0"},
-                     {u"OccuSaveAfterUpdate", u"0"}, {u"OccuPrevVerDeleteAfterSave", u"0"},
-                     {u"RenameOccurences", u"0"}, {u"CompInSequence", u"0"}, {u"PoziUpdate", u"0"},
-                     {u"PoziNotesUpdate", u"0"}, {u"PoziSymbolsUpdate", u"0"}, {u"PoziTablesUpdate", u"0"},
-                     {u"TableUpdate", u"0"}, {u"BaseViewNamesUpdate", u"0"}});
+        reads(exec, {{u"GetSpecification", u"0"},
+                     {u"SpecificationFor", u""},
+                     {u"AsseUpdate", u"0"},
+                     {u"AsseSaveAfterUpdate", u"0"},
+                     {u"AssePrevVerDeleteAfterSave", u"0"},
+                     {u"NaimToPartNumber", u"0"},
+                     {u"OccurencesUpdateOrig", u"1"},
+                     {u"OccurencesUpdateBorr", u"0"},
+                     {u"OccurencesUpdateLibr", u"0"},
+                     {u"OccuSaveAfterUpdate", u"0"},
+                     {u"OccuPrevVerDeleteAfterSave", u"0"},
+                     {u"RenameOccurences", u"0"},
+                     {u"CompInSequence", u"0"},
+                     {u"PoziUpdate", u"0"},
+                     {u"PoziNotesUpdate", u"0"},
+                     {u"PoziSymbolsUpdate", u"0"},
+                     {u"PoziTablesUpdate", u"0"},
+                     {u"TableUpdate", u"0"},
+                     {u"BaseViewNamesUpdate", u"0"}});
         writes(exec, {u"SpecByRamsolDoc", u"SpecByDrawing"});
-        reads(QStringLiteral("frmSS"),
-              {{u"ReplaceSketchedSymbolsDefinition", u"0"}, {u"RemoveUnusedSketchedSymbolsDefinition", u"1"},
-               {u"SketchedSymbolAttachToView", u"1"}, {u"SketchedSymbolsDrawingPath#", u""}});
+        reads(QStringLiteral("frmSS"), {{u"ReplaceSketchedSymbolsDefinition", u"0"},
+                                        {u"RemoveUnusedSketchedSymbolsDefinition", u"1"},
+                                        {u"SketchedSymbolAttachToView", u"1"},
+                                        {u"SketchedSymbolsDrawingPath#", u""}});
         const QString options = QStringLiteral("frmOptions");
         reads(options, {{u"LastTabOptionsSelecteted", u""}, {u"ViewOfVeltoBar", u"0"}});
-        writes(options, {u"AttrubuteToTitle#", u"ItemsStepBeteenRecords", u"ItemsReserveBeteenSections",
-                         u"EmptyRowsBeteenRecords", u"EmptyRowsBeteenSections"});
+        writes(options,
+               {u"AttrubuteToTitle#", u"ItemsStepBeteenRecords", u"ItemsReserveBeteenSections",
+                u"EmptyRowsBeteenRecords", u"EmptyRowsBeteenSections"});
         return k;
     }();
     return keys;

@@ -9,7 +9,8 @@ namespace {
 void exchangeEntries(TextTable& table, int a, int b)
 {
     if (a == b) return;
-    for (QStringList& field : table) field.swapItemsAt(a, b);
+    for (QStringList& field : table)
+        field.swapItemsAt(a, b);
 }
 
 void checkEntries(const TextTable& table, int lo, int hi, int fieldsNeeded)
@@ -18,7 +19,8 @@ void checkEntries(const TextTable& table, int lo, int hi, int fieldsNeeded)
         throw rt::Error(QStringLiteral("В таблице меньше полей, чем нужно для сортировки"));
     for (const QStringList& field : table)
         if (lo < 0 || hi >= field.size())
-            throw rt::Error(QStringLiteral("Индекс вне допустимого диапазона (%1)").arg(lo < 0 ? lo : hi));
+            throw rt::Error(
+                QStringLiteral("Индекс вне допустимого диапазона (%1)").arg(lo < 0 ? lo : hi));
 }
 
 } // namespace
@@ -29,7 +31,8 @@ void SortTableByFirstTwoCols(TextTable& table, int lo, int hi)
     checkEntries(table, lo, hi, 2);
     QStringList keys;
     keys.reserve(hi + 1);
-    for (int e = 0; e <= hi; ++e) keys << (e < lo ? QString() : table[1][e] + table[0][e]);
+    for (int e = 0; e <= hi; ++e)
+        keys << (e < lo ? QString() : table[1][e] + table[0][e]);
     SortByKeys(keys, lo, hi, [&](int a, int b) { exchangeEntries(table, a, b); });
 }
 
@@ -47,7 +50,8 @@ void QuickSortInts(QVector<std::int16_t>& list, int lo, int hi)
 {
     if (lo >= hi) return;
     if (lo < 0 || hi >= list.size())
-        throw rt::Error(QStringLiteral("Индекс вне допустимого диапазона (%1)").arg(lo < 0 ? lo : hi));
+        throw rt::Error(
+            QStringLiteral("Индекс вне допустимого диапазона (%1)").arg(lo < 0 ? lo : hi));
     QuickSortScheme(
         lo, hi, [&](int i) { return list[i]; },
         [](std::int16_t a, std::int16_t b) { return int(a) - int(b); },

@@ -221,7 +221,8 @@ bool ValidateParamName(const QString& name, bool showMessages)
     // Upper case one character at a time: a letter never turns into two ("ß" stays itself
     // and is refused below instead of passing as "SS").
     std::u32string upper = name.toStdU32String();
-    for (char32_t& c : upper) c = QChar::toUpper(c);
+    for (char32_t& c : upper)
+        c = QChar::toUpper(c);
     const QString n = QString::fromStdU32String(upper);
     if (n.contains(QLatin1Char(' '))) {
         if (showMessages) WarningBox(QStringLiteral("Имя параметра включает пробелы"));

@@ -1,12 +1,12 @@
 #include "core/clsFunc.h"
 
-#include "core/Messages.h"
 #include "core/ItemNameParser.h"
+#include "core/Messages.h"
 #include "core/TableSort.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Text.h"
-#include "platform/runtime/Error.h"
 
 #include <array>
 #include <cmath>
@@ -19,10 +19,14 @@ namespace {
 // The number with exactly n decimals and the decimal comma.
 QString fixed(double v, int n)
 {
-    return rt::Format(v, n == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(n, QLatin1Char('0')));
+    return rt::Format(v, n == 0 ? QStringLiteral("0")
+                                : QStringLiteral("0.") + QString(n, QLatin1Char('0')));
 }
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // A digit run as a fixed-width sort field: right-aligned over zeros. A run whose value needs
 // more digits than the width is written as ':' (which sorts after every digit), its length
@@ -32,17 +36,21 @@ QString numberField(const QString& run, int width)
 {
     if (run.size() <= width) return QString(width - run.size(), QLatin1Char('0')) + run;
     int first = 0;
-    while (first < run.size() - 1 && run.at(first) == QLatin1Char('0')) ++first;
+    while (first < run.size() - 1 && run.at(first) == QLatin1Char('0'))
+        ++first;
     const QString significant = run.mid(first);
     if (significant.size() <= width)
         return QString(width - significant.size(), QLatin1Char('0')) + significant;
-    return QLatin1Char(':') + QStringLiteral("%1").arg(significant.size(), 4, 10, QLatin1Char('0'))
-           + significant;
+    return QLatin1Char(':') +
+           QStringLiteral("%1").arg(significant.size(), 4, 10, QLatin1Char('0')) + significant;
 }
 
 // Applies a factor the way a single-precision quantity takes it: the product is computed
 // and stored back as a 32-bit value.
-void scale(float& val, double factor) { val = rt::CSng(double(val) * factor); }
+void scale(float& val, double factor)
+{
+    val = rt::CSng(double(val) * factor);
+}
 
 // Rounds up to n decimals: the value rounded with halves to even, plus one unit of the last
 // decimal when rounding made it smaller, so that a quantity is never shown smaller than it is.
@@ -60,8 +68,7 @@ struct Step {
 };
 
 // Finds the unit in a step table and applies it; false when the unit has no step.
-template <std::size_t N>
-bool applyStep(const std::array<Step, N>& table, QString& unit, float& val)
+template <std::size_t N> bool applyStep(const std::array<Step, N>& table, QString& unit, float& val)
 {
     for (const Step& s : table) {
         if (unit == QString::fromUtf16(s.from)) {
@@ -75,56 +82,86 @@ bool applyStep(const std::array<Step, N>& table, QString& unit, float& val)
 
 } // namespace
 
-QString clsFunc::ZAGOTOV_DLYA() const { return QStringLiteral(" (Заготовка для "); }
+QString clsFunc::ZAGOTOV_DLYA() const
+{
+    return QStringLiteral(" (Заготовка для ");
+}
 
 QString clsFunc::FormatedMaterialQuantity(float val, QString& sUnit, bool bLenOnlyMetr) const
 {
     if (val == 0.0f || sUnit.isEmpty()) return QString();
 
     // Latin letters by their Cyrillic look-alikes, then no "^".
-    static const std::array<std::pair<char16_t, char16_t>, 9> lookAlikes{{
-        {u'm', u'м'}, {u'k', u'к'}, {u'c', u'с'}, {u'g', u'г'}, {u'd', u'д'},
-        {u't', u'т'}, {u'l', u'л'}, {u'a', u'а'}, {u'n', u'н'}}};
+    static const std::array<std::pair<char16_t, char16_t>, 9> lookAlikes{{{u'm', u'м'},
+                                                                          {u'k', u'к'},
+                                                                          {u'c', u'с'},
+                                                                          {u'g', u'г'},
+                                                                          {u'd', u'д'},
+                                                                          {u't', u'т'},
+                                                                          {u'l', u'л'},
+                                                                          {u'a', u'а'},
+                                                                          {u'n', u'н'}}};
     QString unit = sUnit;
-    for (const auto& [latin, cyrillic] : lookAlikes) unit.replace(QChar(latin), QChar(cyrillic));
+    for (const auto& [latin, cyrillic] : lookAlikes)
+        unit.replace(QChar(latin), QChar(cyrillic));
     unit.remove(QLatin1Char('^'));
 
     if (rt::Like(unit, QStringLiteral("*м2"))) {
-        static const std::array<Step, 4> up{{{u"мм2", u"см2", 0.01}, {u"см2", u"дм2", 0.01},
-                                              {u"дм2", u"м2", 0.01}, {u"м2", u"км2", 0.000001}}};
-        static const std::array<Step, 4> down{{{u"км2", u"м2", 1000000}, {u"м2", u"дм2", 100},
-                                                {u"дм2", u"см2", 100}, {u"см2", u"мм2", 100}}};
+        static const std::array<Step, 4> up{{{u"мм2", u"см2", 0.01},
+                                             {u"см2", u"дм2", 0.01},
+                                             {u"дм2", u"м2", 0.01},
+                                             {u"м2", u"км2", 0.000001}}};
+        static const std::array<Step, 4> down{{{u"км2", u"м2", 1000000},
+                                               {u"м2", u"дм2", 100},
+                                               {u"дм2", u"см2", 100},
+                                               {u"см2", u"мм2", 100}}};
         if (val >= 1) {
-            while (val >= 100 && applyStep(up, unit, val)) {}
+            while (val >= 100 && applyStep(up, unit, val)) {
+            }
         } else {
-            while (val <= 1 && applyStep(down, unit, val)) {}
+            while (val <= 1 && applyStep(down, unit, val)) {
+            }
         }
     } else if (rt::Like(unit, QStringLiteral("*м3"))) {
-        static const std::array<Step, 4> up{{{u"мм3", u"см3", 0.001}, {u"см3", u"дм3", 0.001},
-                                              {u"дм3", u"м3", 0.001}, {u"м3", u"км3", 0.000000001}}};
-        static const std::array<Step, 4> down{{{u"км3", u"м3", 1000000000}, {u"м3", u"дм3", 1000},
-                                                {u"дм3", u"см3", 1000}, {u"см3", u"мм3", 1000}}};
+        static const std::array<Step, 4> up{{{u"мм3", u"см3", 0.001},
+                                             {u"см3", u"дм3", 0.001},
+                                             {u"дм3", u"м3", 0.001},
+                                             {u"м3", u"км3", 0.000000001}}};
+        static const std::array<Step, 4> down{{{u"км3", u"м3", 1000000000},
+                                               {u"м3", u"дм3", 1000},
+                                               {u"дм3", u"см3", 1000},
+                                               {u"см3", u"мм3", 1000}}};
         if (val >= 1) {
-            while (val >= 1000 && applyStep(up, unit, val)) {}
+            while (val >= 1000 && applyStep(up, unit, val)) {
+            }
         } else {
-            while (val <= 1 && applyStep(down, unit, val)) {}
+            while (val <= 1 && applyStep(down, unit, val)) {
+            }
         }
     } else if (val < 0.1f) {
-        static const std::array<Step, 9> down{{{u"мм", u"мкм", 1000}, {u"см", u"мм", 10},
-                                                {u"м", u"см", 100}, {u"км", u"м", 1000},
-                                                {u"г", u"мг", 1000}, {u"кг", u"г", 1000},
-                                                {u"т", u"кг", 1000}, {u"л", u"мл", 1000},
-                                                {u"мл", u"мкл", 1000}}};
-        while (val <= 1 && applyStep(down, unit, val)) {}
+        static const std::array<Step, 9> down{{{u"мм", u"мкм", 1000},
+                                               {u"см", u"мм", 10},
+                                               {u"м", u"см", 100},
+                                               {u"км", u"м", 1000},
+                                               {u"г", u"мг", 1000},
+                                               {u"кг", u"г", 1000},
+                                               {u"т", u"кг", 1000},
+                                               {u"л", u"мл", 1000},
+                                               {u"мл", u"мкл", 1000}}};
+        while (val <= 1 && applyStep(down, unit, val)) {
+        }
     } else {
         while (val >= 10 && unit == QStringLiteral("мм")) {
             unit = QStringLiteral("см");
             scale(val, 0.1);
         }
-        static const std::array<Step, 5> up{{{u"см", u"м", 0.01}, {u"м", u"км", 0.001},
-                                              {u"г", u"кг", 0.001}, {u"кг", u"т", 0.001},
-                                              {u"мл", u"л", 0.001}}};
-        while (val >= 100 && applyStep(up, unit, val)) {}
+        static const std::array<Step, 5> up{{{u"см", u"м", 0.01},
+                                             {u"м", u"км", 0.001},
+                                             {u"г", u"кг", 0.001},
+                                             {u"кг", u"т", 0.001},
+                                             {u"мл", u"л", 0.001}}};
+        while (val >= 100 && applyStep(up, unit, val)) {
+        }
     }
 
     if (bLenOnlyMetr) {
@@ -198,7 +235,10 @@ QString clsFunc::BaseOboz(const QString& sObozIsp, QString* sBase, QString* sIsp
             QStringLiteral("*#[-—]###"),     QStringLiteral("*#[-—]##")};
         bool hasExecution = false;
         for (const QString& p : suffixes)
-            if (rt::Like(o, p)) { hasExecution = true; break; }
+            if (rt::Like(o, p)) {
+                hasExecution = true;
+                break;
+            }
 
         int d = -1;
         if (hasExecution) {
@@ -241,10 +281,14 @@ void reportPlain(const QString& operation, const QString& description)
 QString outOfRange(const char* what, int index)
 {
     return QStringLiteral("Индекс вне допустимого диапазона (%1 %2)")
-        .arg(QString::fromLatin1(what)).arg(index);
+        .arg(QString::fromLatin1(what))
+        .arg(index);
 }
 
-int entryCount(const TextTable& t) { return t.isEmpty() ? 0 : int(t.first().size()); }
+int entryCount(const TextTable& t)
+{
+    return t.isEmpty() ? 0 : int(t.first().size());
+}
 
 } // namespace
 
@@ -280,7 +324,8 @@ void clsFunc::SortTwoDimArrayRange(TextTable& arrRng, int c, int Rmin, int Rmax,
             if (c < 0 || c >= arrRng[f].size()) throw rt::Error(outOfRange("entry", c));
             keys << (bNumAsNum ? StringForNumericSort(arrRng[f][c]) : arrRng[f][c]);
         }
-        velto::SortByKeys(keys, Rmin, Rmax, [&](int a, int b) { RearrangementRangeArrayItems(arrRng, a, b); });
+        velto::SortByKeys(keys, Rmin, Rmax,
+                          [&](int a, int b) { RearrangementRangeArrayItems(arrRng, a, b); });
     } catch (const rt::Error& e) {
         reportPlain(QStringLiteral("SortTwoDimArrayRange"), e.description());
     }
@@ -325,20 +370,23 @@ QString clsFunc::ExtractNaturalNumber(const QString& sStr, QString& sPrefix, QSt
     sSuffix.clear();
     QString t = sStr;
     int zeros = 0;
-    while (zeros < t.size() && t.at(zeros) == QLatin1Char('0')) ++zeros;
+    while (zeros < t.size() && t.at(zeros) == QLatin1Char('0'))
+        ++zeros;
     sPrefix = t.left(zeros);
     t = t.mid(zeros);
     if (t.isEmpty()) return QString();
 
     int i = 0;
-    while (i < t.size() && !isDigit(t.at(i))) ++i;
+    while (i < t.size() && !isDigit(t.at(i)))
+        ++i;
     if (i == t.size()) {
         sPrefix = t;
         sSuffix = t;
         return QString();
     }
     int end = i;
-    while (end < t.size() && isDigit(t.at(end))) ++end;
+    while (end < t.size() && isDigit(t.at(end)))
+        ++end;
     if (i > 0) sPrefix = t.left(i);
     sSuffix = t.mid(end);
     return t.mid(i, end - i);
@@ -372,11 +420,13 @@ QString clsFunc::ExtractRealNumber(const QString& sStr, QString& sUnit, QString&
     else
         number = sStr.at(pos);
     ++pos;
-    while (pos < sStr.size() && isDigit(sStr.at(pos))) number += sStr.at(pos++);
+    while (pos < sStr.size() && isDigit(sStr.at(pos)))
+        number += sStr.at(pos++);
     if (pos < sStr.size() && isSeparator(sStr.at(pos)) && !number.contains(QLatin1Char(','))) {
         number += QLatin1Char(',');
         ++pos;
-        while (pos < sStr.size() && isDigit(sStr.at(pos))) number += sStr.at(pos++);
+        while (pos < sStr.size() && isDigit(sStr.at(pos)))
+            number += sStr.at(pos++);
     }
     sPrefix = sStr.left(start);
     sSuffix = sStr.mid(pos);
@@ -384,7 +434,8 @@ QString clsFunc::ExtractRealNumber(const QString& sStr, QString& sUnit, QString&
     if (number.endsWith(QLatin1Char(','))) {
         number.chop(1);
     } else if (number.contains(QLatin1Char(','))) {
-        while (number.endsWith(QLatin1Char('0'))) number.chop(1);
+        while (number.endsWith(QLatin1Char('0')))
+            number.chop(1);
         if (number.endsWith(QLatin1Char(','))) number.chop(1);
     }
 
@@ -394,13 +445,20 @@ QString clsFunc::ExtractRealNumber(const QString& sStr, QString& sUnit, QString&
             int length;
             const char16_t* pattern;
         };
-        static const std::array<UnitRule, 14> rules{{
-            {4, u"[mмkкcс][mм]^[23]*"},
-            {3, u"[mм]^[23]*"}, {3, u"[mмkкcс][mм][23]*"}, {3, u"[dд][aа][lл]*"},
-            {3, u"[mм][kк][lл]*"},
-            {2, u"[mмkкcс][mм]*"}, {2, u"[hгdдcсmм][lл]*"}, {2, u"[mм][23]*"},
-            {2, u"[mмkк][gг]*"}, {2, u"tn*"},
-            {1, u"[lл]*"}, {1, u"[mм]*"}, {1, u"[gг]*"}, {1, u"т*"}}};
+        static const std::array<UnitRule, 14> rules{{{4, u"[mмkкcс][mм]^[23]*"},
+                                                     {3, u"[mм]^[23]*"},
+                                                     {3, u"[mмkкcс][mм][23]*"},
+                                                     {3, u"[dд][aа][lл]*"},
+                                                     {3, u"[mм][kк][lл]*"},
+                                                     {2, u"[mмkкcс][mм]*"},
+                                                     {2, u"[hгdдcсmм][lл]*"},
+                                                     {2, u"[mм][23]*"},
+                                                     {2, u"[mмkк][gг]*"},
+                                                     {2, u"tn*"},
+                                                     {1, u"[lл]*"},
+                                                     {1, u"[mм]*"},
+                                                     {1, u"[gг]*"},
+                                                     {1, u"т*"}}};
         for (const UnitRule& r : rules) {
             if (rt::Like(u, QString::fromUtf16(r.pattern))) {
                 sUnit = u.left(r.length);
@@ -499,8 +557,8 @@ QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd,
             break;
         }
     }
-    if (!n.isEmpty()
-        && (n.endsWith(QLatin1Char('-')) || n.endsWith(QChar(u'—')) || n.endsWith(QLatin1Char(':')))) {
+    if (!n.isEmpty() &&
+        (n.endsWith(QLatin1Char('-')) || n.endsWith(QChar(u'—')) || n.endsWith(QLatin1Char(':')))) {
         n.chop(1);
         n = rt::Trim(n);
     }
@@ -509,7 +567,8 @@ QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd,
     if (n.isEmpty()) return QString();
 
     constexpr int width = 25;
-    QString key = n.size() >= width ? n.left(width) : QString(width - n.size(), QLatin1Char(' ')) + n;
+    QString key =
+        n.size() >= width ? n.left(width) : QString(width - n.size(), QLatin1Char(' ')) + n;
     const int over = std::min<int>(int(a.size()), width);
     key.replace(0, over, a.left(over));
     return key;
@@ -551,8 +610,7 @@ QString clsFunc::NaimBeforeStanForSort(const QString& sNaim, const QStringList& 
 
 QString clsFunc::NaimBeforeDocumForSort(const QString& sNaim) const
 {
-    if (!m_desiDocDB)
-        throw rt::Error(QStringLiteral("Объект базы данных не задан"));
+    if (!m_desiDocDB) throw rt::Error(QStringLiteral("Объект базы данных не задан"));
     QString t = sNaim;
     m_desiDocDB->DocumFromNaim(t);
     return nameKey(*this, t);

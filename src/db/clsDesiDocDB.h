@@ -41,7 +41,8 @@ public:
     // arrDocs: entries {designation, name}.
     int32_t DocsToDB(const TextTable& arrDocs, const QString& sCmpu, const QString& sUser);
     int32_t PrchMateToDB(const QStringList& arrPrch, const QStringList& arrMate);
-    int32_t FrequentToDB(const QString& sTbl, const QString& sFld, const QString& sVal, bool bFrequent);
+    int32_t FrequentToDB(const QString& sTbl, const QString& sFld, const QString& sVal,
+                         bool bFrequent);
 
     // ---- Document attributes: writing and reading ------------------------------------------
     bool AttribsToDB(clsAttDoc& attDoc, const QString& sCmpu, const QString& sUser);
@@ -85,15 +86,18 @@ public:
     void StanPrchMateFromDB(const QString& tbl, const QString& fld, const QString& fldCrLf,
                             TextTable& arrRec, const QStringList& arrStd, bool bStan);
     void SortByStandard(TextTable& arrStan, const QStringList& arrStd, int ub1, int l, int h);
-    void SortByNaimBeforeStandart(TextTable& arrStan, const QStringList& arrStd, int ub1, int l, int h);
+    void SortByNaimBeforeStandart(TextTable& arrStan, const QStringList& arrStd, int ub1, int l,
+                                  int h);
     void SortByStan(TextTable& arrStan, const QStringList& arrStd);
 
 private:
     friend class DesiDocDBWriteTestAccess; // tests of the writing side reach its private helpers
 
-    int32_t DocuAttribsUpdate(clsAttDoc& oAD, int32_t rid, const QString& sCmpu, const QString& sUser);
+    int32_t DocuAttribsUpdate(clsAttDoc& oAD, int32_t rid, const QString& sCmpu,
+                              const QString& sUser);
     static QString TextMask(const QString& text);
-    QString NaimFromNaTyDoc(const QString& heading, const QString& name, const QString& document) const;
+    QString NaimFromNaTyDoc(const QString& heading, const QString& name,
+                            const QString& document) const;
     // The object's own helper, made on first use.
     clsFunc& func();
     // Index of the names cache by case-folded singular name, rebuilt when the cache changes.
@@ -152,8 +156,8 @@ public:
                          const QString& fld2 = {}, const QString& vlu2 = {},
                          const QString& fld3 = {}, const QString& vlu3 = {});
     // The attribute record is read through its getters aProj, aOboz and aFileAI.
-    template <class AttDoc>
-    int32_t DocumIsExist(const AttDoc& attDoc, int32_t& rid) {
+    template <class AttDoc> int32_t DocumIsExist(const AttDoc& attDoc, int32_t& rid)
+    {
         return DocumIsExist(attDoc.aProj(), attDoc.aOboz(), attDoc.aFileAI(), rid);
     }
     int32_t DocumIsExist(const QString& sProj, const QString& sOboz, const QString& sFileAI,
@@ -163,7 +167,8 @@ public:
     int32_t RecordIsExist(const QString& sTbl, const QString& sFld, const QString& sVlu);
     bool TableIsExist(const QString& tblName);
     bool FieldIsExist(const QString& tbl, const QString& fld) const;
-    int32_t IDFromDB(const QString& tbl, const QString& fldID, const QString& fld, const QString& txt);
+    int32_t IDFromDB(const QString& tbl, const QString& fldID, const QString& fld,
+                     const QString& txt);
 
     // ---- Designation registry --------------------------------------------------------------
     int32_t ObozIsRegistered(const QString& sBase) const;
@@ -171,7 +176,8 @@ public:
     void ExtractObozNaimFromDocus(TextTable& arrList, const QString& sSect);
 
     // ---- Catalogue reads ------------------------------------------------------------------
-    QStringList ExtractFromField(const QString& tbl, const QString& fld, const QString& sFieldOrderBy);
+    QStringList ExtractFromField(const QString& tbl, const QString& fld,
+                                 const QString& sFieldOrderBy);
     QStringList ExtractFrequent(const QString& tbl, const QString& fld, bool bFrequent,
                                 const QString& sPartMate);
     void ExtractFromNAIMS();
@@ -237,9 +243,10 @@ private:
                              const dbc::Params& vals);
     // Updates the rows that match; only when none changed, inserts one. Result: rows updated,
     // or 1 for the insert.
-    int32_t UpdateElseInsert(const QString& tbl, const QStringList& setCols, const dbc::Params& setVals,
-                             const QStringList& whereCols, const dbc::Params& whereVals,
-                             const QStringList& insertCols, const dbc::Params& insertVals);
+    int32_t UpdateElseInsert(const QString& tbl, const QStringList& setCols,
+                             const dbc::Params& setVals, const QStringList& whereCols,
+                             const dbc::Params& whereVals, const QStringList& insertCols,
+                             const dbc::Params& insertVals);
     // "col = ?n COLLATE JETCI" for a text comparison of the Jet dialect.
     static QString Eq(const QString& col, int param);
 
@@ -254,11 +261,11 @@ private:
     QString m_flDB;
     QString m_dirDB;
     QString m_appPath;
-    TextTable m_masks;      // MASKS: lists SP, SP_PRMA, SP_PRMB, PE, VP, then MASK
-    TextTable m_registry;   // REGISTRY: INDE, designation, NAIM, DESI, DATA, REG_ID
+    TextTable m_masks;                // MASKS: lists SP, SP_PRMA, SP_PRMB, PE, VP, then MASK
+    TextTable m_registry;             // REGISTRY: INDE, designation, NAIM, DESI, DATA, REG_ID
     bool m_registryAvailable = false; // REGISTRY existed and had rows when the cache was loaded
-    TextTable m_naims;      // NAIMS: NAIM, NAIMS, SECT_VP
+    TextTable m_naims;                // NAIMS: NAIM, NAIMS, SECT_VP
     QStringList m_documWords;
     std::shared_ptr<clsFunc> m_func;
-    TextTable m_users;      // LOGIN, LAST_NAME, GROUP_NAME
+    TextTable m_users; // LOGIN, LAST_NAME, GROUP_NAME
 };

@@ -16,34 +16,41 @@ struct ColumnMember {
     clsAttDoc::Member member;
 };
 
-ColumnMember cm(const char* column, const char* member) {
+ColumnMember cm(const char* column, const char* member)
+{
     return {QLatin1String(column), clsAttDoc::MemberByName(QLatin1String(member))};
 }
 
 // Every column of DOCUS that holds a record member, in the order of the row. The name and the
 // material are stored whole, with their line breaks, by the first store and every later one,
 // so that the row reads back as it was written.
-const QVector<ColumnMember>& docusColumns() {
+const QVector<ColumnMember>& docusColumns()
+{
     static const QVector<ColumnMember> columns = [] {
         QVector<ColumnMember> c{
-            cm("FILE", "aFile"), cm("SHEE", "aShee"), cm("PROJ", "aProj"), cm("PERV", "aPerv"),
-            cm("OBOZ", "aOboz"), cm("NAIM", "aNaim"), cm("TDOC", "aTdoc"), cm("MATE", "aMate"),
-            cm("DESI", "aDesi"), cm("CHEC", "aChec"), cm("TCON", "aTcon"), cm("ADDB", "aAddb"),
-            cm("ADDF", "aAddf"), cm("NCON", "aNcon"), cm("APPR", "aAppr"), cm("DESD", "aDesd"),
-            cm("CHED", "aChed"), cm("TCOD", "aTcod"), cm("ADDD", "aAddd"), cm("NCOD", "aNcod"),
-            cm("APPD", "aAppd"), cm("IZME", "aIzme"), cm("IZMK", "aIzmk"), cm("IZML", "aIzml"),
-            cm("NDOC", "aNdoc"), cm("IZMD", "aIzmd"), cm("LITE", "aLite"), cm("MASS", "aMass"),
-            cm("SCAL", "aScal"), cm("PAGE", "aPage"), cm("PAGS", "aPags"), cm("FIRM", "aFirm"),
-            cm("FORM", "aForm"), cm("SPRA", "aSpra"), cm("ALIT", "aAlit"), cm("ADOC", "aAdoc"),
-            cm("ICUS", "aIcus"), cm("INPO", "aInpo"), cm("INVZ", "aInvz"), cm("INDU", "aIndu"),
-            cm("INPD", "aInpd"), cm("INDD", "aIndd"), cm("OBOZ_LU", "ObozLU"), cm("TIT_YES", "TitYes"),
-            cm("TIT_DEPA", "TitDepa"), cm("TIT_OKP", "TitCode"), cm("TIT_MARK", "TitMark"),
-            cm("TIT_YEAR", "TitYear")};
+            cm("FILE", "aFile"),      cm("SHEE", "aShee"),       cm("PROJ", "aProj"),
+            cm("PERV", "aPerv"),      cm("OBOZ", "aOboz"),       cm("NAIM", "aNaim"),
+            cm("TDOC", "aTdoc"),      cm("MATE", "aMate"),       cm("DESI", "aDesi"),
+            cm("CHEC", "aChec"),      cm("TCON", "aTcon"),       cm("ADDB", "aAddb"),
+            cm("ADDF", "aAddf"),      cm("NCON", "aNcon"),       cm("APPR", "aAppr"),
+            cm("DESD", "aDesd"),      cm("CHED", "aChed"),       cm("TCOD", "aTcod"),
+            cm("ADDD", "aAddd"),      cm("NCOD", "aNcod"),       cm("APPD", "aAppd"),
+            cm("IZME", "aIzme"),      cm("IZMK", "aIzmk"),       cm("IZML", "aIzml"),
+            cm("NDOC", "aNdoc"),      cm("IZMD", "aIzmd"),       cm("LITE", "aLite"),
+            cm("MASS", "aMass"),      cm("SCAL", "aScal"),       cm("PAGE", "aPage"),
+            cm("PAGS", "aPags"),      cm("FIRM", "aFirm"),       cm("FORM", "aForm"),
+            cm("SPRA", "aSpra"),      cm("ALIT", "aAlit"),       cm("ADOC", "aAdoc"),
+            cm("ICUS", "aIcus"),      cm("INPO", "aInpo"),       cm("INVZ", "aInvz"),
+            cm("INDU", "aIndu"),      cm("INPD", "aInpd"),       cm("INDD", "aIndd"),
+            cm("OBOZ_LU", "ObozLU"),  cm("TIT_YES", "TitYes"),   cm("TIT_DEPA", "TitDepa"),
+            cm("TIT_OKP", "TitCode"), cm("TIT_MARK", "TitMark"), cm("TIT_YEAR", "TitYear")};
         for (int n = 0; n < 6; ++n) {
             const QString i = QString::number(n);
-            for (const auto& [column, member] : {std::pair{"TIT_STAMP", "Stamp"}, std::pair{"TIT_POST", "Post"},
-                                                 std::pair{"TIT_POSTF", "Postf"}, std::pair{"TIT_POSTD", "Postd"}})
-                c.append({QLatin1String(column) + i, clsAttDoc::MemberByName(QLatin1String(member) + i)});
+            for (const auto& [column, member] :
+                 {std::pair{"TIT_STAMP", "Stamp"}, std::pair{"TIT_POST", "Post"},
+                  std::pair{"TIT_POSTF", "Postf"}, std::pair{"TIT_POSTD", "Postd"}})
+                c.append({QLatin1String(column) + i,
+                          clsAttDoc::MemberByName(QLatin1String(member) + i)});
         }
         for (const char* row : {"7", "8", "9"})
             for (const char* kind : {"JOB", "FAM", "DAT"}) {
@@ -59,15 +66,17 @@ const QVector<ColumnMember>& docusColumns() {
 }
 
 // The order in which the reader sets the members: the record's setters apply their own rules.
-const QVector<ColumnMember>& docusReadOrder() {
+const QVector<ColumnMember>& docusReadOrder()
+{
     static const QVector<ColumnMember> columns = [] {
         QVector<ColumnMember> c;
-        for (const char* code : {"FILE", "SHEE", "PERV", "PROJ", "SPRA", "IZME", "IZML", "IZMK", "NDOC", "IZMD",
-                                 "DESI", "CHEC", "TCON", "ADDB", "ADDF", "NCON", "APPR", "DESD", "CHED", "TCOD",
-                                 "ADDD", "NCOD", "APPD", "OBOZ", "NAIM", "TDOC", "MATE", "LITE", "MASS", "SCAL",
-                                 "PAGE", "PAGS", "FIRM", "FORM", "INPO", "INPD", "INVZ", "INDU", "INDD", "ALIT",
-                                 "ADOC", "ICUS", "OBOZ_LU", "TIT_YES", "TIT_DEPA", "TIT_MARK", "TIT_OKP",
-                                 "TIT_YEAR"})
+        for (const char* code :
+             {"FILE", "SHEE", "PERV",    "PROJ",    "SPRA",     "IZME",     "IZML",    "IZMK",
+              "NDOC", "IZMD", "DESI",    "CHEC",    "TCON",     "ADDB",     "ADDF",    "NCON",
+              "APPR", "DESD", "CHED",    "TCOD",    "ADDD",     "NCOD",     "APPD",    "OBOZ",
+              "NAIM", "TDOC", "MATE",    "LITE",    "MASS",     "SCAL",     "PAGE",    "PAGS",
+              "FIRM", "FORM", "INPO",    "INPD",    "INVZ",     "INDU",     "INDD",    "ALIT",
+              "ADOC", "ICUS", "OBOZ_LU", "TIT_YES", "TIT_DEPA", "TIT_MARK", "TIT_OKP", "TIT_YEAR"})
             for (const ColumnMember& m : docusColumns())
                 if (m.column == QLatin1String(code)) c.append(m);
         // The title-page blocks, the extra signature rows, the sheet numbers and the model file.
@@ -78,11 +87,13 @@ const QVector<ColumnMember>& docusReadOrder() {
                 for (const ColumnMember& m : docusColumns())
                     if (m.column == QLatin1String(prefix) + QString::number(n)) c.append(m);
         for (const ColumnMember& m : docusColumns())
-            if (m.column.size() == 4 && (m.column.startsWith(QLatin1String("JOB")) || m.column.startsWith(QLatin1String("FAM"))
-                                         || m.column.startsWith(QLatin1String("DAT"))))
+            if (m.column.size() == 4 && (m.column.startsWith(QLatin1String("JOB")) ||
+                                         m.column.startsWith(QLatin1String("FAM")) ||
+                                         m.column.startsWith(QLatin1String("DAT"))))
                 c.append(m);
         for (const ColumnMember& m : docusColumns())
-            if (m.column == QLatin1String("NOP") || m.column == QLatin1String("FILEAI")) c.append(m);
+            if (m.column == QLatin1String("NOP") || m.column == QLatin1String("FILEAI"))
+                c.append(m);
         return c;
     }();
     return columns;
@@ -90,7 +101,8 @@ const QVector<ColumnMember>& docusReadOrder() {
 
 } // namespace
 
-int32_t clsDesiDocDB::AttrToDB(const QString& sTbl, const QString& sFld, const QString& sVal) {
+int32_t clsDesiDocDB::AttrToDB(const QString& sTbl, const QString& sFld, const QString& sVal)
+{
     int32_t result = 0;
     if (sVal.isEmpty()) return result;
     ConnBracket bracket(*this);
@@ -102,7 +114,9 @@ int32_t clsDesiDocDB::AttrToDB(const QString& sTbl, const QString& sFld, const Q
         const int32_t count = RecordsCount(sTbl, sFld, sVal);
         if (count < 0) m_writeFailed = true;
         if (count == 0)
-            result = c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?1)").arg(Tbl(sTbl), Col(sFld)), {sVal});
+            result = c.execute(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (?1)").arg(Tbl(sTbl), Col(sFld)),
+                {sVal});
         tx.commit();
     } catch (const rt::Error& e) {
         m_writeFailed = true;
@@ -113,14 +127,17 @@ int32_t clsDesiDocDB::AttrToDB(const QString& sTbl, const QString& sFld, const Q
 }
 
 int32_t clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const QString& sFldCrLf,
-                                 const QString& sTxt, const QString& sNumCrLf) {
+                                 const QString& sTxt, const QString& sNumCrLf)
+{
     int32_t result = -1;
     if (sTxt.isEmpty()) return result;
     QString key = sTxt;
     key.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     qsizetype b = 0, e = key.size();
-    while (b < e && key[b] == u' ') ++b;
-    while (e > b && key[e - 1] == u' ') --e;
+    while (b < e && key[b] == u' ')
+        ++b;
+    while (e > b && key[e - 1] == u' ')
+        --e;
     key = key.mid(b, e - b);
     if (key.isEmpty()) return result;
     ConnBracket bracket(*this);
@@ -137,16 +154,20 @@ int32_t clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const
             result = 0;
         } else if (count == 0) {
             result = c.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?1, ?2)")
-                                   .arg(Tbl(sTbl), Col(sFld), Col(sFldCrLf)), {key, sNumCrLf});
+                                   .arg(Tbl(sTbl), Col(sFld), Col(sFldCrLf)),
+                               {key, sNumCrLf});
         } else {
             // Duplicates keep their first row, which carries the other columns on (plural,
             // section, masks, densities, flags); only the surplus rows go.
             const dbc::Value keep = c.scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3")
-                                                 .arg(idCol, Tbl(sTbl), Eq(sFld, 1)), {key});
+                                                 .arg(idCol, Tbl(sTbl), Eq(sFld, 1)),
+                                             {key});
             if (count > 1)
-                c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 <> ?1").arg(Tbl(sTbl), where, idCol),
+                c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 <> ?1")
+                              .arg(Tbl(sTbl), where, idCol),
                           {keep, key});
-            result = c.execute(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE %3 = ?2").arg(Tbl(sTbl), Col(sFldCrLf), idCol),
+            result = c.execute(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE %3 = ?2")
+                                   .arg(Tbl(sTbl), Col(sFldCrLf), idCol),
                                {sNumCrLf, keep});
         }
         tx.commit();
@@ -159,7 +180,8 @@ int32_t clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const
     return result;
 }
 
-int32_t clsDesiDocDB::DocuAttribsInsert(clsAttDoc& oAD, const QString& sCmpu, const QString& sUser) {
+int32_t clsDesiDocDB::DocuAttribsInsert(clsAttDoc& oAD, const QString& sCmpu, const QString& sUser)
+{
     int32_t result = -1;
     ConnBracket bracket(*this);
     if (!bracket) return result;
@@ -171,14 +193,15 @@ int32_t clsDesiDocDB::DocuAttribsInsert(clsAttDoc& oAD, const QString& sCmpu, co
             names << Col(m.column);
             marks << QStringLiteral("?%1").arg(params.size());
         }
-        for (const auto& [column, value] : {std::pair{"CMPU", sCmpu}, std::pair{"USR", sUser},
-                                            std::pair{"NOW", NowText()}}) {
+        for (const auto& [column, value] :
+             {std::pair{"CMPU", sCmpu}, std::pair{"USR", sUser}, std::pair{"NOW", NowText()}}) {
             params << value;
             names << QLatin1String(column);
             marks << QStringLiteral("?%1").arg(params.size());
         }
-        result = connection().execute(
-            QStringLiteral("INSERT INTO DOCUS (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')), params);
+        result = connection().execute(QStringLiteral("INSERT INTO DOCUS (%1) VALUES (%2)")
+                                          .arg(names.join(u','), marks.join(u',')),
+                                      params);
     } catch (const rt::Error& e) {
         bracket.end();
         ReportWarning(QStringLiteral("DocuAttribsInsert: ") + e.description());
@@ -187,7 +210,9 @@ int32_t clsDesiDocDB::DocuAttribsInsert(clsAttDoc& oAD, const QString& sCmpu, co
     return result;
 }
 
-int32_t clsDesiDocDB::DocuAttribsUpdate(clsAttDoc& oAD, int32_t rid, const QString& sCmpu, const QString& sUser) {
+int32_t clsDesiDocDB::DocuAttribsUpdate(clsAttDoc& oAD, int32_t rid, const QString& sCmpu,
+                                        const QString& sUser)
+{
     int32_t result = 0;
     ConnBracket bracket(*this);
     if (!bracket) return result;
@@ -200,14 +225,16 @@ int32_t clsDesiDocDB::DocuAttribsUpdate(clsAttDoc& oAD, int32_t rid, const QStri
             params << oAD.Get(m.member).toString();
             sets << QStringLiteral("%1 = ?%2").arg(Col(m.column)).arg(params.size());
         }
-        for (const auto& [column, value] : {std::pair{"CMPU", sCmpu}, std::pair{"USR", sUser},
-                                            std::pair{"NOW", NowText()}}) {
+        for (const auto& [column, value] :
+             {std::pair{"CMPU", sCmpu}, std::pair{"USR", sUser}, std::pair{"NOW", NowText()}}) {
             params << value;
             sets << QStringLiteral("%1 = ?%2").arg(QLatin1String(column)).arg(params.size());
         }
         params << rid;
-        result = connection().execute(
-            QStringLiteral("UPDATE DOCUS SET %1 WHERE DOCU_ID = ?%2").arg(sets.join(u',')).arg(params.size()), params);
+        result = connection().execute(QStringLiteral("UPDATE DOCUS SET %1 WHERE DOCU_ID = ?%2")
+                                          .arg(sets.join(u','))
+                                          .arg(params.size()),
+                                      params);
     } catch (const rt::Error& e) {
         bracket.end();
         ReportWarning(QStringLiteral("DocuAttribsUpdate: ") + e.description());
@@ -216,7 +243,8 @@ int32_t clsDesiDocDB::DocuAttribsUpdate(clsAttDoc& oAD, int32_t rid, const QStri
     return result;
 }
 
-bool clsDesiDocDB::AttribsToDB(clsAttDoc& attDoc, const QString& sCmpu, const QString& sUser) {
+bool clsDesiDocDB::AttribsToDB(clsAttDoc& attDoc, const QString& sCmpu, const QString& sUser)
+{
     bool result = false;
     ConnBracket bracket(*this);
     if (!bracket) return result;
@@ -231,16 +259,17 @@ bool clsDesiDocDB::AttribsToDB(clsAttDoc& attDoc, const QString& sCmpu, const QS
         AttrToDB(QStringLiteral("JOBS"), QStringLiteral("JOB7"), attDoc.aJob7());
         AttrToDB(QStringLiteral("JOBS"), QStringLiteral("JOB8"), attDoc.aJob8());
         AttrToDB(QStringLiteral("JOBS"), QStringLiteral("JOB9"), attDoc.aJob9());
-        const QString surnames[] = {attDoc.aDesi(), attDoc.aChec(), attDoc.aTcon(), attDoc.aAddf(), attDoc.aNcon(),
-                                    attDoc.aAppr(), attDoc.aFam7(), attDoc.aFam8(), attDoc.aFam9()};
+        const QString surnames[] = {attDoc.aDesi(), attDoc.aChec(), attDoc.aTcon(),
+                                    attDoc.aAddf(), attDoc.aNcon(), attDoc.aAppr(),
+                                    attDoc.aFam7(), attDoc.aFam8(), attDoc.aFam9()};
         for (int row = 0; row < 9; ++row)
             AttrToDB(QStringLiteral("FAMIS"), QStringLiteral("FAM%1").arg(row + 1), surnames[row]);
-        TextInToDB(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QStringLiteral("CAD"), attDoc.aNaimDB(),
-                   attDoc.NaimCrLf());
-        TextInToDB(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("CAD"), attDoc.aMateDB(),
-                   attDoc.MateCrLf());
-        TextInToDB(QStringLiteral("FIRMS"), QStringLiteral("FIRM"), QStringLiteral("CAD"), attDoc.aFirmDB(),
-                   attDoc.FirmCrLf());
+        TextInToDB(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QStringLiteral("CAD"),
+                   attDoc.aNaimDB(), attDoc.NaimCrLf());
+        TextInToDB(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("CAD"),
+                   attDoc.aMateDB(), attDoc.MateCrLf());
+        TextInToDB(QStringLiteral("FIRMS"), QStringLiteral("FIRM"), QStringLiteral("CAD"),
+                   attDoc.aFirmDB(), attDoc.FirmCrLf());
         const bool dictionariesFailed = m_writeFailed;
         int32_t rid = 0;
         const int32_t found = DocumIsExist(attDoc, rid);
@@ -252,8 +281,10 @@ bool clsDesiDocDB::AttribsToDB(clsAttDoc& attDoc, const QString& sCmpu, const QS
         }
         tx.commit();
         // The messages wait until the row lock is given up.
-        if (found == -1) ReportProgram(QStringLiteral("Документ в базу данных не добавлен"));
-        else if (found != 0 && found != 1) ReportProgram(QStringLiteral("В базе данных более одной записи документа"));
+        if (found == -1)
+            ReportProgram(QStringLiteral("Документ в базу данных не добавлен"));
+        else if (found != 0 && found != 1)
+            ReportProgram(QStringLiteral("В базе данных более одной записи документа"));
         // A dictionary write that failed has been reported; the store as a whole is not a success.
         result = stored && !dictionariesFailed;
     } catch (const rt::Error& e) {
@@ -264,16 +295,18 @@ bool clsDesiDocDB::AttribsToDB(clsAttDoc& attDoc, const QString& sCmpu, const QS
     return result;
 }
 
-int32_t clsDesiDocDB::MateAIToDB(clsAttDoc& attDoc) {
+int32_t clsDesiDocDB::MateAIToDB(clsAttDoc& attDoc)
+{
     int32_t result = -1;
     const QString partMate = attDoc.aPartMate(), mate = attDoc.aMateDB(), dens = attDoc.aPartDens();
     if (partMate.isEmpty() || mate.isEmpty()) return result;
     ConnBracket bracket(*this);
     if (!bracket) return result;
     try {
-        result = connection().execute(QStringLiteral("UPDATE MATES SET MATEAI = ?1, DENSAI = ?2 WHERE ") +
-                                          Eq(QStringLiteral("MATE"), 3),
-                                      {partMate, dens, mate});
+        result = connection().execute(
+            QStringLiteral("UPDATE MATES SET MATEAI = ?1, DENSAI = ?2 WHERE ") +
+                Eq(QStringLiteral("MATE"), 3),
+            {partMate, dens, mate});
     } catch (const rt::Error& e) {
         bracket.end();
         ReportWarning(QStringLiteral("MateAIToDB: ") + e.description());
@@ -282,7 +315,8 @@ int32_t clsDesiDocDB::MateAIToDB(clsAttDoc& attDoc) {
     return result;
 }
 
-int32_t clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryType) {
+int32_t clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryType)
+{
     int32_t result = -1;
     ConnBracket bracket(*this);
     if (!bracket) return result;
@@ -291,18 +325,21 @@ int32_t clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryT
         QString where;
         dbc::Params params;
         if (sQueryType == QLatin1String("Excel")) {
-            where = Eq(QStringLiteral("OBOZ"), 1) + QStringLiteral(" AND (") + Eq(QStringLiteral("IZME"), 2) +
-                    QStringLiteral(" OR IZME IS NULL)");
+            where = Eq(QStringLiteral("OBOZ"), 1) + QStringLiteral(" AND (") +
+                    Eq(QStringLiteral("IZME"), 2) + QStringLiteral(" OR IZME IS NULL)");
             params << oboz << attDoc.aIzme();
         } else if (sQueryType.compare(QLatin1String("FileAI"), Qt::CaseInsensitive) == 0) {
-            const int32_t count = oboz.isEmpty()
-                ? RecordsCount(QStringLiteral("DOCUS"), QStringLiteral("PROJ"), proj, QStringLiteral("FILEAI"), fileAI)
-                : RecordsCount(QStringLiteral("DOCUS"), QStringLiteral("PROJ"), proj, QStringLiteral("FILEAI"), fileAI,
-                               QStringLiteral("OBOZ"), oboz);
+            const int32_t count =
+                oboz.isEmpty()
+                    ? RecordsCount(QStringLiteral("DOCUS"), QStringLiteral("PROJ"), proj,
+                                   QStringLiteral("FILEAI"), fileAI)
+                    : RecordsCount(QStringLiteral("DOCUS"), QStringLiteral("PROJ"), proj,
+                                   QStringLiteral("FILEAI"), fileAI, QStringLiteral("OBOZ"), oboz);
             if (count != 1) return 0;
             result = 1;
             if (oboz.isEmpty()) {
-                where = Eq(QStringLiteral("PROJ"), 1) + QStringLiteral(" AND ") + Eq(QStringLiteral("FILEAI"), 2);
+                where = Eq(QStringLiteral("PROJ"), 1) + QStringLiteral(" AND ") +
+                        Eq(QStringLiteral("FILEAI"), 2);
                 params << proj << fileAI;
             } else {
                 where = Eq(QStringLiteral("OBOZ"), 1);
@@ -311,8 +348,9 @@ int32_t clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryT
         } else {
             throw rt::Error(QStringLiteral("Неизвестный вид запроса \"%1\"").arg(sQueryType));
         }
-        dbc::Recordset rs = connection().query(QStringLiteral("SELECT * FROM DOCUS WHERE ") + where +
-                                                   QStringLiteral(" ORDER BY DOCU_ID"), params);
+        dbc::Recordset rs = connection().query(QStringLiteral("SELECT * FROM DOCUS WHERE ") +
+                                                   where + QStringLiteral(" ORDER BY DOCU_ID"),
+                                               params);
         if (rs.eof()) return result;
         attDoc.Clear();
         for (const ColumnMember& m : docusReadOrder())
@@ -324,7 +362,8 @@ int32_t clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryT
     return result;
 }
 
-TextTable clsDesiDocDB::PrimaryUsed() {
+TextTable clsDesiDocDB::PrimaryUsed()
+{
     ConnBracket bracket(*this);
     if (!bracket) return {};
     TextTable rows;
@@ -334,7 +373,8 @@ TextTable clsDesiDocDB::PrimaryUsed() {
             "SELECT OBOZ, PERV, IZME FROM DOCUS WHERE OBOZ IS NOT NULL AND OBOZ <> '' "
             "AND PERV IS NOT NULL AND PERV <> '' ORDER BY OBOZ COLLATE JETCI, DOCU_ID"));
         for (; !rs.eof(); rs.moveNext())
-            rows.append({FieldToStr(rs, QStringLiteral("OBOZ")), FieldToStr(rs, QStringLiteral("PERV")),
+            rows.append({FieldToStr(rs, QStringLiteral("OBOZ")),
+                         FieldToStr(rs, QStringLiteral("PERV")),
                          FieldToStr(rs, QStringLiteral("IZME"))});
     } catch (const rt::Error& e) {
         bracket.end();

@@ -7,7 +7,8 @@
 namespace {
 
 // Appends the first column's values, text as read, passing over the nulls.
-void appendFirstColumn(dbc::Recordset& rs, QStringList& list) {
+void appendFirstColumn(dbc::Recordset& rs, QStringList& list)
+{
     for (; !rs.eof(); rs.moveNext()) {
         const dbc::Value v = rs.field(0);
         if (!v.isNull()) list << dbc::valueText(v);
@@ -16,14 +17,19 @@ void appendFirstColumn(dbc::Recordset& rs, QStringList& list) {
 
 } // namespace
 
-QStringList clsDesiDocDB::ExtractFromField(const QString& tbl, const QString& fld, const QString& sFieldOrderBy) {
+QStringList clsDesiDocDB::ExtractFromField(const QString& tbl, const QString& fld,
+                                           const QString& sFieldOrderBy)
+{
     ConnBracket bracket(*this);
     if (!bracket) return {};
     QStringList list;
     try {
-        const QString sql = sFieldOrderBy.isEmpty()
-            ? QStringLiteral("SELECT DISTINCT %1 COLLATE JETCI FROM %2 ORDER BY 1").arg(Col(fld), Tbl(tbl))
-            : QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 COLLATE JETCI").arg(Col(fld), Tbl(tbl), Col(sFieldOrderBy));
+        const QString sql =
+            sFieldOrderBy.isEmpty()
+                ? QStringLiteral("SELECT DISTINCT %1 COLLATE JETCI FROM %2 ORDER BY 1")
+                      .arg(Col(fld), Tbl(tbl))
+                : QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 COLLATE JETCI")
+                      .arg(Col(fld), Tbl(tbl), Col(sFieldOrderBy));
         dbc::Recordset rs = connection().query(sql);
         appendFirstColumn(rs, list);
     } catch (const rt::Error& e) {
@@ -36,7 +42,8 @@ QStringList clsDesiDocDB::ExtractFromField(const QString& tbl, const QString& fl
 }
 
 QStringList clsDesiDocDB::ExtractFrequent(const QString& tbl, const QString& fld, bool bFrequent,
-                                          const QString& sPartMate) {
+                                          const QString& sPartMate)
+{
     ConnBracket bracket(*this);
     if (!bracket) return {};
     QStringList list;
@@ -48,8 +55,10 @@ QStringList clsDesiDocDB::ExtractFrequent(const QString& tbl, const QString& fld
         // The heading names the kind that follows the CAD material's own entries.
         list << (bFrequent ? INFREQUENT_MATES() : FREQUENT_MATES());
         dbc::Recordset rs = connection().query(
-            QStringLiteral("SELECT DISTINCT %1 COLLATE JETCI FROM %2 WHERE (COALESCE(FREQUENT, 0) <> 0) = ?1 "
-                           "ORDER BY 1").arg(Col(fld), Tbl(tbl)),
+            QStringLiteral(
+                "SELECT DISTINCT %1 COLLATE JETCI FROM %2 WHERE (COALESCE(FREQUENT, 0) <> 0) = ?1 "
+                "ORDER BY 1")
+                .arg(Col(fld), Tbl(tbl)),
             {bFrequent ? 1 : 0});
         appendFirstColumn(rs, list);
     } catch (const rt::Error& e) {
@@ -60,7 +69,8 @@ QStringList clsDesiDocDB::ExtractFrequent(const QString& tbl, const QString& fld
     return list;
 }
 
-void clsDesiDocDB::ExtractFromNAIMS() {
+void clsDesiDocDB::ExtractFromNAIMS()
+{
     const qsizetype u = m_naims.size() - 1;
     ConnBracket bracket(*this);
     if (!bracket) return;
@@ -68,7 +78,8 @@ void clsDesiDocDB::ExtractFromNAIMS() {
         dbc::Recordset rs = connection().query(QStringLiteral(
             "SELECT DISTINCT NAIM COLLATE JETCI AS NAIM, NAIMS COLLATE JETCI AS NAIMS, "
             "SECT_VP COLLATE JETCI AS SECT_VP FROM NAIMS "
-            "WHERE NAIM IS NOT NULL AND NAIM <> '' AND NAIMS IS NOT NULL AND NAIMS <> '' ORDER BY 1"));
+            "WHERE NAIM IS NOT NULL AND NAIM <> '' AND NAIMS IS NOT NULL AND NAIMS <> '' ORDER BY "
+            "1"));
         if (rs.eof()) return;
         qsizetype written = 0;
         for (; !rs.eof(); rs.moveNext()) {
@@ -79,15 +90,18 @@ void clsDesiDocDB::ExtractFromNAIMS() {
             ++written;
         }
         // Fewer rows than before: exactly the rows read; as many or more: one empty row after.
-        if (written < u + 1) m_naims.resize(written);
-        else m_naims.resize(written + 1, QStringList(3));
+        if (written < u + 1)
+            m_naims.resize(written);
+        else
+            m_naims.resize(written + 1, QStringList(3));
     } catch (const rt::Error& e) {
         bracket.end();
         ReportWarning(QStringLiteral("ExtractFromNAIMS: ") + e.description());
     }
 }
 
-QString clsDesiDocDB::MateAIByObozMate(const QString& sMate, QString& sPartDens) {
+QString clsDesiDocDB::MateAIByObozMate(const QString& sMate, QString& sPartDens)
+{
     QString result;
     sPartDens.clear();
     if (sMate.isEmpty()) return result;
@@ -97,7 +111,8 @@ QString clsDesiDocDB::MateAIByObozMate(const QString& sMate, QString& sPartDens)
         if (RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), sMate) >= 1) {
             dbc::Recordset rs = connection().query(
                 QStringLiteral("SELECT MATEAI, DENSAI FROM MATES WHERE %1 ORDER BY MATE_ID")
-                    .arg(Eq(QStringLiteral("MATE"), 1)), {sMate});
+                    .arg(Eq(QStringLiteral("MATE"), 1)),
+                {sMate});
             if (!rs.eof()) {
                 result = FieldToStr(rs, QStringLiteral("MATEAI"));
                 sPartDens = FieldToStr(rs, QStringLiteral("DENSAI"));
@@ -110,7 +125,8 @@ QString clsDesiDocDB::MateAIByObozMate(const QString& sMate, QString& sPartDens)
     return result;
 }
 
-QStringList clsDesiDocDB::MateObozByMateAI(const QString& sMateAI) {
+QStringList clsDesiDocDB::MateObozByMateAI(const QString& sMateAI)
+{
     QStringList list{QString()};
     if (sMateAI.isEmpty()) return list;
     ConnBracket bracket(*this);
@@ -118,7 +134,8 @@ QStringList clsDesiDocDB::MateObozByMateAI(const QString& sMateAI) {
     dbc::Recordset rs;
     try {
         rs = connection().query(QStringLiteral("SELECT MATE FROM MATES WHERE %1 ORDER BY MATE_ID")
-                                    .arg(Eq(QStringLiteral("MATEAI"), 1)), {sMateAI});
+                                    .arg(Eq(QStringLiteral("MATEAI"), 1)),
+                                {sMateAI});
     } catch (const rt::Error& e) {
         bracket.end();
         ReportWarning(QStringLiteral("MateObozByMateAI: ") + e.description());

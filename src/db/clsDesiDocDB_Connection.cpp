@@ -10,15 +10,18 @@
 clsDesiDocDB::clsDesiDocDB() = default;
 clsDesiDocDB::~clsDesiDocDB() = default;
 
-QString clsDesiDocDB::FREQUENT_MATES() const {
+QString clsDesiDocDB::FREQUENT_MATES() const
+{
     return QStringLiteral("---Часто используемые материалы...");
 }
 
-QString clsDesiDocDB::INFREQUENT_MATES() const {
+QString clsDesiDocDB::INFREQUENT_MATES() const
+{
     return QStringLiteral("---Редко используемые материалы...");
 }
 
-void clsDesiDocDB::ThisAppPath(const QString& newAppPath) {
+void clsDesiDocDB::ThisAppPath(const QString& newAppPath)
+{
     m_appPath = newAppPath;
     m_masks = TextTable(2001, QStringList(6));
     MaskArray();
@@ -32,8 +35,10 @@ void clsDesiDocDB::ThisAppPath(const QString& newAppPath) {
 namespace {
 
 // The entry of a folder whose name is "DATA" in any letter case, or the empty text.
-QString probeDataFolder(const QString& folder) {
-    const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+QString probeDataFolder(const QString& folder)
+{
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     QString hit;
     for (const QString& e : entries) {
         if (e.compare(QLatin1String("DATA"), Qt::CaseInsensitive) == 0) {
@@ -44,11 +49,16 @@ QString probeDataFolder(const QString& folder) {
     return hit;
 }
 
-bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
+bool isFile(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
 
 } // namespace
 
-bool clsDesiDocDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& naimDB, QString& sDataSourse) {
+bool clsDesiDocDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& naimDB,
+                                       QString& sDataSourse)
+{
     static const QString baza = QStringLiteral("BAZA.db");
     static const QString database = QStringLiteral("DATABASE.db");
     naimDB.clear();
@@ -73,9 +83,12 @@ bool clsDesiDocDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& naimDB,
         m_ptDB = programFolder;
     } else if (dataFound) {
         // In the "DATA" folder the order is the reverse of the program folder's.
-        if (isFile(m_ptDB + database)) m_flDB = database;
-        else if (isFile(m_ptDB + baza)) m_flDB = baza;
-        else return false;
+        if (isFile(m_ptDB + database))
+            m_flDB = database;
+        else if (isFile(m_ptDB + baza))
+            m_flDB = baza;
+        else
+            return false;
     } else {
         return false;
     }
@@ -93,25 +106,29 @@ bool clsDesiDocDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& naimDB,
     return true;
 }
 
-bool clsDesiDocDB::ConnIsExist(bool& bConn, QString& sNaimDB, QString& sFullFileNameDB) {
+bool clsDesiDocDB::ConnIsExist(bool& bConn, QString& sNaimDB, QString& sFullFileNameDB)
+{
     bConn = false;
     if (m_conn) return true;
     bConn = ADODB_ConnectedODBC(m_appPath, sNaimDB, sFullFileNameDB);
     return bConn;
 }
 
-bool clsDesiDocDB::ConnIsExist(bool& bConn) {
+bool clsDesiDocDB::ConnIsExist(bool& bConn)
+{
     QString name, full;
     return ConnIsExist(bConn, name, full);
 }
 
-bool clsDesiDocDB::ConnEnd(bool& bConn) {
+bool clsDesiDocDB::ConnEnd(bool& bConn)
+{
     if (bConn) m_conn.reset();
     bConn = false;
     return false;
 }
 
-dbc::Connection& clsDesiDocDB::connection() {
+dbc::Connection& clsDesiDocDB::connection()
+{
     if (!m_conn) throw rt::Error(QStringLiteral("Нет соединения с базой данных"));
     return *m_conn;
 }

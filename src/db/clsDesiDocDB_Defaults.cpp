@@ -14,12 +14,13 @@ struct DefaultMember {
 };
 
 // The 22 default columns of SETTS and their record members.
-const QHash<QString, DefaultMember>& defaultColumns() {
+const QHash<QString, DefaultMember>& defaultColumns()
+{
     static const QHash<QString, DefaultMember> columns = [] {
         QHash<QString, DefaultMember> h;
-        for (const char* plain : {"PROJ", "OBOZ", "ADDB", "JOB7", "JOB8", "JOB9", "DESI", "CHEC", "TCON",
-                                  "ADDF", "NCON", "APPR", "FAM7", "FAM8", "FAM9", "LITE", "ALIT", "ADOC",
-                                  "ICUS"}) {
+        for (const char* plain :
+             {"PROJ", "OBOZ", "ADDB", "JOB7", "JOB8", "JOB9", "DESI", "CHEC", "TCON", "ADDF",
+              "NCON", "APPR", "FAM7", "FAM8", "FAM9", "LITE", "ALIT", "ADOC", "ICUS"}) {
             const QString code = QLatin1String(plain);
             const QString member = QStringLiteral("a") + code.left(1) + code.mid(1).toLower();
             h.insert(code, {member, member});
@@ -33,7 +34,8 @@ const QHash<QString, DefaultMember>& defaultColumns() {
     return columns;
 }
 
-bool isEmptyLitera(const QString& lite) {
+bool isEmptyLitera(const QString& lite)
+{
     if (lite.isEmpty()) return true;
     QString bare = lite;
     bare.remove(u' ');
@@ -42,7 +44,8 @@ bool isEmptyLitera(const QString& lite) {
 
 } // namespace
 
-void clsDesiDocDB::AttribsGetByDefault(clsAttDoc& oAD, const QString& sCmpu) {
+void clsDesiDocDB::AttribsGetByDefault(clsAttDoc& oAD, const QString& sCmpu)
+{
     if (sCmpu.isEmpty()) return;
     ConnBracket bracket(*this);
     if (!bracket) return;
@@ -58,7 +61,8 @@ void clsDesiDocDB::AttribsGetByDefault(clsAttDoc& oAD, const QString& sCmpu) {
         tx.commit();
     }
     if (count != 1) return;
-    dbc::Recordset rs = c.query(QStringLiteral("SELECT * FROM SETTS WHERE ") + Eq(QStringLiteral("CMPU"), 1), {sCmpu});
+    dbc::Recordset rs = c.query(
+        QStringLiteral("SELECT * FROM SETTS WHERE ") + Eq(QStringLiteral("CMPU"), 1), {sCmpu});
     if (rs.eof()) return;
     const QHash<QString, DefaultMember>& columns = defaultColumns();
     for (int i = 0; i < rs.fieldCount(); ++i) {
@@ -66,12 +70,15 @@ void clsDesiDocDB::AttribsGetByDefault(clsAttDoc& oAD, const QString& sCmpu) {
         const auto it = columns.constFind(name);
         if (it == columns.cend()) continue;
         const QString current = oAD.TextByName(it->tested);
-        const bool empty = name == QLatin1String("LITE") ? isEmptyLitera(current) : current.isEmpty();
+        const bool empty =
+            name == QLatin1String("LITE") ? isEmptyLitera(current) : current.isEmpty();
         if (empty) oAD.SetByName(it->set, dbc::valueText(rs.field(i)));
     }
 }
 
-int32_t clsDesiDocDB::AttribSetByDefault(const QString& fld, const QString& vlu, const QString& sCmpu) {
+int32_t clsDesiDocDB::AttribSetByDefault(const QString& fld, const QString& vlu,
+                                         const QString& sCmpu)
+{
     int32_t result = -1;
     ConnBracket bracket(*this);
     if (!bracket) return result;

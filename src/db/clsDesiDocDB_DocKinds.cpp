@@ -5,13 +5,16 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
 
-void clsDesiDocDB::SortTDocByWeight(TextTable& a, int32_t l, int32_t h) {
+void clsDesiDocDB::SortTDocByWeight(TextTable& a, int32_t l, int32_t h)
+{
     if (l >= h) return;
     const QString pivot = a[velto::QuickSortMiddle(l, h)][11];
     int32_t i = l, j = h;
     while (j >= i) {
-        while (a[i][11] < pivot && i < h) ++i;
-        while (pivot < a[j][11] && j > l) --j;
+        while (a[i][11] < pivot && i < h)
+            ++i;
+        while (pivot < a[j][11] && j > l)
+            --j;
         if (i <= j) {
             std::swap(a[i], a[j]);
             ++i;
@@ -22,7 +25,8 @@ void clsDesiDocDB::SortTDocByWeight(TextTable& a, int32_t l, int32_t h) {
     if (i < h) SortTDocByWeight(a, i, h);
 }
 
-int32_t clsDesiDocDB::DocTypeShift(const QString& sID, const QString& sNumb, TextTable& arrTDocDB) {
+int32_t clsDesiDocDB::DocTypeShift(const QString& sID, const QString& sNumb, TextTable& arrTDocDB)
+{
     int32_t result = 0;
     ConnBracket bracket(*this);
     if (!bracket) return result;
@@ -53,30 +57,42 @@ int32_t clsDesiDocDB::DocTypeShift(const QString& sID, const QString& sNumb, Tex
 }
 
 clsDesiDocDB::DocTypes clsDesiDocDB::DocTypeFromDB(const QString& fld, bool bForCAD, bool bForSpec,
-                                                   bool bForWordESKD, bool bforWordSPDS) {
+                                                   bool bForWordESKD, bool bforWordSPDS)
+{
     DocTypes result;
     ConnBracket bracket(*this);
     if (!bracket) return result;
     // WDOC is compared as the database compares texts; ?1..?3 are "3", "2", "3".
-    const QString spec = QStringLiteral("((LEN(WDOC) > 3 AND WDOC > ?2 COLLATE JETCI) OR WDOC > ?3 COLLATE JETCI)");
+    const QString spec =
+        QStringLiteral("((LEN(WDOC) > 3 AND WDOC > ?2 COLLATE JETCI) OR WDOC > ?3 COLLATE JETCI)");
     QString where;
     bool filtered = true;
-    if (bForCAD && bForSpec) { where = QStringLiteral("COALESCE(SPDS, 0) = 0"); result.isTable = true; }
-    else if (bForCAD) where = QStringLiteral("LEN(WDOC) = 3 AND WDOC < ?1 COLLATE JETCI");
-    else if (bForSpec || bForWordESKD) where = spec;
-    else if (bforWordSPDS) where = QStringLiteral("COALESCE(SPDS, 0) <> 0");
-    else filtered = false;
+    if (bForCAD && bForSpec) {
+        where = QStringLiteral("COALESCE(SPDS, 0) = 0");
+        result.isTable = true;
+    } else if (bForCAD)
+        where = QStringLiteral("LEN(WDOC) = 3 AND WDOC < ?1 COLLATE JETCI");
+    else if (bForSpec || bForWordESKD)
+        where = spec;
+    else if (bforWordSPDS)
+        where = QStringLiteral("COALESCE(SPDS, 0) <> 0");
+    else
+        filtered = false;
 
-    if (result.isTable) result.table = TextTable(1, QStringList(12));
-    else if (filtered) result.list = QStringList{QString()};
+    if (result.isTable)
+        result.table = TextTable(1, QStringList(12));
+    else if (filtered)
+        result.list = QStringList{QString()};
     try {
         dbc::Connection& c = connection();
         QString sql = QStringLiteral("SELECT * FROM TDOCS");
         dbc::Params params;
         if (!where.isEmpty()) {
             sql += QStringLiteral(" WHERE ") + where;
-            if (where.contains(QLatin1String("?3"))) params = {QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("3")};
-            else if (where.contains(QLatin1String("?1"))) params = {QStringLiteral("3")};
+            if (where.contains(QLatin1String("?3")))
+                params = {QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("3")};
+            else if (where.contains(QLatin1String("?1")))
+                params = {QStringLiteral("3")};
         }
         sql += QStringLiteral(" ORDER BY NUMB COLLATE JETCI");
         // The list's column is checked against the vocabulary before any row is read.
@@ -87,12 +103,19 @@ clsDesiDocDB::DocTypes clsDesiDocDB::DocTypeFromDB(const QString& fld, bool bFor
             if (result.isTable) {
                 if (result.table.size() < n + 1) result.table.resize(n + 1, QStringList(12));
                 const QString tdoc = FieldToStr(rs, QStringLiteral("TDOC"));
-                result.table[n] = QStringList{FieldToStr(rs, QStringLiteral("TDOC_ID")), QString(), QString(), QString(),
-                                              FieldToStr(rs, QStringLiteral("CDOC")), tdoc,
-                                              BreaksToCrLf(tdoc, FieldToStr(rs, QStringLiteral("SP"))),
-                                              FieldToStr(rs, QStringLiteral("SDOC")), QString(),
-                                              FieldToStr(rs, QStringLiteral("GDOC")), FieldToStr(rs, QStringLiteral("NUMB")),
-                                              FieldToStr(rs, QStringLiteral("WDOC"))};
+                result.table[n] =
+                    QStringList{FieldToStr(rs, QStringLiteral("TDOC_ID")),
+                                QString(),
+                                QString(),
+                                QString(),
+                                FieldToStr(rs, QStringLiteral("CDOC")),
+                                tdoc,
+                                BreaksToCrLf(tdoc, FieldToStr(rs, QStringLiteral("SP"))),
+                                FieldToStr(rs, QStringLiteral("SDOC")),
+                                QString(),
+                                FieldToStr(rs, QStringLiteral("GDOC")),
+                                FieldToStr(rs, QStringLiteral("NUMB")),
+                                FieldToStr(rs, QStringLiteral("WDOC"))};
                 ++n;
             } else {
                 const dbc::Value v = rs.field(column);
@@ -115,7 +138,8 @@ clsDesiDocDB::DocTypes clsDesiDocDB::DocTypeFromDB(const QString& fld, bool bFor
     return result;
 }
 
-QString clsDesiDocDB::DocumCodeByDocumType(const QString& sTdoc, const QString& sCdoc) {
+QString clsDesiDocDB::DocumCodeByDocumType(const QString& sTdoc, const QString& sCdoc)
+{
     QString result;
     const qsizetype at = sTdoc.indexOf(QLatin1String("   "));
     if (at >= 0) return rt::Trim(sTdoc.mid(at));
@@ -126,8 +150,9 @@ QString clsDesiDocDB::DocumCodeByDocumType(const QString& sTdoc, const QString& 
         if (count > 1) {
             result = sCdoc;
         } else if (count == 1) {
-            dbc::Recordset rs = connection().query(
-                QStringLiteral("SELECT CDOC FROM TDOCS WHERE %1").arg(Eq(QStringLiteral("TDOC"), 1)), {sTdoc});
+            dbc::Recordset rs = connection().query(QStringLiteral("SELECT CDOC FROM TDOCS WHERE %1")
+                                                       .arg(Eq(QStringLiteral("TDOC"), 1)),
+                                                   {sTdoc});
             if (!rs.eof()) result = FieldToStr(rs, QStringLiteral("CDOC"));
         }
     } catch (const rt::Error& e) {
@@ -137,7 +162,8 @@ QString clsDesiDocDB::DocumCodeByDocumType(const QString& sTdoc, const QString& 
     return result;
 }
 
-QString clsDesiDocDB::DocumTypeByDocumCode(const QString& sCdoc) {
+QString clsDesiDocDB::DocumTypeByDocumCode(const QString& sCdoc)
+{
     QString result;
     ConnBracket bracket(*this);
     if (!bracket) return result;
@@ -145,7 +171,8 @@ QString clsDesiDocDB::DocumTypeByDocumCode(const QString& sCdoc) {
         if (RecordsCount(QStringLiteral("TDOCS"), QStringLiteral("CDOC"), sCdoc) >= 1) {
             dbc::Recordset rs = connection().query(
                 QStringLiteral("SELECT TDOC FROM TDOCS WHERE %1 ORDER BY NUMB COLLATE JETCI")
-                    .arg(Eq(QStringLiteral("CDOC"), 1)), {sCdoc});
+                    .arg(Eq(QStringLiteral("CDOC"), 1)),
+                {sCdoc});
             if (!rs.eof()) result = FieldToStr(rs, QStringLiteral("TDOC"));
         }
     } catch (const rt::Error& e) {

@@ -13,17 +13,20 @@
 namespace {
 
 // The runtime's failure for a cut at a place the text does not have.
-[[noreturn]] void invalidCut() {
+[[noreturn]] void invalidCut()
+{
     throw rt::Error(QStringLiteral("Недопустимый вызов процедуры или недопустимый аргумент"), 5);
 }
 
-QString withoutBlanks(QString s) {
+QString withoutBlanks(QString s)
+{
     s.remove(u' ');
     return s;
 }
 
 // Every occurrence of what removed, case-sensitively; nothing to remove leaves the text.
-QString removeAll(QString text, const QString& what) {
+QString removeAll(QString text, const QString& what)
+{
     if (!what.isEmpty()) text.remove(what, Qt::CaseSensitive);
     return text;
 }
@@ -31,42 +34,48 @@ QString removeAll(QString text, const QString& what) {
 } // namespace
 
 struct clsDesiDocDB::NaimsIndex {
-    TextTable source;            // the cache as indexed (shared, so a change of it is seen)
+    TextTable source;               // the cache as indexed (shared, so a change of it is seen)
     QHash<QString, int> bySingular; // case-folded singular name -> first entry
-    int firstEmpty = 0;          // the first entry without a singular name
+    int firstEmpty = 0;             // the first entry without a singular name
 };
 
-clsFunc& clsDesiDocDB::func() {
+clsFunc& clsDesiDocDB::func()
+{
     if (!m_func) m_func = std::make_shared<clsFunc>();
     return *m_func;
 }
 
-const clsDesiDocDB::NaimsIndex& clsDesiDocDB::naimsIndex() const {
+const clsDesiDocDB::NaimsIndex& clsDesiDocDB::naimsIndex() const
+{
     // The index holds a shared copy of the cache: any later change of the cache detaches it,
     // so equal data pointers mean the cache is the one indexed.
-    if (!m_naimsIndex || m_naimsIndex->source.constData() != m_naims.constData()
-        || m_naimsIndex->source.size() != m_naims.size()) {
+    if (!m_naimsIndex || m_naimsIndex->source.constData() != m_naims.constData() ||
+        m_naimsIndex->source.size() != m_naims.size()) {
         auto index = std::make_shared<NaimsIndex>();
         index->source = m_naims;
         index->firstEmpty = int(m_naims.size());
         for (int e = int(m_naims.size()) - 1; e >= 0; --e) {
             const QString singular = m_naims.at(e).value(0);
-            if (singular.isEmpty()) index->firstEmpty = e;
-            else index->bySingular.insert(singular.toCaseFolded(), e);
+            if (singular.isEmpty())
+                index->firstEmpty = e;
+            else
+                index->bySingular.insert(singular.toCaseFolded(), e);
         }
         m_naimsIndex = std::move(index);
     }
     return *m_naimsIndex;
 }
 
-QString clsDesiDocDB::OneToMany(const QString& strOne) const {
+QString clsDesiDocDB::OneToMany(const QString& strOne) const
+{
     const NaimsIndex& index = naimsIndex();
     const auto it = index.bySingular.constFind(strOne.toCaseFolded());
     if (it == index.bySingular.cend() || *it > index.firstEmpty) return strOne;
     return m_naims.at(*it).value(1);
 }
 
-void clsDesiDocDB::ManyToOne(QString& strMany) const {
+void clsDesiDocDB::ManyToOne(QString& strMany) const
+{
     const int n = int(m_naims.size());
     auto begins = [&](int e) {
         const QString plural = m_naims.at(e).value(1);
@@ -77,7 +86,8 @@ void clsDesiDocDB::ManyToOne(QString& strMany) const {
         if (begins(e)) found = e;
     if (found < 0) return;
     // Among neighbouring entries the longer plural wins ("Болты откидные" after "Болты").
-    while (found + 1 < n && begins(found + 1)) ++found;
+    while (found + 1 < n && begins(found + 1))
+        ++found;
     const QString singular = m_naims.at(found).value(0);
     const QString plural = m_naims.at(found).value(1);
     if (singular.size() == plural.size())
@@ -86,7 +96,8 @@ void clsDesiDocDB::ManyToOne(QString& strMany) const {
         strMany.replace(plural + u' ', singular + u' ', Qt::CaseSensitive);
 }
 
-QString clsDesiDocDB::NameFromNaim(const QString& sNaim, QString& sSectVP) const {
+QString clsDesiDocDB::NameFromNaim(const QString& sNaim, QString& sSectVP) const
+{
     if (sNaim.isEmpty()) return QString();
     const QStringList words = sNaim.split(u' ');
     const NaimsIndex& index = naimsIndex();
@@ -102,12 +113,14 @@ QString clsDesiDocDB::NameFromNaim(const QString& sNaim, QString& sSectVP) const
     return m_naims.at(hit).value(0);
 }
 
-QString clsDesiDocDB::NameFromNaim(const QString& sNaim) const {
+QString clsDesiDocDB::NameFromNaim(const QString& sNaim) const
+{
     QString sectVP;
     return NameFromNaim(sNaim, sectVP);
 }
 
-QString clsDesiDocDB::DocumFromLine(const QString& sLine) const {
+QString clsDesiDocDB::DocumFromLine(const QString& sLine) const
+{
     const QString line = withoutBlanks(sLine);
     if (line.isEmpty()) return QString();
     QString best;
@@ -119,13 +132,18 @@ QString clsDesiDocDB::DocumFromLine(const QString& sLine) const {
     return best;
 }
 
-QString clsDesiDocDB::NaimFromNaTyDoc(const QString& heading, const QString& name, const QString& document) const {
+QString clsDesiDocDB::NaimFromNaTyDoc(const QString& heading, const QString& name,
+                                      const QString& document) const
+{
     QStringList front, back;
     bool matched = false;
     for (const QString& word : heading.split(u' ')) {
-        if (name.startsWith(word, Qt::CaseSensitive)) matched = true;
-        else if (!matched) front << word;
-        else back << word;
+        if (name.startsWith(word, Qt::CaseSensitive))
+            matched = true;
+        else if (!matched)
+            front << word;
+        else
+            back << word;
     }
     QString backPart = document.isEmpty() ? back.join(u' ') : document;
     const QString frontPart = rt::Trim(removeAll(front.join(u' '), backPart));
@@ -135,7 +153,8 @@ QString clsDesiDocDB::NaimFromNaTyDoc(const QString& heading, const QString& nam
 namespace {
 
 // Cuts the blank-workpiece tail (" (Заготовка для ...") off a name into its own text.
-void splitOffBlankPart(QString& name, const QString& marker, QString& blankPart) {
+void splitOffBlankPart(QString& name, const QString& marker, QString& blankPart)
+{
     const qsizetype at = name.indexOf(marker, 0, Qt::CaseInsensitive);
     if (at < 0) return;
     blankPart = name.mid(at);
@@ -144,7 +163,8 @@ void splitOffBlankPart(QString& name, const QString& marker, QString& blankPart)
 
 } // namespace
 
-QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QString& sZagotDlya) {
+QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QString& sZagotDlya)
+{
     QString d;
     if (sNaim.isEmpty()) return d;
     try {
@@ -169,7 +189,8 @@ QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QSt
     return d;
 }
 
-QString clsDesiDocDB::DocumFromNaim(QString& sNaim) {
+QString clsDesiDocDB::DocumFromNaim(QString& sNaim)
+{
     QString zagot;
     return DocumFromNaim(sNaim, QString(), zagot);
 }
@@ -178,7 +199,8 @@ namespace {
 
 // The document part of a text by the standard, technical-conditions and firm rules;
 // rule receives the number of the rule that applied (0 when none did).
-QString documentByRules(const clsFunc& f, const QString& x, const QStringList& arrStd, int& rule) {
+QString documentByRules(const clsFunc& f, const QString& x, const QStringList& arrStd, int& rule)
+{
     rule = 0;
     QString stan;
     if (f.StandardProduct(x, arrStd, stan)) {
@@ -226,8 +248,9 @@ QString documentByRules(const clsFunc& f, const QString& x, const QStringList& a
 
 } // namespace
 
-QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd, const QString& sNaTyDoc,
-                                  QString& sZagotDlya) {
+QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd,
+                                  const QString& sNaTyDoc, QString& sZagotDlya)
+{
     QString d;
     if (sNaim.isEmpty()) return d;
     try {
@@ -261,6 +284,7 @@ QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd, con
     return d;
 }
 
-QString clsDesiDocDB::AbbrStanPlusName(const QString& sNaim, const QStringList& arrStd) {
+QString clsDesiDocDB::AbbrStanPlusName(const QString& sNaim, const QStringList& arrStd)
+{
     return func().AbbrStanOrg(sNaim, arrStd) + NameFromNaim(sNaim);
 }

@@ -9,11 +9,14 @@
 namespace {
 
 // A Jet LIKE pattern that matches the text literally.
-QString likeLiteral(const QString& text) {
+QString likeLiteral(const QString& text)
+{
     QString out;
     for (QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'[') out += u'[' + QString(c) + u']';
-        else out += c;
+        if (c == u'%' || c == u'_' || c == u'[')
+            out += u'[' + QString(c) + u']';
+        else
+            out += c;
     }
     return out;
 }
@@ -21,19 +24,23 @@ QString likeLiteral(const QString& text) {
 // Sorts the entries l..h of a list by a key made from each entry's name (field 2); an entry
 // moves with its fields 0..ub1.
 template <typename KeyOfName>
-void sortByNameKey(TextTable& arrStan, int ub1, int l, int h, const KeyOfName& keyOfName) {
+void sortByNameKey(TextTable& arrStan, int ub1, int l, int h, const KeyOfName& keyOfName)
+{
     velto::QuickSortScheme(
         l, h, [&](int e) { return keyOfName(arrStan.at(e).value(2)); },
         [](const QString& a, const QString& b) { return a.compare(b); },
         [&](int a, int b) {
-            for (int k = 0; k <= ub1; ++k) std::swap(arrStan[a][k], arrStan[b][k]);
+            for (int k = 0; k <= ub1; ++k)
+                std::swap(arrStan[a][k], arrStan[b][k]);
         });
 }
 
 } // namespace
 
-void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld, const QString& fldCrLf,
-                                      TextTable& arrRec, const QStringList& arrStd, bool bStan) {
+void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld,
+                                      const QString& fldCrLf, TextTable& arrRec,
+                                      const QStringList& arrStd, bool bStan)
+{
     arrRec = TextTable(1, QStringList(5));
     ConnBracket bracket(*this);
     if (!bracket) return;
@@ -47,15 +54,20 @@ void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld, co
             params << QStringLiteral("% ") + likeLiteral(prefix) + QStringLiteral(" %");
             conditions << QStringLiteral("%1 LIKE ?%2").arg(name).arg(params.size());
         }
-        const QString standard = conditions.isEmpty() ? QStringLiteral("0") : conditions.join(QStringLiteral(" OR "));
+        const QString standard =
+            conditions.isEmpty() ? QStringLiteral("0") : conditions.join(QStringLiteral(" OR "));
         QString where;
-        if (bStan) where = QStringLiteral(" WHERE COALESCE(%1, 0)").arg(QStringLiteral("(") + standard + u')');
+        if (bStan)
+            where =
+                QStringLiteral(" WHERE COALESCE(%1, 0)").arg(QStringLiteral("(") + standard + u')');
         else if (tbl.compare(QLatin1String("MATES"), Qt::CaseInsensitive) != 0)
-            where = QStringLiteral(" WHERE NOT COALESCE(%1, 0)").arg(QStringLiteral("(") + standard + u')');
+            where = QStringLiteral(" WHERE NOT COALESCE(%1, 0)")
+                        .arg(QStringLiteral("(") + standard + u')');
         if (where.isEmpty()) params.clear(); // the materials list reads every row
-        dbc::Recordset rs = connection().query(QStringLiteral("SELECT * FROM %1%2 ORDER BY %3 COLLATE JETCI")
-                                                   .arg(Tbl(tbl), where, name),
-                                               params);
+        dbc::Recordset rs =
+            connection().query(QStringLiteral("SELECT * FROM %1%2 ORDER BY %3 COLLATE JETCI")
+                                   .arg(Tbl(tbl), where, name),
+                               params);
         const bool withUnit = fld == QLatin1String("MATE");
         const QString idField = fld + QStringLiteral("_ID");
         for (; !rs.eof(); rs.moveNext()) {
@@ -64,8 +76,10 @@ void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld, co
             const QString breaks = FieldToStr(rs, fldCrLf);
             QStringList entry{FieldToStr(rs, idField), QString(), text, BreaksToCrLf(text, breaks),
                               withUnit ? FieldToStr(rs, QStringLiteral("UNIT")) : QString()};
-            if (!filled) arrRec[0] = entry;
-            else arrRec.append(entry);
+            if (!filled)
+                arrRec[0] = entry;
+            else
+                arrRec.append(entry);
             filled = true;
         }
     } catch (const rt::Error& e) {
@@ -77,19 +91,26 @@ void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld, co
     if (bStan) SortByStan(arrRec, arrStd);
 }
 
-void clsDesiDocDB::SortByStandard(TextTable& arrStan, const QStringList& arrStd, int ub1, int l, int h) {
+void clsDesiDocDB::SortByStandard(TextTable& arrStan, const QStringList& arrStd, int ub1, int l,
+                                  int h)
+{
     if (l >= h) return;
     clsFunc& f = func();
-    sortByNameKey(arrStan, ub1, l, h, [&](const QString& name) { return f.StanForSort(name, arrStd); });
+    sortByNameKey(arrStan, ub1, l, h,
+                  [&](const QString& name) { return f.StanForSort(name, arrStd); });
 }
 
-void clsDesiDocDB::SortByNaimBeforeStandart(TextTable& arrStan, const QStringList& arrStd, int ub1, int l, int h) {
+void clsDesiDocDB::SortByNaimBeforeStandart(TextTable& arrStan, const QStringList& arrStd, int ub1,
+                                            int l, int h)
+{
     if (l >= h) return;
     clsFunc& f = func();
-    sortByNameKey(arrStan, ub1, l, h, [&](const QString& name) { return f.NaimBeforeStanForSort(name, arrStd); });
+    sortByNameKey(arrStan, ub1, l, h,
+                  [&](const QString& name) { return f.NaimBeforeStanForSort(name, arrStd); });
 }
 
-void clsDesiDocDB::SortByStan(TextTable& arrStan, const QStringList& arrStd) {
+void clsDesiDocDB::SortByStan(TextTable& arrStan, const QStringList& arrStd)
+{
     const int last = int(arrStan.size()) - 1;
     if (last <= 0) return;
     const int ub1 = int(arrStan.at(0).size()) - 1;

@@ -11,11 +11,13 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Class characters of similar printed width; every other character stays as it is.
-const QHash<QChar, QChar>& maskClasses() {
+const QHash<QChar, QChar>& maskClasses()
+{
     static const QHash<QChar, QChar> classes = [] {
         QHash<QChar, QChar> h;
         auto add = [&h](const QString& chars, QChar cls) {
-            for (QChar c : chars) h.insert(c, cls);
+            for (QChar c : chars)
+                h.insert(c, cls);
         };
         add(QStringLiteral("23456789"), u'0');
         add(QStringLiteral("abcdefghknoprsuvyz"), u'x');
@@ -33,14 +35,17 @@ const QHash<QChar, QChar>& maskClasses() {
 }
 
 // The cache column of a break column of MASKS, matched exactly; -1 for any other name.
-int maskColumn(const QString& fld) {
-    static const QStringList columns{QStringLiteral("SP"), QStringLiteral("SP_PRMA"), QStringLiteral("SP_PRMB"),
-                                     QStringLiteral("PE"), QStringLiteral("VP")};
+int maskColumn(const QString& fld)
+{
+    static const QStringList columns{QStringLiteral("SP"), QStringLiteral("SP_PRMA"),
+                                     QStringLiteral("SP_PRMB"), QStringLiteral("PE"),
+                                     QStringLiteral("VP")};
     return int(columns.indexOf(fld));
 }
 
 // The first cache row of the mask, compared without regard to letter case; -1 when none.
-int findMask(const TextTable& cache, const QString& mask) {
+int findMask(const TextTable& cache, const QString& mask)
+{
     for (int r = 0; r < cache.size(); ++r) {
         const QStringList& row = cache.at(r);
         if (row.size() > 5 && row.at(5).compare(mask, Qt::CaseInsensitive) == 0) return r;
@@ -50,7 +55,8 @@ int findMask(const TextTable& cache, const QString& mask) {
 
 } // namespace
 
-QString clsDesiDocDB::TextMask(const QString& text) {
+QString clsDesiDocDB::TextMask(const QString& text)
+{
     if (text.isEmpty()) return text;
     const QHash<QChar, QChar>& classes = maskClasses();
     QString mask = text;
@@ -61,7 +67,8 @@ QString clsDesiDocDB::TextMask(const QString& text) {
     return mask;
 }
 
-int32_t clsDesiDocDB::MaskToDB(const QString& str, const QString& fldBR) {
+int32_t clsDesiDocDB::MaskToDB(const QString& str, const QString& fldBR)
+{
     int32_t result = -1;
     ConnBracket bracket(*this);
     if (!bracket) return result;
@@ -73,7 +80,8 @@ int32_t clsDesiDocDB::MaskToDB(const QString& str, const QString& fldBR) {
         dbc::Connection& c = connection();
         // Update and insert are one unit: two users learning a new shape at once leave one row.
         dbc::Transaction tx(c);
-        result = c.execute(QStringLiteral("UPDATE MASKS SET %1 = ?1 WHERE %2").arg(column, Eq(QStringLiteral("MASK"), 2)),
+        result = c.execute(QStringLiteral("UPDATE MASKS SET %1 = ?1 WHERE %2")
+                               .arg(column, Eq(QStringLiteral("MASK"), 2)),
                            {list, mask});
         if (result >= 1) {
             tx.commit();
@@ -82,7 +90,9 @@ int32_t clsDesiDocDB::MaskToDB(const QString& str, const QString& fldBR) {
             if (row >= 0 && col >= 0) m_masks[row][col] = list;
         } else {
             result = 0;
-            result = c.execute(QStringLiteral("INSERT INTO MASKS (MASK, %1) VALUES (?1, ?2)").arg(column), {mask, list});
+            result = c.execute(
+                QStringLiteral("INSERT INTO MASKS (MASK, %1) VALUES (?1, ?2)").arg(column),
+                {mask, list});
             tx.commit();
             m_masks = TextTable(2001, QStringList(6));
             if (result > 0) MaskArray();
@@ -94,7 +104,8 @@ int32_t clsDesiDocDB::MaskToDB(const QString& str, const QString& fldBR) {
     return result;
 }
 
-QString clsDesiDocDB::StringWithBreak2(const QString& str, const QString& fld) const {
+QString clsDesiDocDB::StringWithBreak2(const QString& str, const QString& fld) const
+{
     if (str.isEmpty() || fld.isEmpty()) return str;
     const int col = maskColumn(fld);
     if (col < 0) return str;

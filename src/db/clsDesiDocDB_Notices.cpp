@@ -6,11 +6,12 @@
 #include "platform/runtime/Like.h"
 
 QString clsDesiDocDB::NotiByParts(const QString& sCode, const QString& sNumb, const QString& sNKit,
-                                  const QString& sCKit, const QString& sYY) {
+                                  const QString& sCKit, const QString& sYY)
+{
     // Parts of a notice in several parts: "2" to "9", "10" and above, compared as texts.
     const QString kit = sCKit.compare(QLatin1String("1")) > 0
-        ? QStringLiteral(".") + sNKit + QStringLiteral("/") + sCKit
-        : QString();
+                            ? QStringLiteral(".") + sNKit + QStringLiteral("/") + sCKit
+                            : QString();
     if (rt::Like(sCode, QStringLiteral("[А-Я][А-Я][А-Я][А-Я].#[А-Я]")))
         return sCode + QStringLiteral("-") + sNumb + kit;
     if (rt::Like(sCode, QStringLiteral("[А-Я][А-Я][А-Я][А-Я]"))) {
@@ -21,24 +22,30 @@ QString clsDesiDocDB::NotiByParts(const QString& sCode, const QString& sNumb, co
     return QString();
 }
 
-QString clsDesiDocDB::LastEcoIzme(const QString& sOboz) {
+QString clsDesiDocDB::LastEcoIzme(const QString& sOboz)
+{
     QString result;
     ConnBracket bracket(*this);
     if (!bracket) return result;
     try {
-        if (!TableIsExist(QStringLiteral("ECO_CONT")) || !TableIsExist(QStringLiteral("ECO_ATTR"))) return QString();
-        dbc::Recordset rs = connection().query(QStringLiteral(
-            "SELECT C.IZME AS IZME, A.CODE AS CODE, A.NUMB AS NUMB, A.NKIT AS NKIT, A.CKIT AS CKIT, A.YY AS YY "
-            "FROM ECO_CONT AS C INNER JOIN ECO_ATTR AS A ON C.ECO_ID = A.ECO_ID "
-            "WHERE C.OBOZ = ?1 COLLATE JETCI AND NOT COALESCE(ISDATE(A.VYPD), 0) ORDER BY C.IZME"),
+        if (!TableIsExist(QStringLiteral("ECO_CONT")) || !TableIsExist(QStringLiteral("ECO_ATTR")))
+            return QString();
+        dbc::Recordset rs = connection().query(
+            QStringLiteral("SELECT C.IZME AS IZME, A.CODE AS CODE, A.NUMB AS NUMB, A.NKIT AS NKIT, "
+                           "A.CKIT AS CKIT, A.YY AS YY "
+                           "FROM ECO_CONT AS C INNER JOIN ECO_ATTR AS A ON C.ECO_ID = A.ECO_ID "
+                           "WHERE C.OBOZ = ?1 COLLATE JETCI AND NOT COALESCE(ISDATE(A.VYPD), 0) "
+                           "ORDER BY C.IZME"),
             {sOboz});
         for (; !rs.eof(); rs.moveNext()) {
             // The rows come in ascending change numbers: the last one read decides.
             if (sOboz.isEmpty()) continue;
-            result = NotiByParts(FieldToStr(rs, QStringLiteral("CODE")), FieldToStr(rs, QStringLiteral("NUMB")),
-                                 FieldToStr(rs, QStringLiteral("NKIT")), FieldToStr(rs, QStringLiteral("CKIT")),
-                                 FieldToStr(rs, QStringLiteral("YY")))
-                + QStringLiteral("   ") + FieldToStr(rs, QStringLiteral("IZME"));
+            result = NotiByParts(FieldToStr(rs, QStringLiteral("CODE")),
+                                 FieldToStr(rs, QStringLiteral("NUMB")),
+                                 FieldToStr(rs, QStringLiteral("NKIT")),
+                                 FieldToStr(rs, QStringLiteral("CKIT")),
+                                 FieldToStr(rs, QStringLiteral("YY"))) +
+                     QStringLiteral("   ") + FieldToStr(rs, QStringLiteral("IZME"));
         }
     } catch (const rt::Error& e) {
         bracket.end();
@@ -47,7 +54,8 @@ QString clsDesiDocDB::LastEcoIzme(const QString& sOboz) {
     return result;
 }
 
-bool clsDesiDocDB::ECO_ObozIsAnn(const QString& sOboz) {
+bool clsDesiDocDB::ECO_ObozIsAnn(const QString& sOboz)
+{
     bool result = false;
     ConnBracket bracket(*this);
     if (!bracket) return result;
@@ -55,10 +63,11 @@ bool clsDesiDocDB::ECO_ObozIsAnn(const QString& sOboz) {
         if (!TableIsExist(QStringLiteral("ECO_CONT"))) return false;
         // Any issued annulment counts, even when a later ordinary change has a higher number
         // than a negative annulment number.
-        const dbc::Value annulments = connection().scalar(QStringLiteral(
-            "SELECT COUNT(*) FROM ECO_CONT AS C INNER JOIN ECO_ATTR AS A ON C.ECO_ID = A.ECO_ID "
-            "WHERE C.OBOZ = ?1 COLLATE JETCI AND COALESCE(ISDATE(A.VYPD), 0) "
-            "AND (CAST(C.IZME AS REAL) > 999 OR CAST(C.IZME AS REAL) < 0)"),
+        const dbc::Value annulments = connection().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM ECO_CONT AS C INNER JOIN ECO_ATTR AS A ON "
+                           "C.ECO_ID = A.ECO_ID "
+                           "WHERE C.OBOZ = ?1 COLLATE JETCI AND COALESCE(ISDATE(A.VYPD), 0) "
+                           "AND (CAST(C.IZME AS REAL) > 999 OR CAST(C.IZME AS REAL) < 0)"),
             {sOboz});
         result = annulments.toLongLong() > 0;
     } catch (const rt::Error& e) {

@@ -5,14 +5,16 @@
 
 int32_t clsDesiDocDB::RecordsCount(const QString& tbl, const QString& fld1, const QString& vlu1,
                                    const QString& fld2, const QString& vlu2, const QString& fld3,
-                                   const QString& vlu3) {
+                                   const QString& vlu3)
+{
     int32_t rid = 0;
     return RecordsCount(tbl, fld1, vlu1, fld2, vlu2, fld3, vlu3, rid);
 }
 
 int32_t clsDesiDocDB::RecordsCount(const QString& tbl, const QString& fld1, const QString& vlu1,
                                    const QString& fld2, const QString& vlu2, const QString& fld3,
-                                   const QString& vlu3, int32_t& rid) {
+                                   const QString& vlu3, int32_t& rid)
+{
     int32_t result = -1;
     if (vlu1.isEmpty()) return result;
     ConnBracket bracket(*this);
@@ -30,16 +32,22 @@ int32_t clsDesiDocDB::RecordsCount(const QString& tbl, const QString& fld1, cons
             where += QStringLiteral(" AND ") + Eq(fld3, int(params.size()));
         }
         dbc::Connection& c = connection();
-        result = int32_t(c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Tbl(tbl), where),
-                                  params).toLongLong());
+        result = int32_t(
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Tbl(tbl), where),
+                     params)
+                .toLongLong());
         if (result == 1) {
             QString key;
-            if (tbl == QLatin1String("DOCUMS")) key = QStringLiteral("DOCUM_ID");
-            else if (tbl == QLatin1String("MATES")) key = QStringLiteral("MATE_ID");
-            else if (tbl == QLatin1String("PRCHS")) key = QStringLiteral("PRCH_ID");
+            if (tbl == QLatin1String("DOCUMS"))
+                key = QStringLiteral("DOCUM_ID");
+            else if (tbl == QLatin1String("MATES"))
+                key = QStringLiteral("MATE_ID");
+            else if (tbl == QLatin1String("PRCHS"))
+                key = QStringLiteral("PRCH_ID");
             if (!key.isEmpty()) {
                 const dbc::Value id = c.scalar(
-                    QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Col(key), Tbl(tbl), where), params);
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Col(key), Tbl(tbl), where),
+                    params);
                 if (!id.isNull()) rid = int32_t(id.toLongLong());
             }
         }
@@ -50,8 +58,9 @@ int32_t clsDesiDocDB::RecordsCount(const QString& tbl, const QString& fld1, cons
     return result;
 }
 
-int32_t clsDesiDocDB::DocumIsExist(const QString& sProj, const QString& sOboz, const QString& sFileAI,
-                                   int32_t& rid) {
+int32_t clsDesiDocDB::DocumIsExist(const QString& sProj, const QString& sOboz,
+                                   const QString& sFileAI, int32_t& rid)
+{
     int32_t result = -1;
     ConnBracket bracket(*this);
     if (!bracket) return result;
@@ -61,7 +70,8 @@ int32_t clsDesiDocDB::DocumIsExist(const QString& sProj, const QString& sOboz, c
         where = Eq(QStringLiteral("OBOZ"), 1);
         params << sOboz;
     } else if (!sProj.isEmpty() && !sFileAI.isEmpty()) {
-        where = Eq(QStringLiteral("PROJ"), 1) + QStringLiteral(" AND ") + Eq(QStringLiteral("FILEAI"), 2);
+        where = Eq(QStringLiteral("PROJ"), 1) + QStringLiteral(" AND ") +
+                Eq(QStringLiteral("FILEAI"), 2);
         params << sProj << sFileAI;
     } else {
         return result;
@@ -71,15 +81,20 @@ int32_t clsDesiDocDB::DocumIsExist(const QString& sProj, const QString& sOboz, c
         // Counting, keeping one row and removing its duplicates is one unit: a second writer
         // never sees half of it, and the document keeps its row.
         dbc::Transaction tx(c);
-        result = int32_t(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS WHERE ") + where, params).toLongLong());
+        result =
+            int32_t(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS WHERE ") + where, params)
+                        .toLongLong());
         if (result >= 1) {
             const int32_t keep = int32_t(
-                c.scalar(QStringLiteral("SELECT MIN(DOCU_ID) FROM DOCUS WHERE ") + where, params).toLongLong());
+                c.scalar(QStringLiteral("SELECT MIN(DOCU_ID) FROM DOCUS WHERE ") + where, params)
+                    .toLongLong());
             if (result > 1) {
                 dbc::Params del = params;
                 del << keep;
                 c.execute(QStringLiteral("DELETE FROM DOCUS WHERE %1 AND DOCU_ID <> ?%2")
-                              .arg(where).arg(del.size()), del);
+                              .arg(where)
+                              .arg(del.size()),
+                          del);
             }
             rid = keep;
             result = 1;
@@ -92,7 +107,8 @@ int32_t clsDesiDocDB::DocumIsExist(const QString& sProj, const QString& sOboz, c
     return result;
 }
 
-int32_t clsDesiDocDB::RecordIsDelete(const QString& tbl, const QString& fld, int32_t rid) {
+int32_t clsDesiDocDB::RecordIsDelete(const QString& tbl, const QString& fld, int32_t rid)
+{
     int32_t result = -1;
     ConnBracket bracket(*this);
     if (!bracket) return result;
@@ -107,7 +123,8 @@ int32_t clsDesiDocDB::RecordIsDelete(const QString& tbl, const QString& fld, int
     return result;
 }
 
-int32_t clsDesiDocDB::RecordDeleteByVal(const QString& tbl, const QString& fld, const QString& sVal) {
+int32_t clsDesiDocDB::RecordDeleteByVal(const QString& tbl, const QString& fld, const QString& sVal)
+{
     int32_t result = -1;
     ConnBracket bracket(*this);
     if (!bracket) return result;
@@ -122,13 +139,18 @@ int32_t clsDesiDocDB::RecordDeleteByVal(const QString& tbl, const QString& fld, 
     return result;
 }
 
-int32_t clsDesiDocDB::RecordIsExist(const QString& sTbl, const QString& sFld, const QString& sVlu) {
+int32_t clsDesiDocDB::RecordIsExist(const QString& sTbl, const QString& sFld, const QString& sVlu)
+{
     int32_t result = -1;
     ConnBracket bracket(*this);
     if (!bracket) return result;
     try {
-        result = int32_t(connection().scalar(
-            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Tbl(sTbl), Eq(sFld, 1)), {sVlu}).toLongLong());
+        result = int32_t(
+            connection()
+                .scalar(
+                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Tbl(sTbl), Eq(sFld, 1)),
+                    {sVlu})
+                .toLongLong());
     } catch (const rt::Error& e) {
         bracket.end();
         ReportWarning(QStringLiteral("RecordIsExist: ") + e.description());
@@ -137,7 +159,8 @@ int32_t clsDesiDocDB::RecordIsExist(const QString& sTbl, const QString& sFld, co
     return result;
 }
 
-bool clsDesiDocDB::TableIsExist(const QString& tblName) {
+bool clsDesiDocDB::TableIsExist(const QString& tblName)
+{
     ConnBracket bracket(*this);
     if (!bracket) return false;
     try {
@@ -151,16 +174,22 @@ bool clsDesiDocDB::TableIsExist(const QString& tblName) {
     return false;
 }
 
-bool clsDesiDocDB::FieldIsExist(const QString&, const QString&) const { return false; }
+bool clsDesiDocDB::FieldIsExist(const QString&, const QString&) const
+{
+    return false;
+}
 
-int32_t clsDesiDocDB::IDFromDB(const QString& tbl, const QString& fldID, const QString& fld, const QString& txt) {
+int32_t clsDesiDocDB::IDFromDB(const QString& tbl, const QString& fldID, const QString& fld,
+                               const QString& txt)
+{
     int32_t result = -1;
     if (txt.isEmpty()) return result;
     ConnBracket bracket(*this);
     if (!bracket) return result;
     try {
         dbc::Recordset rs = connection().query(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Col(fldID), Tbl(tbl), Eq(fld, 1)), {txt});
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Col(fldID), Tbl(tbl), Eq(fld, 1)),
+            {txt});
         if (!rs.eof()) {
             const dbc::Value v = rs.field(0);
             if (!v.isNull()) result = int32_t(v.toLongLong());

@@ -9,12 +9,14 @@ const QString kComplexes = QStringLiteral("Комплексы");
 const QString kAssemblies = QStringLiteral("Сборочные единицы");
 const QString kParts = QStringLiteral("Детали");
 
-QString designation(const QString& firm, const QString& code, const QString& numb) {
+QString designation(const QString& firm, const QString& code, const QString& numb)
+{
     return firm + u'.' + code + u'.' + numb;
 }
 
 // The designation classes of the section lists, written once over bound patterns ?1..?16.
-QString sectionCondition(bool parts) {
+QString sectionCondition(bool parts)
+{
     const QString o = QStringLiteral("OBOZ");
     auto like = [&](int n) { return QStringLiteral("(%1 LIKE ?%2)").arg(o).arg(n); };
     auto notLike = [&](int n) { return QStringLiteral("NOT (%1 LIKE ?%2)").arg(o).arg(n); };
@@ -34,7 +36,8 @@ QString sectionCondition(bool parts) {
     return QStringLiteral("NOT (%1 OR %2 OR %3 OR %4)").arg(d4, d3, dz, ds);
 }
 
-dbc::Params sectionPatterns() {
+dbc::Params sectionPatterns()
+{
     const QString notLetter = QStringLiteral("[!А-Яа-яA-Za-z]");
     return {
         QStringLiteral("[А-Я][А-Я][А-Я][А-Я].[0-9][0-9][0-9][0-9][0-9][0-9].[0-9][0-9][0-9]"),
@@ -59,7 +62,8 @@ dbc::Params sectionPatterns() {
 
 } // namespace
 
-void clsDesiDocDB::RegistretedOboz() {
+void clsDesiDocDB::RegistretedOboz()
+{
     m_registry = TextTable(1, QStringList(6));
     m_registryAvailable = false;
     int n = 0;
@@ -76,9 +80,10 @@ void clsDesiDocDB::RegistretedOboz() {
             const QString code = FieldToStr(rs, QStringLiteral("CODE"));
             const QString numb = FieldToStr(rs, QStringLiteral("NUMB"));
             if (firm.isEmpty() || code.isEmpty() || numb.isEmpty()) continue;
-            m_registry[n] = QStringList{FieldToStr(rs, QStringLiteral("INDE")), designation(firm, code, numb),
-                                        FieldToStr(rs, QStringLiteral("NAIM")), FieldToStr(rs, QStringLiteral("DESI")),
-                                        FieldToStr(rs, QStringLiteral("DATA")), FieldToStr(rs, QStringLiteral("REG_ID"))};
+            m_registry[n] = QStringList{
+                FieldToStr(rs, QStringLiteral("INDE")), designation(firm, code, numb),
+                FieldToStr(rs, QStringLiteral("NAIM")), FieldToStr(rs, QStringLiteral("DESI")),
+                FieldToStr(rs, QStringLiteral("DATA")), FieldToStr(rs, QStringLiteral("REG_ID"))};
             ++n;
         }
     } catch (const rt::Error& e) {
@@ -87,7 +92,8 @@ void clsDesiDocDB::RegistretedOboz() {
     }
 }
 
-int32_t clsDesiDocDB::ObozIsRegistered(const QString& sBase) const {
+int32_t clsDesiDocDB::ObozIsRegistered(const QString& sBase) const
+{
     // Not available means the table was missing or empty when the cache was loaded, not that
     // the first designation happens to lack a date.
     if (!m_registryAvailable) return -1;
@@ -100,7 +106,8 @@ int32_t clsDesiDocDB::ObozIsRegistered(const QString& sBase) const {
     return result;
 }
 
-void clsDesiDocDB::ExtractObozNaim(TextTable& arrList, const QString& sSect) {
+void clsDesiDocDB::ExtractObozNaim(TextTable& arrList, const QString& sSect)
+{
     ConnBracket bracket(*this);
     if (!bracket) return;
     arrList = TextTable(1, QStringList(4));
@@ -117,8 +124,10 @@ void clsDesiDocDB::ExtractObozNaim(TextTable& arrList, const QString& sSect) {
     try {
         // A code whose first two characters are 7 and one of 1 to 6 marks a part.
         QString where;
-        if (sSect == kAssemblies) where = QStringLiteral(" WHERE NOT (CODE LIKE '7[123456]%')");
-        else if (sSect == kParts) where = QStringLiteral(" WHERE CODE LIKE '7[123456]%'");
+        if (sSect == kAssemblies)
+            where = QStringLiteral(" WHERE NOT (CODE LIKE '7[123456]%')");
+        else if (sSect == kParts)
+            where = QStringLiteral(" WHERE CODE LIKE '7[123456]%'");
         dbc::Recordset rs = connection().query(
             QStringLiteral("SELECT INDE, FIRM, CODE, NUMB, NAIM, DATA FROM REGISTRY") + where +
             QStringLiteral(" ORDER BY CODE COLLATE JETCI, NUMB COLLATE JETCI"));
@@ -136,9 +145,10 @@ void clsDesiDocDB::ExtractObozNaim(TextTable& arrList, const QString& sSect) {
             if (firm.isEmpty() || code.isEmpty() || numb.isEmpty()) continue;
             const QString naim = FieldToStr(rs, QStringLiteral("NAIM"));
             int32_t rid = 0;
-            const QString withBreaks = TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"),
-                                                           QStringLiteral("SP"), naim, rid);
-            arrList[n] = QStringList{QString::number(rid), designation(firm, code, numb), naim, withBreaks};
+            const QString withBreaks = TextFromDBWidthCrLf(
+                QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QStringLiteral("SP"), naim, rid);
+            arrList[n] =
+                QStringList{QString::number(rid), designation(firm, code, numb), naim, withBreaks};
             ++n;
         }
     } catch (const rt::Error& e) {
@@ -147,14 +157,17 @@ void clsDesiDocDB::ExtractObozNaim(TextTable& arrList, const QString& sSect) {
     }
 }
 
-void clsDesiDocDB::ExtractObozNaimFromDocus(TextTable& arrList, const QString& sSect) {
+void clsDesiDocDB::ExtractObozNaimFromDocus(TextTable& arrList, const QString& sSect)
+{
     ConnBracket bracket(*this);
     if (!bracket) return;
     arrList = TextTable(1, QStringList(4));
     try {
-        const QString sql = QStringLiteral(
-            "SELECT DOCU_ID, OBOZ, NAIM FROM DOCUS WHERE NOT (OBOZ LIKE '% %') AND %1 "
-            "ORDER BY OBOZ COLLATE JETCI").arg(sectionCondition(sSect == kParts));
+        const QString sql =
+            QStringLiteral(
+                "SELECT DOCU_ID, OBOZ, NAIM FROM DOCUS WHERE NOT (OBOZ LIKE '% %') AND %1 "
+                "ORDER BY OBOZ COLLATE JETCI")
+                .arg(sectionCondition(sSect == kParts));
         dbc::Params patterns = sectionPatterns();
         if (sSect == kParts) patterns.resize(13); // the parts condition uses no E patterns
         dbc::Recordset rs = connection().query(sql, patterns);
@@ -163,10 +176,10 @@ void clsDesiDocDB::ExtractObozNaimFromDocus(TextTable& arrList, const QString& s
             if (arrList.size() < n + 1) arrList.resize(n + 1, QStringList(4));
             const QString naim = FieldToStr(rs, QStringLiteral("NAIM"));
             int32_t rid = 0;
-            const QString withBreaks = TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"),
-                                                           QStringLiteral("SP"), naim, rid);
-            arrList[n] = QStringList{FieldToStr(rs, QStringLiteral("DOCU_ID")), FieldToStr(rs, QStringLiteral("OBOZ")),
-                                     naim, withBreaks};
+            const QString withBreaks = TextFromDBWidthCrLf(
+                QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QStringLiteral("SP"), naim, rid);
+            arrList[n] = QStringList{FieldToStr(rs, QStringLiteral("DOCU_ID")),
+                                     FieldToStr(rs, QStringLiteral("OBOZ")), naim, withBreaks};
             ++n;
         }
     } catch (const rt::Error& e) {

@@ -12,32 +12,46 @@
 namespace {
 
 // Every table and column of the design-documents database (data/schema.sql).
-const QSet<QString>& tableNames() {
+const QSet<QString>& tableNames()
+{
     static const QSet<QString> names = [] {
-        const QStringList l = QStringLiteral(
-            "APP_MESS DOCUMS DOCUS ECO_ATTR ECO_CONT FAMIS FIRMS JOBS LITS MASKS MATES NAIMS PRCHS "
-            "PROJS REGISTRY SETTS TDOCS TTS TTSTORS USERS").split(u' ');
+        const QStringList l = QStringLiteral("APP_MESS DOCUMS DOCUS ECO_ATTR ECO_CONT FAMIS FIRMS "
+                                             "JOBS LITS MASKS MATES NAIMS PRCHS "
+                                             "PROJS REGISTRY SETTS TDOCS TTS TTSTORS USERS")
+                                  .split(u' ');
         return QSet<QString>(l.begin(), l.end());
     }();
     return names;
 }
 
-const QSet<QString>& columnNames() {
+const QSet<QString>& columnNames()
+{
     static const QSet<QString> names = [] {
-        QStringList l = QStringLiteral(
-            "ADDB ADDD ADDF ADMINS ADOC ALIT APP APPD APPR AUTHORS BRESK_ADMIN CAD CDOC CHEC CHED "
-            "CKIT CMPU CODE CONT_ID DAT7 DAT8 DAT9 DATA DENSAI DESD DESI DOCUM DOCUM_ID DOCU_ID ECO_ID "
-            "FAM1 FAM2 FAM3 FAM4 FAM5 FAM6 FAM7 FAM8 FAM9 FAM_ID FILE FILEAI FIRM FIRM_ID FORM FREQUENT "
-            "GDOC GORVIX_ADMIN GROUP_NAME GRP_NAME GRP_NUMB ICUS INDD INDE INDU INPD INPO INVZ IZMD IZME "
-            "IZMK IZML JOB4 JOB7 JOB8 JOB9 JOB_ID LAST_NAME LIT LITE LOGIN LURN_ADMIN MASK MASK_ID MASS "
-            "MATE MATEAI MATE_ID MESS MESS_ID NAIM NAIMS NAIM_ID NCOD NCON NDOC NIMPO_ADMIN NKIT NOP NOW "
-            "NUMB OBOZ OBOZ_LU PAGE PAGS PASKU_ADMIN PE PERV PRCH PRCH_ID PROJ PROJ_ID REG_ID SCAL SDOC "
-            "SECT_VP SHEE SP SPDS SPRA SP_PRMA SP_PRMB STAGE STOR_NAME STOR_NUMB TCOD TCON TDOC TDOC_ID "
-            "TIT_DEPA TIT_MARK TIT_OKP TIT_YEAR TIT_YES TT TT_ID UNIT USER_ID USR VELTO_ADMIN VP VYPD "
-            "WDOC YY ZEMO_ADMIN").split(u' ');
-        for (int i = 0; i < 40; ++i) l << QStringLiteral("ST%1").arg(i, 2, 10, QLatin1Char('0'));
+        QStringList l = QStringLiteral("ADDB ADDD ADDF ADMINS ADOC ALIT APP APPD APPR AUTHORS "
+                                       "BRESK_ADMIN CAD CDOC CHEC CHED "
+                                       "CKIT CMPU CODE CONT_ID DAT7 DAT8 DAT9 DATA DENSAI DESD "
+                                       "DESI DOCUM DOCUM_ID DOCU_ID ECO_ID "
+                                       "FAM1 FAM2 FAM3 FAM4 FAM5 FAM6 FAM7 FAM8 FAM9 FAM_ID FILE "
+                                       "FILEAI FIRM FIRM_ID FORM FREQUENT "
+                                       "GDOC GORVIX_ADMIN GROUP_NAME GRP_NAME GRP_NUMB ICUS INDD "
+                                       "INDE INDU INPD INPO INVZ IZMD IZME "
+                                       "IZMK IZML JOB4 JOB7 JOB8 JOB9 JOB_ID LAST_NAME LIT LITE "
+                                       "LOGIN LURN_ADMIN MASK MASK_ID MASS "
+                                       "MATE MATEAI MATE_ID MESS MESS_ID NAIM NAIMS NAIM_ID NCOD "
+                                       "NCON NDOC NIMPO_ADMIN NKIT NOP NOW "
+                                       "NUMB OBOZ OBOZ_LU PAGE PAGS PASKU_ADMIN PE PERV PRCH "
+                                       "PRCH_ID PROJ PROJ_ID REG_ID SCAL SDOC "
+                                       "SECT_VP SHEE SP SPDS SPRA SP_PRMA SP_PRMB STAGE STOR_NAME "
+                                       "STOR_NUMB TCOD TCON TDOC TDOC_ID "
+                                       "TIT_DEPA TIT_MARK TIT_OKP TIT_YEAR TIT_YES TT TT_ID UNIT "
+                                       "USER_ID USR VELTO_ADMIN VP VYPD "
+                                       "WDOC YY ZEMO_ADMIN")
+                            .split(u' ');
+        for (int i = 0; i < 40; ++i)
+            l << QStringLiteral("ST%1").arg(i, 2, 10, QLatin1Char('0'));
         for (const char* p : {"TIT_STAMP", "TIT_POST", "TIT_POSTF", "TIT_POSTD"})
-            for (int i = 0; i < 6; ++i) l << QLatin1String(p) + QString::number(i);
+            for (int i = 0; i < 6; ++i)
+                l << QLatin1String(p) + QString::number(i);
         return QSet<QString>(l.begin(), l.end());
     }();
     return names;
@@ -45,41 +59,56 @@ const QSet<QString>& columnNames() {
 
 } // namespace
 
-QString clsDesiDocDB::Tbl(const QString& name) {
+QString clsDesiDocDB::Tbl(const QString& name)
+{
     const QString upper = name.toUpper();
     if (!tableNames().contains(upper))
         throw rt::Error(QStringLiteral("Неизвестная таблица \"%1\"").arg(name));
     return dbc::Connection::identifier(upper);
 }
 
-QString clsDesiDocDB::Col(const QString& name) {
+QString clsDesiDocDB::Col(const QString& name)
+{
     const QString upper = name.toUpper();
     if (!columnNames().contains(upper))
         throw rt::Error(QStringLiteral("Неизвестное поле \"%1\"").arg(name));
     return dbc::Connection::identifier(upper);
 }
 
-QString clsDesiDocDB::Eq(const QString& col, int param) {
+QString clsDesiDocDB::Eq(const QString& col, int param)
+{
     return QStringLiteral("%1 = ?%2 COLLATE JETCI").arg(Col(col)).arg(param);
 }
 
-void clsDesiDocDB::ReportWarning(const QString& text) { velto::WarningBox(text); }
+void clsDesiDocDB::ReportWarning(const QString& text)
+{
+    velto::WarningBox(text);
+}
 
-void clsDesiDocDB::ReportPlain(const QString& text) { velto::PlainBox(text); }
+void clsDesiDocDB::ReportPlain(const QString& text)
+{
+    velto::PlainBox(text);
+}
 
-void clsDesiDocDB::ReportProgram(const QString& text) { velto::ProgramMsgBox(text, 0); }
+void clsDesiDocDB::ReportProgram(const QString& text)
+{
+    velto::ProgramMsgBox(text, 0);
+}
 
-QString clsDesiDocDB::NowText() {
+QString clsDesiDocDB::NowText()
+{
     return QDateTime::currentDateTime().toString(Qt::ISODate);
 }
 
-QString clsDesiDocDB::SqlQuote(const QString& text) {
+QString clsDesiDocDB::SqlQuote(const QString& text)
+{
     QString out = text;
     out.replace(u'\'', QStringLiteral("''"));
     return out;
 }
 
-QString clsDesiDocDB::FieldToStr(const dbc::Recordset& rs, const QString& field) {
+QString clsDesiDocDB::FieldToStr(const dbc::Recordset& rs, const QString& field)
+{
     try {
         return rs.text(field);
     } catch (const rt::Error&) {
@@ -87,13 +116,14 @@ QString clsDesiDocDB::FieldToStr(const dbc::Recordset& rs, const QString& field)
     }
 }
 
-int32_t clsDesiDocDB::MaxCounterValue(const QString& tbl, const QString& fld) {
+int32_t clsDesiDocDB::MaxCounterValue(const QString& tbl, const QString& fld)
+{
     int32_t result = -1;
     ConnBracket bracket(*this);
     if (!bracket) return result;
     try {
-        const dbc::Value v = connection().scalar(
-            QStringLiteral("SELECT MAX(%1) FROM %2").arg(Col(fld), Tbl(tbl)));
+        const dbc::Value v =
+            connection().scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Col(fld), Tbl(tbl)));
         if (!v.isNull()) result = int32_t(v.toLongLong());
     } catch (const rt::Error& e) {
         bracket.end();
@@ -102,13 +132,15 @@ int32_t clsDesiDocDB::MaxCounterValue(const QString& tbl, const QString& fld) {
     return result;
 }
 
-int32_t clsDesiDocDB::InsertWithNextId(const QString& tbl, const QString& idFld, const QStringList& cols,
-                                       const dbc::Params& vals) {
+int32_t clsDesiDocDB::InsertWithNextId(const QString& tbl, const QString& idFld,
+                                       const QStringList& cols, const dbc::Params& vals)
+{
     // The caller brackets the connection and reports failures; the id and the insert share
     // one immediate transaction so that two writers never take the same id.
     dbc::Connection& c = connection();
     dbc::Transaction tx(c);
-    const dbc::Value maxId = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Col(idFld), Tbl(tbl)));
+    const dbc::Value maxId =
+        c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Col(idFld), Tbl(tbl)));
     const int32_t id = maxId.isNull() ? 0 : int32_t(maxId.toLongLong()) + 1;
     QStringList names{Col(idFld)};
     QStringList marks{QStringLiteral("?1")};
@@ -119,7 +151,8 @@ int32_t clsDesiDocDB::InsertWithNextId(const QString& tbl, const QString& idFld,
         params << vals.value(i);
     }
     c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(Tbl(tbl), names.join(u','), marks.join(u',')), params);
+                  .arg(Tbl(tbl), names.join(u','), marks.join(u',')),
+              params);
     tx.commit();
     return id;
 }
@@ -127,7 +160,8 @@ int32_t clsDesiDocDB::InsertWithNextId(const QString& tbl, const QString& idFld,
 int32_t clsDesiDocDB::UpdateElseInsert(const QString& tbl, const QStringList& setCols,
                                        const dbc::Params& setVals, const QStringList& whereCols,
                                        const dbc::Params& whereVals, const QStringList& insertCols,
-                                       const dbc::Params& insertVals) {
+                                       const dbc::Params& insertVals)
+{
     dbc::Connection& c = connection();
     dbc::Transaction tx(c);
     QStringList sets, where;
@@ -140,9 +174,10 @@ int32_t clsDesiDocDB::UpdateElseInsert(const QString& tbl, const QStringList& se
         params << whereVals.value(i);
         where << Eq(whereCols[i], int(params.size()));
     }
-    int32_t changed = c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                    .arg(Tbl(tbl), sets.join(u','), where.join(QStringLiteral(" AND "))),
-                                params);
+    int32_t changed =
+        c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(Tbl(tbl), sets.join(u','), where.join(QStringLiteral(" AND "))),
+                  params);
     if (changed == 0) {
         // Only when no row matched: a second matching row is no reason for a new one.
         QStringList names, marks;
@@ -151,7 +186,8 @@ int32_t clsDesiDocDB::UpdateElseInsert(const QString& tbl, const QStringList& se
             marks << QStringLiteral("?%1").arg(i + 1);
         }
         changed = c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(Tbl(tbl), names.join(u','), marks.join(u',')), insertVals);
+                                .arg(Tbl(tbl), names.join(u','), marks.join(u',')),
+                            insertVals);
     }
     tx.commit();
     return changed;

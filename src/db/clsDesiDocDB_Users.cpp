@@ -4,15 +4,18 @@
 #include "platform/dbconn/JetDialect.h"
 #include "platform/runtime/Error.h"
 
-QStringList clsDesiDocDB::AdminsFromDB(const QString& sAdminField) {
+QStringList clsDesiDocDB::AdminsFromDB(const QString& sAdminField)
+{
     ConnBracket bracket(*this);
     if (!bracket) return {};
     QStringList list;
     try {
         dbc::Recordset rs = connection().query(
-            QStringLiteral("SELECT LOGIN FROM USERS WHERE COALESCE(%1, 0) <> 0 ORDER BY LOGIN COLLATE JETCI")
+            QStringLiteral(
+                "SELECT LOGIN FROM USERS WHERE COALESCE(%1, 0) <> 0 ORDER BY LOGIN COLLATE JETCI")
                 .arg(Col(sAdminField)));
-        for (; !rs.eof(); rs.moveNext()) list << FieldToStr(rs, QStringLiteral("LOGIN"));
+        for (; !rs.eof(); rs.moveNext())
+            list << FieldToStr(rs, QStringLiteral("LOGIN"));
     } catch (const rt::Error& e) {
         bracket.end();
         ReportPlain(QStringLiteral("AdminsFromDB: ") + e.description());
@@ -23,7 +26,8 @@ QStringList clsDesiDocDB::AdminsFromDB(const QString& sAdminField) {
 }
 
 QStringList clsDesiDocDB::AdminsToDB(const QStringList& arrAdmins, const QString& sAdminField,
-                                     const QString& sCmpu, const QString& sUser) {
+                                     const QString& sCmpu, const QString& sUser)
+{
     ConnBracket bracket(*this);
     if (!bracket) return {};
     try {
@@ -32,16 +36,18 @@ QStringList clsDesiDocDB::AdminsToDB(const QStringList& arrAdmins, const QString
         // Reading the logins and inserting the missing ones is one unit, so that two
         // administrators applying at once never insert one login twice.
         dbc::Transaction tx(c);
-        const QStringList logins = ExtractFromField(QStringLiteral("USERS"), QStringLiteral("LOGIN"), QString());
+        const QStringList logins =
+            ExtractFromField(QStringLiteral("USERS"), QStringLiteral("LOGIN"), QString());
         auto equal = [](const QString& a, const QString& b) { return dbc::jetCompare(a, b) == 0; };
         const QString now = NowText();
         for (const QString& login : logins) {
             bool listed = false;
             for (const QString& a : arrAdmins)
                 if (!a.isEmpty() && equal(a, login)) listed = true;
-            c.execute(QStringLiteral("UPDATE USERS SET %1 = ?1, CMPU = ?2, USR = ?3, NOW = ?4 WHERE %2")
-                          .arg(column, Eq(QStringLiteral("LOGIN"), 5)),
-                      {listed ? 1 : 0, sCmpu, sUser, now, login});
+            c.execute(
+                QStringLiteral("UPDATE USERS SET %1 = ?1, CMPU = ?2, USR = ?3, NOW = ?4 WHERE %2")
+                    .arg(column, Eq(QStringLiteral("LOGIN"), 5)),
+                {listed ? 1 : 0, sCmpu, sUser, now, login});
         }
         for (const QString& a : arrAdmins) {
             if (a.isEmpty()) continue;
@@ -49,8 +55,11 @@ QStringList clsDesiDocDB::AdminsToDB(const QStringList& arrAdmins, const QString
             for (const QString& login : logins)
                 if (equal(a, login)) present = true;
             if (!present)
-                c.execute(QStringLiteral("INSERT INTO USERS (LOGIN, %1, CMPU, USR, NOW) VALUES (?1, 1, ?2, ?3, ?4)")
-                              .arg(column), {a, sCmpu, sUser, now});
+                c.execute(
+                    QStringLiteral(
+                        "INSERT INTO USERS (LOGIN, %1, CMPU, USR, NOW) VALUES (?1, 1, ?2, ?3, ?4)")
+                        .arg(column),
+                    {a, sCmpu, sUser, now});
         }
         tx.commit();
     } catch (const rt::Error& e) {
@@ -61,7 +70,8 @@ QStringList clsDesiDocDB::AdminsToDB(const QStringList& arrAdmins, const QString
     return AdminsFromDB(sAdminField);
 }
 
-bool clsDesiDocDB::IsAdministrator(const QStringList& admins, const QString& login) {
+bool clsDesiDocDB::IsAdministrator(const QStringList& admins, const QString& login)
+{
     bool anyLogin = false;
     for (const QString& a : admins) {
         if (a.isEmpty()) continue;

@@ -14,44 +14,49 @@
 
 namespace gorvix_layout {
 
-inline const QString& dllTitle() {
+inline const QString& dllTitle()
+{
     static const QString t = QStringLiteral("Gorvix.dll");
     return t;
 }
 
 // "<label><description>" with the exclamation icon and the object's title.
-inline void reportFailure(const QString& label, const std::exception& e) {
+inline void reportFailure(const QString& label, const std::exception& e)
+{
     wid::MsgBox(label + velto::DescriptionOf(e), wid::mb::Exclamation, dllTitle());
 }
 
-inline wb::Worksheet& need(const std::shared_ptr<wb::Worksheet>& ws) {
-    if (!ws)
-        throw rt::Error(QStringLiteral("Лист не задан"), 91);
+inline wb::Worksheet& need(const std::shared_ptr<wb::Worksheet>& ws)
+{
+    if (!ws) throw rt::Error(QStringLiteral("Лист не задан"), 91);
     return *ws;
 }
 
-inline wb::Application* appOf(const wb::Worksheet& ws) { return ws.Parent() ? ws.Parent()->application() : nullptr; }
+inline wb::Application* appOf(const wb::Worksheet& ws)
+{
+    return ws.Parent() ? ws.Parent()->application() : nullptr;
+}
 
 // The application's active window: the view of the active sheet of the active workbook, or of
 // the given sheet when the application has none.
-inline wb::SheetView& activeWindow(wb::Worksheet& ws) {
+inline wb::SheetView& activeWindow(wb::Worksheet& ws)
+{
     if (wb::Application* app = appOf(ws))
         if (wb::Workbook* book = app->ActiveWorkbook())
-            if (wb::Worksheet* active = book->ActiveSheet())
-                return active->view();
+            if (wb::Worksheet* active = book->ActiveSheet()) return active->view();
     return ws.view();
 }
 
 // Switches the alerts off for its lifetime when they were on, and back on at its end.
 class AlertsOff {
 public:
-    explicit AlertsOff(wb::Application* app) : m_app(app), m_was(app && app->DisplayAlerts) {
-        if (m_was)
-            m_app->DisplayAlerts = false;
+    explicit AlertsOff(wb::Application* app) : m_app(app), m_was(app && app->DisplayAlerts)
+    {
+        if (m_was) m_app->DisplayAlerts = false;
     }
-    ~AlertsOff() {
-        if (m_was)
-            m_app->DisplayAlerts = true;
+    ~AlertsOff()
+    {
+        if (m_was) m_app->DisplayAlerts = true;
     }
     AlertsOff(const AlertsOff&) = delete;
     AlertsOff& operator=(const AlertsOff&) = delete;
@@ -66,10 +71,13 @@ private:
 class ScreenUpdatingOnFailure {
 public:
     explicit ScreenUpdatingOnFailure(wb::Application* app)
-        : m_app(app), m_was(app ? app->ScreenUpdating : true), m_exceptions(std::uncaught_exceptions()) {}
-    ~ScreenUpdatingOnFailure() {
-        if (m_app && std::uncaught_exceptions() > m_exceptions)
-            m_app->ScreenUpdating = m_was;
+        : m_app(app), m_was(app ? app->ScreenUpdating : true),
+          m_exceptions(std::uncaught_exceptions())
+    {
+    }
+    ~ScreenUpdatingOnFailure()
+    {
+        if (m_app && std::uncaught_exceptions() > m_exceptions) m_app->ScreenUpdating = m_was;
     }
     ScreenUpdatingOnFailure(const ScreenUpdatingOnFailure&) = delete;
     ScreenUpdatingOnFailure& operator=(const ScreenUpdatingOnFailure&) = delete;

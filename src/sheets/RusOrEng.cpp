@@ -49,19 +49,20 @@ constexpr std::array<LabelPair, 27> kLabels{{
 
 } // namespace
 
-QString RusOrEng(const QString& label, const QString& languageSpec) {
+QString RusOrEng(const QString& label, const QString& languageSpec)
+{
     for (const LabelPair& p : kLabels) {
         const QString rus = QString::fromUtf16(p.rus);
         const QString eng = QString::fromUtf16(p.eng);
-        if (label == rus || label == eng)
-            return languageSpec == QLatin1String("0") ? rus : eng;
+        if (label == rus || label == eng) return languageSpec == QLatin1String("0") ? rus : eng;
     }
     return label;
 }
 
 } // namespace velto
 
-QString clsGorvix::RusOrEng(const QString& label) {
+QString clsGorvix::RusOrEng(const QString& label)
+{
     const velto::Settings* s = velto::ctx().settings.get();
     return velto::RusOrEng(label, s ? s->LanguageSpec : QStringLiteral("0"));
 }

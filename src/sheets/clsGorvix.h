@@ -33,16 +33,17 @@ public:
     static constexpr int VPA_EDIT() { return 10; }
 
     // ---- specification geometry and kind and state (clsGorvix_Recognition.cpp)
-    void ParamOfSpec(Sheet& oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadRowsCount, int& nContentRows1,
-                     int& nContentRows2, int& nRows1, int& nRows2, int& rowHead, int& colFrmt, int& colPrim);
+    void ParamOfSpec(Sheet& oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadRowsCount,
+                     int& nContentRows1, int& nContentRows2, int& nRows1, int& nRows2, int& rowHead,
+                     int& colFrmt, int& colPrim);
     int StateOfDocument(Sheet& oWorksheet, int& rowHead, int& colFrmt, int& colPrim);
     int DocumIsForm(Sheet& oWorksheet, int& sod, bool& IsSPB);
 
     // ---- list sheet (clsGorvix_ListSheet.cpp)
     Sheet FindSPIS(wb::Workbook*& oWorkBook, QString sFontName);
     wb::Range CellSpis(Sheet oWorksheet);
-    void AttribToSpis(wb::Range& oAttribsRow, int& nCol, const QString& sColName, const QString& sAttrVal,
-                      QString& sAttrValFirst);
+    void AttribToSpis(wb::Range& oAttribsRow, int& nCol, const QString& sColName,
+                      const QString& sAttrVal, QString& sAttrValFirst);
     wb::Workbook* ExcelWorkbookAdd(wb::Application*& oExcel);
     static int LineStyleContinuous() { return wb::xl::Continuous; }
 
@@ -71,7 +72,8 @@ public:
     void Blank_VF(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
     void Blank_VE(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
     void Blank_UD(Sheet& oWorksheet, const QString& sFontName, bool bFontItalic);
-    void DocumentBlank(Sheet& oWorksheet, int sod, const QString& sFontName, bool bFontItalic, int nVarCount);
+    void DocumentBlank(Sheet& oWorksheet, int sod, const QString& sFontName, bool bFontItalic,
+                       int nVarCount);
     void SplitRowAndFreezPanes(Sheet oWorksheet, int nZoom, int rSplit);
 
     // clsGorvix_SpecLayouts.cpp
@@ -97,8 +99,9 @@ public:
     void RowInsert(Sheet& oWorksheet, int r, const QString& sFontName, wb::Range& oRng);
     bool DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet& oNewWorkSheet);
     bool DocumentIsDelete(Sheet& oWorksheet);
-    void NewWorksheetName(Sheet& oSheetSpec, clsAttDoc& oAD, QString& sOboz, QString& sIzme, const QString& sShee,
-                          int FColor, bool& bExcelDocIsNew, bool& gbNoWorkSheetChange, const QString& sFontName);
+    void NewWorksheetName(Sheet& oSheetSpec, clsAttDoc& oAD, QString& sOboz, QString& sIzme,
+                          const QString& sShee, int FColor, bool& bExcelDocIsNew,
+                          bool& gbNoWorkSheetChange, const QString& sFontName);
     Sheet SheetSpecByOboz(wb::Workbook* oBookPj, const QString& sOboz, const QString& sBazeOboz,
                           const QString& sFontName);
 
@@ -116,19 +119,19 @@ private:
     friend struct GorvixTestAccess;
 
     // Chooses a size by the document font: a for "ISOCPEUR", b for "Arial", c for any other.
-    template <typename T>
-    static T FontSizeByFontName(const QString& fontName, T a, T b, T c) {
-        if (fontName == QLatin1String("ISOCPEUR"))
-            return a;
-        if (fontName == QLatin1String("Arial"))
-            return b;
+    template <typename T> static T FontSizeByFontName(const QString& fontName, T a, T b, T c)
+    {
+        if (fontName == QLatin1String("ISOCPEUR")) return a;
+        if (fontName == QLatin1String("Arial")) return b;
         return c;
     }
 
     // list sheet helpers (clsGorvix_ListSheet.cpp)
-    wb::Range RowWithAttribs(Sheet oWorksheet, std::array<int, kSpisSlots>& colSpis, bool addRow, bool& listFound);
+    wb::Range RowWithAttribs(Sheet oWorksheet, std::array<int, kSpisSlots>& colSpis, bool addRow,
+                             bool& listFound);
     static void ColumnsOfSpis(wb::Worksheet& list, std::array<int, kSpisSlots>& colSpis);
-    static const std::vector<std::shared_ptr<wb::Worksheet>>* SheetsOfWorkbook(wb::Workbook* oWorkBook);
+    static const std::vector<std::shared_ptr<wb::Worksheet>>*
+    SheetsOfWorkbook(wb::Workbook* oWorkBook);
     // The list sheet of the workbook that holds the sheet, or nothing.
     static Sheet ListSheetOf(const wb::Worksheet& sheet);
 

@@ -8,14 +8,16 @@
 namespace {
 
 // The record member of each slot (its loaded value is <name>First, its reference <name>Ref).
-const QString& memberOfSlot(int slot) {
+const QString& memberOfSlot(int slot)
+{
     static const std::array<QString, clsGorvix::kSpisSlots> names = [] {
         std::array<QString, clsGorvix::kSpisSlots> n;
-        const char* fixed[] = {"", "", "aOboz", "aNaim", "aPerv", "aProj", "aIzme", "aIzml", "aNdoc", "aIzmd",
-                               "aDesi", "aChec", "aAddb", "aAddf", "aNcon", "aAppr", "aDesd", "aChed", "aAddd",
-                               "aNcod", "aAppd", "aLite", "aFirm", "aSpra", "aAlit", "aAdoc", "aIcus", "aInpo",
-                               "aInpd", "aInvz", "aIndu", "aIndd", "ObozLU", "", "TitYes", "TitDepa", "TitCode",
-                               "TitMark", "TitYear"};
+        const char* fixed[] = {
+            "",       "",      "aOboz",  "aNaim",   "aPerv",   "aProj",   "aIzme",  "aIzml",
+            "aNdoc",  "aIzmd", "aDesi",  "aChec",   "aAddb",   "aAddf",   "aNcon",  "aAppr",
+            "aDesd",  "aChed", "aAddd",  "aNcod",   "aAppd",   "aLite",   "aFirm",  "aSpra",
+            "aAlit",  "aAdoc", "aIcus",  "aInpo",   "aInpd",   "aInvz",   "aIndu",  "aIndd",
+            "ObozLU", "",      "TitYes", "TitDepa", "TitCode", "TitMark", "TitYear"};
         for (int i = 0; i <= 38; ++i)
             n[static_cast<size_t>(i)] = QString::fromUtf8(fixed[i]);
         for (int k = 0; k < 6; ++k) {
@@ -31,7 +33,8 @@ const QString& memberOfSlot(int slot) {
 }
 
 // The title-block slots every exchange reads or writes, in the order they are taken.
-const std::vector<int>& titleBlockSlots() {
+const std::vector<int>& titleBlockSlots()
+{
     static const std::vector<int> order = [] {
         std::vector<int> o = {5, 4};
         for (int s = 6; s <= 20; ++s)
@@ -46,10 +49,14 @@ const std::vector<int>& titleBlockSlots() {
 }
 
 // Fails naming the first title the list sheet lacks, before anything is changed.
-void requireTitles(const std::array<int, clsGorvix::kSpisSlots>& map, std::initializer_list<int> extra) {
+void requireTitles(const std::array<int, clsGorvix::kSpisSlots>& map,
+                   std::initializer_list<int> extra)
+{
     auto check = [&](int slot) {
         if (map[static_cast<size_t>(slot)] == 0)
-            throw rt::Error(QStringLiteral("В листе \"список\" нет столбца \"%1\"").arg(clsGorvix::SpisTitle(slot)), 1004);
+            throw rt::Error(QStringLiteral("В листе \"список\" нет столбца \"%1\"")
+                                .arg(clsGorvix::SpisTitle(slot)),
+                            1004);
     };
     for (int s : extra)
         check(s);
@@ -58,26 +65,29 @@ void requireTitles(const std::array<int, clsGorvix::kSpisSlots>& map, std::initi
 }
 
 // The real file name of the sheet's workbook; a workbook never saved is named as it will be saved.
-QString workbookFileName(const wb::Worksheet& ws) {
+QString workbookFileName(const wb::Worksheet& ws)
+{
     const QString name = ws.Parent()->Name();
-    if (QFileInfo(name).suffix().isEmpty())
-        return name + QStringLiteral(".xlsx");
+    if (QFileInfo(name).suffix().isEmpty()) return name + QStringLiteral(".xlsx");
     return name;
 }
 
-QString referenceText(int row, int col) { return QStringLiteral("=список!R%1C%2").arg(row).arg(col); }
+QString referenceText(int row, int col)
+{
+    return QStringLiteral("=список!R%1C%2").arg(row).arg(col);
+}
 
 } // namespace
 
-QString clsGorvix::LfToCrLf(QString s) {
+QString clsGorvix::LfToCrLf(QString s)
+{
     bool loneLf = false;
     for (qsizetype i = 1; i < s.size(); ++i)
         if (s[i] == u'\n' && s[i - 1] != u'\r') {
             loneLf = true;
             break;
         }
-    if (!loneLf)
-        return s;
+    if (!loneLf) return s;
     s.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     QString out;
     out.reserve(s.size());
@@ -92,13 +102,12 @@ QString clsGorvix::LfToCrLf(QString s) {
     return out;
 }
 
-void clsGorvix::AttribsToSPIS(Sheet& oWorksheet, clsAttDoc& rec, const QString& sFontName) {
-    if (!oWorksheet)
-        throw rt::Error(QStringLiteral("AttribsToSPIS: лист не задан"), 91);
+void clsGorvix::AttribsToSPIS(Sheet& oWorksheet, clsAttDoc& rec, const QString& sFontName)
+{
+    if (!oWorksheet) throw rt::Error(QStringLiteral("AttribsToSPIS: лист не задан"), 91);
     bool found = false;
     wb::Range row = RowWithAttribs(oWorksheet, ColSpis, true, found);
-    if (row.isNothing())
-        return;
+    if (row.isNothing()) return;
     // the whole row or nothing
     requireTitles(ColSpis, {0, 1});
     wb::Worksheet& list = *row.Parent();
@@ -108,11 +117,12 @@ void clsGorvix::AttribsToSPIS(Sheet& oWorksheet, clsAttDoc& rec, const QString& 
     const QString name = oWorksheet->Name();
     QString quoted = name;
     quoted.replace(QStringLiteral("'"), QStringLiteral("''"));
-    list.addHyperlink(cell(1), QString(), QLatin1Char('\'') + quoted + QStringLiteral("'!A1"), QString(), name);
+    list.addHyperlink(cell(1), QString(), QLatin1Char('\'') + quoted + QStringLiteral("'!A1"),
+                      QString(), name);
 
     for (int slot : titleBlockSlots()) {
         const QString& m = memberOfSlot(slot);
-        const QString shown = slot == 3 ? rec.TextByName(QStringLiteral("aNaimDB"))
+        const QString shown = slot == 3    ? rec.TextByName(QStringLiteral("aNaimDB"))
                               : slot == 22 ? rec.TextByName(QStringLiteral("aFirmDB"))
                                            : rec.TextByName(m);
         cell(slot).setConstant(shown);
@@ -121,11 +131,11 @@ void clsGorvix::AttribsToSPIS(Sheet& oWorksheet, clsAttDoc& rec, const QString& 
 
     const QString lu = rec.TextByName(QStringLiteral("ObozLU"));
     QString ignored;
-    AttribToSpis(row, ColSpis[32], SpisTitle(32), lu.isEmpty() ? QString() : QStringLiteral("Утвержден\n") + lu, ignored);
+    AttribToSpis(row, ColSpis[32], SpisTitle(32),
+                 lu.isEmpty() ? QString() : QStringLiteral("Утвержден\n") + lu, ignored);
     for (int slot = 34; slot < kSpisSlots; ++slot) {
         QString v = rec.TextByName(memberOfSlot(slot));
-        if (slot >= 45 && slot <= 50)
-            v.remove(u'\r');
+        if (slot >= 45 && slot <= 50) v.remove(u'\r');
         AttribToSpis(row, ColSpis[static_cast<size_t>(slot)], SpisTitle(slot), v, ignored);
     }
     rec.SetByName(QStringLiteral("aNOPFirst"), rec.TextByName(QStringLiteral("aNOP")));
@@ -136,13 +146,12 @@ void clsGorvix::AttribsToSPIS(Sheet& oWorksheet, clsAttDoc& rec, const QString& 
     list.Cells().AutoFit();
 }
 
-bool clsGorvix::AttribsFromSPIS(clsAttDoc& rec, Sheet& oWorksheet) {
-    if (!oWorksheet)
-        return false;
+bool clsGorvix::AttribsFromSPIS(clsAttDoc& rec, Sheet& oWorksheet)
+{
+    if (!oWorksheet) return false;
     bool found = false;
     wb::Range row = RowWithAttribs(oWorksheet, ColSpis, false, found);
-    if (row.isNothing() || oWorksheet->Name() == QStringLiteral("список"))
-        return false;
+    if (row.isNothing() || oWorksheet->Name() == QStringLiteral("список")) return false;
     // a list sheet that lacks a title leaves the record as it was
     requireTitles(ColSpis, {});
     auto text = [&](int slot) { return row.Cells(1, ColSpis[static_cast<size_t>(slot)]).Text(); };
@@ -163,8 +172,7 @@ bool clsGorvix::AttribsFromSPIS(clsAttDoc& rec, Sheet& oWorksheet) {
         rec.SetByName(QStringLiteral("ObozLUFirst"), lu);
     }
     for (int slot = 34; slot < kSpisSlots; ++slot) {
-        if (!ColSpis[static_cast<size_t>(slot)])
-            continue;
+        if (!ColSpis[static_cast<size_t>(slot)]) continue;
         const QString v = LfToCrLf(text(slot));
         if (slot == 34)
             rec.SetByName(QStringLiteral("TitYes"), v);
@@ -174,11 +182,11 @@ bool clsGorvix::AttribsFromSPIS(clsAttDoc& rec, Sheet& oWorksheet) {
     return true;
 }
 
-void clsGorvix::AttribsRefFromSPIS(clsAttDoc& rec, Sheet oWorksheet) {
+void clsGorvix::AttribsRefFromSPIS(clsAttDoc& rec, Sheet oWorksheet)
+{
     bool found = false;
     wb::Range row = RowWithAttribs(std::move(oWorksheet), ColSpis, false, found);
-    if (row.isNothing())
-        return;
+    if (row.isNothing()) return;
     const int r = row.Row();
     auto ref = [&](int slot) { return referenceText(r, ColSpis[static_cast<size_t>(slot)]); };
     std::vector<int> order = {2, 3, 5, 4};
@@ -186,8 +194,7 @@ void clsGorvix::AttribsRefFromSPIS(clsAttDoc& rec, Sheet oWorksheet) {
         order.push_back(s);
     for (int slot : order) {
         QString t = ref(slot);
-        if (slot == 5)
-            t.remove(0, 1);
+        if (slot == 5) t.remove(0, 1);
         rec.SetByName(memberOfSlot(slot) + QStringLiteral("Ref"), t);
     }
     // the litera cell always holds three comma-separated parts

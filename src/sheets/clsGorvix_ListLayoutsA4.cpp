@@ -2,8 +2,8 @@
 // connections, documents on data media, files, operational documents and the topology-data
 // certification sheet. One header row; the link to the list sheet right of the last column.
 
-#include "sheets/clsGorvix.h"
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/clsGorvix.h"
 
 #include "platform/runtime/Text.h"
 
@@ -15,18 +15,19 @@ namespace xl = wb::xl;
 namespace {
 
 // The whole header row centred both ways.
-void centreHeader(wb::Worksheet& ws) {
+void centreHeader(wb::Worksheet& ws)
+{
     wb::Range head = ws.Rows(1);
     head.setHorizontalAlignment(xl::Center);
     head.setVerticalAlignment(xl::Center);
 }
 
-void headCell(wb::Worksheet& ws, const char* address, double size, const QString& title, int orientation = 0) {
+void headCell(wb::Worksheet& ws, const char* address, double size, const QString& title,
+              int orientation = 0)
+{
     wb::Range c = ws.range(QString::fromLatin1(address));
-    if (size > 0)
-        c.Font().setSize(size);
-    if (orientation)
-        c.setOrientation(orientation);
+    if (size > 0) c.Font().setSize(size);
+    if (orientation) c.setOrientation(orientation);
     c.setValue(title);
 }
 
@@ -43,13 +44,13 @@ struct HeadColumn {
     const char16_t* title;
 };
 
-void headColumns(wb::Worksheet& ws, std::initializer_list<HeadColumn> cols, bool bEdit) {
+void headColumns(wb::Worksheet& ws, std::initializer_list<HeadColumn> cols, bool bEdit)
+{
     for (const HeadColumn& c : cols) {
         wb::Range col = ws.Columns(c.col);
         col.setColumnWidth(c.width);
         col.setShrinkToFit(c.shrink);
-        if (c.left && !bEdit)
-            col.setHorizontalAlignment(xl::Left);
+        if (c.left && !bEdit) col.setHorizontalAlignment(xl::Left);
         headCell(ws, c.head, c.size, QString::fromUtf16(c.title));
     }
 }
@@ -57,14 +58,14 @@ void headColumns(wb::Worksheet& ws, std::initializer_list<HeadColumn> cols, bool
 // The position, name, quantity and note columns of the list of elements from column `first`
 // on, the link to the list sheet right of them and the wrapped position header.
 void elementColumns(clsGorvix& g, wb::Worksheet& ws, int first, double nameWidth, bool bEdit,
-                    const QString& sFontName, double headSize) {
+                    const QString& sFontName, double headSize)
+{
     wb::Range position = ws.Columns(first);
     position.setColumnWidth(11);
     position.setShrinkToFit(true);
     wb::Range name = ws.Columns(first + 1);
     name.setColumnWidth(nameWidth);
-    if (!bEdit)
-        name.setHorizontalAlignment(xl::Left);
+    if (!bEdit) name.setHorizontalAlignment(xl::Left);
     name.setShrinkToFit(false);
     wb::Range quantity = ws.Columns(first + 2);
     quantity.setColumnWidth(5);
@@ -82,7 +83,8 @@ void elementColumns(clsGorvix& g, wb::Worksheet& ws, int first, double nameWidth
 }
 
 // The row-number column of the lists of documents and files.
-void rowNumberColumn(wb::Worksheet& ws, double size) {
+void rowNumberColumn(wb::Worksheet& ws, double size)
+{
     wb::Range a = ws.Columns(1);
     a.setColumnWidth(3);
     a.setNumberFormat(QStringLiteral("General"));
@@ -92,10 +94,13 @@ void rowNumberColumn(wb::Worksheet& ws, double size) {
 
 } // namespace
 
-void clsGorvix::ColumnsWidthAndHead_PE_Zona(const QString& sFontName, bool bEdit) {
+void clsGorvix::ColumnsWidthAndHead_PE_Zona(const QString& sFontName, bool bEdit)
+{
     try {
         wb::Worksheet& ws = need(mWorksheet);
-        auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
+        auto fs = [&](double a, double b, double c) {
+            return FontSizeByFontName<double>(sFontName, a, b, c);
+        };
         ws.Cells().Font().setName(sFontName);
 
         ws.Columns(1).setColumnWidth(3);
@@ -103,8 +108,9 @@ void clsGorvix::ColumnsWidthAndHead_PE_Zona(const QString& sFontName, bool bEdit
         ws.range(QStringLiteral("A1")).Font().setSize(fs(14, 11, 10));
         elementColumns(*this, ws, 2, 57, bEdit, sFontName, fs(11, 11, 10));
         wb::Range titles = ws.range(QStringLiteral("A1:E1"));
-        titles.setValues({QStringLiteral("Зона"), QStringLiteral("Поз.\nобозна-\nчение"), QStringLiteral("Наименование"),
-                          QStringLiteral("Кол."), QStringLiteral("Примечание")});
+        titles.setValues({QStringLiteral("Зона"), QStringLiteral("Поз.\nобозна-\nчение"),
+                          QStringLiteral("Наименование"), QStringLiteral("Кол."),
+                          QStringLiteral("Примечание")});
         titles.setVerticalAlignment(xl::Center);
         titles.setHorizontalAlignment(xl::Center);
         ws.Activate();
@@ -113,15 +119,18 @@ void clsGorvix::ColumnsWidthAndHead_PE_Zona(const QString& sFontName, bool bEdit
     }
 }
 
-void clsGorvix::ColumnsWidthAndHead_PE_NoZona(const QString& sFontName, bool bEdit) {
+void clsGorvix::ColumnsWidthAndHead_PE_NoZona(const QString& sFontName, bool bEdit)
+{
     try {
         wb::Worksheet& ws = need(mWorksheet);
-        auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
+        auto fs = [&](double a, double b, double c) {
+            return FontSizeByFontName<double>(sFontName, a, b, c);
+        };
 
         elementColumns(*this, ws, 1, 60, bEdit, sFontName, fs(11, 11, 10));
         wb::Range titles = ws.range(QStringLiteral("A1:D1"));
-        titles.setValues({QStringLiteral("Поз.\nобозна-\nчение"), QStringLiteral("Наименование"), QStringLiteral("Кол."),
-                          QStringLiteral("Примечание")});
+        titles.setValues({QStringLiteral("Поз.\nобозна-\nчение"), QStringLiteral("Наименование"),
+                          QStringLiteral("Кол."), QStringLiteral("Примечание")});
         titles.setVerticalAlignment(xl::Center);
         titles.setHorizontalAlignment(xl::Center);
         ws.Activate();
@@ -130,10 +139,13 @@ void clsGorvix::ColumnsWidthAndHead_PE_NoZona(const QString& sFontName, bool bEd
     }
 }
 
-void clsGorvix::ColumnsWidthAndHead_TB(const QString& sFontName, bool bEdit) {
+void clsGorvix::ColumnsWidthAndHead_TB(const QString& sFontName, bool bEdit)
+{
     try {
         wb::Worksheet& ws = need(mWorksheet);
-        auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
+        auto fs = [&](double a, double b, double c) {
+            return FontSizeByFontName<double>(sFontName, a, b, c);
+        };
         headColumns(ws,
                     {
                         {1, 11.29, true, false, "A1", fs(12, 12, 10), u"Проводник"},
@@ -152,10 +164,13 @@ void clsGorvix::ColumnsWidthAndHead_TB(const QString& sFontName, bool bEdit) {
     }
 }
 
-void clsGorvix::ColumnsWidthAndHead_VN(const QString& sFontName, bool bEdit) {
+void clsGorvix::ColumnsWidthAndHead_VN(const QString& sFontName, bool bEdit)
+{
     try {
         wb::Worksheet& ws = need(mWorksheet);
-        auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
+        auto fs = [&](double a, double b, double c) {
+            return FontSizeByFontName<double>(sFontName, a, b, c);
+        };
         rowNumberColumn(ws, fs(12, 12, 10));
         headCell(ws, "A1", fs(8, 8, 10), QStringLiteral("№ строки"), 90);
         headColumns(ws,
@@ -174,10 +189,13 @@ void clsGorvix::ColumnsWidthAndHead_VN(const QString& sFontName, bool bEdit) {
     }
 }
 
-void clsGorvix::ColumnsWidthAndHead_VF(const QString& sFontName, bool bEdit) {
+void clsGorvix::ColumnsWidthAndHead_VF(const QString& sFontName, bool bEdit)
+{
     try {
         wb::Worksheet& ws = need(mWorksheet);
-        auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
+        auto fs = [&](double a, double b, double c) {
+            return FontSizeByFontName<double>(sFontName, a, b, c);
+        };
         rowNumberColumn(ws, fs(12, 12, 10));
         headCell(ws, "A1", 8, QStringLiteral("№ строки"), 90);
         headColumns(ws,
@@ -195,14 +213,16 @@ void clsGorvix::ColumnsWidthAndHead_VF(const QString& sFontName, bool bEdit) {
     }
 }
 
-void clsGorvix::ColumnsWidthAndHead_VE(const QString& sFontName, bool bEdit) {
+void clsGorvix::ColumnsWidthAndHead_VE(const QString& sFontName, bool bEdit)
+{
     try {
         wb::Worksheet& ws = need(mWorksheet);
-        auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
+        auto fs = [&](double a, double b, double c) {
+            return FontSizeByFontName<double>(sFontName, a, b, c);
+        };
 
         ws.Columns(1).setColumnWidth(33);
-        if (!bEdit)
-            ws.Columns(1).setHorizontalAlignment(xl::Left);
+        if (!bEdit) ws.Columns(1).setHorizontalAlignment(xl::Left);
         headCell(ws, "A1", fs(14, 12, 10), QStringLiteral("Обозначение документа"));
         if (!bEdit) {
             // the list's own entry: the designation is the sheet name without its change number
@@ -214,8 +234,7 @@ void clsGorvix::ColumnsWidthAndHead_VE(const QString& sFontName, bool bEdit) {
 
         ws.Columns(2).setColumnWidth(35);
         ws.Columns(2).setShrinkToFit(true);
-        if (!bEdit)
-            ws.Columns(2).setHorizontalAlignment(xl::Left);
+        if (!bEdit) ws.Columns(2).setHorizontalAlignment(xl::Left);
         headCell(ws, "B1", fs(14, 12, 10), QStringLiteral("Наименование документа"));
         if (!bEdit) {
             wb::Range section = ws.range(QStringLiteral("B3"));
@@ -231,8 +250,7 @@ void clsGorvix::ColumnsWidthAndHead_VE(const QString& sFontName, bool bEdit) {
         ws.Columns(3).setShrinkToFit(false);
         headCell(ws, "C1", fs(11, 11, 10), QStringLiteral("Кол.\nэкз.,\nшт."));
         // the quantity belongs to the list's own entry: a re-laid document keeps its own
-        if (!bEdit)
-            ws.range(QStringLiteral("C5")).setValue(1);
+        if (!bEdit) ws.range(QStringLiteral("C5")).setValue(1);
 
         ws.Columns(4).setColumnWidth(5);
         ws.Columns(4).setShrinkToFit(true);
@@ -240,8 +258,7 @@ void clsGorvix::ColumnsWidthAndHead_VE(const QString& sFontName, bool bEdit) {
 
         ws.Columns(5).setColumnWidth(15);
         ws.Columns(5).setShrinkToFit(true);
-        if (!bEdit)
-            ws.Columns(5).setHorizontalAlignment(xl::Left);
+        if (!bEdit) ws.Columns(5).setHorizontalAlignment(xl::Left);
         headCell(ws, "E1", fs(14, 12, 10), QStringLiteral("Место\nнахождения"));
 
         wb::Range link = ws.range(QStringLiteral("F1"));
@@ -252,10 +269,13 @@ void clsGorvix::ColumnsWidthAndHead_VE(const QString& sFontName, bool bEdit) {
     }
 }
 
-void clsGorvix::ColumnsWidthAndHead_UD(const QString& sFontName, bool /*bEdit*/) {
+void clsGorvix::ColumnsWidthAndHead_UD(const QString& sFontName, bool /*bEdit*/)
+{
     try {
         wb::Worksheet& ws = need(mWorksheet);
-        auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
+        auto fs = [&](double a, double b, double c) {
+            return FontSizeByFontName<double>(sFontName, a, b, c);
+        };
         ws.Columns(1).setColumnWidth(30);
         ws.Columns(1).Font().setSize(fs(14, 12, 10));
         headCell(ws, "A1", 0, QStringLiteral("Обозначение"));

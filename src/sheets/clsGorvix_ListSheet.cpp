@@ -9,36 +9,36 @@ namespace {
 const QString kListName = QStringLiteral("список");
 const QString kGorvixTitle = QStringLiteral("Gorvix.dll");
 
-QString descriptionOf(const std::exception& e) {
-    if (const auto* r = dynamic_cast<const rt::Error*>(&e))
-        return r->description();
+QString descriptionOf(const std::exception& e)
+{
+    if (const auto* r = dynamic_cast<const rt::Error*>(&e)) return r->description();
     return QString::fromUtf8(e.what());
 }
 
-bool holdsData(const wb::Worksheet& ws) {
+bool holdsData(const wb::Worksheet& ws)
+{
     for (const auto& [k, cell] : ws.cells())
-        if (cell.hasContent())
-            return true;
+        if (cell.hasContent()) return true;
     return !ws.merges().empty() || !ws.pictures().empty();
 }
 
 } // namespace
 
-const std::vector<std::shared_ptr<wb::Worksheet>>* clsGorvix::SheetsOfWorkbook(wb::Workbook* oWorkBook) {
+const std::vector<std::shared_ptr<wb::Worksheet>>*
+clsGorvix::SheetsOfWorkbook(wb::Workbook* oWorkBook)
+{
     return oWorkBook ? &oWorkBook->sheets() : nullptr;
 }
 
-clsGorvix::Sheet clsGorvix::FindSPIS(wb::Workbook*& oWorkBook, QString sFontName) {
-    if (sFontName.isEmpty())
-        sFontName = QStringLiteral("Arial");
+clsGorvix::Sheet clsGorvix::FindSPIS(wb::Workbook*& oWorkBook, QString sFontName)
+{
+    if (sFontName.isEmpty()) sFontName = QStringLiteral("Arial");
     Sheet list;
     try {
         const auto* sheets = SheetsOfWorkbook(oWorkBook);
-        if (!sheets)
-            throw rt::Error(QStringLiteral("Книга не задана"), 91);
+        if (!sheets) throw rt::Error(QStringLiteral("Книга не задана"), 91);
         for (const auto& s : *sheets)
-            if (s->Name() == kListName)
-                return s;
+            if (s->Name() == kListName) return s;
         if (sheets->size() == 1 && !holdsData(*sheets->front()))
             list = sheets->front();
         else
@@ -65,25 +65,31 @@ clsGorvix::Sheet clsGorvix::FindSPIS(wb::Workbook*& oWorkBook, QString sFontName
         return list;
     } catch (const std::exception& e) {
         // Reported and stopped: no workbook is created and nothing is saved on this path.
-        wid::MsgBox(QStringLiteral("FindSPIS: ") + descriptionOf(e), wid::mb::Exclamation, kGorvixTitle);
+        wid::MsgBox(QStringLiteral("FindSPIS: ") + descriptionOf(e), wid::mb::Exclamation,
+                    kGorvixTitle);
         return list;
     }
 }
 
-wb::Workbook* clsGorvix::ExcelWorkbookAdd(wb::Application*& oExcel) {
+wb::Workbook* clsGorvix::ExcelWorkbookAdd(wb::Application*& oExcel)
+{
     try {
-        if (!oExcel)
-            return nullptr;
+        if (!oExcel) return nullptr;
         return oExcel->addWorkbook();
     } catch (const std::exception&) {
         return nullptr;
     }
 }
 
-void clsGorvix::ColumnsOfSpis(wb::Worksheet& list, std::array<int, kSpisSlots>& colSpis) {
+void clsGorvix::ColumnsOfSpis(wb::Worksheet& list, std::array<int, kSpisSlots>& colSpis)
+{
     colSpis.fill(0);
-    struct Alt { int slot; const char* title; };
-    static const Alt alternatives[] = {{5, "Индекс"}, {6, "Изм."}, {8, "НомИзв"}, {10, "Разраб."}, {14, "Н. контр."}, {21, "Лит."}};
+    struct Alt {
+        int slot;
+        const char* title;
+    };
+    static const Alt alternatives[] = {{5, "Индекс"},   {6, "Изм."},       {8, "НомИзв"},
+                                       {10, "Разраб."}, {14, "Н. контр."}, {21, "Лит."}};
     const wb::Range used = list.UsedRange();
     const int n = used.ColumnsCount();
     for (int c = 1; c <= n; ++c) {
@@ -94,11 +100,9 @@ void clsGorvix::ColumnsOfSpis(wb::Worksheet& list, std::array<int, kSpisSlots>& 
         while (s.endsWith(u' '))
             s.chop(1);
         for (int slot = 0; slot < kSpisSlots; ++slot)
-            if (s == SpisTitle(slot))
-                colSpis[static_cast<size_t>(slot)] = c;
+            if (s == SpisTitle(slot)) colSpis[static_cast<size_t>(slot)] = c;
         for (const Alt& a : alternatives)
-            if (s == QString::fromUtf8(a.title))
-                colSpis[static_cast<size_t>(a.slot)] = c;
+            if (s == QString::fromUtf8(a.title)) colSpis[static_cast<size_t>(a.slot)] = c;
     }
     if (colSpis[32] == 0) {
         const int col = n + 1;
@@ -107,24 +111,23 @@ void clsGorvix::ColumnsOfSpis(wb::Worksheet& list, std::array<int, kSpisSlots>& 
     }
 }
 
-clsGorvix::Sheet clsGorvix::ListSheetOf(const wb::Worksheet& sheet) {
+clsGorvix::Sheet clsGorvix::ListSheetOf(const wb::Worksheet& sheet)
+{
     wb::Workbook* book = sheet.Parent();
-    if (!book)
-        return {};
+    if (!book) return {};
     wb::Worksheet* list = book->sheet(kListName);
     return list ? list->shared_from_this() : Sheet();
 }
 
-wb::Range clsGorvix::RowWithAttribs(Sheet oWorksheet, std::array<int, kSpisSlots>& colSpis, bool addRow, bool& listFound) {
+wb::Range clsGorvix::RowWithAttribs(Sheet oWorksheet, std::array<int, kSpisSlots>& colSpis,
+                                    bool addRow, bool& listFound)
+{
     listFound = false;
-    if (oWorksheet)
-        mWorksheet = oWorksheet;
-    if (!mWorksheet)
-        return {};
+    if (oWorksheet) mWorksheet = oWorksheet;
+    if (!mWorksheet) return {};
     // The list sheet of the sheet's own workbook, whichever workbook happens to be active.
     Sheet list = ListSheetOf(*mWorksheet);
-    if (!list)
-        return {};
+    if (!list) return {};
     listFound = true;
     try {
         ColumnsOfSpis(*list, colSpis);
@@ -132,10 +135,8 @@ wb::Range clsGorvix::RowWithAttribs(Sheet oWorksheet, std::array<int, kSpisSlots
         const int last = list->UsedRange().RowsCount();
         int r = 2;
         for (; r <= last; ++r)
-            if (list->Cells(r, colSpis[1]).Text() == name)
-                break;
-        if (r > last && !addRow)
-            return {};
+            if (list->Cells(r, colSpis[1]).Text() == name) break;
+        if (r > last && !addRow) return {};
         return list->Rows(r);
     } catch (const std::exception& e) {
         velto::ProgramMsgBox(QStringLiteral("RowWithAttribs: ") + descriptionOf(e), 0);
@@ -143,19 +144,19 @@ wb::Range clsGorvix::RowWithAttribs(Sheet oWorksheet, std::array<int, kSpisSlots
     }
 }
 
-wb::Range clsGorvix::CellSpis(Sheet oWorksheet) {
+wb::Range clsGorvix::CellSpis(Sheet oWorksheet)
+{
     bool found = false;
     const wb::Range row = RowWithAttribs(std::move(oWorksheet), ColSpis, false, found);
-    if (row.isNothing())
-        return {};
+    if (row.isNothing()) return {};
     return row.Cells(1, ColSpis[1]);
 }
 
-void clsGorvix::AttribToSpis(wb::Range& oAttribsRow, int& nCol, const QString& sColName, const QString& sAttrVal,
-                             QString& sAttrValFirst) {
+void clsGorvix::AttribToSpis(wb::Range& oAttribsRow, int& nCol, const QString& sColName,
+                             const QString& sAttrVal, QString& sAttrValFirst)
+{
     try {
-        if (oAttribsRow.isNothing())
-            throw rt::Error(QStringLiteral("Строка списка не задана"), 91);
+        if (oAttribsRow.isNothing()) throw rt::Error(QStringLiteral("Строка списка не задана"), 91);
         wb::Worksheet& list = *oAttribsRow.Parent();
         if (nCol == 0) {
             nCol = list.UsedRange().ColumnsCount() + 1;

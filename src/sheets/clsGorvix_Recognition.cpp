@@ -24,35 +24,41 @@ struct HeaderTest {
 
 // Builds the items from a placement ("A1 B1 - C1", "-" skips a title, "AK1|AJ1" alternatives)
 // and the titles in table order (each title may hold alternatives separated by "|").
-std::vector<Item> place(const char* cells, const QList<QStringList>& titles) {
+std::vector<Item> place(const char* cells, const QList<QStringList>& titles)
+{
     const QStringList where = QString::fromLatin1(cells).split(u' ', Qt::SkipEmptyParts);
     std::vector<Item> items;
     for (int i = 0; i < where.size() && i < titles.size(); ++i) {
-        if (where[i] == QLatin1String("-"))
-            continue;
+        if (where[i] == QLatin1String("-")) continue;
         items.push_back({where[i].split(u'|'), titles[i]});
     }
     return items;
 }
 
-QList<QStringList> one(std::initializer_list<const char*> ts) {
+QList<QStringList> one(std::initializer_list<const char*> ts)
+{
     QList<QStringList> out;
     for (const char* t : ts)
         out.push_back({QString::fromUtf8(t)});
     return out;
 }
 
-const std::vector<HeaderTest>& headerTests() {
+const std::vector<HeaderTest>& headerTests()
+{
     static const std::vector<HeaderTest> tests = [] {
         std::vector<HeaderTest> t;
-        const auto ru = one({"Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол.", "Приме-\nчание"});
+        const auto ru =
+            one({"Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол.", "Приме-\nчание"});
         const auto en = one({"Size", "Zone", "Item", "Designation", "Name", "Quant", "Remark"});
         auto ruShort = ru;
         ruShort[6] = {QStringLiteral("Прим.")};
-        struct P { const char* cells; int state, frmt, prim; };
-        const P spa[] = {{"A1 B1 C1 D1 E1 F1 G1", 1, 1, 7},   {"C1 D1 E1 G1 P1 V1 X1", 2, 3, 24},
-                         {"C1 D1 E1 G1 L1 P1 R1", 2, 3, 18},  {"C1 D1 E1 G1 K1 O1 Q1", 2, 3, 17},
-                         {"C1 D1 E1 G1 K1 N1 O1", 2, 3, 15},  {"C1 D1 E1 G1 K1 M1 N1", 2, 3, 14}};
+        struct P {
+            const char* cells;
+            int state, frmt, prim;
+        };
+        const P spa[] = {{"A1 B1 C1 D1 E1 F1 G1", 1, 1, 7},  {"C1 D1 E1 G1 P1 V1 X1", 2, 3, 24},
+                         {"C1 D1 E1 G1 L1 P1 R1", 2, 3, 18}, {"C1 D1 E1 G1 K1 O1 Q1", 2, 3, 17},
+                         {"C1 D1 E1 G1 K1 N1 O1", 2, 3, 15}, {"C1 D1 E1 G1 K1 M1 N1", 2, 3, 14}};
         for (const P& p : spa) {
             t.push_back({p.state, 1, p.frmt, p.prim, place(p.cells, ru)});
             t.push_back({p.state, 1, p.frmt, p.prim, place(p.cells, en)});
@@ -60,20 +66,24 @@ const std::vector<HeaderTest>& headerTests() {
         t.push_back({2, 1, 3, 12, place("C1 - D1 E1 I1 K1 L1", ruShort)});
         t.push_back({2, 1, 3, 12, place("C1 - D1 E1 I1 K1 L1", en)});
 
-        const auto spb = one({"Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол. на исполн.", "Примечание"});
+        const auto spb = one({"Формат", "Зона", "Поз.", "Обозначение", "Наименование",
+                              "Кол. на исполн.", "Примечание"});
         t.push_back({3, 1, 1, 16, place("A1 B1 C1 D1 E1 F1 P1", spb)});
         t.push_back({4, 3, 2, 30, place("B3 D3 F3 G3 J3 P3 AD3", spb)});
         t.push_back({4, 3, 1, 29, place("A3 C3 E3 F3 I3 O3 AC3", spb)});
         t.push_back({4, 3, 1, 27, place("A3 B3 C3 D3 G3 M3 AA3", spb)});
 
-        for (const auto& [design, edit] : {std::pair{"Обозначение", 5}, std::pair{"Oбозначение", 14}}) {
-            const auto vs = one({"№ строки", design, "Наименование", "Куда входит", design, "Кол.", "Общее\nкол.", "Примечание"});
+        for (const auto& [design, edit] :
+             {std::pair{"Обозначение", 5}, std::pair{"Oбозначение", 14}}) {
+            const auto vs = one({"№ строки", design, "Наименование", "Куда входит", design, "Кол.",
+                                 "Общее\nкол.", "Примечание"});
             t.push_back({edit, 1, 0, 0, place("A1 B1 C1 D1 D2 E2 F1 G1", vs)});
             t.push_back({edit + 1, 1, 0, 0, place("C1 D1 O1 AC1 AC2 - AJ1 AK1", vs)});
         }
 
-        auto vpa = one({"№ строки", "Наименование", "Код продукции", "Обозначение\nдокумента\nна поставку", "Поставщик",
-                        "Куда входит\n(обозначение)", "Количество", "Приме-\nчание"});
+        auto vpa =
+            one({"№ строки", "Наименование", "Код продукции", "Обозначение\nдокумента\nна поставку",
+                 "Поставщик", "Куда входит\n(обозначение)", "Количество", "Приме-\nчание"});
         vpa[5] << QStringLiteral("Куда входит (обозначение)");
         auto vpaBlank = vpa;
         vpaBlank[5] = {QStringLiteral("Куда входит (обозначение)")};
@@ -81,26 +91,56 @@ const std::vector<HeaderTest>& headerTests() {
         t.push_back({11, 1, 0, 0, place("- D1 O1 R1 AA1 AE1 AK1|AJ1 AR1|AQ1", vpa)});
         t.push_back({11, 1, 0, 0, place("- D1 E1 F1 G1 K1 P1 W1", vpaBlank)});
 
-        const auto vi = one({"№ строки", "Наименование", "Обозначение\nдокумента\nна поставку",
-                             "Организация,\nвыдавшая\nразрешение", "№ прото-\nкола раз-\nрешения\nи дата",
-                             "Куда входит\n(обозначение)", "Приме-\nчание"});
+        const auto vi =
+            one({"№ строки", "Наименование", "Обозначение\nдокумента\nна поставку",
+                 "Организация,\nвыдавшая\nразрешение", "№ прото-\nкола раз-\nрешения\nи дата",
+                 "Куда входит\n(обозначение)", "Приме-\nчание"});
         t.push_back({12, 1, 0, 0, place("A1 B1 C1 D1 E1 F1 G1", vi)});
         t.push_back({13, 1, 0, 0, place("C1 D1 Q1 Z1 AF1 AI1 AP1", vi)});
 
         const auto pe = one({"Зона", "Поз.\nобозна-\nчение", "Наименование", "Кол.", "Примечание"});
         t.push_back({7, 1, 0, 0, place("A1 B1 C1 D1 E1", pe)});
         t.push_back({8, 1, 0, 0, place("- A1 B1 C1 D1", pe)});
-        for (const char* cells : {"C1 D1 H1 U1 W1", "C1 D1 G1 O1 Q1", "C1 D1 G1 N1 P1", "C1 D1 G1 M1 N1", "- C1 G1 M1 N1",
-                                  "- C1 E1 J1 K1", "- D1 G1 L1 M1", "- C1 G1 U1 W1"})
+        for (const char* cells :
+             {"C1 D1 H1 U1 W1", "C1 D1 G1 O1 Q1", "C1 D1 G1 N1 P1", "C1 D1 G1 M1 N1",
+              "- C1 G1 M1 N1", "- C1 E1 J1 K1", "- D1 G1 L1 M1", "- C1 G1 U1 W1"})
             t.push_back({9, 1, 0, 0, place(cells, pe)});
 
-        struct L { std::initializer_list<const char*> titles; const char* edit; int e; const char* form; int f; };
+        struct L {
+            std::initializer_list<const char*> titles;
+            const char* edit;
+            int e;
+            const char* form;
+            int f;
+        };
         const L lists[] = {
-            {{"Проводник", "Поз.", "Откуда идет", "Куда поступает", "Длина", "Примечание"}, "A1 B1 C1 D1 E1 F1", 18, "C1 G1 I1 P1 S1 W1", 19},
-            {{"№ строки", "Обозначение, имя файла,\nразмер файла (байт), контрольная сумма", "Наименование", "Примечание"}, "A1 B1 C1 D1", 16, "C1 D1 P1 W1", 17},
-            {{"№ строки", "Имя файла", "Программа", "Примечание"}, "A1 B1 C1 D1", 22, "C1 D1 P1 W1", 23},
-            {{"Обозначение документа", "Наименование документа", "Кол.\nэкз.,\nшт.", "№\nэкз.", "Место\nнахождения"}, "A1 B1 C1 D1 E1", 20, "C1 M1 S1 U1 W1", 21},
-            {{"Обозначение", "Разработал", "Изготовил", "Согласовал", "Утвердил"}, "A1 B1 C1 D1 E1", 24, "C1 L1 P1 R1 V1", 25},
+            {{"Проводник", "Поз.", "Откуда идет", "Куда поступает", "Длина", "Примечание"},
+             "A1 B1 C1 D1 E1 F1",
+             18,
+             "C1 G1 I1 P1 S1 W1",
+             19},
+            {{"№ строки", "Обозначение, имя файла,\nразмер файла (байт), контрольная сумма",
+              "Наименование", "Примечание"},
+             "A1 B1 C1 D1",
+             16,
+             "C1 D1 P1 W1",
+             17},
+            {{"№ строки", "Имя файла", "Программа", "Примечание"},
+             "A1 B1 C1 D1",
+             22,
+             "C1 D1 P1 W1",
+             23},
+            {{"Обозначение документа", "Наименование документа", "Кол.\nэкз.,\nшт.", "№\nэкз.",
+              "Место\nнахождения"},
+             "A1 B1 C1 D1 E1",
+             20,
+             "C1 M1 S1 U1 W1",
+             21},
+            {{"Обозначение", "Разработал", "Изготовил", "Согласовал", "Утвердил"},
+             "A1 B1 C1 D1 E1",
+             24,
+             "C1 L1 P1 R1 V1",
+             25},
         };
         for (const L& l : lists) {
             const auto titles = one(l.titles);
@@ -114,19 +154,17 @@ const std::vector<HeaderTest>& headerTests() {
 
 } // namespace
 
-int clsGorvix::StateOfDocument(Sheet& oWorksheet, int& rowHead, int& colFrmt, int& colPrim) {
+int clsGorvix::StateOfDocument(Sheet& oWorksheet, int& rowHead, int& colFrmt, int& colPrim)
+{
     rowHead = 1;
-    if (!oWorksheet)
-        oWorksheet = mWorksheet;
-    if (!oWorksheet)
-        return 0;
+    if (!oWorksheet) oWorksheet = mWorksheet;
+    if (!oWorksheet) return 0;
     try {
         wb::Worksheet& ws = *oWorksheet;
         QHash<QString, QString> shown; // each header cell is read once
         auto text = [&](const QString& cell) {
             auto it = shown.constFind(cell);
-            if (it != shown.constEnd())
-                return it.value();
+            if (it != shown.constEnd()) return it.value();
             const wb::Area a = wb::parseAddress(cell);
             const QString t = ws.textAt(a.r1, a.c1);
             shown.insert(cell, t);
@@ -146,8 +184,7 @@ int clsGorvix::StateOfDocument(Sheet& oWorksheet, int& rowHead, int& colFrmt, in
                     break;
                 }
             }
-            if (!holds)
-                continue;
+            if (!holds) continue;
             if (test.colFrmt) {
                 colFrmt = test.colFrmt;
                 colPrim = test.colPrim;
@@ -161,23 +198,39 @@ int clsGorvix::StateOfDocument(Sheet& oWorksheet, int& rowHead, int& colFrmt, in
     return 0;
 }
 
-int clsGorvix::DocumIsForm(Sheet& oWorksheet, int& sod, bool& IsSPB) {
+int clsGorvix::DocumIsForm(Sheet& oWorksheet, int& sod, bool& IsSPB)
+{
     int rowHead = 0, colFrmt = 0, colPrim = 0;
     sod = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
     IsSPB = sod == 3 || sod == 4;
     switch (sod) {
-    case 0: return -1;
-    case 2: case 4: case 6: case 9: case 11: case 13: case 15: case 17: case 19: case 21: case 23: case 25: return 1;
-    default: return 0;
+    case 0:
+        return -1;
+    case 2:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+    case 13:
+    case 15:
+    case 17:
+    case 19:
+    case 21:
+    case 23:
+    case 25:
+        return 1;
+    default:
+        return 0;
     }
 }
 
-void clsGorvix::ParamOfSpec(Sheet& oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadRowsCount, int& nContentRows1,
-                            int& nContentRows2, int& nRows1, int& nRows2, int& rowHead, int& colFrmt, int& colPrim) {
+void clsGorvix::ParamOfSpec(Sheet& oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadRowsCount,
+                            int& nContentRows1, int& nContentRows2, int& nRows1, int& nRows2,
+                            int& rowHead, int& colFrmt, int& colPrim)
+{
     bIsSp = false;
     const int state = StateOfDocument(oSheetSpec, rowHead, colFrmt, colPrim);
-    if (state < 1 || state > 4)
-        return;
+    if (state < 1 || state > 4) return;
     bIsSp = true;
     bEdit = state == 1 || state == 3;
     if (state <= 2) {

@@ -1,8 +1,8 @@
 // Edit layouts of the two specification variants and the link cell to the list sheet that
 // every edit layout places right of its header.
 
-#include "sheets/clsGorvix.h"
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/clsGorvix.h"
 
 #include "core/Context.h"
 #include "core/Settings.h"
@@ -12,7 +12,8 @@ namespace xl = wb::xl;
 
 namespace {
 
-bool englishSpecification() {
+bool englishSpecification()
+{
     const velto::Settings* s = velto::ctx().settings.get();
     // the same rule as the label language table: without settings the titles are Russian
     return s && s->LanguageSpec != QLatin1String("0");
@@ -20,10 +21,13 @@ bool englishSpecification() {
 
 } // namespace
 
-void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit) {
+void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit)
+{
     try {
         wb::Worksheet& ws = need(mWorksheet);
-        auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
+        auto fs = [&](double a, double b, double c) {
+            return FontSizeByFontName<double>(sFontName, a, b, c);
+        };
         const bool english = englishSpecification();
 
         ws.Columns(1).setColumnWidth(3);
@@ -50,7 +54,8 @@ void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit) {
         wb::Range titles = ws.range(QStringLiteral("A1:G1"));
         titles.setValues({RusOrEng(QStringLiteral("Формат")), RusOrEng(QStringLiteral("Зона")),
                           RusOrEng(QStringLiteral("Поз.")), RusOrEng(QStringLiteral("Обозначение")),
-                          RusOrEng(QStringLiteral("Наименование")), RusOrEng(QStringLiteral("Кол.")),
+                          RusOrEng(QStringLiteral("Наименование")),
+                          RusOrEng(QStringLiteral("Кол.")),
                           RusOrEng(QStringLiteral("Приме-\nчание"))});
         titles.setVerticalAlignment(xl::Center);
 
@@ -66,20 +71,20 @@ void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit) {
     }
 }
 
-void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, int nVarsCount) {
+void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, int nVarsCount)
+{
     try {
         wb::Worksheet& ws = need(mWorksheet);
-        auto fs = [&](double a, double b, double c) { return FontSizeByFontName<double>(sFontName, a, b, c); };
+        auto fs = [&](double a, double b, double c) {
+            return FontSizeByFontName<double>(sFontName, a, b, c);
+        };
         // a title over rows 1 and 2 of one column
-        auto pair = [&](const QString& address, double size, int orientation, int horizontal, int vertical,
-                        const QString& title) {
+        auto pair = [&](const QString& address, double size, int orientation, int horizontal,
+                        int vertical, const QString& title) {
             wb::Range r = ws.range(address);
-            if (size > 0)
-                r.Font().setSize(size);
-            if (orientation)
-                r.setOrientation(orientation);
-            if (horizontal)
-                r.setHorizontalAlignment(horizontal);
+            if (size > 0) r.Font().setSize(size);
+            if (orientation) r.setOrientation(orientation);
+            if (horizontal) r.setHorizontalAlignment(horizontal);
             r.Merge();
             r.setValue(title);
             r.setVerticalAlignment(vertical);
@@ -88,10 +93,12 @@ void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, 
         ws.Columns(1).setColumnWidth(3);
         ws.Columns(1).Font().setSize(fs(13, 13, 10));
         pair(QStringLiteral("A1:A2"), fs(11, 9, 10), 90, 0,
-             sFontName == QLatin1String("Arial") ? xl::Center : xl::Bottom, QStringLiteral("Формат"));
+             sFontName == QLatin1String("Arial") ? xl::Center : xl::Bottom,
+             QStringLiteral("Формат"));
 
         ws.Columns(2).setColumnWidth(3);
-        pair(QStringLiteral("B1:B2"), fs(14, 11, 10), 90, xl::Center, xl::Center, QStringLiteral("Зона"));
+        pair(QStringLiteral("B1:B2"), fs(14, 11, 10), 90, xl::Center, xl::Center,
+             QStringLiteral("Зона"));
 
         ws.Columns(3).setColumnWidth(4);
         ws.Columns(3).Font().setSize(fs(12, 12, 10));
@@ -104,8 +111,7 @@ void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, 
         pair(QStringLiteral("D1:D2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Обозначение"));
 
         ws.Columns(5).setColumnWidth(32);
-        if (!bToEdit)
-            ws.Columns(5).setHorizontalAlignment(xl::Left);
+        if (!bToEdit) ws.Columns(5).setHorizontalAlignment(xl::Left);
         pair(QStringLiteral("E1:E2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Наименование"));
 
         // quantity columns of the first ten executions
@@ -119,14 +125,14 @@ void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, 
         wb::Range sheetTitle = ws.range(QStringLiteral("J1:O1"));
         sheetTitle.Merge();
         if (bToEdit)
-            ws.cellRef(1, 10).value = wb::Value::str(ws.Name() + QStringLiteral("-")); // text, never a formula
+            ws.cellRef(1, 10).value =
+                wb::Value::str(ws.Name() + QStringLiteral("-")); // text, never a formula
         sheetTitle.setHorizontalAlignment(xl::Left);
         ws.range(QStringLiteral("F2:O2")).setNumberFormat(QStringLiteral("@"));
         ws.range(QStringLiteral("F1:T4")).setVerticalAlignment(xl::Center);
 
         ws.Columns(16).setColumnWidth(15);
-        if (!bToEdit)
-            ws.Columns(16).setHorizontalAlignment(xl::Left);
+        if (!bToEdit) ws.Columns(16).setHorizontalAlignment(xl::Left);
         pair(QStringLiteral("P1:P2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Примечание"));
 
         if (nVarsCount > 10) {
@@ -162,14 +168,14 @@ void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, 
     }
 }
 
-void clsGorvix::HyperlinkOnSpisok(wb::Range& oRange, const QString& sFontName) {
+void clsGorvix::HyperlinkOnSpisok(wb::Range& oRange, const QString& sFontName)
+{
     oRange.EntireColumn().setColumnWidth(7);
     oRange.Font().setSize(FontSizeByFontName<double>(sFontName, 14, 12, 10));
     oRange.setVerticalAlignment(xl::Center);
     const wb::Range area = oRange.MergeArea();
-    if (area.CountLarge() >= 2)
-        oRange.UnMerge();
+    if (area.CountLarge() >= 2) oRange.UnMerge();
     wb::Worksheet& ws = *oRange.Parent();
-    ws.addHyperlink(ws.Cells(area.Row(), area.Column()), QString(), QStringLiteral("список!A1"), QString(),
-                    QStringLiteral("список"));
+    ws.addHyperlink(ws.Cells(area.Row(), area.Column()), QString(), QStringLiteral("список!A1"),
+                    QString(), QStringLiteral("список"));
 }

@@ -2,8 +2,8 @@
 // designation, deleting a document with its list row, finding the sheet of a designation,
 // edit-form rows, and the page-row removal and screen repaint that rollback and forming use.
 
-#include "sheets/clsGorvix.h"
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/clsGorvix.h"
 
 #include "attributes/AttDoc.h"
 #include "platform/runtime/Like.h"
@@ -37,44 +37,47 @@ private:
 };
 
 // The column whose title in row 1 of the list sheet is the text, or 0.
-int titleColumn(wb::Worksheet& list, const QString& title) {
+int titleColumn(wb::Worksheet& list, const QString& title)
+{
     const int last = list.UsedRange().area().c2;
     for (int c = 1; c <= last; ++c)
-        if (list.textAt(1, c) == title)
-            return c;
+        if (list.textAt(1, c) == title) return c;
     return 0;
 }
 
 // The first row from 2 on whose cell in the column shows the text, or 0.
-int rowShowing(wb::Worksheet& list, int col, const QString& text) {
-    if (col <= 0)
-        return 0;
+int rowShowing(wb::Worksheet& list, int col, const QString& text)
+{
+    if (col <= 0) return 0;
     const int last = list.UsedRange().area().r2;
     for (int r = 2; r <= last; ++r)
-        if (list.textAt(r, col) == text)
-            return r;
+        if (list.textAt(r, col) == text) return r;
     return 0;
 }
 
-int lastUsedRow(wb::Worksheet& ws) { return ws.UsedRange().area().r2; }
+int lastUsedRow(wb::Worksheet& ws)
+{
+    return ws.UsedRange().area().r2;
+}
 
 } // namespace
 
-bool clsGorvix::DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet& oNewWorkSheet) {
+bool clsGorvix::DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet& oNewWorkSheet)
+{
     try {
         wb::Worksheet& ws = need(oWorksheet);
         wb::Workbook* book = ws.Parent();
         wb::Application* app = book->application();
         if (!rt::Like(book->Name(), kSavedPattern)) {
-            if (app)
-                app->Visible = true;
+            if (app) app->Visible = true;
             const QString proposed = book->Name() + QStringLiteral(".xlsx");
-            const QString answer = app && app->saveAsDialog ? app->GetSaveAsFilename(proposed, kSaveFilter)
-                                                            : wid::GetSaveAsFilename(proposed, kSaveFilter);
-            if (answer != QLatin1String("False") && !answer.isEmpty())
-                book->SaveAs(answer);
+            const QString answer = app && app->saveAsDialog
+                                       ? app->GetSaveAsFilename(proposed, kSaveFilter)
+                                       : wid::GetSaveAsFilename(proposed, kSaveFilter);
+            if (answer != QLatin1String("False") && !answer.isEmpty()) book->SaveAs(answer);
             if (!rt::Like(book->Name(), kSavedPattern)) {
-                wid::MsgBox(QStringLiteral("Для продолжения сохраните один раз файл"), wid::mb::Exclamation, dllTitle());
+                wid::MsgBox(QStringLiteral("Для продолжения сохраните один раз файл"),
+                            wid::mb::Exclamation, dllTitle());
                 return false;
             }
         }
@@ -87,12 +90,14 @@ bool clsGorvix::DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet
             existing = nullptr; // no such sheet yet
         }
         if (!existing) {
-            wb::Worksheet* added = book->addSheet(nullptr, book->sheet(book->Count()), kNewSheetName);
+            wb::Worksheet* added =
+                book->addSheet(nullptr, book->sheet(book->Count()), kNewSheetName);
             oNewWorkSheet = added->shared_from_this();
             return true;
         }
         // "c" in "c именем" is the Latin letter, as the message has always read
-        wid::MsgBox(QStringLiteral("Лист c именем \"") + kNewSheetName + QStringLiteral("\" должен быть удален или переименован"),
+        wid::MsgBox(QStringLiteral("Лист c именем \"") + kNewSheetName +
+                        QStringLiteral("\" должен быть удален или переименован"),
                     wid::mb::Exclamation, dllTitle());
         oNewWorkSheet = existing->shared_from_this();
         return false;
@@ -104,27 +109,24 @@ bool clsGorvix::DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet
 
 void clsGorvix::NewWorksheetName(Sheet& oSheetSpec, clsAttDoc& oAD, QString& sOboz, QString& sIzme,
                                  const QString& /*sShee*/, int /*FColor*/, bool& bExcelDocIsNew,
-                                 bool& gbNoWorkSheetChange, const QString& sFontName) {
+                                 bool& gbNoWorkSheetChange, const QString& sFontName)
+{
     try {
         wb::Worksheet& ws = need(oSheetSpec);
         wb::Workbook* book = ws.Parent();
-        if (ws.Name() == kListName)
-            return;
+        if (ws.Name() == kListName) return;
         QString newName = sOboz;
-        if (!sIzme.isEmpty())
-            newName = sOboz + QLatin1Char('(') + sIzme + QLatin1Char(')');
+        if (!sIzme.isEmpty()) newName = sOboz + QLatin1Char('(') + sIzme + QLatin1Char(')');
         // a designation may hold characters a sheet name cannot, or be too long for one
         newName = wb::validSheetName(newName);
 
         wb::Range cell = CellSpis(oSheetSpec);
-        if (!bExcelDocIsNew && cell.isNothing())
-            return;
+        if (!bExcelDocIsNew && cell.isNothing()) return;
 
         if (sOboz.isEmpty()) {
             ws.setName(kNoDesignation);
             newName = kNoDesignation;
-            if (wb::Worksheet* list = book->sheet(kListName))
-                ws.Move(nullptr, list);
+            if (wb::Worksheet* list = book->sheet(kListName)) ws.Move(nullptr, list);
         } else {
             ws.setName(newName);
             oAD.aShee(newName);
@@ -137,7 +139,9 @@ void clsGorvix::NewWorksheetName(Sheet& oSheetSpec, clsAttDoc& oAD, QString& sOb
                 list.cellRef(cell.Row(), cell.Column()).value = wb::Value::str(newName);
                 QString quoted = newName;
                 quoted.replace(QStringLiteral("'"), QStringLiteral("''"));
-                list.addHyperlink(cell, QString(), QLatin1Char('\'') + quoted + QStringLiteral("'!A1"), QString(), newName);
+                list.addHyperlink(cell, QString(),
+                                  QLatin1Char('\'') + quoted + QStringLiteral("'!A1"), QString(),
+                                  newName);
                 wb::FontRef f = cell.Font();
                 f.setItalic(mFontItalic);
                 f.setName(sFontName);
@@ -150,14 +154,11 @@ void clsGorvix::NewWorksheetName(Sheet& oSheetSpec, clsAttDoc& oAD, QString& sOb
         const auto& sheets = book->sheets();
         for (size_t i = 0; i < sheets.size(); ++i) {
             wb::Worksheet* s = sheets[i].get();
-            if (s->Name() == kListName)
-                continue;
-            if (QString::compare(s->Name(), newName) >= 0)
-                continue;
+            if (s->Name() == kListName) continue;
+            if (QString::compare(s->Name(), newName) >= 0) continue;
             const bool last = i + 1 == sheets.size();
             if (last || QString::compare(sheets[i + 1]->Name(), newName) > 0) {
-                if (s != &ws)
-                    ws.Move(nullptr, s);
+                if (s != &ws) ws.Move(nullptr, s);
                 break;
             }
         }
@@ -166,7 +167,8 @@ void clsGorvix::NewWorksheetName(Sheet& oSheetSpec, clsAttDoc& oAD, QString& sOb
     }
 }
 
-bool clsGorvix::DocumentIsDelete(Sheet& oWorksheet) {
+bool clsGorvix::DocumentIsDelete(Sheet& oWorksheet)
+{
     wb::Worksheet& ws = need(oWorksheet);
     wb::Workbook* book = ws.Parent();
     wb::Worksheet& list = book->Worksheets(kListName);
@@ -174,16 +176,17 @@ bool clsGorvix::DocumentIsDelete(Sheet& oWorksheet) {
     const int colOboz = titleColumn(list, QStringLiteral("Обозначение"));
     const int row = rowShowing(list, colSheet, ws.Name());
     if (row == 0) {
-        wid::MsgBox(QStringLiteral("Строка атрибутов в листе ") + kListName + QStringLiteral(" не найдена"),
+        wid::MsgBox(QStringLiteral("Строка атрибутов в листе ") + kListName +
+                        QStringLiteral(" не найдена"),
                     wid::mb::Exclamation, dllTitle());
         return false;
     }
     const QString oboz = colOboz > 0 ? list.textAt(row, colOboz) : QString();
-    const int answer = wid::MsgBox(QStringLiteral("Вы действительно хотите безвозвратно удалить\r\nдокумент ") + oboz +
-                                       QLatin1Char('?'),
-                                   wid::mb::OKCancel | wid::mb::Question, dllTitle());
-    if (answer != wid::mb::ResOK)
-        return false;
+    const int answer =
+        wid::MsgBox(QStringLiteral("Вы действительно хотите безвозвратно удалить\r\nдокумент ") +
+                        oboz + QLatin1Char('?'),
+                    wid::mb::OKCancel | wid::mb::Question, dllTitle());
+    if (answer != wid::mb::ResOK) return false;
 
     AlertsOff quiet(book->application());
     // the sheet goes first: when it cannot be deleted its row stays and still describes it
@@ -197,29 +200,27 @@ bool clsGorvix::DocumentIsDelete(Sheet& oWorksheet) {
     return true;
 }
 
-clsGorvix::Sheet clsGorvix::SheetSpecByOboz(wb::Workbook* oBookPj, const QString& sOboz, const QString& sBazeOboz,
-                                            const QString& sFontName) {
+clsGorvix::Sheet clsGorvix::SheetSpecByOboz(wb::Workbook* oBookPj, const QString& sOboz,
+                                            const QString& sBazeOboz, const QString& sFontName)
+{
     try {
         Sheet list = FindSPIS(oBookPj, sFontName);
-        if (!list)
-            return {};
+        if (!list) return {};
         const int colSheet = titleColumn(*list, QStringLiteral("Лист"));
         const int colOboz = titleColumn(*list, QStringLiteral("Обозначение"));
         int row = rowShowing(*list, colOboz, sOboz);
-        if (row == 0 && !sBazeOboz.isEmpty())
-            row = rowShowing(*list, colOboz, sBazeOboz);
-        if (row == 0 || colSheet == 0)
-            return {};
+        if (row == 0 && !sBazeOboz.isEmpty()) row = rowShowing(*list, colOboz, sBazeOboz);
+        if (row == 0 || colSheet == 0) return {};
         const QString name = list->textAt(row, colSheet);
-        if (name.isEmpty())
-            return {};
+        if (name.isEmpty()) return {};
         return oBookPj->Worksheets(name).shared_from_this();
     } catch (const std::exception&) {
         return {};
     }
 }
 
-void clsGorvix::RowInsert(Sheet& oWorksheet, int r, const QString& sFontName, wb::Range& oRng) {
+void clsGorvix::RowInsert(Sheet& oWorksheet, int r, const QString& sFontName, wb::Range& oRng)
+{
     wb::Worksheet& ws = need(oWorksheet);
     const int at = oRng.isNothing() ? r : oRng.Row() + r - 1;
     ws.Rows(at).Insert();
@@ -241,7 +242,8 @@ void clsGorvix::RowInsert(Sheet& oWorksheet, int r, const QString& sFontName, wb
     });
 }
 
-void clsGorvix::PageBreaksDelete(int firstRow) {
+void clsGorvix::PageBreaksDelete(int firstRow)
+{
     wb::Worksheet& ws = need(mWorksheet);
     AlertsOff quiet(appOf(ws));
     int r = firstRow;
@@ -251,14 +253,12 @@ void clsGorvix::PageBreaksDelete(int firstRow) {
             if (ws.textAt(r, 1) != QStringLiteral("Лист регистрации изменений")) {
                 const int before = lastUsedRow(ws);
                 ws.Rows(r).Delete();
-                if (lastUsedRow(ws) < before)
-                    continue; // the next row moved up into r
+                if (lastUsedRow(ws) < before) continue; // the next row moved up into r
             } else {
                 // the change-registration sheet and everything after it
                 for (int before = lastUsedRow(ws); r <= before; before = lastUsedRow(ws)) {
                     ws.Rows(r).Delete();
-                    if (lastUsedRow(ws) >= before)
-                        break;
+                    if (lastUsedRow(ws) >= before) break;
                 }
                 break;
             }
@@ -267,10 +267,10 @@ void clsGorvix::PageBreaksDelete(int firstRow) {
     }
 }
 
-void clsGorvix::ScreenRefresh() {
+void clsGorvix::ScreenRefresh()
+{
     wb::Application* app = appOf(need(mWorksheet));
-    if (!app)
-        return;
+    if (!app) return;
     app->ScreenUpdating = true;
     app->ScreenUpdating = false;
 }

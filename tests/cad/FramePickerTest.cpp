@@ -17,13 +17,27 @@ QString S(const QString& format)
 
 TEST(FramePicker, ScaleTableTurnsLandscapeExceptA5)
 {
-    struct Case { const char* key; float w, h; };
+    struct Case {
+        const char* key;
+        float w, h;
+    };
     const Case cases[] = {
-        {"A4v", 70, 100},   {"A4h", 100, 70},   {"A0v", 280, 400}, {"A0h", 400, 280},
-        {"A5v", 70, 50},    {"A5h", 70, 50},    {"A4x9v", 100, 630}, {"A4x9h", 630, 100},
-        {"A0x3h", 840, 400}, {"A3x4v", 140, 400},
+        {"A4v", 70, 100},
+        {"A4h", 100, 70},
+        {"A0v", 280, 400},
+        {"A0h", 400, 280},
+        {"A5v", 70, 50},
+        {"A5h", 70, 50},
+        {"A4x9v", 100, 630},
+        {"A4x9h", 630, 100},
+        {"A0x3h", 840, 400},
+        {"A3x4v", 140, 400},
         // Any other key, including other cases and a key without orientation, gives nothing.
-        {"a4v", 0, 0}, {"A4V", 0, 0}, {"A4", 0, 0}, {"A6v", 0, 0}, {"", 0, 0},
+        {"a4v", 0, 0},
+        {"A4V", 0, 0},
+        {"A4", 0, 0},
+        {"A6v", 0, 0},
+        {"", 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(FrameWidth(QString::fromLatin1(c.key)), c.w) << c.key;
@@ -33,15 +47,18 @@ TEST(FramePicker, ScaleTableTurnsLandscapeExceptA5)
 
 TEST(FramePicker, WindowSizeGroupsInOrder)
 {
-    struct Case { const char* key; bool sized; int w, h; };
+    struct Case {
+        const char* key;
+        bool sized;
+        int w, h;
+    };
     const Case cases[] = {
-        {"A0v", true, 12900, 15200},  {"A0x2h", true, 12900, 15200}, {"A1x3v", true, 12900, 15200},
+        {"A0v", true, 12900, 15200},   {"A0x2h", true, 12900, 15200}, {"A1x3v", true, 12900, 15200},
         {"A4x5h", true, 12900, 15200}, {"A3x7v", true, 12900, 15200}, {"A2x3h", true, 12900, 15200},
-        {"A1v", true, 8700, 11000},   {"A4x4h", true, 8700, 11000},  {"A3x3v", true, 8700, 11000},
-        {"A2h", true, 6500, 8800},    {"A4x3v", true, 6500, 8800},
-        {"A3h", true, 4500, 6800},    {"A3v", true, 4500, 6800},
-        {"A4v", false, 0, 0},         {"A5h", false, 0, 0},          {"A4x6v", false, 0, 0},
-        {"A4x9h", false, 0, 0},       {"A3H", false, 0, 0},
+        {"A1v", true, 8700, 11000},    {"A4x4h", true, 8700, 11000},  {"A3x3v", true, 8700, 11000},
+        {"A2h", true, 6500, 8800},     {"A4x3v", true, 6500, 8800},   {"A3h", true, 4500, 6800},
+        {"A3v", true, 4500, 6800},     {"A4v", false, 0, 0},          {"A5h", false, 0, 0},
+        {"A4x6v", false, 0, 0},        {"A4x9h", false, 0, 0},        {"A3H", false, 0, 0},
     };
     for (const Case& c : cases) {
         int w = 0, h = 0;
@@ -106,15 +123,25 @@ TEST(FramePicker, RegionsAroundThePicture)
 
 TEST(FramePicker, GestureSequences)
 {
-    struct Step { Region region; bool onPicture; const char* expected; };
-    struct Case { const char* start; std::vector<Step> steps; };
+    struct Step {
+        Region region;
+        bool onPicture;
+        const char* expected;
+    };
+    struct Case {
+        const char* start;
+        std::vector<Step> steps;
+    };
     const Case cases[] = {
         // A0 portrait: upper left gives A0x2 landscape; on the picture A0, still landscape.
         {"A0v", {{Region::UpperLeft, false, "A0x2h"}, {Region::Elsewhere, true, "A0h"}}},
         // A4 portrait: left turns it, left again has no longer multiple, above turns it back,
         // above once more has no longer multiple.
-        {"A4v", {{Region::Left, false, "A4h"}, {Region::Left, false, "A4h"},
-                 {Region::Above, false, "A4v"}, {Region::Above, false, "A4v"}}},
+        {"A4v",
+         {{Region::Left, false, "A4h"},
+          {Region::Left, false, "A4h"},
+          {Region::Above, false, "A4v"},
+          {Region::Above, false, "A4v"}}},
         {"A5v", {{Region::Above, false, "A4v"}}},
         {"A4x9v", {{Region::Above, false, "A4x9v"}, {Region::Elsewhere, true, "A4x8v"}}},
         {"A4h", {{Region::Elsewhere, true, "A5h"}}},
@@ -124,8 +151,10 @@ TEST(FramePicker, GestureSequences)
         QString key = QString::fromLatin1(c.start);
         QString f = key.left(key.size() - 1), o = key.right(1);
         for (const Step& s : c.steps) {
-            if (s.onPicture) NextSmaller(f, f);
-            else ApplyRegion(s.region, f, o);
+            if (s.onPicture)
+                NextSmaller(f, f);
+            else
+                ApplyRegion(s.region, f, o);
             EXPECT_EQ(f + o, QString::fromLatin1(s.expected)) << c.start;
         }
     }
@@ -152,7 +181,14 @@ TEST(FramePicker, DefinitionNameFromTexts)
 
 TEST(FramePicker, RecognisedNames)
 {
-    struct Case { const char* name; bool ok; const char* format; const char* orient; const char* kind; const char* shortName; };
+    struct Case {
+        const char* name;
+        bool ok;
+        const char* format;
+        const char* orient;
+        const char* kind;
+        const char* shortName;
+    };
     const Case cases[] = {
         {"ESKD_A4x3H2", true, "A4x3", "h", "2", "A4x3H2"},
         {"ESKD_A3h1", true, "A3", "h", "1", "A3h1"},

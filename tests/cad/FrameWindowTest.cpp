@@ -22,23 +22,26 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
-#include <QStyle>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -48,7 +51,8 @@ const QString kArtefacts = QStringLiteral(QT_TESTCASE_BUILDDIR "/artefacts");
 std::shared_ptr<cadm::Document> master()
 {
     static const std::shared_ptr<cadm::Document> doc = [] {
-        if (!QFile::exists(kMasterPath)) throw rt::Error(QStringLiteral("не построен ") + kMasterPath);
+        if (!QFile::exists(kMasterPath))
+            throw rt::Error(QStringLiteral("не построен ") + kMasterPath);
         return cadm::readDocument(kMasterPath);
     }();
     return doc;
@@ -66,7 +70,8 @@ struct FrameWorld : CadWorld {
         velto::ctx().AIAttached = true;
         // The start-up default: every title field but the one of row 33 goes to the title block.
         auto& table = velto::ctx().settings->CustomProperties;
-        for (size_t i = 0; i < table.size(); ++i) table[i][1] = i == 33 ? QString() : QStringLiteral("1");
+        for (size_t i = 0; i < table.size(); ++i)
+            table[i][1] = i == 33 ? QString() : QStringLiteral("1");
         QFile::copy(kMasterPath, path(QStringLiteral("PAMKA.idw")));
     }
     ~FrameWorld()
@@ -86,11 +91,12 @@ struct FrameWorld : CadWorld {
             auto& s = *d->sheets[size_t(it.key())];
             velto::DefinitionSheetSize(it.value(), s.width, s.height);
             s.orientation = it.value().contains(QLatin1Char('v')) ? cadm::kPortraitPageOrientation
-                                                                 : cadm::kLandscapePageOrientation;
+                                                                  : cadm::kLandscapePageOrientation;
             s.titleBlock = std::make_shared<cadm::TitleBlock>();
             s.titleBlock->definitionName = it.value();
             s.titleBlock->promptStrings = prompts;
-            if (auto def = master()->TitleBlockDefinition(it.value()); def && !d->TitleBlockDefinition(it.value()))
+            if (auto def = master()->TitleBlockDefinition(it.value());
+                def && !d->TitleBlockDefinition(it.value()))
                 d->titleBlockDefinitions.push_back(velto::CloneDefinition(*def));
         }
         d->activeSheet = activeSheet;
@@ -149,9 +155,15 @@ void release(FrameWorld& w, Where where)
 {
     const QRectF g = w.window->geometryPoints(w.child<QLabel>("lblOrient"));
     switch (where) {
-    case Where::UpperLeft: clickWindow(w, {g.left() - 5, g.top() - 5}); break;
-    case Where::Left: clickWindow(w, {g.left() - 5, g.top() + g.height() / 2}); break;
-    case Where::Above: clickWindow(w, {g.left() + g.width() / 2, g.top() - 5}); break;
+    case Where::UpperLeft:
+        clickWindow(w, {g.left() - 5, g.top() - 5});
+        break;
+    case Where::Left:
+        clickWindow(w, {g.left() - 5, g.top() + g.height() / 2});
+        break;
+    case Where::Above:
+        clickWindow(w, {g.left() + g.width() / 2, g.top() - 5});
+        break;
     case Where::Picture: {
         QLabel* picture = w.child<QLabel>("lblOrient");
         const QPointF inside(g.width() / 2, g.height() / 3);
@@ -171,7 +183,8 @@ QString choice(const frmFrame& f)
 QStringList items(const QComboBox* c)
 {
     QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
     return out;
 }
 
@@ -252,7 +265,8 @@ TEST(FrameWindow, PreviewAndPictureNeverPaintTwoCaptionsOverEachOther)
     send(picture, QEvent::MouseButtonPress, inside);
     send(picture, QEvent::MouseButtonRelease, inside);
     EXPECT_EQ(choice(f), "A4h1");
-    EXPECT_EQ(f.geometryPoints(preview), f.geometryPoints(picture)) << "no outline of the old A3 left";
+    EXPECT_EQ(f.geometryPoints(preview), f.geometryPoints(picture))
+        << "no outline of the old A3 left";
     EXPECT_EQ(preview->text(), picture->text());
     EXPECT_TRUE(f.captionShown(picture));
     w.activeDocument()->activeSheet = 0;
@@ -284,18 +298,21 @@ TEST(FrameWindow, EveryTextFitsItsControl)
     }
     for (const char* name : {"cmdDel", "cmdAdd", "cmdInsert", "cmdExit"}) {
         QPushButton* b = w.child<QPushButton>(name);
-        EXPECT_LE(metrics.horizontalAdvance(text(b->text())) + 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin),
+        EXPECT_LE(metrics.horizontalAdvance(text(b->text())) +
+                      2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin),
                   b->width())
             << name;
     }
     // The longest format names: under the picture and on a next-sheet title block.
     QLabel* format = w.child<QLabel>("lblFormat");
-    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Формат A4x9")), format->contentsRect().width());
+    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Формат A4x9")),
+              format->contentsRect().width());
     EXPECT_LE(metrics.height(), format->height());
     QLabel* title = w.child<QLabel>("lblTitle");
     send(title, QEvent::MouseButtonDblClick, {5, 5});
     ASSERT_EQ(title->text(), QStringLiteral("Лист 2"));
-    EXPECT_LE(metrics.horizontalAdvance(title->text()) + title->indent(), title->contentsRect().width());
+    EXPECT_LE(metrics.horizontalAdvance(title->text()) + title->indent(),
+              title->contentsRect().width());
     EXPECT_LE(metrics.capHeight(), title->contentsRect().height());
 }
 
@@ -332,7 +349,8 @@ TEST(FrameWindow, WindowSizeFollowsTheFormatTable)
     EXPECT_EQ(f.geometryPoints(w.child<QPushButton>("cmdExit")).topLeft(), QPointF(161.75, 249.5));
     // The status bar fills the bottom of the client area, 315 twips high.
     EXPECT_EQ(w.child<QWidget>("sbStatus")->height(), 315 / 15);
-    EXPECT_EQ(f.centralWidget()->height() + w.child<QWidget>("sbStatus")->height(), (6800 - frmFrame::kNonClientHeightTwips) / 15);
+    EXPECT_EQ(f.centralWidget()->height() + w.child<QWidget>("sbStatus")->height(),
+              (6800 - frmFrame::kNonClientHeightTwips) / 15);
 
     release(w, Where::Left); // A4x3 landscape
     EXPECT_EQ(f.outerTwips(), QSize(6500, 8800));
@@ -351,7 +369,8 @@ TEST(FrameWindow, WindowSizeFollowsTheFormatTable)
     const QRectF picture = f.geometryPoints(w.child<QLabel>("lblOrient"));
     EXPECT_DOUBLE_EQ(picture.right(), (12900 + 450) / 20.0 - 10);
     EXPECT_DOUBLE_EQ(picture.bottom(), (15200 + 900) / 20.0 - 115);
-    EXPECT_DOUBLE_EQ(f.geometryPoints(w.child<QPushButton>("cmdExit")).right(), (12900 + 450) / 20.0 - 10);
+    EXPECT_DOUBLE_EQ(f.geometryPoints(w.child<QPushButton>("cmdExit")).right(),
+                     (12900 + 450) / 20.0 - 10);
 }
 
 TEST(FrameWindow, ActivationReadsTheActiveSheetAndFillsTheLists)
@@ -361,7 +380,8 @@ TEST(FrameWindow, ActivationReadsTheActiveSheetAndFillsTheLists)
     frmFrame& f = w.show();
     EXPECT_EQ(choice(f), "A4x3h2");
     EXPECT_EQ(velto::ctx().TitleBlockName, "A4x3H2");
-    EXPECT_EQ(f.windowTitle(), velto::ProgramTitle() + QStringLiteral(" Вставка рамки   Пользователь: ivanov"));
+    EXPECT_EQ(f.windowTitle(),
+              velto::ProgramTitle() + QStringLiteral(" Вставка рамки   Пользователь: ivanov"));
 
     const QStringList words{"Текущий", "Первый", "Последний"};
     EXPECT_EQ(items(w.child<QComboBox>("cboInsert")), words + QStringList({"1", "2", "3"}));
@@ -409,7 +429,8 @@ TEST(FrameWindow, DeleteAsksAndRefusesTheOnlySheet)
     w.messages.answer(wid::mb::ResNo);
     w.child<QPushButton>("cmdDel")->click();
     ASSERT_EQ(w.messages.messages().size(), 1u);
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("Вы действительно хотите удалить выбранный лист?"));
+    EXPECT_EQ(w.messages.last().text,
+              QStringLiteral("Вы действительно хотите удалить выбранный лист?"));
     EXPECT_EQ(w.messages.last().title, velto::ctx().AppTitle);
     EXPECT_EQ(w.messages.last().buttons, wid::Buttons::YesNo);
     EXPECT_EQ(w.activeDocument()->sheets.size(), 3u);
@@ -441,7 +462,8 @@ TEST(FrameWindow, TabOrderStartsAtExit)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(order, QStringList({"cmdExit", "cmdDel", "cboDel", "cmdAdd", "cmdInsert", "cboInsert", "cmdExit"}));
+    EXPECT_EQ(order, QStringList({"cmdExit", "cmdDel", "cboDel", "cmdAdd", "cmdInsert", "cboInsert",
+                                  "cmdExit"}));
 }
 
 TEST(FrameWindow, OnlyComingBackFromAnotherWindowReadsTheSheetAgain)
@@ -518,9 +540,9 @@ TEST(FrameWindow, AClickIntoTheInactiveWindowIsNotUndoneByItsActivation)
     QLabel* picture = w.child<QLabel>("lblOrient");
     const QRectF g = f.geometryPoints(picture);
     const QPointF inside(px(g.width() / 2), px(g.height() / 3));
-    QCoreApplication::postEvent(picture, new QMouseEvent(QEvent::MouseButtonRelease, inside,
-                                                         picture->mapToGlobal(inside), Qt::LeftButton,
-                                                         Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        picture, new QMouseEvent(QEvent::MouseButtonRelease, inside, picture->mapToGlobal(inside),
+                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     send(picture, QEvent::MouseButtonPress, {g.width() / 2, g.height() / 3});
     QCoreApplication::processEvents();
     EXPECT_EQ(choice(f), "A4h1");
@@ -572,7 +594,8 @@ TEST(FrameWindow, InsertOnTheActiveSheetKeepsTheTitleBlockValues)
     ASSERT_TRUE(s.titleBlock);
     EXPECT_EQ(s.titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
     ASSERT_TRUE(d->TitleBlockDefinition(QStringLiteral("ESKD_A3h1")));
-    EXPECT_FALSE(d->TitleBlockDefinition(QStringLiteral("ESKD_A4v1"))) << "the unused definition goes";
+    EXPECT_FALSE(d->TitleBlockDefinition(QStringLiteral("ESKD_A4v1")))
+        << "the unused definition goes";
     ASSERT_EQ(s.titleBlock->promptStrings.size(), 46);
     EXPECT_EQ(s.titleBlock->promptStrings[0], prompts[0]);
     EXPECT_EQ(s.titleBlock->promptStrings[18], prompts[18]);
@@ -592,7 +615,8 @@ TEST(FrameWindow, A5FromA4LandscapeAsksForThePortraitDefinition)
     // The master drawing carries no A5 frame: the wrapper names the definition it was asked for.
     w.child<QPushButton>("cmdInsert")->click();
     EXPECT_EQ(w.messages.texts(), QStringList({QStringLiteral("Рамка ESKD_A5v1 не доступна")}));
-    EXPECT_EQ(w.activeDocument()->sheets[0]->titleBlock->definitionName, QStringLiteral("ESKD_A4h1"));
+    EXPECT_EQ(w.activeDocument()->sheets[0]->titleBlock->definitionName,
+              QStringLiteral("ESKD_A4h1"));
     EXPECT_EQ(choice(f), "A4h1") << "the window shows the sheet's frame again";
 }
 
@@ -605,7 +629,8 @@ TEST(FrameWindow, AddPutsTheFrameOnANewLastSheet)
     EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
     ASSERT_EQ(w.activeDocument()->sheets.size(), 3u);
     ASSERT_TRUE(w.activeDocument()->sheets[2]->titleBlock);
-    EXPECT_EQ(w.activeDocument()->sheets[2]->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
+    EXPECT_EQ(w.activeDocument()->sheets[2]->titleBlock->definitionName,
+              QStringLiteral("ESKD_A3h1"));
     EXPECT_EQ(items(w.child<QComboBox>("cboAdd")).size(), 3 + 4);
 }
 
@@ -617,7 +642,8 @@ TEST(FrameWindow, WithoutADrawingInsertCreatesOneAndAddSaysNothing)
     frmFrame& f = w.show();
     EXPECT_EQ(choice(f), "A3h1");
     EXPECT_EQ(items(w.child<QComboBox>("cboInsert")).size(), 3);
-    EXPECT_EQ(items(w.child<QComboBox>("cboAdd")), QStringList({"Текущий", "Первый", "Последний", "1"}));
+    EXPECT_EQ(items(w.child<QComboBox>("cboAdd")),
+              QStringList({"Текущий", "Первый", "Последний", "1"}));
 
     w.child<QPushButton>("cmdAdd")->click();
     w.child<QPushButton>("cmdDel")->click();
@@ -627,7 +653,8 @@ TEST(FrameWindow, WithoutADrawingInsertCreatesOneAndAddSaysNothing)
     w.child<QPushButton>("cmdInsert")->click();
     ASSERT_TRUE(w.activeDocument()->isDrawing());
     ASSERT_TRUE(w.activeDocument()->ActiveSheet()->titleBlock);
-    EXPECT_EQ(w.activeDocument()->ActiveSheet()->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
+    EXPECT_EQ(w.activeDocument()->ActiveSheet()->titleBlock->definitionName,
+              QStringLiteral("ESKD_A3h1"));
 }
 
 TEST(FrameWindow, MissingMasterDrawingOnlyRefreshes)
@@ -673,7 +700,8 @@ TEST(FrameWindow, MenusAndTheSwitchToAnotherWindow)
     // Leaving through the tool menu: the program goes on with the sketched-symbols window.
     int exitCode = -1;
     velto::SetProgramEnd([&](int code) { exitCode = code; });
-    velto::RegisterForm(QStringLiteral("frmSS"), [] { return new velto::Form(QStringLiteral("frmSS")); });
+    velto::RegisterForm(QStringLiteral("frmSS"),
+                        [] { return new velto::Form(QStringLiteral("frmSS")); });
     auto* watchdog = new frmEnd;
     watchdog->Load();
     action("mnuSyms")->trigger();

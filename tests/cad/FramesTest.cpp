@@ -2,8 +2,8 @@
 // read and written, the split copies, the logo, the approval text and the view scale.
 
 #include "attributes/AttDoc.h"
-#include "cad/SheetFormats.h"
 #include "cad/FrameSupport.h"
+#include "cad/SheetFormats.h"
 #include "cad/clsVelto.h"
 #include "cad/frmSplitPamka.h"
 #include "core/Settings.h"

@@ -1,6 +1,6 @@
+#include "core/clsFunc.h"
 #include "core/Context.h"
 #include "core/ItemNameParser.h"
-#include "core/clsFunc.h"
 
 #include "platform/runtime/Error.h"
 #include "support/TestSupport.h"
@@ -9,7 +9,8 @@
 
 namespace {
 
-const QStringList kAllStd = QStringLiteral("GOST,ГОСТ,ОСТ,СТП,СТО,ANSI,BSI,DIN,GB,ISO,JIS").split(',');
+const QStringList kAllStd =
+    QStringLiteral("GOST,ГОСТ,ОСТ,СТП,СТО,ANSI,BSI,DIN,GB,ISO,JIS").split(',');
 
 struct QuantityCase {
     float val;
@@ -22,22 +23,14 @@ struct QuantityCase {
 TEST(FormatedMaterialQuantity, ScalesRoundsUpAndTrims)
 {
     const QuantityCase cases[] = {
-        {0, "кг", false, "", "кг"},
-        {5, "", false, "", ""},
-        {150, "mm", false, "15", "см"},
-        {1.2f, "кг", false, "1,20", "кг"},
-        {1234, "г", false, "1,24", "кг"},
-        {0.05f, "кг", false, "50", "г"},
-        {0.05f, "см", false, "500", "мкм"},
-        {0.01f, "м2", false, "100", "см2"},
-        {0.01f, "m^2", false, "100", "см2"},
-        {250, "м", true, "250", "м"},
-        {25, "мм", true, "0,03", "м"},
-        {100.5f, "т", false, "100", "т"},
-        {1234.5f, "т", false, "1234,5", "т"},
-        {1.041f, "кг", false, "1,05", "кг"},
-        {3, "кг", false, "3", "кг"},
-        {12, "шт", false, "12", "шт"},
+        {0, "кг", false, "", "кг"},           {5, "", false, "", ""},
+        {150, "mm", false, "15", "см"},       {1.2f, "кг", false, "1,20", "кг"},
+        {1234, "г", false, "1,24", "кг"},     {0.05f, "кг", false, "50", "г"},
+        {0.05f, "см", false, "500", "мкм"},   {0.01f, "м2", false, "100", "см2"},
+        {0.01f, "m^2", false, "100", "см2"},  {250, "м", true, "250", "м"},
+        {25, "мм", true, "0,03", "м"},        {100.5f, "т", false, "100", "т"},
+        {1234.5f, "т", false, "1234,5", "т"}, {1.041f, "кг", false, "1,05", "кг"},
+        {3, "кг", false, "3", "кг"},          {12, "шт", false, "12", "шт"},
         {2500, "мм3", false, "2,50", "см3"},
     };
     clsFunc f;
@@ -64,7 +57,9 @@ TEST(ExtractNaturalNumber, FirstDigitRunWithPrefixAndSuffix)
     clsFunc f;
     for (const Case& c : cases) {
         QString pre = QStringLiteral("x"), suf = QStringLiteral("y");
-        EXPECT_EQ(f.ExtractNaturalNumber(QString::fromUtf8(c.in), pre, suf), QString::fromUtf8(c.num)) << c.in;
+        EXPECT_EQ(f.ExtractNaturalNumber(QString::fromUtf8(c.in), pre, suf),
+                  QString::fromUtf8(c.num))
+            << c.in;
         EXPECT_EQ(pre, QString::fromUtf8(c.prefix)) << c.in;
         EXPECT_EQ(suf, QString::fromUtf8(c.suffix)) << c.in;
     }
@@ -89,7 +84,9 @@ TEST(ExtractRealNumber, NumberWithCommaAndUnit)
     clsFunc f;
     for (const Case& c : cases) {
         QString unit, pre, suf;
-        EXPECT_EQ(f.ExtractRealNumber(QString::fromUtf8(c.in), unit, pre, suf), QString::fromUtf8(c.num)) << c.in;
+        EXPECT_EQ(f.ExtractRealNumber(QString::fromUtf8(c.in), unit, pre, suf),
+                  QString::fromUtf8(c.num))
+            << c.in;
         EXPECT_EQ(unit, QString::fromUtf8(c.unit)) << c.in;
         EXPECT_EQ(pre, QString::fromUtf8(c.prefix)) << c.in;
         EXPECT_EQ(suf, QString::fromUtf8(c.suffix)) << c.in;
@@ -106,8 +103,10 @@ TEST(StringForNumericSort, NumbersSortByValue)
               QStringLiteral("М0000000000000008х0000000000000040"));
     EXPECT_EQ(f.StringForNumericSort(QString()), QString(16, QChar(u'я')));
     EXPECT_EQ(f.StringForNumericSort(QStringLiteral("Болт")), QStringLiteral("Болт"));
-    EXPECT_EQ(f.StringForNumericSort(QStringLiteral("М8 кл")), QStringLiteral("М0000000000000008 кл"));
-    EXPECT_LT(f.StringForNumericSort(QStringLiteral("2")), f.StringForNumericSort(QStringLiteral("10")));
+    EXPECT_EQ(f.StringForNumericSort(QStringLiteral("М8 кл")),
+              QStringLiteral("М0000000000000008 кл"));
+    EXPECT_LT(f.StringForNumericSort(QStringLiteral("2")),
+              f.StringForNumericSort(QStringLiteral("10")));
 }
 
 TEST(StringForNumericSort, LongDigitRunsKeepNumericOrderWithoutMessage)
@@ -138,7 +137,8 @@ TEST(StrCon, WritesPiecesUpToFirstEmptyKeepingLength)
 TEST(StandardPrefixes, FirstFittingPrefixWins)
 {
     clsFunc f;
-    EXPECT_EQ(f.AbbrStanOrg(QStringLiteral("Гайка М8 ГОСТ 5915-70"), kAllStd), QStringLiteral("ГОСТ"));
+    EXPECT_EQ(f.AbbrStanOrg(QStringLiteral("Гайка М8 ГОСТ 5915-70"), kAllStd),
+              QStringLiteral("ГОСТ"));
     EXPECT_TRUE(f.AbbrStanOrg(QStringLiteral("Шайба ГОСТ"), kAllStd).isEmpty());
     EXPECT_EQ(f.AbbrStanOrg(QStringLiteral("Шайба ОСТ 1 2345"), kAllStd), QStringLiteral("ОСТ"));
     QString stan = QStringLiteral("x");
@@ -165,8 +165,9 @@ TEST(StanForSort, KeyAlignsNumbersOfOneStandard)
 {
     clsFunc f;
     QString withNumb, before, numb;
-    EXPECT_EQ(f.StanForSort(QStringLiteral("Болт М12х60 ГОСТ 7798-70"), kAllStd, withNumb, before, numb),
-              QStringLiteral("ГОСТ") + QString(17, ' ') + QStringLiteral("7798"));
+    EXPECT_EQ(
+        f.StanForSort(QStringLiteral("Болт М12х60 ГОСТ 7798-70"), kAllStd, withNumb, before, numb),
+        QStringLiteral("ГОСТ") + QString(17, ' ') + QStringLiteral("7798"));
     EXPECT_EQ(withNumb, QStringLiteral("ГОСТ 7798"));
     EXPECT_EQ(before, QStringLiteral("Болт М12х60"));
     EXPECT_EQ(numb, QStringLiteral("ГОСТ 7798-70"));
@@ -178,7 +179,8 @@ TEST(StanForSort, KeyAlignsNumbersOfOneStandard)
     EXPECT_LT(f.StanForSort(QStringLiteral("Болт ГОСТ 7798-70"), kAllStd),
               f.StanForSort(QStringLiteral("Гайка ГОСТ 15524-70"), kAllStd));
 
-    EXPECT_TRUE(f.StanForSort(QStringLiteral("Кронштейн"), kAllStd, withNumb, before, numb).isEmpty());
+    EXPECT_TRUE(
+        f.StanForSort(QStringLiteral("Кронштейн"), kAllStd, withNumb, before, numb).isEmpty());
     EXPECT_EQ(withNumb, QStringLiteral("Кронштейн"));
     EXPECT_TRUE(f.StanForSort(QString(), kAllStd, withNumb, before, numb).isEmpty());
     EXPECT_TRUE(withNumb.isEmpty() && before.isEmpty() && numb.isEmpty());
@@ -237,7 +239,9 @@ TEST(BaseOboz, SplitsExecutionAndDocumentCode)
     clsFunc f;
     for (const Case& c : cases) {
         QString base, isp, doc;
-        EXPECT_EQ(f.BaseOboz(QString::fromUtf8(c.in), &base, &isp, &doc), QString::fromUtf8(c.result)) << c.in;
+        EXPECT_EQ(f.BaseOboz(QString::fromUtf8(c.in), &base, &isp, &doc),
+                  QString::fromUtf8(c.result))
+            << c.in;
         EXPECT_EQ(base, QString::fromUtf8(c.base)) << c.in;
         EXPECT_EQ(isp, QString::fromUtf8(c.isp)) << c.in;
         EXPECT_EQ(doc, QString::fromUtf8(c.doc)) << c.in;
@@ -245,7 +249,10 @@ TEST(BaseOboz, SplitsExecutionAndDocumentCode)
     EXPECT_EQ(f.BaseOboz(QStringLiteral("АБВГ.123456.001-01")), QStringLiteral("АБВГ.123456.001"));
 }
 
-velto::TextTable column(const QStringList& values) { return {values}; }
+velto::TextTable column(const QStringList& values)
+{
+    return {values};
+}
 
 TEST(TwoDimTables, SortAsTextOrAsNumbers)
 {

@@ -12,10 +12,10 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QStyle>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -237,7 +237,8 @@ TEST_F(FormsTest, WindowsGetTheFontAndListsTheirTwipsLayoutWasMadeFor)
     list.setGeometry(0, 0, TwipsToPixels(1095), TwipsToPixels(315));
     const QFontMetrics metrics(list.font());
     for (const char* word : {"Текущий", "Первый", "Последний"})
-        EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(word)), ComboTextWidth(&list)) << word;
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(word)), ComboTextWidth(&list))
+            << word;
     QPushButton button(QStringLiteral("&Добавить"), &window);
     button.setGeometry(0, 0, TwipsToPixels(1065), TwipsToPixels(370));
     EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Добавить")) +

@@ -174,6 +174,7 @@ TEST(PathHelpers, SamePathIgnoringCase)
 {
     EXPECT_TRUE(SamePathIgnoringCase(QStringLiteral("/a/Привод/ДЕТАЛЬ.ipt"),
                                      QStringLiteral("/a/привод/деталь.IPT")));
-    EXPECT_TRUE(SamePathIgnoringCase(QStringLiteral("/a/b\\c.ipt"), QStringLiteral("/a/./b/c.ipt")));
+    EXPECT_TRUE(
+        SamePathIgnoringCase(QStringLiteral("/a/b\\c.ipt"), QStringLiteral("/a/./b/c.ipt")));
     EXPECT_FALSE(SamePathIgnoringCase(QStringLiteral("/a/b/c.ipt"), QStringLiteral("/a/c.ipt")));
 }

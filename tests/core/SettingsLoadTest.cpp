@@ -1,7 +1,7 @@
+#include "core/SettingsLoad.h"
 #include "core/Context.h"
 #include "core/ListSettings.h"
 #include "core/Settings.h"
-#include "core/SettingsLoad.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/system/Fonts.h"
@@ -29,9 +29,13 @@ protected:
 
     void put(const QString& key, const QString& value)
     {
-        ASSERT_TRUE(sys::writeSetting(QStringLiteral("Velto"), QStringLiteral("Settings"), key, value));
+        ASSERT_TRUE(
+            sys::writeSetting(QStringLiteral("Velto"), QStringLiteral("Settings"), key, value));
     }
-    void siteProfile() { testing_support::writeFile(program.path() + QStringLiteral("/tevra.txt"), ""); }
+    void siteProfile()
+    {
+        testing_support::writeFile(program.path() + QStringLiteral("/tevra.txt"), "");
+    }
     Settings& s() { return *scope.context().settings; }
 
     QTemporaryDir store, program;
@@ -54,63 +58,107 @@ TEST_F(SettingsLoadTest, EmptyStoreGivesEveryDefault)
         bool expected;
         const char* key;
     } flags[] = {
-        {v.SaveFile, true, "SaveFile"}, {v.FindReferencesTT, true, "FindReferencesTT"},
-        {v.AddLR, true, "AddLR"}, {v.LinedLR, true, "LinedLR"}, {v.CustomFields, true, "CustomFields"},
-        {v.AccountFields, true, "AccountFields"}, {v.ZoneFields, true, "ZoneFields"},
-        {v.ReplaceXOnMultiplicationSign, false, "ReplaceX"}, {v.New10LitInd, false, "New10LitInd"},
-        {v.FontItalic, false, "FontItalic"}, {v.PrimaryUsedFromObozDoc, true, "PrimaryUsedFromObozDoc"},
-        {v.LogoAdd, false, "LogoAdd"}, {v.Autosorting, true, "Autosorting"},
-        {v.PedaWithNewPage, false, "PedaWithNewPage"}, {v.ObozRecognition, true, "ObozRecognition"},
-        {v.Exec552D, false, "Exec552D"}, {v.MarkSymbols, true, "MarkSymbols"},
-        {v.LenOnlyMetr, true, "LenOnlyMetr"}, {v.RaisUnderHead, false, "RaisUnderHead"},
-        {v.GroupStan, true, "GroupStan"}, {v.GroupPrch, true, "GroupPrch"}, {v.GroupMate, true, "GroupMate"},
-        {v.ViewCodes, false, "ViewCodes"}, {v.ShowMessage, true, "ShowMessage"},
-        {v.CarryOfRecords, false, "CarryOfRecords"}, {v.SpecByRamsolDoc, false, "SpecByRamsolDoc"},
-        {v.SpecByDrawing, false, "SpecByDrawing"}, {v.FindPartDraw, false, "FindPartDraw"},
-        {v.OnlyKg, false, "OnlyKg"}, {v.TTPointsWithPoints, false, "TTPointsWithPoints"},
-        {v.TTIndentedLine, false, "TTIndentedLine"}, {v.FindNewVer, false, "FindNewVer"},
+        {v.SaveFile, true, "SaveFile"},
+        {v.FindReferencesTT, true, "FindReferencesTT"},
+        {v.AddLR, true, "AddLR"},
+        {v.LinedLR, true, "LinedLR"},
+        {v.CustomFields, true, "CustomFields"},
+        {v.AccountFields, true, "AccountFields"},
+        {v.ZoneFields, true, "ZoneFields"},
+        {v.ReplaceXOnMultiplicationSign, false, "ReplaceX"},
+        {v.New10LitInd, false, "New10LitInd"},
+        {v.FontItalic, false, "FontItalic"},
+        {v.PrimaryUsedFromObozDoc, true, "PrimaryUsedFromObozDoc"},
+        {v.LogoAdd, false, "LogoAdd"},
+        {v.Autosorting, true, "Autosorting"},
+        {v.PedaWithNewPage, false, "PedaWithNewPage"},
+        {v.ObozRecognition, true, "ObozRecognition"},
+        {v.Exec552D, false, "Exec552D"},
+        {v.MarkSymbols, true, "MarkSymbols"},
+        {v.LenOnlyMetr, true, "LenOnlyMetr"},
+        {v.RaisUnderHead, false, "RaisUnderHead"},
+        {v.GroupStan, true, "GroupStan"},
+        {v.GroupPrch, true, "GroupPrch"},
+        {v.GroupMate, true, "GroupMate"},
+        {v.ViewCodes, false, "ViewCodes"},
+        {v.ShowMessage, true, "ShowMessage"},
+        {v.CarryOfRecords, false, "CarryOfRecords"},
+        {v.SpecByRamsolDoc, false, "SpecByRamsolDoc"},
+        {v.SpecByDrawing, false, "SpecByDrawing"},
+        {v.FindPartDraw, false, "FindPartDraw"},
+        {v.OnlyKg, false, "OnlyKg"},
+        {v.TTPointsWithPoints, false, "TTPointsWithPoints"},
+        {v.TTIndentedLine, false, "TTIndentedLine"},
+        {v.FindNewVer, false, "FindNewVer"},
     };
-    for (const Flag& f : flags) EXPECT_EQ(f.value, f.expected) << f.key;
+    for (const Flag& f : flags)
+        EXPECT_EQ(f.value, f.expected) << f.key;
 
     struct Text {
         QString value;
         const char* expected;
         const char* key;
     } texts[] = {
-        {v.LinesExtWeight, "2", "LinesExtWeight"}, {v.LinesIntWeight, "1", "LinesIntWeight"},
-        {v.ExcelFontName, "Arial", "ExcelFontName"}, {v.RenewProject, "1", "RenewProject"},
-        {v.ProjIndexName, "Код", "ProjIndexName"}, {v.RenewIzmeDate, "0", "RenewIzmeDate"},
-        {v.RenewApprDate, "0", "RenewApprDate"}, {v.IzmlValue, "Все", "IzmlValue"},
-        {v.LogoPath, "", "LogoPath"}, {v.FirstPageNumber, "1", "FirstPageNumber"},
-        {v.VariantSpec, "0", "VariantSpec"}, {v.LanguageSpec, "0", "LanguageSpec"},
+        {v.LinesExtWeight, "2", "LinesExtWeight"},
+        {v.LinesIntWeight, "1", "LinesIntWeight"},
+        {v.ExcelFontName, "Arial", "ExcelFontName"},
+        {v.RenewProject, "1", "RenewProject"},
+        {v.ProjIndexName, "Код", "ProjIndexName"},
+        {v.RenewIzmeDate, "0", "RenewIzmeDate"},
+        {v.RenewApprDate, "0", "RenewApprDate"},
+        {v.IzmlValue, "Все", "IzmlValue"},
+        {v.LogoPath, "", "LogoPath"},
+        {v.FirstPageNumber, "1", "FirstPageNumber"},
+        {v.VariantSpec, "0", "VariantSpec"},
+        {v.LanguageSpec, "0", "LanguageSpec"},
         {v.PageApprovalNote, "Размножать по особому указанию", "PageApprovalNote"},
         {v.DocsForWiring, "СБ,МЭ,Э3,Э4,ТЭ4,ТБ", "DocsForWiring"},
-        {v.MassForDetaLessDrawing, "1", "MassForDetaLessDrawing"}, {v.MarkSymbolsType, "0", "MarkSymbolsType"},
-        {v.SymbolOriginal, "0", "SymbolOriginal"}, {v.SymbolBorrow, "1", "SymbolBorrow"},
-        {v.SymbolPrimaryUsed, "0", "SymbolPrimaryUsed"}, {v.SymbolSecondaryUsed, "1", "SymbolSecondaryUsed"},
-        {v.Standards, "GOST,ГОСТ", "Standards"}, {v.ObozSortBy, "0", "ObozSortBy"},
-        {v.StanSortBy, "0", "StanSortBy"}, {v.PrchSortBy, "0", "PrchSortBy"},
-        {v.ObozNaimFrom, "1", "ObozNaimFrom"}, {v.ObozNaimToPartNumber, "0", "ObozNaimToPartNumber"},
-        {v.AttrToNaim, "0", "AttrToNaim"}, {v.ViewDetaMass, "0", "ViewDetaMass"},
-        {v.ViewDetaGeom, "0", "ViewDetaGeom"}, {v.FormatLBH, "1", "FormatLBH"}, {v.LBHSpaces, "1", "LBHSpaces"},
-        {v.ViewNameLanguage, "0", "ViewNameLanguage"}, {v.ShowViewScaleIf, "0", "ShowViewScaleIf"},
-        {v.StatrtSpecWindow, "0", "StatrtSpecWindow"}, {v.PartsListTitleForItem, "ITEM", "PartsListTitleForItem"},
+        {v.MassForDetaLessDrawing, "1", "MassForDetaLessDrawing"},
+        {v.MarkSymbolsType, "0", "MarkSymbolsType"},
+        {v.SymbolOriginal, "0", "SymbolOriginal"},
+        {v.SymbolBorrow, "1", "SymbolBorrow"},
+        {v.SymbolPrimaryUsed, "0", "SymbolPrimaryUsed"},
+        {v.SymbolSecondaryUsed, "1", "SymbolSecondaryUsed"},
+        {v.Standards, "GOST,ГОСТ", "Standards"},
+        {v.ObozSortBy, "0", "ObozSortBy"},
+        {v.StanSortBy, "0", "StanSortBy"},
+        {v.PrchSortBy, "0", "PrchSortBy"},
+        {v.ObozNaimFrom, "1", "ObozNaimFrom"},
+        {v.ObozNaimToPartNumber, "0", "ObozNaimToPartNumber"},
+        {v.AttrToNaim, "0", "AttrToNaim"},
+        {v.ViewDetaMass, "0", "ViewDetaMass"},
+        {v.ViewDetaGeom, "0", "ViewDetaGeom"},
+        {v.FormatLBH, "1", "FormatLBH"},
+        {v.LBHSpaces, "1", "LBHSpaces"},
+        {v.ViewNameLanguage, "0", "ViewNameLanguage"},
+        {v.ShowViewScaleIf, "0", "ShowViewScaleIf"},
+        {v.StatrtSpecWindow, "0", "StatrtSpecWindow"},
+        {v.PartsListTitleForItem, "ITEM", "PartsListTitleForItem"},
         {v.PartsListTitleForPartNumber, "PART NUMBER", "PartsListTitleForPartNumber"},
         {v.PartsListTitleForDescription, "DESCRIPTION", "PartsListTitleForDescription"},
-        {v.AttrNamesFor[0], "L,PL,G_L", "AttrNamesForLength"}, {v.AttrNamesFor[4], "Volume", "AttrNamesForVolume"},
-        {v.ViewChildCount, "0", "ViewChildCount"}, {v.ViewPieces, "0", "ViewPieces"},
-        {v.PoziSymbolWidth[0], "3", "PoziSymbolWidth0"}, {v.PoziSymbolWidth[15], "3", "PoziSymbolWidth15"},
-        {v.MostanLeaderElbowColor, "-1", "MostanLeaderElbowColor"}, {v.FindNewVerType, "1", "FindNewVerType"},
+        {v.AttrNamesFor[0], "L,PL,G_L", "AttrNamesForLength"},
+        {v.AttrNamesFor[4], "Volume", "AttrNamesForVolume"},
+        {v.ViewChildCount, "0", "ViewChildCount"},
+        {v.ViewPieces, "0", "ViewPieces"},
+        {v.PoziSymbolWidth[0], "3", "PoziSymbolWidth0"},
+        {v.PoziSymbolWidth[15], "3", "PoziSymbolWidth15"},
+        {v.MostanLeaderElbowColor, "-1", "MostanLeaderElbowColor"},
+        {v.FindNewVerType, "1", "FindNewVerType"},
     };
-    for (const Text& t : texts) EXPECT_EQ(t.value, QString::fromUtf8(t.expected)) << t.key;
+    for (const Text& t : texts)
+        EXPECT_EQ(t.value, QString::fromUtf8(t.expected)) << t.key;
 
     EXPECT_EQ(v.AddLRIfSheetsCountGreateThan, 2);
     EXPECT_EQ(v.FirstItem, 1);
     EXPECT_DOUBLE_EQ(v.TTLineSpacing, 1.0);
-    for (int x : v.ItemsStepBeteenRecords) EXPECT_EQ(x, 1);
-    for (int x : v.ItemsReserveBeteenSections) EXPECT_EQ(x, 0);
-    for (int x : v.EmptyRowsBeteenRecords) EXPECT_EQ(x, 0);
-    for (int x : v.EmptyRowsBeteenSections) EXPECT_EQ(x, 1);
+    for (int x : v.ItemsStepBeteenRecords)
+        EXPECT_EQ(x, 1);
+    for (int x : v.ItemsReserveBeteenSections)
+        EXPECT_EQ(x, 0);
+    for (int x : v.EmptyRowsBeteenRecords)
+        EXPECT_EQ(x, 0);
+    for (int x : v.EmptyRowsBeteenSections)
+        EXPECT_EQ(x, 1);
     EXPECT_EQ(SelectedStandardPrefixes(), (QStringList{"GOST", "ГОСТ"}));
     EXPECT_TRUE(responder.messages().empty());
 }
@@ -118,17 +166,34 @@ TEST_F(SettingsLoadTest, EmptyStoreGivesEveryDefault)
 TEST_F(SettingsLoadTest, StoredValuesFollowTheirReadRules)
 {
     const std::pair<const char*, const char*> stored[] = {
-        {"SaveFile", ""}, {"FontItalic", ""}, {"LogoAdd", "True"}, {"AddLR", "no"},
-        {"LinesExtWeight", "5"}, {"LinesIntWeight", "4"}, {"ProjIndexName", "шифр"},
-        {"RenewIzmeDate", "12"}, {"RenewDesiDate", "2"}, {"FirstPageNumber", "10"},
-        {"AddLRIfSheetsCountGreateThan", "12"}, {"PartsListTitleForItem", ""},
-        {"ExcelFontName", "Нет такого шрифта"}, {"TTLineSpacing", "abc"}, {"PoziSymbolWidth5", "abc"},
-        {"PoziSymbolWidth6", "2,50"}, {"SpecByRamsolDoc", "1"}, {"SpecByDrawing", "1"},
-        {"AttrubuteToModel7", "Масса"}, {"RenewProject", "x"}, {"MarkSymbolsType", "2"},
-        {"FirstItem", "5"}, {"ItemsStepBeteenRecords", "1,2,3,4,5,6"},
-        {"EmptyRowsBeteenSections", "0,1,1,1,1,1,1,1,2"}, {"StanSortBy", "7"},
+        {"SaveFile", ""},
+        {"FontItalic", ""},
+        {"LogoAdd", "True"},
+        {"AddLR", "no"},
+        {"LinesExtWeight", "5"},
+        {"LinesIntWeight", "4"},
+        {"ProjIndexName", "шифр"},
+        {"RenewIzmeDate", "12"},
+        {"RenewDesiDate", "2"},
+        {"FirstPageNumber", "10"},
+        {"AddLRIfSheetsCountGreateThan", "12"},
+        {"PartsListTitleForItem", ""},
+        {"ExcelFontName", "Нет такого шрифта"},
+        {"TTLineSpacing", "abc"},
+        {"PoziSymbolWidth5", "abc"},
+        {"PoziSymbolWidth6", "2,50"},
+        {"SpecByRamsolDoc", "1"},
+        {"SpecByDrawing", "1"},
+        {"AttrubuteToModel7", "Масса"},
+        {"RenewProject", "x"},
+        {"MarkSymbolsType", "2"},
+        {"FirstItem", "5"},
+        {"ItemsStepBeteenRecords", "1,2,3,4,5,6"},
+        {"EmptyRowsBeteenSections", "0,1,1,1,1,1,1,1,2"},
+        {"StanSortBy", "7"},
     };
-    for (const auto& [k, val] : stored) put(QString::fromUtf8(k), QString::fromUtf8(val));
+    for (const auto& [k, val] : stored)
+        put(QString::fromUtf8(k), QString::fromUtf8(val));
     GetSettingReg();
     const Settings& v = s();
     EXPECT_TRUE(v.SaveFile);
@@ -245,8 +310,10 @@ TEST_F(SettingsLoadTest, BadNumberFallsBackForItsKeyAloneWithOneMessage)
     EXPECT_TRUE(s().FindNewVer);
     ASSERT_EQ(responder.messages().size(), 1u);
     const QString text = responder.last().text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("GetSettingReg: FirstItem: \"abc\""))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\r\nItemsReserveBeteenSections: \"x\""))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("GetSettingReg: FirstItem: \"abc\"")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nItemsReserveBeteenSections: \"x\"")))
+        << text.toStdString();
     EXPECT_EQ(responder.last().icon, wid::Icon::None);
     EXPECT_EQ(responder.last().title, scope.context().AppTitle);
 }
@@ -306,7 +373,8 @@ TEST(WindowSettingKeys, ListsTheKeysOfSingleWindows)
     EXPECT_EQ(find("frmExec", "OccurencesUpdateOrig")->defaultText, "1");
     ASSERT_NE(find("frmTitle1", "RenewApprDate"), nullptr);
     EXPECT_TRUE(find("frmTitle1", "RenewApprDate")->writtenOnly);
-    ASSERT_NE(find("frmOptions", "EmptyRowsBeteenSections"), nullptr) << "the dialog writes the list keys";
+    ASSERT_NE(find("frmOptions", "EmptyRowsBeteenSections"), nullptr)
+        << "the dialog writes the list keys";
     EXPECT_TRUE(find("frmOptions", "EmptyRowsBeteenSections")->writtenOnly);
 }
 

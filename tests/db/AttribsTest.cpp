@@ -11,18 +11,24 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
 // Every member the document row stores, besides the three-line ones.
-const QStringList kPlainMembers = QStringLiteral(
-    "aFile aShee aPerv aTdoc aDesi aChec aTcon aAddb aAddf aNcon aAppr aDesd aChed aTcod aAddd aNcod aAppd "
-    "aIzmk aIzml aNdoc aIzmd aLite aMass aScal aPage aPags aForm aSpra aAlit aAdoc aIcus aInpo aInvz aIndu "
-    "aInpd aIndd ObozLU TitYes TitDepa TitCode TitMark TitYear "
-    "Stamp0 Stamp1 Stamp2 Stamp3 Stamp4 Stamp5 Post0 Post1 Post2 Post3 Post4 Post5 "
-    "Postf0 Postf1 Postf2 Postf3 Postf4 Postf5 Postd0 Postd1 Postd2 Postd3 Postd4 Postd5 "
-    "aJob7 aJob8 aJob9 aFam7 aFam8 aFam9 aDat7 aDat8 aDat9 aNOP aFileAI").split(u' ');
+const QStringList kPlainMembers =
+    QStringLiteral(
+        "aFile aShee aPerv aTdoc aDesi aChec aTcon aAddb aAddf aNcon aAppr aDesd aChed aTcod aAddd "
+        "aNcod aAppd "
+        "aIzmk aIzml aNdoc aIzmd aLite aMass aScal aPage aPags aForm aSpra aAlit aAdoc aIcus aInpo "
+        "aInvz aIndu "
+        "aInpd aIndd ObozLU TitYes TitDepa TitCode TitMark TitYear "
+        "Stamp0 Stamp1 Stamp2 Stamp3 Stamp4 Stamp5 Post0 Post1 Post2 Post3 Post4 Post5 "
+        "Postf0 Postf1 Postf2 Postf3 Postf4 Postf5 Postd0 Postd1 Postd2 Postd3 Postd4 Postd5 "
+        "aJob7 aJob8 aJob9 aFam7 aFam8 aFam9 aDat7 aDat8 aDat9 aNOP aFileAI")
+        .split(u' ');
 
 // A record with every stored member filled; the texts carry quotes and LIKE characters.
-clsAttDoc fullRecord(const QString& oboz) {
+clsAttDoc fullRecord(const QString& oboz)
+{
     clsAttDoc rec;
-    for (const QString& m : kPlainMembers) rec.SetByName(m, m + QStringLiteral(" 'к' \"%_[х]"));
+    for (const QString& m : kPlainMembers)
+        rec.SetByName(m, m + QStringLiteral(" 'к' \"%_[х]"));
     rec.aOboz(oboz);
     rec.aProj(QStringLiteral("П-7 'а' %[б]"));
     rec.aIzme(QStringLiteral("2"));
@@ -32,13 +38,17 @@ clsAttDoc fullRecord(const QString& oboz) {
     return rec;
 }
 
-void expectSameStored(const clsAttDoc& read, const clsAttDoc& written) {
-    for (const QString& m : kPlainMembers + QStringList{QStringLiteral("aOboz"), QStringLiteral("aProj"), QStringLiteral("aIzme"),
-                                                       QStringLiteral("aNaim"), QStringLiteral("aMate"), QStringLiteral("aFirm")})
+void expectSameStored(const clsAttDoc& read, const clsAttDoc& written)
+{
+    for (const QString& m :
+         kPlainMembers + QStringList{QStringLiteral("aOboz"), QStringLiteral("aProj"),
+                                     QStringLiteral("aIzme"), QStringLiteral("aNaim"),
+                                     QStringLiteral("aMate"), QStringLiteral("aFirm")})
         EXPECT_EQ(read.TextByName(m), written.TextByName(m)) << m.toStdString();
 }
 
-TEST(DesiDocDBAttribs, StoreAndReadBackEveryAttribute) {
+TEST(DesiDocDBAttribs, StoreAndReadBackEveryAttribute)
+{
     DbFixture f;
     clsDesiDocDB& db = f.db();
     const QString oboz = QStringLiteral("АБВГ.123456.001 'x' %_[1]");
@@ -47,8 +57,12 @@ TEST(DesiDocDBAttribs, StoreAndReadBackEveryAttribute) {
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS")).toInt(), 1);
     const int id = f.scalar(QStringLiteral("SELECT DOCU_ID FROM DOCUS")).toInt();
     // The first store writes the extra signature rows and the sheet numbers too.
-    EXPECT_EQ(f.scalar(QStringLiteral("SELECT JOB7 || '|' || DAT9 || '|' || NOP || '|' || CMPU || '|' || USR FROM DOCUS")).toString(),
-              QStringLiteral("aJob7 'к' \"%_[х]|aDat9 'к' \"%_[х]|aNOP 'к' \"%_[х]|PC-1|ivanov"));
+    EXPECT_EQ(
+        f
+            .scalar(QStringLiteral(
+                "SELECT JOB7 || '|' || DAT9 || '|' || NOP || '|' || CMPU || '|' || USR FROM DOCUS"))
+            .toString(),
+        QStringLiteral("aJob7 'к' \"%_[х]|aDat9 'к' \"%_[х]|aNOP 'к' \"%_[х]|PC-1|ivanov"));
 
     clsAttDoc read;
     read.aOboz(oboz);
@@ -70,44 +84,59 @@ TEST(DesiDocDBAttribs, StoreAndReadBackEveryAttribute) {
     EXPECT_TRUE(f.responder.messages().empty());
 
     // The dictionaries: one list a column, letter case ignored, one-line texts with their breaks.
-    EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM FAMIS WHERE FAM1 IS NOT NULL")).toInt(), 2);
-    EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM FAMIS WHERE FAM2 IS NOT NULL")).toInt(), 1);
-    EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM FAMIS WHERE FAM2 IS NOT NULL AND FAM1 IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM FAMIS WHERE FAM1 IS NOT NULL")).toInt(),
+              2);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM FAMIS WHERE FAM2 IS NOT NULL")).toInt(),
+              1);
+    EXPECT_EQ(
+        f.scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM FAMIS WHERE FAM2 IS NOT NULL AND FAM1 IS NOT NULL"))
+            .toInt(),
+        0);
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT PROJ FROM PROJS")).toString(), rec.aProj());
-    EXPECT_EQ(f.scalar(QStringLiteral("SELECT NAIM || '|' || CAD FROM NAIMS")).toString(), QStringLiteral("Корпус сварной 'А'|7"));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT NAIM || '|' || CAD FROM NAIMS")).toString(),
+              QStringLiteral("Корпус сварной 'А'|7"));
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM FIRMS")).toInt(), 1);
 }
 
-TEST(DesiDocDBAttribs, DocumentWithoutDesignationOrModelFile) {
+TEST(DesiDocDBAttribs, DocumentWithoutDesignationOrModelFile)
+{
     DbFixture f;
     clsDesiDocDB& db = f.db();
     clsAttDoc rec;
     rec.aDesi(QStringLiteral("Иванов"));
     EXPECT_FALSE(db.AttribsToDB(rec, QString(), QString()));
-    EXPECT_EQ(f.responder.texts(), QStringList{QStringLiteral("Документ в базу данных не добавлен")});
+    EXPECT_EQ(f.responder.texts(),
+              QStringList{QStringLiteral("Документ в базу данных не добавлен")});
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS")).toInt(), 0);
-    EXPECT_EQ(f.scalar(QStringLiteral("SELECT FAM1 FROM FAMIS")).toString(), QStringLiteral("Иванов"));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT FAM1 FROM FAMIS")).toString(),
+              QStringLiteral("Иванов"));
 }
 
-TEST(DesiDocDBAttribs, RowFoundByProjectAndModelFileKeepsItsDesignation) {
+TEST(DesiDocDBAttribs, RowFoundByProjectAndModelFileKeepsItsDesignation)
+{
     DbFixture f;
-    f.exec(QStringLiteral("INSERT INTO DOCUS (DOCU_ID, OBOZ, PROJ, FILEAI) VALUES (7, 'АБВГ.1', 'П1', '/a/b.ipt')"));
+    f.exec(QStringLiteral(
+        "INSERT INTO DOCUS (DOCU_ID, OBOZ, PROJ, FILEAI) VALUES (7, 'АБВГ.1', 'П1', '/a/b.ipt')"));
     clsDesiDocDB& db = f.db();
     clsAttDoc rec;
     rec.aProj(QStringLiteral("П1"));
     rec.aFileAI(QStringLiteral("/a/b.ipt"));
     rec.aDesi(QStringLiteral("Иванов"));
     EXPECT_TRUE(db.AttribsToDB(rec, QString(), QString()));
-    EXPECT_EQ(f.scalar(QStringLiteral("SELECT OBOZ || '|' || DESI FROM DOCUS WHERE DOCU_ID = 7")).toString(),
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT OBOZ || '|' || DESI FROM DOCUS WHERE DOCU_ID = 7"))
+                  .toString(),
               QStringLiteral("АБВГ.1|Иванов"));
 }
 
-TEST(DesiDocDBAttribs, DuplicateRowsAreReducedToOne) {
+TEST(DesiDocDBAttribs, DuplicateRowsAreReducedToOne)
+{
     DbFixture f;
     f.exec(QStringLiteral("INSERT INTO DOCUS (OBOZ) VALUES ('АБВГ.1'), ('абвг.1')"));
     // Duplicate dictionary rows: one stays with its other columns, the surplus goes.
-    f.exec(QStringLiteral("INSERT INTO NAIMS (NAIM_ID, NAIM, NAIMS, SECT_VP, SP) VALUES "
-                          "(1, 'Корпус', 'Корпуса', 'Детали', '3'), (2, 'корпус', NULL, NULL, NULL)"));
+    f.exec(
+        QStringLiteral("INSERT INTO NAIMS (NAIM_ID, NAIM, NAIMS, SECT_VP, SP) VALUES "
+                       "(1, 'Корпус', 'Корпуса', 'Детали', '3'), (2, 'корпус', NULL, NULL, NULL)"));
     clsDesiDocDB& db = f.db();
     clsAttDoc rec;
     rec.aOboz(QStringLiteral("АБВГ.1"));
@@ -115,11 +144,13 @@ TEST(DesiDocDBAttribs, DuplicateRowsAreReducedToOne) {
     EXPECT_TRUE(db.AttribsToDB(rec, QString(), QString()));
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS")).toInt(), 1);
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM NAIMS")).toInt(), 1);
-    EXPECT_EQ(f.scalar(QStringLiteral("SELECT NAIMS || SECT_VP || SP FROM NAIMS WHERE NAIM_ID = 1")).toString(),
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT NAIMS || SECT_VP || SP FROM NAIMS WHERE NAIM_ID = 1"))
+                  .toString(),
               QStringLiteral("КорпусаДетали3"));
 }
 
-TEST(DesiDocDBAttribs, FailedDictionaryWriteFailsTheStore) {
+TEST(DesiDocDBAttribs, FailedDictionaryWriteFailsTheStore)
+{
     DbFixture f;
     f.exec(QStringLiteral("DROP TABLE FAMIS"));
     clsDesiDocDB& db = f.db();
@@ -131,20 +162,24 @@ TEST(DesiDocDBAttribs, FailedDictionaryWriteFailsTheStore) {
     // The dictionary is counted by RecordsCount, which reports its own failure.
     EXPECT_TRUE(f.responder.last().text.startsWith(QStringLiteral("RecordsCount: ")));
     EXPECT_TRUE(f.responder.last().text.endsWith(QStringLiteral("FAMISFAM1Иванов")));
-    EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS")).toInt(), 1) << "the document row is still stored";
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS")).toInt(), 1)
+        << "the document row is still stored";
 
     // A text whose count failed gives 0 and writes nothing; AttrToDB adds nothing.
     f.responder.clear();
-    EXPECT_EQ(db.AttrToDB(QStringLiteral("FAMIS"), QStringLiteral("FAM1"), QStringLiteral("Петров")), 0);
+    EXPECT_EQ(
+        db.AttrToDB(QStringLiteral("FAMIS"), QStringLiteral("FAM1"), QStringLiteral("Петров")), 0);
     f.exec(QStringLiteral("DROP TABLE FIRMS"));
     EXPECT_EQ(db.TextInToDB(QStringLiteral("FIRMS"), QStringLiteral("FIRM"), QStringLiteral("CAD"),
-                            QStringLiteral("Фирма"), QStringLiteral("3")), 0);
+                            QStringLiteral("Фирма"), QStringLiteral("3")),
+              0);
     ASSERT_EQ(f.responder.messages().size(), 2u);
     for (const auto& m : f.responder.messages())
         EXPECT_TRUE(m.text.startsWith(QStringLiteral("RecordsCount: "))) << m.text.toStdString();
 }
 
-TEST(DesiDocDBAttribs, TwoWritersOfOneNewDocumentLeaveOneRow) {
+TEST(DesiDocDBAttribs, TwoWritersOfOneNewDocumentLeaveOneRow)
+{
     DbFixture f;
     f.db();
     for (int round = 0; round < 5; ++round) {
@@ -164,11 +199,15 @@ TEST(DesiDocDBAttribs, TwoWritersOfOneNewDocumentLeaveOneRow) {
         a.join();
         b.join();
         EXPECT_TRUE(ok[0] && ok[1]);
-        EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS WHERE OBOZ = ?1"), {oboz}).toInt(), 1) << round;
+        EXPECT_EQ(
+            f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS WHERE OBOZ = ?1"), {oboz}).toInt(),
+            1)
+            << round;
     }
 }
 
-TEST(DesiDocDBAttribs, MaterialLinkedToTheCadMaterial) {
+TEST(DesiDocDBAttribs, MaterialLinkedToTheCadMaterial)
+{
     DbFixture f;
     f.exec(QStringLiteral("INSERT INTO MATES (MATE) VALUES ('Сталь 45 ГОСТ 1050-2013')"));
     clsDesiDocDB& db = f.db();
@@ -178,24 +217,28 @@ TEST(DesiDocDBAttribs, MaterialLinkedToTheCadMaterial) {
     rec.aPartMate(QStringLiteral("Steel"));
     rec.aPartDens(QStringLiteral("7,85"));
     EXPECT_EQ(db.MateAIToDB(rec), 1);
-    EXPECT_EQ(f.scalar(QStringLiteral("SELECT MATEAI || DENSAI FROM MATES")).toString(), QStringLiteral("Steel7,85"));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT MATEAI || DENSAI FROM MATES")).toString(),
+              QStringLiteral("Steel7,85"));
     rec.aMate(QStringLiteral("Бронза"));
     EXPECT_EQ(db.MateAIToDB(rec), 0);
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM MATES")).toInt(), 1);
 }
 
-TEST(DesiDocDBAttribs, ReadingByQueryType) {
+TEST(DesiDocDBAttribs, ReadingByQueryType)
+{
     DbFixture f;
-    f.exec(QStringLiteral("INSERT INTO DOCUS (DOCU_ID, OBOZ, PROJ, FILEAI, IZME, DESI) VALUES "
-                          "(1, 'А.1', 'П', 'f1', '2', 'Первый'), (2, 'А.1', 'П', 'f1', NULL, 'Второй'), "
-                          "(3, 'А.2', 'П', 'f2', '1', 'Третий')"));
+    f.exec(QStringLiteral(
+        "INSERT INTO DOCUS (DOCU_ID, OBOZ, PROJ, FILEAI, IZME, DESI) VALUES "
+        "(1, 'А.1', 'П', 'f1', '2', 'Первый'), (2, 'А.1', 'П', 'f1', NULL, 'Второй'), "
+        "(3, 'А.2', 'П', 'f2', '1', 'Третий')"));
     clsDesiDocDB& db = f.db();
     clsAttDoc rec;
     rec.aOboz(QStringLiteral("А.1"));
     rec.aProj(QStringLiteral("П"));
     rec.aFileAI(QStringLiteral("f1"));
     rec.aChec(QStringLiteral("не тронут"));
-    EXPECT_EQ(db.AttribsFromDOCUS(rec, QStringLiteral("FileAI")), 0) << "two rows for the model file";
+    EXPECT_EQ(db.AttribsFromDOCUS(rec, QStringLiteral("FileAI")), 0)
+        << "two rows for the model file";
     EXPECT_EQ(rec.aChec(), QStringLiteral("не тронут"));
     rec.aIzme(QStringLiteral("2"));
     EXPECT_EQ(db.AttribsFromDOCUS(rec, QStringLiteral("Excel")), -1);
@@ -218,15 +261,19 @@ TEST(DesiDocDBAttribs, ReadingByQueryType) {
     EXPECT_TRUE(f.responder.last().text.startsWith(QStringLiteral("AttribsFromDOCUS: ")));
 }
 
-TEST(DesiDocDBAttribs, FirstUses) {
+TEST(DesiDocDBAttribs, FirstUses)
+{
     DbFixture f;
     clsDesiDocDB& db = f.db();
     EXPECT_EQ(db.PrimaryUsed(), TextTable{QStringList(2)});
-    f.exec(QStringLiteral("INSERT INTO DOCUS (OBOZ, PERV, IZME) VALUES ('А.1', 'X', '1'), ('А.1', 'Y', '3'), "
-                          "('А.1', 'Z', NULL), ('Б.1', 'W', 'нет'), ('В.1', '', '1'), (NULL, 'V', '1')"));
+    f.exec(QStringLiteral(
+        "INSERT INTO DOCUS (OBOZ, PERV, IZME) VALUES ('А.1', 'X', '1'), ('А.1', 'Y', '3'), "
+        "('А.1', 'Z', NULL), ('Б.1', 'W', 'нет'), ('В.1', '', '1'), (NULL, 'V', '1')"));
     const TextTable list = db.PrimaryUsed();
-    EXPECT_EQ(list, (TextTable{{QStringLiteral("А.1"), QStringLiteral("Y")}, {QStringLiteral("А.1"), QStringLiteral("Y")},
-                               {QStringLiteral("А.1"), QStringLiteral("Z")}, {QStringLiteral("Б.1"), QStringLiteral("W")},
+    EXPECT_EQ(list, (TextTable{{QStringLiteral("А.1"), QStringLiteral("Y")},
+                               {QStringLiteral("А.1"), QStringLiteral("Y")},
+                               {QStringLiteral("А.1"), QStringLiteral("Z")},
+                               {QStringLiteral("Б.1"), QStringLiteral("W")},
                                QStringList(2)}));
     EXPECT_TRUE(f.responder.messages().empty());
 }

@@ -4,24 +4,36 @@
 
 namespace {
 
-TEST(DesiDocDBCatalogue, ExtractFromField) {
+TEST(DesiDocDBCatalogue, ExtractFromField)
+{
     DbFixture f;
     clsDesiDocDB& db = f.db();
-    EXPECT_EQ(db.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), {}), QStringList{QString()});
-    f.exec(QStringLiteral("INSERT INTO DOCUMS (DOCUM_ID, DOCUM) VALUES (1, 'ОСТ'), (2, 'ГОСТ'), (3, 'ГОСТ'), (4, NULL), (5, 'гост')"));
+    EXPECT_EQ(db.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), {}),
+              QStringList{QString()});
+    f.exec(QStringLiteral("INSERT INTO DOCUMS (DOCUM_ID, DOCUM) VALUES (1, 'ОСТ'), (2, 'ГОСТ'), "
+                          "(3, 'ГОСТ'), (4, NULL), (5, 'гост')"));
     EXPECT_EQ(db.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), {}),
               (QStringList{QStringLiteral("ГОСТ"), QStringLiteral("ОСТ")}));
-    EXPECT_EQ(db.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), QStringLiteral("DOCUM")).mid(0, 3),
-              (QStringList{QStringLiteral("ГОСТ"), QStringLiteral("ГОСТ"), QStringLiteral("гост")}));
-    EXPECT_EQ(db.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), QStringLiteral("DOCUM")).size(), 4);
+    EXPECT_EQ(
+        db.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"),
+                            QStringLiteral("DOCUM"))
+            .mid(0, 3),
+        (QStringList{QStringLiteral("ГОСТ"), QStringLiteral("ГОСТ"), QStringLiteral("гост")}));
+    EXPECT_EQ(db.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"),
+                                  QStringLiteral("DOCUM"))
+                  .size(),
+              4);
     f.exec(QStringLiteral("DELETE FROM DOCUMS WHERE DOCUM IS NOT NULL"));
-    EXPECT_EQ(db.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), {}), QStringList{QString()})
+    EXPECT_EQ(db.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), {}),
+              QStringList{QString()})
         << "only Null values: one empty text";
-    EXPECT_TRUE(db.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("NOPE"), {}).isEmpty());
+    EXPECT_TRUE(
+        db.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("NOPE"), {}).isEmpty());
     EXPECT_TRUE(f.responder.last().text.startsWith(QStringLiteral("ExtractFromField: ")));
 }
 
-TEST(DesiDocDBCatalogue, FrequentMaterialsAndCadLookups) {
+TEST(DesiDocDBCatalogue, FrequentMaterialsAndCadLookups)
+{
     DbFixture f;
     f.exec(QStringLiteral("INSERT INTO MATES (MATE_ID, MATE, MATEAI, DENSAI, FREQUENT) VALUES "
                           "(1, 'Сталь 45 ГОСТ 1050-2013', 'Сталь 45', '7,85', 1), "
@@ -30,36 +42,47 @@ TEST(DesiDocDBCatalogue, FrequentMaterialsAndCadLookups) {
                           "(4, 'Бронза', NULL, NULL, 0)"));
     clsDesiDocDB& db = f.db();
     EXPECT_EQ(db.ExtractFrequent(QStringLiteral("MATES"), QStringLiteral("MATE"), true, QString()),
-              (QStringList{db.INFREQUENT_MATES(), QStringLiteral("Ст3сп ГОСТ 380-2005"), QStringLiteral("Сталь 45 ГОСТ 1050-2013")}));
-    EXPECT_EQ(db.ExtractFrequent(QStringLiteral("MATES"), QStringLiteral("MATE"), false, QStringLiteral("сталь 45")),
-              (QStringList{QStringLiteral("Сталь 45 ГОСТ 1050-2013"), QStringLiteral("Круг 40 / 45 ГОСТ 1050-2013"),
-                           QStringLiteral("---Часто используемые материалы..."), QStringLiteral("Бронза"),
-                           QStringLiteral("Круг 40 / 45 ГОСТ 1050-2013")}));
+              (QStringList{db.INFREQUENT_MATES(), QStringLiteral("Ст3сп ГОСТ 380-2005"),
+                           QStringLiteral("Сталь 45 ГОСТ 1050-2013")}));
+    EXPECT_EQ(
+        db.ExtractFrequent(QStringLiteral("MATES"), QStringLiteral("MATE"), false,
+                           QStringLiteral("сталь 45")),
+        (QStringList{QStringLiteral("Сталь 45 ГОСТ 1050-2013"),
+                     QStringLiteral("Круг 40 / 45 ГОСТ 1050-2013"),
+                     QStringLiteral("---Часто используемые материалы..."), QStringLiteral("Бронза"),
+                     QStringLiteral("Круг 40 / 45 ГОСТ 1050-2013")}));
     QString dens = QStringLiteral("old");
-    EXPECT_EQ(db.MateAIByObozMate(QStringLiteral("сталь 45 гост 1050-2013"), dens), QStringLiteral("Сталь 45"));
+    EXPECT_EQ(db.MateAIByObozMate(QStringLiteral("сталь 45 гост 1050-2013"), dens),
+              QStringLiteral("Сталь 45"));
     EXPECT_EQ(dens, QStringLiteral("7,85"));
-    EXPECT_EQ(db.MateAIByObozMate(QStringLiteral("Ст3сп ГОСТ 380-2005"), dens), QStringLiteral("Ст3"));
+    EXPECT_EQ(db.MateAIByObozMate(QStringLiteral("Ст3сп ГОСТ 380-2005"), dens),
+              QStringLiteral("Ст3"));
     EXPECT_EQ(dens, QString()) << "Null density reads as the empty text";
     EXPECT_EQ(db.MateAIByObozMate(QStringLiteral("Нет такого"), dens), QString());
     EXPECT_EQ(db.MateObozByMateAI(QString()), QStringList{QString()});
     EXPECT_EQ(db.MateObozByMateAI(QStringLiteral("Титан")), QStringList{QString()});
-    EXPECT_EQ(db.MateObozByMateAI(QStringLiteral("Ст3")), QStringList{QStringLiteral("Ст3сп ГОСТ 380-2005")});
+    EXPECT_EQ(db.MateObozByMateAI(QStringLiteral("Ст3")),
+              QStringList{QStringLiteral("Ст3сп ГОСТ 380-2005")});
     EXPECT_TRUE(f.responder.messages().empty());
 }
 
-TEST(DesiDocDBCatalogue, NamesCache) {
+TEST(DesiDocDBCatalogue, NamesCache)
+{
     DbFixture f;
     f.exec(QStringLiteral("INSERT INTO NAIMS (NAIM, NAIMS, SECT_VP) VALUES ('Вал', 'Валы', NULL), "
                           "('Болт', 'Болты', 'Крепеж'), ('Шайба', 'Шайбы', ''), ('Ось', '', ''), "
                           "('Втулка', NULL, ''), ('вал', 'валы', NULL)"));
     clsDesiDocDB& db = f.db();
-    EXPECT_EQ(db.naimsCache(), (TextTable{{QStringLiteral("Болт"), QStringLiteral("Болты"), QStringLiteral("Крепеж")},
-                                          {QStringLiteral("Вал"), QStringLiteral("Валы"), QString()},
-                                          {QStringLiteral("Шайба"), QStringLiteral("Шайбы"), QString()}}));
+    EXPECT_EQ(
+        db.naimsCache(),
+        (TextTable{{QStringLiteral("Болт"), QStringLiteral("Болты"), QStringLiteral("Крепеж")},
+                   {QStringLiteral("Вал"), QStringLiteral("Валы"), QString()},
+                   {QStringLiteral("Шайба"), QStringLiteral("Шайбы"), QString()}}));
     EXPECT_EQ(db.documWords(), QStringList{QString()});
 }
 
-TEST(DesiDocDBCatalogue, StoredBreaks) {
+TEST(DesiDocDBCatalogue, StoredBreaks)
+{
     QString one, breaks;
     clsDesiDocDB::CrLfToBreaks(QStringLiteral("Болт\r\nМ12"), one, breaks);
     EXPECT_EQ(one, QStringLiteral("Болт М12"));
@@ -68,36 +91,47 @@ TEST(DesiDocDBCatalogue, StoredBreaks) {
     clsDesiDocDB::CrLfToBreaks(QStringLiteral("АБ\r\nВ\r\nГ"), one, breaks);
     EXPECT_EQ(one, QStringLiteral("АБ В Г"));
     EXPECT_EQ(breaks, QStringLiteral("3,6"));
-    EXPECT_EQ(clsDesiDocDB::BreaksToCrLf(QStringLiteral("А   Б"), QStringLiteral("2")), QStringLiteral("А\r\nБ"));
+    EXPECT_EQ(clsDesiDocDB::BreaksToCrLf(QStringLiteral("А   Б"), QStringLiteral("2")),
+              QStringLiteral("А\r\nБ"));
 
     DbFixture f;
-    f.exec(QStringLiteral("INSERT INTO NAIMS (NAIM_ID, NAIM, SP) VALUES (1, 'Крышка подшипника', '7,'), "
-                          "(2, 'Колесо зубчатое прямое', '7,40'), (3, 'А Б В Г', '2,5,7')"));
+    f.exec(QStringLiteral(
+        "INSERT INTO NAIMS (NAIM_ID, NAIM, SP) VALUES (1, 'Крышка подшипника', '7,'), "
+        "(2, 'Колесо зубчатое прямое', '7,40'), (3, 'А Б В Г', '2,5,7')"));
     clsDesiDocDB& db = f.db();
     int32_t rid = -1;
-    EXPECT_EQ(db.TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QStringLiteral("SP"),
-                                     QStringLiteral("крышка подшипника"), rid), QStringLiteral("Крышка\r\nподшипника"));
+    EXPECT_EQ(db.TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"),
+                                     QStringLiteral("SP"), QStringLiteral("крышка подшипника"),
+                                     rid),
+              QStringLiteral("Крышка\r\nподшипника"));
     EXPECT_EQ(rid, 1);
-    EXPECT_EQ(db.TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QStringLiteral("SP"),
-                                     QStringLiteral("Колесо зубчатое прямое"), rid), QStringLiteral("Колесо\r\nзубчатое прямое\r\n"));
-    EXPECT_EQ(db.TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QStringLiteral("SP"),
-                                     QStringLiteral("А Б В Г"), rid), QStringLiteral("А\r\nБ\r\nВ Г"));
+    EXPECT_EQ(db.TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"),
+                                     QStringLiteral("SP"), QStringLiteral("Колесо зубчатое прямое"),
+                                     rid),
+              QStringLiteral("Колесо\r\nзубчатое прямое\r\n"));
+    EXPECT_EQ(db.TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"),
+                                     QStringLiteral("SP"), QStringLiteral("А Б В Г"), rid),
+              QStringLiteral("А\r\nБ\r\nВ Г"));
     rid = 77;
-    EXPECT_EQ(db.TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QStringLiteral("SP"),
-                                     QStringLiteral("Нет"), rid), QStringLiteral("Нет"));
+    EXPECT_EQ(db.TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"),
+                                     QStringLiteral("SP"), QStringLiteral("Нет"), rid),
+              QStringLiteral("Нет"));
     EXPECT_EQ(rid, 77);
 }
 
 // A damaged break list (an item that is no number) skips that item instead of failing the read.
-TEST(DesiDocDBCatalogue, DamagedBreakListSkipsTheBadItem) {
+TEST(DesiDocDBCatalogue, DamagedBreakListSkipsTheBadItem)
+{
     testing_support::ScriptedResponder r;
     EXPECT_EQ(clsDesiDocDB::BreaksToCrLf(QStringLiteral("АБ В Г"), QStringLiteral("x,3")),
               QStringLiteral("АБ\r\nВ Г"));
     DbFixture f;
-    f.exec(QStringLiteral("INSERT INTO NAIMS (NAIM_ID, NAIM, SP) VALUES (1, 'Крышка подшипника', 'a,')"));
+    f.exec(QStringLiteral(
+        "INSERT INTO NAIMS (NAIM_ID, NAIM, SP) VALUES (1, 'Крышка подшипника', 'a,')"));
     int32_t rid = -1;
-    EXPECT_EQ(f.db().TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QStringLiteral("SP"),
-                                         QStringLiteral("Крышка подшипника"), rid),
+    EXPECT_EQ(f.db().TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"),
+                                         QStringLiteral("SP"), QStringLiteral("Крышка подшипника"),
+                                         rid),
               QStringLiteral("Крышка подшипника"));
     EXPECT_EQ(rid, 1);
     EXPECT_TRUE(r.messages().empty());

@@ -6,7 +6,8 @@
 
 namespace {
 
-void touchDb(const QString& path) {
+void touchDb(const QString& path)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     dbc::createDatabase(path, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql")});
 }
@@ -16,22 +17,63 @@ struct SearchCase {
     const char* program;            // program folder under the temporary root
     std::vector<const char*> files; // database files to create under the root
     bool found;
-    const char* expectedFile;       // path of the file used, under the root (resolved)
-    const char* expectedPtDB;       // ptDB relative to the program folder, or "" to skip
+    const char* expectedFile; // path of the file used, under the root (resolved)
+    const char* expectedPtDB; // ptDB relative to the program folder, or "" to skip
 };
 
-TEST(DesiDocDBConnection, FileSearch) {
+TEST(DesiDocDBConnection, FileSearch)
+{
     const SearchCase cases[] = {
-        {"program folder wins over DATA", "a/prog", {"a/prog/BAZA.db", "DATA/DATABASE.db"}, true, "a/prog/BAZA.db", "/"},
-        {"BAZA before DATABASE in the program folder", "prog", {"prog/BAZA.db", "prog/DATABASE.db"}, true, "prog/BAZA.db", "/"},
-        {"DATABASE only in the program folder", "prog", {"prog/DATABASE.db"}, true, "prog/DATABASE.db", "/"},
-        {"DATABASE before BAZA in DATA", "x/prog", {"x/DATA/BAZA.db", "x/DATA/DATABASE.db"}, true, "x/DATA/DATABASE.db", "/../DATA/"},
-        {"nearer DATA folder wins", "a/b/c/prog", {"a/b/DATA/BAZA.db", "a/DATA/BAZA.db"}, true, "a/b/DATA/BAZA.db", "/../../DATA/"},
-        {"DATA four levels up", "a/b/c/d/prog", {"a/DATA/BAZA.db"}, true, "a/DATA/BAZA.db", "/../../../../DATA/"},
+        {"program folder wins over DATA",
+         "a/prog",
+         {"a/prog/BAZA.db", "DATA/DATABASE.db"},
+         true,
+         "a/prog/BAZA.db",
+         "/"},
+        {"BAZA before DATABASE in the program folder",
+         "prog",
+         {"prog/BAZA.db", "prog/DATABASE.db"},
+         true,
+         "prog/BAZA.db",
+         "/"},
+        {"DATABASE only in the program folder",
+         "prog",
+         {"prog/DATABASE.db"},
+         true,
+         "prog/DATABASE.db",
+         "/"},
+        {"DATABASE before BAZA in DATA",
+         "x/prog",
+         {"x/DATA/BAZA.db", "x/DATA/DATABASE.db"},
+         true,
+         "x/DATA/DATABASE.db",
+         "/../DATA/"},
+        {"nearer DATA folder wins",
+         "a/b/c/prog",
+         {"a/b/DATA/BAZA.db", "a/DATA/BAZA.db"},
+         true,
+         "a/b/DATA/BAZA.db",
+         "/../../DATA/"},
+        {"DATA four levels up",
+         "a/b/c/d/prog",
+         {"a/DATA/BAZA.db"},
+         true,
+         "a/DATA/BAZA.db",
+         "/../../../../DATA/"},
         {"DATA five levels up is too far", "a/b/c/d/e/prog", {"a/DATA/BAZA.db"}, false, "", ""},
-        {"a folder named Data is found", "x/prog", {"x/Data/BAZA.db"}, true, "x/Data/BAZA.db", "/../Data/"},
+        {"a folder named Data is found",
+         "x/prog",
+         {"x/Data/BAZA.db"},
+         true,
+         "x/Data/BAZA.db",
+         "/../Data/"},
         {"file names are exact", "prog", {"prog/baza.db"}, false, "", ""},
-        {"the nearest DATA folder is the one searched", "a/b/prog", {"a/b/DATA/other.db", "a/DATA/BAZA.db"}, false, "", ""},
+        {"the nearest DATA folder is the one searched",
+         "a/b/prog",
+         {"a/b/DATA/other.db", "a/DATA/BAZA.db"},
+         false,
+         "",
+         ""},
         // The letters DATA in the program's own path are no DATA folder.
         {"no DATA folder, DATA in the path", "a/b/c/DATAX/prog", {"a/DATABASE.db"}, false, "", ""},
     };
@@ -42,15 +84,17 @@ TEST(DesiDocDBConnection, FileSearch) {
         QTemporaryDir root;
         const QString program = root.filePath(QString::fromUtf8(c.program));
         QDir().mkpath(program);
-        for (const char* f : c.files) touchDb(root.filePath(QString::fromUtf8(f)));
+        for (const char* f : c.files)
+            touchDb(root.filePath(QString::fromUtf8(f)));
         clsDesiDocDB db;
         db.ThisAppPath(program);
         QString name, full;
         EXPECT_EQ(db.ADODB_ConnectedODBC(program, name, full), c.found);
         EXPECT_TRUE(responder.messages().empty());
         if (c.found) {
-            EXPECT_EQ(QFileInfo(full).canonicalFilePath(),
-                      QFileInfo(root.filePath(QString::fromUtf8(c.expectedFile))).canonicalFilePath());
+            EXPECT_EQ(
+                QFileInfo(full).canonicalFilePath(),
+                QFileInfo(root.filePath(QString::fromUtf8(c.expectedFile))).canonicalFilePath());
             EXPECT_EQ(name, QFileInfo(full).fileName());
             EXPECT_EQ(db.flDB(), name);
             EXPECT_EQ(db.ptDB(), program + QString::fromUtf8(c.expectedPtDB));
@@ -62,7 +106,8 @@ TEST(DesiDocDBConnection, FileSearch) {
     }
 }
 
-TEST(DesiDocDBConnection, NestedBracketsShareOneConnection) {
+TEST(DesiDocDBConnection, NestedBracketsShareOneConnection)
+{
     DbFixture f;
     clsDesiDocDB& db = f.db();
     EXPECT_FALSE(db.isConnected()) << "the start-up loads close their own connections";
@@ -93,7 +138,8 @@ TEST(DesiDocDBConnection, NestedBracketsShareOneConnection) {
     EXPECT_FALSE(db.isConnected());
 }
 
-TEST(DesiDocDBConnection, MovedFileIsFoundByTheNextBracket) {
+TEST(DesiDocDBConnection, MovedFileIsFoundByTheNextBracket)
+{
     DbFixture f;
     clsDesiDocDB& db = f.db();
     ASSERT_TRUE(db.TableIsExist(QStringLiteral("REGISTRY")));
@@ -104,7 +150,8 @@ TEST(DesiDocDBConnection, MovedFileIsFoundByTheNextBracket) {
     EXPECT_EQ(db.flDB(), QStringLiteral("DATABASE.db"));
 }
 
-TEST(DesiDocDBConnection, MissingCorruptAndEmptyFiles) {
+TEST(DesiDocDBConnection, MissingCorruptAndEmptyFiles)
+{
     velto::ContextScope scope;
     testing_support::ScriptedResponder responder;
     QTemporaryDir root;
@@ -113,9 +160,12 @@ TEST(DesiDocDBConnection, MissingCorruptAndEmptyFiles) {
 
     clsDesiDocDB missing;
     missing.ThisAppPath(program);
-    EXPECT_EQ(missing.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("x")), -1);
+    EXPECT_EQ(
+        missing.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("x")),
+        -1);
     EXPECT_EQ(missing.ObozIsRegistered(QStringLiteral("ВЛТО.301122.001")), -1);
-    EXPECT_TRUE(missing.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), {}).isEmpty());
+    EXPECT_TRUE(
+        missing.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), {}).isEmpty());
     EXPECT_TRUE(missing.AdminsFromDB(QStringLiteral("VELTO_ADMIN")).isEmpty());
     EXPECT_TRUE(responder.messages().empty()) << "no connection: no message";
 
@@ -141,7 +191,9 @@ TEST(DesiDocDBConnection, MissingCorruptAndEmptyFiles) {
     EXPECT_TRUE(name.isEmpty());
     EXPECT_EQ(full, program + QStringLiteral("/BAZA.db"));
     EXPECT_FALSE(empty.TableIsExist(QStringLiteral("REGISTRY")));
-    EXPECT_EQ(empty.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("x")), -1);
+    EXPECT_EQ(
+        empty.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("x")),
+        -1);
     EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u'|').toStdString();
     EXPECT_FALSE(empty.isConnected());
     EXPECT_EQ(QFileInfo(program + QStringLiteral("/BAZA.db")).size(), 0);
@@ -157,7 +209,9 @@ TEST(DesiDocDBConnection, MissingCorruptAndEmptyFiles) {
     bare.ThisAppPath(program); // loads report their failures, nothing crashes
     responder.clear();
     EXPECT_FALSE(bare.TableIsExist(QStringLiteral("REGISTRY")));
-    EXPECT_EQ(bare.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("x")), -1);
+    EXPECT_EQ(
+        bare.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("x")),
+        -1);
     ASSERT_EQ(responder.messages().size(), 1u);
     EXPECT_TRUE(responder.last().text.startsWith(QStringLiteral("RecordsCount: ")));
     EXPECT_TRUE(responder.last().text.endsWith(QStringLiteral("MATESMATEx")));

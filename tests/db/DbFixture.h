@@ -11,38 +11,55 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 class DesiDocDBTestAccess {
 public:
-    static int32_t MaxCounterValue(clsDesiDocDB& db, const QString& t, const QString& f) { return db.MaxCounterValue(t, f); }
+    static int32_t MaxCounterValue(clsDesiDocDB& db, const QString& t, const QString& f)
+    {
+        return db.MaxCounterValue(t, f);
+    }
     static QString SqlQuote(const QString& s) { return clsDesiDocDB::SqlQuote(s); }
-    static int32_t InsertWithNextId(clsDesiDocDB& db, const QString& t, const QString& id, const QStringList& c,
-                                    const dbc::Params& v) { return db.InsertWithNextId(t, id, c, v); }
-    static int32_t UpdateElseInsert(clsDesiDocDB& db, const QString& t, const QStringList& sc, const dbc::Params& sv,
-                                    const QStringList& wc, const dbc::Params& wv, const QStringList& ic,
-                                    const dbc::Params& iv) { return db.UpdateElseInsert(t, sc, sv, wc, wv, ic, iv); }
+    static int32_t InsertWithNextId(clsDesiDocDB& db, const QString& t, const QString& id,
+                                    const QStringList& c, const dbc::Params& v)
+    {
+        return db.InsertWithNextId(t, id, c, v);
+    }
+    static int32_t UpdateElseInsert(clsDesiDocDB& db, const QString& t, const QStringList& sc,
+                                    const dbc::Params& sv, const QStringList& wc,
+                                    const dbc::Params& wv, const QStringList& ic,
+                                    const dbc::Params& iv)
+    {
+        return db.UpdateElseInsert(t, sc, sv, wc, wv, ic, iv);
+    }
 };
 
 // A program folder with BAZA.db made from the schema; rows are added with exec().
 class DbFixture {
 public:
-    explicit DbFixture(bool withSeed = false) {
+    explicit DbFixture(bool withSeed = false)
+    {
         QDir().mkpath(program);
         QStringList files{QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql")};
         if (withSeed) files << QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql");
         dbc::createDatabase(dbPath, files);
     }
-    void exec(const QString& sql, const dbc::Params& params = {}) {
+    void exec(const QString& sql, const dbc::Params& params = {})
+    {
         dbc::Connection c(dbPath);
         c.execute(sql, params);
     }
-    QVariant scalar(const QString& sql, const dbc::Params& params = {}) {
+    QVariant scalar(const QString& sql, const dbc::Params& params = {})
+    {
         dbc::Connection c(dbPath);
         return c.scalar(sql, params);
     }
     // The database object as start-up makes it: program folder set, caches loaded.
-    clsDesiDocDB& db() {
+    clsDesiDocDB& db()
+    {
         if (!m_db) {
             m_db = std::make_unique<clsDesiDocDB>();
             m_db->ThisAppPath(program);

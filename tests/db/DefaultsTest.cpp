@@ -6,23 +6,35 @@
 
 namespace {
 
-TEST(DesiDocDBDefaults, FirstReadAddsTheRowThenDefaultsFillEmptyFields) {
+TEST(DesiDocDBDefaults, FirstReadAddsTheRowThenDefaultsFillEmptyFields)
+{
     DbFixture f;
     clsDesiDocDB& db = f.db();
-    EXPECT_EQ(db.AttribSetByDefault(QStringLiteral("DESI"), QStringLiteral("Иванов"), QStringLiteral("PC-1")), 0)
+    EXPECT_EQ(db.AttribSetByDefault(QStringLiteral("DESI"), QStringLiteral("Иванов"),
+                                    QStringLiteral("PC-1")),
+              0)
         << "no row for the computer yet";
     clsAttDoc rec;
     db.AttribsGetByDefault(rec, QStringLiteral("PC-1"));
-    EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM SETTS WHERE CMPU = 'PC-1'")).toInt(), 1);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM SETTS WHERE CMPU = 'PC-1'")).toInt(),
+              1);
     EXPECT_EQ(rec.aDesi(), QString());
 
     const QString crlf = QStringLiteral("\r\n");
-    for (const auto& [fld, vlu] : {std::pair{"DESI", "Иванов"}, std::pair{"CHEC", "Петров"}, std::pair{"PROJ", "П1"},
-                                   std::pair{"LITE", "О,,"}, std::pair{"FAM8", "Сидоров"}, std::pair{"ICUS", "Заказчик"}})
-        EXPECT_EQ(db.AttribSetByDefault(QLatin1String(fld), QString::fromUtf8(vlu), QStringLiteral("pc-1")), 1) << fld;
-    EXPECT_EQ(db.AttribSetByDefault(QStringLiteral("NAIM"), QStringLiteral("Корпус") + crlf + QStringLiteral("сварной"),
-                                    QStringLiteral("PC-1")), 1);
-    EXPECT_EQ(db.AttribSetByDefault(QStringLiteral("FIRM"), QStringLiteral("Завод"), QStringLiteral("PC-1")), 1);
+    for (const auto& [fld, vlu] :
+         {std::pair{"DESI", "Иванов"}, std::pair{"CHEC", "Петров"}, std::pair{"PROJ", "П1"},
+          std::pair{"LITE", "О,,"}, std::pair{"FAM8", "Сидоров"}, std::pair{"ICUS", "Заказчик"}})
+        EXPECT_EQ(db.AttribSetByDefault(QLatin1String(fld), QString::fromUtf8(vlu),
+                                        QStringLiteral("pc-1")),
+                  1)
+            << fld;
+    EXPECT_EQ(db.AttribSetByDefault(QStringLiteral("NAIM"),
+                                    QStringLiteral("Корпус") + crlf + QStringLiteral("сварной"),
+                                    QStringLiteral("PC-1")),
+              1);
+    EXPECT_EQ(db.AttribSetByDefault(QStringLiteral("FIRM"), QStringLiteral("Завод"),
+                                    QStringLiteral("PC-1")),
+              1);
 
     clsAttDoc doc;
     doc.aChec(QStringLiteral("Кузнецов")); // a value the record holds is kept
@@ -45,9 +57,11 @@ TEST(DesiDocDBDefaults, FirstReadAddsTheRowThenDefaultsFillEmptyFields) {
     EXPECT_TRUE(f.responder.messages().empty());
 }
 
-TEST(DesiDocDBDefaults, DuplicateRowsApplyNothingAndUnknownColumnIsRefused) {
+TEST(DesiDocDBDefaults, DuplicateRowsApplyNothingAndUnknownColumnIsRefused)
+{
     DbFixture f;
-    f.exec(QStringLiteral("INSERT INTO SETTS (CMPU, DESI) VALUES ('PC-2', 'Иванов'), ('pc-2', 'Петров')"));
+    f.exec(QStringLiteral(
+        "INSERT INTO SETTS (CMPU, DESI) VALUES ('PC-2', 'Иванов'), ('pc-2', 'Петров')"));
     clsDesiDocDB& db = f.db();
     clsAttDoc rec;
     db.AttribsGetByDefault(rec, QStringLiteral("PC-2"));
@@ -55,7 +69,9 @@ TEST(DesiDocDBDefaults, DuplicateRowsApplyNothingAndUnknownColumnIsRefused) {
     db.AttribsGetByDefault(rec, QString());
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM SETTS")).toInt(), 2);
 
-    EXPECT_EQ(db.AttribSetByDefault(QStringLiteral("CMPU"), QStringLiteral("X"), QStringLiteral("PC-2")), -1);
+    EXPECT_EQ(
+        db.AttribSetByDefault(QStringLiteral("CMPU"), QStringLiteral("X"), QStringLiteral("PC-2")),
+        -1);
     ASSERT_EQ(f.responder.messages().size(), 1u);
     EXPECT_TRUE(f.responder.last().text.startsWith(QStringLiteral("AttribSetByDefault: ")));
 }

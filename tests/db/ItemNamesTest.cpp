@@ -7,21 +7,26 @@
 
 namespace {
 
-const QStringList kStd{QStringLiteral("GOST"), QStringLiteral("ГОСТ"), QStringLiteral("ОСТ"), QStringLiteral("СТП"),
-                       QStringLiteral("СТО"), QStringLiteral("DIN"), QStringLiteral("ISO")};
+const QStringList kStd{QStringLiteral("GOST"), QStringLiteral("ГОСТ"), QStringLiteral("ОСТ"),
+                       QStringLiteral("СТП"),  QStringLiteral("СТО"),  QStringLiteral("DIN"),
+                       QStringLiteral("ISO")};
 
 class ItemNames : public ::testing::Test {
 protected:
-    void SetUp() override {
-        f.exec(QStringLiteral("INSERT INTO NAIMS (NAIM, NAIMS, SECT_VP) VALUES ('Болт', 'Болты', 'Крепеж'), "
-                              "('Болт откидной', 'Болты откидные', 'Крепеж'), ('Реле', 'Реле', 'Электро'), "
-                              "('Шайба', 'Шайбы', NULL), ('Датчик', 'Датчики', NULL)"));
-        f.exec(QStringLiteral("INSERT INTO DOCUMS (DOCUM) VALUES ('ГОСТ 7798-70'), ('ГОСТ 7798'), ('ГОСТ 11371-78')"));
+    void SetUp() override
+    {
+        f.exec(QStringLiteral(
+            "INSERT INTO NAIMS (NAIM, NAIMS, SECT_VP) VALUES ('Болт', 'Болты', 'Крепеж'), "
+            "('Болт откидной', 'Болты откидные', 'Крепеж'), ('Реле', 'Реле', 'Электро'), "
+            "('Шайба', 'Шайбы', NULL), ('Датчик', 'Датчики', NULL)"));
+        f.exec(QStringLiteral("INSERT INTO DOCUMS (DOCUM) VALUES ('ГОСТ 7798-70'), ('ГОСТ 7798'), "
+                              "('ГОСТ 11371-78')"));
     }
     DbFixture f;
 };
 
-TEST_F(ItemNames, SingularAndPlural) {
+TEST_F(ItemNames, SingularAndPlural)
+{
     clsDesiDocDB& db = f.db();
     EXPECT_EQ(db.OneToMany(QStringLiteral("болт")), QStringLiteral("Болты"));
     EXPECT_EQ(db.OneToMany(QStringLiteral("Гайка")), QStringLiteral("Гайка"));
@@ -41,10 +46,12 @@ TEST_F(ItemNames, SingularAndPlural) {
     }
 }
 
-TEST_F(ItemNames, BaseNameIsTheLongestKnownRun) {
+TEST_F(ItemNames, BaseNameIsTheLongestKnownRun)
+{
     clsDesiDocDB& db = f.db();
     QString sect = QStringLiteral("не менялся");
-    EXPECT_EQ(db.NameFromNaim(QStringLiteral("болт откидной М8"), sect), QStringLiteral("Болт откидной"));
+    EXPECT_EQ(db.NameFromNaim(QStringLiteral("болт откидной М8"), sect),
+              QStringLiteral("Болт откидной"));
     EXPECT_EQ(sect, QStringLiteral("Крепеж"));
     EXPECT_EQ(db.NameFromNaim(QStringLiteral("Болт М12х60 ГОСТ 7798-70")), QStringLiteral("Болт"));
     sect = QStringLiteral("не менялся");
@@ -54,17 +61,21 @@ TEST_F(ItemNames, BaseNameIsTheLongestKnownRun) {
     EXPECT_EQ(db.NameFromNaim(QString()), QString());
 }
 
-TEST_F(ItemNames, DocumentOfALineIgnoresBlanksAndPrefersTheLongest) {
+TEST_F(ItemNames, DocumentOfALineIgnoresBlanksAndPrefersTheLongest)
+{
     clsDesiDocDB& db = f.db();
-    EXPECT_EQ(db.DocumFromLine(QStringLiteral("Болт М12х60 гост7798-70")), QStringLiteral("ГОСТ 7798-70"));
+    EXPECT_EQ(db.DocumFromLine(QStringLiteral("Болт М12х60 гост7798-70")),
+              QStringLiteral("ГОСТ 7798-70"));
     EXPECT_EQ(db.DocumFromLine(QStringLiteral("Шайба 12")), QString());
     EXPECT_EQ(db.DocumFromLine(QStringLiteral("   ")), QString());
 }
 
-TEST_F(ItemNames, DocumFromNaim) {
+TEST_F(ItemNames, DocumFromNaim)
+{
     clsDesiDocDB& db = f.db();
     QString name = QStringLiteral("М12х60 ГОСТ 7798-70"), zagot;
-    EXPECT_EQ(db.DocumFromNaim(name, QStringLiteral("Болты"), zagot), QStringLiteral("ГОСТ 7798-70"));
+    EXPECT_EQ(db.DocumFromNaim(name, QStringLiteral("Болты"), zagot),
+              QStringLiteral("ГОСТ 7798-70"));
     EXPECT_EQ(name, QStringLiteral("Болт М12х60"));
 
     // The document takes the spelling of the documents list.
@@ -74,7 +85,8 @@ TEST_F(ItemNames, DocumFromNaim) {
 
     // Under a heading that carries the document.
     name = QStringLiteral("М12х60");
-    EXPECT_EQ(db.DocumFromNaim(name, QStringLiteral("Болты ГОСТ 7798-70"), zagot), QStringLiteral("ГОСТ 7798-70"));
+    EXPECT_EQ(db.DocumFromNaim(name, QStringLiteral("Болты ГОСТ 7798-70"), zagot),
+              QStringLiteral("ГОСТ 7798-70"));
     EXPECT_EQ(name, QStringLiteral("Болт М12х60"));
 
     name = QStringLiteral("Шайба 12 (Заготовка для поз. 5)");
@@ -85,12 +97,14 @@ TEST_F(ItemNames, DocumFromNaim) {
 
     name.clear();
     EXPECT_EQ(db.DocumFromNaim(name), QString());
-    EXPECT_EQ(DesiDocDBWriteTestAccess::NaimFromNaTyDoc(db, QStringLiteral("Болты ГОСТ 7798-70"), QStringLiteral("М12х60"),
+    EXPECT_EQ(DesiDocDBWriteTestAccess::NaimFromNaTyDoc(db, QStringLiteral("Болты ГОСТ 7798-70"),
+                                                        QStringLiteral("М12х60"),
                                                         QStringLiteral("ГОСТ 7798-70")),
               QStringLiteral("Болты М12х60 ГОСТ 7798-70"));
 }
 
-TEST_F(ItemNames, DocumByNaimRules) {
+TEST_F(ItemNames, DocumByNaimRules)
+{
     clsDesiDocDB& db = f.db();
     const struct {
         const char *name, *heading, *document, *rest;
@@ -109,7 +123,9 @@ TEST_F(ItemNames, DocumByNaimRules) {
     };
     for (const auto& c : cases) {
         QString name = QString::fromUtf8(c.name), zagot;
-        EXPECT_EQ(db.DocumByNaim(name, kStd, QString::fromUtf8(c.heading), zagot), QString::fromUtf8(c.document)) << c.name;
+        EXPECT_EQ(db.DocumByNaim(name, kStd, QString::fromUtf8(c.heading), zagot),
+                  QString::fromUtf8(c.document))
+            << c.name;
         EXPECT_EQ(name, QString::fromUtf8(c.rest)) << c.name;
     }
     EXPECT_TRUE(f.responder.messages().empty());
@@ -126,10 +142,13 @@ TEST_F(ItemNames, DocumByNaimRules) {
     EXPECT_TRUE(f.responder.last().text.startsWith(QStringLiteral("DocumByNaim: ")));
 }
 
-TEST_F(ItemNames, SortKeyAndTheHelperObjectReachesTheParser) {
+TEST_F(ItemNames, SortKeyAndTheHelperObjectReachesTheParser)
+{
     clsDesiDocDB& db = f.db();
-    EXPECT_EQ(db.AbbrStanPlusName(QStringLiteral("Болт М12х60 ГОСТ 7798-70"), kStd), QStringLiteral("ГОСТБолт"));
-    EXPECT_EQ(db.AbbrStanPlusName(QStringLiteral("Реле РЭС-22 РФ4.500.129 ТУ"), kStd), QStringLiteral("Реле"));
+    EXPECT_EQ(db.AbbrStanPlusName(QStringLiteral("Болт М12х60 ГОСТ 7798-70"), kStd),
+              QStringLiteral("ГОСТБолт"));
+    EXPECT_EQ(db.AbbrStanPlusName(QStringLiteral("Реле РЭС-22 РФ4.500.129 ТУ"), kStd),
+              QStringLiteral("Реле"));
     // The helper object calls the parser through its interface, without owning the database object.
     clsFunc helper;
     helper.DesiDocDB(std::shared_ptr<velto::ItemNameParser>(&db, [](velto::ItemNameParser*) {}));
@@ -138,7 +157,8 @@ TEST_F(ItemNames, SortKeyAndTheHelperObjectReachesTheParser) {
     EXPECT_EQ(name, QStringLiteral("Болт М12х60"));
 }
 
-TEST_F(ItemNames, NamesCacheReloadIsSeen) {
+TEST_F(ItemNames, NamesCacheReloadIsSeen)
+{
     clsDesiDocDB& db = f.db();
     EXPECT_EQ(db.OneToMany(QStringLiteral("Гайка")), QStringLiteral("Гайка"));
     f.exec(QStringLiteral("INSERT INTO NAIMS (NAIM, NAIMS) VALUES ('Гайка', 'Гайки')"));

@@ -6,8 +6,9 @@
 class DesiDocDBWriteTestAccess {
 public:
     static QString TextMask(const QString& s) { return clsDesiDocDB::TextMask(s); }
-    static QString NaimFromNaTyDoc(const clsDesiDocDB& db, const QString& heading, const QString& name,
-                                   const QString& document) {
+    static QString NaimFromNaTyDoc(const clsDesiDocDB& db, const QString& heading,
+                                   const QString& name, const QString& document)
+    {
         return db.NaimFromNaTyDoc(heading, name, document);
     }
 };

@@ -3,12 +3,12 @@
 #include "attributes/AttDoc.h"
 #include "core/Context.h"
 #include "core/Settings.h"
+#include "platform/runtime/Error.h"
 #include "platform/widgets/FileDialogService.h"
 #include "platform/workbook/Xlsx.h"
-#include "platform/runtime/Error.h"
-#include "sheets/clsGorvix.h"
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/RusOrEng.h"
+#include "sheets/clsGorvix.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,18 +39,21 @@ struct Fixture {
     wb::Worksheet& ws(int i = 1) { return *book->sheet(i); }
     QString text(const char* a, int i = 1) { return ws(i).range(QString::fromLatin1(a)).Text(); }
     double width(int col, int i = 1) { return ws(i).columnWidth(col); }
-    double size(const char* a, int i = 1) { return ws(i).range(QString::fromLatin1(a)).Font().Size(); }
-    bool merged(const char* a, int i = 1) {
+    double size(const char* a, int i = 1)
+    {
+        return ws(i).range(QString::fromLatin1(a)).Font().Size();
+    }
+    bool merged(const char* a, int i = 1)
+    {
         const wb::Area area = wb::parseAddress(QString::fromLatin1(a));
         for (const wb::Area& m : ws(i).merges())
-            if (m == area)
-                return true;
+            if (m == area) return true;
         return false;
     }
-    const wb::Hyperlink* link(int row, int col, int i = 1) {
+    const wb::Hyperlink* link(int row, int col, int i = 1)
+    {
         for (const wb::Hyperlink& h : ws(i).hyperlinks())
-            if (h.row == row && h.col == col)
-                return &h;
+            if (h.row == row && h.col == col) return &h;
         return nullptr;
     }
 };
@@ -63,29 +66,51 @@ struct KindCase {
     int code;
 };
 
-const std::vector<KindCase>& kinds() {
+const std::vector<KindCase>& kinds()
+{
     static const std::vector<KindCase> k = {
-        {"SPA", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_SPA(s, f, false); }, 1},
-        {"SPB", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_SPB(s, f, false, 10); }, 3},
-        {"VSA", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VSA(s, f, false); }, 5},
-        {"PE_Z", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_PE(s, true, f, false); }, 7},
-        {"PE", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_PE(s, false, f, false); }, 8},
-        {"VPA", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VPA(s, f, false); }, 10},
-        {"VI", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VI(s, f, false); }, 12},
-        {"VDEA", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VDEA(s, f, false); }, 14},
-        {"VN", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VN(s, f, false); }, 16},
-        {"TB", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_TB(s, f, false); }, 18},
-        {"VE", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VE(s, f, false); }, 20},
-        {"VF", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VF(s, f, false); }, 22},
-        {"UD", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_UD(s, f, false); }, 24},
+        {"SPA",
+         [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_SPA(s, f, false); }, 1},
+        {"SPB",
+         [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_SPB(s, f, false, 10); },
+         3},
+        {"VSA",
+         [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VSA(s, f, false); }, 5},
+        {"PE_Z",
+         [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_PE(s, true, f, false); },
+         7},
+        {"PE",
+         [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) {
+             g.Blank_PE(s, false, f, false);
+         },
+         8},
+        {"VPA",
+         [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VPA(s, f, false); }, 10},
+        {"VI", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VI(s, f, false); },
+         12},
+        {"VDEA",
+         [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VDEA(s, f, false); },
+         14},
+        {"VN", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VN(s, f, false); },
+         16},
+        {"TB", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_TB(s, f, false); },
+         18},
+        {"VE", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VE(s, f, false); },
+         20},
+        {"VF", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_VF(s, f, false); },
+         22},
+        {"UD", [](clsGorvix& g, clsGorvix::Sheet& s, const QString& f) { g.Blank_UD(s, f, false); },
+         24},
     };
     return k;
 }
 
 } // namespace
 
-TEST(GorvixLayouts, EveryBlankIsRecognisedAsItsEditableKind) {
-    for (const QString& font : {QStringLiteral("ISOCPEUR"), QStringLiteral("Arial"), QStringLiteral("Times")}) {
+TEST(GorvixLayouts, EveryBlankIsRecognisedAsItsEditableKind)
+{
+    for (const QString& font :
+         {QStringLiteral("ISOCPEUR"), QStringLiteral("Arial"), QStringLiteral("Times")}) {
         for (const KindCase& k : kinds()) {
             Fixture f;
             clsGorvix::Sheet s = f.sheet();
@@ -93,16 +118,19 @@ TEST(GorvixLayouts, EveryBlankIsRecognisedAsItsEditableKind) {
             int rowHead = 0, colFrmt = 0, colPrim = 0, sod = 0;
             bool isSpb = false;
             clsGorvix::Sheet probe = s;
-            EXPECT_EQ(f.g.StateOfDocument(probe, rowHead, colFrmt, colPrim), k.code) << k.name << " " << font.toStdString();
+            EXPECT_EQ(f.g.StateOfDocument(probe, rowHead, colFrmt, colPrim), k.code)
+                << k.name << " " << font.toStdString();
             EXPECT_EQ(f.g.DocumIsForm(probe, sod, isSpb), 0) << k.name;
-            EXPECT_TRUE(f.responder.messages().empty()) << k.name << ": " << f.responder.texts().join(u'|').toStdString();
+            EXPECT_TRUE(f.responder.messages().empty())
+                << k.name << ": " << f.responder.texts().join(u'|').toStdString();
             EXPECT_TRUE(f.app.ScreenUpdating) << k.name;
             EXPECT_TRUE(f.app.DisplayAlerts) << k.name;
         }
     }
 }
 
-TEST(GorvixLayouts, BlankFormatsEveryRowAndFreezesTheHeader) {
+TEST(GorvixLayouts, BlankFormatsEveryRowAndFreezesTheHeader)
+{
     Fixture f;
     f.ws().range(QStringLiteral("C7")).setValue(QStringLiteral("старое"));
     f.ws().range(QStringLiteral("B2:C3")).Merge();
@@ -145,7 +173,8 @@ TEST(GorvixLayouts, BlankFormatsEveryRowAndFreezesTheHeader) {
     EXPECT_FALSE(plain.ws().view().displayZeros);
 }
 
-TEST(GorvixLayouts, FormedCodeBlanksWithoutHeader) {
+TEST(GorvixLayouts, FormedCodeBlanksWithoutHeader)
+{
     Fixture f;
     clsGorvix::Sheet s = f.sheet();
     f.g.DocumentBlank(s, 2, QStringLiteral("Arial"), false, 10);
@@ -155,11 +184,16 @@ TEST(GorvixLayouts, FormedCodeBlanksWithoutHeader) {
     EXPECT_TRUE(f.app.ScreenUpdating);
 }
 
-TEST(GorvixLayouts, SpecificationVariantAInBothLanguages) {
-    const QStringList ru = {QStringLiteral("Формат"), QStringLiteral("Зона"), QStringLiteral("Поз."), QStringLiteral("Обозначение"),
-                            QStringLiteral("Наименование"), QStringLiteral("Кол."), QStringLiteral("Приме-\nчание")};
-    const QStringList en = {QStringLiteral("Size"), QStringLiteral("Zone"), QStringLiteral("Item"), QStringLiteral("Designation"),
-                            QStringLiteral("Name"), QStringLiteral("Quant"), QStringLiteral("Remark")};
+TEST(GorvixLayouts, SpecificationVariantAInBothLanguages)
+{
+    const QStringList ru = {QStringLiteral("Формат"),       QStringLiteral("Зона"),
+                            QStringLiteral("Поз."),         QStringLiteral("Обозначение"),
+                            QStringLiteral("Наименование"), QStringLiteral("Кол."),
+                            QStringLiteral("Приме-\nчание")};
+    const QStringList en = {QStringLiteral("Size"),  QStringLiteral("Zone"),
+                            QStringLiteral("Item"),  QStringLiteral("Designation"),
+                            QStringLiteral("Name"),  QStringLiteral("Quant"),
+                            QStringLiteral("Remark")};
     for (const bool english : {false, true}) {
         Fixture f;
         velto::ctx().settings->LanguageSpec = english ? QStringLiteral("1") : QStringLiteral("0");
@@ -201,7 +235,8 @@ TEST(GorvixLayouts, SpecificationVariantAInBothLanguages) {
     EXPECT_DOUBLE_EQ(f.width(5), 34);
 }
 
-TEST(GorvixLayouts, SpecificationVariantBHeader) {
+TEST(GorvixLayouts, SpecificationVariantBHeader)
+{
     Fixture f;
     f.ws().setName(QStringLiteral("АБВГ.123456.001"));
     clsGorvix::Sheet s = f.sheet();
@@ -225,7 +260,8 @@ TEST(GorvixLayouts, SpecificationVariantBHeader) {
     EXPECT_EQ(iso.ws().range(QStringLiteral("A1")).VerticalAlignment(), xl::Bottom);
 }
 
-TEST(GorvixLayouts, ListsOfElementsConnectionsAndDocuments) {
+TEST(GorvixLayouts, ListsOfElementsConnectionsAndDocuments)
+{
     Fixture f;
     clsGorvix::Sheet s = f.sheet();
     f.g.Blank_VDEA(s, QStringLiteral("ISOCPEUR"), false);
@@ -270,7 +306,8 @@ TEST(GorvixLayouts, ListsOfElementsConnectionsAndDocuments) {
     EXPECT_EQ(tb.ws().range(QStringLiteral("C9")).HorizontalAlignment(), xl::Right);
 }
 
-TEST(GorvixLayouts, OperationalDocumentsWriteTheirOwnEntryOnlyOnANewSheet) {
+TEST(GorvixLayouts, OperationalDocumentsWriteTheirOwnEntryOnlyOnANewSheet)
+{
     struct Case {
         const char* name;
         const char* a5;
@@ -297,7 +334,8 @@ TEST(GorvixLayouts, OperationalDocumentsWriteTheirOwnEntryOnlyOnANewSheet) {
     EXPECT_EQ(f.text("A1"), QStringLiteral("Обозначение документа"));
 }
 
-TEST(GorvixLayouts, ALayoutFailureIsReportedOnceAndLeavesAPartialHeader) {
+TEST(GorvixLayouts, ALayoutFailureIsReportedOnceAndLeavesAPartialHeader)
+{
     Fixture f;
     clsGorvix::Sheet none;
     LA::setCurrent(f.g, none);
@@ -308,20 +346,26 @@ TEST(GorvixLayouts, ALayoutFailureIsReportedOnceAndLeavesAPartialHeader) {
     EXPECT_EQ(f.responder.last().style, 48);
 }
 
-TEST(GorvixLayouts, LabelLanguageTable) {
+TEST(GorvixLayouts, LabelLanguageTable)
+{
     using velto::RusOrEng;
     EXPECT_EQ(RusOrEng(QStringLiteral("Утв."), QStringLiteral("1")), QStringLiteral("Approved"));
-    EXPECT_EQ(RusOrEng(QStringLiteral("Утвержден"), QStringLiteral("1")), QStringLiteral("Approved"));
+    EXPECT_EQ(RusOrEng(QStringLiteral("Утвержден"), QStringLiteral("1")),
+              QStringLiteral("Approved"));
     EXPECT_EQ(RusOrEng(QStringLiteral("Approved"), QStringLiteral("0")), QStringLiteral("Утв."));
-    EXPECT_EQ(RusOrEng(QStringLiteral("Remark"), QStringLiteral("0")), QStringLiteral("Приме-\nчание"));
-    EXPECT_EQ(RusOrEng(QStringLiteral("Взам. инв. №"), QStringLiteral("1")), QStringLiteral("Insted inv. №"));
-    EXPECT_EQ(RusOrEng(QStringLiteral("Формат А4"), QStringLiteral("1")), QStringLiteral("Size A4"));
+    EXPECT_EQ(RusOrEng(QStringLiteral("Remark"), QStringLiteral("0")),
+              QStringLiteral("Приме-\nчание"));
+    EXPECT_EQ(RusOrEng(QStringLiteral("Взам. инв. №"), QStringLiteral("1")),
+              QStringLiteral("Insted inv. №"));
+    EXPECT_EQ(RusOrEng(QStringLiteral("Формат А4"), QStringLiteral("1")),
+              QStringLiteral("Size A4"));
     EXPECT_EQ(RusOrEng(QStringLiteral("Утв"), QStringLiteral("1")), QStringLiteral("Утв"));
     EXPECT_EQ(RusOrEng(QStringLiteral("Size"), QStringLiteral("2")), QStringLiteral("Size"));
     EXPECT_EQ(RusOrEng(QStringLiteral("Size"), QStringLiteral("0")), QStringLiteral("Формат"));
 }
 
-TEST(GorvixLayouts, NewDocumentNeedsASavedWorkbook) {
+TEST(GorvixLayouts, NewDocumentNeedsASavedWorkbook)
+{
     QTemporaryDir dir;
     {
         Fixture f;
@@ -337,7 +381,8 @@ TEST(GorvixLayouts, NewDocumentNeedsASavedWorkbook) {
         EXPECT_EQ(proposedSeen, f.book->Name() + QStringLiteral(".xlsx"));
         EXPECT_EQ(filterSeen, QStringLiteral("Книга Microsoft Excel (*.xlsx),*.xlsx"));
         ASSERT_EQ(f.responder.messages().size(), 1u);
-        EXPECT_EQ(f.responder.last().text, QStringLiteral("Для продолжения сохраните один раз файл"));
+        EXPECT_EQ(f.responder.last().text,
+                  QStringLiteral("Для продолжения сохраните один раз файл"));
         EXPECT_EQ(f.book->Count(), 1);
         EXPECT_EQ(added, nullptr);
     }
@@ -368,7 +413,8 @@ namespace {
 // A saved workbook with the list sheet and document sheets with their rows.
 struct Documents : Fixture {
     QTemporaryDir dir;
-    explicit Documents(const QStringList& names) {
+    explicit Documents(const QStringList& names)
+    {
         book->SaveAs(dir.filePath(QStringLiteral("Книга.xlsx")));
         book->sheet(1)->setName(names.value(0));
         for (int i = 1; i < names.size(); ++i)
@@ -382,7 +428,8 @@ struct Documents : Fixture {
             g.AttribsToSPIS(s, rec, QStringLiteral("Arial"));
         }
     }
-    QStringList order() const {
+    QStringList order() const
+    {
         QStringList out;
         for (const auto& s : book->sheets())
             out << s->Name();
@@ -392,19 +439,32 @@ struct Documents : Fixture {
 
 } // namespace
 
-TEST(GorvixLayouts, RenamedSheetsFollowTheirDesignationInNameOrder) {
+TEST(GorvixLayouts, RenamedSheetsFollowTheirDesignationInNameOrder)
+{
     struct Case {
         const char* oboz;
         const char* izme;
         QStringList order;
     };
     const Case cases[] = {
-        {"B", "", {QStringLiteral("список"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
-        {"D", "", {QStringLiteral("список"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("D")}},
-        {"B", "2", {QStringLiteral("список"), QStringLiteral("A"), QStringLiteral("B(2)"), QStringLiteral("C")}},
-        {"0", "", {QStringLiteral("список"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("0")}},
-                // after the list sheet first, then into name order like any other name
-        {"", "", {QStringLiteral("список"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("Ничего")}},
+        {"B",
+         "",
+         {QStringLiteral("список"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
+        {"D",
+         "",
+         {QStringLiteral("список"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("D")}},
+        {"B",
+         "2",
+         {QStringLiteral("список"), QStringLiteral("A"), QStringLiteral("B(2)"),
+          QStringLiteral("C")}},
+        {"0",
+         "",
+         {QStringLiteral("список"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("0")}},
+        // after the list sheet first, then into name order like any other name
+        {"",
+         "",
+         {QStringLiteral("список"), QStringLiteral("A"), QStringLiteral("C"),
+          QStringLiteral("Ничего")}},
     };
     for (const Case& c : cases) {
         Documents d({QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("X")});
@@ -412,7 +472,8 @@ TEST(GorvixLayouts, RenamedSheetsFollowTheirDesignationInNameOrder) {
         clsAttDoc rec;
         QString oboz = QString::fromUtf8(c.oboz), izme = QString::fromUtf8(c.izme);
         bool isNew = false, noChange = false;
-        d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
+        d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange,
+                             QStringLiteral("Arial"));
         EXPECT_EQ(d.order(), c.order) << c.oboz;
         EXPECT_FALSE(noChange);
         const QString name = s->Name();
@@ -431,13 +492,16 @@ TEST(GorvixLayouts, RenamedSheetsFollowTheirDesignationInNameOrder) {
     {
         // sheets A, C and the list sheet in that order
         Documents d({QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("X")});
-        d.book->moveSheet(d.book->sheet(QStringLiteral("список")), nullptr, d.book->sheet(QStringLiteral("C")));
+        d.book->moveSheet(d.book->sheet(QStringLiteral("список")), nullptr,
+                          d.book->sheet(QStringLiteral("C")));
         clsGorvix::Sheet s = d.book->sheet(QStringLiteral("X"))->shared_from_this();
         clsAttDoc rec;
         QString oboz = QStringLiteral("B"), izme;
         bool isNew = false, noChange = false;
-        d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
-        EXPECT_EQ(d.order(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("список")}));
+        d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange,
+                             QStringLiteral("Arial"));
+        EXPECT_EQ(d.order(), (QStringList{QStringLiteral("A"), QStringLiteral("B"),
+                                          QStringLiteral("C"), QStringLiteral("список")}));
     }
     {
         // an apostrophe inside the name is doubled in the link's sub-address
@@ -446,7 +510,8 @@ TEST(GorvixLayouts, RenamedSheetsFollowTheirDesignationInNameOrder) {
         clsAttDoc rec;
         QString oboz = QStringLiteral("АБ'В"), izme;
         bool isNew = false, noChange = false;
-        d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
+        d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange,
+                             QStringLiteral("Arial"));
         ASSERT_EQ(s->Name(), QStringLiteral("АБ'В"));
         wb::Range cell = d.g.CellSpis(s);
         ASSERT_FALSE(cell.isNothing());
@@ -462,22 +527,27 @@ TEST(GorvixLayouts, RenamedSheetsFollowTheirDesignationInNameOrder) {
     clsAttDoc rec;
     QString oboz = QStringLiteral("Z"), izme;
     bool isNew = true, noChange = false;
-    d.g.NewWorksheetName(list, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
+    d.g.NewWorksheetName(list, rec, oboz, izme, QString(), 0, isNew, noChange,
+                         QStringLiteral("Arial"));
     EXPECT_EQ(list->Name(), QStringLiteral("список"));
-    wb::Worksheet* lone = d.book->addSheet(nullptr, d.book->sheet(d.book->Count()), QStringLiteral("Без строки"));
+    wb::Worksheet* lone =
+        d.book->addSheet(nullptr, d.book->sheet(d.book->Count()), QStringLiteral("Без строки"));
     clsGorvix::Sheet l = lone->shared_from_this();
     isNew = false;
-    d.g.NewWorksheetName(l, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
+    d.g.NewWorksheetName(l, rec, oboz, izme, QString(), 0, isNew, noChange,
+                         QStringLiteral("Arial"));
     EXPECT_EQ(lone->Name(), QStringLiteral("Без строки"));
 }
 
-TEST(GorvixLayouts, DeletingADocumentRemovesItsSheetAndOnlyItsRow) {
+TEST(GorvixLayouts, DeletingADocumentRemovesItsSheetAndOnlyItsRow)
+{
     Documents d({QStringLiteral("АБ"), QStringLiteral("АБВ")});
     clsGorvix::Sheet s = d.book->sheet(QStringLiteral("АБ"))->shared_from_this();
     d.responder.answer(wid::mb::ResCancel);
     EXPECT_FALSE(d.g.DocumentIsDelete(s));
     EXPECT_NE(d.book->sheet(QStringLiteral("АБ")), nullptr);
-    EXPECT_EQ(d.responder.last().text, QStringLiteral("Вы действительно хотите безвозвратно удалить\r\nдокумент ОБ-АБ?"));
+    EXPECT_EQ(d.responder.last().text,
+              QStringLiteral("Вы действительно хотите безвозвратно удалить\r\nдокумент ОБ-АБ?"));
     EXPECT_EQ(d.responder.last().style, wid::mb::OKCancel | wid::mb::Question);
 
     d.responder.answer(wid::mb::ResOK);
@@ -491,21 +561,32 @@ TEST(GorvixLayouts, DeletingADocumentRemovesItsSheetAndOnlyItsRow) {
     wb::Worksheet* stray = d.book->addSheet(nullptr, nullptr, QStringLiteral("Чужой"));
     clsGorvix::Sheet t = stray->shared_from_this();
     EXPECT_FALSE(d.g.DocumentIsDelete(t));
-    EXPECT_EQ(d.responder.last().text, QStringLiteral("Строка атрибутов в листе список не найдена"));
+    EXPECT_EQ(d.responder.last().text,
+              QStringLiteral("Строка атрибутов в листе список не найдена"));
 }
 
-TEST(GorvixLayouts, SheetOfADesignationFallsBackToTheBaseDesignation) {
+TEST(GorvixLayouts, SheetOfADesignationFallsBackToTheBaseDesignation)
+{
     Documents d({QStringLiteral("A"), QStringLiteral("B")});
-    EXPECT_EQ(d.g.SheetSpecByOboz(d.book, QStringLiteral("ОБ-B"), QString(), QStringLiteral("Arial")).get(),
-              d.book->sheet(QStringLiteral("B")));
-    EXPECT_EQ(d.g.SheetSpecByOboz(d.book, QStringLiteral("ОБ-B-01"), QStringLiteral("ОБ-A"), QStringLiteral("Arial")).get(),
+    EXPECT_EQ(
+        d.g.SheetSpecByOboz(d.book, QStringLiteral("ОБ-B"), QString(), QStringLiteral("Arial"))
+            .get(),
+        d.book->sheet(QStringLiteral("B")));
+    EXPECT_EQ(d.g.SheetSpecByOboz(d.book, QStringLiteral("ОБ-B-01"), QStringLiteral("ОБ-A"),
+                                  QStringLiteral("Arial"))
+                  .get(),
               d.book->sheet(QStringLiteral("A")));
-    EXPECT_EQ(d.g.SheetSpecByOboz(d.book, QStringLiteral("ОБ-B"), QStringLiteral("ОБ-A"), QStringLiteral("Arial")).get(),
+    EXPECT_EQ(d.g.SheetSpecByOboz(d.book, QStringLiteral("ОБ-B"), QStringLiteral("ОБ-A"),
+                                  QStringLiteral("Arial"))
+                  .get(),
               d.book->sheet(QStringLiteral("B")));
-    EXPECT_EQ(d.g.SheetSpecByOboz(d.book, QStringLiteral("нет"), QString(), QStringLiteral("Arial")), nullptr);
+    EXPECT_EQ(
+        d.g.SheetSpecByOboz(d.book, QStringLiteral("нет"), QString(), QStringLiteral("Arial")),
+        nullptr);
 }
 
-TEST(GorvixLayouts, RowInsertGivesTheEditRowFormat) {
+TEST(GorvixLayouts, RowInsertGivesTheEditRowFormat)
+{
     Fixture f;
     clsGorvix::Sheet s = f.sheet();
     f.g.Blank_SPA(s, QStringLiteral("Arial"), false);
@@ -524,16 +605,17 @@ TEST(GorvixLayouts, RowInsertGivesTheEditRowFormat) {
     EXPECT_DOUBLE_EQ(f.ws().rowHeight(70000), 26);
 }
 
-TEST(GorvixLayouts, PageRowsGoAndTheChangeSheetWithEverythingAfterIt) {
+TEST(GorvixLayouts, PageRowsGoAndTheChangeSheetWithEverythingAfterIt)
+{
     Fixture f;
     clsGorvix::Sheet s = f.sheet();
     f.g.Blank(QStringLiteral("Arial"), false, s);
     wb::Worksheet& ws = f.ws();
     for (int r = 1; r <= 12; ++r)
         ws.Cells(r, 2).setValue(QStringLiteral("r%1").arg(r));
-    ws.Rows(8).setRowHeight(12);      // a page row
-    ws.Rows(9).setRowHeight(0);       // hidden: stays
-    ws.Rows(10).setRowHeight(26.3);   // within the tolerance: stays
+    ws.Rows(8).setRowHeight(12);    // a page row
+    ws.Rows(9).setRowHeight(0);     // hidden: stays
+    ws.Rows(10).setRowHeight(26.3); // within the tolerance: stays
     ws.Rows(11).setRowHeight(30);
     ws.Cells(11, 1).setValue(QStringLiteral("Лист регистрации изменений"));
     LA::setCurrent(f.g, s);
@@ -556,18 +638,21 @@ TEST(GorvixLayouts, PageRowsGoAndTheChangeSheetWithEverythingAfterIt) {
     EXPECT_TRUE(w2.textAt(1, 1).isEmpty());
 }
 
-// Every layout saved to .xlsx and read by an independent reader shows its titles, widths and merges.
-TEST(GorvixLayouts, SavedLayoutsOpenInOpenpyxl) {
+// Every layout saved to .xlsx and read by an independent reader shows its titles, widths and
+// merges.
+TEST(GorvixLayouts, SavedLayoutsOpenInOpenpyxl)
+{
     // the system's python carries the packaged openpyxl; another one on the path may not
     QString python;
-    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable(QStringLiteral("python3"))})
+    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"),
+                                     QStandardPaths::findExecutable(QStringLiteral("python3"))})
         if (!candidate.isEmpty() && QFile::exists(candidate) &&
-            QProcess::execute(candidate, {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
+            QProcess::execute(candidate,
+                              {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
             python = candidate;
             break;
         }
-    if (python.isEmpty())
-        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
     QTemporaryDir dir;
     Fixture f;
     for (size_t i = 1; i < kinds().size(); ++i)
@@ -588,7 +673,8 @@ TEST(GorvixLayouts, SavedLayoutsOpenInOpenpyxl) {
         for (size_t i = 0; i < kinds().size(); ++i) {
             clsGorvix::Sheet s = back->sheet(static_cast<int>(i) + 1)->shared_from_this();
             int rowHead = 0, colFrmt = 0, colPrim = 0;
-            EXPECT_EQ(g.StateOfDocument(s, rowHead, colFrmt, colPrim), kinds()[i].code) << kinds()[i].name;
+            EXPECT_EQ(g.StateOfDocument(s, rowHead, colFrmt, colPrim), kinds()[i].code)
+                << kinds()[i].name;
             EXPECT_DOUBLE_EQ(s->rowHeight(1000), 26) << kinds()[i].name;
         }
     }
@@ -655,10 +741,12 @@ print("ok")
     QProcess p;
     p.start(python, {QStringLiteral("-c"), script, file});
     ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
+                               << p.readAllStandardError().toStdString();
 }
 
-TEST(GorvixLayouts, ApplicationFlagsComeBackOnEveryPath) {
+TEST(GorvixLayouts, ApplicationFlagsComeBackOnEveryPath)
+{
     wb::Application app;
     try {
         gorvix_layout::ScreenUpdatingOnFailure restore(&app);
@@ -676,13 +764,15 @@ TEST(GorvixLayouts, ApplicationFlagsComeBackOnEveryPath) {
     }
     EXPECT_FALSE(app.ScreenUpdating);
 
-    // a refused sheet name (another sheet has it) leaves the sheet and the caller's flag as they were
+    // a refused sheet name (another sheet has it) leaves the sheet and the caller's flag as they
+    // were
     Documents d({QStringLiteral("A"), QStringLiteral("C")});
     clsGorvix::Sheet s = d.book->sheet(QStringLiteral("C"))->shared_from_this();
     clsAttDoc rec;
     QString oboz = QStringLiteral("a"), izme;
     bool isNew = false, noChange = false;
-    d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
+    d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange,
+                         QStringLiteral("Arial"));
     EXPECT_EQ(s->Name(), QStringLiteral("C"));
     EXPECT_FALSE(noChange);
     EXPECT_TRUE(d.responder.messages().empty());
@@ -694,9 +784,10 @@ TEST(GorvixLayouts, ApplicationFlagsComeBackOnEveryPath) {
         const char* izme;
         const char* name;
     };
-    const Case cases[] = {{"АБВ:1", "", "АБВ_1"},
-                          {"АБВГ.123456.789/01", "3", "АБВГ.123456.789_01(3)"},
-                          {"АБВГ.123456.789-01 СБ длинное имя", "", "АБВГ.123456.789-01 СБ длинное и"}};
+    const Case cases[] = {
+        {"АБВ:1", "", "АБВ_1"},
+        {"АБВГ.123456.789/01", "3", "АБВГ.123456.789_01(3)"},
+        {"АБВГ.123456.789-01 СБ длинное имя", "", "АБВГ.123456.789-01 СБ длинное и"}};
     for (const Case& c : cases) {
         Documents e({QStringLiteral("A"), QStringLiteral("X")});
         clsGorvix::Sheet x = e.book->sheet(QStringLiteral("X"))->shared_from_this();
@@ -710,7 +801,8 @@ TEST(GorvixLayouts, ApplicationFlagsComeBackOnEveryPath) {
     }
 }
 
-TEST(GorvixLayouts, ARowFormattedOverFormattedColumnsKeepsTheirFormats) {
+TEST(GorvixLayouts, ARowFormattedOverFormattedColumnsKeepsTheirFormats)
+{
     Fixture f;
     clsGorvix::Sheet s = f.sheet();
     f.g.Blank(QStringLiteral("ISOCPEUR"), false, s);
@@ -724,7 +816,8 @@ TEST(GorvixLayouts, ARowFormattedOverFormattedColumnsKeepsTheirFormats) {
     EXPECT_FALSE(f.ws().range(QStringLiteral("D6")).Font().Bold());
 }
 
-TEST(GorvixLayouts, SaveFilterInTheFormTheDialogReads) {
+TEST(GorvixLayouts, SaveFilterInTheFormTheDialogReads)
+{
     EXPECT_EQ(wid::QtSaveFilter(QStringLiteral("Книга Microsoft Excel (*.xlsx),*.xlsx")),
               QStringLiteral("Книга Microsoft Excel (*.xlsx)"));
     EXPECT_EQ(wid::QtSaveFilter(QStringLiteral("Книги (*.xlsx;*.xltx),*.xlsx;*.xltx,Все,*.*")),
@@ -733,7 +826,8 @@ TEST(GorvixLayouts, SaveFilterInTheFormTheDialogReads) {
 
 // Every header cell of every layout with its font size for "ISOCPEUR", "Arial" and another
 // font, and every column with its width.
-TEST(GorvixLayouts, SizesAndWidthsOfEveryLayout) {
+TEST(GorvixLayouts, SizesAndWidthsOfEveryLayout)
+{
     struct Size {
         const char* cell;
         double iso, arial, other;
@@ -745,62 +839,126 @@ TEST(GorvixLayouts, SizesAndWidthsOfEveryLayout) {
     };
     const Layout layouts[] = {
         {"SPA",
-         {{"A1", 11, 9, 10}, {"B1", 14, 11, 10}, {"C1", 14, 11, 10}, {"D1", 14, 12, 10}, {"G1", 14, 12, 10},
-          {"H1", 14, 12, 10}, {"A5", 13, 13, 10}, {"C5", 12, 12, 10}, {"D5", 14, 12, 10}},
+         {{"A1", 11, 9, 10},
+          {"B1", 14, 11, 10},
+          {"C1", 14, 11, 10},
+          {"D1", 14, 12, 10},
+          {"G1", 14, 12, 10},
+          {"H1", 14, 12, 10},
+          {"A5", 13, 13, 10},
+          {"C5", 12, 12, 10},
+          {"D5", 14, 12, 10}},
          {3, 3, 4, 30, 34, 5, 13.5, 7}},
         {"SPB",
-         {{"A1", 11, 9, 10}, {"B1", 14, 11, 10}, {"C1", 14, 11, 10}, {"D1", 14, 12, 10}, {"F1", 14, 12, 10},
-          {"P1", 14, 12, 10}, {"Q1", 14, 12, 10}, {"A8", 13, 13, 10}, {"C8", 12, 12, 10}},
+         {{"A1", 11, 9, 10},
+          {"B1", 14, 11, 10},
+          {"C1", 14, 11, 10},
+          {"D1", 14, 12, 10},
+          {"F1", 14, 12, 10},
+          {"P1", 14, 12, 10},
+          {"Q1", 14, 12, 10},
+          {"A8", 13, 13, 10},
+          {"C8", 12, 12, 10}},
          {3, 3, 4, 30, 32, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5, 15, 7}},
         {"VSA",
-         {{"A1", 11, 12, 10}, {"B1", 14, 12, 10}, {"C1", 14, 12, 10}, {"D1", 14, 12, 10}, {"D2", 14, 12, 10},
-          {"E2", 12, 11, 10}, {"F1", 13, 12, 10}, {"G1", 14, 12, 10}, {"H1", 14, 12, 10}, {"A5", 12, 12, 10},
+         {{"A1", 11, 12, 10},
+          {"B1", 14, 12, 10},
+          {"C1", 14, 12, 10},
+          {"D1", 14, 12, 10},
+          {"D2", 14, 12, 10},
+          {"E2", 12, 11, 10},
+          {"F1", 13, 12, 10},
+          {"G1", 14, 12, 10},
+          {"H1", 14, 12, 10},
+          {"A5", 12, 12, 10},
           {"E5", 12, 12, 10}},
          {3, 38.4, 68.26, 35.79, 4.5, 6, 42.2, 7}},
         {"VPA",
-         {{"A1", 11, 12, 10}, {"B1", 14, 12, 10}, {"D1", 14, 12, 10}, {"F1", 14, 12, 10}, {"G1", 14, 12, 10},
-          {"G2", 11, 11, 10}, {"J2", 11, 11, 10}, {"K1", 14, 12, 10}, {"L1", 14, 12, 10}, {"B5", 12, 12, 10}},
+         {{"A1", 11, 12, 10},
+          {"B1", 14, 12, 10},
+          {"D1", 14, 12, 10},
+          {"F1", 14, 12, 10},
+          {"G1", 14, 12, 10},
+          {"G2", 11, 11, 10},
+          {"J2", 11, 11, 10},
+          {"K1", 14, 12, 10},
+          {"L1", 14, 12, 10},
+          {"B5", 12, 12, 10}},
          {3, 38, 19.5, 32.25, 26.7, 35.5, 7.75, 7.75, 7.75, 7.75, 12, 7}},
         {"VI",
-         {{"A1", 11, 12, 10}, {"B1", 14, 12, 10}, {"E1", 14, 12, 10}, {"G1", 14, 12, 10}, {"H1", 14, 12, 10},
+         {{"A1", 11, 12, 10},
+          {"B1", 14, 12, 10},
+          {"E1", 14, 12, 10},
+          {"G1", 14, 12, 10},
+          {"H1", 14, 12, 10},
           {"B5", 12, 12, 10}},
          {3, 48.2, 38, 38, 19.8, 37.2, 17.2, 7}},
         {"PE_Z",
-         {{"A1", 14, 11, 10}, {"B1", 11, 11, 10}, {"C1", 14, 12, 10}, {"E1", 14, 12, 10}, {"F1", 14, 12, 10}},
+         {{"A1", 14, 11, 10},
+          {"B1", 11, 11, 10},
+          {"C1", 14, 12, 10},
+          {"E1", 14, 12, 10},
+          {"F1", 14, 12, 10}},
          {3, 11, 57, 5, 14.7, 7}},
-        {"PE", {{"A1", 11, 11, 10}, {"B1", 14, 12, 10}, {"D1", 14, 12, 10}, {"E1", 14, 12, 10}}, {11, 60, 5, 14.7, 7}},
+        {"PE",
+         {{"A1", 11, 11, 10}, {"B1", 14, 12, 10}, {"D1", 14, 12, 10}, {"E1", 14, 12, 10}},
+         {11, 60, 5, 14.7, 7}},
         {"TB",
-         {{"A1", 12, 12, 10}, {"B1", 14, 12, 10}, {"C1", 14, 12, 10}, {"F1", 14, 12, 10}, {"G1", 14, 12, 10}},
+         {{"A1", 12, 12, 10},
+          {"B1", 14, 12, 10},
+          {"C1", 14, 12, 10},
+          {"F1", 14, 12, 10},
+          {"G1", 14, 12, 10}},
          {11.29, 8.29, 24, 24, 10, 14.57, 7}},
         {"VN",
-         {{"A1", 8, 8, 10}, {"B1", 12, 11, 10}, {"C1", 14, 12, 10}, {"D1", 14, 12, 10}, {"A5", 12, 12, 10}},
+         {{"A1", 8, 8, 10},
+          {"B1", 12, 11, 10},
+          {"C1", 14, 12, 10},
+          {"D1", 14, 12, 10},
+          {"A5", 12, 12, 10}},
          {3, 41, 34, 14.7, 7}},
-        {"VF", {{"A1", 8, 8, 8}, {"B1", 14, 12, 10}, {"D1", 14, 12, 10}, {"A5", 12, 12, 10}}, {3, 41, 34, 14.7, 7}},
+        {"VF",
+         {{"A1", 8, 8, 8}, {"B1", 14, 12, 10}, {"D1", 14, 12, 10}, {"A5", 12, 12, 10}},
+         {3, 41, 34, 14.7, 7}},
         {"VE",
-         {{"A1", 14, 12, 10}, {"B1", 14, 12, 10}, {"C1", 11, 11, 10}, {"D1", 12, 12, 10}, {"E1", 14, 12, 10}},
+         {{"A1", 14, 12, 10},
+          {"B1", 14, 12, 10},
+          {"C1", 11, 11, 10},
+          {"D1", 12, 12, 10},
+          {"E1", 14, 12, 10}},
          {33, 35, 5, 5, 15, 7}},
         {"UD",
-         {{"A1", 14, 12, 10}, {"A5", 14, 12, 10}, {"B1", 12, 12, 10}, {"C1", 11, 11, 10}, {"D1", 12, 12, 10},
+         {{"A1", 14, 12, 10},
+          {"A5", 14, 12, 10},
+          {"B1", 12, 12, 10},
+          {"C1", 11, 11, 10},
+          {"D1", 12, 12, 10},
           {"E1", 12, 12, 10}},
          {30, 14, 16, 14, 16, 7}},
     };
     for (const Layout& l : layouts) {
         const KindCase* kind = nullptr;
         for (const KindCase& k : kinds())
-            if (QLatin1String(k.name) == QLatin1String(l.kind))
-                kind = &k;
+            if (QLatin1String(k.name) == QLatin1String(l.kind)) kind = &k;
         ASSERT_NE(kind, nullptr) << l.kind;
         for (int font = 0; font < 3; ++font) {
-            const QString name = font == 0 ? QStringLiteral("ISOCPEUR") : font == 1 ? QStringLiteral("Arial") : QStringLiteral("Times");
+            const QString name = font == 0   ? QStringLiteral("ISOCPEUR")
+                                 : font == 1 ? QStringLiteral("Arial")
+                                             : QStringLiteral("Times");
             Fixture f;
             clsGorvix::Sheet s = f.sheet();
             kind->blank(f.g, s, name);
             for (const Size& sz : l.sizes)
-                EXPECT_DOUBLE_EQ(f.size(sz.cell), font == 0 ? sz.iso : font == 1 ? sz.arial : sz.other)
+                EXPECT_DOUBLE_EQ(f.size(sz.cell), font == 0   ? sz.iso
+                                                  : font == 1 ? sz.arial
+                                                              : sz.other)
                     << l.kind << " " << sz.cell << " " << name.toStdString();
             for (size_t c = 0; c < l.widths.size(); ++c)
-                EXPECT_DOUBLE_EQ(f.width(static_cast<int>(c) + 1), l.widths[c]) << l.kind << " column " << c + 1;
-            EXPECT_DOUBLE_EQ(f.width(static_cast<int>(l.widths.size()) + 1), wb::kStandardColumnWidth) << l.kind;
+                EXPECT_DOUBLE_EQ(f.width(static_cast<int>(c) + 1), l.widths[c])
+                    << l.kind << " column " << c + 1;
+            EXPECT_DOUBLE_EQ(f.width(static_cast<int>(l.widths.size()) + 1),
+                             wb::kStandardColumnWidth)
+                << l.kind;
         }
     }
 }

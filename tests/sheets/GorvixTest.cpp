@@ -1,9 +1,9 @@
-#include "support/TestSupport.h"
 #include "attributes/AttDoc.h"
 #include "core/Context.h"
+#include "platform/runtime/Error.h"
 #include "platform/workbook/Xlsx.h"
 #include "sheets/clsGorvix.h"
-#include "platform/runtime/Error.h"
+#include "support/TestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,9 +13,12 @@ struct GorvixTestAccess {
     static const clsGorvix::Sheet& current(const clsGorvix& g) { return g.mWorksheet; }
     static const std::array<int, 64>& map(const clsGorvix& g) { return g.ColSpis; }
     static const std::array<QString, 64>& titles(const clsGorvix& g) { return g.TitlesSpis; }
-    template <typename T>
-    static T size(const QString& font, T a, T b, T c) { return clsGorvix::FontSizeByFontName(font, a, b, c); }
-    static wb::Range row(clsGorvix& g, clsGorvix::Sheet s, bool add, bool& found) {
+    template <typename T> static T size(const QString& font, T a, T b, T c)
+    {
+        return clsGorvix::FontSizeByFontName(font, a, b, c);
+    }
+    static wb::Range row(clsGorvix& g, clsGorvix::Sheet s, bool add, bool& found)
+    {
         return g.RowWithAttribs(std::move(s), g.ColSpis, add, found);
     }
 };
@@ -31,22 +34,29 @@ struct Fixture {
     wb::Workbook* book = app.addWorkbook();
     clsGorvix g;
     clsGorvix::Sheet sheet(int i) { return book->sheet(i)->shared_from_this(); }
-    void header(int sheetNo, const QStringList& cells, const QStringList& titles) {
+    void header(int sheetNo, const QStringList& cells, const QStringList& titles)
+    {
         for (int i = 0; i < cells.size(); ++i)
             book->sheet(sheetNo)->range(cells[i]).setValue(titles[i]);
     }
 };
 
-const QStringList kSpaRu = {QStringLiteral("Формат"), QStringLiteral("Зона"), QStringLiteral("Поз."), QStringLiteral("Обозначение"),
-                            QStringLiteral("Наименование"), QStringLiteral("Кол."), QStringLiteral("Приме-\nчание")};
-const QStringList kSpaEn = {QStringLiteral("Size"), QStringLiteral("Zone"), QStringLiteral("Item"), QStringLiteral("Designation"),
-                            QStringLiteral("Name"), QStringLiteral("Quant"), QStringLiteral("Remark")};
-const QStringList kEditCells = {QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1"), QStringLiteral("D1"),
-                                QStringLiteral("E1"), QStringLiteral("F1"), QStringLiteral("G1"), QStringLiteral("H1")};
+const QStringList kSpaRu = {QStringLiteral("Формат"),       QStringLiteral("Зона"),
+                            QStringLiteral("Поз."),         QStringLiteral("Обозначение"),
+                            QStringLiteral("Наименование"), QStringLiteral("Кол."),
+                            QStringLiteral("Приме-\nчание")};
+const QStringList kSpaEn = {QStringLiteral("Size"),  QStringLiteral("Zone"),
+                            QStringLiteral("Item"),  QStringLiteral("Designation"),
+                            QStringLiteral("Name"),  QStringLiteral("Quant"),
+                            QStringLiteral("Remark")};
+const QStringList kEditCells = {QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1"),
+                                QStringLiteral("D1"), QStringLiteral("E1"), QStringLiteral("F1"),
+                                QStringLiteral("G1"), QStringLiteral("H1")};
 
 } // namespace
 
-TEST(Gorvix, CodesAndFontSizes) {
+TEST(Gorvix, CodesAndFontSizes)
+{
     EXPECT_EQ(clsGorvix::CONTENTROWS_VPA1(), 25);
     EXPECT_EQ(clsGorvix::CONTENTROWS_VPA2(), 28);
     EXPECT_EQ(clsGorvix::SPA_EDIT() + 1, clsGorvix::SPA_FORM());
@@ -59,7 +69,8 @@ TEST(Gorvix, CodesAndFontSizes) {
     EXPECT_DOUBLE_EQ(A::size(QStringLiteral("Times"), 8.5, 9.0, 9.5), 9.5);
 }
 
-TEST(Gorvix, EditableSpecificationHeadersInBothLanguagesGiveStateOne) {
+TEST(Gorvix, EditableSpecificationHeadersInBothLanguagesGiveStateOne)
+{
     for (const QStringList& titles : {kSpaRu, kSpaEn}) {
         Fixture f;
         f.header(1, kEditCells.mid(0, 7), titles);
@@ -81,8 +92,15 @@ TEST(Gorvix, EditableSpecificationHeadersInBothLanguagesGiveStateOne) {
     EXPECT_EQ(colPrim, -5);
 }
 
-TEST(Gorvix, RecognitionTable) {
-    struct Case { QStringList cells; QStringList titles; int state; int rowHead; int colPrim; };
+TEST(Gorvix, RecognitionTable)
+{
+    struct Case {
+        QStringList cells;
+        QStringList titles;
+        int state;
+        int rowHead;
+        int colPrim;
+    };
     const QString spb6 = QStringLiteral("Кол. на исполн.");
     QStringList spb = kSpaRu;
     spb[5] = spb6;
@@ -90,12 +108,20 @@ TEST(Gorvix, RecognitionTable) {
     auto cells = [](const char* s) { return QString::fromLatin1(s).split(u' '); };
     const QString d = QStringLiteral("Обозначение"), dl = QStringLiteral("Oбозначение");
     auto vs = [&](const QString& b, const QString& e) {
-        return QStringList{QStringLiteral("№ строки"), b, QStringLiteral("Наименование"), QStringLiteral("Куда входит"), e,
-                           QStringLiteral("Кол."), QStringLiteral("Общее\nкол."), QStringLiteral("Примечание")};
+        return QStringList{QStringLiteral("№ строки"),
+                           b,
+                           QStringLiteral("Наименование"),
+                           QStringLiteral("Куда входит"),
+                           e,
+                           QStringLiteral("Кол."),
+                           QStringLiteral("Общее\nкол."),
+                           QStringLiteral("Примечание")};
     };
-    QStringList vpa = {QStringLiteral("№ строки"), QStringLiteral("Наименование"), QStringLiteral("Код продукции"),
-                       QStringLiteral("Обозначение\nдокумента\nна поставку"), QStringLiteral("Поставщик"),
-                       QStringLiteral("Куда входит (обозначение)"), QStringLiteral("Количество"), QStringLiteral("Приме-\nчание")};
+    QStringList vpa = {
+        QStringLiteral("№ строки"),      QStringLiteral("Наименование"),
+        QStringLiteral("Код продукции"), QStringLiteral("Обозначение\nдокумента\nна поставку"),
+        QStringLiteral("Поставщик"),     QStringLiteral("Куда входит (обозначение)"),
+        QStringLiteral("Количество"),    QStringLiteral("Приме-\nчание")};
     QStringList crlf = kSpaRu;
     crlf[6] = QStringLiteral("Приме-\r\nчание");
     QStringList trailing = kSpaRu;
@@ -103,8 +129,16 @@ TEST(Gorvix, RecognitionTable) {
     const Case cases[] = {
         {cells("C1 D1 E1 G1 P1 V1 X1"), kSpaRu, 2, 1, 24},
         {cells("C1 D1 E1 G1 K1 M1 N1"), kSpaEn, 2, 1, 14},
-        {cells("C1 D1 E1 I1 K1 L1"), {kSpaRu[0], kSpaRu[2], kSpaRu[3], kSpaRu[4], kSpaRu[5], QStringLiteral("Прим.")}, 2, 1, 12},
-        {cells("C1 D1 E1 I1 K1 L1"), {kSpaRu[0], kSpaRu[2], kSpaRu[3], kSpaRu[4], kSpaRu[5], kSpaRu[6]}, 0, 1, -5},
+        {cells("C1 D1 E1 I1 K1 L1"),
+         {kSpaRu[0], kSpaRu[2], kSpaRu[3], kSpaRu[4], kSpaRu[5], QStringLiteral("Прим.")},
+         2,
+         1,
+         12},
+        {cells("C1 D1 E1 I1 K1 L1"),
+         {kSpaRu[0], kSpaRu[2], kSpaRu[3], kSpaRu[4], kSpaRu[5], kSpaRu[6]},
+         0,
+         1,
+         -5},
         {cells("A1 B1 C1 D1 E1 F1 P1"), spb, 3, 1, 16},
         {cells("B3 D3 F3 G3 J3 P3 AD3"), spb, 4, 3, 30},
         {cells("A1 B1 C1 D1 D2 E2 F1 G1"), vs(d, d), 5, 1, -5},
@@ -114,26 +148,35 @@ TEST(Gorvix, RecognitionTable) {
         {cells("A1 B1 C1 D1 E1 F1 G1"), crlf, 0, 1, -5},
         {cells("A1 B1 C1 D1 E1 F1 G1"), trailing, 0, 1, -5},
         {cells("B1 C1 D1 E1 F1 G1 H1"), kSpaRu, 0, 1, -5}, // a column inserted in front
-        {cells("A1 B1 C1 D1 E1"), {QStringLiteral("Зона"), QStringLiteral("Поз.\nобозна-\nчение"), QStringLiteral("Наименование"), QStringLiteral("Кол."), QStringLiteral("Примечание")}, 7, 1, -5},
+        {cells("A1 B1 C1 D1 E1"),
+         {QStringLiteral("Зона"), QStringLiteral("Поз.\nобозна-\nчение"),
+          QStringLiteral("Наименование"), QStringLiteral("Кол."), QStringLiteral("Примечание")},
+         7,
+         1,
+         -5},
     };
     for (const Case& c : cases) {
         Fixture f;
         f.header(1, c.cells, c.titles);
         clsGorvix::Sheet s = f.sheet(1);
         int rowHead = 0, colFrmt = -5, colPrim = -5;
-        EXPECT_EQ(f.g.StateOfDocument(s, rowHead, colFrmt, colPrim), c.state) << c.cells.join(u' ').toStdString();
+        EXPECT_EQ(f.g.StateOfDocument(s, rowHead, colFrmt, colPrim), c.state)
+            << c.cells.join(u' ').toStdString();
         EXPECT_EQ(rowHead, c.rowHead);
         EXPECT_EQ(colPrim, c.colPrim);
         int sod = 0;
         bool isSpb = false;
         const int form = f.g.DocumIsForm(s, sod, isSpb);
         EXPECT_EQ(sod, c.state);
-        EXPECT_EQ(form, c.state == 0 ? -1 : (c.state == 2 || c.state == 4 || c.state == 6 || c.state == 15) ? 1 : 0);
+        EXPECT_EQ(form, c.state == 0                                                      ? -1
+                        : (c.state == 2 || c.state == 4 || c.state == 6 || c.state == 15) ? 1
+                                                                                          : 0);
         EXPECT_EQ(isSpb, c.state == 3 || c.state == 4);
     }
 }
 
-TEST(Gorvix, EmptyReferenceUsesTheCurrentSheetAndParamOfSpecGivesTheGeometry) {
+TEST(Gorvix, EmptyReferenceUsesTheCurrentSheetAndParamOfSpecGivesTheGeometry)
+{
     Fixture f;
     clsGorvix::Sheet none;
     int rowHead = 9, colFrmt = -5, colPrim = -5;
@@ -141,7 +184,8 @@ TEST(Gorvix, EmptyReferenceUsesTheCurrentSheetAndParamOfSpecGivesTheGeometry) {
     EXPECT_EQ(rowHead, 1);
     EXPECT_TRUE(f.responder.messages().empty());
     f.header(1, QString::fromLatin1("A1 B1 C1 D1 E1 F1 P1").split(u' '),
-             {kSpaRu[0], kSpaRu[1], kSpaRu[2], kSpaRu[3], kSpaRu[4], QStringLiteral("Кол. на исполн."), QStringLiteral("Примечание")});
+             {kSpaRu[0], kSpaRu[1], kSpaRu[2], kSpaRu[3], kSpaRu[4],
+              QStringLiteral("Кол. на исполн."), QStringLiteral("Примечание")});
     A::setCurrent(f.g, f.sheet(1));
     bool isSp = false, edit = false;
     int h = -1, c1 = -1, c2 = -1, r1 = -1, r2 = -1;
@@ -160,19 +204,22 @@ TEST(Gorvix, EmptyReferenceUsesTheCurrentSheetAndParamOfSpecGivesTheGeometry) {
     EXPECT_EQ(h, -1);
 }
 
-TEST(Gorvix, ASheetSavedAndReloadedKeepsItsStateCode) {
+TEST(Gorvix, ASheetSavedAndReloadedKeepsItsStateCode)
+{
     QTemporaryDir dir;
     Fixture f;
     f.header(1, QString::fromLatin1("C1 D1 E1 G1 L1 P1 R1").split(u' '), kSpaEn);
     f.book->SaveAs(dir.path() + QStringLiteral("/spec.xlsx"));
     wb::Application app2;
-    clsGorvix::Sheet s = app2.open(dir.path() + QStringLiteral("/spec.xlsx"))->sheet(1)->shared_from_this();
+    clsGorvix::Sheet s =
+        app2.open(dir.path() + QStringLiteral("/spec.xlsx"))->sheet(1)->shared_from_this();
     int rowHead = 0, colFrmt = 0, colPrim = 0;
     EXPECT_EQ(f.g.StateOfDocument(s, rowHead, colFrmt, colPrim), 2);
     EXPECT_EQ(colPrim, 18);
 }
 
-TEST(Gorvix, FindSpisInsertsTheListSheetFirstWithItsTitles) {
+TEST(Gorvix, FindSpisInsertsTheListSheetFirstWithItsTitles)
+{
     Fixture f;
     f.book->sheet(1)->Cells(1, 1).setValue(QStringLiteral("данные"));
     f.book->addSheet(nullptr, f.book->sheet(1));
@@ -199,7 +246,8 @@ TEST(Gorvix, FindSpisInsertsTheListSheetFirstWithItsTitles) {
     EXPECT_EQ(list->Cells(1, 1).Text(), QStringLiteral("Файлы"));
 }
 
-TEST(Gorvix, FindSpisTakesALoneBlankSheetAndReportsFailureWithoutSideEffects) {
+TEST(Gorvix, FindSpisTakesALoneBlankSheetAndReportsFailureWithoutSideEffects)
+{
     Fixture f;
     wb::Workbook* book = f.book;
     clsGorvix::Sheet list = f.g.FindSPIS(book, QStringLiteral("ISOCPEUR"));
@@ -215,15 +263,19 @@ TEST(Gorvix, FindSpisTakesALoneBlankSheetAndReportsFailureWithoutSideEffects) {
     EXPECT_EQ(f.app.workbooks().size(), 1u); // no stray workbook
 }
 
-TEST(Gorvix, ColumnMapAcceptsAlternativeTitlesAndAppendsTheApprovalColumn) {
+TEST(Gorvix, ColumnMapAcceptsAlternativeTitlesAndAppendsTheApprovalColumn)
+{
     Fixture f;
     wb::Worksheet& list = *f.book->sheet(1);
     list.setName(QStringLiteral("список"));
-    const QStringList titles = {QStringLiteral("Файл"), QStringLiteral("Лист"), QStringLiteral("  Обозначение "),
-                                QStringLiteral("Индекс"), QStringLiteral("Изм"), QStringLiteral("Изм."), QStringLiteral("Н. контр.")};
+    const QStringList titles = {
+        QStringLiteral("Файл"),     QStringLiteral("Лист"), QStringLiteral("  Обозначение "),
+        QStringLiteral("Индекс"),   QStringLiteral("Изм"),  QStringLiteral("Изм."),
+        QStringLiteral("Н. контр.")};
     for (int i = 0; i < titles.size(); ++i)
         list.Cells(1, i + 1).setValue(titles[i]);
-    clsGorvix::Sheet doc = f.book->addSheet(nullptr, &list, QStringLiteral("Док"))->shared_from_this();
+    clsGorvix::Sheet doc =
+        f.book->addSheet(nullptr, &list, QStringLiteral("Док"))->shared_from_this();
     bool found = false;
     EXPECT_EQ(A::row(f.g, doc, true, found).Row(), 2);
     EXPECT_TRUE(found);
@@ -240,7 +292,8 @@ TEST(Gorvix, ColumnMapAcceptsAlternativeTitlesAndAppendsTheApprovalColumn) {
 
 namespace {
 
-void fillRecord(clsAttDoc& rec) {
+void fillRecord(clsAttDoc& rec)
+{
     rec.SetByName(QStringLiteral("aOboz"), QStringLiteral("АБВГ.123456.001"));
     rec.SetByName(QStringLiteral("aNaim"), QStringLiteral("Корпус\r\nверхний"));
     rec.SetByName(QStringLiteral("aProj"), QStringLiteral("П1"));
@@ -254,7 +307,8 @@ void fillRecord(clsAttDoc& rec) {
 
 } // namespace
 
-TEST(Gorvix, AttributesGoToTheListRowAndComeBack) {
+TEST(Gorvix, AttributesGoToTheListRowAndComeBack)
+{
     Fixture f;
     f.book->sheet(1)->setName(QStringLiteral("O'Brien"));
     f.book->addSheet(nullptr, f.book->sheet(1), QStringLiteral("Второй"));
@@ -293,17 +347,25 @@ TEST(Gorvix, AttributesGoToTheListRowAndComeBack) {
     EXPECT_EQ(list->range(QStringLiteral("V12")).Text(), QStringLiteral(",,"));
     EXPECT_EQ(back.TextByName(QStringLiteral("aLiteRef")), QStringLiteral("=список!R12C22"));
     // a frame cell that refers to the row shows the list sheet's value
-    f.book->sheet(QStringLiteral("Второй"))->Cells(1, 1).setFormulaR1C1(back.TextByName(QStringLiteral("aObozRef")));
-    EXPECT_EQ(f.book->sheet(QStringLiteral("Второй"))->Cells(1, 1).Text(), QStringLiteral("АБВГ.123456.001"));
+    f.book->sheet(QStringLiteral("Второй"))
+        ->Cells(1, 1)
+        .setFormulaR1C1(back.TextByName(QStringLiteral("aObozRef")));
+    EXPECT_EQ(f.book->sheet(QStringLiteral("Второй"))->Cells(1, 1).Text(),
+              QStringLiteral("АБВГ.123456.001"));
 
     // on the list sheet itself nothing is loaded and the record is not cleared
     EXPECT_FALSE(f.g.AttribsFromSPIS(back, list));
     EXPECT_EQ(back.TextByName(QStringLiteral("aObozFirst")), QStringLiteral("АБВГ.123456.001"));
 }
 
-TEST(Gorvix, LiteraCellIsBroughtToThreeParts) {
-    struct Case { const char* in; const char* out; };
-    for (const Case& c : {Case{"", ",,"}, Case{"О1", "О1,,"}, Case{"О1,А", "О1,А,"}, Case{"О1,А,Б", "О1,А,Б"}}) {
+TEST(Gorvix, LiteraCellIsBroughtToThreeParts)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c :
+         {Case{"", ",,"}, Case{"О1", "О1,,"}, Case{"О1,А", "О1,А,"}, Case{"О1,А,Б", "О1,А,Б"}}) {
         Fixture f;
         wb::Workbook* book = f.book;
         f.book->addSheet(nullptr, f.book->sheet(1), QStringLiteral("Док"));
@@ -317,7 +379,8 @@ TEST(Gorvix, LiteraCellIsBroughtToThreeParts) {
     }
 }
 
-TEST(Gorvix, ExchangeUsesTheSheetsOwnWorkbookAndAMissingTitleChangesNothing) {
+TEST(Gorvix, ExchangeUsesTheSheetsOwnWorkbookAndAMissingTitleChangesNothing)
+{
     Fixture f;
     f.book->addSheet(nullptr, f.book->sheet(1), QStringLiteral("Док"));
     wb::Workbook* book = f.book;
@@ -340,15 +403,26 @@ TEST(Gorvix, ExchangeUsesTheSheetsOwnWorkbookAndAMissingTitleChangesNothing) {
     EXPECT_EQ(list->Cells(2, 3).Text(), before);
 }
 
-TEST(Gorvix, LfToCrLf) {
-    struct Case { const char* in; const char* out; };
-    const Case cases[] = {{"a\nb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"a\r\nb\nc", "a\r\nb\r\nc"}, {"\nab", "\nab"},
-                          {"x\r\r\ny\nz", "x\r\r\ny\r\nz"}, {"a\r\r\nb", "a\r\r\nb"}, {"", ""}};
+TEST(Gorvix, LfToCrLf)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {{"a\nb", "a\r\nb"},
+                          {"a\r\nb", "a\r\nb"},
+                          {"a\r\nb\nc", "a\r\nb\r\nc"},
+                          {"\nab", "\nab"},
+                          {"x\r\r\ny\nz", "x\r\r\ny\r\nz"},
+                          {"a\r\r\nb", "a\r\r\nb"},
+                          {"", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(clsGorvix::LfToCrLf(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
-TEST(Gorvix, SheetNamesFromDesignationsAreValid) {
-    EXPECT_EQ(wb::validSheetName(QStringLiteral("АБВГ/123:4[5]*?")), QStringLiteral("АБВГ_123_4_5___"));
+TEST(Gorvix, SheetNamesFromDesignationsAreValid)
+{
+    EXPECT_EQ(wb::validSheetName(QStringLiteral("АБВГ/123:4[5]*?")),
+              QStringLiteral("АБВГ_123_4_5___"));
     EXPECT_EQ(wb::validSheetName(QStringLiteral("'") + QString(40, u'Ж')).size(), 31);
 }

@@ -16,23 +16,31 @@ ScriptedResponder::ScriptedResponder()
             return r;
         }
         switch (m.buttons) {
-        case wid::Buttons::OK: return wid::mb::ResOK;
-        case wid::Buttons::OKCancel: return m.defaultButton == 1 ? wid::mb::ResOK : wid::mb::ResCancel;
-        case wid::Buttons::YesNo: return m.defaultButton == 1 ? wid::mb::ResYes : wid::mb::ResNo;
+        case wid::Buttons::OK:
+            return wid::mb::ResOK;
+        case wid::Buttons::OKCancel:
+            return m.defaultButton == 1 ? wid::mb::ResOK : wid::mb::ResCancel;
+        case wid::Buttons::YesNo:
+            return m.defaultButton == 1 ? wid::mb::ResYes : wid::mb::ResNo;
         case wid::Buttons::YesNoCancel:
-            return m.defaultButton == 1 ? wid::mb::ResYes
-                                        : (m.defaultButton == 2 ? wid::mb::ResNo : wid::mb::ResCancel);
+            return m.defaultButton == 1
+                       ? wid::mb::ResYes
+                       : (m.defaultButton == 2 ? wid::mb::ResNo : wid::mb::ResCancel);
         }
         return wid::mb::ResOK;
     });
 }
 
-ScriptedResponder::~ScriptedResponder() { wid::setResponder({}); }
+ScriptedResponder::~ScriptedResponder()
+{
+    wid::setResponder({});
+}
 
 QStringList ScriptedResponder::texts() const
 {
     QStringList out;
-    for (const auto& m : m_messages) out << m.text;
+    for (const auto& m : m_messages)
+        out << m.text;
     return out;
 }
 

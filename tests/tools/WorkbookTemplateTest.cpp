@@ -11,12 +11,16 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString templatePath() { return QDir(QStringLiteral(VELTO_PROGRAM_DIR)).filePath(QStringLiteral("gorvix.xltx")); }
+QString templatePath()
+{
+    return QDir(QStringLiteral(VELTO_PROGRAM_DIR)).filePath(QStringLiteral("gorvix.xltx"));
+}
 } // namespace
 
 // A workbook made from the program folder's template has one empty, active sheet: the
 // specification output writes on it, and the list sheet takes it over when it is alone.
-TEST(WorkbookTemplate, NewWorkbooksStartWithOneEmptySheet) {
+TEST(WorkbookTemplate, NewWorkbooksStartWithOneEmptySheet)
+{
     ASSERT_TRUE(QFile::exists(templatePath())) << templatePath().toStdString();
     velto::ContextScope scope;
     testing_support::ScriptedResponder responder;
@@ -36,27 +40,29 @@ TEST(WorkbookTemplate, NewWorkbooksStartWithOneEmptySheet) {
     EXPECT_TRUE(responder.messages().empty());
 }
 
-TEST(WorkbookTemplate, OpensInOpenpyxlAsATemplate) {
+TEST(WorkbookTemplate, OpensInOpenpyxlAsATemplate)
+{
     QString python;
-    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable(QStringLiteral("python3"))})
+    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"),
+                                     QStandardPaths::findExecutable(QStringLiteral("python3"))})
         if (!candidate.isEmpty() && QFile::exists(candidate) &&
-            QProcess::execute(candidate, {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
+            QProcess::execute(candidate,
+                              {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
             python = candidate;
             break;
         }
-    if (python.isEmpty())
-        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
     ASSERT_TRUE(QFile::exists(templatePath()));
-    const QString script = QStringLiteral(
-        "import sys, openpyxl\n"
-        "wb = openpyxl.load_workbook(sys.argv[1])\n"
-        "assert wb.template, 'not a template'\n"
-        "assert len(wb.worksheets) == 1, len(wb.worksheets)\n"
-        "ws = wb.worksheets[0]\n"
-        "assert ws.max_row == 1 and ws['A1'].value is None\n"
-        "print('ok')\n");
+    const QString script = QStringLiteral("import sys, openpyxl\n"
+                                          "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                                          "assert wb.template, 'not a template'\n"
+                                          "assert len(wb.worksheets) == 1, len(wb.worksheets)\n"
+                                          "ws = wb.worksheets[0]\n"
+                                          "assert ws.max_row == 1 and ws['A1'].value is None\n"
+                                          "print('ok')\n");
     QProcess p;
     p.start(python, {QStringLiteral("-c"), script, templatePath()});
     ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
+                               << p.readAllStandardError().toStdString();
 }

@@ -2,8 +2,8 @@
 
 #include "PamkaForms.h"
 
-#include "cad/SheetFormats.h"
 #include "cad/FrameSupport.h"
+#include "cad/SheetFormats.h"
 #include "platform/cadmodel/DocumentFile.h"
 #include "platform/runtime/Error.h"
 

@@ -8,7 +8,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication qapp(argc, argv);
     QTextStream err(stderr);
     if (argc != 2) {

@@ -162,7 +162,8 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
 
     const QString activeRef =
         sessionAbs(file, root.value(QLatin1String("activeDocument")).toString());
-    std::shared_ptr<Document> active; // opening a document activates it: the session's choice wins after
+    std::shared_ptr<Document>
+        active; // opening a document activates it: the session's choice wins after
     for (const QJsonValue& v : root.value(QLatin1String("documents")).toArray()) {
         QJsonObject o = v.toObject();
         const QString path = sessionAbs(file, o.value(QLatin1String("file")).toString());

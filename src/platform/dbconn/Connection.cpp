@@ -14,18 +14,21 @@ namespace dbc {
 // ---- Recordset ------------------------------------------------------------------------------
 
 Recordset::Recordset(Connection* connection, sqlite3_stmt* statement, bool cached)
-    : m_connection(connection), m_statement(statement), m_cached(cached), m_eof(false) {
+    : m_connection(connection), m_statement(statement), m_cached(cached), m_eof(false)
+{
     moveNext();
 }
 
 Recordset::Recordset(Recordset&& o) noexcept
     : m_connection(o.m_connection), m_statement(o.m_statement), m_cached(o.m_cached),
-      m_eof(o.m_eof), m_names(std::move(o.m_names)) {
+      m_eof(o.m_eof), m_names(std::move(o.m_names))
+{
     o.m_statement = nullptr;
     o.m_eof = true;
 }
 
-Recordset& Recordset::operator=(Recordset&& o) noexcept {
+Recordset& Recordset::operator=(Recordset&& o) noexcept
+{
     if (this != &o) {
         close();
         m_connection = o.m_connection;
@@ -39,9 +42,13 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept {
     return *this;
 }
 
-Recordset::~Recordset() { close(); }
+Recordset::~Recordset()
+{
+    close();
+}
 
-void Recordset::close() {
+void Recordset::close()
+{
     if (m_statement) {
         m_connection->release(m_statement, m_cached);
         m_statement = nullptr;
@@ -49,7 +56,8 @@ void Recordset::close() {
     m_eof = true;
 }
 
-void Recordset::moveNext() {
+void Recordset::moveNext()
+{
     if (!m_statement) {
         m_eof = true;
         return;
@@ -64,15 +72,21 @@ void Recordset::moveNext() {
     }
 }
 
-int Recordset::fieldCount() const { return m_statement ? sqlite3_column_count(m_statement) : 0; }
+int Recordset::fieldCount() const
+{
+    return m_statement ? sqlite3_column_count(m_statement) : 0;
+}
 
-QString Recordset::fieldName(int index) const {
+QString Recordset::fieldName(int index) const
+{
     return m_statement ? QString::fromUtf8(sqlite3_column_name(m_statement, index)) : QString();
 }
 
-int Recordset::indexOf(const QString& name) const {
+int Recordset::indexOf(const QString& name) const
+{
     if (m_names.isEmpty()) {
-        for (int i = 0; i < fieldCount(); ++i) m_names.insert(fieldName(i).toUpper(), i);
+        for (int i = 0; i < fieldCount(); ++i)
+            m_names.insert(fieldName(i).toUpper(), i);
     }
     const auto it = m_names.constFind(name.toUpper());
     if (it == m_names.constEnd())
@@ -80,13 +94,17 @@ int Recordset::indexOf(const QString& name) const {
     return it.value();
 }
 
-Value Recordset::field(int index) const {
+Value Recordset::field(int index) const
+{
     if (m_eof || !m_statement)
         throw rt::Error(QStringLiteral("Текущая запись отсутствует или удалена"));
     switch (sqlite3_column_type(m_statement, index)) {
-    case SQLITE_INTEGER: return Value(qlonglong(sqlite3_column_int64(m_statement, index)));
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(m_statement, index));
-    case SQLITE_NULL: return Value();
+    case SQLITE_INTEGER:
+        return Value(qlonglong(sqlite3_column_int64(m_statement, index)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(m_statement, index));
+    case SQLITE_NULL:
+        return Value();
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, index));
         return Value(QByteArray(data, sqlite3_column_bytes(m_statement, index)));
@@ -98,25 +116,35 @@ Value Recordset::field(int index) const {
     }
 }
 
-Value Recordset::field(const QString& name) const { return field(indexOf(name)); }
+Value Recordset::field(const QString& name) const
+{
+    return field(indexOf(name));
+}
 
-QString Recordset::text(const QString& name) const { return valueText(field(name)); }
+QString Recordset::text(const QString& name) const
+{
+    return valueText(field(name));
+}
 
-QString valueText(const Value& v) {
+QString valueText(const Value& v)
+{
     if (v.isNull() || !v.isValid()) return QString();
     switch (v.typeId()) {
-    case QMetaType::Double: return rt::CStr(v.toDouble());
-    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
-    default: return v.toString();
+    case QMetaType::Double:
+        return rt::CStr(v.toDouble());
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
     }
 }
 
 // ---- Connection -----------------------------------------------------------------------------
 
-Connection::Connection(const QString& path, int busyTimeoutMs) : m_path(path) {
+Connection::Connection(const QString& path, int busyTimeoutMs) : m_path(path)
+{
     const QFileInfo info(path);
-    if (!info.isFile())
-        throw rt::Error(QStringLiteral("Не удается найти файл \"%1\"").arg(path));
+    if (!info.isFile()) throw rt::Error(QStringLiteral("Не удается найти файл \"%1\"").arg(path));
     // SQLite would take an empty file for a new database and write one into it: an empty file
     // holds no database and is refused like any other file that is not one.
     if (info.size() == 0)
@@ -126,7 +154,8 @@ Connection::Connection(const QString& path, int busyTimeoutMs) : m_path(path) {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString msg =
+            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(m_db);
         m_db = nullptr;
         throw rt::Error(QStringLiteral("Не удается открыть файл \"%1\": %2").arg(path, msg), rc);
@@ -137,14 +166,17 @@ Connection::Connection(const QString& path, int busyTimeoutMs) : m_path(path) {
     try {
         // Reading the schema proves the file is a database; a file of random bytes fails here.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(u"wal", Qt::CaseInsensitive) != 0) {
+        if (scalar(QStringLiteral("PRAGMA journal_mode"))
+                .toString()
+                .compare(u"wal", Qt::CaseInsensitive) != 0) {
             // A read-only file or a busy peer keeps its journal mode; that is not a failure.
             char* err = nullptr;
             sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
             sqlite3_free(err);
         }
     } catch (...) {
-        for (auto* s : std::as_const(m_cache)) sqlite3_finalize(s);
+        for (auto* s : std::as_const(m_cache))
+            sqlite3_finalize(s);
         m_cache.clear();
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -152,20 +184,24 @@ Connection::Connection(const QString& path, int busyTimeoutMs) : m_path(path) {
     }
 }
 
-Connection::~Connection() {
-    for (auto* s : std::as_const(m_cache)) sqlite3_finalize(s);
+Connection::~Connection()
+{
+    for (auto* s : std::as_const(m_cache))
+        sqlite3_finalize(s);
     m_cache.clear();
     if (m_db) sqlite3_close_v2(m_db);
 }
 
-void Connection::fail(int rc, const QString& sql) const {
+void Connection::fail(int rc, const QString& sql) const
+{
     QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
     if (msg.isEmpty()) msg = QString::fromUtf8(sqlite3_errstr(rc));
     Q_UNUSED(sql);
     throw rt::Error(msg, rc);
 }
 
-sqlite3_stmt* Connection::prepare(const QString& sql, bool& cached) {
+sqlite3_stmt* Connection::prepare(const QString& sql, bool& cached)
+{
     // A statement is reused when idle; one still being read (a nested query with the same
     // text) gets a fresh one that is finalized after use.
     auto it = m_cache.find(sql);
@@ -184,7 +220,8 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool& cached) {
     return s;
 }
 
-void Connection::release(sqlite3_stmt* s, bool cached) {
+void Connection::release(sqlite3_stmt* s, bool cached)
+{
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     const QString sql = QString::fromUtf8(sqlite3_sql(s));
@@ -195,11 +232,14 @@ void Connection::release(sqlite3_stmt* s, bool cached) {
     }
 }
 
-void Connection::bind(sqlite3_stmt* s, const Params& params) {
+void Connection::bind(sqlite3_stmt* s, const Params& params)
+{
     if (sqlite3_bind_parameter_count(s) != params.size()) {
         const int expected = sqlite3_bind_parameter_count(s);
         release(s, true);
-        throw rt::Error(QStringLiteral("Ожидалось параметров: %1, передано: %2").arg(expected).arg(params.size()));
+        throw rt::Error(QStringLiteral("Ожидалось параметров: %1, передано: %2")
+                            .arg(expected)
+                            .arg(params.size()));
     }
     for (int i = 0; i < params.size(); ++i) {
         const Value& v = params[i];
@@ -234,12 +274,14 @@ void Connection::bind(sqlite3_stmt* s, const Params& params) {
     }
 }
 
-int Connection::execute(const QString& sql, const Params& params) {
+int Connection::execute(const QString& sql, const Params& params)
+{
     bool cached = false;
     sqlite3_stmt* s = prepare(sql, cached);
     bind(s, params);
     int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
     if (rc != SQLITE_DONE) {
         // Read the message before the reset clears it.
         QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -251,40 +293,50 @@ int Connection::execute(const QString& sql, const Params& params) {
     return changed;
 }
 
-Recordset Connection::query(const QString& sql, const Params& params) {
+Recordset Connection::query(const QString& sql, const Params& params)
+{
     bool cached = false;
     sqlite3_stmt* s = prepare(sql, cached);
     bind(s, params);
     return Recordset(this, s, cached);
 }
 
-Value Connection::scalar(const QString& sql, const Params& params) {
+Value Connection::scalar(const QString& sql, const Params& params)
+{
     Recordset rs = query(sql, params);
     return rs.eof() ? Value() : rs.field(0);
 }
 
-QStringList Connection::tables() {
+QStringList Connection::tables()
+{
     QStringList out;
     Recordset rs = query(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type IN ('table','view') ORDER BY name"));
-    for (; !rs.eof(); rs.moveNext()) out << rs.text(QStringLiteral("name"));
+    for (; !rs.eof(); rs.moveNext())
+        out << rs.text(QStringLiteral("name"));
     return out;
 }
 
-bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+bool Connection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
 
-QString Connection::identifier(const QString& name) {
+QString Connection::identifier(const QString& name)
+{
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plain.match(name).hasMatch())
         throw rt::Error(QStringLiteral("Недопустимое имя таблицы или поля: \"%1\"").arg(name));
     return u'"' + name + u'"';
 }
 
-void createDatabase(const QString& path, const QStringList& sqlFiles) {
+void createDatabase(const QString& path, const QStringList& sqlFiles)
+{
     if (QFileInfo::exists(path))
         throw rt::Error(QStringLiteral("Файл уже существует: \"%1\"").arg(path));
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
         throw rt::Error(QStringLiteral("Не удается создать файл \"%1\"").arg(path), rc);
@@ -299,7 +351,8 @@ void createDatabase(const QString& path, const QStringList& sqlFiles) {
         char* err = nullptr;
         rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
         if (rc != SQLITE_OK) {
-            const QString msg = QStringLiteral("%1: %2").arg(file, QString::fromUtf8(err ? err : sqlite3_errstr(rc)));
+            const QString msg = QStringLiteral("%1: %2").arg(
+                file, QString::fromUtf8(err ? err : sqlite3_errstr(rc)));
             sqlite3_free(err);
             sqlite3_close(db);
             throw rt::Error(msg, rc);
@@ -310,14 +363,16 @@ void createDatabase(const QString& path, const QStringList& sqlFiles) {
 
 // ---- Transaction ----------------------------------------------------------------------------
 
-Transaction::Transaction(Connection& c) : m_connection(c) {
+Transaction::Transaction(Connection& c) : m_connection(c)
+{
     if (!c.inTransaction()) {
         c.execute(QStringLiteral("BEGIN IMMEDIATE"));
         m_owner = true;
     }
 }
 
-Transaction::~Transaction() {
+Transaction::~Transaction()
+{
     if (m_owner && !m_done && m_connection.inTransaction()) {
         char* err = nullptr;
         sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, &err);
@@ -325,7 +380,8 @@ Transaction::~Transaction() {
     }
 }
 
-void Transaction::commit() {
+void Transaction::commit()
+{
     if (m_owner && !m_done) m_connection.execute(QStringLiteral("COMMIT"));
     m_done = true;
 }

@@ -31,7 +31,7 @@ public:
     ~Recordset();
 
     bool eof() const { return m_eof; }
-    void moveNext();                        // throws rt::Error on a database failure
+    void moveNext(); // throws rt::Error on a database failure
     int fieldCount() const;
     QString fieldName(int index) const;
     Value field(int index) const;

@@ -11,15 +11,23 @@ namespace dbc {
 namespace {
 
 // Decodes one code point of UTF-8; a malformed byte stands for itself.
-char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end) {
+char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end)
+{
     const unsigned char c = *p++;
     if (c < 0x80) return c;
     int extra = 0;
     char32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-    else return c;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else
+        return c;
     if (end - p < extra) return c;
     for (int i = 0; i < extra; ++i) {
         if ((p[i] & 0xC0) != 0x80) return c;
@@ -30,7 +38,8 @@ char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end) {
 }
 
 // Case folding with fast paths for Latin and Cyrillic, the letters of this program's data.
-inline char32_t fold(char32_t c) {
+inline char32_t fold(char32_t c)
+{
     if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
     if (c >= 0x0410 && c <= 0x042F) return c + 0x20;
     if (c >= 0x0430 && c <= 0x045F) return c;
@@ -38,16 +47,19 @@ inline char32_t fold(char32_t c) {
     return QChar::toCaseFolded(c);
 }
 
-int collateJetCi(void*, int la, const void* a, int lb, const void* b) {
+int collateJetCi(void*, int la, const void* a, int lb, const void* b)
+{
     return jetCompare(static_cast<const char*>(a), la, static_cast<const char*>(b), lb);
 }
 
-QString argText(sqlite3_value* v) {
+QString argText(sqlite3_value* v)
+{
     const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
     return t ? QString::fromUtf8(t, sqlite3_value_bytes(v)) : QString();
 }
 
-void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
     // like(pattern, text [, escape]) implements "text LIKE pattern".
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -75,7 +87,8 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, jetLike(argText(argv[1]), pattern) ? 1 : 0);
 }
 
-void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
@@ -83,12 +96,14 @@ void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, int(argText(argv[0]).size()));
 }
 
-void isDateFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void isDateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
     const int type = sqlite3_value_type(argv[0]);
     sqlite3_result_int(ctx, type == SQLITE_TEXT && isDateText(argText(argv[0])) ? 1 : 0);
 }
 
-void isNumericFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void isNumericFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
     const int type = sqlite3_value_type(argv[0]);
     bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
     if (type == SQLITE_TEXT) numeric = isNumericText(argText(argv[0]));
@@ -102,18 +117,28 @@ struct Token {
     std::vector<std::pair<char32_t, char32_t>> ranges;
 };
 
-std::vector<Token> tokenize(const std::u32string& p) {
+std::vector<Token> tokenize(const std::u32string& p)
+{
     std::vector<Token> out;
     for (size_t i = 0; i < p.size(); ++i) {
         const char32_t c = p[i];
-        if (c == U'%') { out.push_back(Token{Token::Any, 0, false, {}}); continue; }
-        if (c == U'_') { out.push_back(Token{Token::One, 0, false, {}}); continue; }
+        if (c == U'%') {
+            out.push_back(Token{Token::Any, 0, false, {}});
+            continue;
+        }
+        if (c == U'_') {
+            out.push_back(Token{Token::One, 0, false, {}});
+            continue;
+        }
         if (c == U'[') {
             const size_t close = p.find(U']', i + 1);
             if (close != std::u32string::npos) {
                 Token t{Token::Class, 0, false, {}};
                 size_t j = i + 1;
-                if (j < close && p[j] == U'!') { t.negate = true; ++j; }
+                if (j < close && p[j] == U'!') {
+                    t.negate = true;
+                    ++j;
+                }
                 for (; j < close; ++j) {
                     if (j + 2 < close && p[j + 1] == U'-') {
                         t.ranges.emplace_back(p[j], p[j + 2]);
@@ -134,7 +159,8 @@ std::vector<Token> tokenize(const std::u32string& p) {
     return out;
 }
 
-bool inClass(const Token& t, char32_t c) {
+bool inClass(const Token& t, char32_t c)
+{
     const char32_t variants[3] = {c, QChar::toLower(c), QChar::toUpper(c)};
     bool hit = false;
     for (const auto& [lo, hi] : t.ranges)
@@ -143,25 +169,35 @@ bool inClass(const Token& t, char32_t c) {
     return hit != t.negate;
 }
 
-bool matchOne(const Token& t, char32_t c) {
+bool matchOne(const Token& t, char32_t c)
+{
     switch (t.kind) {
-    case Token::One: return true;
-    case Token::Class: return inClass(t, c);
-    case Token::Char: return t.c == fold(c);
-    case Token::Any: break;
+    case Token::One:
+        return true;
+    case Token::Class:
+        return inClass(t, c);
+    case Token::Char:
+        return t.c == fold(c);
+    case Token::Any:
+        break;
     }
     return false;
 }
 
 } // namespace
 
-int jetCompare(const char* a, int la, const char* b, int lb) {
+int jetCompare(const char* a, int la, const char* b, int lb)
+{
     auto* pa = reinterpret_cast<const unsigned char*>(a);
     auto* pb = reinterpret_cast<const unsigned char*>(b);
     const unsigned char* ea = pa + la;
     const unsigned char* eb = pb + lb;
     while (pa < ea && pb < eb) {
-        if (*pa == *pb && *pa < 0x80) { ++pa; ++pb; continue; }
+        if (*pa == *pb && *pa < 0x80) {
+            ++pa;
+            ++pb;
+            continue;
+        }
         const char32_t ca = fold(nextCodePoint(pa, ea));
         const char32_t cb = fold(nextCodePoint(pb, eb));
         if (ca != cb) return ca < cb ? -1 : 1;
@@ -171,7 +207,8 @@ int jetCompare(const char* a, int la, const char* b, int lb) {
     return 0;
 }
 
-bool jetLike(const QString& text, const QString& pattern) {
+bool jetLike(const QString& text, const QString& pattern)
+{
     const std::u32string s = text.toStdU32String();
     const std::vector<Token> p = tokenize(pattern.toStdU32String());
     // Greedy match with backtracking to the last "%": linear for the patterns we write.
@@ -190,11 +227,13 @@ bool jetLike(const QString& text, const QString& pattern) {
             return false;
         }
     }
-    while (pi < p.size() && p[pi].kind == Token::Any) ++pi;
+    while (pi < p.size() && p[pi].kind == Token::Any)
+        ++pi;
     return pi == p.size();
 }
 
-bool isDateText(const QString& input) {
+bool isDateText(const QString& input)
+{
     // The runtime's date forms, and the ISO 8601 time stamps of the audit column NOW.
     static const QRegularExpression isoStamp(QStringLiteral(R"(^\s*\d{4}-\d{2}-\d{2}T\d)"));
     if (isoStamp.match(input).hasMatch()) {
@@ -205,16 +244,21 @@ bool isDateText(const QString& input) {
     return rt::IsDate(input);
 }
 
-bool isNumericText(const QString& input) { return rt::IsNumeric(input); }
+bool isNumericText(const QString& input)
+{
+    return rt::IsNumeric(input);
+}
 
-void registerJetDialect(sqlite3* db) {
+void registerJetDialect(sqlite3* db)
+{
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_collation(db, "JETCI", SQLITE_UTF8, nullptr, collateJetCi);
     sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "LEN", 1, flags, nullptr, lenFunction, nullptr, nullptr);
     sqlite3_create_function(db, "ISDATE", 1, flags, nullptr, isDateFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "ISNUMERIC", 1, flags, nullptr, isNumericFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "ISNUMERIC", 1, flags, nullptr, isNumericFunction, nullptr,
+                            nullptr);
 }
 
 } // namespace dbc

@@ -22,7 +22,8 @@ void registerJetDialect(sqlite3* db);
 
 // Case-insensitive three-way comparison of UTF-8 texts (the collation).
 int jetCompare(const char* a, int lengthA, const char* b, int lengthB);
-inline int jetCompare(const QString& a, const QString& b) {
+inline int jetCompare(const QString& a, const QString& b)
+{
     const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
     return jetCompare(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
 }

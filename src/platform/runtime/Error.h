@@ -11,8 +11,9 @@ namespace rt {
 class Error : public std::exception {
 public:
     explicit Error(QString description, int number = 0)
-        : m_description(std::move(description)), m_number(number),
-          m_utf8(m_description.toUtf8()) {}
+        : m_description(std::move(description)), m_number(number), m_utf8(m_description.toUtf8())
+    {
+    }
 
     const QString& description() const noexcept { return m_description; }
     int number() const noexcept { return m_number; }

@@ -22,9 +22,12 @@ Responder& currentResponder()
 int resultOfButton(Buttons b, int index)
 {
     switch (b) {
-    case Buttons::OK: return mb::ResOK;
-    case Buttons::OKCancel: return index == 1 ? mb::ResOK : mb::ResCancel;
-    case Buttons::YesNo: return index == 1 ? mb::ResYes : mb::ResNo;
+    case Buttons::OK:
+        return mb::ResOK;
+    case Buttons::OKCancel:
+        return index == 1 ? mb::ResOK : mb::ResCancel;
+    case Buttons::YesNo:
+        return index == 1 ? mb::ResYes : mb::ResNo;
     case Buttons::YesNoCancel:
         return index == 1 ? mb::ResYes : (index == 2 ? mb::ResNo : mb::ResCancel);
     }
@@ -37,16 +40,31 @@ int showOnScreen(const Message& m)
     box.setWindowTitle(m.title);
     box.setText(m.text);
     switch (m.icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
     }
-    struct B { QString text; int result; };
+    struct B {
+        QString text;
+        int result;
+    };
     QList<B> buttons;
     switch (m.buttons) {
-    case Buttons::OK: buttons = {{QStringLiteral("OK"), mb::ResOK}}; break;
+    case Buttons::OK:
+        buttons = {{QStringLiteral("OK"), mb::ResOK}};
+        break;
     case Buttons::OKCancel:
         buttons = {{QStringLiteral("OK"), mb::ResOK}, {QStringLiteral("Отмена"), mb::ResCancel}};
         break;
@@ -54,7 +72,8 @@ int showOnScreen(const Message& m)
         buttons = {{QStringLiteral("Да"), mb::ResYes}, {QStringLiteral("Нет"), mb::ResNo}};
         break;
     case Buttons::YesNoCancel:
-        buttons = {{QStringLiteral("Да"), mb::ResYes}, {QStringLiteral("Нет"), mb::ResNo},
+        buttons = {{QStringLiteral("Да"), mb::ResYes},
+                   {QStringLiteral("Нет"), mb::ResNo},
                    {QStringLiteral("Отмена"), mb::ResCancel}};
         break;
     }
@@ -68,8 +87,8 @@ int showOnScreen(const Message& m)
     }
     int def = qBound(1, m.defaultButton, int(pushed.size()));
     box.setDefaultButton(pushed[def - 1]);
-    if (m.buttons == Buttons::OK || m.buttons == Buttons::OKCancel
-        || m.buttons == Buttons::YesNoCancel)
+    if (m.buttons == Buttons::OK || m.buttons == Buttons::OKCancel ||
+        m.buttons == Buttons::YesNoCancel)
         box.setEscapeButton(pushed.last());
     box.exec();
     for (int i = 0; i < pushed.size(); ++i)
@@ -83,21 +102,30 @@ int showOnScreen(const Message& m)
 Icon iconOf(int style)
 {
     switch (style & 0x70) {
-    case 16: return Icon::Critical;
-    case 32: return Icon::Question;
-    case 48: return Icon::Exclamation;
-    case 64: return Icon::Information;
-    default: return Icon::None;
+    case 16:
+        return Icon::Critical;
+    case 32:
+        return Icon::Question;
+    case 48:
+        return Icon::Exclamation;
+    case 64:
+        return Icon::Information;
+    default:
+        return Icon::None;
     }
 }
 
 Buttons buttonsOf(int style)
 {
     switch (style & 0x7) {
-    case 1: return Buttons::OKCancel;
-    case 3: return Buttons::YesNoCancel;
-    case 4: return Buttons::YesNo;
-    default: return Buttons::OK;
+    case 1:
+        return Buttons::OKCancel;
+    case 3:
+        return Buttons::YesNoCancel;
+    case 4:
+        return Buttons::YesNo;
+    default:
+        return Buttons::OK;
     }
 }
 
@@ -119,9 +147,15 @@ int MsgBox(const QString& text, int style, const QString& title)
     return showOnScreen(m);
 }
 
-void setResponder(Responder responder) { currentResponder() = std::move(responder); }
+void setResponder(Responder responder)
+{
+    currentResponder() = std::move(responder);
+}
 
-bool hasResponder() { return bool(currentResponder()); }
+bool hasResponder()
+{
+    return bool(currentResponder());
+}
 
 void installResponderFromEnvironment()
 {
@@ -135,14 +169,22 @@ void installResponderFromEnvironment()
         int result = resultOfButton(m.buttons, m.defaultButton);
         if (!answers->isEmpty()) {
             const QString a = answers->takeFirst().trimmed().toLower();
-            if (a == QLatin1String("ok")) result = mb::ResOK;
-            else if (a == QLatin1String("cancel")) result = mb::ResCancel;
-            else if (a == QLatin1String("yes")) result = mb::ResYes;
-            else if (a == QLatin1String("no")) result = mb::ResNo;
-            else result = a.toInt();
+            if (a == QLatin1String("ok"))
+                result = mb::ResOK;
+            else if (a == QLatin1String("cancel"))
+                result = mb::ResCancel;
+            else if (a == QLatin1String("yes"))
+                result = mb::ResYes;
+            else if (a == QLatin1String("no"))
+                result = mb::ResNo;
+            else
+                result = a.toInt();
         }
         const QString line = QStringLiteral("[%1] style=%2 answer=%3: %4\n")
-                                 .arg(m.title).arg(m.style).arg(result).arg(m.text);
+                                 .arg(m.title)
+                                 .arg(m.style)
+                                 .arg(result)
+                                 .arg(m.text);
         if (target == QLatin1String("stderr") || target.isEmpty()) {
             std::fputs(line.toUtf8().constData(), stderr);
         } else {

@@ -33,7 +33,7 @@ enum class Buttons { OK, OKCancel, YesNoCancel, YesNo };
 struct Message {
     QString title;
     QString text;
-    int style = 0;       // the full style value the caller passed
+    int style = 0; // the full style value the caller passed
     Icon icon = Icon::None;
     Buttons buttons = Buttons::OK;
     int defaultButton = 1; // 1, 2 or 3

@@ -4,8 +4,8 @@
 // these values exactly as the application's automation interface defines them.
 namespace wb::xl {
 
-constexpr int None = -4142;            // line style, fill pattern, colour index "none"
-constexpr int Automatic = -4105;       // automatic colour index, automatic calculation
+constexpr int None = -4142;      // line style, fill pattern, colour index "none"
+constexpr int Automatic = -4105; // automatic colour index, automatic calculation
 
 // Border line styles and weights
 constexpr int Continuous = 1;
@@ -41,8 +41,8 @@ constexpr int Justify = -4130;
 constexpr int Distributed = -4117;
 constexpr int Fill = 5;
 constexpr int CenterAcrossSelection = 7;
-constexpr int Upward = -4171;          // text orientation 90
-constexpr int Downward = -4170;        // text orientation -90
+constexpr int Upward = -4171;   // text orientation 90
+constexpr int Downward = -4170; // text orientation -90
 constexpr int Horizontal = -4128;
 
 // Font underline

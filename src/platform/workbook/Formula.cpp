@@ -11,7 +11,8 @@ namespace wb {
 // ---------------------------------------------------------------------------------------------
 // Addresses
 
-QString columnLetters(int col) {
+QString columnLetters(int col)
+{
     QString s;
     while (col > 0) {
         const int r = (col - 1) % 26;
@@ -21,46 +22,52 @@ QString columnLetters(int col) {
     return s;
 }
 
-int columnNumber(const QString& letters) {
-    if (letters.isEmpty() || letters.size() > 3)
-        return 0;
+int columnNumber(const QString& letters)
+{
+    if (letters.isEmpty() || letters.size() > 3) return 0;
     int n = 0;
     for (QChar ch : letters) {
         const char16_t u = ch.toUpper().unicode();
-        if (u < u'A' || u > u'Z')
-            return 0;
+        if (u < u'A' || u > u'Z') return 0;
         n = n * 26 + (u - u'A' + 1);
     }
     return n <= MaxCols ? n : 0;
 }
 
-QString cellAddress(int row, int col, bool rowAbs, bool colAbs) {
+QString cellAddress(int row, int col, bool rowAbs, bool colAbs)
+{
     return (colAbs ? QStringLiteral("$") : QString()) + columnLetters(col) +
            (rowAbs ? QStringLiteral("$") : QString()) + QString::number(row);
 }
 
 namespace {
 
-bool isIdentChar(QChar c) {
+bool isIdentChar(QChar c)
+{
     return c.isLetterOrNumber() || c == u'_' || c == u'.';
 }
 
-bool isAsciiLetter(QChar c) {
+bool isAsciiLetter(QChar c)
+{
     const char16_t u = c.unicode();
     return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
-bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
-[[noreturn]] void badFormula(const QString& f, const QString& why) {
+[[noreturn]] void badFormula(const QString& f, const QString& why)
+{
     throw rt::Error(QStringLiteral("Неверная формула \"%1\": %2").arg(f, why));
 }
 
 // One R1C1 coordinate: R, R5, R[-2]. Returns the characters used, 0 when there is none.
-int scanR1C1Part(const QString& s, int i, QChar letter, bool& present, bool& abs, int& value) {
+int scanR1C1Part(const QString& s, int i, QChar letter, bool& present, bool& abs, int& value)
+{
     present = false;
-    if (i >= s.size() || s[i].toUpper() != letter)
-        return 0;
+    if (i >= s.size() || s[i].toUpper() != letter) return 0;
     int j = i + 1;
     present = true;
     abs = false;
@@ -80,8 +87,7 @@ int scanR1C1Part(const QString& s, int i, QChar letter, bool& present, bool& abs
             return 0;
         }
         value = s.mid(d0, k - d0).toInt();
-        if (neg)
-            value = -value;
+        if (neg) value = -value;
         return k + 1 - i;
     }
     const int d0 = j;
@@ -100,18 +106,17 @@ struct PartialRef {
 };
 
 // R1C1 reference end at i; resolves relative parts against (row, col).
-int scanR1C1(const QString& s, int i, int row, int col, PartialRef& out) {
+int scanR1C1(const QString& s, int i, int row, int col, PartialRef& out)
+{
     bool rp, ra, cp, ca;
     int rv = 0, cv = 0;
     const int n1 = scanR1C1Part(s, i, u'R', rp, ra, rv);
     const int n2 = scanR1C1Part(s, i + n1, u'C', cp, ca, cv);
-    if (!rp && !cp)
-        return 0;
+    if (!rp && !cp) return 0;
     const int n = n1 + n2;
     if (i + n < s.size()) {
         const QChar nx = s[i + n];
-        if (isIdentChar(nx) || nx == u'(' || nx == u'!' || nx == u'[')
-            return 0;
+        if (isIdentChar(nx) || nx == u'(' || nx == u'!' || nx == u'[') return 0;
     }
     out.hasRow = rp;
     out.hasCol = cp;
@@ -123,7 +128,8 @@ int scanR1C1(const QString& s, int i, int row, int col, PartialRef& out) {
 }
 
 // A1 reference end at i: $A$1, $A (column only) or $1 (row only) as the caller allows.
-int scanA1(const QString& s, int i, PartialRef& out, bool allowColOnly, bool allowRowOnly) {
+int scanA1(const QString& s, int i, PartialRef& out, bool allowColOnly, bool allowRowOnly)
+{
     int j = i;
     bool colAbs = false, rowAbs = false;
     if (j < s.size() && s[j] == u'$') {
@@ -149,8 +155,7 @@ int scanA1(const QString& s, int i, PartialRef& out, bool allowColOnly, bool all
     if (!letters.isEmpty() && !digits.isEmpty()) {
         const int c = columnNumber(letters);
         const int r = digits.toInt();
-        if (c == 0 || r < 1 || r > MaxRows || !boundaryOk(k))
-            return 0;
+        if (c == 0 || r < 1 || r > MaxRows || !boundaryOk(k)) return 0;
         out = {};
         out.hasRow = out.hasCol = true;
         out.end = {r, c, rowAbs, colAbs};
@@ -158,8 +163,7 @@ int scanA1(const QString& s, int i, PartialRef& out, bool allowColOnly, bool all
     }
     if (!letters.isEmpty() && digits.isEmpty() && allowColOnly && !rowAbs) {
         const int c = columnNumber(letters);
-        if (c == 0 || !boundaryOk(j))
-            return 0;
+        if (c == 0 || !boundaryOk(j)) return 0;
         out = {};
         out.hasCol = true;
         out.end = {0, c, false, colAbs};
@@ -167,8 +171,7 @@ int scanA1(const QString& s, int i, PartialRef& out, bool allowColOnly, bool all
     }
     if (letters.isEmpty() && !digits.isEmpty() && allowRowOnly) {
         const int r = digits.toInt();
-        if (r < 1 || r > MaxRows || !boundaryOk(k))
-            return 0;
+        if (r < 1 || r > MaxRows || !boundaryOk(k)) return 0;
         out = {};
         out.hasRow = true;
         // a leading "$" was read as the column flag
@@ -179,13 +182,13 @@ int scanA1(const QString& s, int i, PartialRef& out, bool allowColOnly, bool all
 }
 
 // A whole reference (one end or an area) at i; fills t. Returns the characters used.
-int scanRef(const QString& s, int i, Notation n, int row, int col, FToken& t) {
+int scanRef(const QString& s, int i, Notation n, int row, int col, FToken& t)
+{
     PartialRef a, b;
     int used = 0;
     if (n == Notation::R1C1) {
         used = scanR1C1(s, i, row, col, a);
-        if (!used)
-            return 0;
+        if (!used) return 0;
         if (i + used < s.size() && s[i + used] == u':') {
             const int u2 = scanR1C1(s, i + used + 1, row, col, b);
             if (u2 && b.hasRow == a.hasRow && b.hasCol == a.hasCol)
@@ -197,8 +200,7 @@ int scanRef(const QString& s, int i, Notation n, int row, int col, FToken& t) {
         }
     } else {
         used = scanA1(s, i, a, true, true);
-        if (!used)
-            return 0;
+        if (!used) return 0;
         const bool partial = !(a.hasRow && a.hasCol);
         if (i + used < s.size() && s[i + used] == u':') {
             const int u2 = scanA1(s, i + used + 1, b, !a.hasRow, !a.hasCol);
@@ -218,9 +220,10 @@ int scanRef(const QString& s, int i, Notation n, int row, int col, FToken& t) {
     t.a = a.end;
     t.b = b.end;
     if (a.hasRow && a.hasCol)
-        t.shape = (a.end.row == b.end.row && a.end.col == b.end.col && s.mid(i, used).indexOf(u':') < 0)
-                      ? FToken::Cell
-                      : FToken::Area;
+        t.shape =
+            (a.end.row == b.end.row && a.end.col == b.end.col && s.mid(i, used).indexOf(u':') < 0)
+                ? FToken::Cell
+                : FToken::Area;
     else if (a.hasRow)
         t.shape = FToken::Rows;
     else
@@ -234,42 +237,41 @@ int scanRef(const QString& s, int i, Notation n, int row, int col, FToken& t) {
     return used;
 }
 
-const QStringList& errorLiterals() {
-    static const QStringList l = {QStringLiteral("#REF!"), QStringLiteral("#VALUE!"),
+const QStringList& errorLiterals()
+{
+    static const QStringList l = {QStringLiteral("#REF!"),  QStringLiteral("#VALUE!"),
                                   QStringLiteral("#NAME?"), QStringLiteral("#DIV/0!"),
-                                  QStringLiteral("#N/A"), QStringLiteral("#NUM!"),
+                                  QStringLiteral("#N/A"),   QStringLiteral("#NUM!"),
                                   QStringLiteral("#NULL!")};
     return l;
 }
 
-bool looksLikeReference(const QString& name) {
+bool looksLikeReference(const QString& name)
+{
     PartialRef p;
-    if (scanA1(name, 0, p, false, false) == name.size())
-        return true;
-    if (scanR1C1(name, 0, 1, 1, p) == name.size())
-        return true;
+    if (scanA1(name, 0, p, false, false) == name.size()) return true;
+    if (scanR1C1(name, 0, 1, 1, p) == name.size()) return true;
     return false;
 }
 
 } // namespace
 
-QString quotedSheetName(const QString& name) {
+QString quotedSheetName(const QString& name)
+{
     bool plain = !name.isEmpty() && !isDigit(name[0]) && !looksLikeReference(name);
     for (QChar c : name)
-        if (!(c.isLetterOrNumber() || c == u'_' || c == u'.'))
-            plain = false;
-    if (plain)
-        return name;
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'.')) plain = false;
+    if (plain) return name;
     QString q = name;
     q.replace(QStringLiteral("'"), QStringLiteral("''"));
     return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
-Tokens tokenize(const QString& formula, Notation n, int row, int col) {
+Tokens tokenize(const QString& formula, Notation n, int row, int col)
+{
     Tokens out;
     const QString& s = formula;
-    if (!s.startsWith(u'='))
-        badFormula(formula, QStringLiteral("нет знака \"=\""));
+    if (!s.startsWith(u'=')) badFormula(formula, QStringLiteral("нет знака \"=\""));
     int i = 1;
     while (i < s.size()) {
         const QChar ch = s[i];
@@ -285,8 +287,7 @@ Tokens tokenize(const QString& formula, Notation n, int row, int col) {
             QString v;
             int j = i + 1;
             for (;;) {
-                if (j >= s.size())
-                    badFormula(formula, QStringLiteral("не закрыта строка"));
+                if (j >= s.size()) badFormula(formula, QStringLiteral("не закрыта строка"));
                 if (s[j] == u'"') {
                     if (j + 1 < s.size() && s[j + 1] == u'"') {
                         v += u'"';
@@ -310,14 +311,12 @@ Tokens tokenize(const QString& formula, Notation n, int row, int col) {
                     found = true;
                     break;
                 }
-            if (!found)
-                badFormula(formula, QStringLiteral("неизвестная ошибка"));
+            if (!found) badFormula(formula, QStringLiteral("неизвестная ошибка"));
         } else if (ch == u'\'') {
             QString name;
             int j = i + 1;
             for (;;) {
-                if (j >= s.size())
-                    badFormula(formula, QStringLiteral("не закрыто имя листа"));
+                if (j >= s.size()) badFormula(formula, QStringLiteral("не закрыто имя листа"));
                 if (s[j] == u'\'') {
                     if (j + 1 < s.size() && s[j + 1] == u'\'') {
                         name += u'\'';
@@ -340,8 +339,7 @@ Tokens tokenize(const QString& formula, Notation n, int row, int col) {
                 i = j + 5;
             } else {
                 const int used = scanRef(s, j, n, row, col, t);
-                if (!used)
-                    badFormula(formula, QStringLiteral("после имени листа нет ссылки"));
+                if (!used) badFormula(formula, QStringLiteral("после имени листа нет ссылки"));
                 t.hasSheet = true;
                 t.sheet = name;
                 i = j + used;
@@ -381,8 +379,7 @@ Tokens tokenize(const QString& formula, Notation n, int row, int col) {
                 }
                 if (j < s.size() && (s[j] == u'e' || s[j] == u'E')) {
                     int k = j + 1;
-                    if (k < s.size() && (s[k] == u'+' || s[k] == u'-'))
-                        ++k;
+                    if (k < s.size() && (s[k] == u'+' || s[k] == u'-')) ++k;
                     if (k < s.size() && isDigit(s[k])) {
                         while (k < s.size() && isDigit(s[k]))
                             ++k;
@@ -406,8 +403,7 @@ Tokens tokenize(const QString& formula, Notation n, int row, int col) {
                         i = j + 5;
                     } else {
                         const int u = scanRef(s, j, n, row, col, t);
-                        if (!u)
-                            badFormula(formula, QStringLiteral("после имени листа нет ссылки"));
+                        if (!u) badFormula(formula, QStringLiteral("после имени листа нет ссылки"));
                         i = j + u;
                     }
                     t.hasSheet = true;
@@ -438,13 +434,12 @@ Tokens tokenize(const QString& formula, Notation n, int row, int col) {
 
 namespace {
 
-QString endText(const RefEnd& e, bool withRow, bool withCol, Notation n, int row, int col) {
+QString endText(const RefEnd& e, bool withRow, bool withCol, Notation n, int row, int col)
+{
     QString s;
     if (n == Notation::A1) {
-        if (withCol)
-            s += (e.colAbs ? QStringLiteral("$") : QString()) + columnLetters(e.col);
-        if (withRow)
-            s += (e.rowAbs ? QStringLiteral("$") : QString()) + QString::number(e.row);
+        if (withCol) s += (e.colAbs ? QStringLiteral("$") : QString()) + columnLetters(e.col);
+        if (withRow) s += (e.rowAbs ? QStringLiteral("$") : QString()) + QString::number(e.row);
         return s;
     }
     if (withRow) {
@@ -466,11 +461,14 @@ QString endText(const RefEnd& e, bool withRow, bool withCol, Notation n, int row
 
 } // namespace
 
-QString emit(const Tokens& tokens, Notation n, int row, int col) {
+QString emit(const Tokens& tokens, Notation n, int row, int col)
+{
     QString s = QStringLiteral("=");
     for (const FToken& t : tokens) {
         switch (t.kind) {
-        case FToken::Number: s += t.text; break;
+        case FToken::Number:
+            s += t.text;
+            break;
         case FToken::String: {
             QString v = t.text;
             v.replace(QStringLiteral("\""), QStringLiteral("\"\""));
@@ -478,49 +476,47 @@ QString emit(const Tokens& tokens, Notation n, int row, int col) {
             break;
         }
         case FToken::Ref: {
-            if (t.hasSheet)
-                s += quotedSheetName(t.sheet) + u'!';
+            if (t.hasSheet) s += quotedSheetName(t.sheet) + u'!';
             if (t.refError) {
                 s += QStringLiteral("#REF!");
                 break;
             }
             const bool wr = t.shape != FToken::Cols, wc = t.shape != FToken::Rows;
             s += endText(t.a, wr, wc, n, row, col);
-            if (t.shape != FToken::Cell)
-                s += u':' + endText(t.b, wr, wc, n, row, col);
+            if (t.shape != FToken::Cell) s += u':' + endText(t.b, wr, wc, n, row, col);
             break;
         }
-        default: s += t.text; break;
+        default:
+            s += t.text;
+            break;
         }
     }
     return s;
 }
 
-QString a1ToR1C1(const QString& f, int row, int col) {
+QString a1ToR1C1(const QString& f, int row, int col)
+{
     return emit(tokenize(f, Notation::A1, row, col), Notation::R1C1, row, col);
 }
 
-QString r1c1ToA1(const QString& f, int row, int col) {
+QString r1c1ToA1(const QString& f, int row, int col)
+{
     return emit(tokenize(f, Notation::R1C1, row, col), Notation::A1, row, col);
 }
 
 // Moves one coordinate range [lo, hi] for an insert or delete; false when it is lost.
-bool shiftSpan(int& lo, int& hi, int at, int count) {
+bool shiftSpan(int& lo, int& hi, int at, int count)
+{
     if (count > 0) {
-        if (lo >= at)
-            lo += count;
-        if (hi >= at)
-            hi += count;
+        if (lo >= at) lo += count;
+        if (hi >= at) hi += count;
         return true;
     }
     const int del = -count, last = at + del - 1;
-    if (lo >= at && hi <= last)
-        return false;
+    if (lo >= at && hi <= last) return false;
     auto moved = [&](int v, bool isLo) {
-        if (v > last)
-            return v - del;
-        if (v >= at)
-            return isLo ? at : at - 1;
+        if (v > last) return v - del;
+        if (v >= at) return isLo ? at : at - 1;
         return v;
     };
     const int nlo = moved(lo, true), nhi = moved(hi, false);
@@ -529,23 +525,19 @@ bool shiftSpan(int& lo, int& hi, int at, int count) {
     return lo <= hi;
 }
 
-
-QString shiftFormula(const QString& r1c1, const QString& hostSheet, int oldRow, int oldCol, int newRow,
-                     int newCol, const ShiftSpec& spec) {
+QString shiftFormula(const QString& r1c1, const QString& hostSheet, int oldRow, int oldCol,
+                     int newRow, int newCol, const ShiftSpec& spec)
+{
     Tokens ts = tokenize(r1c1, Notation::R1C1, oldRow, oldCol);
     for (FToken& t : ts) {
-        if (t.kind != FToken::Ref || t.refError)
-            continue;
+        if (t.kind != FToken::Ref || t.refError) continue;
         const QString target = t.hasSheet ? t.sheet : hostSheet;
-        if (target != spec.sheet)
-            continue;
+        if (target != spec.sheet) continue;
         if (spec.byRows) {
-            if (t.shape == FToken::Cols)
-                continue;
+            if (t.shape == FToken::Cols) continue;
             if (t.shape != FToken::Rows) {
                 const int c1 = std::min(t.a.col, t.b.col), c2 = std::max(t.a.col, t.b.col);
-                if (c1 < spec.spanFirst || c2 > spec.spanLast)
-                    continue;
+                if (c1 < spec.spanFirst || c2 > spec.spanLast) continue;
             }
             int lo = std::min(t.a.row, t.b.row), hi = std::max(t.a.row, t.b.row);
             const bool aLow = t.a.row <= t.b.row;
@@ -556,12 +548,10 @@ QString shiftFormula(const QString& r1c1, const QString& hostSheet, int oldRow, 
             (aLow ? t.a : t.b).row = lo;
             (aLow ? t.b : t.a).row = hi;
         } else {
-            if (t.shape == FToken::Rows)
-                continue;
+            if (t.shape == FToken::Rows) continue;
             if (t.shape != FToken::Cols) {
                 const int r1 = std::min(t.a.row, t.b.row), r2 = std::max(t.a.row, t.b.row);
-                if (r1 < spec.spanFirst || r2 > spec.spanLast)
-                    continue;
+                if (r1 < spec.spanFirst || r2 > spec.spanLast) continue;
             }
             int lo = std::min(t.a.col, t.b.col), hi = std::max(t.a.col, t.b.col);
             const bool aLow = t.a.col <= t.b.col;
@@ -576,20 +566,19 @@ QString shiftFormula(const QString& r1c1, const QString& hostSheet, int oldRow, 
     // Relative references now count from the formula's new cell; one that would point off the
     // sheet from there is lost.
     for (FToken& t : ts) {
-        if (t.kind != FToken::Ref || t.refError)
-            continue;
+        if (t.kind != FToken::Ref || t.refError) continue;
         auto off = [&](const RefEnd& e) {
             return (t.shape != FToken::Cols && (e.row < 1 || e.row > MaxRows)) ||
                    (t.shape != FToken::Rows && (e.col < 1 || e.col > MaxCols));
         };
-        if (off(t.a) || off(t.b))
-            t.refError = true;
+        if (off(t.a) || off(t.b)) t.refError = true;
     }
     return emit(ts, Notation::R1C1, newRow, newCol);
 }
 
 QString renameSheetInFormula(const QString& r1c1, int row, int col, const QString& oldName,
-                             const QString& newName) {
+                             const QString& newName)
+{
     Tokens ts = tokenize(r1c1, Notation::R1C1, row, col);
     bool changed = false;
     for (FToken& t : ts)
@@ -600,28 +589,36 @@ QString renameSheetInFormula(const QString& r1c1, int row, int col, const QStrin
     return changed ? emit(ts, Notation::R1C1, row, col) : r1c1;
 }
 
-bool formulaNamesSheet(const QString& r1c1, const QString& name) {
-    if (!r1c1.contains(name))
-        return false;
+bool formulaNamesSheet(const QString& r1c1, const QString& name)
+{
+    if (!r1c1.contains(name)) return false;
     const Tokens ts = tokenize(r1c1, Notation::R1C1, 1, 1);
     for (const FToken& t : ts)
-        if (t.kind == FToken::Ref && t.hasSheet && t.sheet == name)
-            return true;
+        if (t.kind == FToken::Ref && t.hasSheet && t.sheet == name) return true;
     return false;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Evaluation
 
-QString generalNumberText(double d) { return rt::CStr(d); }
+QString generalNumberText(double d)
+{
+    return rt::CStr(d);
+}
 
-QString valueToText(const Value& v) {
+QString valueToText(const Value& v)
+{
     switch (v.type) {
-    case Value::Empty: return {};
-    case Value::Number: return generalNumberText(v.number);
-    case Value::Text: return v.text;
-    case Value::Bool: return v.number != 0 ? QStringLiteral("ИСТИНА") : QStringLiteral("ЛОЖЬ");
-    case Value::Error: return v.text;
+    case Value::Empty:
+        return {};
+    case Value::Number:
+        return generalNumberText(v.number);
+    case Value::Text:
+        return v.text;
+    case Value::Bool:
+        return v.number != 0 ? QStringLiteral("ИСТИНА") : QStringLiteral("ЛОЖЬ");
+    case Value::Error:
+        return v.text;
     }
     return {};
 }
@@ -639,11 +636,10 @@ constexpr char16_t kCp1251High[64] = {
     0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
     0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
 
-QChar cp1251Char(int n) {
-    if (n < 128)
-        return QChar(static_cast<char16_t>(n));
-    if (n < 192)
-        return QChar(kCp1251High[n - 128]);
+QChar cp1251Char(int n)
+{
+    if (n < 128) return QChar(static_cast<char16_t>(n));
+    if (n < 192) return QChar(kCp1251High[n - 128]);
     return QChar(static_cast<char16_t>(0x0410 + (n - 192)));
 }
 
@@ -658,28 +654,29 @@ struct Operand {
     bool missing = false; // an argument left out
 };
 
-std::optional<double> textToNumber(const QString& t) {
+std::optional<double> textToNumber(const QString& t)
+{
     QString s = t.trimmed();
-    if (s.isEmpty())
-        return std::nullopt;
+    if (s.isEmpty()) return std::nullopt;
     s.replace(u',', u'.');
     bool ok = false;
     const double d = s.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
+    if (!ok) return std::nullopt;
     return d;
 }
 
 class Evaluator {
 public:
     Evaluator(const Tokens& ts, int row, int col, EvalSource& src)
-        : m_ts(ts), m_row(row), m_col(col), m_src(src) {}
+        : m_ts(ts), m_row(row), m_col(col), m_src(src)
+    {
+    }
 
-    Value run() {
+    Value run()
+    {
         Operand o = expr();
         skipSpace();
-        if (m_pos < m_ts.size())
-            return Value::error(QStringLiteral("#NAME?"));
+        if (m_pos < m_ts.size()) return Value::error(QStringLiteral("#NAME?"));
         return deref(o);
     }
 
@@ -689,24 +686,26 @@ private:
     int m_row, m_col;
     EvalSource& m_src;
 
-    void skipSpace() {
+    void skipSpace()
+    {
         while (m_pos < m_ts.size() && m_ts[m_pos].kind == FToken::Space)
             ++m_pos;
     }
-    const FToken* peek() {
+    const FToken* peek()
+    {
         skipSpace();
         return m_pos < m_ts.size() ? &m_ts[m_pos] : nullptr;
     }
-    bool peekOp(const QString& op) {
+    bool peekOp(const QString& op)
+    {
         const FToken* t = peek();
         return t && t->kind == FToken::Op && t->text == op;
     }
 
-    Value deref(const Operand& o) {
-        if (!o.isArea)
-            return o.v;
-        if (o.r1 == o.r2 && o.c1 == o.c2)
-            return m_src.cellValue(o.sheet, o.hasSheet, o.r1, o.c1);
+    Value deref(const Operand& o)
+    {
+        if (!o.isArea) return o.v;
+        if (o.r1 == o.r2 && o.c1 == o.c2) return m_src.cellValue(o.sheet, o.hasSheet, o.r1, o.c1);
         // implicit intersection with the formula's own row or column
         if (o.c1 == o.c2 && m_row >= o.r1 && m_row <= o.r2)
             return m_src.cellValue(o.sheet, o.hasSheet, m_row, o.c1);
@@ -715,32 +714,40 @@ private:
         return Value::error(kValueErr);
     }
 
-    static std::optional<Value> firstError(std::initializer_list<const Value*> vs) {
+    static std::optional<Value> firstError(std::initializer_list<const Value*> vs)
+    {
         for (const Value* v : vs)
-            if (v->isError())
-                return *v;
+            if (v->isError()) return *v;
         return std::nullopt;
     }
 
-    static Value toNumber(const Value& v) {
+    static Value toNumber(const Value& v)
+    {
         switch (v.type) {
-        case Value::Number: return v;
-        case Value::Bool: return Value::num(v.number);
-        case Value::Empty: return Value::num(0);
+        case Value::Number:
+            return v;
+        case Value::Bool:
+            return Value::num(v.number);
+        case Value::Empty:
+            return Value::num(0);
         case Value::Text: {
             auto d = textToNumber(v.text);
             return d ? Value::num(*d) : Value::error(kValueErr);
         }
-        case Value::Error: return v;
+        case Value::Error:
+            return v;
         }
         return v;
     }
 
-    static Value toBool(const Value& v) {
+    static Value toBool(const Value& v)
+    {
         switch (v.type) {
         case Value::Number:
-        case Value::Bool: return Value::boolean(v.number != 0);
-        case Value::Empty: return Value::boolean(false);
+        case Value::Bool:
+            return Value::boolean(v.number != 0);
+        case Value::Empty:
+            return Value::boolean(false);
         case Value::Text: {
             const QString u = v.text.trimmed().toUpper();
             if (u == QStringLiteral("TRUE") || u == QStringLiteral("ИСТИНА"))
@@ -749,27 +756,37 @@ private:
                 return Value::boolean(false);
             return Value::error(kValueErr);
         }
-        case Value::Error: return v;
+        case Value::Error:
+            return v;
         }
         return v;
     }
 
-    static int typeRank(const Value& v) {
+    static int typeRank(const Value& v)
+    {
         switch (v.type) {
-        case Value::Number: return 0;
-        case Value::Text: return 1;
-        case Value::Bool: return 2;
-        default: return 0;
+        case Value::Number:
+            return 0;
+        case Value::Text:
+            return 1;
+        case Value::Bool:
+            return 2;
+        default:
+            return 0;
         }
     }
 
-    static Value compare(const QString& op, Value a, Value b) {
-        if (auto e = firstError({&a, &b}))
-            return *e;
+    static Value compare(const QString& op, Value a, Value b)
+    {
+        if (auto e = firstError({&a, &b})) return *e;
         if (a.isEmpty())
-            a = b.type == Value::Text ? Value::str(QString()) : b.type == Value::Bool ? Value::boolean(false) : Value::num(0);
+            a = b.type == Value::Text   ? Value::str(QString())
+                : b.type == Value::Bool ? Value::boolean(false)
+                                        : Value::num(0);
         if (b.isEmpty())
-            b = a.type == Value::Text ? Value::str(QString()) : a.type == Value::Bool ? Value::boolean(false) : Value::num(0);
+            b = a.type == Value::Text   ? Value::str(QString())
+                : a.type == Value::Bool ? Value::boolean(false)
+                                        : Value::num(0);
         int c = 0;
         if (typeRank(a) != typeRank(b))
             c = typeRank(a) < typeRank(b) ? -1 : 1;
@@ -778,23 +795,30 @@ private:
         else
             c = a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
         bool r = false;
-        if (op == QStringLiteral("=")) r = c == 0;
-        else if (op == QStringLiteral("<>")) r = c != 0;
-        else if (op == QStringLiteral("<")) r = c < 0;
-        else if (op == QStringLiteral(">")) r = c > 0;
-        else if (op == QStringLiteral("<=")) r = c <= 0;
-        else if (op == QStringLiteral(">=")) r = c >= 0;
+        if (op == QStringLiteral("="))
+            r = c == 0;
+        else if (op == QStringLiteral("<>"))
+            r = c != 0;
+        else if (op == QStringLiteral("<"))
+            r = c < 0;
+        else if (op == QStringLiteral(">"))
+            r = c > 0;
+        else if (op == QStringLiteral("<="))
+            r = c <= 0;
+        else if (op == QStringLiteral(">="))
+            r = c >= 0;
         return Value::boolean(r);
     }
 
-    Operand expr() {
+    Operand expr()
+    {
         Operand left = concat();
-        static const QStringList ops = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"),
-                                        QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">=")};
+        static const QStringList ops = {QStringLiteral("="),  QStringLiteral("<>"),
+                                        QStringLiteral("<"),  QStringLiteral(">"),
+                                        QStringLiteral("<="), QStringLiteral(">=")};
         for (;;) {
             const FToken* t = peek();
-            if (!t || t->kind != FToken::Op || !ops.contains(t->text))
-                return left;
+            if (!t || t->kind != FToken::Op || !ops.contains(t->text)) return left;
             const QString op = t->text;
             ++m_pos;
             Operand right = concat();
@@ -802,7 +826,8 @@ private:
         }
     }
 
-    Operand concat() {
+    Operand concat()
+    {
         Operand left = additive();
         while (peekOp(QStringLiteral("&"))) {
             ++m_pos;
@@ -816,23 +841,27 @@ private:
         return left;
     }
 
-    Operand arith(Operand left, const QString& op, Operand right) {
+    Operand arith(Operand left, const QString& op, Operand right)
+    {
         Value a = toNumber(deref(left)), b = toNumber(deref(right));
-        if (auto e = firstError({&a, &b}))
-            return Operand{*e};
+        if (auto e = firstError({&a, &b})) return Operand{*e};
         double r = 0;
-        if (op == QStringLiteral("+")) r = a.number + b.number;
-        else if (op == QStringLiteral("-")) r = a.number - b.number;
-        else if (op == QStringLiteral("*")) r = a.number * b.number;
+        if (op == QStringLiteral("+"))
+            r = a.number + b.number;
+        else if (op == QStringLiteral("-"))
+            r = a.number - b.number;
+        else if (op == QStringLiteral("*"))
+            r = a.number * b.number;
         else if (op == QStringLiteral("/")) {
-            if (b.number == 0)
-                return Operand{Value::error(QStringLiteral("#DIV/0!"))};
+            if (b.number == 0) return Operand{Value::error(QStringLiteral("#DIV/0!"))};
             r = a.number / b.number;
-        } else if (op == QStringLiteral("^")) r = std::pow(a.number, b.number);
+        } else if (op == QStringLiteral("^"))
+            r = std::pow(a.number, b.number);
         return Operand{Value::num(r)};
     }
 
-    Operand additive() {
+    Operand additive()
+    {
         Operand left = term();
         for (;;) {
             if (peekOp(QStringLiteral("+")) || peekOp(QStringLiteral("-"))) {
@@ -845,7 +874,8 @@ private:
         }
     }
 
-    Operand term() {
+    Operand term()
+    {
         Operand left = power();
         for (;;) {
             if (peekOp(QStringLiteral("*")) || peekOp(QStringLiteral("/"))) {
@@ -858,7 +888,8 @@ private:
         }
     }
 
-    Operand power() {
+    Operand power()
+    {
         Operand left = unary();
         while (peekOp(QStringLiteral("^"))) {
             ++m_pos;
@@ -867,7 +898,8 @@ private:
         return left;
     }
 
-    Operand unary() {
+    Operand unary()
+    {
         if (peekOp(QStringLiteral("-"))) {
             ++m_pos;
             return arith(Operand{Value::num(0)}, QStringLiteral("-"), unary());
@@ -884,19 +916,22 @@ private:
         return o;
     }
 
-    Operand primary() {
+    Operand primary()
+    {
         const FToken* t = peek();
-        if (!t)
-            return Operand{Value::error(QStringLiteral("#NAME?"))};
+        if (!t) return Operand{Value::error(QStringLiteral("#NAME?"))};
         ++m_pos;
         switch (t->kind) {
-        case FToken::Number: return Operand{Value::num(t->number)};
-        case FToken::String: return Operand{Value::str(t->text)};
-        case FToken::Bool: return Operand{Value::boolean(t->number != 0)};
-        case FToken::Error: return Operand{Value::error(t->text)};
+        case FToken::Number:
+            return Operand{Value::num(t->number)};
+        case FToken::String:
+            return Operand{Value::str(t->text)};
+        case FToken::Bool:
+            return Operand{Value::boolean(t->number != 0)};
+        case FToken::Error:
+            return Operand{Value::error(t->text)};
         case FToken::Ref: {
-            if (t->refError)
-                return Operand{Value::error(QStringLiteral("#REF!"))};
+            if (t->refError) return Operand{Value::error(QStringLiteral("#REF!"))};
             Operand o;
             o.isArea = true;
             o.sheet = t->sheet;
@@ -921,26 +956,26 @@ private:
         }
         case FToken::LParen: {
             Operand o = expr();
-            if (const FToken* c = peek(); c && c->kind == FToken::RParen)
-                ++m_pos;
+            if (const FToken* c = peek(); c && c->kind == FToken::RParen) ++m_pos;
             return o;
         }
-        case FToken::Func: return call(t->text);
-        default: return Operand{Value::error(QStringLiteral("#NAME?"))};
+        case FToken::Func:
+            return call(t->text);
+        default:
+            return Operand{Value::error(QStringLiteral("#NAME?"))};
         }
     }
 
-    Operand call(const QString& name) {
+    Operand call(const QString& name)
+    {
         std::vector<Operand> args;
-        if (const FToken* p = peek(); p && p->kind == FToken::LParen)
-            ++m_pos;
+        if (const FToken* p = peek(); p && p->kind == FToken::LParen) ++m_pos;
         if (const FToken* p = peek(); p && p->kind == FToken::RParen) {
             ++m_pos;
         } else {
             for (;;) {
                 const FToken* p = peek();
-                if (!p)
-                    break;
+                if (!p) break;
                 if (p->kind == FToken::Comma || p->kind == FToken::RParen) {
                     Operand miss;
                     miss.missing = true;
@@ -953,8 +988,7 @@ private:
                     ++m_pos;
                     continue;
                 }
-                if (p && p->kind == FToken::RParen)
-                    ++m_pos;
+                if (p && p->kind == FToken::RParen) ++m_pos;
                 break;
             }
         }
@@ -963,107 +997,89 @@ private:
 
     Value arg(const std::vector<Operand>& a, size_t i) { return deref(a[i]); }
 
-    Value textArg(const std::vector<Operand>& a, size_t i, QString& out) {
+    Value textArg(const std::vector<Operand>& a, size_t i, QString& out)
+    {
         Value v = arg(a, i);
-        if (v.isError())
-            return v;
+        if (v.isError()) return v;
         out = valueToText(v);
         return {};
     }
 
-    Value intArg(const std::vector<Operand>& a, size_t i, long long& out) {
+    Value intArg(const std::vector<Operand>& a, size_t i, long long& out)
+    {
         Value v = toNumber(arg(a, i));
-        if (v.isError())
-            return v;
+        if (v.isError()) return v;
         out = static_cast<long long>(std::floor(v.number));
         return {};
     }
 
-    Value apply(const QString& f, const std::vector<Operand>& a) {
+    Value apply(const QString& f, const std::vector<Operand>& a)
+    {
         const size_t n = a.size();
         auto need = [&](size_t lo, size_t hi) { return n >= lo && n <= hi; };
         if (f == QStringLiteral("CONCATENATE")) {
             QString s;
             for (size_t i = 0; i < n; ++i) {
                 QString t;
-                if (Value e = textArg(a, i, t); e.isError())
-                    return e;
+                if (Value e = textArg(a, i, t); e.isError()) return e;
                 s += t;
             }
             return Value::str(s);
         }
         if (f == QStringLiteral("LEFT") || f == QStringLiteral("RIGHT")) {
-            if (!need(1, 2))
-                return Value::error(kValueErr);
+            if (!need(1, 2)) return Value::error(kValueErr);
             QString t;
-            if (Value e = textArg(a, 0, t); e.isError())
-                return e;
+            if (Value e = textArg(a, 0, t); e.isError()) return e;
             long long k = 1;
             if (n == 2 && !a[1].missing)
-                if (Value e = intArg(a, 1, k); e.isError())
-                    return e;
-            if (k < 0)
-                return Value::error(kValueErr);
+                if (Value e = intArg(a, 1, k); e.isError()) return e;
+            if (k < 0) return Value::error(kValueErr);
             return Value::str(f == QStringLiteral("LEFT") ? t.left(static_cast<qsizetype>(k))
                                                           : t.right(static_cast<qsizetype>(k)));
         }
         if (f == QStringLiteral("MID")) {
-            if (n != 3)
-                return Value::error(kValueErr);
+            if (n != 3) return Value::error(kValueErr);
             QString t;
             long long st = 0, k = 0;
             if (Value e = textArg(a, 0, t); e.isError()) return e;
             if (Value e = intArg(a, 1, st); e.isError()) return e;
             if (Value e = intArg(a, 2, k); e.isError()) return e;
-            if (st < 1 || k < 0)
-                return Value::error(kValueErr);
+            if (st < 1 || k < 0) return Value::error(kValueErr);
             return Value::str(t.mid(static_cast<qsizetype>(st - 1), static_cast<qsizetype>(k)));
         }
         if (f == QStringLiteral("FIND")) {
-            if (!need(2, 3))
-                return Value::error(kValueErr);
+            if (!need(2, 3)) return Value::error(kValueErr);
             QString what, within;
             long long st = 1;
             if (Value e = textArg(a, 0, what); e.isError()) return e;
             if (Value e = textArg(a, 1, within); e.isError()) return e;
             if (n == 3 && !a[2].missing)
-                if (Value e = intArg(a, 2, st); e.isError())
-                    return e;
-            if (st < 1 || st > within.size() + 1)
-                return Value::error(kValueErr);
-            const qsizetype p = within.indexOf(what, static_cast<qsizetype>(st - 1), Qt::CaseSensitive);
-            if (p < 0)
-                return Value::error(kValueErr);
+                if (Value e = intArg(a, 2, st); e.isError()) return e;
+            if (st < 1 || st > within.size() + 1) return Value::error(kValueErr);
+            const qsizetype p =
+                within.indexOf(what, static_cast<qsizetype>(st - 1), Qt::CaseSensitive);
+            if (p < 0) return Value::error(kValueErr);
             return Value::num(static_cast<double>(p + 1));
         }
-        if (f == QStringLiteral("LEN") || f == QStringLiteral("UPPER") || f == QStringLiteral("LOWER") ||
-            f == QStringLiteral("TRIM")) {
-            if (n != 1)
-                return Value::error(kValueErr);
+        if (f == QStringLiteral("LEN") || f == QStringLiteral("UPPER") ||
+            f == QStringLiteral("LOWER") || f == QStringLiteral("TRIM")) {
+            if (n != 1) return Value::error(kValueErr);
             QString t;
-            if (Value e = textArg(a, 0, t); e.isError())
-                return e;
-            if (f == QStringLiteral("LEN"))
-                return Value::num(static_cast<double>(t.size()));
-            if (f == QStringLiteral("UPPER"))
-                return Value::str(t.toUpper());
-            if (f == QStringLiteral("LOWER"))
-                return Value::str(t.toLower());
+            if (Value e = textArg(a, 0, t); e.isError()) return e;
+            if (f == QStringLiteral("LEN")) return Value::num(static_cast<double>(t.size()));
+            if (f == QStringLiteral("UPPER")) return Value::str(t.toUpper());
+            if (f == QStringLiteral("LOWER")) return Value::str(t.toLower());
             QString r;
             for (const QString& w : t.split(u' ', Qt::SkipEmptyParts))
                 r += (r.isEmpty() ? QString() : QStringLiteral(" ")) + w;
             return Value::str(r);
         }
         if (f == QStringLiteral("IF")) {
-            if (!need(1, 3))
-                return Value::error(kValueErr);
+            if (!need(1, 3)) return Value::error(kValueErr);
             Value c = toBool(arg(a, 0));
-            if (c.isError())
-                return c;
-            if (c.number != 0)
-                return n >= 2 && !a[1].missing ? arg(a, 1) : Value::num(0);
-            if (n == 3)
-                return a[2].missing ? Value::num(0) : arg(a, 2);
+            if (c.isError()) return c;
+            if (c.number != 0) return n >= 2 && !a[1].missing ? arg(a, 1) : Value::num(0);
+            if (n == 3) return a[2].missing ? Value::num(0) : arg(a, 2);
             return Value::boolean(false);
         }
         if (f == QStringLiteral("AND") || f == QStringLiteral("OR")) {
@@ -1071,17 +1087,14 @@ private:
             bool any = false, acc = isAnd;
             std::optional<Value> err;
             for (const Operand& o : a) {
-                if (o.missing)
-                    continue;
+                if (o.missing) continue;
                 auto take = [&](const Value& v, bool fromArea) {
-                    if (err)
-                        return;
+                    if (err) return;
                     if (v.isError()) {
                         err = v;
                         return;
                     }
-                    if (v.isEmpty() || (fromArea && v.type == Value::Text))
-                        return;
+                    if (v.isEmpty() || (fromArea && v.type == Value::Text)) return;
                     Value b = toBool(v);
                     if (b.isError()) {
                         err = b;
@@ -1096,54 +1109,44 @@ private:
                 else
                     take(deref(o), o.isArea);
             }
-            if (err)
-                return *err;
-            if (!any)
-                return Value::error(kValueErr);
+            if (err) return *err;
+            if (!any) return Value::error(kValueErr);
             return Value::boolean(acc);
         }
         if (f == QStringLiteral("SUM")) {
             double s = 0;
             std::optional<Value> err;
             for (const Operand& o : a) {
-                if (o.missing)
-                    continue;
+                if (o.missing) continue;
                 if (o.isArea) {
-                    m_src.forEachValue(o.sheet, o.hasSheet, o.r1, o.c1, o.r2, o.c2, [&](const Value& v) {
-                        if (err)
-                            return;
-                        if (v.isError())
-                            err = v;
-                        else if (v.type == Value::Number)
-                            s += v.number;
-                    });
+                    m_src.forEachValue(o.sheet, o.hasSheet, o.r1, o.c1, o.r2, o.c2,
+                                       [&](const Value& v) {
+                                           if (err) return;
+                                           if (v.isError())
+                                               err = v;
+                                           else if (v.type == Value::Number)
+                                               s += v.number;
+                                       });
                 } else {
                     Value v = toNumber(o.v);
-                    if (v.isError())
-                        return v;
+                    if (v.isError()) return v;
                     s += v.number;
                 }
             }
-            if (err)
-                return *err;
+            if (err) return *err;
             return Value::num(s);
         }
         if (f == QStringLiteral("CHAR")) {
-            if (n != 1)
-                return Value::error(kValueErr);
+            if (n != 1) return Value::error(kValueErr);
             long long k = 0;
-            if (Value e = intArg(a, 0, k); e.isError())
-                return e;
-            if (k < 1 || k > 255)
-                return Value::error(kValueErr);
+            if (Value e = intArg(a, 0, k); e.isError()) return e;
+            if (k < 1 || k > 255) return Value::error(kValueErr);
             return Value::str(QString(cp1251Char(static_cast<int>(k))));
         }
         if (f == QStringLiteral("ROW") || f == QStringLiteral("COLUMN")) {
             const bool isRow = f == QStringLiteral("ROW");
-            if (n == 0 || a[0].missing)
-                return Value::num(isRow ? m_row : m_col);
-            if (!a[0].isArea)
-                return Value::error(kValueErr);
+            if (n == 0 || a[0].missing) return Value::num(isRow ? m_row : m_col);
+            if (!a[0].isArea) return Value::error(kValueErr);
             return Value::num(isRow ? a[0].r1 : a[0].c1);
         }
         return Value::error(QStringLiteral("#NAME?"));
@@ -1152,7 +1155,8 @@ private:
 
 } // namespace
 
-Value evaluate(const QString& r1c1, int row, int col, EvalSource& source) {
+Value evaluate(const QString& r1c1, int row, int col, EvalSource& source)
+{
     Tokens ts;
     try {
         ts = tokenize(r1c1, Notation::R1C1, row, col);

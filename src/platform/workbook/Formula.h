@@ -25,7 +25,7 @@ struct RefEnd {
 struct FToken {
     enum Kind { Number, String, Bool, Error, Ref, Func, Name, Op, LParen, RParen, Comma, Space };
     Kind kind = Name;
-    QString text;      // literal text, operator, function or name
+    QString text; // literal text, operator, function or name
     double number = 0;
     // Reference: a cell, an area, whole rows (no columns) or whole columns (no rows).
     QString sheet;

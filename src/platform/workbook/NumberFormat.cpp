@@ -1,7 +1,7 @@
 #include "platform/workbook/NumberFormat.h"
 
-#include "platform/workbook/Formula.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/workbook/Formula.h"
 
 #include <QDate>
 #include <QTime>
@@ -15,40 +15,40 @@ struct Builtin {
     int id;
     const char* text;
 };
-constexpr Builtin kBuiltins[] = {
-    {0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {9, "0%"}, {10, "0.00%"},
-    {11, "0.00E+00"}, {14, "mm-dd-yy"}, {20, "h:mm"}, {21, "h:mm:ss"}, {22, "m/d/yy h:mm"},
-    {49, "@"}};
-
-
+constexpr Builtin kBuiltins[] = {{0, "General"}, {1, "0"},         {2, "0.00"},
+                                 {3, "#,##0"},   {4, "#,##0.00"},  {9, "0%"},
+                                 {10, "0.00%"},  {11, "0.00E+00"}, {14, "mm-dd-yy"},
+                                 {20, "h:mm"},   {21, "h:mm:ss"},  {22, "m/d/yy h:mm"},
+                                 {49, "@"}};
 
 // General in a standard-width cell: at most ten significant digits, the rest rounded.
-QString generalDisplay(double d) {
+QString generalDisplay(double d)
+{
     if (d == std::floor(d) && std::fabs(d) < 1e11)
         return QString::number(static_cast<long long>(d));
     const double a = std::fabs(d);
-    if (a >= 1e11 || a < 1e-9)
-        return generalNumberText(d);
+    if (a >= 1e11 || a < 1e-9) return generalNumberText(d);
     QString s = QString::number(d, 'g', 10);
-    if (s.contains(u'e'))
-        return generalNumberText(d);
+    if (s.contains(u'e')) return generalNumberText(d);
     s.replace(u'.', u',');
     return s;
 }
 
-QDateTime serialToDateTime(double serial) {
+QDateTime serialToDateTime(double serial)
+{
     // Day 1 is 1 January 1900; the application counts a 29 February 1900 that never was.
     long long days = static_cast<long long>(std::floor(serial));
     const double frac = serial - static_cast<double>(days);
     QDate base(1899, 12, 31);
-    if (days >= 61)
-        days -= 1;
+    if (days >= 61) days -= 1;
     const QDate d = base.addDays(days);
-    const QTime t = QTime(0, 0).addMSecs(static_cast<int>(std::llround(frac * 86400000.0)) % 86400000);
+    const QTime t =
+        QTime(0, 0).addMSecs(static_cast<int>(std::llround(frac * 86400000.0)) % 86400000);
     return QDateTime(d, t);
 }
 
-QString dateText(double serial, const QString& fmt) {
+QString dateText(double serial, const QString& fmt)
+{
     const QDateTime dt = serialToDateTime(serial);
     const QDate d = dt.date();
     const QTime t = dt.time();
@@ -62,14 +62,18 @@ QString dateText(double serial, const QString& fmt) {
             ++j;
         const int n = j - i;
         if (c == u'd') {
-            out += n >= 2 ? QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')) : QString::number(d.day());
+            out += n >= 2 ? QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'))
+                          : QString::number(d.day());
         } else if (c == u'y') {
-            out += n >= 4 ? QString::number(d.year()) : QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+            out += n >= 4 ? QString::number(d.year())
+                          : QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'));
         } else if (c == u'm') {
             const int v = lastWasHour ? t.minute() : d.month();
-            out += n >= 2 ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString::number(v);
+            out +=
+                n >= 2 ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString::number(v);
         } else if (c == u'h') {
-            out += n >= 2 ? QStringLiteral("%1").arg(t.hour(), 2, 10, QLatin1Char('0')) : QString::number(t.hour());
+            out += n >= 2 ? QStringLiteral("%1").arg(t.hour(), 2, 10, QLatin1Char('0'))
+                          : QString::number(t.hour());
             lastWasHour = true;
             i = j;
             continue;
@@ -90,14 +94,14 @@ QString dateText(double serial, const QString& fmt) {
         } else {
             out += fmt.mid(i, n);
         }
-        if (c != u':')
-            lastWasHour = lastWasHour && c == u':';
+        if (c != u':') lastWasHour = lastWasHour && c == u':';
         i = j;
     }
     return out;
 }
 
-bool isDateFormat(const QString& f) {
+bool isDateFormat(const QString& f)
+{
     QString s = f.toLower();
     // text in quotes does not count
     QString bare;
@@ -114,32 +118,31 @@ bool isDateFormat(const QString& f) {
 
 } // namespace
 
-int builtinNumberFormatId(const QString& format) {
+int builtinNumberFormatId(const QString& format)
+{
     for (const Builtin& b : kBuiltins)
-        if (format == QLatin1String(b.text))
-            return b.id;
+        if (format == QLatin1String(b.text)) return b.id;
     return -1;
 }
 
-QString builtinNumberFormat(int id) {
+QString builtinNumberFormat(int id)
+{
     for (const Builtin& b : kBuiltins)
-        if (b.id == id)
-            return QLatin1String(b.text);
+        if (b.id == id) return QLatin1String(b.text);
     return {};
 }
 
-QString formatValue(const Value& v, const QString& numberFormat) {
-    if (v.type != Value::Number)
-        return valueToText(v);
+QString formatValue(const Value& v, const QString& numberFormat)
+{
+    if (v.type != Value::Number) return valueToText(v);
     QString f = numberFormat;
-    if (f.isEmpty() || f.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0 || f == QStringLiteral("@"))
+    if (f.isEmpty() || f.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0 ||
+        f == QStringLiteral("@"))
         return generalDisplay(v.number);
     // dates by the first section; numbers by the runtime's Format, sections and all
     const QString first = f.section(u';', 0, 0);
-    if (isDateFormat(first))
-        return dateText(v.number, first);
-    if (!f.contains(u'0') && !f.contains(u'#'))
-        return generalDisplay(v.number);
+    if (isDateFormat(first)) return dateText(v.number, first);
+    if (!f.contains(u'0') && !f.contains(u'#')) return generalDisplay(v.number);
     return rt::Format(v.number, f);
 }
 

@@ -1,39 +1,40 @@
 #include "platform/workbook/Style.h"
 
-
 namespace wb {
 
 namespace {
 // The default palette, as RGB triples 0xRRGGBB, indexes 1 to 56.
-constexpr int kPalette[56] = {
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
-    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
-    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
-    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
-    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
-    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+constexpr int kPalette[56] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF,
+                              0x00FFFF, 0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080,
+                              0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066,
+                              0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF,
+                              0x800080, 0x800000, 0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC,
+                              0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC,
+                              0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366,
+                              0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
 
-ExcelColor fromRgb(int rgb) {
+ExcelColor fromRgb(int rgb)
+{
     const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     return r + g * 256 + b * 65536;
 }
 } // namespace
 
-ExcelColor paletteColor(int colorIndex) {
-    if (colorIndex < 1 || colorIndex > 56)
-        return 0;
+ExcelColor paletteColor(int colorIndex)
+{
+    if (colorIndex < 1 || colorIndex > 56) return 0;
     return fromRgb(kPalette[colorIndex - 1]);
 }
 
-int paletteIndexOf(ExcelColor color) {
+int paletteIndexOf(ExcelColor color)
+{
     for (int i = 1; i <= 56; ++i)
-        if (paletteColor(i) == color)
-            return i;
+        if (paletteColor(i) == color) return i;
     return 0;
 }
 
-QString argbText(ExcelColor color) {
+QString argbText(ExcelColor color)
+{
     const int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
     return QStringLiteral("FF%1%2%3")
         .arg(r, 2, 16, QLatin1Char('0'))
@@ -42,21 +43,24 @@ QString argbText(ExcelColor color) {
         .toUpper();
 }
 
-ExcelColor colorFromArgb(const QString& argb) {
+ExcelColor colorFromArgb(const QString& argb)
+{
     const QString t = argb.right(6);
     bool ok = false;
     const int rgb = t.toInt(&ok, 16);
     return ok ? fromRgb(rgb) : 0;
 }
 
-void Font::setColor(ExcelColor c) {
+void Font::setColor(ExcelColor c)
+{
     color = c;
     hasColor = true;
     colorIndex = paletteIndexOf(c) ? paletteIndexOf(c) : xl::Automatic;
     themeColor = 0;
 }
 
-void Font::setColorIndex(int index) {
+void Font::setColorIndex(int index)
+{
     if (index >= 1 && index <= 56) {
         colorIndex = index;
         color = paletteColor(index);
@@ -69,7 +73,8 @@ void Font::setColorIndex(int index) {
     themeColor = 0;
 }
 
-void Fill::setColorIndex(int index) {
+void Fill::setColorIndex(int index)
+{
     if (index >= 1 && index <= 56) {
         colorIndex = index;
         color = paletteColor(index);
@@ -81,37 +86,75 @@ void Fill::setColorIndex(int index) {
     }
 }
 
-void Fill::setColor(ExcelColor c) {
+void Fill::setColor(ExcelColor c)
+{
     color = c;
     const int i = paletteIndexOf(c);
     colorIndex = i ? i : xl::None;
     pattern = xl::Solid;
 }
 
-int borderSlotOf(int borderIndex) {
+int borderSlotOf(int borderIndex)
+{
     switch (borderIndex) {
-    case xl::EdgeLeft: return BorderLeft;
-    case xl::EdgeTop: return BorderTop;
-    case xl::EdgeBottom: return BorderBottom;
-    case xl::EdgeRight: return BorderRight;
-    case xl::DiagonalDown: return BorderDiagDown;
-    case xl::DiagonalUp: return BorderDiagUp;
-    default: return -1;
+    case xl::EdgeLeft:
+        return BorderLeft;
+    case xl::EdgeTop:
+        return BorderTop;
+    case xl::EdgeBottom:
+        return BorderBottom;
+    case xl::EdgeRight:
+        return BorderRight;
+    case xl::DiagonalDown:
+        return BorderDiagDown;
+    case xl::DiagonalUp:
+        return BorderDiagUp;
+    default:
+        return -1;
     }
 }
 
-QByteArray Style::key() const {
+QByteArray Style::key() const
+{
     // every field once, as raw bytes: the pool only compares keys of one process
-    int ints[] = {font.bold, font.italic, font.underline, font.strikethrough, font.superscript, font.subscript,
-                  font.colorIndex, font.color, font.hasColor, font.themeColor, alignment.horizontal,
-                  alignment.vertical, alignment.orientation, alignment.wrapText, alignment.shrinkToFit,
-                  alignment.indent, fill.pattern, fill.colorIndex, fill.color, locked,
-                  borders[0].lineStyle, borders[0].weight, borders[0].colorIndex,
-                  borders[1].lineStyle, borders[1].weight, borders[1].colorIndex,
-                  borders[2].lineStyle, borders[2].weight, borders[2].colorIndex,
-                  borders[3].lineStyle, borders[3].weight, borders[3].colorIndex,
-                  borders[4].lineStyle, borders[4].weight, borders[4].colorIndex,
-                  borders[5].lineStyle, borders[5].weight, borders[5].colorIndex};
+    int ints[] = {font.bold,
+                  font.italic,
+                  font.underline,
+                  font.strikethrough,
+                  font.superscript,
+                  font.subscript,
+                  font.colorIndex,
+                  font.color,
+                  font.hasColor,
+                  font.themeColor,
+                  alignment.horizontal,
+                  alignment.vertical,
+                  alignment.orientation,
+                  alignment.wrapText,
+                  alignment.shrinkToFit,
+                  alignment.indent,
+                  fill.pattern,
+                  fill.colorIndex,
+                  fill.color,
+                  locked,
+                  borders[0].lineStyle,
+                  borders[0].weight,
+                  borders[0].colorIndex,
+                  borders[1].lineStyle,
+                  borders[1].weight,
+                  borders[1].colorIndex,
+                  borders[2].lineStyle,
+                  borders[2].weight,
+                  borders[2].colorIndex,
+                  borders[3].lineStyle,
+                  borders[3].weight,
+                  borders[3].colorIndex,
+                  borders[4].lineStyle,
+                  borders[4].weight,
+                  borders[4].colorIndex,
+                  borders[5].lineStyle,
+                  borders[5].weight,
+                  borders[5].colorIndex};
     static_assert(BorderSlots == 6);
     const int nameLen = static_cast<int>(font.name.size());
     QByteArray out;
@@ -125,18 +168,19 @@ QByteArray Style::key() const {
     return out;
 }
 
-StylePool::StylePool(const Font& standardFont) {
+StylePool::StylePool(const Font& standardFont)
+{
     Style base;
     base.font = standardFont;
     m_styles.push_back(base);
     m_index.insert(base.key(), 0);
 }
 
-int StylePool::intern(const Style& style) {
+int StylePool::intern(const Style& style)
+{
     const QByteArray k = style.key();
     auto it = m_index.constFind(k);
-    if (it != m_index.constEnd())
-        return it.value();
+    if (it != m_index.constEnd()) return it.value();
     const int id = static_cast<int>(m_styles.size());
     m_styles.push_back(style);
     m_index.insert(k, id);

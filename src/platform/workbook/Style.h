@@ -26,14 +26,14 @@ struct Font {
     double size = 10;
     bool bold = false;
     bool italic = false;
-    int underline = xl::None;      // xl::None, xl::UnderlineSingle or xl::UnderlineDouble
+    int underline = xl::None; // xl::None, xl::UnderlineSingle or xl::UnderlineDouble
     bool strikethrough = false;
     bool superscript = false;
     bool subscript = false;
     int colorIndex = xl::Automatic; // palette index 1..56, or automatic
-    ExcelColor color = 0;            // meaningful when hasColor
-    bool hasColor = false;           // an explicit colour (also set with a palette index)
-    int themeColor = 0;              // 0: none; 1.. the theme slot + 1
+    ExcelColor color = 0;           // meaningful when hasColor
+    bool hasColor = false;          // an explicit colour (also set with a palette index)
+    int themeColor = 0;             // 0: none; 1.. the theme slot + 1
 
     void setColor(ExcelColor c);
     void setColorIndex(int index);
@@ -49,8 +49,8 @@ struct Border {
 };
 
 struct Fill {
-    int pattern = xl::None;       // xl::None or xl::Solid
-    int colorIndex = xl::None;    // palette index when set through an index
+    int pattern = xl::None;    // xl::None or xl::Solid
+    int colorIndex = xl::None; // palette index when set through an index
     ExcelColor color = 0xFFFFFF;
     bool operator==(const Fill&) const = default;
     void setColorIndex(int index);
@@ -60,7 +60,7 @@ struct Fill {
 struct Alignment {
     int horizontal = xl::General;
     int vertical = xl::Bottom;
-    int orientation = 0;          // degrees, -90 .. 90
+    int orientation = 0; // degrees, -90 .. 90
     bool wrapText = false;
     bool shrinkToFit = false;
     int indent = 0;
@@ -68,7 +68,15 @@ struct Alignment {
 };
 
 // Border slots inside a style.
-enum BorderSlot { BorderLeft, BorderTop, BorderBottom, BorderRight, BorderDiagDown, BorderDiagUp, BorderSlots };
+enum BorderSlot {
+    BorderLeft,
+    BorderTop,
+    BorderBottom,
+    BorderRight,
+    BorderDiagDown,
+    BorderDiagUp,
+    BorderSlots
+};
 // The slot of an application border index (xl::EdgeLeft ... xl::DiagonalUp); -1 for others.
 int borderSlotOf(int borderIndex);
 

@@ -2,22 +2,29 @@
 
 namespace wb {
 
-QVariant Value::toVariant() const {
+QVariant Value::toVariant() const
+{
     switch (type) {
-    case Empty: return {};
-    case Number: return number;
-    case Text: return text;
-    case Bool: return number != 0;
-    case Error: return text;
+    case Empty:
+        return {};
+    case Number:
+        return number;
+    case Text:
+        return text;
+    case Bool:
+        return number != 0;
+    case Error:
+        return text;
     }
     return {};
 }
 
-Value Value::fromVariant(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return {};
+Value Value::fromVariant(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
-    case QMetaType::Bool: return boolean(v.toBool());
+    case QMetaType::Bool:
+        return boolean(v.toBool());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -25,11 +32,11 @@ Value Value::fromVariant(const QVariant& v) {
     case QMetaType::Long:
     case QMetaType::Short:
     case QMetaType::Double:
-    case QMetaType::Float: return num(v.toDouble());
+    case QMetaType::Float:
+        return num(v.toDouble());
     case QMetaType::QString: {
         QString s = v.toString();
-        if (s.isEmpty())
-            return {};
+        if (s.isEmpty()) return {};
         return str(std::move(s));
     }
     default: {

@@ -14,10 +14,34 @@ struct Value {
     QString text;
 
     static Value empty() { return {}; }
-    static Value num(double d) { Value v; v.type = Number; v.number = d; return v; }
-    static Value str(QString s) { Value v; v.type = Text; v.text = std::move(s); return v; }
-    static Value boolean(bool b) { Value v; v.type = Bool; v.number = b ? 1 : 0; return v; }
-    static Value error(QString e) { Value v; v.type = Error; v.text = std::move(e); return v; }
+    static Value num(double d)
+    {
+        Value v;
+        v.type = Number;
+        v.number = d;
+        return v;
+    }
+    static Value str(QString s)
+    {
+        Value v;
+        v.type = Text;
+        v.text = std::move(s);
+        return v;
+    }
+    static Value boolean(bool b)
+    {
+        Value v;
+        v.type = Bool;
+        v.number = b ? 1 : 0;
+        return v;
+    }
+    static Value error(QString e)
+    {
+        Value v;
+        v.type = Error;
+        v.text = std::move(e);
+        return v;
+    }
 
     bool isEmpty() const { return type == Empty; }
     bool isError() const { return type == Error; }

@@ -4,11 +4,11 @@
 #include "platform/workbook/NumberFormat.h"
 #include "platform/workbook/Xlsx.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QBuffer>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -18,69 +18,63 @@ namespace wb {
 // ---------------------------------------------------------------------------------------------
 // Addresses
 
-QString Area::address(bool absolute) const {
+QString Area::address(bool absolute) const
+{
     const QString d = absolute ? QStringLiteral("$") : QString();
-    if (entireRows())
-        return d + QString::number(r1) + u':' + d + QString::number(r2);
-    if (entireCols())
-        return d + columnLetters(c1) + u':' + d + columnLetters(c2);
+    if (entireRows()) return d + QString::number(r1) + u':' + d + QString::number(r2);
+    if (entireCols()) return d + columnLetters(c1) + u':' + d + columnLetters(c2);
     const QString a = cellAddress(r1, c1, absolute, absolute);
-    if (isCell())
-        return a;
+    if (isCell()) return a;
     return a + u':' + cellAddress(r2, c2, absolute, absolute);
 }
 
 namespace {
 
-bool splitCellText(const QString& t, int& row, int& col, bool& hasRow, bool& hasCol) {
+bool splitCellText(const QString& t, int& row, int& col, bool& hasRow, bool& hasCol)
+{
     int i = 0;
     QString letters, digits;
     while (i < t.size() && t[i].isLetter() && t[i].unicode() < 128)
         letters += t[i++];
     while (i < t.size() && t[i].isDigit())
         digits += t[i++];
-    if (i != t.size() || (letters.isEmpty() && digits.isEmpty()))
-        return false;
+    if (i != t.size() || (letters.isEmpty() && digits.isEmpty())) return false;
     hasCol = !letters.isEmpty();
     hasRow = !digits.isEmpty();
     col = hasCol ? columnNumber(letters) : 0;
     row = hasRow ? digits.toInt() : 0;
-    if (hasCol && col == 0)
-        return false;
-    if (hasRow && (row < 1 || row > MaxRows))
-        return false;
+    if (hasCol && col == 0) return false;
+    if (hasRow && (row < 1 || row > MaxRows)) return false;
     return true;
 }
 
-[[noreturn]] void badAddress(const QString& a) {
+[[noreturn]] void badAddress(const QString& a)
+{
     throw rt::Error(QStringLiteral("Неверный адрес диапазона \"%1\"").arg(a), 1004);
 }
 
 } // namespace
 
-Area parseAddress(const QString& address) {
+Area parseAddress(const QString& address)
+{
     QString t = address.trimmed();
-    if (const int bang = t.lastIndexOf(u'!'); bang >= 0)
-        t = t.mid(bang + 1);
+    if (const int bang = t.lastIndexOf(u'!'); bang >= 0) t = t.mid(bang + 1);
     t.remove(u'$');
     const QStringList parts = t.split(u':');
-    if (parts.isEmpty() || parts.size() > 2)
-        badAddress(address);
+    if (parts.isEmpty() || parts.size() > 2) badAddress(address);
     int r[2], c[2];
     bool hr[2], hc[2];
     for (int i = 0; i < parts.size(); ++i)
-        if (!splitCellText(parts[i], r[i], c[i], hr[i], hc[i]))
-            badAddress(address);
+        if (!splitCellText(parts[i], r[i], c[i], hr[i], hc[i])) badAddress(address);
     if (parts.size() == 1) {
-        if (!hr[0] || !hc[0])
-            badAddress(address);
+        if (!hr[0] || !hc[0]) badAddress(address);
         return {r[0], c[0], r[0], c[0]};
     }
-    if (hr[0] != hr[1] || hc[0] != hc[1])
-        badAddress(address);
+    if (hr[0] != hr[1] || hc[0] != hc[1]) badAddress(address);
     Area a;
     if (hr[0] && hc[0])
-        a = {std::min(r[0], r[1]), std::min(c[0], c[1]), std::max(r[0], r[1]), std::max(c[0], c[1])};
+        a = {std::min(r[0], r[1]), std::min(c[0], c[1]), std::max(r[0], r[1]),
+             std::max(c[0], c[1])};
     else if (hr[0])
         a = {std::min(r[0], r[1]), 1, std::max(r[0], r[1]), MaxCols};
     else
@@ -88,18 +82,19 @@ Area parseAddress(const QString& address) {
     return a;
 }
 
-double columnWidthToPoints(double width) {
+double columnWidthToPoints(double width)
+{
     // seven pixels a character plus five of padding, at 96 pixels an inch
     const double px = width <= 0 ? 0 : std::floor(width * 7 + 5 + 0.5);
     return px * 0.75;
 }
 
-QString validSheetName(const QString& text) {
+QString validSheetName(const QString& text)
+{
     static const QString forbidden = QStringLiteral(":\\/?*[]");
     QString s = text;
     for (QChar& c : s)
-        if (forbidden.contains(c))
-            c = u'_';
+        if (forbidden.contains(c)) c = u'_';
     while (s.startsWith(u'\''))
         s.remove(0, 1);
     s = s.left(31);
@@ -108,7 +103,8 @@ QString validSheetName(const QString& text) {
     return s;
 }
 
-QString openXmlFileName(const QString& fileName) {
+QString openXmlFileName(const QString& fileName)
+{
     if (fileName.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
         return fileName + QLatin1Char('x');
     if (fileName.endsWith(QStringLiteral(".xlt"), Qt::CaseInsensitive))
@@ -124,19 +120,20 @@ namespace {
 class SheetEval : public EvalSource {
 public:
     explicit SheetEval(const Worksheet* host) : m_host(host) {}
-    const Worksheet* target(const QString& sheet, bool hasSheet) const {
-        if (!hasSheet)
-            return m_host;
+    const Worksheet* target(const QString& sheet, bool hasSheet) const
+    {
+        if (!hasSheet) return m_host;
         return m_host->Parent()->sheet(sheet);
     }
-    Value cellValue(const QString& sheet, bool hasSheet, int row, int col) override {
+    Value cellValue(const QString& sheet, bool hasSheet, int row, int col) override
+    {
         const Worksheet* t = target(sheet, hasSheet);
-        if (!t)
-            return Value::error(QStringLiteral("#REF!"));
+        if (!t) return Value::error(QStringLiteral("#REF!"));
         return t->valueAt(row, col);
     }
     void forEachValue(const QString& sheet, bool hasSheet, int r1, int c1, int r2, int c2,
-                      const std::function<void(const Value&)>& f) override {
+                      const std::function<void(const Value&)>& f) override
+    {
         const Worksheet* t = target(sheet, hasSheet);
         if (!t) {
             f(Value::error(QStringLiteral("#REF!")));
@@ -145,13 +142,10 @@ public:
         const auto& cells = t->cells();
         for (auto it = cells.lower_bound(Worksheet::key(r1, c1)); it != cells.end(); ++it) {
             const int r = Worksheet::keyRow(it->first), c = Worksheet::keyCol(it->first);
-            if (r > r2)
-                break;
-            if (c < c1 || c > c2)
-                continue;
+            if (r > r2) break;
+            if (c < c1 || c > c2) continue;
             const Value v = t->valueAt(r, c);
-            if (!v.isEmpty())
-                f(v);
+            if (!v.isEmpty()) f(v);
         }
     }
 
@@ -159,7 +153,8 @@ private:
     const Worksheet* m_host;
 };
 
-QSet<QPair<const Worksheet*, quint64>>& inProgress() {
+QSet<QPair<const Worksheet*, quint64>>& inProgress()
+{
     static QSet<QPair<const Worksheet*, quint64>> s;
     return s;
 }
@@ -171,21 +166,21 @@ QSet<QPair<const Worksheet*, quint64>>& inProgress() {
 
 Worksheet::Worksheet(Workbook* parent, QString name) : m_parent(parent), m_name(std::move(name)) {}
 
-void Worksheet::touch() const { m_parent->touch(); }
+void Worksheet::touch() const
+{
+    m_parent->touch();
+}
 
-void Worksheet::setName(const QString& name) {
-    if (name == m_name)
-        return;
+void Worksheet::setName(const QString& name)
+{
+    if (name == m_name) return;
     static const QString forbidden = QStringLiteral(":\\/?*[]");
     bool bad = name.isEmpty() || name.size() > 31 || name.startsWith(u'\'') || name.endsWith(u'\'');
     for (QChar c : name)
-        if (forbidden.contains(c))
-            bad = true;
+        if (forbidden.contains(c)) bad = true;
     for (const auto& s : m_parent->m_sheets)
-        if (s.get() != this && s->m_name.compare(name, Qt::CaseInsensitive) == 0)
-            bad = true;
-    if (bad)
-        throw rt::Error(QStringLiteral("Нельзя дать листу имя \"%1\"").arg(name), 1004);
+        if (s.get() != this && s->m_name.compare(name, Qt::CaseInsensitive) == 0) bad = true;
+    if (bad) throw rt::Error(QStringLiteral("Нельзя дать листу имя \"%1\"").arg(name), 1004);
     const QString old = m_name;
     m_name = name;
     // formulas and links that name the sheet follow it
@@ -193,7 +188,8 @@ void Worksheet::setName(const QString& name) {
         for (auto& [k, cell] : s->m_cells)
             if (!cell.formula.isEmpty() && cell.formula.contains(old)) {
                 try {
-                    cell.formula = renameSheetInFormula(cell.formula, keyRow(k), keyCol(k), old, name);
+                    cell.formula =
+                        renameSheetInFormula(cell.formula, keyRow(k), keyCol(k), old, name);
                 } catch (const rt::Error&) {
                 }
             }
@@ -201,56 +197,70 @@ void Worksheet::setName(const QString& name) {
     touch();
 }
 
-int Worksheet::Index() const {
+int Worksheet::Index() const
+{
     const auto& v = m_parent->m_sheets;
     for (size_t i = 0; i < v.size(); ++i)
-        if (v[i].get() == this)
-            return static_cast<int>(i) + 1;
+        if (v[i].get() == this) return static_cast<int>(i) + 1;
     return 0;
 }
 
-void Worksheet::Activate() {
+void Worksheet::Activate()
+{
     m_parent->setActiveSheet(this);
-    if (Application* app = m_parent->application())
-        app->setActiveWorkbook(m_parent);
+    if (Application* app = m_parent->application()) app->setActiveWorkbook(m_parent);
 }
 
-void Worksheet::Delete() { m_parent->removeSheet(this); }
+void Worksheet::Delete()
+{
+    m_parent->removeSheet(this);
+}
 
-void Worksheet::Move(Worksheet* before, Worksheet* after) { m_parent->moveSheet(this, before, after); }
+void Worksheet::Move(Worksheet* before, Worksheet* after)
+{
+    m_parent->moveSheet(this, before, after);
+}
 
-Range Worksheet::Cells() { return Range(shared_from_this(), Area{1, 1, MaxRows, MaxCols}); }
+Range Worksheet::Cells()
+{
+    return Range(shared_from_this(), Area{1, 1, MaxRows, MaxCols});
+}
 
-Range Worksheet::Cells(int row, int col) {
+Range Worksheet::Cells(int row, int col)
+{
     if (row < 1 || row > MaxRows || col < 1 || col > MaxCols)
         throw rt::Error(QStringLiteral("Ячейки (%1, %2) нет на листе").arg(row).arg(col), 1004);
     return Range(shared_from_this(), Area{row, col, row, col});
 }
 
-Range Worksheet::range(const QString& address) { return Range(shared_from_this(), parseAddress(address)); }
+Range Worksheet::range(const QString& address)
+{
+    return Range(shared_from_this(), parseAddress(address));
+}
 
-Range Worksheet::range(const Range& from, const Range& to) {
+Range Worksheet::range(const Range& from, const Range& to)
+{
     const Area& a = from.area();
     const Area& b = to.area();
     return Range(shared_from_this(), Area{std::min(a.r1, b.r1), std::min(a.c1, b.c1),
                                           std::max(a.r2, b.r2), std::max(a.c2, b.c2)});
 }
 
-Range Worksheet::Rows(int first, int last) {
-    if (last <= 0)
-        last = first;
+Range Worksheet::Rows(int first, int last)
+{
+    if (last <= 0) last = first;
     return Range(shared_from_this(), Area{first, 1, last, MaxCols});
 }
 
-Range Worksheet::Columns(int first, int last) {
-    if (last <= 0)
-        last = first;
+Range Worksheet::Columns(int first, int last)
+{
+    if (last <= 0) last = first;
     return Range(shared_from_this(), Area{1, first, MaxRows, last});
 }
 
-Range Worksheet::UsedRange() {
-    if (m_cells.empty())
-        return Cells(1, 1);
+Range Worksheet::UsedRange()
+{
+    if (m_cells.empty()) return Cells(1, 1);
     int r1 = MaxRows, r2 = 1, c1 = MaxCols, c2 = 1;
     for (const auto& [k, cell] : m_cells) {
         const int r = keyRow(k), c = keyCol(k);
@@ -269,12 +279,14 @@ Range Worksheet::UsedRange() {
 }
 
 void Worksheet::addHyperlink(const Range& anchor, const QString& address, const QString& subAddress,
-                             const QString& screenTip, const QString& textToDisplay) {
+                             const QString& screenTip, const QString& textToDisplay)
+{
     const int r = anchor.Row(), c = anchor.Column();
     std::erase_if(m_hyperlinks, [&](const Hyperlink& h) { return h.row == r && h.col == c; });
     m_hyperlinks.push_back({r, c, address, subAddress, screenTip, textToDisplay});
     Cell& cell = cellRef(r, c);
-    const QString shown = textToDisplay.isEmpty() ? (address.isEmpty() ? subAddress : address) : textToDisplay;
+    const QString shown =
+        textToDisplay.isEmpty() ? (address.isEmpty() ? subAddress : address) : textToDisplay;
     if (!shown.isEmpty() || cell.value.isEmpty()) {
         cell.value = Value::str(shown);
         cell.formula.clear();
@@ -283,21 +295,25 @@ void Worksheet::addHyperlink(const Range& anchor, const QString& address, const 
     touch();
 }
 
-double Worksheet::leftOf(int col) const {
+double Worksheet::leftOf(int col) const
+{
     double x = 0;
     for (int c = 1; c < col; ++c)
         x += columnWidthToPoints(columnWidth(c));
     return x;
 }
 
-double Worksheet::topOf(int row) const {
+double Worksheet::topOf(int row) const
+{
     double y = 0;
     for (int r = 1; r < row; ++r)
         y += rowHeight(r);
     return y;
 }
 
-Picture& Worksheet::addPicture(const QString& fileName, double left, double top, double width, double height) {
+Picture& Worksheet::addPicture(const QString& fileName, double left, double top, double width,
+                               double height)
+{
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw rt::Error(QStringLiteral("Не удалось открыть рисунок «%1»").arg(fileName), 1004);
@@ -330,7 +346,8 @@ Picture& Worksheet::addPicture(const QString& fileName, double left, double top,
     p.offsetY = top - y;
     int n = static_cast<int>(m_pictures.size()) + 1;
     auto used = [&](const QString& name) {
-        return std::any_of(m_pictures.begin(), m_pictures.end(), [&](const Picture& q) { return q.name == name; });
+        return std::any_of(m_pictures.begin(), m_pictures.end(),
+                           [&](const Picture& q) { return q.name == name; });
     };
     while (used(QStringLiteral("Рисунок %1").arg(n)))
         ++n;
@@ -340,16 +357,17 @@ Picture& Worksheet::addPicture(const QString& fileName, double left, double top,
     return m_pictures.back();
 }
 
-const Cell* Worksheet::cellAt(int row, int col) const {
+const Cell* Worksheet::cellAt(int row, int col) const
+{
     auto it = m_cells.find(key(row, col));
     return it == m_cells.end() ? nullptr : &it->second;
 }
 
-Cell& Worksheet::cellRef(int row, int col) {
+Cell& Worksheet::cellRef(int row, int col)
+{
     touch();
     const quint64 k = key(row, col);
-    if (auto it = m_cells.find(k); it != m_cells.end())
-        return it->second;
+    if (auto it = m_cells.find(k); it != m_cells.end()) return it->second;
     // the format the place shows (its row's or column's), taken before the cell exists
     const int inherited = styleAt(row, col);
     Cell& cell = m_cells[k];
@@ -357,14 +375,15 @@ Cell& Worksheet::cellRef(int row, int col) {
     return cell;
 }
 
-void Worksheet::removeCell(int row, int col) {
+void Worksheet::removeCell(int row, int col)
+{
     m_cells.erase(key(row, col));
     touch();
 }
 
-int Worksheet::styleAt(int row, int col) const {
-    if (const Cell* c = cellAt(row, col))
-        return c->style;
+int Worksheet::styleAt(int row, int col) const
+{
+    if (const Cell* c = cellAt(row, col)) return c->style;
     if (auto it = m_rows.find(row); it != m_rows.end() && it->second.style >= 0)
         return it->second.style;
     if (auto it = m_cols.find(col); it != m_cols.end() && it->second.style >= 0)
@@ -372,42 +391,40 @@ int Worksheet::styleAt(int row, int col) const {
     return 0;
 }
 
-Area Worksheet::mergeAreaOf(int row, int col) const {
+Area Worksheet::mergeAreaOf(int row, int col) const
+{
     for (const Area& m : m_merges)
-        if (m.contains(row, col))
-            return m;
+        if (m.contains(row, col)) return m;
     return {row, col, row, col};
 }
 
-double Worksheet::rowHeight(int row) const {
+double Worksheet::rowHeight(int row) const
+{
     auto it = m_rows.find(row);
-    if (it != m_rows.end() && it->second.size >= 0)
-        return it->second.size;
+    if (it != m_rows.end() && it->second.size >= 0) return it->second.size;
     return m_defaultRowHeight >= 0 ? m_defaultRowHeight : kStandardRowHeight;
 }
 
-double Worksheet::columnWidth(int col) const {
+double Worksheet::columnWidth(int col) const
+{
     auto it = m_cols.find(col);
     return it != m_cols.end() && it->second.size >= 0 ? it->second.size : kStandardColumnWidth;
 }
 
-Value Worksheet::valueAt(int row, int col) const {
+Value Worksheet::valueAt(int row, int col) const
+{
     const Cell* cell = cellAt(row, col);
-    if (!cell)
-        return {};
-    if (cell->formula.isEmpty())
-        return cell->value;
+    if (!cell) return {};
+    if (cell->formula.isEmpty()) return cell->value;
     if (m_calcGeneration != m_parent->generation()) {
         m_calc.clear();
         m_calcGeneration = m_parent->generation();
     }
     const quint64 k = key(row, col);
-    if (auto it = m_calc.constFind(k); it != m_calc.constEnd())
-        return it.value();
+    if (auto it = m_calc.constFind(k); it != m_calc.constEnd()) return it.value();
     auto& busy = inProgress();
     const auto id = qMakePair(this, k);
-    if (busy.contains(id))
-        return Value::num(0); // a circular reference shows 0
+    if (busy.contains(id)) return Value::num(0); // a circular reference shows 0
     busy.insert(id);
     SheetEval src(this);
     Value v = evaluate(cell->formula, row, col, src);
@@ -416,40 +433,36 @@ Value Worksheet::valueAt(int row, int col) const {
     return v;
 }
 
-QString Worksheet::textAt(int row, int col) const {
+QString Worksheet::textAt(int row, int col) const
+{
     const Cell* cell = cellAt(row, col);
-    if (!cell)
-        return {};
+    if (!cell) return {};
     const Value v = valueAt(row, col);
-    if (v.isEmpty())
-        return {};
+    if (v.isEmpty()) return {};
     return formatValue(v, m_parent->styles().at(cell->style).numberFormat);
 }
 
 namespace {
 
 // New position of a coordinate; `lost` when it lies in a deleted band.
-int movedPos(int pos, int at, int count, bool& lost) {
+int movedPos(int pos, int at, int count, bool& lost)
+{
     lost = false;
-    if (count > 0)
-        return pos >= at ? pos + count : pos;
+    if (count > 0) return pos >= at ? pos + count : pos;
     const int del = -count, last = at + del - 1;
-    if (pos > last)
-        return pos - del;
-    if (pos >= at)
-        lost = true;
+    if (pos > last) return pos - del;
+    if (pos >= at) lost = true;
     return pos;
 }
 
 } // namespace
 
-void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLast) {
-    if (count == 0)
-        return;
+void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLast)
+{
+    if (count == 0) return;
     const int maxPos = byRows ? MaxRows : MaxCols;
     const int maxSpan = byRows ? MaxCols : MaxRows;
-    if (spanLast <= 0)
-        spanLast = maxSpan;
+    if (spanLast <= 0) spanLast = maxSpan;
     const bool whole = spanFirst <= 1 && spanLast >= maxSpan;
     if (count > 0) {
         // nothing may be pushed off the sheet
@@ -457,7 +470,8 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
             const int pos = byRows ? keyRow(k) : keyCol(k);
             const int other = byRows ? keyCol(k) : keyRow(k);
             if (pos + count > maxPos && other >= spanFirst && other <= spanLast)
-                throw rt::Error(QStringLiteral("Вставка сдвинула бы непустые ячейки за край листа"), 1004);
+                throw rt::Error(QStringLiteral("Вставка сдвинула бы непустые ячейки за край листа"),
+                                1004);
         }
     }
     touch();
@@ -467,19 +481,16 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
     // Formulas of the whole workbook that point here.
     for (const auto& s : m_parent->m_sheets) {
         for (auto& [k, cell] : s->m_cells) {
-            if (cell.formula.isEmpty())
-                continue;
+            if (cell.formula.isEmpty()) continue;
             const int r = keyRow(k), c = keyCol(k);
             int nr = r, nc = c;
             if (s.get() == this && inSpan(byRows ? c : r)) {
                 bool lost = false;
                 const int np = movedPos(byRows ? r : c, at, count, lost);
-                if (lost)
-                    continue;
+                if (lost) continue;
                 (byRows ? nr : nc) = np;
             }
-            if (s.get() != this && !cell.formula.contains(m_name))
-                continue;
+            if (s.get() != this && !cell.formula.contains(m_name)) continue;
             try {
                 cell.formula = shiftFormula(cell.formula, s->m_name, r, c, nr, nc, spec);
             } catch (const rt::Error&) {
@@ -498,12 +509,10 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
             moved.emplace_hint(moved.end(), k, std::move(cell));
             continue;
         }
-        if (count > 0 && pos == at - 1 && cell.style != 0)
-            inherit.emplace_back(other, cell.style);
+        if (count > 0 && pos == at - 1 && cell.style != 0) inherit.emplace_back(other, cell.style);
         bool lost = false;
         const int np = movedPos(pos, at, count, lost);
-        if (lost)
-            continue;
+        if (lost) continue;
         moved.emplace(byRows ? key(np, c) : key(r, np), std::move(cell));
     }
     // Inserted cells take the format of the line before them, as the application does.
@@ -528,8 +537,7 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
             }
             bool lost = false;
             const int np = movedPos(pos, at, count, lost);
-            if (!lost)
-                n.emplace(np, li);
+            if (!lost) n.emplace(np, li);
         }
         if (hasBefore)
             for (int i = 0; i < count; ++i)
@@ -586,7 +594,9 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
         const int np = movedPos(first, at, count, lost);
         if (lost) {
             // the last row (column) the picture reaches, from the sizes before the shift
-            const double end = (byRows ? (topOf(it->row) + it->offsetY) : (leftOf(it->col) + it->offsetX)) + (byRows ? it->height : it->width);
+            const double end =
+                (byRows ? (topOf(it->row) + it->offsetY) : (leftOf(it->col) + it->offsetX)) +
+                (byRows ? it->height : it->width);
             int last = first;
             while (last < maxPos && (byRows ? topOf(last + 1) : leftOf(last + 1)) < end)
                 ++last;
@@ -610,8 +620,7 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
         for (int b : breaks) {
             bool lost = false;
             const int np = movedPos(b, at, count, lost);
-            if (!lost && np > 1)
-                n.insert(np);
+            if (!lost && np > 1) n.insert(np);
         }
         breaks.swap(n);
         if (!m_pageSetup.printArea.isEmpty()) {
@@ -635,61 +644,66 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
 // Workbook
 
 Workbook::Workbook(Application* app, QString name)
-    : m_app(app), m_defaultName(std::move(name)),
-      m_styles([&] {
+    : m_app(app), m_defaultName(std::move(name)), m_styles([&] {
           Font f;
           if (app) {
               f.name = app->StandardFont;
               f.size = app->StandardFontSize;
           }
           return f;
-      }()) {}
+      }())
+{
+}
 
-QString Workbook::Name() const {
-    if (m_fullName.isEmpty())
-        return m_defaultName;
+QString Workbook::Name() const
+{
+    if (m_fullName.isEmpty()) return m_defaultName;
     return QFileInfo(m_fullName).fileName();
 }
 
-QString Workbook::Path() const {
-    if (m_fullName.isEmpty())
-        return {};
+QString Workbook::Path() const
+{
+    if (m_fullName.isEmpty()) return {};
     return QFileInfo(m_fullName).absolutePath();
 }
 
-void Workbook::setFullName(const QString& path) {
+void Workbook::setFullName(const QString& path)
+{
     m_fullName = path;
     m_template = path.endsWith(QStringLiteral(".xltx"), Qt::CaseInsensitive);
 }
 
-Worksheet* Workbook::sheet(int index) const {
-    if (index < 1 || index > Count())
-        return nullptr;
+Worksheet* Workbook::sheet(int index) const
+{
+    if (index < 1 || index > Count()) return nullptr;
     return m_sheets[static_cast<size_t>(index - 1)].get();
 }
 
-Worksheet* Workbook::sheet(const QString& name) const {
+Worksheet* Workbook::sheet(const QString& name) const
+{
     for (const auto& s : m_sheets)
-        if (s->Name() == name)
-            return s.get();
+        if (s->Name() == name) return s.get();
     return nullptr;
 }
 
-Worksheet& Workbook::Worksheets(const QString& name) const {
+Worksheet& Workbook::Worksheets(const QString& name) const
+{
     for (const auto& s : m_sheets)
-        if (s->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return *s;
+        if (s->Name().compare(name, Qt::CaseInsensitive) == 0) return *s;
     throw rt::Error(QStringLiteral("Нет листа \"%1\" в книге «%2»").arg(name, Name()), 9);
 }
 
-Worksheet& Workbook::Worksheets(int index) const {
+Worksheet& Workbook::Worksheets(int index) const
+{
     Worksheet* s = sheet(index);
     if (!s)
-        throw rt::Error(QStringLiteral("Нет листа с номером %1 в книге «%2»").arg(index).arg(Name()), 9);
+        throw rt::Error(
+            QStringLiteral("Нет листа с номером %1 в книге «%2»").arg(index).arg(Name()), 9);
     return *s;
 }
 
-Worksheet* Workbook::addSheet(Worksheet* before, Worksheet* after, const QString& name) {
+Worksheet* Workbook::addSheet(Worksheet* before, Worksheet* after, const QString& name)
+{
     QString n = name;
     if (n.isEmpty()) {
         int i = Count() + 1;
@@ -715,23 +729,24 @@ Worksheet* Workbook::addSheet(Worksheet* before, Worksheet* after, const QString
     return s.get();
 }
 
-void Workbook::removeSheet(Worksheet* sheet) {
+void Workbook::removeSheet(Worksheet* sheet)
+{
     if (Count() <= 1)
         throw rt::Error(QStringLiteral("В книге должен остаться хотя бы один лист"), 1004);
     const QString name = sheet->Name();
-    auto it = std::find_if(m_sheets.begin(), m_sheets.end(), [&](const auto& s) { return s.get() == sheet; });
-    if (it == m_sheets.end())
-        return;
+    auto it = std::find_if(m_sheets.begin(), m_sheets.end(),
+                           [&](const auto& s) { return s.get() == sheet; });
+    if (it == m_sheets.end()) return;
     const size_t idx = static_cast<size_t>(it - m_sheets.begin());
     std::shared_ptr<Worksheet> keep = *it; // ranges that still point at it stay valid
     m_sheets.erase(it);
     // references to the deleted sheet are lost
     for (const auto& s : m_sheets)
         for (auto& [k, cell] : s->m_cells) {
-            if (cell.formula.isEmpty() || !cell.formula.contains(name))
-                continue;
+            if (cell.formula.isEmpty() || !cell.formula.contains(name)) continue;
             try {
-                Tokens ts = tokenize(cell.formula, Notation::R1C1, Worksheet::keyRow(k), Worksheet::keyCol(k));
+                Tokens ts = tokenize(cell.formula, Notation::R1C1, Worksheet::keyRow(k),
+                                     Worksheet::keyCol(k));
                 bool changed = false;
                 for (FToken& t : ts)
                     if (t.kind == FToken::Ref && t.hasSheet && t.sheet == name) {
@@ -740,19 +755,20 @@ void Workbook::removeSheet(Worksheet* sheet) {
                         changed = true;
                     }
                 if (changed)
-                    cell.formula = emit(ts, Notation::R1C1, Worksheet::keyRow(k), Worksheet::keyCol(k));
+                    cell.formula =
+                        emit(ts, Notation::R1C1, Worksheet::keyRow(k), Worksheet::keyCol(k));
             } catch (const rt::Error&) {
             }
         }
-    if (m_active == sheet)
-        m_active = m_sheets[std::min(idx, m_sheets.size() - 1)].get();
+    if (m_active == sheet) m_active = m_sheets[std::min(idx, m_sheets.size() - 1)].get();
     touch();
 }
 
-void Workbook::moveSheet(Worksheet* sheet, Worksheet* before, Worksheet* after) {
-    auto it = std::find_if(m_sheets.begin(), m_sheets.end(), [&](const auto& s) { return s.get() == sheet; });
-    if (it == m_sheets.end() || sheet == before || sheet == after)
-        return;
+void Workbook::moveSheet(Worksheet* sheet, Worksheet* before, Worksheet* after)
+{
+    auto it = std::find_if(m_sheets.begin(), m_sheets.end(),
+                           [&](const auto& s) { return s.get() == sheet; });
+    if (it == m_sheets.end() || sheet == before || sheet == after) return;
     std::shared_ptr<Worksheet> s = *it;
     m_sheets.erase(it);
     size_t pos = m_sheets.size();
@@ -764,14 +780,17 @@ void Workbook::moveSheet(Worksheet* sheet, Worksheet* before, Worksheet* after) 
     touch();
 }
 
-void Workbook::Save() {
+void Workbook::Save()
+{
     if (m_fullName.isEmpty())
-        throw rt::Error(QStringLiteral("Книга «%1» ещё не сохранялась: нужно имя файла").arg(Name()), 1004);
+        throw rt::Error(
+            QStringLiteral("Книга «%1» ещё не сохранялась: нужно имя файла").arg(Name()), 1004);
     saveXlsx(*this, m_fullName);
     markSaved();
 }
 
-void Workbook::SaveAs(const QString& fileName) {
+void Workbook::SaveAs(const QString& fileName)
+{
     const QString p = openXmlFileName(fileName);
     const bool wasTemplate = m_template;
     m_template = p.endsWith(QStringLiteral(".xltx"), Qt::CaseInsensitive);
@@ -791,12 +810,14 @@ void Workbook::SaveAs(const QString& fileName) {
 Application::Application() = default;
 Application::~Application() = default;
 
-Workbook* Application::addWorkbook(const QString& templateFile) {
+Workbook* Application::addWorkbook(const QString& templateFile)
+{
     std::shared_ptr<Workbook> wb;
     if (!templateFile.isEmpty()) {
         wb = loadXlsx(this, openXmlFileName(templateFile));
         wb->setFullName({});
-        wb->m_defaultName = QFileInfo(templateFile).completeBaseName() + QString::number(nextWorkbookNumber());
+        wb->m_defaultName =
+            QFileInfo(templateFile).completeBaseName() + QString::number(nextWorkbookNumber());
     } else {
         wb = std::make_shared<Workbook>(this, QStringLiteral("Книга%1").arg(nextWorkbookNumber()));
         wb->addSheet();
@@ -807,7 +828,8 @@ Workbook* Application::addWorkbook(const QString& templateFile) {
     return wb.get();
 }
 
-Workbook* Application::open(const QString& fileName) {
+Workbook* Application::open(const QString& fileName)
+{
     const QString p = QFileInfo(openXmlFileName(fileName)).absoluteFilePath();
     for (const auto& w : m_workbooks)
         if (w->FullName() == p) {
@@ -822,15 +844,15 @@ Workbook* Application::open(const QString& fileName) {
     return wb.get();
 }
 
-void Application::close(Workbook* wb) {
+void Application::close(Workbook* wb)
+{
     std::erase_if(m_workbooks, [&](const auto& w) { return w.get() == wb; });
-    if (m_active == wb)
-        m_active = m_workbooks.empty() ? nullptr : m_workbooks.back().get();
+    if (m_active == wb) m_active = m_workbooks.empty() ? nullptr : m_workbooks.back().get();
 }
 
-QString Application::GetSaveAsFilename(const QString& proposed, const QString& filter) {
-    if (!saveAsDialog)
-        return QStringLiteral("False");
+QString Application::GetSaveAsFilename(const QString& proposed, const QString& filter)
+{
+    if (!saveAsDialog) return QStringLiteral("False");
     return saveAsDialog(proposed, filter);
 }
 
@@ -838,19 +860,23 @@ QString Application::GetSaveAsFilename(const QString& proposed, const QString& f
 // Range
 
 namespace {
-[[noreturn]] void nothingRange() { throw rt::Error(QStringLiteral("Диапазон не задан"), 91); }
+[[noreturn]] void nothingRange()
+{
+    throw rt::Error(QStringLiteral("Диапазон не задан"), 91);
+}
 } // namespace
 
-#define WB_NEED_SHEET() \
-    if (!m_sheet)       \
-    nothingRange()
+#define WB_NEED_SHEET()                                                                            \
+    if (!m_sheet) nothingRange()
 
-Range Range::Cells(int row, int col) const {
+Range Range::Cells(int row, int col) const
+{
     WB_NEED_SHEET();
     return m_sheet->Cells(m_area.r1 + row - 1, m_area.c1 + col - 1);
 }
 
-Range Range::Offset(int rows, int cols) const {
+Range Range::Offset(int rows, int cols) const
+{
     WB_NEED_SHEET();
     Area a{m_area.r1 + rows, m_area.c1 + cols, m_area.r2 + rows, m_area.c2 + cols};
     if (a.r1 < 1 || a.c1 < 1 || a.r2 > MaxRows || a.c2 > MaxCols)
@@ -858,7 +884,8 @@ Range Range::Offset(int rows, int cols) const {
     return Range(m_sheet, a);
 }
 
-Range Range::Resize(int rows, int cols) const {
+Range Range::Resize(int rows, int cols) const
+{
     WB_NEED_SHEET();
     Area a{m_area.r1, m_area.c1, m_area.r1 + rows - 1, m_area.c1 + cols - 1};
     if (rows < 1 || cols < 1 || a.r2 > MaxRows || a.c2 > MaxCols)
@@ -866,51 +893,54 @@ Range Range::Resize(int rows, int cols) const {
     return Range(m_sheet, a);
 }
 
-Range Range::EntireRow() const {
+Range Range::EntireRow() const
+{
     WB_NEED_SHEET();
     return Range(m_sheet, Area{m_area.r1, 1, m_area.r2, MaxCols});
 }
 
-Range Range::EntireColumn() const {
+Range Range::EntireColumn() const
+{
     WB_NEED_SHEET();
     return Range(m_sheet, Area{1, m_area.c1, MaxRows, m_area.c2});
 }
 
-Range Range::MergeArea() const {
+Range Range::MergeArea() const
+{
     WB_NEED_SHEET();
     const Area m = m_sheet->mergeAreaOf(m_area.r1, m_area.c1);
-    if (m.contains(m_area))
-        return Range(m_sheet, m);
+    if (m.contains(m_area)) return Range(m_sheet, m);
     return *this;
 }
 
-bool Range::MergeCells() const {
+bool Range::MergeCells() const
+{
     WB_NEED_SHEET();
     return !m_sheet->mergeAreaOf(m_area.r1, m_area.c1).isCell();
 }
 
-QVariant Range::Value() const {
+QVariant Range::Value() const
+{
     WB_NEED_SHEET();
     return m_sheet->valueAt(m_area.r1, m_area.c1).toVariant();
 }
 
 namespace {
 
-Value constantFromText(const QString& t) {
-    if (t.isEmpty())
-        return {};
+Value constantFromText(const QString& t)
+{
+    if (t.isEmpty()) return {};
     bool ok = false;
     const double d = t.toDouble(&ok);
-    if (ok)
-        return Value::num(d);
+    if (ok) return Value::num(d);
     return Value::str(t);
 }
 
-void putValue(Worksheet& ws, int r, int c, const Value& v) {
+void putValue(Worksheet& ws, int r, int c, const Value& v)
+{
     if (v.isEmpty()) {
         const Cell* cell = ws.cellAt(r, c);
-        if (!cell)
-            return;
+        if (!cell) return;
         if (cell->style == 0) {
             ws.removeCell(r, c);
             return;
@@ -933,29 +963,31 @@ void putValue(Worksheet& ws, int r, int c, const Value& v) {
 
 // Puts a formula into a cell. An A1 formula is read against the block's top-left cell (ar, ac),
 // so that a block receives it the way a fill would: relative references move with each cell.
-void putFormula(Worksheet& ws, int r, int c, const QString& formula, Notation n, int ar, int ac) {
+void putFormula(Worksheet& ws, int r, int c, const QString& formula, Notation n, int ar, int ac)
+{
     if (!formula.startsWith(u'=')) {
         putValue(ws, r, c, constantFromText(formula));
         return;
     }
-    const QString r1c1 = n == Notation::A1 ? a1ToR1C1(formula, ar, ac) : emit(tokenize(formula, n, r, c), Notation::R1C1, r, c);
+    const QString r1c1 = n == Notation::A1 ? a1ToR1C1(formula, ar, ac)
+                                           : emit(tokenize(formula, n, r, c), Notation::R1C1, r, c);
     Cell& cell = ws.cellRef(r, c);
     cell.formula = r1c1;
     cell.value = {};
     cell.runs.clear();
 }
 
-template <typename F>
-void forEachCellOf(const Area& a, F f) {
+template <typename F> void forEachCellOf(const Area& a, F f)
+{
     for (int r = a.r1; r <= a.r2; ++r)
         for (int c = a.c1; c <= a.c2; ++c)
             f(r, c);
 }
 
 // A block no bigger than what the sheet holds: whole rows and columns are cut to the used cells.
-Area clipped(Worksheet& ws, const Area& a) {
-    if (!a.entireRows() && !a.entireCols())
-        return a;
+Area clipped(Worksheet& ws, const Area& a)
+{
+    if (!a.entireRows() && !a.entireCols()) return a;
     const Area u = ws.UsedRange().area();
     Area r{std::max(a.r1, u.r1), std::max(a.c1, u.c1), std::min(a.r2, u.r2), std::min(a.c2, u.c2)};
     return r;
@@ -965,7 +997,8 @@ Area clipped(Worksheet& ws, const Area& a) {
 // (+1, inserting room for it): whole rows up or down, whole columns left or right, another
 // block sideways when `shift` is the sideways shift or, with no shift given (0), when it is
 // taller than wide, and up or down otherwise.
-void shiftBy(Worksheet& ws, const Area& a, int direction, int shift, int sideways) {
+void shiftBy(Worksheet& ws, const Area& a, int direction, int shift, int sideways)
+{
     if (a.entireRows())
         ws.shift(true, a.r1, direction * a.rows());
     else if (a.entireCols())
@@ -977,20 +1010,21 @@ void shiftBy(Worksheet& ws, const Area& a, int direction, int shift, int sideway
 }
 
 // Whole columns and whole rows of the block lose the formats they carry as lines.
-void clearLineFormats(Worksheet& ws, const Area& a) {
+void clearLineFormats(Worksheet& ws, const Area& a)
+{
     if (a.entireCols())
         for (int c = a.c1; c <= a.c2 && c <= MaxCols; ++c)
             if (auto it = ws.columnInfo().find(c); it != ws.columnInfo().end())
                 it->second.style = -1;
     if (a.entireRows())
         for (auto& [r, li] : ws.rowInfo())
-            if (r >= a.r1 && r <= a.r2)
-                li.style = -1;
+            if (r >= a.r1 && r <= a.r2) li.style = -1;
 }
 
 } // namespace
 
-void Range::setValue(const QVariant& v) {
+void Range::setValue(const QVariant& v)
+{
     WB_NEED_SHEET();
     Worksheet& ws = *m_sheet;
     const class Value val = wb::Value::fromVariant(v);
@@ -1001,122 +1035,121 @@ void Range::setValue(const QVariant& v) {
     }
     const Area a = clipped(ws, m_area);
     forEachCellOf(a, [&](int r, int c) {
-        if (isFormulaText && ws.Parent()->styles().at(ws.styleAt(r, c)).numberFormat != QStringLiteral("@"))
+        if (isFormulaText &&
+            ws.Parent()->styles().at(ws.styleAt(r, c)).numberFormat != QStringLiteral("@"))
             putFormula(ws, r, c, val.text, Notation::A1, a.r1, a.c1);
         else
             putValue(ws, r, c, val);
     });
 }
 
-void Range::setConstant(const QVariant& v) {
+void Range::setConstant(const QVariant& v)
+{
     WB_NEED_SHEET();
     const class Value val = wb::Value::fromVariant(v);
     const Area a = clipped(*m_sheet, m_area);
     forEachCellOf(a, [&](int r, int c) { putValue(*m_sheet, r, c, val); });
 }
 
-void Range::setValues(const QVariantList& values) {
+void Range::setValues(const QVariantList& values)
+{
     WB_NEED_SHEET();
     for (int i = 0; i < values.size(); ++i)
         Cells(1, i + 1).setValue(values[i]);
 }
 
-QString Range::Text() const {
+QString Range::Text() const
+{
     WB_NEED_SHEET();
     const Worksheet& ws = *m_sheet;
-    if (m_area.isCell())
-        return ws.textAt(m_area.r1, m_area.c1);
+    if (m_area.isCell()) return ws.textAt(m_area.r1, m_area.c1);
     // Several cells: their common text, or, when they differ, the first text shown (a mixture
     // of texts counts as text); empty only when every cell is empty.
     QString first;
     bool same = true;
     long long shown = 0;
     const auto& cells = ws.cells();
-    for (auto it = cells.lower_bound(Worksheet::key(m_area.r1, m_area.c1)); it != cells.end(); ++it) {
+    for (auto it = cells.lower_bound(Worksheet::key(m_area.r1, m_area.c1)); it != cells.end();
+         ++it) {
         const int r = Worksheet::keyRow(it->first), c = Worksheet::keyCol(it->first);
-        if (r > m_area.r2)
-            break;
-        if (c < m_area.c1 || c > m_area.c2)
-            continue;
+        if (r > m_area.r2) break;
+        if (c < m_area.c1 || c > m_area.c2) continue;
         const QString t = ws.textAt(r, c);
-        if (t.isEmpty())
-            continue;
+        if (t.isEmpty()) continue;
         if (shown == 0)
             first = t;
         else if (t != first)
             same = false;
         ++shown;
     }
-    if (shown == 0)
-        return {};
-    if (same && shown == CountLarge())
-        return first;
+    if (shown == 0) return {};
+    if (same && shown == CountLarge()) return first;
     return first;
 }
 
-QString Range::Formula() const {
+QString Range::Formula() const
+{
     WB_NEED_SHEET();
     const Cell* cell = m_sheet->cellAt(m_area.r1, m_area.c1);
-    if (!cell)
-        return {};
-    if (!cell->formula.isEmpty())
-        return r1c1ToA1(cell->formula, m_area.r1, m_area.c1);
-    if (cell->value.type == wb::Value::Number)
-        return QString::number(cell->value.number, 'g', 15);
+    if (!cell) return {};
+    if (!cell->formula.isEmpty()) return r1c1ToA1(cell->formula, m_area.r1, m_area.c1);
+    if (cell->value.type == wb::Value::Number) return QString::number(cell->value.number, 'g', 15);
     if (cell->value.type == wb::Value::Bool)
         return cell->value.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     return cell->value.text;
 }
 
-void Range::setFormula(const QString& formula) {
+void Range::setFormula(const QString& formula)
+{
     WB_NEED_SHEET();
     const Area a = clipped(*m_sheet, m_area);
-    if (formula.startsWith(u'='))
-        a1ToR1C1(formula, a.r1, a.c1); // a bad formula changes nothing
-    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::A1, a.r1, a.c1); });
+    if (formula.startsWith(u'=')) a1ToR1C1(formula, a.r1, a.c1); // a bad formula changes nothing
+    forEachCellOf(
+        a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::A1, a.r1, a.c1); });
 }
 
-QString Range::FormulaR1C1() const {
+QString Range::FormulaR1C1() const
+{
     WB_NEED_SHEET();
     const Cell* cell = m_sheet->cellAt(m_area.r1, m_area.c1);
-    if (!cell)
-        return {};
-    if (!cell->formula.isEmpty())
-        return cell->formula;
+    if (!cell) return {};
+    if (!cell->formula.isEmpty()) return cell->formula;
     return Formula();
 }
 
-void Range::setFormulaR1C1(const QString& formula) {
+void Range::setFormulaR1C1(const QString& formula)
+{
     WB_NEED_SHEET();
     // check the text once, so that a bad formula changes nothing
-    if (formula.startsWith(u'='))
-        tokenize(formula, Notation::R1C1, m_area.r1, m_area.c1);
+    if (formula.startsWith(u'=')) tokenize(formula, Notation::R1C1, m_area.r1, m_area.c1);
     const Area a = clipped(*m_sheet, m_area);
-    forEachCellOf(a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::R1C1, r, c); });
+    forEachCellOf(a,
+                  [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::R1C1, r, c); });
 }
 
-bool Range::HasFormula() const {
+bool Range::HasFormula() const
+{
     WB_NEED_SHEET();
     const Cell* cell = m_sheet->cellAt(m_area.r1, m_area.c1);
     return cell && !cell->formula.isEmpty();
 }
 
-Style Range::firstStyle() const {
+Style Range::firstStyle() const
+{
     WB_NEED_SHEET();
     return m_sheet->Parent()->styles().at(m_sheet->styleAt(m_area.r1, m_area.c1));
 }
 
-void Range::changeStyle(const std::function<void(Style&)>& change) const {
+void Range::changeStyle(const std::function<void(Style&)>& change) const
+{
     WB_NEED_SHEET();
     Worksheet& ws = *m_sheet;
     StylePool& pool = ws.Parent()->styles();
     QHash<int, int> memo;
     auto conv = [&](int id) {
-        if (id < 0)
-            id = 0;
+        if (id < 0) id = 0;
         auto it = memo.constFind(id);
-        if (it != memo.constEnd())
-            return it.value();
+        if (it != memo.constEnd()) return it.value();
         Style s = pool.at(id);
         change(s);
         const int n = pool.intern(s);
@@ -1149,14 +1182,12 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const {
             }
         if (rows && cols)
             for (auto& [r, li] : ws.rowInfo())
-                if (li.style >= 0)
-                    li.style = conv(li.style);
+                if (li.style >= 0) li.style = conv(li.style);
         if (cols && !rows) {
             // rows with a format of their own meet the columns in cells
             std::vector<int> styledRows;
             for (const auto& [r, li] : ws.rowInfo())
-                if (li.style >= 0)
-                    styledRows.push_back(r);
+                if (li.style >= 0) styledRows.push_back(r);
             for (int r : styledRows)
                 for (int c = m_area.c1; c <= m_area.c2; ++c)
                     if (!ws.cellAt(r, c)) {
@@ -1177,15 +1208,23 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const {
     });
 }
 
-QString Range::NumberFormat() const { return firstStyle().numberFormat; }
-void Range::setNumberFormat(const QString& f) { changeStyle([&](Style& s) { s.numberFormat = f; }); }
+QString Range::NumberFormat() const
+{
+    return firstStyle().numberFormat;
+}
+void Range::setNumberFormat(const QString& f)
+{
+    changeStyle([&](Style& s) { s.numberFormat = f; });
+}
 
-double Range::ColumnWidth() const {
+double Range::ColumnWidth() const
+{
     WB_NEED_SHEET();
     return m_sheet->columnWidth(m_area.c1);
 }
 
-void Range::setColumnWidth(double w) {
+void Range::setColumnWidth(double w)
+{
     WB_NEED_SHEET();
     if (w < 0 || w > 255)
         throw rt::Error(QStringLiteral("Ширина столбца %1 вне пределов 0..255").arg(w), 1004);
@@ -1194,12 +1233,14 @@ void Range::setColumnWidth(double w) {
     m_sheet->touch();
 }
 
-double Range::RowHeight() const {
+double Range::RowHeight() const
+{
     WB_NEED_SHEET();
     return m_sheet->rowHeight(m_area.r1);
 }
 
-void Range::setRowHeight(double h) {
+void Range::setRowHeight(double h)
+{
     WB_NEED_SHEET();
     if (h < 0 || h > 409.5)
         throw rt::Error(QStringLiteral("Высота строки %1 вне пределов 0..409,5").arg(h), 1004);
@@ -1214,13 +1255,29 @@ void Range::setRowHeight(double h) {
     m_sheet->touch();
 }
 
-int Range::HorizontalAlignment() const { return firstStyle().alignment.horizontal; }
-void Range::setHorizontalAlignment(int a) { changeStyle([&](Style& s) { s.alignment.horizontal = a; }); }
-int Range::VerticalAlignment() const { return firstStyle().alignment.vertical; }
-void Range::setVerticalAlignment(int a) { changeStyle([&](Style& s) { s.alignment.vertical = a; }); }
-int Range::Orientation() const { return firstStyle().alignment.orientation; }
+int Range::HorizontalAlignment() const
+{
+    return firstStyle().alignment.horizontal;
+}
+void Range::setHorizontalAlignment(int a)
+{
+    changeStyle([&](Style& s) { s.alignment.horizontal = a; });
+}
+int Range::VerticalAlignment() const
+{
+    return firstStyle().alignment.vertical;
+}
+void Range::setVerticalAlignment(int a)
+{
+    changeStyle([&](Style& s) { s.alignment.vertical = a; });
+}
+int Range::Orientation() const
+{
+    return firstStyle().alignment.orientation;
+}
 
-void Range::setOrientation(int v) {
+void Range::setOrientation(int v)
+{
     int deg = v;
     if (v == xl::Upward)
         deg = 90;
@@ -1233,38 +1290,59 @@ void Range::setOrientation(int v) {
     changeStyle([&](Style& s) { s.alignment.orientation = deg; });
 }
 
-bool Range::WrapText() const { return firstStyle().alignment.wrapText; }
-void Range::setWrapText(bool on) { changeStyle([&](Style& s) { s.alignment.wrapText = on; }); }
-bool Range::ShrinkToFit() const { return firstStyle().alignment.shrinkToFit; }
-void Range::setShrinkToFit(bool on) { changeStyle([&](Style& s) { s.alignment.shrinkToFit = on; }); }
-
-FontRef Range::Font() const { return FontRef(*this); }
-InteriorRef Range::Interior() const { return InteriorRef(*this); }
-BorderRef Range::Borders(int index) const { return BorderRef(*this, index); }
-
-CharactersRef Range::Characters(int start, int length) const {
-    WB_NEED_SHEET();
-    return CharactersRef(Range(m_sheet, Area{m_area.r1, m_area.c1, m_area.r1, m_area.c1}), start, length);
+bool Range::WrapText() const
+{
+    return firstStyle().alignment.wrapText;
+}
+void Range::setWrapText(bool on)
+{
+    changeStyle([&](Style& s) { s.alignment.wrapText = on; });
+}
+bool Range::ShrinkToFit() const
+{
+    return firstStyle().alignment.shrinkToFit;
+}
+void Range::setShrinkToFit(bool on)
+{
+    changeStyle([&](Style& s) { s.alignment.shrinkToFit = on; });
 }
 
-void Range::Merge() {
+FontRef Range::Font() const
+{
+    return FontRef(*this);
+}
+InteriorRef Range::Interior() const
+{
+    return InteriorRef(*this);
+}
+BorderRef Range::Borders(int index) const
+{
+    return BorderRef(*this, index);
+}
+
+CharactersRef Range::Characters(int start, int length) const
+{
     WB_NEED_SHEET();
-    if (m_area.isCell())
-        return;
+    return CharactersRef(Range(m_sheet, Area{m_area.r1, m_area.c1, m_area.r1, m_area.c1}), start,
+                         length);
+}
+
+void Range::Merge()
+{
+    WB_NEED_SHEET();
+    if (m_area.isCell()) return;
     Worksheet& ws = *m_sheet;
     auto& merges = ws.mergesRef();
     std::erase_if(merges, [&](const Area& m) { return m.intersects(m_area); });
     // only the top-left value survives
     std::vector<std::pair<int, int>> clear;
     const auto& cells = ws.cells();
-    for (auto it = cells.lower_bound(Worksheet::key(m_area.r1, m_area.c1)); it != cells.end(); ++it) {
+    for (auto it = cells.lower_bound(Worksheet::key(m_area.r1, m_area.c1)); it != cells.end();
+         ++it) {
         const int r = Worksheet::keyRow(it->first), c = Worksheet::keyCol(it->first);
-        if (r > m_area.r2)
-            break;
-        if (c < m_area.c1 || c > m_area.c2 || (r == m_area.r1 && c == m_area.c1))
-            continue;
-        if (it->second.hasContent())
-            clear.emplace_back(r, c);
+        if (r > m_area.r2) break;
+        if (c < m_area.c1 || c > m_area.c2 || (r == m_area.r1 && c == m_area.c1)) continue;
+        if (it->second.hasContent()) clear.emplace_back(r, c);
     }
     for (auto [r, c] : clear) {
         Cell& cell = ws.cellRef(r, c);
@@ -1275,12 +1353,14 @@ void Range::Merge() {
     merges.push_back(m_area);
 }
 
-void Range::UnMerge() {
+void Range::UnMerge()
+{
     WB_NEED_SHEET();
     std::erase_if(m_sheet->mergesRef(), [&](const Area& m) { return m.intersects(m_area); });
 }
 
-void Range::Clear() {
+void Range::Clear()
+{
     WB_NEED_SHEET();
     Worksheet& ws = *m_sheet;
     auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
@@ -1288,12 +1368,14 @@ void Range::Clear() {
         return m_area.contains(Worksheet::keyRow(kv.first), Worksheet::keyCol(kv.first));
     });
     std::erase_if(ws.mergesRef(), [&](const Area& m) { return m_area.contains(m); });
-    std::erase_if(ws.hyperlinks(), [&](const Hyperlink& h) { return m_area.contains(h.row, h.col); });
+    std::erase_if(ws.hyperlinks(),
+                  [&](const Hyperlink& h) { return m_area.contains(h.row, h.col); });
     clearLineFormats(ws, m_area);
     ws.touch();
 }
 
-void Range::ClearContents() {
+void Range::ClearContents()
+{
     WB_NEED_SHEET();
     Worksheet& ws = *m_sheet;
     auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
@@ -1309,11 +1391,13 @@ void Range::ClearContents() {
         }
         ++it;
     }
-    std::erase_if(ws.hyperlinks(), [&](const Hyperlink& h) { return m_area.contains(h.row, h.col); });
+    std::erase_if(ws.hyperlinks(),
+                  [&](const Hyperlink& h) { return m_area.contains(h.row, h.col); });
     ws.touch();
 }
 
-void Range::ClearFormats() {
+void Range::ClearFormats()
+{
     WB_NEED_SHEET();
     Worksheet& ws = *m_sheet;
     auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
@@ -1333,23 +1417,25 @@ void Range::ClearFormats() {
     ws.touch();
 }
 
-void Range::Delete(int shift) {
+void Range::Delete(int shift)
+{
     WB_NEED_SHEET();
     shiftBy(*m_sheet, m_area, -1, shift, xl::ShiftToLeft);
 }
 
-void Range::Insert(int shift) {
+void Range::Insert(int shift)
+{
     WB_NEED_SHEET();
     shiftBy(*m_sheet, m_area, 1, shift, xl::ShiftToRight);
 }
 
-void Range::AutoFit() {
+void Range::AutoFit()
+{
     WB_NEED_SHEET();
     Worksheet& ws = *m_sheet;
     if (m_area.entireRows() && !m_area.entireCols()) {
         for (int r = m_area.r1; r <= m_area.r2; ++r)
-            if (auto it = ws.rowInfo().find(r); it != ws.rowInfo().end())
-                it->second.size = -1;
+            if (auto it = ws.rowInfo().find(r); it != ws.rowInfo().end()) it->second.size = -1;
         ws.touch();
         return;
     }
@@ -1357,11 +1443,9 @@ void Range::AutoFit() {
     const StylePool& pool = ws.Parent()->styles();
     for (const auto& [k, cell] : ws.cells()) {
         const int r = Worksheet::keyRow(k), c = Worksheet::keyCol(k);
-        if (!m_area.contains(r, c) || !ws.mergeAreaOf(r, c).isCell())
-            continue;
+        if (!m_area.contains(r, c) || !ws.mergeAreaOf(r, c).isCell()) continue;
         const QString t = ws.textAt(r, c);
-        if (t.isEmpty())
-            continue;
+        if (t.isEmpty()) continue;
         const wb::Font& f = pool.at(cell.style).font;
         qsizetype longest = 0;
         for (const QString& line : t.split(u'\n'))
@@ -1375,24 +1459,28 @@ void Range::AutoFit() {
     ws.touch();
 }
 
-void Range::Select() const {
+void Range::Select() const
+{
     WB_NEED_SHEET();
     m_sheet->Activate();
     m_sheet->view().selection = m_area.address(false);
     m_sheet->view().activeCell = cellAddress(m_area.r1, m_area.c1);
 }
 
-double Range::Left() const {
+double Range::Left() const
+{
     WB_NEED_SHEET();
     return m_sheet->leftOf(m_area.c1);
 }
 
-double Range::Top() const {
+double Range::Top() const
+{
     WB_NEED_SHEET();
     return m_sheet->topOf(m_area.r1);
 }
 
-double Range::Width() const {
+double Range::Width() const
+{
     WB_NEED_SHEET();
     double w = 0;
     for (int c = m_area.c1; c <= m_area.c2 && c <= m_area.c1 + 1000; ++c)
@@ -1400,7 +1488,8 @@ double Range::Width() const {
     return w;
 }
 
-double Range::Height() const {
+double Range::Height() const
+{
     WB_NEED_SHEET();
     double h = 0;
     for (int r = m_area.r1; r <= m_area.r2 && r <= m_area.r1 + 100000; ++r)
@@ -1408,18 +1497,19 @@ double Range::Height() const {
     return h;
 }
 
-void Range::Sort(const Range& key, int order) {
+void Range::Sort(const Range& key, int order)
+{
     WB_NEED_SHEET();
     Worksheet& ws = *m_sheet;
     const Area a = clipped(ws, m_area);
-    if (a.r1 >= a.r2)
-        return;
+    if (a.r1 >= a.r2) return;
     const int keyCol = key.isNothing() ? a.c1 : key.Column();
     if (keyCol < a.c1 || keyCol > a.c2)
         throw rt::Error(QStringLiteral("Ключ сортировки вне сортируемого диапазона"), 1004);
     for (const Area& m : ws.merges())
         if (m.intersects(a))
-            throw rt::Error(QStringLiteral("Нельзя сортировать диапазон с объединёнными ячейками"), 1004);
+            throw rt::Error(QStringLiteral("Нельзя сортировать диапазон с объединёнными ячейками"),
+                            1004);
     struct RowData {
         int row;
         wb::Value key;
@@ -1440,19 +1530,22 @@ void Range::Sort(const Range& key, int order) {
     }
     auto rank = [](const wb::Value& v) {
         switch (v.type) {
-        case wb::Value::Number: return 0;
-        case wb::Value::Text: return 1;
-        case wb::Value::Bool: return 2;
-        case wb::Value::Error: return 3;
-        default: return 4;
+        case wb::Value::Number:
+            return 0;
+        case wb::Value::Text:
+            return 1;
+        case wb::Value::Bool:
+            return 2;
+        case wb::Value::Error:
+            return 3;
+        default:
+            return 4;
         }
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const RowData& x, const RowData& y) {
         const int rx = rank(x.key), ry = rank(y.key);
-        if (rx == 4 || ry == 4)
-            return rx < ry; // empty keys stay last in either order
-        if (rx != ry)
-            return order == xl::Descending ? rx > ry : rx < ry;
+        if (rx == 4 || ry == 4) return rx < ry; // empty keys stay last in either order
+        if (rx != ry) return order == xl::Descending ? rx > ry : rx < ry;
         int c = 0;
         if (x.key.type == wb::Value::Text)
             c = x.key.text.compare(y.key.text, Qt::CaseInsensitive);
@@ -1466,10 +1559,10 @@ void Range::Sort(const Range& key, int order) {
     ws.touch();
 }
 
-void Range::Copy(const Range& destination) const {
+void Range::Copy(const Range& destination) const
+{
     WB_NEED_SHEET();
-    if (destination.isNothing())
-        nothingRange();
+    if (destination.isNothing()) nothingRange();
     Worksheet& src = *m_sheet;
     Worksheet& dst = *destination.Parent();
     const Area from = m_area;
@@ -1483,28 +1576,25 @@ void Range::Copy(const Range& destination) const {
     const auto& cells = src.cells();
     for (auto it = cells.lower_bound(Worksheet::key(from.r1, from.c1)); it != cells.end(); ++it) {
         const int r = Worksheet::keyRow(it->first), c = Worksheet::keyCol(it->first);
-        if (r > from.r2)
-            break;
-        if (c < from.c1 || c > from.c2)
-            continue;
+        if (r > from.r2) break;
+        if (c < from.c1 || c > from.c2) continue;
         snap.emplace_back(Worksheet::key(r + dr, c + dc), it->second);
     }
     std::vector<Area> merges;
     for (const Area& m : src.merges())
-        if (from.contains(m))
-            merges.push_back({m.r1 + dr, m.c1 + dc, m.r2 + dr, m.c2 + dc});
+        if (from.contains(m)) merges.push_back({m.r1 + dr, m.c1 + dc, m.r2 + dr, m.c2 + dc});
     std::map<int, LineInfo> lines;
     if (from.entireRows())
         for (const auto& [r, li] : src.rowInfo())
-            if (r >= from.r1 && r <= from.r2)
-                lines[r + dr] = li;
+            if (r >= from.r1 && r <= from.r2) lines[r + dr] = li;
     if (from.entireCols())
         for (const auto& [c, li] : src.columnInfo())
-            if (c >= from.c1 && c <= from.c2)
-                lines[c + dc] = li;
+            if (c >= from.c1 && c <= from.c2) lines[c + dc] = li;
     // the destination block is replaced
     auto& dcells = const_cast<std::map<quint64, Cell>&>(dst.cells());
-    std::erase_if(dcells, [&](const auto& kv) { return to.contains(Worksheet::keyRow(kv.first), Worksheet::keyCol(kv.first)); });
+    std::erase_if(dcells, [&](const auto& kv) {
+        return to.contains(Worksheet::keyRow(kv.first), Worksheet::keyCol(kv.first));
+    });
     std::erase_if(dst.mergesRef(), [&](const Area& m) { return m.intersects(to); });
     for (auto& [k, cell] : snap) {
         if (!sameBook) {
@@ -1533,35 +1623,33 @@ void Range::Copy(const Range& destination) const {
 
 namespace {
 
-Range findIn(const std::shared_ptr<Worksheet>& ws, const Area& area, const QString& what, const Range& after,
-             const FindOptions& o) {
-    if (what.isEmpty())
-        return {};
+Range findIn(const std::shared_ptr<Worksheet>& ws, const Area& area, const QString& what,
+             const Range& after, const FindOptions& o)
+{
+    if (what.isEmpty()) return {};
     const Qt::CaseSensitivity cs = o.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     std::vector<std::pair<int, int>> hits;
     for (const auto& [k, cell] : ws->cells()) {
         const int r = Worksheet::keyRow(k), c = Worksheet::keyCol(k);
-        if (!area.contains(r, c) || !cell.hasContent())
-            continue;
+        if (!area.contains(r, c) || !cell.hasContent()) continue;
         QString t;
         if (o.lookIn == xl::Values)
             t = ws->textAt(r, c);
         else
             t = Range(ws, Area{r, c, r, c}).Formula();
         const bool match = o.lookAt == xl::Whole ? t.compare(what, cs) == 0 : t.contains(what, cs);
-        if (match)
-            hits.emplace_back(r, c);
+        if (match) hits.emplace_back(r, c);
     }
-    if (hits.empty())
-        return {};
+    if (hits.empty()) return {};
     auto less = [&](const std::pair<int, int>& a, const std::pair<int, int>& b) {
         if (o.searchOrder == xl::ByColumns)
             return a.second != b.second ? a.second < b.second : a.first < b.first;
         return a.first != b.first ? a.first < b.first : a.second < b.second;
     };
     std::sort(hits.begin(), hits.end(), less);
-    const std::pair<int, int> start = after.isNothing() ? std::make_pair(area.r1, area.c1)
-                                                        : std::make_pair(after.Row(), after.Column());
+    const std::pair<int, int> start = after.isNothing()
+                                          ? std::make_pair(area.r1, area.c1)
+                                          : std::make_pair(after.Row(), after.Column());
     std::pair<int, int> found;
     if (o.searchDirection == xl::Previous) {
         auto it = std::lower_bound(hits.begin(), hits.end(), start, less);
@@ -1576,19 +1664,16 @@ Range findIn(const std::shared_ptr<Worksheet>& ws, const Area& area, const QStri
 } // namespace
 
 Range Range::Find(const QString& what, const Range& after, int lookIn, int lookAt, int searchOrder,
-                  int searchDirection, int matchCase) const {
+                  int searchDirection, int matchCase) const
+{
     WB_NEED_SHEET();
     Application* app = m_sheet->Parent()->application();
     FindOptions local;
     FindOptions& o = app ? app->findOptions() : local;
-    if (lookIn)
-        o.lookIn = lookIn;
-    if (lookAt)
-        o.lookAt = lookAt;
-    if (searchOrder)
-        o.searchOrder = searchOrder;
-    if (matchCase >= 0)
-        o.matchCase = matchCase != 0;
+    if (lookIn) o.lookIn = lookIn;
+    if (lookAt) o.lookAt = lookAt;
+    if (searchOrder) o.searchOrder = searchOrder;
+    if (matchCase >= 0) o.matchCase = matchCase != 0;
     FindOptions now = o;
     now.searchDirection = searchDirection ? searchDirection : xl::Next;
     if (app) {
@@ -1597,11 +1682,11 @@ Range Range::Find(const QString& what, const Range& after, int lookIn, int lookA
     return findIn(m_sheet, m_area, what, after, now);
 }
 
-Range Range::FindNext(const Range& after) const {
+Range Range::FindNext(const Range& after) const
+{
     WB_NEED_SHEET();
     Application* app = m_sheet->Parent()->application();
-    if (!app || !app->lastFind().valid)
-        return {};
+    if (!app || !app->lastFind().valid) return {};
     FindOptions o = app->findOptions();
     o.searchDirection = xl::Next;
     return findIn(m_sheet, m_area, app->lastFind().what, after, o);
@@ -1610,9 +1695,13 @@ Range Range::FindNext(const Range& after) const {
 // ---------------------------------------------------------------------------------------------
 // Fonts, characters, borders
 
-Font FontRef::font() const { return m_r.firstStyle().font; }
+Font FontRef::font() const
+{
+    return m_r.firstStyle().font;
+}
 
-void FontRef::set(const std::function<void(wb::Font&)>& change) {
+void FontRef::set(const std::function<void(wb::Font&)>& change)
+{
     m_r.changeStyle([&](Style& s) { change(s.font); });
     // characters formatted on their own follow the cell's font change too
     Worksheet& ws = *m_r.Parent();
@@ -1623,35 +1712,34 @@ void FontRef::set(const std::function<void(wb::Font&)>& change) {
                 change(run.font);
 }
 
-QString CharactersRef::Text() const {
+QString CharactersRef::Text() const
+{
     return m_cell.Text().mid(m_start - 1, m_length);
 }
 
-Font CharactersFont::font() const {
+Font CharactersFont::font() const
+{
     const Worksheet& ws = *m_c.m_cell.Parent();
     const Cell* cell = ws.cellAt(m_c.m_cell.Row(), m_c.m_cell.Column());
-    if (!cell)
-        return ws.Parent()->styles().at(0).font;
+    if (!cell) return ws.Parent()->styles().at(0).font;
     for (const TextRun& r : cell->runs)
-        if (m_c.m_start >= r.start && m_c.m_start < r.start + r.length)
-            return r.font;
+        if (m_c.m_start >= r.start && m_c.m_start < r.start + r.length) return r.font;
     return ws.Parent()->styles().at(cell->style).font;
 }
 
-void CharactersFont::set(const std::function<void(wb::Font&)>& change) {
+void CharactersFont::set(const std::function<void(wb::Font&)>& change)
+{
     Worksheet& ws = *m_c.m_cell.Parent();
     const int r = m_c.m_cell.Row(), c = m_c.m_cell.Column();
     const QString text = ws.textAt(r, c);
     const int n = static_cast<int>(text.size());
-    if (n == 0 || m_c.m_length <= 0 || m_c.m_start > n)
-        return;
+    if (n == 0 || m_c.m_length <= 0 || m_c.m_start > n) return;
     Cell& cell = ws.cellRef(r, c);
     const Font base = ws.Parent()->styles().at(cell.style).font;
     std::vector<Font> per(static_cast<size_t>(n), base);
     for (const TextRun& run : cell.runs)
         for (int i = run.start - 1; i < run.start - 1 + run.length && i < n; ++i)
-            if (i >= 0)
-                per[static_cast<size_t>(i)] = run.font;
+            if (i >= 0) per[static_cast<size_t>(i)] = run.font;
     const int from = std::max(1, m_c.m_start) - 1, to = std::min(n, m_c.m_start - 1 + m_c.m_length);
     for (int i = from; i < to; ++i)
         change(per[static_cast<size_t>(i)]);
@@ -1662,77 +1750,93 @@ void CharactersFont::set(const std::function<void(wb::Font&)>& change) {
         while (j < n && per[static_cast<size_t>(j)] == per[static_cast<size_t>(i)])
             ++j;
         cell.runs.push_back({i + 1, j - i, per[static_cast<size_t>(i)]});
-        if (!(per[static_cast<size_t>(i)] == base))
-            differs = true;
+        if (!(per[static_cast<size_t>(i)] == base)) differs = true;
         i = j;
     }
-    if (!differs)
-        cell.runs.clear();
+    if (!differs) cell.runs.clear();
 }
 
 namespace {
 
-int oppositeSlot(int slot) {
+int oppositeSlot(int slot)
+{
     switch (slot) {
-    case BorderLeft: return BorderRight;
-    case BorderRight: return BorderLeft;
-    case BorderTop: return BorderBottom;
-    case BorderBottom: return BorderTop;
-    default: return -1;
+    case BorderLeft:
+        return BorderRight;
+    case BorderRight:
+        return BorderLeft;
+    case BorderTop:
+        return BorderBottom;
+    case BorderBottom:
+        return BorderTop;
+    default:
+        return -1;
     }
 }
 
-void neighbourOf(int slot, int& dr, int& dc) {
+void neighbourOf(int slot, int& dr, int& dc)
+{
     dr = dc = 0;
-    if (slot == BorderLeft) dc = -1;
-    else if (slot == BorderRight) dc = 1;
-    else if (slot == BorderTop) dr = -1;
-    else if (slot == BorderBottom) dr = 1;
+    if (slot == BorderLeft)
+        dc = -1;
+    else if (slot == BorderRight)
+        dc = 1;
+    else if (slot == BorderTop)
+        dr = -1;
+    else if (slot == BorderBottom)
+        dr = 1;
 }
 
-Border effectiveBorder(const Worksheet& ws, int r, int c, int slot) {
+Border effectiveBorder(const Worksheet& ws, int r, int c, int slot)
+{
     const StylePool& pool = ws.Parent()->styles();
     const Border own = pool.at(ws.styleAt(r, c)).borders[static_cast<size_t>(slot)];
-    if (own.visible())
-        return own;
+    if (own.visible()) return own;
     const int opp = oppositeSlot(slot);
-    if (opp < 0)
-        return own;
+    if (opp < 0) return own;
     int dr, dc;
     neighbourOf(slot, dr, dc);
     const int nr = r + dr, nc = c + dc;
-    if (nr < 1 || nc < 1 || nr > MaxRows || nc > MaxCols)
-        return own;
+    if (nr < 1 || nc < 1 || nr > MaxRows || nc > MaxCols) return own;
     const Border nb = pool.at(ws.styleAt(nr, nc)).borders[static_cast<size_t>(opp)];
     return nb.visible() ? nb : own;
 }
 
 } // namespace
 
-Border BorderRef::border() const {
+Border BorderRef::border() const
+{
     const Worksheet& ws = *m_r.Parent();
     const Area& a = m_r.area();
     switch (m_index) {
-    case xl::EdgeBottom: return effectiveBorder(ws, a.r2, a.c1, BorderBottom);
-    case xl::EdgeRight: return effectiveBorder(ws, a.r1, a.c2, BorderRight);
-    case xl::EdgeTop: return effectiveBorder(ws, a.r1, a.c1, BorderTop);
-    case xl::EdgeLeft: return effectiveBorder(ws, a.r1, a.c1, BorderLeft);
-    case xl::InsideHorizontal: return a.rows() > 1 ? effectiveBorder(ws, a.r1, a.c1, BorderBottom) : Border();
-    case xl::InsideVertical: return a.cols() > 1 ? effectiveBorder(ws, a.r1, a.c1, BorderRight) : Border();
-    case xl::DiagonalDown: return effectiveBorder(ws, a.r1, a.c1, BorderDiagDown);
-    case xl::DiagonalUp: return effectiveBorder(ws, a.r1, a.c1, BorderDiagUp);
-    default: return effectiveBorder(ws, a.r1, a.c1, BorderLeft);
+    case xl::EdgeBottom:
+        return effectiveBorder(ws, a.r2, a.c1, BorderBottom);
+    case xl::EdgeRight:
+        return effectiveBorder(ws, a.r1, a.c2, BorderRight);
+    case xl::EdgeTop:
+        return effectiveBorder(ws, a.r1, a.c1, BorderTop);
+    case xl::EdgeLeft:
+        return effectiveBorder(ws, a.r1, a.c1, BorderLeft);
+    case xl::InsideHorizontal:
+        return a.rows() > 1 ? effectiveBorder(ws, a.r1, a.c1, BorderBottom) : Border();
+    case xl::InsideVertical:
+        return a.cols() > 1 ? effectiveBorder(ws, a.r1, a.c1, BorderRight) : Border();
+    case xl::DiagonalDown:
+        return effectiveBorder(ws, a.r1, a.c1, BorderDiagDown);
+    case xl::DiagonalUp:
+        return effectiveBorder(ws, a.r1, a.c1, BorderDiagUp);
+    default:
+        return effectiveBorder(ws, a.r1, a.c1, BorderLeft);
     }
 }
 
-void BorderRef::apply(const std::function<void(Border&)>& change) {
-    if (m_r.isNothing())
-        throw rt::Error(QStringLiteral("Диапазон не задан"), 91);
+void BorderRef::apply(const std::function<void(Border&)>& change)
+{
+    if (m_r.isNothing()) throw rt::Error(QStringLiteral("Диапазон не задан"), 91);
     Worksheet& ws = *m_r.Parent();
     StylePool& pool = ws.Parent()->styles();
     const Area a = clipped(ws, m_r.area());
-    if (a.r1 > a.r2 || a.c1 > a.c2)
-        return;
+    if (a.r1 > a.r2 || a.c1 > a.c2) return;
     ws.touch();
     // Sets one edge of one cell: the cell holds the line, the neighbour's opposite edge is
     // cleared so that the two never disagree.
@@ -1744,8 +1848,7 @@ void BorderRef::apply(const std::function<void(Border&)>& change) {
         s.borders[static_cast<size_t>(slot)] = b;
         cell.style = pool.intern(s);
         const int opp = oppositeSlot(slot);
-        if (opp < 0)
-            return;
+        if (opp < 0) return;
         int dr, dc;
         neighbourOf(slot, dr, dc);
         const Cell* n = ws.cellAt(r + dr, c + dc);
@@ -1765,10 +1868,18 @@ void BorderRef::apply(const std::function<void(Border&)>& change) {
             edge(r, c, slot);
     };
     switch (m_index) {
-    case xl::EdgeTop: rowEdge(a.r1, BorderTop); break;
-    case xl::EdgeBottom: rowEdge(a.r2, BorderBottom); break;
-    case xl::EdgeLeft: colEdge(a.c1, BorderLeft); break;
-    case xl::EdgeRight: colEdge(a.c2, BorderRight); break;
+    case xl::EdgeTop:
+        rowEdge(a.r1, BorderTop);
+        break;
+    case xl::EdgeBottom:
+        rowEdge(a.r2, BorderBottom);
+        break;
+    case xl::EdgeLeft:
+        colEdge(a.c1, BorderLeft);
+        break;
+    case xl::EdgeRight:
+        colEdge(a.c2, BorderRight);
+        break;
     case xl::InsideHorizontal:
         for (int r = a.r1; r < a.r2; ++r)
             rowEdge(r, BorderBottom);
@@ -1777,8 +1888,12 @@ void BorderRef::apply(const std::function<void(Border&)>& change) {
         for (int c = a.c1; c < a.c2; ++c)
             colEdge(c, BorderRight);
         break;
-    case xl::DiagonalDown: forEachCellOf(a, [&](int r, int c) { edge(r, c, BorderDiagDown); }); break;
-    case xl::DiagonalUp: forEachCellOf(a, [&](int r, int c) { edge(r, c, BorderDiagUp); }); break;
+    case xl::DiagonalDown:
+        forEachCellOf(a, [&](int r, int c) { edge(r, c, BorderDiagDown); });
+        break;
+    case xl::DiagonalUp:
+        forEachCellOf(a, [&](int r, int c) { edge(r, c, BorderDiagUp); });
+        break;
     default:
         // the outline and every inside line
         rowEdge(a.r1, BorderTop);
@@ -1791,7 +1906,8 @@ void BorderRef::apply(const std::function<void(Border&)>& change) {
     }
 }
 
-void BorderRef::setLineStyle(int v) {
+void BorderRef::setLineStyle(int v)
+{
     apply([&](Border& b) {
         b.lineStyle = v;
         if (v == xl::None) {
@@ -1801,19 +1917,19 @@ void BorderRef::setLineStyle(int v) {
     });
 }
 
-void BorderRef::setWeight(int v) {
+void BorderRef::setWeight(int v)
+{
     apply([&](Border& b) {
         b.weight = v;
-        if (!b.visible())
-            b.lineStyle = xl::Continuous;
+        if (!b.visible()) b.lineStyle = xl::Continuous;
     });
 }
 
-void BorderRef::setColorIndex(int v) {
+void BorderRef::setColorIndex(int v)
+{
     apply([&](Border& b) {
         b.colorIndex = v;
-        if (!b.visible())
-            b.lineStyle = xl::Continuous;
+        if (!b.visible()) b.lineStyle = xl::Continuous;
     });
 }
 

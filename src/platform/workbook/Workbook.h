@@ -27,8 +27,14 @@ class Range;
 struct Area {
     int r1 = 1, c1 = 1, r2 = 1, c2 = 1;
     bool contains(int r, int c) const { return r >= r1 && r <= r2 && c >= c1 && c <= c2; }
-    bool intersects(const Area& o) const { return r1 <= o.r2 && o.r1 <= r2 && c1 <= o.c2 && o.c1 <= c2; }
-    bool contains(const Area& o) const { return o.r1 >= r1 && o.r2 <= r2 && o.c1 >= c1 && o.c2 <= c2; }
+    bool intersects(const Area& o) const
+    {
+        return r1 <= o.r2 && o.r1 <= r2 && c1 <= o.c2 && o.c1 <= c2;
+    }
+    bool contains(const Area& o) const
+    {
+        return o.r1 >= r1 && o.r2 <= r2 && o.c1 >= c1 && o.c2 <= c2;
+    }
     int rows() const { return r2 - r1 + 1; }
     int cols() const { return c2 - c1 + 1; }
     bool isCell() const { return r1 == r2 && c1 == c2; }
@@ -61,17 +67,17 @@ struct Hyperlink {
 
 struct Picture {
     QString name;
-    QByteArray data;   // the image file's bytes
-    QString format;    // "png" or "jpeg"
-    int row = 1, col = 1;           // the cell that holds the top-left corner
+    QByteArray data;                 // the image file's bytes
+    QString format;                  // "png" or "jpeg"
+    int row = 1, col = 1;            // the cell that holds the top-left corner
     double offsetX = 0, offsetY = 0; // points from that cell's corner
     double width = 0, height = 0;    // points
     bool operator==(const Picture&) const = default;
 };
 
 struct PageSetup {
-    QString printArea;          // A1 address, empty for none
-    QString printTitleRows;     // "$1:$3", empty for none
+    QString printArea;      // A1 address, empty for none
+    QString printTitleRows; // "$1:$3", empty for none
     double leftMargin = 54, rightMargin = 54, topMargin = 72, bottomMargin = 72; // points
     double headerMargin = 36, footerMargin = 36;
     bool centerHorizontally = false;
@@ -79,35 +85,35 @@ struct PageSetup {
     int orientation = xl::Portrait;
     int paperSize = xl::PaperA4;
     int printQuality = 600;
-    int zoom = 100;             // percent; 0 when the pages are fitted instead
+    int zoom = 100; // percent; 0 when the pages are fitted instead
     int fitToPagesWide = 1;
     int fitToPagesTall = 1;
     bool operator==(const PageSetup&) const = default;
 };
 
 struct SheetView {
-    int splitRow = 0;      // rows above the split
-    int splitColumn = 0;   // columns left of the split
+    int splitRow = 0;    // rows above the split
+    int splitColumn = 0; // columns left of the split
     bool freezePanes = false;
     int zoom = 100;
     bool displayZeros = true;
     bool displayGridlines = true;
     int view = xl::NormalView;
-    int scrollRow = 1;     // first visible row
-    int scrollColumn = 1;  // first visible column
+    int scrollRow = 1;    // first visible row
+    int scrollColumn = 1; // first visible column
     QString selection = QStringLiteral("A1");
     QString activeCell = QStringLiteral("A1");
     bool operator==(const SheetView&) const = default;
 };
 
-struct LineInfo {  // a row or a column
-    double size = -1;  // height or width; -1: the standard one
-    int style = -1;    // format of the whole row or column; -1: none
+struct LineInfo {     // a row or a column
+    double size = -1; // height or width; -1: the standard one
+    int style = -1;   // format of the whole row or column; -1: none
     bool hidden = false;
     bool operator==(const LineInfo&) const = default;
 };
 
-constexpr double kStandardRowHeight = 12.75; // points, for the standard font Arial 10
+constexpr double kStandardRowHeight = 12.75;  // points, for the standard font Arial 10
 constexpr double kStandardColumnWidth = 8.43; // characters
 
 // Width of a column in points from its width in characters of the standard font.
@@ -143,7 +149,8 @@ public:
 
     // Pictures: left, top, width and height in points; a width or height below 0 takes the
     // image's own size. Throws rt::Error when the file cannot be read as an image.
-    Picture& addPicture(const QString& fileName, double left, double top, double width, double height);
+    Picture& addPicture(const QString& fileName, double left, double top, double width,
+                        double height);
     std::vector<Picture>& pictures() { return m_pictures; }
     const std::vector<Picture>& pictures() const { return m_pictures; }
     double leftOf(int col) const; // points from the sheet's left edge to the column
@@ -160,16 +167,24 @@ public:
     const SheetView& view() const { return m_view; }
 
     // Cells, merges, rows and columns as stored.
-    static quint64 key(int row, int col) { return (static_cast<quint64>(row) << 16) | static_cast<quint64>(col); }
+    static quint64 key(int row, int col)
+    {
+        return (static_cast<quint64>(row) << 16) | static_cast<quint64>(col);
+    }
     static int keyRow(quint64 k) { return static_cast<int>(k >> 16); }
     static int keyCol(quint64 k) { return static_cast<int>(k & 0xFFFF); }
     const std::map<quint64, Cell>& cells() const { return m_cells; }
     const Cell* cellAt(int row, int col) const;
     Cell& cellRef(int row, int col); // creates the cell with its inherited format
     void removeCell(int row, int col);
-    int styleAt(int row, int col) const; // the format the cell shows (its own, its row's or column's)
+    int styleAt(int row,
+                int col) const; // the format the cell shows (its own, its row's or column's)
     const std::vector<Area>& merges() const { return m_merges; }
-    std::vector<Area>& mergesRef() { touch(); return m_merges; }
+    std::vector<Area>& mergesRef()
+    {
+        touch();
+        return m_merges;
+    }
     Area mergeAreaOf(int row, int col) const;
     std::map<int, LineInfo>& rowInfo() { return m_rows; }
     const std::map<int, LineInfo>& rowInfo() const { return m_rows; }
@@ -180,7 +195,11 @@ public:
     // Height of every row without a height of its own; -1: the standard one. Setting the
     // height of all rows of the sheet at once sets this.
     double defaultRowHeight() const { return m_defaultRowHeight; }
-    void setDefaultRowHeight(double h) { m_defaultRowHeight = h; touch(); }
+    void setDefaultRowHeight(double h)
+    {
+        m_defaultRowHeight = h;
+        touch();
+    }
 
     // What the cell holds after calculation, and what it shows.
     Value valueAt(int row, int col) const;
@@ -223,13 +242,14 @@ public:
     bool isTemplate() const { return m_template; }
 
     int Count() const { return static_cast<int>(m_sheets.size()); }
-    Worksheet* sheet(int index) const; // 1-based; nullptr out of range
+    Worksheet* sheet(int index) const;           // 1-based; nullptr out of range
     Worksheet* sheet(const QString& name) const; // exact name; nullptr when missing
     // Like the application's Worksheets(name): throws rt::Error (9) when there is none.
     Worksheet& Worksheets(const QString& name) const;
     Worksheet& Worksheets(int index) const;
     const std::vector<std::shared_ptr<Worksheet>>& sheets() const { return m_sheets; }
-    Worksheet* addSheet(Worksheet* before = nullptr, Worksheet* after = nullptr, const QString& name = {});
+    Worksheet* addSheet(Worksheet* before = nullptr, Worksheet* after = nullptr,
+                        const QString& name = {});
     void removeSheet(Worksheet* sheet);
     void moveSheet(Worksheet* sheet, Worksheet* before, Worksheet* after);
     Worksheet* ActiveSheet() const { return m_active; }
@@ -431,27 +451,66 @@ class FontRef {
 public:
     explicit FontRef(Range r) : m_r(std::move(r)) {}
     QString Name() const { return font().name; }
-    void setName(const QString& v) { set([&](Font& f) { f.name = v; }); }
+    void setName(const QString& v)
+    {
+        set([&](Font& f) { f.name = v; });
+    }
     double Size() const { return font().size; }
-    void setSize(double v) { set([&](Font& f) { f.size = v; }); }
+    void setSize(double v)
+    {
+        set([&](Font& f) { f.size = v; });
+    }
     bool Bold() const { return font().bold; }
-    void setBold(bool v) { set([&](Font& f) { f.bold = v; }); }
+    void setBold(bool v)
+    {
+        set([&](Font& f) { f.bold = v; });
+    }
     bool Italic() const { return font().italic; }
-    void setItalic(bool v) { set([&](Font& f) { f.italic = v; }); }
+    void setItalic(bool v)
+    {
+        set([&](Font& f) { f.italic = v; });
+    }
     int Underline() const { return font().underline; }
-    void setUnderline(int v) { set([&](Font& f) { f.underline = v; }); }
+    void setUnderline(int v)
+    {
+        set([&](Font& f) { f.underline = v; });
+    }
     bool Strikethrough() const { return font().strikethrough; }
-    void setStrikethrough(bool v) { set([&](Font& f) { f.strikethrough = v; }); }
+    void setStrikethrough(bool v)
+    {
+        set([&](Font& f) { f.strikethrough = v; });
+    }
     bool Superscript() const { return font().superscript; }
-    void setSuperscript(bool v) { set([&](Font& f) { f.superscript = v; if (v) f.subscript = false; }); }
+    void setSuperscript(bool v)
+    {
+        set([&](Font& f) {
+            f.superscript = v;
+            if (v) f.subscript = false;
+        });
+    }
     bool Subscript() const { return font().subscript; }
-    void setSubscript(bool v) { set([&](Font& f) { f.subscript = v; if (v) f.superscript = false; }); }
+    void setSubscript(bool v)
+    {
+        set([&](Font& f) {
+            f.subscript = v;
+            if (v) f.superscript = false;
+        });
+    }
     ExcelColor Color() const { return font().color; }
-    void setColor(ExcelColor v) { set([&](Font& f) { f.setColor(v); }); }
+    void setColor(ExcelColor v)
+    {
+        set([&](Font& f) { f.setColor(v); });
+    }
     int ColorIndex() const { return font().colorIndex; }
-    void setColorIndex(int v) { set([&](Font& f) { f.setColorIndex(v); }); }
+    void setColorIndex(int v)
+    {
+        set([&](Font& f) { f.setColorIndex(v); });
+    }
     int ThemeColor() const { return font().themeColor; }
-    void setThemeColor(int v) { set([&](Font& f) { f.themeColor = v; }); }
+    void setThemeColor(int v)
+    {
+        set([&](Font& f) { f.themeColor = v; });
+    }
     Font font() const;
     void set(const std::function<void(Font&)>& change);
 
@@ -463,7 +522,10 @@ class CharactersFont;
 
 class CharactersRef {
 public:
-    CharactersRef(Range cell, int start, int length) : m_cell(std::move(cell)), m_start(start), m_length(length) {}
+    CharactersRef(Range cell, int start, int length)
+        : m_cell(std::move(cell)), m_start(start), m_length(length)
+    {
+    }
     QString Text() const;
     // The font of the characters: changes apply to them only.
     CharactersFont Font() const;
@@ -477,15 +539,48 @@ private:
 class CharactersFont {
 public:
     explicit CharactersFont(CharactersRef c) : m_c(std::move(c)) {}
-    void setName(const QString& v) { set([&](wb::Font& f) { f.name = v; }); }
-    void setSize(double v) { set([&](wb::Font& f) { f.size = v; }); }
-    void setBold(bool v) { set([&](wb::Font& f) { f.bold = v; }); }
-    void setItalic(bool v) { set([&](wb::Font& f) { f.italic = v; }); }
-    void setUnderline(int v) { set([&](wb::Font& f) { f.underline = v; }); }
-    void setSuperscript(bool v) { set([&](wb::Font& f) { f.superscript = v; if (v) f.subscript = false; }); }
-    void setSubscript(bool v) { set([&](wb::Font& f) { f.subscript = v; if (v) f.superscript = false; }); }
-    void setColor(ExcelColor v) { set([&](wb::Font& f) { f.setColor(v); }); }
-    void setColorIndex(int v) { set([&](wb::Font& f) { f.setColorIndex(v); }); }
+    void setName(const QString& v)
+    {
+        set([&](wb::Font& f) { f.name = v; });
+    }
+    void setSize(double v)
+    {
+        set([&](wb::Font& f) { f.size = v; });
+    }
+    void setBold(bool v)
+    {
+        set([&](wb::Font& f) { f.bold = v; });
+    }
+    void setItalic(bool v)
+    {
+        set([&](wb::Font& f) { f.italic = v; });
+    }
+    void setUnderline(int v)
+    {
+        set([&](wb::Font& f) { f.underline = v; });
+    }
+    void setSuperscript(bool v)
+    {
+        set([&](wb::Font& f) {
+            f.superscript = v;
+            if (v) f.subscript = false;
+        });
+    }
+    void setSubscript(bool v)
+    {
+        set([&](wb::Font& f) {
+            f.subscript = v;
+            if (v) f.superscript = false;
+        });
+    }
+    void setColor(ExcelColor v)
+    {
+        set([&](wb::Font& f) { f.setColor(v); });
+    }
+    void setColorIndex(int v)
+    {
+        set([&](wb::Font& f) { f.setColorIndex(v); });
+    }
     wb::Font font() const;
     void set(const std::function<void(wb::Font&)>& change);
 
@@ -493,7 +588,10 @@ private:
     CharactersRef m_c;
 };
 
-inline CharactersFont CharactersRef::Font() const { return CharactersFont(*this); }
+inline CharactersFont CharactersRef::Font() const
+{
+    return CharactersFont(*this);
+}
 
 class BorderRef {
 public:
@@ -516,11 +614,20 @@ class InteriorRef {
 public:
     explicit InteriorRef(Range r) : m_r(std::move(r)) {}
     int ColorIndex() const { return m_r.firstStyle().fill.colorIndex; }
-    void setColorIndex(int v) { m_r.changeStyle([&](Style& s) { s.fill.setColorIndex(v); }); }
+    void setColorIndex(int v)
+    {
+        m_r.changeStyle([&](Style& s) { s.fill.setColorIndex(v); });
+    }
     ExcelColor Color() const { return m_r.firstStyle().fill.color; }
-    void setColor(ExcelColor v) { m_r.changeStyle([&](Style& s) { s.fill.setColor(v); }); }
+    void setColor(ExcelColor v)
+    {
+        m_r.changeStyle([&](Style& s) { s.fill.setColor(v); });
+    }
     int Pattern() const { return m_r.firstStyle().fill.pattern; }
-    void setPattern(int v) { m_r.changeStyle([&](Style& s) { s.fill.pattern = v; }); }
+    void setPattern(int v)
+    {
+        m_r.changeStyle([&](Style& s) { s.fill.pattern = v; });
+    }
 
 private:
     Range m_r;

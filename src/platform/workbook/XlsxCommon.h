@@ -8,10 +8,14 @@
 
 namespace wb::ooxml {
 
-inline const QString kMainNs = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-inline const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-inline const QString kPkgRelNs = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
-inline const QString kDrawNs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing");
+inline const QString kMainNs =
+    QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+inline const QString kRelNs =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+inline const QString kPkgRelNs =
+    QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+inline const QString kDrawNs =
+    QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing");
 inline const QString kANs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
 inline const QString kRelOfficeDoc = kRelNs + QStringLiteral("/officeDocument");
 inline const QString kRelWorksheet = kRelNs + QStringLiteral("/worksheet");

@@ -17,38 +17,53 @@ namespace {
 
 class Package {
 public:
-    explicit Package(const QString& fileName) : m_name(fileName) {
+    explicit Package(const QString& fileName) : m_name(fileName)
+    {
         if (!QFileInfo::exists(fileName))
             throw rt::Error(QStringLiteral("Файл «%1» не найден").arg(fileName), 1004);
         int code = 0;
-        m_zip = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        m_zip =
+            zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
         if (!m_zip)
-            throw rt::Error(QStringLiteral("Файл «%1» не является книгой Excel (.xlsx): это не архив Open XML или он обрезан").arg(fileName), 1004);
+            throw rt::Error(QStringLiteral("Файл «%1» не является книгой Excel (.xlsx): это не "
+                                           "архив Open XML или он обрезан")
+                                .arg(fileName),
+                            1004);
     }
-    ~Package() {
-        if (m_zip)
-            zip_discard(m_zip);
+    ~Package()
+    {
+        if (m_zip) zip_discard(m_zip);
     }
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
 
-    bool has(const QString& part) const { return zip_name_locate(m_zip, part.toUtf8().constData(), 0) >= 0; }
+    bool has(const QString& part) const
+    {
+        return zip_name_locate(m_zip, part.toUtf8().constData(), 0) >= 0;
+    }
 
-    QByteArray read(const QString& part) const {
+    QByteArray read(const QString& part) const
+    {
         const QByteArray n = part.toUtf8();
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat(m_zip, n.constData(), 0, &st) != 0)
-            throw rt::Error(QStringLiteral("В книге «%1» нет части «%2»: файл повреждён").arg(m_name, part), 1004);
+            throw rt::Error(
+                QStringLiteral("В книге «%1» нет части «%2»: файл повреждён").arg(m_name, part),
+                1004);
         zip_file_t* f = zip_fopen(m_zip, n.constData(), 0);
         if (!f)
-            throw rt::Error(QStringLiteral("Книга «%1» повреждена: не читается часть «%2»").arg(m_name, part), 1004);
+            throw rt::Error(
+                QStringLiteral("Книга «%1» повреждена: не читается часть «%2»").arg(m_name, part),
+                1004);
         QByteArray out;
         out.resize(static_cast<qsizetype>(st.size));
         const zip_int64_t got = zip_fread(f, out.data(), st.size);
         zip_fclose(f);
         if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
-            throw rt::Error(QStringLiteral("Книга «%1» повреждена: часть «%2» не читается до конца").arg(m_name, part), 1004);
+            throw rt::Error(QStringLiteral("Книга «%1» повреждена: часть «%2» не читается до конца")
+                                .arg(m_name, part),
+                            1004);
         return out;
     }
     const QString& name() const { return m_name; }
@@ -58,7 +73,8 @@ private:
     zip_t* m_zip = nullptr;
 };
 
-[[noreturn]] void xmlFailure(const Package& p, const QString& part, const QXmlStreamReader& r) {
+[[noreturn]] void xmlFailure(const Package& p, const QString& part, const QXmlStreamReader& r)
+{
     throw rt::Error(QStringLiteral("Книга «%1» повреждена: часть «%2», строка %3: %4")
                         .arg(p.name(), part)
                         .arg(r.lineNumber())
@@ -66,18 +82,24 @@ private:
                     1004);
 }
 
-QString attr(const QXmlStreamReader& r, const QString& name) { return r.attributes().value(name).toString(); }
-QString relId(const QXmlStreamReader& r) { return r.attributes().value(kRelNs, QStringLiteral("id")).toString(); }
-bool boolAttr(const QXmlStreamReader& r, const QString& name, bool def = false) {
-    if (!r.attributes().hasAttribute(name))
-        return def;
+QString attr(const QXmlStreamReader& r, const QString& name)
+{
+    return r.attributes().value(name).toString();
+}
+QString relId(const QXmlStreamReader& r)
+{
+    return r.attributes().value(kRelNs, QStringLiteral("id")).toString();
+}
+bool boolAttr(const QXmlStreamReader& r, const QString& name, bool def = false)
+{
+    if (!r.attributes().hasAttribute(name)) return def;
     const auto v = r.attributes().value(name);
     return v == QLatin1String("1") || v == QLatin1String("true");
 }
 
-QString resolve(const QString& base, const QString& target) {
-    if (target.startsWith(u'/'))
-        return target.mid(1);
+QString resolve(const QString& base, const QString& target)
+{
+    if (target.startsWith(u'/')) return target.mid(1);
     QString dir = base.contains(u'/') ? base.left(base.lastIndexOf(u'/') + 1) : QString();
     QStringList parts = (dir + target).split(u'/');
     QStringList out;
@@ -95,13 +117,14 @@ struct RelInfo {
     bool external = false;
 };
 
-QHash<QString, RelInfo> readRels(const Package& p, const QString& part) {
+QHash<QString, RelInfo> readRels(const Package& p, const QString& part)
+{
     QHash<QString, RelInfo> rels;
     const QString relPart = part.contains(u'/')
-                                ? part.left(part.lastIndexOf(u'/')) + QStringLiteral("/_rels/") + part.mid(part.lastIndexOf(u'/') + 1) + QStringLiteral(".rels")
+                                ? part.left(part.lastIndexOf(u'/')) + QStringLiteral("/_rels/") +
+                                      part.mid(part.lastIndexOf(u'/') + 1) + QStringLiteral(".rels")
                                 : QStringLiteral("_rels/") + part + QStringLiteral(".rels");
-    if (!p.has(relPart))
-        return rels;
+    if (!p.has(relPart)) return rels;
     QXmlStreamReader r(p.read(relPart));
     while (!r.atEnd()) {
         r.readNext();
@@ -114,25 +137,24 @@ QHash<QString, RelInfo> readRels(const Package& p, const QString& part) {
             rels.insert(attr(r, QStringLiteral("Id")), i);
         }
     }
-    if (r.hasError())
-        xmlFailure(p, relPart, r);
+    if (r.hasError()) xmlFailure(p, relPart, r);
     return rels;
 }
 
 // Walks every element of a part, handing start elements to f.
-template <typename F>
-void walk(const Package& p, const QString& part, const QByteArray& data, F f) {
+template <typename F> void walk(const Package& p, const QString& part, const QByteArray& data, F f)
+{
     QXmlStreamReader r(data);
     while (!r.atEnd()) {
         r.readNext();
-        if (r.isStartElement())
-            f(r);
+        if (r.isStartElement()) f(r);
     }
-    if (r.hasError())
-        xmlFailure(p, part, r);
+    if (r.hasError()) xmlFailure(p, part, r);
 }
 
-void readColor(const QXmlStreamReader& r, int& colorIndex, bool& hasColor, ExcelColor& color, int& theme) {
+void readColor(const QXmlStreamReader& r, int& colorIndex, bool& hasColor, ExcelColor& color,
+               int& theme)
+{
     if (r.attributes().hasAttribute(QStringLiteral("indexed"))) {
         const int i = attr(r, QStringLiteral("indexed")).toInt();
         if (i >= 8 && i <= 63) {
@@ -155,7 +177,8 @@ void readColor(const QXmlStreamReader& r, int& colorIndex, bool& hasColor, Excel
 }
 
 // Reads the children of a <font> or <rPr> element; the reader stands on its start.
-Font readFont(QXmlStreamReader& r, const Font& base) {
+Font readFont(QXmlStreamReader& r, const Font& base)
+{
     Font f = base;
     f.bold = f.italic = f.strikethrough = f.superscript = f.subscript = false;
     f.underline = xl::None;
@@ -166,36 +189,47 @@ Font readFont(QXmlStreamReader& r, const Font& base) {
     const QString end = r.name().toString();
     while (!r.atEnd()) {
         r.readNext();
-        if (r.isEndElement() && r.name() == end)
-            break;
-        if (!r.isStartElement())
-            continue;
+        if (r.isEndElement() && r.name() == end) break;
+        if (!r.isStartElement()) continue;
         const auto n = r.name();
         const QString val = attr(r, QStringLiteral("val"));
         const bool on = val.isEmpty() || val == QLatin1String("1") || val == QLatin1String("true");
-        if (n == QLatin1String("b")) f.bold = on;
-        else if (n == QLatin1String("i")) f.italic = on;
-        else if (n == QLatin1String("strike")) f.strikethrough = on;
-        else if (n == QLatin1String("u")) f.underline = val == QLatin1String("double") ? xl::UnderlineDouble : (val == QLatin1String("none") ? xl::None : xl::UnderlineSingle);
+        if (n == QLatin1String("b"))
+            f.bold = on;
+        else if (n == QLatin1String("i"))
+            f.italic = on;
+        else if (n == QLatin1String("strike"))
+            f.strikethrough = on;
+        else if (n == QLatin1String("u"))
+            f.underline = val == QLatin1String("double")
+                              ? xl::UnderlineDouble
+                              : (val == QLatin1String("none") ? xl::None : xl::UnderlineSingle);
         else if (n == QLatin1String("vertAlign")) {
             f.superscript = val == QLatin1String("superscript");
             f.subscript = val == QLatin1String("subscript");
-        } else if (n == QLatin1String("sz")) f.size = val.toDouble();
-        else if (n == QLatin1String("color")) readColor(r, f.colorIndex, f.hasColor, f.color, f.themeColor);
-        else if (n == QLatin1String("name") || n == QLatin1String("rFont")) f.name = val;
+        } else if (n == QLatin1String("sz"))
+            f.size = val.toDouble();
+        else if (n == QLatin1String("color"))
+            readColor(r, f.colorIndex, f.hasColor, f.color, f.themeColor);
+        else if (n == QLatin1String("name") || n == QLatin1String("rFont"))
+            f.name = val;
     }
     return f;
 }
 
 struct StyleMap {
     std::vector<int> xfToPool;
-    int pool(int xf) const { return xf >= 0 && xf < static_cast<int>(xfToPool.size()) ? xfToPool[static_cast<size_t>(xf)] : 0; }
+    int pool(int xf) const
+    {
+        return xf >= 0 && xf < static_cast<int>(xfToPool.size()) ? xfToPool[static_cast<size_t>(xf)]
+                                                                 : 0;
+    }
 };
 
-StyleMap readStyles(const Package& p, const QString& part, Workbook& book) {
+StyleMap readStyles(const Package& p, const QString& part, Workbook& book)
+{
     StyleMap map;
-    if (part.isEmpty() || !p.has(part))
-        return map;
+    if (part.isEmpty() || !p.has(part)) return map;
     QHash<int, QString> formats;
     std::vector<Font> fonts;
     std::vector<Fill> fills;
@@ -205,23 +239,23 @@ StyleMap readStyles(const Package& p, const QString& part, Workbook& book) {
     QString section;
     while (!r.atEnd()) {
         r.readNext();
-        if (!r.isStartElement())
-            continue;
+        if (!r.isStartElement()) continue;
         const auto n = r.name();
         if (n == QLatin1String("numFmt")) {
-            formats.insert(attr(r, QStringLiteral("numFmtId")).toInt(), attr(r, QStringLiteral("formatCode")));
+            formats.insert(attr(r, QStringLiteral("numFmtId")).toInt(),
+                           attr(r, QStringLiteral("formatCode")));
         } else if (n == QLatin1String("font")) {
             fonts.push_back(readFont(r, standard));
         } else if (n == QLatin1String("fill")) {
             Fill f;
             while (!r.atEnd()) {
                 r.readNext();
-                if (r.isEndElement() && r.name() == QLatin1String("fill"))
-                    break;
-                if (!r.isStartElement())
-                    continue;
+                if (r.isEndElement() && r.name() == QLatin1String("fill")) break;
+                if (!r.isStartElement()) continue;
                 if (r.name() == QLatin1String("patternFill"))
-                    f.pattern = attr(r, QStringLiteral("patternType")) == QLatin1String("solid") ? xl::Solid : xl::None;
+                    f.pattern = attr(r, QStringLiteral("patternType")) == QLatin1String("solid")
+                                    ? xl::Solid
+                                    : xl::None;
                 else if (r.name() == QLatin1String("fgColor")) {
                     int idx = xl::None, theme = 0;
                     bool has = false;
@@ -233,33 +267,34 @@ StyleMap readStyles(const Package& p, const QString& part, Workbook& book) {
                     }
                 }
             }
-            if (f.pattern == xl::None)
-                f = Fill();
+            if (f.pattern == xl::None) f = Fill();
             fills.push_back(f);
         } else if (n == QLatin1String("border")) {
             std::array<Border, BorderSlots> b{};
-            const bool up = boolAttr(r, QStringLiteral("diagonalUp")), down = boolAttr(r, QStringLiteral("diagonalDown"));
+            const bool up = boolAttr(r, QStringLiteral("diagonalUp")),
+                       down = boolAttr(r, QStringLiteral("diagonalDown"));
             while (!r.atEnd()) {
                 r.readNext();
-                if (r.isEndElement() && r.name() == QLatin1String("border"))
-                    break;
-                if (!r.isStartElement())
-                    continue;
+                if (r.isEndElement() && r.name() == QLatin1String("border")) break;
+                if (!r.isStartElement()) continue;
                 const auto e = r.name();
                 int slot = -1;
-                if (e == QLatin1String("left") || e == QLatin1String("start")) slot = BorderLeft;
-                else if (e == QLatin1String("right") || e == QLatin1String("end")) slot = BorderRight;
-                else if (e == QLatin1String("top")) slot = BorderTop;
-                else if (e == QLatin1String("bottom")) slot = BorderBottom;
-                else if (e == QLatin1String("diagonal")) slot = BorderDiagDown;
-                if (slot < 0)
-                    continue;
+                if (e == QLatin1String("left") || e == QLatin1String("start"))
+                    slot = BorderLeft;
+                else if (e == QLatin1String("right") || e == QLatin1String("end"))
+                    slot = BorderRight;
+                else if (e == QLatin1String("top"))
+                    slot = BorderTop;
+                else if (e == QLatin1String("bottom"))
+                    slot = BorderBottom;
+                else if (e == QLatin1String("diagonal"))
+                    slot = BorderDiagDown;
+                if (slot < 0) continue;
                 Border edge;
                 borderFromStyleName(attr(r, QStringLiteral("style")), edge);
                 while (!r.atEnd()) {
                     r.readNext();
-                    if (r.isEndElement() && r.name() == e)
-                        break;
+                    if (r.isEndElement() && r.name() == e) break;
                     if (r.isStartElement() && r.name() == QLatin1String("color")) {
                         int idx = xl::Automatic, theme = 0;
                         bool has = false;
@@ -297,14 +332,14 @@ StyleMap readStyles(const Package& p, const QString& part, Workbook& book) {
                 s.borders = borders[static_cast<size_t>(border)];
             while (!r.atEnd()) {
                 r.readNext();
-                if (r.isEndElement() && r.name() == QLatin1String("xf"))
-                    break;
-                if (!r.isStartElement())
-                    continue;
+                if (r.isEndElement() && r.name() == QLatin1String("xf")) break;
+                if (!r.isStartElement()) continue;
                 if (r.name() == QLatin1String("alignment")) {
-                    s.alignment.horizontal = horizontalFromName(attr(r, QStringLiteral("horizontal")));
+                    s.alignment.horizontal =
+                        horizontalFromName(attr(r, QStringLiteral("horizontal")));
                     s.alignment.vertical = verticalFromName(attr(r, QStringLiteral("vertical")));
-                    s.alignment.orientation = rotationFromXml(attr(r, QStringLiteral("textRotation")).toInt());
+                    s.alignment.orientation =
+                        rotationFromXml(attr(r, QStringLiteral("textRotation")).toInt());
                     s.alignment.wrapText = boolAttr(r, QStringLiteral("wrapText"));
                     s.alignment.shrinkToFit = boolAttr(r, QStringLiteral("shrinkToFit"));
                     s.alignment.indent = attr(r, QStringLiteral("indent")).toInt();
@@ -315,8 +350,7 @@ StyleMap readStyles(const Package& p, const QString& part, Workbook& book) {
             map.xfToPool.push_back(book.styles().intern(s));
         }
     }
-    if (r.hasError())
-        xmlFailure(p, part, r);
+    if (r.hasError()) xmlFailure(p, part, r);
     return map;
 }
 
@@ -325,23 +359,21 @@ struct SharedItem {
     std::vector<TextRun> runs;
 };
 
-std::vector<SharedItem> readSharedStrings(const Package& p, const QString& part, const Font& standard) {
+std::vector<SharedItem> readSharedStrings(const Package& p, const QString& part,
+                                          const Font& standard)
+{
     std::vector<SharedItem> items;
-    if (part.isEmpty() || !p.has(part))
-        return items;
+    if (part.isEmpty() || !p.has(part)) return items;
     QXmlStreamReader r(p.read(part));
     while (!r.atEnd()) {
         r.readNext();
-        if (!r.isStartElement() || r.name() != QLatin1String("si"))
-            continue;
+        if (!r.isStartElement() || r.name() != QLatin1String("si")) continue;
         SharedItem it;
         bool rich = false;
         while (!r.atEnd()) {
             r.readNext();
-            if (r.isEndElement() && r.name() == QLatin1String("si"))
-                break;
-            if (!r.isStartElement())
-                continue;
+            if (r.isEndElement() && r.name() == QLatin1String("si")) break;
+            if (!r.isStartElement()) continue;
             if (r.name() == QLatin1String("t")) {
                 it.text += unescapeText(r.readElementText());
             } else if (r.name() == QLatin1String("r")) {
@@ -351,10 +383,8 @@ std::vector<SharedItem> readSharedStrings(const Package& p, const QString& part,
                 bool hasFont = false;
                 while (!r.atEnd()) {
                     r.readNext();
-                    if (r.isEndElement() && r.name() == QLatin1String("r"))
-                        break;
-                    if (!r.isStartElement())
-                        continue;
+                    if (r.isEndElement() && r.name() == QLatin1String("r")) break;
+                    if (!r.isStartElement()) continue;
                     if (r.name() == QLatin1String("rPr")) {
                         f = readFont(r, standard);
                         hasFont = true;
@@ -363,22 +393,22 @@ std::vector<SharedItem> readSharedStrings(const Package& p, const QString& part,
                     }
                 }
                 if (!t.isEmpty())
-                    it.runs.push_back({static_cast<int>(it.text.size()) + 1, static_cast<int>(t.size()), hasFont ? f : standard});
+                    it.runs.push_back({static_cast<int>(it.text.size()) + 1,
+                                       static_cast<int>(t.size()), hasFont ? f : standard});
                 it.text += t;
             } else if (r.name() == QLatin1String("rPh")) {
                 r.skipCurrentElement();
             }
         }
-        if (!rich)
-            it.runs.clear();
+        if (!rich) it.runs.clear();
         items.push_back(std::move(it));
     }
-    if (r.hasError())
-        xmlFailure(p, part, r);
+    if (r.hasError()) xmlFailure(p, part, r);
     return items;
 }
 
-bool parseCellRef(const QString& t, int& row, int& col) {
+bool parseCellRef(const QString& t, int& row, int& col)
+{
     try {
         const Area a = parseAddress(t);
         row = a.r1;
@@ -390,7 +420,8 @@ bool parseCellRef(const QString& t, int& row, int& col) {
 }
 
 void readSheet(const Package& p, const QString& part, Worksheet& ws, const StyleMap& styles,
-               const std::vector<SharedItem>& sst) {
+               const std::vector<SharedItem>& sst)
+{
     const QByteArray data = p.read(part);
     const auto rels = readRels(p, part);
     QXmlStreamReader r(data);
@@ -401,13 +432,11 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
     double xSplit = 0, ySplit = 0;
     while (!r.atEnd()) {
         r.readNext();
-        if (!r.isStartElement())
-            continue;
+        if (!r.isStartElement()) continue;
         const auto n = r.name();
         if (n == QLatin1String("row")) {
             curRow = attr(r, QStringLiteral("r")).toInt();
-            if (curRow <= 0)
-                curRow = curRow + 1;
+            if (curRow <= 0) curRow = curRow + 1;
             nextCol = 1;
             LineInfo li;
             // the height the row has, set by hand or fitted to its contents; other writers give
@@ -420,13 +449,14 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
             if (boolAttr(r, QStringLiteral("customFormat")))
                 li.style = styles.pool(attr(r, QStringLiteral("s")).toInt());
             li.hidden = boolAttr(r, QStringLiteral("hidden"));
-            if (!(li == LineInfo()))
-                ws.rowInfo()[curRow] = li;
+            if (!(li == LineInfo())) ws.rowInfo()[curRow] = li;
         } else if (n == QLatin1String("c")) {
             int row = curRow, col = nextCol;
             const QString ref = attr(r, QStringLiteral("r"));
             if (!ref.isEmpty() && !parseCellRef(ref, row, col))
-                throw rt::Error(QStringLiteral("Книга «%1» повреждена: неверная ячейка «%2»").arg(p.name(), ref), 1004);
+                throw rt::Error(QStringLiteral("Книга «%1» повреждена: неверная ячейка «%2»")
+                                    .arg(p.name(), ref),
+                                1004);
             nextCol = col + 1;
             const QString type = attr(r, QStringLiteral("t"));
             const int style = styles.pool(attr(r, QStringLiteral("s")).toInt());
@@ -434,10 +464,8 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
             std::vector<TextRun> inlineRuns;
             while (!r.atEnd()) {
                 r.readNext();
-                if (r.isEndElement() && r.name() == QLatin1String("c"))
-                    break;
-                if (!r.isStartElement())
-                    continue;
+                if (r.isEndElement() && r.name() == QLatin1String("c")) break;
+                if (!r.isStartElement()) continue;
                 if (r.name() == QLatin1String("v")) {
                     v = r.readElementText();
                 } else if (r.name() == QLatin1String("f")) {
@@ -455,8 +483,7 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
                 try {
                     if (!f.isEmpty()) {
                         r1c1 = a1ToR1C1(QLatin1Char('=') + f, row, col);
-                        if (fType == QLatin1String("shared"))
-                            sharedFormulas.insert(fShared, r1c1);
+                        if (fType == QLatin1String("shared")) sharedFormulas.insert(fShared, r1c1);
                     } else {
                         r1c1 = sharedFormulas.value(fShared);
                     }
@@ -468,7 +495,9 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
             if (type == QLatin1String("s")) {
                 const int idx = v.toInt();
                 if (idx >= 0 && idx < static_cast<int>(sst.size())) {
-                    cell.value = sst[static_cast<size_t>(idx)].text.isEmpty() ? Value() : Value::str(sst[static_cast<size_t>(idx)].text);
+                    cell.value = sst[static_cast<size_t>(idx)].text.isEmpty()
+                                     ? Value()
+                                     : Value::str(sst[static_cast<size_t>(idx)].text);
                     cell.runs = sst[static_cast<size_t>(idx)].runs;
                 }
             } else if (type == QLatin1String("str")) {
@@ -489,9 +518,11 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
                  attr(r, QStringLiteral("defaultRowHeight")).toDouble() != kStandardRowHeight))
                 ws.setDefaultRowHeight(attr(r, QStringLiteral("defaultRowHeight")).toDouble());
         } else if (n == QLatin1String("col")) {
-            const int c1 = attr(r, QStringLiteral("min")).toInt(), c2 = std::min(attr(r, QStringLiteral("max")).toInt(), MaxCols);
+            const int c1 = attr(r, QStringLiteral("min")).toInt(),
+                      c2 = std::min(attr(r, QStringLiteral("max")).toInt(), MaxCols);
             LineInfo li;
-            if (boolAttr(r, QStringLiteral("customWidth")) || r.attributes().hasAttribute(QStringLiteral("width")))
+            if (boolAttr(r, QStringLiteral("customWidth")) ||
+                r.attributes().hasAttribute(QStringLiteral("width")))
                 li.size = columnWidthFromXml(attr(r, QStringLiteral("width")).toDouble());
             if (!boolAttr(r, QStringLiteral("customWidth")) && li.size == kStandardColumnWidth)
                 li.size = -1;
@@ -509,8 +540,7 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
             Hyperlink h;
             parseCellRef(attr(r, QStringLiteral("ref")).section(u':', 0, 0), h.row, h.col);
             const QString id = relId(r);
-            if (!id.isEmpty() && rels.contains(id))
-                h.address = rels.value(id).target;
+            if (!id.isEmpty() && rels.contains(id)) h.address = rels.value(id).target;
             h.subAddress = attr(r, QStringLiteral("location"));
             h.screenTip = attr(r, QStringLiteral("tooltip"));
             h.textToDisplay = attr(r, QStringLiteral("display"));
@@ -533,7 +563,8 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
         } else if (n == QLatin1String("pane")) {
             SheetView& v = ws.view();
             const QString state = attr(r, QStringLiteral("state"));
-            v.freezePanes = state == QLatin1String("frozen") || state == QLatin1String("frozenSplit");
+            v.freezePanes =
+                state == QLatin1String("frozen") || state == QLatin1String("frozenSplit");
             xSplit = attr(r, QStringLiteral("xSplit")).toDouble();
             ySplit = attr(r, QStringLiteral("ySplit")).toDouble();
             if (v.freezePanes) {
@@ -549,8 +580,7 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
             if (r.attributes().hasAttribute(QStringLiteral("sqref")))
                 v.selection = attr(r, QStringLiteral("sqref"));
         } else if (n == QLatin1String("pageSetUpPr")) {
-            if (boolAttr(r, QStringLiteral("fitToPage")))
-                ws.pageSetup().zoom = 0;
+            if (boolAttr(r, QStringLiteral("fitToPage"))) ws.pageSetup().zoom = 0;
         } else if (n == QLatin1String("printOptions")) {
             ws.pageSetup().centerHorizontally = boolAttr(r, QStringLiteral("horizontalCentered"));
             ws.pageSetup().centerVertically = boolAttr(r, QStringLiteral("verticalCentered"));
@@ -572,24 +602,28 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
                 ps.fitToPagesWide = attr(r, QStringLiteral("fitToWidth")).toInt();
             if (r.attributes().hasAttribute(QStringLiteral("fitToHeight")))
                 ps.fitToPagesTall = attr(r, QStringLiteral("fitToHeight")).toInt();
-            ps.orientation = attr(r, QStringLiteral("orientation")) == QLatin1String("landscape") ? xl::Landscape : xl::Portrait;
+            ps.orientation = attr(r, QStringLiteral("orientation")) == QLatin1String("landscape")
+                                 ? xl::Landscape
+                                 : xl::Portrait;
             if (r.attributes().hasAttribute(QStringLiteral("horizontalDpi")))
                 ps.printQuality = attr(r, QStringLiteral("horizontalDpi")).toInt();
         } else if (n == QLatin1String("rowBreaks") || n == QLatin1String("colBreaks")) {
             const bool rows = n == QLatin1String("rowBreaks");
             while (!r.atEnd()) {
                 r.readNext();
-                if (r.isEndElement() && (r.name() == QLatin1String("rowBreaks") || r.name() == QLatin1String("colBreaks")))
+                if (r.isEndElement() && (r.name() == QLatin1String("rowBreaks") ||
+                                         r.name() == QLatin1String("colBreaks")))
                     break;
-                if (r.isStartElement() && r.name() == QLatin1String("brk") && boolAttr(r, QStringLiteral("man"), false))
-                    (rows ? ws.hPageBreaks() : ws.vPageBreaks()).insert(attr(r, QStringLiteral("id")).toInt() + 1);
+                if (r.isStartElement() && r.name() == QLatin1String("brk") &&
+                    boolAttr(r, QStringLiteral("man"), false))
+                    (rows ? ws.hPageBreaks() : ws.vPageBreaks())
+                        .insert(attr(r, QStringLiteral("id")).toInt() + 1);
             }
         } else if (n == QLatin1String("drawing")) {
             drawingRel = relId(r);
         }
     }
-    if (r.hasError())
-        xmlFailure(p, part, r);
+    if (r.hasError()) xmlFailure(p, part, r);
     if (splitIsTwips) {
         SheetView& v = ws.view();
         int row = 1;
@@ -612,19 +646,17 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
             while (!d.atEnd()) {
                 d.readNext();
                 if (d.isEndElement()) {
-                    if (d.name() == QLatin1String("from"))
-                        inFrom = false;
-                    if (d.name() == QLatin1String("oneCellAnchor") || d.name() == QLatin1String("twoCellAnchor") ||
+                    if (d.name() == QLatin1String("from")) inFrom = false;
+                    if (d.name() == QLatin1String("oneCellAnchor") ||
+                        d.name() == QLatin1String("twoCellAnchor") ||
                         d.name() == QLatin1String("absoluteAnchor")) {
-                        if (inPic && !pic.data.isEmpty())
-                            ws.pictures().push_back(pic);
+                        if (inPic && !pic.data.isEmpty()) ws.pictures().push_back(pic);
                         pic = Picture();
                         inPic = false;
                     }
                     continue;
                 }
-                if (!d.isStartElement())
-                    continue;
+                if (!d.isStartElement()) continue;
                 const auto en = d.name();
                 if (en == QLatin1String("from")) {
                     inFrom = true;
@@ -639,7 +671,8 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
                 } else if (en == QLatin1String("ext") && d.namespaceUri() == kDrawNs) {
                     pic.width = attr(d, QStringLiteral("cx")).toDouble() / kEmuPerPoint;
                     pic.height = attr(d, QStringLiteral("cy")).toDouble() / kEmuPerPoint;
-                } else if (en == QLatin1String("ext") && d.namespaceUri() == kANs && pic.width == 0) {
+                } else if (en == QLatin1String("ext") && d.namespaceUri() == kANs &&
+                           pic.width == 0) {
                     pic.width = attr(d, QStringLiteral("cx")).toDouble() / kEmuPerPoint;
                     pic.height = attr(d, QStringLiteral("cy")).toDouble() / kEmuPerPoint;
                 } else if (en == QLatin1String("pic")) {
@@ -647,7 +680,8 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
                 } else if (en == QLatin1String("cNvPr")) {
                     pic.name = attr(d, QStringLiteral("name"));
                 } else if (en == QLatin1String("blip")) {
-                    const QString id = d.attributes().value(kRelNs, QStringLiteral("embed")).toString();
+                    const QString id =
+                        d.attributes().value(kRelNs, QStringLiteral("embed")).toString();
                     if (drels.contains(id) && p.has(drels.value(id).target)) {
                         const QString target = drels.value(id).target;
                         pic.data = p.read(target);
@@ -656,24 +690,29 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
                     }
                 }
             }
-            if (d.hasError())
-                xmlFailure(p, dpart, d);
+            if (d.hasError()) xmlFailure(p, dpart, d);
         }
     }
 }
 
 } // namespace
 
-std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName) {
+std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
+{
     Package p(fileName);
     if (!p.has(QStringLiteral("[Content_Types].xml")))
-        throw rt::Error(QStringLiteral("Файл «%1» не является книгой Excel (.xlsx): в нём нет части [Content_Types].xml").arg(fileName), 1004);
+        throw rt::Error(
+            QStringLiteral(
+                "Файл «%1» не является книгой Excel (.xlsx): в нём нет части [Content_Types].xml")
+                .arg(fileName),
+            1004);
     QString bookPart = QStringLiteral("xl/workbook.xml");
     for (const RelInfo& rel : readRels(p, QString()))
-        if (rel.type.endsWith(QStringLiteral("/officeDocument")))
-            bookPart = rel.target;
+        if (rel.type.endsWith(QStringLiteral("/officeDocument"))) bookPart = rel.target;
     if (!p.has(bookPart))
-        throw rt::Error(QStringLiteral("В книге «%1» нет части «%2»: файл повреждён").arg(fileName, bookPart), 1004);
+        throw rt::Error(
+            QStringLiteral("В книге «%1» нет части «%2»: файл повреждён").arg(fileName, bookPart),
+            1004);
     const auto bookRels = readRels(p, bookPart);
     QString stylesPart, sstPart;
     for (const RelInfo& rel : bookRels) {
@@ -683,34 +722,42 @@ std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName) {
             sstPart = rel.target;
     }
     auto book = std::make_shared<Workbook>(app, QFileInfo(fileName).completeBaseName());
-    struct SheetRef { QString name, part; };
+    struct SheetRef {
+        QString name, part;
+    };
     std::vector<SheetRef> sheets;
     int activeTab = 0;
-    struct Defined { QString name; int sheet; QString text; };
+    struct Defined {
+        QString name;
+        int sheet;
+        QString text;
+    };
     std::vector<Defined> defined;
     {
         QXmlStreamReader r(p.read(bookPart));
         while (!r.atEnd()) {
             r.readNext();
-            if (!r.isStartElement())
-                continue;
+            if (!r.isStartElement()) continue;
             if (r.name() == QLatin1String("sheet")) {
                 const QString id = relId(r);
                 if (!bookRels.contains(id))
-                    throw rt::Error(QStringLiteral("Книга «%1» повреждена: у листа «%2» нет части").arg(fileName, attr(r, QStringLiteral("name"))), 1004);
+                    throw rt::Error(QStringLiteral("Книга «%1» повреждена: у листа «%2» нет части")
+                                        .arg(fileName, attr(r, QStringLiteral("name"))),
+                                    1004);
                 sheets.push_back({attr(r, QStringLiteral("name")), bookRels.value(id).target});
             } else if (r.name() == QLatin1String("workbookView")) {
                 activeTab = attr(r, QStringLiteral("activeTab")).toInt();
             } else if (r.name() == QLatin1String("definedName")) {
                 Defined d;
                 d.name = attr(r, QStringLiteral("name"));
-                d.sheet = r.attributes().hasAttribute(QStringLiteral("localSheetId")) ? attr(r, QStringLiteral("localSheetId")).toInt() : -1;
+                d.sheet = r.attributes().hasAttribute(QStringLiteral("localSheetId"))
+                              ? attr(r, QStringLiteral("localSheetId")).toInt()
+                              : -1;
                 d.text = r.readElementText();
                 defined.push_back(d);
             }
         }
-        if (r.hasError())
-            xmlFailure(p, bookPart, r);
+        if (r.hasError()) xmlFailure(p, bookPart, r);
     }
     if (sheets.empty())
         throw rt::Error(QStringLiteral("В книге «%1» нет ни одного листа").arg(fileName), 1004);
@@ -719,13 +766,14 @@ std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName) {
     Worksheet* last = nullptr;
     for (const SheetRef& s : sheets) {
         if (!p.has(s.part))
-            throw rt::Error(QStringLiteral("В книге «%1» нет части «%2» листа «%3»: файл повреждён").arg(fileName, s.part, s.name), 1004);
+            throw rt::Error(QStringLiteral("В книге «%1» нет части «%2» листа «%3»: файл повреждён")
+                                .arg(fileName, s.part, s.name),
+                            1004);
         last = book->addSheet(nullptr, last, s.name);
         readSheet(p, s.part, *last, styles, sst);
     }
     for (const Defined& d : defined) {
-        if (d.sheet < 0 || d.sheet >= book->Count())
-            continue;
+        if (d.sheet < 0 || d.sheet >= book->Count()) continue;
         QStringList areas;
         for (const QString& a : d.text.split(u','))
             areas << (a.contains(u'!') ? a.mid(a.lastIndexOf(u'!') + 1) : a);

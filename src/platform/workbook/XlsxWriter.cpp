@@ -17,16 +17,21 @@ using namespace ooxml;
 
 namespace {
 
-QString num(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
+QString num(double d)
+{
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
 
 class Xml {
 public:
-    Xml() : m_buf(&m_data) {
+    Xml() : m_buf(&m_data)
+    {
         m_buf.open(QIODevice::WriteOnly);
         w.setDevice(&m_buf);
         w.writeStartDocument(QStringLiteral("1.0"), true);
     }
-    QByteArray finish() {
+    QByteArray finish()
+    {
         w.writeEndDocument();
         m_buf.close();
         return m_data;
@@ -49,20 +54,22 @@ struct StyleTables {
     std::vector<Fill> fills;
     std::vector<std::array<Border, BorderSlots>> borders;
     std::vector<std::pair<int, QString>> customFormats;
-    struct Xf { int numFmt, font, fill, border; };
+    struct Xf {
+        int numFmt, font, fill, border;
+    };
     std::vector<Xf> xfs;
 };
 
-template <typename T, typename Eq>
-int indexIn(std::vector<T>& v, const T& x, Eq eq) {
+template <typename T, typename Eq> int indexIn(std::vector<T>& v, const T& x, Eq eq)
+{
     for (size_t i = 0; i < v.size(); ++i)
-        if (eq(v[i], x))
-            return static_cast<int>(i);
+        if (eq(v[i], x)) return static_cast<int>(i);
     v.push_back(x);
     return static_cast<int>(v.size() - 1);
 }
 
-StyleTables buildTables(const StylePool& pool) {
+StyleTables buildTables(const StylePool& pool)
+{
     StyleTables t;
     Fill none;
     Fill gray;
@@ -86,14 +93,20 @@ StyleTables buildTables(const StylePool& pool) {
         }
         x.numFmt = id;
         x.font = indexIn(t.fonts, s.font, [](const Font& a, const Font& b) { return a == b; });
-        x.fill = s.fill.pattern == xl::None ? 0 : indexIn(t.fills, s.fill, [](const Fill& a, const Fill& b) { return a == b; });
-        x.border = indexIn(t.borders, s.borders, [](const auto& a, const auto& b) { return a == b; });
+        x.fill =
+            s.fill.pattern == xl::None
+                ? 0
+                : indexIn(t.fills, s.fill, [](const Fill& a, const Fill& b) { return a == b; });
+        x.border =
+            indexIn(t.borders, s.borders, [](const auto& a, const auto& b) { return a == b; });
         t.xfs.push_back(x);
     }
     return t;
 }
 
-void writeColor(QXmlStreamWriter& w, const QString& tag, int colorIndex, bool hasColor, ExcelColor color, int theme) {
+void writeColor(QXmlStreamWriter& w, const QString& tag, int colorIndex, bool hasColor,
+                ExcelColor color, int theme)
+{
     if (colorIndex >= 1 && colorIndex <= 56) {
         w.writeEmptyElement(tag);
         w.writeAttribute(QStringLiteral("indexed"), QString::number(colorIndex + 7));
@@ -106,7 +119,8 @@ void writeColor(QXmlStreamWriter& w, const QString& tag, int colorIndex, bool ha
     }
 }
 
-void writeFontBody(QXmlStreamWriter& w, const Font& f, bool run) {
+void writeFontBody(QXmlStreamWriter& w, const Font& f, bool run)
+{
     if (f.bold) w.writeEmptyElement(QStringLiteral("b"));
     if (f.italic) w.writeEmptyElement(QStringLiteral("i"));
     if (f.strikethrough) w.writeEmptyElement(QStringLiteral("strike"));
@@ -117,7 +131,8 @@ void writeFontBody(QXmlStreamWriter& w, const Font& f, bool run) {
     }
     if (f.superscript || f.subscript) {
         w.writeEmptyElement(QStringLiteral("vertAlign"));
-        w.writeAttribute(QStringLiteral("val"), f.superscript ? QStringLiteral("superscript") : QStringLiteral("subscript"));
+        w.writeAttribute(QStringLiteral("val"), f.superscript ? QStringLiteral("superscript")
+                                                              : QStringLiteral("subscript"));
     }
     w.writeEmptyElement(QStringLiteral("sz"));
     w.writeAttribute(QStringLiteral("val"), num(f.size));
@@ -128,7 +143,8 @@ void writeFontBody(QXmlStreamWriter& w, const Font& f, bool run) {
     w.writeAttribute(QStringLiteral("val"), QStringLiteral("204"));
 }
 
-QByteArray stylesXml(const StylePool& pool, const StyleTables& t) {
+QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
+{
     Xml x;
     QXmlStreamWriter& w = x.w;
     w.writeStartElement(QStringLiteral("styleSheet"));
@@ -199,7 +215,8 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t) {
         edge(QStringLiteral("right"), b[BorderRight]);
         edge(QStringLiteral("top"), b[BorderTop]);
         edge(QStringLiteral("bottom"), b[BorderBottom]);
-        edge(QStringLiteral("diagonal"), b[BorderDiagUp].visible() ? b[BorderDiagUp] : b[BorderDiagDown]);
+        edge(QStringLiteral("diagonal"),
+             b[BorderDiagUp].visible() ? b[BorderDiagUp] : b[BorderDiagDown]);
         w.writeEndElement();
     }
     w.writeEndElement();
@@ -227,8 +244,8 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t) {
         if (xf.fill) w.writeAttribute(QStringLiteral("applyFill"), QStringLiteral("1"));
         if (xf.border) w.writeAttribute(QStringLiteral("applyBorder"), QStringLiteral("1"));
         const Alignment& a = s.alignment;
-        const bool align = a.horizontal != xl::General || a.vertical != xl::Bottom || a.orientation || a.wrapText ||
-                           a.shrinkToFit || a.indent;
+        const bool align = a.horizontal != xl::General || a.vertical != xl::Bottom ||
+                           a.orientation || a.wrapText || a.shrinkToFit || a.indent;
         if (align) {
             w.writeAttribute(QStringLiteral("applyAlignment"), QStringLiteral("1"));
             w.writeEmptyElement(QStringLiteral("alignment"));
@@ -237,13 +254,11 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t) {
             if (const QString v = verticalName(a.vertical); !v.isEmpty())
                 w.writeAttribute(QStringLiteral("vertical"), v);
             if (a.orientation)
-                w.writeAttribute(QStringLiteral("textRotation"), QString::number(rotationToXml(a.orientation)));
-            if (a.wrapText)
-                w.writeAttribute(QStringLiteral("wrapText"), QStringLiteral("1"));
-            if (a.shrinkToFit)
-                w.writeAttribute(QStringLiteral("shrinkToFit"), QStringLiteral("1"));
-            if (a.indent)
-                w.writeAttribute(QStringLiteral("indent"), QString::number(a.indent));
+                w.writeAttribute(QStringLiteral("textRotation"),
+                                 QString::number(rotationToXml(a.orientation)));
+            if (a.wrapText) w.writeAttribute(QStringLiteral("wrapText"), QStringLiteral("1"));
+            if (a.shrinkToFit) w.writeAttribute(QStringLiteral("shrinkToFit"), QStringLiteral("1"));
+            if (a.indent) w.writeAttribute(QStringLiteral("indent"), QString::number(a.indent));
         }
         if (!s.locked) {
             w.writeAttribute(QStringLiteral("applyProtection"), QStringLiteral("1"));
@@ -267,11 +282,11 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t) {
 // Shared strings: plain texts once each; rich texts with their runs.
 class SharedStrings {
 public:
-    int add(const QString& text, const std::vector<TextRun>& runs) {
+    int add(const QString& text, const std::vector<TextRun>& runs)
+    {
         if (runs.empty()) {
             auto it = m_plain.constFind(text);
-            if (it != m_plain.constEnd())
-                return it.value();
+            if (it != m_plain.constEnd()) return it.value();
             const int id = static_cast<int>(m_items.size());
             m_items.push_back({text, {}});
             m_plain.insert(text, id);
@@ -280,7 +295,8 @@ public:
         m_items.push_back({text, runs});
         return static_cast<int>(m_items.size() - 1);
     }
-    QByteArray xml(int refs) const {
+    QByteArray xml(int refs) const
+    {
         Xml x;
         QXmlStreamWriter& w = x.w;
         w.writeStartElement(QStringLiteral("sst"));
@@ -289,7 +305,8 @@ public:
         w.writeAttribute(QStringLiteral("uniqueCount"), QString::number(m_items.size()));
         auto text = [&](const QString& t) {
             w.writeStartElement(QStringLiteral("t"));
-            if (t.startsWith(u' ') || t.endsWith(u' ') || t.contains(u'\n') || t.contains(u'\t') || t.contains(u'\r'))
+            if (t.startsWith(u' ') || t.endsWith(u' ') || t.contains(u'\n') || t.contains(u'\t') ||
+                t.contains(u'\r'))
                 w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
             w.writeCharacters(escapeText(t));
             w.writeEndElement();
@@ -324,7 +341,8 @@ struct Rel {
     bool external = false;
 };
 
-QByteArray relsXml(const std::vector<Rel>& rels) {
+QByteArray relsXml(const std::vector<Rel>& rels)
+{
     Xml x;
     QXmlStreamWriter& w = x.w;
     w.writeStartElement(QStringLiteral("Relationships"));
@@ -334,17 +352,20 @@ QByteArray relsXml(const std::vector<Rel>& rels) {
         w.writeAttribute(QStringLiteral("Id"), r.id);
         w.writeAttribute(QStringLiteral("Type"), r.type);
         w.writeAttribute(QStringLiteral("Target"), r.target);
-        if (r.external)
-            w.writeAttribute(QStringLiteral("TargetMode"), QStringLiteral("External"));
+        if (r.external) w.writeAttribute(QStringLiteral("TargetMode"), QStringLiteral("External"));
     }
     w.writeEndElement();
     return x.finish();
 }
 
-QString cellRefText(int r, int c) { return cellAddress(r, c); }
+QString cellRefText(int r, int c)
+{
+    return cellAddress(r, c);
+}
 
-QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int& sstRefs, std::vector<Rel>& rels,
-                    bool hasDrawing) {
+QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int& sstRefs,
+                    std::vector<Rel>& rels, bool hasDrawing)
+{
     Xml x;
     QXmlStreamWriter& w = x.w;
     const PageSetup& ps = ws.pageSetup();
@@ -362,20 +383,24 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     for (const auto& [k, cell] : ws.cells()) {
         const int r = Worksheet::keyRow(k), c = Worksheet::keyCol(k);
-        if (!r1) { r1 = r2 = r; c1 = c2 = c; }
-        r1 = std::min(r1, r); r2 = std::max(r2, r); c1 = std::min(c1, c); c2 = std::max(c2, c);
+        if (!r1) {
+            r1 = r2 = r;
+            c1 = c2 = c;
+        }
+        r1 = std::min(r1, r);
+        r2 = std::max(r2, r);
+        c1 = std::min(c1, c);
+        c2 = std::max(c2, c);
     }
     w.writeEmptyElement(QStringLiteral("dimension"));
-    w.writeAttribute(QStringLiteral("ref"), r1 ? (Area{r1, c1, r2, c2}.address(false)) : QStringLiteral("A1"));
+    w.writeAttribute(QStringLiteral("ref"),
+                     r1 ? (Area{r1, c1, r2, c2}.address(false)) : QStringLiteral("A1"));
 
     w.writeStartElement(QStringLiteral("sheetViews"));
     w.writeStartElement(QStringLiteral("sheetView"));
-    if (selected)
-        w.writeAttribute(QStringLiteral("tabSelected"), QStringLiteral("1"));
-    if (!v.displayGridlines)
-        w.writeAttribute(QStringLiteral("showGridLines"), QStringLiteral("0"));
-    if (!v.displayZeros)
-        w.writeAttribute(QStringLiteral("showZeros"), QStringLiteral("0"));
+    if (selected) w.writeAttribute(QStringLiteral("tabSelected"), QStringLiteral("1"));
+    if (!v.displayGridlines) w.writeAttribute(QStringLiteral("showGridLines"), QStringLiteral("0"));
+    if (!v.displayZeros) w.writeAttribute(QStringLiteral("showZeros"), QStringLiteral("0"));
     if (v.view == xl::PageBreakPreview)
         w.writeAttribute(QStringLiteral("view"), QStringLiteral("pageBreakPreview"));
     else if (v.view == xl::PageLayoutView)
@@ -397,20 +422,25 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
                                                    : QStringLiteral("topRight");
         w.writeEmptyElement(QStringLiteral("pane"));
         if (v.freezePanes) {
-            if (v.splitColumn > 0) w.writeAttribute(QStringLiteral("xSplit"), QString::number(v.splitColumn));
-            if (v.splitRow > 0) w.writeAttribute(QStringLiteral("ySplit"), QString::number(v.splitRow));
+            if (v.splitColumn > 0)
+                w.writeAttribute(QStringLiteral("xSplit"), QString::number(v.splitColumn));
+            if (v.splitRow > 0)
+                w.writeAttribute(QStringLiteral("ySplit"), QString::number(v.splitRow));
         } else {
             // a plain split is placed in twentieths of a point
-            if (v.splitColumn > 0) w.writeAttribute(QStringLiteral("xSplit"), num(ws.leftOf(v.splitColumn + 1) * 20));
-            if (v.splitRow > 0) w.writeAttribute(QStringLiteral("ySplit"), num(ws.topOf(v.splitRow + 1) * 20));
+            if (v.splitColumn > 0)
+                w.writeAttribute(QStringLiteral("xSplit"), num(ws.leftOf(v.splitColumn + 1) * 20));
+            if (v.splitRow > 0)
+                w.writeAttribute(QStringLiteral("ySplit"), num(ws.topOf(v.splitRow + 1) * 20));
         }
-        w.writeAttribute(QStringLiteral("topLeftCell"), cellRefText(v.splitRow + 1, v.splitColumn + 1));
+        w.writeAttribute(QStringLiteral("topLeftCell"),
+                         cellRefText(v.splitRow + 1, v.splitColumn + 1));
         w.writeAttribute(QStringLiteral("activePane"), pane);
-        w.writeAttribute(QStringLiteral("state"), v.freezePanes ? QStringLiteral("frozen") : QStringLiteral("split"));
+        w.writeAttribute(QStringLiteral("state"),
+                         v.freezePanes ? QStringLiteral("frozen") : QStringLiteral("split"));
     }
     w.writeEmptyElement(QStringLiteral("selection"));
-    if (!pane.isEmpty())
-        w.writeAttribute(QStringLiteral("pane"), pane);
+    if (!pane.isEmpty()) w.writeAttribute(QStringLiteral("pane"), pane);
     w.writeAttribute(QStringLiteral("activeCell"), v.activeCell);
     w.writeAttribute(QStringLiteral("sqref"), v.selection);
     w.writeEndElement();
@@ -428,8 +458,7 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     const auto& cols = ws.columnInfo();
     std::vector<std::pair<std::pair<int, int>, LineInfo>> runs;
     for (const auto& [c, li] : cols) {
-        if (li == LineInfo())
-            continue;
+        if (li == LineInfo()) continue;
         if (!runs.empty() && runs.back().first.second == c - 1 && runs.back().second == li)
             runs.back().first.second = c;
         else
@@ -441,13 +470,11 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
             w.writeEmptyElement(QStringLiteral("col"));
             w.writeAttribute(QStringLiteral("min"), QString::number(span.first));
             w.writeAttribute(QStringLiteral("max"), QString::number(span.second));
-            w.writeAttribute(QStringLiteral("width"), num(columnWidthToXml(li.size >= 0 ? li.size : kStandardColumnWidth)));
-            if (li.style >= 0)
-                w.writeAttribute(QStringLiteral("style"), QString::number(li.style));
-            if (li.hidden)
-                w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
-            if (li.size >= 0)
-                w.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
+            w.writeAttribute(QStringLiteral("width"),
+                             num(columnWidthToXml(li.size >= 0 ? li.size : kStandardColumnWidth)));
+            if (li.style >= 0) w.writeAttribute(QStringLiteral("style"), QString::number(li.style));
+            if (li.hidden) w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+            if (li.size >= 0) w.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
         }
         w.writeEndElement();
     }
@@ -468,8 +495,7 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
             w.writeAttribute(QStringLiteral("ht"), num(li->size));
             w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
         }
-        if (li && li->hidden)
-            w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+        if (li && li->hidden) w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
     };
     while (cellIt != cellEnd || rowIt != rows.end()) {
         const int cr = cellIt != cellEnd ? Worksheet::keyRow(cellIt->first) : MaxRows + 1;
@@ -480,8 +506,7 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
             }
             ++rowIt;
         }
-        if (cellIt == cellEnd)
-            break;
+        if (cellIt == cellEnd) break;
         const LineInfo* li = nullptr;
         if (rowIt != rows.end() && rowIt->first == cr) {
             li = &rowIt->second;
@@ -493,8 +518,7 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
             const Cell& cell = cellIt->second;
             w.writeStartElement(QStringLiteral("c"));
             w.writeAttribute(QStringLiteral("r"), cellRefText(cr, c));
-            if (cell.style)
-                w.writeAttribute(QStringLiteral("s"), QString::number(cell.style));
+            if (cell.style) w.writeAttribute(QStringLiteral("s"), QString::number(cell.style));
             if (!cell.formula.isEmpty()) {
                 const Value val = ws.valueAt(cr, c);
                 QString a1;
@@ -504,36 +528,58 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
                     a1 = cell.formula;
                 }
                 switch (val.type) {
-                case Value::Text: w.writeAttribute(QStringLiteral("t"), QStringLiteral("str")); break;
-                case Value::Bool: w.writeAttribute(QStringLiteral("t"), QStringLiteral("b")); break;
-                case Value::Error: w.writeAttribute(QStringLiteral("t"), QStringLiteral("e")); break;
-                default: break;
+                case Value::Text:
+                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("str"));
+                    break;
+                case Value::Bool:
+                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+                    break;
+                case Value::Error:
+                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
+                    break;
+                default:
+                    break;
                 }
                 w.writeTextElement(QStringLiteral("f"), escapeText(a1.mid(1)));
                 switch (val.type) {
-                case Value::Number: w.writeTextElement(QStringLiteral("v"), num(val.number)); break;
+                case Value::Number:
+                    w.writeTextElement(QStringLiteral("v"), num(val.number));
+                    break;
                 case Value::Text:
-                case Value::Error: w.writeTextElement(QStringLiteral("v"), escapeText(val.text)); break;
-                case Value::Bool: w.writeTextElement(QStringLiteral("v"), val.number != 0 ? QStringLiteral("1") : QStringLiteral("0")); break;
-                case Value::Empty: w.writeTextElement(QStringLiteral("v"), QStringLiteral("0")); break;
+                case Value::Error:
+                    w.writeTextElement(QStringLiteral("v"), escapeText(val.text));
+                    break;
+                case Value::Bool:
+                    w.writeTextElement(QStringLiteral("v"),
+                                       val.number != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+                    break;
+                case Value::Empty:
+                    w.writeTextElement(QStringLiteral("v"), QStringLiteral("0"));
+                    break;
                 }
             } else {
                 switch (cell.value.type) {
-                case Value::Number: w.writeTextElement(QStringLiteral("v"), num(cell.value.number)); break;
+                case Value::Number:
+                    w.writeTextElement(QStringLiteral("v"), num(cell.value.number));
+                    break;
                 case Value::Text:
                     w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
-                    w.writeTextElement(QStringLiteral("v"), QString::number(sst.add(cell.value.text, cell.runs)));
+                    w.writeTextElement(QStringLiteral("v"),
+                                       QString::number(sst.add(cell.value.text, cell.runs)));
                     ++sstRefs;
                     break;
                 case Value::Bool:
                     w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
-                    w.writeTextElement(QStringLiteral("v"), cell.value.number != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+                    w.writeTextElement(QStringLiteral("v"), cell.value.number != 0
+                                                                ? QStringLiteral("1")
+                                                                : QStringLiteral("0"));
                     break;
                 case Value::Error:
                     w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
                     w.writeTextElement(QStringLiteral("v"), cell.value.text);
                     break;
-                case Value::Empty: break;
+                case Value::Empty:
+                    break;
                 }
             }
             w.writeEndElement();
@@ -561,10 +607,8 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
                 rels.push_back({id, kRelHyperlink, h.address, true});
                 w.writeAttribute(kRelNs, QStringLiteral("id"), id);
             }
-            if (!h.subAddress.isEmpty())
-                w.writeAttribute(QStringLiteral("location"), h.subAddress);
-            if (!h.screenTip.isEmpty())
-                w.writeAttribute(QStringLiteral("tooltip"), h.screenTip);
+            if (!h.subAddress.isEmpty()) w.writeAttribute(QStringLiteral("location"), h.subAddress);
+            if (!h.screenTip.isEmpty()) w.writeAttribute(QStringLiteral("tooltip"), h.screenTip);
             if (!h.textToDisplay.isEmpty())
                 w.writeAttribute(QStringLiteral("display"), h.textToDisplay);
         }
@@ -572,8 +616,10 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     }
     if (ps.centerHorizontally || ps.centerVertically) {
         w.writeEmptyElement(QStringLiteral("printOptions"));
-        if (ps.centerHorizontally) w.writeAttribute(QStringLiteral("horizontalCentered"), QStringLiteral("1"));
-        if (ps.centerVertically) w.writeAttribute(QStringLiteral("verticalCentered"), QStringLiteral("1"));
+        if (ps.centerHorizontally)
+            w.writeAttribute(QStringLiteral("horizontalCentered"), QStringLiteral("1"));
+        if (ps.centerVertically)
+            w.writeAttribute(QStringLiteral("verticalCentered"), QStringLiteral("1"));
     }
     w.writeEmptyElement(QStringLiteral("pageMargins"));
     w.writeAttribute(QStringLiteral("left"), num(ps.leftMargin / 72.0));
@@ -584,16 +630,16 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     w.writeAttribute(QStringLiteral("footer"), num(ps.footerMargin / 72.0));
     w.writeEmptyElement(QStringLiteral("pageSetup"));
     w.writeAttribute(QStringLiteral("paperSize"), QString::number(ps.paperSize));
-    if (ps.zoom > 0)
-        w.writeAttribute(QStringLiteral("scale"), QString::number(ps.zoom));
+    if (ps.zoom > 0) w.writeAttribute(QStringLiteral("scale"), QString::number(ps.zoom));
     w.writeAttribute(QStringLiteral("fitToWidth"), QString::number(ps.fitToPagesWide));
     w.writeAttribute(QStringLiteral("fitToHeight"), QString::number(ps.fitToPagesTall));
-    w.writeAttribute(QStringLiteral("orientation"), ps.orientation == xl::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    w.writeAttribute(QStringLiteral("orientation"), ps.orientation == xl::Landscape
+                                                        ? QStringLiteral("landscape")
+                                                        : QStringLiteral("portrait"));
     w.writeAttribute(QStringLiteral("horizontalDpi"), QString::number(ps.printQuality));
     w.writeAttribute(QStringLiteral("verticalDpi"), QString::number(ps.printQuality));
     auto breaks = [&](const QString& tag, const std::set<int>& b, int max) {
-        if (b.empty())
-            return;
+        if (b.empty()) return;
         w.writeStartElement(tag);
         w.writeAttribute(QStringLiteral("count"), QString::number(b.size()));
         w.writeAttribute(QStringLiteral("manualBreakCount"), QString::number(b.size()));
@@ -617,7 +663,8 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     return x.finish();
 }
 
-QByteArray drawingXml(const Worksheet& ws, int firstImage, std::vector<Rel>& rels) {
+QByteArray drawingXml(const Worksheet& ws, int firstImage, std::vector<Rel>& rels)
+{
     Xml x;
     QXmlStreamWriter& w = x.w;
     w.writeStartElement(QStringLiteral("xdr:wsDr"));
@@ -628,8 +675,15 @@ QByteArray drawingXml(const Worksheet& ws, int firstImage, std::vector<Rel>& rel
     int img = firstImage;
     for (const Picture& p : ws.pictures()) {
         const QString rid = QStringLiteral("rId%1").arg(rels.size() + 1);
-        rels.push_back({rid, kRelImage, QStringLiteral("../media/image%1.%2").arg(img++).arg(p.format == QStringLiteral("jpeg") ? QStringLiteral("jpeg") : p.format), false});
-        const auto emu = [](double pt) { return QString::number(static_cast<long long>(std::llround(pt * kEmuPerPoint))); };
+        rels.push_back(
+            {rid, kRelImage,
+             QStringLiteral("../media/image%1.%2")
+                 .arg(img++)
+                 .arg(p.format == QStringLiteral("jpeg") ? QStringLiteral("jpeg") : p.format),
+             false});
+        const auto emu = [](double pt) {
+            return QString::number(static_cast<long long>(std::llround(pt * kEmuPerPoint)));
+        };
         w.writeStartElement(kDrawNs, QStringLiteral("oneCellAnchor"));
         w.writeStartElement(kDrawNs, QStringLiteral("from"));
         w.writeTextElement(kDrawNs, QStringLiteral("col"), QString::number(p.col - 1));
@@ -679,27 +733,33 @@ QByteArray drawingXml(const Worksheet& ws, int firstImage, std::vector<Rel>& rel
     return x.finish();
 }
 
-QByteArray zipParts(const std::deque<Part>& parts, const QString& fileName) {
+QByteArray zipParts(const std::deque<Part>& parts, const QString& fileName)
+{
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);
     if (!src)
-        throw rt::Error(QStringLiteral("Не удалось сохранить книгу «%1»: нет памяти для архива").arg(fileName));
+        throw rt::Error(
+            QStringLiteral("Не удалось сохранить книгу «%1»: нет памяти для архива").arg(fileName));
     zip_source_keep(src);
     zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &err);
     if (!za) {
         zip_source_free(src);
-        throw rt::Error(QStringLiteral("Не удалось сохранить книгу «%1»: %2").arg(fileName, QString::fromUtf8(zip_error_strerror(&err))));
+        throw rt::Error(QStringLiteral("Не удалось сохранить книгу «%1»: %2")
+                            .arg(fileName, QString::fromUtf8(zip_error_strerror(&err))));
     }
     for (const Part& p : parts) {
-        zip_source_t* s = zip_source_buffer(za, p.data.constData(), static_cast<zip_uint64_t>(p.data.size()), 0);
-        const zip_int64_t idx = s ? zip_file_add(za, p.name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        zip_source_t* s =
+            zip_source_buffer(za, p.data.constData(), static_cast<zip_uint64_t>(p.data.size()), 0);
+        const zip_int64_t idx = s ? zip_file_add(za, p.name.toUtf8().constData(), s,
+                                                 ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                                  : -1;
         if (idx < 0) {
-            if (s)
-                zip_source_free(s);
+            if (s) zip_source_free(s);
             zip_discard(za);
             zip_source_free(src);
-            throw rt::Error(QStringLiteral("Не удалось сохранить книгу «%1»: часть %2").arg(fileName, p.name));
+            throw rt::Error(
+                QStringLiteral("Не удалось сохранить книгу «%1»: часть %2").arg(fileName, p.name));
         }
         zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1);
     }
@@ -724,7 +784,8 @@ QByteArray zipParts(const std::deque<Part>& parts, const QString& fileName) {
 
 } // namespace
 
-void saveXlsx(const Workbook& wbk, const QString& fileName) {
+void saveXlsx(const Workbook& wbk, const QString& fileName)
+{
     std::deque<Part> parts;
     const bool tmpl = fileName.endsWith(QStringLiteral(".xltx"), Qt::CaseInsensitive);
     const StyleTables tables = buildTables(wbk.styles());
@@ -733,7 +794,8 @@ void saveXlsx(const Workbook& wbk, const QString& fileName) {
     std::vector<Rel> bookRels;
     QStringList overrides;
     auto override = [&](const QString& part, const QString& type) {
-        overrides << QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>").arg(part, type);
+        overrides
+            << QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>").arg(part, type);
     };
     int imageNo = 1, drawingNo = 1;
     bool hasPng = false, hasJpeg = false;
@@ -745,33 +807,47 @@ void saveXlsx(const Workbook& wbk, const QString& fileName) {
         QByteArray xml = sheetXml(ws, i == active, sst, sstRefs, rels, drawing);
         const QString name = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i);
         parts.push_back({name, std::move(xml)});
-        override(name, QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
-        bookRels.push_back({QStringLiteral("rId%1").arg(i), kRelWorksheet, QStringLiteral("worksheets/sheet%1.xml").arg(i), false});
+        override(name,
+                 QStringLiteral(
+                     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
+        bookRels.push_back({QStringLiteral("rId%1").arg(i), kRelWorksheet,
+                            QStringLiteral("worksheets/sheet%1.xml").arg(i), false});
         if (drawing) {
             const QString dname = QStringLiteral("xl/drawings/drawing%1.xml").arg(drawingNo);
             rels.back().target = QStringLiteral("../drawings/drawing%1.xml").arg(drawingNo);
             std::vector<Rel> drels;
             const int first = imageNo;
             parts.push_back({dname, drawingXml(ws, first, drels)});
-            override(dname, QStringLiteral("application/vnd.openxmlformats-officedocument.drawing+xml"));
-            parts.push_back({QStringLiteral("xl/drawings/_rels/drawing%1.xml.rels").arg(drawingNo), relsXml(drels)});
+            override(dname,
+                     QStringLiteral("application/vnd.openxmlformats-officedocument.drawing+xml"));
+            parts.push_back({QStringLiteral("xl/drawings/_rels/drawing%1.xml.rels").arg(drawingNo),
+                             relsXml(drels)});
             for (const Picture& p : ws.pictures()) {
-                const QString ext = p.format == QStringLiteral("jpeg") ? QStringLiteral("jpeg") : p.format;
+                const QString ext =
+                    p.format == QStringLiteral("jpeg") ? QStringLiteral("jpeg") : p.format;
                 (ext == QStringLiteral("jpeg") ? hasJpeg : hasPng) = true;
-                parts.push_back({QStringLiteral("xl/media/image%1.%2").arg(imageNo++).arg(ext), p.data});
+                parts.push_back(
+                    {QStringLiteral("xl/media/image%1.%2").arg(imageNo++).arg(ext), p.data});
             }
             ++drawingNo;
         }
         if (!rels.empty())
-            parts.push_back({QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i), relsXml(rels)});
+            parts.push_back(
+                {QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i), relsXml(rels)});
     }
     const int n = wbk.Count();
-    bookRels.push_back({QStringLiteral("rId%1").arg(n + 1), kRelStyles, QStringLiteral("styles.xml"), false});
-    bookRels.push_back({QStringLiteral("rId%1").arg(n + 2), kRelSst, QStringLiteral("sharedStrings.xml"), false});
+    bookRels.push_back(
+        {QStringLiteral("rId%1").arg(n + 1), kRelStyles, QStringLiteral("styles.xml"), false});
+    bookRels.push_back(
+        {QStringLiteral("rId%1").arg(n + 2), kRelSst, QStringLiteral("sharedStrings.xml"), false});
     parts.push_back({QStringLiteral("xl/styles.xml"), stylesXml(wbk.styles(), tables)});
     parts.push_back({QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs)});
-    override(QStringLiteral("xl/styles.xml"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
-    override(QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
+    override(
+        QStringLiteral("xl/styles.xml"),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
+    override(QStringLiteral("xl/sharedStrings.xml"),
+             QStringLiteral(
+                 "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
 
     {
         Xml x;
@@ -803,11 +879,11 @@ void saveXlsx(const Workbook& wbk, const QString& fileName) {
             w.writeAttribute(QStringLiteral("localSheetId"), QString::number(sheet - 1));
             QStringList areas;
             const QString prefix = quotedSheetName(wbk.sheet(sheet)->Name());
-            const QString q = prefix.startsWith(u'\'') ? prefix : QLatin1Char('\'') + prefix + QLatin1Char('\'');
+            const QString q =
+                prefix.startsWith(u'\'') ? prefix : QLatin1Char('\'') + prefix + QLatin1Char('\'');
             for (const QString& a : ref.split(u',', Qt::SkipEmptyParts)) {
                 QString t = a.trimmed();
-                if (const int bang = t.lastIndexOf(u'!'); bang >= 0)
-                    t = t.mid(bang + 1);
+                if (const int bang = t.lastIndexOf(u'!'); bang >= 0) t = t.mid(bang + 1);
                 QString absolute = t;
                 try {
                     absolute = parseAddress(t).address(true);
@@ -825,8 +901,7 @@ void saveXlsx(const Workbook& wbk, const QString& fileName) {
             if (!ps.printTitleRows.isEmpty())
                 definedName(QStringLiteral("_xlnm.Print_Titles"), i, ps.printTitleRows);
         }
-        if (names)
-            w.writeEndElement();
+        if (names) w.writeEndElement();
         w.writeEmptyElement(QStringLiteral("calcPr"));
         w.writeAttribute(QStringLiteral("calcId"), QStringLiteral("191029"));
         if (wbk.application() && wbk.application()->Calculation == xl::CalculationManual)
@@ -835,30 +910,38 @@ void saveXlsx(const Workbook& wbk, const QString& fileName) {
         w.writeEndElement();
         parts.push_front({QStringLiteral("xl/workbook.xml"), x.finish()});
     }
-    override(QStringLiteral("xl/workbook.xml"),
-             tmpl ? QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml")
-                  : QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"));
+    override(
+        QStringLiteral("xl/workbook.xml"),
+        tmpl ? QStringLiteral(
+                   "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml")
+             : QStringLiteral(
+                   "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"));
     parts.push_back({QStringLiteral("xl/_rels/workbook.xml.rels"), relsXml(bookRels)});
-    parts.push_front({QStringLiteral("_rels/.rels"),
-                      relsXml({{QStringLiteral("rId1"), kRelOfficeDoc, QStringLiteral("xl/workbook.xml"), false}})});
-    QString ct = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                                "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
-    if (hasPng)
-        ct += QStringLiteral("<Default Extension=\"png\" ContentType=\"image/png\"/>");
-    if (hasJpeg)
-        ct += QStringLiteral("<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>");
+    parts.push_front(
+        {QStringLiteral("_rels/.rels"), relsXml({{QStringLiteral("rId1"), kRelOfficeDoc,
+                                                  QStringLiteral("xl/workbook.xml"), false}})});
+    QString ct = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
+    if (hasPng) ct += QStringLiteral("<Default Extension=\"png\" ContentType=\"image/png\"/>");
+    if (hasJpeg) ct += QStringLiteral("<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>");
     ct += overrides.join(QString()) + QStringLiteral("</Types>");
     parts.push_front({QStringLiteral("[Content_Types].xml"), ct.toUtf8()});
 
     const QByteArray zipped = zipParts(parts, fileName);
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
-        throw rt::Error(QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, f.errorString()), 1004);
+        throw rt::Error(
+            QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, f.errorString()),
+            1004);
     f.write(zipped);
     if (!f.commit())
-        throw rt::Error(QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, f.errorString()), 1004);
+        throw rt::Error(
+            QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, f.errorString()),
+            1004);
 }
 
 } // namespace wb

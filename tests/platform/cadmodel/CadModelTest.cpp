@@ -208,8 +208,10 @@ TEST(CadModel, SessionKeepsItsActiveDocument)
     QTemporaryDir dir;
     const QString session = dir.filePath(QStringLiteral("session.json"));
     qputenv("VELTO_CAD_SESSION", session.toUtf8());
-    writeDocument(*makePart(10, QStringLiteral("Сталь"), 7.85), dir.filePath(QStringLiteral("A.ipt")));
-    writeDocument(*makePart(20, QStringLiteral("Сталь"), 7.85), dir.filePath(QStringLiteral("B.ipt")));
+    writeDocument(*makePart(10, QStringLiteral("Сталь"), 7.85),
+                  dir.filePath(QStringLiteral("A.ipt")));
+    writeDocument(*makePart(20, QStringLiteral("Сталь"), 7.85),
+                  dir.filePath(QStringLiteral("B.ipt")));
     {
         Application app;
         app.sessionFile = session;
@@ -268,17 +270,26 @@ TEST(CadModel, ReferencesResolveAgainstTheReferringFolder)
 // The numbers are those of the CAD automation interface: callers and stored files use them.
 TEST(CadModel, EnumerationValuesOfTheAutomationInterface)
 {
-    const std::pair<int, int> values[] = {
-        {kPartDocumentObject, 12290},      {kAssemblyDocumentObject, 12291},
-        {kDrawingDocumentObject, 12292},   {kCustomDrawingSheetSize, 9986},
-        {kA0DrawingSheetSize, 9993},       {kA4DrawingSheetSize, 9997},
-        {kDefaultPageOrientation, 10241},  {kPortraitPageOrientation, 10243},
-        {kIntegerType, 14593},             {kStringType, 14595},
-        {kAlignTextLeft, 19970},           {kAlignTextUpper, 25603},
-        {kNormalBOMStructure, 51970},      {kPhantomBOMStructure, 51971},
-        {kPartComponentDefinitionObject, 83886592}, {kVirtualComponentDefinitionObject, 100675072},
-        {kLeaderNoteObject, 117473024},    {kStandardDrawingViewType, 10501},
-        {kStructured, 46593},              {kModelDataBOMViewType, 62465}};
+    const std::pair<int, int> values[] = {{kPartDocumentObject, 12290},
+                                          {kAssemblyDocumentObject, 12291},
+                                          {kDrawingDocumentObject, 12292},
+                                          {kCustomDrawingSheetSize, 9986},
+                                          {kA0DrawingSheetSize, 9993},
+                                          {kA4DrawingSheetSize, 9997},
+                                          {kDefaultPageOrientation, 10241},
+                                          {kPortraitPageOrientation, 10243},
+                                          {kIntegerType, 14593},
+                                          {kStringType, 14595},
+                                          {kAlignTextLeft, 19970},
+                                          {kAlignTextUpper, 25603},
+                                          {kNormalBOMStructure, 51970},
+                                          {kPhantomBOMStructure, 51971},
+                                          {kPartComponentDefinitionObject, 83886592},
+                                          {kVirtualComponentDefinitionObject, 100675072},
+                                          {kLeaderNoteObject, 117473024},
+                                          {kStandardDrawingViewType, 10501},
+                                          {kStructured, 46593},
+                                          {kModelDataBOMViewType, 62465}};
     for (const auto& [value, expected] : values)
         EXPECT_EQ(value, expected);
 }

@@ -3,11 +3,11 @@
 #include "platform/runtime/Error.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -16,8 +16,14 @@
 
 namespace {
 
-QString schemaFile() { return QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql"); }
-QString seedFile() { return QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql"); }
+QString schemaFile()
+{
+    return QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql");
+}
+QString seedFile()
+{
+    return QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql");
+}
 
 struct TempDb {
     QTemporaryDir dir;
@@ -25,7 +31,8 @@ struct TempDb {
     TempDb() { dbc::createDatabase(path, {schemaFile()}); }
 };
 
-TEST(JetDialect, CompareIgnoresCaseInCyrillicAndLatin) {
+TEST(JetDialect, CompareIgnoresCaseInCyrillicAndLatin)
+{
     EXPECT_EQ(dbc::jetCompare(QStringLiteral("ГОСТ"), QStringLiteral("гост")), 0);
     EXPECT_EQ(dbc::jetCompare(QStringLiteral("Ёлка"), QStringLiteral("ёЛКА")), 0);
     EXPECT_EQ(dbc::jetCompare(QStringLiteral("Bolt"), QStringLiteral("BOLT")), 0);
@@ -34,13 +41,21 @@ TEST(JetDialect, CompareIgnoresCaseInCyrillicAndLatin) {
     EXPECT_GT(dbc::jetCompare(QStringLiteral("б"), QStringLiteral("А")), 0);
 }
 
-TEST(JetDialect, LikePatterns) {
-    struct Case { const char16_t* text; const char16_t* pattern; bool match; };
+TEST(JetDialect, LikePatterns)
+{
+    struct Case {
+        const char16_t* text;
+        const char16_t* pattern;
+        bool match;
+    };
     const Case cases[] = {
-        {u"ВЛТО.721131.001", u"[А-Я][А-Я][А-Я][А-Я].7[123456][0-9][0-9][0-9][0-9].[0-9][0-9][0-9]", true},
-        {u"влто.721131.001", u"[А-Я][А-Я][А-Я][А-Я].7[123456][0-9][0-9][0-9][0-9].[0-9][0-9][0-9]", true},
-        {u"ВЛТО.771131.001", u"[А-Я][А-Я][А-Я][А-Я].7[123456][0-9][0-9][0-9][0-9].[0-9][0-9][0-9]", false},
-        {u"ЁЛТО.721131.001", u"[А-Я]%", false},   // Ё lies outside А-Я
+        {u"ВЛТО.721131.001", u"[А-Я][А-Я][А-Я][А-Я].7[123456][0-9][0-9][0-9][0-9].[0-9][0-9][0-9]",
+         true},
+        {u"влто.721131.001", u"[А-Я][А-Я][А-Я][А-Я].7[123456][0-9][0-9][0-9][0-9].[0-9][0-9][0-9]",
+         true},
+        {u"ВЛТО.771131.001", u"[А-Я][А-Я][А-Я][А-Я].7[123456][0-9][0-9][0-9][0-9].[0-9][0-9][0-9]",
+         false},
+        {u"ЁЛТО.721131.001", u"[А-Я]%", false}, // Ё lies outside А-Я
         {u"АБ1.234.000", u"___.___.000", true},
         {u"АБ1.234.000", u"%[0-9].[!А-Яа-яA-Za-z][!А-Яа-яA-Za-z][!А-Яа-яA-Za-z]", true},
         {u"ABC-1", u"%[0-9].[1-9]", false},
@@ -56,62 +71,89 @@ TEST(JetDialect, LikePatterns) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(dbc::jetLike(QString::fromUtf16(c.text), QString::fromUtf16(c.pattern)), c.match)
-            << QString::fromUtf16(c.text).toStdString() << " LIKE " << QString::fromUtf16(c.pattern).toStdString();
+            << QString::fromUtf16(c.text).toStdString() << " LIKE "
+            << QString::fromUtf16(c.pattern).toStdString();
 }
 
-TEST(JetDialect, DatesAndNumbers) {
-    for (const char* d : {"12.03.2025", "1.3.25", "2026-12-15T05:40:00", "2026-12-15", "12.03.2025 10:15:00"})
+TEST(JetDialect, DatesAndNumbers)
+{
+    for (const char* d :
+         {"12.03.2025", "1.3.25", "2026-12-15T05:40:00", "2026-12-15", "12.03.2025 10:15:00"})
         EXPECT_TRUE(dbc::isDateText(QString::fromLatin1(d))) << d;
-    for (const char* d : {"", "31.02.2025", "12.13.2025", "не выпущено", "2025", "12.03.2025 25:00"})
+    for (const char* d :
+         {"", "31.02.2025", "12.13.2025", "не выпущено", "2025", "12.03.2025 25:00"})
         EXPECT_FALSE(dbc::isDateText(QString::fromUtf8(d))) << d;
-    for (const char* n : {"1", "-2,5", "7.85", " 12 ", "1E3"}) EXPECT_TRUE(dbc::isNumericText(QString::fromLatin1(n))) << n;
-    for (const char* n : {"", "1,2,3", "abc", "1-2"}) EXPECT_FALSE(dbc::isNumericText(QString::fromLatin1(n))) << n;
+    for (const char* n : {"1", "-2,5", "7.85", " 12 ", "1E3"})
+        EXPECT_TRUE(dbc::isNumericText(QString::fromLatin1(n))) << n;
+    for (const char* n : {"", "1,2,3", "abc", "1-2"})
+        EXPECT_FALSE(dbc::isNumericText(QString::fromLatin1(n))) << n;
 }
 
-TEST(Connection, DialectFunctionsInQueries) {
+TEST(Connection, DialectFunctionsInQueries)
+{
     TempDb db;
     dbc::Connection c(db.path);
     c.execute(QStringLiteral("INSERT INTO DOCUMS (DOCUM) VALUES (?1), (?2), (?3), (NULL)"),
               {QStringLiteral("гост"), QStringLiteral("ГОСТ"), QStringLiteral("ОСТ")});
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMS WHERE DOCUM = ?1 COLLATE JETCI"),
-                       {QStringLiteral("ГОСТ")}).toInt(), 2);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT DOCUM COLLATE JETCI) FROM DOCUMS")).toInt(), 2);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMS WHERE DOCUM LIKE 'г%'")).toInt(), 2);
+                       {QStringLiteral("ГОСТ")})
+                  .toInt(),
+              2);
+    EXPECT_EQ(
+        c.scalar(QStringLiteral("SELECT COUNT(DISTINCT DOCUM COLLATE JETCI) FROM DOCUMS")).toInt(),
+        2);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMS WHERE DOCUM LIKE 'г%'")).toInt(),
+              2);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT LEN('Вал')")).toInt(), 3);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMS WHERE DOCUM ISNULL")).toInt(), 1);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT ISDATE('12.03.2025') + ISDATE('нет') + ISNUMERIC('7,85')")).toInt(), 2);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMS WHERE DOCUM ISNULL")).toInt(),
+              1);
+    EXPECT_EQ(
+        c.scalar(QStringLiteral("SELECT ISDATE('12.03.2025') + ISDATE('нет') + ISNUMERIC('7,85')"))
+            .toInt(),
+        2);
     dbc::Recordset rs = c.query(QStringLiteral("SELECT DOCUM FROM DOCUMS WHERE DOCUM IS NOT NULL "
                                                "ORDER BY DOCUM COLLATE JETCI, DOCUM_ID"));
     QStringList order;
-    for (; !rs.eof(); rs.moveNext()) order << rs.text(QStringLiteral("docum"));
-    EXPECT_EQ(order, (QStringList{QStringLiteral("гост"), QStringLiteral("ГОСТ"), QStringLiteral("ОСТ")}));
+    for (; !rs.eof(); rs.moveNext())
+        order << rs.text(QStringLiteral("docum"));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("гост"), QStringLiteral("ГОСТ"), QStringLiteral("ОСТ")}));
 }
 
-TEST(Connection, HostileValuesRoundTripAsData) {
+TEST(Connection, HostileValuesRoundTripAsData)
+{
     TempDb db;
     dbc::Connection c(db.path);
     const QStringList values{QStringLiteral("it's"), QStringLiteral("100% _x_"),
                              QStringLiteral("'; DROP TABLE DOCUS;--")};
     for (const QString& v : values) {
         EXPECT_EQ(c.execute(QStringLiteral("INSERT INTO DOCUS (OBOZ) VALUES (?1)"), {v}), 1);
-        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS WHERE OBOZ = ?1 COLLATE JETCI"), {v}).toInt(), 1);
-        EXPECT_EQ(c.scalar(QStringLiteral("SELECT OBOZ FROM DOCUS WHERE OBOZ = ?1"), {v}).toString(), v);
+        EXPECT_EQ(
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS WHERE OBOZ = ?1 COLLATE JETCI"),
+                     {v})
+                .toInt(),
+            1);
+        EXPECT_EQ(
+            c.scalar(QStringLiteral("SELECT OBOZ FROM DOCUS WHERE OBOZ = ?1"), {v}).toString(), v);
     }
     EXPECT_TRUE(c.tables().contains(QStringLiteral("DOCUS")));
     EXPECT_THROW(dbc::Connection::identifier(QStringLiteral("DOCUS; DROP TABLE DOCUS")), rt::Error);
     EXPECT_EQ(dbc::Connection::identifier(QStringLiteral("DOCUS")), QStringLiteral("\"DOCUS\""));
 }
 
-TEST(Connection, FailuresAreErrorsNotCrashes) {
+TEST(Connection, FailuresAreErrorsNotCrashes)
+{
     QTemporaryDir dir;
     EXPECT_THROW(dbc::Connection(dir.filePath(QStringLiteral("missing.db"))), rt::Error);
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.db")))) << "opening must never create a file";
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.db"))))
+        << "opening must never create a file";
 
     const QString corrupt = dir.filePath(QStringLiteral("corrupt.db"));
     QFile f(corrupt);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     QByteArray noise(8192, '\0');
-    for (auto& b : noise) b = char(QRandomGenerator::global()->bounded(256));
+    for (auto& b : noise)
+        b = char(QRandomGenerator::global()->bounded(256));
     f.write(noise);
     f.close();
     EXPECT_THROW(dbc::Connection{corrupt}, rt::Error);
@@ -128,28 +170,33 @@ TEST(Connection, FailuresAreErrorsNotCrashes) {
         c.query(QStringLiteral("SELECT * FROM NOPE"));
         FAIL() << "expected an error";
     } catch (const rt::Error& e) {
-        EXPECT_TRUE(e.description().contains(QLatin1String("no such table"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QLatin1String("no such table")))
+            << e.description().toStdString();
     }
     dbc::Recordset rs = c.query(QStringLiteral("SELECT 1 AS A"));
     EXPECT_THROW(rs.field(QStringLiteral("B")), rt::Error);
 }
 
-TEST(Connection, StatementsAreReusedAndNestedQueriesWork) {
+TEST(Connection, StatementsAreReusedAndNestedQueriesWork)
+{
     TempDb db;
     dbc::Connection c(db.path);
     for (int i = 0; i < 5; ++i)
-        c.execute(QStringLiteral("INSERT INTO PROJS (PROJ) VALUES (?1)"), {QStringLiteral("П-%1").arg(i)});
+        c.execute(QStringLiteral("INSERT INTO PROJS (PROJ) VALUES (?1)"),
+                  {QStringLiteral("П-%1").arg(i)});
     const QString sql = QStringLiteral("SELECT PROJ FROM PROJS ORDER BY PROJ_ID");
     dbc::Recordset outer = c.query(sql);
     int pairs = 0;
     for (; !outer.eof(); outer.moveNext()) {
         dbc::Recordset inner = c.query(sql); // the same text while the first is still open
-        for (; !inner.eof(); inner.moveNext()) ++pairs;
+        for (; !inner.eof(); inner.moveNext())
+            ++pairs;
     }
     EXPECT_EQ(pairs, 25);
 }
 
-TEST(Connection, TransactionRollsBackUnlessCommitted) {
+TEST(Connection, TransactionRollsBackUnlessCommitted)
+{
     TempDb db;
     dbc::Connection c(db.path);
     {
@@ -170,7 +217,8 @@ TEST(Connection, TransactionRollsBackUnlessCommitted) {
 
 // Eight engineers register designations (next id = greatest + 1) and rewrite their document
 // rows ("update, else insert") at once: nothing lost, nothing doubled, no lock error.
-TEST(Connection, ConcurrentWritersLoseNothing) {
+TEST(Connection, ConcurrentWritersLoseNothing)
+{
     TempDb db;
     constexpr int kWriters = 8;
     constexpr int kEach = 200;
@@ -181,22 +229,29 @@ TEST(Connection, ConcurrentWritersLoseNothing) {
             try {
                 dbc::Connection c(db.path);
                 for (int i = 0; i < kEach; ++i) {
-                    const QString numb = QStringLiteral("%1").arg(w * kEach + i, 3, 10, QLatin1Char('0'));
+                    const QString numb =
+                        QStringLiteral("%1").arg(w * kEach + i, 3, 10, QLatin1Char('0'));
                     {
                         dbc::Transaction tx(c);
-                        const dbc::Value max = c.scalar(QStringLiteral("SELECT MAX(REG_ID) FROM REGISTRY"));
+                        const dbc::Value max =
+                            c.scalar(QStringLiteral("SELECT MAX(REG_ID) FROM REGISTRY"));
                         const qlonglong id = max.isNull() ? 0 : max.toLongLong() + 1;
-                        c.execute(QStringLiteral("INSERT INTO REGISTRY (REG_ID, FIRM, CODE, NUMB) VALUES (?1, ?2, ?3, ?4)"),
+                        c.execute(QStringLiteral("INSERT INTO REGISTRY (REG_ID, FIRM, CODE, NUMB) "
+                                                 "VALUES (?1, ?2, ?3, ?4)"),
                                   {id, QStringLiteral("ВЛТО"), QStringLiteral("301122"), numb});
                         tx.commit();
                     }
                     {
-                        const QString oboz = QStringLiteral("ВЛТО.301122.%1").arg(i % 20, 3, 10, QLatin1Char('0'));
+                        const QString oboz =
+                            QStringLiteral("ВЛТО.301122.%1").arg(i % 20, 3, 10, QLatin1Char('0'));
                         dbc::Transaction tx(c);
-                        if (c.execute(QStringLiteral("UPDATE DOCUS SET NAIM = ?1 WHERE OBOZ = ?2 COLLATE JETCI"),
-                                      {QStringLiteral("Узел %1").arg(w), oboz}) == 0)
-                            c.execute(QStringLiteral("INSERT INTO DOCUS (OBOZ, NAIM) VALUES (?1, ?2)"),
-                                      {oboz, QStringLiteral("Узел %1").arg(w)});
+                        if (c.execute(
+                                QStringLiteral(
+                                    "UPDATE DOCUS SET NAIM = ?1 WHERE OBOZ = ?2 COLLATE JETCI"),
+                                {QStringLiteral("Узел %1").arg(w), oboz}) == 0)
+                            c.execute(
+                                QStringLiteral("INSERT INTO DOCUS (OBOZ, NAIM) VALUES (?1, ?2)"),
+                                {oboz, QStringLiteral("Узел %1").arg(w)});
                         tx.commit();
                     }
                 }
@@ -206,17 +261,21 @@ TEST(Connection, ConcurrentWritersLoseNothing) {
             }
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(failures.load(), 0);
     dbc::Connection c(db.path);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRY")).toInt(), kWriters * kEach);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT NUMB) FROM REGISTRY")).toInt(), kWriters * kEach);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT MAX(REG_ID) FROM REGISTRY")).toInt(), kWriters * kEach - 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT NUMB) FROM REGISTRY")).toInt(),
+              kWriters * kEach);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT MAX(REG_ID) FROM REGISTRY")).toInt(),
+              kWriters * kEach - 1);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS")).toInt(), 20);
     EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
-TEST(Schema, SeedLoadsAndStaysPlainSqlite) {
+TEST(Schema, SeedLoadsAndStaysPlainSqlite)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BAZA.db"));
     dbc::createDatabase(path, {schemaFile(), seedFile()});
@@ -224,13 +283,19 @@ TEST(Schema, SeedLoadsAndStaysPlainSqlite) {
     EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     // Nothing in the schema may depend on what only our connections register.
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%JETCI%' "
-                                      "OR sql LIKE '%ISDATE%' OR sql LIKE '%COLLATE%'")).toInt(), 0);
-    for (const char* t : {"REGISTRY", "DOCUMS", "NAIMS", "MATES", "PRCHS", "TDOCS", "DOCUS", "PROJS", "JOBS",
-                          "FAMIS", "FIRMS", "MASKS", "USERS", "APP_MESS", "SETTS", "ECO_ATTR", "ECO_CONT",
-                          "LITS", "TTS", "TTSTORS"})
+                                      "OR sql LIKE '%ISDATE%' OR sql LIKE '%COLLATE%'"))
+                  .toInt(),
+              0);
+    for (const char* t :
+         {"REGISTRY", "DOCUMS",   "NAIMS",    "MATES", "PRCHS", "TDOCS",  "DOCUS",
+          "PROJS",    "JOBS",     "FAMIS",    "FIRMS", "MASKS", "USERS",  "APP_MESS",
+          "SETTS",    "ECO_ATTR", "ECO_CONT", "LITS",  "TTS",   "TTSTORS"})
         EXPECT_TRUE(c.tables().contains(QLatin1String(t))) << t;
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TTSTORS WHERE STOR_NUMB LIKE 'ST__'")).toInt(), 40);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE VELTO_ADMIN <> 0")).toInt(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TTSTORS WHERE STOR_NUMB LIKE 'ST__'"))
+                  .toInt(),
+              40);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE VELTO_ADMIN <> 0")).toInt(),
+              1);
 }
 
 } // namespace
@@ -239,23 +304,28 @@ namespace {
 
 // A file our connections wrote must stay an ordinary SQLite file: the standard shell opens it,
 // edits it and finds it sound, and our queries see the shell's edit.
-TEST(Schema, StandardShellOpensAndEditsOurFile) {
+TEST(Schema, StandardShellOpensAndEditsOurFile)
+{
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (shell.isEmpty()) GTEST_SKIP() << "the sqlite3 shell is not installed";
     TempDb db;
     {
         dbc::Connection c(db.path);
-        c.execute(QStringLiteral("INSERT INTO MATES (MATE) VALUES (?1)"), {QStringLiteral("Сталь 45")});
+        c.execute(QStringLiteral("INSERT INTO MATES (MATE) VALUES (?1)"),
+                  {QStringLiteral("Сталь 45")});
     }
     QProcess p;
-    p.start(shell, {db.path, QStringLiteral("INSERT INTO MATES (MATE) VALUES ('сталь 45'); "
-                                            "UPDATE MATES SET MATEAI = 'x'; PRAGMA integrity_check;")});
+    p.start(shell,
+            {db.path, QStringLiteral("INSERT INTO MATES (MATE) VALUES ('сталь 45'); "
+                                     "UPDATE MATES SET MATEAI = 'x'; PRAGMA integrity_check;")});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("ok"));
     dbc::Connection c(db.path);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM MATES WHERE MATE = ?1 COLLATE JETCI"),
-                       {QStringLiteral("СТАЛЬ 45")}).toInt(), 2);
+                       {QStringLiteral("СТАЛЬ 45")})
+                  .toInt(),
+              2);
 }
 
 } // namespace

@@ -7,7 +7,12 @@ using namespace wid;
 
 TEST(MessageService, StyleSelectsButtonsIconAndDefault)
 {
-    struct Case { int style; Buttons buttons; Icon icon; int def; };
+    struct Case {
+        int style;
+        Buttons buttons;
+        Icon icon;
+        int def;
+    };
     const Case cases[] = {
         {0, Buttons::OK, Icon::None, 1},
         {1 + 48, Buttons::OKCancel, Icon::Exclamation, 1},

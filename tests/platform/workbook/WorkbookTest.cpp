@@ -1,5 +1,5 @@
-#include "platform/runtime/Error.h"
 #include "platform/workbook/Workbook.h"
+#include "platform/runtime/Error.h"
 #include "platform/workbook/Xlsx.h"
 
 #include <QDir>
@@ -21,8 +21,13 @@ struct Book {
 
 } // namespace
 
-TEST(Formula, A1AndR1C1NotationsConvertBothWays) {
-    struct Case { const char* a1; int row, col; const char* r1c1; };
+TEST(Formula, A1AndR1C1NotationsConvertBothWays)
+{
+    struct Case {
+        const char* a1;
+        int row, col;
+        const char* r1c1;
+    };
     const Case cases[] = {
         {"=A1", 2, 2, "=R[-1]C[-1]"},
         {"=$C$5", 1, 1, "=R5C3"},
@@ -34,19 +39,25 @@ TEST(Formula, A1AndR1C1NotationsConvertBothWays) {
         {"=SUM(A:B)", 1, 1, "=SUM(C:C[1])"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(a1ToR1C1(QString::fromUtf8(c.a1), c.row, c.col), QString::fromUtf8(c.r1c1)) << c.a1;
-        EXPECT_EQ(r1c1ToA1(QString::fromUtf8(c.r1c1), c.row, c.col), QString::fromUtf8(c.a1)) << c.r1c1;
+        EXPECT_EQ(a1ToR1C1(QString::fromUtf8(c.a1), c.row, c.col), QString::fromUtf8(c.r1c1))
+            << c.a1;
+        EXPECT_EQ(r1c1ToA1(QString::fromUtf8(c.r1c1), c.row, c.col), QString::fromUtf8(c.a1))
+            << c.r1c1;
     }
 }
 
-TEST(Formula, EvaluatesTheFunctionsTheDocumentsUse) {
+TEST(Formula, EvaluatesTheFunctionsTheDocumentsUse)
+{
     Book b;
     Worksheet* list = b.book->addSheet(nullptr, &b.ws, QStringLiteral("список"));
     list->Cells(5, 3).setValue(QStringLiteral("АБВГ.123"));
     list->Cells(5, 4).setValue(QStringLiteral("Корпус"));
     list->Cells(6, 1).setValue(2.5);
     list->Cells(6, 2).setValue(4);
-    struct Case { const char* formula; const char* text; };
+    struct Case {
+        const char* formula;
+        const char* text;
+    };
     const Case cases[] = {
         {"=список!R5C3", "АБВГ.123"},
         {"=список!R5C3&\" \"&список!R5C4", "АБВГ.123 Корпус"},
@@ -73,7 +84,8 @@ TEST(Formula, EvaluatesTheFunctionsTheDocumentsUse) {
     }
 }
 
-TEST(Workbook, TextAndNumbersStayApartAndShowWithTheDecimalComma) {
+TEST(Workbook, TextAndNumbersStayApartAndShowWithTheDecimalComma)
+{
     Book b;
     b.ws.Cells(1, 1).setValue(QStringLiteral("01"));
     b.ws.Cells(1, 2).setValue(QStringLiteral("12-24"));
@@ -82,9 +94,18 @@ TEST(Workbook, TextAndNumbersStayApartAndShowWithTheDecimalComma) {
     EXPECT_EQ(b.ws.Cells(1, 1).Text(), QStringLiteral("01"));
     EXPECT_EQ(b.ws.Cells(1, 2).Text(), QStringLiteral("12-24"));
     EXPECT_EQ(b.ws.Cells(1, 3).Text(), QStringLiteral("1,25"));
-    struct Case { double v; const char* fmt; const char* text; };
-    const Case cases[] = {{1.25, "0", "1"}, {2.5, "0", "3"}, {1.25, "0.0", "1,3"}, {3, "0.00", "3,00"},
-                          {45292, "dd.mm.yy", "01.01.24"}, {0.5, "0%", "50%"}, {1234567.891, "#,##0.00", "1\u00a0234\u00a0567,89"}};
+    struct Case {
+        double v;
+        const char* fmt;
+        const char* text;
+    };
+    const Case cases[] = {{1.25, "0", "1"},
+                          {2.5, "0", "3"},
+                          {1.25, "0.0", "1,3"},
+                          {3, "0.00", "3,00"},
+                          {45292, "dd.mm.yy", "01.01.24"},
+                          {0.5, "0%", "50%"},
+                          {1234567.891, "#,##0.00", "1\u00a0234\u00a0567,89"}};
     for (const Case& c : cases) {
         b.ws.Cells(2, 1).setValue(c.v);
         b.ws.Cells(2, 1).setNumberFormat(QString::fromUtf8(c.fmt));
@@ -92,7 +113,8 @@ TEST(Workbook, TextAndNumbersStayApartAndShowWithTheDecimalComma) {
     }
 }
 
-TEST(Workbook, TextOfSeveralCellsIsEmptyOnlyWhenEveryCellIsEmpty) {
+TEST(Workbook, TextOfSeveralCellsIsEmptyOnlyWhenEveryCellIsEmpty)
+{
     Book b;
     EXPECT_EQ(b.ws.Rows(3, 40).Text(), QString());
     b.ws.Cells(30, 7).setValue(QStringLiteral("x"));
@@ -103,11 +125,13 @@ TEST(Workbook, TextOfSeveralCellsIsEmptyOnlyWhenEveryCellIsEmpty) {
 
 // A text of several lines is shown in its lines, as the application shows it: the cell it goes
 // into wraps, and only that cell; the file carries the wrap.
-TEST(Workbook, ATextOfSeveralLinesWrapsItsCell) {
+TEST(Workbook, ATextOfSeveralLinesWrapsItsCell)
+{
     QTemporaryDir dir;
     Book b;
     b.ws.Rows(1).Font().setSize(14);
-    b.ws.range(QStringLiteral("A1:C1")).setValues({QStringLiteral("Общее\nкол."), QStringLiteral("Кол."), 5});
+    b.ws.range(QStringLiteral("A1:C1"))
+        .setValues({QStringLiteral("Общее\nкол."), QStringLiteral("Кол."), 5});
     EXPECT_TRUE(b.ws.range(QStringLiteral("A1")).WrapText());
     EXPECT_DOUBLE_EQ(b.ws.range(QStringLiteral("A1")).Font().Size(), 14);
     EXPECT_FALSE(b.ws.range(QStringLiteral("B1")).WrapText());
@@ -123,7 +147,8 @@ TEST(Workbook, ATextOfSeveralLinesWrapsItsCell) {
 
 // A cell written where a row or a column carries a format shows that format, whatever the
 // operation that makes the cell: a value, an alignment of the cell alone, a link.
-TEST(Workbook, ANewCellTakesTheFormatOfItsRowOrColumn) {
+TEST(Workbook, ANewCellTakesTheFormatOfItsRowOrColumn)
+{
     Book b;
     b.ws.Cells().Font().setName(QStringLiteral("ISOCPEUR"));
     b.ws.Columns(4).Font().setSize(14);
@@ -131,10 +156,11 @@ TEST(Workbook, ANewCellTakesTheFormatOfItsRowOrColumn) {
     b.ws.range(QStringLiteral("D5")).setValue(QStringLiteral("текст"));
     b.ws.range(QStringLiteral("D6")).setHorizontalAlignment(xl::Left);
     b.ws.range(QStringLiteral("B2")).setValue(1);
-    b.ws.addHyperlink(b.ws.range(QStringLiteral("D7")), QString(), QStringLiteral("'Лист1'!A1"), QString(),
-                      QStringLiteral("ссылка"));
+    b.ws.addHyperlink(b.ws.range(QStringLiteral("D7")), QString(), QStringLiteral("'Лист1'!A1"),
+                      QString(), QStringLiteral("ссылка"));
     for (const char* a : {"D5", "D6", "D7"}) {
-        EXPECT_EQ(b.ws.range(QString::fromLatin1(a)).Font().Name(), QStringLiteral("ISOCPEUR")) << a;
+        EXPECT_EQ(b.ws.range(QString::fromLatin1(a)).Font().Name(), QStringLiteral("ISOCPEUR"))
+            << a;
         EXPECT_DOUBLE_EQ(b.ws.range(QString::fromLatin1(a)).Font().Size(), 14) << a;
     }
     EXPECT_EQ(b.ws.range(QStringLiteral("D6")).HorizontalAlignment(), xl::Left);
@@ -142,7 +168,8 @@ TEST(Workbook, ANewCellTakesTheFormatOfItsRowOrColumn) {
     EXPECT_EQ(b.ws.range(QStringLiteral("B2")).Font().Name(), QStringLiteral("ISOCPEUR"));
 }
 
-TEST(Workbook, InsertingARowAboveAMergedBorderedBlockMovesBlockLinesAndFormulas) {
+TEST(Workbook, InsertingARowAboveAMergedBorderedBlockMovesBlockLinesAndFormulas)
+{
     Book b;
     Worksheet* other = b.book->addSheet(nullptr, &b.ws, QStringLiteral("Другой"));
     Range block = b.ws.range(QStringLiteral("B3:D4"));
@@ -171,24 +198,28 @@ TEST(Workbook, InsertingARowAboveAMergedBorderedBlockMovesBlockLinesAndFormulas)
     EXPECT_EQ(b.ws.pageSetup().printArea, QStringLiteral("$A$1:$D$7"));
 }
 
-TEST(Workbook, AFormulaGivenToABlockMovesWithEachCell) {
+TEST(Workbook, AFormulaGivenToABlockMovesWithEachCell)
+{
     Book b;
     b.ws.range(QStringLiteral("B1:B3")).setFormula(QStringLiteral("=A1&$A$1"));
     EXPECT_EQ(b.ws.Cells(3, 2).Formula(), QStringLiteral("=A3&$A$1"));
     b.ws.range(QStringLiteral("C1:C2")).setFormulaR1C1(QStringLiteral("=R1C1"));
     EXPECT_EQ(b.ws.Cells(2, 3).Formula(), QStringLiteral("=$A$1"));
-    EXPECT_THROW(b.ws.range(QStringLiteral("D1:D2")).setFormula(QStringLiteral("=\"open")), rt::Error);
+    EXPECT_THROW(b.ws.range(QStringLiteral("D1:D2")).setFormula(QStringLiteral("=\"open")),
+                 rt::Error);
     EXPECT_FALSE(b.ws.cellAt(1, 4));
 }
 
-TEST(Workbook, InsertAndDeleteMoveLinksAndPictures) {
+TEST(Workbook, InsertAndDeleteMoveLinksAndPictures)
+{
     QTemporaryDir dir;
     QImage img(4, 4, QImage::Format_RGB32);
     img.fill(Qt::blue);
     const QString png = dir.path() + QStringLiteral("/p.png");
     ASSERT_TRUE(img.save(png));
     Book b;
-    b.ws.addHyperlink(b.ws.Cells(5, 2), QString(), QStringLiteral("'Лист1'!A1"), QString(), QStringLiteral("к началу"));
+    b.ws.addHyperlink(b.ws.Cells(5, 2), QString(), QStringLiteral("'Лист1'!A1"), QString(),
+                      QStringLiteral("к началу"));
     b.ws.addPicture(png, 0, b.ws.topOf(6) + 2, -1, -1);
     ASSERT_EQ(b.ws.pictures().front().row, 6);
     EXPECT_NEAR(b.ws.pictures().front().offsetY, 2, 1e-9);
@@ -208,7 +239,8 @@ TEST(Workbook, InsertAndDeleteMoveLinksAndPictures) {
     EXPECT_TRUE(b.ws.hyperlinks().empty());
 }
 
-TEST(Workbook, ABlockShiftsTheWayAskedOrSidewaysWhenTallerThanWide) {
+TEST(Workbook, ABlockShiftsTheWayAskedOrSidewaysWhenTallerThanWide)
+{
     struct Case {
         bool insert;
         const char* block;
@@ -217,10 +249,14 @@ TEST(Workbook, ABlockShiftsTheWayAskedOrSidewaysWhenTallerThanWide) {
         const char* expected; // "row,column" of where the cell's value came from
     };
     const Case cases[] = {
-        {false, "B2:B3", xl::ShiftToLeft, "B2", "2,3"}, {false, "B2:B3", xl::ShiftUp, "B2", "4,2"},
-        {false, "B2:B3", 0, "B2", "2,3"},               {false, "B2:C2", 0, "B2", "3,2"},
-        {true, "B2:B3", xl::ShiftToRight, "C2", "2,2"}, {true, "B2:B3", xl::ShiftDown, "B4", "2,2"},
-        {true, "B2:B3", 0, "C2", "2,2"},                {true, "B2:C2", 0, "B3", "2,2"},
+        {false, "B2:B3", xl::ShiftToLeft, "B2", "2,3"},
+        {false, "B2:B3", xl::ShiftUp, "B2", "4,2"},
+        {false, "B2:B3", 0, "B2", "2,3"},
+        {false, "B2:C2", 0, "B2", "3,2"},
+        {true, "B2:B3", xl::ShiftToRight, "C2", "2,2"},
+        {true, "B2:B3", xl::ShiftDown, "B4", "2,2"},
+        {true, "B2:B3", 0, "C2", "2,2"},
+        {true, "B2:C2", 0, "B3", "2,2"},
     };
     for (const Case& c : cases) {
         Book b;
@@ -237,7 +273,8 @@ TEST(Workbook, ABlockShiftsTheWayAskedOrSidewaysWhenTallerThanWide) {
     }
 }
 
-TEST(Workbook, DeletingReferencedRowsLeavesRefErrorsAndShrinksMerges) {
+TEST(Workbook, DeletingReferencedRowsLeavesRefErrorsAndShrinksMerges)
+{
     Book b;
     b.ws.Cells(2, 1).setValue(5);
     b.ws.Cells(10, 1).setFormula(QStringLiteral("=A2"));
@@ -250,7 +287,8 @@ TEST(Workbook, DeletingReferencedRowsLeavesRefErrorsAndShrinksMerges) {
     EXPECT_EQ(b.ws.merges().front(), (Area{1, 3, 2, 3}));
 }
 
-TEST(Workbook, CopyKeepsRelativeReferencesRelativeAndCopiesFormatsAndMerges) {
+TEST(Workbook, CopyKeepsRelativeReferencesRelativeAndCopiesFormatsAndMerges)
+{
     Book b;
     b.ws.Cells(1, 1).setValue(QStringLiteral("a"));
     b.ws.Cells(2, 1).setValue(QStringLiteral("b"));
@@ -265,7 +303,8 @@ TEST(Workbook, CopyKeepsRelativeReferencesRelativeAndCopiesFormatsAndMerges) {
     EXPECT_EQ(b.ws.Cells(2, 1).Text(), QStringLiteral("a"));
 }
 
-TEST(Workbook, SortOrdersRowsByTheKeyColumnWithTheirFormats) {
+TEST(Workbook, SortOrdersRowsByTheKeyColumnWithTheirFormats)
+{
     Book b;
     const QVariant keys[] = {QStringLiteral("б"), 10, QVariant(), QStringLiteral("А"), 2};
     for (int i = 0; i < 5; ++i) {
@@ -283,12 +322,14 @@ TEST(Workbook, SortOrdersRowsByTheKeyColumnWithTheirFormats) {
     EXPECT_THROW(b.ws.range(QStringLiteral("A1:D5")).Sort(b.ws.Cells(1, 1)), rt::Error);
 }
 
-TEST(Workbook, FindRemembersItsOptionsForFindNext) {
+TEST(Workbook, FindRemembersItsOptionsForFindNext)
+{
     Book b;
     b.ws.Cells(2, 2).setValue(QStringLiteral("Сталь"));
     b.ws.Cells(5, 1).setValue(QStringLiteral("сталь"));
     b.ws.Cells(7, 3).setValue(QStringLiteral("Сталь 45"));
-    Range first = b.ws.Cells().Find(QStringLiteral("Сталь"), {}, xl::Values, xl::Whole, xl::ByRows, xl::Next, 1);
+    Range first = b.ws.Cells().Find(QStringLiteral("Сталь"), {}, xl::Values, xl::Whole, xl::ByRows,
+                                    xl::Next, 1);
     ASSERT_FALSE(first.isNothing());
     EXPECT_EQ(first.Address(), QStringLiteral("$B$2"));
     Range next = b.ws.Cells().FindNext(first);
@@ -303,7 +344,8 @@ TEST(Workbook, FindRemembersItsOptionsForFindNext) {
 namespace {
 
 // A sheet that uses every feature the program writes.
-void fillFeatureSheet(Workbook& book, const QString& picture) {
+void fillFeatureSheet(Workbook& book, const QString& picture)
+{
     Worksheet& ws = *book.sheet(1);
     ws.setName(QStringLiteral("Спецификация"));
     Worksheet* list = book.addSheet(nullptr, &ws, QStringLiteral("список"));
@@ -347,10 +389,11 @@ void fillFeatureSheet(Workbook& book, const QString& picture) {
     ws.Columns(1).setColumnWidth(20.5);
     ws.Columns(4, 6).setColumnWidth(3);
     ws.Rows(6).setRowHeight(31.5);
-    ws.addHyperlink(ws.Cells(11, 5), QString(), QStringLiteral("'список'!A1"), QString(), QStringLiteral("список"));
-    ws.addHyperlink(ws.Cells(12, 5), QStringLiteral("https://example.org/"), QString(), QStringLiteral("подсказка"), QStringLiteral("сайт"));
-    if (!picture.isEmpty())
-        ws.addPicture(picture, 100, 40, 50, 20);
+    ws.addHyperlink(ws.Cells(11, 5), QString(), QStringLiteral("'список'!A1"), QString(),
+                    QStringLiteral("список"));
+    ws.addHyperlink(ws.Cells(12, 5), QStringLiteral("https://example.org/"), QString(),
+                    QStringLiteral("подсказка"), QStringLiteral("сайт"));
+    if (!picture.isEmpty()) ws.addPicture(picture, 100, 40, 50, 20);
     PageSetup& ps = ws.pageSetup();
     ps.printArea = QStringLiteral("$A$1:$X$74");
     ps.leftMargin = 56.7;
@@ -378,7 +421,8 @@ void fillFeatureSheet(Workbook& book, const QString& picture) {
     ws.Activate();
 }
 
-QString writePicture(const QString& dir) {
+QString writePicture(const QString& dir)
+{
     QImage img(20, 10, QImage::Format_RGB32);
     img.fill(Qt::red);
     const QString path = dir + QStringLiteral("/logo.png");
@@ -386,7 +430,8 @@ QString writePicture(const QString& dir) {
     return path;
 }
 
-void expectSameSheets(const Workbook& a, const Workbook& b) {
+void expectSameSheets(const Workbook& a, const Workbook& b)
+{
     ASSERT_EQ(a.Count(), b.Count());
     for (int i = 1; i <= a.Count(); ++i) {
         const Worksheet& x = *a.sheet(i);
@@ -403,7 +448,8 @@ void expectSameSheets(const Workbook& a, const Workbook& b) {
             }
             EXPECT_EQ(cell.runs, other->runs) << at.toStdString();
             EXPECT_EQ(a.styles().at(cell.style), b.styles().at(other->style)) << at.toStdString();
-            EXPECT_EQ(x.textAt(Worksheet::keyRow(k), Worksheet::keyCol(k)), y.textAt(Worksheet::keyRow(k), Worksheet::keyCol(k)));
+            EXPECT_EQ(x.textAt(Worksheet::keyRow(k), Worksheet::keyCol(k)),
+                      y.textAt(Worksheet::keyRow(k), Worksheet::keyCol(k)));
         }
         EXPECT_EQ(x.merges(), y.merges());
         EXPECT_EQ(x.hyperlinks(), y.hyperlinks());
@@ -434,7 +480,8 @@ void expectSameSheets(const Workbook& a, const Workbook& b) {
 
 } // namespace
 
-TEST(Xlsx, WhatIsSavedIsReadBackIdentically) {
+TEST(Xlsx, WhatIsSavedIsReadBackIdentically)
+{
     QTemporaryDir dir;
     Application app;
     Workbook* book = app.addWorkbook();
@@ -453,7 +500,8 @@ TEST(Xlsx, WhatIsSavedIsReadBackIdentically) {
     expectSameSheets(*book, *app3.open(dir.path() + QStringLiteral("/again.xlsx")));
 }
 
-TEST(Xlsx, ReadsWhatAnotherProgramWrote) {
+TEST(Xlsx, ReadsWhatAnotherProgramWrote)
+{
     // inline strings, shared formulas, a theme colour and cells without addresses
     Application app;
     Workbook* book = app.open(QStringLiteral(VELTO_FIXTURES "/workbook/foreign.xlsx"));
@@ -470,7 +518,8 @@ TEST(Xlsx, ReadsWhatAnotherProgramWrote) {
 
 // LibreOffice Calc gives every row it writes its height, marked as not set by hand where it is
 // the sheet's default one, and gives the default height without marking it either.
-TEST(Xlsx, ReadsWhatLibreOfficeWrote) {
+TEST(Xlsx, ReadsWhatLibreOfficeWrote)
+{
     Application app;
     Workbook* book = app.open(QStringLiteral(VELTO_FIXTURES "/workbook/libreoffice.xlsx"));
     Worksheet& ws = *book->sheet(QStringLiteral("Лист1"));
@@ -497,7 +546,8 @@ TEST(Xlsx, ReadsWhatLibreOfficeWrote) {
     EXPECT_EQ(ws.range(QStringLiteral("B5")).Borders(xl::EdgeTop).LineStyle(), xl::Continuous);
 }
 
-TEST(Xlsx, BrokenFilesGiveAnErrorNamingTheFile) {
+TEST(Xlsx, BrokenFilesGiveAnErrorNamingTheFile)
+{
     QTemporaryDir dir;
     Application app;
     Workbook* book = app.addWorkbook();
@@ -511,23 +561,27 @@ TEST(Xlsx, BrokenFilesGiveAnErrorNamingTheFile) {
     const QString notZip = dir.path() + QStringLiteral("/text.xlsx");
     const QString truncated = dir.path() + QStringLiteral("/cut.xlsx");
     const QString missing = VELTO_FIXTURES "/workbook/no-workbook-part.xlsx";
-    for (const auto& [path, content] : {std::pair{notZip, QByteArray("just text")}, std::pair{truncated, bytes.left(bytes.size() / 2)}}) {
+    for (const auto& [path, content] : {std::pair{notZip, QByteArray("just text")},
+                                        std::pair{truncated, bytes.left(bytes.size() / 2)}}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    for (const QString& path : {notZip, truncated, missing, dir.path() + QStringLiteral("/none.xlsx")}) {
+    for (const QString& path :
+         {notZip, truncated, missing, dir.path() + QStringLiteral("/none.xlsx")}) {
         try {
             Application other;
             other.open(path);
             ADD_FAILURE() << "opened " << path.toStdString();
         } catch (const rt::Error& e) {
-            EXPECT_TRUE(e.description().contains(QFileInfo(path).fileName())) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QFileInfo(path).fileName()))
+                << e.description().toStdString();
         }
     }
 }
 
-TEST(Xlsx, AFailedSaveLeavesTheOldFile) {
+TEST(Xlsx, AFailedSaveLeavesTheOldFile)
+{
     QTemporaryDir dir;
     {
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
@@ -536,8 +590,7 @@ TEST(Xlsx, AFailedSaveLeavesTheOldFile) {
         probe.close();
         probe.remove();
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (writable)
-            GTEST_SKIP() << "this user can write into a read-only folder";
+        if (writable) GTEST_SKIP() << "this user can write into a read-only folder";
     }
     Application app;
     Workbook* book = app.addWorkbook();
@@ -552,15 +605,16 @@ TEST(Xlsx, AFailedSaveLeavesTheOldFile) {
     EXPECT_EQ(other.open(path)->sheet(1)->Cells(1, 1).Text(), QStringLiteral("old"));
 }
 
-TEST(Xlsx, AnIndependentReaderSeesWhatWeWrote) {
+TEST(Xlsx, AnIndependentReaderSeesWhatWeWrote)
+{
     QString python;
     for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
-        if (QProcess::execute(candidate, {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
+        if (QProcess::execute(candidate,
+                              {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
             python = candidate;
             break;
         }
-    if (python.isEmpty())
-        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
     QTemporaryDir dir;
     Application app;
     Workbook* book = app.addWorkbook();
@@ -607,8 +661,11 @@ print('\n'.join(out))
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     const QStringList expected = {
         QStringLiteral("names=['Спецификация', 'список']"),
-        QStringLiteral("A1='01'"), QStringLiteral("B1=12.5"), QStringLiteral("C1=True"),
-        QStringLiteral("A2='=список!$C$12'"), QStringLiteral("B2='=B1*2'"),
+        QStringLiteral("A1='01'"),
+        QStringLiteral("B1=12.5"),
+        QStringLiteral("C1=True"),
+        QStringLiteral("A2='=список!$C$12'"),
+        QStringLiteral("B2='=B1*2'"),
         QStringLiteral("A3='строка\\nвторая\\r\\nтретья  '"),
         QStringLiteral("merges=['A6:C7']"),
         QStringLiteral("font=('ISOCPEUR', 14.0, True, 'single', 10)"),
@@ -620,15 +677,18 @@ print('\n'.join(out))
         QStringLiteral("rot=(90, 180)"),
         QStringLiteral("fmt=('dd.mm.yy', '0.0')"),
         // the package width counts the five pixels of padding: 20.5 + 5/7 characters
-        QStringLiteral("width=21.2143"), QStringLiteral("height=31.5"),
+        QStringLiteral("width=21.2143"),
+        QStringLiteral("height=31.5"),
         QStringLiteral("page=('landscape', 8, 97, True)"),
         QStringLiteral("margins=56.7"),
         QStringLiteral("area=['$A$1:$X$74']"),
-        QStringLiteral("rowbreaks=[37, 72]"), QStringLiteral("colbreaks=[24]"),
+        QStringLiteral("rowbreaks=[37, 72]"),
+        QStringLiteral("colbreaks=[24]"),
         QStringLiteral("freeze='A2'"),
         QStringLiteral("link=(\"'список'!A1\", 'https://example.org/')"),
         QStringLiteral("images=(1, True)"),
     };
     for (const QString& e : expected)
-        EXPECT_TRUE(out.split(u'\n').contains(e)) << "missing " << e.toStdString() << "\nin\n" << out.toStdString();
+        EXPECT_TRUE(out.split(u'\n').contains(e)) << "missing " << e.toStdString() << "\nin\n"
+                                                  << out.toStdString();
 }

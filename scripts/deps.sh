@@ -11,9 +11,10 @@ packages=(
   libzip-dev
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
+  clang-format
   fonts-osifont fonts-dejavu-core fonts-liberation fontconfig
   libxcb-cursor0
-  python3-openpyxl
+  python3 python3-openpyxl
   xdg-utils
 )
 

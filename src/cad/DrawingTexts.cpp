@@ -73,7 +73,8 @@ bool isBlank(const QString& s)
     return rt::Trim(s).isEmpty();
 }
 
-// The component's old item number, with the warnings the Part asks for (once per component).
+// The components' old item numbers, read once; an old number that is not a natural number is
+// shown to the user, and its first run of digits serves in its place.
 struct OldNumbers {
     std::vector<long long> values;
     bool ready = false;

@@ -133,7 +133,10 @@ int Main(const QString& commandLine, const QString& programFolder)
         if (!attached) return 1;
         step([&] { c.AIApp = c.Velto->AipApp(); });
         // 10. The settings again, now that the CAD application is attached.
-        step([] { GetSettingReg(); });
+        step([&] {
+            GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
+                          c.SelectedStandardPrefixes);
+        });
         // 11. The command.
         const QString command = CommandSwitch(commandLine);
         if (command == QLatin1String("-mv")) {

@@ -38,7 +38,7 @@ bool PrimarySub()
 
         // 5-7. The workstation.
         if (ProgramTitle().contains(QStringLiteral("Велто"))) InstallDLL();
-        InstallFont();
+        InstallFont(c.ProgramFolder);
         if (!RegistryOCX()) return false;
 
         // 8-9. The objects, afresh.
@@ -54,7 +54,8 @@ bool PrimarySub()
         c.Func->DesiDocDB(c.DesiDocDB);
 
         // 10. The settings.
-        GetSettingReg();
+        GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
+                      c.SelectedStandardPrefixes);
 
         // 11. One check that the database opens.
         c.DesiDocDB->ThisAppPath(c.ProgramFolder);
@@ -65,11 +66,11 @@ bool PrimarySub()
         }
 
         // 12. Administrators, on the same connection; then the user.
-        c.AdminList = c.DesiDocDB->AdminsFromDB(AdminKeyName());
+        c.AdminList = c.DesiDocDB->AdminsFromDB(AdminKeyName(c.ExeName));
         c.DesiDocDB->ConnEnd(bConn);
         c.Func->DesiDocDB(c.DesiDocDB);
         c.ComputerName = ComputerAndUserName(c.UserName);
-        c.IsAdmin = IsAdminUser();
+        c.IsAdmin = IsAdminUser(c.AdminList, c.UserName);
         return true;
     } catch (const std::exception& e) {
         ReportFailure(QStringLiteral("PrimarySub"), e, FailureBox::Warning);

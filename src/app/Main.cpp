@@ -95,9 +95,10 @@ int Main(const QString& commandLine, const QString& programFolder)
     // and end the program.
     try {
         // 1. The CAD wrapper and the component array with its one empty record.
-        c.Velto = std::make_shared<clsVelto>();
+        c.Velto = std::make_shared<clsVelto>(*c.settings, c.ProgramFolder, c.AttDoc,
+                                             &cadm::Application::Running);
         c.OccuArray.clear();
-        c.OccuArray.push_back(std::make_shared<clsOccu>());
+        c.OccuArray.push_back(std::make_shared<clsOccu>(*c.settings));
 
         // 2-3. The add-in manifest, and nothing else.
         if (HasSwitch(commandLine, QStringLiteral("-MakeAddIn")))

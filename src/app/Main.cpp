@@ -110,7 +110,7 @@ int Main(const QString& commandLine, const QString& programFolder)
         if (!PrimarySub()) return c.CommandLine.isEmpty() ? 0 : 1;
 
         // 5. The spreadsheet and specification objects.
-        c.Gorvix = std::make_shared<clsGorvix>();
+        c.Gorvix = std::make_shared<clsGorvix>(*c.settings);
         c.Gorvix->Func(c.Func);
         c.Specification = std::make_shared<clsSpecification>();
     } catch (const std::exception& e) {

@@ -345,6 +345,32 @@ TEST_F(SettingsLoadTest, StandardsFallBackWhenNoPrefixIsLeft)
     EXPECT_EQ(selectedPrefixes(), (QStringList{"ГОСТ", "ISO"}));
 }
 
+// The load works on what it is given: the store of the named program, the marker of the given
+// folder, and the settings and prefix lists passed in; the context's stay as they were.
+TEST_F(SettingsLoadTest, LoadsIntoWhatItIsGivenFromTheNamedStore)
+{
+    siteProfile();
+    put("ProjIndexName", "Шифр");
+    put("Standards", "ISO");
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    Settings own;
+    QStringList all, selected;
+    GetSettingReg(own, QStringLiteral("Other"), elsewhere.path(), all, selected);
+    EXPECT_FALSE(own.SiteProfile) << "the marker lies in another folder";
+    EXPECT_EQ(own.ProjIndexName, "Код") << "another program's store holds no key";
+    EXPECT_EQ(own.Standards, "GOST,ГОСТ");
+    EXPECT_EQ(selected, (QStringList{"GOST", "ГОСТ"}));
+    EXPECT_EQ(all.size(), 11);
+
+    GetSettingReg(own, QStringLiteral("Velto"), program.path(), all, selected);
+    EXPECT_TRUE(own.SiteProfile);
+    EXPECT_EQ(own.Standards, "ISO");
+    EXPECT_EQ(selected, QStringList{"ISO"});
+    EXPECT_FALSE(s().SiteProfile);
+    EXPECT_TRUE(scope.context().SelectedStandardPrefixes.isEmpty());
+}
+
 TEST_F(SettingsLoadTest, ListLoadersCountItemsAndFallBack)
 {
     auto& v = s();

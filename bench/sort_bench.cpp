@@ -58,8 +58,8 @@ void BM_SortBySectionNameAndStandard(benchmark::State& state)
     scope.context().Func = std::make_shared<clsFunc>();
     timeSortOnCopies(state, [](velto::OccuRecords& r, int n) {
         velto::SortOccuBySection(r);
-        velto::SortOccuByNaimBeforeStan(kStd, r, 1, n);
-        velto::SortOccuByStan(kStd, r, 1, n);
+        velto::SortOccuByNaimBeforeStan(*velto::ctx().Func, kStd, r, 1, n);
+        velto::SortOccuByStan(*velto::ctx().Func, kStd, r, 1, n);
     });
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -75,8 +75,9 @@ BENCHMARK(BM_SortBySection)->Arg(50000)->Unit(benchmark::kMillisecond);
 void BM_SortByStan(benchmark::State& state)
 {
     velto::ContextScope scope;
-    timeSortOnCopies(state,
-                     [](velto::OccuRecords& r, int n) { velto::SortOccuByStan(kStd, r, 1, n); });
+    timeSortOnCopies(state, [](velto::OccuRecords& r, int n) {
+        velto::SortOccuByStan(clsFunc(), kStd, r, 1, n);
+    });
 }
 BENCHMARK(BM_SortByStan)->Arg(50000)->Unit(benchmark::kMillisecond);
 

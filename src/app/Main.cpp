@@ -95,9 +95,10 @@ int Main(const QString& commandLine, const QString& programFolder)
     // and end the program.
     try {
         // 1. The CAD wrapper and the component array with its one empty record.
-        c.Velto = std::make_shared<clsVelto>();
+        c.Velto = std::make_shared<clsVelto>(*c.settings, c.ProgramFolder, c.AttDoc,
+                                             &cadm::Application::Running);
         c.OccuArray.clear();
-        c.OccuArray.push_back(std::make_shared<clsOccu>());
+        c.OccuArray.push_back(std::make_shared<clsOccu>(*c.settings));
 
         // 2-3. The add-in manifest, and nothing else.
         if (HasSwitch(commandLine, QStringLiteral("-MakeAddIn")))
@@ -109,7 +110,7 @@ int Main(const QString& commandLine, const QString& programFolder)
         if (!PrimarySub()) return c.CommandLine.isEmpty() ? 0 : 1;
 
         // 5. The spreadsheet and specification objects.
-        c.Gorvix = std::make_shared<clsGorvix>();
+        c.Gorvix = std::make_shared<clsGorvix>(*c.settings);
         c.Gorvix->Func(c.Func);
         c.Specification = std::make_shared<clsSpecification>();
     } catch (const std::exception& e) {
@@ -133,7 +134,10 @@ int Main(const QString& commandLine, const QString& programFolder)
         if (!attached) return 1;
         step([&] { c.AIApp = c.Velto->AipApp(); });
         // 10. The settings again, now that the CAD application is attached.
-        step([] { GetSettingReg(); });
+        step([&] {
+            GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
+                          c.SelectedStandardPrefixes);
+        });
         // 11. The command.
         const QString command = CommandSwitch(commandLine);
         if (command == QLatin1String("-mv")) {

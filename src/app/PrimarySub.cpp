@@ -1,4 +1,6 @@
-// The start-up that every command needs before its window or operation starts.
+// The start-up that every command needs before its window or operation starts. It builds the
+// program's shared objects and hands each the others it works with; what it reads of the
+// context it passes on as parameters, so that the helpers below it never look the context up.
 
 #include "app/Main.h"
 
@@ -19,29 +21,32 @@ bool PrimarySub()
 {
     Context& c = ctx();
     try {
-        // 1. The decimal separator: the second character of 1.1 as the program writes numbers.
+        // The decimal separator is whatever stands between the digits of 1.1 as the program
+        // writes numbers.
         c.DecimalSeparator = rt::CStr(1.1).mid(1, 1);
 
-        // 2. One running instance.
+        // Only one copy of the program may run on a workstation at a time.
         if (!sys::AcquireSingleInstance(c.ExeName)) {
             ProgramMsgBox(QStringLiteral("Программа уже стартовала"), 0);
             return false;
         }
 
-        // 3. Identity: the title and the executable name are the program's own; the program
-        // folder was kept by the entry procedure.
+        // The title and the executable name are fixed texts of this program; the program
+        // folder is already set by the entry procedure.
         c.AppTitle = QStringLiteral("Велто");
         c.ExeName = QStringLiteral("Velto");
 
-        // 4. Started without a command line: nothing to do.
+        // A start without a command line has nothing to do.
         if (c.CommandLine.isEmpty()) return false;
 
-        // 5-7. The workstation.
+        // Make sure the workstation has the drawing font and the program's components.
         if (ProgramTitle().contains(QStringLiteral("Велто"))) InstallDLL();
-        InstallFont();
+        InstallFont(c.ProgramFolder);
         if (!RegistryOCX()) return false;
 
-        // 8-9. The objects, afresh.
+        // The shared objects of an earlier start are dropped: the record, the database and
+        // helper objects are made here (the helper parses names through the database object),
+        // the spreadsheet and specification objects by Main once the start-up succeeded.
         c.AIAttached = false;
         c.AttDoc.reset();
         c.DesiDocDB.reset();
@@ -53,10 +58,11 @@ bool PrimarySub()
         c.Func = std::make_shared<clsFunc>();
         c.Func->DesiDocDB(c.DesiDocDB);
 
-        // 10. The settings.
-        GetSettingReg();
+        // The start-up settings go into the context's settings and prefix lists.
+        GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
+                      c.SelectedStandardPrefixes);
 
-        // 11. One check that the database opens.
+        // Without a database that opens there is no point in going on.
         c.DesiDocDB->ThisAppPath(c.ProgramFolder);
         bool bConn = false;
         if (!c.DesiDocDB->ConnIsExist(bConn, c.DbFileName, c.DbFilePath)) {
@@ -64,12 +70,13 @@ bool PrimarySub()
             return false;
         }
 
-        // 12. Administrators, on the same connection; then the user.
-        c.AdminList = c.DesiDocDB->AdminsFromDB(AdminKeyName());
+        // The administrator list is read over the connection the check left open; the user
+        // counts as an administrator by that list.
+        c.AdminList = c.DesiDocDB->AdminsFromDB(AdminKeyName(c.ExeName));
         c.DesiDocDB->ConnEnd(bConn);
         c.Func->DesiDocDB(c.DesiDocDB);
         c.ComputerName = ComputerAndUserName(c.UserName);
-        c.IsAdmin = IsAdminUser();
+        c.IsAdmin = IsAdminUser(c.AdminList, c.UserName);
         return true;
     } catch (const std::exception& e) {
         ReportFailure(QStringLiteral("PrimarySub"), e, FailureBox::Warning);

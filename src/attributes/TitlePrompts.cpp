@@ -2,7 +2,6 @@
 
 #include "attributes/AttDoc.h"
 #include "attributes/TextRules.h"
-#include "core/Context.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
@@ -501,15 +500,14 @@ QString AttribValueByName(clsAttDoc& rec, CustomPropertyTable& properties, const
     return result;
 }
 
-QString AttribValueByName(const QString& code, bool& modified, bool force, int sheetCount,
+QString AttribValueByName(const std::shared_ptr<clsAttDoc>& record, CustomPropertyTable& properties,
+                          const QString& code, bool& modified, bool force, int sheetCount,
                           int sheetNumber, bool& standardMaterial, QString& materialLine1,
                           QString& materialLine2, QString& materialLine3)
 {
-    Context& c = ctx();
-    if (!c.AttDoc) throw rt::Error(QStringLiteral("Запись атрибутов документа не создана"));
-    return AttribValueByName(*c.AttDoc, c.settings->CustomProperties, code, modified, force,
-                             sheetCount, sheetNumber, standardMaterial, materialLine1,
-                             materialLine2, materialLine3);
+    if (!record) throw rt::Error(QStringLiteral("Запись атрибутов документа не создана"));
+    return AttribValueByName(*record, properties, code, modified, force, sheetCount, sheetNumber,
+                             standardMaterial, materialLine1, materialLine2, materialLine3);
 }
 
 QString LiteraSplit(const QString& literaList, const QString& code)

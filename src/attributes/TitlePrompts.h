@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 
 #include <QString>
+#include <memory>
 
 class clsAttDoc;
 
@@ -42,8 +43,10 @@ QString AttribValueByName(clsAttDoc& record, CustomPropertyTable& properties, co
                           bool& standardMaterial, QString& materialLine1, QString& materialLine2,
                           QString& materialLine3);
 
-// The same on the program's attribute record and custom-property table.
-QString AttribValueByName(const QString& code, bool& modified, bool force, int sheetCount,
+// The same on a shared attribute record, which must have been created (a missing record
+// throws rt::Error).
+QString AttribValueByName(const std::shared_ptr<clsAttDoc>& record, CustomPropertyTable& properties,
+                          const QString& code, bool& modified, bool force, int sheetCount,
                           int sheetNumber, bool& standardMaterial, QString& materialLine1,
                           QString& materialLine2, QString& materialLine3);
 

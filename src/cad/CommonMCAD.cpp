@@ -1,6 +1,5 @@
 #include "cad/CommonMCAD.h"
 
-#include "core/Context.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "platform/runtime/Error.h"
@@ -233,9 +232,9 @@ void SP_ProjectNameFromFullFileName(const QString& ffnIn, QString& sDirProj, QSt
     }
 }
 
-bool IsAsseFileNameSB(const QString& filePath)
+bool IsAsseFileNameSB(const QString& filePath, bool siteProfile)
 {
-    if (!ctx().settings->SiteProfile) return false;
+    if (!siteProfile) return false;
     return rt::Like(afterLastSlash(filePath), QStringLiteral("*? [сСcCsS][бБbB] ?*.[iI][aA][mM]"));
 }
 

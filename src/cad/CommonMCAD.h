@@ -26,6 +26,6 @@ void SP_ProjectNameFromFullFileName(const QString& ffn, QString& sDirProj, QStri
                                     QString& sRelativePath);
 
 // With the site profile on: an assembly file whose name holds the letters СБ between blanks.
-bool IsAsseFileNameSB(const QString& filePath);
+bool IsAsseFileNameSB(const QString& filePath, bool siteProfile);
 
 } // namespace velto

@@ -11,7 +11,10 @@ namespace {
 
 clsVelto& velto()
 {
-    if (!ctx().Velto) ctx().Velto = std::make_shared<clsVelto>();
+    Context& c = ctx();
+    if (!c.Velto)
+        c.Velto = std::make_shared<clsVelto>(*c.settings, c.ProgramFolder, c.AttDoc,
+                                             &cadm::Application::Running);
     return *ctx().Velto;
 }
 
@@ -40,7 +43,7 @@ void AddDrawing(wid::StatusPanel* panel)
 
 QString MasterDrawingPath()
 {
-    return ProgramFolderFilePath(QStringLiteral("PAMKA.idw"));
+    return ProgramFolderFilePath(ctx().ProgramFolder, QStringLiteral("PAMKA.idw"));
 }
 
 void InsertFrame(const QString& masterPath, const QString& definitionName, long sheetChoice,

@@ -13,7 +13,7 @@ namespace velto {
 
 // The program folder, "/" and the file name; empty after "Не доступен Файл <name>" when the
 // file is not there.
-QString ProgramFolderFilePath(const QString& fileName);
+QString ProgramFolderFilePath(const QString& programFolder, const QString& fileName);
 
 // Width and height in centimetres of a sheet that wears the definition ("ESKD_A4x3v1" →
 // 29.7 × 63.0, from the format table); false for a name that is not "ESKD_" + format + h/v +

@@ -1,7 +1,6 @@
 #include "cad/OccuSort.h"
 
 #include "cad/clsOccu.h"
-#include "core/Context.h"
 #include "core/ItemNameParser.h"
 #include "core/Messages.h"
 #include "core/QuickSort.h"
@@ -26,17 +25,9 @@ const clsOccu& rec(const OccuRecords& records, int i)
     return *records[std::size_t(i)];
 }
 
-// The helper object of the program, or a local one where none was created.
-const clsFunc& func()
+ItemNameParser& nameParser(const clsFunc& func)
 {
-    static const clsFunc local;
-    const auto& f = ctx().Func;
-    return f ? *f : local;
-}
-
-ItemNameParser& nameParser()
-{
-    ItemNameParser* p = ctx().Func ? ctx().Func->DesiDocDB() : nullptr;
+    ItemNameParser* p = func.DesiDocDB();
     if (!p) throw rt::Error(QStringLiteral("Объект базы данных не задан"));
     return *p;
 }
@@ -128,18 +119,19 @@ int OccuBlockMoveDown(OccuRecords& records, int m, int first, int last)
     return first - m;
 }
 
-void SortOccuByAbbrStan(const QStringList& prefixes, OccuRecords& records, int lo, int hi)
+void SortOccuByAbbrStan(const clsFunc& func, const QStringList& prefixes, OccuRecords& records,
+                        int lo, int hi)
 {
     if (std::max(lo, 1) >= hi) return;
-    ItemNameParser& parser = nameParser();
+    ItemNameParser& parser = nameParser(func);
     sortByKey(records, lo, hi,
               [&](const clsOccu& o) { return parser.AbbrStanPlusName(OccuNamePart(o), prefixes); });
 }
 
-void SortOccuByDocum(OccuRecords& records, int lo, int hi)
+void SortOccuByDocum(const clsFunc& func, OccuRecords& records, int lo, int hi)
 {
     if (std::max(lo, 1) >= hi) return;
-    ItemNameParser& parser = nameParser();
+    ItemNameParser& parser = nameParser(func);
     sortByKey(records, lo, hi, [&](const clsOccu& o) {
         QString name = OccuNamePart(o);
         return parser.DocumFromNaim(name);
@@ -185,23 +177,22 @@ void SortOccuByNaim(OccuRecords& records, int lo, int hi, int& calls)
     sorter.sort(lo, hi);
 }
 
-void SortOccuByNaimBeforeStan(const QStringList& prefixes, OccuRecords& records, int lo, int hi)
+void SortOccuByNaimBeforeStan(const clsFunc& f, const QStringList& prefixes, OccuRecords& records,
+                              int lo, int hi)
 {
-    const clsFunc& f = func();
     sortByKey(records, lo, hi,
               [&](const clsOccu& o) { return f.NaimBeforeStanForSort(OccuNamePart(o), prefixes); });
 }
 
-void SortOccuByNaimBeforeDocum(OccuRecords& records, int lo, int hi)
+void SortOccuByNaimBeforeDocum(const clsFunc& f, OccuRecords& records, int lo, int hi)
 {
-    const clsFunc& f = func();
     sortByKey(records, lo, hi,
               [&](const clsOccu& o) { return f.NaimBeforeDocumForSort(OccuNamePart(o)); });
 }
 
-void SortOccuByStan(const QStringList& prefixes, OccuRecords& records, int lo, int hi)
+void SortOccuByStan(const clsFunc& f, const QStringList& prefixes, OccuRecords& records, int lo,
+                    int hi)
 {
-    const clsFunc& f = func();
     sortByKey(
         records, lo, hi, [&](const clsOccu& o) { return f.StanForSort(OccuNamePart(o), prefixes); },
         true);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+class clsFunc;
 class clsOccu;
 
 namespace velto {
@@ -26,13 +27,19 @@ void OccuGroupByName(OccuRecords& records);
 int OccuBlockMoveUp(OccuRecords& records, int m, int first, int last);
 int OccuBlockMoveDown(OccuRecords& records, int m, int first, int last);
 
-// Quicksorts of the positions lo..hi (record 0 is never part of a range).
-void SortOccuByAbbrStan(const QStringList& prefixes, OccuRecords& records, int lo, int hi);
-void SortOccuByDocum(OccuRecords& records, int lo, int hi);
+// Quicksorts of the positions lo..hi (record 0 is never part of a range). The keys of
+// designations and names come from the helper object; the sorts by document and by
+// abbreviated standard parse names through its database object and throw rt::Error when it
+// has none.
+void SortOccuByAbbrStan(const clsFunc& func, const QStringList& prefixes, OccuRecords& records,
+                        int lo, int hi);
+void SortOccuByDocum(const clsFunc& func, OccuRecords& records, int lo, int hi);
 void SortOccuByNaim(OccuRecords& records, int lo, int hi, int& calls);
-void SortOccuByNaimBeforeStan(const QStringList& prefixes, OccuRecords& records, int lo, int hi);
-void SortOccuByNaimBeforeDocum(OccuRecords& records, int lo, int hi);
-void SortOccuByStan(const QStringList& prefixes, OccuRecords& records, int lo, int hi);
+void SortOccuByNaimBeforeStan(const clsFunc& func, const QStringList& prefixes,
+                              OccuRecords& records, int lo, int hi);
+void SortOccuByNaimBeforeDocum(const clsFunc& func, OccuRecords& records, int lo, int hi);
+void SortOccuByStan(const clsFunc& func, const QStringList& prefixes, OccuRecords& records, int lo,
+                    int hi);
 void QuickSortOccuByQualifier(OccuRecords& records, int lo, int hi);
 
 // Places records 1..n in section order "1".."7", "9", stable within a section. A record of

@@ -1,6 +1,5 @@
 #include "cad/clsOccu.h"
 
-#include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/runtime/Like.h"
 
@@ -19,7 +18,7 @@ bool inLibraryFolder(const QString& path)
 
 QString clsOccu::Sect() const
 {
-    if (!FullFileName.isEmpty() && velto::ctx().settings->SiteProfile &&
+    if (!FullFileName.isEmpty() && m_settings && m_settings->SiteProfile &&
         (m_sect == QLatin1String("4") || m_sect == QLatin1String("5")) &&
         !inLibraryFolder(FullFileName))
         return QStringLiteral("9");

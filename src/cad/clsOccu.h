@@ -3,12 +3,20 @@
 #include <QString>
 #include <cstdint>
 
+namespace velto {
+struct Settings;
+}
+
 // One entry of the assembly's specification: a component, a leader-note item, a substitute,
 // a blank or a virtual component; the element type of the component array OccuArray.
 // The fields are public; the properties that apply a rule (Sect, RefDesChar,
 // QualifierForSort) are member functions.
 class clsOccu {
 public:
+    clsOccu() = default; // a record that applies no site profile
+    // A record whose section follows the site profile of the settings, which outlive it.
+    explicit clsOccu(const velto::Settings& settings) : m_settings(&settings) {}
+
     QString RefDes;              // current reference designator ("R1", "VD12")
     std::int32_t OccuNumber = 0; // sequence number of the record in the assembly
     QString LineNew;             // the designation-and-name line as edited
@@ -28,5 +36,6 @@ public:
     QString QualifierForSort() const;
 
 private:
+    const velto::Settings* m_settings = nullptr;
     QString m_sect;
 };

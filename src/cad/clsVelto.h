@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace wid {
 class StatusPanel;
 }
 class clsAttDoc;
+namespace velto {
+struct Settings;
+}
 
 class clsVelto {
 public:
@@ -27,7 +31,17 @@ public:
     // A two-dimensional text table: first index the column, second the row.
     using TextTable = QVector<QStringList>;
 
-    clsVelto(); // fills the sheet-format table and the formatted-text tags
+    // How the wrapper reaches the running CAD application: null when it is not running; a
+    // broken session throws rt::Error. The program passes cadm::Application::Running.
+    using Attach = std::function<App()>;
+
+    // The wrapper works with the start-up settings (the custom-property table, the mass unit,
+    // the site profile), the program folder (the master drawing and its split copies), the
+    // slot of the current document's attribute record (refilled when a sheet is deleted; a
+    // missing record is created there) and attaches through `attach`. The settings and the
+    // slot must outlive the wrapper. Fills the sheet-format table and the formatted-text tags.
+    clsVelto(velto::Settings& settings, const QString& programFolder,
+             std::shared_ptr<clsAttDoc>& attDoc, Attach attach);
     ~clsVelto();
     clsVelto(const clsVelto&) = delete;
     clsVelto& operator=(const clsVelto&) = delete;
@@ -148,6 +162,11 @@ private:
     bool appAlive() const;
     // The model of ComponentAI taken as a part (null when none or not a part).
     Doc modelAsPart();
+
+    velto::Settings& mSettings;
+    QString mProgramFolder;
+    std::shared_ptr<clsAttDoc>& mAttDoc;
+    Attach mAttach;
 
     App mAipApp;
     Doc mModelDoc;

@@ -6,6 +6,7 @@
 #include "cad/CommonMCAD.h"
 #include "cad/SheetFormats.h"
 #include "core/Messages.h"
+#include "core/Settings.h"
 #include "platform/runtime/Error.h"
 
 #include <QFileInfo>
@@ -15,7 +16,10 @@ namespace {
 const QString kInventor = QStringLiteral("Autodesk Inventor");
 }
 
-clsVelto::clsVelto()
+clsVelto::clsVelto(velto::Settings& settings, const QString& programFolder,
+                   std::shared_ptr<clsAttDoc>& attDoc, Attach attach)
+    : mSettings(settings), mProgramFolder(programFolder), mAttDoc(attDoc),
+      mAttach(std::move(attach))
 {
     velto::SheetFormatsInit();
     FillXMLTags();
@@ -53,7 +57,7 @@ bool clsVelto::IsAIOpen(wid::StatusPanel* pnStatus)
                              QStringLiteral("Подключение к ") + kInventor + QStringLiteral("..."));
     mAipApp.reset();
     try {
-        mAipApp = cadm::Application::Running(); // the application is never started from here
+        mAipApp = mAttach(); // the application is never started from here
     } catch (const rt::Error& e) {
         qWarning("%s", qPrintable(e.description())); // a broken session: not running
     }
@@ -105,7 +109,7 @@ bool clsVelto::IsAsseDoc(QString& ffnAsse, long& appVer)
     Doc active = mAipApp->ActiveDocument();
     if (!active || active->type != cadm::kAssemblyDocumentObject) return false;
     ffnAsse = DocFullFileName(active);
-    return !velto::IsAsseFileNameSB(ffnAsse);
+    return !velto::IsAsseFileNameSB(ffnAsse, mSettings.SiteProfile);
 }
 
 bool clsVelto::IsPartDoc(QString& sPartPath, long& appVer)

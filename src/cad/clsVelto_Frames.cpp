@@ -8,7 +8,6 @@
 #include "cad/FrameSupport.h"
 #include "cad/SheetFormats.h"
 #include "cad/frmSplitPamka.h"
-#include "core/Context.h"
 #include "core/FileHelpers.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
@@ -109,9 +108,9 @@ struct DrawingSnapshot {
 
 namespace velto {
 
-QString ProgramFolderFilePath(const QString& fileName)
+QString ProgramFolderFilePath(const QString& programFolder, const QString& fileName)
 {
-    const QString path = PathCombine(ctx().ProgramFolder, fileName);
+    const QString path = PathCombine(programFolder, fileName);
     bool found = false;
     try {
         found = FileExists(path);
@@ -162,7 +161,7 @@ std::shared_ptr<cadm::SketchDefinition> CloneDefinition(const cadm::SketchDefini
 
 void clsVelto::SplitRAMKA()
 {
-    const QString master = velto::PathCombine(velto::ctx().ProgramFolder, kMasterName);
+    const QString master = velto::PathCombine(mProgramFolder, kMasterName);
     if (!velto::FileExists(master)) {
         velto::ProgramMsgBox(QStringLiteral("Не найден файл: ") + master);
         return;
@@ -174,7 +173,7 @@ void clsVelto::SplitRAMKA()
     Doc masterDoc;
     try {
         QStringList names = velto::FrameStyleNames();
-        const QString copyFolder = velto::PathCombine(velto::ctx().ProgramFolder, kCopyFolder);
+        const QString copyFolder = velto::PathCombine(mProgramFolder, kCopyFolder);
         if (!velto::FolderExists(copyFolder) && !QDir().mkpath(copyFolder))
             throw rt::Error(QStringLiteral("Не удалось создать папку ") + copyFolder);
 
@@ -547,7 +546,7 @@ bool clsVelto::FR_SheetIsDelete(long nSheetIndex)
     if (deleted) {
         deleteUnusedFrameDefinitions(*doc);
         if (!doc->titleBlockDefinitions.empty()) {
-            auto& record = velto::ctx().AttDoc;
+            auto& record = mAttDoc;
             if (!record) record = std::make_shared<clsAttDoc>();
             QString sn, nt;
             AttribsFromTitleBlock(*record, sn, nt, nullptr);

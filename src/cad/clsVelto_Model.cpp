@@ -3,7 +3,6 @@
 #include "cad/clsVelto.h"
 
 #include "cad/CommonMCAD.h"
-#include "core/Context.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
@@ -18,21 +17,13 @@ std::shared_ptr<cadm::PropertySet> userSet(const cadm::Document& doc)
 
 // The custom-property table of the settings: row per title field, column 0 the property name,
 // column 2 the value.
-auto& customTable()
-{
-    return velto::ctx().settings->CustomProperties;
-}
-
-QString customPropertyName(int row)
-{
-    return customTable()[size_t(row)][0];
-}
+using CustomTable = decltype(velto::Settings::CustomProperties);
 
 // The value of a configured user-defined property; `out` stays as it was when the row names
 // no property or the model lacks it.
-void readCustom(const cadm::Document& doc, int row, QString& out)
+void readCustom(const CustomTable& table, const cadm::Document& doc, int row, QString& out)
 {
-    const QString name = customPropertyName(row);
+    const QString name = table[size_t(row)][0];
     if (name.isEmpty()) return;
     if (const cadm::Property* p = userSet(doc)->ItemByName(name)) out = p->value.toString();
 }
@@ -99,8 +90,8 @@ void clsVelto::ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDraw
             if (Doc blank = mAipApp->ItemByName(ffnZagot)) {
                 sZagotPnum = blank->designProperty(cadm::kPartNumberPos);
                 sZagotDesc = blank->designProperty(cadm::kDescriptionPos);
-                readCustom(*blank, 25, sZagotCustOboz);
-                readCustom(*blank, 26, sZagotCustNaim);
+                readCustom(mSettings.CustomProperties, *blank, 25, sZagotCustOboz);
+                readCustom(mSettings.CustomProperties, *blank, 26, sZagotCustNaim);
             }
         }
     } else if (mModelDoc->isAssembly()) {
@@ -113,8 +104,8 @@ void clsVelto::ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDraw
     ffnModel = model->fullFileName;
     sPnum = model->designProperty(cadm::kPartNumberPos);
     sDesc = model->designProperty(cadm::kDescriptionPos);
-    readCustom(*model, 25, sCustOboz);
-    readCustom(*model, 26, sCustNaim);
+    readCustom(mSettings.CustomProperties, *model, 25, sCustOboz);
+    readCustom(mSettings.CustomProperties, *model, 26, sCustNaim);
     oComponentAI = model;
 }
 
@@ -136,7 +127,7 @@ void clsVelto::CustomPropertiesToModel(const Doc& model)
     if (!model) return;
     auto set = userSet(*model);
     bool changed = false;
-    for (auto& row : customTable()) {
+    for (auto& row : mSettings.CustomProperties) {
         const QString name = row[0];
         if (name.isEmpty() || !velto::ValidateParamName(name, false)) continue;
         if (row[2].isEmpty()) row[2] = QStringLiteral(" ");
@@ -153,7 +144,7 @@ void clsVelto::ParametersFromModel(const Doc& model)
 {
     if (!model) return;
     auto set = userSet(*model);
-    for (auto& row : customTable()) {
+    for (auto& row : mSettings.CustomProperties) {
         row[2].clear();
         const QString name = row[0];
         if (!velto::ValidateParamName(name, false)) continue;

@@ -60,7 +60,7 @@ QString clsVelto::CurrentUserAddInsPath()
         base = mAipApp->currentUserAddInsBase;
     } else {
         try {
-            if (auto app = cadm::Application::Running()) base = app->currentUserAddInsBase;
+            if (auto app = mAttach()) base = app->currentUserAddInsBase;
         } catch (const rt::Error&) {
         }
     }

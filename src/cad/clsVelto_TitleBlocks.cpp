@@ -7,7 +7,6 @@
 #include "attributes/AttDoc.h"
 #include "attributes/TitlePrompts.h"
 #include "cad/FrameSupport.h"
-#include "core/Context.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
 #include "core/Settings.h"
@@ -97,7 +96,7 @@ QStringList clsVelto::ArrayPromptStrings(clsAttDoc& oAD, const QString& sTitBlkN
                                          long nSheetsCount)
 {
     try {
-        auto& table = velto::ctx().settings->CustomProperties;
+        auto& table = mSettings.CustomProperties;
         const auto avn = [&](const QString& codeName, long sheets) {
             const QString code = oAD.GetByName(QStringLiteral("A_") + codeName).toString();
             bool modified = false, standard = false;
@@ -185,7 +184,7 @@ void clsVelto::AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString
         ComponentAI(display, isPart, isAsse, model, pnum, desc, custOboz, custNaim, zagot,
                     zagotPnum, zagotDesc, zagotOboz, zagotNaim, modelDoc);
         ParametersFromModel(modelDoc);
-        const QString mass = GetComponentMass(velto::ctx().settings->OnlyKg);
+        const QString mass = GetComponentMass(mSettings.OnlyKg);
         const QString scale = ViewScale();
         if (!mDrawDoc->sheets.empty()) oAD.ObozLU(LU_Read(mDrawDoc->sheets.front()));
 

@@ -1,6 +1,5 @@
 #include "core/ListSettings.h"
 
-#include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Numbers.h"
@@ -10,18 +9,18 @@
 
 namespace velto {
 
-QString ReadSettingText(const QString& key, const QString& defaultText)
+QString ReadSettingText(const QString& exeName, const QString& key, const QString& defaultText)
 {
-    return sys::readSetting(ctx().ExeName, QStringLiteral("Settings"), key).value_or(defaultText);
+    return sys::readSetting(exeName, QStringLiteral("Settings"), key).value_or(defaultText);
 }
 
 namespace {
 
 template <std::size_t N>
-void loadList(std::array<std::int32_t, N>& list, const QString& key, const QString& defaultText,
-              std::int32_t fallback)
+void loadList(std::array<std::int32_t, N>& list, const QString& exeName, const QString& key,
+              const QString& defaultText, std::int32_t fallback)
 {
-    const QString text = ReadSettingText(key, defaultText);
+    const QString text = ReadSettingText(exeName, key, defaultText);
     // Nothing is trimmed and empty items count; an empty text has no items.
     const QStringList items = text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
     if (items.size() != qsizetype(N)) {
@@ -44,29 +43,31 @@ void loadList(std::array<std::int32_t, N>& list, const QString& key, const QStri
 
 } // namespace
 
-void LoadItemsStep(const std::int32_t& fallback)
+void LoadItemsStep(Settings& settings, const QString& exeName, const std::int32_t& fallback)
 {
-    loadList(ctx().settings->ItemsStepBeteenRecords, QStringLiteral("ItemsStepBeteenRecords"),
+    loadList(settings.ItemsStepBeteenRecords, exeName, QStringLiteral("ItemsStepBeteenRecords"),
              QStringLiteral("1,1,1,1,1,1"), fallback);
 }
 
-void LoadItemsReserve(const std::int32_t& fallback)
+void LoadItemsReserve(Settings& settings, const QString& exeName, const std::int32_t& fallback)
 {
-    loadList(ctx().settings->ItemsReserveBeteenSections,
+    loadList(settings.ItemsReserveBeteenSections, exeName,
              QStringLiteral("ItemsReserveBeteenSections"), QStringLiteral("0,0,0,0,0,0"), fallback);
 }
 
-void LoadEmptyRowsBetweenRecords(const std::int32_t& fallback)
+void LoadEmptyRowsBetweenRecords(Settings& settings, const QString& exeName,
+                                 const std::int32_t& fallback)
 {
-    loadList(ctx().settings->EmptyRowsBeteenRecords, QStringLiteral("EmptyRowsBeteenRecords"),
+    loadList(settings.EmptyRowsBeteenRecords, exeName, QStringLiteral("EmptyRowsBeteenRecords"),
              QStringLiteral("0,0,0,0,0,0,0,0"), fallback);
 }
 
-void LoadEmptyRowsBetweenSections(const std::int32_t& fallback)
+void LoadEmptyRowsBetweenSections(Settings& settings, const QString& exeName,
+                                  const std::int32_t& fallback)
 {
     // The default holds seven items where nine are read, so an absent key gives all nine
     // entries the fallback.
-    loadList(ctx().settings->EmptyRowsBeteenSections, QStringLiteral("EmptyRowsBeteenSections"),
+    loadList(settings.EmptyRowsBeteenSections, exeName, QStringLiteral("EmptyRowsBeteenSections"),
              QStringLiteral("1,1,1,1,1,1,1"), fallback);
 }
 

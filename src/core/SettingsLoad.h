@@ -6,12 +6,16 @@
 
 namespace velto {
 
-// Loads every start-up setting from the per-user store into ctx().settings, applying each
-// key's default and read rule and the site profile (the marker file "tevra.txt" in the program
-// folder). A stored value that fails its check falls back for its key alone; when a value
-// could not be converted at all, one plain box "GetSettingReg: <description>" says so after
-// the load, which always reads every key.
-void GetSettingReg();
+struct Settings;
+
+// Loads every start-up setting from the per-user store of the program named exeName into the
+// settings, applying each key's default and read rule and the site profile (the marker file
+// "tevra.txt" in the program folder), and fills the standard prefixes from the "Standards"
+// read (LoadStandardPrefixes). A stored value that fails its check falls back for its key
+// alone; when a value could not be converted at all, one plain box
+// "GetSettingReg: <description>" says so after the load, which always reads every key.
+void GetSettingReg(Settings& settings, const QString& exeName, const QString& programFolder,
+                   QStringList& standardPrefixes, QStringList& selectedStandardPrefixes);
 
 // The "Standards" text the program works with: an empty text, one whose first entry is empty,
 // or one that names none of the built-in prefixes, becomes "GOST,ГОСТ".

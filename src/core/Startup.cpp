@@ -1,6 +1,5 @@
 #include "core/Startup.h"
 
-#include "core/Context.h"
 #include "core/FileHelpers.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
@@ -9,10 +8,9 @@
 
 namespace velto {
 
-QString VersionText()
+QString VersionText(int major, int minor)
 {
-    return QString::number(ctx().VersionMajor) + QLatin1Char('.') +
-           QString::number(ctx().VersionMinor);
+    return QString::number(major) + QLatin1Char('.') + QString::number(minor);
 }
 
 QString AdminKeyName(const QString& exeName)
@@ -27,11 +25,6 @@ QString AdminKeyName(const QString& exeName)
     return QString();
 }
 
-QString AdminKeyName()
-{
-    return AdminKeyName(ctx().ExeName);
-}
-
 bool IsAdminUser(const QStringList& admins, const QString& userName)
 {
     bool anyLogin = false;
@@ -41,11 +34,6 @@ bool IsAdminUser(const QStringList& admins, const QString& userName)
         if (login.compare(userName, Qt::CaseInsensitive) == 0) return true;
     }
     return !admins.isEmpty() && !anyLogin;
-}
-
-bool IsAdminUser()
-{
-    return IsAdminUser(ctx().AdminList, ctx().UserName);
 }
 
 bool InstallDLL()
@@ -58,11 +46,11 @@ bool RegistryOCX()
     return true;
 }
 
-void InstallFont()
+void InstallFont(const QString& programFolder)
 {
     try {
         if (sys::RegisterDrawingFont()) return;
-        const QString source = PathCombine(ctx().ProgramFolder, QStringLiteral("isocpeur.ttf"));
+        const QString source = PathCombine(programFolder, QStringLiteral("isocpeur.ttf"));
         if (!FileExists(source)) {
             WarningBox(QStringLiteral("Не доступен файл ") + source);
             return;

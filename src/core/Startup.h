@@ -9,17 +9,15 @@ namespace velto {
 // administrator flag after it changed the administrator list).
 
 // The version text: major "." minor, without leading zeros ("3.7").
-QString VersionText();
+QString VersionText(int major, int minor);
 
 // The administrator column of this program's database by its executable name ("Velto" gives
 // "VELTO_ADMIN"); empty text for a name the table does not hold.
-QString AdminKeyName();
 QString AdminKeyName(const QString& exeName);
 
 // Whether the user is an administrator by the administrator list: a list with entries but no
 // non-empty login makes everyone one; otherwise the login must be listed, compared without
 // regard to letter case. An empty list (a failed read) makes no one an administrator.
-bool IsAdminUser();
 bool IsAdminUser(const QStringList& admins, const QString& userName);
 
 // The workstation installers. The program's helper components and control libraries are
@@ -28,6 +26,6 @@ bool IsAdminUser(const QStringList& admins, const QString& userName);
 // "isocpeur.ttf" in the program folder; when neither is there the user is told.
 bool InstallDLL();
 bool RegistryOCX();
-void InstallFont();
+void InstallFont(const QString& programFolder);
 
 } // namespace velto

@@ -1,6 +1,5 @@
 #include "core/TextHelpers.h"
 
-#include "core/Context.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
 #include "platform/runtime/Like.h"
@@ -263,30 +262,20 @@ QString ApprovedDocFromNote(const QString& note)
     return Trim(rest);
 }
 
-void LoadStandardPrefixes(const QString& standards)
+void LoadStandardPrefixes(const QString& standards, QStringList& all, QStringList& selected)
 {
-    Context& c = ctx();
-    c.StandardPrefixes = kBuiltInStandards.split(QLatin1Char(','));
+    all = kBuiltInStandards.split(QLatin1Char(','));
     const QStringList wanted = standards.split(QLatin1Char(','));
-    c.SelectedStandardPrefixes.clear();
+    selected.clear();
     if (wanted.value(0).isEmpty()) {
-        c.SelectedStandardPrefixes << QString();
+        selected << QString();
         return;
     }
-    for (const QString& prefix : c.StandardPrefixes)
-        if (wanted.contains(prefix)) c.SelectedStandardPrefixes << prefix;
-    if (c.SelectedStandardPrefixes.isEmpty())
-        for (qsizetype i = 0; i < c.StandardPrefixes.size(); ++i)
-            c.SelectedStandardPrefixes << QString();
-}
-
-const QStringList& AllStandardPrefixes()
-{
-    return ctx().StandardPrefixes;
-}
-const QStringList& SelectedStandardPrefixes()
-{
-    return ctx().SelectedStandardPrefixes;
+    for (const QString& prefix : all)
+        if (wanted.contains(prefix)) selected << prefix;
+    if (selected.isEmpty())
+        for (qsizetype i = 0; i < all.size(); ++i)
+            selected << QString();
 }
 
 void SplitFileNameOboz(QString& oboz, QString& naim, const QString& filePath,

@@ -58,11 +58,9 @@ QString ApprovedDocFromNote(const QString& note);
 inline const QString kBuiltInStandards =
     QStringLiteral("GOST,ГОСТ,ОСТ,СТП,СТО,ANSI,BSI,DIN,GB,ISO,JIS");
 
-// Rebuilds the two prefix lists from the setting "Standards" (comma-joined, compared exactly).
-void LoadStandardPrefixes(const QString& standards);
-// All built-in prefixes (11, in built-in order) and the selected ones; empty until loaded.
-const QStringList& AllStandardPrefixes();
-const QStringList& SelectedStandardPrefixes();
+// Rebuilds the two prefix lists from the setting "Standards" (comma-joined, compared exactly):
+// all gets every built-in prefix (11, in built-in order), selected the ones it names.
+void LoadStandardPrefixes(const QString& standards, QStringList& all, QStringList& selected);
 
 // Designation and name of a new document from its model, by the setting "ObozNaimFrom":
 // "0" part number split at its first blank, "1" part number and description, "3" the file

@@ -1,6 +1,5 @@
 #include "sheets/RusOrEng.h"
 
-#include "core/Context.h"
 #include "core/Settings.h"
 #include "sheets/clsGorvix.h"
 
@@ -63,6 +62,5 @@ QString RusOrEng(const QString& label, const QString& languageSpec)
 
 QString clsGorvix::RusOrEng(const QString& label)
 {
-    const velto::Settings* s = velto::ctx().settings.get();
-    return velto::RusOrEng(label, s ? s->LanguageSpec : QStringLiteral("0"));
+    return velto::RusOrEng(label, mSettings ? mSettings->LanguageSpec : QStringLiteral("0"));
 }

@@ -1,5 +1,10 @@
 #include "sheets/clsGorvix.h"
 
+clsGorvix::clsGorvix(const velto::Settings& settings) : clsGorvix()
+{
+    mSettings = &settings;
+}
+
 clsGorvix::clsGorvix()
 {
     // the titles in the order FindSPIS writes them, column A first

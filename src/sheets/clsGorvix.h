@@ -8,15 +8,22 @@
 
 class clsAttDoc;
 class clsFunc;
+namespace velto {
+struct Settings;
+}
 
 // The spreadsheet document object: lays out, recognises, forms and manages the ESKD documents
-// that live on worksheets. One instance for the program (velto::ctx().Gorvix). Its members are
+// that live on worksheets. One instance for the program, made by the start-up. Its members are
 // grouped by family below; each family lives in its own source file (Gorvix*.cpp).
 class clsGorvix {
 public:
     using Sheet = std::shared_ptr<wb::Worksheet>;
 
+    // The captions of the specification follow the language of the settings
+    // ("LanguageSpec"), which outlive the object; without settings they are Russian. The
+    // workbooks and sheets it works on are handed to each member.
     clsGorvix();
+    explicit clsGorvix(const velto::Settings& settings);
 
     // ---- helper object (Gorvix.cpp)
     void Func(std::shared_ptr<clsFunc> newFunc);
@@ -140,5 +147,6 @@ private:
     bool mFontItalic = false;
     Sheet mWorksheet;
     std::shared_ptr<clsFunc> mFunc;
+    const velto::Settings* mSettings = nullptr;
     std::array<QString, kSpisSlots> TitlesSpis;
 };

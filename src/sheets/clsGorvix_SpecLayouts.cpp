@@ -4,7 +4,6 @@
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 
-#include "core/Context.h"
 #include "core/Settings.h"
 
 using namespace gorvix_layout;
@@ -12,9 +11,8 @@ namespace xl = wb::xl;
 
 namespace {
 
-bool englishSpecification()
+bool englishSpecification(const velto::Settings* s)
 {
-    const velto::Settings* s = velto::ctx().settings.get();
     // the same rule as the label language table: without settings the titles are Russian
     return s && s->LanguageSpec != QLatin1String("0");
 }
@@ -28,7 +26,7 @@ void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit)
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
         };
-        const bool english = englishSpecification();
+        const bool english = englishSpecification(mSettings);
 
         ws.Columns(1).setColumnWidth(3);
         ws.Columns(1).Font().setSize(fs(13, 13, 10));

@@ -199,27 +199,25 @@ TEST(AttribValueByName, DesignationIsAlwaysWrittenAndTheModelGetsItsBase)
     EXPECT_FALSE(rec.aObozModified());
 }
 
-TEST(AttribValueByName, WorksOnTheProgramRecordAndSettings)
+TEST(AttribValueByName, WorksOnASharedRecordThatMustExist)
 {
-    velto::ContextScope scope;
-    velto::Context& c = scope.context();
-    c.AttDoc = std::make_shared<clsAttDoc>();
-    c.settings->CustomProperties = allToTitle();
-    c.AttDoc->aObozFirst(QStringLiteral("АБВГ.123456.001 СБ"));
+    auto record = std::make_shared<clsAttDoc>();
+    CustomPropertyTable t = allToTitle();
+    record->aObozFirst(QStringLiteral("АБВГ.123456.001 СБ"));
 
     bool modified = true, standard = true;
     QString m1, m2, m3;
-    const QString text =
-        AttribValueByName(QStringLiteral("OBOZ"), modified, false, 1, 1, standard, m1, m2, m3);
+    const QString text = AttribValueByName(record, t, QStringLiteral("OBOZ"), modified, false, 1, 1,
+                                           standard, m1, m2, m3);
     EXPECT_EQ(text, QStringLiteral("АБВГ.123456.001 СБ"));
     EXPECT_TRUE(modified);
     EXPECT_FALSE(standard);
-    EXPECT_EQ(c.settings->CustomProperties[25][2], QStringLiteral("АБВГ.123456.001"));
+    EXPECT_EQ(t[25][2], QStringLiteral("АБВГ.123456.001"));
 
-    c.AttDoc.reset();
-    EXPECT_THROW(
-        AttribValueByName(QStringLiteral("OBOZ"), modified, false, 1, 1, standard, m1, m2, m3),
-        rt::Error);
+    record.reset();
+    EXPECT_THROW(AttribValueByName(record, t, QStringLiteral("OBOZ"), modified, false, 1, 1,
+                                   standard, m1, m2, m3),
+                 rt::Error);
 }
 
 TEST(AttribValueByName, FieldNotForTheTitleChangesNothing)

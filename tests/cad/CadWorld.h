@@ -3,6 +3,7 @@
 // A small CAD world for wrapper tests: a temporary folder with documents, a session file
 // naming the open ones, a fresh program context and a message recorder.
 
+#include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "platform/cadmodel/Application.h"
 #include "platform/cadmodel/DocumentFile.h"
@@ -10,6 +11,13 @@
 
 #include <QTemporaryDir>
 #include <functional>
+
+// A CAD wrapper on the context's settings, program folder and attribute record, attached as
+// the program attaches it: through the session file that VELTO_CAD_SESSION names.
+inline clsVelto makeVelto(velto::Context& c)
+{
+    return clsVelto(*c.settings, c.ProgramFolder, c.AttDoc, &cadm::Application::Running);
+}
 
 struct CadWorld {
     QTemporaryDir dir;
@@ -27,6 +35,9 @@ struct CadWorld {
         cadm::Application::shutdown();
         qunsetenv("VELTO_CAD_SESSION");
     }
+
+    // The wrapper on this world's context and session.
+    clsVelto velto() { return makeVelto(scope.context()); }
 
     QString path(const QString& rel) const { return dir.filePath(rel); }
 

@@ -136,10 +136,8 @@ TEST(Designations, ProjectFolderOfADocument)
 
 TEST(Designations, AssemblyNamesWithSBAreRefusedOnlyWithTheSiteProfile)
 {
-    velto::ContextScope scope;
     const QString name = QStringLiteral("/w/АБВГ.301100.000 СБ Привод.iam");
-    EXPECT_FALSE(IsAsseFileNameSB(name));
-    velto::ctx().settings->SiteProfile = true;
-    EXPECT_TRUE(IsAsseFileNameSB(name));
-    EXPECT_FALSE(IsAsseFileNameSB(QStringLiteral("/w/АБВГ.301100.000 Привод.iam")));
+    EXPECT_FALSE(IsAsseFileNameSB(name, false));
+    EXPECT_TRUE(IsAsseFileNameSB(name, true));
+    EXPECT_FALSE(IsAsseFileNameSB(QStringLiteral("/w/АБВГ.301100.000 Привод.iam"), true));
 }

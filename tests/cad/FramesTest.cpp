@@ -130,7 +130,7 @@ TEST(PamkaMaster, HoldsEveryDefinitionWithItsPromptsInListOrder)
     velto::SheetFormatsInit();
     const QStringList names = velto::FrameStyleNames();
     ASSERT_EQ(master().titleBlockDefinitions.size(), 94u);
-    clsVelto v;
+    clsVelto v = makeVelto(velto::ctx());
     for (int i = 1; i < names.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());
         auto def = master().TitleBlockDefinition(names[i]);
@@ -277,7 +277,7 @@ TEST(SheetRendering, PngAndPdfOfATitleBlockWithItsTexts)
 
 TEST(TitleBlockPrompts, CodesSplitsAndLineArrangement)
 {
-    clsVelto v;
+    clsVelto v = makeVelto(velto::ctx());
     EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>INPO OBOZ</Prompt>")),
               QStringLiteral("INPO"));
     EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>NAIM2</Prompt>")),
@@ -307,7 +307,7 @@ TEST(TitleBlockPrompts, ListsOfFirstAndNextSheets)
 {
     velto::ContextScope scope;
     allFieldsToTitleBlock();
-    clsVelto v;
+    clsVelto v = makeVelto(velto::ctx());
     clsAttDoc r;
     r.aOboz(QStringLiteral("АБВГ.123456.001"));
     r.aLite(QStringLiteral("О1,А"));
@@ -344,7 +344,7 @@ TEST(TitleBlockPrompts, RecordWrittenIntoThreeSheetsReadsBackTheSame)
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h1"),
                                      QStringLiteral("ESKD_A3h1")}),
                       2);
-    clsVelto v;
+    clsVelto v = w.velto();
     clsAttDoc r;
     const QStringList plain = {
         "aOboz", "aDesi", "aChec", "aTcon", "aNcon", "aAppr", "aDesd", "aChed", "aTcod", "aAddb",
@@ -400,7 +400,7 @@ TEST(TitleBlockPrompts, NextSheetsOnlyReadNoPrompts)
     auto d = framedDrawing({QStringLiteral("ESKD_A3h2"), QStringLiteral("ESKD_A4v2")});
     d->sheets[0]->titleBlock->promptStrings = QStringList(11, QStringLiteral("X"));
     w.open(d);
-    clsVelto v;
+    clsVelto v = w.velto();
     clsAttDoc back;
     QString sheetName = QStringLiteral("дано"), nameTitle;
     v.AttribsFromTitleBlock(back, sheetName, nameTitle);
@@ -423,7 +423,7 @@ TEST(TitleBlockInsert, ReframesTheMiddleSheetAndDropsTheUnusedDefinition)
     d->sheets[0]->titleBlock->promptStrings = QStringList(46, QString());
     d->sheets[0]->titleBlock->promptStrings[18] = QStringLiteral("АБВГ.123456.001");
     auto doc = w.open(d, 1);
-    clsVelto v;
+    clsVelto v = w.velto();
     auto record = std::make_shared<clsAttDoc>();
     wid::StatusPanel panel;
     v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A3h1"), 0,
@@ -459,7 +459,7 @@ TEST(TitleBlockInsert, ExtendedFormatGetsItsTrueSizeAndIsReportedAsSuch)
 {
     FramesWorld w;
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1")}));
-    clsVelto v;
+    clsVelto v = w.velto();
     auto record = std::make_shared<clsAttDoc>();
     wid::StatusPanel panel;
     v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A4x3v1"),
@@ -483,7 +483,7 @@ TEST(TitleBlockInsert, AddedSheetChosenBeyondTheCountIsTheNewLastSheet)
 {
     FramesWorld w;
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h2")}));
-    clsVelto v;
+    clsVelto v = w.velto();
     auto record = std::make_shared<clsAttDoc>();
     wid::StatusPanel panel;
     v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A3h2"), 9,
@@ -501,7 +501,7 @@ TEST(TitleBlockInsert, NamesThatAreNoFramesOrMissingDefinitions)
 {
     FramesWorld w;
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1")}));
-    clsVelto v;
+    clsVelto v = w.velto();
     auto record = std::make_shared<clsAttDoc>();
     wid::StatusPanel panel;
     for (const QString& bad : {QString(), QStringLiteral("ESKD_A3h"), QStringLiteral("ESKD_A3x1")})
@@ -523,7 +523,7 @@ TEST(TitleBlockInsert, SplitCopyWithoutTheDefinitionIsNotLookedPast)
     QDir().mkpath(w.path(QStringLiteral("PAMKA")));
     auto empty = cadm::Document::create(cadm::kDrawingDocumentObject);
     w.save(*empty, QStringLiteral("PAMKA/ESKD_A4v1.idw"));
-    clsVelto v;
+    clsVelto v = w.velto();
     QString f;
     long ver = 0, n = 0, a = 0;
     clsVelto::Doc d;
@@ -542,7 +542,7 @@ TEST(FrameSheetDelete, OnlySheetStaysOtherwiseRewritten)
 {
     FramesWorld w;
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1")}));
-    clsVelto v;
+    clsVelto v = w.velto();
     QString f;
     long ver = 0, n = 0, a = 0;
     clsVelto::Doc d;
@@ -554,7 +554,7 @@ TEST(FrameSheetDelete, OnlySheetStaysOtherwiseRewritten)
     auto doc2 = w2.open(framedDrawing({QStringLiteral("ESKD_A4v1"), QStringLiteral("ESKD_A3h1")}));
     doc2->sheets[0]->titleBlock->promptStrings = QStringList(46, QString());
     doc2->sheets[0]->titleBlock->promptStrings[18] = QStringLiteral("ОБОЗ");
-    clsVelto v2;
+    clsVelto v2 = w2.velto();
     ASSERT_TRUE(v2.IsDrawDoc(f, ver, d, n, a));
     EXPECT_TRUE(v2.FR_SheetIsDelete(1));
     ASSERT_EQ(doc2->sheets.size(), 1u);
@@ -570,7 +570,7 @@ TEST(FrameSheetDelete, FirstOfThreeGoesAndTheOthersAreNumberedAnew)
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h1"),
                                      QStringLiteral("ESKD_A3h1")}),
                       2);
-    clsVelto v;
+    clsVelto v = w.velto();
     QString f;
     long ver = 0, n = 0, a = 0;
     clsVelto::Doc d;
@@ -604,7 +604,7 @@ TEST(SplitRamka, OneCopyPerDefinitionFoundAndFailureWithoutAny)
     // An old copy is replaced.
     QDir().mkpath(w.path(QStringLiteral("PAMKA")));
     testing_support::writeFile(w.path(QStringLiteral("PAMKA/ESKD_A3h1.idw")), "old");
-    clsVelto v;
+    clsVelto v = w.velto();
     v.SplitRAMKA();
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
     const QStringList files =
@@ -620,7 +620,7 @@ TEST(SplitRamka, OneCopyPerDefinitionFoundAndFailureWithoutAny)
     w.save(*none, QStringLiteral("PAMKA.idw"));
     cadm::Application::shutdown();
     w.start({});
-    clsVelto v2;
+    clsVelto v2 = w.velto();
     v2.SplitRAMKA();
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_TRUE(w.messages.last().text.startsWith(QStringLiteral("SplitPAMKA: ")))
@@ -640,7 +640,7 @@ TEST(TitleBlockLogo, FillsTheOrganisationBoxOfFirstSheetsOnly)
     logo.fill(Qt::red);
     const QString file = w.path(QStringLiteral("logo.png"));
     ASSERT_TRUE(logo.save(file));
-    clsVelto v;
+    clsVelto v = w.velto();
     auto first =
         velto::CloneDefinition(*master().TitleBlockDefinition(QStringLiteral("ESKD_A3h1")));
     FramesTestAccess::logo(v, first, file);
@@ -665,7 +665,7 @@ TEST(TitleBlockLogo, FillsTheOrganisationBoxOfFirstSheetsOnly)
 TEST(ApprovalText, InsertReplacesAndEmptyRemoves)
 {
     FramesWorld w;
-    clsVelto v;
+    clsVelto v = w.velto();
     auto sheet = std::make_shared<cadm::Sheet>();
     v.LU_Insert(sheet, QStringLiteral("АБВГ.1ЛУ"));
     v.LU_Insert(sheet, QStringLiteral("АБВГ.2ЛУ"));
@@ -691,7 +691,7 @@ TEST(ViewScaleText, BaseViewScalesAndNoBaseView)
     CadWorld::addView(*d, 0, QStringLiteral("Вид1"), QString());
     CadWorld::addView(*d, 0, QStringLiteral("Вид2"), QString(), QStringLiteral("Вид1"));
     auto doc = w.open(d);
-    clsVelto v;
+    clsVelto v = w.velto();
     const std::vector<std::pair<double, QString>> cases = {
         {1, "1 : 1"}, {2, "2 : 1"}, {0.5, "1 : 2"}, {0.4, "1 : 2,5"}, {2.5, "2,5 : 1"}};
     for (const auto& [scale, text] : cases) {
@@ -706,7 +706,7 @@ TEST(Sortament, SecondMateLineUnderlinedOnlyForTwoStandards)
 {
     FramesWorld w;
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h1")}));
-    clsVelto v;
+    clsVelto v = w.velto();
     QString f;
     long ver = 0, n = 0, a = 0;
     clsVelto::Doc d;
@@ -740,7 +740,7 @@ TEST(TitleBlockInsert, FailureHalfWayPutsTheDrawingBackAndIsReported)
     QFile::remove(w.path(QStringLiteral("PAMKA.idw")));
     w.save(*odd, QStringLiteral("PAMKA.idw"));
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A4v2")}));
-    clsVelto v;
+    clsVelto v = w.velto();
     auto record = std::make_shared<clsAttDoc>();
     wid::StatusPanel panel;
     v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_B9h1"), 2,
@@ -771,7 +771,7 @@ TEST(TitleBlockPrompts, ModelMadeFromABlankShowsTheBlankAsMaterial)
     d->sheets[0]->titleBlock->promptStrings = QStringList(46, QString());
     d->sheets[0]->titleBlock->promptStrings[32] = QStringLiteral("Сталь 45");
     w.open(d);
-    clsVelto v;
+    clsVelto v = w.velto();
     clsAttDoc r;
     QString sheet, name;
     v.AttribsFromTitleBlock(r, sheet, name);
@@ -784,10 +784,10 @@ TEST(TitleBlockPrompts, ModelMadeFromABlankShowsTheBlankAsMaterial)
 TEST(ProgramFolder, FilePathOrMessage)
 {
     FramesWorld w;
-    EXPECT_EQ(velto::ProgramFolderFilePath(QStringLiteral("PAMKA.idw")),
+    EXPECT_EQ(velto::ProgramFolderFilePath(w.dir.path(), QStringLiteral("PAMKA.idw")),
               w.path(QStringLiteral("PAMKA.idw")));
     EXPECT_TRUE(w.messages.messages().empty());
-    EXPECT_EQ(velto::ProgramFolderFilePath(QStringLiteral("НЕТ.idw")), QString());
+    EXPECT_EQ(velto::ProgramFolderFilePath(w.dir.path(), QStringLiteral("НЕТ.idw")), QString());
     EXPECT_EQ(w.messages.last().text, QStringLiteral("Не доступен Файл НЕТ.idw"));
     EXPECT_EQ(velto::SheetNameNumber(QStringLiteral("Лист:12")), QStringLiteral("12"));
     EXPECT_EQ(velto::SheetNameNumber(QStringLiteral("Общий вид")), QString());
@@ -804,7 +804,7 @@ TEST(TitleBlockPrompts, SheetWithoutAValueListKeepsItsTitleBlock)
     d->sheets[1]->titleBlock->definitionName = own->name;
     d->sheets[1]->titleBlock->promptStrings = QStringList{QStringLiteral("своё")};
     auto doc = w.open(d);
-    clsVelto v;
+    clsVelto v = w.velto();
     clsAttDoc r;
     r.aOboz(QStringLiteral("АБВГ.1"));
     v.AttribsToTitleBlocks(r, QString());

@@ -98,15 +98,15 @@ TEST(SortOccuByStan, OrdersByStandardNumber)
 {
     OccuRecords r = array({occu("Гайка М8 ГОСТ 15524-70"), occu("Болт М12 ГОСТ 7798-70"),
                            occu("Винт ISO 4762-M6"), occu("Шайба 8 ГОСТ 11371-78")});
-    SortOccuByStan(kStd, r, 1, 4);
+    SortOccuByStan(clsFunc(), kStd, r, 1, 4);
     // Keys compare ordinally: the Latin "ISO" before the Cyrillic "ГОСТ".
     EXPECT_EQ(lines(r), (QStringList{"Винт ISO 4762-M6", "Болт М12 ГОСТ 7798-70",
                                      "Шайба 8 ГОСТ 11371-78", "Гайка М8 ГОСТ 15524-70"}));
     const OccuRecords before = r;
-    SortOccuByStan(kStd, r, 2, 2);
-    SortOccuByStan(kStd, r, 3, 1);
+    SortOccuByStan(clsFunc(), kStd, r, 2, 2);
+    SortOccuByStan(clsFunc(), kStd, r, 3, 1);
     EXPECT_EQ(r, before);
-    SortOccuByStan(kStd, r, 0, 4);
+    SortOccuByStan(clsFunc(), kStd, r, 0, 4);
     EXPECT_EQ(r[0], before[0]) << "record 0 never moves";
 }
 
@@ -122,7 +122,7 @@ TEST(SortOccuByNaim, NamePartsAndCounter)
 TEST(SortOccuByNaimBeforeStan, NumbersByValue)
 {
     OccuRecords r = array({occu("Болт М10 ГОСТ 7798-70"), occu("Болт М8 ГОСТ 7798-70")});
-    SortOccuByNaimBeforeStan(kStd, r, 1, 2);
+    SortOccuByNaimBeforeStan(clsFunc(), kStd, r, 1, 2);
     EXPECT_EQ(lines(r), (QStringList{"Болт М8 ГОСТ 7798-70", "Болт М10 ГОСТ 7798-70"}));
 }
 
@@ -144,16 +144,18 @@ public:
 
 TEST(OccuSorts, DatabaseKeysThroughTheHelperObject)
 {
-    ContextScope scope;
     OccuRecords r = array({occu("Реле 2 ТУ Б"), occu("Реле 1 ТУ А")});
-    EXPECT_THROW(SortOccuByDocum(r, 1, 2), rt::Error) << "no database object";
-    scope.context().Func = std::make_shared<clsFunc>();
-    scope.context().Func->DesiDocDB(std::make_shared<FakeParser>());
-    SortOccuByDocum(r, 1, 2);
+    clsFunc func;
+    EXPECT_THROW(SortOccuByDocum(func, r, 1, 2), rt::Error) << "no database object";
+    EXPECT_THROW(SortOccuByNaimBeforeDocum(func, r, 1, 2), rt::Error) << "no database object";
+    EXPECT_THROW(SortOccuByAbbrStan(func, kStd, r, 1, 2), rt::Error) << "no database object";
+    EXPECT_EQ(lines(r), (QStringList{"Реле 2 ТУ Б", "Реле 1 ТУ А"})) << "a refused sort moves none";
+    func.DesiDocDB(std::make_shared<FakeParser>());
+    SortOccuByDocum(func, r, 1, 2);
     EXPECT_EQ(lines(r), (QStringList{"Реле 1 ТУ А", "Реле 2 ТУ Б"}));
-    SortOccuByNaimBeforeDocum(r, 1, 2);
+    SortOccuByNaimBeforeDocum(func, r, 1, 2);
     EXPECT_EQ(lines(r), (QStringList{"Реле 1 ТУ А", "Реле 2 ТУ Б"}));
-    SortOccuByAbbrStan(kStd, r, 1, 2);
+    SortOccuByAbbrStan(func, kStd, r, 1, 2);
     EXPECT_EQ(lines(r), (QStringList{"Реле 1 ТУ А", "Реле 2 ТУ Б"}));
 }
 
@@ -226,12 +228,16 @@ TEST(OccuBlockMove, ExchangesAdjacentBlocks)
 
 TEST(ClsOccuSect, SiteProfileSendsNonLibraryItemsToNine)
 {
-    ContextScope scope;
-    clsOccu o;
+    Settings settings;
+    clsOccu o(settings);
     o.Sect(QStringLiteral("4"));
     o.FullFileName = QStringLiteral("/home/u/болт.ipt");
     EXPECT_EQ(o.Sect(), QStringLiteral("4"));
-    scope.context().settings->SiteProfile = true;
+    clsOccu detached;
+    detached.Sect(QStringLiteral("4"));
+    detached.FullFileName = o.FullFileName;
+    settings.SiteProfile = true; // read when the section is asked for, not when made
+    EXPECT_EQ(detached.Sect(), QStringLiteral("4")) << "a record without settings has no profile";
     EXPECT_EQ(o.Sect(), QStringLiteral("9"));
     o.FullFileName = QStringLiteral("w:\\разработка\\_libr\\3d\\болт.ipt");
     EXPECT_EQ(o.Sect(), QStringLiteral("4"));

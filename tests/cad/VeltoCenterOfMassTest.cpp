@@ -32,7 +32,7 @@ TEST(CenterOfMass, NewPointOldPointsAndTheirQuestions)
     p->componentDefinition->centerOfMass = {1, 2, 3};
     const QString file = w.save(*p, QStringLiteral("Деталь.ipt"));
     w.start({file});
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     auto doc = v.AipApp()->ActiveDocument();
 
@@ -88,7 +88,7 @@ TEST(CenterOfMass, HandNamedPointRaisesNoQuestion)
     auto hand = p->componentDefinition->AddWorkPoint({});
     p->componentDefinition->RenameWorkPoint(*hand, QStringLiteral("Центр масс:1"));
     w.start({w.save(*p, QStringLiteral("Деталь.ipt"))});
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     v.CenterOfMass();
     ASSERT_EQ(w.messages.messages().size(), 1u);
@@ -103,7 +103,7 @@ TEST(CenterOfMass, StatusWindowIsHiddenWhileAnOldPointIsAskedAbout)
     CadWorld w;
     auto p = CadWorld::part(10);
     w.start({w.save(*p, QStringLiteral("Деталь.ipt"))});
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     v.CenterOfMass(); // the earlier point
 
@@ -144,7 +144,7 @@ TEST(CenterOfMass, DrawingOfAnAssemblyPutsThePointIntoTheAssembly)
     auto d = CadWorld::drawing(1);
     CadWorld::addView(*d, 0, QStringLiteral("ВИД1"), asmFile);
     w.start({w.save(*d, QStringLiteral("Сборка.idw"))});
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     v.CenterOfMass();
     auto asmDoc = v.AipApp()->ItemByName(asmFile);
@@ -158,7 +158,7 @@ TEST(CenterOfMass, NoModelMessages)
 {
     CadWorld w;
     w.start({});
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     v.CenterOfMass();
     ASSERT_EQ(w.messages.messages().size(), 1u);
@@ -168,7 +168,7 @@ TEST(CenterOfMass, NoModelMessages)
     cadm::Application::shutdown();
     auto d = CadWorld::drawing(1);
     w.start({w.save(*d, QStringLiteral("Пустой.idw"))});
-    clsVelto v2;
+    clsVelto v2 = w.velto();
     ASSERT_TRUE(v2.IsAIOpen());
     w.messages.clear();
     v2.CenterOfMass();

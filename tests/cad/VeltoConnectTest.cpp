@@ -5,12 +5,13 @@
 #include "platform/widgets/StatusPanel.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(VeltoConnect, WithoutSessionTheApplicationIsNotRunning)
 {
     CadWorld w;
-    clsVelto v;
+    clsVelto v = w.velto();
     EXPECT_FALSE(v.IsAIOpen());
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_EQ(w.messages.last().text, QStringLiteral("Нет доступа к Autodesk Inventor"));
@@ -34,7 +35,7 @@ TEST(VeltoConnect, StopFlagEndsTheAttachmentSilently)
     CadWorld w;
     w.start({});
     velto::ctx().StopFlag = true;
-    clsVelto v;
+    clsVelto v = w.velto();
     EXPECT_FALSE(v.IsAIOpen());
     EXPECT_TRUE(w.messages.messages().empty());
 }
@@ -46,7 +47,7 @@ TEST(VeltoConnect, DrawingWithThreeSheetsAndTheSecondActive)
     d->activeSheet = 1;
     const QString file = w.save(*d, QStringLiteral("Чертёж.idw"));
     w.start({file});
-    clsVelto v;
+    clsVelto v = w.velto();
     QString ffn;
     long ver = 0, count = 0, active = 0;
     clsVelto::Doc doc;
@@ -68,7 +69,7 @@ TEST(VeltoConnect, PartActiveAndNoDocumentOpen)
     auto p = CadWorld::part(10);
     const QString file = w.save(*p, QStringLiteral("Вал.ipt"));
     w.start({file});
-    clsVelto v;
+    clsVelto v = w.velto();
     QString path, ffn;
     long ver = 0, count = 0, active = 0;
     clsVelto::Doc doc;
@@ -82,7 +83,7 @@ TEST(VeltoConnect, PartActiveAndNoDocumentOpen)
     cadm::Application::shutdown();
     QFile::remove(w.session);
     w.start({});
-    clsVelto v2;
+    clsVelto v2 = w.velto();
     ver = 99;
     EXPECT_FALSE(v2.IsDrawDoc(ffn, ver, doc, count, active, &panel));
     EXPECT_EQ(ver, 99);
@@ -103,7 +104,7 @@ TEST(VeltoConnect, AssemblyNameRuleAndFullNames)
     a->componentDefinition->occurrences.push_back(o);
     const QString file = w.save(*a, QStringLiteral("АБВГ.301100.000 СБ Привод.iam"));
     w.start({file});
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     QString path;
     long ver = 0;
@@ -122,4 +123,41 @@ TEST(VeltoConnect, AssemblyNameRuleAndFullNames)
     // The application ends between two reads: the second attaches to nothing.
     QFile::remove(w.session);
     EXPECT_EQ(v.AipApp(), nullptr);
+}
+
+// The wrapper needs no program: it runs on the settings, record and CAD application its maker
+// gives it, and follows the site profile of those settings rather than of the context.
+TEST(VeltoConnect, RunsOnTheApplicationAndSettingsItIsGiven)
+{
+    QTemporaryDir dir;
+    testing_support::ScriptedResponder messages;
+    auto app = std::make_shared<cadm::Application>();
+    app->sessionFile = dir.filePath(QStringLiteral("session.json"));
+    auto a = cadm::Document::create(cadm::kAssemblyDocumentObject);
+    const QString file = dir.filePath(QStringLiteral("АБВГ.301100.000 СБ Привод.iam"));
+    cadm::writeDocument(*a, file);
+    app->Open(file);
+    app->saveSession();
+
+    velto::Settings settings;
+    std::shared_ptr<clsAttDoc> record;
+    int attachments = 0;
+    clsVelto v(settings, dir.path(), record, [&] {
+        ++attachments;
+        return app;
+    });
+    ASSERT_TRUE(v.IsAIOpen());
+    EXPECT_EQ(v.AipApp(), app);
+    EXPECT_EQ(attachments, 2) << "each attachment asks again";
+    QString path;
+    long ver = 0;
+    EXPECT_TRUE(v.IsAsseDoc(path, ver));
+    EXPECT_EQ(path, file);
+    settings.SiteProfile = true;
+    EXPECT_FALSE(v.IsAsseDoc(path, ver)) << "an СБ name is refused under the given profile";
+    EXPECT_TRUE(messages.messages().empty());
+
+    clsVelto detached(settings, dir.path(), record, [] { return clsVelto::App(); });
+    EXPECT_FALSE(detached.IsAIOpen());
+    EXPECT_EQ(messages.last().text, QStringLiteral("Нет доступа к Autodesk Inventor"));
 }

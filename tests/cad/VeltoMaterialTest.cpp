@@ -13,7 +13,7 @@ TEST(VeltoMaterial, ListDensityTextsAndSortedCopy)
     p->componentDefinition->materials.push_back({QStringLiteral("Чугун"), 8});
     p->componentDefinition->materials.push_back({QStringLiteral("Ч12"), 12});
     w.start({w.save(*p, QStringLiteral("Деталь.ipt"))});
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     clsVelto::TextTable sorted;
     const clsVelto::TextTable list = v.PartMateList(sorted);
@@ -38,7 +38,7 @@ TEST(VeltoMaterial, MaterialChangeChangesTheMass)
     auto p = CadWorld::part(100, QStringLiteral("Сталь"), 7.85);
     const QString file = w.save(*p, QStringLiteral("Деталь.ipt"));
     w.start({file});
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     EXPECT_EQ(v.GetComponentMass(false), QStringLiteral("0,79 кг"));
     EXPECT_TRUE(v.MaterialIsCreate(QStringLiteral("Титан"), QStringLiteral("4,5")));
@@ -75,7 +75,7 @@ TEST(VeltoMaterial, DrawingOfAnAssemblyHasNoPart)
     auto d = CadWorld::drawing(1);
     CadWorld::addView(*d, 0, QStringLiteral("ВИД1"), asmFile);
     w.start({w.save(*d, QStringLiteral("Сборка.idw"))});
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     EXPECT_EQ(v.GetComponentMass(false), QStringLiteral("16 кг"));
     clsVelto::TextTable sorted{QStringList{QStringLiteral("untouched")}};

@@ -49,7 +49,7 @@ TEST(VeltoModel, ProjectedViewFirstUsesTheBaseViewsModel)
     CadWorld::addView(*d, 0, QStringLiteral("ВИД2"), partFile, QStringLiteral("ВИД1"));
     CadWorld::addView(*d, 0, QStringLiteral("ВИД1"), asmFile);
     w.start({w.save(*d, QStringLiteral("Привод.idw"))});
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     ModelOut out;
     out.run(v);
@@ -83,7 +83,7 @@ TEST(VeltoModel, ActivePartIsItsOwnModelAndASheetWithoutViewsHasNone)
     auto d = CadWorld::drawing(1);
     const QString drawFile = w.save(*d, QStringLiteral("Пустой.idw"));
     w.start({drawFile, partFile});
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     ModelOut out;
     out.run(v);
@@ -117,7 +117,7 @@ TEST(VeltoModel, DerivedPartGivesItsBlank)
     auto d = CadWorld::drawing(1);
     CadWorld::addView(*d, 0, QStringLiteral("ВИД1"), partFile);
     w.start({w.save(*d, QStringLiteral("Пластина.idw"))});
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     ModelOut out;
     out.run(v);
@@ -132,7 +132,7 @@ TEST(VeltoModel, PartNumberWrittenAndReadBack)
     CadWorld w;
     const QString partFile = w.save(*CadWorld::part(10), QStringLiteral("Деталь.ipt"));
     w.start({partFile});
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     auto doc = v.AipApp()->ActiveDocument();
     v.PartNumberUpdate(doc, QStringLiteral("АБВГ.715111.001"));

@@ -30,7 +30,7 @@ TEST(DemoSession, OpensWithTheAssemblyActiveAndItsMassTheSumOfItsParts)
     CadWorld w;
     copyTree(QStringLiteral(VELTO_SOURCE_DIR "/data/demo"), w.path(QStringLiteral("demo")));
     qputenv("VELTO_CAD_SESSION", w.path(QStringLiteral("demo/session.json")).toUtf8());
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen()) << w.messages.texts().join(QLatin1Char('\n')).toStdString();
     QString ffn;
     long ver = 0;
@@ -91,7 +91,7 @@ TEST(VeltoServices, TemplateFallsBackToStandardThenToTheDefault)
         app.fileLocations.projectsFolder = w.path(QStringLiteral("projects/"));
         app.fileLocations.activeProject = w.path(QStringLiteral("projects/Старый.ipj"));
     });
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     wid::StatusPanel panel;
     ASSERT_TRUE(v.AddDrawDoc(&panel));
@@ -113,7 +113,7 @@ TEST(VeltoServices, OwnAddInIsReloadedIntoTheStateItHad)
         app.addIns = {{QStringLiteral("Other"), QString(), true},
                       {QStringLiteral("VELTO"), QString(), false}};
     });
-    clsVelto v;
+    clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     v.AddInsActivateDeactivate();
     const cadm::AddIn& own = v.AipApp()->addIns[1];
@@ -124,7 +124,7 @@ TEST(VeltoServices, OwnAddInIsReloadedIntoTheStateItHad)
     EXPECT_TRUE(w.messages.messages().empty());
 
     // Without an attachment the reload fails and says so.
-    clsVelto unattached;
+    clsVelto unattached = w.velto();
     unattached.AddInsActivateDeactivate();
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_EQ(w.messages.last().text,

@@ -37,6 +37,14 @@ protected:
         testing_support::writeFile(program.path() + QStringLiteral("/tevra.txt"), "");
     }
     Settings& s() { return *scope.context().settings; }
+    // The start-up load into this test's context.
+    void load()
+    {
+        Context& c = scope.context();
+        GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
+                      c.SelectedStandardPrefixes);
+    }
+    const QStringList& selectedPrefixes() { return scope.context().SelectedStandardPrefixes; }
 
     QTemporaryDir store, program;
     QString previousFolder;
@@ -46,7 +54,7 @@ protected:
 
 TEST_F(SettingsLoadTest, EmptyStoreGivesEveryDefault)
 {
-    GetSettingReg();
+    load();
     const Settings& v = s();
     EXPECT_FALSE(v.SiteProfile);
     for (int i = 0; i < Settings::CustomPropertyRows; ++i) {
@@ -159,7 +167,7 @@ TEST_F(SettingsLoadTest, EmptyStoreGivesEveryDefault)
         EXPECT_EQ(x, 0);
     for (int x : v.EmptyRowsBeteenSections)
         EXPECT_EQ(x, 1);
-    EXPECT_EQ(SelectedStandardPrefixes(), (QStringList{"GOST", "ГОСТ"}));
+    EXPECT_EQ(selectedPrefixes(), (QStringList{"GOST", "ГОСТ"}));
     EXPECT_TRUE(responder.messages().empty());
 }
 
@@ -194,7 +202,7 @@ TEST_F(SettingsLoadTest, StoredValuesFollowTheirReadRules)
     };
     for (const auto& [k, val] : stored)
         put(QString::fromUtf8(k), QString::fromUtf8(val));
-    GetSettingReg();
+    load();
     const Settings& v = s();
     EXPECT_TRUE(v.SaveFile);
     EXPECT_FALSE(v.FontItalic);
@@ -226,7 +234,7 @@ TEST_F(SettingsLoadTest, StoredValuesFollowTheirReadRules)
 
     // A second load without a change gives the same values.
     const Settings first = v;
-    GetSettingReg();
+    load();
     EXPECT_EQ(s().FirstItem, first.FirstItem);
     EXPECT_EQ(s().PoziSymbolWidth, first.PoziSymbolWidth);
     EXPECT_EQ(s().CustomProperties, first.CustomProperties);
@@ -241,7 +249,7 @@ TEST_F(SettingsLoadTest, SmallEdgeValues)
     put("ProjIndexName", "Шифр");
     const QString installed = sys::InstalledFontFamilies().value(0);
     if (!installed.isEmpty()) put("ExcelFontName", installed);
-    GetSettingReg();
+    load();
     if (!installed.isEmpty()) {
         EXPECT_EQ(s().ExcelFontName, installed);
     }
@@ -251,7 +259,7 @@ TEST_F(SettingsLoadTest, SmallEdgeValues)
     EXPECT_DOUBLE_EQ(s().TTLineSpacing, 1.25);
     EXPECT_EQ(s().ProjIndexName, "Шифр");
     put("AddLRIfSheetsCountGreateThan", "");
-    GetSettingReg();
+    load();
     EXPECT_EQ(s().AddLRIfSheetsCountGreateThan, 2);
 }
 
@@ -271,7 +279,7 @@ TEST_F(SettingsLoadTest, SiteProfileFixesTwelveSettings)
     put("RaisUnderHead", "1");
     put("ReplaceXOnMultiplicationSign", "1");
     put("VariantSpec", "1");
-    GetSettingReg();
+    load();
     const Settings& v = s();
     EXPECT_TRUE(v.SiteProfile);
     EXPECT_EQ(v.ProjIndexName, "Шифр");
@@ -290,7 +298,7 @@ TEST_F(SettingsLoadTest, SiteProfileFixesTwelveSettings)
 
     // The marker is looked for at every load.
     QFile::remove(program.path() + QStringLiteral("/tevra.txt"));
-    GetSettingReg();
+    load();
     EXPECT_FALSE(s().SiteProfile);
     EXPECT_EQ(s().ProjIndexName, "Код");
     EXPECT_EQ(s().LinesExtWeight, "3");
@@ -303,7 +311,7 @@ TEST_F(SettingsLoadTest, BadNumberFallsBackForItsKeyAloneWithOneMessage)
     put("ItemsReserveBeteenSections", "5,0,x,1,1,1");
     put("VariantSpec", "1");
     put("FindNewVer", "1");
-    GetSettingReg();
+    load();
     EXPECT_EQ(s().FirstItem, 1);
     EXPECT_EQ(s().ItemsReserveBeteenSections, (std::array<std::int32_t, 6>{0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(s().VariantSpec, "1");
@@ -321,41 +329,69 @@ TEST_F(SettingsLoadTest, BadNumberFallsBackForItsKeyAloneWithOneMessage)
 TEST_F(SettingsLoadTest, StandardsFallBackWhenNoPrefixIsLeft)
 {
     put("Standards", "");
-    GetSettingReg();
+    load();
     EXPECT_EQ(s().Standards, "GOST,ГОСТ");
     put("Standards", " ");
-    GetSettingReg();
+    load();
     EXPECT_EQ(s().Standards, "GOST,ГОСТ") << "a value naming no prefix would leave empty prefixes";
-    EXPECT_EQ(SelectedStandardPrefixes(), (QStringList{"GOST", "ГОСТ"}));
+    EXPECT_EQ(selectedPrefixes(), (QStringList{"GOST", "ГОСТ"}));
     put("Standards", ",ГОСТ");
-    GetSettingReg();
+    load();
     EXPECT_EQ(s().Standards, "GOST,ГОСТ") << "an empty first entry selects no prefix";
-    EXPECT_EQ(SelectedStandardPrefixes(), (QStringList{"GOST", "ГОСТ"}));
+    EXPECT_EQ(selectedPrefixes(), (QStringList{"GOST", "ГОСТ"}));
     put("Standards", "ISO,ГОСТ");
-    GetSettingReg();
+    load();
     EXPECT_EQ(s().Standards, "ISO,ГОСТ");
-    EXPECT_EQ(SelectedStandardPrefixes(), (QStringList{"ГОСТ", "ISO"}));
+    EXPECT_EQ(selectedPrefixes(), (QStringList{"ГОСТ", "ISO"}));
+}
+
+// The load works on what it is given: the store of the named program, the marker of the given
+// folder, and the settings and prefix lists passed in; the context's stay as they were.
+TEST_F(SettingsLoadTest, LoadsIntoWhatItIsGivenFromTheNamedStore)
+{
+    siteProfile();
+    put("ProjIndexName", "Шифр");
+    put("Standards", "ISO");
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    Settings own;
+    QStringList all, selected;
+    GetSettingReg(own, QStringLiteral("Other"), elsewhere.path(), all, selected);
+    EXPECT_FALSE(own.SiteProfile) << "the marker lies in another folder";
+    EXPECT_EQ(own.ProjIndexName, "Код") << "another program's store holds no key";
+    EXPECT_EQ(own.Standards, "GOST,ГОСТ");
+    EXPECT_EQ(selected, (QStringList{"GOST", "ГОСТ"}));
+    EXPECT_EQ(all.size(), 11);
+
+    GetSettingReg(own, QStringLiteral("Velto"), program.path(), all, selected);
+    EXPECT_TRUE(own.SiteProfile);
+    EXPECT_EQ(own.Standards, "ISO");
+    EXPECT_EQ(selected, QStringList{"ISO"});
+    EXPECT_FALSE(s().SiteProfile);
+    EXPECT_TRUE(scope.context().SelectedStandardPrefixes.isEmpty());
 }
 
 TEST_F(SettingsLoadTest, ListLoadersCountItemsAndFallBack)
 {
     auto& v = s();
     put("ItemsStepBeteenRecords", "2,2,2,2,2");
-    LoadItemsStep(1);
+    LoadItemsStep(v, QStringLiteral("Velto"), 1);
     EXPECT_EQ(v.ItemsStepBeteenRecords, (std::array<std::int32_t, 6>{1, 1, 1, 1, 1, 1}));
     put("ItemsStepBeteenRecords", "2,2,2,2,2,2,");
-    LoadItemsStep(1);
+    LoadItemsStep(v, QStringLiteral("Velto"), 1);
     EXPECT_EQ(v.ItemsStepBeteenRecords, (std::array<std::int32_t, 6>{1, 1, 1, 1, 1, 1}));
     put("ItemsStepBeteenRecords", "");
-    LoadItemsStep(7);
+    LoadItemsStep(v, QStringLiteral("Velto"), 7);
     EXPECT_EQ(v.ItemsStepBeteenRecords, (std::array<std::int32_t, 6>{7, 7, 7, 7, 7, 7}));
-    LoadEmptyRowsBetweenSections(1); // the seven-item default counts as wrong
+    LoadEmptyRowsBetweenSections(v, QStringLiteral("Velto"),
+                                 1); // the seven-item default counts as wrong
     EXPECT_EQ(v.EmptyRowsBeteenSections, (std::array<std::int32_t, 9>{1, 1, 1, 1, 1, 1, 1, 1, 1}));
     put("EmptyRowsBeteenRecords", "0,1,2,3,4,5,6,7,");
-    LoadEmptyRowsBetweenRecords(0);
+    LoadEmptyRowsBetweenRecords(v, QStringLiteral("Velto"), 0);
     EXPECT_EQ(v.EmptyRowsBeteenRecords[7], 0);
     put("EmptyRowsBeteenRecords", "0,1,2,,4,5,6,7");
-    EXPECT_THROW(LoadEmptyRowsBetweenRecords(0), rt::Error) << "the caller reports an empty item";
+    EXPECT_THROW(LoadEmptyRowsBetweenRecords(v, QStringLiteral("Velto"), 0), rt::Error)
+        << "the caller reports an empty item";
     EXPECT_EQ(v.EmptyRowsBeteenRecords, (std::array<std::int32_t, 8>{}));
 }
 

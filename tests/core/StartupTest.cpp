@@ -12,7 +12,7 @@ TEST(Startup, AdminColumnByExecutableName)
     EXPECT_EQ(AdminKeyName(QStringLiteral("velto")), QString()) << "exact letter case";
     EXPECT_EQ(AdminKeyName(QStringLiteral("Other")), QString());
     ContextScope scope;
-    EXPECT_EQ(AdminKeyName(), QStringLiteral("VELTO_ADMIN"));
+    EXPECT_EQ(AdminKeyName(scope.context().ExeName), QStringLiteral("VELTO_ADMIN"));
 }
 
 TEST(Startup, AdministratorByTheList)
@@ -38,5 +38,7 @@ TEST(Startup, AdministratorByTheList)
 TEST(Startup, VersionTextWithoutLeadingZeros)
 {
     ContextScope scope;
-    EXPECT_EQ(VersionText(), QStringLiteral("3.7"));
+    EXPECT_EQ(VersionText(scope.context().VersionMajor, scope.context().VersionMinor),
+              QStringLiteral("3.7"));
+    EXPECT_EQ(VersionText(10, 0), QStringLiteral("10.0"));
 }

@@ -193,18 +193,20 @@ TEST(TextHelpers, ApprovedDocFromNote)
 
 TEST(TextHelpers, LoadStandardPrefixesKeepsBuiltInOrder)
 {
-    ContextScope scope;
-    LoadStandardPrefixes(u("ISO,ГОСТ"));
-    EXPECT_EQ(AllStandardPrefixes().size(), 11);
-    EXPECT_EQ(AllStandardPrefixes().first(), u("GOST"));
-    EXPECT_EQ(SelectedStandardPrefixes(), (QStringList{u("ГОСТ"), u("ISO")}));
+    // The same two lists throughout: each load replaces what the one before left.
+    QStringList all, selected;
+    LoadStandardPrefixes(u("ISO,ГОСТ"), all, selected);
+    EXPECT_EQ(all.size(), 11);
+    EXPECT_EQ(all.first(), u("GOST"));
+    EXPECT_EQ(selected, (QStringList{u("ГОСТ"), u("ISO")}));
     // A blank after the comma is part of the entry, so " ISO" is not recognised.
-    LoadStandardPrefixes(u("ГОСТ, ISO"));
-    EXPECT_EQ(SelectedStandardPrefixes(), QStringList{u("ГОСТ")});
-    LoadStandardPrefixes(QString());
-    EXPECT_EQ(SelectedStandardPrefixes(), QStringList{QString()});
-    LoadStandardPrefixes(u("XYZ"));
-    EXPECT_EQ(SelectedStandardPrefixes(), QStringList(11, QString()));
+    LoadStandardPrefixes(u("ГОСТ, ISO"), all, selected);
+    EXPECT_EQ(selected, QStringList{u("ГОСТ")});
+    LoadStandardPrefixes(QString(), all, selected);
+    EXPECT_EQ(selected, QStringList{QString()});
+    LoadStandardPrefixes(u("XYZ"), all, selected);
+    EXPECT_EQ(selected, QStringList(11, QString()));
+    EXPECT_EQ(all.size(), 11);
 }
 
 TEST(TextHelpers, SplitFileNameObozBySetting)

@@ -33,7 +33,7 @@ struct Fixture {
     testing_support::ScriptedResponder responder;
     wb::Application app;
     wb::Workbook* book = app.addWorkbook();
-    clsGorvix g;
+    clsGorvix g{*scope.context().settings};
     Fixture() { velto::ctx().settings->LanguageSpec = QStringLiteral("0"); }
     clsGorvix::Sheet sheet(int i = 1) { return book->sheet(i)->shared_from_this(); }
     wb::Worksheet& ws(int i = 1) { return *book->sheet(i); }
@@ -216,9 +216,10 @@ TEST(GorvixLayouts, SpecificationVariantAInBothLanguages)
     {
         // without settings the titles and the size of A1 are both Russian
         Fixture f;
-        velto::ctx().settings.reset();
+        velto::ctx().settings->LanguageSpec = QStringLiteral("1"); // not the bare object's
+        clsGorvix bare;
         clsGorvix::Sheet s = f.sheet();
-        f.g.Blank_SPA(s, QStringLiteral("ISOCPEUR"), false);
+        bare.Blank_SPA(s, QStringLiteral("ISOCPEUR"), false);
         EXPECT_EQ(f.text("A1"), QStringLiteral("Формат"));
         EXPECT_DOUBLE_EQ(f.size("A1"), 11);
     }
@@ -669,7 +670,7 @@ TEST(GorvixLayouts, SavedLayoutsOpenInOpenpyxl)
     {
         wb::Application other;
         wb::Workbook* back = other.open(file);
-        clsGorvix g;
+        clsGorvix g{*f.scope.context().settings};
         for (size_t i = 0; i < kinds().size(); ++i) {
             clsGorvix::Sheet s = back->sheet(static_cast<int>(i) + 1)->shared_from_this();
             int rowHead = 0, colFrmt = 0, colPrim = 0;

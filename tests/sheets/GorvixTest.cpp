@@ -1,5 +1,6 @@
 #include "attributes/AttDoc.h"
 #include "core/Context.h"
+#include "core/Settings.h"
 #include "platform/runtime/Error.h"
 #include "platform/workbook/Xlsx.h"
 #include "sheets/clsGorvix.h"
@@ -32,7 +33,7 @@ struct Fixture {
     testing_support::ScriptedResponder responder;
     wb::Application app;
     wb::Workbook* book = app.addWorkbook();
-    clsGorvix g;
+    clsGorvix g{*scope.context().settings};
     clsGorvix::Sheet sheet(int i) { return book->sheet(i)->shared_from_this(); }
     void header(int sheetNo, const QStringList& cells, const QStringList& titles)
     {
@@ -425,4 +426,18 @@ TEST(Gorvix, SheetNamesFromDesignationsAreValid)
     EXPECT_EQ(wb::validSheetName(QStringLiteral("АБВГ/123:4[5]*?")),
               QStringLiteral("АБВГ_123_4_5___"));
     EXPECT_EQ(wb::validSheetName(QStringLiteral("'") + QString(40, u'Ж')).size(), 31);
+}
+
+// The captions follow the settings the object was made with, read at each call; an object
+// made without settings stays Russian.
+TEST(Gorvix, CaptionsFollowTheSettingsItWasGiven)
+{
+    velto::Settings settings;
+    settings.LanguageSpec = QStringLiteral("1");
+    clsGorvix g(settings);
+    EXPECT_EQ(g.RusOrEng(QStringLiteral("Формат")), QStringLiteral("Size"));
+    settings.LanguageSpec = QStringLiteral("0");
+    EXPECT_EQ(g.RusOrEng(QStringLiteral("Size")), QStringLiteral("Формат"));
+    clsGorvix bare;
+    EXPECT_EQ(bare.RusOrEng(QStringLiteral("Size")), QStringLiteral("Формат"));
 }

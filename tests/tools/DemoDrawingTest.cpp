@@ -64,7 +64,8 @@ void readTitleBlock(const QString& drawing, clsAttDoc& record)
     }
     qputenv("VELTO_CAD_SESSION", session.toUtf8());
     {
-        clsVelto cad;
+        velto::Context& c = velto::ctx();
+        clsVelto cad(*c.settings, c.ProgramFolder, c.AttDoc, &cadm::Application::Running);
         QString sheet, name;
         cad.AttribsFromTitleBlock(record, sheet, name);
     }

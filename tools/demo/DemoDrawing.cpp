@@ -119,7 +119,8 @@ QVector<TitleValue> DressDrawing(const QString& drawingPath, const QString& mast
     velto::ContextScope scope;
     writeEveryTitleField(*scope.context().settings);
     SessionEnd end(session);
-    auto cad = std::make_shared<clsVelto>();
+    auto cad = std::make_shared<clsVelto>(*scope.context().settings, scope.context().ProgramFolder,
+                                          scope.context().AttDoc, &cadm::Application::Running);
     scope.context().Velto = cad;
 
     QString file;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Failure.h"
 #include "core/ItemNameParser.h"
 #include "platform/dbconn/Connection.h"
 
@@ -128,6 +129,21 @@ public:
         bool m_ok = false;
     };
 
+    // How a bracketed operation ended.
+    enum class Run { Done, NoConnection, Failed };
+    // The bracket of every operation that catches its own failures: opens (or joins) the
+    // connection and runs body; the connection ends on every way out, before a failure of body
+    // is shown by report. Without a connection body does not run and nothing is shown.
+    template <class Body> Run Bracketed(const velto::FailureReport& report, Body&& body)
+    {
+        return velto::CatchFailure(report, Run::Failed, [&] {
+            ConnBracket bracket(*this);
+            if (!bracket) return Run::NoConnection;
+            body();
+            return Run::Done;
+        });
+    }
+
     QString FREQUENT_MATES() const;
     QString INFREQUENT_MATES() const;
     void ThisAppPath(const QString& newAppPath);
@@ -230,10 +246,12 @@ private:
     static QString Tbl(const QString& name);
     static QString Col(const QString& name);
 
-    // The failure reports: warning box (exclamation, application title), plain box (no icon,
-    // application title) and the program message box (exclamation, program title).
-    static void ReportWarning(const QString& text);
-    static void ReportPlain(const QString& text);
+    // The failure reports of the members: warning box (exclamation, application title), plain
+    // box (no icon, application title) and the program message box (exclamation, program title).
+    static velto::FailureReport WarningReport(const char* operation);
+    static velto::FailureReport PlainReport(const char* operation);
+    static velto::FailureReport ProgramReport(const char* operation);
+    // A message of the program's box that is no failure.
     static void ReportProgram(const QString& text);
 
     // Read-modify-write helpers; each runs in one immediate transaction.

@@ -27,6 +27,9 @@ using TextTable = QVector<QStringList>;
 class clsDesiDocDB : public velto::ItemNameParser {
 public:
     clsDesiDocDB();
+    // On one given database file: every bracket opens that file, without the search from the
+    // program folder (tests, tools).
+    explicit clsDesiDocDB(QString databaseFile);
     ~clsDesiDocDB();
     clsDesiDocDB(const clsDesiDocDB&) = delete;
     clsDesiDocDB& operator=(const clsDesiDocDB&) = delete;
@@ -275,6 +278,7 @@ private:
     void MaskArray();
 
     std::unique_ptr<dbc::Connection> m_conn;
+    QString m_databaseFile; // given by the caller; empty: found from the program folder
     QString m_ptDB;
     QString m_flDB;
     QString m_dirDB;

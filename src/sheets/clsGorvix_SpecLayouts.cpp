@@ -23,7 +23,7 @@ bool englishSpecification()
 
 void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit)
 {
-    try {
+    velto::CatchFailure(dllFailure("ColumnsWidthAndHead_SPA"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -66,14 +66,12 @@ void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit)
             ws.range(QStringLiteral("C1:G1")).setHorizontalAlignment(xl::Center);
         }
         ws.Activate();
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("ColumnsWidthAndHead_SPA: "), e);
-    }
+    });
 }
 
 void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, int nVarsCount)
 {
-    try {
+    velto::CatchFailure(dllFailure("ColumnsWidthAndHead_SPB"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -163,9 +161,7 @@ void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, 
         designations.setRowHeight(57);
         designations.setOrientation(90);
         designations.setShrinkToFit(true);
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("ColumnsWidthAndHead_SPB: "), e);
-    }
+    });
 }
 
 void clsGorvix::HyperlinkOnSpisok(wb::Range& oRange, const QString& sFontName)

@@ -123,6 +123,7 @@ int Main(const QString& commandLine, const QString& programFolder)
         try {
             run();
         } catch (...) {
+            // skipped without a message: the next step goes on with what there is
         }
     };
 

@@ -114,6 +114,7 @@ void clsVelto::CenterOfMass()
                 set->Add(kAttr, cadm::kIntegerType, n);
                 tagged = true;
             } catch (const std::exception&) {
+                // an untagged point is taken back just below
             }
         }
         if (!tagged) { // an untagged point would never be found again: take it back

@@ -514,6 +514,7 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
             try {
                 if (mAipApp) mAipApp->ExecuteCommand(QStringLiteral("2344"));
             } catch (...) {
+                // the insert is made: a refused closing command goes unreported
             }
         }
         lock.release();
@@ -522,6 +523,7 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
         try {
             if (before) before->restore(*doc);
         } catch (...) {
+            // the failure that brought us here is the one reported below
         }
         lock.release();
         velto::SetStatusText(pnStatus, QString());
@@ -555,6 +557,7 @@ bool clsVelto::FR_SheetIsDelete(long nSheetIndex)
         try {
             if (mAipApp) mAipApp->ExecuteCommand(QStringLiteral("2344"));
         } catch (...) {
+            // the deletion is made: a refused closing command goes unreported
         }
     }
     return deleted;

@@ -62,6 +62,7 @@ QString clsVelto::CurrentUserAddInsPath()
         try {
             if (auto app = mAttach()) base = app->currentUserAddInsBase;
         } catch (const rt::Error&) {
+            // an unreadable session counts as none: the user's own folder is taken below
         }
     }
     if (base.isEmpty()) {

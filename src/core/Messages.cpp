@@ -1,6 +1,7 @@
 #include "core/Messages.h"
 
 #include "core/Context.h"
+#include "core/Failure.h"
 #include "core/PathHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/system/Shell.h"
@@ -41,18 +42,7 @@ int PlainBox(const QString& text)
 
 void ReportFailure(const QString& operation, const QString& description, FailureBox box)
 {
-    const QString text = operation + QStringLiteral(": ") + description;
-    switch (box) {
-    case FailureBox::Program:
-        ProgramMsgBox(text, wid::mb::OK);
-        break;
-    case FailureBox::Warning:
-        WarningBox(text);
-        break;
-    case FailureBox::Plain:
-        PlainBox(text);
-        break;
-    }
+    FailureReport(operation, box).show(description);
 }
 
 QString DescriptionOf(const std::exception& e)
@@ -63,7 +53,7 @@ QString DescriptionOf(const std::exception& e)
 
 void ReportFailure(const QString& operation, const std::exception& e, FailureBox box)
 {
-    ReportFailure(operation, DescriptionOf(e), box);
+    FailureReport(operation, box).show(e);
 }
 
 void SetStatusText(wid::StatusPanel* panel, const QString& text)

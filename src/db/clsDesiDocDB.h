@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Failure.h"
 #include "core/ItemNameParser.h"
 #include "platform/dbconn/Connection.h"
 
@@ -26,6 +27,9 @@ using TextTable = QVector<QStringList>;
 class clsDesiDocDB : public velto::ItemNameParser {
 public:
     clsDesiDocDB();
+    // On one given database file: every bracket opens that file, without the search from the
+    // program folder (tests, tools).
+    explicit clsDesiDocDB(QString databaseFile);
     ~clsDesiDocDB();
     clsDesiDocDB(const clsDesiDocDB&) = delete;
     clsDesiDocDB& operator=(const clsDesiDocDB&) = delete;
@@ -127,6 +131,21 @@ public:
         bool m_bConn = false;
         bool m_ok = false;
     };
+
+    // How a bracketed operation ended.
+    enum class Run { Done, NoConnection, Failed };
+    // The bracket of every operation that catches its own failures: opens (or joins) the
+    // connection and runs body; the connection ends on every way out, before a failure of body
+    // is shown by report. Without a connection body does not run and nothing is shown.
+    template <class Body> Run Bracketed(const velto::FailureReport& report, Body&& body)
+    {
+        return velto::CatchFailure(report, Run::Failed, [&] {
+            ConnBracket bracket(*this);
+            if (!bracket) return Run::NoConnection;
+            body();
+            return Run::Done;
+        });
+    }
 
     QString FREQUENT_MATES() const;
     QString INFREQUENT_MATES() const;
@@ -230,10 +249,12 @@ private:
     static QString Tbl(const QString& name);
     static QString Col(const QString& name);
 
-    // The failure reports: warning box (exclamation, application title), plain box (no icon,
-    // application title) and the program message box (exclamation, program title).
-    static void ReportWarning(const QString& text);
-    static void ReportPlain(const QString& text);
+    // The failure reports of the members: warning box (exclamation, application title), plain
+    // box (no icon, application title) and the program message box (exclamation, program title).
+    static velto::FailureReport WarningReport(const char* operation);
+    static velto::FailureReport PlainReport(const char* operation);
+    static velto::FailureReport ProgramReport(const char* operation);
+    // A message of the program's box that is no failure.
     static void ReportProgram(const QString& text);
 
     // Read-modify-write helpers; each runs in one immediate transaction.
@@ -257,6 +278,7 @@ private:
     void MaskArray();
 
     std::unique_ptr<dbc::Connection> m_conn;
+    QString m_databaseFile; // given by the caller; empty: found from the program folder
     QString m_ptDB;
     QString m_flDB;
     QString m_dirDB;

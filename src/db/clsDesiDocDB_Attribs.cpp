@@ -105,9 +105,7 @@ int32_t clsDesiDocDB::AttrToDB(const QString& sTbl, const QString& sFld, const Q
 {
     int32_t result = 0;
     if (sVal.isEmpty()) return result;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    const Run run = Bracketed(WarningReport("AttrToDB"), [&] {
         dbc::Connection& c = connection();
         dbc::Transaction tx(c);
         // A failed count is reported by RecordsCount itself; nothing is added then.
@@ -118,11 +116,8 @@ int32_t clsDesiDocDB::AttrToDB(const QString& sTbl, const QString& sFld, const Q
                 QStringLiteral("INSERT INTO %1 (%2) VALUES (?1)").arg(Tbl(sTbl), Col(sFld)),
                 {sVal});
         tx.commit();
-    } catch (const rt::Error& e) {
-        m_writeFailed = true;
-        bracket.end();
-        ReportWarning(QStringLiteral("AttrToDB: ") + e.description());
-    }
+    });
+    if (run == Run::Failed) m_writeFailed = true;
     return result;
 }
 
@@ -140,9 +135,7 @@ int32_t clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const
         --e;
     key = key.mid(b, e - b);
     if (key.isEmpty()) return result;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    const Run run = Bracketed(WarningReport("TextInToDB"), [&] {
         dbc::Connection& c = connection();
         dbc::Transaction tx(c);
         const QString where = Eq(sFld, 2);
@@ -171,10 +164,9 @@ int32_t clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const
                                {sNumCrLf, keep});
         }
         tx.commit();
-    } catch (const rt::Error& e) {
+    });
+    if (run == Run::Failed) {
         m_writeFailed = true;
-        bracket.end();
-        ReportWarning(QStringLiteral("TextInToDB: ") + e.description());
         result = -1;
     }
     return result;
@@ -183,9 +175,7 @@ int32_t clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const
 int32_t clsDesiDocDB::DocuAttribsInsert(clsAttDoc& oAD, const QString& sCmpu, const QString& sUser)
 {
     int32_t result = -1;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    const Run run = Bracketed(WarningReport("DocuAttribsInsert"), [&] {
         QStringList names, marks;
         dbc::Params params;
         for (const ColumnMember& m : docusColumns()) {
@@ -202,11 +192,8 @@ int32_t clsDesiDocDB::DocuAttribsInsert(clsAttDoc& oAD, const QString& sCmpu, co
         result = connection().execute(QStringLiteral("INSERT INTO DOCUS (%1) VALUES (%2)")
                                           .arg(names.join(u','), marks.join(u',')),
                                       params);
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("DocuAttribsInsert: ") + e.description());
-        result = -1;
-    }
+    });
+    if (run == Run::Failed) result = -1;
     return result;
 }
 
@@ -214,9 +201,7 @@ int32_t clsDesiDocDB::DocuAttribsUpdate(clsAttDoc& oAD, int32_t rid, const QStri
                                         const QString& sUser)
 {
     int32_t result = 0;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    const Run run = Bracketed(WarningReport("DocuAttribsUpdate"), [&] {
         const bool keepOboz = oAD.aOboz().isEmpty(); // a row found by project and model file
         QStringList sets;
         dbc::Params params;
@@ -235,20 +220,15 @@ int32_t clsDesiDocDB::DocuAttribsUpdate(clsAttDoc& oAD, int32_t rid, const QStri
                                           .arg(sets.join(u','))
                                           .arg(params.size()),
                                       params);
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("DocuAttribsUpdate: ") + e.description());
-        result = 0;
-    }
+    });
+    if (run == Run::Failed) result = 0;
     return result;
 }
 
 bool clsDesiDocDB::AttribsToDB(clsAttDoc& attDoc, const QString& sCmpu, const QString& sUser)
 {
     bool result = false;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    const Run run = Bracketed(WarningReport("AttribsToDB"), [&] {
         dbc::Connection& c = connection();
         // The dictionaries and the row of the document are one unit: a second writer of the
         // same new document waits and then finds the row this one wrote.
@@ -287,11 +267,8 @@ bool clsDesiDocDB::AttribsToDB(clsAttDoc& attDoc, const QString& sCmpu, const QS
             ReportProgram(QStringLiteral("В базе данных более одной записи документа"));
         // A dictionary write that failed has been reported; the store as a whole is not a success.
         result = stored && !dictionariesFailed;
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("AttribsToDB: ") + e.description());
-        result = false;
-    }
+    });
+    if (run == Run::Failed) result = false;
     return result;
 }
 
@@ -300,27 +277,20 @@ int32_t clsDesiDocDB::MateAIToDB(clsAttDoc& attDoc)
     int32_t result = -1;
     const QString partMate = attDoc.aPartMate(), mate = attDoc.aMateDB(), dens = attDoc.aPartDens();
     if (partMate.isEmpty() || mate.isEmpty()) return result;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    const Run run = Bracketed(WarningReport("MateAIToDB"), [&] {
         result = connection().execute(
             QStringLiteral("UPDATE MATES SET MATEAI = ?1, DENSAI = ?2 WHERE ") +
                 Eq(QStringLiteral("MATE"), 3),
             {partMate, dens, mate});
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("MateAIToDB: ") + e.description());
-        result = -1;
-    }
+    });
+    if (run == Run::Failed) result = -1;
     return result;
 }
 
 int32_t clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryType)
 {
     int32_t result = -1;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(WarningReport("AttribsFromDOCUS"), [&] {
         const QString oboz = attDoc.aOboz(), proj = attDoc.aProj(), fileAI = attDoc.aFileAI();
         QString where;
         dbc::Params params;
@@ -335,7 +305,10 @@ int32_t clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryT
                                    QStringLiteral("FILEAI"), fileAI)
                     : RecordsCount(QStringLiteral("DOCUS"), QStringLiteral("PROJ"), proj,
                                    QStringLiteral("FILEAI"), fileAI, QStringLiteral("OBOZ"), oboz);
-            if (count != 1) return 0;
+            if (count != 1) {
+                result = 0;
+                return;
+            }
             result = 1;
             if (oboz.isEmpty()) {
                 where = Eq(QStringLiteral("PROJ"), 1) + QStringLiteral(" AND ") +
@@ -351,23 +324,18 @@ int32_t clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryT
         dbc::Recordset rs = connection().query(QStringLiteral("SELECT * FROM DOCUS WHERE ") +
                                                    where + QStringLiteral(" ORDER BY DOCU_ID"),
                                                params);
-        if (rs.eof()) return result;
+        if (rs.eof()) return;
         attDoc.Clear();
         for (const ColumnMember& m : docusReadOrder())
             attDoc.Set(m.member, FieldToStr(rs, m.column));
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("AttribsFromDOCUS: ") + e.description());
-    }
+    });
     return result;
 }
 
 TextTable clsDesiDocDB::PrimaryUsed()
 {
-    ConnBracket bracket(*this);
-    if (!bracket) return {};
     TextTable rows;
-    try {
+    const Run run = Bracketed(WarningReport("PrimaryUsed"), [&] {
         rows.reserve(20001);
         dbc::Recordset rs = connection().query(QStringLiteral(
             "SELECT OBOZ, PERV, IZME FROM DOCUS WHERE OBOZ IS NOT NULL AND OBOZ <> '' "
@@ -376,12 +344,8 @@ TextTable clsDesiDocDB::PrimaryUsed()
             rows.append({FieldToStr(rs, QStringLiteral("OBOZ")),
                          FieldToStr(rs, QStringLiteral("PERV")),
                          FieldToStr(rs, QStringLiteral("IZME"))});
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("PrimaryUsed: ") + e.description());
-        return {};
-    }
-    bracket.end();
+    });
+    if (run != Run::Done) return {};
     auto changeNumber = [](const QString& izme) {
         bool ok = false;
         const long long n = izme.trimmed().toLongLong(&ok);

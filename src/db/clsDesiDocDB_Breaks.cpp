@@ -55,15 +55,13 @@ QString clsDesiDocDB::TextFromDBWidthCrLf(const QString& tbl, const QString& fld
                                           const QString& fld2, const QString& txt, int32_t& rid)
 {
     QString result = txt;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(WarningReport("TextFromDBWidthCrLf"), [&] {
         dbc::Recordset rs =
             connection().query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5")
                                    .arg(Col(fld1 + QStringLiteral("_ID")), Col(fld1), Col(fld2),
                                         Tbl(tbl), Eq(fld1, 1)),
                                {txt});
-        if (rs.eof()) return result;
+        if (rs.eof()) return;
         const dbc::Value id = rs.field(0);
         QString text = dbc::valueText(rs.field(1));
         const QString list = dbc::valueText(rs.field(2));
@@ -85,18 +83,13 @@ QString clsDesiDocDB::TextFromDBWidthCrLf(const QString& tbl, const QString& fld
             }
             result = text;
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("TextFromDBWidthCrLf: ") + e.description());
-    }
+    });
     return result;
 }
 
 void clsDesiDocDB::MaskArray()
 {
-    ConnBracket bracket(*this);
-    if (!bracket) return;
-    try {
+    Bracketed(WarningReport("MaskArray"), [&] {
         dbc::Recordset rs = connection().query(
             QStringLiteral("SELECT MASK, SP, SP_PRMA, SP_PRMB, PE, VP FROM MASKS "
                            "WHERE MASK IS NOT NULL AND MASK <> '' ORDER BY MASK COLLATE JETCI"));
@@ -114,8 +107,5 @@ void clsDesiDocDB::MaskArray()
         // One row longer than the masks, the last one empty.
         m_masks.resize(r + 1, QStringList(6));
         m_masks[r] = QStringList(6);
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("MaskArray: ") + e.description());
-    }
+    });
 }

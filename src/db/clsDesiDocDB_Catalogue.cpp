@@ -20,10 +20,8 @@ void appendFirstColumn(dbc::Recordset& rs, QStringList& list)
 QStringList clsDesiDocDB::ExtractFromField(const QString& tbl, const QString& fld,
                                            const QString& sFieldOrderBy)
 {
-    ConnBracket bracket(*this);
-    if (!bracket) return {};
     QStringList list;
-    try {
+    const Run run = Bracketed(WarningReport("ExtractFromField"), [&] {
         const QString sql =
             sFieldOrderBy.isEmpty()
                 ? QStringLiteral("SELECT DISTINCT %1 COLLATE JETCI FROM %2 ORDER BY 1")
@@ -32,11 +30,8 @@ QStringList clsDesiDocDB::ExtractFromField(const QString& tbl, const QString& fl
                       .arg(Col(fld), Tbl(tbl), Col(sFieldOrderBy));
         dbc::Recordset rs = connection().query(sql);
         appendFirstColumn(rs, list);
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("ExtractFromField: ") + e.description());
-        return {};
-    }
+    });
+    if (run != Run::Done) return {};
     if (list.isEmpty()) list << QString();
     return list;
 }
@@ -44,10 +39,8 @@ QStringList clsDesiDocDB::ExtractFromField(const QString& tbl, const QString& fl
 QStringList clsDesiDocDB::ExtractFrequent(const QString& tbl, const QString& fld, bool bFrequent,
                                           const QString& sPartMate)
 {
-    ConnBracket bracket(*this);
-    if (!bracket) return {};
     QStringList list;
-    try {
+    const Run run = Bracketed(WarningReport("ExtractFrequent"), [&] {
         for (const QString& m : MateObozByMateAI(sPartMate)) {
             if (m.isEmpty()) break;
             list << m;
@@ -61,20 +54,15 @@ QStringList clsDesiDocDB::ExtractFrequent(const QString& tbl, const QString& fld
                 .arg(Col(fld), Tbl(tbl)),
             {bFrequent ? 1 : 0});
         appendFirstColumn(rs, list);
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("ExtractFrequent: ") + e.description());
-        return {};
-    }
+    });
+    if (run != Run::Done) return {};
     return list;
 }
 
 void clsDesiDocDB::ExtractFromNAIMS()
 {
     const qsizetype u = m_naims.size() - 1;
-    ConnBracket bracket(*this);
-    if (!bracket) return;
-    try {
+    Bracketed(WarningReport("ExtractFromNAIMS"), [&] {
         dbc::Recordset rs = connection().query(QStringLiteral(
             "SELECT DISTINCT NAIM COLLATE JETCI AS NAIM, NAIMS COLLATE JETCI AS NAIMS, "
             "SECT_VP COLLATE JETCI AS SECT_VP FROM NAIMS "
@@ -94,10 +82,7 @@ void clsDesiDocDB::ExtractFromNAIMS()
             m_naims.resize(written);
         else
             m_naims.resize(written + 1, QStringList(3));
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("ExtractFromNAIMS: ") + e.description());
-    }
+    });
 }
 
 QString clsDesiDocDB::MateAIByObozMate(const QString& sMate, QString& sPartDens)
@@ -105,9 +90,7 @@ QString clsDesiDocDB::MateAIByObozMate(const QString& sMate, QString& sPartDens)
     QString result;
     sPartDens.clear();
     if (sMate.isEmpty()) return result;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(WarningReport("MateAIByObozMate"), [&] {
         if (RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), sMate) >= 1) {
             dbc::Recordset rs = connection().query(
                 QStringLiteral("SELECT MATEAI, DENSAI FROM MATES WHERE %1 ORDER BY MATE_ID")
@@ -118,10 +101,7 @@ QString clsDesiDocDB::MateAIByObozMate(const QString& sMate, QString& sPartDens)
                 sPartDens = FieldToStr(rs, QStringLiteral("DENSAI"));
             }
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("MateAIByObozMate: ") + e.description());
-    }
+    });
     return result;
 }
 
@@ -129,27 +109,22 @@ QStringList clsDesiDocDB::MateObozByMateAI(const QString& sMateAI)
 {
     QStringList list{QString()};
     if (sMateAI.isEmpty()) return list;
-    ConnBracket bracket(*this);
-    if (!bracket) return {};
-    dbc::Recordset rs;
-    try {
-        rs = connection().query(QStringLiteral("SELECT MATE FROM MATES WHERE %1 ORDER BY MATE_ID")
-                                    .arg(Eq(QStringLiteral("MATEAI"), 1)),
-                                {sMateAI});
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("MateObozByMateAI: ") + e.description());
-        return list;
-    }
-    // A failure while the rows are read keeps the rows read so far, unreported.
-    try {
-        QStringList read;
-        for (; !rs.eof(); rs.moveNext()) {
-            read << FieldToStr(rs, QStringLiteral("MATE"));
-            list = read;
+    const Run run = Bracketed(WarningReport("MateObozByMateAI"), [&] {
+        dbc::Recordset rs =
+            connection().query(QStringLiteral("SELECT MATE FROM MATES WHERE %1 ORDER BY MATE_ID")
+                                   .arg(Eq(QStringLiteral("MATEAI"), 1)),
+                               {sMateAI});
+        try {
+            QStringList read;
+            for (; !rs.eof(); rs.moveNext()) {
+                read << FieldToStr(rs, QStringLiteral("MATE"));
+                list = read;
+            }
+        } catch (const rt::Error&) {
+            // A failure while the rows are read keeps the rows read so far, unreported.
         }
-    } catch (const rt::Error&) {
-    }
-    rs.close();
+        rs.close();
+    });
+    if (run == Run::NoConnection) return {};
     return list;
 }

@@ -10,9 +10,7 @@ int32_t clsDesiDocDB::RecordInToDB(const QString& sTbl, const QString& fldText,
                                    const QString& fldCrLf, const QString& sMultiLine, int32_t rid)
 {
     int32_t result = -1;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(WarningReport("RecordInToDB"), [&] {
         // The specification column learns the breaks of every stored text.
         MaskToDB(sMultiLine, QStringLiteral("SP"));
         QString oneLine, breaks;
@@ -33,19 +31,14 @@ int32_t clsDesiDocDB::RecordInToDB(const QString& sTbl, const QString& fldText,
         } else {
             throw rt::Error(QStringLiteral("Недопустимый номер записи %1").arg(rid));
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("RecordInToDB: ") + e.description());
-    }
+    });
     return result;
 }
 
 int32_t clsDesiDocDB::DocumToDB(const QString& sDocum, const QString& sDocumOld)
 {
     int32_t result = -1;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(WarningReport("DocumToDB"), [&] {
         const QString table = QStringLiteral("DOCUMS"), word = QStringLiteral("DOCUM");
         dbc::Connection& c = connection();
         dbc::Transaction tx(c);
@@ -69,10 +62,7 @@ int32_t clsDesiDocDB::DocumToDB(const QString& sDocum, const QString& sDocumOld)
         tx.commit();
         // The word list is read back whole, in word order, duplicates included.
         if (result == 1) m_documWords = ExtractFromField(table, word, word);
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("DocumToDB: ") + e.description());
-    }
+    });
     return result;
 }
 
@@ -80,9 +70,7 @@ int32_t clsDesiDocDB::DocsToDB(const TextTable& arrDocs, const QString& sCmpu, c
 {
     int32_t result = 0;
     if (arrDocs.isEmpty() || arrDocs.at(0).value(0).isEmpty()) return result;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(WarningReport("DocsToDB"), [&] {
         dbc::Connection& c = connection();
         for (const QStringList& doc : arrDocs) {
             const QString d = doc.value(0), n = doc.value(1);
@@ -117,10 +105,7 @@ int32_t clsDesiDocDB::DocsToDB(const TextTable& arrDocs, const QString& sCmpu, c
             }
             tx.commit();
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("DocsToDB: ") + e.description());
-    }
+    });
     return result;
 }
 
@@ -129,9 +114,7 @@ int32_t clsDesiDocDB::PrchMateToDB(const QStringList& arrPrch, const QStringList
     int32_t result = 0;
     const bool prch = !arrPrch.value(0).isEmpty(), mate = !arrMate.value(0).isEmpty();
     if (!prch && !mate) return result;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(WarningReport("PrchMateToDB"), [&] {
         auto store = [&](const QStringList& texts, const QString& tbl, const QString& fld) {
             for (const QString& text : texts) {
                 QString oneLine, breaks;
@@ -146,10 +129,7 @@ int32_t clsDesiDocDB::PrchMateToDB(const QStringList& arrPrch, const QStringList
         };
         if (prch) store(arrPrch, QStringLiteral("PRCHS"), QStringLiteral("PRCH"));
         if (mate) store(arrMate, QStringLiteral("MATES"), QStringLiteral("MATE"));
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("PrchMateToDB: ") + e.description());
-    }
+    });
     return result;
 }
 
@@ -158,15 +138,10 @@ int32_t clsDesiDocDB::FrequentToDB(const QString& sTbl, const QString& sFld, con
 {
     int32_t result = 0;
     if (sVal.isEmpty()) return result;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(WarningReport("FrequentToDB"), [&] {
         const int flag = bFrequent ? 1 : 0;
         result = UpdateElseInsert(sTbl, {QStringLiteral("FREQUENT")}, {flag}, {sFld}, {sVal},
                                   {sFld, QStringLiteral("FREQUENT")}, {sVal, flag});
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("FrequentToDB: ") + e.description());
-    }
+    });
     return result;
 }

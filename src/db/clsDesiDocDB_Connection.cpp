@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 clsDesiDocDB::clsDesiDocDB() = default;
+clsDesiDocDB::clsDesiDocDB(QString databaseFile) : m_databaseFile(std::move(databaseFile)) {}
 clsDesiDocDB::~clsDesiDocDB() = default;
 
 QString clsDesiDocDB::FREQUENT_MATES() const
@@ -54,6 +55,18 @@ bool isFile(const QString& path)
     return QFileInfo(path).isFile();
 }
 
+// A connection to the file, or none when it cannot be opened: a missing, empty or foreign file
+// means no database, which the callers handle as such.
+std::unique_ptr<dbc::Connection> tryOpen(const QString& path)
+{
+    try {
+        // SQLite files carry no password: the installation's password setting is not used here.
+        return std::make_unique<dbc::Connection>(path);
+    } catch (const rt::Error&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 bool clsDesiDocDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& naimDB,
@@ -95,13 +108,8 @@ bool clsDesiDocDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& naimDB,
 
     sDataSourse = m_ptDB + m_flDB;
     if (!isFile(sDataSourse)) return false;
-    try {
-        // SQLite files carry no password: the installation's password setting is not used here.
-        m_conn = std::make_unique<dbc::Connection>(sDataSourse);
-    } catch (const rt::Error&) {
-        m_conn.reset();
-        return false;
-    }
+    m_conn = tryOpen(sDataSourse);
+    if (!m_conn) return false;
     naimDB = m_flDB;
     return true;
 }
@@ -110,7 +118,19 @@ bool clsDesiDocDB::ConnIsExist(bool& bConn, QString& sNaimDB, QString& sFullFile
 {
     bConn = false;
     if (m_conn) return true;
-    bConn = ADODB_ConnectedODBC(m_appPath, sNaimDB, sFullFileNameDB);
+    if (m_databaseFile.isEmpty()) {
+        bConn = ADODB_ConnectedODBC(m_appPath, sNaimDB, sFullFileNameDB);
+        return bConn;
+    }
+    const QFileInfo file(m_databaseFile);
+    m_ptDB = file.path() + u'/';
+    m_flDB = file.fileName();
+    m_conn = tryOpen(m_databaseFile);
+    bConn = m_conn != nullptr;
+    if (bConn) {
+        sNaimDB = m_flDB;
+        sFullFileNameDB = m_databaseFile;
+    }
     return bConn;
 }
 

@@ -80,18 +80,13 @@ int32_t clsDesiDocDB::AttribSetByDefault(const QString& fld, const QString& vlu,
                                          const QString& sCmpu)
 {
     int32_t result = -1;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    const Run run = Bracketed(WarningReport("AttribSetByDefault"), [&] {
         if (!defaultColumns().contains(fld))
             throw rt::Error(QStringLiteral("Поле \"%1\" не хранит значение по умолчанию").arg(fld));
         result = connection().execute(QStringLiteral("UPDATE SETTS SET %1 = ?1 WHERE %2")
                                           .arg(Col(fld), Eq(QStringLiteral("CMPU"), 2)),
                                       {vlu, sCmpu});
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("AttribSetByDefault: ") + e.description());
-        result = -1;
-    }
+    });
+    if (run == Run::Failed) result = -1;
     return result;
 }

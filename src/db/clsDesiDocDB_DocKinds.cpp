@@ -28,9 +28,7 @@ void clsDesiDocDB::SortTDocByWeight(TextTable& a, int32_t l, int32_t h)
 int32_t clsDesiDocDB::DocTypeShift(const QString& sID, const QString& sNumb, TextTable& arrTDocDB)
 {
     int32_t result = 0;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(WarningReport("DocTypeShift"), [&] {
         dbc::Connection& c = connection();
         const QString sql = QStringLiteral("UPDATE TDOCS SET NUMB = ?1 WHERE TDOC_ID = ?2");
         auto idOf = [](const QString& text) {
@@ -49,10 +47,7 @@ int32_t clsDesiDocDB::DocTypeShift(const QString& sID, const QString& sNumb, Tex
                 result += c.execute(sql, {numb, idOf(arrTDocDB[r].value(0))});
             }
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("DocTypeShift: ") + e.description());
-    }
+    });
     return result;
 }
 
@@ -60,30 +55,28 @@ clsDesiDocDB::DocTypes clsDesiDocDB::DocTypeFromDB(const QString& fld, bool bFor
                                                    bool bForWordESKD, bool bforWordSPDS)
 {
     DocTypes result;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    // WDOC is compared as the database compares texts; ?1..?3 are "3", "2", "3".
-    const QString spec =
-        QStringLiteral("((LEN(WDOC) > 3 AND WDOC > ?2 COLLATE JETCI) OR WDOC > ?3 COLLATE JETCI)");
-    QString where;
-    bool filtered = true;
-    if (bForCAD && bForSpec) {
-        where = QStringLiteral("COALESCE(SPDS, 0) = 0");
-        result.isTable = true;
-    } else if (bForCAD)
-        where = QStringLiteral("LEN(WDOC) = 3 AND WDOC < ?1 COLLATE JETCI");
-    else if (bForSpec || bForWordESKD)
-        where = spec;
-    else if (bforWordSPDS)
-        where = QStringLiteral("COALESCE(SPDS, 0) <> 0");
-    else
-        filtered = false;
+    const Run run = Bracketed(WarningReport("DocTypeFromDB"), [&] {
+        // WDOC is compared as the database compares texts; ?1..?3 are "3", "2", "3".
+        const QString spec = QStringLiteral(
+            "((LEN(WDOC) > 3 AND WDOC > ?2 COLLATE JETCI) OR WDOC > ?3 COLLATE JETCI)");
+        QString where;
+        bool filtered = true;
+        if (bForCAD && bForSpec) {
+            where = QStringLiteral("COALESCE(SPDS, 0) = 0");
+            result.isTable = true;
+        } else if (bForCAD)
+            where = QStringLiteral("LEN(WDOC) = 3 AND WDOC < ?1 COLLATE JETCI");
+        else if (bForSpec || bForWordESKD)
+            where = spec;
+        else if (bforWordSPDS)
+            where = QStringLiteral("COALESCE(SPDS, 0) <> 0");
+        else
+            filtered = false;
 
-    if (result.isTable)
-        result.table = TextTable(1, QStringList(12));
-    else if (filtered)
-        result.list = QStringList{QString()};
-    try {
+        if (result.isTable)
+            result.table = TextTable(1, QStringList(12));
+        else if (filtered)
+            result.list = QStringList{QString()};
         dbc::Connection& c = connection();
         QString sql = QStringLiteral("SELECT * FROM TDOCS");
         dbc::Params params;
@@ -130,11 +123,8 @@ clsDesiDocDB::DocTypes clsDesiDocDB::DocTypeFromDB(const QString& fld, bool bFor
                 ++n;
             }
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("DocTypeFromDB: ") + e.description());
-        return DocTypes{result.isTable, {}, {}};
-    }
+    });
+    if (run == Run::Failed) return DocTypes{result.isTable, {}, {}};
     return result;
 }
 
@@ -143,9 +133,7 @@ QString clsDesiDocDB::DocumCodeByDocumType(const QString& sTdoc, const QString& 
     QString result;
     const qsizetype at = sTdoc.indexOf(QLatin1String("   "));
     if (at >= 0) return rt::Trim(sTdoc.mid(at));
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(WarningReport("DocumCodeByDocumType"), [&] {
         const int32_t count = RecordsCount(QStringLiteral("TDOCS"), QStringLiteral("TDOC"), sTdoc);
         if (count > 1) {
             result = sCdoc;
@@ -155,19 +143,14 @@ QString clsDesiDocDB::DocumCodeByDocumType(const QString& sTdoc, const QString& 
                                                    {sTdoc});
             if (!rs.eof()) result = FieldToStr(rs, QStringLiteral("CDOC"));
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("DocumCodeByDocumType: ") + e.description());
-    }
+    });
     return result;
 }
 
 QString clsDesiDocDB::DocumTypeByDocumCode(const QString& sCdoc)
 {
     QString result;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(WarningReport("DocumTypeByDocumCode"), [&] {
         if (RecordsCount(QStringLiteral("TDOCS"), QStringLiteral("CDOC"), sCdoc) >= 1) {
             dbc::Recordset rs = connection().query(
                 QStringLiteral("SELECT TDOC FROM TDOCS WHERE %1 ORDER BY NUMB COLLATE JETCI")
@@ -175,9 +158,6 @@ QString clsDesiDocDB::DocumTypeByDocumCode(const QString& sCdoc)
                 {sCdoc});
             if (!rs.eof()) result = FieldToStr(rs, QStringLiteral("TDOC"));
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("DocumTypeByDocumCode: ") + e.description());
-    }
+    });
     return result;
 }

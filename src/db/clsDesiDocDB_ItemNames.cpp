@@ -167,7 +167,7 @@ QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QSt
 {
     QString d;
     if (sNaim.isEmpty()) return d;
-    try {
+    velto::CatchFailure(WarningReport("DocumFromNaim"), [&] {
         const QString& t = sNaTyDoc;
         splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), sZagotDlya);
         d = DocumFromLine(sNaim);
@@ -183,9 +183,7 @@ QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QSt
         }
         sNaim = rt::RTrim(removeAll(sNaim, d));
         if (!t.isEmpty()) ManyToOne(sNaim);
-    } catch (const rt::Error& e) {
-        ReportWarning(QStringLiteral("DocumFromNaim: ") + e.description());
-    }
+    });
     return d;
 }
 
@@ -253,7 +251,7 @@ QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd,
 {
     QString d;
     if (sNaim.isEmpty()) return d;
-    try {
+    velto::CatchFailure(WarningReport("DocumByNaim"), [&] {
         const QString& t = sNaTyDoc;
         splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), sZagotDlya);
         int rule = 0;
@@ -278,9 +276,7 @@ QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd,
         }
         sNaim = rt::RTrim(removeAll(sNaim, d));
         if (!t.isEmpty()) ManyToOne(sNaim);
-    } catch (const rt::Error& e) {
-        ReportWarning(QStringLiteral("DocumByNaim: ") + e.description());
-    }
+    });
     return d;
 }
 

@@ -42,10 +42,8 @@ void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld,
                                       const QStringList& arrStd, bool bStan)
 {
     arrRec = TextTable(1, QStringList(5));
-    ConnBracket bracket(*this);
-    if (!bracket) return;
     bool filled = false;
-    try {
+    const Run run = Bracketed(WarningReport("StanPrchMateFromDB"), [&] {
         // The standard condition: the name holds a prefix with a blank on each side.
         const QString name = Col(fld);
         QStringList conditions;
@@ -82,12 +80,8 @@ void clsDesiDocDB::StanPrchMateFromDB(const QString& tbl, const QString& fld,
                 arrRec.append(entry);
             filled = true;
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("StanPrchMateFromDB: ") + e.description());
-        return;
-    }
-    bracket.end();
+    });
+    if (run != Run::Done) return;
     if (bStan) SortByStan(arrRec, arrStd);
 }
 

@@ -70,9 +70,7 @@ QString clsDesiDocDB::TextMask(const QString& text)
 int32_t clsDesiDocDB::MaskToDB(const QString& str, const QString& fldBR)
 {
     int32_t result = -1;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(WarningReport("MaskToDB"), [&] {
         // The mask keeps the CR LF pairs of the text, so its break list is the text's own.
         QString mask, list;
         CrLfToBreaks(TextMask(str), mask, list);
@@ -97,10 +95,7 @@ int32_t clsDesiDocDB::MaskToDB(const QString& str, const QString& fldBR)
             m_masks = TextTable(2001, QStringList(6));
             if (result > 0) MaskArray();
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("MaskToDB: ") + e.description());
-    }
+    });
     return result;
 }
 

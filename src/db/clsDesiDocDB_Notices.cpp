@@ -25,11 +25,9 @@ QString clsDesiDocDB::NotiByParts(const QString& sCode, const QString& sNumb, co
 QString clsDesiDocDB::LastEcoIzme(const QString& sOboz)
 {
     QString result;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(WarningReport("LastEcoIzme"), [&] {
         if (!TableIsExist(QStringLiteral("ECO_CONT")) || !TableIsExist(QStringLiteral("ECO_ATTR")))
-            return QString();
+            return;
         dbc::Recordset rs = connection().query(
             QStringLiteral("SELECT C.IZME AS IZME, A.CODE AS CODE, A.NUMB AS NUMB, A.NKIT AS NKIT, "
                            "A.CKIT AS CKIT, A.YY AS YY "
@@ -47,20 +45,15 @@ QString clsDesiDocDB::LastEcoIzme(const QString& sOboz)
                                  FieldToStr(rs, QStringLiteral("YY"))) +
                      QStringLiteral("   ") + FieldToStr(rs, QStringLiteral("IZME"));
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("LastEcoIzme: ") + e.description());
-    }
+    });
     return result;
 }
 
 bool clsDesiDocDB::ECO_ObozIsAnn(const QString& sOboz)
 {
     bool result = false;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
-        if (!TableIsExist(QStringLiteral("ECO_CONT"))) return false;
+    Bracketed(ProgramReport("ECO_ObozIsAnn"), [&] {
+        if (!TableIsExist(QStringLiteral("ECO_CONT"))) return;
         // Any issued annulment counts, even when a later ordinary change has a higher number
         // than a negative annulment number.
         const dbc::Value annulments = connection().scalar(
@@ -70,9 +63,6 @@ bool clsDesiDocDB::ECO_ObozIsAnn(const QString& sOboz)
                            "AND (CAST(C.IZME AS REAL) > 999 OR CAST(C.IZME AS REAL) < 0)"),
             {sOboz});
         result = annulments.toLongLong() > 0;
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportProgram(QStringLiteral("ECO_ObozIsAnn: ") + e.description());
-    }
+    });
     return result;
 }

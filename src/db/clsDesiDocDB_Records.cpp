@@ -17,44 +17,44 @@ int32_t clsDesiDocDB::RecordsCount(const QString& tbl, const QString& fld1, cons
 {
     int32_t result = -1;
     if (vlu1.isEmpty()) return result;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
-        // A pair takes part when its column is named, even with an empty value.
-        QString where = Eq(fld1, 1);
-        dbc::Params params{vlu1};
-        if (!fld2.isEmpty()) {
-            params << vlu2;
-            where += QStringLiteral(" AND ") + Eq(fld2, int(params.size()));
-        }
-        if (!fld3.isEmpty()) {
-            params << vlu3;
-            where += QStringLiteral(" AND ") + Eq(fld3, int(params.size()));
-        }
-        dbc::Connection& c = connection();
-        result = int32_t(
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Tbl(tbl), where),
-                     params)
-                .toLongLong());
-        if (result == 1) {
-            QString key;
-            if (tbl == QLatin1String("DOCUMS"))
-                key = QStringLiteral("DOCUM_ID");
-            else if (tbl == QLatin1String("MATES"))
-                key = QStringLiteral("MATE_ID");
-            else if (tbl == QLatin1String("PRCHS"))
-                key = QStringLiteral("PRCH_ID");
-            if (!key.isEmpty()) {
-                const dbc::Value id = c.scalar(
-                    QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Col(key), Tbl(tbl), where),
-                    params);
-                if (!id.isNull()) rid = int32_t(id.toLongLong());
+    Bracketed(WarningReport("RecordsCount"), [&] {
+        // The report names what was counted after the description.
+        try {
+            // A pair takes part when its column is named, even with an empty value.
+            QString where = Eq(fld1, 1);
+            dbc::Params params{vlu1};
+            if (!fld2.isEmpty()) {
+                params << vlu2;
+                where += QStringLiteral(" AND ") + Eq(fld2, int(params.size()));
             }
+            if (!fld3.isEmpty()) {
+                params << vlu3;
+                where += QStringLiteral(" AND ") + Eq(fld3, int(params.size()));
+            }
+            dbc::Connection& c = connection();
+            result = int32_t(
+                c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Tbl(tbl), where),
+                         params)
+                    .toLongLong());
+            if (result == 1) {
+                QString key;
+                if (tbl == QLatin1String("DOCUMS"))
+                    key = QStringLiteral("DOCUM_ID");
+                else if (tbl == QLatin1String("MATES"))
+                    key = QStringLiteral("MATE_ID");
+                else if (tbl == QLatin1String("PRCHS"))
+                    key = QStringLiteral("PRCH_ID");
+                if (!key.isEmpty()) {
+                    const dbc::Value id = c.scalar(
+                        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Col(key), Tbl(tbl), where),
+                        params);
+                    if (!id.isNull()) rid = int32_t(id.toLongLong());
+                }
+            }
+        } catch (const std::exception& e) {
+            throw rt::Error(velto::DescriptionOf(e) + tbl + fld1 + vlu1);
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("RecordsCount: ") + e.description() + tbl + fld1 + vlu1);
-    }
+    });
     return result;
 }
 
@@ -62,21 +62,19 @@ int32_t clsDesiDocDB::DocumIsExist(const QString& sProj, const QString& sOboz,
                                    const QString& sFileAI, int32_t& rid)
 {
     int32_t result = -1;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    QString where;
-    dbc::Params params;
-    if (!sOboz.isEmpty()) {
-        where = Eq(QStringLiteral("OBOZ"), 1);
-        params << sOboz;
-    } else if (!sProj.isEmpty() && !sFileAI.isEmpty()) {
-        where = Eq(QStringLiteral("PROJ"), 1) + QStringLiteral(" AND ") +
-                Eq(QStringLiteral("FILEAI"), 2);
-        params << sProj << sFileAI;
-    } else {
-        return result;
-    }
-    try {
+    Bracketed(WarningReport("DocumIsExist"), [&] {
+        QString where;
+        dbc::Params params;
+        if (!sOboz.isEmpty()) {
+            where = Eq(QStringLiteral("OBOZ"), 1);
+            params << sOboz;
+        } else if (!sProj.isEmpty() && !sFileAI.isEmpty()) {
+            where = Eq(QStringLiteral("PROJ"), 1) + QStringLiteral(" AND ") +
+                    Eq(QStringLiteral("FILEAI"), 2);
+            params << sProj << sFileAI;
+        } else {
+            return;
+        }
         dbc::Connection& c = connection();
         // Counting, keeping one row and removing its duplicates is one unit: a second writer
         // never sees half of it, and the document keeps its row.
@@ -100,78 +98,59 @@ int32_t clsDesiDocDB::DocumIsExist(const QString& sProj, const QString& sOboz,
             result = 1;
         }
         tx.commit();
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("DocumIsExist: ") + e.description());
-    }
+    });
     return result;
 }
 
 int32_t clsDesiDocDB::RecordIsDelete(const QString& tbl, const QString& fld, int32_t rid)
 {
     int32_t result = -1;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    const Run run = Bracketed(WarningReport("RecordIsDelete"), [&] {
         result = connection().execute(
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(Tbl(tbl), Col(fld)), {rid});
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("RecordIsDelete: ") + e.description());
-        result = -1;
-    }
+    });
+    if (run == Run::Failed) result = -1;
     return result;
 }
 
 int32_t clsDesiDocDB::RecordDeleteByVal(const QString& tbl, const QString& fld, const QString& sVal)
 {
     int32_t result = -1;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    const Run run = Bracketed(WarningReport("RecordDeleteByVal"), [&] {
         result = connection().execute(
             QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tbl(tbl), Eq(fld, 1)), {sVal});
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("RecordDeleteByVal: ") + e.description());
-        result = -1;
-    }
+    });
+    if (run == Run::Failed) result = -1;
     return result;
 }
 
 int32_t clsDesiDocDB::RecordIsExist(const QString& sTbl, const QString& sFld, const QString& sVlu)
 {
     int32_t result = -1;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    const Run run = Bracketed(WarningReport("RecordIsExist"), [&] {
         result = int32_t(
             connection()
                 .scalar(
                     QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Tbl(sTbl), Eq(sFld, 1)),
                     {sVlu})
                 .toLongLong());
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("RecordIsExist: ") + e.description());
-        result = -1;
-    }
+    });
+    if (run == Run::Failed) result = -1;
     return result;
 }
 
 bool clsDesiDocDB::TableIsExist(const QString& tblName)
 {
-    ConnBracket bracket(*this);
-    if (!bracket) return false;
-    try {
+    bool found = false;
+    Bracketed(WarningReport("TableIsExist"), [&] {
         const QStringList tables = connection().tables();
         for (const QString& t : tables)
-            if (t.compare(tblName, Qt::CaseInsensitive) == 0) return true;
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("TableIsExist: ") + e.description());
-    }
-    return false;
+            if (t.compare(tblName, Qt::CaseInsensitive) == 0) {
+                found = true;
+                return;
+            }
+    });
+    return found;
 }
 
 bool clsDesiDocDB::FieldIsExist(const QString&, const QString&) const
@@ -184,9 +163,7 @@ int32_t clsDesiDocDB::IDFromDB(const QString& tbl, const QString& fldID, const Q
 {
     int32_t result = -1;
     if (txt.isEmpty()) return result;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    const Run run = Bracketed(WarningReport("IDFromDB"), [&] {
         dbc::Recordset rs = connection().query(
             QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Col(fldID), Tbl(tbl), Eq(fld, 1)),
             {txt});
@@ -194,10 +171,7 @@ int32_t clsDesiDocDB::IDFromDB(const QString& tbl, const QString& fldID, const Q
             const dbc::Value v = rs.field(0);
             if (!v.isNull()) result = int32_t(v.toLongLong());
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("IDFromDB: ") + e.description());
-        result = -1;
-    }
+    });
+    if (run == Run::Failed) result = -1;
     return result;
 }

@@ -67,10 +67,8 @@ void clsDesiDocDB::RegistretedOboz()
     m_registry = TextTable(1, QStringList(6));
     m_registryAvailable = false;
     int n = 0;
-    ConnBracket bracket(*this);
-    if (!bracket) return;
-    if (!TableIsExist(QStringLiteral("REGISTRY"))) return;
-    try {
+    Bracketed(WarningReport("RegistretedOboz"), [&] {
+        if (!TableIsExist(QStringLiteral("REGISTRY"))) return;
         dbc::Recordset rs = connection().query(QStringLiteral(
             "SELECT * FROM REGISTRY ORDER BY CODE COLLATE JETCI, NUMB COLLATE JETCI"));
         for (; !rs.eof(); rs.moveNext()) {
@@ -86,10 +84,7 @@ void clsDesiDocDB::RegistretedOboz()
                 FieldToStr(rs, QStringLiteral("DATA")), FieldToStr(rs, QStringLiteral("REG_ID"))};
             ++n;
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("RegistretedOboz: ") + e.description());
-    }
+    });
 }
 
 int32_t clsDesiDocDB::ObozIsRegistered(const QString& sBase) const
@@ -108,20 +103,18 @@ int32_t clsDesiDocDB::ObozIsRegistered(const QString& sBase) const
 
 void clsDesiDocDB::ExtractObozNaim(TextTable& arrList, const QString& sSect)
 {
-    ConnBracket bracket(*this);
-    if (!bracket) return;
-    arrList = TextTable(1, QStringList(4));
     auto fromDocus = [&] {
         if (sSect.isEmpty() || sSect == kComplexes || sSect == kAssemblies)
             ExtractObozNaimFromDocus(arrList, kAssemblies);
         else if (sSect == kParts)
             ExtractObozNaimFromDocus(arrList, kParts);
     };
-    if (!TableIsExist(QStringLiteral("REGISTRY"))) {
-        fromDocus();
-        return;
-    }
-    try {
+    Bracketed(WarningReport("ExtractObozNaim"), [&] {
+        arrList = TextTable(1, QStringList(4));
+        if (!TableIsExist(QStringLiteral("REGISTRY"))) {
+            fromDocus();
+            return;
+        }
         // A code whose first two characters are 7 and one of 1 to 6 marks a part.
         QString where;
         if (sSect == kAssemblies)
@@ -151,18 +144,13 @@ void clsDesiDocDB::ExtractObozNaim(TextTable& arrList, const QString& sSect)
                 QStringList{QString::number(rid), designation(firm, code, numb), naim, withBreaks};
             ++n;
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("ExtractObozNaim: ") + e.description());
-    }
+    });
 }
 
 void clsDesiDocDB::ExtractObozNaimFromDocus(TextTable& arrList, const QString& sSect)
 {
-    ConnBracket bracket(*this);
-    if (!bracket) return;
-    arrList = TextTable(1, QStringList(4));
-    try {
+    Bracketed(WarningReport("ExtractObozNaimFromDocus"), [&] {
+        arrList = TextTable(1, QStringList(4));
         const QString sql =
             QStringLiteral(
                 "SELECT DOCU_ID, OBOZ, NAIM FROM DOCUS WHERE NOT (OBOZ LIKE '% %') AND %1 "
@@ -182,8 +170,5 @@ void clsDesiDocDB::ExtractObozNaimFromDocus(TextTable& arrList, const QString& s
                                      FieldToStr(rs, QStringLiteral("OBOZ")), naim, withBreaks};
             ++n;
         }
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportWarning(QStringLiteral("ExtractObozNaimFromDocus: ") + e.description());
-    }
+    });
 }

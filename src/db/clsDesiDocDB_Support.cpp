@@ -80,14 +80,19 @@ QString clsDesiDocDB::Eq(const QString& col, int param)
     return QStringLiteral("%1 = ?%2 COLLATE JETCI").arg(Col(col)).arg(param);
 }
 
-void clsDesiDocDB::ReportWarning(const QString& text)
+velto::FailureReport clsDesiDocDB::WarningReport(const char* operation)
 {
-    velto::WarningBox(text);
+    return velto::FailureReport(QLatin1String(operation), velto::FailureBox::Warning);
 }
 
-void clsDesiDocDB::ReportPlain(const QString& text)
+velto::FailureReport clsDesiDocDB::PlainReport(const char* operation)
 {
-    velto::PlainBox(text);
+    return velto::FailureReport(QLatin1String(operation), velto::FailureBox::Plain);
+}
+
+velto::FailureReport clsDesiDocDB::ProgramReport(const char* operation)
+{
+    return velto::FailureReport(QLatin1String(operation), velto::FailureBox::Program);
 }
 
 void clsDesiDocDB::ReportProgram(const QString& text)
@@ -119,16 +124,11 @@ QString clsDesiDocDB::FieldToStr(const dbc::Recordset& rs, const QString& field)
 int32_t clsDesiDocDB::MaxCounterValue(const QString& tbl, const QString& fld)
 {
     int32_t result = -1;
-    ConnBracket bracket(*this);
-    if (!bracket) return result;
-    try {
+    Bracketed(ProgramReport("MaxCounterValue"), [&] {
         const dbc::Value v =
             connection().scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Col(fld), Tbl(tbl)));
         if (!v.isNull()) result = int32_t(v.toLongLong());
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportProgram(QStringLiteral("MaxCounterValue: ") + e.description());
-    }
+    });
     return result;
 }
 

@@ -6,21 +6,16 @@
 
 QStringList clsDesiDocDB::AdminsFromDB(const QString& sAdminField)
 {
-    ConnBracket bracket(*this);
-    if (!bracket) return {};
     QStringList list;
-    try {
+    const Run run = Bracketed(PlainReport("AdminsFromDB"), [&] {
         dbc::Recordset rs = connection().query(
             QStringLiteral(
                 "SELECT LOGIN FROM USERS WHERE COALESCE(%1, 0) <> 0 ORDER BY LOGIN COLLATE JETCI")
                 .arg(Col(sAdminField)));
         for (; !rs.eof(); rs.moveNext())
             list << FieldToStr(rs, QStringLiteral("LOGIN"));
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportPlain(QStringLiteral("AdminsFromDB: ") + e.description());
-        return {};
-    }
+    });
+    if (run != Run::Done) return {};
     if (list.isEmpty()) list << QString();
     return list;
 }
@@ -28,9 +23,8 @@ QStringList clsDesiDocDB::AdminsFromDB(const QString& sAdminField)
 QStringList clsDesiDocDB::AdminsToDB(const QStringList& arrAdmins, const QString& sAdminField,
                                      const QString& sCmpu, const QString& sUser)
 {
-    ConnBracket bracket(*this);
-    if (!bracket) return {};
-    try {
+    QStringList admins;
+    Bracketed(PlainReport("AdminsToDB"), [&] {
         dbc::Connection& c = connection();
         const QString column = Col(sAdminField);
         // Reading the logins and inserting the missing ones is one unit, so that two
@@ -62,12 +56,10 @@ QStringList clsDesiDocDB::AdminsToDB(const QStringList& arrAdmins, const QString
                     {a, sCmpu, sUser, now});
         }
         tx.commit();
-    } catch (const rt::Error& e) {
-        bracket.end();
-        ReportPlain(QStringLiteral("AdminsToDB: ") + e.description());
-        return {};
-    }
-    return AdminsFromDB(sAdminField);
+        // Read back on the same connection.
+        admins = AdminsFromDB(sAdminField);
+    });
+    return admins;
 }
 
 bool clsDesiDocDB::IsAdministrator(const QStringList& admins, const QString& login)

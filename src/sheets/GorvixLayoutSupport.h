@@ -4,6 +4,7 @@
 // title of the object's own boxes, the failure report and the guards that put the spreadsheet
 // application's flags back on every path.
 
+#include "core/Failure.h"
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"
 #include "platform/widgets/MessageService.h"
@@ -20,10 +21,11 @@ inline const QString& dllTitle()
     return t;
 }
 
-// "<label><description>" with the exclamation icon and the object's title.
-inline void reportFailure(const QString& label, const std::exception& e)
+// How a member that catches its own failures reports them: "<operation>: <description>" with
+// the exclamation icon under the object's title.
+inline velto::FailureReport dllFailure(const char* operation)
 {
-    wid::MsgBox(label + velto::DescriptionOf(e), wid::mb::Exclamation, dllTitle());
+    return velto::FailureReport::titled(QLatin1String(operation), dllTitle());
 }
 
 inline wb::Worksheet& need(const std::shared_ptr<wb::Worksheet>& ws)

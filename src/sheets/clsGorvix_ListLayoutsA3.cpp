@@ -40,7 +40,7 @@ void headPair(wb::Worksheet& ws, const QString& address, double size, int horizo
 
 void clsGorvix::ColumnsWidthAndHead_VSA_VDEA(const QString& sFontName, bool /*bEdit*/, bool bVSA)
 {
-    try {
+    velto::CatchFailure(dllFailure("ColumnsWidthAndHead_VSA"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -99,14 +99,12 @@ void clsGorvix::ColumnsWidthAndHead_VSA_VDEA(const QString& sFontName, bool /*bE
         ws.Rows(2).setRowHeight(50);
         wb::Range link = ws.range(QStringLiteral("H1:H2"));
         HyperlinkOnSpisok(link, sFontName);
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("ColumnsWidthAndHead_VSA: "), e);
-    }
+    });
 }
 
 void clsGorvix::ColumnsWidthAndHead_VPA(const QString& sFontName, bool bEdit)
 {
-    try {
+    velto::CatchFailure(dllFailure("ColumnsWidthAndHead_VPA"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -164,14 +162,12 @@ void clsGorvix::ColumnsWidthAndHead_VPA(const QString& sFontName, bool bEdit)
         ws.Rows(2).setRowHeight(50);
         wb::Range link = ws.range(QStringLiteral("L1:L2"));
         HyperlinkOnSpisok(link, sFontName);
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("ColumnsWidthAndHead_VPA: "), e);
-    }
+    });
 }
 
 void clsGorvix::ColumnsWidthAndHead_VI(const QString& sFontName, bool /*bEdit*/)
 {
-    try {
+    velto::CatchFailure(dllFailure("ColumnsWidthAndHead_VI"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -207,7 +203,5 @@ void clsGorvix::ColumnsWidthAndHead_VI(const QString& sFontName, bool /*bEdit*/)
         wb::Range link = ws.range(QStringLiteral("H1:H2"));
         HyperlinkOnSpisok(link, sFontName);
         ws.Rows(1, 2).setVerticalAlignment(xl::Center);
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("ColumnsWidthAndHead_VI: "), e);
-    }
+    });
 }

@@ -96,7 +96,7 @@ void rowNumberColumn(wb::Worksheet& ws, double size)
 
 void clsGorvix::ColumnsWidthAndHead_PE_Zona(const QString& sFontName, bool bEdit)
 {
-    try {
+    velto::CatchFailure(dllFailure("ColumnsWidthAndHead_PE_Zona"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -114,14 +114,12 @@ void clsGorvix::ColumnsWidthAndHead_PE_Zona(const QString& sFontName, bool bEdit
         titles.setVerticalAlignment(xl::Center);
         titles.setHorizontalAlignment(xl::Center);
         ws.Activate();
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("ColumnsWidthAndHead_PE_Zona: "), e);
-    }
+    });
 }
 
 void clsGorvix::ColumnsWidthAndHead_PE_NoZona(const QString& sFontName, bool bEdit)
 {
-    try {
+    velto::CatchFailure(dllFailure("ColumnsWidthAndHead_PE_NoZona"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -134,14 +132,12 @@ void clsGorvix::ColumnsWidthAndHead_PE_NoZona(const QString& sFontName, bool bEd
         titles.setVerticalAlignment(xl::Center);
         titles.setHorizontalAlignment(xl::Center);
         ws.Activate();
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("ColumnsWidthAndHead_PE_NoZona: "), e);
-    }
+    });
 }
 
 void clsGorvix::ColumnsWidthAndHead_TB(const QString& sFontName, bool bEdit)
 {
-    try {
+    velto::CatchFailure(dllFailure("ColumnsWidthAndHead_TB"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -159,14 +155,12 @@ void clsGorvix::ColumnsWidthAndHead_TB(const QString& sFontName, bool bEdit)
         wb::Range link = ws.range(QStringLiteral("G1"));
         HyperlinkOnSpisok(link, sFontName);
         centreHeader(ws);
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("ColumnsWidthAndHead_TB: "), e);
-    }
+    });
 }
 
 void clsGorvix::ColumnsWidthAndHead_VN(const QString& sFontName, bool bEdit)
 {
-    try {
+    velto::CatchFailure(dllFailure("ColumnsWidthAndHead_VN"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -184,14 +178,12 @@ void clsGorvix::ColumnsWidthAndHead_VN(const QString& sFontName, bool bEdit)
         wb::Range link = ws.range(QStringLiteral("E1"));
         HyperlinkOnSpisok(link, sFontName);
         centreHeader(ws);
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("ColumnsWidthAndHead_VN: "), e);
-    }
+    });
 }
 
 void clsGorvix::ColumnsWidthAndHead_VF(const QString& sFontName, bool bEdit)
 {
-    try {
+    velto::CatchFailure(dllFailure("ColumnsWidthAndHead_VF"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -208,14 +200,12 @@ void clsGorvix::ColumnsWidthAndHead_VF(const QString& sFontName, bool bEdit)
         wb::Range link = ws.range(QStringLiteral("E1"));
         HyperlinkOnSpisok(link, sFontName);
         centreHeader(ws);
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("ColumnsWidthAndHead_VF: "), e);
-    }
+    });
 }
 
 void clsGorvix::ColumnsWidthAndHead_VE(const QString& sFontName, bool bEdit)
 {
-    try {
+    velto::CatchFailure(dllFailure("VE_ColumnsWidthAndHead"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -264,14 +254,12 @@ void clsGorvix::ColumnsWidthAndHead_VE(const QString& sFontName, bool bEdit)
         wb::Range link = ws.range(QStringLiteral("F1"));
         HyperlinkOnSpisok(link, sFontName);
         centreHeader(ws);
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("VE_ColumnsWidthAndHead: "), e);
-    }
+    });
 }
 
 void clsGorvix::ColumnsWidthAndHead_UD(const QString& sFontName, bool /*bEdit*/)
 {
-    try {
+    velto::CatchFailure(dllFailure("ColumnsWidthAndHead_UD"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -291,7 +279,5 @@ void clsGorvix::ColumnsWidthAndHead_UD(const QString& sFontName, bool /*bEdit*/)
         wb::Range link = ws.range(QStringLiteral("F1"));
         HyperlinkOnSpisok(link, sFontName);
         centreHeader(ws);
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("ColumnsWidthAndHead_UD: "), e);
-    }
+    });
 }

@@ -1,19 +1,14 @@
 #include "sheets/clsGorvix.h"
 
+#include "core/Failure.h"
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"
 #include "platform/widgets/MessageService.h"
+#include "sheets/GorvixLayoutSupport.h"
 
 namespace {
 
 const QString kListName = QStringLiteral("список");
-const QString kGorvixTitle = QStringLiteral("Gorvix.dll");
-
-QString descriptionOf(const std::exception& e)
-{
-    if (const auto* r = dynamic_cast<const rt::Error*>(&e)) return r->description();
-    return QString::fromUtf8(e.what());
-}
 
 bool holdsData(const wb::Worksheet& ws)
 {
@@ -34,11 +29,16 @@ clsGorvix::Sheet clsGorvix::FindSPIS(wb::Workbook*& oWorkBook, QString sFontName
 {
     if (sFontName.isEmpty()) sFontName = QStringLiteral("Arial");
     Sheet list;
-    try {
+    // A failure is reported and stops here: no workbook is created and nothing is saved on
+    // this path; the list sheet as far as it was made is the result.
+    velto::CatchFailure(gorvix_layout::dllFailure("FindSPIS"), [&] {
         const auto* sheets = SheetsOfWorkbook(oWorkBook);
         if (!sheets) throw rt::Error(QStringLiteral("Книга не задана"), 91);
         for (const auto& s : *sheets)
-            if (s->Name() == kListName) return s;
+            if (s->Name() == kListName) {
+                list = s;
+                return;
+            }
         if (sheets->size() == 1 && !holdsData(*sheets->front()))
             list = sheets->front();
         else
@@ -62,13 +62,8 @@ clsGorvix::Sheet clsGorvix::FindSPIS(wb::Workbook*& oWorkBook, QString sFontName
         all.Font().setSize(FontSizeByFontName(sFontName, 14, 12, 10));
         all.Font().setItalic(mFontItalic);
         all.AutoFit();
-        return list;
-    } catch (const std::exception& e) {
-        // Reported and stopped: no workbook is created and nothing is saved on this path.
-        wid::MsgBox(QStringLiteral("FindSPIS: ") + descriptionOf(e), wid::mb::Exclamation,
-                    kGorvixTitle);
-        return list;
-    }
+    });
+    return list;
 }
 
 wb::Workbook* clsGorvix::ExcelWorkbookAdd(wb::Application*& oExcel)
@@ -129,19 +124,17 @@ wb::Range clsGorvix::RowWithAttribs(Sheet oWorksheet, std::array<int, kSpisSlots
     Sheet list = ListSheetOf(*mWorksheet);
     if (!list) return {};
     listFound = true;
-    try {
-        ColumnsOfSpis(*list, colSpis);
-        const QString name = mWorksheet->Name();
-        const int last = list->UsedRange().RowsCount();
-        int r = 2;
-        for (; r <= last; ++r)
-            if (list->Cells(r, colSpis[1]).Text() == name) break;
-        if (r > last && !addRow) return {};
-        return list->Rows(r);
-    } catch (const std::exception& e) {
-        velto::ProgramMsgBox(QStringLiteral("RowWithAttribs: ") + descriptionOf(e), 0);
-        return {};
-    }
+    return velto::CatchFailure(velto::FailureReport(QStringLiteral("RowWithAttribs")), wb::Range(),
+                               [&]() -> wb::Range {
+                                   ColumnsOfSpis(*list, colSpis);
+                                   const QString name = mWorksheet->Name();
+                                   const int last = list->UsedRange().RowsCount();
+                                   int r = 2;
+                                   for (; r <= last; ++r)
+                                       if (list->Cells(r, colSpis[1]).Text() == name) break;
+                                   if (r > last && !addRow) return {};
+                                   return list->Rows(r);
+                               });
 }
 
 wb::Range clsGorvix::CellSpis(Sheet oWorksheet)
@@ -155,7 +148,7 @@ wb::Range clsGorvix::CellSpis(Sheet oWorksheet)
 void clsGorvix::AttribToSpis(wb::Range& oAttribsRow, int& nCol, const QString& sColName,
                              const QString& sAttrVal, QString& sAttrValFirst)
 {
-    try {
+    velto::CatchFailure(velto::FailureReport(QStringLiteral("AttribToSpis")), [&] {
         if (oAttribsRow.isNothing()) throw rt::Error(QStringLiteral("Строка списка не задана"), 91);
         wb::Worksheet& list = *oAttribsRow.Parent();
         if (nCol == 0) {
@@ -167,7 +160,5 @@ void clsGorvix::AttribToSpis(wb::Range& oAttribsRow, int& nCol, const QString& s
         }
         oAttribsRow.Cells(1, nCol).setConstant(sAttrVal);
         sAttrValFirst = sAttrVal;
-    } catch (const std::exception& e) {
-        velto::ProgramMsgBox(QStringLiteral("AttribToSpis: ") + descriptionOf(e), 0);
-    }
+    });
 }

@@ -21,7 +21,7 @@ bool englishSpecification(const velto::Settings* s)
 
 void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit)
 {
-    try {
+    velto::CatchFailure(dllFailure("ColumnsWidthAndHead_SPA"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -64,14 +64,12 @@ void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit)
             ws.range(QStringLiteral("C1:G1")).setHorizontalAlignment(xl::Center);
         }
         ws.Activate();
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("ColumnsWidthAndHead_SPA: "), e);
-    }
+    });
 }
 
 void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, int nVarsCount)
 {
-    try {
+    velto::CatchFailure(dllFailure("ColumnsWidthAndHead_SPB"), [&] {
         wb::Worksheet& ws = need(mWorksheet);
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
@@ -161,9 +159,7 @@ void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, 
         designations.setRowHeight(57);
         designations.setOrientation(90);
         designations.setShrinkToFit(true);
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("ColumnsWidthAndHead_SPB: "), e);
-    }
+    });
 }
 
 void clsGorvix::HyperlinkOnSpisok(wb::Range& oRange, const QString& sFontName)

@@ -64,7 +64,7 @@ int lastUsedRow(wb::Worksheet& ws)
 
 bool clsGorvix::DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet& oNewWorkSheet)
 {
-    try {
+    return velto::CatchFailure(dllFailure("DocumentIsNew"), false, [&]() -> bool {
         wb::Worksheet& ws = need(oWorksheet);
         wb::Workbook* book = ws.Parent();
         wb::Application* app = book->application();
@@ -101,10 +101,7 @@ bool clsGorvix::DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet
                     wid::mb::Exclamation, dllTitle());
         oNewWorkSheet = existing->shared_from_this();
         return false;
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("DocumentIsNew: "), e);
-        return false;
-    }
+    });
 }
 
 void clsGorvix::NewWorksheetName(Sheet& oSheetSpec, clsAttDoc& oAD, QString& sOboz, QString& sIzme,
@@ -190,12 +187,7 @@ bool clsGorvix::DocumentIsDelete(Sheet& oWorksheet)
 
     AlertsOff quiet(book->application());
     // the sheet goes first: when it cannot be deleted its row stays and still describes it
-    try {
-        ws.Delete();
-    } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("DocumentIsDelete: "), e);
-        return false;
-    }
+    if (!velto::CatchFailure(dllFailure("DocumentIsDelete"), [&] { ws.Delete(); })) return false;
     list.Rows(row).Delete();
     return true;
 }

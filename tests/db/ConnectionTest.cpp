@@ -109,7 +109,7 @@ TEST(DesiDocDBConnection, FileSearch)
 TEST(DesiDocDBConnection, NestedBracketsShareOneConnection)
 {
     DbFixture f;
-    clsDesiDocDB& db = f.db();
+    clsDesiDocDB& db = f.startupDb();
     EXPECT_FALSE(db.isConnected()) << "the start-up loads close their own connections";
     bool outer = false;
     QString name, full;
@@ -141,7 +141,7 @@ TEST(DesiDocDBConnection, NestedBracketsShareOneConnection)
 TEST(DesiDocDBConnection, MovedFileIsFoundByTheNextBracket)
 {
     DbFixture f;
-    clsDesiDocDB& db = f.db();
+    clsDesiDocDB& db = f.startupDb();
     ASSERT_TRUE(db.TableIsExist(QStringLiteral("REGISTRY")));
     QDir().mkpath(f.dir.filePath(QStringLiteral("DATA")));
     ASSERT_TRUE(QFile::rename(f.dbPath, f.dir.filePath(QStringLiteral("DATA/DATABASE.db"))));
@@ -217,6 +217,37 @@ TEST(DesiDocDBConnection, MissingCorruptAndEmptyFiles)
     EXPECT_TRUE(responder.last().text.endsWith(QStringLiteral("MATESMATEx")));
     EXPECT_EQ(responder.last().icon, wid::Icon::Exclamation);
     EXPECT_FALSE(bare.isConnected());
+}
+
+// The object on a given file connects to it wherever it lies: no program folder, no DATA
+// folder; a missing file is no connection and no message.
+TEST(DesiDocDBConnection, GivenFileIsOpenedWithoutTheSearch)
+{
+    velto::ContextScope scope;
+    testing_support::ScriptedResponder responder;
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("elsewhere/Каталог.db"));
+    touchDb(path);
+    clsDesiDocDB db(path);
+    db.ThisAppPath(QString());
+    bool conn = false;
+    QString name, full;
+    ASSERT_TRUE(db.ConnIsExist(conn, name, full));
+    EXPECT_TRUE(conn);
+    EXPECT_EQ(name, QStringLiteral("Каталог.db"));
+    EXPECT_EQ(full, path);
+    EXPECT_EQ(db.ptDB() + db.flDB(), path);
+    EXPECT_TRUE(db.TableIsExist(QStringLiteral("DOCUS")));
+    db.ConnEnd(conn);
+    EXPECT_FALSE(db.isConnected());
+
+    clsDesiDocDB missing(root.filePath(QStringLiteral("none.db")));
+    missing.ThisAppPath(QString());
+    EXPECT_FALSE(missing.ConnIsExist(conn));
+    EXPECT_EQ(
+        missing.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("x")),
+        -1);
+    EXPECT_TRUE(responder.messages().empty());
 }
 
 } // namespace

@@ -37,7 +37,7 @@ public:
     }
 };
 
-// A program folder with BAZA.db made from the schema; rows are added with exec().
+// BAZA.db made from the schema in a program folder; rows are added with exec().
 class DbFixture {
 public:
     explicit DbFixture(bool withSeed = false)
@@ -57,8 +57,18 @@ public:
         dbc::Connection c(dbPath);
         return c.scalar(sql, params);
     }
-    // The database object as start-up makes it: program folder set, caches loaded.
+    // The database object on the fixture's file, caches loaded. It is given no program folder:
+    // it reaches the file without the search.
     clsDesiDocDB& db()
+    {
+        if (!m_db) {
+            m_db = std::make_unique<clsDesiDocDB>(dbPath);
+            m_db->ThisAppPath(QString());
+        }
+        return *m_db;
+    }
+    // The database object as start-up makes it: the file found from the program folder.
+    clsDesiDocDB& startupDb()
     {
         if (!m_db) {
             m_db = std::make_unique<clsDesiDocDB>();

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 struct GorvixTestAccess {
@@ -262,6 +263,48 @@ TEST(Gorvix, FindSpisTakesALoneBlankSheetAndReportsFailureWithoutSideEffects)
     EXPECT_TRUE(f.responder.last().text.startsWith(QStringLiteral("FindSPIS: ")));
     EXPECT_EQ(f.responder.last().icon, wid::Icon::Exclamation);
     EXPECT_EQ(f.app.workbooks().size(), 1u); // no stray workbook
+}
+
+// The members that catch their own failures: the whole text, the box's title and icon, and the
+// fallback result, for the object's own title and for the program's box.
+TEST(Gorvix, FailuresAreReportedInTheMembersBoxes)
+{
+    struct Case {
+        const char* text;
+        const char* title;
+        std::function<bool(Fixture&)> fallsBack;
+    };
+    const Case cases[] = {
+        {"FindSPIS: Книга не задана", "Gorvix.dll",
+         [](Fixture& f) {
+             wb::Workbook* none = nullptr;
+             return !f.g.FindSPIS(none, QString());
+         }},
+        {"DocumentIsNew: Лист не задан", "Gorvix.dll",
+         [](Fixture& f) {
+             clsGorvix::Sheet none, added;
+             return !f.g.DocumentIsNew(none, QString(), added) && !added;
+         }},
+        {"AttribToSpis: Строка списка не задана", "Велто 3.07",
+         [](Fixture& f) {
+             wb::Range nothing;
+             int col = 0;
+             QString first = QStringLiteral("прежнее");
+             f.g.AttribToSpis(nothing, col, QStringLiteral("Обозначение"), QStringLiteral("А"),
+                              first);
+             return col == 0 && first == QStringLiteral("прежнее");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Fixture f;
+        EXPECT_TRUE(c.fallsBack(f));
+        ASSERT_EQ(f.responder.messages().size(), 1u);
+        EXPECT_EQ(f.responder.last().text, QString::fromUtf8(c.text));
+        EXPECT_EQ(f.responder.last().title, QString::fromUtf8(c.title));
+        EXPECT_EQ(f.responder.last().icon, wid::Icon::Exclamation);
+        EXPECT_EQ(f.responder.last().buttons, wid::Buttons::OK);
+    }
 }
 
 TEST(Gorvix, ColumnMapAcceptsAlternativeTitlesAndAppendsTheApprovalColumn)

@@ -355,15 +355,19 @@ TEST(TitleBlockPrompts, ListsOfFirstAndNextSheets)
     r.aIzml(QStringLiteral("Все"));
     QStringList first = FramesTestAccess::prompts(v, r, QStringLiteral("ESKD_A3h1"), 1);
     ASSERT_EQ(first.size(), 46);
-    EXPECT_EQ(first[0], QStringLiteral("АБВГ.123456.001"));
-    EXPECT_EQ(first[18], QStringLiteral("АБВГ.123456.001"));
-    EXPECT_EQ(first[20], QStringLiteral("О1"));
-    EXPECT_EQ(first[22], QStringLiteral("А"));
-    EXPECT_EQ(first[26], QString());
-    EXPECT_EQ(first[29], QStringLiteral("Корпус")); // a one-line name stands in the middle line
-    EXPECT_EQ(first[17], QString());                // no scale, no mass
-    EXPECT_EQ(first[19], QString());
-    EXPECT_EQ(first[45], QString()); // one sheet: no sheet number
+    const std::pair<int, const char*> prompts[] = {
+        {0, "АБВГ.123456.001"},
+        {18, "АБВГ.123456.001"},
+        {20, "О1"},
+        {22, "А"},
+        {26, ""},
+        {29, "Корпус"}, // a one-line name stands in the middle line
+        {17, ""},       // no scale, no mass
+        {19, ""},
+        {45, ""}, // one sheet: no sheet number
+    };
+    for (const auto& [index, text] : prompts)
+        EXPECT_EQ(first[index], QString::fromUtf8(text)) << index;
 
     QStringList next = FramesTestAccess::prompts(v, r, QStringLiteral("ESKD_A3h2"), 3);
     ASSERT_EQ(next.size(), 11);

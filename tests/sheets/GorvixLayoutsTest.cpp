@@ -283,7 +283,7 @@ TEST(GorvixLayouts, SpecificationVariantBHeader)
     EXPECT_DOUBLE_EQ(f.ws().rowHeight(3), 15);
 }
 
-TEST(GorvixLayouts, SpecificationVariantBBlankInIsocpeurHasNoExecutionTitleAndABottomAlignedHeader)
+TEST(GorvixLayouts, VariantBBlankInIsocpeurHasNoExecutionTitleAndABottomAlignedHeader)
 {
     Fixture iso;
     iso.lay("SPB", QStringLiteral("ISOCPEUR"));

@@ -39,11 +39,20 @@ TEST(MassToText, LadderOfUnitsWithTheDecimalComma)
 
 TEST(MassToText, TinyAndHugeMassesKeepTheirMagnitude)
 {
-    EXPECT_EQ(MassToText(1.2e-08, false), QStringLiteral("0,012 мг"));
-    EXPECT_EQ(MassToText(1.2e-08, true), QStringLiteral("0,000000012 кг"));
-    EXPECT_EQ(MassToText(1e7, false), QStringLiteral("10 кт"));
-    EXPECT_EQ(MassToText(1.25e7, true), QStringLiteral("12500000 кг"));
-    EXPECT_EQ(MassToText(-3, false), QString());
+    struct {
+        double kg;
+        bool kgOnly;
+        const char* text;
+    } cases[] = {
+        {1.2e-08, false, "0,012 мг"},
+        {1.2e-08, true, "0,000000012 кг"},
+        {1e7, false, "10 кт"},
+        {1.25e7, true, "12500000 кг"},
+        {-3, false, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MassToText(c.kg, c.kgOnly), QString::fromUtf8(c.text))
+            << c.kg << (c.kgOnly ? " in kg" : "");
 }
 
 TEST(Designations, ExecutionSuffixes)

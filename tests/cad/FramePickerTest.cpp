@@ -70,13 +70,23 @@ TEST(FramePicker, WindowSizeGroupsInOrder)
 
 TEST(FramePicker, OrientationTextNamesA5Portrait)
 {
-    EXPECT_EQ(OrientationText("A3", "v"), QStringLiteral("Портрет  A3"));
-    EXPECT_EQ(OrientationText("A4x3", "h"), QStringLiteral("Альбом  A4x3"));
-    EXPECT_EQ(OrientationText("A5", "h"), QStringLiteral("Портрет  A5"));
-    EXPECT_EQ(OrientationText("A5", "v"), QStringLiteral("Портрет  A5"));
-    EXPECT_EQ(OrientationText("A3", "H"), QString());
-    EXPECT_EQ(OrientationText("A3", ""), QString());
-    EXPECT_EQ(OrientationText("", "v"), QString());
+    struct Case {
+        const char* format;
+        const char* orient;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"A3", "v", "Портрет  A3"},
+        {"A4x3", "h", "Альбом  A4x3"},
+        {"A5", "h", "Портрет  A5"},
+        {"A5", "v", "Портрет  A5"},
+        {"A3", "H", ""},
+        {"A3", "", ""},
+        {"", "v", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OrientationText(c.format, c.orient), QString::fromUtf8(c.text))
+            << c.format << " " << c.orient;
 }
 
 TEST(FramePicker, TransitionTables)
@@ -89,21 +99,25 @@ TEST(FramePicker, TransitionTables)
     EXPECT_EQ(LongerMultipleUpwards("A5"), "A4");
     EXPECT_EQ(LongerMultipleUpwards("A0x2"), "A0x3");
 
-    QString f = "A0", o = "v";
-    NextLarger(f, o);
-    EXPECT_EQ(f + o, "A0x2h");
-    f = "A4", o = "h";
-    NextLarger(f, o);
-    EXPECT_EQ(f + o, "A3v");
-    f = "A4x3", o = "v";
-    NextLarger(f, o);
-    EXPECT_EQ(f + o, "A4x3v") << "a format without a larger one keeps its orientation too";
+    struct Larger {
+        const char *format, *orient, *key;
+    };
+    const Larger larger[] = {
+        {"A0", "v", "A0x2h"},
+        {"A4", "h", "A3v"},
+        {"A4x3", "v", "A4x3v"}, // a format without a larger one keeps its orientation too
+    };
+    for (const Larger& c : larger) {
+        QString f = c.format, o = c.orient;
+        NextLarger(f, o);
+        EXPECT_EQ(f + o, c.key) << c.format << c.orient;
+    }
 
-    EXPECT_EQ(S("A5"), "A5");
-    EXPECT_EQ(S("A1x3"), "A0");
-    EXPECT_EQ(S("A2x3"), "A1");
-    EXPECT_EQ(S("A4x3"), "A3");
-    EXPECT_EQ(S("A4x9"), "A4x8");
+    const std::pair<const char*, const char*> smaller[] = {
+        {"A5", "A5"}, {"A1x3", "A0"}, {"A2x3", "A1"}, {"A4x3", "A3"}, {"A4x9", "A4x8"},
+    };
+    for (const auto& [format, next] : smaller)
+        EXPECT_EQ(S(format), next) << format;
     QString untouched = "keep";
     EXPECT_FALSE(NextSmaller("A6", untouched));
     EXPECT_EQ(untouched, "keep");
@@ -112,13 +126,22 @@ TEST(FramePicker, TransitionTables)
 TEST(FramePicker, RegionsAroundThePicture)
 {
     // Picture at left 100, top 50, height 70.
-    EXPECT_EQ(RegionOf(10, 60, 100, 50, 70), Region::Left);
-    EXPECT_EQ(RegionOf(10, 10, 100, 50, 70), Region::UpperLeft);
-    EXPECT_EQ(RegionOf(150, 10, 100, 50, 70), Region::Above);
-    EXPECT_EQ(RegionOf(150, 60, 100, 50, 70), Region::Elsewhere) << "on the picture";
-    EXPECT_EQ(RegionOf(100, 10, 100, 50, 70), Region::Elsewhere) << "X = L";
-    EXPECT_EQ(RegionOf(10, 50, 100, 50, 70), Region::Elsewhere) << "Y = T on the left";
-    EXPECT_EQ(RegionOf(10, 130, 100, 50, 70), Region::Elsewhere) << "below the picture";
+    struct Case {
+        int x, y;
+        Region region;
+        const char* where;
+    };
+    const Case cases[] = {
+        {10, 60, Region::Left, "left"},
+        {10, 10, Region::UpperLeft, "upper left"},
+        {150, 10, Region::Above, "above"},
+        {150, 60, Region::Elsewhere, "on the picture"},
+        {100, 10, Region::Elsewhere, "X = L"},
+        {10, 50, Region::Elsewhere, "Y = T on the left"},
+        {10, 130, Region::Elsewhere, "below the picture"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RegionOf(c.x, c.y, 100, 50, 70), c.region) << c.where;
 }
 
 TEST(FramePicker, GestureSequences)

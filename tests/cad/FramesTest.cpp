@@ -119,7 +119,41 @@ struct FramesWorld : CadWorld {
         start({f});
         return cadm::Application::Running()->ActiveDocument();
     }
+    // No message so far; else the messages, for the failure text.
+    ::testing::AssertionResult silent() const
+    {
+        if (messages.messages().empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << messages.texts().join(" | ").toStdString();
+    }
+    // Puts the named frame from the program folder's master drawing on the given sheet.
+    void insertFrame(clsVelto& v, const QString& name, long sheet, bool addSheet,
+                     wid::StatusPanel& panel)
+    {
+        auto record = std::make_shared<clsAttDoc>();
+        v.TitleBlockInsert(record, path(QStringLiteral("PAMKA.idw")), name, sheet, addSheet,
+                           QString(), &panel);
+    }
 };
+
+// The wrapper finds the running application's active drawing.
+::testing::AssertionResult drawingIsActive(clsVelto& v)
+{
+    QString file;
+    long version = 0, sheets = 0, active = 0;
+    clsVelto::Doc doc;
+    if (v.IsDrawDoc(file, version, doc, sheets, active)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no active drawing";
+}
+
+// The first-sheet title block of a sheet with all its 46 prompts empty but the given ones.
+void firstSheetPrompts(cadm::Document& d, int sheet,
+                       const std::vector<std::pair<int, QString>>& set)
+{
+    QStringList& prompts = d.sheets[size_t(sheet)]->titleBlock->promptStrings;
+    prompts = QStringList(46, QString());
+    for (const auto& [index, text] : set)
+        prompts[index] = text;
+}
 
 } // namespace
 
@@ -170,8 +204,7 @@ TEST(PamkaMaster, A3LandscapeFrameAndMainInscriptionMeasureTrueOnThePng)
 {
     sys::RegisterDrawingFont();
     auto d = framedDrawing({QStringLiteral("ESKD_A3h1")});
-    d->sheets[0]->titleBlock->promptStrings = QStringList(46, QString());
-    d->sheets[0]->titleBlock->promptStrings[18] = QStringLiteral("АБВГ.123456.001");
+    firstSheetPrompts(*d, 0, {{18, QStringLiteral("АБВГ.123456.001")}});
     cadm::RenderOptions o;
     o.dotsPerMm = 10;
     QTemporaryDir dir;
@@ -227,8 +260,7 @@ TEST(SheetRendering, PngAndPdfOfATitleBlockWithItsTexts)
     sys::RegisterDrawingFont();
     QTemporaryDir dir;
     auto d = framedDrawing({QStringLiteral("ESKD_A4v1"), QStringLiteral("ESKD_A4v2")});
-    d->sheets[0]->titleBlock->promptStrings = QStringList(46, QString());
-    d->sheets[0]->titleBlock->promptStrings[28] = QStringLiteral("Корпус");
+    firstSheetPrompts(*d, 0, {{28, QStringLiteral("Корпус")}});
     auto def = d->TitleBlockDefinition(QStringLiteral("ESKD_A4v1"));
     // The result texts: prompts by position, the number of sheets from the drawing.
     const auto boxes = def->promptedTextBoxes();
@@ -278,12 +310,15 @@ TEST(SheetRendering, PngAndPdfOfATitleBlockWithItsTexts)
 TEST(TitleBlockPrompts, CodesSplitsAndLineArrangement)
 {
     clsVelto v = makeVelto(velto::ctx());
-    EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>INPO OBOZ</Prompt>")),
-              QStringLiteral("INPO"));
-    EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>NAIM2</Prompt>")),
-              QStringLiteral("NAIM2"));
-    EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>Что-то</Prompt>")), QString());
-    EXPECT_EQ(FramesTestAccess::code(v, QStringLiteral("<Prompt>oboz</Prompt>")), QString());
+    const std::pair<const char*, const char*> codes[] = {
+        {"<Prompt>INPO OBOZ</Prompt>", "INPO"},
+        {"<Prompt>NAIM2</Prompt>", "NAIM2"},
+        {"<Prompt>Что-то</Prompt>", ""},
+        {"<Prompt>oboz</Prompt>", ""},
+    };
+    for (const auto& [prompt, code] : codes)
+        EXPECT_EQ(FramesTestAccess::code(v, QString::fromUtf8(prompt)), QString::fromUtf8(code))
+            << prompt;
 
     const std::vector<std::pair<QString, QStringList>> splits = {
         {QStringLiteral(" О1 , А "), {QStringLiteral("О1"), QStringLiteral("А"), QString()}},
@@ -295,12 +330,15 @@ TEST(TitleBlockPrompts, CodesSplitsAndLineArrangement)
     for (const auto& [in, out] : splits)
         EXPECT_EQ(FramesTestAccess::split(v, in), out) << in.toStdString();
 
+    // A name of one line stands in the middle line, whichever line it was given in.
     const QString a = QStringLiteral("Корпус"), b = QStringLiteral("редуктора");
-    EXPECT_EQ(FramesTestAccess::arrange(v, a, "", ""), (QStringList{"", a, ""}));
-    EXPECT_EQ(FramesTestAccess::arrange(v, "", "", " " + a), (QStringList{"", a, ""}));
-    EXPECT_EQ(FramesTestAccess::arrange(v, "", a, ""), (QStringList{"", a, ""}));
-    EXPECT_EQ(FramesTestAccess::arrange(v, a, "", b), (QStringList{a, "", b}));
-    EXPECT_EQ(FramesTestAccess::arrange(v, "", "", ""), (QStringList{"", "", ""}));
+    const std::vector<std::pair<QStringList, QStringList>> arrangements = {
+        {{a, "", ""}, {"", a, ""}}, {{"", "", " " + a}, {"", a, ""}}, {{"", a, ""}, {"", a, ""}},
+        {{a, "", b}, {a, "", b}},   {{"", "", ""}, {"", "", ""}},
+    };
+    for (const auto& [in, out] : arrangements)
+        EXPECT_EQ(FramesTestAccess::arrange(v, in[0], in[1], in[2]), out)
+            << in.join(u'|').toStdString();
 }
 
 TEST(TitleBlockPrompts, ListsOfFirstAndNextSheets)
@@ -317,15 +355,19 @@ TEST(TitleBlockPrompts, ListsOfFirstAndNextSheets)
     r.aIzml(QStringLiteral("Все"));
     QStringList first = FramesTestAccess::prompts(v, r, QStringLiteral("ESKD_A3h1"), 1);
     ASSERT_EQ(first.size(), 46);
-    EXPECT_EQ(first[0], QStringLiteral("АБВГ.123456.001"));
-    EXPECT_EQ(first[18], QStringLiteral("АБВГ.123456.001"));
-    EXPECT_EQ(first[20], QStringLiteral("О1"));
-    EXPECT_EQ(first[22], QStringLiteral("А"));
-    EXPECT_EQ(first[26], QString());
-    EXPECT_EQ(first[29], QStringLiteral("Корпус")); // a one-line name stands in the middle line
-    EXPECT_EQ(first[17], QString());                // no scale, no mass
-    EXPECT_EQ(first[19], QString());
-    EXPECT_EQ(first[45], QString()); // one sheet: no sheet number
+    const std::pair<int, const char*> prompts[] = {
+        {0, "АБВГ.123456.001"},
+        {18, "АБВГ.123456.001"},
+        {20, "О1"},
+        {22, "А"},
+        {26, ""},
+        {29, "Корпус"}, // a one-line name stands in the middle line
+        {17, ""},       // no scale, no mass
+        {19, ""},
+        {45, ""}, // one sheet: no sheet number
+    };
+    for (const auto& [index, text] : prompts)
+        EXPECT_EQ(first[index], QString::fromUtf8(text)) << index;
 
     QStringList next = FramesTestAccess::prompts(v, r, QStringLiteral("ESKD_A3h2"), 3);
     ASSERT_EQ(next.size(), 11);
@@ -364,7 +406,7 @@ TEST(TitleBlockPrompts, RecordWrittenIntoThreeSheetsReadsBackTheSame)
     r.aFirm2(QStringLiteral("Фирма"));
     r.ObozLU(QStringLiteral("АБВГ.123456.001ЛУ"));
     v.AttribsToTitleBlocks(r, QString());
-    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(w.silent());
 
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(doc->sheets[size_t(i)]->titleBlock->promptStrings.size(), 46);
@@ -391,7 +433,7 @@ TEST(TitleBlockPrompts, RecordWrittenIntoThreeSheetsReadsBackTheSame)
     EXPECT_EQ(back.aFirm(), r.aFirm());
     EXPECT_EQ(back.ObozLU(), QStringLiteral("АБВГ.123456.001ЛУ"));
     EXPECT_EQ(back.aPagsFirst(), QStringLiteral("3"));
-    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(w.silent());
 }
 
 TEST(TitleBlockPrompts, NextSheetsOnlyReadNoPrompts)
@@ -420,15 +462,12 @@ TEST(TitleBlockInsert, ReframesTheMiddleSheetAndDropsTheUnusedDefinition)
     auto keep = std::make_shared<cadm::Sketch>();
     keep->name = QStringLiteral("Эскиз");
     d->sheets[1]->sketches.push_back(keep);
-    d->sheets[0]->titleBlock->promptStrings = QStringList(46, QString());
-    d->sheets[0]->titleBlock->promptStrings[18] = QStringLiteral("АБВГ.123456.001");
+    firstSheetPrompts(*d, 0, {{18, QStringLiteral("АБВГ.123456.001")}});
     auto doc = w.open(d, 1);
-    clsVelto v = w.velto();
-    auto record = std::make_shared<clsAttDoc>();
+    clsVelto v = makeVelto(velto::ctx());
     wid::StatusPanel panel;
-    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A3h1"), 0,
-                       false, QString(), &panel);
-    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
+    w.insertFrame(v, QStringLiteral("ESKD_A3h1"), 0, false, panel);
+    EXPECT_TRUE(w.silent());
     ASSERT_EQ(doc->sheets.size(), 3u);
     const auto& s = *doc->sheets[1];
     EXPECT_EQ(s.size, cadm::kA3DrawingSheetSize);
@@ -459,11 +498,9 @@ TEST(TitleBlockInsert, ExtendedFormatGetsItsTrueSizeAndIsReportedAsSuch)
 {
     FramesWorld w;
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1")}));
-    clsVelto v = w.velto();
-    auto record = std::make_shared<clsAttDoc>();
+    clsVelto v = makeVelto(velto::ctx());
     wid::StatusPanel panel;
-    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A4x3v1"),
-                       1, false, QString(), &panel);
+    w.insertFrame(v, QStringLiteral("ESKD_A4x3v1"), 1, false, panel);
     const auto& s = *doc->sheets[0];
     EXPECT_EQ(s.size, cadm::kCustomDrawingSheetSize);
     EXPECT_EQ(s.orientation, cadm::kPortraitPageOrientation);
@@ -483,12 +520,10 @@ TEST(TitleBlockInsert, AddedSheetChosenBeyondTheCountIsTheNewLastSheet)
 {
     FramesWorld w;
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h2")}));
-    clsVelto v = w.velto();
-    auto record = std::make_shared<clsAttDoc>();
+    clsVelto v = makeVelto(velto::ctx());
     wid::StatusPanel panel;
-    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A3h2"), 9,
-                       true, QString(), &panel);
-    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
+    w.insertFrame(v, QStringLiteral("ESKD_A3h2"), 9, true, panel);
+    EXPECT_TRUE(w.silent());
     ASSERT_EQ(doc->sheets.size(), 3u);
     ASSERT_TRUE(doc->sheets[2]->titleBlock);
     EXPECT_EQ(doc->sheets[2]->titleBlock->definitionName, QStringLiteral("ESKD_A3h2"));
@@ -501,15 +536,12 @@ TEST(TitleBlockInsert, NamesThatAreNoFramesOrMissingDefinitions)
 {
     FramesWorld w;
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1")}));
-    clsVelto v = w.velto();
-    auto record = std::make_shared<clsAttDoc>();
+    clsVelto v = makeVelto(velto::ctx());
     wid::StatusPanel panel;
     for (const QString& bad : {QString(), QStringLiteral("ESKD_A3h"), QStringLiteral("ESKD_A3x1")})
-        v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), bad, 0, false, QString(),
-                           &panel);
+        w.insertFrame(v, bad, 0, false, panel);
     EXPECT_TRUE(w.messages.messages().empty());
-    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_A5h1"), 0,
-                       false, QString(), &panel);
+    w.insertFrame(v, QStringLiteral("ESKD_A5h1"), 0, false, panel);
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_EQ(w.messages.last().text, QStringLiteral("Рамка ESKD_A5h1 не доступна"));
     EXPECT_EQ(doc->sheets[0]->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
@@ -523,11 +555,8 @@ TEST(TitleBlockInsert, SplitCopyWithoutTheDefinitionIsNotLookedPast)
     QDir().mkpath(w.path(QStringLiteral("PAMKA")));
     auto empty = cadm::Document::create(cadm::kDrawingDocumentObject);
     w.save(*empty, QStringLiteral("PAMKA/ESKD_A4v1.idw"));
-    clsVelto v = w.velto();
-    QString f;
-    long ver = 0, n = 0, a = 0;
-    clsVelto::Doc d;
-    ASSERT_TRUE(v.IsDrawDoc(f, ver, d, n, a));
+    clsVelto v = makeVelto(velto::ctx());
+    ASSERT_TRUE(drawingIsActive(v));
     clsVelto::Doc src;
     EXPECT_FALSE(FramesTestAccess::exists(v, src, w.path(QStringLiteral("PAMKA.idw")),
                                           QStringLiteral("ESKD_A4v1")));
@@ -538,30 +567,29 @@ TEST(TitleBlockInsert, SplitCopyWithoutTheDefinitionIsNotLookedPast)
     EXPECT_EQ(src->fullFileName, w.path(QStringLiteral("PAMKA.idw")));
 }
 
-TEST(FrameSheetDelete, OnlySheetStaysOtherwiseRewritten)
+TEST(FrameSheetDelete, TheOnlySheetStays)
 {
     FramesWorld w;
-    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1")}));
-    clsVelto v = w.velto();
-    QString f;
-    long ver = 0, n = 0, a = 0;
-    clsVelto::Doc d;
-    ASSERT_TRUE(v.IsDrawDoc(f, ver, d, n, a));
+    w.open(framedDrawing({QStringLiteral("ESKD_A3h1")}));
+    clsVelto v = makeVelto(velto::ctx());
+    ASSERT_TRUE(drawingIsActive(v));
     EXPECT_FALSE(v.FR_SheetIsDelete(1));
     EXPECT_EQ(w.messages.last().text, QStringLiteral("Единственный лист не может быть удален"));
+}
 
-    FramesWorld w2;
-    auto doc2 = w2.open(framedDrawing({QStringLiteral("ESKD_A4v1"), QStringLiteral("ESKD_A3h1")}));
-    doc2->sheets[0]->titleBlock->promptStrings = QStringList(46, QString());
-    doc2->sheets[0]->titleBlock->promptStrings[18] = QStringLiteral("ОБОЗ");
-    clsVelto v2 = w2.velto();
-    ASSERT_TRUE(v2.IsDrawDoc(f, ver, d, n, a));
-    EXPECT_TRUE(v2.FR_SheetIsDelete(1));
-    ASSERT_EQ(doc2->sheets.size(), 1u);
-    EXPECT_FALSE(doc2->TitleBlockDefinition(QStringLiteral("ESKD_A4v1")));
+TEST(FrameSheetDelete, TheSheetLeftIsRewrittenFromItsOwnTitleBlock)
+{
+    FramesWorld w;
+    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A4v1"), QStringLiteral("ESKD_A3h1")}));
+    firstSheetPrompts(*doc, 0, {{18, QStringLiteral("ОБОЗ")}});
+    clsVelto v = makeVelto(velto::ctx());
+    ASSERT_TRUE(drawingIsActive(v));
+    EXPECT_TRUE(v.FR_SheetIsDelete(1));
+    ASSERT_EQ(doc->sheets.size(), 1u);
+    EXPECT_FALSE(doc->TitleBlockDefinition(QStringLiteral("ESKD_A4v1")));
     // The remaining sheet read nothing of the deleted one: its own block is rewritten.
-    EXPECT_EQ(doc2->sheets[0]->titleBlock->promptStrings.size(), 46);
-    EXPECT_EQ(doc2->sheets[0]->titleBlock->promptStrings[45], QString());
+    EXPECT_EQ(doc->sheets[0]->titleBlock->promptStrings.size(), 46);
+    EXPECT_EQ(doc->sheets[0]->titleBlock->promptStrings[45], QString());
 }
 
 TEST(FrameSheetDelete, FirstOfThreeGoesAndTheOthersAreNumberedAnew)
@@ -570,11 +598,8 @@ TEST(FrameSheetDelete, FirstOfThreeGoesAndTheOthersAreNumberedAnew)
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h1"),
                                      QStringLiteral("ESKD_A3h1")}),
                       2);
-    clsVelto v = w.velto();
-    QString f;
-    long ver = 0, n = 0, a = 0;
-    clsVelto::Doc d;
-    ASSERT_TRUE(v.IsDrawDoc(f, ver, d, n, a));
+    clsVelto v = makeVelto(velto::ctx());
+    ASSERT_TRUE(drawingIsActive(v));
     EXPECT_TRUE(v.FR_SheetIsDelete(1));
     ASSERT_EQ(doc->sheets.size(), 2u);
     EXPECT_EQ(doc->sheets[0]->name, QStringLiteral("Лист:1"));
@@ -606,7 +631,7 @@ TEST(SplitRamka, OneCopyPerDefinitionFoundAndFailureWithoutAny)
     testing_support::writeFile(w.path(QStringLiteral("PAMKA/ESKD_A3h1.idw")), "old");
     clsVelto v = w.velto();
     v.SplitRAMKA();
-    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(w.silent());
     const QStringList files =
         QDir(w.path(QStringLiteral("PAMKA"))).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{"ESKD_A3h1.idw", "ESKD_A3h2.idw"}));
@@ -706,11 +731,8 @@ TEST(Sortament, SecondMateLineUnderlinedOnlyForTwoStandards)
 {
     FramesWorld w;
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A3h1")}));
-    clsVelto v = w.velto();
-    QString f;
-    long ver = 0, n = 0, a = 0;
-    clsVelto::Doc d;
-    ASSERT_TRUE(v.IsDrawDoc(f, ver, d, n, a));
+    clsVelto v = makeVelto(velto::ctx());
+    ASSERT_TRUE(drawingIsActive(v));
     clsAttDoc r;
     r.aMate1(QStringLiteral("Круг 20"));
     r.aMate2(QStringLiteral("ГОСТ 2590-2006"));
@@ -740,11 +762,9 @@ TEST(TitleBlockInsert, FailureHalfWayPutsTheDrawingBackAndIsReported)
     QFile::remove(w.path(QStringLiteral("PAMKA.idw")));
     w.save(*odd, QStringLiteral("PAMKA.idw"));
     auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1"), QStringLiteral("ESKD_A4v2")}));
-    clsVelto v = w.velto();
-    auto record = std::make_shared<clsAttDoc>();
+    clsVelto v = makeVelto(velto::ctx());
     wid::StatusPanel panel;
-    v.TitleBlockInsert(record, w.path(QStringLiteral("PAMKA.idw")), QStringLiteral("ESKD_B9h1"), 2,
-                       true, QString(), &panel);
+    w.insertFrame(v, QStringLiteral("ESKD_B9h1"), 2, true, panel);
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_EQ(w.messages.last().text,
               QStringLiteral("TitleBlockIsInsert: Неизвестный формат рамки ESKD_B9h1"));
@@ -768,14 +788,13 @@ TEST(TitleBlockPrompts, ModelMadeFromABlankShowsTheBlankAsMaterial)
     auto d = framedDrawing({QStringLiteral("ESKD_A3h1")});
     CadWorld::addView(*d, 0, QStringLiteral("ВИД1"), partFile);
     d->sheets[0]->drawingViews[0]->scale = 0.4;
-    d->sheets[0]->titleBlock->promptStrings = QStringList(46, QString());
-    d->sheets[0]->titleBlock->promptStrings[32] = QStringLiteral("Сталь 45");
+    firstSheetPrompts(*d, 0, {{32, QStringLiteral("Сталь 45")}});
     w.open(d);
     clsVelto v = w.velto();
     clsAttDoc r;
     QString sheet, name;
     v.AttribsFromTitleBlock(r, sheet, name);
-    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(w.silent());
     EXPECT_EQ(r.aMate(), QStringLiteral("Загот. Лист 2 ГОСТ 19903-74"));
     EXPECT_EQ(r.aMate2First(), QStringLiteral("Сталь 45"));
     EXPECT_EQ(r.aScal(), QStringLiteral("1 : 2,5"));

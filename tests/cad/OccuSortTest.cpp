@@ -170,16 +170,23 @@ TEST(SortOccuByQualifier, WithinRunsOfEqualNames)
 
 TEST(QualifierForSort, RightAlignedAfterColonThenExecution)
 {
-    clsOccu o;
-    o.LineNew = QStringLiteral("Болт:12");
-    EXPECT_EQ(o.QualifierForSort(), QString(8, ' ') + QStringLiteral("12"));
-    o.VarNumb = QStringLiteral("01");
-    EXPECT_EQ(o.QualifierForSort(), QStringLiteral("01") + QString(6, ' ') + QStringLiteral("12"));
-    o.LineNew = QStringLiteral("Болт:");
-    o.VarNumb.clear();
-    EXPECT_EQ(o.QualifierForSort(), QString(10, ' '));
-    o.LineNew = QStringLiteral("Болт:ABCDEFGHIJKL");
-    EXPECT_EQ(o.QualifierForSort(), QStringLiteral("ABCDEFGHIJ"));
+    struct Case {
+        const char* line;
+        const char* execution;
+        QString key; // ten characters
+    };
+    const Case cases[] = {
+        {"Болт:12", "", QString(8, ' ') + QStringLiteral("12")},
+        {"Болт:12", "01", QStringLiteral("01") + QString(6, ' ') + QStringLiteral("12")},
+        {"Болт:", "", QString(10, ' ')},
+        {"Болт:ABCDEFGHIJKL", "", QStringLiteral("ABCDEFGHIJ")},
+    };
+    for (const Case& c : cases) {
+        clsOccu o;
+        o.LineNew = QString::fromUtf8(c.line);
+        o.VarNumb = QString::fromUtf8(c.execution);
+        EXPECT_EQ(o.QualifierForSort(), c.key) << c.line << " " << c.execution;
+    }
 }
 
 TEST(SortOccuByRefDes, LettersFirstThenWithout)

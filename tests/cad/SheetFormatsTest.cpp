@@ -27,17 +27,13 @@ TEST(SheetFormats, FrameStyleNamesHaveNinetyFiveSlots)
 {
     const QStringList n = FrameStyleNames();
     ASSERT_EQ(n.size(), 95);
-    EXPECT_EQ(n[0], QString());
-    EXPECT_EQ(n[1], QStringLiteral("ESKD_A0h1"));
-    EXPECT_EQ(n[2], QStringLiteral("ESKD_A0v1"));
-    EXPECT_EQ(n[3], QStringLiteral("ESKD_A0h2"));
-    EXPECT_EQ(n[4], QStringLiteral("ESKD_A0v2"));
-    EXPECT_EQ(n[5], QStringLiteral("ESKD_A0x2h1"));
-    EXPECT_EQ(n[64], QStringLiteral("ESKD_A3x7v2"));
-    EXPECT_EQ(n[65], QStringLiteral("ESKD_A4v1"));
-    EXPECT_EQ(n[66], QStringLiteral("ESKD_A4v2"));
-    EXPECT_EQ(n[67], QStringLiteral("ESKD_A4x3h1"));
-    EXPECT_EQ(n[94], QStringLiteral("ESKD_A4x9v2"));
+    const std::pair<int, const char*> slots[] = {
+        {0, ""},           {1, "ESKD_A0h1"},    {2, "ESKD_A0v1"},    {3, "ESKD_A0h2"},
+        {4, "ESKD_A0v2"},  {5, "ESKD_A0x2h1"},  {64, "ESKD_A3x7v2"}, {65, "ESKD_A4v1"},
+        {66, "ESKD_A4v2"}, {67, "ESKD_A4x3h1"}, {94, "ESKD_A4x9v2"},
+    };
+    for (const auto& [slot, name] : slots)
+        EXPECT_EQ(n[slot], QString::fromLatin1(name)) << slot;
     EXPECT_EQ(n.filter(QStringLiteral("A5")).size(), 0);
     EXPECT_EQ(n.filter(QStringLiteral("ESKD_A4h")).size(), 0);
 }
@@ -46,12 +42,18 @@ TEST(SheetFormats, SheetNumberByChoice)
 {
     velto::ContextScope scope;
     testing_support::ScriptedResponder messages;
-    EXPECT_EQ(SheetNumberByChoice(2, 3, 0, false), 2);
-    EXPECT_EQ(SheetNumberByChoice(2, 3, 1, false), 1);
-    EXPECT_EQ(SheetNumberByChoice(2, 3, 2, false), 3);
-    EXPECT_EQ(SheetNumberByChoice(2, 3, 5, false), 3);
-    EXPECT_EQ(SheetNumberByChoice(2, 3, 9, true), 4);
-    EXPECT_EQ(SheetNumberByChoice(2, 3, 6, true), 4);
+    // Sheet 2 of 3 active; the choices are the current, the first, the last, then numbers.
+    struct Case {
+        long choice;
+        bool add;
+        long sheet;
+    };
+    const Case cases[] = {
+        {0, false, 2}, {1, false, 1}, {2, false, 3}, {5, false, 3}, {9, true, 4}, {6, true, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SheetNumberByChoice(2, 3, c.choice, c.add), c.sheet)
+            << c.choice << (c.add ? " adding" : "");
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(SheetNumberByChoice(2, 3, 6, false), 0);
     ASSERT_EQ(messages.messages().size(), 1u);

@@ -154,7 +154,7 @@ TEST(CenterOfMass, DrawingOfAnAssemblyPutsThePointIntoTheAssembly)
     EXPECT_DOUBLE_EQ(point->point.z, 1);
 }
 
-TEST(CenterOfMass, NoModelMessages)
+TEST(CenterOfMass, WithoutADocumentThereIsNoModel)
 {
     CadWorld w;
     w.start({});
@@ -164,14 +164,16 @@ TEST(CenterOfMass, NoModelMessages)
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_EQ(w.messages.last().text, QStringLiteral("Нет возможности найти ЦМ модели"));
     EXPECT_EQ(w.messages.last().icon, wid::Icon::Exclamation);
+}
 
-    cadm::Application::shutdown();
+TEST(CenterOfMass, DrawingWithoutViewsGetsNoPoint)
+{
+    CadWorld w;
     auto d = CadWorld::drawing(1);
     w.start({w.save(*d, QStringLiteral("Пустой.idw"))});
-    clsVelto v2 = w.velto();
-    ASSERT_TRUE(v2.IsAIOpen());
-    w.messages.clear();
-    v2.CenterOfMass();
+    clsVelto v = makeVelto(velto::ctx());
+    ASSERT_TRUE(v.IsAIOpen());
+    v.CenterOfMass();
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_EQ(w.messages.last().text,
               QStringLiteral("Не удалось создать рабочую точку в ЦМ модели."));

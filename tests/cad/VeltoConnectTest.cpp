@@ -63,7 +63,7 @@ TEST(VeltoConnect, DrawingWithThreeSheetsAndTheSecondActive)
     EXPECT_FALSE(v.IsPartDoc(other, ver));
 }
 
-TEST(VeltoConnect, PartActiveAndNoDocumentOpen)
+TEST(VeltoConnect, PartActiveIsNoDrawing)
 {
     CadWorld w;
     auto p = CadWorld::part(10);
@@ -79,17 +79,22 @@ TEST(VeltoConnect, PartActiveAndNoDocumentOpen)
     wid::StatusPanel panel;
     EXPECT_FALSE(v.IsDrawDoc(ffn, ver, doc, count, active, &panel));
     EXPECT_EQ(panel.text(), QStringLiteral("Чертеж не доступен"));
+}
 
-    cadm::Application::shutdown();
-    QFile::remove(w.session);
+TEST(VeltoConnect, NoDocumentOpenIsNoDrawingPartOrAssembly)
+{
+    CadWorld w;
     w.start({});
-    clsVelto v2 = w.velto();
-    ver = 99;
-    EXPECT_FALSE(v2.IsDrawDoc(ffn, ver, doc, count, active, &panel));
+    clsVelto v = makeVelto(velto::ctx());
+    QString path, ffn;
+    long ver = 99, count = 0, active = 0;
+    clsVelto::Doc doc;
+    wid::StatusPanel panel;
+    EXPECT_FALSE(v.IsDrawDoc(ffn, ver, doc, count, active, &panel));
     EXPECT_EQ(ver, 99);
     EXPECT_EQ(panel.text(), QStringLiteral("Чертеж не доступен"));
-    EXPECT_FALSE(v2.IsPartDoc(path, ver));
-    EXPECT_FALSE(v2.IsAsseDoc(path, ver));
+    EXPECT_FALSE(v.IsPartDoc(path, ver));
+    EXPECT_FALSE(v.IsAsseDoc(path, ver));
 }
 
 TEST(VeltoConnect, AssemblyNameRuleAndFullNames)

@@ -83,14 +83,21 @@ TEST(DesiDocDBCatalogue, NamesCache)
 
 TEST(DesiDocDBCatalogue, StoredBreaks)
 {
-    QString one, breaks;
-    clsDesiDocDB::CrLfToBreaks(QStringLiteral("Болт\r\nМ12"), one, breaks);
-    EXPECT_EQ(one, QStringLiteral("Болт М12"));
-    EXPECT_EQ(breaks, QStringLiteral("5"));
-    EXPECT_EQ(clsDesiDocDB::BreaksToCrLf(one, breaks), QStringLiteral("Болт\r\nМ12"));
-    clsDesiDocDB::CrLfToBreaks(QStringLiteral("АБ\r\nВ\r\nГ"), one, breaks);
-    EXPECT_EQ(one, QStringLiteral("АБ В Г"));
-    EXPECT_EQ(breaks, QStringLiteral("3,6"));
+    // A text of several lines is stored as one line and the positions of its breaks.
+    const struct {
+        const char *text, *line, *breaks;
+    } stored[] = {
+        {"Болт\r\nМ12", "Болт М12", "5"},
+        {"АБ\r\nВ\r\nГ", "АБ В Г", "3,6"},
+    };
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.line);
+        QString one, breaks;
+        clsDesiDocDB::CrLfToBreaks(QString::fromUtf8(c.text), one, breaks);
+        EXPECT_EQ(one, QString::fromUtf8(c.line));
+        EXPECT_EQ(breaks, QString::fromUtf8(c.breaks));
+        EXPECT_EQ(clsDesiDocDB::BreaksToCrLf(one, breaks), QString::fromUtf8(c.text));
+    }
     EXPECT_EQ(clsDesiDocDB::BreaksToCrLf(QStringLiteral("А   Б"), QStringLiteral("2")),
               QStringLiteral("А\r\nБ"));
 
@@ -99,24 +106,23 @@ TEST(DesiDocDBCatalogue, StoredBreaks)
         "INSERT INTO NAIMS (NAIM_ID, NAIM, SP) VALUES (1, 'Крышка подшипника', '7,'), "
         "(2, 'Колесо зубчатое прямое', '7,40'), (3, 'А Б В Г', '2,5,7')"));
     clsDesiDocDB& db = f.db();
-    int32_t rid = -1;
-    EXPECT_EQ(db.TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"),
-                                     QStringLiteral("SP"), QStringLiteral("крышка подшипника"),
-                                     rid),
-              QStringLiteral("Крышка\r\nподшипника"));
-    EXPECT_EQ(rid, 1);
-    EXPECT_EQ(db.TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"),
-                                     QStringLiteral("SP"), QStringLiteral("Колесо зубчатое прямое"),
-                                     rid),
-              QStringLiteral("Колесо\r\nзубчатое прямое\r\n"));
-    EXPECT_EQ(db.TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"),
-                                     QStringLiteral("SP"), QStringLiteral("А Б В Г"), rid),
-              QStringLiteral("А\r\nБ\r\nВ Г"));
-    rid = 77;
-    EXPECT_EQ(db.TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"),
-                                     QStringLiteral("SP"), QStringLiteral("Нет"), rid),
-              QStringLiteral("Нет"));
-    EXPECT_EQ(rid, 77);
+    const struct {
+        const char *text, *shown;
+        int32_t key; // 77 before the call
+    } read[] = {
+        {"крышка подшипника", "Крышка\r\nподшипника", 1},
+        {"Колесо зубчатое прямое", "Колесо\r\nзубчатое прямое\r\n", 2},
+        {"А Б В Г", "А\r\nБ\r\nВ Г", 3},
+        {"Нет", "Нет", 77}, // not catalogued: the text as given, the key untouched
+    };
+    for (const auto& c : read) {
+        SCOPED_TRACE(c.text);
+        int32_t rid = 77;
+        EXPECT_EQ(db.TextFromDBWidthCrLf(QStringLiteral("NAIMS"), QStringLiteral("NAIM"),
+                                         QStringLiteral("SP"), QString::fromUtf8(c.text), rid),
+                  QString::fromUtf8(c.shown));
+        EXPECT_EQ(rid, c.key);
+    }
 }
 
 // A damaged break list (an item that is no number) skips that item instead of failing the read.

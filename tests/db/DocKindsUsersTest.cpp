@@ -38,15 +38,23 @@ TEST(DesiDocDBDocKinds, ListsTableAndLookups)
                            QStringLiteral("g"), QStringLiteral("000"), QStringLiteral("100")}));
     EXPECT_EQ(table.table[1][6], QStringLiteral("Схема\r\nэлектрическая принципиальная"));
 
-    EXPECT_EQ(db.DocumCodeByDocumType(QStringLiteral("Ведомость   ВЭ"), QStringLiteral("X")),
-              QStringLiteral("ВЭ"));
-    EXPECT_EQ(db.DocumCodeByDocumType(QStringLiteral("Ведомость"), QStringLiteral("X")),
-              QStringLiteral("X"));
-    EXPECT_EQ(db.DocumCodeByDocumType(QStringLiteral("сборочный чертеж"), QStringLiteral("X")),
-              QStringLiteral("СБ"));
-    EXPECT_EQ(db.DocumCodeByDocumType(QStringLiteral("Нет"), QStringLiteral("X")), QString());
-    EXPECT_EQ(db.DocumTypeByDocumCode(QStringLiteral("пэ3")), QStringLiteral("Перечень элементов"));
-    EXPECT_EQ(db.DocumTypeByDocumCode(QStringLiteral("ZZ")), QString());
+    const std::pair<const char*, const char*> codes[] = {
+        {"Ведомость   ВЭ", "ВЭ"},
+        {"Ведомость", "X"}, // a kind of several codes keeps the given one
+        {"сборочный чертеж", "СБ"},
+        {"Нет", ""},
+    };
+    for (const auto& [kind, code] : codes)
+        EXPECT_EQ(db.DocumCodeByDocumType(QString::fromUtf8(kind), QStringLiteral("X")),
+                  QString::fromUtf8(code))
+            << kind;
+    const std::pair<const char*, const char*> kindsOfCodes[] = {
+        {"пэ3", "Перечень элементов"},
+        {"ZZ", ""},
+    };
+    for (const auto& [code, kind] : kindsOfCodes)
+        EXPECT_EQ(db.DocumTypeByDocumCode(QString::fromUtf8(code)), QString::fromUtf8(kind))
+            << code;
     EXPECT_TRUE(f.responder.messages().empty());
 }
 

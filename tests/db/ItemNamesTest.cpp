@@ -49,16 +49,27 @@ TEST_F(ItemNames, SingularAndPlural)
 TEST_F(ItemNames, BaseNameIsTheLongestKnownRun)
 {
     clsDesiDocDB& db = f.db();
-    QString sect = QStringLiteral("не менялся");
-    EXPECT_EQ(db.NameFromNaim(QStringLiteral("болт откидной М8"), sect),
-              QStringLiteral("Болт откидной"));
-    EXPECT_EQ(sect, QStringLiteral("Крепеж"));
-    EXPECT_EQ(db.NameFromNaim(QStringLiteral("Болт М12х60 ГОСТ 7798-70")), QStringLiteral("Болт"));
-    sect = QStringLiteral("не менялся");
-    EXPECT_EQ(db.NameFromNaim(QStringLiteral("Гайка М12"), sect), QStringLiteral("Гайка"));
-    EXPECT_EQ(sect, QStringLiteral("не менялся"));
-    EXPECT_EQ(db.NameFromNaim(QStringLiteral("Гайка")), QStringLiteral("Гайка"));
-    EXPECT_EQ(db.NameFromNaim(QString()), QString());
+    const struct {
+        const char *naim, *name, *section; // the section as the call leaves it
+    } withSection[] = {
+        {"болт откидной М8", "Болт откидной", "Крепеж"},
+        {"Гайка М12", "Гайка", "не менялся"},
+    };
+    for (const auto& c : withSection) {
+        QString sect = QStringLiteral("не менялся");
+        EXPECT_EQ(db.NameFromNaim(QString::fromUtf8(c.naim), sect), QString::fromUtf8(c.name))
+            << c.naim;
+        EXPECT_EQ(sect, QString::fromUtf8(c.section)) << c.naim;
+    }
+    const std::pair<const char*, const char*> names[] = {
+        {"Болт М12х60 ГОСТ 7798-70", "Болт"},
+        {"Гайка", "Гайка"},
+        {"", ""},
+    };
+    for (const auto& [naim, name] : names)
+        EXPECT_EQ(db.NameFromNaim(*naim ? QString::fromUtf8(naim) : QString()),
+                  QString::fromUtf8(name))
+            << naim;
 }
 
 TEST_F(ItemNames, DocumentOfALineIgnoresBlanksAndPrefersTheLongest)

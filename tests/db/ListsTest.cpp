@@ -20,6 +20,12 @@ protected:
                               "ГОСТ 1050-2013', '9', 'кг'), "
                               "(2, 'Заготовка', NULL, 'кг')"));
     }
+    // The standard (or else the other) items of a catalogue table into the list.
+    void load(const char* table, const char* field, bool standard, TextTable& list)
+    {
+        f.db().StanPrchMateFromDB(QString::fromLatin1(table), QString::fromLatin1(field),
+                                  QStringLiteral("SP"), list, kStd, standard);
+    }
     static QStringList names(const TextTable& t)
     {
         QStringList out;
@@ -32,10 +38,8 @@ protected:
 
 TEST_F(Lists, StandardItemsInStandardOrder)
 {
-    clsDesiDocDB& db = f.db();
     TextTable list;
-    db.StanPrchMateFromDB(QStringLiteral("PRCHS"), QStringLiteral("PRCH"), QStringLiteral("SP"),
-                          list, kStd, true);
+    load("PRCHS", "PRCH", true, list);
     EXPECT_EQ(names(list), (QStringList{QStringLiteral("Винт 50% ГОСТ 1491-80"),
                                         QStringLiteral("Гайка М12 ГОСТ 5915-70"),
                                         QStringLiteral("Болт М12х60 ГОСТ 7798-70"),
@@ -48,20 +52,16 @@ TEST_F(Lists, StandardItemsInStandardOrder)
 
 TEST_F(Lists, PurchasedItemsAndMaterials)
 {
-    clsDesiDocDB& db = f.db();
     TextTable list;
-    db.StanPrchMateFromDB(QStringLiteral("PRCHS"), QStringLiteral("PRCH"), QStringLiteral("SP"),
-                          list, kStd, false);
+    load("PRCHS", "PRCH", false, list);
     EXPECT_EQ(names(list), (QStringList{QStringLiteral("Реле РЭС-22 РФ4.500.129 ТУ"),
                                         QStringLiteral("Шайба ГОСТ11371-78")}));
-    db.StanPrchMateFromDB(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("SP"),
-                          list, kStd, false);
+    load("MATES", "MATE", false, list);
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list.at(0).value(4), QStringLiteral("кг"));
     EXPECT_EQ(list.at(0).value(0), QStringLiteral("1"));
     f.exec(QStringLiteral("DELETE FROM MATES"));
-    db.StanPrchMateFromDB(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("SP"),
-                          list, kStd, false);
+    load("MATES", "MATE", false, list);
     EXPECT_EQ(list, TextTable{QStringList(5)});
     EXPECT_TRUE(f.responder.messages().empty());
 }

@@ -59,14 +59,22 @@ TEST_F(NoticesDb, LastNoticeNotYetIssued)
 TEST_F(NoticesDb, AnnulledByIssuedNotice)
 {
     clsDesiDocDB& db = f.db();
-    EXPECT_FALSE(db.ECO_ObozIsAnn(QStringLiteral("АБВГ.123456.001")));
-    EXPECT_FALSE(db.ECO_ObozIsAnn(QStringLiteral("АБВГ.123456.002")))
-        << "999 is an ordinary change";
-    EXPECT_TRUE(db.ECO_ObozIsAnn(QStringLiteral("абвг.123456.003")));
-    EXPECT_TRUE(db.ECO_ObozIsAnn(QStringLiteral("АБВГ.123456.004")));
-    // Regression: a negative annulment with a higher ordinary change beside it still annuls.
-    EXPECT_TRUE(db.ECO_ObozIsAnn(QStringLiteral("АБВГ.123456.005")));
-    EXPECT_FALSE(db.ECO_ObozIsAnn(QStringLiteral("АБВГ.999999.999")));
+    const struct {
+        const char* oboz;
+        bool annulled;
+        const char* why;
+    } cases[] = {
+        {"АБВГ.123456.001", false, "ordinary changes only"},
+        {"АБВГ.123456.002", false, "999 is an ordinary change"},
+        {"абвг.123456.003", true, "1000 annuls; letter case ignored"},
+        {"АБВГ.123456.004", true, "a negative change annuls"},
+        // Regression: a negative annulment with a higher ordinary change beside it still annuls.
+        {"АБВГ.123456.005", true, "a negative change beside a higher ordinary one"},
+        {"АБВГ.999999.999", false, "in no notice"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db.ECO_ObozIsAnn(QString::fromUtf8(c.oboz)), c.annulled)
+            << c.oboz << ": " << c.why;
     EXPECT_TRUE(f.responder.messages().empty());
 }
 

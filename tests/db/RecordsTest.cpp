@@ -4,50 +4,83 @@
 
 namespace {
 
-TEST(DesiDocDBRecords, RecordsCountAndKeys)
+// A null text for an empty literal: the calls under test take "no value" as QString().
+QString text(const char* s)
 {
+    return *s ? QString::fromUtf8(s) : QString();
+}
+
+// Materials, names and documents as RecordsCount finds them, by case-insensitive comparison.
+class DesiDocDBRecordsCount : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.exec(QStringLiteral(
+            "INSERT INTO MATES (MATE_ID, MATE, MATEAI) VALUES (7, 'Сталь 45', 'Сталь'), "
+            "(8, 'сталь 20', 'Сталь'), (9, 'Сталь 20', ''), (10, 'Бронза', NULL)"));
+        f.exec(QStringLiteral("INSERT INTO NAIMS (NAIM_ID, NAIM) VALUES (3, 'Вал')"));
+        f.exec(QStringLiteral("INSERT INTO DOCUMS (DOCUM_ID, DOCUM) VALUES (4, 'гост')"));
+    }
     DbFixture f;
-    f.exec(
-        QStringLiteral("INSERT INTO MATES (MATE_ID, MATE, MATEAI) VALUES (7, 'Сталь 45', 'Сталь'), "
-                       "(8, 'сталь 20', 'Сталь'), (9, 'Сталь 20', ''), (10, 'Бронза', NULL)"));
-    f.exec(QStringLiteral("INSERT INTO NAIMS (NAIM_ID, NAIM) VALUES (3, 'Вал')"));
-    f.exec(QStringLiteral("INSERT INTO DOCUMS (DOCUM_ID, DOCUM) VALUES (4, 'гост')"));
+};
+
+TEST_F(DesiDocDBRecordsCount, OneMatchInAKeyedTableGivesItsKey)
+{
+    struct Case {
+        const char* why;
+        const char* table;
+        const char* field;
+        const char* value;
+        int32_t count;
+        int32_t key; // the key after the call; it was 99 before
+    };
+    const Case cases[] = {
+        {"an empty value is not looked up", "MATES", "MATE", "", -1, 99},
+        {"one match", "MATES", "MATE", "СТАЛЬ 45", 1, 7},
+        {"two matches leave the key alone", "MATES", "MATE", "Сталь 20", 2, 99},
+        {"NAIMS is not one of the keyed tables", "NAIMS", "NAIM", "вал", 1, 99},
+        {"\"ГОСТ\" finds \"гост\"", "DOCUMS", "DOCUM", "ГОСТ", 1, 4},
+    };
     clsDesiDocDB& db = f.db();
-    int32_t rid = 99;
-    EXPECT_EQ(db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), QString(), {}, {},
-                              {}, {}, rid),
-              -1);
-    EXPECT_EQ(db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"),
-                              QStringLiteral("СТАЛЬ 45"), {}, {}, {}, {}, rid),
-              1);
-    EXPECT_EQ(rid, 7);
-    rid = 99;
-    EXPECT_EQ(db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"),
-                              QStringLiteral("Сталь 20"), {}, {}, {}, {}, rid),
-              2);
-    EXPECT_EQ(rid, 99) << "two matches leave the key alone";
-    EXPECT_EQ(db.RecordsCount(QStringLiteral("NAIMS"), QStringLiteral("NAIM"),
-                              QStringLiteral("вал"), {}, {}, {}, {}, rid),
-              1);
-    EXPECT_EQ(rid, 99) << "NAIMS is not one of the keyed tables";
-    EXPECT_EQ(db.RecordsCount(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"),
-                              QStringLiteral("ГОСТ"), {}, {}, {}, {}, rid),
-              1);
-    EXPECT_EQ(rid, 4) << "\"ГОСТ\" finds \"гост\"";
-    // A named second column with an empty value matches the empty text, not Null.
-    EXPECT_EQ(db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"),
-                              QStringLiteral("Сталь 20"), QStringLiteral("MATEAI"), QString()),
-              1);
-    EXPECT_EQ(db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"),
-                              QStringLiteral("Бронза"), QStringLiteral("MATEAI"), QString()),
-              0);
-    EXPECT_EQ(db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATEAI"),
-                              QStringLiteral("сталь"), QStringLiteral("MATE"),
-                              QStringLiteral("сталь 20"), QStringLiteral("MATE_ID"),
-                              QStringLiteral("8")),
-              1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        int32_t rid = 99;
+        EXPECT_EQ(db.RecordsCount(text(c.table), text(c.field), text(c.value), {}, {}, {}, {}, rid),
+                  c.count);
+        EXPECT_EQ(rid, c.key);
+        EXPECT_FALSE(db.isConnected());
+    }
     EXPECT_TRUE(f.responder.messages().empty());
-    EXPECT_FALSE(db.isConnected());
+}
+
+TEST_F(DesiDocDBRecordsCount, EveryNamedPairTakesPart)
+{
+    struct Case {
+        const char* why;
+        const char* field1;
+        const char* value1;
+        const char* field2;
+        const char* value2;
+        const char* field3;
+        const char* value3;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"a named column with an empty value matches the empty text", "MATE", "Сталь 20", "MATEAI",
+         "", "", "", 1},
+        {"a named column with an empty value does not match Null", "MATE", "Бронза", "MATEAI", "",
+         "", "", 0},
+        {"three pairs", "MATEAI", "сталь", "MATE", "сталь 20", "MATE_ID", "8", 1},
+    };
+    clsDesiDocDB& db = f.db();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(db.RecordsCount(QStringLiteral("MATES"), text(c.field1), text(c.value1),
+                                  text(c.field2), text(c.value2), text(c.field3), text(c.value3)),
+                  c.count);
+        EXPECT_FALSE(db.isConnected());
+    }
+    EXPECT_TRUE(f.responder.messages().empty());
 }
 
 TEST(DesiDocDBRecords, NamesOutsideTheVocabularyAreRefused)

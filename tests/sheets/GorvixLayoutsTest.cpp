@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 struct GorvixLayoutsTestAccess {
     static void setCurrent(clsGorvix& g, clsGorvix::Sheet s) { g.mWorksheet = std::move(s); }
@@ -28,14 +29,29 @@ namespace {
 
 namespace xl = wb::xl;
 
+// The workbook object as every test here makes it: over the current context's settings.
+clsGorvix newGorvix()
+{
+    return clsGorvix{*velto::ctx().settings};
+}
+
 struct Fixture {
     velto::ContextScope scope;
     testing_support::ScriptedResponder responder;
     wb::Application app;
     wb::Workbook* book = app.addWorkbook();
-    clsGorvix g{*scope.context().settings};
+    clsGorvix g = newGorvix();
     Fixture() { velto::ctx().settings->LanguageSpec = QStringLiteral("0"); }
     clsGorvix::Sheet sheet(int i = 1) { return book->sheet(i)->shared_from_this(); }
+    // The first sheet laid out as the named kind of kinds() below, in the given font.
+    clsGorvix::Sheet lay(const char* kind, const QString& font);
+    // The first sheet with the common blank alone.
+    clsGorvix::Sheet blank(const QString& font)
+    {
+        clsGorvix::Sheet s = sheet();
+        g.Blank(font, false, s);
+        return s;
+    }
     wb::Worksheet& ws(int i = 1) { return *book->sheet(i); }
     QString text(const char* a, int i = 1) { return ws(i).range(QString::fromLatin1(a)).Text(); }
     double width(int col, int i = 1) { return ws(i).columnWidth(col); }
@@ -105,6 +121,22 @@ const std::vector<KindCase>& kinds()
     return k;
 }
 
+const KindCase* findKind(const char* name)
+{
+    for (const KindCase& k : kinds())
+        if (QLatin1String(k.name) == QLatin1String(name)) return &k;
+    return nullptr;
+}
+
+clsGorvix::Sheet Fixture::lay(const char* kind, const QString& font)
+{
+    const KindCase* k = findKind(kind);
+    if (!k) throw std::invalid_argument(std::string("no layout ") + kind);
+    clsGorvix::Sheet s = sheet();
+    k->blank(g, s, font);
+    return s;
+}
+
 } // namespace
 
 TEST(GorvixLayouts, EveryBlankIsRecognisedAsItsEditableKind)
@@ -159,11 +191,12 @@ TEST(GorvixLayouts, BlankFormatsEveryRowAndFreezesTheHeader)
     EXPECT_TRUE(body.font.italic);
     EXPECT_EQ(body.alignment.horizontal, xl::Center);
     EXPECT_FALSE(body.alignment.wrapText);
+}
 
-    // Blank alone: rows 26 high, the header row 43
+TEST(GorvixLayouts, BlankAloneHasRowsOf26AndAHeaderRowOf43)
+{
     Fixture plain;
-    clsGorvix::Sheet p = plain.sheet();
-    plain.g.Blank(QStringLiteral("Arial"), false, p);
+    plain.blank(QStringLiteral("Arial"));
     EXPECT_DOUBLE_EQ(plain.ws().rowHeight(1), 43);
     EXPECT_DOUBLE_EQ(plain.ws().rowHeight(2), 26);
     EXPECT_DOUBLE_EQ(plain.ws().rowHeight(1000), 26);
@@ -197,8 +230,7 @@ TEST(GorvixLayouts, SpecificationVariantAInBothLanguages)
     for (const bool english : {false, true}) {
         Fixture f;
         velto::ctx().settings->LanguageSpec = english ? QStringLiteral("1") : QStringLiteral("0");
-        clsGorvix::Sheet s = f.sheet();
-        f.g.Blank_SPA(s, QStringLiteral("ISOCPEUR"), false);
+        f.lay("SPA", QStringLiteral("ISOCPEUR"));
         const QStringList& want = english ? en : ru;
         const char* cells[] = {"A1", "B1", "C1", "D1", "E1", "F1", "G1"};
         for (int i = 0; i < 7; ++i)
@@ -225,8 +257,7 @@ TEST(GorvixLayouts, SpecificationVariantAInBothLanguages)
     }
     // laid again over a document: alignments and rotations stay, titles follow the language
     Fixture f;
-    clsGorvix::Sheet s = f.sheet();
-    f.g.Blank(QStringLiteral("Arial"), false, s);
+    f.blank(QStringLiteral("Arial"));
     f.ws().Columns(4, 5).setHorizontalAlignment(xl::Center);
     velto::ctx().settings->LanguageSpec = QStringLiteral("1");
     f.g.ColumnsWidthAndHead_SPA(QStringLiteral("Arial"), true);
@@ -240,8 +271,7 @@ TEST(GorvixLayouts, SpecificationVariantBHeader)
 {
     Fixture f;
     f.ws().setName(QStringLiteral("АБВГ.123456.001"));
-    clsGorvix::Sheet s = f.sheet();
-    f.g.Blank(QStringLiteral("Arial"), false, s);
+    f.blank(QStringLiteral("Arial"));
     f.g.ColumnsWidthAndHead_SPB(QStringLiteral("Arial"), true, 10);
     EXPECT_TRUE(f.merged("A1:A2"));
     EXPECT_TRUE(f.merged("F1:I1"));
@@ -253,10 +283,12 @@ TEST(GorvixLayouts, SpecificationVariantBHeader)
     EXPECT_EQ(f.ws().range(QStringLiteral("G2")).NumberFormat(), QStringLiteral("@"));
     EXPECT_EQ(f.ws().range(QStringLiteral("H4")).Font().Name(), QStringLiteral("Arial Narrow"));
     EXPECT_DOUBLE_EQ(f.ws().rowHeight(3), 15);
+}
 
+TEST(GorvixLayouts, VariantBBlankInIsocpeurHasNoExecutionTitleAndABottomAlignedHeader)
+{
     Fixture iso;
-    clsGorvix::Sheet t = iso.sheet();
-    iso.g.Blank_SPB(t, QStringLiteral("ISOCPEUR"), false, 10);
+    iso.lay("SPB", QStringLiteral("ISOCPEUR"));
     EXPECT_TRUE(iso.text("J1").isEmpty());
     EXPECT_EQ(iso.ws().range(QStringLiteral("A1")).VerticalAlignment(), xl::Bottom);
 }
@@ -264,8 +296,7 @@ TEST(GorvixLayouts, SpecificationVariantBHeader)
 TEST(GorvixLayouts, ListsOfElementsConnectionsAndDocuments)
 {
     Fixture f;
-    clsGorvix::Sheet s = f.sheet();
-    f.g.Blank_VDEA(s, QStringLiteral("ISOCPEUR"), false);
+    f.lay("VDEA", QStringLiteral("ISOCPEUR"));
     EXPECT_EQ(f.text("B1"), QStringLiteral("Oбозначение"));
     EXPECT_EQ(f.text("B1").at(0).unicode(), 0x4F);
     EXPECT_EQ(f.text("D2"), QStringLiteral("Oбозначение"));
@@ -277,31 +308,27 @@ TEST(GorvixLayouts, ListsOfElementsConnectionsAndDocuments)
     EXPECT_NE(f.link(1, 8), nullptr);
 
     Fixture vpa;
-    clsGorvix::Sheet v = vpa.sheet();
-    vpa.g.Blank_VPA(v, QStringLiteral("Arial"), false);
+    vpa.lay("VPA", QStringLiteral("Arial"));
     EXPECT_TRUE(vpa.merged("G1:J1"));
     EXPECT_EQ(vpa.text("I2"), QStringLiteral("на ре-\nгулир."));
     EXPECT_DOUBLE_EQ(vpa.size("G2"), 11);
     EXPECT_NE(vpa.link(1, 12), nullptr);
 
     Fixture pe;
-    clsGorvix::Sheet p = pe.sheet();
-    pe.g.Blank_PE(p, true, QStringLiteral("Arial"), false);
+    pe.lay("PE_Z", QStringLiteral("Arial"));
     EXPECT_EQ(pe.ws().range(QStringLiteral("A1")).Orientation(), 90);
     EXPECT_TRUE(pe.ws().range(QStringLiteral("B1")).WrapText());
     EXPECT_NE(pe.link(1, 6), nullptr);
 
     Fixture vn, vf;
-    clsGorvix::Sheet a = vn.sheet(), b = vf.sheet();
-    vn.g.Blank_VN(a, QStringLiteral("Times"), false);
-    vf.g.Blank_VF(b, QStringLiteral("Times"), false);
+    vn.lay("VN", QStringLiteral("Times"));
+    vf.lay("VF", QStringLiteral("Times"));
     EXPECT_DOUBLE_EQ(vn.size("A1"), 10);
     EXPECT_DOUBLE_EQ(vf.size("A1"), 8);
 
     // a re-laid connection table keeps the alignment of its text columns
     Fixture tb;
-    clsGorvix::Sheet t = tb.sheet();
-    tb.g.Blank_TB(t, QStringLiteral("Arial"), false);
+    tb.lay("TB", QStringLiteral("Arial"));
     tb.ws().Columns(3).setHorizontalAlignment(xl::Right);
     tb.g.ColumnsWidthAndHead_TB(QStringLiteral("Arial"), true);
     EXPECT_EQ(tb.ws().range(QStringLiteral("C9")).HorizontalAlignment(), xl::Right);
@@ -317,16 +344,14 @@ TEST(GorvixLayouts, OperationalDocumentsWriteTheirOwnEntryOnlyOnANewSheet)
     for (const Case& c : cases) {
         Fixture f;
         f.ws().setName(QString::fromUtf8(c.name));
-        clsGorvix::Sheet s = f.sheet();
-        f.g.Blank_VE(s, QStringLiteral("Arial"), false);
+        f.lay("VE", QStringLiteral("Arial"));
         EXPECT_EQ(f.text("A5"), QString::fromUtf8(c.a5));
         EXPECT_EQ(f.text("B3"), QStringLiteral("Документация общая"));
         EXPECT_EQ(f.text("C5"), QStringLiteral("1"));
     }
     // laid again over a document: nothing of the document is overwritten
     Fixture f;
-    clsGorvix::Sheet s = f.sheet();
-    f.g.Blank(QStringLiteral("Arial"), false, s);
+    f.blank(QStringLiteral("Arial"));
     f.ws().range(QStringLiteral("C5")).setValue(3);
     f.g.ColumnsWidthAndHead_VE(QStringLiteral("Arial"), true);
     EXPECT_EQ(f.text("C5"), QStringLiteral("3"));
@@ -349,20 +374,26 @@ TEST(GorvixLayouts, ALayoutFailureIsReportedOnceAndLeavesAPartialHeader)
 
 TEST(GorvixLayouts, LabelLanguageTable)
 {
-    using velto::RusOrEng;
-    EXPECT_EQ(RusOrEng(QStringLiteral("Утв."), QStringLiteral("1")), QStringLiteral("Approved"));
-    EXPECT_EQ(RusOrEng(QStringLiteral("Утвержден"), QStringLiteral("1")),
-              QStringLiteral("Approved"));
-    EXPECT_EQ(RusOrEng(QStringLiteral("Approved"), QStringLiteral("0")), QStringLiteral("Утв."));
-    EXPECT_EQ(RusOrEng(QStringLiteral("Remark"), QStringLiteral("0")),
-              QStringLiteral("Приме-\nчание"));
-    EXPECT_EQ(RusOrEng(QStringLiteral("Взам. инв. №"), QStringLiteral("1")),
-              QStringLiteral("Insted inv. №"));
-    EXPECT_EQ(RusOrEng(QStringLiteral("Формат А4"), QStringLiteral("1")),
-              QStringLiteral("Size A4"));
-    EXPECT_EQ(RusOrEng(QStringLiteral("Утв"), QStringLiteral("1")), QStringLiteral("Утв"));
-    EXPECT_EQ(RusOrEng(QStringLiteral("Size"), QStringLiteral("2")), QStringLiteral("Size"));
-    EXPECT_EQ(RusOrEng(QStringLiteral("Size"), QStringLiteral("0")), QStringLiteral("Формат"));
+    struct Case {
+        const char* label;
+        const char* language;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Утв.", "1", "Approved"},
+        {"Утвержден", "1", "Approved"},
+        {"Approved", "0", "Утв."},
+        {"Remark", "0", "Приме-\nчание"},
+        {"Взам. инв. №", "1", "Insted inv. №"},
+        {"Формат А4", "1", "Size A4"},
+        {"Утв", "1", "Утв"},
+        {"Size", "2", "Size"},
+        {"Size", "0", "Формат"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(velto::RusOrEng(QString::fromUtf8(c.label), QString::fromUtf8(c.language)),
+                  QString::fromUtf8(c.shown))
+            << c.label << " in " << c.language;
 }
 
 TEST(GorvixLayouts, NewDocumentNeedsASavedWorkbook)
@@ -436,7 +467,28 @@ struct Documents : Fixture {
             out << s->Name();
         return out;
     }
+    clsGorvix::Sheet named(const QString& name) { return book->sheet(name)->shared_from_this(); }
+    // Names the sheet after the designation and its change, as a sheet of a document that is
+    // new or not; gives the flag of no sheet change as the call leaves it.
+    bool rename(clsGorvix::Sheet& s, clsAttDoc& rec, const QString& designation,
+                const QString& change = QString(), bool isNew = false)
+    {
+        QString oboz = designation, izme = change;
+        bool noChange = false;
+        g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange,
+                           QStringLiteral("Arial"));
+        return noChange;
+    }
 };
+
+// The sub-address of the hyperlink in the cell; empty without one.
+QString linkIn(const wb::Range& cell)
+{
+    QString address;
+    for (const wb::Hyperlink& h : cell.Parent()->hyperlinks())
+        if (h.row == cell.Row() && h.col == cell.Column()) address = h.subAddress;
+    return address;
+}
 
 } // namespace
 
@@ -468,75 +520,53 @@ TEST(GorvixLayouts, RenamedSheetsFollowTheirDesignationInNameOrder)
           QStringLiteral("Ничего")}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.oboz);
         Documents d({QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("X")});
-        clsGorvix::Sheet s = d.book->sheet(QStringLiteral("X"))->shared_from_this();
+        clsGorvix::Sheet s = d.named(QStringLiteral("X"));
         clsAttDoc rec;
-        QString oboz = QString::fromUtf8(c.oboz), izme = QString::fromUtf8(c.izme);
-        bool isNew = false, noChange = false;
-        d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange,
-                             QStringLiteral("Arial"));
-        EXPECT_EQ(d.order(), c.order) << c.oboz;
-        EXPECT_FALSE(noChange);
+        EXPECT_FALSE(d.rename(s, rec, QString::fromUtf8(c.oboz), QString::fromUtf8(c.izme)));
+        EXPECT_EQ(d.order(), c.order);
         const QString name = s->Name();
-        if (!oboz.isEmpty()) {
+        if (*c.oboz) {
             EXPECT_EQ(rec.aShee(), name);
         }
         wb::Range cell = d.g.CellSpis(s);
-        ASSERT_FALSE(cell.isNothing()) << c.oboz;
+        ASSERT_FALSE(cell.isNothing());
         EXPECT_EQ(cell.Text(), name);
-        bool linked = false;
-        for (const wb::Hyperlink& h : cell.Parent()->hyperlinks())
-            if (h.row == cell.Row() && h.col == cell.Column())
-                linked = h.subAddress == QLatin1Char('\'') + name + QStringLiteral("'!A1");
-        EXPECT_TRUE(linked);
+        EXPECT_EQ(linkIn(cell), QLatin1Char('\'') + name + QStringLiteral("'!A1"));
     }
     {
         // sheets A, C and the list sheet in that order
         Documents d({QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("X")});
         d.book->moveSheet(d.book->sheet(QStringLiteral("список")), nullptr,
                           d.book->sheet(QStringLiteral("C")));
-        clsGorvix::Sheet s = d.book->sheet(QStringLiteral("X"))->shared_from_this();
+        clsGorvix::Sheet s = d.named(QStringLiteral("X"));
         clsAttDoc rec;
-        QString oboz = QStringLiteral("B"), izme;
-        bool isNew = false, noChange = false;
-        d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange,
-                             QStringLiteral("Arial"));
+        d.rename(s, rec, QStringLiteral("B"));
         EXPECT_EQ(d.order(), (QStringList{QStringLiteral("A"), QStringLiteral("B"),
                                           QStringLiteral("C"), QStringLiteral("список")}));
     }
     {
         // an apostrophe inside the name is doubled in the link's sub-address
         Documents d({QStringLiteral("A"), QStringLiteral("X")});
-        clsGorvix::Sheet s = d.book->sheet(QStringLiteral("X"))->shared_from_this();
+        clsGorvix::Sheet s = d.named(QStringLiteral("X"));
         clsAttDoc rec;
-        QString oboz = QStringLiteral("АБ'В"), izme;
-        bool isNew = false, noChange = false;
-        d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange,
-                             QStringLiteral("Arial"));
+        d.rename(s, rec, QStringLiteral("АБ'В"));
         ASSERT_EQ(s->Name(), QStringLiteral("АБ'В"));
         wb::Range cell = d.g.CellSpis(s);
         ASSERT_FALSE(cell.isNothing());
-        bool linked = false;
-        for (const wb::Hyperlink& h : cell.Parent()->hyperlinks())
-            if (h.row == cell.Row() && h.col == cell.Column())
-                linked = h.subAddress == QStringLiteral("'АБ''В'!A1");
-        EXPECT_TRUE(linked);
+        EXPECT_EQ(linkIn(cell), QStringLiteral("'АБ''В'!A1"));
     }
     // the list sheet itself, and a sheet without a row that is not new, stay as they are
     Documents d({QStringLiteral("A"), QStringLiteral("B")});
-    clsGorvix::Sheet list = d.book->sheet(QStringLiteral("список"))->shared_from_this();
+    clsGorvix::Sheet list = d.named(QStringLiteral("список"));
     clsAttDoc rec;
-    QString oboz = QStringLiteral("Z"), izme;
-    bool isNew = true, noChange = false;
-    d.g.NewWorksheetName(list, rec, oboz, izme, QString(), 0, isNew, noChange,
-                         QStringLiteral("Arial"));
+    d.rename(list, rec, QStringLiteral("Z"), QString(), true);
     EXPECT_EQ(list->Name(), QStringLiteral("список"));
     wb::Worksheet* lone =
         d.book->addSheet(nullptr, d.book->sheet(d.book->Count()), QStringLiteral("Без строки"));
     clsGorvix::Sheet l = lone->shared_from_this();
-    isNew = false;
-    d.g.NewWorksheetName(l, rec, oboz, izme, QString(), 0, isNew, noChange,
-                         QStringLiteral("Arial"));
+    d.rename(l, rec, QStringLiteral("Z"));
     EXPECT_EQ(lone->Name(), QStringLiteral("Без строки"));
 }
 
@@ -568,29 +598,32 @@ TEST(GorvixLayouts, DeletingADocumentRemovesItsSheetAndOnlyItsRow)
 
 TEST(GorvixLayouts, SheetOfADesignationFallsBackToTheBaseDesignation)
 {
+    struct Case {
+        const char* oboz;
+        const char* base;
+        const char* sheet; // empty: none
+    };
+    const Case cases[] = {
+        {"ОБ-B", "", "B"},
+        {"ОБ-B-01", "ОБ-A", "A"},
+        {"ОБ-B", "ОБ-A", "B"},
+        {"нет", "", ""},
+    };
     Documents d({QStringLiteral("A"), QStringLiteral("B")});
-    EXPECT_EQ(
-        d.g.SheetSpecByOboz(d.book, QStringLiteral("ОБ-B"), QString(), QStringLiteral("Arial"))
-            .get(),
-        d.book->sheet(QStringLiteral("B")));
-    EXPECT_EQ(d.g.SheetSpecByOboz(d.book, QStringLiteral("ОБ-B-01"), QStringLiteral("ОБ-A"),
-                                  QStringLiteral("Arial"))
-                  .get(),
-              d.book->sheet(QStringLiteral("A")));
-    EXPECT_EQ(d.g.SheetSpecByOboz(d.book, QStringLiteral("ОБ-B"), QStringLiteral("ОБ-A"),
-                                  QStringLiteral("Arial"))
-                  .get(),
-              d.book->sheet(QStringLiteral("B")));
-    EXPECT_EQ(
-        d.g.SheetSpecByOboz(d.book, QStringLiteral("нет"), QString(), QStringLiteral("Arial")),
-        nullptr);
+    for (const Case& c : cases) {
+        const QString base = *c.base ? QString::fromUtf8(c.base) : QString();
+        EXPECT_EQ(
+            d.g.SheetSpecByOboz(d.book, QString::fromUtf8(c.oboz), base, QStringLiteral("Arial"))
+                .get(),
+            *c.sheet ? d.book->sheet(QString::fromUtf8(c.sheet)) : nullptr)
+            << c.oboz << " of " << c.base;
+    }
 }
 
 TEST(GorvixLayouts, RowInsertGivesTheEditRowFormat)
 {
     Fixture f;
-    clsGorvix::Sheet s = f.sheet();
-    f.g.Blank_SPA(s, QStringLiteral("Arial"), false);
+    clsGorvix::Sheet s = f.lay("SPA", QStringLiteral("Arial"));
     f.ws().range(QStringLiteral("D5")).setValue(QStringLiteral("строка"));
     wb::Range none;
     f.g.RowInsert(s, 5, QStringLiteral("ISOCPEUR"), none);
@@ -609,8 +642,7 @@ TEST(GorvixLayouts, RowInsertGivesTheEditRowFormat)
 TEST(GorvixLayouts, PageRowsGoAndTheChangeSheetWithEverythingAfterIt)
 {
     Fixture f;
-    clsGorvix::Sheet s = f.sheet();
-    f.g.Blank(QStringLiteral("Arial"), false, s);
+    clsGorvix::Sheet s = f.blank(QStringLiteral("Arial"));
     wb::Worksheet& ws = f.ws();
     for (int r = 1; r <= 12; ++r)
         ws.Cells(r, 2).setValue(QStringLiteral("r%1").arg(r));
@@ -670,7 +702,7 @@ TEST(GorvixLayouts, SavedLayoutsOpenInOpenpyxl)
     {
         wb::Application other;
         wb::Workbook* back = other.open(file);
-        clsGorvix g{*f.scope.context().settings};
+        clsGorvix g = newGorvix();
         for (size_t i = 0; i < kinds().size(); ++i) {
             clsGorvix::Sheet s = back->sheet(static_cast<int>(i) + 1)->shared_from_this();
             int rowHead = 0, colFrmt = 0, colPrim = 0;
@@ -768,14 +800,10 @@ TEST(GorvixLayouts, ApplicationFlagsComeBackOnEveryPath)
     // a refused sheet name (another sheet has it) leaves the sheet and the caller's flag as they
     // were
     Documents d({QStringLiteral("A"), QStringLiteral("C")});
-    clsGorvix::Sheet s = d.book->sheet(QStringLiteral("C"))->shared_from_this();
+    clsGorvix::Sheet s = d.named(QStringLiteral("C"));
     clsAttDoc rec;
-    QString oboz = QStringLiteral("a"), izme;
-    bool isNew = false, noChange = false;
-    d.g.NewWorksheetName(s, rec, oboz, izme, QString(), 0, isNew, noChange,
-                         QStringLiteral("Arial"));
+    EXPECT_FALSE(d.rename(s, rec, QStringLiteral("a")));
     EXPECT_EQ(s->Name(), QStringLiteral("C"));
-    EXPECT_FALSE(noChange);
     EXPECT_TRUE(d.responder.messages().empty());
 
     // a designation with characters a sheet name cannot hold, or too long for one, still names
@@ -791,9 +819,8 @@ TEST(GorvixLayouts, ApplicationFlagsComeBackOnEveryPath)
         {"АБВГ.123456.789-01 СБ длинное имя", "", "АБВГ.123456.789-01 СБ длинное и"}};
     for (const Case& c : cases) {
         Documents e({QStringLiteral("A"), QStringLiteral("X")});
-        clsGorvix::Sheet x = e.book->sheet(QStringLiteral("X"))->shared_from_this();
-        QString o = QString::fromUtf8(c.oboz), i = QString::fromUtf8(c.izme);
-        e.g.NewWorksheetName(x, rec, o, i, QString(), 0, isNew, noChange, QStringLiteral("Arial"));
+        clsGorvix::Sheet x = e.named(QStringLiteral("X"));
+        e.rename(x, rec, QString::fromUtf8(c.oboz), QString::fromUtf8(c.izme));
         EXPECT_EQ(x->Name(), QString::fromUtf8(c.name)) << c.oboz;
         EXPECT_EQ(rec.aShee(), x->Name());
         wb::Range cell = e.g.CellSpis(x);
@@ -805,8 +832,7 @@ TEST(GorvixLayouts, ApplicationFlagsComeBackOnEveryPath)
 TEST(GorvixLayouts, ARowFormattedOverFormattedColumnsKeepsTheirFormats)
 {
     Fixture f;
-    clsGorvix::Sheet s = f.sheet();
-    f.g.Blank(QStringLiteral("ISOCPEUR"), false, s);
+    f.blank(QStringLiteral("ISOCPEUR"));
     f.ws().Columns(3).Font().setSize(20);
     f.ws().Rows(5).Font().setBold(true);
     EXPECT_DOUBLE_EQ(f.size("C5"), 20);
@@ -938,17 +964,14 @@ TEST(GorvixLayouts, SizesAndWidthsOfEveryLayout)
          {30, 14, 16, 14, 16, 7}},
     };
     for (const Layout& l : layouts) {
-        const KindCase* kind = nullptr;
-        for (const KindCase& k : kinds())
-            if (QLatin1String(k.name) == QLatin1String(l.kind)) kind = &k;
+        const KindCase* kind = findKind(l.kind);
         ASSERT_NE(kind, nullptr) << l.kind;
         for (int font = 0; font < 3; ++font) {
             const QString name = font == 0   ? QStringLiteral("ISOCPEUR")
                                  : font == 1 ? QStringLiteral("Arial")
                                              : QStringLiteral("Times");
             Fixture f;
-            clsGorvix::Sheet s = f.sheet();
-            kind->blank(f.g, s, name);
+            f.lay(l.kind, name);
             for (const Size& sz : l.sizes)
                 EXPECT_DOUBLE_EQ(f.size(sz.cell), font == 0   ? sz.iso
                                                   : font == 1 ? sz.arial

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace cadm;
@@ -31,6 +32,25 @@ QString errorOf(const std::function<void()>& f)
     }
     return QString();
 }
+
+// A temporary folder whose session file is the running application for the test's lifetime.
+struct SessionFolder {
+    QTemporaryDir dir;
+    QString session = dir.filePath(QStringLiteral("session.json"));
+    SessionFolder() { qputenv("VELTO_CAD_SESSION", session.toUtf8()); }
+    ~SessionFolder() { qunsetenv("VELTO_CAD_SESSION"); }
+    QString path(const char* rel) const { return dir.filePath(QString::fromUtf8(rel)); }
+    // Writes the session an application leaves after the given steps, as a CAD application
+    // that ends writes it.
+    void write(const std::function<void(Application&)>& steps) const
+    {
+        Application app;
+        app.sessionFile = session;
+        steps(app);
+        app.saveSession();
+        app.flush();
+    }
+};
 
 } // namespace
 
@@ -162,22 +182,16 @@ TEST(CadModel, MassFollowsMaterialAndAssembliesSumTheirComponents)
 
 TEST(CadModel, SessionIsTheRunningApplication)
 {
-    QTemporaryDir dir;
-    const QString session = dir.filePath(QStringLiteral("session.json"));
-    qputenv("VELTO_CAD_SESSION", session.toUtf8());
+    SessionFolder folder;
     EXPECT_EQ(Application::Running(), nullptr);
 
-    auto part = makePart(10, QStringLiteral("Сталь"), 7.85);
-    writeDocument(*part, dir.filePath(QStringLiteral("a/Деталь.ipt")));
-    {
-        Application app;
-        app.sessionFile = session;
+    const QString partFile = folder.path("a/Деталь.ipt");
+    writeDocument(*makePart(10, QStringLiteral("Сталь"), 7.85), partFile);
+    folder.write([&](Application& app) {
         app.softwareVersionMajor = 15;
-        app.Open(dir.filePath(QStringLiteral("a/Деталь.ipt")));
+        app.Open(partFile);
         app.Add(kDrawingDocumentObject);
-        app.saveSession();
-        app.flush();
-    }
+    });
     auto running = Application::Running();
     ASSERT_TRUE(running);
     EXPECT_EQ(Application::Running(), running); // the same session, the same instance
@@ -189,43 +203,32 @@ TEST(CadModel, SessionIsTheRunningApplication)
     EXPECT_EQ(drawing->fullDocumentName, QStringLiteral("Чертеж1"));
 
     // A change is written back when the program ends.
-    auto p = running->ItemByName(dir.filePath(QStringLiteral("a/Деталь.ipt")));
+    auto p = running->ItemByName(partFile);
     ASSERT_TRUE(p);
     p->setDesignProperty(kPartNumberPos, QStringLiteral("АБВГ.1"));
     Application::shutdown();
-    EXPECT_EQ(readDocument(dir.filePath(QStringLiteral("a/Деталь.ipt")))->PartNumber(),
-              QStringLiteral("АБВГ.1"));
+    EXPECT_EQ(readDocument(partFile)->PartNumber(), QStringLiteral("АБВГ.1"));
 
-    QFile::remove(session);
+    QFile::remove(folder.session);
     EXPECT_EQ(Application::Running(), nullptr);
-    qunsetenv("VELTO_CAD_SESSION");
 }
 
 // Reopening a session activated every document in turn, so the last listed one won over the
 // session's own active document.
 TEST(CadModel, SessionKeepsItsActiveDocument)
 {
-    QTemporaryDir dir;
-    const QString session = dir.filePath(QStringLiteral("session.json"));
-    qputenv("VELTO_CAD_SESSION", session.toUtf8());
-    writeDocument(*makePart(10, QStringLiteral("Сталь"), 7.85),
-                  dir.filePath(QStringLiteral("A.ipt")));
-    writeDocument(*makePart(20, QStringLiteral("Сталь"), 7.85),
-                  dir.filePath(QStringLiteral("B.ipt")));
-    {
-        Application app;
-        app.sessionFile = session;
-        auto a = app.Open(dir.filePath(QStringLiteral("A.ipt")));
-        app.Open(dir.filePath(QStringLiteral("B.ipt")));
+    SessionFolder folder;
+    writeDocument(*makePart(10, QStringLiteral("Сталь"), 7.85), folder.path("A.ipt"));
+    writeDocument(*makePart(20, QStringLiteral("Сталь"), 7.85), folder.path("B.ipt"));
+    folder.write([&](Application& app) {
+        auto a = app.Open(folder.path("A.ipt"));
+        app.Open(folder.path("B.ipt"));
         app.Activate(a);
-        app.saveSession();
-        app.flush();
-    }
+    });
     auto running = Application::Running();
     ASSERT_TRUE(running);
     EXPECT_TRUE(running->ActiveDocument()->fullFileName.endsWith(QStringLiteral("A.ipt")));
     Application::shutdown();
-    qunsetenv("VELTO_CAD_SESSION");
 }
 
 TEST(CadModel, AttributeAndPropertyNamesAreUnique)

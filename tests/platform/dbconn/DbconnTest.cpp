@@ -33,12 +33,19 @@ struct TempDb {
 
 TEST(JetDialect, CompareIgnoresCaseInCyrillicAndLatin)
 {
-    EXPECT_EQ(dbc::jetCompare(QStringLiteral("ГОСТ"), QStringLiteral("гост")), 0);
-    EXPECT_EQ(dbc::jetCompare(QStringLiteral("Ёлка"), QStringLiteral("ёЛКА")), 0);
-    EXPECT_EQ(dbc::jetCompare(QStringLiteral("Bolt"), QStringLiteral("BOLT")), 0);
-    EXPECT_LT(dbc::jetCompare(QStringLiteral("ост"), QStringLiteral("ПРОКЛАДКА")), 0);
-    EXPECT_LT(dbc::jetCompare(QStringLiteral("Вал"), QStringLiteral("вал2")), 0);
-    EXPECT_GT(dbc::jetCompare(QStringLiteral("б"), QStringLiteral("А")), 0);
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign; // of the comparison
+    };
+    const Case cases[] = {
+        {"ГОСТ", "гост", 0},      {"Ёлка", "ёЛКА", 0}, {"Bolt", "BOLT", 0},
+        {"ост", "ПРОКЛАДКА", -1}, {"Вал", "вал2", -1}, {"б", "А", 1},
+    };
+    for (const Case& c : cases) {
+        const int r = dbc::jetCompare(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " : " << c.b;
+    }
 }
 
 TEST(JetDialect, LikePatterns)

@@ -46,12 +46,14 @@ TEST(RuntimeDates, IsDateTable)
 TEST(RuntimeDates, FormatDatePatterns)
 {
     const QDateTime v(QDate(2026, 1, 5), QTime(9, 7, 3));
-    EXPECT_EQ(FormatDate(v, QStringLiteral("dd.mm.yy")), QStringLiteral("05.01.26"));
-    EXPECT_EQ(FormatDate(v, QStringLiteral("dd.mm.yyyy")), QStringLiteral("05.01.2026"));
-    EXPECT_EQ(FormatDate(v, QStringLiteral("d.m.yyyy")), QStringLiteral("5.1.2026"));
-    EXPECT_EQ(FormatDate(v, QStringLiteral("yyyy")), QStringLiteral("2026"));
-    EXPECT_EQ(FormatDate(v, QStringLiteral("hh:mm:ss")), QStringLiteral("09:07:03"));
-    EXPECT_EQ(FormatDate(v, QStringLiteral("dd.mm.yy hh:nn")), QStringLiteral("05.01.26 09:07"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"dd.mm.yy", "05.01.26"}, {"dd.mm.yyyy", "05.01.2026"},
+        {"d.m.yyyy", "5.1.2026"}, {"yyyy", "2026"},
+        {"hh:mm:ss", "09:07:03"}, {"dd.mm.yy hh:nn", "05.01.26 09:07"},
+    };
+    for (const auto& [pattern, text] : cases)
+        EXPECT_EQ(FormatDate(v, QString::fromLatin1(pattern)), QString::fromLatin1(text))
+            << pattern;
     EXPECT_TRUE(IsDatePattern(QStringLiteral("dd.mm.yy")));
     EXPECT_FALSE(IsDatePattern(QStringLiteral("0.00")));
 }

@@ -69,11 +69,13 @@ TEST(Like, CaseInsensitiveWhenAsked)
 
 TEST(Like, MalformedPatternThrows)
 {
-    EXPECT_THROW(Like(QStringLiteral("a"), QStringLiteral("[a")), rt::Error);
-    EXPECT_THROW(Like(QStringLiteral("a"), QStringLiteral("[z-a]")), rt::Error);
-    try {
-        Like(QStringLiteral("a"), QStringLiteral("a["));
-    } catch (const rt::Error& e) {
-        EXPECT_EQ(e.number(), 93);
+    // An open class, a reversed range, a class left open at the end: error 93.
+    for (const char* pattern : {"[a", "[z-a]", "a["}) {
+        try {
+            Like(QStringLiteral("a"), QString::fromLatin1(pattern));
+            ADD_FAILURE() << pattern << " matched without an error";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), 93) << pattern;
+        }
     }
 }

@@ -172,10 +172,20 @@ TEST(RuntimeNumbers, FormatPatterns)
 
 TEST(RuntimeNumbers, FormatOfText)
 {
-    EXPECT_EQ(Format(QStringLiteral("2,345"), QStringLiteral("0.00")), QStringLiteral("2,35"));
-    EXPECT_EQ(Format(QStringLiteral("abc"), QStringLiteral("0.00")), QStringLiteral("abc"));
-    EXPECT_EQ(Format(QStringLiteral("5.1.2026"), QStringLiteral("dd.mm.yy")),
-              QStringLiteral("05.01.26"));
-    EXPECT_EQ(Format(QStringLiteral("не дата"), QStringLiteral("dd.mm.yy")),
-              QStringLiteral("не дата"));
+    // A number or a date in the text is formatted; any other text stays as it is.
+    struct Case {
+        const char* text;
+        const char* pattern;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"2,345", "0.00", "2,35"},
+        {"abc", "0.00", "abc"},
+        {"5.1.2026", "dd.mm.yy", "05.01.26"},
+        {"не дата", "dd.mm.yy", "не дата"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Format(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)),
+                  QString::fromUtf8(c.shown))
+            << c.text << " " << c.pattern;
 }

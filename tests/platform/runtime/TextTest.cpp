@@ -31,13 +31,19 @@ TEST(RuntimeText, InStrIsOneBased)
 
 TEST(RuntimeText, InStrRevLooksWithinStart)
 {
-    const QString s = QStringLiteral("a\\b\\c");
-    EXPECT_EQ(InStrRev(s, QStringLiteral("\\")), 4);
-    EXPECT_EQ(InStrRev(s, QStringLiteral("\\"), 3), 2);
-    EXPECT_EQ(InStrRev(QStringLiteral("abcabc"), QStringLiteral("bc"), 5), 2);
-    EXPECT_EQ(InStrRev(QStringLiteral("abcabc"), QStringLiteral("bc"), 6), 5);
-    EXPECT_EQ(InStrRev(s, QStringLiteral("x")), 0);
-    EXPECT_EQ(InStrRev(s, QStringLiteral("\\"), 9), 0);
+    struct Case {
+        const char* text;
+        const char* find;
+        int start; // -1: from the end
+        int at;
+    };
+    const Case cases[] = {
+        {"a\\b\\c", "\\", -1, 4}, {"a\\b\\c", "\\", 3, 2}, {"abcabc", "bc", 5, 2},
+        {"abcabc", "bc", 6, 5},   {"a\\b\\c", "x", -1, 0}, {"a\\b\\c", "\\", 9, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InStrRev(QString::fromLatin1(c.text), QString::fromLatin1(c.find), c.start), c.at)
+            << c.text << " " << c.find << " " << c.start;
 }
 
 TEST(RuntimeText, MidLeftRight)

@@ -57,8 +57,10 @@ QString (*const kCodes[])() = {
 #define VELTO_ADD_BLOCK(name) add(QStringLiteral(#name), Kind::Block, size_t(Fam::name##0));
 #define VELTO_ADD_ONE(id, name) addOne(QStringLiteral(#name), Fam::id, false);
 #define VELTO_ADD_ONE_REF(id, name) addOne(QStringLiteral(#name), Fam::id, true);
-#define VELTO_ADD_TRI(id, name) addTri(QStringLiteral(#name), QStringLiteral(#id), Tri::id, false);
-#define VELTO_ADD_TRI_REF(id, name) addTri(QStringLiteral(#name), QStringLiteral(#id), Tri::id, true);
+#define VELTO_ADD_TRI(id, name)                                                                   \
+    addTri(QStringLiteral(#name), QStringLiteral(#id), Tri::id, false);
+#define VELTO_ADD_TRI_REF(id, name)                                                               \
+    addTri(QStringLiteral(#name), QStringLiteral(#id), Tri::id, true);
 #define VELTO_ADD_VAL(id, name) add(QStringLiteral(#name), Kind::ValueOnly, size_t(Val::id));
 // clang-format on
 

@@ -5,6 +5,7 @@
 #include "cad/clsVelto.h"
 
 #include "attributes/AttDoc.h"
+#include "cad/DrawingEdit.h"
 #include "cad/FrameSupport.h"
 #include "cad/SheetFormats.h"
 #include "cad/frmSplitPamka.h"
@@ -35,25 +36,7 @@ void doEvents()
     QCoreApplication::processEvents();
 }
 
-// Redrawing of the CAD main window stays locked while one of these lives.
-class RedrawLock {
-public:
-    explicit RedrawLock(const std::shared_ptr<cadm::Application>& app) : m_app(app)
-    {
-        if (m_app) ++m_app->windowUpdateLocks;
-    }
-    ~RedrawLock() { release(); }
-    void release()
-    {
-        if (m_app && m_app->windowUpdateLocks > 0) --m_app->windowUpdateLocks;
-        m_app.reset();
-    }
-    RedrawLock(const RedrawLock&) = delete;
-    RedrawLock& operator=(const RedrawLock&) = delete;
-
-private:
-    std::shared_ptr<cadm::Application> m_app;
-};
+using velto::cad::RedrawLock;
 
 void addDefaultBorder(cadm::Sheet& sheet)
 {
@@ -494,7 +477,8 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
                 if (!toFrame.contains(s->name)) continue;
                 addDefaultBorder(*s);
                 QStringList values = prompts;
-                if (count > 1 && values.size() == 46) values[45] = velto::SheetNameNumber(s->name);
+                if (count > 1 && values.size() == velto::cad::kFirstSheetPromptCount)
+                    values[velto::cad::kSheetNumberPrompt] = velto::SheetNameNumber(s->name);
                 auto tb = std::make_shared<cadm::TitleBlock>();
                 tb->definitionName = sTitBlkName;
                 tb->promptStrings = values;
@@ -513,7 +497,7 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
                 TT_Insert(ttLines, ttUpper, topRight, topUp, leftRight, leftUp, pnStatus);
             }
             try {
-                if (mAipApp) mAipApp->ExecuteCommand(QStringLiteral("2344"));
+                if (mAipApp) mAipApp->ExecuteCommand(velto::cad::kUpdateAfterFrameChangeCommand);
             } catch (...) {
             }
         }
@@ -554,7 +538,7 @@ bool clsVelto::FR_SheetIsDelete(long nSheetIndex)
             AttribsToTitleBlocks(*record, QString());
         }
         try {
-            if (mAipApp) mAipApp->ExecuteCommand(QStringLiteral("2344"));
+            if (mAipApp) mAipApp->ExecuteCommand(velto::cad::kUpdateAfterFrameChangeCommand);
         } catch (...) {
         }
     }

@@ -6,6 +6,7 @@
 
 #include "attributes/AttDoc.h"
 #include "attributes/TitlePrompts.h"
+#include "cad/DrawingEdit.h"
 #include "cad/FrameSupport.h"
 #include "core/Context.h"
 #include "core/Messages.h"
@@ -224,7 +225,7 @@ void clsVelto::AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString
 void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bool)
 {
     if (!appAlive() && !AipApp()) return;
-    ++mAipApp->windowUpdateLocks; // released on every way out below
+    velto::cad::RedrawLock lock(mAipApp);
     const auto step = [&](const auto& f) {
         try {
             f();
@@ -244,8 +245,8 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
                 continue;
             step([&] {
                 lists[i] = ArrayPromptStrings(oAD, s->titleBlock->definitionName, count);
-                if (count > 1 && lists[i].size() == 46)
-                    lists[i][45] = velto::SheetNameNumber(s->name);
+                if (count > 1 && lists[i].size() == velto::cad::kFirstSheetPromptCount)
+                    lists[i][velto::cad::kSheetNumberPrompt] = velto::SheetNameNumber(s->name);
             });
         }
         for (size_t i = 0; i < doc->sheets.size(); ++i) {
@@ -261,7 +262,8 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
                 tb->promptStrings = mPromptStrings;
                 s->titleBlock = tb;
                 doc->markChanged();
-                if (mPromptStrings.size() == 46 && !sLogoPath.isEmpty())
+                if (mPromptStrings.size() == velto::cad::kFirstSheetPromptCount &&
+                    !sLogoPath.isEmpty())
                     TitleBlockLogoInsert(doc->TitleBlockDefinition(name), sLogoPath);
             });
         }
@@ -279,7 +281,6 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
             CustomPropertiesToModel(modelDoc);
         });
     }
-    if (mAipApp && mAipApp->windowUpdateLocks > 0) --mAipApp->windowUpdateLocks;
 }
 
 // ---- Approval-sheet text ------------------------------------------------------------------------

@@ -332,27 +332,11 @@ bool clsVelto::TitleBlockIsExist(QString& sTitBlkName, QString& sSheetSize, QStr
     if (!IsDrawDoc(ffn, appVer, doc, nSheetsCount, active, pnStatus)) return false;
     auto sheet = doc->ActiveSheet();
     if (!sheet) return false;
-    switch (sheet->size) {
-    case cadm::kA0DrawingSheetSize:
-        sSheetSize = QStringLiteral("A0");
-        break;
-    case cadm::kA1DrawingSheetSize:
-        sSheetSize = QStringLiteral("A1");
-        break;
-    case cadm::kA2DrawingSheetSize:
-        sSheetSize = QStringLiteral("A2");
-        break;
-    case cadm::kA3DrawingSheetSize:
-        sSheetSize = QStringLiteral("A3");
-        break;
-    case cadm::kA4DrawingSheetSize:
-        sSheetSize = QStringLiteral("A4");
-        break;
-    default: {
+    sSheetSize = velto::cad::StandardSheetFormat(sheet->size);
+    if (sSheetSize.isEmpty()) {
         // A custom size: the format whose sides it has (an extended format), else A3.
         const QString f = velto::SheetFormatBySize(sheet->width * 10.0, sheet->height * 10.0);
         sSheetSize = f.isEmpty() || f == QLatin1String("A5") ? QStringLiteral("A3") : f;
-    }
     }
     switch (sheet->orientation) {
     case cadm::kDefaultPageOrientation:
@@ -436,19 +420,8 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
             double w = 0, h = 0;
             if (!velto::DefinitionSheetSize(sTitBlkName, w, h))
                 throw rt::Error(QStringLiteral("Неизвестный формат рамки ") + sTitBlkName);
-            int sizeCode = cadm::kCustomDrawingSheetSize;
             const QString format = sTitBlkName.mid(5, sTitBlkName.size() - 7);
-            if (format == QLatin1String("A0"))
-                sizeCode = cadm::kA0DrawingSheetSize;
-            else if (format == QLatin1String("A1"))
-                sizeCode = cadm::kA1DrawingSheetSize;
-            else if (format == QLatin1String("A2"))
-                sizeCode = cadm::kA2DrawingSheetSize;
-            else if (format == QLatin1String("A3"))
-                sizeCode = cadm::kA3DrawingSheetSize;
-            else if (format == QLatin1String("A4"))
-                sizeCode = cadm::kA4DrawingSheetSize;
-            sheet->size = sizeCode;
+            sheet->size = velto::cad::StandardSheetSizeCode(format);
             sheet->width = w;
             sheet->height = h;
             sheet->orientation = rt::Like(sTitBlkName, QStringLiteral("*h*"))

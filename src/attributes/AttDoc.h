@@ -22,6 +22,8 @@
 // up to three lines separated by CR LF, its three lines <X>1..<X>3 (each with <X>nFirst), the
 // one-line database form <X>DB and the break positions <X>CrLf.
 // In C++ a getter and its setter share the member's name: aOboz() reads, aOboz(text) writes.
+// Which attribute has which forms is listed once, in AttDocFamilies.h; the accessors below are
+// made from that list.
 //
 // Access by member name. The title-block editor, the CAD connection, the prompt reader, the
 // per-computer defaults and the spreadsheet forming reach members through a name they hold as

@@ -183,26 +183,21 @@ QString clsAttDoc::crLf(Tri t) const
 
 void clsAttDoc::Clear()
 {
-    for (QString& v : m_valueOnly)
-        v.clear();
-    setValue(Fam::Pags, QString());
     TitAppr.clear();
     TitAgre.clear();
     TitHead.clear();
     TitReli.clear();
-
-    for (int f = int(Fam::Perv); f < int(Fam::Count); ++f) {
-        if (Fam(f) != Fam::Pags) setFirst(Fam(f), QString());
-    }
+    for (QString& v : m_valueOnly)
+        v.clear();
     for (int t = 0; t < int(Tri::Count); ++t)
         setWholeFirst(Tri(t), QString());
-
-    // Title page: values only.
-    for (int f = int(Fam::TitYes); f <= int(Fam::TitYear); ++f)
-        setValue(Fam(f), QString());
-    for (int n = 0; n < 6; ++n) {
-        for (Fam block0 : {Fam::Stamp0, Fam::Post0, Fam::Postf0, Fam::Postd0})
-            setValue(Fam(int(block0) + n), QString());
+    // The title page and the number of sheets lose their values only; every other family
+    // its loaded value too.
+    for (int f = 0; f < int(Fam::Count); ++f) {
+        if (f < kTitlePageFamilies || Fam(f) == Fam::Pags)
+            setValue(Fam(f), QString());
+        else
+            setFirst(Fam(f), QString());
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 // clang-format off
 enum class Kind : quint8 {
-    PublicVar, Code, Block,
+    Field, Code, Block,
     OneValue, OneFirst, OneModified, OneRef,
     ValueOnly,
     TriWhole, TriFirst, TriModified, TriRef, TriLine, TriLineFirst, TriDB, TriCrLf,
@@ -25,46 +25,25 @@ enum MethodId : quint8 { MClear, MCorrectionAttribute, MSingleLine, MOneSpace };
 struct Entry {
     QString name;
     Kind kind;
-    quint8 index; // family, variable, code or method
+    quint8 index; // family (the first of a block), field, code or method
     quint8 sub;   // line number 0..2 of a three-line member
 };
 
-QString clsAttDoc::*const kPublicVars[] = {
-    &clsAttDoc::TrueMass, &clsAttDoc::TrueScal,     &clsAttDoc::TitAppr,
-    &clsAttDoc::TitAgre,  &clsAttDoc::TitHead,      &clsAttDoc::TitReli,
-    &clsAttDoc::mPostd0,  &clsAttDoc::mPostd0First, &clsAttDoc::mPostd0Ref,
-    &clsAttDoc::mPostd1,  &clsAttDoc::mPostd1First, &clsAttDoc::mPostd1Ref,
-    &clsAttDoc::mPostd2,  &clsAttDoc::mPostd2First, &clsAttDoc::mPostd2Ref,
-    &clsAttDoc::mPostd3,  &clsAttDoc::mPostd3First, &clsAttDoc::mPostd3Ref,
-    &clsAttDoc::mPostd4,  &clsAttDoc::mPostd4First, &clsAttDoc::mPostd4Ref,
-    &clsAttDoc::mPostd5,  &clsAttDoc::mPostd5First, &clsAttDoc::mPostd5Ref,
+struct Field {
+    const char* name;
+    QString clsAttDoc::*text;
 };
-const char* const kPublicVarNames[] = {
-    "TrueMass", "TrueScal",     "TitAppr",    "TitAgre", "TitHead",      "TitReli",
-    "mPostd0",  "mPostd0First", "mPostd0Ref", "mPostd1", "mPostd1First", "mPostd1Ref",
-    "mPostd2",  "mPostd2First", "mPostd2Ref", "mPostd3", "mPostd3First", "mPostd3Ref",
-    "mPostd4",  "mPostd4First", "mPostd4Ref", "mPostd5", "mPostd5First", "mPostd5Ref",
+const Field kFields[] = {
+#define VELTO_FIELD(name) {#name, &clsAttDoc::name},
+    VELTO_ATTDOC_FIELDS(VELTO_FIELD)
+#undef VELTO_FIELD
 };
-static_assert(std::size(kPublicVars) == std::size(kPublicVarNames));
 
 QString (*const kCodes[])() = {
-    &clsAttDoc::A_PROJ,  &clsAttDoc::A_INDE, &clsAttDoc::A_PERV,  &clsAttDoc::A_SPRA,
-    &clsAttDoc::A_IZME,  &clsAttDoc::A_IZMK, &clsAttDoc::A_IZML,  &clsAttDoc::A_NDOC,
-    &clsAttDoc::A_IZMD,  &clsAttDoc::A_DESI, &clsAttDoc::A_CHEC,  &clsAttDoc::A_TCON,
-    &clsAttDoc::A_ADDB,  &clsAttDoc::A_ADDF, &clsAttDoc::A_NCON,  &clsAttDoc::A_APPR,
-    &clsAttDoc::A_DESD,  &clsAttDoc::A_CHED, &clsAttDoc::A_TCOD,  &clsAttDoc::A_ADDD,
-    &clsAttDoc::A_NCOD,  &clsAttDoc::A_APPD, &clsAttDoc::A_APLU,  &clsAttDoc::A_OBLU,
-    &clsAttDoc::A_OBOZ,  &clsAttDoc::A_NAIM, &clsAttDoc::A_NAIM1, &clsAttDoc::A_NAIM2,
-    &clsAttDoc::A_NAIM3, &clsAttDoc::A_TDOC, &clsAttDoc::A_TDOC1, &clsAttDoc::A_TDOC2,
-    &clsAttDoc::A_TDOC3, &clsAttDoc::A_MATE, &clsAttDoc::A_MATE1, &clsAttDoc::A_MATE2,
-    &clsAttDoc::A_MATE3, &clsAttDoc::A_LITE, &clsAttDoc::A_L1,    &clsAttDoc::A_L2,
-    &clsAttDoc::A_L3,    &clsAttDoc::A_MASS, &clsAttDoc::A_SCAL,  &clsAttDoc::A_PAGE,
-    &clsAttDoc::A_PAGS,  &clsAttDoc::A_FIRM, &clsAttDoc::A_FIRM1, &clsAttDoc::A_FIRM2,
-    &clsAttDoc::A_FIRM3, &clsAttDoc::A_FRMT, &clsAttDoc::A_INPO,  &clsAttDoc::A_INPD,
-    &clsAttDoc::A_INVZ,  &clsAttDoc::A_INDU, &clsAttDoc::A_INDD,  &clsAttDoc::A_ALIT,
-    &clsAttDoc::A_ADOC,  &clsAttDoc::A_ICUS,
+#define VELTO_CODE_FUNCTION(code) &clsAttDoc::A_##code,
+    VELTO_ATTDOC_CODES(VELTO_CODE_FUNCTION)
+#undef VELTO_CODE_FUNCTION
 };
-static_assert(std::size(kCodes) == 58);
 
 [[noreturn]] void fail(const QString& text, int number)
 {
@@ -72,6 +51,18 @@ static_assert(std::size(kCodes) == 58);
 }
 
 } // namespace
+
+// The entries that one item of the family lists adds to the table.
+// clang-format off
+#define VELTO_ADD_BLOCK(name) add(QStringLiteral(#name), Kind::Block, size_t(Fam::name##0));
+#define VELTO_ADD_ONE(id, name) addOne(QStringLiteral(#name), Fam::id, false);
+#define VELTO_ADD_ONE_REF(id, name) addOne(QStringLiteral(#name), Fam::id, true);
+#define VELTO_ADD_TRI(id, name)                                                                   \
+    addTri(QStringLiteral(#name), QStringLiteral(#id), Tri::id, false);
+#define VELTO_ADD_TRI_REF(id, name)                                                               \
+    addTri(QStringLiteral(#name), QStringLiteral(#id), Tri::id, true);
+#define VELTO_ADD_VAL(id, name) add(QStringLiteral(#name), Kind::ValueOnly, size_t(Val::id));
+// clang-format on
 
 // Builds the table; a friend so that it can name the record's families.
 struct AttDocMemberTable {
@@ -92,81 +83,15 @@ struct AttDocMemberTable {
     AttDocMemberTable()
     {
         entries.reserve(450);
-        for (size_t i = 0; i < std::size(kPublicVarNames); ++i)
-            add(QString::fromLatin1(kPublicVarNames[i]), Kind::PublicVar, i);
+        for (size_t i = 0; i < std::size(kFields); ++i)
+            add(QString::fromLatin1(kFields[i].name), Kind::Field, i);
         for (size_t i = 0; i < std::size(kCodes); ++i)
             add(QStringLiteral("A_") + kCodes[i](), Kind::Code, i);
 
-        // Title page.
-        const char* const blocks[] = {"Stamp", "Post", "Postf", "Postd"};
-        for (size_t i = 0; i < 4; ++i)
-            add(QString::fromLatin1(blocks[i]), Kind::Block, i);
-        addOne(QStringLiteral("TitYes"), Fam::TitYes, false);
-        const char* const titleFields[] = {"TitDepa", "TitCode", "TitMark", "TitYear"};
-        for (int i = 0; i < 4; ++i)
-            addOne(QString::fromLatin1(titleFields[i]), Fam(int(Fam::TitDepa) + i), true);
-        const Fam block0[] = {Fam::Stamp0, Fam::Post0, Fam::Postf0, Fam::Postd0};
-        for (int b = 0; b < 4; ++b) {
-            for (int n = 0; n < 6; ++n)
-                addOne(QString::fromLatin1(blocks[b]) + QString::number(n), Fam(int(block0[b]) + n),
-                       true);
-        }
-
-        // Title block, in declaration order.
-        const bool R = true, N = false;
-        addVal(u"File", Val::File);
-        addVal(u"Shee", Val::Shee);
-        addFam(u"Perv", Fam::Perv, R);
-        addFam(u"Proj", Fam::Proj, R);
-        addFam(u"Spra", Fam::Spra, R);
-        addFam(u"Izme", Fam::Izme, R);
-        addFam(u"Izmk", Fam::Izmk, N);
-        addFam(u"Izml", Fam::Izml, R);
-        addFam(u"Ndoc", Fam::Ndoc, R);
-        addFam(u"Izmd", Fam::Izmd, R);
-        for (int i = 0; i < 9; ++i)
-            addFam(QStringLiteral("Job%1").arg(i + 1), Fam(int(Fam::Job1) + i), N);
-        addFam(u"Desi", Fam::Desi, R);
-        addFam(u"Chec", Fam::Chec, R);
-        addFam(u"Tcon", Fam::Tcon, N);
-        addFam(u"Addb", Fam::Addb, R);
-        addFam(u"Addf", Fam::Addf, R);
-        addFam(u"Ncon", Fam::Ncon, R);
-        addFam(u"Appr", Fam::Appr, R);
-        for (int i = 0; i < 3; ++i)
-            addFam(QStringLiteral("Fam%1").arg(i + 7), Fam(int(Fam::Fam7) + i), N);
-        addFam(u"Desd", Fam::Desd, R);
-        addFam(u"Ched", Fam::Ched, R);
-        addFam(u"Tcod", Fam::Tcod, N);
-        addFam(u"Addd", Fam::Addd, R);
-        addFam(u"Ncod", Fam::Ncod, R);
-        addFam(u"Appd", Fam::Appd, R);
-        for (int i = 0; i < 3; ++i)
-            addFam(QStringLiteral("Dat%1").arg(i + 7), Fam(int(Fam::Dat7) + i), N);
-        addFam(u"Alit", Fam::Alit, R);
-        addFam(u"Adoc", Fam::Adoc, R);
-        addFam(u"Icus", Fam::Icus, R);
-        addFam(u"NOP", Fam::NOP, R);
-        addFam(u"Oboz", Fam::Oboz, R);
-        addOne(QStringLiteral("ObozLU"), Fam::ObozLU, R); // the one family without a leading "a"
-        addTri(u"Naim", Tri::Naim, R);
-        addTri(u"Tdoc", Tri::Tdoc, N);
-        addTri(u"Mate", Tri::Mate, N);
-        addVal(u"PartMate", Val::PartMate);
-        addVal(u"PartDens", Val::PartDens);
-        addFam(u"Lite", Fam::Lite, R);
-        addFam(u"Mass", Fam::Mass, N);
-        addFam(u"Scal", Fam::Scal, N);
-        addFam(u"Page", Fam::Page, N);
-        addFam(u"Pags", Fam::Pags, N);
-        addTri(u"Firm", Tri::Firm, R);
-        addVal(u"Form", Val::Form);
-        addFam(u"Inpo", Fam::Inpo, R);
-        addFam(u"Inpd", Fam::Inpd, R);
-        addFam(u"Invz", Fam::Invz, R);
-        addFam(u"Indu", Fam::Indu, R);
-        addFam(u"Indd", Fam::Indd, R);
-        addVal(u"FileAI", Val::FileAI);
+        VELTO_ATTDOC_BLOCKS(VELTO_ADD_BLOCK)
+        VELTO_ATTDOC_TITLE_PAGE(VELTO_ADD_ONE, VELTO_ADD_ONE_REF)
+        VELTO_ATTDOC_TITLE_BLOCK(VELTO_ADD_ONE, VELTO_ADD_ONE_REF, VELTO_ADD_TRI, VELTO_ADD_TRI_REF,
+                                 VELTO_ADD_VAL)
 
         add(QStringLiteral("Clear"), Kind::Method, MClear);
         add(QStringLiteral("CorrectionAttribute"), Kind::Method, MCorrectionAttribute);
@@ -190,20 +115,9 @@ struct AttDocMemberTable {
         if (withRef) add(base + QLatin1String("Ref"), Kind::OneRef, size_t(f));
     }
 
-    void addFam(QStringView abbr, Fam f, bool withRef)
+    // The break positions are named after the family's tag: NaimCrLf beside aNaim.
+    void addTri(const QString& base, const QString& tag, Tri t, bool withRef)
     {
-        addOne(QLatin1Char('a') + abbr.toString(), f, withRef);
-    }
-
-    void addVal(QStringView abbr, Val v)
-    {
-        add(QLatin1Char('a') + abbr.toString(), Kind::ValueOnly, size_t(v));
-    }
-
-    void addTri(QStringView abbrView, Tri t, bool withRef)
-    {
-        const QString abbr = abbrView.toString();
-        const QString base = QLatin1Char('a') + abbr;
         const size_t i = size_t(t);
         add(base, Kind::TriWhole, i);
         add(base + QLatin1String("First"), Kind::TriFirst, i);
@@ -214,9 +128,16 @@ struct AttDocMemberTable {
             add(base + QString::number(n + 1) + QLatin1String("First"), Kind::TriLineFirst, i, n);
         }
         add(base + QLatin1String("DB"), Kind::TriDB, i);
-        add(abbr + QLatin1String("CrLf"), Kind::TriCrLf, i);
+        add(tag + QLatin1String("CrLf"), Kind::TriCrLf, i);
     }
 };
+
+#undef VELTO_ADD_BLOCK
+#undef VELTO_ADD_ONE
+#undef VELTO_ADD_ONE_REF
+#undef VELTO_ADD_TRI
+#undef VELTO_ADD_TRI_REF
+#undef VELTO_ADD_VAL
 
 namespace {
 const Entry& entryOf(quint16 id)
@@ -270,14 +191,12 @@ QVariant clsAttDoc::Get(Member member) const
     const auto fam = Fam(e.index);
     const auto tri = Tri(e.index);
     switch (e.kind) {
-    case Kind::PublicVar:
-        return this->*kPublicVars[e.index];
+    case Kind::Field:
+        return this->*kFields[e.index].text;
     case Kind::Code:
         return kCodes[e.index]();
-    case Kind::Block: {
-        const Fam block0[] = {Fam::Stamp0, Fam::Post0, Fam::Postf0, Fam::Postd0};
-        return blockValues(block0[e.index]);
-    }
+    case Kind::Block:
+        return blockValues(fam);
     case Kind::OneValue:
         return value(fam);
     case Kind::OneFirst:
@@ -319,8 +238,7 @@ void clsAttDoc::Set(Member member, const QVariant& value)
     if (e.kind == Kind::Block) {
         if (value.typeId() != QMetaType::QStringList)
             fail(QStringLiteral("Члену «%1» нужен массив текстов").arg(e.name), 13);
-        const Fam block0[] = {Fam::Stamp0, Fam::Post0, Fam::Postf0, Fam::Postd0};
-        setBlockValues(block0[e.index], value.toStringList());
+        setBlockValues(Fam(e.index), value.toStringList());
         return;
     }
     if (value.typeId() != QMetaType::QString)
@@ -329,8 +247,8 @@ void clsAttDoc::Set(Member member, const QVariant& value)
     const auto fam = Fam(e.index);
     const auto tri = Tri(e.index);
     switch (e.kind) {
-    case Kind::PublicVar:
-        this->*kPublicVars[e.index] = text;
+    case Kind::Field:
+        this->*kFields[e.index].text = text;
         break;
     case Kind::OneValue:
         setValue(fam, text);

@@ -5,6 +5,7 @@
 #include "cad/clsVelto.h"
 
 #include "attributes/AttDoc.h"
+#include "cad/DrawingEdit.h"
 #include "cad/FrameSupport.h"
 #include "cad/SheetFormats.h"
 #include "cad/frmSplitPamka.h"
@@ -34,25 +35,7 @@ void doEvents()
     QCoreApplication::processEvents();
 }
 
-// Redrawing of the CAD main window stays locked while one of these lives.
-class RedrawLock {
-public:
-    explicit RedrawLock(const std::shared_ptr<cadm::Application>& app) : m_app(app)
-    {
-        if (m_app) ++m_app->windowUpdateLocks;
-    }
-    ~RedrawLock() { release(); }
-    void release()
-    {
-        if (m_app && m_app->windowUpdateLocks > 0) --m_app->windowUpdateLocks;
-        m_app.reset();
-    }
-    RedrawLock(const RedrawLock&) = delete;
-    RedrawLock& operator=(const RedrawLock&) = delete;
-
-private:
-    std::shared_ptr<cadm::Application> m_app;
-};
+using velto::cad::RedrawLock;
 
 void addDefaultBorder(cadm::Sheet& sheet)
 {
@@ -348,27 +331,11 @@ bool clsVelto::TitleBlockIsExist(QString& sTitBlkName, QString& sSheetSize, QStr
     if (!IsDrawDoc(ffn, appVer, doc, nSheetsCount, active, pnStatus)) return false;
     auto sheet = doc->ActiveSheet();
     if (!sheet) return false;
-    switch (sheet->size) {
-    case cadm::kA0DrawingSheetSize:
-        sSheetSize = QStringLiteral("A0");
-        break;
-    case cadm::kA1DrawingSheetSize:
-        sSheetSize = QStringLiteral("A1");
-        break;
-    case cadm::kA2DrawingSheetSize:
-        sSheetSize = QStringLiteral("A2");
-        break;
-    case cadm::kA3DrawingSheetSize:
-        sSheetSize = QStringLiteral("A3");
-        break;
-    case cadm::kA4DrawingSheetSize:
-        sSheetSize = QStringLiteral("A4");
-        break;
-    default: {
+    sSheetSize = velto::cad::StandardSheetFormat(sheet->size);
+    if (sSheetSize.isEmpty()) {
         // A custom size: the format whose sides it has (an extended format), else A3.
         const QString f = velto::SheetFormatBySize(sheet->width * 10.0, sheet->height * 10.0);
         sSheetSize = f.isEmpty() || f == QLatin1String("A5") ? QStringLiteral("A3") : f;
-    }
     }
     switch (sheet->orientation) {
     case cadm::kDefaultPageOrientation:
@@ -452,19 +419,8 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
             double w = 0, h = 0;
             if (!velto::DefinitionSheetSize(sTitBlkName, w, h))
                 throw rt::Error(QStringLiteral("Неизвестный формат рамки ") + sTitBlkName);
-            int sizeCode = cadm::kCustomDrawingSheetSize;
             const QString format = sTitBlkName.mid(5, sTitBlkName.size() - 7);
-            if (format == QLatin1String("A0"))
-                sizeCode = cadm::kA0DrawingSheetSize;
-            else if (format == QLatin1String("A1"))
-                sizeCode = cadm::kA1DrawingSheetSize;
-            else if (format == QLatin1String("A2"))
-                sizeCode = cadm::kA2DrawingSheetSize;
-            else if (format == QLatin1String("A3"))
-                sizeCode = cadm::kA3DrawingSheetSize;
-            else if (format == QLatin1String("A4"))
-                sizeCode = cadm::kA4DrawingSheetSize;
-            sheet->size = sizeCode;
+            sheet->size = velto::cad::StandardSheetSizeCode(format);
             sheet->width = w;
             sheet->height = h;
             sheet->orientation = rt::Like(sTitBlkName, QStringLiteral("*h*"))
@@ -493,7 +449,8 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
                 if (!toFrame.contains(s->name)) continue;
                 addDefaultBorder(*s);
                 QStringList values = prompts;
-                if (count > 1 && values.size() == 46) values[45] = velto::SheetNameNumber(s->name);
+                if (count > 1 && values.size() == velto::cad::kFirstSheetPromptCount)
+                    values[velto::cad::kSheetNumberPrompt] = velto::SheetNameNumber(s->name);
                 auto tb = std::make_shared<cadm::TitleBlock>();
                 tb->definitionName = sTitBlkName;
                 tb->promptStrings = values;
@@ -512,7 +469,7 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
                 TT_Insert(ttLines, ttUpper, topRight, topUp, leftRight, leftUp, pnStatus);
             }
             try {
-                if (mAipApp) mAipApp->ExecuteCommand(QStringLiteral("2344"));
+                if (mAipApp) mAipApp->ExecuteCommand(velto::cad::kUpdateAfterFrameChangeCommand);
             } catch (...) {
                 // the insert is made: a refused closing command goes unreported
             }
@@ -555,7 +512,7 @@ bool clsVelto::FR_SheetIsDelete(long nSheetIndex)
             AttribsToTitleBlocks(*record, QString());
         }
         try {
-            if (mAipApp) mAipApp->ExecuteCommand(QStringLiteral("2344"));
+            if (mAipApp) mAipApp->ExecuteCommand(velto::cad::kUpdateAfterFrameChangeCommand);
         } catch (...) {
             // the deletion is made: a refused closing command goes unreported
         }

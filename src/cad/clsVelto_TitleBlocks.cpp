@@ -6,6 +6,7 @@
 
 #include "attributes/AttDoc.h"
 #include "attributes/TitlePrompts.h"
+#include "cad/DrawingEdit.h"
 #include "cad/FrameSupport.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
@@ -223,7 +224,7 @@ void clsVelto::AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString
 void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bool)
 {
     if (!appAlive() && !AipApp()) return;
-    ++mAipApp->windowUpdateLocks; // released on every way out below
+    velto::cad::RedrawLock lock(mAipApp);
     const auto step = [&](const auto& f) {
         try {
             f();
@@ -243,8 +244,8 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
                 continue;
             step([&] {
                 lists[i] = ArrayPromptStrings(oAD, s->titleBlock->definitionName, count);
-                if (count > 1 && lists[i].size() == 46)
-                    lists[i][45] = velto::SheetNameNumber(s->name);
+                if (count > 1 && lists[i].size() == velto::cad::kFirstSheetPromptCount)
+                    lists[i][velto::cad::kSheetNumberPrompt] = velto::SheetNameNumber(s->name);
             });
         }
         for (size_t i = 0; i < doc->sheets.size(); ++i) {
@@ -260,7 +261,8 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
                 tb->promptStrings = mPromptStrings;
                 s->titleBlock = tb;
                 doc->markChanged();
-                if (mPromptStrings.size() == 46 && !sLogoPath.isEmpty())
+                if (mPromptStrings.size() == velto::cad::kFirstSheetPromptCount &&
+                    !sLogoPath.isEmpty())
                     TitleBlockLogoInsert(doc->TitleBlockDefinition(name), sLogoPath);
             });
         }
@@ -278,7 +280,6 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
             CustomPropertiesToModel(modelDoc);
         });
     }
-    if (mAipApp && mAipApp->windowUpdateLocks > 0) --mAipApp->windowUpdateLocks;
 }
 
 // ---- Approval-sheet text ------------------------------------------------------------------------

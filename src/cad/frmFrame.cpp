@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "core/SystemCalls.h"
+#include "core/Twips.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
 
@@ -31,7 +32,7 @@ namespace fr = velto::frame;
 namespace {
 
 // Points to pixels and back: a point is 20 twips, a pixel 15.
-constexpr double kPixelsPerPoint = 20.0 / 15.0;
+constexpr double kPixelsPerPoint = 20.0 / velto::kTwipsPerPixel;
 
 int toPixels(double points)
 {
@@ -329,8 +330,8 @@ void frmFrame::resizeEvent(QResizeEvent* e)
     // A size the user gave the window: take it over in twips.
     if (!m_settingSize && size() != pixelsForOuter(m_outerTwips)) {
         const int menu = menuBar()->sizeHint().height();
-        m_outerTwips = QSize(width() * 15 + kNonClientWidthTwips,
-                             (height() - menu) * 15 + kNonClientHeightTwips);
+        m_outerTwips = QSize(velto::PixelsToTwips(width()) + kNonClientWidthTwips,
+                             velto::PixelsToTwips(height() - menu) + kNonClientHeightTwips);
     }
     Form_Resize();
 }
@@ -472,8 +473,10 @@ void frmFrame::Result(QLabel* label, const QString& format, const QString& orien
         if (fr::WindowSizeForKey(mFormatKey, wt, ht)) setOuterTwips(wt, ht);
         if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
             const QRect area = screen->geometry();
-            const double left = (area.width() * 15.0 - m_outerTwips.width()) * 0.5;
-            const double top = (area.height() * 15.0 - m_outerTwips.height()) * 0.5;
+            const double left =
+                (velto::PixelsToTwips(double(area.width())) - m_outerTwips.width()) * 0.5;
+            const double top =
+                (velto::PixelsToTwips(double(area.height())) - m_outerTwips.height()) * 0.5;
             move(area.left() + velto::TwipsToPixels(left), area.top() + velto::TwipsToPixels(top));
         }
     }
@@ -564,9 +567,9 @@ void frmFrame::pointerEvent(QObject* watched, QEvent::Type type, QPointF at)
     } else if (watched == lblOrient) {
         // The picture reports twips relative to itself.
         if (type == QEvent::MouseMove)
-            lblOrient_MouseMove(at.x() * 15.0, at.y() * 15.0);
+            lblOrient_MouseMove(velto::PixelsToTwips(at.x()), velto::PixelsToTwips(at.y()));
         else if (type == QEvent::MouseButtonRelease)
-            lblOrient_MouseUp(at.x() * 15.0, at.y() * 15.0);
+            lblOrient_MouseUp(velto::PixelsToTwips(at.x()), velto::PixelsToTwips(at.y()));
     } else if (watched == lblTitle) {
         // The title-block picture answers only the double-click.
         if (type == QEvent::MouseButtonDblClick) lblTitle_DblClick();

@@ -327,16 +327,11 @@ int ComboTextWidth(const QWidget* combo)
     return field.width() - 2; // the label keeps a pixel off each side of the field
 }
 
-int TwipsToPixels(double twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
 void DockBesideForm(QWidget* window)
 {
     if (!window) return;
     if (window->objectName() == QLatin1String("frmTitle1") &&
-        window->frameGeometry().height() * 15 > 1300)
+        PixelsToTwips(window->frameGeometry().height()) > 1300)
         invokeByName(window, "mnuViewPanel_Click");
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;

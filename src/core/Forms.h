@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Twips.h" // TwipsToPixels, which the windows of the forms use
+
 #include <QFont>
 #include <QMainWindow>
 #include <QString>
@@ -112,8 +114,5 @@ QFont LayoutFont();
 void UseLayoutLook();
 // Width in pixels that a drop-down list of the current look leaves its text.
 int ComboTextWidth(const QWidget* combo);
-
-// Rounded pixels of a twips value (15 twips a pixel).
-int TwipsToPixels(double twips);
 
 } // namespace velto

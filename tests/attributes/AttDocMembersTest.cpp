@@ -1,99 +1,68 @@
 #include "attributes/AttDoc.h"
+#include "attributes/AttDocFamilies.h"
 
 #include "platform/runtime/Error.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The title-block member names as the callers spell them, family by family.
-QStringList titleBlockNames()
+// The member names that the family lists make, in their order, each kind's forms spelled out
+// as the callers spell them.
+QStringList listedNames()
 {
-    QStringList names{QStringLiteral("aFile"), QStringLiteral("aShee")};
-    const auto full = [&](const QString& base) {
-        names << base << base + QLatin1String("First") << base + QLatin1String("Modified")
-              << base + QLatin1String("Ref");
-    };
-    const auto noRef = [&](const QString& base) {
-        names << base << base + QLatin1String("First") << base + QLatin1String("Modified");
-    };
-    const auto three = [&](const QString& abbr, bool withRef) {
-        const QString base = QLatin1Char('a') + abbr;
+    QStringList names;
+    const auto forms = [&](const QString& base, bool withRef) {
         names << base << base + QLatin1String("First") << base + QLatin1String("Modified");
         if (withRef) names << base + QLatin1String("Ref");
+    };
+    const auto three = [&](const QString& base, const QString& tag, bool withRef) {
+        forms(base, withRef);
         for (int n = 1; n <= 3; ++n)
             names << base + QString::number(n)
                   << base + QString::number(n) + QLatin1String("First");
-        names << base + QLatin1String("DB") << abbr + QLatin1String("CrLf");
+        names << base + QLatin1String("DB") << tag + QLatin1String("CrLf");
     };
-    for (const char* a : {"aPerv", "aProj", "aSpra", "aIzme"})
-        full(QString::fromLatin1(a));
-    noRef(QStringLiteral("aIzmk"));
-    for (const char* a : {"aIzml", "aNdoc", "aIzmd"})
-        full(QString::fromLatin1(a));
-    for (int i = 1; i <= 9; ++i)
-        noRef(QStringLiteral("aJob%1").arg(i));
-    full(QStringLiteral("aDesi"));
-    full(QStringLiteral("aChec"));
-    noRef(QStringLiteral("aTcon"));
-    for (const char* a : {"aAddb", "aAddf", "aNcon", "aAppr"})
-        full(QString::fromLatin1(a));
-    for (int i = 7; i <= 9; ++i)
-        noRef(QStringLiteral("aFam%1").arg(i));
-    full(QStringLiteral("aDesd"));
-    full(QStringLiteral("aChed"));
-    noRef(QStringLiteral("aTcod"));
-    for (const char* a : {"aAddd", "aNcod", "aAppd"})
-        full(QString::fromLatin1(a));
-    for (int i = 7; i <= 9; ++i)
-        noRef(QStringLiteral("aDat%1").arg(i));
-    for (const char* a : {"aAlit", "aAdoc", "aIcus", "aNOP", "aOboz", "ObozLU"})
-        full(QString::fromLatin1(a));
-    three(QStringLiteral("Naim"), true);
-    three(QStringLiteral("Tdoc"), false);
-    three(QStringLiteral("Mate"), false);
-    names << QStringLiteral("aPartMate") << QStringLiteral("aPartDens");
-    full(QStringLiteral("aLite"));
-    for (const char* a : {"aMass", "aScal", "aPage", "aPags"})
-        noRef(QString::fromLatin1(a));
-    three(QStringLiteral("Firm"), true);
-    names << QStringLiteral("aForm");
-    for (const char* a : {"aInpo", "aInpd", "aInvz", "aIndu", "aIndd"})
-        full(QString::fromLatin1(a));
-    names << QStringLiteral("aFileAI");
-    return names;
-}
-
-QStringList titlePageNames()
-{
-    QStringList names{QStringLiteral("Stamp"),         QStringLiteral("Post"),
-                      QStringLiteral("Postf"),         QStringLiteral("Postd"),
-                      QStringLiteral("TitYes"),        QStringLiteral("TitYesFirst"),
-                      QStringLiteral("TitYesModified")};
-    QStringList fams{QStringLiteral("TitDepa"), QStringLiteral("TitCode"),
-                     QStringLiteral("TitMark"), QStringLiteral("TitYear")};
-    for (const char* b : {"Stamp", "Post", "Postf", "Postd"})
-        for (int n = 0; n < 6; ++n)
-            fams << QString::fromLatin1(b) + QString::number(n);
-    for (const QString& f : fams)
-        names << f << f + QLatin1String("First") << f + QLatin1String("Modified")
-              << f + QLatin1String("Ref");
+    // clang-format off
+#define NAME_OF(name) names << QStringLiteral(#name);
+#define CODE_OF(code) names << QStringLiteral("A_" #code);
+#define ONE_OF(id, name) forms(QStringLiteral(#name), false);
+#define ONE_REF_OF(id, name) forms(QStringLiteral(#name), true);
+#define TRI_OF(id, name) three(QStringLiteral(#name), QStringLiteral(#id), false);
+#define TRI_REF_OF(id, name) three(QStringLiteral(#name), QStringLiteral(#id), true);
+#define VAL_OF(id, name) names << QStringLiteral(#name);
+    VELTO_ATTDOC_FIELDS(NAME_OF)
+    VELTO_ATTDOC_CODES(CODE_OF)
+    VELTO_ATTDOC_BLOCKS(NAME_OF)
+    VELTO_ATTDOC_TITLE_PAGE(ONE_OF, ONE_REF_OF)
+    VELTO_ATTDOC_TITLE_BLOCK(ONE_OF, ONE_REF_OF, TRI_OF, TRI_REF_OF, VAL_OF)
+#undef NAME_OF
+#undef CODE_OF
+#undef ONE_OF
+#undef ONE_REF_OF
+#undef TRI_OF
+#undef TRI_REF_OF
+#undef VAL_OF
+    // clang-format on
+    names << QStringLiteral("Clear") << QStringLiteral("CorrectionAttribute")
+          << QStringLiteral("SingleLine") << QStringLiteral("OneSpace");
     return names;
 }
 
 TEST(AttDocMembers, EveryListedNameIsFoundInDeclarationOrder)
 {
-    const QStringList tb = titleBlockNames();
-    ASSERT_EQ(tb.size(), 238);
+    const QStringList expected = listedNames();
+    EXPECT_EQ(clsAttDoc::MemberNames(), expected);
+    for (const QString& name : expected)
+        EXPECT_TRUE(clsAttDoc::FindMember(name).has_value()) << qPrintable(name);
 
-    QStringList expected{QStringLiteral("TrueMass"), QStringLiteral("TrueScal"),
-                         QStringLiteral("TitAppr"),  QStringLiteral("TitAgre"),
-                         QStringLiteral("TitHead"),  QStringLiteral("TitReli")};
-    for (int n = 0; n < 6; ++n) {
-        const QString b = QStringLiteral("mPostd%1").arg(n);
-        expected << b << b + QLatin1String("First") << b + QLatin1String("Ref");
-    }
+    // The spellings that break the pattern, as the callers use them.
+    for (const char* name :
+         {"ObozLU", "ObozLURef", "NaimCrLf", "TdocCrLf", "MateCrLf", "FirmCrLf", "aNaimRef",
+          "aFirmRef", "aTdoc3First", "TitYesModified", "Postd5Ref", "mPostd5Ref", "aFileAI"})
+        EXPECT_TRUE(expected.contains(QString::fromLatin1(name))) << name;
+
+    // The codes are prompt codes and database column names: spelled here on their own.
     const QStringList codes =
         QStringLiteral(
             "PROJ INDE PERV SPRA IZME IZMK IZML NDOC IZMD DESI CHEC TCON ADDB ADDF NCON APPR DESD "
@@ -102,19 +71,99 @@ TEST(AttDocMembers, EveryListedNameIsFoundInDeclarationOrder)
             "INPO INPD INVZ INDU INDD ALIT ADOC ICUS")
             .split(QLatin1Char(' '));
     ASSERT_EQ(codes.size(), 58);
-    for (const QString& c : codes)
-        expected << QLatin1String("A_") + c;
-    expected << titlePageNames() << tb;
-    expected << QStringLiteral("Clear") << QStringLiteral("CorrectionAttribute")
-             << QStringLiteral("SingleLine") << QStringLiteral("OneSpace");
-
-    EXPECT_EQ(clsAttDoc::MemberNames(), expected);
+    QStringList listedCodes;
     for (const QString& name : expected)
-        EXPECT_TRUE(clsAttDoc::FindMember(name).has_value()) << qPrintable(name);
-
+        if (name.startsWith(QLatin1String("A_"))) listedCodes << name.mid(2);
+    EXPECT_EQ(listedCodes, codes);
     const clsAttDoc rec;
     for (const QString& c : codes)
         EXPECT_EQ(rec.TextByName(QLatin1String("A_") + c), c);
+}
+
+// A by-name entry that points at another family's storage shows here: every family gets its
+// own text through its name and must read it back through its own accessors, and the other
+// way round.
+TEST(AttDocMembers, EveryFamilyByNameReachesItsOwnAccessors)
+{
+    clsAttDoc rec;
+    const auto set = [&](const QString& name, const QString& text) { rec.SetByName(name, text); };
+    int written = 0;
+    int read = 0;
+    // clang-format off
+#define SET_ONE(id, name) set(QStringLiteral(#name "First"), QStringLiteral(#name));
+#define SET_ONE_REF(id, name)                                                                      \
+    SET_ONE(id, name) set(QStringLiteral(#name "Ref"), QStringLiteral(#name "/ref"));
+#define SET_TRI(id, name)                                                                          \
+    set(QStringLiteral(#name "1First"), QStringLiteral(#name "-1"));                               \
+    set(QStringLiteral(#name "2First"), QStringLiteral(#name "-2"));                               \
+    set(QStringLiteral(#name "3First"), QStringLiteral(#name "-3"));
+#define SET_TRI_REF(id, name)                                                                      \
+    SET_TRI(id, name) set(QStringLiteral(#name "Ref"), QStringLiteral(#name "/ref"));
+// Numbers, as aPartDens reads nothing else.
+#define SET_VAL(id, name) set(QStringLiteral(#name), QString::number(++written));
+    VELTO_ATTDOC_TITLE_PAGE(SET_ONE, SET_ONE_REF)
+    VELTO_ATTDOC_TITLE_BLOCK(SET_ONE, SET_ONE_REF, SET_TRI, SET_TRI_REF, SET_VAL)
+
+#define CHECK_ONE(id, name)                                                                        \
+    EXPECT_EQ(rec.name(), QStringLiteral(#name));                                                  \
+    EXPECT_EQ(rec.name##First(), QStringLiteral(#name));                                           \
+    EXPECT_FALSE(rec.name##Modified()) << #name;
+#define CHECK_ONE_REF(id, name)                                                                    \
+    CHECK_ONE(id, name) EXPECT_EQ(rec.name##Ref(), QStringLiteral(#name "/ref"));
+#define CHECK_TRI(id, name)                                                                        \
+    EXPECT_EQ(rec.name##1(), QStringLiteral(#name "-1"));                                          \
+    EXPECT_EQ(rec.name##2First(), QStringLiteral(#name "-2"));                                     \
+    EXPECT_EQ(rec.name##3(), QStringLiteral(#name "-3"));                                          \
+    EXPECT_EQ(rec.name##DB(), QStringLiteral(#name "-1 " #name "-2 " #name "-3"));
+#define CHECK_TRI_REF(id, name)                                                                    \
+    CHECK_TRI(id, name) EXPECT_EQ(rec.name##Ref(), QStringLiteral(#name "/ref"));
+#define CHECK_VAL(id, name) EXPECT_EQ(rec.name(), QString::number(++read)) << #name;
+    VELTO_ATTDOC_TITLE_PAGE(CHECK_ONE, CHECK_ONE_REF)
+    VELTO_ATTDOC_TITLE_BLOCK(CHECK_ONE, CHECK_ONE_REF, CHECK_TRI, CHECK_TRI_REF, CHECK_VAL)
+
+    // A direct write shows through the name.
+#define BACK_ONE(id, name)                                                                         \
+    rec.name(QStringLiteral(#name "*"));                                                           \
+    EXPECT_EQ(rec.TextByName(QStringLiteral(#name)), QStringLiteral(#name "*"));                   \
+    EXPECT_TRUE(rec.FlagByName(QStringLiteral(#name "Modified"))) << #name;
+#define BACK_TRI(id, name)                                                                         \
+    rec.name(QStringLiteral(#name "\r\n*"));                                                       \
+    EXPECT_EQ(rec.TextByName(QStringLiteral(#name "2")), QStringLiteral("*"));                     \
+    EXPECT_EQ(rec.TextByName(QStringLiteral(#id "CrLf")), rec.id##CrLf());                         \
+    EXPECT_TRUE(rec.FlagByName(QStringLiteral(#name "Modified"))) << #name;
+#define BACK_VAL(id, name)                                                                         \
+    rec.name(QStringLiteral("0,5"));                                                               \
+    EXPECT_EQ(rec.TextByName(QStringLiteral(#name)), QStringLiteral("0,5")) << #name;
+    VELTO_ATTDOC_TITLE_PAGE(BACK_ONE, BACK_ONE)
+    VELTO_ATTDOC_TITLE_BLOCK(BACK_ONE, BACK_ONE, BACK_TRI, BACK_TRI, BACK_VAL)
+#undef SET_ONE
+#undef SET_ONE_REF
+#undef SET_TRI
+#undef SET_TRI_REF
+#undef SET_VAL
+#undef CHECK_ONE
+#undef CHECK_ONE_REF
+#undef CHECK_TRI
+#undef CHECK_TRI_REF
+#undef CHECK_VAL
+#undef BACK_ONE
+#undef BACK_TRI
+#undef BACK_VAL
+    // clang-format on
+}
+
+TEST(AttDocMembers, PublicFieldsByNameAreTheFields)
+{
+    clsAttDoc rec;
+    // clang-format off
+#define SET_FIELD(name) rec.SetByName(QStringLiteral(#name), QStringLiteral(#name "="));
+#define CHECK_FIELD(name) EXPECT_EQ(rec.name, QStringLiteral(#name "="));
+    VELTO_ATTDOC_FIELDS(SET_FIELD)
+    VELTO_ATTDOC_FIELDS(CHECK_FIELD)
+#undef SET_FIELD
+#undef CHECK_FIELD
+    // clang-format on
+    EXPECT_EQ(rec.Postd3First(), QStringLiteral("mPostd3First="));
 }
 
 TEST(AttDocMembers, NamesOutsideTheRecordAreAClearFailure)

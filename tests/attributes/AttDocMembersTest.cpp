@@ -53,6 +53,8 @@ TEST(AttDocMembers, EveryListedNameIsFoundInDeclarationOrder)
 {
     const QStringList expected = listedNames();
     EXPECT_EQ(clsAttDoc::MemberNames(), expected);
+    // Guards the list itself: a member lost from it would vanish from every table made of it.
+    EXPECT_EQ(expected.size(), 443);
     for (const QString& name : expected)
         EXPECT_TRUE(clsAttDoc::FindMember(name).has_value()) << qPrintable(name);
 

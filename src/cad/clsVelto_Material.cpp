@@ -3,6 +3,7 @@
 #include "cad/clsVelto.h"
 
 #include "cad/CommonMCAD.h"
+#include "core/Failure.h"
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Numbers.h"
@@ -138,22 +139,21 @@ bool clsVelto::MaterialIsCreate(const QString& sMaterAI, const QString& sDensity
 
 bool clsVelto::PartMaterialUpdate(const QString& sMaterAI)
 {
-    try {
-        if (sMaterAI.isEmpty()) return false;
-        Doc part = modelAsPart();
-        if (!part) return false;
-        cadm::ComponentDefinition& def = *part->componentDefinition;
-        const cadm::Material* m = def.MaterialByName(sMaterAI);
-        if (!m)
-            throw rt::Error(QStringLiteral("Материал \"%1\" не найден в списке материалов детали")
-                                .arg(sMaterAI));
-        def.materialName = m->name;
-        part->setDesignProperty(cadm::kMaterialPos, m->name);
-        part->markChanged();
-        mPartDoc.reset();
-        return true;
-    } catch (const std::exception& e) {
-        velto::ProgramMsgBox(QStringLiteral("PartMaterialUpdate: ") + velto::DescriptionOf(e), 0);
-        return false;
-    }
+    return velto::CatchFailure(
+        velto::FailureReport(QStringLiteral("PartMaterialUpdate")), false, [&] {
+            if (sMaterAI.isEmpty()) return false;
+            Doc part = modelAsPart();
+            if (!part) return false;
+            cadm::ComponentDefinition& def = *part->componentDefinition;
+            const cadm::Material* m = def.MaterialByName(sMaterAI);
+            if (!m)
+                throw rt::Error(
+                    QStringLiteral("Материал \"%1\" не найден в списке материалов детали")
+                        .arg(sMaterAI));
+            def.materialName = m->name;
+            part->setDesignProperty(cadm::kMaterialPos, m->name);
+            part->markChanged();
+            mPartDoc.reset();
+            return true;
+        });
 }

@@ -3,6 +3,7 @@
 
 #include "cad/clsVelto.h"
 
+#include "core/Failure.h"
 #include "core/FileHelpers.h"
 #include "core/Messages.h"
 #include "platform/cadmodel/DocumentFile.h"
@@ -25,7 +26,7 @@ QString addInsUnder(const QString& base)
 
 void clsVelto::AddInsActivateDeactivate()
 {
-    try {
+    velto::CatchFailure(velto::FailureReport(QStringLiteral("AddInsActivateDeactivate")), [&] {
         if (!appAlive()) throw rt::Error(QStringLiteral("Нет доступа к Autodesk Inventor"));
         App app = mAipApp;
         for (cadm::AddIn& a : app->addIns) {
@@ -39,10 +40,7 @@ void clsVelto::AddInsActivateDeactivate()
             }
             break;
         }
-    } catch (const std::exception& e) {
-        velto::ProgramMsgBox(QStringLiteral("AddInsActivateDeactivate: ") + velto::DescriptionOf(e),
-                             0);
-    }
+    });
 }
 
 QString clsVelto::AllUsersAddInsPath()
@@ -117,17 +115,14 @@ QString clsVelto::DrawingTemplatePath()
 
 bool clsVelto::AddDrawDoc(wid::StatusPanel* pnStatus)
 {
-    try {
+    return velto::CatchFailure(velto::FailureReport(QStringLiteral("AddDrawDoc")), false, [&] {
         velto::SetStatusText(pnStatus, QStringLiteral("Создание чертежа..."));
         if (!appAlive()) throw rt::Error(QStringLiteral("Нет доступа к Autodesk Inventor"));
         const QString templ = DrawingTemplatePath();
         mAipApp->Add(cadm::kDrawingDocumentObject, templ, true);
         velto::SetStatusText(pnStatus, QString());
         return true;
-    } catch (const std::exception& e) {
-        velto::ProgramMsgBox(QStringLiteral("AddDrawDoc: ") + velto::DescriptionOf(e), 0);
-        return false;
-    }
+    });
 }
 
 QString clsVelto::GetAddInsPath()

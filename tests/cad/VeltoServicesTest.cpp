@@ -1,6 +1,7 @@
 #include "cad/clsVelto.h"
 
 #include "CadWorld.h"
+#include "core/Messages.h"
 #include "platform/widgets/StatusPanel.h"
 
 #include <QDir>
@@ -129,4 +130,11 @@ TEST(VeltoServices, OwnAddInIsReloadedIntoTheStateItHad)
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_EQ(w.messages.last().text,
               QStringLiteral("AddInsActivateDeactivate: Нет доступа к Autodesk Inventor"));
+
+    // So does a new drawing, in the program's box.
+    EXPECT_FALSE(unattached.AddDrawDoc(nullptr));
+    ASSERT_EQ(w.messages.messages().size(), 2u);
+    EXPECT_EQ(w.messages.last().text,
+              QStringLiteral("AddDrawDoc: Нет доступа к Autodesk Inventor"));
+    EXPECT_EQ(w.messages.last().title, velto::ProgramTitle());
 }

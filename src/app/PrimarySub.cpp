@@ -11,7 +11,6 @@
 #include "core/clsFunc.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/system/SingleInstance.h"
 
 namespace velto {
 
@@ -23,7 +22,7 @@ bool PrimarySub()
         c.DecimalSeparator = rt::CStr(1.1).mid(1, 1);
 
         // 2. One running instance.
-        if (!sys::AcquireSingleInstance(c.ExeName)) {
+        if (!AcquireSingleInstance(c.ExeName)) {
             ProgramMsgBox(QStringLiteral("Программа уже стартовала"), 0);
             return false;
         }

@@ -108,7 +108,7 @@ struct OldNumbers {
                                 QStringLiteral("\r\n") + QStringLiteral("Номера позициии ") + q +
                                 old + q + QStringLiteral(" будет обновлен как номер ") + digits +
                                 q + QStringLiteral(".");
-                    wid::MsgBox(text, 1 + 48, ctx().AppTitle);
+                    velto::MsgBox(text, 1 + 48, ctx().AppTitle);
                 }
                 if (!digits.isEmpty()) v = digits.left(12).toLongLong();
             }
@@ -254,7 +254,7 @@ bool SP_ItemsReplace(QString& sText, QString& sReplace, const std::vector<ItemRe
             sText = pieces.join(word);
         }
     } catch (const std::exception& e) {
-        wid::MsgBox(QStringLiteral("SP_ItemsReplace: ") + DescriptionOf(e), 0, ctx().AppTitle);
+        velto::MsgBox(QStringLiteral("SP_ItemsReplace: ") + DescriptionOf(e), 0, ctx().AppTitle);
     }
     return result;
 }

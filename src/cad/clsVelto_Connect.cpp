@@ -5,6 +5,7 @@
 
 #include "cad/CommonMCAD.h"
 #include "cad/SheetFormats.h"
+#include "core/Context.h"
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"
 
@@ -25,7 +26,7 @@ clsVelto::clsVelto()
 clsVelto::~clsVelto()
 {
     try {
-        cadm::Application::shutdown();
+        velto::ctx().cadSession->shutdown();
     } catch (const std::exception& e) {
         qWarning("%s", e.what());
     }
@@ -53,7 +54,7 @@ bool clsVelto::IsAIOpen(wid::StatusPanel* pnStatus)
                              QStringLiteral("Подключение к ") + kInventor + QStringLiteral("..."));
     mAipApp.reset();
     try {
-        mAipApp = cadm::Application::Running(); // the application is never started from here
+        mAipApp = velto::ctx().cadSession->Running(); // the application is never started from here
     } catch (const rt::Error& e) {
         qWarning("%s", qPrintable(e.description())); // a broken session: not running
     }

@@ -3,6 +3,7 @@
 
 #include "cad/clsVelto.h"
 
+#include "core/Context.h"
 #include "core/FileHelpers.h"
 #include "core/Messages.h"
 #include "platform/cadmodel/DocumentFile.h"
@@ -60,7 +61,7 @@ QString clsVelto::CurrentUserAddInsPath()
         base = mAipApp->currentUserAddInsBase;
     } else {
         try {
-            if (auto app = cadm::Application::Running()) base = app->currentUserAddInsBase;
+            if (auto app = velto::ctx().cadSession->Running()) base = app->currentUserAddInsBase;
         } catch (const rt::Error&) {
         }
     }

@@ -2,9 +2,9 @@
 
 #include "core/Context.h"
 #include "core/Settings.h"
+#include "core/SystemCalls.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/system/SettingsStore.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@ namespace velto {
 
 QString ReadSettingText(const QString& key, const QString& defaultText)
 {
-    return sys::readSetting(ctx().ExeName, QStringLiteral("Settings"), key).value_or(defaultText);
+    return ReadSetting(ctx().ExeName, QStringLiteral("Settings"), key).value_or(defaultText);
 }
 
 namespace {

@@ -23,7 +23,7 @@ inline const QString& dllTitle()
 // "<label><description>" with the exclamation icon and the object's title.
 inline void reportFailure(const QString& label, const std::exception& e)
 {
-    wid::MsgBox(label + velto::DescriptionOf(e), wid::mb::Exclamation, dllTitle());
+    velto::MsgBox(label + velto::DescriptionOf(e), wid::mb::Exclamation, dllTitle());
 }
 
 inline wb::Worksheet& need(const std::shared_ptr<wb::Worksheet>& ws)

@@ -65,8 +65,8 @@ clsGorvix::Sheet clsGorvix::FindSPIS(wb::Workbook*& oWorkBook, QString sFontName
         return list;
     } catch (const std::exception& e) {
         // Reported and stopped: no workbook is created and nothing is saved on this path.
-        wid::MsgBox(QStringLiteral("FindSPIS: ") + descriptionOf(e), wid::mb::Exclamation,
-                    kGorvixTitle);
+        velto::MsgBox(QStringLiteral("FindSPIS: ") + descriptionOf(e), wid::mb::Exclamation,
+                      kGorvixTitle);
         return list;
     }
 }

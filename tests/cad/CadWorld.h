@@ -24,7 +24,7 @@ struct CadWorld {
     }
     ~CadWorld()
     {
-        cadm::Application::shutdown();
+        velto::ctx().cadSession->shutdown();
         qunsetenv("VELTO_CAD_SESSION");
     }
 

@@ -79,7 +79,7 @@ TEST(VeltoConnect, PartActiveAndNoDocumentOpen)
     EXPECT_FALSE(v.IsDrawDoc(ffn, ver, doc, count, active, &panel));
     EXPECT_EQ(panel.text(), QStringLiteral("Чертеж не доступен"));
 
-    cadm::Application::shutdown();
+    velto::ctx().cadSession->shutdown();
     QFile::remove(w.session);
     w.start({});
     clsVelto v2;

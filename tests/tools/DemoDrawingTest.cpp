@@ -68,7 +68,7 @@ void readTitleBlock(const QString& drawing, clsAttDoc& record)
         QString sheet, name;
         cad.AttribsFromTitleBlock(record, sheet, name);
     }
-    cadm::Application::shutdown();
+    velto::ctx().cadSession->shutdown();
     qunsetenv("VELTO_CAD_SESSION");
 }
 

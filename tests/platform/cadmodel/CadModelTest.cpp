@@ -162,10 +162,11 @@ TEST(CadModel, MassFollowsMaterialAndAssembliesSumTheirComponents)
 
 TEST(CadModel, SessionIsTheRunningApplication)
 {
+    Session cad;
     QTemporaryDir dir;
     const QString session = dir.filePath(QStringLiteral("session.json"));
     qputenv("VELTO_CAD_SESSION", session.toUtf8());
-    EXPECT_EQ(Application::Running(), nullptr);
+    EXPECT_EQ(cad.Running(), nullptr);
 
     auto part = makePart(10, QStringLiteral("Сталь"), 7.85);
     writeDocument(*part, dir.filePath(QStringLiteral("a/Деталь.ipt")));
@@ -178,9 +179,9 @@ TEST(CadModel, SessionIsTheRunningApplication)
         app.saveSession();
         app.flush();
     }
-    auto running = Application::Running();
+    auto running = cad.Running();
     ASSERT_TRUE(running);
-    EXPECT_EQ(Application::Running(), running); // the same session, the same instance
+    EXPECT_EQ(cad.Running(), running); // the same session, the same instance
     EXPECT_EQ(running->softwareVersionMajor, 15);
     ASSERT_EQ(running->VisibleDocuments().size(), 2u);
     auto drawing = running->ActiveDocument();
@@ -192,12 +193,12 @@ TEST(CadModel, SessionIsTheRunningApplication)
     auto p = running->ItemByName(dir.filePath(QStringLiteral("a/Деталь.ipt")));
     ASSERT_TRUE(p);
     p->setDesignProperty(kPartNumberPos, QStringLiteral("АБВГ.1"));
-    Application::shutdown();
+    cad.shutdown();
     EXPECT_EQ(readDocument(dir.filePath(QStringLiteral("a/Деталь.ipt")))->PartNumber(),
               QStringLiteral("АБВГ.1"));
 
     QFile::remove(session);
-    EXPECT_EQ(Application::Running(), nullptr);
+    EXPECT_EQ(cad.Running(), nullptr);
     qunsetenv("VELTO_CAD_SESSION");
 }
 
@@ -205,6 +206,7 @@ TEST(CadModel, SessionIsTheRunningApplication)
 // session's own active document.
 TEST(CadModel, SessionKeepsItsActiveDocument)
 {
+    Session cad;
     QTemporaryDir dir;
     const QString session = dir.filePath(QStringLiteral("session.json"));
     qputenv("VELTO_CAD_SESSION", session.toUtf8());
@@ -221,10 +223,10 @@ TEST(CadModel, SessionKeepsItsActiveDocument)
         app.saveSession();
         app.flush();
     }
-    auto running = Application::Running();
+    auto running = cad.Running();
     ASSERT_TRUE(running);
     EXPECT_TRUE(running->ActiveDocument()->fullFileName.endsWith(QStringLiteral("A.ipt")));
-    Application::shutdown();
+    cad.shutdown();
     qunsetenv("VELTO_CAD_SESSION");
 }
 

@@ -1,4 +1,5 @@
 #include "platform/widgets/MessageService.h"
+#include "core/Messages.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST(MessageService, StyleSelectsButtonsIconAndDefault)
     };
     for (const Case& c : cases) {
         testing_support::ScriptedResponder r;
-        MsgBox(QStringLiteral("текст"), c.style, QStringLiteral("Заголовок"));
+        velto::MsgBox(QStringLiteral("текст"), c.style, QStringLiteral("Заголовок"));
         ASSERT_EQ(r.messages().size(), 1u);
         EXPECT_EQ(r.last().buttons, c.buttons) << c.style;
         EXPECT_EQ(r.last().icon, c.icon) << c.style;
@@ -34,7 +35,7 @@ TEST(MessageService, ScriptedAnswersThenDefaultButton)
 {
     testing_support::ScriptedResponder r;
     r.answer(mb::ResNo);
-    EXPECT_EQ(MsgBox(QStringLiteral("?"), 4, QString()), mb::ResNo);
-    EXPECT_EQ(MsgBox(QStringLiteral("?"), 4, QString()), mb::ResYes);
-    EXPECT_EQ(MsgBox(QStringLiteral("?"), 4 + 256, QString()), mb::ResNo);
+    EXPECT_EQ(velto::MsgBox(QStringLiteral("?"), 4, QString()), mb::ResNo);
+    EXPECT_EQ(velto::MsgBox(QStringLiteral("?"), 4, QString()), mb::ResYes);
+    EXPECT_EQ(velto::MsgBox(QStringLiteral("?"), 4 + 256, QString()), mb::ResNo);
 }

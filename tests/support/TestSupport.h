@@ -28,6 +28,8 @@ public:
     void clear() { m_messages.clear(); }
 
 private:
+    int respond(const wid::Message& m);
+
     std::deque<int> m_answers;
     std::vector<wid::Message> m_messages;
     velto::Replacement<std::shared_ptr<wid::MessageService>> m_installed;

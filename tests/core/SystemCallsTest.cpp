@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <optional>
 
 using namespace velto;
 using testing_support::ScriptedResponder;
@@ -41,8 +40,8 @@ TEST(SystemCalls, RestoreKeyboardLayoutPadsToEightDigits)
 TEST(SystemCalls, RegValuesWithDefaults)
 {
     QTemporaryDir dir;
-    std::optional<Replacement<std::shared_ptr<sys::SettingsStore>>> store;
-    store.emplace(ctx().settingsStore, std::make_shared<sys::SettingsStore>(dir.path()));
+    // The test's own context: its store goes with it.
+    ctx().settingsStore = std::make_shared<sys::SettingsStore>(dir.path());
     ScriptedResponder r;
     const QString key = QStringLiteral("Software\\Velto\\Settings");
     EXPECT_EQ(
@@ -59,8 +58,7 @@ TEST(SystemCalls, RegValuesWithDefaults)
     // An unwritable store: reported as "SetRegValue: ..." in the warning box.
     const QString blocker = dir.path() + QStringLiteral("/file");
     testing_support::writeFile(blocker, "x");
-    store.reset();
-    store.emplace(ctx().settingsStore, std::make_shared<sys::SettingsStore>(blocker));
+    ctx().settingsStore = std::make_shared<sys::SettingsStore>(blocker);
     EXPECT_FALSE(
         SetRegValue(sys::RegRoot::CurrentUser, key, QStringLiteral("Имя"), QStringLiteral("v")));
     ASSERT_EQ(r.messages().size(), 1u);

@@ -56,7 +56,8 @@ void BM_RecordsCount(benchmark::State& state)
 {
     Catalogue& cat = catalogue();
     velto::ContextScope scope;
-    wid::setResponder([](const wid::Message&) { return wid::mb::ResOK; });
+    scope.context().messages = std::make_shared<wid::ResponderMessages>(
+        [](const wid::Message&) { return wid::mb::ResOK; });
     clsDesiDocDB db;
     db.ThisAppPath(cat.program);
     bool bConn = false;
@@ -70,7 +71,6 @@ void BM_RecordsCount(benchmark::State& state)
         benchmark::DoNotOptimize(rid);
     }
     db.ConnEnd(bConn);
-    wid::setResponder({});
     state.counters["found"] = double(found);
 }
 

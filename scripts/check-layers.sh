@@ -17,8 +17,9 @@
 # uses system). A direct CMake dependency on a higher layer or a fenced sibling fails as well.
 #
 # The includes of tests/ and tools/ are checked the same way: tests/<folder> as if it were
-# src/<folder> (a test of platform/workbook may not include core), tests/support as a platform
-# folder, tests/tools, tools/* and bench/ as programs; each through its own CMake targets.
+# src/<folder> (a test of platform/workbook may not include core), tests/support (the test
+# main, which gives every test a fresh program context) as a core folder, tests/tools, tools/*
+# and bench/ as programs; each through its own CMake targets.
 #
 # It reads the sources and the CMakeLists.txt files only; no build is needed. Prints
 # file:line and the rule broken for each violation and exits 1, else exits 0.
@@ -167,7 +168,7 @@ def rules_of(reldir):
         if sub in FOLDERS:
             return FOLDERS[sub], sub, defined.get(reldir, [])
         if sub == "support":
-            return PLATFORM, None, ["velto_testmain"]
+            return CORE, None, ["velto_testmain"]
         if sub == "tools":
             return PROGRAM, None, defined.get(reldir, [])
     if parts[0] == "tools" and len(parts) == 2:

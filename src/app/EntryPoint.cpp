@@ -7,8 +7,8 @@
 #include "app/Main.h"
 #include "core/Context.h"
 #include "core/Forms.h"
+#include "core/SystemCalls.h"
 #include "platform/cadmodel/Application.h"
-#include "platform/system/SingleInstance.h"
 #include "platform/widgets/MessageService.h"
 
 int main(int argc, char** argv)
@@ -27,7 +27,11 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("Velto"));
-    wid::installResponderFromEnvironment();
+
+    // The program's context: its services and objects for the whole run. A headless run
+    // answers its messages through the responder the environment names.
+    velto::ContextScope scope;
+    if (auto responder = wid::ResponderFromEnvironment()) scope.context().messages = responder;
 
     // The command line as one text: the arguments after the program's name, joined by blanks.
     QStringList args = QCoreApplication::arguments();
@@ -40,7 +44,7 @@ int main(int argc, char** argv)
     // The end: windows go without their unload handling, the CAD application keeps what was
     // changed in its documents, the single-instance lock is given back.
     velto::DestroyAllForms();
-    cadm::Application::shutdown();
-    sys::ReleaseSingleInstance();
+    scope.context().cadSession->shutdown();
+    velto::ReleaseSingleInstance();
     return exitCode;
 }

@@ -91,25 +91,28 @@ int Main(const QString& commandLine, const QString& programFolder)
     c.CommandLine = commandLine;
     c.ProgramFolder = programFolder;
 
-    // Steps 1-5 report a failure of their own (outside the operations that report theirs)
-    // and end the program.
+    // Until the command's objects stand, a failure that no operation reported itself is
+    // reported here under "Main" and ends the program with 1.
     try {
-        // 1. The CAD wrapper and the component array with its one empty record.
+        // The CAD wrapper, and the component array with the one empty record at index 0 that
+        // no sort moves.
         c.Velto = std::make_shared<clsVelto>(*c.settings, c.ProgramFolder, c.AttDoc,
-                                             &cadm::Application::Running);
+                                             clsVelto::SessionAttach(c.cadSession));
         c.OccuArray.clear();
         c.OccuArray.push_back(std::make_shared<clsOccu>(*c.settings));
 
-        // 2-3. The add-in manifest, and nothing else.
+        // A manifest run installs or removes the add-in manifest and does nothing else: no
+        // start-up, no database, no window.
         if (HasSwitch(commandLine, QStringLiteral("-MakeAddIn")))
             return InstallAddInManifest() ? 0 : 1;
         if (HasSwitch(commandLine, QStringLiteral("-UnMakeAddIn")))
             return RemoveAddInManifests() ? 0 : 1;
 
-        // 4. The start-up; it has said whatever applies when it refuses.
+        // The start-up has said whatever applies when it refuses; a run without a command
+        // line is not a failure.
         if (!PrimarySub()) return c.CommandLine.isEmpty() ? 0 : 1;
 
-        // 5. The spreadsheet and specification objects.
+        // The spreadsheet and specification objects the commands work with.
         c.Gorvix = std::make_shared<clsGorvix>(*c.settings);
         c.Gorvix->Func(c.Func);
         c.Specification = std::make_shared<clsSpecification>();
@@ -118,7 +121,8 @@ int Main(const QString& commandLine, const QString& programFolder)
         return 1;
     }
 
-    // 6. From here a failing step is skipped without a message.
+    // From here on a failing step is skipped without a message, so that the end watchdog
+    // still loads and the program ends as its windows do.
     auto step = [](auto&& run) {
         try {
             run();
@@ -128,18 +132,19 @@ int Main(const QString& commandLine, const QString& programFolder)
     };
 
     if (HasSwitch(commandLine, QStringLiteral("-i"))) {
-        // 8. Attach; without a running CAD application the wrapper has said so.
+        // Attach to the running CAD application; without one the wrapper has said so and
+        // the run ends with 1.
         bool attached = false;
         step([&] { attached = c.Velto->IsAIOpen(nullptr); });
         c.AIAttached = attached;
         if (!attached) return 1;
         step([&] { c.AIApp = c.Velto->AipApp(); });
-        // 10. The settings again, now that the CAD application is attached.
+        // The settings once more, now that the CAD application is attached.
         step([&] {
             GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
                           c.SelectedStandardPrefixes);
         });
-        // 11. The command.
+        // The first command switch present; the model replacement may end the run at once.
         const QString command = CommandSwitch(commandLine);
         if (command == QLatin1String("-mv")) {
             bool goOn = true;
@@ -150,7 +155,7 @@ int Main(const QString& commandLine, const QString& programFolder)
         }
     }
 
-    // 12. The end watchdog, last.
+    // The end watchdog comes last: it ends the program when no other window is loaded.
     step([] { GetForm(QStringLiteral("frmEnd")); });
     return 0;
 }

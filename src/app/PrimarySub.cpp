@@ -13,7 +13,6 @@
 #include "core/clsFunc.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/system/SingleInstance.h"
 
 namespace velto {
 
@@ -26,7 +25,7 @@ bool PrimarySub()
         c.DecimalSeparator = rt::CStr(1.1).mid(1, 1);
 
         // Only one copy of the program may run on a workstation at a time.
-        if (!sys::AcquireSingleInstance(c.ExeName)) {
+        if (!AcquireSingleInstance(c.ExeName)) {
             ProgramMsgBox(QStringLiteral("Программа уже стартовала"), 0);
             return false;
         }

@@ -14,7 +14,7 @@ clsVelto& velto()
     Context& c = ctx();
     if (!c.Velto)
         c.Velto = std::make_shared<clsVelto>(*c.settings, c.ProgramFolder, c.AttDoc,
-                                             &cadm::Application::Running);
+                                             clsVelto::SessionAttach(c.cadSession));
     return *ctx().Velto;
 }
 

@@ -8,15 +8,7 @@ namespace velto {
 
 namespace {
 
-std::array<SheetFormat, kSheetFormatCount>& table()
-{
-    static std::array<SheetFormat, kSheetFormatCount> t;
-    return t;
-}
-
-} // namespace
-
-void SheetFormatsInit()
+std::array<SheetFormat, kSheetFormatCount> buildTable()
 {
     static const struct {
         const char16_t* name;
@@ -29,14 +21,23 @@ void SheetFormatsInit()
         {u"A3x6", 420, 1783}, {u"A3x7", 420, 2080}, {u"A2x3", 594, 1261}, {u"A2x4", 594, 1682},
         {u"A2x5", 594, 2102}, {u"A1x3", 841, 1783}, {u"A1x4", 841, 2378}, {u"A0x2", 1189, 1682},
         {u"A0x3", 1189, 2523}};
+    std::array<SheetFormat, kSheetFormatCount> t;
     for (int i = 0; i < kSheetFormatCount; ++i)
-        table()[size_t(i)] = {QString::fromUtf16(rows[i].name), rows[i].a, rows[i].b};
+        t[size_t(i)] = {QString::fromUtf16(rows[i].name), rows[i].a, rows[i].b};
+    return t;
+}
+
+} // namespace
+
+void SheetFormatsInit()
+{
+    SheetFormatTable();
 }
 
 const std::array<SheetFormat, kSheetFormatCount>& SheetFormatTable()
 {
-    if (table()[0].name.isEmpty()) SheetFormatsInit();
-    return table();
+    static const std::array<SheetFormat, kSheetFormatCount> table = buildTable();
+    return table;
 }
 
 QString SheetFormatBySize(double side1, double side2)

@@ -17,7 +17,8 @@ struct SheetFormat {
 
 inline constexpr int kSheetFormatCount = 25;
 
-// The table, index 0 to 24; filled once by SheetFormatsInit.
+// The table, index 0 to 24: a constant built at its first use (SheetFormatsInit builds it
+// ahead of that).
 const std::array<SheetFormat, kSheetFormatCount>& SheetFormatTable();
 void SheetFormatsInit();
 

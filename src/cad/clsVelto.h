@@ -32,8 +32,12 @@ public:
     using TextTable = QVector<QStringList>;
 
     // How the wrapper reaches the running CAD application: null when it is not running; a
-    // broken session throws rt::Error. The program passes cadm::Application::Running.
+    // broken session throws rt::Error. The program attaches through its CAD session
+    // (SessionAttach).
     using Attach = std::function<App()>;
+    // Attaches through the session in the slot, as it is at each attachment; the slot must
+    // outlive the wrapper.
+    static Attach SessionAttach(const std::shared_ptr<cadm::Session>& slot);
 
     // The wrapper works with the start-up settings (the custom-property table, the mass unit,
     // the site profile), the program folder (the master drawing and its split copies), the

@@ -5,6 +5,7 @@
 
 #include "cad/CommonMCAD.h"
 #include "cad/SheetFormats.h"
+#include "core/Context.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "platform/runtime/Error.h"
@@ -25,14 +26,11 @@ clsVelto::clsVelto(velto::Settings& settings, const QString& programFolder,
     FillXMLTags();
 }
 
-// The wrapper lives until the program ends: the CAD application then keeps every change.
-clsVelto::~clsVelto()
+clsVelto::~clsVelto() = default;
+
+clsVelto::Attach clsVelto::SessionAttach(const std::shared_ptr<cadm::Session>& slot)
 {
-    try {
-        cadm::Application::shutdown();
-    } catch (const std::exception& e) {
-        qWarning("%s", e.what());
-    }
+    return [&slot] { return slot ? slot->Running() : App(); };
 }
 
 bool clsVelto::appAlive() const

@@ -1,5 +1,7 @@
 #include "core/CLogFont.h"
 
+#include "core/Context.h"
+
 #include "platform/runtime/Numbers.h"
 
 #include <QFontMetricsF>
@@ -48,10 +50,10 @@ QFont FontOfLogFont(const LogFontFields& fields)
 } // namespace velto
 
 namespace {
+// Handles are counted per program, so that no two fonts of one run share one.
 std::uintptr_t nextHandle()
 {
-    static std::uintptr_t last = 0;
-    return ++last;
+    return ++velto::ctx().lastFontHandle;
 }
 
 int screenDpiY()

@@ -3,12 +3,17 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
-// The program-wide objects and values. Main creates one context; a test creates a fresh one
-// with ContextScope. Each subsystem owns the fields it names; the objects are forward-declared
-// here so that core does not depend on the subsystems above it.
+// The program-wide objects and values, and the one composition root of the program's
+// services. The program's entry installs one context for its run; the test main gives every
+// test a fresh one; a tool installs its own. Each subsystem owns the fields it names; the
+// objects are forward-declared here so that core does not depend on the subsystems above it.
 
 class clsVelto;
 class clsOccu;
@@ -20,11 +25,26 @@ class clsFunc;
 class clsRefDes;
 namespace cadm {
 class Application;
-}
+class Session;
+} // namespace cadm
+namespace sys {
+class Shell;
+class SettingsStore;
+class SingleInstance;
+class KeyboardLayout;
+} // namespace sys
+namespace wid {
+class MessageService;
+class FileDialogs;
+} // namespace wid
 
 namespace velto {
 
 struct Settings;
+struct FormRegistry;
+
+// The end of the program with an exit code. Empty: it leaves the event loop.
+using ProgramEnd = std::function<void(int exitCode)>;
 
 struct Context {
     Context();
@@ -75,13 +95,32 @@ struct Context {
     QVector<QStringList> WindowList;
 
     std::unique_ptr<Settings> settings; // the start-up settings, one global a key
+
+    // The replaceable services, each the production one by default. A test or a headless run
+    // puts its own in place with a Replacement for the time it needs it.
+    std::shared_ptr<wid::MessageService> messages; // every message box and question
+    std::shared_ptr<wid::FileDialogs> fileDialogs; // open-file and save-as dialogs
+    std::shared_ptr<sys::Shell> shell;             // opening files and addresses
+    std::shared_ptr<sys::SettingsStore> settingsStore;
+    std::shared_ptr<cadm::Session> cadSession; // the running CAD application
+    ProgramEnd programEnd;
+
+    // The program's own state that lives as long as the program.
+    std::unique_ptr<FormRegistry> forms; // the loaded windows and their factories
+    std::unique_ptr<sys::SingleInstance> instanceLock;
+    std::unique_ptr<sys::KeyboardLayout> keyboardLayout;
+    std::uintptr_t lastFontHandle = 0; // the font handles handed out so far
 };
 
-// The current context. There is always one: a default one exists until Main or a test
-// installs its own.
+// The current context. Without an installed one it throws std::logic_error: every run
+// (the program, a tool, a test) installs its context before it does anything.
 Context& ctx();
+// The current context, or null; for code that may run after its context has gone.
+Context* currentContext() noexcept;
 
-// Installs a fresh context for its lifetime and restores the previous one after.
+// Installs a fresh context for its lifetime and restores the previous one after. A scope
+// opened inside another starts with fresh program state but keeps the services of the one
+// around it, so that what a test put in place reaches the code it runs in a scope of its own.
 class ContextScope {
 public:
     ContextScope();
@@ -93,6 +132,24 @@ public:
 private:
     std::unique_ptr<Context> m_ctx;
     Context* m_previous;
+};
+
+// Puts a value (a service of the context, a responder) in place for its lifetime and the
+// previous one back on destruction, also when a test leaves by an exception or a failed
+// assertion.
+template <class T> class Replacement {
+public:
+    Replacement(T& slot, std::type_identity_t<T> value)
+        : m_slot(slot), m_previous(std::exchange(slot, std::move(value)))
+    {
+    }
+    ~Replacement() { m_slot = std::move(m_previous); }
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+private:
+    T& m_slot;
+    T m_previous;
 };
 
 } // namespace velto

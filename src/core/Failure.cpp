@@ -20,7 +20,7 @@ void FailureReport::show(const QString& description) const
 {
     const QString text = m_operation + QStringLiteral(": ") + description;
     if (!m_title.isEmpty()) {
-        wid::MsgBox(text, wid::mb::Exclamation, m_title);
+        MsgBox(text, wid::mb::Exclamation, m_title);
         return;
     }
     switch (m_box) {

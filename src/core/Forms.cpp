@@ -3,7 +3,7 @@
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/SystemCalls.h"
-#include "platform/system/Windows.h"
+#include "platform/widgets/Windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,25 +25,16 @@ namespace {
 
 QList<QPointer<Form>>& loadedList()
 {
-    static QList<QPointer<Form>> list;
-    return list;
+    return ctx().forms->loaded;
 }
 
 QHash<QString, FormFactory>& factories()
 {
-    static QHash<QString, FormFactory> map;
-    return map;
+    return ctx().forms->factories;
 }
 
-ProgramEnd& programEnd()
+void removeFromLoaded(QList<QPointer<Form>>& list, Form* form)
 {
-    static ProgramEnd end;
-    return end;
-}
-
-void removeFromLoaded(Form* form)
-{
-    auto& list = loadedList();
     for (qsizetype i = list.size() - 1; i >= 0; --i)
         if (list[i].isNull() || list[i] == form) list.removeAt(i);
 }
@@ -108,9 +99,11 @@ Form::Form(const QString& name, QWidget* parent) : QMainWindow(withLayoutLook(pa
     setObjectName(name);
 }
 
+// A window deleted later than its context (a deferred delete after a test's end) finds no
+// list to leave: it was dropped with the context.
 Form::~Form()
 {
-    removeFromLoaded(this);
+    if (Context* c = currentContext()) removeFromLoaded(c->forms->loaded, this);
 }
 
 void Form::Load()
@@ -122,7 +115,7 @@ void Form::Load()
         Form_Load();
     } catch (...) {
         m_loaded = false;
-        removeFromLoaded(this);
+        removeFromLoaded(loadedList(), this);
         hide();
         deleteLater();
         throw;
@@ -139,7 +132,7 @@ bool Form::Unload()
     m_unloading = false;
     if (cancel) return false;
     m_loaded = false;
-    removeFromLoaded(this);
+    removeFromLoaded(loadedList(), this);
     hide();
     if (m_modalLoop) m_modalLoop->quit();
     deleteLater();
@@ -232,15 +225,10 @@ void DestroyAllForms()
         delete f.data();
 }
 
-void SetProgramEnd(ProgramEnd end)
-{
-    programEnd() = std::move(end);
-}
-
 void EndProgram(int exitCode)
 {
-    if (programEnd()) {
-        programEnd()(exitCode);
+    if (const ProgramEnd end = ctx().programEnd) {
+        end(exitCode);
         return;
     }
     QCoreApplication::exit(exitCode);
@@ -386,7 +374,7 @@ void ActivateCadWindow(QWidget* window, bool keepState, QString& dialogTitle, QS
             if (known) continue;
             dialogTitle = title;
             dialogHandle = after[1][i];
-            if (QWidget* dialog = sys::WindowByHandle(dialogHandle)) {
+            if (QWidget* dialog = wid::WindowByHandle(dialogHandle)) {
                 const QRect r = dialog->frameGeometry();
                 dialog->move(left + static_cast<int>((width - r.width()) * 0.5),
                              top + static_cast<int>((height - r.height()) * 0.5));
@@ -414,7 +402,7 @@ void ReturnFromCad(QWidget* window, bool keepState, const QString& dialogTitle,
         invokeByName(window, "mnuViewWtop_Click");
         QCoreApplication::processEvents();
     }
-    QWidget* dialog = dialogHandle.toULongLong() > 0 ? sys::WindowByHandle(dialogHandle) : nullptr;
+    QWidget* dialog = dialogHandle.toULongLong() > 0 ? wid::WindowByHandle(dialogHandle) : nullptr;
     if (!dialogTitle.isEmpty()) activate(dialog);
     if (dialog) dialog->close();
     RestoreKeyboardLayout(layout);

@@ -3,7 +3,10 @@
 #include "core/Twips.h" // TwipsToPixels, which the windows of the forms use
 
 #include <QFont>
+#include <QHash>
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -61,6 +64,13 @@ Form* LoadedForm(const QString& name);
 
 // Window factories by name, filled by the program at start.
 using FormFactory = std::function<Form*()>;
+
+// The loaded windows, in load order, and the factories: state of the program's context.
+struct FormRegistry {
+    QList<QPointer<Form>> loaded;
+    QHash<QString, FormFactory> factories;
+};
+
 void RegisterForm(const QString& name, FormFactory factory);
 bool IsFormRegistered(const QString& name);
 // The loaded window of that name, else a new one loaded now; null for an unknown name.
@@ -70,10 +80,8 @@ void UnloadForm(const QString& name);
 // Deletes every window without its unload handling: the program's end.
 void DestroyAllForms();
 
-// The end of the program with an exit code. By default it leaves the event loop; a test
-// installs its own to see it.
-using ProgramEnd = std::function<void(int exitCode)>;
-void SetProgramEnd(ProgramEnd end);
+// The end of the program with an exit code: the context's program end (ctx().programEnd),
+// which a test replaces to see it; without one it leaves the event loop.
 void EndProgram(int exitCode);
 
 // Switches from one working window to another: the old one is hidden, the new one loaded

@@ -1,9 +1,9 @@
 #include "core/ListSettings.h"
 
 #include "core/Settings.h"
+#include "core/SystemCalls.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/system/SettingsStore.h"
 
 #include <array>
 
@@ -11,7 +11,7 @@ namespace velto {
 
 QString ReadSettingText(const QString& exeName, const QString& key, const QString& defaultText)
 {
-    return sys::readSetting(exeName, QStringLiteral("Settings"), key).value_or(defaultText);
+    return ReadSetting(exeName, QStringLiteral("Settings"), key).value_or(defaultText);
 }
 
 namespace {

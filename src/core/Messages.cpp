@@ -20,14 +20,19 @@ QString ProgramTitle()
            QStringLiteral("%1").arg(c.VersionMinor, 2, 10, QLatin1Char('0'));
 }
 
+int MsgBox(const QString& text, int style, const QString& title)
+{
+    return ctx().messages->MsgBox(text, style, title);
+}
+
 int ProgramMsgBox(const QString& text, int style)
 {
-    return wid::MsgBox(text, style + wid::mb::Exclamation, ProgramTitle());
+    return MsgBox(text, style + wid::mb::Exclamation, ProgramTitle());
 }
 
 int AppMsgBox(const QString& text, int style)
 {
-    return wid::MsgBox(text, style, ctx().AppTitle);
+    return MsgBox(text, style, ctx().AppTitle);
 }
 
 int WarningBox(const QString& text)
@@ -80,7 +85,12 @@ void OpenUserManual()
         WarningBox(QStringLiteral("Не найден файл ") + path);
         return;
     }
-    if (!sys::OpenWithDesktop(path)) WarningBox(QStringLiteral("Невозможно запустить MS Word"));
+    if (!ctx().shell->openFile(path)) WarningBox(QStringLiteral("Невозможно запустить MS Word"));
+}
+
+bool OpenAddress(const QString& address)
+{
+    return ctx().shell->openAddress(address);
 }
 
 } // namespace velto

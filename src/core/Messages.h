@@ -13,6 +13,10 @@ namespace velto {
 // "Велто 3.07".
 QString ProgramTitle();
 
+// A message box through the context's message service: the classic text, style and title.
+// Returns the pressed button's code (1 OK, 2 Cancel, 6 Yes, 7 No).
+int MsgBox(const QString& text, int style, const QString& title);
+
 // The program's message box: the caller's buttons plus the exclamation icon, titled with the
 // program title. Returns the pressed button's code (1 OK, 2 Cancel, 6 Yes, 7 No).
 int ProgramMsgBox(const QString& text, int style = 0);
@@ -44,5 +48,8 @@ bool DoEventsStopRequested();
 // opener; says so when the file is missing or nothing can open it.
 void OpenUserManual();
 QString UserManualPath();
+
+// Opens a web address through the context's shell; false when nothing could open it.
+bool OpenAddress(const QString& address);
 
 } // namespace velto

@@ -2,12 +2,13 @@
 
 #include "core/Context.h"
 #include "core/Messages.h"
-#include "platform/system/ComboFit.h"
-#include "platform/system/FileDialog.h"
 #include "platform/system/Fonts.h"
-#include "platform/system/Windows.h"
+#include "platform/system/SingleInstance.h"
 #include "platform/system/Workstation.h"
+#include "platform/widgets/ComboFit.h"
+#include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/Windows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,7 +18,7 @@ namespace velto {
 
 void WindowRectangle(const QWidget* window, int& left, int& top, int& width, int& height)
 {
-    const QRect r = sys::WindowRect(window);
+    const QRect r = wid::WindowRect(window);
     left = r.left();
     top = r.top();
     width = r.width();
@@ -26,32 +27,58 @@ void WindowRectangle(const QWidget* window, int& left, int& top, int& width, int
 
 void WindowRectangle(const QString& handle, int& left, int& top, int& width, int& height)
 {
-    WindowRectangle(sys::WindowByHandle(handle), left, top, width, height);
+    WindowRectangle(wid::WindowByHandle(handle), left, top, width, height);
 }
 
 bool SetFormTopMost(QWidget* window, bool on)
 {
-    return sys::SetStaysOnTop(window, on);
+    return wid::SetStaysOnTop(window, on);
 }
 
 void KeyboardEnglish()
 {
-    sys::ActivateKeyboardLayout(QStringLiteral("00000409"));
+    ctx().keyboardLayout->activate(QStringLiteral("00000409"));
 }
 
 void KeyboardRussian()
 {
-    sys::ActivateKeyboardLayout(QStringLiteral("00000419"));
+    ctx().keyboardLayout->activate(QStringLiteral("00000419"));
 }
 
 void RestoreKeyboardLayout(const QString& layout)
 {
-    sys::ActivateKeyboardLayout(layout.rightJustified(8, QLatin1Char('0')));
+    ctx().keyboardLayout->activate(layout.rightJustified(8, QLatin1Char('0')));
 }
 
 QString KeyboardLayoutName()
 {
-    return sys::ActiveKeyboardLayout();
+    return ctx().keyboardLayout->active();
+}
+
+bool AcquireSingleInstance(const QString& programName)
+{
+    return ctx().instanceLock->acquire(programName);
+}
+
+void ReleaseSingleInstance()
+{
+    ctx().instanceLock->release();
+}
+
+std::optional<QString> ReadSetting(const QString& application, const QString& section,
+                                   const QString& key)
+{
+    return ctx().settingsStore->read(application, section, key);
+}
+
+QString GetOpenFileName(const wid::OpenFileRequest& request)
+{
+    return ctx().fileDialogs->openFile(request);
+}
+
+QString GetSaveAsFilename(const QString& proposed, const QString& filter)
+{
+    return ctx().fileDialogs->saveAs(proposed, filter);
 }
 
 QString ComputerAndUserName(QString& userName)
@@ -78,14 +105,14 @@ QString ProgIdServerPath(const QString& progId)
 std::optional<QString> ReadRegValue(sys::RegRoot root, const QString& keyPath,
                                     const QString& valueName)
 {
-    return sys::readRegistry(root, keyPath, valueName);
+    return ctx().settingsStore->readRegistry(root, keyPath, valueName);
 }
 
 bool SetRegValue(sys::RegRoot root, const QString& keyPath, const QString& valueName,
                  const QString& text)
 {
     sys::StoreError error;
-    if (sys::writeRegistry(root, keyPath, valueName, text, &error)) return true;
+    if (ctx().settingsStore->writeRegistry(root, keyPath, valueName, text, &error)) return true;
     ReportFailure(QStringLiteral("SetRegValue"), error.description, FailureBox::Warning);
     return false;
 }
@@ -94,12 +121,13 @@ QString GetRegValue(sys::RegRoot root, const QString& keyPath, const QString& va
                     const QString& defaultText)
 {
     sys::StoreError error;
-    const std::optional<QString> v = sys::readRegistry(root, keyPath, valueName, &error);
+    const std::optional<QString> v =
+        ctx().settingsStore->readRegistry(root, keyPath, valueName, &error);
     if (v) return *v;
     if (error.number != 0) {
-        wid::MsgBox(QStringLiteral("Ошибка: <") + QString::number(error.number) +
-                        QStringLiteral("> - ") + error.description,
-                    wid::mb::Exclamation, QStringLiteral("Получение параметра"));
+        MsgBox(QStringLiteral("Ошибка: <") + QString::number(error.number) +
+                   QStringLiteral("> - ") + error.description,
+               wid::mb::Exclamation, QStringLiteral("Получение параметра"));
     }
     return defaultText;
 }
@@ -113,7 +141,7 @@ void FillWindowList()
 {
     QVector<QStringList>& list = ctx().WindowList;
     list = {QStringList{QString()}, QStringList{QString()}};
-    for (const sys::TopLevelWindow& w : sys::TopLevelWindows()) {
+    for (const wid::TopLevelWindow& w : wid::TopLevelWindows()) {
         if (w.title.size() <= 1) continue;
         if (list[0][0].isEmpty()) {
             list[0][0] = w.title;
@@ -127,7 +155,7 @@ void FillWindowList()
 
 QString ChooseModelFile(const QString& initialFolder)
 {
-    sys::OpenFileRequest request;
+    wid::OpenFileRequest request;
     request.title = QStringLiteral("Выбор новой модели для чертежа");
     request.folder = initialFolder.isEmpty() ? QDir::currentPath() : initialFolder;
     request.filters = {
@@ -136,22 +164,22 @@ QString ChooseModelFile(const QString& initialFolder)
         {QStringLiteral("Autodesk Inventor Parts (*.ipt)"), QStringLiteral("*.ipt")},
     };
     request.selectedFilter = 0;
-    return sys::GetOpenFileName(request);
+    return GetOpenFileName(request);
 }
 
 void ComboDropWidthFit(QWidget* window, QComboBox* combo, QTimer* timer, int widthTwips)
 {
-    sys::FitDropWidth(window, combo, timer, widthTwips, true);
+    wid::FitDropWidth(window, combo, timer, widthTwips, true);
 }
 
 void ComboDropWidthFit2(QWidget* window, QComboBox* combo, QTimer* timer, int widthTwips)
 {
-    sys::FitDropWidth(window, combo, timer, widthTwips, false);
+    wid::FitDropWidth(window, combo, timer, widthTwips, false);
 }
 
 void ComboListHeightFit(QWidget* window, QComboBox* combo)
 {
-    sys::FitListHeight(window, combo, true);
+    wid::FitListHeight(window, combo, true);
 }
 
 void ComboListHeightFit2(QWidget* window, QComboBox* combo)
@@ -159,7 +187,7 @@ void ComboListHeightFit2(QWidget* window, QComboBox* combo)
     // The combo's top is taken in the window's coordinates, so the frame that holds it
     // ("fraTitle1" in the title-block editor) is already counted, and a window without such
     // a frame needs nothing further.
-    sys::FitListHeight(window, combo, false);
+    wid::FitListHeight(window, combo, false);
 }
 
 } // namespace velto

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/system/SettingsStore.h"
+#include "platform/widgets/FileDialogs.h"
 
 #include <QString>
 #include <optional>
@@ -30,6 +31,20 @@ void KeyboardRussian();
 void RestoreKeyboardLayout(const QString& layout);
 // The layout last activated, as eight hexadecimal digits.
 QString KeyboardLayoutName();
+
+// The program's one running instance (the context's lock): false when another running
+// instance holds the lock of that program name. The program's end gives it back.
+bool AcquireSingleInstance(const QString& programName);
+void ReleaseSingleInstance();
+
+// The settings store of the context: a stored text of an application's section, or nothing.
+std::optional<QString> ReadSetting(const QString& application, const QString& section,
+                                   const QString& key);
+
+// The context's file dialogs: the open-file dialog (the chosen path or empty text) and the
+// save-as dialog (the chosen path or "False").
+QString GetOpenFileName(const wid::OpenFileRequest& request);
+QString GetSaveAsFilename(const QString& proposed, const QString& filter);
 
 // The computer's name; the user's login in `userName`.
 QString ComputerAndUserName(QString& userName);

@@ -2,7 +2,6 @@
 
 #include "core/Context.h"
 #include "core/Messages.h"
-#include "platform/system/Shell.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -56,7 +55,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
 
 void frmAbout::lblLink_Click()
 {
-    sys::OpenAddress(kWebAddress);
+    velto::OpenAddress(kWebAddress);
 }
 
 void frmAbout::cmdExit_Click()

@@ -6,8 +6,8 @@
 #include "sheets/clsGorvix.h"
 
 #include "attributes/AttDoc.h"
+#include "core/SystemCalls.h"
 #include "platform/runtime/Like.h"
-#include "platform/widgets/FileDialogService.h"
 
 #include <cmath>
 
@@ -73,11 +73,11 @@ bool clsGorvix::DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet
             const QString proposed = book->Name() + QStringLiteral(".xlsx");
             const QString answer = app && app->saveAsDialog
                                        ? app->GetSaveAsFilename(proposed, kSaveFilter)
-                                       : wid::GetSaveAsFilename(proposed, kSaveFilter);
+                                       : velto::GetSaveAsFilename(proposed, kSaveFilter);
             if (answer != QLatin1String("False") && !answer.isEmpty()) book->SaveAs(answer);
             if (!rt::Like(book->Name(), kSavedPattern)) {
-                wid::MsgBox(QStringLiteral("Для продолжения сохраните один раз файл"),
-                            wid::mb::Exclamation, dllTitle());
+                velto::MsgBox(QStringLiteral("Для продолжения сохраните один раз файл"),
+                              wid::mb::Exclamation, dllTitle());
                 return false;
             }
         }
@@ -96,9 +96,9 @@ bool clsGorvix::DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet
             return true;
         }
         // "c" in "c именем" is the Latin letter, as the message has always read
-        wid::MsgBox(QStringLiteral("Лист c именем \"") + kNewSheetName +
-                        QStringLiteral("\" должен быть удален или переименован"),
-                    wid::mb::Exclamation, dllTitle());
+        velto::MsgBox(QStringLiteral("Лист c именем \"") + kNewSheetName +
+                          QStringLiteral("\" должен быть удален или переименован"),
+                      wid::mb::Exclamation, dllTitle());
         oNewWorkSheet = existing->shared_from_this();
         return false;
     });
@@ -173,16 +173,16 @@ bool clsGorvix::DocumentIsDelete(Sheet& oWorksheet)
     const int colOboz = titleColumn(list, QStringLiteral("Обозначение"));
     const int row = rowShowing(list, colSheet, ws.Name());
     if (row == 0) {
-        wid::MsgBox(QStringLiteral("Строка атрибутов в листе ") + kListName +
-                        QStringLiteral(" не найдена"),
-                    wid::mb::Exclamation, dllTitle());
+        velto::MsgBox(QStringLiteral("Строка атрибутов в листе ") + kListName +
+                          QStringLiteral(" не найдена"),
+                      wid::mb::Exclamation, dllTitle());
         return false;
     }
     const QString oboz = colOboz > 0 ? list.textAt(row, colOboz) : QString();
     const int answer =
-        wid::MsgBox(QStringLiteral("Вы действительно хотите безвозвратно удалить\r\nдокумент ") +
-                        oboz + QLatin1Char('?'),
-                    wid::mb::OKCancel | wid::mb::Question, dllTitle());
+        velto::MsgBox(QStringLiteral("Вы действительно хотите безвозвратно удалить\r\nдокумент ") +
+                          oboz + QLatin1Char('?'),
+                      wid::mb::OKCancel | wid::mb::Question, dllTitle());
     if (answer != wid::mb::ResOK) return false;
 
     AlertsOff quiet(book->application());

@@ -6,36 +6,40 @@
 #include "core/Context.h"
 #include "core/Forms.h"
 #include "platform/cadmodel/Application.h"
-#include "platform/system/FileDialog.h"
-#include "platform/system/SingleInstance.h"
 #include "platform/system/Workstation.h"
+#include "platform/widgets/FileDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QJsonArray>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace velto;
 using testing_support::ScriptedResponder;
 
 namespace {
 
+const QString kDrawing = QStringLiteral("Привод/АБВГ.301100.000 СБ Привод.idw");
+
+// The session's documents with the drawing opened last, so that it is the active one.
+QJsonArray drawingLast()
+{
+    return QJsonArray{
+        QJsonObject{{QStringLiteral("file"), QStringLiteral("Привод/АБВГ.301100.000 Привод.iam")}},
+        QJsonObject{{QStringLiteral("file"), kDrawing}, {QStringLiteral("activeSheet"), 1}}};
+}
+
+// Main in a context of its own on the layout's program folder. The program end is recorded;
+// the context's services, lock and CAD session go with the test's context.
 class MainRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        RegisterProgramForms();
-        SetProgramEnd([this](int code) { ends << code; });
-    }
+    void SetUp() override { RegisterProgramForms(); }
     void TearDown() override
     {
         DestroyAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetProgramEnd({});
-        sys::setFileDialogResponder({});
-        cadm::Application::shutdown();
-        sys::ReleaseSingleInstance();
         for (const QString& key : m_saved.keys()) {
             if (m_saved[key].isNull())
                 qunsetenv(key.toUtf8().constData());
@@ -58,6 +62,37 @@ protected:
         return Main(commandLine, layout.programFolder());
     }
 
+    // The database and the demo's CAD session in the layout.
+    void startDemo()
+    {
+        layout.createDatabase();
+        layout.copyDemoSession();
+    }
+
+    // The demo with its drawing active and these views of its first sheet selected.
+    void startDemoWithSelectedViews(const QStringList& views)
+    {
+        startDemo();
+        QJsonArray selection;
+        for (const QString& v : views)
+            selection.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
+                                         {QStringLiteral("sheet"), 1},
+                                         {QStringLiteral("name"), v}});
+        layout.editSession({{QStringLiteral("activeDocument"), kDrawing},
+                            {QStringLiteral("documents"), drawingLast()},
+                            {QStringLiteral("selection"), selection}});
+    }
+
+    // Every open-file dialog is cancelled; the folders they opened in are kept in `dialogs`.
+    void cancelFileDialogs()
+    {
+        m_dialogs.emplace(ctx().fileDialogs, std::make_shared<wid::AnsweringFileDialogs>(
+                                                 [this](const wid::OpenFileRequest& q) {
+                                                     dialogs << q.folder;
+                                                     return QString();
+                                                 }));
+    }
+
     static QStringList loaded()
     {
         QStringList out;
@@ -69,20 +104,13 @@ protected:
     ContextScope scope;
     ProgramLayout layout;
     QList<int> ends;
+    QStringList dialogs;
 
 private:
+    Replacement<ProgramEnd> m_end{ctx().programEnd, [this](int code) { ends << code; }};
+    std::optional<Replacement<std::shared_ptr<wid::FileDialogs>>> m_dialogs;
     QHash<QString, QByteArray> m_saved;
 };
-
-const QString kDrawing = QStringLiteral("Привод/АБВГ.301100.000 СБ Привод.idw");
-
-// The session's documents with the drawing opened last, so that it is the active one.
-QJsonArray drawingLast()
-{
-    return QJsonArray{
-        QJsonObject{{QStringLiteral("file"), QStringLiteral("Привод/АБВГ.301100.000 Привод.iam")}},
-        QJsonObject{{QStringLiteral("file"), kDrawing}, {QStringLiteral("activeSheet"), 1}}};
-}
 
 } // namespace
 
@@ -170,8 +198,7 @@ TEST_F(MainRun, InstallWithoutAllUsersFolderIsReportedAndFails)
 
 TEST_F(MainRun, CommandWindowsLoadedByTheFirstSwitch)
 {
-    layout.createDatabase();
-    layout.copyDemoSession();
+    startDemo();
     const struct {
         const char* line;
         QStringList windows;
@@ -244,8 +271,7 @@ TEST_F(MainRun, NoRunningCadApplicationEndsWithoutWatchdog)
 
 TEST_F(MainRun, OneShotCommandsOfLaterToolsSayTheyAreNotAvailable)
 {
-    layout.createDatabase();
-    layout.copyDemoSession();
+    startDemo();
     ScriptedResponder r;
     EXPECT_EQ(run(QStringLiteral("-pdf -i")), 0);
     EXPECT_EQ(run(QStringLiteral("-ren -i")), 0);
@@ -257,8 +283,7 @@ TEST_F(MainRun, OneShotCommandsOfLaterToolsSayTheyAreNotAvailable)
 
 TEST_F(MainRun, ModelReplacementNeedsADrawingAndOneView)
 {
-    layout.createDatabase();
-    layout.copyDemoSession();
+    startDemo();
     ScriptedResponder r;
     // The demo's active document is the assembly.
     EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
@@ -269,18 +294,7 @@ TEST_F(MainRun, ModelReplacementNeedsADrawingAndOneView)
 
 TEST_F(MainRun, ModelReplacementWithoutOneSelectedViewEndsAtOnce)
 {
-    layout.createDatabase();
-    layout.copyDemoSession();
-    layout.editSession(
-        {{QStringLiteral("activeDocument"), kDrawing},
-         {QStringLiteral("documents"), drawingLast()},
-         {QStringLiteral("selection"),
-          QJsonArray{QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
-                                 {QStringLiteral("sheet"), 1},
-                                 {QStringLiteral("name"), QStringLiteral("ВИД1")}},
-                     QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
-                                 {QStringLiteral("sheet"), 1},
-                                 {QStringLiteral("name"), QStringLiteral("ВИД2")}}}}});
+    startDemoWithSelectedViews({QStringLiteral("ВИД1"), QStringLiteral("ВИД2")});
     ScriptedResponder r;
     EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
     EXPECT_EQ(r.texts(), QStringList{QStringLiteral(
@@ -290,24 +304,12 @@ TEST_F(MainRun, ModelReplacementWithoutOneSelectedViewEndsAtOnce)
 
 TEST_F(MainRun, ModelReplacementOffersTheModelNamedLikeTheDrawing)
 {
-    layout.createDatabase();
-    layout.copyDemoSession();
-    layout.editSession(
-        {{QStringLiteral("activeDocument"), kDrawing},
-         {QStringLiteral("documents"), drawingLast()},
-         {QStringLiteral("selection"),
-          QJsonArray{QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
-                                 {QStringLiteral("sheet"), 1},
-                                 {QStringLiteral("name"), QStringLiteral("ВИД1")}}}}});
+    startDemoWithSelectedViews({QStringLiteral("ВИД1")});
     const QString folder = layout.path(QStringLiteral("cad/Привод/"));
     // Sorts before the view's own model "АБВГ.301100.000 Привод.iam".
     QFile::copy(folder + QStringLiteral("АБВГ.301100.000 Привод.iam"),
                 folder + QStringLiteral("АБВГ.301100.000 Привод-2.iam"));
-    QStringList dialogs;
-    sys::setFileDialogResponder([&](const sys::OpenFileRequest& q) {
-        dialogs << q.folder;
-        return QString();
-    });
+    cancelFileDialogs();
 
     ScriptedResponder r;
     r.answer(wid::mb::ResCancel);
@@ -339,21 +341,9 @@ TEST_F(MainRun, ModelReplacementOffersTheModelNamedLikeTheDrawing)
 
 TEST_F(MainRun, ModelReplacementOpensTheDialogWhenTheMatchIsTheViewsOwnModel)
 {
-    layout.createDatabase();
-    layout.copyDemoSession();
-    layout.editSession(
-        {{QStringLiteral("activeDocument"), kDrawing},
-         {QStringLiteral("documents"), drawingLast()},
-         {QStringLiteral("selection"),
-          QJsonArray{QJsonObject{{QStringLiteral("kind"), QStringLiteral("view")},
-                                 {QStringLiteral("sheet"), 1},
-                                 {QStringLiteral("name"), QStringLiteral("ВИД1")}}}}});
+    startDemoWithSelectedViews({QStringLiteral("ВИД1")});
     const QString folder = layout.path(QStringLiteral("cad/Привод/"));
-    QStringList dialogs;
-    sys::setFileDialogResponder([&](const sys::OpenFileRequest& q) {
-        dialogs << q.folder;
-        return QString();
-    });
+    cancelFileDialogs();
     ScriptedResponder r;
     EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
     EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();

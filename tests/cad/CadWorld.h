@@ -16,7 +16,7 @@
 // the program attaches it: through the session file that VELTO_CAD_SESSION names.
 inline clsVelto makeVelto(velto::Context& c)
 {
-    return clsVelto(*c.settings, c.ProgramFolder, c.AttDoc, &cadm::Application::Running);
+    return clsVelto(*c.settings, c.ProgramFolder, c.AttDoc, clsVelto::SessionAttach(c.cadSession));
 }
 
 struct CadWorld {
@@ -32,7 +32,7 @@ struct CadWorld {
     }
     ~CadWorld()
     {
-        cadm::Application::shutdown();
+        velto::ctx().cadSession->shutdown();
         qunsetenv("VELTO_CAD_SESSION");
     }
 

@@ -106,7 +106,7 @@ struct FrameWorld : CadWorld {
 
     std::shared_ptr<cadm::Document> activeDocument() const
     {
-        return cadm::Application::Running()->ActiveDocument();
+        return velto::ctx().cadSession->Running()->ActiveDocument();
     }
 
     frmFrame& show()
@@ -575,17 +575,17 @@ TEST(FrameWindow, InsertOnTheActiveSheetKeepsTheTitleBlockValues)
 
     // Esc closes the window, and with the watchdog gone the program ends.
     int exitCode = -1;
-    velto::SetProgramEnd([&](int code) { exitCode = code; });
+    velto::Replacement<velto::ProgramEnd> end(velto::ctx().programEnd,
+                                              [&](int code) { exitCode = code; });
     auto* watchdog = new frmEnd;
     watchdog->Load();
     QTest::keyClick(&f, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(w.window.isNull());
-    velto::SetProgramEnd({});
 
     // What the CAD application keeps for its user: the drawing file, read again.
-    cadm::Application::shutdown();
+    velto::ctx().cadSession->shutdown();
     auto d = cadm::readDocument(w.drawingFile);
     ASSERT_EQ(d->sheets.size(), 2u);
     const cadm::Sheet& s = *d->sheets[0];
@@ -699,7 +699,8 @@ TEST(FrameWindow, MenusAndTheSwitchToAnotherWindow)
 
     // Leaving through the tool menu: the program goes on with the sketched-symbols window.
     int exitCode = -1;
-    velto::SetProgramEnd([&](int code) { exitCode = code; });
+    velto::Replacement<velto::ProgramEnd> end(velto::ctx().programEnd,
+                                              [&](int code) { exitCode = code; });
     velto::RegisterForm(QStringLiteral("frmSS"),
                         [] { return new velto::Form(QStringLiteral("frmSS")); });
     auto* watchdog = new frmEnd;
@@ -711,7 +712,6 @@ TEST(FrameWindow, MenusAndTheSwitchToAnotherWindow)
     EXPECT_TRUE(velto::LoadedForm(QStringLiteral("frmSS"))->isVisible());
     EXPECT_TRUE(velto::LoadedForm(QStringLiteral("frmEnd")));
     EXPECT_EQ(exitCode, -1);
-    velto::SetProgramEnd({});
     (void)f;
 }
 
@@ -735,7 +735,7 @@ TEST(FrameWindow, DemoSessionInsertOnTheActiveSheetOfTheDemoDrawing)
     testing_support::writeFile(session, QJsonDocument(s).toJson());
     qputenv("VELTO_CAD_SESSION", session.toUtf8());
 
-    auto app = cadm::Application::Running();
+    auto app = velto::ctx().cadSession->Running();
     ASSERT_TRUE(app);
     ASSERT_TRUE(app->ActiveDocument());
     ASSERT_TRUE(app->ActiveDocument()->isDrawing());
@@ -747,11 +747,10 @@ TEST(FrameWindow, DemoSessionInsertOnTheActiveSheetOfTheDemoDrawing)
     EXPECT_EQ(choice(f), "A3h1");
     EXPECT_EQ(velto::ctx().TitleBlockName, "A3h1");
 
-    velto::SetProgramEnd([](int) {});
+    velto::Replacement<velto::ProgramEnd> end(velto::ctx().programEnd, [](int) {});
     QTest::keyClick(&f, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    velto::SetProgramEnd({});
-    cadm::Application::shutdown();
+    velto::ctx().cadSession->shutdown();
 
     auto d = cadm::readDocument(w.path(QStringLiteral("demo/") + drawingRel));
     ASSERT_EQ(d->sheets.size(), 2u);

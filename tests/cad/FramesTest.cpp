@@ -117,7 +117,7 @@ struct FramesWorld : CadWorld {
         d->activeSheet = activeSheet;
         const QString f = save(*d, QStringLiteral("drawing.idw"));
         start({f});
-        return cadm::Application::Running()->ActiveDocument();
+        return velto::ctx().cadSession->Running()->ActiveDocument();
     }
     // No message so far; else the messages, for the failure text.
     ::testing::AssertionResult silent() const
@@ -489,7 +489,7 @@ TEST(TitleBlockInsert, ReframesTheMiddleSheetAndDropsTheUnusedDefinition)
     EXPECT_EQ(doc->titleBlockDefinitions.size(), 1u);
     EXPECT_EQ(doc->activeSheet, 1);
     EXPECT_EQ(panel.text(), QString());
-    auto app = cadm::Application::Running();
+    auto app = velto::ctx().cadSession->Running();
     EXPECT_EQ(app->windowUpdateLocks, 0);
     EXPECT_TRUE(app->commandLog.contains(QStringLiteral("2344")));
 }
@@ -545,7 +545,7 @@ TEST(TitleBlockInsert, NamesThatAreNoFramesOrMissingDefinitions)
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_EQ(w.messages.last().text, QStringLiteral("Рамка ESKD_A5h1 не доступна"));
     EXPECT_EQ(doc->sheets[0]->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
-    EXPECT_EQ(cadm::Application::Running()->windowUpdateLocks, 0);
+    EXPECT_EQ(velto::ctx().cadSession->Running()->windowUpdateLocks, 0);
 }
 
 TEST(TitleBlockInsert, SplitCopyWithoutTheDefinitionIsNotLookedPast)
@@ -643,7 +643,7 @@ TEST(SplitRamka, OneCopyPerDefinitionFoundAndFailureWithoutAny)
     // A master without any definition of the list: a failure, not a success.
     auto none = cadm::Document::create(cadm::kDrawingDocumentObject);
     w.save(*none, QStringLiteral("PAMKA.idw"));
-    cadm::Application::shutdown();
+    velto::ctx().cadSession->shutdown();
     w.start({});
     clsVelto v2 = w.velto();
     v2.SplitRAMKA();
@@ -772,7 +772,7 @@ TEST(TitleBlockInsert, FailureHalfWayPutsTheDrawingBackAndIsReported)
     EXPECT_EQ(doc->sheets[0]->titleBlock->definitionName, QStringLiteral("ESKD_A3h1"));
     EXPECT_EQ(doc->sheets[1]->titleBlock->definitionName, QStringLiteral("ESKD_A4v2"));
     EXPECT_EQ(doc->titleBlockDefinitions.size(), 2u);
-    EXPECT_EQ(cadm::Application::Running()->windowUpdateLocks, 0);
+    EXPECT_EQ(velto::ctx().cadSession->Running()->windowUpdateLocks, 0);
     EXPECT_EQ(panel.text(), QString());
 }
 
@@ -830,5 +830,5 @@ TEST(TitleBlockPrompts, SheetWithoutAValueListKeepsItsTitleBlock)
     EXPECT_EQ(doc->sheets[0]->titleBlock->promptStrings.value(18), QStringLiteral("АБВГ.1"));
     ASSERT_TRUE(doc->sheets[1]->titleBlock);
     EXPECT_EQ(doc->sheets[1]->titleBlock->promptStrings, QStringList{QStringLiteral("своё")});
-    EXPECT_EQ(cadm::Application::Running()->windowUpdateLocks, 0);
+    EXPECT_EQ(velto::ctx().cadSession->Running()->windowUpdateLocks, 0);
 }

@@ -75,7 +75,7 @@ TEST(CenterOfMass, NewPointOldPointsAndTheirQuestions)
     ASSERT_EQ(doc->componentDefinition->workPoints.size(), 1u);
     EXPECT_EQ(doc->componentDefinition->workPoints[0]->name, QStringLiteral("Центр масс:1"));
 
-    cadm::Application::shutdown();
+    velto::ctx().cadSession->shutdown();
     auto back = cadm::readDocument(file);
     ASSERT_EQ(back->componentDefinition->workPoints.size(), 1u);
     EXPECT_EQ(tag(*back->componentDefinition->workPoints[0]), 1);
@@ -114,12 +114,15 @@ TEST(CenterOfMass, StatusWindowIsHiddenWhileAnOldPointIsAskedAbout)
         return false;
     };
     std::vector<std::pair<QString, bool>> seen; // each message and whether the window showed
-    wid::setResponder([&](const wid::Message& m) {
-        seen.emplace_back(m.text, statusShown());
-        return m.buttons == wid::Buttons::YesNo ? int(wid::mb::ResNo) : int(wid::mb::ResOK);
-    });
-    v.CenterOfMass();
-    wid::setResponder({});
+    {
+        velto::Replacement<std::shared_ptr<wid::MessageService>> recorder(
+            velto::ctx().messages,
+            std::make_shared<wid::ResponderMessages>([&](const wid::Message& m) {
+                seen.emplace_back(m.text, statusShown());
+                return m.buttons == wid::Buttons::YesNo ? int(wid::mb::ResNo) : int(wid::mb::ResOK);
+            }));
+        v.CenterOfMass();
+    }
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen[0].first.startsWith(QStringLiteral("Найдена старая рабочая точка ЦМ")));
     EXPECT_FALSE(seen[0].second);

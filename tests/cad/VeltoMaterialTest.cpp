@@ -54,7 +54,7 @@ TEST(VeltoMaterial, MaterialChangeChangesTheMass)
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_TRUE(w.messages.last().text.startsWith(QStringLiteral("PartMaterialUpdate: ")));
 
-    cadm::Application::shutdown();
+    velto::ctx().cadSession->shutdown();
     auto back = cadm::readDocument(file);
     EXPECT_EQ(back->componentDefinition->materialName, QStringLiteral("Титан"));
     EXPECT_EQ(back->designProperty(cadm::kMaterialPos), QStringLiteral("Титан"));

@@ -139,6 +139,6 @@ TEST(VeltoModel, PartNumberWrittenAndReadBack)
     EXPECT_EQ(v.PartNumberRead(doc), QStringLiteral("АБВГ.715111.001"));
     v.PartNumberUpdate(nullptr, QStringLiteral("x"));
     EXPECT_THROW(v.PartNumberRead(nullptr), rt::Error);
-    cadm::Application::shutdown(); // the program ends: the change reaches the file
+    velto::ctx().cadSession->shutdown(); // the program ends: the change reaches the file
     EXPECT_EQ(cadm::readDocument(partFile)->PartNumber(), QStringLiteral("АБВГ.715111.001"));
 }

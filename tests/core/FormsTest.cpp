@@ -4,7 +4,7 @@
 #include "core/frmAbout.h"
 #include "core/frmEnd.h"
 #include "platform/system/Shell.h"
-#include "platform/system/Windows.h"
+#include "platform/widgets/Windows.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -69,7 +69,6 @@ class FormsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetProgramEnd([this](int code) { ends << code; });
         RegisterForm(QStringLiteral("frmEnd"), [] { return new frmEnd; });
         RegisterForm(QStringLiteral("frmA"),
                      [this] { return new TestForm(QStringLiteral("frmA"), &log); });
@@ -82,7 +81,6 @@ protected:
     {
         DestroyAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetProgramEnd({});
     }
     static QStringList names()
     {
@@ -95,6 +93,7 @@ protected:
     ContextScope scope;
     QStringList log;
     QList<int> ends;
+    Replacement<ProgramEnd> end{ctx().programEnd, [this](int code) { ends << code; }};
 };
 
 } // namespace
@@ -284,7 +283,7 @@ TEST_F(FormsTest, CadBracketWithoutNewDialogRestoresTheWindow)
     w.show();
     RestoreKeyboardLayout(QStringLiteral("419"));
     // A handle left over from an earlier bracket is not taken for a new dialog.
-    QString title = QStringLiteral("old"), handle = sys::HandleOf(&w), layout;
+    QString title = QStringLiteral("old"), handle = wid::HandleOf(&w), layout;
     ActivateCadWindow(&w, false, title, handle, layout);
     EXPECT_EQ(title, QString());
     EXPECT_EQ(handle, QStringLiteral("0"));
@@ -317,10 +316,11 @@ TEST_F(FormsTest, CadBracketKeepsALayoutWithHexadecimalLetters)
 TEST_F(FormsTest, AboutWindowShowsVersionAndClosesWithTheFlag)
 {
     QStringList opened;
-    sys::setShellOpener([&](const QString& p) {
-        opened << p;
-        return true;
-    });
+    velto::Replacement<std::shared_ptr<sys::Shell>> opener(
+        velto::ctx().shell, std::make_shared<sys::AnsweringShell>([&](const QString& p) {
+            opened << p;
+            return true;
+        }));
     RegisterForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
     Form* about = GetForm(QStringLiteral("frmAbout"));
     EXPECT_EQ(about->windowTitle(), QStringLiteral(" О программе"));
@@ -332,7 +332,6 @@ TEST_F(FormsTest, AboutWindowShowsVersionAndClosesWithTheFlag)
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     static_cast<frmAbout*>(about)->lblLink_Click();
     EXPECT_EQ(opened, QStringList{frmAbout::kWebAddress});
-    sys::setShellOpener({});
 
     QTimer::singleShot(0, about->findChild<QPushButton*>(QStringLiteral("cmdExit")),
                        &QPushButton::click);

@@ -108,17 +108,17 @@ TEST(Messages, UserManualOpensWithDesktopOrSaysWordCannotStart)
     testing_support::writeFile(manual, "x");
     QStringList opened;
     bool succeed = true;
-    sys::setShellOpener([&](const QString& p) {
-        opened << p;
-        return succeed;
-    });
+    velto::Replacement<std::shared_ptr<sys::Shell>> opener(
+        velto::ctx().shell, std::make_shared<sys::AnsweringShell>([&](const QString& p) {
+            opened << p;
+            return succeed;
+        }));
     ScriptedResponder r;
     OpenUserManual();
     EXPECT_EQ(opened, QStringList{manual});
     EXPECT_TRUE(r.messages().empty());
     succeed = false;
     OpenUserManual();
-    sys::setShellOpener({});
     ASSERT_EQ(r.messages().size(), 1u);
     EXPECT_EQ(r.last().text, QStringLiteral("Невозможно запустить MS Word"));
     EXPECT_EQ(r.last().icon, wid::Icon::Exclamation);

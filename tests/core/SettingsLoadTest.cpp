@@ -21,16 +21,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(store.isValid() && program.isValid());
-        previousFolder = sys::settingsFolder();
-        sys::setSettingsFolder(store.path());
+        scope.context().settingsStore = std::make_shared<sys::SettingsStore>(store.path());
         scope.context().ProgramFolder = program.path();
     }
-    void TearDown() override { sys::setSettingsFolder(previousFolder); }
 
     void put(const QString& key, const QString& value)
     {
-        ASSERT_TRUE(
-            sys::writeSetting(QStringLiteral("Velto"), QStringLiteral("Settings"), key, value));
+        ASSERT_TRUE(scope.context().settingsStore->write(QStringLiteral("Velto"),
+                                                         QStringLiteral("Settings"), key, value));
     }
     void siteProfile()
     {
@@ -47,7 +45,6 @@ protected:
     const QStringList& selectedPrefixes() { return scope.context().SelectedStandardPrefixes; }
 
     QTemporaryDir store, program;
-    QString previousFolder;
     ContextScope scope;
     testing_support::ScriptedResponder responder;
 };

@@ -1,8 +1,8 @@
 #include "core/SystemCalls.h"
 #include "core/Context.h"
-#include "platform/system/FileDialog.h"
 #include "platform/system/SettingsStore.h"
-#include "platform/system/Windows.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/Windows.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -40,7 +40,8 @@ TEST(SystemCalls, RestoreKeyboardLayoutPadsToEightDigits)
 TEST(SystemCalls, RegValuesWithDefaults)
 {
     QTemporaryDir dir;
-    sys::setSettingsFolder(dir.path());
+    // The test's own context: its store goes with it.
+    ctx().settingsStore = std::make_shared<sys::SettingsStore>(dir.path());
     ScriptedResponder r;
     const QString key = QStringLiteral("Software\\Velto\\Settings");
     EXPECT_EQ(
@@ -57,10 +58,9 @@ TEST(SystemCalls, RegValuesWithDefaults)
     // An unwritable store: reported as "SetRegValue: ..." in the warning box.
     const QString blocker = dir.path() + QStringLiteral("/file");
     testing_support::writeFile(blocker, "x");
-    sys::setSettingsFolder(blocker);
+    ctx().settingsStore = std::make_shared<sys::SettingsStore>(blocker);
     EXPECT_FALSE(
         SetRegValue(sys::RegRoot::CurrentUser, key, QStringLiteral("Имя"), QStringLiteral("v")));
-    sys::setSettingsFolder(QString());
     ASSERT_EQ(r.messages().size(), 1u);
     EXPECT_TRUE(r.last().text.startsWith(QStringLiteral("SetRegValue: ")));
     EXPECT_EQ(r.last().icon, wid::Icon::Exclamation);
@@ -119,7 +119,7 @@ TEST(SystemCalls, WindowRectangleInPixels)
     EXPECT_EQ(height, w.frameGeometry().height());
     EXPECT_GE(width, 320);
     int l2, t2, w2, h2;
-    WindowRectangle(sys::HandleOf(&w), l2, t2, w2, h2);
+    WindowRectangle(wid::HandleOf(&w), l2, t2, w2, h2);
     EXPECT_EQ(QRect(l2, t2, w2, h2), QRect(left, top, width, height));
     WindowRectangle(QStringLiteral("0"), l2, t2, w2, h2);
     EXPECT_EQ(QRect(l2, t2, w2, h2), QRect(0, 0, 0, 0));
@@ -127,16 +127,17 @@ TEST(SystemCalls, WindowRectangleInPixels)
 
 TEST(SystemCalls, ChooseModelFileAsksForIamAndIpt)
 {
-    std::vector<sys::OpenFileRequest> seen;
+    std::vector<wid::OpenFileRequest> seen;
     QString answer;
-    sys::setFileDialogResponder([&](const sys::OpenFileRequest& r) {
-        seen.push_back(r);
-        return answer;
-    });
+    velto::Replacement<std::shared_ptr<wid::FileDialogs>> dialogs(
+        velto::ctx().fileDialogs,
+        std::make_shared<wid::AnsweringFileDialogs>([&](const wid::OpenFileRequest& r) {
+            seen.push_back(r);
+            return answer;
+        }));
     EXPECT_EQ(ChooseModelFile(QString()), QString()); // cancelled
     answer = QStringLiteral("/models/Узел.iam");
     EXPECT_EQ(ChooseModelFile(QStringLiteral("/models")), answer);
-    sys::setFileDialogResponder({});
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].title, QStringLiteral("Выбор новой модели для чертежа"));
     EXPECT_EQ(seen[0].folder, QDir::currentPath());

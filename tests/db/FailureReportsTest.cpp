@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "core/Context.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -42,10 +43,11 @@ TEST(DesiDocDBFailures, EachMemberReportsInItsBoxAndGivesItsFallback)
     clsDesiDocDB& db = f.db();
     // Records each box with whether the connection was still open when it was shown.
     std::vector<std::pair<wid::Message, bool>> shown;
-    wid::setResponder([&](const wid::Message& m) {
-        shown.emplace_back(m, db.isConnected());
-        return wid::mb::ResOK;
-    });
+    velto::Replacement<std::shared_ptr<wid::MessageService>> recorder(
+        velto::ctx().messages, std::make_shared<wid::ResponderMessages>([&](const wid::Message& m) {
+            shown.emplace_back(m, db.isConnected());
+            return wid::mb::ResOK;
+        }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         shown.clear();

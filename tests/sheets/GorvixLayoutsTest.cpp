@@ -4,7 +4,7 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/runtime/Error.h"
-#include "platform/widgets/FileDialogService.h"
+#include "platform/widgets/FileDialogs.h"
 #include "platform/workbook/Xlsx.h"
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/RusOrEng.h"
@@ -402,14 +402,15 @@ TEST(GorvixLayouts, NewDocumentNeedsASavedWorkbook)
     {
         Fixture f;
         QString proposedSeen, filterSeen;
-        wid::setSaveAsResponder([&](const QString& p, const QString& flt) {
-            proposedSeen = p;
-            filterSeen = flt;
-            return QStringLiteral("False");
-        });
+        velto::Replacement<std::shared_ptr<wid::FileDialogs>> saveAs(
+            velto::ctx().fileDialogs, std::make_shared<wid::AnsweringFileDialogs>(
+                                          nullptr, [&](const QString& p, const QString& flt) {
+                                              proposedSeen = p;
+                                              filterSeen = flt;
+                                              return QStringLiteral("False");
+                                          }));
         clsGorvix::Sheet s = f.sheet(), added;
         EXPECT_FALSE(f.g.DocumentIsNew(s, QStringLiteral("Arial"), added));
-        wid::setSaveAsResponder({});
         EXPECT_EQ(proposedSeen, f.book->Name() + QStringLiteral(".xlsx"));
         EXPECT_EQ(filterSeen, QStringLiteral("Книга Microsoft Excel (*.xlsx),*.xlsx"));
         ASSERT_EQ(f.responder.messages().size(), 1u);
@@ -421,10 +422,12 @@ TEST(GorvixLayouts, NewDocumentNeedsASavedWorkbook)
     {
         Fixture f;
         const QString path = dir.filePath(QStringLiteral("Документы.xls"));
-        wid::setSaveAsResponder([&](const QString&, const QString&) { return path; });
+        velto::Replacement<std::shared_ptr<wid::FileDialogs>> saveAs(
+            velto::ctx().fileDialogs,
+            std::make_shared<wid::AnsweringFileDialogs>(
+                nullptr, [&](const QString&, const QString&) { return path; }));
         clsGorvix::Sheet s = f.sheet(), added;
         EXPECT_TRUE(f.g.DocumentIsNew(s, QStringLiteral("Arial"), added));
-        wid::setSaveAsResponder({});
         ASSERT_NE(added, nullptr);
         EXPECT_EQ(added->Name(), QStringLiteral("Новый"));
         EXPECT_EQ(f.book->Name(), QStringLiteral("Документы.xlsx"));

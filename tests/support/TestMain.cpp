@@ -1,11 +1,33 @@
 // The one test main: a QApplication on the offscreen platform and a pinned locale, so that
-// no test depends on the machine's language or number format.
+// no test depends on the machine's language or number format, and a fresh program context
+// for every single test, so that nothing one test installs is seen by the next.
+#include "core/Context.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Opens the test's context before its fixture is made and closes it after the fixture has
+// gone, whatever way the test ended.
+class ContextPerTest : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        m_scope = std::make_unique<velto::ContextScope>();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { m_scope.reset(); }
+
+private:
+    std::unique_ptr<velto::ContextScope> m_scope;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,5 +38,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto"));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ContextPerTest);
     return RUN_ALL_TESTS();
 }

@@ -7,33 +7,18 @@
 namespace testing_support {
 
 ScriptedResponder::ScriptedResponder()
+    : m_installed(velto::ctx().messages, std::make_shared<wid::ResponderMessages>(
+                                             [this](const wid::Message& m) { return respond(m); }))
 {
-    wid::setResponder([this](const wid::Message& m) {
-        m_messages.push_back(m);
-        if (!m_answers.empty()) {
-            int r = m_answers.front();
-            m_answers.pop_front();
-            return r;
-        }
-        switch (m.buttons) {
-        case wid::Buttons::OK:
-            return wid::mb::ResOK;
-        case wid::Buttons::OKCancel:
-            return m.defaultButton == 1 ? wid::mb::ResOK : wid::mb::ResCancel;
-        case wid::Buttons::YesNo:
-            return m.defaultButton == 1 ? wid::mb::ResYes : wid::mb::ResNo;
-        case wid::Buttons::YesNoCancel:
-            return m.defaultButton == 1
-                       ? wid::mb::ResYes
-                       : (m.defaultButton == 2 ? wid::mb::ResNo : wid::mb::ResCancel);
-        }
-        return wid::mb::ResOK;
-    });
 }
 
-ScriptedResponder::~ScriptedResponder()
+int ScriptedResponder::respond(const wid::Message& m)
 {
-    wid::setResponder({});
+    m_messages.push_back(m);
+    if (m_answers.empty()) return wid::DefaultResult(m);
+    const int r = m_answers.front();
+    m_answers.pop_front();
+    return r;
 }
 
 QStringList ScriptedResponder::texts() const

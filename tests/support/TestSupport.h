@@ -1,21 +1,25 @@
 #pragma once
 
+#include "core/Context.h"
 #include "platform/widgets/MessageService.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace testing_support {
 
 // Records every message the code under test shows and answers as the test says.
-// Installed for its lifetime; answers come from the queue, then the default button.
+// Installed into the current context's message service for its lifetime; answers come from
+// the queue, then the default button.
 class ScriptedResponder {
 public:
     ScriptedResponder();
-    ~ScriptedResponder();
+    ScriptedResponder(const ScriptedResponder&) = delete;
+    ScriptedResponder& operator=(const ScriptedResponder&) = delete;
 
     void answer(int result) { m_answers.push_back(result); }
     const std::vector<wid::Message>& messages() const { return m_messages; }
@@ -24,8 +28,11 @@ public:
     void clear() { m_messages.clear(); }
 
 private:
+    int respond(const wid::Message& m);
+
     std::deque<int> m_answers;
     std::vector<wid::Message> m_messages;
+    velto::Replacement<std::shared_ptr<wid::MessageService>> m_installed;
 };
 
 // Path of a file under tests/fixtures.

@@ -65,11 +65,11 @@ void readTitleBlock(const QString& drawing, clsAttDoc& record)
     qputenv("VELTO_CAD_SESSION", session.toUtf8());
     {
         velto::Context& c = velto::ctx();
-        clsVelto cad(*c.settings, c.ProgramFolder, c.AttDoc, &cadm::Application::Running);
+        clsVelto cad(*c.settings, c.ProgramFolder, c.AttDoc, clsVelto::SessionAttach(c.cadSession));
         QString sheet, name;
         cad.AttribsFromTitleBlock(record, sheet, name);
     }
-    cadm::Application::shutdown();
+    velto::ctx().cadSession->shutdown();
     qunsetenv("VELTO_CAD_SESSION");
 }
 

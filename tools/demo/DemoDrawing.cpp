@@ -25,7 +25,7 @@ public:
     explicit SessionVariable(const QString& session)
         : m_had(qEnvironmentVariableIsSet(kSessionVariable)), m_old(qgetenv(kSessionVariable))
     {
-        cadm::Application::shutdown(); // a session the caller had running keeps its changes
+        velto::ctx().cadSession->shutdown(); // a session the caller had running keeps its changes
         qputenv(kSessionVariable, session.toUtf8());
     }
     ~SessionVariable()
@@ -52,14 +52,14 @@ public:
     {
         if (!m_keep) QFile::remove(m_session);
         try {
-            cadm::Application::shutdown();
+            velto::ctx().cadSession->shutdown();
         } catch (...) {
         }
     }
     void writeBack()
     {
         m_keep = true;
-        cadm::Application::shutdown(); // throws when the drawing cannot be written
+        velto::ctx().cadSession->shutdown(); // throws when the drawing cannot be written
     }
     SessionEnd(const SessionEnd&) = delete;
     SessionEnd& operator=(const SessionEnd&) = delete;
@@ -120,7 +120,8 @@ QVector<TitleValue> DressDrawing(const QString& drawingPath, const QString& mast
     writeEveryTitleField(*scope.context().settings);
     SessionEnd end(session);
     auto cad = std::make_shared<clsVelto>(*scope.context().settings, scope.context().ProgramFolder,
-                                          scope.context().AttDoc, &cadm::Application::Running);
+                                          scope.context().AttDoc,
+                                          clsVelto::SessionAttach(scope.context().cadSession));
     scope.context().Velto = cad;
 
     QString file;

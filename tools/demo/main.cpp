@@ -4,6 +4,7 @@
 
 #include "DemoDrawing.h"
 
+#include "core/Context.h"
 #include "platform/runtime/Error.h"
 #include "platform/widgets/MessageService.h"
 
@@ -19,19 +20,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: velto-demo DRAWING.idw MASTER.idw\n");
         return 2;
     }
+    velto::ContextScope scope;
     QStringList messages;
-    wid::setResponder([&messages](const wid::Message& m) {
-        messages << m.text;
-        // A question is answered with its refusal: the dressing asks none.
-        switch (m.buttons) {
-        case wid::Buttons::OK:
-            return wid::mb::ResOK;
-        case wid::Buttons::YesNo:
-            return wid::mb::ResNo;
-        default:
-            return wid::mb::ResCancel;
-        }
-    });
+    scope.context().messages =
+        std::make_shared<wid::ResponderMessages>([&messages](const wid::Message& m) {
+            messages << m.text;
+            // A question is answered with its refusal: the dressing asks none.
+            switch (m.buttons) {
+            case wid::Buttons::OK:
+                return wid::mb::ResOK;
+            case wid::Buttons::YesNo:
+                return wid::mb::ResNo;
+            default:
+                return wid::mb::ResCancel;
+            }
+        });
     int code = 0;
     try {
         for (const demo::TitleValue& v : demo::DressDrawing(args[1], args[2]))

@@ -3,6 +3,7 @@
 
 #include "PamkaForms.h"
 
+#include "core/Context.h"
 #include "platform/runtime/Error.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: velto-pamka FOLDER\n");
         return 2;
     }
+    velto::ContextScope scope; // the program's objects the forms are drawn with
     try {
         pamka::WriteProgramDrawings(args[1]);
     } catch (const rt::Error& e) {

@@ -13,13 +13,6 @@ namespace cadm {
 
 namespace {
 
-// Never destroyed, so that the program's last objects can still hand their changes back.
-std::shared_ptr<Application>& runningInstance()
-{
-    static auto* app = new std::shared_ptr<Application>();
-    return *app;
-}
-
 // Where documents that were never saved live between runs, beside the session file.
 QString unsavedFolder(const QString& sessionFile)
 {
@@ -117,23 +110,23 @@ QString Application::sessionPath()
            QStringLiteral("/cad-session.json");
 }
 
-std::shared_ptr<Application> Application::Running()
+std::shared_ptr<Application> Session::Running()
 {
-    auto& app = runningInstance();
-    const QString path = sessionPath();
+    auto& app = m_running;
+    const QString path = Application::sessionPath();
     if (!QFileInfo::exists(path)) {
         app.reset(); // the application has ended
         return nullptr;
     }
     if (app && app->sessionFile == path) return app;
     if (app) app->flush();
-    app = load(path);
+    app = Application::load(path);
     return app;
 }
 
-void Application::shutdown()
+void Session::shutdown()
 {
-    auto& app = runningInstance();
+    auto& app = m_running;
     if (app && QFileInfo::exists(app->sessionFile)) app->flush();
     app.reset();
 }

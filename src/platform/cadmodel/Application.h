@@ -50,13 +50,8 @@ struct SelectedObject {
 
 class Application {
 public:
-    // The running application: the session at sessionPath(), or null when there is none.
-    // Each call looks again; the same session file gives the same instance.
-    static std::shared_ptr<Application> Running();
     // VELTO_CAD_SESSION, else a fixed file in the user's application data folder.
     static QString sessionPath();
-    // Writes every changed document and the session of the running instance, then forgets it.
-    static void shutdown();
 
     // Reads a session file (throws rt::Error naming it when it is malformed).
     static std::shared_ptr<Application> load(const QString& sessionFile);
@@ -113,6 +108,21 @@ private:
     std::shared_ptr<Document> m_active;
     int m_newCount = 0;
     bool m_sessionDirty = false;
+};
+
+// The CAD session as the program sees it: the running application, held from the first
+// time it is asked for until the session file goes or the program ends. The program's context
+// holds one; the program's last objects hand their changes back to it before it is shut down.
+class Session {
+public:
+    // The running application: the session at Application::sessionPath(), or null when there
+    // is none. Each call looks again; the same session file gives the same instance.
+    std::shared_ptr<Application> Running();
+    // Writes every changed document and the session of the running instance, then forgets it.
+    void shutdown();
+
+private:
+    std::shared_ptr<Application> m_running;
 };
 
 // The CAD vendor's windowless file server: opens files without the application, reads the

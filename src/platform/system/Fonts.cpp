@@ -9,10 +9,11 @@
 namespace sys {
 
 namespace {
-bool& drawingFontRegistered()
+// The drawing font is registered once in the process: its document name then resolves to
+// the installed family, which is how Qt's font database remembers it.
+bool drawingFontRegistered()
 {
-    static bool done = false;
-    return done;
+    return QFont::substitute(kDrawingFontFamily) != kDrawingFontFamily;
 }
 } // namespace
 
@@ -45,7 +46,6 @@ bool RegisterDrawingFont()
     if (families.isEmpty()) return false;
     // The documents name the font "ISOCPEUR"; that name now resolves to the installed one.
     QFont::insertSubstitution(kDrawingFontFamily, families.first());
-    drawingFontRegistered() = true;
     return true;
 }
 

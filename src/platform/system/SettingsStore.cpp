@@ -8,12 +8,6 @@ namespace sys {
 
 namespace {
 
-QString& folderOverride()
-{
-    static QString folder;
-    return folder;
-}
-
 void fillError(const QSettings& s, StoreError* error)
 {
     if (!error) return;
@@ -51,9 +45,10 @@ QString rootName(RegRoot root)
     return QStringLiteral("HKEY_CURRENT_USER");
 }
 
-QString registryFile()
+QString registryKey(RegRoot root, const QString& keyPath, const QString& name)
 {
-    return settingsFolder() + QStringLiteral("/registry.ini");
+    return rootName(root) + QLatin1Char('/') + groupPath(keyPath) + QLatin1Char('/') +
+           (name.isEmpty() ? QStringLiteral("Default") : name);
 }
 
 std::optional<QString> readFrom(const QString& file, const QString& key, StoreError* error)
@@ -83,58 +78,53 @@ bool writeTo(const QString& file, const QString& key, const QString& value, Stor
 
 } // namespace
 
-QString settingsFolder()
+SettingsStore::SettingsStore(QString folder) : m_folder(std::move(folder)) {}
+
+QString SettingsStore::folder() const
 {
-    if (!folderOverride().isEmpty()) return folderOverride();
+    if (!m_folder.isEmpty()) return m_folder;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Velto");
 }
 
-void setSettingsFolder(const QString& folder)
+QString SettingsStore::file(const QString& application) const
 {
-    folderOverride() = folder;
+    return folder() + QLatin1Char('/') + application + QStringLiteral(".ini");
 }
 
-QString settingsFile(const QString& application)
+std::optional<QString> SettingsStore::read(const QString& application, const QString& section,
+                                           const QString& key, StoreError* error) const
 {
-    return settingsFolder() + QLatin1Char('/') + application + QStringLiteral(".ini");
+    return readFrom(file(application), groupPath(section) + QLatin1Char('/') + key, error);
 }
 
-std::optional<QString> readSetting(const QString& application, const QString& section,
-                                   const QString& key, StoreError* error)
+bool SettingsStore::write(const QString& application, const QString& section, const QString& key,
+                          const QString& value, StoreError* error) const
 {
-    return readFrom(settingsFile(application), groupPath(section) + QLatin1Char('/') + key, error);
+    return writeTo(file(application), groupPath(section) + QLatin1Char('/') + key, value, error);
 }
 
-bool writeSetting(const QString& application, const QString& section, const QString& key,
-                  const QString& value, StoreError* error)
+bool SettingsStore::remove(const QString& application, const QString& section,
+                           const QString& key) const
 {
-    return writeTo(settingsFile(application), groupPath(section) + QLatin1Char('/') + key, value,
-                   error);
-}
-
-bool removeSetting(const QString& application, const QString& section, const QString& key)
-{
-    QSettings s(settingsFile(application), QSettings::IniFormat);
+    QSettings s(file(application), QSettings::IniFormat);
     s.remove(groupPath(section) + QLatin1Char('/') + key);
     s.sync();
     return s.status() == QSettings::NoError;
 }
 
-std::optional<QString> readRegistry(RegRoot root, const QString& keyPath, const QString& name,
-                                    StoreError* error)
+std::optional<QString> SettingsStore::readRegistry(RegRoot root, const QString& keyPath,
+                                                   const QString& name, StoreError* error) const
 {
-    const QString key = rootName(root) + QLatin1Char('/') + groupPath(keyPath) + QLatin1Char('/') +
-                        (name.isEmpty() ? QStringLiteral("Default") : name);
-    return readFrom(registryFile(), key, error);
+    return readFrom(folder() + QStringLiteral("/registry.ini"), registryKey(root, keyPath, name),
+                    error);
 }
 
-bool writeRegistry(RegRoot root, const QString& keyPath, const QString& name, const QString& value,
-                   StoreError* error)
+bool SettingsStore::writeRegistry(RegRoot root, const QString& keyPath, const QString& name,
+                                  const QString& value, StoreError* error) const
 {
-    const QString key = rootName(root) + QLatin1Char('/') + groupPath(keyPath) + QLatin1Char('/') +
-                        (name.isEmpty() ? QStringLiteral("Default") : name);
-    return writeTo(registryFile(), key, value, error);
+    return writeTo(folder() + QStringLiteral("/registry.ini"), registryKey(root, keyPath, name),
+                   value, error);
 }
 
 } // namespace sys

@@ -15,22 +15,6 @@ struct StoreError {
     QString description;
 };
 
-// The folder of the store; a test points it at a temporary folder (empty: the default).
-QString settingsFolder();
-void setSettingsFolder(const QString& folder);
-
-// The file of an application's settings.
-QString settingsFile(const QString& application);
-
-// A stored text, or nothing when the key is not there. A store that cannot be read fills
-// `error` and gives nothing.
-std::optional<QString> readSetting(const QString& application, const QString& section,
-                                   const QString& key, StoreError* error = nullptr);
-// Writes and flushes; false (and `error`) when the store could not be written.
-bool writeSetting(const QString& application, const QString& section, const QString& key,
-                  const QString& value, StoreError* error = nullptr);
-bool removeSetting(const QString& application, const QString& section, const QString& key);
-
 // Registry-style roots, numbered as the system calls number them.
 enum class RegRoot : unsigned {
     ClassesRoot = 0x80000000u,
@@ -38,9 +22,33 @@ enum class RegRoot : unsigned {
     LocalMachine = 0x80000002u,
 };
 
-std::optional<QString> readRegistry(RegRoot root, const QString& keyPath, const QString& name,
-                                    StoreError* error = nullptr);
-bool writeRegistry(RegRoot root, const QString& keyPath, const QString& name, const QString& value,
-                   StoreError* error = nullptr);
+// One store, which knows its folder: the user's config folder by default, a temporary one in
+// a test.
+class SettingsStore {
+public:
+    // An empty folder means the default one.
+    explicit SettingsStore(QString folder = QString());
+
+    QString folder() const;
+    // The file of an application's settings.
+    QString file(const QString& application) const;
+
+    // A stored text, or nothing when the key is not there. A store that cannot be read fills
+    // `error` and gives nothing.
+    std::optional<QString> read(const QString& application, const QString& section,
+                                const QString& key, StoreError* error = nullptr) const;
+    // Writes and flushes; false (and `error`) when the store could not be written.
+    bool write(const QString& application, const QString& section, const QString& key,
+               const QString& value, StoreError* error = nullptr) const;
+    bool remove(const QString& application, const QString& section, const QString& key) const;
+
+    std::optional<QString> readRegistry(RegRoot root, const QString& keyPath, const QString& name,
+                                        StoreError* error = nullptr) const;
+    bool writeRegistry(RegRoot root, const QString& keyPath, const QString& name,
+                       const QString& value, StoreError* error = nullptr) const;
+
+private:
+    QString m_folder;
+};
 
 } // namespace sys

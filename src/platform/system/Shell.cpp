@@ -5,29 +5,14 @@
 
 namespace sys {
 
-namespace {
-ShellOpener& currentOpener()
+bool DesktopShell::openFile(const QString& path)
 {
-    static ShellOpener opener;
-    return opener;
-}
-} // namespace
-
-bool OpenWithDesktop(const QString& path)
-{
-    if (currentOpener()) return currentOpener()(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-bool OpenAddress(const QString& address)
+bool DesktopShell::openAddress(const QString& address)
 {
-    if (currentOpener()) return currentOpener()(address);
     return QDesktopServices::openUrl(QUrl(address));
-}
-
-void setShellOpener(ShellOpener opener)
-{
-    currentOpener() = std::move(opener);
 }
 
 } // namespace sys

@@ -5,14 +5,33 @@
 
 namespace sys {
 
-// Opens a file with the desktop's opener for its kind (the user manual, a PDF). Returns false
-// when no opener could be started. A test replaces the opener to see what would be opened.
-bool OpenWithDesktop(const QString& path);
-// Opens a web address with the desktop's handler for addresses (through the same opener).
-bool OpenAddress(const QString& address);
+// Opens files and addresses with the desktop's openers, one service the program's context
+// holds. Each call answers false when no opener could be started.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // A file with the desktop's opener for its kind (the user manual, a PDF).
+    virtual bool openFile(const QString& path) = 0;
+    // A web address with the desktop's handler for addresses.
+    virtual bool openAddress(const QString& address) = 0;
+};
 
-using ShellOpener = std::function<bool(const QString& path)>;
-// Installs an opener; an empty one restores the desktop's.
-void setShellOpener(ShellOpener opener);
+class DesktopShell : public Shell {
+public:
+    bool openFile(const QString& path) override;
+    bool openAddress(const QString& address) override;
+};
+
+// A test sees what would be opened: one opener gets both files and addresses.
+using ShellOpener = std::function<bool(const QString& pathOrAddress)>;
+class AnsweringShell : public Shell {
+public:
+    explicit AnsweringShell(ShellOpener opener) : m_opener(std::move(opener)) {}
+    bool openFile(const QString& path) override { return m_opener(path); }
+    bool openAddress(const QString& address) override { return m_opener(address); }
+
+private:
+    ShellOpener m_opener;
+};
 
 } // namespace sys

@@ -10,15 +10,10 @@
 
 namespace sys {
 
-namespace {
-std::unique_ptr<QLockFile>& heldLock()
-{
-    static std::unique_ptr<QLockFile> lock;
-    return lock;
-}
-} // namespace
+SingleInstance::SingleInstance() = default;
+SingleInstance::~SingleInstance() = default;
 
-QString SingleInstanceLockPath(const QString& programName)
+QString SingleInstance::lockPath(const QString& programName)
 {
     QString folder;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
@@ -34,10 +29,10 @@ QString SingleInstanceLockPath(const QString& programName)
     return folder + QLatin1Char('/') + programName + QStringLiteral(".lock");
 }
 
-bool AcquireSingleInstance(const QString& programName)
+bool SingleInstance::acquire(const QString& programName)
 {
-    const QString path = SingleInstanceLockPath(programName);
-    auto& held = heldLock();
+    const QString path = lockPath(programName);
+    auto& held = m_lock;
     if (held && held->fileName() == path) return true;
     held.reset();
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -49,9 +44,9 @@ bool AcquireSingleInstance(const QString& programName)
     return true;
 }
 
-void ReleaseSingleInstance()
+void SingleInstance::release()
 {
-    heldLock().reset();
+    m_lock.reset();
 }
 
 } // namespace sys

@@ -51,23 +51,4 @@ QString RegisteredServerPath(const QString&)
     return QString();
 }
 
-namespace {
-QString& activeLayout()
-{
-    static QString layout = QStringLiteral("00000409");
-    return layout;
-}
-} // namespace
-
-bool ActivateKeyboardLayout(const QString& layoutName)
-{
-    activeLayout() = layoutName;
-    return true;
-}
-
-QString ActiveKeyboardLayout()
-{
-    return activeLayout();
-}
-
 } // namespace sys

@@ -19,8 +19,19 @@ QString RegisteredServerPath(const QString& progId);
 
 // Keyboard layouts are not switched from here: the desktop owns them. The calls keep their
 // interface: the layout last asked for is remembered as given, eight hexadecimal digits
-// ("00000419"), never read as a number. Activation reports success.
-bool ActivateKeyboardLayout(const QString& layoutName);
-QString ActiveKeyboardLayout();
+// ("00000419"), never read as a number. Activation reports success. The program's context
+// holds the one layout of the program; it starts as US English.
+class KeyboardLayout {
+public:
+    bool activate(const QString& layoutName)
+    {
+        m_active = layoutName;
+        return true;
+    }
+    QString active() const { return m_active; }
+
+private:
+    QString m_active = QStringLiteral("00000409");
+};
 
 } // namespace sys

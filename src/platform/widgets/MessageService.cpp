@@ -13,12 +13,6 @@ namespace wid {
 
 namespace {
 
-Responder& currentResponder()
-{
-    static Responder r;
-    return r;
-}
-
 int resultOfButton(Buttons b, int index)
 {
     switch (b) {
@@ -129,7 +123,7 @@ Buttons buttonsOf(int style)
     }
 }
 
-int MsgBox(const QString& text, int style, const QString& title)
+Message MessageOf(const QString& text, int style, const QString& title)
 {
     Message m;
     m.title = title;
@@ -138,34 +132,33 @@ int MsgBox(const QString& text, int style, const QString& title)
     m.icon = iconOf(style);
     m.buttons = buttonsOf(style);
     m.defaultButton = (style & mb::DefaultButton3) ? 3 : ((style & mb::DefaultButton2) ? 2 : 1);
-    if (currentResponder()) return currentResponder()(m);
+    return m;
+}
+
+int DefaultResult(const Message& m)
+{
+    return resultOfButton(m.buttons, m.defaultButton);
+}
+
+int ScreenMessages::answer(const Message& m)
+{
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         // No screen to show a box on: say it on stderr and take the default answer.
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return resultOfButton(m.buttons, m.defaultButton);
+        std::fprintf(stderr, "%s: %s\n", qPrintable(m.title), qPrintable(m.text));
+        return DefaultResult(m);
     }
     return showOnScreen(m);
 }
 
-void setResponder(Responder responder)
-{
-    currentResponder() = std::move(responder);
-}
-
-bool hasResponder()
-{
-    return bool(currentResponder());
-}
-
-void installResponderFromEnvironment()
+std::shared_ptr<MessageService> ResponderFromEnvironment()
 {
     const QString spec = qEnvironmentVariable("VELTO_MSG_RESPONDER");
-    if (spec.isEmpty()) return;
+    if (spec.isEmpty()) return nullptr;
     const QStringList parts = spec.split(QLatin1Char(';'));
     const QString target = parts.value(0);
     auto answers = std::make_shared<QStringList>(
         parts.size() > 1 ? parts[1].split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList());
-    setResponder([target, answers](const Message& m) {
+    return std::make_shared<ResponderMessages>([target, answers](const Message& m) {
         int result = resultOfButton(m.buttons, m.defaultButton);
         if (!answers->isEmpty()) {
             const QString a = answers->takeFirst().trimmed().toLower();

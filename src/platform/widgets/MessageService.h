@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -45,19 +46,47 @@ Buttons buttonsOf(int style);
 // Answers a message: returns the result code (1 OK, 2 Cancel, 6 Yes, 7 No).
 using Responder = std::function<int(const Message&)>;
 
-// Every message box and question of the program goes through here. On screen it is a
-// QMessageBox; a test (or a headless run) installs a responder instead.
-int MsgBox(const QString& text, int style, const QString& title);
+// The message a call with the classic arguments shows: buttons, icon and default button
+// taken from the style.
+Message MessageOf(const QString& text, int style, const QString& title);
+// The result of a message's default button.
+int DefaultResult(const Message& m);
 
-// Installs a responder; an empty one restores the on-screen box.
-void setResponder(Responder responder);
-bool hasResponder();
+// Every message box and question of the program goes through one message service, which the
+// program's context holds. On screen it is a QMessageBox; a test (or a headless run) puts a
+// responder in its place.
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual int answer(const Message& m) = 0;
+    int MsgBox(const QString& text, int style, const QString& title)
+    {
+        return answer(MessageOf(text, style, title));
+    }
+};
 
-// The responder that VELTO_MSG_RESPONDER selects for headless runs, if any:
+// The on-screen box; without a screen (no QApplication) the text goes to stderr and the
+// default button answers.
+class ScreenMessages : public MessageService {
+public:
+    int answer(const Message& m) override;
+};
+
+// A responder answers every message.
+class ResponderMessages : public MessageService {
+public:
+    explicit ResponderMessages(Responder responder) : m_responder(std::move(responder)) {}
+    int answer(const Message& m) override { return m_responder(m); }
+
+private:
+    Responder m_responder;
+};
+
+// The responder that VELTO_MSG_RESPONDER selects for headless runs, or null when it is unset:
 //   VELTO_MSG_RESPONDER=<file or "stderr">[;<answers>]
 // writes each message to the file (or stderr) and answers with the listed results in order
 // (comma-separated: ok, cancel, yes, no or a number); when the answers run out, the default
 // button's result is used.
-void installResponderFromEnvironment();
+std::shared_ptr<MessageService> ResponderFromEnvironment();
 
 } // namespace wid

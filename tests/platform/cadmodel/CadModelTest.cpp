@@ -183,7 +183,8 @@ TEST(CadModel, MassFollowsMaterialAndAssembliesSumTheirComponents)
 TEST(CadModel, SessionIsTheRunningApplication)
 {
     SessionFolder folder;
-    EXPECT_EQ(Application::Running(), nullptr);
+    Session cad;
+    EXPECT_EQ(cad.Running(), nullptr);
 
     const QString partFile = folder.path("a/Деталь.ipt");
     writeDocument(*makePart(10, QStringLiteral("Сталь"), 7.85), partFile);
@@ -192,9 +193,9 @@ TEST(CadModel, SessionIsTheRunningApplication)
         app.Open(partFile);
         app.Add(kDrawingDocumentObject);
     });
-    auto running = Application::Running();
+    auto running = cad.Running();
     ASSERT_TRUE(running);
-    EXPECT_EQ(Application::Running(), running); // the same session, the same instance
+    EXPECT_EQ(cad.Running(), running); // the same session, the same instance
     EXPECT_EQ(running->softwareVersionMajor, 15);
     ASSERT_EQ(running->VisibleDocuments().size(), 2u);
     auto drawing = running->ActiveDocument();
@@ -206,11 +207,11 @@ TEST(CadModel, SessionIsTheRunningApplication)
     auto p = running->ItemByName(partFile);
     ASSERT_TRUE(p);
     p->setDesignProperty(kPartNumberPos, QStringLiteral("АБВГ.1"));
-    Application::shutdown();
+    cad.shutdown();
     EXPECT_EQ(readDocument(partFile)->PartNumber(), QStringLiteral("АБВГ.1"));
 
     QFile::remove(folder.session);
-    EXPECT_EQ(Application::Running(), nullptr);
+    EXPECT_EQ(cad.Running(), nullptr);
 }
 
 // Reopening a session activated every document in turn, so the last listed one won over the
@@ -218,6 +219,7 @@ TEST(CadModel, SessionIsTheRunningApplication)
 TEST(CadModel, SessionKeepsItsActiveDocument)
 {
     SessionFolder folder;
+    Session cad;
     writeDocument(*makePart(10, QStringLiteral("Сталь"), 7.85), folder.path("A.ipt"));
     writeDocument(*makePart(20, QStringLiteral("Сталь"), 7.85), folder.path("B.ipt"));
     folder.write([&](Application& app) {
@@ -225,10 +227,10 @@ TEST(CadModel, SessionKeepsItsActiveDocument)
         app.Open(folder.path("B.ipt"));
         app.Activate(a);
     });
-    auto running = Application::Running();
+    auto running = cad.Running();
     ASSERT_TRUE(running);
     EXPECT_TRUE(running->ActiveDocument()->fullFileName.endsWith(QStringLiteral("A.ipt")));
-    Application::shutdown();
+    cad.shutdown();
 }
 
 TEST(CadModel, AttributeAndPropertyNamesAreUnique)

@@ -11,7 +11,7 @@ TEST(SingleInstance, LockInTheRuntimeFolderTakenOverFromADeadHolder)
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    const QString path = sys::SingleInstanceLockPath(QStringLiteral("Velto"));
+    const QString path = sys::SingleInstance::lockPath(QStringLiteral("Velto"));
     EXPECT_EQ(path, runtime.path() + QStringLiteral("/Velto.lock"));
 
     // A lock left by a process that no longer runs.
@@ -19,9 +19,12 @@ TEST(SingleInstance, LockInTheRuntimeFolderTakenOverFromADeadHolder)
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("999999999\nvelto\n\n");
     stale.close();
-    EXPECT_TRUE(sys::AcquireSingleInstance(QStringLiteral("Velto")));
-    EXPECT_TRUE(sys::AcquireSingleInstance(QStringLiteral("Velto"))) << "held by this process";
-    sys::ReleaseSingleInstance();
+    sys::SingleInstance instance;
+    EXPECT_TRUE(instance.acquire(QStringLiteral("Velto")));
+    EXPECT_TRUE(instance.acquire(QStringLiteral("Velto"))) << "held by this process";
+    sys::SingleInstance other;
+    EXPECT_FALSE(other.acquire(QStringLiteral("Velto"))) << "a second holder is refused";
+    instance.release();
     EXPECT_FALSE(QFile::exists(path));
     qputenv("XDG_RUNTIME_DIR", old);
 }

@@ -1,7 +1,8 @@
 #include "platform/widgets/MessageService.h"
-#include "support/TestSupport.h"
 
+#include <deque>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace wid;
 
@@ -20,21 +21,31 @@ TEST(MessageService, StyleSelectsButtonsIconAndDefault)
         {4 + 48 + 256, Buttons::YesNo, Icon::Exclamation, 2},
     };
     for (const Case& c : cases) {
-        testing_support::ScriptedResponder r;
-        MsgBox(QStringLiteral("текст"), c.style, QStringLiteral("Заголовок"));
-        ASSERT_EQ(r.messages().size(), 1u);
-        EXPECT_EQ(r.last().buttons, c.buttons) << c.style;
-        EXPECT_EQ(r.last().icon, c.icon) << c.style;
-        EXPECT_EQ(r.last().defaultButton, c.def) << c.style;
-        EXPECT_EQ(r.last().title, QStringLiteral("Заголовок"));
+        std::vector<Message> seen;
+        ResponderMessages service([&](const Message& m) {
+            seen.push_back(m);
+            return mb::ResOK;
+        });
+        service.MsgBox(QStringLiteral("текст"), c.style, QStringLiteral("Заголовок"));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen.back().buttons, c.buttons) << c.style;
+        EXPECT_EQ(seen.back().icon, c.icon) << c.style;
+        EXPECT_EQ(seen.back().defaultButton, c.def) << c.style;
+        EXPECT_EQ(seen.back().title, QStringLiteral("Заголовок"));
+        EXPECT_EQ(seen.back().text, QStringLiteral("текст"));
     }
 }
 
 TEST(MessageService, ScriptedAnswersThenDefaultButton)
 {
-    testing_support::ScriptedResponder r;
-    r.answer(mb::ResNo);
-    EXPECT_EQ(MsgBox(QStringLiteral("?"), 4, QString()), mb::ResNo);
-    EXPECT_EQ(MsgBox(QStringLiteral("?"), 4, QString()), mb::ResYes);
-    EXPECT_EQ(MsgBox(QStringLiteral("?"), 4 + 256, QString()), mb::ResNo);
+    std::deque<int> answers{mb::ResNo};
+    ResponderMessages service([&](const Message& m) {
+        if (answers.empty()) return DefaultResult(m);
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    });
+    EXPECT_EQ(service.MsgBox(QStringLiteral("?"), 4, QString()), mb::ResNo);
+    EXPECT_EQ(service.MsgBox(QStringLiteral("?"), 4, QString()), mb::ResYes);
+    EXPECT_EQ(service.MsgBox(QStringLiteral("?"), 4 + 256, QString()), mb::ResNo);
 }

@@ -6,7 +6,7 @@ class QComboBox;
 class QTimer;
 class QWidget;
 
-namespace sys {
+namespace wid {
 
 // Fitting of a combo box's drop-down list to its texts and to the screen. Sizes given in
 // twips convert at the screen's twips per pixel (15).
@@ -37,4 +37,4 @@ std::optional<int> ListHeightPixels(int itemCount, bool imageCombo, int screenHe
 // window's coordinates; `extraTopPx` adds to it where a caller knows better.
 void FitListHeight(QWidget* window, QComboBox* combo, bool imageCombo, int extraTopPx = 0);
 
-} // namespace sys
+} // namespace wid

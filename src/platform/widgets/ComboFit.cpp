@@ -1,4 +1,4 @@
-#include "platform/system/ComboFit.h"
+#include "platform/widgets/ComboFit.h"
 
 #include "platform/runtime/Numbers.h"
 
@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 
-namespace sys {
+namespace wid {
 
 int DropWidthPixels(int neededPixels, int givenTwips, bool imageCombo)
 {
@@ -74,4 +74,4 @@ void FitListHeight(QWidget* window, QComboBox* combo, bool imageCombo, int extra
     combo->setMaxVisibleItems(std::max(1, h / row));
 }
 
-} // namespace sys
+} // namespace wid

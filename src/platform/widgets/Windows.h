@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace sys {
+namespace wid {
 
 // A window's rectangle on the screen, frame included, in pixels.
 QRect WindowRect(const QWidget* window);
@@ -30,4 +30,4 @@ std::vector<TopLevelWindow> TopLevelWindows();
 QWidget* WindowByHandle(const QString& handle);
 QString HandleOf(const QWidget* window);
 
-} // namespace sys
+} // namespace wid

@@ -1,9 +1,9 @@
-#include "platform/system/Windows.h"
+#include "platform/widgets/Windows.h"
 
 #include <QApplication>
 #include <QWidget>
 
-namespace sys {
+namespace wid {
 
 QRect WindowRect(const QWidget* window)
 {
@@ -44,4 +44,4 @@ QWidget* WindowByHandle(const QString& handle)
     return nullptr;
 }
 
-} // namespace sys
+} // namespace wid

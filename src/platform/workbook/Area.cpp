@@ -1,0 +1,77 @@
+#include "platform/workbook/Area.h"
+
+#include "platform/runtime/Error.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace wb {
+
+// ---------------------------------------------------------------------------------------------
+// Addresses
+
+QString Area::address(bool absolute) const
+{
+    const QString d = absolute ? QStringLiteral("$") : QString();
+    if (entireRows()) return d + QString::number(r1) + u':' + d + QString::number(r2);
+    if (entireCols()) return d + columnLetters(c1) + u':' + d + columnLetters(c2);
+    const QString a = cellAddress(r1, c1, absolute, absolute);
+    if (isCell()) return a;
+    return a + u':' + cellAddress(r2, c2, absolute, absolute);
+}
+
+namespace {
+
+bool splitCellText(const QString& t, int& row, int& col, bool& hasRow, bool& hasCol)
+{
+    int i = 0;
+    QString letters, digits;
+    while (i < t.size() && t[i].isLetter() && t[i].unicode() < 128)
+        letters += t[i++];
+    while (i < t.size() && t[i].isDigit())
+        digits += t[i++];
+    if (i != t.size() || (letters.isEmpty() && digits.isEmpty())) return false;
+    hasCol = !letters.isEmpty();
+    hasRow = !digits.isEmpty();
+    col = hasCol ? columnNumber(letters) : 0;
+    row = hasRow ? digits.toInt() : 0;
+    if (hasCol && col == 0) return false;
+    if (hasRow && (row < 1 || row > MaxRows)) return false;
+    return true;
+}
+
+[[noreturn]] void badAddress(const QString& a)
+{
+    throw rt::Error(QStringLiteral("Неверный адрес диапазона \"%1\"").arg(a), 1004);
+}
+
+} // namespace
+
+Area parseAddress(const QString& address)
+{
+    QString t = address.trimmed();
+    if (const int bang = t.lastIndexOf(u'!'); bang >= 0) t = t.mid(bang + 1);
+    t.remove(u'$');
+    const QStringList parts = t.split(u':');
+    if (parts.isEmpty() || parts.size() > 2) badAddress(address);
+    int r[2], c[2];
+    bool hr[2], hc[2];
+    for (int i = 0; i < parts.size(); ++i)
+        if (!splitCellText(parts[i], r[i], c[i], hr[i], hc[i])) badAddress(address);
+    if (parts.size() == 1) {
+        if (!hr[0] || !hc[0]) badAddress(address);
+        return {r[0], c[0], r[0], c[0]};
+    }
+    if (hr[0] != hr[1] || hc[0] != hc[1]) badAddress(address);
+    Area a;
+    if (hr[0] && hc[0])
+        a = {std::min(r[0], r[1]), std::min(c[0], c[1]), std::max(r[0], r[1]),
+             std::max(c[0], c[1])};
+    else if (hr[0])
+        a = {std::min(r[0], r[1]), 1, std::max(r[0], r[1]), MaxCols};
+    else
+        a = {1, std::min(c[0], c[1]), MaxRows, std::max(c[0], c[1])};
+    return a;
+}
+
+} // namespace wb

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 namespace wb {
 
@@ -40,38 +41,35 @@ bool splitCellText(const QString& t, int& row, int& col, bool& hasRow, bool& has
     return true;
 }
 
-[[noreturn]] void badAddress(const QString& a)
-{
-    throw rt::Error(QStringLiteral("Неверный адрес диапазона \"%1\"").arg(a), 1004);
-}
-
 } // namespace
 
-Area parseAddress(const QString& address)
+std::optional<Area> tryParseAddress(const QString& address)
 {
     QString t = address.trimmed();
     if (const int bang = t.lastIndexOf(u'!'); bang >= 0) t = t.mid(bang + 1);
     t.remove(u'$');
     const QStringList parts = t.split(u':');
-    if (parts.isEmpty() || parts.size() > 2) badAddress(address);
+    if (parts.isEmpty() || parts.size() > 2) return std::nullopt;
     int r[2], c[2];
     bool hr[2], hc[2];
     for (int i = 0; i < parts.size(); ++i)
-        if (!splitCellText(parts[i], r[i], c[i], hr[i], hc[i])) badAddress(address);
+        if (!splitCellText(parts[i], r[i], c[i], hr[i], hc[i])) return std::nullopt;
     if (parts.size() == 1) {
-        if (!hr[0] || !hc[0]) badAddress(address);
-        return {r[0], c[0], r[0], c[0]};
+        if (!hr[0] || !hc[0]) return std::nullopt;
+        return Area{r[0], c[0], r[0], c[0]};
     }
-    if (hr[0] != hr[1] || hc[0] != hc[1]) badAddress(address);
-    Area a;
+    if (hr[0] != hr[1] || hc[0] != hc[1]) return std::nullopt;
     if (hr[0] && hc[0])
-        a = {std::min(r[0], r[1]), std::min(c[0], c[1]), std::max(r[0], r[1]),
-             std::max(c[0], c[1])};
-    else if (hr[0])
-        a = {std::min(r[0], r[1]), 1, std::max(r[0], r[1]), MaxCols};
-    else
-        a = {1, std::min(c[0], c[1]), MaxRows, std::max(c[0], c[1])};
-    return a;
+        return Area{std::min(r[0], r[1]), std::min(c[0], c[1]), std::max(r[0], r[1]),
+                    std::max(c[0], c[1])};
+    if (hr[0]) return Area{std::min(r[0], r[1]), 1, std::max(r[0], r[1]), MaxCols};
+    return Area{1, std::min(c[0], c[1]), MaxRows, std::max(c[0], c[1])};
+}
+
+Area parseAddress(const QString& address)
+{
+    if (const std::optional<Area> a = tryParseAddress(address)) return *a;
+    throw rt::Error(QStringLiteral("Неверный адрес диапазона \"%1\"").arg(address), 1004);
 }
 
 } // namespace wb

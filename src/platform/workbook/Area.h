@@ -3,6 +3,7 @@
 #include "platform/workbook/Formula.h"
 
 #include <QString>
+#include <optional>
 
 namespace wb {
 
@@ -30,5 +31,7 @@ struct Area {
 // "A1", "$A$1:$C$5", "A:C", "3:5" (an optional "Sheet!" in front is ignored).
 // Throws rt::Error for an address it cannot read.
 Area parseAddress(const QString& address);
+// The same, for an address that may well be unreadable: nothing when it is.
+std::optional<Area> tryParseAddress(const QString& address);
 
 } // namespace wb

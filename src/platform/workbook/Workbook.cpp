@@ -128,6 +128,7 @@ void Workbook::removeSheet(Worksheet* sheet)
                     cell.formula =
                         emit(ts, Notation::R1C1, Worksheet::keyRow(k), Worksheet::keyCol(k));
             } catch (const rt::Error&) {
+                // a formula we cannot read keeps its text
             }
         }
     if (m_active == sheet) m_active = m_sheets[std::min(idx, m_sheets.size() - 1)].get();

@@ -41,6 +41,7 @@ void Worksheet::setName(const QString& name)
                     cell.formula =
                         renameSheetInFormula(cell.formula, keyRow(k), keyCol(k), old, name);
                 } catch (const rt::Error&) {
+                    // a formula we cannot read keeps its text
                 }
             }
     }

@@ -115,6 +115,17 @@ public:
     void shift(bool byRows, int at, int count, int spanFirst = 1, int spanLast = 0);
 
 private:
+    // Worksheet_Shift.cpp: what a shift moves, one kind of thing each.
+    void refuseShiftOffSheet(const ShiftSpec& s) const;
+    void shiftFormulas(const ShiftSpec& s);
+    void shiftCells(const ShiftSpec& s);
+    void shiftLineInfo(const ShiftSpec& s);
+    void shiftMerges(const ShiftSpec& s);
+    void shiftHyperlinks(const ShiftSpec& s);
+    void shiftPictures(const ShiftSpec& s);
+    void shiftPageBreaks(const ShiftSpec& s);
+    void shiftPrintArea(const ShiftSpec& s);
+
     friend class Workbook;
     Workbook* m_parent;
     QString m_name;

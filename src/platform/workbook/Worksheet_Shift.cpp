@@ -18,143 +18,180 @@ int movedPos(int pos, int at, int count, bool& lost)
     return pos;
 }
 
+// The coordinate across the shift lies in the band that moves.
+bool inSpan(const ShiftSpec& s, int other)
+{
+    return other >= s.spanFirst && other <= s.spanLast;
+}
+
+// The band reaches across the whole sheet: whole rows or columns move.
+bool wholeLines(const ShiftSpec& s)
+{
+    return s.spanFirst <= 1 && s.spanLast >= (s.byRows ? MaxCols : MaxRows);
+}
+
+// Moves the [lo, hi] side of an area that lies along the shift; false when all of it is deleted.
+bool shiftArea(Area& a, const ShiftSpec& s)
+{
+    int lo = s.byRows ? a.r1 : a.c1, hi = s.byRows ? a.r2 : a.c2;
+    if (!shiftSpan(lo, hi, s.at, s.count)) return false;
+    (s.byRows ? a.r1 : a.c1) = lo;
+    (s.byRows ? a.r2 : a.c2) = hi;
+    return true;
+}
+
 } // namespace
 
 void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLast)
 {
     if (count == 0) return;
-    const int maxPos = byRows ? MaxRows : MaxCols;
-    const int maxSpan = byRows ? MaxCols : MaxRows;
-    if (spanLast <= 0) spanLast = maxSpan;
-    const bool whole = spanFirst <= 1 && spanLast >= maxSpan;
-    if (count > 0) {
-        // nothing may be pushed off the sheet
-        for (const auto& [k, cell] : m_cells) {
-            const int pos = byRows ? keyRow(k) : keyCol(k);
-            const int other = byRows ? keyCol(k) : keyRow(k);
-            if (pos + count > maxPos && other >= spanFirst && other <= spanLast)
-                throw rt::Error(QStringLiteral("Вставка сдвинула бы непустые ячейки за край листа"),
-                                1004);
-        }
-    }
-    touch();
-    auto inSpan = [&](int other) { return other >= spanFirst && other <= spanLast; };
+    if (spanLast <= 0) spanLast = byRows ? MaxCols : MaxRows;
     const ShiftSpec spec{m_name, byRows, at, count, spanFirst, spanLast};
+    if (count > 0) refuseShiftOffSheet(spec);
+    touch();
+    shiftFormulas(spec);
+    shiftCells(spec);
+    if (wholeLines(spec)) shiftLineInfo(spec);
+    shiftMerges(spec);
+    shiftHyperlinks(spec);
+    if (wholeLines(spec)) {
+        shiftPictures(spec);
+        shiftPageBreaks(spec);
+        shiftPrintArea(spec);
+    }
+}
 
-    // Formulas of the whole workbook that point here.
-    for (const auto& s : m_parent->m_sheets) {
-        for (auto& [k, cell] : s->m_cells) {
+void Worksheet::refuseShiftOffSheet(const ShiftSpec& s) const
+{
+    const int maxPos = s.byRows ? MaxRows : MaxCols;
+    for (const auto& [k, cell] : m_cells) {
+        const int pos = s.byRows ? keyRow(k) : keyCol(k);
+        const int other = s.byRows ? keyCol(k) : keyRow(k);
+        if (pos + s.count > maxPos && inSpan(s, other))
+            throw rt::Error(QStringLiteral("Вставка сдвинула бы непустые ячейки за край листа"),
+                            1004);
+    }
+}
+
+// Formulas of the whole workbook that point here; those on this sheet move with their cells.
+void Worksheet::shiftFormulas(const ShiftSpec& s)
+{
+    for (const auto& sheet : m_parent->m_sheets) {
+        for (auto& [k, cell] : sheet->m_cells) {
             if (cell.formula.isEmpty()) continue;
             const int r = keyRow(k), c = keyCol(k);
             int nr = r, nc = c;
-            if (s.get() == this && inSpan(byRows ? c : r)) {
+            if (sheet.get() == this && inSpan(s, s.byRows ? c : r)) {
                 bool lost = false;
-                const int np = movedPos(byRows ? r : c, at, count, lost);
+                const int np = movedPos(s.byRows ? r : c, s.at, s.count, lost);
                 if (lost) continue;
-                (byRows ? nr : nc) = np;
+                (s.byRows ? nr : nc) = np;
             }
-            if (s.get() != this && !cell.formula.contains(m_name)) continue;
+            if (sheet.get() != this && !cell.formula.contains(m_name)) continue;
             try {
-                cell.formula = shiftFormula(cell.formula, s->m_name, r, c, nr, nc, spec);
+                cell.formula = shiftFormula(cell.formula, sheet->m_name, r, c, nr, nc, s);
             } catch (const rt::Error&) {
                 // a formula we cannot read stays as it is
             }
         }
     }
+}
 
-    // Cells.
+void Worksheet::shiftCells(const ShiftSpec& s)
+{
     std::map<quint64, Cell> moved;
     std::vector<std::pair<int, int>> inherit; // (other, style) of the line before an insert
     for (auto& [k, cell] : m_cells) {
         const int r = keyRow(k), c = keyCol(k);
-        const int pos = byRows ? r : c, other = byRows ? c : r;
-        if (!inSpan(other)) {
+        const int pos = s.byRows ? r : c, other = s.byRows ? c : r;
+        if (!inSpan(s, other)) {
             moved.emplace_hint(moved.end(), k, std::move(cell));
             continue;
         }
-        if (count > 0 && pos == at - 1 && cell.style != 0) inherit.emplace_back(other, cell.style);
+        if (s.count > 0 && pos == s.at - 1 && cell.style != 0)
+            inherit.emplace_back(other, cell.style);
         bool lost = false;
-        const int np = movedPos(pos, at, count, lost);
+        const int np = movedPos(pos, s.at, s.count, lost);
         if (lost) continue;
-        moved.emplace(byRows ? key(np, c) : key(r, np), std::move(cell));
+        moved.emplace(s.byRows ? key(np, c) : key(r, np), std::move(cell));
     }
     // Inserted cells take the format of the line before them, as the application does.
     for (const auto& [other, style] : inherit)
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < s.count; ++i) {
             Cell nc;
             nc.style = style;
-            moved.emplace(byRows ? key(at + i, other) : key(other, at + i), std::move(nc));
+            moved.emplace(s.byRows ? key(s.at + i, other) : key(other, s.at + i), std::move(nc));
         }
     m_cells.swap(moved);
+}
 
-    // Row heights or column widths.
-    if (whole) {
-        auto& info = byRows ? m_rows : m_cols;
-        std::map<int, LineInfo> n;
-        LineInfo before;
-        bool hasBefore = false;
-        for (auto& [pos, li] : info) {
-            if (count > 0 && pos == at - 1) {
-                before = li;
-                hasBefore = true;
-            }
-            bool lost = false;
-            const int np = movedPos(pos, at, count, lost);
-            if (!lost) n.emplace(np, li);
+// Row heights or column widths and formats; inserted lines take those of the line before them.
+void Worksheet::shiftLineInfo(const ShiftSpec& s)
+{
+    auto& info = s.byRows ? m_rows : m_cols;
+    std::map<int, LineInfo> n;
+    LineInfo before;
+    bool hasBefore = false;
+    for (auto& [pos, li] : info) {
+        if (s.count > 0 && pos == s.at - 1) {
+            before = li;
+            hasBefore = true;
         }
-        if (hasBefore)
-            for (int i = 0; i < count; ++i)
-                n[at + i] = before;
-        info.swap(n);
+        bool lost = false;
+        const int np = movedPos(pos, s.at, s.count, lost);
+        if (!lost) n.emplace(np, li);
     }
+    if (hasBefore)
+        for (int i = 0; i < s.count; ++i)
+            n[s.at + i] = before;
+    info.swap(n);
+}
 
-    // Merges.
+// A merge wholly inside the band moves; one deleted or shrunk to one cell is gone.
+void Worksheet::shiftMerges(const ShiftSpec& s)
+{
     for (auto it = m_merges.begin(); it != m_merges.end();) {
         Area& m = *it;
-        const int o1 = byRows ? m.c1 : m.r1, o2 = byRows ? m.c2 : m.r2;
-        if (o1 < spanFirst || o2 > spanLast) {
+        const int o1 = s.byRows ? m.c1 : m.r1, o2 = s.byRows ? m.c2 : m.r2;
+        if (o1 < s.spanFirst || o2 > s.spanLast) {
             ++it;
             continue;
         }
-        int lo = byRows ? m.r1 : m.c1, hi = byRows ? m.r2 : m.c2;
-        if (!shiftSpan(lo, hi, at, count)) {
-            it = m_merges.erase(it);
-            continue;
-        }
-        (byRows ? m.r1 : m.c1) = lo;
-        (byRows ? m.r2 : m.c2) = hi;
-        if (m.isCell())
+        if (!shiftArea(m, s) || m.isCell())
             it = m_merges.erase(it);
         else
             ++it;
     }
+}
 
-    // Hyperlinks and pictures.
+void Worksheet::shiftHyperlinks(const ShiftSpec& s)
+{
     for (auto it = m_hyperlinks.begin(); it != m_hyperlinks.end();) {
-        const int other = byRows ? it->col : it->row;
-        if (!inSpan(other)) {
+        if (!inSpan(s, s.byRows ? it->col : it->row)) {
             ++it;
             continue;
         }
         bool lost = false;
-        const int np = movedPos(byRows ? it->row : it->col, at, count, lost);
+        const int np = movedPos(s.byRows ? it->row : it->col, s.at, s.count, lost);
         if (lost) {
             it = m_hyperlinks.erase(it);
             continue;
         }
-        (byRows ? it->row : it->col) = np;
+        (s.byRows ? it->row : it->col) = np;
         ++it;
     }
-    // A picture moves with its cells; one that lies wholly in deleted cells goes with them, one
-    // that only begins there starts at the first cell after them.
+}
+
+// A picture moves with its cells; one that lies wholly in deleted cells goes with them, one
+// that only begins there starts at the first cell after them.
+void Worksheet::shiftPictures(const ShiftSpec& s)
+{
+    const bool byRows = s.byRows;
+    const int maxPos = byRows ? MaxRows : MaxCols;
     for (auto it = m_pictures.begin(); it != m_pictures.end();) {
-        if (!whole) {
-            ++it;
-            continue;
-        }
         bool lost = false;
         const int first = byRows ? it->row : it->col;
-        const int np = movedPos(first, at, count, lost);
+        const int np = movedPos(first, s.at, s.count, lost);
         if (lost) {
             // the last row (column) the picture reaches, from the sizes before the shift
             const double end =
@@ -163,11 +200,11 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
             int last = first;
             while (last < maxPos && (byRows ? topOf(last + 1) : leftOf(last + 1)) < end)
                 ++last;
-            if (last <= at - count - 1) {
+            if (last <= s.at - s.count - 1) {
                 it = m_pictures.erase(it);
                 continue;
             }
-            (byRows ? it->row : it->col) = at;
+            (byRows ? it->row : it->col) = s.at;
             (byRows ? it->offsetY : it->offsetX) = 0;
             ++it;
             continue;
@@ -175,32 +212,30 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
         (byRows ? it->row : it->col) = np;
         ++it;
     }
+}
 
-    // Page breaks and the print area.
-    if (whole) {
-        auto& breaks = byRows ? m_hBreaks : m_vBreaks;
-        std::set<int> n;
-        for (int b : breaks) {
-            bool lost = false;
-            const int np = movedPos(b, at, count, lost);
-            if (!lost && np > 1) n.insert(np);
-        }
-        breaks.swap(n);
-        if (!m_pageSetup.printArea.isEmpty()) {
-            try {
-                Area a = parseAddress(m_pageSetup.printArea);
-                int lo = byRows ? a.r1 : a.c1, hi = byRows ? a.r2 : a.c2;
-                if (shiftSpan(lo, hi, at, count)) {
-                    (byRows ? a.r1 : a.c1) = lo;
-                    (byRows ? a.r2 : a.c2) = hi;
-                    m_pageSetup.printArea = a.address();
-                } else {
-                    m_pageSetup.printArea.clear();
-                }
-            } catch (const rt::Error&) {
-            }
-        }
+void Worksheet::shiftPageBreaks(const ShiftSpec& s)
+{
+    auto& breaks = s.byRows ? m_hBreaks : m_vBreaks;
+    std::set<int> n;
+    for (int b : breaks) {
+        bool lost = false;
+        const int np = movedPos(b, s.at, s.count, lost);
+        if (!lost && np > 1) n.insert(np);
     }
+    breaks.swap(n);
+}
+
+// The print area moves with its cells and is gone when they all are; one we cannot read stays.
+void Worksheet::shiftPrintArea(const ShiftSpec& s)
+{
+    if (m_pageSetup.printArea.isEmpty()) return;
+    std::optional<Area> a = tryParseAddress(m_pageSetup.printArea);
+    if (!a) return;
+    if (shiftArea(*a, s))
+        m_pageSetup.printArea = a->address();
+    else
+        m_pageSetup.printArea.clear();
 }
 
 } // namespace wb

@@ -363,23 +363,21 @@ QString cellRefText(int r, int c)
     return cellAddress(r, c);
 }
 
-QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int& sstRefs,
-                    std::vector<Rel>& rels, bool hasDrawing)
+// The sheet part, one writer per element in the order the part holds them; XlsxReader.cpp
+// reads each element back in a function of the same name and order (write… / read…).
+
+void writeSheetProperties(QXmlStreamWriter& w, const PageSetup& ps)
 {
-    Xml x;
-    QXmlStreamWriter& w = x.w;
-    const PageSetup& ps = ws.pageSetup();
-    const SheetView& v = ws.view();
-    w.writeStartElement(QStringLiteral("worksheet"));
-    w.writeDefaultNamespace(kMainNs);
-    w.writeNamespace(kRelNs, QStringLiteral("r"));
-    if (ps.zoom == 0) {
-        w.writeStartElement(QStringLiteral("sheetPr"));
-        w.writeEmptyElement(QStringLiteral("pageSetUpPr"));
-        w.writeAttribute(QStringLiteral("fitToPage"), QStringLiteral("1"));
-        w.writeEndElement();
-    }
-    // dimension
+    if (ps.zoom != 0) return;
+    w.writeStartElement(QStringLiteral("sheetPr"));
+    w.writeEmptyElement(QStringLiteral("pageSetUpPr"));
+    w.writeAttribute(QStringLiteral("fitToPage"), QStringLiteral("1"));
+    w.writeEndElement();
+}
+
+// The block the cells take (written only: readers take the cells themselves).
+void writeDimension(QXmlStreamWriter& w, const Worksheet& ws)
+{
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     for (const auto& [k, cell] : ws.cells()) {
         const int r = Worksheet::keyRow(k), c = Worksheet::keyCol(k);
@@ -395,9 +393,10 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     w.writeEmptyElement(QStringLiteral("dimension"));
     w.writeAttribute(QStringLiteral("ref"),
                      r1 ? (Area{r1, c1, r2, c2}.address(false)) : QStringLiteral("A1"));
+}
 
-    w.writeStartElement(QStringLiteral("sheetViews"));
-    w.writeStartElement(QStringLiteral("sheetView"));
+void writeSheetViewAttributes(QXmlStreamWriter& w, const SheetView& v, bool selected)
+{
     if (selected) w.writeAttribute(QStringLiteral("tabSelected"), QStringLiteral("1"));
     if (!v.displayGridlines) w.writeAttribute(QStringLiteral("showGridLines"), QStringLiteral("0"));
     if (!v.displayZeros) w.writeAttribute(QStringLiteral("showZeros"), QStringLiteral("0"));
@@ -415,37 +414,56 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
             w.writeAttribute(QStringLiteral("zoomScaleNormal"), QString::number(v.zoom));
     }
     w.writeAttribute(QStringLiteral("workbookViewId"), QStringLiteral("0"));
-    QString pane;
-    if (v.splitRow > 0 || v.splitColumn > 0) {
-        pane = v.splitRow > 0 && v.splitColumn > 0 ? QStringLiteral("bottomRight")
-               : v.splitRow > 0                    ? QStringLiteral("bottomLeft")
-                                                   : QStringLiteral("topRight");
-        w.writeEmptyElement(QStringLiteral("pane"));
-        if (v.freezePanes) {
-            if (v.splitColumn > 0)
-                w.writeAttribute(QStringLiteral("xSplit"), QString::number(v.splitColumn));
-            if (v.splitRow > 0)
-                w.writeAttribute(QStringLiteral("ySplit"), QString::number(v.splitRow));
-        } else {
-            // a plain split is placed in twentieths of a point
-            if (v.splitColumn > 0)
-                w.writeAttribute(QStringLiteral("xSplit"), num(ws.leftOf(v.splitColumn + 1) * 20));
-            if (v.splitRow > 0)
-                w.writeAttribute(QStringLiteral("ySplit"), num(ws.topOf(v.splitRow + 1) * 20));
-        }
-        w.writeAttribute(QStringLiteral("topLeftCell"),
-                         cellRefText(v.splitRow + 1, v.splitColumn + 1));
-        w.writeAttribute(QStringLiteral("activePane"), pane);
-        w.writeAttribute(QStringLiteral("state"),
-                         v.freezePanes ? QStringLiteral("frozen") : QStringLiteral("split"));
+}
+
+// The split or frozen panes; returns the active pane's name, empty when there is none.
+QString writePane(QXmlStreamWriter& w, const Worksheet& ws)
+{
+    const SheetView& v = ws.view();
+    if (v.splitRow <= 0 && v.splitColumn <= 0) return {};
+    const QString pane = v.splitRow > 0 && v.splitColumn > 0 ? QStringLiteral("bottomRight")
+                         : v.splitRow > 0                    ? QStringLiteral("bottomLeft")
+                                                             : QStringLiteral("topRight");
+    w.writeEmptyElement(QStringLiteral("pane"));
+    if (v.freezePanes) {
+        if (v.splitColumn > 0)
+            w.writeAttribute(QStringLiteral("xSplit"), QString::number(v.splitColumn));
+        if (v.splitRow > 0) w.writeAttribute(QStringLiteral("ySplit"), QString::number(v.splitRow));
+    } else {
+        // a plain split is placed in twentieths of a point
+        if (v.splitColumn > 0)
+            w.writeAttribute(QStringLiteral("xSplit"), num(ws.leftOf(v.splitColumn + 1) * 20));
+        if (v.splitRow > 0)
+            w.writeAttribute(QStringLiteral("ySplit"), num(ws.topOf(v.splitRow + 1) * 20));
     }
+    w.writeAttribute(QStringLiteral("topLeftCell"), cellRefText(v.splitRow + 1, v.splitColumn + 1));
+    w.writeAttribute(QStringLiteral("activePane"), pane);
+    w.writeAttribute(QStringLiteral("state"),
+                     v.freezePanes ? QStringLiteral("frozen") : QStringLiteral("split"));
+    return pane;
+}
+
+void writeSelection(QXmlStreamWriter& w, const SheetView& v, const QString& pane)
+{
     w.writeEmptyElement(QStringLiteral("selection"));
     if (!pane.isEmpty()) w.writeAttribute(QStringLiteral("pane"), pane);
     w.writeAttribute(QStringLiteral("activeCell"), v.activeCell);
     w.writeAttribute(QStringLiteral("sqref"), v.selection);
-    w.writeEndElement();
-    w.writeEndElement();
+}
 
+void writeSheetView(QXmlStreamWriter& w, const Worksheet& ws, bool selected)
+{
+    w.writeStartElement(QStringLiteral("sheetViews"));
+    w.writeStartElement(QStringLiteral("sheetView"));
+    writeSheetViewAttributes(w, ws.view(), selected);
+    const QString pane = writePane(w, ws);
+    writeSelection(w, ws.view(), pane);
+    w.writeEndElement();
+    w.writeEndElement();
+}
+
+void writeSheetFormat(QXmlStreamWriter& w, const Worksheet& ws)
+{
     w.writeEmptyElement(QStringLiteral("sheetFormatPr"));
     if (ws.defaultRowHeight() >= 0) {
         w.writeAttribute(QStringLiteral("defaultRowHeight"), num(ws.defaultRowHeight()));
@@ -453,55 +471,143 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     } else {
         w.writeAttribute(QStringLiteral("defaultRowHeight"), num(kStandardRowHeight));
     }
+}
 
-    // columns: runs of equal settings
-    const auto& cols = ws.columnInfo();
+// Columns as runs of equal settings.
+void writeColumns(QXmlStreamWriter& w, const Worksheet& ws)
+{
     std::vector<std::pair<std::pair<int, int>, LineInfo>> runs;
-    for (const auto& [c, li] : cols) {
+    for (const auto& [c, li] : ws.columnInfo()) {
         if (li == LineInfo()) continue;
         if (!runs.empty() && runs.back().first.second == c - 1 && runs.back().second == li)
             runs.back().first.second = c;
         else
             runs.push_back({{c, c}, li});
     }
-    if (!runs.empty()) {
-        w.writeStartElement(QStringLiteral("cols"));
-        for (const auto& [span, li] : runs) {
-            w.writeEmptyElement(QStringLiteral("col"));
-            w.writeAttribute(QStringLiteral("min"), QString::number(span.first));
-            w.writeAttribute(QStringLiteral("max"), QString::number(span.second));
-            w.writeAttribute(QStringLiteral("width"),
-                             num(columnWidthToXml(li.size >= 0 ? li.size : kStandardColumnWidth)));
-            if (li.style >= 0) w.writeAttribute(QStringLiteral("style"), QString::number(li.style));
-            if (li.hidden) w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
-            if (li.size >= 0) w.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
-        }
-        w.writeEndElement();
+    if (runs.empty()) return;
+    w.writeStartElement(QStringLiteral("cols"));
+    for (const auto& [span, li] : runs) {
+        w.writeEmptyElement(QStringLiteral("col"));
+        w.writeAttribute(QStringLiteral("min"), QString::number(span.first));
+        w.writeAttribute(QStringLiteral("max"), QString::number(span.second));
+        w.writeAttribute(QStringLiteral("width"),
+                         num(columnWidthToXml(li.size >= 0 ? li.size : kStandardColumnWidth)));
+        if (li.style >= 0) w.writeAttribute(QStringLiteral("style"), QString::number(li.style));
+        if (li.hidden) w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+        if (li.size >= 0) w.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
     }
+    w.writeEndElement();
+}
 
+void writeRowStart(QXmlStreamWriter& w, int r, const LineInfo* li)
+{
+    w.writeStartElement(QStringLiteral("row"));
+    w.writeAttribute(QStringLiteral("r"), QString::number(r));
+    if (li && li->style >= 0) {
+        w.writeAttribute(QStringLiteral("s"), QString::number(li->style));
+        w.writeAttribute(QStringLiteral("customFormat"), QStringLiteral("1"));
+    }
+    if (li && li->size >= 0) {
+        w.writeAttribute(QStringLiteral("ht"), num(li->size));
+        w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
+    }
+    if (li && li->hidden) w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+}
+
+// A formula in A1 notation with its calculated value.
+void writeFormulaCell(QXmlStreamWriter& w, const Worksheet& ws, int r, int c, const Cell& cell)
+{
+    const Value val = ws.valueAt(r, c);
+    QString a1;
+    try {
+        a1 = r1c1ToA1(cell.formula, r, c);
+    } catch (const rt::Error&) {
+        a1 = cell.formula;
+    }
+    switch (val.type) {
+    case Value::Text:
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("str"));
+        break;
+    case Value::Bool:
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+        break;
+    case Value::Error:
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
+        break;
+    default:
+        break;
+    }
+    w.writeTextElement(QStringLiteral("f"), escapeText(a1.mid(1)));
+    switch (val.type) {
+    case Value::Number:
+        w.writeTextElement(QStringLiteral("v"), num(val.number));
+        break;
+    case Value::Text:
+    case Value::Error:
+        w.writeTextElement(QStringLiteral("v"), escapeText(val.text));
+        break;
+    case Value::Bool:
+        w.writeTextElement(QStringLiteral("v"),
+                           val.number != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        break;
+    case Value::Empty:
+        w.writeTextElement(QStringLiteral("v"), QStringLiteral("0"));
+        break;
+    }
+}
+
+void writeConstantCell(QXmlStreamWriter& w, const Cell& cell, SharedStrings& sst, int& sstRefs)
+{
+    switch (cell.value.type) {
+    case Value::Number:
+        w.writeTextElement(QStringLiteral("v"), num(cell.value.number));
+        break;
+    case Value::Text:
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
+        w.writeTextElement(QStringLiteral("v"),
+                           QString::number(sst.add(cell.value.text, cell.runs)));
+        ++sstRefs;
+        break;
+    case Value::Bool:
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+        w.writeTextElement(QStringLiteral("v"),
+                           cell.value.number != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        break;
+    case Value::Error:
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
+        w.writeTextElement(QStringLiteral("v"), cell.value.text);
+        break;
+    case Value::Empty:
+        break;
+    }
+}
+
+void writeCell(QXmlStreamWriter& w, const Worksheet& ws, int r, int c, const Cell& cell,
+               SharedStrings& sst, int& sstRefs)
+{
+    w.writeStartElement(QStringLiteral("c"));
+    w.writeAttribute(QStringLiteral("r"), cellRefText(r, c));
+    if (cell.style) w.writeAttribute(QStringLiteral("s"), QString::number(cell.style));
+    if (!cell.formula.isEmpty())
+        writeFormulaCell(w, ws, r, c, cell);
+    else
+        writeConstantCell(w, cell, sst, sstRefs);
+    w.writeEndElement();
+}
+
+// Rows and their cells: a row with settings of its own is written also when it has no cells.
+void writeSheetData(QXmlStreamWriter& w, const Worksheet& ws, SharedStrings& sst, int& sstRefs)
+{
     w.writeStartElement(QStringLiteral("sheetData"));
     const auto& rows = ws.rowInfo();
     auto rowIt = rows.begin();
     auto cellIt = ws.cells().begin();
     const auto cellEnd = ws.cells().end();
-    auto writeRowStart = [&](int r, const LineInfo* li) {
-        w.writeStartElement(QStringLiteral("row"));
-        w.writeAttribute(QStringLiteral("r"), QString::number(r));
-        if (li && li->style >= 0) {
-            w.writeAttribute(QStringLiteral("s"), QString::number(li->style));
-            w.writeAttribute(QStringLiteral("customFormat"), QStringLiteral("1"));
-        }
-        if (li && li->size >= 0) {
-            w.writeAttribute(QStringLiteral("ht"), num(li->size));
-            w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
-        }
-        if (li && li->hidden) w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
-    };
     while (cellIt != cellEnd || rowIt != rows.end()) {
         const int cr = cellIt != cellEnd ? Worksheet::keyRow(cellIt->first) : MaxRows + 1;
         while (rowIt != rows.end() && rowIt->first < cr) {
             if (!(rowIt->second == LineInfo())) {
-                writeRowStart(rowIt->first, &rowIt->second);
+                writeRowStart(w, rowIt->first, &rowIt->second);
                 w.writeEndElement();
             }
             ++rowIt;
@@ -512,115 +618,60 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
             li = &rowIt->second;
             ++rowIt;
         }
-        writeRowStart(cr, li);
-        for (; cellIt != cellEnd && Worksheet::keyRow(cellIt->first) == cr; ++cellIt) {
-            const int c = Worksheet::keyCol(cellIt->first);
-            const Cell& cell = cellIt->second;
-            w.writeStartElement(QStringLiteral("c"));
-            w.writeAttribute(QStringLiteral("r"), cellRefText(cr, c));
-            if (cell.style) w.writeAttribute(QStringLiteral("s"), QString::number(cell.style));
-            if (!cell.formula.isEmpty()) {
-                const Value val = ws.valueAt(cr, c);
-                QString a1;
-                try {
-                    a1 = r1c1ToA1(cell.formula, cr, c);
-                } catch (const rt::Error&) {
-                    a1 = cell.formula;
-                }
-                switch (val.type) {
-                case Value::Text:
-                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("str"));
-                    break;
-                case Value::Bool:
-                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
-                    break;
-                case Value::Error:
-                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
-                    break;
-                default:
-                    break;
-                }
-                w.writeTextElement(QStringLiteral("f"), escapeText(a1.mid(1)));
-                switch (val.type) {
-                case Value::Number:
-                    w.writeTextElement(QStringLiteral("v"), num(val.number));
-                    break;
-                case Value::Text:
-                case Value::Error:
-                    w.writeTextElement(QStringLiteral("v"), escapeText(val.text));
-                    break;
-                case Value::Bool:
-                    w.writeTextElement(QStringLiteral("v"),
-                                       val.number != 0 ? QStringLiteral("1") : QStringLiteral("0"));
-                    break;
-                case Value::Empty:
-                    w.writeTextElement(QStringLiteral("v"), QStringLiteral("0"));
-                    break;
-                }
-            } else {
-                switch (cell.value.type) {
-                case Value::Number:
-                    w.writeTextElement(QStringLiteral("v"), num(cell.value.number));
-                    break;
-                case Value::Text:
-                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
-                    w.writeTextElement(QStringLiteral("v"),
-                                       QString::number(sst.add(cell.value.text, cell.runs)));
-                    ++sstRefs;
-                    break;
-                case Value::Bool:
-                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
-                    w.writeTextElement(QStringLiteral("v"), cell.value.number != 0
-                                                                ? QStringLiteral("1")
-                                                                : QStringLiteral("0"));
-                    break;
-                case Value::Error:
-                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
-                    w.writeTextElement(QStringLiteral("v"), cell.value.text);
-                    break;
-                case Value::Empty:
-                    break;
-                }
-            }
-            w.writeEndElement();
-        }
+        writeRowStart(w, cr, li);
+        for (; cellIt != cellEnd && Worksheet::keyRow(cellIt->first) == cr; ++cellIt)
+            writeCell(w, ws, cr, Worksheet::keyCol(cellIt->first), cellIt->second, sst, sstRefs);
         w.writeEndElement();
     }
     w.writeEndElement(); // sheetData
+}
 
-    if (!ws.merges().empty()) {
-        w.writeStartElement(QStringLiteral("mergeCells"));
-        w.writeAttribute(QStringLiteral("count"), QString::number(ws.merges().size()));
-        for (const Area& m : ws.merges()) {
-            w.writeEmptyElement(QStringLiteral("mergeCell"));
-            w.writeAttribute(QStringLiteral("ref"), m.address(false));
+void writeMerges(QXmlStreamWriter& w, const Worksheet& ws)
+{
+    if (ws.merges().empty()) return;
+    w.writeStartElement(QStringLiteral("mergeCells"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(ws.merges().size()));
+    for (const Area& m : ws.merges()) {
+        w.writeEmptyElement(QStringLiteral("mergeCell"));
+        w.writeAttribute(QStringLiteral("ref"), m.address(false));
+    }
+    w.writeEndElement();
+}
+
+// Links outside the workbook go through the sheet's relationships.
+void writeHyperlinks(QXmlStreamWriter& w, const Worksheet& ws, std::vector<Rel>& rels)
+{
+    if (ws.hyperlinks().empty()) return;
+    w.writeStartElement(QStringLiteral("hyperlinks"));
+    for (const Hyperlink& h : ws.hyperlinks()) {
+        w.writeEmptyElement(QStringLiteral("hyperlink"));
+        w.writeAttribute(QStringLiteral("ref"), cellRefText(h.row, h.col));
+        if (!h.address.isEmpty()) {
+            const QString id = QStringLiteral("rId%1").arg(rels.size() + 1);
+            rels.push_back({id, kRelHyperlink, h.address, true});
+            w.writeAttribute(kRelNs, QStringLiteral("id"), id);
         }
-        w.writeEndElement();
+        if (!h.subAddress.isEmpty()) w.writeAttribute(QStringLiteral("location"), h.subAddress);
+        if (!h.screenTip.isEmpty()) w.writeAttribute(QStringLiteral("tooltip"), h.screenTip);
+        if (!h.textToDisplay.isEmpty())
+            w.writeAttribute(QStringLiteral("display"), h.textToDisplay);
     }
-    if (!ws.hyperlinks().empty()) {
-        w.writeStartElement(QStringLiteral("hyperlinks"));
-        for (const Hyperlink& h : ws.hyperlinks()) {
-            w.writeEmptyElement(QStringLiteral("hyperlink"));
-            w.writeAttribute(QStringLiteral("ref"), cellRefText(h.row, h.col));
-            if (!h.address.isEmpty()) {
-                const QString id = QStringLiteral("rId%1").arg(rels.size() + 1);
-                rels.push_back({id, kRelHyperlink, h.address, true});
-                w.writeAttribute(kRelNs, QStringLiteral("id"), id);
-            }
-            if (!h.subAddress.isEmpty()) w.writeAttribute(QStringLiteral("location"), h.subAddress);
-            if (!h.screenTip.isEmpty()) w.writeAttribute(QStringLiteral("tooltip"), h.screenTip);
-            if (!h.textToDisplay.isEmpty())
-                w.writeAttribute(QStringLiteral("display"), h.textToDisplay);
-        }
-        w.writeEndElement();
-    }
-    if (ps.centerHorizontally || ps.centerVertically) {
-        w.writeEmptyElement(QStringLiteral("printOptions"));
-        if (ps.centerHorizontally)
-            w.writeAttribute(QStringLiteral("horizontalCentered"), QStringLiteral("1"));
-        if (ps.centerVertically)
-            w.writeAttribute(QStringLiteral("verticalCentered"), QStringLiteral("1"));
-    }
+    w.writeEndElement();
+}
+
+void writePrintOptions(QXmlStreamWriter& w, const PageSetup& ps)
+{
+    if (!ps.centerHorizontally && !ps.centerVertically) return;
+    w.writeEmptyElement(QStringLiteral("printOptions"));
+    if (ps.centerHorizontally)
+        w.writeAttribute(QStringLiteral("horizontalCentered"), QStringLiteral("1"));
+    if (ps.centerVertically)
+        w.writeAttribute(QStringLiteral("verticalCentered"), QStringLiteral("1"));
+}
+
+// Margins in inches.
+void writePageMargins(QXmlStreamWriter& w, const PageSetup& ps)
+{
     w.writeEmptyElement(QStringLiteral("pageMargins"));
     w.writeAttribute(QStringLiteral("left"), num(ps.leftMargin / 72.0));
     w.writeAttribute(QStringLiteral("right"), num(ps.rightMargin / 72.0));
@@ -628,6 +679,10 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     w.writeAttribute(QStringLiteral("bottom"), num(ps.bottomMargin / 72.0));
     w.writeAttribute(QStringLiteral("header"), num(ps.headerMargin / 72.0));
     w.writeAttribute(QStringLiteral("footer"), num(ps.footerMargin / 72.0));
+}
+
+void writePageSetup(QXmlStreamWriter& w, const PageSetup& ps)
+{
     w.writeEmptyElement(QStringLiteral("pageSetup"));
     w.writeAttribute(QStringLiteral("paperSize"), QString::number(ps.paperSize));
     if (ps.zoom > 0) w.writeAttribute(QStringLiteral("scale"), QString::number(ps.zoom));
@@ -638,27 +693,55 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
                                                         : QStringLiteral("portrait"));
     w.writeAttribute(QStringLiteral("horizontalDpi"), QString::number(ps.printQuality));
     w.writeAttribute(QStringLiteral("verticalDpi"), QString::number(ps.printQuality));
-    auto breaks = [&](const QString& tag, const std::set<int>& b, int max) {
-        if (b.empty()) return;
-        w.writeStartElement(tag);
-        w.writeAttribute(QStringLiteral("count"), QString::number(b.size()));
-        w.writeAttribute(QStringLiteral("manualBreakCount"), QString::number(b.size()));
-        for (int at : b) {
-            w.writeEmptyElement(QStringLiteral("brk"));
-            w.writeAttribute(QStringLiteral("id"), QString::number(at - 1));
-            w.writeAttribute(QStringLiteral("max"), QString::number(max));
-            w.writeAttribute(QStringLiteral("man"), QStringLiteral("1"));
-        }
-        w.writeEndElement();
-    };
-    breaks(QStringLiteral("rowBreaks"), ws.hPageBreaks(), MaxCols - 1);
-    breaks(QStringLiteral("colBreaks"), ws.vPageBreaks(), MaxRows - 1);
-    if (hasDrawing) {
-        const QString id = QStringLiteral("rId%1").arg(rels.size() + 1);
-        w.writeEmptyElement(QStringLiteral("drawing"));
-        w.writeAttribute(kRelNs, QStringLiteral("id"), id);
-        rels.push_back({id, kRelDrawing, QString(), false}); // target filled by the caller
+}
+
+// Manual page breaks: a break before row (column) n is written with id n - 1.
+void writeBreaks(QXmlStreamWriter& w, const QString& tag, const std::set<int>& b, int max)
+{
+    if (b.empty()) return;
+    w.writeStartElement(tag);
+    w.writeAttribute(QStringLiteral("count"), QString::number(b.size()));
+    w.writeAttribute(QStringLiteral("manualBreakCount"), QString::number(b.size()));
+    for (int at : b) {
+        w.writeEmptyElement(QStringLiteral("brk"));
+        w.writeAttribute(QStringLiteral("id"), QString::number(at - 1));
+        w.writeAttribute(QStringLiteral("max"), QString::number(max));
+        w.writeAttribute(QStringLiteral("man"), QStringLiteral("1"));
     }
+    w.writeEndElement();
+}
+
+// The reference to the sheet's drawing part; its target is filled by the caller.
+void writeDrawingRef(QXmlStreamWriter& w, std::vector<Rel>& rels)
+{
+    const QString id = QStringLiteral("rId%1").arg(rels.size() + 1);
+    w.writeEmptyElement(QStringLiteral("drawing"));
+    w.writeAttribute(kRelNs, QStringLiteral("id"), id);
+    rels.push_back({id, kRelDrawing, QString(), false});
+}
+
+QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int& sstRefs,
+                    std::vector<Rel>& rels, bool hasDrawing)
+{
+    Xml x;
+    QXmlStreamWriter& w = x.w;
+    w.writeStartElement(QStringLiteral("worksheet"));
+    w.writeDefaultNamespace(kMainNs);
+    w.writeNamespace(kRelNs, QStringLiteral("r"));
+    writeSheetProperties(w, ws.pageSetup());
+    writeDimension(w, ws);
+    writeSheetView(w, ws, selected);
+    writeSheetFormat(w, ws);
+    writeColumns(w, ws);
+    writeSheetData(w, ws, sst, sstRefs);
+    writeMerges(w, ws);
+    writeHyperlinks(w, ws, rels);
+    writePrintOptions(w, ws.pageSetup());
+    writePageMargins(w, ws.pageSetup());
+    writePageSetup(w, ws.pageSetup());
+    writeBreaks(w, QStringLiteral("rowBreaks"), ws.hPageBreaks(), MaxCols - 1);
+    writeBreaks(w, QStringLiteral("colBreaks"), ws.vPageBreaks(), MaxRows - 1);
+    if (hasDrawing) writeDrawingRef(w, rels);
     w.writeEndElement();
     return x.finish();
 }
@@ -884,11 +967,8 @@ void saveXlsx(const Workbook& wbk, const QString& fileName)
             for (const QString& a : ref.split(u',', Qt::SkipEmptyParts)) {
                 QString t = a.trimmed();
                 if (const int bang = t.lastIndexOf(u'!'); bang >= 0) t = t.mid(bang + 1);
-                QString absolute = t;
-                try {
-                    absolute = parseAddress(t).address(true);
-                } catch (const rt::Error&) {
-                }
+                const std::optional<Area> area = tryParseAddress(t);
+                const QString absolute = area ? area->address(true) : t; // unread: as it stands
                 areas << q + u'!' + absolute;
             }
             w.writeCharacters(areas.join(u','));

@@ -227,14 +227,141 @@ struct StyleMap {
     }
 };
 
-StyleMap readStyles(const Package& p, const QString& part, Workbook& book)
-{
-    StyleMap map;
-    if (part.isEmpty() || !p.has(part)) return map;
+// The style part, one reader per element in the order XlsxWriter.cpp writes them.
+
+// The number formats, fonts, fills and borders the cell formats point into.
+struct StyleParts {
     QHash<int, QString> formats;
     std::vector<Font> fonts;
     std::vector<Fill> fills;
     std::vector<std::array<Border, BorderSlots>> borders;
+};
+
+// A fill other than a solid one is no fill.
+Fill readFill(QXmlStreamReader& r)
+{
+    Fill f;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == QLatin1String("fill")) break;
+        if (!r.isStartElement()) continue;
+        if (r.name() == QLatin1String("patternFill"))
+            f.pattern = attr(r, QStringLiteral("patternType")) == QLatin1String("solid") ? xl::Solid
+                                                                                         : xl::None;
+        else if (r.name() == QLatin1String("fgColor")) {
+            int idx = xl::None, theme = 0;
+            bool has = false;
+            ExcelColor c = 0xFFFFFF;
+            readColor(r, idx, has, c, theme);
+            if (has) {
+                f.color = c;
+                f.colorIndex = idx == xl::Automatic ? xl::None : idx;
+            }
+        }
+    }
+    if (f.pattern == xl::None) f = Fill();
+    return f;
+}
+
+// The slot of a border's edge element; -1 for an element that is none.
+int borderSlot(QStringView e)
+{
+    if (e == QLatin1String("left") || e == QLatin1String("start")) return BorderLeft;
+    if (e == QLatin1String("right") || e == QLatin1String("end")) return BorderRight;
+    if (e == QLatin1String("top")) return BorderTop;
+    if (e == QLatin1String("bottom")) return BorderBottom;
+    if (e == QLatin1String("diagonal")) return BorderDiagDown;
+    return -1;
+}
+
+Border readBorderEdge(QXmlStreamReader& r)
+{
+    const QString e = r.name().toString();
+    Border edge;
+    borderFromStyleName(attr(r, QStringLiteral("style")), edge);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == e) break;
+        if (r.isStartElement() && r.name() == QLatin1String("color")) {
+            int idx = xl::Automatic, theme = 0;
+            bool has = false;
+            ExcelColor c = 0;
+            readColor(r, idx, has, c, theme);
+            edge.colorIndex = idx;
+        }
+    }
+    return edge;
+}
+
+// The one diagonal element serves the diagonals the border's flags name.
+std::array<Border, BorderSlots> readBorder(QXmlStreamReader& r)
+{
+    std::array<Border, BorderSlots> b{};
+    const bool up = boolAttr(r, QStringLiteral("diagonalUp")),
+               down = boolAttr(r, QStringLiteral("diagonalDown"));
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == QLatin1String("border")) break;
+        if (!r.isStartElement()) continue;
+        const int slot = borderSlot(r.name());
+        if (slot < 0) continue;
+        const Border edge = readBorderEdge(r);
+        if (slot == BorderDiagDown) {
+            if (down) b[BorderDiagDown] = edge;
+            if (up) b[BorderDiagUp] = edge;
+        } else {
+            b[static_cast<size_t>(slot)] = edge;
+        }
+    }
+    return b;
+}
+
+void readAlignment(const QXmlStreamReader& r, Alignment& a)
+{
+    a.horizontal = horizontalFromName(attr(r, QStringLiteral("horizontal")));
+    a.vertical = verticalFromName(attr(r, QStringLiteral("vertical")));
+    a.orientation = rotationFromXml(attr(r, QStringLiteral("textRotation")).toInt());
+    a.wrapText = boolAttr(r, QStringLiteral("wrapText"));
+    a.shrinkToFit = boolAttr(r, QStringLiteral("shrinkToFit"));
+    a.indent = attr(r, QStringLiteral("indent")).toInt();
+}
+
+// A cell format from the parts it points to; an index out of range leaves the default.
+Style readCellFormat(QXmlStreamReader& r, const StyleParts& t, const Font& standard)
+{
+    Style s;
+    s.font = standard;
+    const int numFmt = attr(r, QStringLiteral("numFmtId")).toInt();
+    const int font = attr(r, QStringLiteral("fontId")).toInt();
+    const int fill = attr(r, QStringLiteral("fillId")).toInt();
+    const int border = attr(r, QStringLiteral("borderId")).toInt();
+    if (t.formats.contains(numFmt))
+        s.numberFormat = t.formats.value(numFmt);
+    else if (const QString b = builtinNumberFormat(numFmt); !b.isEmpty())
+        s.numberFormat = b;
+    if (font >= 0 && font < static_cast<int>(t.fonts.size()))
+        s.font = t.fonts[static_cast<size_t>(font)];
+    if (fill >= 0 && fill < static_cast<int>(t.fills.size()))
+        s.fill = t.fills[static_cast<size_t>(fill)];
+    if (border >= 0 && border < static_cast<int>(t.borders.size()))
+        s.borders = t.borders[static_cast<size_t>(border)];
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == QLatin1String("xf")) break;
+        if (!r.isStartElement()) continue;
+        if (r.name() == QLatin1String("alignment"))
+            readAlignment(r, s.alignment);
+        else if (r.name() == QLatin1String("protection"))
+            s.locked = boolAttr(r, QStringLiteral("locked"), true);
+    }
+    return s;
+}
+
+StyleMap readStyles(const Package& p, const QString& part, Workbook& book)
+{
+    StyleMap map;
+    if (part.isEmpty() || !p.has(part)) return map;
+    StyleParts t;
     QXmlStreamReader r(p.read(part));
     const Font standard = book.styles().at(0).font;
     QString section;
@@ -242,114 +369,19 @@ StyleMap readStyles(const Package& p, const QString& part, Workbook& book)
         r.readNext();
         if (!r.isStartElement()) continue;
         const auto n = r.name();
-        if (n == QLatin1String("numFmt")) {
-            formats.insert(attr(r, QStringLiteral("numFmtId")).toInt(),
-                           attr(r, QStringLiteral("formatCode")));
-        } else if (n == QLatin1String("font")) {
-            fonts.push_back(readFont(r, standard));
-        } else if (n == QLatin1String("fill")) {
-            Fill f;
-            while (!r.atEnd()) {
-                r.readNext();
-                if (r.isEndElement() && r.name() == QLatin1String("fill")) break;
-                if (!r.isStartElement()) continue;
-                if (r.name() == QLatin1String("patternFill"))
-                    f.pattern = attr(r, QStringLiteral("patternType")) == QLatin1String("solid")
-                                    ? xl::Solid
-                                    : xl::None;
-                else if (r.name() == QLatin1String("fgColor")) {
-                    int idx = xl::None, theme = 0;
-                    bool has = false;
-                    ExcelColor c = 0xFFFFFF;
-                    readColor(r, idx, has, c, theme);
-                    if (has) {
-                        f.color = c;
-                        f.colorIndex = idx == xl::Automatic ? xl::None : idx;
-                    }
-                }
-            }
-            if (f.pattern == xl::None) f = Fill();
-            fills.push_back(f);
-        } else if (n == QLatin1String("border")) {
-            std::array<Border, BorderSlots> b{};
-            const bool up = boolAttr(r, QStringLiteral("diagonalUp")),
-                       down = boolAttr(r, QStringLiteral("diagonalDown"));
-            while (!r.atEnd()) {
-                r.readNext();
-                if (r.isEndElement() && r.name() == QLatin1String("border")) break;
-                if (!r.isStartElement()) continue;
-                const auto e = r.name();
-                int slot = -1;
-                if (e == QLatin1String("left") || e == QLatin1String("start"))
-                    slot = BorderLeft;
-                else if (e == QLatin1String("right") || e == QLatin1String("end"))
-                    slot = BorderRight;
-                else if (e == QLatin1String("top"))
-                    slot = BorderTop;
-                else if (e == QLatin1String("bottom"))
-                    slot = BorderBottom;
-                else if (e == QLatin1String("diagonal"))
-                    slot = BorderDiagDown;
-                if (slot < 0) continue;
-                Border edge;
-                borderFromStyleName(attr(r, QStringLiteral("style")), edge);
-                while (!r.atEnd()) {
-                    r.readNext();
-                    if (r.isEndElement() && r.name() == e) break;
-                    if (r.isStartElement() && r.name() == QLatin1String("color")) {
-                        int idx = xl::Automatic, theme = 0;
-                        bool has = false;
-                        ExcelColor c = 0;
-                        readColor(r, idx, has, c, theme);
-                        edge.colorIndex = idx;
-                    }
-                }
-                if (slot == BorderDiagDown) {
-                    if (down) b[BorderDiagDown] = edge;
-                    if (up) b[BorderDiagUp] = edge;
-                } else {
-                    b[static_cast<size_t>(slot)] = edge;
-                }
-            }
-            borders.push_back(b);
-        } else if (n == QLatin1String("cellStyleXfs") || n == QLatin1String("cellXfs")) {
+        if (n == QLatin1String("numFmt"))
+            t.formats.insert(attr(r, QStringLiteral("numFmtId")).toInt(),
+                             attr(r, QStringLiteral("formatCode")));
+        else if (n == QLatin1String("font"))
+            t.fonts.push_back(readFont(r, standard));
+        else if (n == QLatin1String("fill"))
+            t.fills.push_back(readFill(r));
+        else if (n == QLatin1String("border"))
+            t.borders.push_back(readBorder(r));
+        else if (n == QLatin1String("cellStyleXfs") || n == QLatin1String("cellXfs"))
             section = n.toString();
-        } else if (n == QLatin1String("xf") && section == QLatin1String("cellXfs")) {
-            Style s;
-            s.font = standard;
-            const int numFmt = attr(r, QStringLiteral("numFmtId")).toInt();
-            const int font = attr(r, QStringLiteral("fontId")).toInt();
-            const int fill = attr(r, QStringLiteral("fillId")).toInt();
-            const int border = attr(r, QStringLiteral("borderId")).toInt();
-            if (formats.contains(numFmt))
-                s.numberFormat = formats.value(numFmt);
-            else if (const QString b = builtinNumberFormat(numFmt); !b.isEmpty())
-                s.numberFormat = b;
-            if (font >= 0 && font < static_cast<int>(fonts.size()))
-                s.font = fonts[static_cast<size_t>(font)];
-            if (fill >= 0 && fill < static_cast<int>(fills.size()))
-                s.fill = fills[static_cast<size_t>(fill)];
-            if (border >= 0 && border < static_cast<int>(borders.size()))
-                s.borders = borders[static_cast<size_t>(border)];
-            while (!r.atEnd()) {
-                r.readNext();
-                if (r.isEndElement() && r.name() == QLatin1String("xf")) break;
-                if (!r.isStartElement()) continue;
-                if (r.name() == QLatin1String("alignment")) {
-                    s.alignment.horizontal =
-                        horizontalFromName(attr(r, QStringLiteral("horizontal")));
-                    s.alignment.vertical = verticalFromName(attr(r, QStringLiteral("vertical")));
-                    s.alignment.orientation =
-                        rotationFromXml(attr(r, QStringLiteral("textRotation")).toInt());
-                    s.alignment.wrapText = boolAttr(r, QStringLiteral("wrapText"));
-                    s.alignment.shrinkToFit = boolAttr(r, QStringLiteral("shrinkToFit"));
-                    s.alignment.indent = attr(r, QStringLiteral("indent")).toInt();
-                } else if (r.name() == QLatin1String("protection")) {
-                    s.locked = boolAttr(r, QStringLiteral("locked"), true);
-                }
-            }
-            map.xfToPool.push_back(book.styles().intern(s));
-        }
+        else if (n == QLatin1String("xf") && section == QLatin1String("cellXfs"))
+            map.xfToPool.push_back(book.styles().intern(readCellFormat(r, t, standard)));
     }
     if (r.hasError()) xmlFailure(p, part, r);
     return map;

@@ -143,22 +143,23 @@ void writeFontBody(QXmlStreamWriter& w, const Font& f, bool run)
     w.writeAttribute(QStringLiteral("val"), QStringLiteral("204"));
 }
 
-QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
+// The style part, one writer per element; XlsxReader.cpp reads them in the same order.
+
+void writeNumberFormats(QXmlStreamWriter& w, const StyleTables& t)
 {
-    Xml x;
-    QXmlStreamWriter& w = x.w;
-    w.writeStartElement(QStringLiteral("styleSheet"));
-    w.writeDefaultNamespace(kMainNs);
-    if (!t.customFormats.empty()) {
-        w.writeStartElement(QStringLiteral("numFmts"));
-        w.writeAttribute(QStringLiteral("count"), QString::number(t.customFormats.size()));
-        for (const auto& [id, code] : t.customFormats) {
-            w.writeEmptyElement(QStringLiteral("numFmt"));
-            w.writeAttribute(QStringLiteral("numFmtId"), QString::number(id));
-            w.writeAttribute(QStringLiteral("formatCode"), code);
-        }
-        w.writeEndElement();
+    if (t.customFormats.empty()) return;
+    w.writeStartElement(QStringLiteral("numFmts"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(t.customFormats.size()));
+    for (const auto& [id, code] : t.customFormats) {
+        w.writeEmptyElement(QStringLiteral("numFmt"));
+        w.writeAttribute(QStringLiteral("numFmtId"), QString::number(id));
+        w.writeAttribute(QStringLiteral("formatCode"), code);
     }
+    w.writeEndElement();
+}
+
+void writeFonts(QXmlStreamWriter& w, const StyleTables& t)
+{
     w.writeStartElement(QStringLiteral("fonts"));
     w.writeAttribute(QStringLiteral("count"), QString::number(t.fonts.size()));
     for (const Font& f : t.fonts) {
@@ -167,6 +168,11 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
         w.writeEndElement();
     }
     w.writeEndElement();
+}
+
+// The first two fills are the ones the format reserves (none and gray125).
+void writeFills(QXmlStreamWriter& w, const StyleTables& t)
+{
     w.writeStartElement(QStringLiteral("fills"));
     w.writeAttribute(QStringLiteral("count"), QString::number(t.fills.size()));
     for (size_t i = 0; i < t.fills.size(); ++i) {
@@ -187,6 +193,28 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
         w.writeEndElement();
     }
     w.writeEndElement();
+}
+
+void writeBorderEdge(QXmlStreamWriter& w, const QString& tag, const Border& e)
+{
+    if (!e.visible()) {
+        w.writeEmptyElement(tag);
+        return;
+    }
+    w.writeStartElement(tag);
+    w.writeAttribute(QStringLiteral("style"), borderStyleName(e));
+    if (e.colorIndex >= 1 && e.colorIndex <= 56) {
+        w.writeEmptyElement(QStringLiteral("color"));
+        w.writeAttribute(QStringLiteral("indexed"), QString::number(e.colorIndex + 7));
+    } else {
+        w.writeEmptyElement(QStringLiteral("color"));
+        w.writeAttribute(QStringLiteral("indexed"), QStringLiteral("64"));
+    }
+    w.writeEndElement();
+}
+
+void writeBorders(QXmlStreamWriter& w, const StyleTables& t)
+{
     w.writeStartElement(QStringLiteral("borders"));
     w.writeAttribute(QStringLiteral("count"), QString::number(t.borders.size()));
     for (const auto& b : t.borders) {
@@ -195,31 +223,20 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
             w.writeAttribute(QStringLiteral("diagonalUp"), QStringLiteral("1"));
         if (b[BorderDiagDown].visible())
             w.writeAttribute(QStringLiteral("diagonalDown"), QStringLiteral("1"));
-        auto edge = [&](const QString& tag, const Border& e) {
-            if (!e.visible()) {
-                w.writeEmptyElement(tag);
-                return;
-            }
-            w.writeStartElement(tag);
-            w.writeAttribute(QStringLiteral("style"), borderStyleName(e));
-            if (e.colorIndex >= 1 && e.colorIndex <= 56) {
-                w.writeEmptyElement(QStringLiteral("color"));
-                w.writeAttribute(QStringLiteral("indexed"), QString::number(e.colorIndex + 7));
-            } else {
-                w.writeEmptyElement(QStringLiteral("color"));
-                w.writeAttribute(QStringLiteral("indexed"), QStringLiteral("64"));
-            }
-            w.writeEndElement();
-        };
-        edge(QStringLiteral("left"), b[BorderLeft]);
-        edge(QStringLiteral("right"), b[BorderRight]);
-        edge(QStringLiteral("top"), b[BorderTop]);
-        edge(QStringLiteral("bottom"), b[BorderBottom]);
-        edge(QStringLiteral("diagonal"),
-             b[BorderDiagUp].visible() ? b[BorderDiagUp] : b[BorderDiagDown]);
+        writeBorderEdge(w, QStringLiteral("left"), b[BorderLeft]);
+        writeBorderEdge(w, QStringLiteral("right"), b[BorderRight]);
+        writeBorderEdge(w, QStringLiteral("top"), b[BorderTop]);
+        writeBorderEdge(w, QStringLiteral("bottom"), b[BorderBottom]);
+        writeBorderEdge(w, QStringLiteral("diagonal"),
+                        b[BorderDiagUp].visible() ? b[BorderDiagUp] : b[BorderDiagDown]);
         w.writeEndElement();
     }
     w.writeEndElement();
+}
+
+// The one cell style, Normal, and its format (written only: other cell styles are dropped).
+void writeCellStyleFormats(QXmlStreamWriter& w)
+{
     w.writeStartElement(QStringLiteral("cellStyleXfs"));
     w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
     w.writeEmptyElement(QStringLiteral("xf"));
@@ -228,46 +245,59 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
     w.writeAttribute(QStringLiteral("fillId"), QStringLiteral("0"));
     w.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
     w.writeEndElement();
-    w.writeStartElement(QStringLiteral("cellXfs"));
-    w.writeAttribute(QStringLiteral("count"), QString::number(t.xfs.size()));
-    for (size_t i = 0; i < t.xfs.size(); ++i) {
-        const auto& xf = t.xfs[i];
-        const Style& s = pool.at(static_cast<int>(i));
-        w.writeStartElement(QStringLiteral("xf"));
-        w.writeAttribute(QStringLiteral("numFmtId"), QString::number(xf.numFmt));
-        w.writeAttribute(QStringLiteral("fontId"), QString::number(xf.font));
-        w.writeAttribute(QStringLiteral("fillId"), QString::number(xf.fill));
-        w.writeAttribute(QStringLiteral("borderId"), QString::number(xf.border));
-        w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
-        if (xf.numFmt) w.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
-        if (xf.font) w.writeAttribute(QStringLiteral("applyFont"), QStringLiteral("1"));
-        if (xf.fill) w.writeAttribute(QStringLiteral("applyFill"), QStringLiteral("1"));
-        if (xf.border) w.writeAttribute(QStringLiteral("applyBorder"), QStringLiteral("1"));
-        const Alignment& a = s.alignment;
-        const bool align = a.horizontal != xl::General || a.vertical != xl::Bottom ||
-                           a.orientation || a.wrapText || a.shrinkToFit || a.indent;
-        if (align) {
-            w.writeAttribute(QStringLiteral("applyAlignment"), QStringLiteral("1"));
-            w.writeEmptyElement(QStringLiteral("alignment"));
-            if (const QString h = horizontalName(a.horizontal); !h.isEmpty())
-                w.writeAttribute(QStringLiteral("horizontal"), h);
-            if (const QString v = verticalName(a.vertical); !v.isEmpty())
-                w.writeAttribute(QStringLiteral("vertical"), v);
-            if (a.orientation)
-                w.writeAttribute(QStringLiteral("textRotation"),
-                                 QString::number(rotationToXml(a.orientation)));
-            if (a.wrapText) w.writeAttribute(QStringLiteral("wrapText"), QStringLiteral("1"));
-            if (a.shrinkToFit) w.writeAttribute(QStringLiteral("shrinkToFit"), QStringLiteral("1"));
-            if (a.indent) w.writeAttribute(QStringLiteral("indent"), QString::number(a.indent));
-        }
-        if (!s.locked) {
-            w.writeAttribute(QStringLiteral("applyProtection"), QStringLiteral("1"));
-            w.writeEmptyElement(QStringLiteral("protection"));
-            w.writeAttribute(QStringLiteral("locked"), QStringLiteral("0"));
-        }
-        w.writeEndElement();
+}
+
+void writeAlignment(QXmlStreamWriter& w, const Alignment& a)
+{
+    const bool align = a.horizontal != xl::General || a.vertical != xl::Bottom || a.orientation ||
+                       a.wrapText || a.shrinkToFit || a.indent;
+    if (!align) return;
+    w.writeAttribute(QStringLiteral("applyAlignment"), QStringLiteral("1"));
+    w.writeEmptyElement(QStringLiteral("alignment"));
+    if (const QString h = horizontalName(a.horizontal); !h.isEmpty())
+        w.writeAttribute(QStringLiteral("horizontal"), h);
+    if (const QString v = verticalName(a.vertical); !v.isEmpty())
+        w.writeAttribute(QStringLiteral("vertical"), v);
+    if (a.orientation)
+        w.writeAttribute(QStringLiteral("textRotation"),
+                         QString::number(rotationToXml(a.orientation)));
+    if (a.wrapText) w.writeAttribute(QStringLiteral("wrapText"), QStringLiteral("1"));
+    if (a.shrinkToFit) w.writeAttribute(QStringLiteral("shrinkToFit"), QStringLiteral("1"));
+    if (a.indent) w.writeAttribute(QStringLiteral("indent"), QString::number(a.indent));
+}
+
+void writeCellFormat(QXmlStreamWriter& w, const StyleTables::Xf& xf, const Style& s)
+{
+    w.writeStartElement(QStringLiteral("xf"));
+    w.writeAttribute(QStringLiteral("numFmtId"), QString::number(xf.numFmt));
+    w.writeAttribute(QStringLiteral("fontId"), QString::number(xf.font));
+    w.writeAttribute(QStringLiteral("fillId"), QString::number(xf.fill));
+    w.writeAttribute(QStringLiteral("borderId"), QString::number(xf.border));
+    w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+    if (xf.numFmt) w.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
+    if (xf.font) w.writeAttribute(QStringLiteral("applyFont"), QStringLiteral("1"));
+    if (xf.fill) w.writeAttribute(QStringLiteral("applyFill"), QStringLiteral("1"));
+    if (xf.border) w.writeAttribute(QStringLiteral("applyBorder"), QStringLiteral("1"));
+    writeAlignment(w, s.alignment);
+    if (!s.locked) {
+        w.writeAttribute(QStringLiteral("applyProtection"), QStringLiteral("1"));
+        w.writeEmptyElement(QStringLiteral("protection"));
+        w.writeAttribute(QStringLiteral("locked"), QStringLiteral("0"));
     }
     w.writeEndElement();
+}
+
+void writeCellFormats(QXmlStreamWriter& w, const StylePool& pool, const StyleTables& t)
+{
+    w.writeStartElement(QStringLiteral("cellXfs"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(t.xfs.size()));
+    for (size_t i = 0; i < t.xfs.size(); ++i)
+        writeCellFormat(w, t.xfs[i], pool.at(static_cast<int>(i)));
+    w.writeEndElement();
+}
+
+void writeCellStyles(QXmlStreamWriter& w)
+{
     w.writeStartElement(QStringLiteral("cellStyles"));
     w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
     w.writeEmptyElement(QStringLiteral("cellStyle"));
@@ -275,6 +305,21 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
     w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
     w.writeAttribute(QStringLiteral("builtinId"), QStringLiteral("0"));
     w.writeEndElement();
+}
+
+QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
+{
+    Xml x;
+    QXmlStreamWriter& w = x.w;
+    w.writeStartElement(QStringLiteral("styleSheet"));
+    w.writeDefaultNamespace(kMainNs);
+    writeNumberFormats(w, t);
+    writeFonts(w, t);
+    writeFills(w, t);
+    writeBorders(w, t);
+    writeCellStyleFormats(w);
+    writeCellFormats(w, pool, t);
+    writeCellStyles(w);
     w.writeEndElement();
     return x.finish();
 }

@@ -912,161 +912,211 @@ QByteArray zipParts(const std::deque<Part>& parts, const QString& fileName)
 
 } // namespace
 
-void saveXlsx(const Workbook& wbk, const QString& fileName)
-{
-    std::deque<Part> parts;
-    const bool tmpl = fileName.endsWith(QStringLiteral(".xltx"), Qt::CaseInsensitive);
-    const StyleTables tables = buildTables(wbk.styles());
-    SharedStrings sst;
-    int sstRefs = 0;
-    std::vector<Rel> bookRels;
-    QStringList overrides;
-    auto override = [&](const QString& part, const QString& type) {
-        overrides
-            << QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>").arg(part, type);
-    };
-    int imageNo = 1, drawingNo = 1;
-    bool hasPng = false, hasJpeg = false;
-    const int active = wbk.ActiveSheet() ? wbk.ActiveSheet()->Index() : 1;
-    for (int i = 1; i <= wbk.Count(); ++i) {
-        const Worksheet& ws = *wbk.sheet(i);
-        std::vector<Rel> rels;
-        const bool drawing = !ws.pictures().empty();
-        QByteArray xml = sheetXml(ws, i == active, sst, sstRefs, rels, drawing);
-        const QString name = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i);
-        parts.push_back({name, std::move(xml)});
-        override(name,
-                 QStringLiteral(
-                     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
-        bookRels.push_back({QStringLiteral("rId%1").arg(i), kRelWorksheet,
-                            QStringLiteral("worksheets/sheet%1.xml").arg(i), false});
-        if (drawing) {
-            const QString dname = QStringLiteral("xl/drawings/drawing%1.xml").arg(drawingNo);
-            rels.back().target = QStringLiteral("../drawings/drawing%1.xml").arg(drawingNo);
-            std::vector<Rel> drels;
-            const int first = imageNo;
-            parts.push_back({dname, drawingXml(ws, first, drels)});
-            override(dname,
-                     QStringLiteral("application/vnd.openxmlformats-officedocument.drawing+xml"));
-            parts.push_back({QStringLiteral("xl/drawings/_rels/drawing%1.xml.rels").arg(drawingNo),
-                             relsXml(drels)});
-            for (const Picture& p : ws.pictures()) {
-                const QString ext =
-                    p.format == QStringLiteral("jpeg") ? QStringLiteral("jpeg") : p.format;
-                (ext == QStringLiteral("jpeg") ? hasJpeg : hasPng) = true;
-                parts.push_back(
-                    {QStringLiteral("xl/media/image%1.%2").arg(imageNo++).arg(ext), p.data});
-            }
-            ++drawingNo;
-        }
-        if (!rels.empty())
-            parts.push_back(
-                {QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i), relsXml(rels)});
-    }
-    const int n = wbk.Count();
-    bookRels.push_back(
-        {QStringLiteral("rId%1").arg(n + 1), kRelStyles, QStringLiteral("styles.xml"), false});
-    bookRels.push_back(
-        {QStringLiteral("rId%1").arg(n + 2), kRelSst, QStringLiteral("sharedStrings.xml"), false});
-    parts.push_back({QStringLiteral("xl/styles.xml"), stylesXml(wbk.styles(), tables)});
-    parts.push_back({QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs)});
-    override(
-        QStringLiteral("xl/styles.xml"),
-        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
-    override(QStringLiteral("xl/sharedStrings.xml"),
-             QStringLiteral(
-                 "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
+namespace {
 
+// The print area and print titles of each sheet, as the workbook's defined names.
+class DefinedNames {
+public:
+    DefinedNames(QXmlStreamWriter& w, const Workbook& wbk) : m_w(w), m_wbk(wbk) {}
+
+    void write()
     {
-        Xml x;
-        QXmlStreamWriter& w = x.w;
-        w.writeStartElement(QStringLiteral("workbook"));
-        w.writeDefaultNamespace(kMainNs);
-        w.writeNamespace(kRelNs, QStringLiteral("r"));
-        w.writeEmptyElement(QStringLiteral("workbookPr"));
-        w.writeStartElement(QStringLiteral("bookViews"));
-        w.writeEmptyElement(QStringLiteral("workbookView"));
-        w.writeAttribute(QStringLiteral("activeTab"), QString::number(active - 1));
-        w.writeEndElement();
-        w.writeStartElement(QStringLiteral("sheets"));
-        for (int i = 1; i <= n; ++i) {
-            w.writeEmptyElement(QStringLiteral("sheet"));
-            w.writeAttribute(QStringLiteral("name"), wbk.sheet(i)->Name());
-            w.writeAttribute(QStringLiteral("sheetId"), QString::number(i));
-            w.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId%1").arg(i));
-        }
-        w.writeEndElement();
-        bool names = false;
-        auto definedName = [&](const QString& name, int sheet, const QString& ref) {
-            if (!names) {
-                w.writeStartElement(QStringLiteral("definedNames"));
-                names = true;
-            }
-            w.writeStartElement(QStringLiteral("definedName"));
-            w.writeAttribute(QStringLiteral("name"), name);
-            w.writeAttribute(QStringLiteral("localSheetId"), QString::number(sheet - 1));
-            QStringList areas;
-            const QString prefix = quotedSheetName(wbk.sheet(sheet)->Name());
-            const QString q =
-                prefix.startsWith(u'\'') ? prefix : QLatin1Char('\'') + prefix + QLatin1Char('\'');
-            for (const QString& a : ref.split(u',', Qt::SkipEmptyParts)) {
-                QString t = a.trimmed();
-                if (const int bang = t.lastIndexOf(u'!'); bang >= 0) t = t.mid(bang + 1);
-                const std::optional<Area> area = tryParseAddress(t);
-                const QString absolute = area ? area->address(true) : t; // unread: as it stands
-                areas << q + u'!' + absolute;
-            }
-            w.writeCharacters(areas.join(u','));
-            w.writeEndElement();
-        };
-        for (int i = 1; i <= n; ++i) {
-            const PageSetup& ps = wbk.sheet(i)->pageSetup();
+        for (int i = 1; i <= m_wbk.Count(); ++i) {
+            const PageSetup& ps = m_wbk.sheet(i)->pageSetup();
             if (!ps.printArea.isEmpty())
                 definedName(QStringLiteral("_xlnm.Print_Area"), i, ps.printArea);
             if (!ps.printTitleRows.isEmpty())
                 definedName(QStringLiteral("_xlnm.Print_Titles"), i, ps.printTitleRows);
         }
-        if (names) w.writeEndElement();
-        w.writeEmptyElement(QStringLiteral("calcPr"));
-        w.writeAttribute(QStringLiteral("calcId"), QStringLiteral("191029"));
-        if (wbk.application() && wbk.application()->Calculation == xl::CalculationManual)
-            w.writeAttribute(QStringLiteral("calcMode"), QStringLiteral("manual"));
-        w.writeAttribute(QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"));
-        w.writeEndElement();
-        parts.push_front({QStringLiteral("xl/workbook.xml"), x.finish()});
+        if (m_open) m_w.writeEndElement();
     }
-    override(
-        QStringLiteral("xl/workbook.xml"),
-        tmpl ? QStringLiteral(
-                   "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml")
-             : QStringLiteral(
-                   "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"));
-    parts.push_back({QStringLiteral("xl/_rels/workbook.xml.rels"), relsXml(bookRels)});
-    parts.push_front(
-        {QStringLiteral("_rels/.rels"), relsXml({{QStringLiteral("rId1"), kRelOfficeDoc,
-                                                  QStringLiteral("xl/workbook.xml"), false}})});
-    QString ct = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" "
-        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
-    if (hasPng) ct += QStringLiteral("<Default Extension=\"png\" ContentType=\"image/png\"/>");
-    if (hasJpeg) ct += QStringLiteral("<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>");
-    ct += overrides.join(QString()) + QStringLiteral("</Types>");
-    parts.push_front({QStringLiteral("[Content_Types].xml"), ct.toUtf8()});
 
-    const QByteArray zipped = zipParts(parts, fileName);
+private:
+    QXmlStreamWriter& m_w;
+    const Workbook& m_wbk;
+    bool m_open = false;
+
+    void definedName(const QString& name, int sheet, const QString& ref)
+    {
+        if (!m_open) {
+            m_w.writeStartElement(QStringLiteral("definedNames"));
+            m_open = true;
+        }
+        m_w.writeStartElement(QStringLiteral("definedName"));
+        m_w.writeAttribute(QStringLiteral("name"), name);
+        m_w.writeAttribute(QStringLiteral("localSheetId"), QString::number(sheet - 1));
+        QStringList areas;
+        const QString prefix = quotedSheetName(m_wbk.sheet(sheet)->Name());
+        const QString q =
+            prefix.startsWith(u'\'') ? prefix : QLatin1Char('\'') + prefix + QLatin1Char('\'');
+        for (const QString& a : ref.split(u',', Qt::SkipEmptyParts)) {
+            QString t = a.trimmed();
+            if (const int bang = t.lastIndexOf(u'!'); bang >= 0) t = t.mid(bang + 1);
+            const std::optional<Area> area = tryParseAddress(t);
+            const QString absolute = area ? area->address(true) : t; // unread: as it stands
+            areas << q + u'!' + absolute;
+        }
+        m_w.writeCharacters(areas.join(u','));
+        m_w.writeEndElement();
+    }
+};
+
+QByteArray workbookXml(const Workbook& wbk, int active)
+{
+    Xml x;
+    QXmlStreamWriter& w = x.w;
+    w.writeStartElement(QStringLiteral("workbook"));
+    w.writeDefaultNamespace(kMainNs);
+    w.writeNamespace(kRelNs, QStringLiteral("r"));
+    w.writeEmptyElement(QStringLiteral("workbookPr"));
+    w.writeStartElement(QStringLiteral("bookViews"));
+    w.writeEmptyElement(QStringLiteral("workbookView"));
+    w.writeAttribute(QStringLiteral("activeTab"), QString::number(active - 1));
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("sheets"));
+    for (int i = 1; i <= wbk.Count(); ++i) {
+        w.writeEmptyElement(QStringLiteral("sheet"));
+        w.writeAttribute(QStringLiteral("name"), wbk.sheet(i)->Name());
+        w.writeAttribute(QStringLiteral("sheetId"), QString::number(i));
+        w.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId%1").arg(i));
+    }
+    w.writeEndElement();
+    DefinedNames(w, wbk).write();
+    w.writeEmptyElement(QStringLiteral("calcPr"));
+    w.writeAttribute(QStringLiteral("calcId"), QStringLiteral("191029"));
+    if (wbk.application() && wbk.application()->Calculation == xl::CalculationManual)
+        w.writeAttribute(QStringLiteral("calcMode"), QStringLiteral("manual"));
+    w.writeAttribute(QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"));
+    w.writeEndElement();
+    return x.finish();
+}
+
+// The parts of the package as they are gathered, with their content types.
+class PackageParts {
+public:
+    std::deque<Part> parts;
+
+    void add(const QString& name, QByteArray data, const QString& type)
+    {
+        parts.push_back({name, std::move(data)});
+        if (!type.isEmpty()) override(name, type);
+    }
+
+    void override(const QString& part, const QString& type)
+    {
+        m_overrides
+            << QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>").arg(part, type);
+    }
+
+    // The sheet part, its drawing with the images, and its relationships.
+    void addSheet(const Worksheet& ws, int i, bool selected, SharedStrings& sst, int& sstRefs)
+    {
+        std::vector<Rel> rels;
+        const bool drawing = !ws.pictures().empty();
+        QByteArray xml = sheetXml(ws, selected, sst, sstRefs, rels, drawing);
+        add(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), std::move(xml),
+            QStringLiteral(
+                "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
+        if (drawing) addDrawing(ws, rels.back());
+        if (!rels.empty())
+            add(QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i), relsXml(rels), {});
+    }
+
+    QByteArray contentTypesXml() const
+    {
+        QString ct = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" "
+            "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
+        if (m_hasPng)
+            ct += QStringLiteral("<Default Extension=\"png\" ContentType=\"image/png\"/>");
+        if (m_hasJpeg)
+            ct += QStringLiteral("<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>");
+        ct += m_overrides.join(QString()) + QStringLiteral("</Types>");
+        return ct.toUtf8();
+    }
+
+private:
+    QStringList m_overrides;
+    int m_imageNo = 1, m_drawingNo = 1;
+    bool m_hasPng = false, m_hasJpeg = false;
+
+    void addDrawing(const Worksheet& ws, Rel& sheetRel)
+    {
+        sheetRel.target = QStringLiteral("../drawings/drawing%1.xml").arg(m_drawingNo);
+        std::vector<Rel> drels;
+        add(QStringLiteral("xl/drawings/drawing%1.xml").arg(m_drawingNo),
+            drawingXml(ws, m_imageNo, drels),
+            QStringLiteral("application/vnd.openxmlformats-officedocument.drawing+xml"));
+        add(QStringLiteral("xl/drawings/_rels/drawing%1.xml.rels").arg(m_drawingNo), relsXml(drels),
+            {});
+        for (const Picture& p : ws.pictures()) {
+            const QString ext =
+                p.format == QStringLiteral("jpeg") ? QStringLiteral("jpeg") : p.format;
+            (ext == QStringLiteral("jpeg") ? m_hasJpeg : m_hasPng) = true;
+            add(QStringLiteral("xl/media/image%1.%2").arg(m_imageNo++).arg(ext), p.data, {});
+        }
+        ++m_drawingNo;
+    }
+};
+
+// Replaces the file at once: a failed write leaves the old file as it was.
+void writeAtomically(const QString& fileName, const QByteArray& data)
+{
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
         throw rt::Error(
             QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, f.errorString()),
             1004);
-    f.write(zipped);
+    f.write(data);
     if (!f.commit())
         throw rt::Error(
             QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, f.errorString()),
             1004);
+}
+
+} // namespace
+
+void saveXlsx(const Workbook& wbk, const QString& fileName)
+{
+    PackageParts pkg;
+    const bool tmpl = fileName.endsWith(QStringLiteral(".xltx"), Qt::CaseInsensitive);
+    const StyleTables tables = buildTables(wbk.styles());
+    SharedStrings sst;
+    int sstRefs = 0;
+    std::vector<Rel> bookRels;
+    const int active = wbk.ActiveSheet() ? wbk.ActiveSheet()->Index() : 1;
+    const int n = wbk.Count();
+    for (int i = 1; i <= n; ++i) {
+        pkg.addSheet(*wbk.sheet(i), i, i == active, sst, sstRefs);
+        bookRels.push_back({QStringLiteral("rId%1").arg(i), kRelWorksheet,
+                            QStringLiteral("worksheets/sheet%1.xml").arg(i), false});
+    }
+    bookRels.push_back(
+        {QStringLiteral("rId%1").arg(n + 1), kRelStyles, QStringLiteral("styles.xml"), false});
+    bookRels.push_back(
+        {QStringLiteral("rId%1").arg(n + 2), kRelSst, QStringLiteral("sharedStrings.xml"), false});
+    pkg.add(
+        QStringLiteral("xl/styles.xml"), stylesXml(wbk.styles(), tables),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
+    pkg.add(QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs),
+            QStringLiteral(
+                "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
+    pkg.parts.push_front({QStringLiteral("xl/workbook.xml"), workbookXml(wbk, active)});
+    pkg.override(
+        QStringLiteral("xl/workbook.xml"),
+        tmpl ? QStringLiteral(
+                   "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml")
+             : QStringLiteral(
+                   "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"));
+    pkg.parts.push_back({QStringLiteral("xl/_rels/workbook.xml.rels"), relsXml(bookRels)});
+    pkg.parts.push_front(
+        {QStringLiteral("_rels/.rels"), relsXml({{QStringLiteral("rId1"), kRelOfficeDoc,
+                                                  QStringLiteral("xl/workbook.xml"), false}})});
+    pkg.parts.push_front({QStringLiteral("[Content_Types].xml"), pkg.contentTypesXml()});
+    writeAtomically(fileName, zipParts(pkg.parts, fileName));
 }
 
 } // namespace wb

@@ -886,9 +886,72 @@ void readSheet(const Package& p, const QString& part, Worksheet& ws, const Style
 
 } // namespace
 
-std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
+namespace {
+
+// What the workbook part lists: the sheets with their parts, the active tab, the defined names.
+struct BookPart {
+    struct SheetRef {
+        QString name, part;
+    };
+    struct Defined {
+        QString name;
+        int sheet;
+        QString text;
+    };
+    std::vector<SheetRef> sheets;
+    int activeTab = 0;
+    std::vector<Defined> defined;
+};
+
+BookPart readBookPart(const Package& p, const QString& bookPart,
+                      const QHash<QString, RelInfo>& bookRels, const QString& fileName)
 {
-    Package p(fileName);
+    BookPart book;
+    QXmlStreamReader r(p.read(bookPart));
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement()) continue;
+        if (r.name() == QLatin1String("sheet")) {
+            const QString id = relId(r);
+            if (!bookRels.contains(id))
+                throw rt::Error(QStringLiteral("Книга «%1» повреждена: у листа «%2» нет части")
+                                    .arg(fileName, attr(r, QStringLiteral("name"))),
+                                1004);
+            book.sheets.push_back({attr(r, QStringLiteral("name")), bookRels.value(id).target});
+        } else if (r.name() == QLatin1String("workbookView")) {
+            book.activeTab = attr(r, QStringLiteral("activeTab")).toInt();
+        } else if (r.name() == QLatin1String("definedName")) {
+            BookPart::Defined d;
+            d.name = attr(r, QStringLiteral("name"));
+            d.sheet = r.attributes().hasAttribute(QStringLiteral("localSheetId"))
+                          ? attr(r, QStringLiteral("localSheetId")).toInt()
+                          : -1;
+            d.text = r.readElementText();
+            book.defined.push_back(d);
+        }
+    }
+    if (r.hasError()) xmlFailure(p, bookPart, r);
+    return book;
+}
+
+// The print areas and print titles, without the sheet names in front of their areas.
+void applyDefinedNames(const std::vector<BookPart::Defined>& defined, Workbook& book)
+{
+    for (const BookPart::Defined& d : defined) {
+        if (d.sheet < 0 || d.sheet >= book.Count()) continue;
+        QStringList areas;
+        for (const QString& a : d.text.split(u','))
+            areas << (a.contains(u'!') ? a.mid(a.lastIndexOf(u'!') + 1) : a);
+        if (d.name == QLatin1String("_xlnm.Print_Area"))
+            book.sheet(d.sheet + 1)->pageSetup().printArea = areas.join(u',');
+        else if (d.name == QLatin1String("_xlnm.Print_Titles"))
+            book.sheet(d.sheet + 1)->pageSetup().printTitleRows = areas.join(u',');
+    }
+}
+
+// The workbook part the package names, which must be there.
+QString findBookPart(const Package& p, const QString& fileName)
+{
     if (!p.has(QStringLiteral("[Content_Types].xml")))
         throw rt::Error(
             QStringLiteral(
@@ -902,6 +965,15 @@ std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
         throw rt::Error(
             QStringLiteral("В книге «%1» нет части «%2»: файл повреждён").arg(fileName, bookPart),
             1004);
+    return bookPart;
+}
+
+} // namespace
+
+std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
+{
+    Package p(fileName);
+    const QString bookPart = findBookPart(p, fileName);
     const auto bookRels = readRels(p, bookPart);
     QString stylesPart, sstPart;
     for (const RelInfo& rel : bookRels) {
@@ -911,49 +983,13 @@ std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
             sstPart = rel.target;
     }
     auto book = std::make_shared<Workbook>(app, QFileInfo(fileName).completeBaseName());
-    struct SheetRef {
-        QString name, part;
-    };
-    std::vector<SheetRef> sheets;
-    int activeTab = 0;
-    struct Defined {
-        QString name;
-        int sheet;
-        QString text;
-    };
-    std::vector<Defined> defined;
-    {
-        QXmlStreamReader r(p.read(bookPart));
-        while (!r.atEnd()) {
-            r.readNext();
-            if (!r.isStartElement()) continue;
-            if (r.name() == QLatin1String("sheet")) {
-                const QString id = relId(r);
-                if (!bookRels.contains(id))
-                    throw rt::Error(QStringLiteral("Книга «%1» повреждена: у листа «%2» нет части")
-                                        .arg(fileName, attr(r, QStringLiteral("name"))),
-                                    1004);
-                sheets.push_back({attr(r, QStringLiteral("name")), bookRels.value(id).target});
-            } else if (r.name() == QLatin1String("workbookView")) {
-                activeTab = attr(r, QStringLiteral("activeTab")).toInt();
-            } else if (r.name() == QLatin1String("definedName")) {
-                Defined d;
-                d.name = attr(r, QStringLiteral("name"));
-                d.sheet = r.attributes().hasAttribute(QStringLiteral("localSheetId"))
-                              ? attr(r, QStringLiteral("localSheetId")).toInt()
-                              : -1;
-                d.text = r.readElementText();
-                defined.push_back(d);
-            }
-        }
-        if (r.hasError()) xmlFailure(p, bookPart, r);
-    }
-    if (sheets.empty())
+    const BookPart parts = readBookPart(p, bookPart, bookRels, fileName);
+    if (parts.sheets.empty())
         throw rt::Error(QStringLiteral("В книге «%1» нет ни одного листа").arg(fileName), 1004);
     const StyleMap styles = readStyles(p, stylesPart, *book);
     const auto sst = readSharedStrings(p, sstPart, book->styles().at(0).font);
     Worksheet* last = nullptr;
-    for (const SheetRef& s : sheets) {
+    for (const BookPart::SheetRef& s : parts.sheets) {
         if (!p.has(s.part))
             throw rt::Error(QStringLiteral("В книге «%1» нет части «%2» листа «%3»: файл повреждён")
                                 .arg(fileName, s.part, s.name),
@@ -961,17 +997,8 @@ std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
         last = book->addSheet(nullptr, last, s.name);
         readSheet(p, s.part, *last, styles, sst);
     }
-    for (const Defined& d : defined) {
-        if (d.sheet < 0 || d.sheet >= book->Count()) continue;
-        QStringList areas;
-        for (const QString& a : d.text.split(u','))
-            areas << (a.contains(u'!') ? a.mid(a.lastIndexOf(u'!') + 1) : a);
-        if (d.name == QLatin1String("_xlnm.Print_Area"))
-            book->sheet(d.sheet + 1)->pageSetup().printArea = areas.join(u',');
-        else if (d.name == QLatin1String("_xlnm.Print_Titles"))
-            book->sheet(d.sheet + 1)->pageSetup().printTitleRows = areas.join(u',');
-    }
-    book->setActiveSheet(book->sheet(std::clamp(activeTab + 1, 1, book->Count())));
+    applyDefinedNames(parts.defined, *book);
+    book->setActiveSheet(book->sheet(std::clamp(parts.activeTab + 1, 1, book->Count())));
     book->setFullName(QFileInfo(fileName).absoluteFilePath());
     book->markSaved();
     return book;

@@ -267,169 +267,234 @@ QString quotedSheetName(const QString& name)
     return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
-Tokens tokenize(const QString& formula, Notation n, int row, int col)
-{
-    Tokens out;
-    const QString& s = formula;
-    if (!s.startsWith(u'=')) badFormula(formula, QStringLiteral("нет знака \"=\""));
-    int i = 1;
-    while (i < s.size()) {
+namespace {
+
+// Reads a formula's text into tokens, one scanner per kind of token. Each scanner starts at the
+// position `i` of the token's first character and leaves `i` after its last.
+class Tokenizer {
+public:
+    Tokenizer(const QString& formula, Notation n, int row, int col)
+        : s(formula), m_n(n), m_row(row), m_col(col)
+    {
+    }
+
+    Tokens run()
+    {
+        Tokens out;
+        if (!s.startsWith(u'=')) fail(QStringLiteral("нет знака \"=\""));
+        i = 1;
+        while (i < s.size())
+            out.push_back(next());
+        return out;
+    }
+
+private:
+    const QString& s;
+    Notation m_n;
+    int m_row, m_col;
+    int i = 0;
+
+    [[noreturn]] void fail(const QString& why) const { badFormula(s, why); }
+
+    FToken next()
+    {
         const QChar ch = s[i];
         FToken t;
-        if (ch == u' ' || ch == u'\n' || ch == u'\r') {
-            int j = i;
-            while (j < s.size() && (s[j] == u' ' || s[j] == u'\n' || s[j] == u'\r'))
-                ++j;
-            t.kind = FToken::Space;
-            t.text = s.mid(i, j - i);
-            i = j;
-        } else if (ch == u'"') {
-            QString v;
-            int j = i + 1;
-            for (;;) {
-                if (j >= s.size()) badFormula(formula, QStringLiteral("не закрыта строка"));
-                if (s[j] == u'"') {
-                    if (j + 1 < s.size() && s[j + 1] == u'"') {
-                        v += u'"';
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                v += s[j++];
-            }
-            t.kind = FToken::String;
-            t.text = v;
-            i = j + 1;
-        } else if (ch == u'#') {
-            bool found = false;
-            for (const QString& e : errorLiterals())
-                if (s.mid(i, e.size()).compare(e, Qt::CaseInsensitive) == 0) {
-                    t.kind = FToken::Error;
-                    t.text = e;
-                    i += e.size();
-                    found = true;
-                    break;
-                }
-            if (!found) badFormula(formula, QStringLiteral("неизвестная ошибка"));
-        } else if (ch == u'\'') {
-            QString name;
-            int j = i + 1;
-            for (;;) {
-                if (j >= s.size()) badFormula(formula, QStringLiteral("не закрыто имя листа"));
-                if (s[j] == u'\'') {
-                    if (j + 1 < s.size() && s[j + 1] == u'\'') {
-                        name += u'\'';
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                name += s[j++];
-            }
-            j += 1;
-            if (j >= s.size() || s[j] != u'!')
-                badFormula(formula, QStringLiteral("после имени листа нет \"!\""));
-            ++j;
-            if (s.mid(j, 5) == QStringLiteral("#REF!")) {
-                t.kind = FToken::Ref;
-                t.refError = true;
-                t.hasSheet = true;
-                t.sheet = name;
-                i = j + 5;
-            } else {
-                const int used = scanRef(s, j, n, row, col, t);
-                if (!used) badFormula(formula, QStringLiteral("после имени листа нет ссылки"));
-                t.hasSheet = true;
-                t.sheet = name;
-                i = j + used;
-            }
-        } else if (ch == u'(' || ch == u')' || ch == u',' || ch == u';') {
-            t.kind = ch == u'(' ? FToken::LParen : ch == u')' ? FToken::RParen : FToken::Comma;
-            t.text = ch;
-            ++i;
-        } else if (QStringLiteral("+-*/^&=%:").contains(ch)) {
-            t.kind = FToken::Op;
-            t.text = ch;
-            ++i;
-        } else if (ch == u'<' || ch == u'>') {
-            t.kind = FToken::Op;
-            if (i + 1 < s.size() && (s[i + 1] == u'=' || (ch == u'<' && s[i + 1] == u'>'))) {
-                t.text = s.mid(i, 2);
-                i += 2;
-            } else {
-                t.text = ch;
-                ++i;
-            }
-        } else if (isDigit(ch) || ch == u'.' || ch == u'$' || ch.isLetter() || ch == u'_') {
-            // A reference first, then a number, then a name.
-            int used = 0;
-            if (!(n == Notation::R1C1 && (isDigit(ch) || ch == u'$')))
-                used = scanRef(s, i, n, row, col, t);
-            if (used) {
-                i += used;
-            } else if (isDigit(ch) || ch == u'.') {
-                int j = i;
-                while (j < s.size() && isDigit(s[j]))
-                    ++j;
-                if (j < s.size() && s[j] == u'.') {
-                    ++j;
-                    while (j < s.size() && isDigit(s[j]))
-                        ++j;
-                }
-                if (j < s.size() && (s[j] == u'e' || s[j] == u'E')) {
-                    int k = j + 1;
-                    if (k < s.size() && (s[k] == u'+' || s[k] == u'-')) ++k;
-                    if (k < s.size() && isDigit(s[k])) {
-                        while (k < s.size() && isDigit(s[k]))
-                            ++k;
-                        j = k;
-                    }
-                }
-                t.kind = FToken::Number;
-                t.text = s.mid(i, j - i);
-                t.number = t.text.toDouble();
-                i = j;
-            } else {
-                int j = i;
-                while (j < s.size() && (isIdentChar(s[j]) || s[j] == u'$'))
-                    ++j;
-                const QString word = s.mid(i, j - i);
-                if (j < s.size() && s[j] == u'!') {
-                    ++j;
-                    if (s.mid(j, 5) == QStringLiteral("#REF!")) {
-                        t.kind = FToken::Ref;
-                        t.refError = true;
-                        i = j + 5;
-                    } else {
-                        const int u = scanRef(s, j, n, row, col, t);
-                        if (!u) badFormula(formula, QStringLiteral("после имени листа нет ссылки"));
-                        i = j + u;
-                    }
-                    t.hasSheet = true;
-                    t.sheet = word;
-                } else if (j < s.size() && s[j] == u'(') {
-                    t.kind = FToken::Func;
-                    t.text = word.toUpper();
-                    i = j;
-                } else if (word.compare(QStringLiteral("TRUE"), Qt::CaseInsensitive) == 0 ||
-                           word.compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) == 0) {
-                    t.kind = FToken::Bool;
-                    t.text = word.toUpper();
-                    t.number = t.text == QStringLiteral("TRUE") ? 1 : 0;
-                    i = j;
-                } else {
-                    t.kind = FToken::Name;
-                    t.text = word;
-                    i = j;
-                }
-            }
-        } else {
-            badFormula(formula, QStringLiteral("неожиданный знак \"%1\"").arg(ch));
-        }
-        out.push_back(std::move(t));
+        if (ch == u' ' || ch == u'\n' || ch == u'\r')
+            scanSpace(t);
+        else if (ch == u'"')
+            scanString(t);
+        else if (ch == u'#')
+            scanErrorLiteral(t);
+        else if (ch == u'\'')
+            scanQuotedSheetRef(t);
+        else if (ch == u'(' || ch == u')' || ch == u',' || ch == u';')
+            scanPunctuation(t);
+        else if (QStringLiteral("+-*/^&=%:").contains(ch))
+            scanOperator(t);
+        else if (ch == u'<' || ch == u'>')
+            scanComparison(t);
+        else if (isDigit(ch) || ch == u'.' || ch == u'$' || ch.isLetter() || ch == u'_')
+            scanWord(t);
+        else
+            fail(QStringLiteral("неожиданный знак \"%1\"").arg(ch));
+        return t;
     }
-    return out;
+
+    static bool isSpace(QChar c) { return c == u' ' || c == u'\n' || c == u'\r'; }
+
+    void scanSpace(FToken& t)
+    {
+        int j = i;
+        while (j < s.size() && isSpace(s[j]))
+            ++j;
+        t.kind = FToken::Space;
+        t.text = s.mid(i, j - i);
+        i = j;
+    }
+
+    // Text between `quote`s from i, a doubled quote standing for one; i ends after the closing one.
+    QString quoted(QChar quote, const QString& unclosed)
+    {
+        QString v;
+        int j = i + 1;
+        for (;;) {
+            if (j >= s.size()) fail(unclosed);
+            if (s[j] == quote) {
+                if (j + 1 < s.size() && s[j + 1] == quote) {
+                    v += quote;
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            v += s[j++];
+        }
+        i = j + 1;
+        return v;
+    }
+
+    void scanString(FToken& t)
+    {
+        t.text = quoted(u'"', QStringLiteral("не закрыта строка"));
+        t.kind = FToken::String;
+    }
+
+    void scanErrorLiteral(FToken& t)
+    {
+        for (const QString& e : errorLiterals())
+            if (s.mid(i, e.size()).compare(e, Qt::CaseInsensitive) == 0) {
+                t.kind = FToken::Error;
+                t.text = e;
+                i += e.size();
+                return;
+            }
+        fail(QStringLiteral("неизвестная ошибка"));
+    }
+
+    // The reference after "Sheet!" at i: a lost one ("#REF!") or one that must be there.
+    void scanSheetRef(FToken& t, const QString& sheet)
+    {
+        if (s.mid(i, 5) == QStringLiteral("#REF!")) {
+            t.kind = FToken::Ref;
+            t.refError = true;
+            i += 5;
+        } else {
+            const int used = scanRef(s, i, m_n, m_row, m_col, t);
+            if (!used) fail(QStringLiteral("после имени листа нет ссылки"));
+            i += used;
+        }
+        t.hasSheet = true;
+        t.sheet = sheet;
+    }
+
+    void scanQuotedSheetRef(FToken& t)
+    {
+        const QString name = quoted(u'\'', QStringLiteral("не закрыто имя листа"));
+        if (i >= s.size() || s[i] != u'!') fail(QStringLiteral("после имени листа нет \"!\""));
+        ++i;
+        scanSheetRef(t, name);
+    }
+
+    void scanPunctuation(FToken& t)
+    {
+        const QChar ch = s[i];
+        t.kind = ch == u'(' ? FToken::LParen : ch == u')' ? FToken::RParen : FToken::Comma;
+        t.text = ch;
+        ++i;
+    }
+
+    void scanOperator(FToken& t)
+    {
+        t.kind = FToken::Op;
+        t.text = s[i];
+        ++i;
+    }
+
+    void scanComparison(FToken& t)
+    {
+        const QChar ch = s[i];
+        t.kind = FToken::Op;
+        if (i + 1 < s.size() && (s[i + 1] == u'=' || (ch == u'<' && s[i + 1] == u'>'))) {
+            t.text = s.mid(i, 2);
+            i += 2;
+        } else {
+            t.text = ch;
+            ++i;
+        }
+    }
+
+    // A reference first, then a number, then a name.
+    void scanWord(FToken& t)
+    {
+        const QChar ch = s[i];
+        int used = 0;
+        if (!(m_n == Notation::R1C1 && (isDigit(ch) || ch == u'$')))
+            used = scanRef(s, i, m_n, m_row, m_col, t);
+        if (used)
+            i += used;
+        else if (isDigit(ch) || ch == u'.')
+            scanNumber(t);
+        else
+            scanName(t);
+    }
+
+    void scanNumber(FToken& t)
+    {
+        int j = i;
+        while (j < s.size() && isDigit(s[j]))
+            ++j;
+        if (j < s.size() && s[j] == u'.') {
+            ++j;
+            while (j < s.size() && isDigit(s[j]))
+                ++j;
+        }
+        if (j < s.size() && (s[j] == u'e' || s[j] == u'E')) {
+            int k = j + 1;
+            if (k < s.size() && (s[k] == u'+' || s[k] == u'-')) ++k;
+            if (k < s.size() && isDigit(s[k])) {
+                while (k < s.size() && isDigit(s[k]))
+                    ++k;
+                j = k;
+            }
+        }
+        t.kind = FToken::Number;
+        t.text = s.mid(i, j - i);
+        t.number = t.text.toDouble();
+        i = j;
+    }
+
+    // A sheet name before "!", a function before "(", TRUE or FALSE, or another name.
+    void scanName(FToken& t)
+    {
+        int j = i;
+        while (j < s.size() && (isIdentChar(s[j]) || s[j] == u'$'))
+            ++j;
+        const QString word = s.mid(i, j - i);
+        i = j;
+        if (j < s.size() && s[j] == u'!') {
+            ++i;
+            scanSheetRef(t, word);
+        } else if (j < s.size() && s[j] == u'(') {
+            t.kind = FToken::Func;
+            t.text = word.toUpper();
+        } else if (word.compare(QStringLiteral("TRUE"), Qt::CaseInsensitive) == 0 ||
+                   word.compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) == 0) {
+            t.kind = FToken::Bool;
+            t.text = word.toUpper();
+            t.number = t.text == QStringLiteral("TRUE") ? 1 : 0;
+        } else {
+            t.kind = FToken::Name;
+            t.text = word;
+        }
+    }
+};
+
+} // namespace
+
+Tokens tokenize(const QString& formula, Notation n, int row, int col)
+{
+    return Tokenizer(formula, n, row, col).run();
 }
 
 namespace {
@@ -1013,145 +1078,213 @@ private:
         return {};
     }
 
-    Value apply(const QString& f, const std::vector<Operand>& a)
+    using Args = std::vector<Operand>;
+    // One function of the formulas: its name, how many arguments it takes and what it does.
+    struct Function {
+        const char* name;
+        size_t minArgs, maxArgs;
+        Value (Evaluator::*impl)(const Args&);
+    };
+    static constexpr size_t kAny = static_cast<size_t>(-1);
+    static const Function kFunctions[];
+
+    Value apply(const QString& f, const Args& a);
+
+    Value fnConcatenate(const Args& a)
     {
-        const size_t n = a.size();
-        auto need = [&](size_t lo, size_t hi) { return n >= lo && n <= hi; };
-        if (f == QStringLiteral("CONCATENATE")) {
-            QString s;
-            for (size_t i = 0; i < n; ++i) {
-                QString t;
-                if (Value e = textArg(a, i, t); e.isError()) return e;
-                s += t;
-            }
-            return Value::str(s);
-        }
-        if (f == QStringLiteral("LEFT") || f == QStringLiteral("RIGHT")) {
-            if (!need(1, 2)) return Value::error(kValueErr);
+        QString s;
+        for (size_t i = 0; i < a.size(); ++i) {
             QString t;
-            if (Value e = textArg(a, 0, t); e.isError()) return e;
-            long long k = 1;
-            if (n == 2 && !a[1].missing)
-                if (Value e = intArg(a, 1, k); e.isError()) return e;
-            if (k < 0) return Value::error(kValueErr);
-            return Value::str(f == QStringLiteral("LEFT") ? t.left(static_cast<qsizetype>(k))
-                                                          : t.right(static_cast<qsizetype>(k)));
+            if (Value e = textArg(a, i, t); e.isError()) return e;
+            s += t;
         }
-        if (f == QStringLiteral("MID")) {
-            if (n != 3) return Value::error(kValueErr);
-            QString t;
-            long long st = 0, k = 0;
-            if (Value e = textArg(a, 0, t); e.isError()) return e;
-            if (Value e = intArg(a, 1, st); e.isError()) return e;
-            if (Value e = intArg(a, 2, k); e.isError()) return e;
-            if (st < 1 || k < 0) return Value::error(kValueErr);
-            return Value::str(t.mid(static_cast<qsizetype>(st - 1), static_cast<qsizetype>(k)));
-        }
-        if (f == QStringLiteral("FIND")) {
-            if (!need(2, 3)) return Value::error(kValueErr);
-            QString what, within;
-            long long st = 1;
-            if (Value e = textArg(a, 0, what); e.isError()) return e;
-            if (Value e = textArg(a, 1, within); e.isError()) return e;
-            if (n == 3 && !a[2].missing)
-                if (Value e = intArg(a, 2, st); e.isError()) return e;
-            if (st < 1 || st > within.size() + 1) return Value::error(kValueErr);
-            const qsizetype p =
-                within.indexOf(what, static_cast<qsizetype>(st - 1), Qt::CaseSensitive);
-            if (p < 0) return Value::error(kValueErr);
-            return Value::num(static_cast<double>(p + 1));
-        }
-        if (f == QStringLiteral("LEN") || f == QStringLiteral("UPPER") ||
-            f == QStringLiteral("LOWER") || f == QStringLiteral("TRIM")) {
-            if (n != 1) return Value::error(kValueErr);
-            QString t;
-            if (Value e = textArg(a, 0, t); e.isError()) return e;
-            if (f == QStringLiteral("LEN")) return Value::num(static_cast<double>(t.size()));
-            if (f == QStringLiteral("UPPER")) return Value::str(t.toUpper());
-            if (f == QStringLiteral("LOWER")) return Value::str(t.toLower());
+        return Value::str(s);
+    }
+
+    Value fnLeft(const Args& a) { return leftOrRight(a, true); }
+    Value fnRight(const Args& a) { return leftOrRight(a, false); }
+    Value leftOrRight(const Args& a, bool left)
+    {
+        QString t;
+        if (Value e = textArg(a, 0, t); e.isError()) return e;
+        long long k = 1;
+        if (a.size() == 2 && !a[1].missing)
+            if (Value e = intArg(a, 1, k); e.isError()) return e;
+        if (k < 0) return Value::error(kValueErr);
+        return Value::str(left ? t.left(static_cast<qsizetype>(k))
+                               : t.right(static_cast<qsizetype>(k)));
+    }
+
+    Value fnMid(const Args& a)
+    {
+        QString t;
+        long long st = 0, k = 0;
+        if (Value e = textArg(a, 0, t); e.isError()) return e;
+        if (Value e = intArg(a, 1, st); e.isError()) return e;
+        if (Value e = intArg(a, 2, k); e.isError()) return e;
+        if (st < 1 || k < 0) return Value::error(kValueErr);
+        return Value::str(t.mid(static_cast<qsizetype>(st - 1), static_cast<qsizetype>(k)));
+    }
+
+    Value fnFind(const Args& a)
+    {
+        QString what, within;
+        long long st = 1;
+        if (Value e = textArg(a, 0, what); e.isError()) return e;
+        if (Value e = textArg(a, 1, within); e.isError()) return e;
+        if (a.size() == 3 && !a[2].missing)
+            if (Value e = intArg(a, 2, st); e.isError()) return e;
+        if (st < 1 || st > within.size() + 1) return Value::error(kValueErr);
+        const qsizetype p = within.indexOf(what, static_cast<qsizetype>(st - 1), Qt::CaseSensitive);
+        if (p < 0) return Value::error(kValueErr);
+        return Value::num(static_cast<double>(p + 1));
+    }
+
+    // The functions of one text: the text of the first argument goes through `f`.
+    template <typename F> Value onText(const Args& a, F f)
+    {
+        QString t;
+        if (Value e = textArg(a, 0, t); e.isError()) return e;
+        return f(t);
+    }
+    Value fnLen(const Args& a)
+    {
+        return onText(a,
+                      [](const QString& t) { return Value::num(static_cast<double>(t.size())); });
+    }
+    Value fnUpper(const Args& a)
+    {
+        return onText(a, [](const QString& t) { return Value::str(t.toUpper()); });
+    }
+    Value fnLower(const Args& a)
+    {
+        return onText(a, [](const QString& t) { return Value::str(t.toLower()); });
+    }
+    Value fnTrim(const Args& a)
+    {
+        return onText(a, [](const QString& t) {
             QString r;
             for (const QString& w : t.split(u' ', Qt::SkipEmptyParts))
                 r += (r.isEmpty() ? QString() : QStringLiteral(" ")) + w;
             return Value::str(r);
-        }
-        if (f == QStringLiteral("IF")) {
-            if (!need(1, 3)) return Value::error(kValueErr);
-            Value c = toBool(arg(a, 0));
-            if (c.isError()) return c;
-            if (c.number != 0) return n >= 2 && !a[1].missing ? arg(a, 1) : Value::num(0);
-            if (n == 3) return a[2].missing ? Value::num(0) : arg(a, 2);
-            return Value::boolean(false);
-        }
-        if (f == QStringLiteral("AND") || f == QStringLiteral("OR")) {
-            const bool isAnd = f == QStringLiteral("AND");
-            bool any = false, acc = isAnd;
-            std::optional<Value> err;
-            for (const Operand& o : a) {
-                if (o.missing) continue;
-                auto take = [&](const Value& v, bool fromArea) {
-                    if (err) return;
-                    if (v.isError()) {
-                        err = v;
-                        return;
-                    }
-                    if (v.isEmpty() || (fromArea && v.type == Value::Text)) return;
-                    Value b = toBool(v);
-                    if (b.isError()) {
-                        err = b;
-                        return;
-                    }
-                    any = true;
-                    acc = isAnd ? (acc && b.number != 0) : (acc || b.number != 0);
-                };
-                if (o.isArea && !(o.r1 == o.r2 && o.c1 == o.c2))
-                    m_src.forEachValue(o.sheet, o.hasSheet, o.r1, o.c1, o.r2, o.c2,
-                                       [&](const Value& v) { take(v, true); });
-                else
-                    take(deref(o), o.isArea);
+        });
+    }
+
+    Value fnIf(const Args& a)
+    {
+        const size_t n = a.size();
+        Value c = toBool(arg(a, 0));
+        if (c.isError()) return c;
+        if (c.number != 0) return n >= 2 && !a[1].missing ? arg(a, 1) : Value::num(0);
+        if (n == 3) return a[2].missing ? Value::num(0) : arg(a, 2);
+        return Value::boolean(false);
+    }
+
+    Value fnAnd(const Args& a) { return andOr(a, true); }
+    Value fnOr(const Args& a) { return andOr(a, false); }
+    Value andOr(const Args& a, bool isAnd)
+    {
+        bool any = false, acc = isAnd;
+        std::optional<Value> err;
+        auto take = [&](const Value& v, bool fromArea) {
+            if (err) return;
+            if (v.isError()) {
+                err = v;
+                return;
             }
-            if (err) return *err;
-            if (!any) return Value::error(kValueErr);
-            return Value::boolean(acc);
-        }
-        if (f == QStringLiteral("SUM")) {
-            double s = 0;
-            std::optional<Value> err;
-            for (const Operand& o : a) {
-                if (o.missing) continue;
-                if (o.isArea) {
-                    m_src.forEachValue(o.sheet, o.hasSheet, o.r1, o.c1, o.r2, o.c2,
-                                       [&](const Value& v) {
-                                           if (err) return;
-                                           if (v.isError())
-                                               err = v;
-                                           else if (v.type == Value::Number)
-                                               s += v.number;
-                                       });
-                } else {
-                    Value v = toNumber(o.v);
-                    if (v.isError()) return v;
-                    s += v.number;
-                }
+            if (v.isEmpty() || (fromArea && v.type == Value::Text)) return;
+            Value b = toBool(v);
+            if (b.isError()) {
+                err = b;
+                return;
             }
-            if (err) return *err;
-            return Value::num(s);
+            any = true;
+            acc = isAnd ? (acc && b.number != 0) : (acc || b.number != 0);
+        };
+        for (const Operand& o : a) {
+            if (o.missing) continue;
+            if (o.isArea && !(o.r1 == o.r2 && o.c1 == o.c2))
+                m_src.forEachValue(o.sheet, o.hasSheet, o.r1, o.c1, o.r2, o.c2,
+                                   [&](const Value& v) { take(v, true); });
+            else
+                take(deref(o), o.isArea);
         }
-        if (f == QStringLiteral("CHAR")) {
-            if (n != 1) return Value::error(kValueErr);
-            long long k = 0;
-            if (Value e = intArg(a, 0, k); e.isError()) return e;
-            if (k < 1 || k > 255) return Value::error(kValueErr);
-            return Value::str(QString(cp1251Char(static_cast<int>(k))));
+        if (err) return *err;
+        if (!any) return Value::error(kValueErr);
+        return Value::boolean(acc);
+    }
+
+    Value fnSum(const Args& a)
+    {
+        double s = 0;
+        std::optional<Value> err;
+        for (const Operand& o : a) {
+            if (o.missing) continue;
+            if (o.isArea) {
+                m_src.forEachValue(o.sheet, o.hasSheet, o.r1, o.c1, o.r2, o.c2,
+                                   [&](const Value& v) {
+                                       if (err) return;
+                                       if (v.isError())
+                                           err = v;
+                                       else if (v.type == Value::Number)
+                                           s += v.number;
+                                   });
+            } else {
+                Value v = toNumber(o.v);
+                if (v.isError()) return v;
+                s += v.number;
+            }
         }
-        if (f == QStringLiteral("ROW") || f == QStringLiteral("COLUMN")) {
-            const bool isRow = f == QStringLiteral("ROW");
-            if (n == 0 || a[0].missing) return Value::num(isRow ? m_row : m_col);
-            if (!a[0].isArea) return Value::error(kValueErr);
-            return Value::num(isRow ? a[0].r1 : a[0].c1);
-        }
-        return Value::error(QStringLiteral("#NAME?"));
+        if (err) return *err;
+        return Value::num(s);
+    }
+
+    Value fnChar(const Args& a)
+    {
+        long long k = 0;
+        if (Value e = intArg(a, 0, k); e.isError()) return e;
+        if (k < 1 || k > 255) return Value::error(kValueErr);
+        return Value::str(QString(cp1251Char(static_cast<int>(k))));
+    }
+
+    Value fnRow(const Args& a) { return rowOrColumn(a, true); }
+    Value fnColumn(const Args& a) { return rowOrColumn(a, false); }
+    Value rowOrColumn(const Args& a, bool isRow)
+    {
+        if (a.empty() || a[0].missing) return Value::num(isRow ? m_row : m_col);
+        if (!a[0].isArea) return Value::error(kValueErr);
+        return Value::num(isRow ? a[0].r1 : a[0].c1);
     }
 };
+
+const Evaluator::Function Evaluator::kFunctions[] = {
+    {"CONCATENATE", 0, kAny, &Evaluator::fnConcatenate},
+    {"LEFT", 1, 2, &Evaluator::fnLeft},
+    {"RIGHT", 1, 2, &Evaluator::fnRight},
+    {"MID", 3, 3, &Evaluator::fnMid},
+    {"FIND", 2, 3, &Evaluator::fnFind},
+    {"LEN", 1, 1, &Evaluator::fnLen},
+    {"UPPER", 1, 1, &Evaluator::fnUpper},
+    {"LOWER", 1, 1, &Evaluator::fnLower},
+    {"TRIM", 1, 1, &Evaluator::fnTrim},
+    {"IF", 1, 3, &Evaluator::fnIf},
+    {"AND", 0, kAny, &Evaluator::fnAnd},
+    {"OR", 0, kAny, &Evaluator::fnOr},
+    {"SUM", 0, kAny, &Evaluator::fnSum},
+    {"CHAR", 1, 1, &Evaluator::fnChar},
+    {"ROW", 0, kAny, &Evaluator::fnRow},
+    {"COLUMN", 0, kAny, &Evaluator::fnColumn},
+};
+
+Value Evaluator::apply(const QString& f, const Args& a)
+{
+    for (const Function& fn : kFunctions) {
+        if (f != QLatin1String(fn.name)) continue;
+        if (a.size() < fn.minArgs || a.size() > fn.maxArgs) return Value::error(kValueErr);
+        return (this->*fn.impl)(a);
+    }
+    return Value::error(QStringLiteral("#NAME?"));
+}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <optional>
 #include <zip.h>
 
 namespace wb {
@@ -226,14 +227,141 @@ struct StyleMap {
     }
 };
 
-StyleMap readStyles(const Package& p, const QString& part, Workbook& book)
-{
-    StyleMap map;
-    if (part.isEmpty() || !p.has(part)) return map;
+// The style part, one reader per element in the order XlsxWriter.cpp writes them.
+
+// The number formats, fonts, fills and borders the cell formats point into.
+struct StyleParts {
     QHash<int, QString> formats;
     std::vector<Font> fonts;
     std::vector<Fill> fills;
     std::vector<std::array<Border, BorderSlots>> borders;
+};
+
+// A fill other than a solid one is no fill.
+Fill readFill(QXmlStreamReader& r)
+{
+    Fill f;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == QLatin1String("fill")) break;
+        if (!r.isStartElement()) continue;
+        if (r.name() == QLatin1String("patternFill"))
+            f.pattern = attr(r, QStringLiteral("patternType")) == QLatin1String("solid") ? xl::Solid
+                                                                                         : xl::None;
+        else if (r.name() == QLatin1String("fgColor")) {
+            int idx = xl::None, theme = 0;
+            bool has = false;
+            ExcelColor c = 0xFFFFFF;
+            readColor(r, idx, has, c, theme);
+            if (has) {
+                f.color = c;
+                f.colorIndex = idx == xl::Automatic ? xl::None : idx;
+            }
+        }
+    }
+    if (f.pattern == xl::None) f = Fill();
+    return f;
+}
+
+// The slot of a border's edge element; -1 for an element that is none.
+int borderSlot(QStringView e)
+{
+    if (e == QLatin1String("left") || e == QLatin1String("start")) return BorderLeft;
+    if (e == QLatin1String("right") || e == QLatin1String("end")) return BorderRight;
+    if (e == QLatin1String("top")) return BorderTop;
+    if (e == QLatin1String("bottom")) return BorderBottom;
+    if (e == QLatin1String("diagonal")) return BorderDiagDown;
+    return -1;
+}
+
+Border readBorderEdge(QXmlStreamReader& r)
+{
+    const QString e = r.name().toString();
+    Border edge;
+    borderFromStyleName(attr(r, QStringLiteral("style")), edge);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == e) break;
+        if (r.isStartElement() && r.name() == QLatin1String("color")) {
+            int idx = xl::Automatic, theme = 0;
+            bool has = false;
+            ExcelColor c = 0;
+            readColor(r, idx, has, c, theme);
+            edge.colorIndex = idx;
+        }
+    }
+    return edge;
+}
+
+// The one diagonal element serves the diagonals the border's flags name.
+std::array<Border, BorderSlots> readBorder(QXmlStreamReader& r)
+{
+    std::array<Border, BorderSlots> b{};
+    const bool up = boolAttr(r, QStringLiteral("diagonalUp")),
+               down = boolAttr(r, QStringLiteral("diagonalDown"));
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == QLatin1String("border")) break;
+        if (!r.isStartElement()) continue;
+        const int slot = borderSlot(r.name());
+        if (slot < 0) continue;
+        const Border edge = readBorderEdge(r);
+        if (slot == BorderDiagDown) {
+            if (down) b[BorderDiagDown] = edge;
+            if (up) b[BorderDiagUp] = edge;
+        } else {
+            b[static_cast<size_t>(slot)] = edge;
+        }
+    }
+    return b;
+}
+
+void readAlignment(const QXmlStreamReader& r, Alignment& a)
+{
+    a.horizontal = horizontalFromName(attr(r, QStringLiteral("horizontal")));
+    a.vertical = verticalFromName(attr(r, QStringLiteral("vertical")));
+    a.orientation = rotationFromXml(attr(r, QStringLiteral("textRotation")).toInt());
+    a.wrapText = boolAttr(r, QStringLiteral("wrapText"));
+    a.shrinkToFit = boolAttr(r, QStringLiteral("shrinkToFit"));
+    a.indent = attr(r, QStringLiteral("indent")).toInt();
+}
+
+// A cell format from the parts it points to; an index out of range leaves the default.
+Style readCellFormat(QXmlStreamReader& r, const StyleParts& t, const Font& standard)
+{
+    Style s;
+    s.font = standard;
+    const int numFmt = attr(r, QStringLiteral("numFmtId")).toInt();
+    const int font = attr(r, QStringLiteral("fontId")).toInt();
+    const int fill = attr(r, QStringLiteral("fillId")).toInt();
+    const int border = attr(r, QStringLiteral("borderId")).toInt();
+    if (t.formats.contains(numFmt))
+        s.numberFormat = t.formats.value(numFmt);
+    else if (const QString b = builtinNumberFormat(numFmt); !b.isEmpty())
+        s.numberFormat = b;
+    if (font >= 0 && font < static_cast<int>(t.fonts.size()))
+        s.font = t.fonts[static_cast<size_t>(font)];
+    if (fill >= 0 && fill < static_cast<int>(t.fills.size()))
+        s.fill = t.fills[static_cast<size_t>(fill)];
+    if (border >= 0 && border < static_cast<int>(t.borders.size()))
+        s.borders = t.borders[static_cast<size_t>(border)];
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == QLatin1String("xf")) break;
+        if (!r.isStartElement()) continue;
+        if (r.name() == QLatin1String("alignment"))
+            readAlignment(r, s.alignment);
+        else if (r.name() == QLatin1String("protection"))
+            s.locked = boolAttr(r, QStringLiteral("locked"), true);
+    }
+    return s;
+}
+
+StyleMap readStyles(const Package& p, const QString& part, Workbook& book)
+{
+    StyleMap map;
+    if (part.isEmpty() || !p.has(part)) return map;
+    StyleParts t;
     QXmlStreamReader r(p.read(part));
     const Font standard = book.styles().at(0).font;
     QString section;
@@ -241,114 +369,19 @@ StyleMap readStyles(const Package& p, const QString& part, Workbook& book)
         r.readNext();
         if (!r.isStartElement()) continue;
         const auto n = r.name();
-        if (n == QLatin1String("numFmt")) {
-            formats.insert(attr(r, QStringLiteral("numFmtId")).toInt(),
-                           attr(r, QStringLiteral("formatCode")));
-        } else if (n == QLatin1String("font")) {
-            fonts.push_back(readFont(r, standard));
-        } else if (n == QLatin1String("fill")) {
-            Fill f;
-            while (!r.atEnd()) {
-                r.readNext();
-                if (r.isEndElement() && r.name() == QLatin1String("fill")) break;
-                if (!r.isStartElement()) continue;
-                if (r.name() == QLatin1String("patternFill"))
-                    f.pattern = attr(r, QStringLiteral("patternType")) == QLatin1String("solid")
-                                    ? xl::Solid
-                                    : xl::None;
-                else if (r.name() == QLatin1String("fgColor")) {
-                    int idx = xl::None, theme = 0;
-                    bool has = false;
-                    ExcelColor c = 0xFFFFFF;
-                    readColor(r, idx, has, c, theme);
-                    if (has) {
-                        f.color = c;
-                        f.colorIndex = idx == xl::Automatic ? xl::None : idx;
-                    }
-                }
-            }
-            if (f.pattern == xl::None) f = Fill();
-            fills.push_back(f);
-        } else if (n == QLatin1String("border")) {
-            std::array<Border, BorderSlots> b{};
-            const bool up = boolAttr(r, QStringLiteral("diagonalUp")),
-                       down = boolAttr(r, QStringLiteral("diagonalDown"));
-            while (!r.atEnd()) {
-                r.readNext();
-                if (r.isEndElement() && r.name() == QLatin1String("border")) break;
-                if (!r.isStartElement()) continue;
-                const auto e = r.name();
-                int slot = -1;
-                if (e == QLatin1String("left") || e == QLatin1String("start"))
-                    slot = BorderLeft;
-                else if (e == QLatin1String("right") || e == QLatin1String("end"))
-                    slot = BorderRight;
-                else if (e == QLatin1String("top"))
-                    slot = BorderTop;
-                else if (e == QLatin1String("bottom"))
-                    slot = BorderBottom;
-                else if (e == QLatin1String("diagonal"))
-                    slot = BorderDiagDown;
-                if (slot < 0) continue;
-                Border edge;
-                borderFromStyleName(attr(r, QStringLiteral("style")), edge);
-                while (!r.atEnd()) {
-                    r.readNext();
-                    if (r.isEndElement() && r.name() == e) break;
-                    if (r.isStartElement() && r.name() == QLatin1String("color")) {
-                        int idx = xl::Automatic, theme = 0;
-                        bool has = false;
-                        ExcelColor c = 0;
-                        readColor(r, idx, has, c, theme);
-                        edge.colorIndex = idx;
-                    }
-                }
-                if (slot == BorderDiagDown) {
-                    if (down) b[BorderDiagDown] = edge;
-                    if (up) b[BorderDiagUp] = edge;
-                } else {
-                    b[static_cast<size_t>(slot)] = edge;
-                }
-            }
-            borders.push_back(b);
-        } else if (n == QLatin1String("cellStyleXfs") || n == QLatin1String("cellXfs")) {
+        if (n == QLatin1String("numFmt"))
+            t.formats.insert(attr(r, QStringLiteral("numFmtId")).toInt(),
+                             attr(r, QStringLiteral("formatCode")));
+        else if (n == QLatin1String("font"))
+            t.fonts.push_back(readFont(r, standard));
+        else if (n == QLatin1String("fill"))
+            t.fills.push_back(readFill(r));
+        else if (n == QLatin1String("border"))
+            t.borders.push_back(readBorder(r));
+        else if (n == QLatin1String("cellStyleXfs") || n == QLatin1String("cellXfs"))
             section = n.toString();
-        } else if (n == QLatin1String("xf") && section == QLatin1String("cellXfs")) {
-            Style s;
-            s.font = standard;
-            const int numFmt = attr(r, QStringLiteral("numFmtId")).toInt();
-            const int font = attr(r, QStringLiteral("fontId")).toInt();
-            const int fill = attr(r, QStringLiteral("fillId")).toInt();
-            const int border = attr(r, QStringLiteral("borderId")).toInt();
-            if (formats.contains(numFmt))
-                s.numberFormat = formats.value(numFmt);
-            else if (const QString b = builtinNumberFormat(numFmt); !b.isEmpty())
-                s.numberFormat = b;
-            if (font >= 0 && font < static_cast<int>(fonts.size()))
-                s.font = fonts[static_cast<size_t>(font)];
-            if (fill >= 0 && fill < static_cast<int>(fills.size()))
-                s.fill = fills[static_cast<size_t>(fill)];
-            if (border >= 0 && border < static_cast<int>(borders.size()))
-                s.borders = borders[static_cast<size_t>(border)];
-            while (!r.atEnd()) {
-                r.readNext();
-                if (r.isEndElement() && r.name() == QLatin1String("xf")) break;
-                if (!r.isStartElement()) continue;
-                if (r.name() == QLatin1String("alignment")) {
-                    s.alignment.horizontal =
-                        horizontalFromName(attr(r, QStringLiteral("horizontal")));
-                    s.alignment.vertical = verticalFromName(attr(r, QStringLiteral("vertical")));
-                    s.alignment.orientation =
-                        rotationFromXml(attr(r, QStringLiteral("textRotation")).toInt());
-                    s.alignment.wrapText = boolAttr(r, QStringLiteral("wrapText"));
-                    s.alignment.shrinkToFit = boolAttr(r, QStringLiteral("shrinkToFit"));
-                    s.alignment.indent = attr(r, QStringLiteral("indent")).toInt();
-                } else if (r.name() == QLatin1String("protection")) {
-                    s.locked = boolAttr(r, QStringLiteral("locked"), true);
-                }
-            }
-            map.xfToPool.push_back(book.styles().intern(s));
-        }
+        else if (n == QLatin1String("xf") && section == QLatin1String("cellXfs"))
+            map.xfToPool.push_back(book.styles().intern(readCellFormat(r, t, standard)));
     }
     if (r.hasError()) xmlFailure(p, part, r);
     return map;
@@ -409,297 +442,516 @@ std::vector<SharedItem> readSharedStrings(const Package& p, const QString& part,
 
 bool parseCellRef(const QString& t, int& row, int& col)
 {
-    try {
-        const Area a = parseAddress(t);
-        row = a.r1;
-        col = a.c1;
-        return a.isCell();
-    } catch (const rt::Error&) {
-        return false;
-    }
+    const std::optional<Area> a = tryParseAddress(t);
+    if (!a) return false;
+    row = a->r1;
+    col = a->c1;
+    return a->isCell();
 }
+
+// The pictures of a drawing part: each anchor that holds a picture with its image.
+class PictureReader {
+public:
+    PictureReader(const Package& p, const QString& part)
+        : m_p(p), m_part(part), m_rels(readRels(p, part))
+    {
+    }
+
+    void run(Worksheet& ws)
+    {
+        QXmlStreamReader d(m_p.read(m_part));
+        while (!d.atEnd()) {
+            d.readNext();
+            if (d.isEndElement())
+                endElement(d, ws);
+            else if (d.isStartElement())
+                startElement(d);
+        }
+        if (d.hasError()) xmlFailure(m_p, m_part, d);
+    }
+
+private:
+    const Package& m_p;
+    const QString& m_part;
+    const QHash<QString, RelInfo> m_rels;
+    Picture m_pic;
+    bool m_inFrom = false, m_inPic = false;
+
+    void endElement(const QXmlStreamReader& d, Worksheet& ws)
+    {
+        if (d.name() == QLatin1String("from")) m_inFrom = false;
+        if (d.name() == QLatin1String("oneCellAnchor") ||
+            d.name() == QLatin1String("twoCellAnchor") ||
+            d.name() == QLatin1String("absoluteAnchor")) {
+            if (m_inPic && !m_pic.data.isEmpty()) ws.pictures().push_back(m_pic);
+            m_pic = Picture();
+            m_inPic = false;
+        }
+    }
+
+    void startElement(QXmlStreamReader& d)
+    {
+        const auto en = d.name();
+        if (en == QLatin1String("from")) {
+            m_inFrom = true;
+        } else if (m_inFrom && en == QLatin1String("col")) {
+            m_pic.col = d.readElementText().toInt() + 1;
+        } else if (m_inFrom && en == QLatin1String("colOff")) {
+            m_pic.offsetX = d.readElementText().toDouble() / kEmuPerPoint;
+        } else if (m_inFrom && en == QLatin1String("row")) {
+            m_pic.row = d.readElementText().toInt() + 1;
+        } else if (m_inFrom && en == QLatin1String("rowOff")) {
+            m_pic.offsetY = d.readElementText().toDouble() / kEmuPerPoint;
+        } else if (en == QLatin1String("ext") && d.namespaceUri() == kDrawNs) {
+            readSize(d);
+        } else if (en == QLatin1String("ext") && d.namespaceUri() == kANs && m_pic.width == 0) {
+            readSize(d);
+        } else if (en == QLatin1String("pic")) {
+            m_inPic = true;
+        } else if (en == QLatin1String("cNvPr")) {
+            m_pic.name = attr(d, QStringLiteral("name"));
+        } else if (en == QLatin1String("blip")) {
+            readImage(d);
+        }
+    }
+
+    void readSize(const QXmlStreamReader& d)
+    {
+        m_pic.width = attr(d, QStringLiteral("cx")).toDouble() / kEmuPerPoint;
+        m_pic.height = attr(d, QStringLiteral("cy")).toDouble() / kEmuPerPoint;
+    }
+
+    void readImage(const QXmlStreamReader& d)
+    {
+        const QString id = d.attributes().value(kRelNs, QStringLiteral("embed")).toString();
+        if (!m_rels.contains(id) || !m_p.has(m_rels.value(id).target)) return;
+        const QString target = m_rels.value(id).target;
+        m_pic.data = m_p.read(target);
+        const QString ext = QFileInfo(target).suffix().toLower();
+        m_pic.format = ext == QLatin1String("jpg") ? QStringLiteral("jpeg") : ext;
+    }
+};
+
+void readPictures(const Package& p, const QString& part, Worksheet& ws)
+{
+    PictureReader(p, part).run(ws);
+}
+
+// The sheet part, one reader per element in the order XlsxWriter.cpp writes them (read… for
+// write…); unknown elements are skipped.
+class SheetReader {
+public:
+    SheetReader(const Package& p, const QString& part, Worksheet& ws, const StyleMap& styles,
+                const std::vector<SharedItem>& sst)
+        : m_p(p), m_part(part), m_ws(ws), m_styles(styles), m_sst(sst)
+    {
+    }
+
+    void run()
+    {
+        const QByteArray data = m_p.read(m_part);
+        m_rels = readRels(m_p, m_part);
+        QXmlStreamReader r(data);
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement()) readElement(r);
+        }
+        if (r.hasError()) xmlFailure(m_p, m_part, r);
+        if (m_splitIsTwips) placeSplit();
+        readDrawing();
+    }
+
+private:
+    const Package& m_p;
+    const QString& m_part;
+    Worksheet& m_ws;
+    const StyleMap& m_styles;
+    const std::vector<SharedItem>& m_sst;
+    QHash<QString, RelInfo> m_rels;
+    int m_curRow = 0, m_nextCol = 1;
+    QHash<QString, QString> m_sharedFormulas; // shared index -> R1C1 text
+    QString m_drawingRel;
+    bool m_splitIsTwips = false;
+    double m_xSplit = 0, m_ySplit = 0;
+
+    void readElement(QXmlStreamReader& r)
+    {
+        const auto n = r.name();
+        if (n == QLatin1String("pageSetUpPr"))
+            readSheetProperties(r);
+        else if (n == QLatin1String("sheetView"))
+            readSheetView(r);
+        else if (n == QLatin1String("pane"))
+            readPane(r);
+        else if (n == QLatin1String("selection"))
+            readSelection(r);
+        else if (n == QLatin1String("sheetFormatPr"))
+            readSheetFormat(r);
+        else if (n == QLatin1String("col"))
+            readColumn(r);
+        else if (n == QLatin1String("row"))
+            readRowStart(r);
+        else if (n == QLatin1String("c"))
+            readCell(r);
+        else if (n == QLatin1String("mergeCell"))
+            readMerge(r);
+        else if (n == QLatin1String("hyperlink"))
+            readHyperlink(r);
+        else if (n == QLatin1String("printOptions"))
+            readPrintOptions(r);
+        else if (n == QLatin1String("pageMargins"))
+            readPageMargins(r);
+        else if (n == QLatin1String("pageSetup"))
+            readPageSetup(r);
+        else if (n == QLatin1String("rowBreaks") || n == QLatin1String("colBreaks"))
+            readBreaks(r);
+        else if (n == QLatin1String("drawing"))
+            m_drawingRel = relId(r);
+    }
+
+    void readSheetProperties(const QXmlStreamReader& r)
+    {
+        if (boolAttr(r, QStringLiteral("fitToPage"))) m_ws.pageSetup().zoom = 0;
+    }
+
+    void readSheetView(const QXmlStreamReader& r)
+    {
+        SheetView& v = m_ws.view();
+        v.displayGridlines = boolAttr(r, QStringLiteral("showGridLines"), true);
+        v.displayZeros = boolAttr(r, QStringLiteral("showZeros"), true);
+        const QString view = attr(r, QStringLiteral("view"));
+        v.view = view == QLatin1String("pageBreakPreview") ? xl::PageBreakPreview
+                 : view == QLatin1String("pageLayout")     ? xl::PageLayoutView
+                                                           : xl::NormalView;
+        if (r.attributes().hasAttribute(QStringLiteral("zoomScale")))
+            v.zoom = attr(r, QStringLiteral("zoomScale")).toInt();
+        int tr = 1, tc = 1;
+        if (parseCellRef(attr(r, QStringLiteral("topLeftCell")), tr, tc)) {
+            v.scrollRow = tr;
+            v.scrollColumn = tc;
+        }
+    }
+
+    // Frozen panes count rows and columns; a plain split is placed once the sizes are known.
+    void readPane(const QXmlStreamReader& r)
+    {
+        SheetView& v = m_ws.view();
+        const QString state = attr(r, QStringLiteral("state"));
+        v.freezePanes = state == QLatin1String("frozen") || state == QLatin1String("frozenSplit");
+        m_xSplit = attr(r, QStringLiteral("xSplit")).toDouble();
+        m_ySplit = attr(r, QStringLiteral("ySplit")).toDouble();
+        if (v.freezePanes) {
+            v.splitColumn = static_cast<int>(m_xSplit);
+            v.splitRow = static_cast<int>(m_ySplit);
+        } else {
+            m_splitIsTwips = true;
+        }
+    }
+
+    // A plain split in twentieths of a point becomes the rows and columns before it.
+    void placeSplit()
+    {
+        SheetView& v = m_ws.view();
+        int row = 1;
+        while (m_ySplit > 0 && m_ws.topOf(row + 1) * 20 <= m_ySplit + 0.5 && row < MaxRows)
+            ++row;
+        v.splitRow = m_ySplit > 0 ? row : 0;
+        int col = 1;
+        while (m_xSplit > 0 && m_ws.leftOf(col + 1) * 20 <= m_xSplit + 0.5 && col < MaxCols)
+            ++col;
+        v.splitColumn = m_xSplit > 0 ? col : 0;
+    }
+
+    void readSelection(const QXmlStreamReader& r)
+    {
+        SheetView& v = m_ws.view();
+        if (r.attributes().hasAttribute(QStringLiteral("activeCell")))
+            v.activeCell = attr(r, QStringLiteral("activeCell"));
+        if (r.attributes().hasAttribute(QStringLiteral("sqref")))
+            v.selection = attr(r, QStringLiteral("sqref"));
+    }
+
+    // The height of the rows the sheet does not list, whether set by hand or not.
+    void readSheetFormat(const QXmlStreamReader& r)
+    {
+        if (r.attributes().hasAttribute(QStringLiteral("defaultRowHeight")) &&
+            (boolAttr(r, QStringLiteral("customHeight")) ||
+             attr(r, QStringLiteral("defaultRowHeight")).toDouble() != kStandardRowHeight))
+            m_ws.setDefaultRowHeight(attr(r, QStringLiteral("defaultRowHeight")).toDouble());
+    }
+
+    void readColumn(const QXmlStreamReader& r)
+    {
+        const int c1 = attr(r, QStringLiteral("min")).toInt(),
+                  c2 = std::min(attr(r, QStringLiteral("max")).toInt(), MaxCols);
+        LineInfo li;
+        if (boolAttr(r, QStringLiteral("customWidth")) ||
+            r.attributes().hasAttribute(QStringLiteral("width")))
+            li.size = columnWidthFromXml(attr(r, QStringLiteral("width")).toDouble());
+        if (!boolAttr(r, QStringLiteral("customWidth")) && li.size == kStandardColumnWidth)
+            li.size = -1;
+        if (r.attributes().hasAttribute(QStringLiteral("style")))
+            li.style = m_styles.pool(attr(r, QStringLiteral("style")).toInt());
+        li.hidden = boolAttr(r, QStringLiteral("hidden"));
+        for (int c = std::max(1, c1); c <= c2; ++c)
+            m_ws.columnInfo()[c] = li;
+    }
+
+    void readRowStart(const QXmlStreamReader& r)
+    {
+        m_curRow = attr(r, QStringLiteral("r")).toInt();
+        if (m_curRow <= 0) m_curRow = m_curRow + 1;
+        m_nextCol = 1;
+        LineInfo li;
+        // the height the row has, set by hand or fitted to its contents; other writers give
+        // every row its height, also the sheet's default one
+        if (r.attributes().hasAttribute(QStringLiteral("ht"))) {
+            const double ht = attr(r, QStringLiteral("ht")).toDouble();
+            if (boolAttr(r, QStringLiteral("customHeight")) || ht != m_ws.rowHeight(m_curRow))
+                li.size = ht;
+        }
+        if (boolAttr(r, QStringLiteral("customFormat")))
+            li.style = m_styles.pool(attr(r, QStringLiteral("s")).toInt());
+        li.hidden = boolAttr(r, QStringLiteral("hidden"));
+        if (!(li == LineInfo())) m_ws.rowInfo()[m_curRow] = li;
+    }
+
+    // What a <c> element holds: its value, formula and inline text.
+    struct CellText {
+        QString v, f, fType, fShared, inlineText;
+    };
+
+    static CellText readCellText(QXmlStreamReader& r)
+    {
+        CellText t;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isEndElement() && r.name() == QLatin1String("c")) break;
+            if (!r.isStartElement()) continue;
+            if (r.name() == QLatin1String("v")) {
+                t.v = r.readElementText();
+            } else if (r.name() == QLatin1String("f")) {
+                t.fType = attr(r, QStringLiteral("t"));
+                t.fShared = attr(r, QStringLiteral("si"));
+                t.f = unescapeText(r.readElementText());
+            } else if (r.name() == QLatin1String("t")) {
+                t.inlineText += unescapeText(r.readElementText());
+            }
+        }
+        return t;
+    }
+
+    void readCell(QXmlStreamReader& r)
+    {
+        int row = m_curRow, col = m_nextCol;
+        const QString ref = attr(r, QStringLiteral("r"));
+        if (!ref.isEmpty() && !parseCellRef(ref, row, col))
+            throw rt::Error(
+                QStringLiteral("Книга «%1» повреждена: неверная ячейка «%2»").arg(m_p.name(), ref),
+                1004);
+        m_nextCol = col + 1;
+        const QString type = attr(r, QStringLiteral("t"));
+        const int style = m_styles.pool(attr(r, QStringLiteral("s")).toInt());
+        const CellText t = readCellText(r);
+        Cell& cell = m_ws.cellRef(row, col);
+        cell.style = style;
+        if (!t.f.isEmpty() || (t.fType == QLatin1String("shared") && !t.fShared.isEmpty()))
+            cell.formula = cellFormula(t, row, col);
+        readCellValue(cell, type, t);
+    }
+
+    // The formula in R1C1 form; a shared formula's later cells take the first cell's text. One
+    // we cannot read is dropped.
+    QString cellFormula(const CellText& t, int row, int col)
+    {
+        QString r1c1;
+        try {
+            if (!t.f.isEmpty()) {
+                r1c1 = a1ToR1C1(QLatin1Char('=') + t.f, row, col);
+                if (t.fType == QLatin1String("shared")) m_sharedFormulas.insert(t.fShared, r1c1);
+            } else {
+                r1c1 = m_sharedFormulas.value(t.fShared);
+            }
+        } catch (const rt::Error&) {
+            r1c1.clear();
+        }
+        return r1c1;
+    }
+
+    void readCellValue(Cell& cell, const QString& type, const CellText& t) const
+    {
+        if (type == QLatin1String("s")) {
+            const int idx = t.v.toInt();
+            if (idx >= 0 && idx < static_cast<int>(m_sst.size())) {
+                const SharedItem& item = m_sst[static_cast<size_t>(idx)];
+                cell.value = item.text.isEmpty() ? Value() : Value::str(item.text);
+                cell.runs = item.runs;
+            }
+        } else if (type == QLatin1String("str")) {
+            cell.value = t.v.isEmpty() ? Value() : Value::str(unescapeText(t.v));
+        } else if (type == QLatin1String("inlineStr")) {
+            cell.value = t.inlineText.isEmpty() ? Value() : Value::str(t.inlineText);
+        } else if (type == QLatin1String("b")) {
+            cell.value = Value::boolean(t.v == QLatin1String("1"));
+        } else if (type == QLatin1String("e")) {
+            cell.value = Value::error(t.v);
+        } else if (!t.v.isEmpty()) {
+            cell.value = Value::num(t.v.toDouble());
+        }
+    }
+
+    // A merge we cannot read is left out.
+    void readMerge(const QXmlStreamReader& r)
+    {
+        if (const std::optional<Area> a = tryParseAddress(attr(r, QStringLiteral("ref"))))
+            m_ws.mergesRef().push_back(*a);
+    }
+
+    void readHyperlink(const QXmlStreamReader& r)
+    {
+        Hyperlink h;
+        parseCellRef(attr(r, QStringLiteral("ref")).section(u':', 0, 0), h.row, h.col);
+        const QString id = relId(r);
+        if (!id.isEmpty() && m_rels.contains(id)) h.address = m_rels.value(id).target;
+        h.subAddress = attr(r, QStringLiteral("location"));
+        h.screenTip = attr(r, QStringLiteral("tooltip"));
+        h.textToDisplay = attr(r, QStringLiteral("display"));
+        m_ws.hyperlinks().push_back(h);
+    }
+
+    void readPrintOptions(const QXmlStreamReader& r)
+    {
+        m_ws.pageSetup().centerHorizontally = boolAttr(r, QStringLiteral("horizontalCentered"));
+        m_ws.pageSetup().centerVertically = boolAttr(r, QStringLiteral("verticalCentered"));
+    }
+
+    void readPageMargins(const QXmlStreamReader& r)
+    {
+        PageSetup& ps = m_ws.pageSetup();
+        ps.leftMargin = attr(r, QStringLiteral("left")).toDouble() * 72;
+        ps.rightMargin = attr(r, QStringLiteral("right")).toDouble() * 72;
+        ps.topMargin = attr(r, QStringLiteral("top")).toDouble() * 72;
+        ps.bottomMargin = attr(r, QStringLiteral("bottom")).toDouble() * 72;
+        ps.headerMargin = attr(r, QStringLiteral("header")).toDouble() * 72;
+        ps.footerMargin = attr(r, QStringLiteral("footer")).toDouble() * 72;
+    }
+
+    void readPageSetup(const QXmlStreamReader& r)
+    {
+        PageSetup& ps = m_ws.pageSetup();
+        if (r.attributes().hasAttribute(QStringLiteral("paperSize")))
+            ps.paperSize = attr(r, QStringLiteral("paperSize")).toInt();
+        if (ps.zoom != 0 && r.attributes().hasAttribute(QStringLiteral("scale")))
+            ps.zoom = attr(r, QStringLiteral("scale")).toInt();
+        if (r.attributes().hasAttribute(QStringLiteral("fitToWidth")))
+            ps.fitToPagesWide = attr(r, QStringLiteral("fitToWidth")).toInt();
+        if (r.attributes().hasAttribute(QStringLiteral("fitToHeight")))
+            ps.fitToPagesTall = attr(r, QStringLiteral("fitToHeight")).toInt();
+        ps.orientation = attr(r, QStringLiteral("orientation")) == QLatin1String("landscape")
+                             ? xl::Landscape
+                             : xl::Portrait;
+        if (r.attributes().hasAttribute(QStringLiteral("horizontalDpi")))
+            ps.printQuality = attr(r, QStringLiteral("horizontalDpi")).toInt();
+    }
+
+    // Manual breaks only: id n - 1 is the break before row (column) n.
+    void readBreaks(QXmlStreamReader& r)
+    {
+        const bool rows = r.name() == QLatin1String("rowBreaks");
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isEndElement() &&
+                (r.name() == QLatin1String("rowBreaks") || r.name() == QLatin1String("colBreaks")))
+                break;
+            if (r.isStartElement() && r.name() == QLatin1String("brk") &&
+                boolAttr(r, QStringLiteral("man"), false))
+                (rows ? m_ws.hPageBreaks() : m_ws.vPageBreaks())
+                    .insert(attr(r, QStringLiteral("id")).toInt() + 1);
+        }
+    }
+
+    void readDrawing()
+    {
+        if (m_drawingRel.isEmpty() || !m_rels.contains(m_drawingRel)) return;
+        const QString dpart = m_rels.value(m_drawingRel).target;
+        if (m_p.has(dpart)) readPictures(m_p, dpart, m_ws);
+    }
+};
 
 void readSheet(const Package& p, const QString& part, Worksheet& ws, const StyleMap& styles,
                const std::vector<SharedItem>& sst)
 {
-    const QByteArray data = p.read(part);
-    const auto rels = readRels(p, part);
-    QXmlStreamReader r(data);
-    int curRow = 0, nextCol = 1;
-    QHash<QString, QString> sharedFormulas; // shared index -> R1C1 text
-    QString drawingRel;
-    bool splitIsTwips = false;
-    double xSplit = 0, ySplit = 0;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (!r.isStartElement()) continue;
-        const auto n = r.name();
-        if (n == QLatin1String("row")) {
-            curRow = attr(r, QStringLiteral("r")).toInt();
-            if (curRow <= 0) curRow = curRow + 1;
-            nextCol = 1;
-            LineInfo li;
-            // the height the row has, set by hand or fitted to its contents; other writers give
-            // every row its height, also the sheet's default one
-            if (r.attributes().hasAttribute(QStringLiteral("ht"))) {
-                const double ht = attr(r, QStringLiteral("ht")).toDouble();
-                if (boolAttr(r, QStringLiteral("customHeight")) || ht != ws.rowHeight(curRow))
-                    li.size = ht;
-            }
-            if (boolAttr(r, QStringLiteral("customFormat")))
-                li.style = styles.pool(attr(r, QStringLiteral("s")).toInt());
-            li.hidden = boolAttr(r, QStringLiteral("hidden"));
-            if (!(li == LineInfo())) ws.rowInfo()[curRow] = li;
-        } else if (n == QLatin1String("c")) {
-            int row = curRow, col = nextCol;
-            const QString ref = attr(r, QStringLiteral("r"));
-            if (!ref.isEmpty() && !parseCellRef(ref, row, col))
-                throw rt::Error(QStringLiteral("Книга «%1» повреждена: неверная ячейка «%2»")
-                                    .arg(p.name(), ref),
-                                1004);
-            nextCol = col + 1;
-            const QString type = attr(r, QStringLiteral("t"));
-            const int style = styles.pool(attr(r, QStringLiteral("s")).toInt());
-            QString v, f, fType, fShared, inlineText;
-            std::vector<TextRun> inlineRuns;
-            while (!r.atEnd()) {
-                r.readNext();
-                if (r.isEndElement() && r.name() == QLatin1String("c")) break;
-                if (!r.isStartElement()) continue;
-                if (r.name() == QLatin1String("v")) {
-                    v = r.readElementText();
-                } else if (r.name() == QLatin1String("f")) {
-                    fType = attr(r, QStringLiteral("t"));
-                    fShared = attr(r, QStringLiteral("si"));
-                    f = unescapeText(r.readElementText());
-                } else if (r.name() == QLatin1String("t")) {
-                    inlineText += unescapeText(r.readElementText());
-                }
-            }
-            Cell& cell = ws.cellRef(row, col);
-            cell.style = style;
-            if (!f.isEmpty() || (fType == QLatin1String("shared") && !fShared.isEmpty())) {
-                QString r1c1;
-                try {
-                    if (!f.isEmpty()) {
-                        r1c1 = a1ToR1C1(QLatin1Char('=') + f, row, col);
-                        if (fType == QLatin1String("shared")) sharedFormulas.insert(fShared, r1c1);
-                    } else {
-                        r1c1 = sharedFormulas.value(fShared);
-                    }
-                } catch (const rt::Error&) {
-                    r1c1.clear();
-                }
-                cell.formula = r1c1;
-            }
-            if (type == QLatin1String("s")) {
-                const int idx = v.toInt();
-                if (idx >= 0 && idx < static_cast<int>(sst.size())) {
-                    cell.value = sst[static_cast<size_t>(idx)].text.isEmpty()
-                                     ? Value()
-                                     : Value::str(sst[static_cast<size_t>(idx)].text);
-                    cell.runs = sst[static_cast<size_t>(idx)].runs;
-                }
-            } else if (type == QLatin1String("str")) {
-                cell.value = v.isEmpty() ? Value() : Value::str(unescapeText(v));
-            } else if (type == QLatin1String("inlineStr")) {
-                cell.value = inlineText.isEmpty() ? Value() : Value::str(inlineText);
-            } else if (type == QLatin1String("b")) {
-                cell.value = Value::boolean(v == QLatin1String("1"));
-            } else if (type == QLatin1String("e")) {
-                cell.value = Value::error(v);
-            } else if (!v.isEmpty()) {
-                cell.value = Value::num(v.toDouble());
-            }
-        } else if (n == QLatin1String("sheetFormatPr")) {
-            // the height of the rows the sheet does not list, whether set by hand or not
-            if (r.attributes().hasAttribute(QStringLiteral("defaultRowHeight")) &&
-                (boolAttr(r, QStringLiteral("customHeight")) ||
-                 attr(r, QStringLiteral("defaultRowHeight")).toDouble() != kStandardRowHeight))
-                ws.setDefaultRowHeight(attr(r, QStringLiteral("defaultRowHeight")).toDouble());
-        } else if (n == QLatin1String("col")) {
-            const int c1 = attr(r, QStringLiteral("min")).toInt(),
-                      c2 = std::min(attr(r, QStringLiteral("max")).toInt(), MaxCols);
-            LineInfo li;
-            if (boolAttr(r, QStringLiteral("customWidth")) ||
-                r.attributes().hasAttribute(QStringLiteral("width")))
-                li.size = columnWidthFromXml(attr(r, QStringLiteral("width")).toDouble());
-            if (!boolAttr(r, QStringLiteral("customWidth")) && li.size == kStandardColumnWidth)
-                li.size = -1;
-            if (r.attributes().hasAttribute(QStringLiteral("style")))
-                li.style = styles.pool(attr(r, QStringLiteral("style")).toInt());
-            li.hidden = boolAttr(r, QStringLiteral("hidden"));
-            for (int c = std::max(1, c1); c <= c2; ++c)
-                ws.columnInfo()[c] = li;
-        } else if (n == QLatin1String("mergeCell")) {
-            try {
-                ws.mergesRef().push_back(parseAddress(attr(r, QStringLiteral("ref"))));
-            } catch (const rt::Error&) {
-            }
-        } else if (n == QLatin1String("hyperlink")) {
-            Hyperlink h;
-            parseCellRef(attr(r, QStringLiteral("ref")).section(u':', 0, 0), h.row, h.col);
-            const QString id = relId(r);
-            if (!id.isEmpty() && rels.contains(id)) h.address = rels.value(id).target;
-            h.subAddress = attr(r, QStringLiteral("location"));
-            h.screenTip = attr(r, QStringLiteral("tooltip"));
-            h.textToDisplay = attr(r, QStringLiteral("display"));
-            ws.hyperlinks().push_back(h);
-        } else if (n == QLatin1String("sheetView")) {
-            SheetView& v = ws.view();
-            v.displayGridlines = boolAttr(r, QStringLiteral("showGridLines"), true);
-            v.displayZeros = boolAttr(r, QStringLiteral("showZeros"), true);
-            const QString view = attr(r, QStringLiteral("view"));
-            v.view = view == QLatin1String("pageBreakPreview") ? xl::PageBreakPreview
-                     : view == QLatin1String("pageLayout")     ? xl::PageLayoutView
-                                                               : xl::NormalView;
-            if (r.attributes().hasAttribute(QStringLiteral("zoomScale")))
-                v.zoom = attr(r, QStringLiteral("zoomScale")).toInt();
-            int tr = 1, tc = 1;
-            if (parseCellRef(attr(r, QStringLiteral("topLeftCell")), tr, tc)) {
-                v.scrollRow = tr;
-                v.scrollColumn = tc;
-            }
-        } else if (n == QLatin1String("pane")) {
-            SheetView& v = ws.view();
-            const QString state = attr(r, QStringLiteral("state"));
-            v.freezePanes =
-                state == QLatin1String("frozen") || state == QLatin1String("frozenSplit");
-            xSplit = attr(r, QStringLiteral("xSplit")).toDouble();
-            ySplit = attr(r, QStringLiteral("ySplit")).toDouble();
-            if (v.freezePanes) {
-                v.splitColumn = static_cast<int>(xSplit);
-                v.splitRow = static_cast<int>(ySplit);
-            } else {
-                splitIsTwips = true;
-            }
-        } else if (n == QLatin1String("selection")) {
-            SheetView& v = ws.view();
-            if (r.attributes().hasAttribute(QStringLiteral("activeCell")))
-                v.activeCell = attr(r, QStringLiteral("activeCell"));
-            if (r.attributes().hasAttribute(QStringLiteral("sqref")))
-                v.selection = attr(r, QStringLiteral("sqref"));
-        } else if (n == QLatin1String("pageSetUpPr")) {
-            if (boolAttr(r, QStringLiteral("fitToPage"))) ws.pageSetup().zoom = 0;
-        } else if (n == QLatin1String("printOptions")) {
-            ws.pageSetup().centerHorizontally = boolAttr(r, QStringLiteral("horizontalCentered"));
-            ws.pageSetup().centerVertically = boolAttr(r, QStringLiteral("verticalCentered"));
-        } else if (n == QLatin1String("pageMargins")) {
-            PageSetup& ps = ws.pageSetup();
-            ps.leftMargin = attr(r, QStringLiteral("left")).toDouble() * 72;
-            ps.rightMargin = attr(r, QStringLiteral("right")).toDouble() * 72;
-            ps.topMargin = attr(r, QStringLiteral("top")).toDouble() * 72;
-            ps.bottomMargin = attr(r, QStringLiteral("bottom")).toDouble() * 72;
-            ps.headerMargin = attr(r, QStringLiteral("header")).toDouble() * 72;
-            ps.footerMargin = attr(r, QStringLiteral("footer")).toDouble() * 72;
-        } else if (n == QLatin1String("pageSetup")) {
-            PageSetup& ps = ws.pageSetup();
-            if (r.attributes().hasAttribute(QStringLiteral("paperSize")))
-                ps.paperSize = attr(r, QStringLiteral("paperSize")).toInt();
-            if (ps.zoom != 0 && r.attributes().hasAttribute(QStringLiteral("scale")))
-                ps.zoom = attr(r, QStringLiteral("scale")).toInt();
-            if (r.attributes().hasAttribute(QStringLiteral("fitToWidth")))
-                ps.fitToPagesWide = attr(r, QStringLiteral("fitToWidth")).toInt();
-            if (r.attributes().hasAttribute(QStringLiteral("fitToHeight")))
-                ps.fitToPagesTall = attr(r, QStringLiteral("fitToHeight")).toInt();
-            ps.orientation = attr(r, QStringLiteral("orientation")) == QLatin1String("landscape")
-                                 ? xl::Landscape
-                                 : xl::Portrait;
-            if (r.attributes().hasAttribute(QStringLiteral("horizontalDpi")))
-                ps.printQuality = attr(r, QStringLiteral("horizontalDpi")).toInt();
-        } else if (n == QLatin1String("rowBreaks") || n == QLatin1String("colBreaks")) {
-            const bool rows = n == QLatin1String("rowBreaks");
-            while (!r.atEnd()) {
-                r.readNext();
-                if (r.isEndElement() && (r.name() == QLatin1String("rowBreaks") ||
-                                         r.name() == QLatin1String("colBreaks")))
-                    break;
-                if (r.isStartElement() && r.name() == QLatin1String("brk") &&
-                    boolAttr(r, QStringLiteral("man"), false))
-                    (rows ? ws.hPageBreaks() : ws.vPageBreaks())
-                        .insert(attr(r, QStringLiteral("id")).toInt() + 1);
-            }
-        } else if (n == QLatin1String("drawing")) {
-            drawingRel = relId(r);
-        }
-    }
-    if (r.hasError()) xmlFailure(p, part, r);
-    if (splitIsTwips) {
-        SheetView& v = ws.view();
-        int row = 1;
-        while (ySplit > 0 && ws.topOf(row + 1) * 20 <= ySplit + 0.5 && row < MaxRows)
-            ++row;
-        v.splitRow = ySplit > 0 ? row : 0;
-        int col = 1;
-        while (xSplit > 0 && ws.leftOf(col + 1) * 20 <= xSplit + 0.5 && col < MaxCols)
-            ++col;
-        v.splitColumn = xSplit > 0 ? col : 0;
-    }
-    // pictures
-    if (!drawingRel.isEmpty() && rels.contains(drawingRel)) {
-        const QString dpart = rels.value(drawingRel).target;
-        if (p.has(dpart)) {
-            const auto drels = readRels(p, dpart);
-            QXmlStreamReader d(p.read(dpart));
-            Picture pic;
-            bool inFrom = false, inPic = false;
-            while (!d.atEnd()) {
-                d.readNext();
-                if (d.isEndElement()) {
-                    if (d.name() == QLatin1String("from")) inFrom = false;
-                    if (d.name() == QLatin1String("oneCellAnchor") ||
-                        d.name() == QLatin1String("twoCellAnchor") ||
-                        d.name() == QLatin1String("absoluteAnchor")) {
-                        if (inPic && !pic.data.isEmpty()) ws.pictures().push_back(pic);
-                        pic = Picture();
-                        inPic = false;
-                    }
-                    continue;
-                }
-                if (!d.isStartElement()) continue;
-                const auto en = d.name();
-                if (en == QLatin1String("from")) {
-                    inFrom = true;
-                } else if (inFrom && en == QLatin1String("col")) {
-                    pic.col = d.readElementText().toInt() + 1;
-                } else if (inFrom && en == QLatin1String("colOff")) {
-                    pic.offsetX = d.readElementText().toDouble() / kEmuPerPoint;
-                } else if (inFrom && en == QLatin1String("row")) {
-                    pic.row = d.readElementText().toInt() + 1;
-                } else if (inFrom && en == QLatin1String("rowOff")) {
-                    pic.offsetY = d.readElementText().toDouble() / kEmuPerPoint;
-                } else if (en == QLatin1String("ext") && d.namespaceUri() == kDrawNs) {
-                    pic.width = attr(d, QStringLiteral("cx")).toDouble() / kEmuPerPoint;
-                    pic.height = attr(d, QStringLiteral("cy")).toDouble() / kEmuPerPoint;
-                } else if (en == QLatin1String("ext") && d.namespaceUri() == kANs &&
-                           pic.width == 0) {
-                    pic.width = attr(d, QStringLiteral("cx")).toDouble() / kEmuPerPoint;
-                    pic.height = attr(d, QStringLiteral("cy")).toDouble() / kEmuPerPoint;
-                } else if (en == QLatin1String("pic")) {
-                    inPic = true;
-                } else if (en == QLatin1String("cNvPr")) {
-                    pic.name = attr(d, QStringLiteral("name"));
-                } else if (en == QLatin1String("blip")) {
-                    const QString id =
-                        d.attributes().value(kRelNs, QStringLiteral("embed")).toString();
-                    if (drels.contains(id) && p.has(drels.value(id).target)) {
-                        const QString target = drels.value(id).target;
-                        pic.data = p.read(target);
-                        const QString ext = QFileInfo(target).suffix().toLower();
-                        pic.format = ext == QLatin1String("jpg") ? QStringLiteral("jpeg") : ext;
-                    }
-                }
-            }
-            if (d.hasError()) xmlFailure(p, dpart, d);
-        }
-    }
+    SheetReader(p, part, ws, styles, sst).run();
 }
 
 } // namespace
 
-std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
+namespace {
+
+// What the workbook part lists: the sheets with their parts, the active tab, the defined names.
+struct BookPart {
+    struct SheetRef {
+        QString name, part;
+    };
+    struct Defined {
+        QString name;
+        int sheet;
+        QString text;
+    };
+    std::vector<SheetRef> sheets;
+    int activeTab = 0;
+    std::vector<Defined> defined;
+};
+
+BookPart readBookPart(const Package& p, const QString& bookPart,
+                      const QHash<QString, RelInfo>& bookRels, const QString& fileName)
 {
-    Package p(fileName);
+    BookPart book;
+    QXmlStreamReader r(p.read(bookPart));
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement()) continue;
+        if (r.name() == QLatin1String("sheet")) {
+            const QString id = relId(r);
+            if (!bookRels.contains(id))
+                throw rt::Error(QStringLiteral("Книга «%1» повреждена: у листа «%2» нет части")
+                                    .arg(fileName, attr(r, QStringLiteral("name"))),
+                                1004);
+            book.sheets.push_back({attr(r, QStringLiteral("name")), bookRels.value(id).target});
+        } else if (r.name() == QLatin1String("workbookView")) {
+            book.activeTab = attr(r, QStringLiteral("activeTab")).toInt();
+        } else if (r.name() == QLatin1String("definedName")) {
+            BookPart::Defined d;
+            d.name = attr(r, QStringLiteral("name"));
+            d.sheet = r.attributes().hasAttribute(QStringLiteral("localSheetId"))
+                          ? attr(r, QStringLiteral("localSheetId")).toInt()
+                          : -1;
+            d.text = r.readElementText();
+            book.defined.push_back(d);
+        }
+    }
+    if (r.hasError()) xmlFailure(p, bookPart, r);
+    return book;
+}
+
+// The print areas and print titles, without the sheet names in front of their areas.
+void applyDefinedNames(const std::vector<BookPart::Defined>& defined, Workbook& book)
+{
+    for (const BookPart::Defined& d : defined) {
+        if (d.sheet < 0 || d.sheet >= book.Count()) continue;
+        QStringList areas;
+        for (const QString& a : d.text.split(u','))
+            areas << (a.contains(u'!') ? a.mid(a.lastIndexOf(u'!') + 1) : a);
+        if (d.name == QLatin1String("_xlnm.Print_Area"))
+            book.sheet(d.sheet + 1)->pageSetup().printArea = areas.join(u',');
+        else if (d.name == QLatin1String("_xlnm.Print_Titles"))
+            book.sheet(d.sheet + 1)->pageSetup().printTitleRows = areas.join(u',');
+    }
+}
+
+// The workbook part the package names, which must be there.
+QString findBookPart(const Package& p, const QString& fileName)
+{
     if (!p.has(QStringLiteral("[Content_Types].xml")))
         throw rt::Error(
             QStringLiteral(
@@ -713,6 +965,15 @@ std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
         throw rt::Error(
             QStringLiteral("В книге «%1» нет части «%2»: файл повреждён").arg(fileName, bookPart),
             1004);
+    return bookPart;
+}
+
+} // namespace
+
+std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
+{
+    Package p(fileName);
+    const QString bookPart = findBookPart(p, fileName);
     const auto bookRels = readRels(p, bookPart);
     QString stylesPart, sstPart;
     for (const RelInfo& rel : bookRels) {
@@ -722,49 +983,13 @@ std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
             sstPart = rel.target;
     }
     auto book = std::make_shared<Workbook>(app, QFileInfo(fileName).completeBaseName());
-    struct SheetRef {
-        QString name, part;
-    };
-    std::vector<SheetRef> sheets;
-    int activeTab = 0;
-    struct Defined {
-        QString name;
-        int sheet;
-        QString text;
-    };
-    std::vector<Defined> defined;
-    {
-        QXmlStreamReader r(p.read(bookPart));
-        while (!r.atEnd()) {
-            r.readNext();
-            if (!r.isStartElement()) continue;
-            if (r.name() == QLatin1String("sheet")) {
-                const QString id = relId(r);
-                if (!bookRels.contains(id))
-                    throw rt::Error(QStringLiteral("Книга «%1» повреждена: у листа «%2» нет части")
-                                        .arg(fileName, attr(r, QStringLiteral("name"))),
-                                    1004);
-                sheets.push_back({attr(r, QStringLiteral("name")), bookRels.value(id).target});
-            } else if (r.name() == QLatin1String("workbookView")) {
-                activeTab = attr(r, QStringLiteral("activeTab")).toInt();
-            } else if (r.name() == QLatin1String("definedName")) {
-                Defined d;
-                d.name = attr(r, QStringLiteral("name"));
-                d.sheet = r.attributes().hasAttribute(QStringLiteral("localSheetId"))
-                              ? attr(r, QStringLiteral("localSheetId")).toInt()
-                              : -1;
-                d.text = r.readElementText();
-                defined.push_back(d);
-            }
-        }
-        if (r.hasError()) xmlFailure(p, bookPart, r);
-    }
-    if (sheets.empty())
+    const BookPart parts = readBookPart(p, bookPart, bookRels, fileName);
+    if (parts.sheets.empty())
         throw rt::Error(QStringLiteral("В книге «%1» нет ни одного листа").arg(fileName), 1004);
     const StyleMap styles = readStyles(p, stylesPart, *book);
     const auto sst = readSharedStrings(p, sstPart, book->styles().at(0).font);
     Worksheet* last = nullptr;
-    for (const SheetRef& s : sheets) {
+    for (const BookPart::SheetRef& s : parts.sheets) {
         if (!p.has(s.part))
             throw rt::Error(QStringLiteral("В книге «%1» нет части «%2» листа «%3»: файл повреждён")
                                 .arg(fileName, s.part, s.name),
@@ -772,17 +997,8 @@ std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
         last = book->addSheet(nullptr, last, s.name);
         readSheet(p, s.part, *last, styles, sst);
     }
-    for (const Defined& d : defined) {
-        if (d.sheet < 0 || d.sheet >= book->Count()) continue;
-        QStringList areas;
-        for (const QString& a : d.text.split(u','))
-            areas << (a.contains(u'!') ? a.mid(a.lastIndexOf(u'!') + 1) : a);
-        if (d.name == QLatin1String("_xlnm.Print_Area"))
-            book->sheet(d.sheet + 1)->pageSetup().printArea = areas.join(u',');
-        else if (d.name == QLatin1String("_xlnm.Print_Titles"))
-            book->sheet(d.sheet + 1)->pageSetup().printTitleRows = areas.join(u',');
-    }
-    book->setActiveSheet(book->sheet(std::clamp(activeTab + 1, 1, book->Count())));
+    applyDefinedNames(parts.defined, *book);
+    book->setActiveSheet(book->sheet(std::clamp(parts.activeTab + 1, 1, book->Count())));
     book->setFullName(QFileInfo(fileName).absoluteFilePath());
     book->markSaved();
     return book;

@@ -143,22 +143,23 @@ void writeFontBody(QXmlStreamWriter& w, const Font& f, bool run)
     w.writeAttribute(QStringLiteral("val"), QStringLiteral("204"));
 }
 
-QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
+// The style part, one writer per element; XlsxReader.cpp reads them in the same order.
+
+void writeNumberFormats(QXmlStreamWriter& w, const StyleTables& t)
 {
-    Xml x;
-    QXmlStreamWriter& w = x.w;
-    w.writeStartElement(QStringLiteral("styleSheet"));
-    w.writeDefaultNamespace(kMainNs);
-    if (!t.customFormats.empty()) {
-        w.writeStartElement(QStringLiteral("numFmts"));
-        w.writeAttribute(QStringLiteral("count"), QString::number(t.customFormats.size()));
-        for (const auto& [id, code] : t.customFormats) {
-            w.writeEmptyElement(QStringLiteral("numFmt"));
-            w.writeAttribute(QStringLiteral("numFmtId"), QString::number(id));
-            w.writeAttribute(QStringLiteral("formatCode"), code);
-        }
-        w.writeEndElement();
+    if (t.customFormats.empty()) return;
+    w.writeStartElement(QStringLiteral("numFmts"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(t.customFormats.size()));
+    for (const auto& [id, code] : t.customFormats) {
+        w.writeEmptyElement(QStringLiteral("numFmt"));
+        w.writeAttribute(QStringLiteral("numFmtId"), QString::number(id));
+        w.writeAttribute(QStringLiteral("formatCode"), code);
     }
+    w.writeEndElement();
+}
+
+void writeFonts(QXmlStreamWriter& w, const StyleTables& t)
+{
     w.writeStartElement(QStringLiteral("fonts"));
     w.writeAttribute(QStringLiteral("count"), QString::number(t.fonts.size()));
     for (const Font& f : t.fonts) {
@@ -167,6 +168,11 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
         w.writeEndElement();
     }
     w.writeEndElement();
+}
+
+// The first two fills are the ones the format reserves (none and gray125).
+void writeFills(QXmlStreamWriter& w, const StyleTables& t)
+{
     w.writeStartElement(QStringLiteral("fills"));
     w.writeAttribute(QStringLiteral("count"), QString::number(t.fills.size()));
     for (size_t i = 0; i < t.fills.size(); ++i) {
@@ -187,6 +193,28 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
         w.writeEndElement();
     }
     w.writeEndElement();
+}
+
+void writeBorderEdge(QXmlStreamWriter& w, const QString& tag, const Border& e)
+{
+    if (!e.visible()) {
+        w.writeEmptyElement(tag);
+        return;
+    }
+    w.writeStartElement(tag);
+    w.writeAttribute(QStringLiteral("style"), borderStyleName(e));
+    if (e.colorIndex >= 1 && e.colorIndex <= 56) {
+        w.writeEmptyElement(QStringLiteral("color"));
+        w.writeAttribute(QStringLiteral("indexed"), QString::number(e.colorIndex + 7));
+    } else {
+        w.writeEmptyElement(QStringLiteral("color"));
+        w.writeAttribute(QStringLiteral("indexed"), QStringLiteral("64"));
+    }
+    w.writeEndElement();
+}
+
+void writeBorders(QXmlStreamWriter& w, const StyleTables& t)
+{
     w.writeStartElement(QStringLiteral("borders"));
     w.writeAttribute(QStringLiteral("count"), QString::number(t.borders.size()));
     for (const auto& b : t.borders) {
@@ -195,31 +223,20 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
             w.writeAttribute(QStringLiteral("diagonalUp"), QStringLiteral("1"));
         if (b[BorderDiagDown].visible())
             w.writeAttribute(QStringLiteral("diagonalDown"), QStringLiteral("1"));
-        auto edge = [&](const QString& tag, const Border& e) {
-            if (!e.visible()) {
-                w.writeEmptyElement(tag);
-                return;
-            }
-            w.writeStartElement(tag);
-            w.writeAttribute(QStringLiteral("style"), borderStyleName(e));
-            if (e.colorIndex >= 1 && e.colorIndex <= 56) {
-                w.writeEmptyElement(QStringLiteral("color"));
-                w.writeAttribute(QStringLiteral("indexed"), QString::number(e.colorIndex + 7));
-            } else {
-                w.writeEmptyElement(QStringLiteral("color"));
-                w.writeAttribute(QStringLiteral("indexed"), QStringLiteral("64"));
-            }
-            w.writeEndElement();
-        };
-        edge(QStringLiteral("left"), b[BorderLeft]);
-        edge(QStringLiteral("right"), b[BorderRight]);
-        edge(QStringLiteral("top"), b[BorderTop]);
-        edge(QStringLiteral("bottom"), b[BorderBottom]);
-        edge(QStringLiteral("diagonal"),
-             b[BorderDiagUp].visible() ? b[BorderDiagUp] : b[BorderDiagDown]);
+        writeBorderEdge(w, QStringLiteral("left"), b[BorderLeft]);
+        writeBorderEdge(w, QStringLiteral("right"), b[BorderRight]);
+        writeBorderEdge(w, QStringLiteral("top"), b[BorderTop]);
+        writeBorderEdge(w, QStringLiteral("bottom"), b[BorderBottom]);
+        writeBorderEdge(w, QStringLiteral("diagonal"),
+                        b[BorderDiagUp].visible() ? b[BorderDiagUp] : b[BorderDiagDown]);
         w.writeEndElement();
     }
     w.writeEndElement();
+}
+
+// The one cell style, Normal, and its format (written only: other cell styles are dropped).
+void writeCellStyleFormats(QXmlStreamWriter& w)
+{
     w.writeStartElement(QStringLiteral("cellStyleXfs"));
     w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
     w.writeEmptyElement(QStringLiteral("xf"));
@@ -228,46 +245,59 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
     w.writeAttribute(QStringLiteral("fillId"), QStringLiteral("0"));
     w.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
     w.writeEndElement();
-    w.writeStartElement(QStringLiteral("cellXfs"));
-    w.writeAttribute(QStringLiteral("count"), QString::number(t.xfs.size()));
-    for (size_t i = 0; i < t.xfs.size(); ++i) {
-        const auto& xf = t.xfs[i];
-        const Style& s = pool.at(static_cast<int>(i));
-        w.writeStartElement(QStringLiteral("xf"));
-        w.writeAttribute(QStringLiteral("numFmtId"), QString::number(xf.numFmt));
-        w.writeAttribute(QStringLiteral("fontId"), QString::number(xf.font));
-        w.writeAttribute(QStringLiteral("fillId"), QString::number(xf.fill));
-        w.writeAttribute(QStringLiteral("borderId"), QString::number(xf.border));
-        w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
-        if (xf.numFmt) w.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
-        if (xf.font) w.writeAttribute(QStringLiteral("applyFont"), QStringLiteral("1"));
-        if (xf.fill) w.writeAttribute(QStringLiteral("applyFill"), QStringLiteral("1"));
-        if (xf.border) w.writeAttribute(QStringLiteral("applyBorder"), QStringLiteral("1"));
-        const Alignment& a = s.alignment;
-        const bool align = a.horizontal != xl::General || a.vertical != xl::Bottom ||
-                           a.orientation || a.wrapText || a.shrinkToFit || a.indent;
-        if (align) {
-            w.writeAttribute(QStringLiteral("applyAlignment"), QStringLiteral("1"));
-            w.writeEmptyElement(QStringLiteral("alignment"));
-            if (const QString h = horizontalName(a.horizontal); !h.isEmpty())
-                w.writeAttribute(QStringLiteral("horizontal"), h);
-            if (const QString v = verticalName(a.vertical); !v.isEmpty())
-                w.writeAttribute(QStringLiteral("vertical"), v);
-            if (a.orientation)
-                w.writeAttribute(QStringLiteral("textRotation"),
-                                 QString::number(rotationToXml(a.orientation)));
-            if (a.wrapText) w.writeAttribute(QStringLiteral("wrapText"), QStringLiteral("1"));
-            if (a.shrinkToFit) w.writeAttribute(QStringLiteral("shrinkToFit"), QStringLiteral("1"));
-            if (a.indent) w.writeAttribute(QStringLiteral("indent"), QString::number(a.indent));
-        }
-        if (!s.locked) {
-            w.writeAttribute(QStringLiteral("applyProtection"), QStringLiteral("1"));
-            w.writeEmptyElement(QStringLiteral("protection"));
-            w.writeAttribute(QStringLiteral("locked"), QStringLiteral("0"));
-        }
-        w.writeEndElement();
+}
+
+void writeAlignment(QXmlStreamWriter& w, const Alignment& a)
+{
+    const bool align = a.horizontal != xl::General || a.vertical != xl::Bottom || a.orientation ||
+                       a.wrapText || a.shrinkToFit || a.indent;
+    if (!align) return;
+    w.writeAttribute(QStringLiteral("applyAlignment"), QStringLiteral("1"));
+    w.writeEmptyElement(QStringLiteral("alignment"));
+    if (const QString h = horizontalName(a.horizontal); !h.isEmpty())
+        w.writeAttribute(QStringLiteral("horizontal"), h);
+    if (const QString v = verticalName(a.vertical); !v.isEmpty())
+        w.writeAttribute(QStringLiteral("vertical"), v);
+    if (a.orientation)
+        w.writeAttribute(QStringLiteral("textRotation"),
+                         QString::number(rotationToXml(a.orientation)));
+    if (a.wrapText) w.writeAttribute(QStringLiteral("wrapText"), QStringLiteral("1"));
+    if (a.shrinkToFit) w.writeAttribute(QStringLiteral("shrinkToFit"), QStringLiteral("1"));
+    if (a.indent) w.writeAttribute(QStringLiteral("indent"), QString::number(a.indent));
+}
+
+void writeCellFormat(QXmlStreamWriter& w, const StyleTables::Xf& xf, const Style& s)
+{
+    w.writeStartElement(QStringLiteral("xf"));
+    w.writeAttribute(QStringLiteral("numFmtId"), QString::number(xf.numFmt));
+    w.writeAttribute(QStringLiteral("fontId"), QString::number(xf.font));
+    w.writeAttribute(QStringLiteral("fillId"), QString::number(xf.fill));
+    w.writeAttribute(QStringLiteral("borderId"), QString::number(xf.border));
+    w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+    if (xf.numFmt) w.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
+    if (xf.font) w.writeAttribute(QStringLiteral("applyFont"), QStringLiteral("1"));
+    if (xf.fill) w.writeAttribute(QStringLiteral("applyFill"), QStringLiteral("1"));
+    if (xf.border) w.writeAttribute(QStringLiteral("applyBorder"), QStringLiteral("1"));
+    writeAlignment(w, s.alignment);
+    if (!s.locked) {
+        w.writeAttribute(QStringLiteral("applyProtection"), QStringLiteral("1"));
+        w.writeEmptyElement(QStringLiteral("protection"));
+        w.writeAttribute(QStringLiteral("locked"), QStringLiteral("0"));
     }
     w.writeEndElement();
+}
+
+void writeCellFormats(QXmlStreamWriter& w, const StylePool& pool, const StyleTables& t)
+{
+    w.writeStartElement(QStringLiteral("cellXfs"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(t.xfs.size()));
+    for (size_t i = 0; i < t.xfs.size(); ++i)
+        writeCellFormat(w, t.xfs[i], pool.at(static_cast<int>(i)));
+    w.writeEndElement();
+}
+
+void writeCellStyles(QXmlStreamWriter& w)
+{
     w.writeStartElement(QStringLiteral("cellStyles"));
     w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
     w.writeEmptyElement(QStringLiteral("cellStyle"));
@@ -275,6 +305,21 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
     w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
     w.writeAttribute(QStringLiteral("builtinId"), QStringLiteral("0"));
     w.writeEndElement();
+}
+
+QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
+{
+    Xml x;
+    QXmlStreamWriter& w = x.w;
+    w.writeStartElement(QStringLiteral("styleSheet"));
+    w.writeDefaultNamespace(kMainNs);
+    writeNumberFormats(w, t);
+    writeFonts(w, t);
+    writeFills(w, t);
+    writeBorders(w, t);
+    writeCellStyleFormats(w);
+    writeCellFormats(w, pool, t);
+    writeCellStyles(w);
     w.writeEndElement();
     return x.finish();
 }
@@ -363,23 +408,21 @@ QString cellRefText(int r, int c)
     return cellAddress(r, c);
 }
 
-QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int& sstRefs,
-                    std::vector<Rel>& rels, bool hasDrawing)
+// The sheet part, one writer per element in the order the part holds them; XlsxReader.cpp
+// reads each element back in a function of the same name and order (write… / read…).
+
+void writeSheetProperties(QXmlStreamWriter& w, const PageSetup& ps)
 {
-    Xml x;
-    QXmlStreamWriter& w = x.w;
-    const PageSetup& ps = ws.pageSetup();
-    const SheetView& v = ws.view();
-    w.writeStartElement(QStringLiteral("worksheet"));
-    w.writeDefaultNamespace(kMainNs);
-    w.writeNamespace(kRelNs, QStringLiteral("r"));
-    if (ps.zoom == 0) {
-        w.writeStartElement(QStringLiteral("sheetPr"));
-        w.writeEmptyElement(QStringLiteral("pageSetUpPr"));
-        w.writeAttribute(QStringLiteral("fitToPage"), QStringLiteral("1"));
-        w.writeEndElement();
-    }
-    // dimension
+    if (ps.zoom != 0) return;
+    w.writeStartElement(QStringLiteral("sheetPr"));
+    w.writeEmptyElement(QStringLiteral("pageSetUpPr"));
+    w.writeAttribute(QStringLiteral("fitToPage"), QStringLiteral("1"));
+    w.writeEndElement();
+}
+
+// The block the cells take (written only: readers take the cells themselves).
+void writeDimension(QXmlStreamWriter& w, const Worksheet& ws)
+{
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     for (const auto& [k, cell] : ws.cells()) {
         const int r = Worksheet::keyRow(k), c = Worksheet::keyCol(k);
@@ -395,9 +438,10 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     w.writeEmptyElement(QStringLiteral("dimension"));
     w.writeAttribute(QStringLiteral("ref"),
                      r1 ? (Area{r1, c1, r2, c2}.address(false)) : QStringLiteral("A1"));
+}
 
-    w.writeStartElement(QStringLiteral("sheetViews"));
-    w.writeStartElement(QStringLiteral("sheetView"));
+void writeSheetViewAttributes(QXmlStreamWriter& w, const SheetView& v, bool selected)
+{
     if (selected) w.writeAttribute(QStringLiteral("tabSelected"), QStringLiteral("1"));
     if (!v.displayGridlines) w.writeAttribute(QStringLiteral("showGridLines"), QStringLiteral("0"));
     if (!v.displayZeros) w.writeAttribute(QStringLiteral("showZeros"), QStringLiteral("0"));
@@ -415,37 +459,56 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
             w.writeAttribute(QStringLiteral("zoomScaleNormal"), QString::number(v.zoom));
     }
     w.writeAttribute(QStringLiteral("workbookViewId"), QStringLiteral("0"));
-    QString pane;
-    if (v.splitRow > 0 || v.splitColumn > 0) {
-        pane = v.splitRow > 0 && v.splitColumn > 0 ? QStringLiteral("bottomRight")
-               : v.splitRow > 0                    ? QStringLiteral("bottomLeft")
-                                                   : QStringLiteral("topRight");
-        w.writeEmptyElement(QStringLiteral("pane"));
-        if (v.freezePanes) {
-            if (v.splitColumn > 0)
-                w.writeAttribute(QStringLiteral("xSplit"), QString::number(v.splitColumn));
-            if (v.splitRow > 0)
-                w.writeAttribute(QStringLiteral("ySplit"), QString::number(v.splitRow));
-        } else {
-            // a plain split is placed in twentieths of a point
-            if (v.splitColumn > 0)
-                w.writeAttribute(QStringLiteral("xSplit"), num(ws.leftOf(v.splitColumn + 1) * 20));
-            if (v.splitRow > 0)
-                w.writeAttribute(QStringLiteral("ySplit"), num(ws.topOf(v.splitRow + 1) * 20));
-        }
-        w.writeAttribute(QStringLiteral("topLeftCell"),
-                         cellRefText(v.splitRow + 1, v.splitColumn + 1));
-        w.writeAttribute(QStringLiteral("activePane"), pane);
-        w.writeAttribute(QStringLiteral("state"),
-                         v.freezePanes ? QStringLiteral("frozen") : QStringLiteral("split"));
+}
+
+// The split or frozen panes; returns the active pane's name, empty when there is none.
+QString writePane(QXmlStreamWriter& w, const Worksheet& ws)
+{
+    const SheetView& v = ws.view();
+    if (v.splitRow <= 0 && v.splitColumn <= 0) return {};
+    const QString pane = v.splitRow > 0 && v.splitColumn > 0 ? QStringLiteral("bottomRight")
+                         : v.splitRow > 0                    ? QStringLiteral("bottomLeft")
+                                                             : QStringLiteral("topRight");
+    w.writeEmptyElement(QStringLiteral("pane"));
+    if (v.freezePanes) {
+        if (v.splitColumn > 0)
+            w.writeAttribute(QStringLiteral("xSplit"), QString::number(v.splitColumn));
+        if (v.splitRow > 0) w.writeAttribute(QStringLiteral("ySplit"), QString::number(v.splitRow));
+    } else {
+        // a plain split is placed in twentieths of a point
+        if (v.splitColumn > 0)
+            w.writeAttribute(QStringLiteral("xSplit"), num(ws.leftOf(v.splitColumn + 1) * 20));
+        if (v.splitRow > 0)
+            w.writeAttribute(QStringLiteral("ySplit"), num(ws.topOf(v.splitRow + 1) * 20));
     }
+    w.writeAttribute(QStringLiteral("topLeftCell"), cellRefText(v.splitRow + 1, v.splitColumn + 1));
+    w.writeAttribute(QStringLiteral("activePane"), pane);
+    w.writeAttribute(QStringLiteral("state"),
+                     v.freezePanes ? QStringLiteral("frozen") : QStringLiteral("split"));
+    return pane;
+}
+
+void writeSelection(QXmlStreamWriter& w, const SheetView& v, const QString& pane)
+{
     w.writeEmptyElement(QStringLiteral("selection"));
     if (!pane.isEmpty()) w.writeAttribute(QStringLiteral("pane"), pane);
     w.writeAttribute(QStringLiteral("activeCell"), v.activeCell);
     w.writeAttribute(QStringLiteral("sqref"), v.selection);
-    w.writeEndElement();
-    w.writeEndElement();
+}
 
+void writeSheetView(QXmlStreamWriter& w, const Worksheet& ws, bool selected)
+{
+    w.writeStartElement(QStringLiteral("sheetViews"));
+    w.writeStartElement(QStringLiteral("sheetView"));
+    writeSheetViewAttributes(w, ws.view(), selected);
+    const QString pane = writePane(w, ws);
+    writeSelection(w, ws.view(), pane);
+    w.writeEndElement();
+    w.writeEndElement();
+}
+
+void writeSheetFormat(QXmlStreamWriter& w, const Worksheet& ws)
+{
     w.writeEmptyElement(QStringLiteral("sheetFormatPr"));
     if (ws.defaultRowHeight() >= 0) {
         w.writeAttribute(QStringLiteral("defaultRowHeight"), num(ws.defaultRowHeight()));
@@ -453,55 +516,143 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     } else {
         w.writeAttribute(QStringLiteral("defaultRowHeight"), num(kStandardRowHeight));
     }
+}
 
-    // columns: runs of equal settings
-    const auto& cols = ws.columnInfo();
+// Columns as runs of equal settings.
+void writeColumns(QXmlStreamWriter& w, const Worksheet& ws)
+{
     std::vector<std::pair<std::pair<int, int>, LineInfo>> runs;
-    for (const auto& [c, li] : cols) {
+    for (const auto& [c, li] : ws.columnInfo()) {
         if (li == LineInfo()) continue;
         if (!runs.empty() && runs.back().first.second == c - 1 && runs.back().second == li)
             runs.back().first.second = c;
         else
             runs.push_back({{c, c}, li});
     }
-    if (!runs.empty()) {
-        w.writeStartElement(QStringLiteral("cols"));
-        for (const auto& [span, li] : runs) {
-            w.writeEmptyElement(QStringLiteral("col"));
-            w.writeAttribute(QStringLiteral("min"), QString::number(span.first));
-            w.writeAttribute(QStringLiteral("max"), QString::number(span.second));
-            w.writeAttribute(QStringLiteral("width"),
-                             num(columnWidthToXml(li.size >= 0 ? li.size : kStandardColumnWidth)));
-            if (li.style >= 0) w.writeAttribute(QStringLiteral("style"), QString::number(li.style));
-            if (li.hidden) w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
-            if (li.size >= 0) w.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
-        }
-        w.writeEndElement();
+    if (runs.empty()) return;
+    w.writeStartElement(QStringLiteral("cols"));
+    for (const auto& [span, li] : runs) {
+        w.writeEmptyElement(QStringLiteral("col"));
+        w.writeAttribute(QStringLiteral("min"), QString::number(span.first));
+        w.writeAttribute(QStringLiteral("max"), QString::number(span.second));
+        w.writeAttribute(QStringLiteral("width"),
+                         num(columnWidthToXml(li.size >= 0 ? li.size : kStandardColumnWidth)));
+        if (li.style >= 0) w.writeAttribute(QStringLiteral("style"), QString::number(li.style));
+        if (li.hidden) w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+        if (li.size >= 0) w.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
     }
+    w.writeEndElement();
+}
 
+void writeRowStart(QXmlStreamWriter& w, int r, const LineInfo* li)
+{
+    w.writeStartElement(QStringLiteral("row"));
+    w.writeAttribute(QStringLiteral("r"), QString::number(r));
+    if (li && li->style >= 0) {
+        w.writeAttribute(QStringLiteral("s"), QString::number(li->style));
+        w.writeAttribute(QStringLiteral("customFormat"), QStringLiteral("1"));
+    }
+    if (li && li->size >= 0) {
+        w.writeAttribute(QStringLiteral("ht"), num(li->size));
+        w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
+    }
+    if (li && li->hidden) w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+}
+
+// A formula in A1 notation with its calculated value.
+void writeFormulaCell(QXmlStreamWriter& w, const Worksheet& ws, int r, int c, const Cell& cell)
+{
+    const Value val = ws.valueAt(r, c);
+    QString a1;
+    try {
+        a1 = r1c1ToA1(cell.formula, r, c);
+    } catch (const rt::Error&) {
+        a1 = cell.formula;
+    }
+    switch (val.type) {
+    case Value::Text:
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("str"));
+        break;
+    case Value::Bool:
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+        break;
+    case Value::Error:
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
+        break;
+    default:
+        break;
+    }
+    w.writeTextElement(QStringLiteral("f"), escapeText(a1.mid(1)));
+    switch (val.type) {
+    case Value::Number:
+        w.writeTextElement(QStringLiteral("v"), num(val.number));
+        break;
+    case Value::Text:
+    case Value::Error:
+        w.writeTextElement(QStringLiteral("v"), escapeText(val.text));
+        break;
+    case Value::Bool:
+        w.writeTextElement(QStringLiteral("v"),
+                           val.number != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        break;
+    case Value::Empty:
+        w.writeTextElement(QStringLiteral("v"), QStringLiteral("0"));
+        break;
+    }
+}
+
+void writeConstantCell(QXmlStreamWriter& w, const Cell& cell, SharedStrings& sst, int& sstRefs)
+{
+    switch (cell.value.type) {
+    case Value::Number:
+        w.writeTextElement(QStringLiteral("v"), num(cell.value.number));
+        break;
+    case Value::Text:
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
+        w.writeTextElement(QStringLiteral("v"),
+                           QString::number(sst.add(cell.value.text, cell.runs)));
+        ++sstRefs;
+        break;
+    case Value::Bool:
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+        w.writeTextElement(QStringLiteral("v"),
+                           cell.value.number != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        break;
+    case Value::Error:
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
+        w.writeTextElement(QStringLiteral("v"), cell.value.text);
+        break;
+    case Value::Empty:
+        break;
+    }
+}
+
+void writeCell(QXmlStreamWriter& w, const Worksheet& ws, int r, int c, const Cell& cell,
+               SharedStrings& sst, int& sstRefs)
+{
+    w.writeStartElement(QStringLiteral("c"));
+    w.writeAttribute(QStringLiteral("r"), cellRefText(r, c));
+    if (cell.style) w.writeAttribute(QStringLiteral("s"), QString::number(cell.style));
+    if (!cell.formula.isEmpty())
+        writeFormulaCell(w, ws, r, c, cell);
+    else
+        writeConstantCell(w, cell, sst, sstRefs);
+    w.writeEndElement();
+}
+
+// Rows and their cells: a row with settings of its own is written also when it has no cells.
+void writeSheetData(QXmlStreamWriter& w, const Worksheet& ws, SharedStrings& sst, int& sstRefs)
+{
     w.writeStartElement(QStringLiteral("sheetData"));
     const auto& rows = ws.rowInfo();
     auto rowIt = rows.begin();
     auto cellIt = ws.cells().begin();
     const auto cellEnd = ws.cells().end();
-    auto writeRowStart = [&](int r, const LineInfo* li) {
-        w.writeStartElement(QStringLiteral("row"));
-        w.writeAttribute(QStringLiteral("r"), QString::number(r));
-        if (li && li->style >= 0) {
-            w.writeAttribute(QStringLiteral("s"), QString::number(li->style));
-            w.writeAttribute(QStringLiteral("customFormat"), QStringLiteral("1"));
-        }
-        if (li && li->size >= 0) {
-            w.writeAttribute(QStringLiteral("ht"), num(li->size));
-            w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
-        }
-        if (li && li->hidden) w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
-    };
     while (cellIt != cellEnd || rowIt != rows.end()) {
         const int cr = cellIt != cellEnd ? Worksheet::keyRow(cellIt->first) : MaxRows + 1;
         while (rowIt != rows.end() && rowIt->first < cr) {
             if (!(rowIt->second == LineInfo())) {
-                writeRowStart(rowIt->first, &rowIt->second);
+                writeRowStart(w, rowIt->first, &rowIt->second);
                 w.writeEndElement();
             }
             ++rowIt;
@@ -512,115 +663,60 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
             li = &rowIt->second;
             ++rowIt;
         }
-        writeRowStart(cr, li);
-        for (; cellIt != cellEnd && Worksheet::keyRow(cellIt->first) == cr; ++cellIt) {
-            const int c = Worksheet::keyCol(cellIt->first);
-            const Cell& cell = cellIt->second;
-            w.writeStartElement(QStringLiteral("c"));
-            w.writeAttribute(QStringLiteral("r"), cellRefText(cr, c));
-            if (cell.style) w.writeAttribute(QStringLiteral("s"), QString::number(cell.style));
-            if (!cell.formula.isEmpty()) {
-                const Value val = ws.valueAt(cr, c);
-                QString a1;
-                try {
-                    a1 = r1c1ToA1(cell.formula, cr, c);
-                } catch (const rt::Error&) {
-                    a1 = cell.formula;
-                }
-                switch (val.type) {
-                case Value::Text:
-                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("str"));
-                    break;
-                case Value::Bool:
-                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
-                    break;
-                case Value::Error:
-                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
-                    break;
-                default:
-                    break;
-                }
-                w.writeTextElement(QStringLiteral("f"), escapeText(a1.mid(1)));
-                switch (val.type) {
-                case Value::Number:
-                    w.writeTextElement(QStringLiteral("v"), num(val.number));
-                    break;
-                case Value::Text:
-                case Value::Error:
-                    w.writeTextElement(QStringLiteral("v"), escapeText(val.text));
-                    break;
-                case Value::Bool:
-                    w.writeTextElement(QStringLiteral("v"),
-                                       val.number != 0 ? QStringLiteral("1") : QStringLiteral("0"));
-                    break;
-                case Value::Empty:
-                    w.writeTextElement(QStringLiteral("v"), QStringLiteral("0"));
-                    break;
-                }
-            } else {
-                switch (cell.value.type) {
-                case Value::Number:
-                    w.writeTextElement(QStringLiteral("v"), num(cell.value.number));
-                    break;
-                case Value::Text:
-                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
-                    w.writeTextElement(QStringLiteral("v"),
-                                       QString::number(sst.add(cell.value.text, cell.runs)));
-                    ++sstRefs;
-                    break;
-                case Value::Bool:
-                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
-                    w.writeTextElement(QStringLiteral("v"), cell.value.number != 0
-                                                                ? QStringLiteral("1")
-                                                                : QStringLiteral("0"));
-                    break;
-                case Value::Error:
-                    w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
-                    w.writeTextElement(QStringLiteral("v"), cell.value.text);
-                    break;
-                case Value::Empty:
-                    break;
-                }
-            }
-            w.writeEndElement();
-        }
+        writeRowStart(w, cr, li);
+        for (; cellIt != cellEnd && Worksheet::keyRow(cellIt->first) == cr; ++cellIt)
+            writeCell(w, ws, cr, Worksheet::keyCol(cellIt->first), cellIt->second, sst, sstRefs);
         w.writeEndElement();
     }
     w.writeEndElement(); // sheetData
+}
 
-    if (!ws.merges().empty()) {
-        w.writeStartElement(QStringLiteral("mergeCells"));
-        w.writeAttribute(QStringLiteral("count"), QString::number(ws.merges().size()));
-        for (const Area& m : ws.merges()) {
-            w.writeEmptyElement(QStringLiteral("mergeCell"));
-            w.writeAttribute(QStringLiteral("ref"), m.address(false));
+void writeMerges(QXmlStreamWriter& w, const Worksheet& ws)
+{
+    if (ws.merges().empty()) return;
+    w.writeStartElement(QStringLiteral("mergeCells"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(ws.merges().size()));
+    for (const Area& m : ws.merges()) {
+        w.writeEmptyElement(QStringLiteral("mergeCell"));
+        w.writeAttribute(QStringLiteral("ref"), m.address(false));
+    }
+    w.writeEndElement();
+}
+
+// Links outside the workbook go through the sheet's relationships.
+void writeHyperlinks(QXmlStreamWriter& w, const Worksheet& ws, std::vector<Rel>& rels)
+{
+    if (ws.hyperlinks().empty()) return;
+    w.writeStartElement(QStringLiteral("hyperlinks"));
+    for (const Hyperlink& h : ws.hyperlinks()) {
+        w.writeEmptyElement(QStringLiteral("hyperlink"));
+        w.writeAttribute(QStringLiteral("ref"), cellRefText(h.row, h.col));
+        if (!h.address.isEmpty()) {
+            const QString id = QStringLiteral("rId%1").arg(rels.size() + 1);
+            rels.push_back({id, kRelHyperlink, h.address, true});
+            w.writeAttribute(kRelNs, QStringLiteral("id"), id);
         }
-        w.writeEndElement();
+        if (!h.subAddress.isEmpty()) w.writeAttribute(QStringLiteral("location"), h.subAddress);
+        if (!h.screenTip.isEmpty()) w.writeAttribute(QStringLiteral("tooltip"), h.screenTip);
+        if (!h.textToDisplay.isEmpty())
+            w.writeAttribute(QStringLiteral("display"), h.textToDisplay);
     }
-    if (!ws.hyperlinks().empty()) {
-        w.writeStartElement(QStringLiteral("hyperlinks"));
-        for (const Hyperlink& h : ws.hyperlinks()) {
-            w.writeEmptyElement(QStringLiteral("hyperlink"));
-            w.writeAttribute(QStringLiteral("ref"), cellRefText(h.row, h.col));
-            if (!h.address.isEmpty()) {
-                const QString id = QStringLiteral("rId%1").arg(rels.size() + 1);
-                rels.push_back({id, kRelHyperlink, h.address, true});
-                w.writeAttribute(kRelNs, QStringLiteral("id"), id);
-            }
-            if (!h.subAddress.isEmpty()) w.writeAttribute(QStringLiteral("location"), h.subAddress);
-            if (!h.screenTip.isEmpty()) w.writeAttribute(QStringLiteral("tooltip"), h.screenTip);
-            if (!h.textToDisplay.isEmpty())
-                w.writeAttribute(QStringLiteral("display"), h.textToDisplay);
-        }
-        w.writeEndElement();
-    }
-    if (ps.centerHorizontally || ps.centerVertically) {
-        w.writeEmptyElement(QStringLiteral("printOptions"));
-        if (ps.centerHorizontally)
-            w.writeAttribute(QStringLiteral("horizontalCentered"), QStringLiteral("1"));
-        if (ps.centerVertically)
-            w.writeAttribute(QStringLiteral("verticalCentered"), QStringLiteral("1"));
-    }
+    w.writeEndElement();
+}
+
+void writePrintOptions(QXmlStreamWriter& w, const PageSetup& ps)
+{
+    if (!ps.centerHorizontally && !ps.centerVertically) return;
+    w.writeEmptyElement(QStringLiteral("printOptions"));
+    if (ps.centerHorizontally)
+        w.writeAttribute(QStringLiteral("horizontalCentered"), QStringLiteral("1"));
+    if (ps.centerVertically)
+        w.writeAttribute(QStringLiteral("verticalCentered"), QStringLiteral("1"));
+}
+
+// Margins in inches.
+void writePageMargins(QXmlStreamWriter& w, const PageSetup& ps)
+{
     w.writeEmptyElement(QStringLiteral("pageMargins"));
     w.writeAttribute(QStringLiteral("left"), num(ps.leftMargin / 72.0));
     w.writeAttribute(QStringLiteral("right"), num(ps.rightMargin / 72.0));
@@ -628,6 +724,10 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     w.writeAttribute(QStringLiteral("bottom"), num(ps.bottomMargin / 72.0));
     w.writeAttribute(QStringLiteral("header"), num(ps.headerMargin / 72.0));
     w.writeAttribute(QStringLiteral("footer"), num(ps.footerMargin / 72.0));
+}
+
+void writePageSetup(QXmlStreamWriter& w, const PageSetup& ps)
+{
     w.writeEmptyElement(QStringLiteral("pageSetup"));
     w.writeAttribute(QStringLiteral("paperSize"), QString::number(ps.paperSize));
     if (ps.zoom > 0) w.writeAttribute(QStringLiteral("scale"), QString::number(ps.zoom));
@@ -638,27 +738,55 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
                                                         : QStringLiteral("portrait"));
     w.writeAttribute(QStringLiteral("horizontalDpi"), QString::number(ps.printQuality));
     w.writeAttribute(QStringLiteral("verticalDpi"), QString::number(ps.printQuality));
-    auto breaks = [&](const QString& tag, const std::set<int>& b, int max) {
-        if (b.empty()) return;
-        w.writeStartElement(tag);
-        w.writeAttribute(QStringLiteral("count"), QString::number(b.size()));
-        w.writeAttribute(QStringLiteral("manualBreakCount"), QString::number(b.size()));
-        for (int at : b) {
-            w.writeEmptyElement(QStringLiteral("brk"));
-            w.writeAttribute(QStringLiteral("id"), QString::number(at - 1));
-            w.writeAttribute(QStringLiteral("max"), QString::number(max));
-            w.writeAttribute(QStringLiteral("man"), QStringLiteral("1"));
-        }
-        w.writeEndElement();
-    };
-    breaks(QStringLiteral("rowBreaks"), ws.hPageBreaks(), MaxCols - 1);
-    breaks(QStringLiteral("colBreaks"), ws.vPageBreaks(), MaxRows - 1);
-    if (hasDrawing) {
-        const QString id = QStringLiteral("rId%1").arg(rels.size() + 1);
-        w.writeEmptyElement(QStringLiteral("drawing"));
-        w.writeAttribute(kRelNs, QStringLiteral("id"), id);
-        rels.push_back({id, kRelDrawing, QString(), false}); // target filled by the caller
+}
+
+// Manual page breaks: a break before row (column) n is written with id n - 1.
+void writeBreaks(QXmlStreamWriter& w, const QString& tag, const std::set<int>& b, int max)
+{
+    if (b.empty()) return;
+    w.writeStartElement(tag);
+    w.writeAttribute(QStringLiteral("count"), QString::number(b.size()));
+    w.writeAttribute(QStringLiteral("manualBreakCount"), QString::number(b.size()));
+    for (int at : b) {
+        w.writeEmptyElement(QStringLiteral("brk"));
+        w.writeAttribute(QStringLiteral("id"), QString::number(at - 1));
+        w.writeAttribute(QStringLiteral("max"), QString::number(max));
+        w.writeAttribute(QStringLiteral("man"), QStringLiteral("1"));
     }
+    w.writeEndElement();
+}
+
+// The reference to the sheet's drawing part; its target is filled by the caller.
+void writeDrawingRef(QXmlStreamWriter& w, std::vector<Rel>& rels)
+{
+    const QString id = QStringLiteral("rId%1").arg(rels.size() + 1);
+    w.writeEmptyElement(QStringLiteral("drawing"));
+    w.writeAttribute(kRelNs, QStringLiteral("id"), id);
+    rels.push_back({id, kRelDrawing, QString(), false});
+}
+
+QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int& sstRefs,
+                    std::vector<Rel>& rels, bool hasDrawing)
+{
+    Xml x;
+    QXmlStreamWriter& w = x.w;
+    w.writeStartElement(QStringLiteral("worksheet"));
+    w.writeDefaultNamespace(kMainNs);
+    w.writeNamespace(kRelNs, QStringLiteral("r"));
+    writeSheetProperties(w, ws.pageSetup());
+    writeDimension(w, ws);
+    writeSheetView(w, ws, selected);
+    writeSheetFormat(w, ws);
+    writeColumns(w, ws);
+    writeSheetData(w, ws, sst, sstRefs);
+    writeMerges(w, ws);
+    writeHyperlinks(w, ws, rels);
+    writePrintOptions(w, ws.pageSetup());
+    writePageMargins(w, ws.pageSetup());
+    writePageSetup(w, ws.pageSetup());
+    writeBreaks(w, QStringLiteral("rowBreaks"), ws.hPageBreaks(), MaxCols - 1);
+    writeBreaks(w, QStringLiteral("colBreaks"), ws.vPageBreaks(), MaxRows - 1);
+    if (hasDrawing) writeDrawingRef(w, rels);
     w.writeEndElement();
     return x.finish();
 }
@@ -784,164 +912,211 @@ QByteArray zipParts(const std::deque<Part>& parts, const QString& fileName)
 
 } // namespace
 
-void saveXlsx(const Workbook& wbk, const QString& fileName)
-{
-    std::deque<Part> parts;
-    const bool tmpl = fileName.endsWith(QStringLiteral(".xltx"), Qt::CaseInsensitive);
-    const StyleTables tables = buildTables(wbk.styles());
-    SharedStrings sst;
-    int sstRefs = 0;
-    std::vector<Rel> bookRels;
-    QStringList overrides;
-    auto override = [&](const QString& part, const QString& type) {
-        overrides
-            << QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>").arg(part, type);
-    };
-    int imageNo = 1, drawingNo = 1;
-    bool hasPng = false, hasJpeg = false;
-    const int active = wbk.ActiveSheet() ? wbk.ActiveSheet()->Index() : 1;
-    for (int i = 1; i <= wbk.Count(); ++i) {
-        const Worksheet& ws = *wbk.sheet(i);
-        std::vector<Rel> rels;
-        const bool drawing = !ws.pictures().empty();
-        QByteArray xml = sheetXml(ws, i == active, sst, sstRefs, rels, drawing);
-        const QString name = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i);
-        parts.push_back({name, std::move(xml)});
-        override(name,
-                 QStringLiteral(
-                     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
-        bookRels.push_back({QStringLiteral("rId%1").arg(i), kRelWorksheet,
-                            QStringLiteral("worksheets/sheet%1.xml").arg(i), false});
-        if (drawing) {
-            const QString dname = QStringLiteral("xl/drawings/drawing%1.xml").arg(drawingNo);
-            rels.back().target = QStringLiteral("../drawings/drawing%1.xml").arg(drawingNo);
-            std::vector<Rel> drels;
-            const int first = imageNo;
-            parts.push_back({dname, drawingXml(ws, first, drels)});
-            override(dname,
-                     QStringLiteral("application/vnd.openxmlformats-officedocument.drawing+xml"));
-            parts.push_back({QStringLiteral("xl/drawings/_rels/drawing%1.xml.rels").arg(drawingNo),
-                             relsXml(drels)});
-            for (const Picture& p : ws.pictures()) {
-                const QString ext =
-                    p.format == QStringLiteral("jpeg") ? QStringLiteral("jpeg") : p.format;
-                (ext == QStringLiteral("jpeg") ? hasJpeg : hasPng) = true;
-                parts.push_back(
-                    {QStringLiteral("xl/media/image%1.%2").arg(imageNo++).arg(ext), p.data});
-            }
-            ++drawingNo;
-        }
-        if (!rels.empty())
-            parts.push_back(
-                {QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i), relsXml(rels)});
-    }
-    const int n = wbk.Count();
-    bookRels.push_back(
-        {QStringLiteral("rId%1").arg(n + 1), kRelStyles, QStringLiteral("styles.xml"), false});
-    bookRels.push_back(
-        {QStringLiteral("rId%1").arg(n + 2), kRelSst, QStringLiteral("sharedStrings.xml"), false});
-    parts.push_back({QStringLiteral("xl/styles.xml"), stylesXml(wbk.styles(), tables)});
-    parts.push_back({QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs)});
-    override(
-        QStringLiteral("xl/styles.xml"),
-        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
-    override(QStringLiteral("xl/sharedStrings.xml"),
-             QStringLiteral(
-                 "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
+namespace {
 
+// The print area and print titles of each sheet, as the workbook's defined names.
+class DefinedNames {
+public:
+    DefinedNames(QXmlStreamWriter& w, const Workbook& wbk) : m_w(w), m_wbk(wbk) {}
+
+    void write()
     {
-        Xml x;
-        QXmlStreamWriter& w = x.w;
-        w.writeStartElement(QStringLiteral("workbook"));
-        w.writeDefaultNamespace(kMainNs);
-        w.writeNamespace(kRelNs, QStringLiteral("r"));
-        w.writeEmptyElement(QStringLiteral("workbookPr"));
-        w.writeStartElement(QStringLiteral("bookViews"));
-        w.writeEmptyElement(QStringLiteral("workbookView"));
-        w.writeAttribute(QStringLiteral("activeTab"), QString::number(active - 1));
-        w.writeEndElement();
-        w.writeStartElement(QStringLiteral("sheets"));
-        for (int i = 1; i <= n; ++i) {
-            w.writeEmptyElement(QStringLiteral("sheet"));
-            w.writeAttribute(QStringLiteral("name"), wbk.sheet(i)->Name());
-            w.writeAttribute(QStringLiteral("sheetId"), QString::number(i));
-            w.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId%1").arg(i));
-        }
-        w.writeEndElement();
-        bool names = false;
-        auto definedName = [&](const QString& name, int sheet, const QString& ref) {
-            if (!names) {
-                w.writeStartElement(QStringLiteral("definedNames"));
-                names = true;
-            }
-            w.writeStartElement(QStringLiteral("definedName"));
-            w.writeAttribute(QStringLiteral("name"), name);
-            w.writeAttribute(QStringLiteral("localSheetId"), QString::number(sheet - 1));
-            QStringList areas;
-            const QString prefix = quotedSheetName(wbk.sheet(sheet)->Name());
-            const QString q =
-                prefix.startsWith(u'\'') ? prefix : QLatin1Char('\'') + prefix + QLatin1Char('\'');
-            for (const QString& a : ref.split(u',', Qt::SkipEmptyParts)) {
-                QString t = a.trimmed();
-                if (const int bang = t.lastIndexOf(u'!'); bang >= 0) t = t.mid(bang + 1);
-                QString absolute = t;
-                try {
-                    absolute = parseAddress(t).address(true);
-                } catch (const rt::Error&) {
-                }
-                areas << q + u'!' + absolute;
-            }
-            w.writeCharacters(areas.join(u','));
-            w.writeEndElement();
-        };
-        for (int i = 1; i <= n; ++i) {
-            const PageSetup& ps = wbk.sheet(i)->pageSetup();
+        for (int i = 1; i <= m_wbk.Count(); ++i) {
+            const PageSetup& ps = m_wbk.sheet(i)->pageSetup();
             if (!ps.printArea.isEmpty())
                 definedName(QStringLiteral("_xlnm.Print_Area"), i, ps.printArea);
             if (!ps.printTitleRows.isEmpty())
                 definedName(QStringLiteral("_xlnm.Print_Titles"), i, ps.printTitleRows);
         }
-        if (names) w.writeEndElement();
-        w.writeEmptyElement(QStringLiteral("calcPr"));
-        w.writeAttribute(QStringLiteral("calcId"), QStringLiteral("191029"));
-        if (wbk.application() && wbk.application()->Calculation == xl::CalculationManual)
-            w.writeAttribute(QStringLiteral("calcMode"), QStringLiteral("manual"));
-        w.writeAttribute(QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"));
-        w.writeEndElement();
-        parts.push_front({QStringLiteral("xl/workbook.xml"), x.finish()});
+        if (m_open) m_w.writeEndElement();
     }
-    override(
-        QStringLiteral("xl/workbook.xml"),
-        tmpl ? QStringLiteral(
-                   "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml")
-             : QStringLiteral(
-                   "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"));
-    parts.push_back({QStringLiteral("xl/_rels/workbook.xml.rels"), relsXml(bookRels)});
-    parts.push_front(
-        {QStringLiteral("_rels/.rels"), relsXml({{QStringLiteral("rId1"), kRelOfficeDoc,
-                                                  QStringLiteral("xl/workbook.xml"), false}})});
-    QString ct = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" "
-        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
-    if (hasPng) ct += QStringLiteral("<Default Extension=\"png\" ContentType=\"image/png\"/>");
-    if (hasJpeg) ct += QStringLiteral("<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>");
-    ct += overrides.join(QString()) + QStringLiteral("</Types>");
-    parts.push_front({QStringLiteral("[Content_Types].xml"), ct.toUtf8()});
 
-    const QByteArray zipped = zipParts(parts, fileName);
+private:
+    QXmlStreamWriter& m_w;
+    const Workbook& m_wbk;
+    bool m_open = false;
+
+    void definedName(const QString& name, int sheet, const QString& ref)
+    {
+        if (!m_open) {
+            m_w.writeStartElement(QStringLiteral("definedNames"));
+            m_open = true;
+        }
+        m_w.writeStartElement(QStringLiteral("definedName"));
+        m_w.writeAttribute(QStringLiteral("name"), name);
+        m_w.writeAttribute(QStringLiteral("localSheetId"), QString::number(sheet - 1));
+        QStringList areas;
+        const QString prefix = quotedSheetName(m_wbk.sheet(sheet)->Name());
+        const QString q =
+            prefix.startsWith(u'\'') ? prefix : QLatin1Char('\'') + prefix + QLatin1Char('\'');
+        for (const QString& a : ref.split(u',', Qt::SkipEmptyParts)) {
+            QString t = a.trimmed();
+            if (const int bang = t.lastIndexOf(u'!'); bang >= 0) t = t.mid(bang + 1);
+            const std::optional<Area> area = tryParseAddress(t);
+            const QString absolute = area ? area->address(true) : t; // unread: as it stands
+            areas << q + u'!' + absolute;
+        }
+        m_w.writeCharacters(areas.join(u','));
+        m_w.writeEndElement();
+    }
+};
+
+QByteArray workbookXml(const Workbook& wbk, int active)
+{
+    Xml x;
+    QXmlStreamWriter& w = x.w;
+    w.writeStartElement(QStringLiteral("workbook"));
+    w.writeDefaultNamespace(kMainNs);
+    w.writeNamespace(kRelNs, QStringLiteral("r"));
+    w.writeEmptyElement(QStringLiteral("workbookPr"));
+    w.writeStartElement(QStringLiteral("bookViews"));
+    w.writeEmptyElement(QStringLiteral("workbookView"));
+    w.writeAttribute(QStringLiteral("activeTab"), QString::number(active - 1));
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("sheets"));
+    for (int i = 1; i <= wbk.Count(); ++i) {
+        w.writeEmptyElement(QStringLiteral("sheet"));
+        w.writeAttribute(QStringLiteral("name"), wbk.sheet(i)->Name());
+        w.writeAttribute(QStringLiteral("sheetId"), QString::number(i));
+        w.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId%1").arg(i));
+    }
+    w.writeEndElement();
+    DefinedNames(w, wbk).write();
+    w.writeEmptyElement(QStringLiteral("calcPr"));
+    w.writeAttribute(QStringLiteral("calcId"), QStringLiteral("191029"));
+    if (wbk.application() && wbk.application()->Calculation == xl::CalculationManual)
+        w.writeAttribute(QStringLiteral("calcMode"), QStringLiteral("manual"));
+    w.writeAttribute(QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"));
+    w.writeEndElement();
+    return x.finish();
+}
+
+// The parts of the package as they are gathered, with their content types.
+class PackageParts {
+public:
+    std::deque<Part> parts;
+
+    void add(const QString& name, QByteArray data, const QString& type)
+    {
+        parts.push_back({name, std::move(data)});
+        if (!type.isEmpty()) override(name, type);
+    }
+
+    void override(const QString& part, const QString& type)
+    {
+        m_overrides
+            << QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>").arg(part, type);
+    }
+
+    // The sheet part, its drawing with the images, and its relationships.
+    void addSheet(const Worksheet& ws, int i, bool selected, SharedStrings& sst, int& sstRefs)
+    {
+        std::vector<Rel> rels;
+        const bool drawing = !ws.pictures().empty();
+        QByteArray xml = sheetXml(ws, selected, sst, sstRefs, rels, drawing);
+        add(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), std::move(xml),
+            QStringLiteral(
+                "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
+        if (drawing) addDrawing(ws, rels.back());
+        if (!rels.empty())
+            add(QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i), relsXml(rels), {});
+    }
+
+    QByteArray contentTypesXml() const
+    {
+        QString ct = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" "
+            "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
+        if (m_hasPng)
+            ct += QStringLiteral("<Default Extension=\"png\" ContentType=\"image/png\"/>");
+        if (m_hasJpeg)
+            ct += QStringLiteral("<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>");
+        ct += m_overrides.join(QString()) + QStringLiteral("</Types>");
+        return ct.toUtf8();
+    }
+
+private:
+    QStringList m_overrides;
+    int m_imageNo = 1, m_drawingNo = 1;
+    bool m_hasPng = false, m_hasJpeg = false;
+
+    void addDrawing(const Worksheet& ws, Rel& sheetRel)
+    {
+        sheetRel.target = QStringLiteral("../drawings/drawing%1.xml").arg(m_drawingNo);
+        std::vector<Rel> drels;
+        add(QStringLiteral("xl/drawings/drawing%1.xml").arg(m_drawingNo),
+            drawingXml(ws, m_imageNo, drels),
+            QStringLiteral("application/vnd.openxmlformats-officedocument.drawing+xml"));
+        add(QStringLiteral("xl/drawings/_rels/drawing%1.xml.rels").arg(m_drawingNo), relsXml(drels),
+            {});
+        for (const Picture& p : ws.pictures()) {
+            const QString ext =
+                p.format == QStringLiteral("jpeg") ? QStringLiteral("jpeg") : p.format;
+            (ext == QStringLiteral("jpeg") ? m_hasJpeg : m_hasPng) = true;
+            add(QStringLiteral("xl/media/image%1.%2").arg(m_imageNo++).arg(ext), p.data, {});
+        }
+        ++m_drawingNo;
+    }
+};
+
+// Replaces the file at once: a failed write leaves the old file as it was.
+void writeAtomically(const QString& fileName, const QByteArray& data)
+{
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
         throw rt::Error(
             QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, f.errorString()),
             1004);
-    f.write(zipped);
+    f.write(data);
     if (!f.commit())
         throw rt::Error(
             QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, f.errorString()),
             1004);
+}
+
+} // namespace
+
+void saveXlsx(const Workbook& wbk, const QString& fileName)
+{
+    PackageParts pkg;
+    const bool tmpl = fileName.endsWith(QStringLiteral(".xltx"), Qt::CaseInsensitive);
+    const StyleTables tables = buildTables(wbk.styles());
+    SharedStrings sst;
+    int sstRefs = 0;
+    std::vector<Rel> bookRels;
+    const int active = wbk.ActiveSheet() ? wbk.ActiveSheet()->Index() : 1;
+    const int n = wbk.Count();
+    for (int i = 1; i <= n; ++i) {
+        pkg.addSheet(*wbk.sheet(i), i, i == active, sst, sstRefs);
+        bookRels.push_back({QStringLiteral("rId%1").arg(i), kRelWorksheet,
+                            QStringLiteral("worksheets/sheet%1.xml").arg(i), false});
+    }
+    bookRels.push_back(
+        {QStringLiteral("rId%1").arg(n + 1), kRelStyles, QStringLiteral("styles.xml"), false});
+    bookRels.push_back(
+        {QStringLiteral("rId%1").arg(n + 2), kRelSst, QStringLiteral("sharedStrings.xml"), false});
+    pkg.add(
+        QStringLiteral("xl/styles.xml"), stylesXml(wbk.styles(), tables),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"));
+    pkg.add(QStringLiteral("xl/sharedStrings.xml"), sst.xml(sstRefs),
+            QStringLiteral(
+                "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
+    pkg.parts.push_front({QStringLiteral("xl/workbook.xml"), workbookXml(wbk, active)});
+    pkg.override(
+        QStringLiteral("xl/workbook.xml"),
+        tmpl ? QStringLiteral(
+                   "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml")
+             : QStringLiteral(
+                   "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"));
+    pkg.parts.push_back({QStringLiteral("xl/_rels/workbook.xml.rels"), relsXml(bookRels)});
+    pkg.parts.push_front(
+        {QStringLiteral("_rels/.rels"), relsXml({{QStringLiteral("rId1"), kRelOfficeDoc,
+                                                  QStringLiteral("xl/workbook.xml"), false}})});
+    pkg.parts.push_front({QStringLiteral("[Content_Types].xml"), pkg.contentTypesXml()});
+    writeAtomically(fileName, zipParts(pkg.parts, fileName));
 }
 
 } // namespace wb

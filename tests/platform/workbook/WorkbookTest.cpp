@@ -84,6 +84,43 @@ TEST(Formula, EvaluatesTheFunctionsTheDocumentsUse)
     }
 }
 
+// Each function takes its own number of arguments: one given too few or too many shows #VALUE!,
+// as does ROW of a value; arguments it may do without take their defaults.
+TEST(Formula, FunctionsRefuseAWrongNumberOfArgumentsAndDefaultTheOptionalOnes)
+{
+    Book b;
+    struct Case {
+        const char* formula;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"=LEFT()", "#VALUE!"},
+        {"=LEFT(\"abc\",1,2)", "#VALUE!"},
+        {"=LEFT(\"abc\")", "a"},
+        {"=RIGHT(\"abc\")", "c"},
+        {"=MID(\"abc\",1)", "#VALUE!"},
+        {"=FIND(\"a\")", "#VALUE!"},
+        {"=FIND(\"b\",\"abcb\",3)", "4"},
+        {"=LEN(\"a\",\"b\")", "#VALUE!"},
+        {"=LOWER(\"АБ\")", "аб"},
+        {"=TRIM(\"  a   b \")", "a b"},
+        {"=IF()", "#VALUE!"},
+        {"=IF(TRUE)", "0"},
+        {"=IF(1=2,1)", "ЛОЖЬ"},
+        {"=CHAR()", "#VALUE!"},
+        {"=AND()", "#VALUE!"},
+        {"=SUM()", "0"},
+        {"=ROW()", "1"},
+        {"=COLUMN(R3C4)", "4"},
+        {"=ROW(R3C4:R5C6)", "3"},
+        {"=ROW(5)", "#VALUE!"},
+    };
+    for (const Case& c : cases) {
+        b.ws.Cells(1, 1).setFormulaR1C1(QString::fromUtf8(c.formula));
+        EXPECT_EQ(b.ws.Cells(1, 1).Text(), QString::fromUtf8(c.text)) << c.formula;
+    }
+}
+
 TEST(Workbook, TextAndNumbersStayApartAndShowWithTheDecimalComma)
 {
     Book b;

@@ -1,0 +1,28 @@
+#pragma once
+
+// Walking the cells of a block, for the range and its format objects (internal to the layer).
+
+#include "platform/workbook/Area.h"
+#include "platform/workbook/Worksheet.h"
+
+#include <algorithm>
+
+namespace wb {
+
+template <typename F> inline void forEachCellOf(const Area& a, F f)
+{
+    for (int r = a.r1; r <= a.r2; ++r)
+        for (int c = a.c1; c <= a.c2; ++c)
+            f(r, c);
+}
+
+// A block no bigger than what the sheet holds: whole rows and columns are cut to the used cells.
+inline Area clipped(Worksheet& ws, const Area& a)
+{
+    if (!a.entireRows() && !a.entireCols()) return a;
+    const Area u = ws.UsedRange().area();
+    Area r{std::max(a.r1, u.r1), std::max(a.c1, u.c1), std::min(a.r2, u.r2), std::min(a.c2, u.c2)};
+    return r;
+}
+
+} // namespace wb

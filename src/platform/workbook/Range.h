@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/workbook/Area.h"
+#include "platform/workbook/Constants.h"
+#include "platform/workbook/Style.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace wb {
+
+class Worksheet;
+class FontRef;
+class BorderRef;
+class InteriorRef;
+class CharactersRef;
+
+// A block of cells of one worksheet, as the automation interface hands it out. A default
+// Range is "nothing".
+class Range {
+public:
+    Range() = default;
+    Range(std::shared_ptr<Worksheet> sheet, Area area) : m_sheet(std::move(sheet)), m_area(area) {}
+
+    bool isNothing() const { return !m_sheet; }
+    wb::Worksheet* Parent() const { return m_sheet.get(); } // the worksheet
+    const std::shared_ptr<wb::Worksheet>& sheetPtr() const { return m_sheet; }
+    const Area& area() const { return m_area; }
+
+    int Row() const { return m_area.r1; }
+    int Column() const { return m_area.c1; }
+    int RowsCount() const { return m_area.rows(); }
+    int ColumnsCount() const { return m_area.cols(); }
+    long long CountLarge() const { return static_cast<long long>(m_area.rows()) * m_area.cols(); }
+    QString Address(bool absolute = true) const { return m_area.address(absolute); }
+
+    Range Cells(int row, int col) const; // relative to the top-left cell, 1-based
+    Range Offset(int rows, int cols) const;
+    Range Resize(int rows, int cols) const;
+    Range EntireRow() const;
+    Range EntireColumn() const;
+    Range MergeArea() const;
+    bool MergeCells() const;
+
+    QVariant Value() const;
+    void setValue(const QVariant& v);
+    // A constant, never a formula, whatever the text begins with.
+    void setConstant(const QVariant& v);
+    // One row of values in one assignment, from the first cell to the right.
+    void setValues(const QVariantList& values);
+    QString Text() const;
+    QString Formula() const;
+    void setFormula(const QString& formula);
+    QString FormulaR1C1() const;
+    void setFormulaR1C1(const QString& formula);
+    bool HasFormula() const;
+
+    QString NumberFormat() const;
+    void setNumberFormat(const QString& format);
+    double ColumnWidth() const;
+    void setColumnWidth(double width);
+    double RowHeight() const;
+    void setRowHeight(double height);
+    int HorizontalAlignment() const;
+    void setHorizontalAlignment(int a);
+    int VerticalAlignment() const;
+    void setVerticalAlignment(int a);
+    int Orientation() const;
+    void setOrientation(int degreesOrConstant);
+    bool WrapText() const;
+    void setWrapText(bool on);
+    bool ShrinkToFit() const;
+    void setShrinkToFit(bool on);
+
+    FontRef Font() const;
+    InteriorRef Interior() const;
+    BorderRef Borders(int index = 0) const; // 0: every edge and inside line
+    CharactersRef Characters(int start, int length) const;
+
+    void Merge();
+    void UnMerge();
+    void Clear();
+    void ClearContents();
+    void ClearFormats();
+    void Delete(int shift = 0);
+    void Insert(int shift = 0);
+    void AutoFit(); // columns: widths from their contents; rows: standard heights
+    void Select() const;
+    // Position and size in points.
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    // Sorts the rows of the block by the values in the key cell's column (numbers before texts,
+    // texts without regard to case, empty cells last); cells move with their formats. A block
+    // that holds merged cells is refused, as the application refuses it.
+    void Sort(const Range& key, int order = xl::Ascending);
+    // Copies values, formulas (relative references stay relative), formats, merges and lines
+    // onto the block of the same size that starts at the destination's top-left cell.
+    void Copy(const Range& destination) const;
+
+    // Whole-cell or part search in the block; options left out are the remembered ones.
+    Range Find(const QString& what, const Range& after = {}, int lookIn = 0, int lookAt = 0,
+               int searchOrder = 0, int searchDirection = 0, int matchCase = -1) const;
+    Range FindNext(const Range& after = {}) const;
+
+    // Applies a change of format to every cell of the block (and the row or column formats
+    // of whole rows and columns).
+    void changeStyle(const std::function<void(Style&)>& change) const;
+    Style firstStyle() const;
+
+private:
+    std::shared_ptr<wb::Worksheet> m_sheet;
+    Area m_area;
+};
+
+} // namespace wb

@@ -1,0 +1,253 @@
+#include "platform/workbook/RangeFormat.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/workbook/Application.h"
+#include "platform/workbook/CellBlocks.h"
+#include "platform/workbook/Worksheet.h"
+
+#include <algorithm>
+
+namespace wb {
+
+// ---------------------------------------------------------------------------------------------
+// Fonts, characters, borders
+
+Font FontRef::font() const
+{
+    return m_r.firstStyle().font;
+}
+
+void FontRef::set(const std::function<void(wb::Font&)>& change)
+{
+    m_r.changeStyle([&](Style& s) { change(s.font); });
+    // characters formatted on their own follow the cell's font change too
+    Worksheet& ws = *m_r.Parent();
+    auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
+    for (auto& [k, cell] : cells)
+        if (!cell.runs.empty() && m_r.area().contains(Worksheet::keyRow(k), Worksheet::keyCol(k)))
+            for (TextRun& run : cell.runs)
+                change(run.font);
+}
+
+QString CharactersRef::Text() const
+{
+    return m_cell.Text().mid(m_start - 1, m_length);
+}
+
+Font CharactersFont::font() const
+{
+    const Worksheet& ws = *m_c.m_cell.Parent();
+    const Cell* cell = ws.cellAt(m_c.m_cell.Row(), m_c.m_cell.Column());
+    if (!cell) return ws.Parent()->styles().at(0).font;
+    for (const TextRun& r : cell->runs)
+        if (m_c.m_start >= r.start && m_c.m_start < r.start + r.length) return r.font;
+    return ws.Parent()->styles().at(cell->style).font;
+}
+
+void CharactersFont::set(const std::function<void(wb::Font&)>& change)
+{
+    Worksheet& ws = *m_c.m_cell.Parent();
+    const int r = m_c.m_cell.Row(), c = m_c.m_cell.Column();
+    const QString text = ws.textAt(r, c);
+    const int n = static_cast<int>(text.size());
+    if (n == 0 || m_c.m_length <= 0 || m_c.m_start > n) return;
+    Cell& cell = ws.cellRef(r, c);
+    const Font base = ws.Parent()->styles().at(cell.style).font;
+    std::vector<Font> per(static_cast<size_t>(n), base);
+    for (const TextRun& run : cell.runs)
+        for (int i = run.start - 1; i < run.start - 1 + run.length && i < n; ++i)
+            if (i >= 0) per[static_cast<size_t>(i)] = run.font;
+    const int from = std::max(1, m_c.m_start) - 1, to = std::min(n, m_c.m_start - 1 + m_c.m_length);
+    for (int i = from; i < to; ++i)
+        change(per[static_cast<size_t>(i)]);
+    cell.runs.clear();
+    bool differs = false;
+    for (int i = 0; i < n;) {
+        int j = i;
+        while (j < n && per[static_cast<size_t>(j)] == per[static_cast<size_t>(i)])
+            ++j;
+        cell.runs.push_back({i + 1, j - i, per[static_cast<size_t>(i)]});
+        if (!(per[static_cast<size_t>(i)] == base)) differs = true;
+        i = j;
+    }
+    if (!differs) cell.runs.clear();
+}
+
+namespace {
+
+int oppositeSlot(int slot)
+{
+    switch (slot) {
+    case BorderLeft:
+        return BorderRight;
+    case BorderRight:
+        return BorderLeft;
+    case BorderTop:
+        return BorderBottom;
+    case BorderBottom:
+        return BorderTop;
+    default:
+        return -1;
+    }
+}
+
+void neighbourOf(int slot, int& dr, int& dc)
+{
+    dr = dc = 0;
+    if (slot == BorderLeft)
+        dc = -1;
+    else if (slot == BorderRight)
+        dc = 1;
+    else if (slot == BorderTop)
+        dr = -1;
+    else if (slot == BorderBottom)
+        dr = 1;
+}
+
+Border effectiveBorder(const Worksheet& ws, int r, int c, int slot)
+{
+    const StylePool& pool = ws.Parent()->styles();
+    const Border own = pool.at(ws.styleAt(r, c)).borders[static_cast<size_t>(slot)];
+    if (own.visible()) return own;
+    const int opp = oppositeSlot(slot);
+    if (opp < 0) return own;
+    int dr, dc;
+    neighbourOf(slot, dr, dc);
+    const int nr = r + dr, nc = c + dc;
+    if (nr < 1 || nc < 1 || nr > MaxRows || nc > MaxCols) return own;
+    const Border nb = pool.at(ws.styleAt(nr, nc)).borders[static_cast<size_t>(opp)];
+    return nb.visible() ? nb : own;
+}
+
+} // namespace
+
+Border BorderRef::border() const
+{
+    const Worksheet& ws = *m_r.Parent();
+    const Area& a = m_r.area();
+    switch (m_index) {
+    case xl::EdgeBottom:
+        return effectiveBorder(ws, a.r2, a.c1, BorderBottom);
+    case xl::EdgeRight:
+        return effectiveBorder(ws, a.r1, a.c2, BorderRight);
+    case xl::EdgeTop:
+        return effectiveBorder(ws, a.r1, a.c1, BorderTop);
+    case xl::EdgeLeft:
+        return effectiveBorder(ws, a.r1, a.c1, BorderLeft);
+    case xl::InsideHorizontal:
+        return a.rows() > 1 ? effectiveBorder(ws, a.r1, a.c1, BorderBottom) : Border();
+    case xl::InsideVertical:
+        return a.cols() > 1 ? effectiveBorder(ws, a.r1, a.c1, BorderRight) : Border();
+    case xl::DiagonalDown:
+        return effectiveBorder(ws, a.r1, a.c1, BorderDiagDown);
+    case xl::DiagonalUp:
+        return effectiveBorder(ws, a.r1, a.c1, BorderDiagUp);
+    default:
+        return effectiveBorder(ws, a.r1, a.c1, BorderLeft);
+    }
+}
+
+void BorderRef::apply(const std::function<void(Border&)>& change)
+{
+    if (m_r.isNothing()) throw rt::Error(QStringLiteral("Диапазон не задан"), 91);
+    Worksheet& ws = *m_r.Parent();
+    StylePool& pool = ws.Parent()->styles();
+    const Area a = clipped(ws, m_r.area());
+    if (a.r1 > a.r2 || a.c1 > a.c2) return;
+    ws.touch();
+    // Sets one edge of one cell: the cell holds the line, the neighbour's opposite edge is
+    // cleared so that the two never disagree.
+    auto edge = [&](int r, int c, int slot) {
+        Border b = effectiveBorder(ws, r, c, slot);
+        change(b);
+        Cell& cell = ws.cellRef(r, c);
+        Style s = pool.at(cell.style);
+        s.borders[static_cast<size_t>(slot)] = b;
+        cell.style = pool.intern(s);
+        const int opp = oppositeSlot(slot);
+        if (opp < 0) return;
+        int dr, dc;
+        neighbourOf(slot, dr, dc);
+        const Cell* n = ws.cellAt(r + dr, c + dc);
+        if (n && pool.at(n->style).borders[static_cast<size_t>(opp)].visible()) {
+            Cell& nc = ws.cellRef(r + dr, c + dc);
+            Style ns = pool.at(nc.style);
+            ns.borders[static_cast<size_t>(opp)] = Border();
+            nc.style = pool.intern(ns);
+        }
+    };
+    auto rowEdge = [&](int r, int slot) {
+        for (int c = a.c1; c <= a.c2; ++c)
+            edge(r, c, slot);
+    };
+    auto colEdge = [&](int c, int slot) {
+        for (int r = a.r1; r <= a.r2; ++r)
+            edge(r, c, slot);
+    };
+    switch (m_index) {
+    case xl::EdgeTop:
+        rowEdge(a.r1, BorderTop);
+        break;
+    case xl::EdgeBottom:
+        rowEdge(a.r2, BorderBottom);
+        break;
+    case xl::EdgeLeft:
+        colEdge(a.c1, BorderLeft);
+        break;
+    case xl::EdgeRight:
+        colEdge(a.c2, BorderRight);
+        break;
+    case xl::InsideHorizontal:
+        for (int r = a.r1; r < a.r2; ++r)
+            rowEdge(r, BorderBottom);
+        break;
+    case xl::InsideVertical:
+        for (int c = a.c1; c < a.c2; ++c)
+            colEdge(c, BorderRight);
+        break;
+    case xl::DiagonalDown:
+        forEachCellOf(a, [&](int r, int c) { edge(r, c, BorderDiagDown); });
+        break;
+    case xl::DiagonalUp:
+        forEachCellOf(a, [&](int r, int c) { edge(r, c, BorderDiagUp); });
+        break;
+    default:
+        // the outline and every inside line
+        rowEdge(a.r1, BorderTop);
+        colEdge(a.c1, BorderLeft);
+        for (int r = a.r1; r <= a.r2; ++r)
+            rowEdge(r, BorderBottom);
+        for (int c = a.c1; c <= a.c2; ++c)
+            colEdge(c, BorderRight);
+        break;
+    }
+}
+
+void BorderRef::setLineStyle(int v)
+{
+    apply([&](Border& b) {
+        b.lineStyle = v;
+        if (v == xl::None) {
+            b.weight = xl::Thin;
+            b.colorIndex = xl::Automatic;
+        }
+    });
+}
+
+void BorderRef::setWeight(int v)
+{
+    apply([&](Border& b) {
+        b.weight = v;
+        if (!b.visible()) b.lineStyle = xl::Continuous;
+    });
+}
+
+void BorderRef::setColorIndex(int v)
+{
+    apply([&](Border& b) {
+        b.colorIndex = v;
+        if (!b.visible()) b.lineStyle = xl::Continuous;
+    });
+}
+
+} // namespace wb

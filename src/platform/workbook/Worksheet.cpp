@@ -1,0 +1,265 @@
+#include "platform/workbook/Worksheet.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/workbook/Application.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <algorithm>
+
+namespace wb {
+
+// ---------------------------------------------------------------------------------------------
+// Worksheet
+
+Worksheet::Worksheet(Workbook* parent, QString name) : m_parent(parent), m_name(std::move(name)) {}
+
+void Worksheet::touch() const
+{
+    m_parent->touch();
+}
+
+void Worksheet::setName(const QString& name)
+{
+    if (name == m_name) return;
+    static const QString forbidden = QStringLiteral(":\\/?*[]");
+    bool bad = name.isEmpty() || name.size() > 31 || name.startsWith(u'\'') || name.endsWith(u'\'');
+    for (QChar c : name)
+        if (forbidden.contains(c)) bad = true;
+    for (const auto& s : m_parent->m_sheets)
+        if (s.get() != this && s->m_name.compare(name, Qt::CaseInsensitive) == 0) bad = true;
+    if (bad) throw rt::Error(QStringLiteral("Нельзя дать листу имя \"%1\"").arg(name), 1004);
+    const QString old = m_name;
+    m_name = name;
+    // formulas and links that name the sheet follow it
+    for (const auto& s : m_parent->m_sheets) {
+        for (auto& [k, cell] : s->m_cells)
+            if (!cell.formula.isEmpty() && cell.formula.contains(old)) {
+                try {
+                    cell.formula =
+                        renameSheetInFormula(cell.formula, keyRow(k), keyCol(k), old, name);
+                } catch (const rt::Error&) {
+                    // a formula we cannot read keeps its text
+                }
+            }
+    }
+    touch();
+}
+
+int Worksheet::Index() const
+{
+    const auto& v = m_parent->m_sheets;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].get() == this) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void Worksheet::Activate()
+{
+    m_parent->setActiveSheet(this);
+    if (Application* app = m_parent->application()) app->setActiveWorkbook(m_parent);
+}
+
+void Worksheet::Delete()
+{
+    m_parent->removeSheet(this);
+}
+
+void Worksheet::Move(Worksheet* before, Worksheet* after)
+{
+    m_parent->moveSheet(this, before, after);
+}
+
+Range Worksheet::Cells()
+{
+    return Range(shared_from_this(), Area{1, 1, MaxRows, MaxCols});
+}
+
+Range Worksheet::Cells(int row, int col)
+{
+    if (row < 1 || row > MaxRows || col < 1 || col > MaxCols)
+        throw rt::Error(QStringLiteral("Ячейки (%1, %2) нет на листе").arg(row).arg(col), 1004);
+    return Range(shared_from_this(), Area{row, col, row, col});
+}
+
+Range Worksheet::range(const QString& address)
+{
+    return Range(shared_from_this(), parseAddress(address));
+}
+
+Range Worksheet::range(const Range& from, const Range& to)
+{
+    const Area& a = from.area();
+    const Area& b = to.area();
+    return Range(shared_from_this(), Area{std::min(a.r1, b.r1), std::min(a.c1, b.c1),
+                                          std::max(a.r2, b.r2), std::max(a.c2, b.c2)});
+}
+
+Range Worksheet::Rows(int first, int last)
+{
+    if (last <= 0) last = first;
+    return Range(shared_from_this(), Area{first, 1, last, MaxCols});
+}
+
+Range Worksheet::Columns(int first, int last)
+{
+    if (last <= 0) last = first;
+    return Range(shared_from_this(), Area{1, first, MaxRows, last});
+}
+
+Range Worksheet::UsedRange()
+{
+    if (m_cells.empty()) return Cells(1, 1);
+    int r1 = MaxRows, r2 = 1, c1 = MaxCols, c2 = 1;
+    for (const auto& [k, cell] : m_cells) {
+        const int r = keyRow(k), c = keyCol(k);
+        r1 = std::min(r1, r);
+        r2 = std::max(r2, r);
+        c1 = std::min(c1, c);
+        c2 = std::max(c2, c);
+    }
+    for (const Area& m : m_merges) {
+        r1 = std::min(r1, m.r1);
+        r2 = std::max(r2, m.r2);
+        c1 = std::min(c1, m.c1);
+        c2 = std::max(c2, m.c2);
+    }
+    return Range(shared_from_this(), Area{r1, c1, r2, c2});
+}
+
+void Worksheet::addHyperlink(const Range& anchor, const QString& address, const QString& subAddress,
+                             const QString& screenTip, const QString& textToDisplay)
+{
+    const int r = anchor.Row(), c = anchor.Column();
+    std::erase_if(m_hyperlinks, [&](const Hyperlink& h) { return h.row == r && h.col == c; });
+    m_hyperlinks.push_back({r, c, address, subAddress, screenTip, textToDisplay});
+    Cell& cell = cellRef(r, c);
+    const QString shown =
+        textToDisplay.isEmpty() ? (address.isEmpty() ? subAddress : address) : textToDisplay;
+    if (!shown.isEmpty() || cell.value.isEmpty()) {
+        cell.value = Value::str(shown);
+        cell.formula.clear();
+        cell.runs.clear();
+    }
+    touch();
+}
+
+double Worksheet::leftOf(int col) const
+{
+    double x = 0;
+    for (int c = 1; c < col; ++c)
+        x += columnWidthToPoints(columnWidth(c));
+    return x;
+}
+
+double Worksheet::topOf(int row) const
+{
+    double y = 0;
+    for (int r = 1; r < row; ++r)
+        y += rowHeight(r);
+    return y;
+}
+
+Picture& Worksheet::addPicture(const QString& fileName, double left, double top, double width,
+                               double height)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw rt::Error(QStringLiteral("Не удалось открыть рисунок «%1»").arg(fileName), 1004);
+    Picture p;
+    p.data = f.readAll();
+    QBuffer buf(&p.data);
+    QImageReader reader(&buf);
+    const QByteArray fmt = reader.format();
+    const QSize size = reader.size();
+    if (fmt.isEmpty() || !size.isValid())
+        throw rt::Error(QStringLiteral("Файл «%1» не является рисунком").arg(fileName), 1004);
+    p.format = (fmt == "jpg" || fmt == "jpeg") ? QStringLiteral("jpeg") : QString::fromLatin1(fmt);
+    p.width = width >= 0 ? width : size.width() * 0.75;
+    p.height = height >= 0 ? height : size.height() * 0.75;
+    int col = 1;
+    double x = 0;
+    while (col < MaxCols && x + columnWidthToPoints(columnWidth(col)) <= left) {
+        x += columnWidthToPoints(columnWidth(col));
+        ++col;
+    }
+    int row = 1;
+    double y = 0;
+    while (row < MaxRows && y + rowHeight(row) <= top) {
+        y += rowHeight(row);
+        ++row;
+    }
+    p.col = col;
+    p.row = row;
+    p.offsetX = left - x;
+    p.offsetY = top - y;
+    int n = static_cast<int>(m_pictures.size()) + 1;
+    auto used = [&](const QString& name) {
+        return std::any_of(m_pictures.begin(), m_pictures.end(),
+                           [&](const Picture& q) { return q.name == name; });
+    };
+    while (used(QStringLiteral("Рисунок %1").arg(n)))
+        ++n;
+    p.name = QStringLiteral("Рисунок %1").arg(n);
+    m_pictures.push_back(std::move(p));
+    touch();
+    return m_pictures.back();
+}
+
+const Cell* Worksheet::cellAt(int row, int col) const
+{
+    auto it = m_cells.find(key(row, col));
+    return it == m_cells.end() ? nullptr : &it->second;
+}
+
+Cell& Worksheet::cellRef(int row, int col)
+{
+    touch();
+    const quint64 k = key(row, col);
+    if (auto it = m_cells.find(k); it != m_cells.end()) return it->second;
+    // the format the place shows (its row's or column's), taken before the cell exists
+    const int inherited = styleAt(row, col);
+    Cell& cell = m_cells[k];
+    cell.style = inherited;
+    return cell;
+}
+
+void Worksheet::removeCell(int row, int col)
+{
+    m_cells.erase(key(row, col));
+    touch();
+}
+
+int Worksheet::styleAt(int row, int col) const
+{
+    if (const Cell* c = cellAt(row, col)) return c->style;
+    if (auto it = m_rows.find(row); it != m_rows.end() && it->second.style >= 0)
+        return it->second.style;
+    if (auto it = m_cols.find(col); it != m_cols.end() && it->second.style >= 0)
+        return it->second.style;
+    return 0;
+}
+
+Area Worksheet::mergeAreaOf(int row, int col) const
+{
+    for (const Area& m : m_merges)
+        if (m.contains(row, col)) return m;
+    return {row, col, row, col};
+}
+
+double Worksheet::rowHeight(int row) const
+{
+    auto it = m_rows.find(row);
+    if (it != m_rows.end() && it->second.size >= 0) return it->second.size;
+    return m_defaultRowHeight >= 0 ? m_defaultRowHeight : kStandardRowHeight;
+}
+
+double Worksheet::columnWidth(int col) const
+{
+    auto it = m_cols.find(col);
+    return it != m_cols.end() && it->second.size >= 0 ? it->second.size : kStandardColumnWidth;
+}
+
+} // namespace wb

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "platform/workbook/Area.h"
+#include "platform/workbook/Range.h"
+#include "platform/workbook/SheetParts.h"
+#include "platform/workbook/Value.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace wb {
+
+class Workbook;
+
+class Worksheet : public std::enable_shared_from_this<Worksheet> {
+public:
+    // Worksheet.cpp
+    Worksheet(Workbook* parent, QString name);
+
+    const QString& Name() const { return m_name; }
+    // Renames the sheet; throws rt::Error (1004) for a name the application refuses: empty,
+    // longer than 31 characters, with one of : \ / ? * [ ] or already used in the workbook.
+    void setName(const QString& name);
+    Workbook* Parent() const { return m_parent; }
+    int Index() const; // 1-based position in the workbook
+    void Activate();
+    void Delete();
+    void Move(Worksheet* before, Worksheet* after);
+
+    Range Cells();
+    Range Cells(int row, int col);
+    Range range(const QString& address);
+    Range range(const Range& from, const Range& to);
+    Range Rows(int first, int last = 0);
+    Range Columns(int first, int last = 0);
+    Range UsedRange();
+
+    // Hyperlinks inside and outside the workbook.
+    void addHyperlink(const Range& anchor, const QString& address, const QString& subAddress,
+                      const QString& screenTip, const QString& textToDisplay);
+    std::vector<Hyperlink>& hyperlinks() { return m_hyperlinks; }
+    const std::vector<Hyperlink>& hyperlinks() const { return m_hyperlinks; }
+
+    // Pictures: left, top, width and height in points; a width or height below 0 takes the
+    // image's own size. Throws rt::Error when the file cannot be read as an image.
+    Picture& addPicture(const QString& fileName, double left, double top, double width,
+                        double height);
+    std::vector<Picture>& pictures() { return m_pictures; }
+    const std::vector<Picture>& pictures() const { return m_pictures; }
+    double leftOf(int col) const; // points from the sheet's left edge to the column
+    double topOf(int row) const;
+
+    PageSetup& pageSetup() { return m_pageSetup; }
+    const PageSetup& pageSetup() const { return m_pageSetup; }
+    // Manual page breaks: the row (column) that begins a new page.
+    std::set<int>& hPageBreaks() { return m_hBreaks; }
+    const std::set<int>& hPageBreaks() const { return m_hBreaks; }
+    std::set<int>& vPageBreaks() { return m_vBreaks; }
+    const std::set<int>& vPageBreaks() const { return m_vBreaks; }
+    SheetView& view() { return m_view; }
+    const SheetView& view() const { return m_view; }
+
+    // Cells, merges, rows and columns as stored.
+    static quint64 key(int row, int col)
+    {
+        return (static_cast<quint64>(row) << 16) | static_cast<quint64>(col);
+    }
+    static int keyRow(quint64 k) { return static_cast<int>(k >> 16); }
+    static int keyCol(quint64 k) { return static_cast<int>(k & 0xFFFF); }
+    const std::map<quint64, Cell>& cells() const { return m_cells; }
+    const Cell* cellAt(int row, int col) const;
+    Cell& cellRef(int row, int col); // creates the cell with its inherited format
+    void removeCell(int row, int col);
+    int styleAt(int row,
+                int col) const; // the format the cell shows (its own, its row's or column's)
+    const std::vector<Area>& merges() const { return m_merges; }
+    std::vector<Area>& mergesRef()
+    {
+        touch();
+        return m_merges;
+    }
+    Area mergeAreaOf(int row, int col) const;
+    std::map<int, LineInfo>& rowInfo() { return m_rows; }
+    const std::map<int, LineInfo>& rowInfo() const { return m_rows; }
+    std::map<int, LineInfo>& columnInfo() { return m_cols; }
+    const std::map<int, LineInfo>& columnInfo() const { return m_cols; }
+    double rowHeight(int row) const;
+    double columnWidth(int col) const;
+    // Height of every row without a height of its own; -1: the standard one. Setting the
+    // height of all rows of the sheet at once sets this.
+    double defaultRowHeight() const { return m_defaultRowHeight; }
+    void setDefaultRowHeight(double h)
+    {
+        m_defaultRowHeight = h;
+        touch();
+    }
+
+    // Bumps the workbook's change counter (calculated values are then computed again).
+    void touch() const;
+
+    // Worksheet_Calc.cpp
+    // What the cell holds after calculation, and what it shows.
+    Value valueAt(int row, int col) const;
+    QString textAt(int row, int col) const;
+
+    // Worksheet_Shift.cpp
+    // Insert (count > 0) or delete (count < 0) whole rows or columns, or shift the cells of a
+    // band [spanFirst, spanLast] of columns (rows) only; everything on the sheet moves with them
+    // and every formula of the workbook that points here is adjusted.
+    void shift(bool byRows, int at, int count, int spanFirst = 1, int spanLast = 0);
+
+private:
+    // Worksheet_Shift.cpp: what a shift moves, one kind of thing each.
+    void refuseShiftOffSheet(const ShiftSpec& s) const;
+    void shiftFormulas(const ShiftSpec& s);
+    void shiftCells(const ShiftSpec& s);
+    void shiftLineInfo(const ShiftSpec& s);
+    void shiftMerges(const ShiftSpec& s);
+    void shiftHyperlinks(const ShiftSpec& s);
+    void shiftPictures(const ShiftSpec& s);
+    void shiftPageBreaks(const ShiftSpec& s);
+    void shiftPrintArea(const ShiftSpec& s);
+
+    friend class Workbook;
+    Workbook* m_parent;
+    QString m_name;
+    std::map<quint64, Cell> m_cells;
+    std::vector<Area> m_merges;
+    std::map<int, LineInfo> m_rows, m_cols;
+    std::vector<Hyperlink> m_hyperlinks;
+    std::vector<Picture> m_pictures;
+    PageSetup m_pageSetup;
+    std::set<int> m_hBreaks, m_vBreaks;
+    SheetView m_view;
+    double m_defaultRowHeight = -1;
+    mutable QHash<quint64, Value> m_calc;
+    mutable quint64 m_calcGeneration = ~0ull;
+    mutable QSet<quint64> m_evaluating; // cells whose formulas are being calculated
+};
+
+} // namespace wb

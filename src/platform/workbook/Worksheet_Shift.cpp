@@ -1,0 +1,241 @@
+#include "platform/workbook/Worksheet.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/workbook/Application.h"
+
+namespace wb {
+
+namespace {
+
+// New position of a coordinate; `lost` when it lies in a deleted band.
+int movedPos(int pos, int at, int count, bool& lost)
+{
+    lost = false;
+    if (count > 0) return pos >= at ? pos + count : pos;
+    const int del = -count, last = at + del - 1;
+    if (pos > last) return pos - del;
+    if (pos >= at) lost = true;
+    return pos;
+}
+
+// The coordinate across the shift lies in the band that moves.
+bool inSpan(const ShiftSpec& s, int other)
+{
+    return other >= s.spanFirst && other <= s.spanLast;
+}
+
+// The band reaches across the whole sheet: whole rows or columns move.
+bool wholeLines(const ShiftSpec& s)
+{
+    return s.spanFirst <= 1 && s.spanLast >= (s.byRows ? MaxCols : MaxRows);
+}
+
+// Moves the [lo, hi] side of an area that lies along the shift; false when all of it is deleted.
+bool shiftArea(Area& a, const ShiftSpec& s)
+{
+    int lo = s.byRows ? a.r1 : a.c1, hi = s.byRows ? a.r2 : a.c2;
+    if (!shiftSpan(lo, hi, s.at, s.count)) return false;
+    (s.byRows ? a.r1 : a.c1) = lo;
+    (s.byRows ? a.r2 : a.c2) = hi;
+    return true;
+}
+
+} // namespace
+
+void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLast)
+{
+    if (count == 0) return;
+    if (spanLast <= 0) spanLast = byRows ? MaxCols : MaxRows;
+    const ShiftSpec spec{m_name, byRows, at, count, spanFirst, spanLast};
+    if (count > 0) refuseShiftOffSheet(spec);
+    touch();
+    shiftFormulas(spec);
+    shiftCells(spec);
+    if (wholeLines(spec)) shiftLineInfo(spec);
+    shiftMerges(spec);
+    shiftHyperlinks(spec);
+    if (wholeLines(spec)) {
+        shiftPictures(spec);
+        shiftPageBreaks(spec);
+        shiftPrintArea(spec);
+    }
+}
+
+void Worksheet::refuseShiftOffSheet(const ShiftSpec& s) const
+{
+    const int maxPos = s.byRows ? MaxRows : MaxCols;
+    for (const auto& [k, cell] : m_cells) {
+        const int pos = s.byRows ? keyRow(k) : keyCol(k);
+        const int other = s.byRows ? keyCol(k) : keyRow(k);
+        if (pos + s.count > maxPos && inSpan(s, other))
+            throw rt::Error(QStringLiteral("Вставка сдвинула бы непустые ячейки за край листа"),
+                            1004);
+    }
+}
+
+// Formulas of the whole workbook that point here; those on this sheet move with their cells.
+void Worksheet::shiftFormulas(const ShiftSpec& s)
+{
+    for (const auto& sheet : m_parent->m_sheets) {
+        for (auto& [k, cell] : sheet->m_cells) {
+            if (cell.formula.isEmpty()) continue;
+            const int r = keyRow(k), c = keyCol(k);
+            int nr = r, nc = c;
+            if (sheet.get() == this && inSpan(s, s.byRows ? c : r)) {
+                bool lost = false;
+                const int np = movedPos(s.byRows ? r : c, s.at, s.count, lost);
+                if (lost) continue;
+                (s.byRows ? nr : nc) = np;
+            }
+            if (sheet.get() != this && !cell.formula.contains(m_name)) continue;
+            try {
+                cell.formula = shiftFormula(cell.formula, sheet->m_name, r, c, nr, nc, s);
+            } catch (const rt::Error&) {
+                // a formula we cannot read stays as it is
+            }
+        }
+    }
+}
+
+void Worksheet::shiftCells(const ShiftSpec& s)
+{
+    std::map<quint64, Cell> moved;
+    std::vector<std::pair<int, int>> inherit; // (other, style) of the line before an insert
+    for (auto& [k, cell] : m_cells) {
+        const int r = keyRow(k), c = keyCol(k);
+        const int pos = s.byRows ? r : c, other = s.byRows ? c : r;
+        if (!inSpan(s, other)) {
+            moved.emplace_hint(moved.end(), k, std::move(cell));
+            continue;
+        }
+        if (s.count > 0 && pos == s.at - 1 && cell.style != 0)
+            inherit.emplace_back(other, cell.style);
+        bool lost = false;
+        const int np = movedPos(pos, s.at, s.count, lost);
+        if (lost) continue;
+        moved.emplace(s.byRows ? key(np, c) : key(r, np), std::move(cell));
+    }
+    // Inserted cells take the format of the line before them, as the application does.
+    for (const auto& [other, style] : inherit)
+        for (int i = 0; i < s.count; ++i) {
+            Cell nc;
+            nc.style = style;
+            moved.emplace(s.byRows ? key(s.at + i, other) : key(other, s.at + i), std::move(nc));
+        }
+    m_cells.swap(moved);
+}
+
+// Row heights or column widths and formats; inserted lines take those of the line before them.
+void Worksheet::shiftLineInfo(const ShiftSpec& s)
+{
+    auto& info = s.byRows ? m_rows : m_cols;
+    std::map<int, LineInfo> n;
+    LineInfo before;
+    bool hasBefore = false;
+    for (auto& [pos, li] : info) {
+        if (s.count > 0 && pos == s.at - 1) {
+            before = li;
+            hasBefore = true;
+        }
+        bool lost = false;
+        const int np = movedPos(pos, s.at, s.count, lost);
+        if (!lost) n.emplace(np, li);
+    }
+    if (hasBefore)
+        for (int i = 0; i < s.count; ++i)
+            n[s.at + i] = before;
+    info.swap(n);
+}
+
+// A merge wholly inside the band moves; one deleted or shrunk to one cell is gone.
+void Worksheet::shiftMerges(const ShiftSpec& s)
+{
+    for (auto it = m_merges.begin(); it != m_merges.end();) {
+        Area& m = *it;
+        const int o1 = s.byRows ? m.c1 : m.r1, o2 = s.byRows ? m.c2 : m.r2;
+        if (o1 < s.spanFirst || o2 > s.spanLast) {
+            ++it;
+            continue;
+        }
+        if (!shiftArea(m, s) || m.isCell())
+            it = m_merges.erase(it);
+        else
+            ++it;
+    }
+}
+
+void Worksheet::shiftHyperlinks(const ShiftSpec& s)
+{
+    for (auto it = m_hyperlinks.begin(); it != m_hyperlinks.end();) {
+        if (!inSpan(s, s.byRows ? it->col : it->row)) {
+            ++it;
+            continue;
+        }
+        bool lost = false;
+        const int np = movedPos(s.byRows ? it->row : it->col, s.at, s.count, lost);
+        if (lost) {
+            it = m_hyperlinks.erase(it);
+            continue;
+        }
+        (s.byRows ? it->row : it->col) = np;
+        ++it;
+    }
+}
+
+// A picture moves with its cells; one that lies wholly in deleted cells goes with them, one
+// that only begins there starts at the first cell after them.
+void Worksheet::shiftPictures(const ShiftSpec& s)
+{
+    const bool byRows = s.byRows;
+    const int maxPos = byRows ? MaxRows : MaxCols;
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        bool lost = false;
+        const int first = byRows ? it->row : it->col;
+        const int np = movedPos(first, s.at, s.count, lost);
+        if (lost) {
+            // the last row (column) the picture reaches, from the sizes before the shift
+            const double end =
+                (byRows ? (topOf(it->row) + it->offsetY) : (leftOf(it->col) + it->offsetX)) +
+                (byRows ? it->height : it->width);
+            int last = first;
+            while (last < maxPos && (byRows ? topOf(last + 1) : leftOf(last + 1)) < end)
+                ++last;
+            if (last <= s.at - s.count - 1) {
+                it = m_pictures.erase(it);
+                continue;
+            }
+            (byRows ? it->row : it->col) = s.at;
+            (byRows ? it->offsetY : it->offsetX) = 0;
+            ++it;
+            continue;
+        }
+        (byRows ? it->row : it->col) = np;
+        ++it;
+    }
+}
+
+void Worksheet::shiftPageBreaks(const ShiftSpec& s)
+{
+    auto& breaks = s.byRows ? m_hBreaks : m_vBreaks;
+    std::set<int> n;
+    for (int b : breaks) {
+        bool lost = false;
+        const int np = movedPos(b, s.at, s.count, lost);
+        if (!lost && np > 1) n.insert(np);
+    }
+    breaks.swap(n);
+}
+
+// The print area moves with its cells and is gone when they all are; one we cannot read stays.
+void Worksheet::shiftPrintArea(const ShiftSpec& s)
+{
+    if (m_pageSetup.printArea.isEmpty()) return;
+    std::optional<Area> a = tryParseAddress(m_pageSetup.printArea);
+    if (!a) return;
+    if (shiftArea(*a, s))
+        m_pageSetup.printArea = a->address();
+    else
+        m_pageSetup.printArea.clear();
+}
+
+} // namespace wb

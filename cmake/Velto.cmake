@@ -2,6 +2,16 @@
 
 set(VELTO_WARNINGS -Wall -Wextra)
 
+# The sanitizer build (scripts/test.sh --sanitize): every target of the project, the tools that
+# run during the build included, is compiled and linked with AddressSanitizer and
+# UndefinedBehaviorSanitizer; an undefined-behaviour finding ends the program instead of
+# printing and going on, so that a test cannot pass over it.
+if(VELTO_SANITIZE)
+  set(_velto_sanitize -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  add_compile_options(${_velto_sanitize} -fno-omit-frame-pointer)
+  add_link_options(${_velto_sanitize})
+endif()
+
 # AUTOMOC does not notice a source set that grew through the folder glob (its dependency file
 # lists only what it parsed last time). When the list of sources changes, drop the autogen
 # timestamp so that the step runs again.

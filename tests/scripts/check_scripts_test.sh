@@ -98,8 +98,8 @@ layers() {
     'tests/platform/workbook/PlantedTest.cpp:2: #include "core/Helpers.h": core is in the core layer, above platform'
 
     "tests/support/Planted.h"
-    '#include "core/Helpers.h"'
-    'tests/support/Planted.h:1: #include "core/Helpers.h": core is in the core layer, above platform'
+    '#include "attributes/Attributes.h"'
+    'tests/support/Planted.h:1: #include "attributes/Attributes.h": attributes is in the attributes layer, above core'
 
     "tools/template/planted.cpp"
     '#include "cad/clsVelto.h"'

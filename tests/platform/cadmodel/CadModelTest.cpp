@@ -124,6 +124,113 @@ TEST(CadModel, MalformedOrForeignFilesGiveAnErrorNamingTheFile)
                 }).contains(QStringLiteral("missing.ipt")));
 }
 
+// A field of the wrong JSON kind, or a whole number out of its range, once loaded silently
+// (a number cast to int could even be undefined). Each is refused with the file and the field.
+TEST(CadModel, FieldsOfTheWrongKindOrRangeAreRefusedNamingFileAndField)
+{
+    struct {
+        const char* type;   // document type, also the extension
+        const char* fields; // the rest of the root object
+        const char* field;  // the field the error names
+    } cases[] = {
+        {"part", R"("component":{"volume":"12"})", "volume"},
+        {"part", R"("component":{"centerOfMass":[true,false,1]})", "centerOfMass"},
+        {"part", R"("component":5)", "component"},
+        {"part", R"("component":{"materials":[{"name":"Сталь","density":"7,85"}]})", "density"},
+        {"part", R"("component":{"bomStructure":1e308})", "bomStructure"},
+        {"part", R"("component":{"workPoints":[{"name":"Т","visible":1}]})", "visible"},
+        {"part", R"("attributeSets":[{"name":"S","attributes":[{"name":"a","type":"int"}]}])",
+         "type"},
+        {"part",
+         R"("attributeSets":[{"name":"S","attributes":[{"name":"a","type":14593,"value":1.5}]}])",
+         "value"},
+        {"part",
+         R"("attributeSets":[{"name":"S","attributes":[{"name":"a","type":14593,"value":1e308}]}])",
+         "value"},
+        {"part",
+         R"("attributeSets":[{"name":"S","attributes":[{"name":"a","type":14595,"value":5}]}])",
+         "value"},
+        {"part", R"("attributeSets":[{"name":7,"attributes":[]}])", "name"},
+        {"part", R"("propertySets":[{"formatId":"{X}","properties":[{"name":"p","value":[1]}]}])",
+         "value"},
+        {"part", R"("thumbnail":true)", "thumbnail"},
+        {"assembly",
+         R"("component":{"occurrences":[{"name":"a","file":"b.ipt","suppressed":"no"}]})",
+         "suppressed"},
+        {"assembly",
+         R"("component":{"occurrences":[{"name":"a","file":"b.ipt","bomStructure":1}]})",
+         "bomStructure"},
+        {"assembly",
+         R"("component":{"occurrences":[{"name":"a","file":"b.ipt","position":[1,2]}]})",
+         "position"},
+        {"drawing", R"("sheets":[{}],"activeSheet":1e308)", "activeSheet"},
+        {"drawing", R"("sheets":[{}],"activeSheet":-1)", "activeSheet"},
+        {"drawing", R"("sheets":[{}],"activeSheet":0.5)", "activeSheet"},
+        {"drawing", R"("sheets":[{"size":1e10}])", "size"},
+        {"drawing", R"("sheets":[{"orientation":"landscape"}])", "orientation"},
+        {"drawing", R"("sheets":[{"width":false}])", "width"},
+        {"drawing", R"("sheets":[{"border":"x"}])", "border"},
+        {"drawing", R"("sheets":[{"border":{"margins":[1,2,"3",4]}}])", "margins"},
+        {"drawing", R"("sheets":[{"border":{"margins":[1,2,3]}}])", "margins"},
+        {"drawing", R"("sheets":[{"titleBlock":[]}])", "titleBlock"},
+        {"drawing", R"("sheets":[{"sketches":[{"lines":[[0,0,"1",1]]}]}])", "lines"},
+        {"drawing", R"("sheets":[{"sketches":[{"lines":[5]}]}])", "lines"},
+        {"drawing", R"("sheets":[{"sketches":[{"textBoxes":[{"hJust":1.5}]}]}])", "hJust"},
+        {"drawing", R"("sheets":[{"sketches":[{"textBoxes":[{"vJust":0}]}]}])", "vJust"},
+        {"drawing", R"("sheets":[{"views":[{"scale":"1:2"}]}])", "scale"},
+        {"drawing", R"("sheets":[{"partsLists":[{"level":3}]}])", "level"},
+        {"drawing", R"("sheets":[{"customTables":[{"rows":[[1,2]]}]}])", "rows"},
+        {"drawing", R"("sheets":[{"customTables":[{"columnWidths":[true]}]}])", "columnWidths"},
+        {"drawing", R"("titleBlockDefinitions":[{"name":"x","sketch":[]}])", "sketch"},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        const QLatin1String type(c.type);
+        const QString ext = type == QLatin1String("part")       ? QStringLiteral(".ipt")
+                            : type == QLatin1String("assembly") ? QStringLiteral(".iam")
+                                                                : QStringLiteral(".idw");
+        const QString file = dir.filePath(QStringLiteral("d%1").arg(++n) + ext);
+        testing_support::writeFile(
+            file, QByteArray(R"({"format":"velto-cad-document","version":1,"type":")") + c.type +
+                      "\"," + c.fields + "}");
+        const QString e = errorOf([&] { readDocument(file); });
+        EXPECT_TRUE(e.contains(file)) << c.fields << ": " << e.toStdString();
+        EXPECT_TRUE(e.contains(QLatin1Char('"') + QLatin1String(c.field) + QLatin1Char('"')))
+            << c.fields << ": " << e.toStdString();
+        EXPECT_FALSE(e.contains(QLatin1String("активный лист -"))) << e.toStdString();
+    }
+}
+
+// Optional fields stay optional: absent or null, they take their defaults.
+TEST(CadModel, AbsentOrNullFieldsTakeTheirDefaults)
+{
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath(QStringLiteral("d.idw"));
+    testing_support::writeFile(
+        drawing, R"({"format":"velto-cad-document","version":1,"type":"drawing","activeSheet":null,
+                     "sheets":[{"size":null,"border":null,"sketches":[{"textBoxes":[{}]}]}]})");
+    auto d = readDocument(drawing);
+    ASSERT_EQ(d->sheets.size(), 1u);
+    EXPECT_EQ(d->activeSheet, 0);
+    EXPECT_EQ(d->sheets[0]->size, kA3DrawingSheetSize);
+    EXPECT_EQ(d->sheets[0]->orientation, kLandscapePageOrientation);
+    EXPECT_FALSE(d->sheets[0]->border);
+    EXPECT_EQ(d->sheets[0]->sketches[0]->textBoxes[0]->horizontalJustification, kAlignTextLeft);
+    EXPECT_DOUBLE_EQ(d->sheets[0]->sketches[0]->textBoxes[0]->fontSize, 0.35);
+
+    const QString part = dir.filePath(QStringLiteral("p.ipt"));
+    testing_support::writeFile(part, R"({"format":"velto-cad-document","version":1,"type":"part",
+                  "attributeSets":[{"name":"S","attributes":[{"name":"a"},{"name":"b","type":14593}]}]})");
+    auto p = readDocument(part);
+    ASSERT_TRUE(p->componentDefinition);
+    EXPECT_EQ(p->componentDefinition->bomStructure, kNormalBOMStructure);
+    auto set = p->attributeSets.Item(QStringLiteral("S"));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->Item(QStringLiteral("a"))->value.toString(), QString());
+    EXPECT_EQ(set->Item(QStringLiteral("b"))->value.toInt(), 0);
+}
+
 TEST(CadModel, MassFollowsMaterialAndAssembliesSumTheirComponents)
 {
     QTemporaryDir dir;

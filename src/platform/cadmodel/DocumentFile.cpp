@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 namespace cadm {
 
@@ -888,6 +890,60 @@ QString typeName(int type)
     }
 }
 
+// The assembly files the components of an assembly file name, absolute; empty when the file
+// cannot be read (reading it for real reports that).
+QStringList assemblyReferencesOfFile(const QString& path)
+{
+    QJsonObject root;
+    try {
+        root = readJsonObject(path);
+    } catch (const rt::Error&) {
+        return {};
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    QStringList out;
+    const QJsonValue occs =
+        root.value(QLatin1String("component")).toObject().value(QLatin1String("occurrences"));
+    for (const QJsonValue& v : occs.toArray()) {
+        const QJsonValue file = v.toObject().value(QLatin1String("file"));
+        if (file.isString() && documentTypeOfPath(file.toString()) == kAssemblyDocumentObject)
+            out << resolvePath(folder, file.toString());
+    }
+    return out;
+}
+
+// Refuses an assembly whose components lead back to an assembly on the way there (itself or
+// one below it): the mass properties and every walk over its components would never end. Each
+// file counts once, whatever path names it (links and "." or ".." segments included).
+void refuseComponentCycles(const QString& file, const QStringList& references)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    QHash<QString, bool> seen; // canonical path → still on the current path
+    QStringList path;          // the files on the current path, as named
+    std::function<void(const QString&, const QString&, const QStringList&)> visit =
+        [&](const QString& canonical, const QString& named, const QStringList& refs) {
+            seen.insert(canonical, true);
+            path << named;
+            for (const QString& ref : refs) {
+                const QString c = QFileInfo(ref).canonicalFilePath();
+                if (c.isEmpty()) continue; // missing: an unresolved component, no cycle
+                const auto it = seen.constFind(c);
+                if (it != seen.constEnd()) {
+                    if (!it.value()) continue; // already walked, no way back
+                    QStringList names;
+                    for (const QString& p : path + QStringList{ref})
+                        names << relativePath(folder, p);
+                    throw rt::Error(QStringLiteral("Файл \"%1\": сборка ссылается сама на себя: %2")
+                                        .arg(file, names.join(QStringLiteral(" → "))));
+                }
+                if (QFileInfo(c).isFile()) visit(c, ref, assemblyReferencesOfFile(c));
+            }
+            seen.insert(canonical, false);
+            path.removeLast();
+        };
+    visit(QFileInfo(file).canonicalFilePath(), file, references);
+}
+
 int typeOfName(const QString& name)
 {
     if (name == QLatin1String("part")) return kPartDocumentObject;
@@ -952,6 +1008,10 @@ QString relativePath(const QString& folder, const QString& absolute)
 
 QJsonObject readJsonObject(const QString& path)
 {
+    // A folder, a device or a pipe is no document file (and a pipe would never end).
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw rt::Error(QStringLiteral("Файл \"%1\" не открывается: это не файл").arg(path));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw rt::Error(
@@ -1056,6 +1116,13 @@ std::shared_ptr<Document> readDocument(const QString& path)
     if (documentTypeOfPath(abs) != doc->type)
         throw rt::Error(
             QStringLiteral("Файл \"%1\": тип документа не совпадает с расширением файла").arg(abs));
+    if (doc->isAssembly()) {
+        QStringList assemblies;
+        for (const auto& o : doc->componentDefinition->occurrences)
+            if (!o->isVirtual() && documentTypeOfPath(o->referencedFile) == kAssemblyDocumentObject)
+                assemblies << o->referencedFile;
+        if (!assemblies.isEmpty()) refuseComponentCycles(abs, assemblies);
+    }
     doc->fullFileName = abs;
     doc->fullDocumentName = abs;
     doc->displayName = QFileInfo(abs).fileName();

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace cadm;
 
@@ -265,6 +266,92 @@ TEST(CadModel, MassFollowsMaterialAndAssembliesSumTheirComponents)
     EXPECT_NEAR(mp.centerOfMass.z, 2, 1e-12);
     EXPECT_EQ(app.Documents().size(), 2u); // the part is loaded once, unseen
     EXPECT_EQ(app.VisibleDocuments().size(), 1u);
+}
+
+namespace {
+
+// An assembly file whose components are the files given (relative to it).
+void writeAssembly(const QString& path, const QStringList& files)
+{
+    QByteArray occs;
+    for (const QString& f : files)
+        occs += (occs.isEmpty() ? "" : ",") + QByteArray(R"({"name":")") + f.toUtf8() +
+                R"(:1","file":")" + f.toUtf8() + "\"}";
+    testing_support::writeFile(
+        path,
+        R"({"format":"velto-cad-document","version":1,"type":"assembly","component":{"occurrences":[)" +
+            occs + "]}}");
+}
+
+} // namespace
+
+// An assembly that led back to itself opened, then the first mass calculation recursed until
+// the program crashed. It is refused on reading, naming the files of the cycle.
+TEST(CadModel, AssembliesThatLeadBackToThemselvesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("A.iam"));
+    const QString b = dir.filePath(QStringLiteral("sub/B.iam"));
+    writeAssembly(a, {QStringLiteral("sub/B.iam")});
+    writeAssembly(b, {QStringLiteral("../A.iam")});
+    for (const QString& f : {a, b}) {
+        const QString e = errorOf([&] { readDocument(f); });
+        EXPECT_TRUE(e.contains(f)) << e.toStdString();
+        EXPECT_TRUE(e.contains(QStringLiteral("A.iam")) && e.contains(QStringLiteral("B.iam")))
+            << e.toStdString();
+        Application app;
+        EXPECT_THROW(app.Open(f), rt::Error);
+    }
+    EXPECT_TRUE(
+        errorOf([&] { readDocument(a); }).contains(QStringLiteral("A.iam → sub/B.iam → A.iam")));
+
+    // Itself, under another spelling of its own name.
+    const QString self = dir.filePath(QStringLiteral("C.iam"));
+    writeAssembly(self, {QStringLiteral("./sub/../C.iam")});
+    EXPECT_TRUE(errorOf([&] { readDocument(self); }).contains(QStringLiteral("C.iam → C.iam")));
+
+    // A cycle further down refuses the assembly above it as well.
+    const QString top = dir.filePath(QStringLiteral("Top.iam"));
+    writeAssembly(top, {QStringLiteral("C.iam")});
+    EXPECT_TRUE(errorOf([&] { readDocument(top); }).contains(QStringLiteral("C.iam → C.iam")));
+
+    // Shared sub-assemblies are no cycle.
+    auto part = makePart(100, QStringLiteral("Сталь"), 7.85);
+    writeDocument(*part, dir.filePath(QStringLiteral("d/P.ipt")));
+    writeAssembly(dir.filePath(QStringLiteral("d/Z.iam")), {QStringLiteral("P.ipt")});
+    writeAssembly(dir.filePath(QStringLiteral("d/X.iam")), {QStringLiteral("Z.iam")});
+    writeAssembly(dir.filePath(QStringLiteral("d/Y.iam")),
+                  {QStringLiteral("Z.iam"), QStringLiteral("missing.iam")});
+    writeAssembly(dir.filePath(QStringLiteral("d/W.iam")),
+                  {QStringLiteral("X.iam"), QStringLiteral("Y.iam"), QStringLiteral("Z.iam")});
+    Application app;
+    auto w = app.Open(dir.filePath(QStringLiteral("d/W.iam")));
+    EXPECT_NEAR(w->componentDefinition->massProperties().mass, 3 * 0.785, 1e-12);
+}
+
+// A cycle made in memory cannot be read from a file; its mass calculation ends with an error.
+TEST(CadModel, MassOfAnAssemblyHoldingItselfIsAnError)
+{
+    auto a = Document::create(kAssemblyDocumentObject);
+    auto o = std::make_shared<Occurrence>();
+    o->name = QStringLiteral("A:1");
+    o->document = a;
+    a->componentDefinition->occurrences.push_back(o);
+    EXPECT_THROW(a->componentDefinition->massProperties(), rt::Error);
+    o->document.reset(); // break the ownership cycle
+    EXPECT_DOUBLE_EQ(a->componentDefinition->massProperties().mass, 0);
+}
+
+// A folder or a pipe under a document's name is no document: an error, never a wait.
+TEST(CadModel, FoldersAndPipesAreNoDocuments)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("F.ipt"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(errorOf([&] { readDocument(folder); }).contains(folder));
+    const QString pipe = dir.filePath(QStringLiteral("P.ipt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_TRUE(errorOf([&] { readDocument(pipe); }).contains(pipe));
 }
 
 TEST(CadModel, SessionIsTheRunningApplication)

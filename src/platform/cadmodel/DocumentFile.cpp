@@ -1141,6 +1141,52 @@ void writeDocument(Document& doc, const QString& path)
     doc.dirty = false;
 }
 
+namespace {
+
+bool inside(const QString& canonicalFile, const QString& folder)
+{
+    const QString f = QFileInfo(folder).canonicalFilePath();
+    return !f.isEmpty() &&
+           canonicalFile.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+}
+
+} // namespace
+
+QStringList projectFolders(const QString& projectsFolder, const QString& activeProjectFile)
+{
+    QStringList out;
+    if (!projectsFolder.isEmpty()) out << projectsFolder;
+    if (!activeProjectFile.isEmpty()) {
+        try {
+            out << readProject(activeProjectFile).workspace;
+        } catch (const rt::Error&) {
+        }
+    }
+    return out;
+}
+
+bool referenceInScope(const QString& referringFile, const QString& target,
+                      const QStringList& projectFolders)
+{
+    const QString real = QFileInfo(target).canonicalFilePath();
+    if (real.isEmpty()) return false;
+    if (inside(real, QFileInfo(referringFile).absolutePath())) return true;
+    for (const QString& folder : projectFolders)
+        if (inside(real, folder)) return true;
+    return false;
+}
+
+std::shared_ptr<Document> readReferencedDocument(const QString& referringFile,
+                                                 const QString& target,
+                                                 const QStringList& projectFolders)
+{
+    const QFileInfo info(target);
+    if (!info.isFile() || documentTypeOfPath(info.canonicalFilePath()) == 0 ||
+        documentTypeOfPath(target) == 0 || !referenceInScope(referringFile, target, projectFolders))
+        return nullptr;
+    return readDocument(target);
+}
+
 ProjectFile readProject(const QString& path)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();

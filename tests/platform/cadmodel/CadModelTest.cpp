@@ -354,6 +354,69 @@ TEST(CadModel, FoldersAndPipesAreNoDocuments)
     EXPECT_TRUE(errorOf([&] { readDocument(pipe); }).contains(pipe));
 }
 
+// A reference to an existing file that is no document (a system file by a climbing path, an
+// absolute path, a folder) refused the whole assembly. Such references stay unresolved like a
+// missing file, and references are followed only below the referring folder and inside the
+// project folders.
+TEST(CadModel, ReferencesOutsideTheProjectOrToNoDocumentStayUnresolved)
+{
+    QTemporaryDir dir;
+    const QString proj = dir.filePath(QStringLiteral("proj"));
+    const QString referring = proj + QStringLiteral("/a/A.iam");
+    writeAssembly(referring, {});
+    auto part = makePart(1, QStringLiteral("Сталь"), 7.85);
+    for (const char* f : {"proj/a/sub/P.ipt", "proj/lib/L.ipt", "outside/O.ipt"})
+        writeDocument(*part, dir.filePath(QString::fromUtf8(f)));
+    testing_support::writeFile(dir.filePath(QStringLiteral("proj/a/notes.txt")), "{}");
+    testing_support::writeFile(dir.filePath(QStringLiteral("outside/secret.ipt")), "x");
+    ASSERT_TRUE(QDir().mkpath(proj + QStringLiteral("/a/folder.ipt")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("outside/O.ipt")),
+                            proj + QStringLiteral("/a/link.ipt")));
+    const QString folder = proj + QStringLiteral("/a");
+    const QString climb = QStringLiteral("../").repeated(folder.count(QLatin1Char('/')) + 2) +
+                          QStringLiteral("etc/passwd");
+
+    struct {
+        QString reference;
+        bool withProject; // the session names the project folder
+        bool read;
+    } cases[] = {
+        {QStringLiteral("sub/P.ipt"), false, true},
+        {QStringLiteral("../lib/L.ipt"), false, false},
+        {QStringLiteral("../lib/L.ipt"), true, true},
+        {QStringLiteral("../../outside/O.ipt"), true, false},
+        {dir.filePath(QStringLiteral("outside/O.ipt")), true, false},
+        {dir.filePath(QStringLiteral("outside/secret.ipt")), true, false},
+        {QStringLiteral("link.ipt"), true, false},
+        {climb, true, false},
+        {QStringLiteral("/etc/passwd"), true, false},
+        {QStringLiteral("folder.ipt"), true, false},
+        {QStringLiteral("notes.txt"), true, false},
+        {QStringLiteral("missing.ipt"), true, false},
+    };
+    for (const auto& c : cases) {
+        const QStringList folders = c.withProject ? QStringList{proj} : QStringList{};
+        const QString target = resolvePath(folder, c.reference);
+        std::shared_ptr<Document> doc;
+        EXPECT_NO_THROW(doc = readReferencedDocument(referring, target, folders))
+            << c.reference.toStdString();
+        EXPECT_EQ(bool(doc), c.read) << c.reference.toStdString();
+    }
+
+    // A damaged document inside the project is an error, as it always was.
+    testing_support::writeFile(proj + QStringLiteral("/a/bad.ipt"), "{");
+    EXPECT_THROW(readReferencedDocument(referring, proj + QStringLiteral("/a/bad.ipt"), {}),
+                 rt::Error);
+
+    // The project folders of a session: its projects folder and the active project's workspace.
+    const QString ipj = dir.filePath(QStringLiteral("p/Демо.ipj"));
+    writeProject({QStringLiteral("Демо"), proj + QStringLiteral("/lib")}, ipj);
+    EXPECT_EQ(projectFolders(dir.filePath(QStringLiteral("x")), ipj),
+              (QStringList{dir.filePath(QStringLiteral("x")), proj + QStringLiteral("/lib")}));
+    EXPECT_EQ(projectFolders(QString(), dir.filePath(QStringLiteral("missing.ipj"))),
+              QStringList{});
+}
+
 TEST(CadModel, SessionIsTheRunningApplication)
 {
     QTemporaryDir dir;

@@ -2,16 +2,19 @@
 
 #include "platform/runtime/Error.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QSaveFile>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace cadm {
 
@@ -890,31 +893,43 @@ QString typeName(int type)
     }
 }
 
-// The assembly files the components of an assembly file name, absolute; empty when the file
-// cannot be read (reading it for real reports that).
-QStringList assemblyReferencesOfFile(const QString& path)
+// The assembly files the components of each assembly file read so far name, as long as the
+// file is unchanged: a cycle closes when its last file is read, and is found then without
+// reading any file twice.
+struct ReadAssembly {
+    QDateTime modified;
+    qint64 size = 0;
+    QStringList assemblies; // absolute
+};
+
+QMutex gReadAssembliesLock;
+QHash<QString, ReadAssembly>& readAssemblies()
 {
-    QJsonObject root;
-    try {
-        root = readJsonObject(path);
-    } catch (const rt::Error&) {
-        return {};
-    }
-    const QString folder = QFileInfo(path).absolutePath();
-    QStringList out;
-    const QJsonValue occs =
-        root.value(QLatin1String("component")).toObject().value(QLatin1String("occurrences"));
-    for (const QJsonValue& v : occs.toArray()) {
-        const QJsonValue file = v.toObject().value(QLatin1String("file"));
-        if (file.isString() && documentTypeOfPath(file.toString()) == kAssemblyDocumentObject)
-            out << resolvePath(folder, file.toString());
-    }
-    return out;
+    static QHash<QString, ReadAssembly> files; // by canonical path
+    return files;
+}
+
+void rememberAssembly(const QString& canonical, const QStringList& assemblies)
+{
+    const QFileInfo info(canonical);
+    QMutexLocker lock(&gReadAssembliesLock);
+    readAssemblies().insert(canonical, {info.lastModified(), info.size(), assemblies});
+}
+
+std::optional<QStringList> rememberedAssemblies(const QString& canonical)
+{
+    const QFileInfo info(canonical);
+    QMutexLocker lock(&gReadAssembliesLock);
+    const auto it = readAssemblies().constFind(canonical);
+    if (it == readAssemblies().constEnd() || it->modified != info.lastModified() ||
+        it->size != info.size())
+        return std::nullopt;
+    return it->assemblies;
 }
 
 // Refuses an assembly whose components lead back to an assembly on the way there (itself or
-// one below it): the mass properties and every walk over its components would never end. Each
-// file counts once, whatever path names it (links and "." or ".." segments included).
+// one read before it): the mass properties and every walk over its components would never end.
+// Each file counts once, whatever path names it (links and "." or ".." segments included).
 void refuseComponentCycles(const QString& file, const QStringList& references)
 {
     const QString folder = QFileInfo(file).absolutePath();
@@ -936,7 +951,7 @@ void refuseComponentCycles(const QString& file, const QStringList& references)
                     throw rt::Error(QStringLiteral("Файл \"%1\": сборка ссылается сама на себя: %2")
                                         .arg(file, names.join(QStringLiteral(" → "))));
                 }
-                if (QFileInfo(c).isFile()) visit(c, ref, assemblyReferencesOfFile(c));
+                if (const auto refsOfRef = rememberedAssemblies(c)) visit(c, ref, *refsOfRef);
             }
             seen.insert(canonical, false);
             path.removeLast();
@@ -1121,6 +1136,7 @@ std::shared_ptr<Document> readDocument(const QString& path)
         for (const auto& o : doc->componentDefinition->occurrences)
             if (!o->isVirtual() && documentTypeOfPath(o->referencedFile) == kAssemblyDocumentObject)
                 assemblies << o->referencedFile;
+        rememberAssembly(QFileInfo(abs).canonicalFilePath(), assemblies);
         if (!assemblies.isEmpty()) refuseComponentCycles(abs, assemblies);
     }
     doc->fullFileName = abs;

@@ -295,13 +295,13 @@ TEST(CadModel, AssembliesThatLeadBackToThemselvesAreRefused)
     writeAssembly(a, {QStringLiteral("sub/B.iam")});
     writeAssembly(b, {QStringLiteral("../A.iam")});
     for (const QString& f : {a, b}) {
-        const QString e = errorOf([&] { readDocument(f); });
-        EXPECT_TRUE(e.contains(f)) << e.toStdString();
+        Application app;
+        const QString e = errorOf([&] { app.Open(f); });
         EXPECT_TRUE(e.contains(QStringLiteral("A.iam")) && e.contains(QStringLiteral("B.iam")))
             << e.toStdString();
-        Application app;
-        EXPECT_THROW(app.Open(f), rt::Error);
+        EXPECT_TRUE(e.contains(QStringLiteral("ссылается сама на себя"))) << e.toStdString();
     }
+    // Once both were read, reading either alone finds the cycle as well.
     EXPECT_TRUE(
         errorOf([&] { readDocument(a); }).contains(QStringLiteral("A.iam → sub/B.iam → A.iam")));
 
@@ -310,10 +310,19 @@ TEST(CadModel, AssembliesThatLeadBackToThemselvesAreRefused)
     writeAssembly(self, {QStringLiteral("./sub/../C.iam")});
     EXPECT_TRUE(errorOf([&] { readDocument(self); }).contains(QStringLiteral("C.iam → C.iam")));
 
-    // A cycle further down refuses the assembly above it as well.
+    // A cycle further down refuses the opening of the assembly above it as well.
     const QString top = dir.filePath(QStringLiteral("Top.iam"));
     writeAssembly(top, {QStringLiteral("C.iam")});
-    EXPECT_TRUE(errorOf([&] { readDocument(top); }).contains(QStringLiteral("C.iam → C.iam")));
+    {
+        Application app;
+        EXPECT_TRUE(errorOf([&] { app.Open(top); }).contains(QStringLiteral("C.iam → C.iam")));
+    }
+
+    // A file changed since it was read counts as it is now.
+    writeAssembly(b, {});
+    EXPECT_NO_THROW(readDocument(a));
+    Application fixed;
+    EXPECT_NO_THROW(fixed.Open(a));
 
     // Shared sub-assemblies are no cycle.
     auto part = makePart(100, QStringLiteral("Сталь"), 7.85);

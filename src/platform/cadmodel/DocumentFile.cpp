@@ -2,12 +2,19 @@
 
 #include "platform/runtime/Error.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QSaveFile>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <optional>
 
 namespace cadm {
 
@@ -23,70 +30,124 @@ struct Reader {
     {
         throw rt::Error(QStringLiteral("Файл \"%1\": %2").arg(file, what));
     }
-    QJsonArray arr(const QJsonObject& o, QLatin1String key) const
+
+    // One check per JSON kind. A field that is absent (or null) takes its default; a field that
+    // is present must have its kind, and a whole number must lie in its range.
+    static bool absent(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
+    QJsonArray arrayOf(const QJsonValue& v, QLatin1String key) const
     {
-        QJsonValue v = o.value(key);
-        if (v.isUndefined() || v.isNull()) return {};
+        if (absent(v)) return {};
         if (!v.isArray()) fail(QStringLiteral("поле \"%1\" должно быть списком").arg(key));
         return v.toArray();
+    }
+    QJsonArray arr(const QJsonObject& o, QLatin1String key) const
+    {
+        return arrayOf(o.value(key), key);
     }
     QJsonObject obj(const QJsonValue& v, QLatin1String what) const
     {
         if (!v.isObject()) fail(QStringLiteral("элемент \"%1\" должен быть объектом").arg(what));
         return v.toObject();
     }
-    QString str(const QJsonObject& o, QLatin1String key) const
+    // An optional object field: empty when absent.
+    QJsonObject object(const QJsonObject& o, QLatin1String key) const
     {
-        QJsonValue v = o.value(key);
-        if (v.isUndefined() || v.isNull()) return {};
+        const QJsonValue v = o.value(key);
+        if (absent(v)) return {};
+        if (!v.isObject()) fail(QStringLiteral("поле \"%1\" должно быть объектом").arg(key));
+        return v.toObject();
+    }
+    QString text(const QJsonValue& v, QLatin1String key) const
+    {
+        if (absent(v)) return {};
         if (!v.isString()) fail(QStringLiteral("поле \"%1\" должно быть текстом").arg(key));
         return v.toString();
     }
-    double num(const QJsonObject& o, QLatin1String key, double def = 0) const
+    QString str(const QJsonObject& o, QLatin1String key) const { return text(o.value(key), key); }
+    double number(const QJsonValue& v, QLatin1String key, double def = 0) const
     {
-        QJsonValue v = o.value(key);
-        if (v.isUndefined() || v.isNull()) return def;
+        if (absent(v)) return def;
         if (!v.isDouble()) fail(QStringLiteral("поле \"%1\" должно быть числом").arg(key));
         return v.toDouble();
     }
-    int integer(const QJsonObject& o, QLatin1String key, int def = 0) const
+    double num(const QJsonObject& o, QLatin1String key, double def = 0) const
     {
-        return int(num(o, key, def));
+        return number(o.value(key), key, def);
     }
-    bool flag(const QJsonObject& o, QLatin1String key, bool def) const
+    int whole(const QJsonValue& v, QLatin1String key, int def, int min, int max) const
     {
-        QJsonValue v = o.value(key);
-        if (v.isUndefined() || v.isNull()) return def;
+        if (absent(v)) return def;
+        const double d = number(v, key);
+        if (d != std::floor(d) || d < min || d > max)
+            fail(QStringLiteral("поле \"%1\" должно быть целым числом от %2 до %3")
+                     .arg(key)
+                     .arg(min)
+                     .arg(max));
+        return int(d);
+    }
+    int integer(const QJsonObject& o, QLatin1String key, int def, int min = INT_MIN,
+                int max = INT_MAX) const
+    {
+        return whole(o.value(key), key, def, min, max);
+    }
+    bool boolean(const QJsonValue& v, QLatin1String key, bool def) const
+    {
+        if (absent(v)) return def;
         if (!v.isBool()) fail(QStringLiteral("поле \"%1\" должно быть true или false").arg(key));
         return v.toBool();
     }
+    bool flag(const QJsonObject& o, QLatin1String key, bool def) const
+    {
+        return boolean(o.value(key), key, def);
+    }
+    // A list of numbers; `count` > 0 asks for exactly that many (an empty list is absent).
+    std::vector<double> numbersOf(const QJsonValue& v, QLatin1String key, qsizetype count = 0,
+                                  const char* countText = nullptr) const
+    {
+        const QJsonArray a = arrayOf(v, key);
+        if (count > 0 && !a.isEmpty() && a.size() != count)
+            fail(QStringLiteral("поле \"%1\" должно содержать %2")
+                     .arg(key, QString::fromUtf8(countText)));
+        std::vector<double> out;
+        out.reserve(size_t(a.size()));
+        for (const QJsonValue& x : a) {
+            if (!x.isDouble())
+                fail(QStringLiteral("поле \"%1\" должно быть списком чисел").arg(key));
+            out.push_back(x.toDouble());
+        }
+        return out;
+    }
+    std::vector<double> numbers(const QJsonObject& o, QLatin1String key) const
+    {
+        return numbersOf(o.value(key), key);
+    }
     QPointF point2(const QJsonObject& o, QLatin1String key) const
     {
-        QJsonArray a = arr(o, key);
-        if (a.isEmpty()) return {};
-        if (a.size() != 2)
-            fail(QStringLiteral("поле \"%1\" должно содержать две координаты").arg(key));
-        return {a[0].toDouble(), a[1].toDouble()};
+        const auto a = numbersOf(o.value(key), key, 2, "две координаты");
+        if (a.empty()) return {};
+        return {a[0], a[1]};
     }
     Point3 point3(const QJsonObject& o, QLatin1String key) const
     {
-        QJsonArray a = arr(o, key);
-        if (a.isEmpty()) return {};
-        if (a.size() != 3)
-            fail(QStringLiteral("поле \"%1\" должно содержать три координаты").arg(key));
-        return {a[0].toDouble(), a[1].toDouble(), a[2].toDouble()};
+        const auto a = numbersOf(o.value(key), key, 3, "три координаты");
+        if (a.empty()) return {};
+        return {a[0], a[1], a[2]};
+    }
+    QStringList stringsOf(const QJsonValue& v, QLatin1String key) const
+    {
+        QStringList out;
+        const QJsonArray a = arrayOf(v, key);
+        out.reserve(a.size());
+        for (const QJsonValue& x : a) {
+            if (!x.isString())
+                fail(QStringLiteral("поле \"%1\" должно быть списком текстов").arg(key));
+            out << x.toString();
+        }
+        return out;
     }
     QStringList strings(const QJsonObject& o, QLatin1String key) const
     {
-        QStringList out;
-        const QJsonArray a = arr(o, key);
-        out.reserve(a.size());
-        for (const QJsonValue& v : a) {
-            if (!v.isString())
-                fail(QStringLiteral("поле \"%1\" должно быть списком текстов").arg(key));
-            out << v.toString();
-        }
-        return out;
+        return stringsOf(o.value(key), key);
     }
     QString path(const QJsonObject& o, QLatin1String key) const
     {
@@ -121,9 +182,9 @@ struct Reader {
             for (auto it = so.constBegin(); it != so.constEnd(); ++it) {
                 const QString key = it.key();
                 if (key == QLatin1String("name"))
-                    set->name = it.value().toString();
+                    set->name = text(it.value(), QLatin1String("name"));
                 else if (key == QLatin1String("attributes"))
-                    attrs = it.value().toArray();
+                    attrs = arrayOf(it.value(), QLatin1String("attributes"));
             }
             set->attributes.reserve(size_t(attrs.size()));
             for (const QJsonValue& av : attrs) {
@@ -133,21 +194,22 @@ struct Reader {
                 for (auto it = ao.constBegin(); it != ao.constEnd(); ++it) {
                     const QString key = it.key();
                     if (key == QLatin1String("name"))
-                        a.name = it.value().toString();
+                        a.name = text(it.value(), QLatin1String("name"));
                     else if (key == QLatin1String("type"))
-                        a.valueType = it.value().toInt(kStringType);
+                        a.valueType =
+                            whole(it.value(), QLatin1String("type"), kStringType, INT_MIN, INT_MAX);
                     else if (key == QLatin1String("value"))
                         value = it.value();
                 }
                 switch (a.valueType) {
                 case kIntegerType:
-                    a.value = value.toInt();
+                    a.value = whole(value, QLatin1String("value"), 0, INT_MIN, INT_MAX);
                     break;
                 case kDoubleType:
-                    a.value = value.toDouble();
+                    a.value = number(value, QLatin1String("value"));
                     break;
                 case kStringType:
-                    a.value = value.toString();
+                    a.value = text(value, QLatin1String("value"));
                     break;
                 default:
                     fail(QStringLiteral("неизвестный тип значения атрибута %1").arg(a.valueType));
@@ -177,7 +239,12 @@ struct Reader {
             for (const QJsonValue& pv : arr(so, QLatin1String("properties"))) {
                 QJsonObject po = obj(pv, QLatin1String("properties"));
                 QString name = str(po, QLatin1String("name"));
-                QVariant value = po.value(QLatin1String("value")).toVariant();
+                const QJsonValue v = po.value(QLatin1String("value"));
+                if (v.isArray() || v.isObject())
+                    fail(QStringLiteral("поле \"value\" свойства \"%1\" должно быть текстом, "
+                                        "числом или true/false")
+                             .arg(name));
+                QVariant value = v.toVariant();
                 if (Property* p = set->ItemByName(name))
                     p->value = value;
                 else
@@ -191,12 +258,14 @@ struct Reader {
         auto s = std::make_shared<Sketch>();
         s->name = str(o, QLatin1String("name"));
         for (const QJsonValue& lv : arr(o, QLatin1String("lines"))) {
-            QJsonArray a = lv.toArray();
-            if (a.size() < 4) fail(QStringLiteral("линия эскиза должна иметь четыре координаты"));
+            if (!lv.isArray()) fail(QStringLiteral("поле \"lines\" должно быть списком списков"));
+            const auto a = numbersOf(lv, QLatin1String("lines"));
+            if (a.size() < 4 || a.size() > 5)
+                fail(QStringLiteral("линия эскиза должна иметь четыре координаты"));
             SketchLine l;
-            l.start = {a[0].toDouble(), a[1].toDouble()};
-            l.end = {a[2].toDouble(), a[3].toDouble()};
-            if (a.size() > 4) l.lineWeight = a[4].toDouble();
+            l.start = {a[0], a[1]};
+            l.end = {a[2], a[3]};
+            if (a.size() > 4) l.lineWeight = a[4];
             s->lines.push_back(l);
         }
         for (const QJsonValue& tv : arr(o, QLatin1String("textBoxes"))) {
@@ -207,8 +276,10 @@ struct Reader {
             if (t->formattedText.isEmpty()) t->formattedText = t->text;
             t->position = point2(to, QLatin1String("position"));
             t->rotation = num(to, QLatin1String("rotation"));
-            t->horizontalJustification = integer(to, QLatin1String("hJust"), kAlignTextLeft);
-            t->verticalJustification = integer(to, QLatin1String("vJust"), kAlignTextUpper);
+            t->horizontalJustification = integer(to, QLatin1String("hJust"), kAlignTextLeft,
+                                                 kAlignTextCenter, kAlignTextRight);
+            t->verticalJustification = integer(to, QLatin1String("vJust"), kAlignTextUpper,
+                                               kAlignTextLower, kAlignTextUpper);
             t->width = num(to, QLatin1String("width"));
             t->height = num(to, QLatin1String("height"));
             t->style = str(to, QLatin1String("style"));
@@ -245,7 +316,7 @@ struct Reader {
             QJsonObject d = obj(v, key);
             auto def = std::make_shared<SketchDefinition>();
             def->name = str(d, QLatin1String("name"));
-            def->sketch = *sketch(d.value(QLatin1String("sketch")).toObject());
+            def->sketch = *sketch(object(d, QLatin1String("sketch")));
             out.push_back(def);
         }
         return out;
@@ -265,7 +336,8 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
     for (auto it = c.constBegin(); it != c.constEnd(); ++it) {
         const QString key = it.key();
         if (key == QLatin1String("bomStructure"))
-            d->bomStructure = integer(c, QLatin1String("bomStructure"), kNormalBOMStructure);
+            d->bomStructure = integer(c, QLatin1String("bomStructure"), kNormalBOMStructure,
+                                      kDefaultBOMStructure, kInseparableBOMStructure);
         else if (key == QLatin1String("volume"))
             d->volume = num(c, QLatin1String("volume"));
         else if (key == QLatin1String("area"))
@@ -312,7 +384,8 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
                     fail(QStringLiteral("поле \"file\" должно быть текстом"));
                 o->referencedFile = resolvePath(folder, it.value().toString());
             } else if (key == QLatin1String("bomStructure"))
-                o->bomStructure = integer(oo, QLatin1String("bomStructure"), kDefaultBOMStructure);
+                o->bomStructure = integer(oo, QLatin1String("bomStructure"), kDefaultBOMStructure,
+                                          kDefaultBOMStructure, kInseparableBOMStructure);
             else if (key == QLatin1String("visible"))
                 o->visible = flag(oo, QLatin1String("visible"), true);
             else if (key == QLatin1String("suppressed"))
@@ -344,7 +417,8 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
             QJsonObject bo = obj(bv, QLatin1String("bomViews"));
             BOMView view;
             view.name = str(bo, QLatin1String("name"));
-            view.viewType = integer(bo, QLatin1String("viewType"), kModelDataBOMViewType);
+            view.viewType = integer(bo, QLatin1String("viewType"), kModelDataBOMViewType,
+                                    kModelDataBOMViewType, kPartsOnlyBOMViewType);
             for (const QJsonValue& rv : arr(bo, QLatin1String("rows"))) {
                 QJsonObject ro = obj(rv, QLatin1String("rows"));
                 view.rows.push_back({paths(ro, QLatin1String("files")),
@@ -372,26 +446,27 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
 {
     auto s = std::make_shared<Sheet>();
     s->name = str(o, QLatin1String("name"));
-    s->size = integer(o, QLatin1String("size"), kA3DrawingSheetSize);
-    s->orientation = integer(o, QLatin1String("orientation"), kLandscapePageOrientation);
+    s->size = integer(o, QLatin1String("size"), kA3DrawingSheetSize, kCustomDrawingSheetSize,
+                      kA4DrawingSheetSize);
+    s->orientation = integer(o, QLatin1String("orientation"), kLandscapePageOrientation,
+                             kDefaultPageOrientation, kPortraitPageOrientation);
     s->width = num(o, QLatin1String("width"), 42.0);
     s->height = num(o, QLatin1String("height"), 29.7);
-    QJsonValue bv = o.value(QLatin1String("border"));
-    if (bv.isObject()) {
-        QJsonObject bo = bv.toObject();
+    if (o.contains(QLatin1String("border")) && !absent(o.value(QLatin1String("border")))) {
+        const QJsonObject bo = object(o, QLatin1String("border"));
         s->border = std::make_shared<Border>();
         s->border->definitionName = str(bo, QLatin1String("definition"));
-        QJsonArray m = arr(bo, QLatin1String("margins"));
+        const auto m = numbersOf(bo.value(QLatin1String("margins")), QLatin1String("margins"), 4,
+                                 "четыре числа");
         if (m.size() == 4) {
-            s->border->marginLeft = m[0].toDouble();
-            s->border->marginRight = m[1].toDouble();
-            s->border->marginTop = m[2].toDouble();
-            s->border->marginBottom = m[3].toDouble();
+            s->border->marginLeft = m[0];
+            s->border->marginRight = m[1];
+            s->border->marginTop = m[2];
+            s->border->marginBottom = m[3];
         }
     }
-    QJsonValue tv = o.value(QLatin1String("titleBlock"));
-    if (tv.isObject()) {
-        QJsonObject to = tv.toObject();
+    if (o.contains(QLatin1String("titleBlock")) && !absent(o.value(QLatin1String("titleBlock")))) {
+        const QJsonObject to = object(o, QLatin1String("titleBlock"));
         s->titleBlock = std::make_shared<TitleBlock>();
         s->titleBlock->definitionName = str(to, QLatin1String("definition"));
         s->titleBlock->promptStrings = strings(to, QLatin1String("promptStrings"));
@@ -415,7 +490,7 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         QJsonObject po = obj(pv, QLatin1String("partsLists"));
         auto p = std::make_shared<PartsList>();
         p->viewName = str(po, QLatin1String("view"));
-        p->level = integer(po, QLatin1String("level"), kStructured);
+        p->level = integer(po, QLatin1String("level"), kStructured, kStructured, kPartsOnly);
         p->position = point2(po, QLatin1String("position"));
         p->columnTitles = strings(po, QLatin1String("columns"));
         for (const QJsonValue& rv : arr(po, QLatin1String("rows"))) {
@@ -453,17 +528,15 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         t->title = str(co, QLatin1String("title"));
         t->position = point2(co, QLatin1String("position"));
         t->columns = strings(co, QLatin1String("columns"));
-        for (const QJsonValue& w : arr(co, QLatin1String("columnWidths")))
-            t->columnWidths.push_back(w.toDouble());
+        t->columnWidths = numbers(co, QLatin1String("columnWidths"));
         for (const QJsonValue& r : arr(co, QLatin1String("rows"))) {
-            QStringList cells;
-            for (const QJsonValue& c : r.toArray())
-                cells << c.toString();
-            t->rows.push_back(cells);
+            if (!r.isArray())
+                fail(QStringLiteral("поле \"rows\" должно быть списком списков текстов"));
+            t->rows.push_back(stringsOf(r, QLatin1String("rows")));
         }
-        for (const QJsonValue& h : arr(co, QLatin1String("rowHeights")))
-            t->rowHeights.push_back(h.toDouble());
-        t->horizontalAlignment = integer(co, QLatin1String("hAlign"), kAlignTextCenter);
+        t->rowHeights = numbers(co, QLatin1String("rowHeights"));
+        t->horizontalAlignment = integer(co, QLatin1String("hAlign"), kAlignTextCenter,
+                                         kAlignTextCenter, kAlignTextRight);
         t->attributeSets = attributeSets(co);
         s->customTables.push_back(t);
     }
@@ -820,6 +893,72 @@ QString typeName(int type)
     }
 }
 
+// The assembly files the components of each assembly file read so far name, as long as the
+// file is unchanged: a cycle closes when its last file is read, and is found then without
+// reading any file twice.
+struct ReadAssembly {
+    QDateTime modified;
+    qint64 size = 0;
+    QStringList assemblies; // absolute
+};
+
+QMutex gReadAssembliesLock;
+QHash<QString, ReadAssembly>& readAssemblies()
+{
+    static QHash<QString, ReadAssembly> files; // by canonical path
+    return files;
+}
+
+void rememberAssembly(const QString& canonical, const QStringList& assemblies)
+{
+    const QFileInfo info(canonical);
+    QMutexLocker lock(&gReadAssembliesLock);
+    readAssemblies().insert(canonical, {info.lastModified(), info.size(), assemblies});
+}
+
+std::optional<QStringList> rememberedAssemblies(const QString& canonical)
+{
+    const QFileInfo info(canonical);
+    QMutexLocker lock(&gReadAssembliesLock);
+    const auto it = readAssemblies().constFind(canonical);
+    if (it == readAssemblies().constEnd() || it->modified != info.lastModified() ||
+        it->size != info.size())
+        return std::nullopt;
+    return it->assemblies;
+}
+
+// Refuses an assembly whose components lead back to an assembly on the way there (itself or
+// one read before it): the mass properties and every walk over its components would never end.
+// Each file counts once, whatever path names it (links and "." or ".." segments included).
+void refuseComponentCycles(const QString& file, const QStringList& references)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    QHash<QString, bool> seen; // canonical path → still on the current path
+    QStringList path;          // the files on the current path, as named
+    std::function<void(const QString&, const QString&, const QStringList&)> visit =
+        [&](const QString& canonical, const QString& named, const QStringList& refs) {
+            seen.insert(canonical, true);
+            path << named;
+            for (const QString& ref : refs) {
+                const QString c = QFileInfo(ref).canonicalFilePath();
+                if (c.isEmpty()) continue; // missing: an unresolved component, no cycle
+                const auto it = seen.constFind(c);
+                if (it != seen.constEnd()) {
+                    if (!it.value()) continue; // already walked, no way back
+                    QStringList names;
+                    for (const QString& p : path + QStringList{ref})
+                        names << relativePath(folder, p);
+                    throw rt::Error(QStringLiteral("Файл \"%1\": сборка ссылается сама на себя: %2")
+                                        .arg(file, names.join(QStringLiteral(" → "))));
+                }
+                if (const auto refsOfRef = rememberedAssemblies(c)) visit(c, ref, *refsOfRef);
+            }
+            seen.insert(canonical, false);
+            path.removeLast();
+        };
+    visit(QFileInfo(file).canonicalFilePath(), file, references);
+}
+
 int typeOfName(const QString& name)
 {
     if (name == QLatin1String("part")) return kPartDocumentObject;
@@ -884,6 +1023,10 @@ QString relativePath(const QString& folder, const QString& absolute)
 
 QJsonObject readJsonObject(const QString& path)
 {
+    // A folder, a device or a pipe is no document file (and a pipe would never end).
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw rt::Error(QStringLiteral("Файл \"%1\" не открывается: это не файл").arg(path));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw rt::Error(
@@ -936,16 +1079,16 @@ std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QStrin
     doc->thumbnail = QByteArray::fromBase64(r.str(root, QLatin1String("thumbnail")).toLatin1());
     if (type != kDrawingDocumentObject) {
         doc->componentDefinition =
-            r.definition(root.value(QLatin1String("component")).toObject(),
+            r.definition(r.object(root, QLatin1String("component")),
                          type == kPartDocumentObject ? kPartComponentDefinitionObject
                                                      : kAssemblyComponentDefinitionObject);
     } else {
         for (const QJsonValue& sv : r.arr(root, QLatin1String("sheets")))
             doc->sheets.push_back(r.sheet(r.obj(sv, QLatin1String("sheets"))));
-        doc->activeSheet = r.integer(root, QLatin1String("activeSheet"), 0);
-        if (doc->activeSheet < 0 ||
-            (doc->activeSheet >= int(doc->sheets.size()) && !doc->sheets.empty()))
-            r.fail(QStringLiteral("активный лист %1 вне списка листов").arg(doc->activeSheet + 1));
+        doc->activeSheet = r.integer(root, QLatin1String("activeSheet"), 0, 0, INT_MAX);
+        if (doc->activeSheet >= int(doc->sheets.size()) && !doc->sheets.empty())
+            r.fail(QStringLiteral("активный лист %1 вне списка листов")
+                       .arg(qint64(doc->activeSheet) + 1));
         doc->titleBlockDefinitions = r.definitions(root, QLatin1String("titleBlockDefinitions"));
         doc->borderDefinitions = r.definitions(root, QLatin1String("borderDefinitions"));
         doc->sketchedSymbolDefinitions =
@@ -988,6 +1131,14 @@ std::shared_ptr<Document> readDocument(const QString& path)
     if (documentTypeOfPath(abs) != doc->type)
         throw rt::Error(
             QStringLiteral("Файл \"%1\": тип документа не совпадает с расширением файла").arg(abs));
+    if (doc->isAssembly()) {
+        QStringList assemblies;
+        for (const auto& o : doc->componentDefinition->occurrences)
+            if (!o->isVirtual() && documentTypeOfPath(o->referencedFile) == kAssemblyDocumentObject)
+                assemblies << o->referencedFile;
+        rememberAssembly(QFileInfo(abs).canonicalFilePath(), assemblies);
+        if (!assemblies.isEmpty()) refuseComponentCycles(abs, assemblies);
+    }
     doc->fullFileName = abs;
     doc->fullDocumentName = abs;
     doc->displayName = QFileInfo(abs).fileName();
@@ -1004,6 +1155,52 @@ void writeDocument(Document& doc, const QString& path)
     doc.fullDocumentName = abs;
     doc.displayName = QFileInfo(abs).fileName();
     doc.dirty = false;
+}
+
+namespace {
+
+bool inside(const QString& canonicalFile, const QString& folder)
+{
+    const QString f = QFileInfo(folder).canonicalFilePath();
+    return !f.isEmpty() &&
+           canonicalFile.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+}
+
+} // namespace
+
+QStringList projectFolders(const QString& projectsFolder, const QString& activeProjectFile)
+{
+    QStringList out;
+    if (!projectsFolder.isEmpty()) out << projectsFolder;
+    if (!activeProjectFile.isEmpty()) {
+        try {
+            out << readProject(activeProjectFile).workspace;
+        } catch (const rt::Error&) {
+        }
+    }
+    return out;
+}
+
+bool referenceInScope(const QString& referringFile, const QString& target,
+                      const QStringList& projectFolders)
+{
+    const QString real = QFileInfo(target).canonicalFilePath();
+    if (real.isEmpty()) return false;
+    if (inside(real, QFileInfo(referringFile).absolutePath())) return true;
+    for (const QString& folder : projectFolders)
+        if (inside(real, folder)) return true;
+    return false;
+}
+
+std::shared_ptr<Document> readReferencedDocument(const QString& referringFile,
+                                                 const QString& target,
+                                                 const QStringList& projectFolders)
+{
+    const QFileInfo info(target);
+    if (!info.isFile() || documentTypeOfPath(info.canonicalFilePath()) == 0 ||
+        documentTypeOfPath(target) == 0 || !referenceInScope(referringFile, target, projectFolders))
+        return nullptr;
+    return readDocument(target);
 }
 
 ProjectFile readProject(const QString& path)

@@ -31,6 +31,25 @@ QJsonObject documentToJson(const Document& doc, const QString& folder);
 std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QString& folder,
                                            const QString& fileForErrors);
 
+// ---- References between documents ----------------------------------------------------------
+// A document's references are followed only below the referring file's folder and inside the
+// project folders (the session's projects folder and the active project's workspace); a
+// reference elsewhere stays unresolved like one to a missing file.
+
+// The project folders of a session's file locations: the projects folder and the workspace of
+// the active project file, those that are set (a project file that does not read adds none).
+QStringList projectFolders(const QString& projectsFolder, const QString& activeProjectFile);
+// Whether a file (absolute) lies below the referring file's folder or inside a project folder.
+// Links are followed: what counts is where the file really is.
+bool referenceInScope(const QString& referringFile, const QString& target,
+                      const QStringList& projectFolders);
+// Reads the document a reference names; null when the reference stays unresolved: the file is
+// missing, lies out of scope, or is no document file (a folder, a device, a file of another
+// kind). A document file that is damaged or of the wrong version is an error.
+std::shared_ptr<Document> readReferencedDocument(const QString& referringFile,
+                                                 const QString& target,
+                                                 const QStringList& projectFolders);
+
 // Project files (.ipj): a name and the workspace folder relative to the project file.
 struct ProjectFile {
     QString name;

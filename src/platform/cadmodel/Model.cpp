@@ -2,6 +2,8 @@
 
 #include "platform/runtime/Error.h"
 
+#include <algorithm>
+
 namespace cadm {
 
 namespace {
@@ -302,6 +304,14 @@ const Material* ComponentDefinition::ActiveMaterial() const
 
 MassProperties ComponentDefinition::massProperties() const
 {
+    // Files with a cycle are refused on reading; one built in memory must not recurse forever.
+    static thread_local std::vector<const ComponentDefinition*> inProgress;
+    if (std::find(inProgress.begin(), inProgress.end(), this) != inProgress.end())
+        throw rt::Error(QStringLiteral("Сборка входит сама в себя: масса не вычисляется"));
+    inProgress.push_back(this);
+    struct Leave {
+        ~Leave() { inProgress.pop_back(); }
+    } leave;
     MassProperties mp;
     if (type == kPartComponentDefinitionObject) {
         const Material* m = ActiveMaterial();

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <iterator>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace dbc {
 
@@ -141,7 +143,8 @@ QString valueText(const Value& v)
 
 // ---- Connection -----------------------------------------------------------------------------
 
-Connection::Connection(const QString& path, int busyTimeoutMs) : m_path(path)
+Connection::Connection(const QString& path, const ConnectionOptions& options)
+    : m_path(path), m_busyTimeoutMs(options.busyTimeoutMs)
 {
     const QFileInfo info(path);
     if (!info.isFile()) throw rt::Error(QStringLiteral("Не удается найти файл \"%1\"").arg(path));
@@ -151,8 +154,11 @@ Connection::Connection(const QString& path, int busyTimeoutMs) : m_path(path)
         throw rt::Error(QStringLiteral("Не удается открыть файл \"%1\": %2")
                             .arg(path, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB))),
                         SQLITE_NOTADB);
+    m_readOnly = opensReadOnly(path, options.readOnly);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+                                   (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                                       SQLITE_OPEN_FULLMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         const QString msg =
             m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -160,16 +166,32 @@ Connection::Connection(const QString& path, int busyTimeoutMs) : m_path(path)
         m_db = nullptr;
         throw rt::Error(QStringLiteral("Не удается открыть файл \"%1\": %2").arg(path, msg), rc);
     }
+    // SQLite itself falls back to reading a file it finds it cannot write.
+    if (sqlite3_db_readonly(m_db, "main") == 1) m_readOnly = true;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
     registerJetDialect(m_db);
+    // The opening does not wait for a lock another program holds: the first statement of the
+    // caller does, so that one operation waits once.
+    m_opening = true;
+    m_lockDeadline = QDeadlineTimer(0);
     try {
-        // Reading the schema proves the file is a database; a file of random bytes fails here.
-        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (scalar(QStringLiteral("PRAGMA journal_mode"))
-                .toString()
-                .compare(u"wal", Qt::CaseInsensitive) != 0) {
-            // A read-only file or a busy peer keeps its journal mode; that is not a failure.
+        bool held = false;
+        try {
+            // Reading the schema proves the file is a database; a file of random bytes fails here.
+            scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        } catch (const rt::Error& e) {
+            if ((e.number() & 0xff) != SQLITE_BUSY) throw;
+            held = true; // held in an exclusive transaction: checked at the next opening
+        }
+        if (!held && !m_readOnly &&
+            scalar(QStringLiteral("PRAGMA journal_mode"))
+                    .toString()
+                    .compare(u"wal", Qt::CaseInsensitive) != 0) {
+            // A peer that keeps the file busy for longer keeps its journal mode; that is not a
+            // failure. A file that cannot be written keeps its journal mode as well.
+            constexpr int kJournalSwitchWaitMs = 1000;
+            m_lockDeadline = QDeadlineTimer(qMin(m_busyTimeoutMs, kJournalSwitchWaitMs));
             char* err = nullptr;
             sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
             sqlite3_free(err);
@@ -182,6 +204,33 @@ Connection::Connection(const QString& path, int busyTimeoutMs) : m_path(path)
         m_db = nullptr;
         throw;
     }
+    m_opening = false;
+}
+
+bool Connection::opensReadOnly(const QString& path, bool asked)
+{
+    if (asked) return true;
+    const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::access(file.constData(), W_OK) != 0 || ::access(folder.constData(), W_OK) != 0;
+}
+
+void Connection::startOperation()
+{
+    if (!m_opening && sqlite3_get_autocommit(m_db) != 0)
+        m_lockDeadline = QDeadlineTimer(qMax(m_busyTimeoutMs, 0));
+}
+
+int Connection::waitForLock(void* connection, int attempt)
+{
+    // SQLite's own steps: short sleeps first, so that a brief lock costs little.
+    static constexpr int kSleepMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const auto* c = static_cast<const Connection*>(connection);
+    const qint64 left = c->m_lockDeadline.remainingTime();
+    if (left <= 0) return 0;
+    const int step = attempt < int(std::size(kSleepMs)) ? kSleepMs[attempt] : 100;
+    sqlite3_sleep(int(qMin<qint64>(step, left)));
+    return 1;
 }
 
 Connection::~Connection()
@@ -276,6 +325,7 @@ void Connection::bind(sqlite3_stmt* s, const Params& params)
 
 int Connection::execute(const QString& sql, const Params& params)
 {
+    startOperation();
     bool cached = false;
     sqlite3_stmt* s = prepare(sql, cached);
     bind(s, params);
@@ -295,6 +345,7 @@ int Connection::execute(const QString& sql, const Params& params)
 
 Recordset Connection::query(const QString& sql, const Params& params)
 {
+    startOperation();
     bool cached = false;
     sqlite3_stmt* s = prepare(sql, cached);
     bind(s, params);

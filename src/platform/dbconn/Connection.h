@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -57,19 +58,41 @@ private:
 // CStr (decimal comma, up to 15 significant digits), text as stored.
 QString valueText(const Value& value);
 
+inline constexpr int kDefaultBusyTimeoutMs = 15000;
+
+struct ConnectionOptions {
+    // The longest one operation waits for a lock another program holds on the file; then it
+    // fails with SQLite's "database is locked". One operation is one statement outside a
+    // transaction, or a whole transaction from its BEGIN to its end.
+    int busyTimeoutMs = kDefaultBusyTimeoutMs;
+    // Opens the file for reading only, even when it could be written.
+    bool readOnly = false;
+};
+
 // One open SQLite database file with the Jet dialect of the program's queries registered:
 // the collation JETCI and the functions LIKE, LEN, ISNULL, ISDATE, ISNUMERIC (see JetDialect.h).
-// WAL journal and a busy timeout, so that several engineers can share the file.
+// WAL journal and a bounded wait for other programs' locks, so that several engineers can
+// share the file. A file that cannot be written is opened for reading and keeps its journal.
 class Connection {
 public:
     // Opens an existing file (it is never created). Throws rt::Error when the file is missing,
-    // empty, or not a database SQLite can read.
-    explicit Connection(const QString& path, int busyTimeoutMs = 15000);
+    // empty, or not a database SQLite can read. A file another program holds locked is opened
+    // without waiting; the first statement then waits for it like any other.
+    explicit Connection(const QString& path, const ConnectionOptions& options = {});
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     const QString& path() const { return m_path; }
+
+    // The wait of one operation for another program's lock (ConnectionOptions::busyTimeoutMs).
+    int busyTimeout() const { return m_busyTimeoutMs; }
+    void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+    // Opened for reading only: every write fails with "attempt to write a readonly database".
+    bool isReadOnly() const { return m_readOnly; }
+    // Whether a file is opened for reading only: when asked to, or when this user cannot write
+    // the file or its folder (the journal files of a write are made beside it).
+    static bool opensReadOnly(const QString& path, bool asked);
 
     // Runs a statement that returns no rows; the result is the number of rows it changed.
     int execute(const QString& sql, const Params& params = {});
@@ -93,9 +116,16 @@ private:
     void bind(sqlite3_stmt* statement, const Params& params);
     void release(sqlite3_stmt* statement, bool cached);
     [[noreturn]] void fail(int rc, const QString& sql = {}) const;
+    // A statement outside a transaction starts a new operation and with it a new wait limit.
+    void startOperation();
+    static int waitForLock(void* connection, int attempt);
 
     QString m_path;
     sqlite3* m_db = nullptr;
+    int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
+    bool m_readOnly = false;
+    bool m_opening = false;
+    QDeadlineTimer m_lockDeadline;         // the end of the current operation's wait
     QHash<QString, sqlite3_stmt*> m_cache; // idle prepared statements by their SQL
 };
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace cadm;
 
@@ -144,6 +145,113 @@ TEST(CadModel, MalformedOrForeignFilesGiveAnErrorNamingTheFile)
                 }).contains(QStringLiteral("missing.ipt")));
 }
 
+// A field of the wrong JSON kind, or a whole number out of its range, once loaded silently
+// (a number cast to int could even be undefined). Each is refused with the file and the field.
+TEST(CadModel, FieldsOfTheWrongKindOrRangeAreRefusedNamingFileAndField)
+{
+    struct {
+        const char* type;   // document type, also the extension
+        const char* fields; // the rest of the root object
+        const char* field;  // the field the error names
+    } cases[] = {
+        {"part", R"("component":{"volume":"12"})", "volume"},
+        {"part", R"("component":{"centerOfMass":[true,false,1]})", "centerOfMass"},
+        {"part", R"("component":5)", "component"},
+        {"part", R"("component":{"materials":[{"name":"Сталь","density":"7,85"}]})", "density"},
+        {"part", R"("component":{"bomStructure":1e308})", "bomStructure"},
+        {"part", R"("component":{"workPoints":[{"name":"Т","visible":1}]})", "visible"},
+        {"part", R"("attributeSets":[{"name":"S","attributes":[{"name":"a","type":"int"}]}])",
+         "type"},
+        {"part",
+         R"("attributeSets":[{"name":"S","attributes":[{"name":"a","type":14593,"value":1.5}]}])",
+         "value"},
+        {"part",
+         R"("attributeSets":[{"name":"S","attributes":[{"name":"a","type":14593,"value":1e308}]}])",
+         "value"},
+        {"part",
+         R"("attributeSets":[{"name":"S","attributes":[{"name":"a","type":14595,"value":5}]}])",
+         "value"},
+        {"part", R"("attributeSets":[{"name":7,"attributes":[]}])", "name"},
+        {"part", R"("propertySets":[{"formatId":"{X}","properties":[{"name":"p","value":[1]}]}])",
+         "value"},
+        {"part", R"("thumbnail":true)", "thumbnail"},
+        {"assembly",
+         R"("component":{"occurrences":[{"name":"a","file":"b.ipt","suppressed":"no"}]})",
+         "suppressed"},
+        {"assembly",
+         R"("component":{"occurrences":[{"name":"a","file":"b.ipt","bomStructure":1}]})",
+         "bomStructure"},
+        {"assembly",
+         R"("component":{"occurrences":[{"name":"a","file":"b.ipt","position":[1,2]}]})",
+         "position"},
+        {"drawing", R"("sheets":[{}],"activeSheet":1e308)", "activeSheet"},
+        {"drawing", R"("sheets":[{}],"activeSheet":-1)", "activeSheet"},
+        {"drawing", R"("sheets":[{}],"activeSheet":0.5)", "activeSheet"},
+        {"drawing", R"("sheets":[{"size":1e10}])", "size"},
+        {"drawing", R"("sheets":[{"orientation":"landscape"}])", "orientation"},
+        {"drawing", R"("sheets":[{"width":false}])", "width"},
+        {"drawing", R"("sheets":[{"border":"x"}])", "border"},
+        {"drawing", R"("sheets":[{"border":{"margins":[1,2,"3",4]}}])", "margins"},
+        {"drawing", R"("sheets":[{"border":{"margins":[1,2,3]}}])", "margins"},
+        {"drawing", R"("sheets":[{"titleBlock":[]}])", "titleBlock"},
+        {"drawing", R"("sheets":[{"sketches":[{"lines":[[0,0,"1",1]]}]}])", "lines"},
+        {"drawing", R"("sheets":[{"sketches":[{"lines":[5]}]}])", "lines"},
+        {"drawing", R"("sheets":[{"sketches":[{"textBoxes":[{"hJust":1.5}]}]}])", "hJust"},
+        {"drawing", R"("sheets":[{"sketches":[{"textBoxes":[{"vJust":0}]}]}])", "vJust"},
+        {"drawing", R"("sheets":[{"views":[{"scale":"1:2"}]}])", "scale"},
+        {"drawing", R"("sheets":[{"partsLists":[{"level":3}]}])", "level"},
+        {"drawing", R"("sheets":[{"customTables":[{"rows":[[1,2]]}]}])", "rows"},
+        {"drawing", R"("sheets":[{"customTables":[{"columnWidths":[true]}]}])", "columnWidths"},
+        {"drawing", R"("titleBlockDefinitions":[{"name":"x","sketch":[]}])", "sketch"},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        const QLatin1String type(c.type);
+        const QString ext = type == QLatin1String("part")       ? QStringLiteral(".ipt")
+                            : type == QLatin1String("assembly") ? QStringLiteral(".iam")
+                                                                : QStringLiteral(".idw");
+        const QString file = dir.filePath(QStringLiteral("d%1").arg(++n) + ext);
+        testing_support::writeFile(
+            file, QByteArray(R"({"format":"velto-cad-document","version":1,"type":")") + c.type +
+                      "\"," + c.fields + "}");
+        const QString e = errorOf([&] { readDocument(file); });
+        EXPECT_TRUE(e.contains(file)) << c.fields << ": " << e.toStdString();
+        EXPECT_TRUE(e.contains(QLatin1Char('"') + QLatin1String(c.field) + QLatin1Char('"')))
+            << c.fields << ": " << e.toStdString();
+        EXPECT_FALSE(e.contains(QLatin1String("активный лист -"))) << e.toStdString();
+    }
+}
+
+// Optional fields stay optional: absent or null, they take their defaults.
+TEST(CadModel, AbsentOrNullFieldsTakeTheirDefaults)
+{
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath(QStringLiteral("d.idw"));
+    testing_support::writeFile(
+        drawing, R"({"format":"velto-cad-document","version":1,"type":"drawing","activeSheet":null,
+                     "sheets":[{"size":null,"border":null,"sketches":[{"textBoxes":[{}]}]}]})");
+    auto d = readDocument(drawing);
+    ASSERT_EQ(d->sheets.size(), 1u);
+    EXPECT_EQ(d->activeSheet, 0);
+    EXPECT_EQ(d->sheets[0]->size, kA3DrawingSheetSize);
+    EXPECT_EQ(d->sheets[0]->orientation, kLandscapePageOrientation);
+    EXPECT_FALSE(d->sheets[0]->border);
+    EXPECT_EQ(d->sheets[0]->sketches[0]->textBoxes[0]->horizontalJustification, kAlignTextLeft);
+    EXPECT_DOUBLE_EQ(d->sheets[0]->sketches[0]->textBoxes[0]->fontSize, 0.35);
+
+    const QString part = dir.filePath(QStringLiteral("p.ipt"));
+    testing_support::writeFile(part, R"({"format":"velto-cad-document","version":1,"type":"part",
+                  "attributeSets":[{"name":"S","attributes":[{"name":"a"},{"name":"b","type":14593}]}]})");
+    auto p = readDocument(part);
+    ASSERT_TRUE(p->componentDefinition);
+    EXPECT_EQ(p->componentDefinition->bomStructure, kNormalBOMStructure);
+    auto set = p->attributeSets.Item(QStringLiteral("S"));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->Item(QStringLiteral("a"))->value.toString(), QString());
+    EXPECT_EQ(set->Item(QStringLiteral("b"))->value.toInt(), 0);
+}
+
 TEST(CadModel, MassFollowsMaterialAndAssembliesSumTheirComponents)
 {
     QTemporaryDir dir;
@@ -178,6 +286,164 @@ TEST(CadModel, MassFollowsMaterialAndAssembliesSumTheirComponents)
     EXPECT_NEAR(mp.centerOfMass.z, 2, 1e-12);
     EXPECT_EQ(app.Documents().size(), 2u); // the part is loaded once, unseen
     EXPECT_EQ(app.VisibleDocuments().size(), 1u);
+}
+
+namespace {
+
+// An assembly file whose components are the files given (relative to it).
+void writeAssembly(const QString& path, const QStringList& files)
+{
+    QByteArray occs;
+    for (const QString& f : files)
+        occs += (occs.isEmpty() ? "" : ",") + QByteArray(R"({"name":")") + f.toUtf8() +
+                R"(:1","file":")" + f.toUtf8() + "\"}";
+    testing_support::writeFile(
+        path,
+        R"({"format":"velto-cad-document","version":1,"type":"assembly","component":{"occurrences":[)" +
+            occs + "]}}");
+}
+
+} // namespace
+
+// An assembly that led back to itself opened, then the first mass calculation recursed until
+// the program crashed. It is refused on reading, naming the files of the cycle.
+TEST(CadModel, AssembliesThatLeadBackToThemselvesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("A.iam"));
+    const QString b = dir.filePath(QStringLiteral("sub/B.iam"));
+    writeAssembly(a, {QStringLiteral("sub/B.iam")});
+    writeAssembly(b, {QStringLiteral("../A.iam")});
+    for (const QString& f : {a, b}) {
+        Application app;
+        const QString e = errorOf([&] { app.Open(f); });
+        EXPECT_TRUE(e.contains(QStringLiteral("A.iam")) && e.contains(QStringLiteral("B.iam")))
+            << e.toStdString();
+        EXPECT_TRUE(e.contains(QStringLiteral("ссылается сама на себя"))) << e.toStdString();
+    }
+    // Once both were read, reading either alone finds the cycle as well.
+    EXPECT_TRUE(
+        errorOf([&] { readDocument(a); }).contains(QStringLiteral("A.iam → sub/B.iam → A.iam")));
+
+    // Itself, under another spelling of its own name.
+    const QString self = dir.filePath(QStringLiteral("C.iam"));
+    writeAssembly(self, {QStringLiteral("./sub/../C.iam")});
+    EXPECT_TRUE(errorOf([&] { readDocument(self); }).contains(QStringLiteral("C.iam → C.iam")));
+
+    // A cycle further down refuses the opening of the assembly above it as well.
+    const QString top = dir.filePath(QStringLiteral("Top.iam"));
+    writeAssembly(top, {QStringLiteral("C.iam")});
+    {
+        Application app;
+        EXPECT_TRUE(errorOf([&] { app.Open(top); }).contains(QStringLiteral("C.iam → C.iam")));
+    }
+
+    // A file changed since it was read counts as it is now.
+    writeAssembly(b, {});
+    EXPECT_NO_THROW(readDocument(a));
+    Application fixed;
+    EXPECT_NO_THROW(fixed.Open(a));
+
+    // Shared sub-assemblies are no cycle.
+    auto part = makePart(100, QStringLiteral("Сталь"), 7.85);
+    writeDocument(*part, dir.filePath(QStringLiteral("d/P.ipt")));
+    writeAssembly(dir.filePath(QStringLiteral("d/Z.iam")), {QStringLiteral("P.ipt")});
+    writeAssembly(dir.filePath(QStringLiteral("d/X.iam")), {QStringLiteral("Z.iam")});
+    writeAssembly(dir.filePath(QStringLiteral("d/Y.iam")),
+                  {QStringLiteral("Z.iam"), QStringLiteral("missing.iam")});
+    writeAssembly(dir.filePath(QStringLiteral("d/W.iam")),
+                  {QStringLiteral("X.iam"), QStringLiteral("Y.iam"), QStringLiteral("Z.iam")});
+    Application app;
+    auto w = app.Open(dir.filePath(QStringLiteral("d/W.iam")));
+    EXPECT_NEAR(w->componentDefinition->massProperties().mass, 3 * 0.785, 1e-12);
+}
+
+// A cycle made in memory cannot be read from a file; its mass calculation ends with an error.
+TEST(CadModel, MassOfAnAssemblyHoldingItselfIsAnError)
+{
+    auto a = Document::create(kAssemblyDocumentObject);
+    auto o = std::make_shared<Occurrence>();
+    o->name = QStringLiteral("A:1");
+    o->document = a;
+    a->componentDefinition->occurrences.push_back(o);
+    EXPECT_THROW(a->componentDefinition->massProperties(), rt::Error);
+    o->document.reset(); // break the ownership cycle
+    EXPECT_DOUBLE_EQ(a->componentDefinition->massProperties().mass, 0);
+}
+
+// A folder or a pipe under a document's name is no document: an error, never a wait.
+TEST(CadModel, FoldersAndPipesAreNoDocuments)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("F.ipt"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(errorOf([&] { readDocument(folder); }).contains(folder));
+    const QString pipe = dir.filePath(QStringLiteral("P.ipt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_TRUE(errorOf([&] { readDocument(pipe); }).contains(pipe));
+}
+
+// A reference to an existing file that is no document (a system file by a climbing path, an
+// absolute path, a folder) refused the whole assembly. Such references stay unresolved like a
+// missing file, and references are followed only below the referring folder and inside the
+// project folders.
+TEST(CadModel, ReferencesOutsideTheProjectOrToNoDocumentStayUnresolved)
+{
+    QTemporaryDir dir;
+    const QString proj = dir.filePath(QStringLiteral("proj"));
+    const QString referring = proj + QStringLiteral("/a/A.iam");
+    writeAssembly(referring, {});
+    auto part = makePart(1, QStringLiteral("Сталь"), 7.85);
+    for (const char* f : {"proj/a/sub/P.ipt", "proj/lib/L.ipt", "outside/O.ipt"})
+        writeDocument(*part, dir.filePath(QString::fromUtf8(f)));
+    testing_support::writeFile(dir.filePath(QStringLiteral("proj/a/notes.txt")), "{}");
+    testing_support::writeFile(dir.filePath(QStringLiteral("outside/secret.ipt")), "x");
+    ASSERT_TRUE(QDir().mkpath(proj + QStringLiteral("/a/folder.ipt")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("outside/O.ipt")),
+                            proj + QStringLiteral("/a/link.ipt")));
+    const QString folder = proj + QStringLiteral("/a");
+    const QString climb = QStringLiteral("../").repeated(folder.count(QLatin1Char('/')) + 2) +
+                          QStringLiteral("etc/passwd");
+
+    struct {
+        QString reference;
+        bool withProject; // the session names the project folder
+        bool read;
+    } cases[] = {
+        {QStringLiteral("sub/P.ipt"), false, true},
+        {QStringLiteral("../lib/L.ipt"), false, false},
+        {QStringLiteral("../lib/L.ipt"), true, true},
+        {QStringLiteral("../../outside/O.ipt"), true, false},
+        {dir.filePath(QStringLiteral("outside/O.ipt")), true, false},
+        {dir.filePath(QStringLiteral("outside/secret.ipt")), true, false},
+        {QStringLiteral("link.ipt"), true, false},
+        {climb, true, false},
+        {QStringLiteral("/etc/passwd"), true, false},
+        {QStringLiteral("folder.ipt"), true, false},
+        {QStringLiteral("notes.txt"), true, false},
+        {QStringLiteral("missing.ipt"), true, false},
+    };
+    for (const auto& c : cases) {
+        const QStringList folders = c.withProject ? QStringList{proj} : QStringList{};
+        const QString target = resolvePath(folder, c.reference);
+        std::shared_ptr<Document> doc;
+        EXPECT_NO_THROW(doc = readReferencedDocument(referring, target, folders))
+            << c.reference.toStdString();
+        EXPECT_EQ(bool(doc), c.read) << c.reference.toStdString();
+    }
+
+    // A damaged document inside the project is an error, as it always was.
+    testing_support::writeFile(proj + QStringLiteral("/a/bad.ipt"), "{");
+    EXPECT_THROW(readReferencedDocument(referring, proj + QStringLiteral("/a/bad.ipt"), {}),
+                 rt::Error);
+
+    // The project folders of a session: its projects folder and the active project's workspace.
+    const QString ipj = dir.filePath(QStringLiteral("p/Демо.ipj"));
+    writeProject({QStringLiteral("Демо"), proj + QStringLiteral("/lib")}, ipj);
+    EXPECT_EQ(projectFolders(dir.filePath(QStringLiteral("x")), ipj),
+              (QStringList{dir.filePath(QStringLiteral("x")), proj + QStringLiteral("/lib")}));
+    EXPECT_EQ(projectFolders(QString(), dir.filePath(QStringLiteral("missing.ipj"))),
+              QStringList{});
 }
 
 TEST(CadModel, SessionIsTheRunningApplication)

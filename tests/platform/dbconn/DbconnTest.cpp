@@ -3,6 +3,7 @@
 #include "platform/runtime/Error.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,7 +12,9 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -333,6 +336,191 @@ TEST(Schema, StandardShellOpensAndEditsOurFile)
                        {QStringLiteral("СТАЛЬ 45")})
                   .toInt(),
               2);
+}
+
+} // namespace
+
+namespace {
+
+// Another program's handle on the same file, through the SQLite C API as any program has it.
+struct Peer {
+    sqlite3* db = nullptr;
+    explicit Peer(const QString& path)
+    {
+        EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+    }
+    ~Peer() { sqlite3_close(db); }
+    void run(const char* sql)
+    {
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+};
+
+QString journalModeOf(const QString& path)
+{
+    Peer p(path);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(p.db, "PRAGMA journal_mode", -1, &s, nullptr);
+    QString mode;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return mode;
+}
+
+QString errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const rt::Error& e) {
+        return e.description();
+    }
+    return QString();
+}
+
+// A file another program holds in an exclusive transaction (rollback journal) once cost a wait
+// of the full timeout per statement and an opening that failed without a word. The opening
+// must not wait, and one operation waits once, then fails as SQLite says for a locked file.
+TEST(Connection, ALockedFileCostsOneWaitPerOperation)
+{
+    TempDb db;
+    Peer peer(db.path);
+    peer.run("PRAGMA journal_mode=DELETE");
+    peer.run("BEGIN EXCLUSIVE");
+    peer.run("INSERT INTO PROJS (PROJ) VALUES ('чужой')");
+
+    constexpr int kWait = 500;
+    QElapsedTimer clock;
+    clock.start();
+    dbc::Connection c(db.path, {kWait});
+    EXPECT_LT(clock.elapsed(), kWait) << "the opening waited for the lock";
+    EXPECT_EQ(c.busyTimeout(), kWait);
+
+    // A store: its first statement waits the whole timeout, the rest of it fails at once.
+    clock.restart();
+    const QString store = errorOf([&] {
+        c.execute(QStringLiteral("BEGIN"));
+        try {
+            c.execute(QStringLiteral("INSERT INTO PROJS (PROJ) VALUES ('a')"));
+        } catch (const rt::Error&) {
+        }
+        c.execute(QStringLiteral("INSERT INTO PROJS (PROJ) VALUES ('b')"));
+    });
+    const qint64 storeWait = clock.elapsed();
+    EXPECT_EQ(store, QStringLiteral("database is locked"));
+    EXPECT_GE(storeWait, kWait - 50);
+    EXPECT_LT(storeWait, 2 * kWait - 100) << "each statement waited on its own";
+    c.execute(QStringLiteral("ROLLBACK"));
+
+    // A read outside a transaction is an operation of its own, with a wait of its own.
+    clock.restart();
+    EXPECT_EQ(errorOf([&] { c.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS")); }),
+              QStringLiteral("database is locked"));
+    EXPECT_GE(clock.elapsed(), kWait - 50);
+
+    // The setting changes the wait of the next operation.
+    c.setBusyTimeout(0);
+    clock.restart();
+    EXPECT_EQ(errorOf([&] {
+                  dbc::Transaction tx(c);
+                  tx.commit();
+              }),
+              QStringLiteral("database is locked"));
+    EXPECT_LT(clock.elapsed(), kWait);
+
+    // Once the other program is done, the same connection works, and the next opening
+    // switches the file to the shared journal.
+    peer.run("COMMIT");
+    c.setBusyTimeout(kWait);
+    {
+        dbc::Transaction tx(c);
+        c.execute(QStringLiteral("INSERT INTO PROJS (PROJ) VALUES ('c')"));
+        tx.commit();
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS")).toInt(), 2);
+    dbc::Connection again(db.path);
+    EXPECT_EQ(again.scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+              QStringLiteral("wal"));
+}
+
+// A file that cannot be written once could not be opened at all: the opening switched it to
+// the shared journal first. Read-only files are read, keep their journal mode, and each write
+// says why it fails.
+void expectReadOnly(dbc::Connection& c)
+{
+    EXPECT_TRUE(c.isReadOnly());
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT PROJ FROM PROJS")).toString(), QStringLiteral("П-1"));
+    const char* writes[] = {"INSERT INTO PROJS (PROJ) VALUES ('x')", "UPDATE PROJS SET PROJ = 'y'",
+                            "DELETE FROM PROJS", "CREATE TABLE T2 (A)"};
+    for (const char* w : writes)
+        EXPECT_TRUE(
+            errorOf([&] { c.execute(QString::fromLatin1(w)); }).contains(QLatin1String("readonly")))
+            << w;
+    EXPECT_TRUE(errorOf([&] {
+                    dbc::Transaction tx(c);
+                    c.execute(QStringLiteral("INSERT INTO PROJS (PROJ) VALUES ('z')"));
+                    tx.commit();
+                }).contains(QLatin1String("readonly")));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS")).toInt(), 1);
+}
+
+// A file with one row, in the journal mode given ("delete" is the rollback journal).
+struct ReadOnlyDb : TempDb {
+    explicit ReadOnlyDb(const char* journal = "delete")
+    {
+        Peer p(path);
+        p.run(QByteArray("PRAGMA journal_mode=").append(journal).constData());
+        p.run("INSERT INTO PROJS (PROJ) VALUES ('П-1')");
+    }
+};
+
+TEST(Connection, OpenedForReadingOnlyReadsAndRefusesWrites)
+{
+    for (const char* journal : {"delete", "wal"}) {
+        SCOPED_TRACE(journal);
+        ReadOnlyDb db(journal);
+        {
+            dbc::ConnectionOptions options;
+            options.readOnly = true;
+            dbc::Connection c(db.path, options);
+            expectReadOnly(c);
+        }
+        EXPECT_EQ(journalModeOf(db.path), QString::fromLatin1(journal));
+    }
+}
+
+TEST(Connection, UnwritableFilesAreOpenedForReading)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    ReadOnlyDb db;
+    ASSERT_TRUE(QFile::setPermissions(db.path, QFile::ReadOwner | QFile::ReadUser));
+    EXPECT_TRUE(dbc::Connection::opensReadOnly(db.path, false));
+    {
+        dbc::Connection c(db.path);
+        expectReadOnly(c);
+    }
+    EXPECT_EQ(journalModeOf(db.path), QStringLiteral("delete"));
+
+    // A file in a folder that cannot be written has nowhere to put its journal.
+    ReadOnlyDb inFolder;
+    const QString folder = QFileInfo(inFolder.path).absolutePath();
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_TRUE(dbc::Connection::opensReadOnly(inFolder.path, false));
+    {
+        dbc::Connection c(inFolder.path);
+        expectReadOnly(c);
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(Connection, ReadOnlyWhenAskedOrWhenTheFileCannotBeWritten)
+{
+    TempDb db;
+    EXPECT_FALSE(dbc::Connection::opensReadOnly(db.path, false));
+    EXPECT_TRUE(dbc::Connection::opensReadOnly(db.path, true));
+    dbc::Connection c(db.path);
+    EXPECT_FALSE(c.isReadOnly());
 }
 
 } // namespace

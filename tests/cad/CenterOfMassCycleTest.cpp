@@ -23,7 +23,7 @@ TEST(CenterOfMass, AnAssemblyThatHoldsItselfEndsWithAMessage)
         "documents":[{"file":"A.iam"}],"activeDocument":"A.iam"})");
     const QByteArray before = testing_support::readFile(w.path(QStringLiteral("A.iam")));
 
-    clsVelto v;
+    clsVelto v = w.velto();
     v.CenterOfMass();
     ASSERT_FALSE(w.messages.messages().empty());
     EXPECT_EQ(w.messages.last().text, QStringLiteral("Нет возможности найти ЦМ модели"));

@@ -4,7 +4,7 @@
 
 #include "app/Main.h"
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/SettingsLoad.h"

@@ -1,6 +1,6 @@
 #include "attributes/TitlePrompts.h"
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "attributes/TextRules.h"
 #include "core/Messages.h"
 #include "core/Settings.h"

@@ -4,7 +4,7 @@
 
 #include "cad/clsVelto.h"
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "cad/DrawingEdit.h"
 #include "cad/FrameSupport.h"
 #include "cad/SheetFormats.h"

@@ -1,6 +1,6 @@
 #include "cad/frmFrame.h"
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "cad/FrameCad.h"
 #include "core/Context.h"
 #include "core/Messages.h"

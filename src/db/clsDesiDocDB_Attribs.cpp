@@ -3,7 +3,7 @@
 // and the list of first uses.
 #include "db/clsDesiDocDB.h"
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "platform/runtime/Error.h"
 
 #include <QVector>

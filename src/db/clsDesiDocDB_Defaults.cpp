@@ -1,7 +1,7 @@
 // Per-computer default texts of the title block (table SETTS, one row a computer).
 #include "db/clsDesiDocDB.h"
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "platform/runtime/Error.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "sheets/clsGorvix.h"
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "platform/runtime/Error.h"
 
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "core/SystemCalls.h"
 #include "platform/runtime/Like.h"
 

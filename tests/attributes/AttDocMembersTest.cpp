@@ -1,5 +1,5 @@
-#include "attributes/AttDoc.h"
-#include "attributes/AttDocFamilies.h"
+#include "attributes/clsAttDoc.h"
+#include "attributes/clsAttDoc_Families.h"
 
 #include "platform/runtime/Error.h"
 

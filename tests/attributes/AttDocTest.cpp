@@ -1,4 +1,4 @@
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 
 #include "platform/runtime/Error.h"
 

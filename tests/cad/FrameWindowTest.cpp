@@ -1,7 +1,7 @@
 // The frame window driven as a user drives it: the picture's gestures, the window sizes, the
 // sheet lists, Insert and Delete on a drawing of the running CAD session, closing and switching.
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "cad/FrameSupport.h"
 #include "cad/frmFrame.h"
 #include "core/Context.h"

@@ -1,7 +1,7 @@
 // Drawing frames: the generated master drawing, the frame of a sheet, the title-block prompts
 // read and written, the split copies, the logo, the approval text and the view scale.
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "cad/FrameSupport.h"
 #include "cad/SheetFormats.h"
 #include "cad/clsVelto.h"

@@ -1,6 +1,6 @@
 #include "DbFixture.h"
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 
 #include <gtest/gtest.h>
 #include <latch>

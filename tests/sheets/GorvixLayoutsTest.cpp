@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/runtime/Error.h"

@@ -1,4 +1,4 @@
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/runtime/Error.h"

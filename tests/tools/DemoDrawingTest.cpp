@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "DemoDrawing.h"
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "platform/cadmodel/Application.h"

@@ -1,6 +1,6 @@
 #include "DemoDrawing.h"
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "core/Settings.h"

@@ -1176,6 +1176,7 @@ QStringList projectFolders(const QString& projectsFolder, const QString& activeP
         try {
             out << readProject(activeProjectFile).workspace;
         } catch (const rt::Error&) {
+            // an unreadable project file names no workspace: only the projects folder counts
         }
     }
     return out;

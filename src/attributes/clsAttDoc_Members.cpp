@@ -1,7 +1,7 @@
 // Access to the members of the attribute record by name: one static table, built on first
 // use, that maps each member name to the accessor behind it.
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 
 #include "platform/runtime/Error.h"
 

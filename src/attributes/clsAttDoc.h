@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attributes/AttDocFamilies.h"
+#include "attributes/clsAttDoc_Families.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +22,7 @@
 // up to three lines separated by CR LF, its three lines <X>1..<X>3 (each with <X>nFirst), the
 // one-line database form <X>DB and the break positions <X>CrLf.
 // In C++ a getter and its setter share the member's name: aOboz() reads, aOboz(text) writes.
-// Which attribute has which forms is listed once, in AttDocFamilies.h; the accessors below are
+// Which attribute has which forms is listed once, in clsAttDoc_Families.h; the accessors below are
 // made from that list.
 //
 // Access by member name. The title-block editor, the CAD connection, the prompt reader, the
@@ -47,7 +47,7 @@
 // description that names the member; the record is then unchanged. FindMember answers
 // without throwing. The private helpers are not reachable by name.
 
-// The accessors of one list entry each (see AttDocFamilies.h for the kinds).
+// The accessors of one list entry each (see clsAttDoc_Families.h for the kinds).
 // clang-format off
 #define VELTO_ATTDOC_FIELD(name) QString name;
 #define VELTO_ATTDOC_CODE(code) static QString A_##code() { return QStringLiteral(#code); }

@@ -34,11 +34,9 @@ struct GorvixFramesTestAccess {
 };
 
 struct GorvixFormingTestAccess {
+    using Kind = clsGorvix::FormingKind;
     static int weight(const QString& code) { return clsGorvix::BorderWeightByCode(code); }
-    static clsGorvix::FormingPlan plan(int state, bool peda)
-    {
-        return clsGorvix::FormingPlanOf(state, peda);
-    }
+    static auto plan(int state, bool peda) { return clsGorvix::FormingPlanOf(state, peda); }
     static const QString& fontName(const clsGorvix& g) { return g.mFontName; }
     static bool italic(const clsGorvix& g) { return g.mFontItalic; }
 };

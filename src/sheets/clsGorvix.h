@@ -115,6 +115,37 @@ public:
     // RusOrEng.cpp: a caption in the language of the specification ("LanguageSpec").
     QString RusOrEng(const QString& label);
 
+    // ==== forming ==============================================================================
+    // clsGorvix_Forming.cpp: the one entry that turns an edit-form document sheet into its
+    // formed pages. What came of it: the sheet formed; nothing to form (no document, or one
+    // already formed); a kind whose forming is not available (the sheet is left as it was);
+    // a failure, after which the sheet is put back as it was before the call.
+    enum class FormingStatus { Formed, NothingToForm, NotFormed, Failed };
+    struct FormingResult {
+        FormingStatus status = FormingStatus::NothingToForm;
+        QString description; // of the failure
+    };
+    FormingResult Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
+                          long nFirstPageNumber, bool bCustomFields, bool bAccountFields,
+                          bool bForPrint, bool bAddLR, const QString& sLinesIntWeight,
+                          const QString& sLinesExtWeight, const QString& sFontName,
+                          bool bFontItalic, bool bPageSpliterUpdate, bool bPedaWithNewPage,
+                          const QString& sLogoFile, bool bLinedLR, int iLRSheets,
+                          long& nPagesCount);
+
+    // clsGorvix_CarryOver.cpp: section headings and notes blocks moved to the start of a page
+    // of the edit-form sheet, with the page references of the notes' documents.
+    void MovingSectionsOnNewPage(Sheet& oWorksheet, const QString& sColOboz, const QString& sPeda,
+                                 int ContentRows1, int ContentRows2, int nHeadRows,
+                                 const QString& sUsta, const QString& sColPrim);
+    int CarryOverOnNewPage(Sheet& oWorksheet, int& row, int ContentRows1, int ContentRows2,
+                           int nHeadRows);
+
+    // clsGorvix_FrameHelpers.cpp: the litera cells and the logo of the frames.
+    void LitesInsert(const QString& sLiteRef, wb::Range oLite1, wb::Range oLite2, wb::Range oLite3);
+    void LogoAdd(Sheet oWorksheet, const QString& sLogoFile, float fLeft, float fTop, float fWidth,
+                 float fHeight);
+
 private:
     friend struct GorvixLayoutsTestAccess;
     // clsGorvix_Workbooks.cpp: used by rollback and forming
@@ -142,8 +173,49 @@ private:
     // The list sheet of the workbook that holds the sheet, or nothing.
     static Sheet ListSheetOf(const wb::Worksheet& sheet);
 
+    // ---- page grid and frame cell helpers (clsGorvix_FrameHelpers.cpp)
+    friend struct GorvixFramesTestAccess;
+    void GridWidthsA4();
+    void GridWidthsA3();
+    static QString ConcatenateFormula(const QString& sRef1, const QString& sRef2);
+    static double FontSizeByWordCount(const QString& sText, const QString& sFontName);
+    static int FontFitLongText(wb::Range oCell, const QString& sFontName);
+    static QString LiteFormulaLeft(const QString& sLiteRef);
+    static QString LiteFormulaMid(const QString& sLiteRef);
+    static QString LiteFormulaRight(const QString& sLiteRef);
+    static void LiteCellFormat(wb::Range oCell);
+    // A list-sheet reference of one cell ("=список!R12C3"), the only attribute text a frame
+    // cell takes as a formula.
+    static bool IsCellReference(const QString& sText);
+    // Writes an attribute text into a frame cell: a reference as a formula, any other text
+    // as the constant it is (line breaks as line feeds).
+    static void AttribTextToCell(wb::Range oCell, const QString& sText);
+
+    // ---- first A4 page frame (clsGorvix_PageA4First.cpp)
+    void PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QString& sFontName,
+                     const QString& sLogoFile);
+
+    // ---- forming (clsGorvix_Forming.cpp)
+    friend struct GorvixFormingTestAccess;
+    static int BorderWeightByCode(const QString& sCode);
+    // Services the event queue once; forming never looks at the stop flag.
+    static void FormingYield();
+    // What one edit state is formed by and what its carry-over is given.
+    enum class FormingKind { None, A4, SPB, A3 };
+    struct FormingPlan {
+        FormingKind kind = FormingKind::None;
+        bool carryOver = false;
+        QString sColOboz, sPeda;
+        int ContentRows1 = 0, ContentRows2 = 0, nHeadRows = 0;
+        QString sUsta, sColPrim;
+    };
+    static FormingPlan FormingPlanOf(int state, bool bPedaWithNewPage);
+    static bool FormingAvailable(FormingKind kind);
+
     // Fields, in declaration order.
     std::array<int, kSpisSlots> ColSpis{};
+    // the document font (stored by Forming) and its italic flag (stored by Blank and Forming)
+    QString mFontName;
     bool mFontItalic = false;
     Sheet mWorksheet;
     std::shared_ptr<clsFunc> mFunc;

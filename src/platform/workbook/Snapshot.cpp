@@ -1,0 +1,55 @@
+#include "platform/workbook/Snapshot.h"
+
+namespace wb {
+
+WorksheetSnapshot::WorksheetSnapshot(const Worksheet& sheet)
+    : m_cells(sheet.cells()), m_merges(sheet.merges()), m_rows(sheet.rowInfo()),
+      m_cols(sheet.columnInfo()), m_defaultRowHeight(sheet.defaultRowHeight()),
+      m_hyperlinks(sheet.hyperlinks()), m_pictures(sheet.pictures()),
+      m_pageSetup(sheet.pageSetup()), m_hBreaks(sheet.hPageBreaks()),
+      m_vBreaks(sheet.vPageBreaks()), m_view(sheet.view())
+{
+    if (!sheet.Parent()) return;
+    for (const auto& other : sheet.Parent()->sheets()) {
+        if (other.get() == &sheet) continue;
+        for (const auto& [k, cell] : other->cells())
+            if (!cell.formula.isEmpty() && cell.formula.contains(sheet.Name()))
+                m_referring.push_back({{other.get(), k}, cell.formula});
+    }
+}
+
+void WorksheetSnapshot::restore(Worksheet& sheet) const
+{
+    std::vector<quint64> now;
+    now.reserve(sheet.cells().size());
+    for (const auto& [k, cell] : sheet.cells())
+        now.push_back(k);
+    for (quint64 k : now)
+        sheet.removeCell(Worksheet::keyRow(k), Worksheet::keyCol(k));
+    for (const auto& [k, cell] : m_cells)
+        sheet.cellRef(Worksheet::keyRow(k), Worksheet::keyCol(k)) = cell;
+    sheet.mergesRef() = m_merges;
+    sheet.rowInfo() = m_rows;
+    sheet.columnInfo() = m_cols;
+    sheet.setDefaultRowHeight(m_defaultRowHeight);
+    sheet.hyperlinks() = m_hyperlinks;
+    sheet.pictures() = m_pictures;
+    sheet.pageSetup() = m_pageSetup;
+    sheet.hPageBreaks() = m_hBreaks;
+    sheet.vPageBreaks() = m_vBreaks;
+    sheet.view() = m_view;
+    if (sheet.Parent())
+        for (const auto& [where, formula] : m_referring)
+            for (const auto& other : sheet.Parent()->sheets())
+                if (other.get() == where.first) {
+                    const int r = Worksheet::keyRow(where.second);
+                    const int c = Worksheet::keyCol(where.second);
+                    // the cell stays where it was; only its references were moved
+                    Cell& cell = other->cellRef(r, c);
+                    cell.formula = formula;
+                    cell.value = {};
+                }
+    sheet.touch();
+}
+
+} // namespace wb

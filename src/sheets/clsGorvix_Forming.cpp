@@ -1,0 +1,159 @@
+// The one entry of the forming: it stores the document font, recognises the sheet's state,
+// moves sections and notes blocks to new pages and hands the sheet to the forming of its
+// format. A failure puts the sheet and the application's flags back as they were.
+
+#include "sheets/GorvixLayoutSupport.h"
+#include "sheets/clsGorvix.h"
+
+#include "platform/workbook/Snapshot.h"
+
+#include <QCoreApplication>
+#include <optional>
+
+using namespace gorvix_layout;
+namespace xl = wb::xl;
+
+namespace {
+
+const QString kPeda = QStringLiteral("Переменные данные");
+const QString kUsta = QStringLiteral("Устанавливают п");
+
+bool isWeightCode(const QString& code)
+{
+    return code == QLatin1String("0") || code == QLatin1String("1") || code == QLatin1String("2") ||
+           code == QLatin1String("3");
+}
+
+// The application's flags that the forming switches, put back after a failure.
+struct ApplicationFlags {
+    explicit ApplicationFlags(wb::Application* a)
+        : app(a), screenUpdating(a && a->ScreenUpdating), displayAlerts(a && a->DisplayAlerts)
+    {
+    }
+    void restore() const
+    {
+        if (!app) return;
+        app->ScreenUpdating = screenUpdating;
+        app->DisplayAlerts = displayAlerts;
+    }
+    wb::Application* app;
+    bool screenUpdating;
+    bool displayAlerts;
+};
+
+} // namespace
+
+int clsGorvix::BorderWeightByCode(const QString& sCode)
+{
+    if (sCode == QLatin1String("0")) return xl::Hairline;
+    if (sCode == QLatin1String("1")) return xl::Thin;
+    if (sCode == QLatin1String("2")) return xl::Medium;
+    if (sCode == QLatin1String("3")) return xl::Thick;
+    return 0;
+}
+
+// The formats whose forming procedure is built; the others answer "not formed".
+bool clsGorvix::FormingAvailable(FormingKind kind)
+{
+    (void)kind;
+    return false;
+}
+
+void clsGorvix::FormingYield()
+{
+    QCoreApplication::processEvents();
+}
+
+clsGorvix::FormingPlan clsGorvix::FormingPlanOf(int state, bool bPedaWithNewPage)
+{
+    FormingPlan p;
+    switch (state) {
+    case 1: // specification, variant A
+        p = {FormingKind::A4,
+             true,
+             QStringLiteral("D"),
+             bPedaWithNewPage ? kPeda : QString(),
+             24,
+             29,
+             1,
+             kUsta,
+             QStringLiteral("G")};
+        break;
+    case 3: // specification, variant B: its variable data are not moved here
+        p = {FormingKind::SPB,   true, QStringLiteral("D"), QString(), 14, 17, 4, kUsta,
+             QStringLiteral("P")};
+        break;
+    case 5:
+    case 10:
+    case 12:
+    case 14: // the A3 lists
+        p = {FormingKind::A3, bPedaWithNewPage, QString(), kPeda, 25, 28, 2, QString(), QString()};
+        break;
+    case 7:
+    case 8:
+    case 16:
+    case 18:
+    case 20:
+    case 22:
+    case 24: // the A4 lists
+        p = {FormingKind::A4, bPedaWithNewPage, QString(), kPeda, 24, 29, 1, QString(), QString()};
+        break;
+    default: // no document, or a formed one
+        break;
+    }
+    return p;
+}
+
+clsGorvix::FormingResult
+clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
+                   long nFirstPageNumber, bool bCustomFields, bool bAccountFields, bool bForPrint,
+                   bool bAddLR, const QString& sLinesIntWeight, const QString& sLinesExtWeight,
+                   const QString& sFontName, bool bFontItalic, bool bPageSpliterUpdate,
+                   bool bPedaWithNewPage, const QString& sLogoFile, bool bLinedLR, int iLRSheets,
+                   long& nPagesCount)
+{
+    // what only the forming procedures of the formats read
+    (void)oAttDoc, (void)sProjIndexName, (void)nFirstPageNumber, (void)bCustomFields;
+    (void)bAccountFields, (void)bForPrint, (void)bAddLR, (void)bPageSpliterUpdate;
+    (void)sLogoFile, (void)bLinedLR, (void)iLRSheets;
+
+    FormingResult result;
+    std::optional<wb::WorksheetSnapshot> before;
+    std::optional<ApplicationFlags> flags;
+    try {
+        mFontName = sFontName;
+        mFontItalic = bFontItalic;
+        int rowHead = 0, colFrmt = 0, colPrim = 0;
+        const int state = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
+        wb::Worksheet& ws = need(oWorksheet);
+        flags.emplace(appOf(ws));
+        if (wb::Application* app = appOf(ws)) app->Calculation = xl::CalculationAutomatic;
+
+        const FormingPlan plan = FormingPlanOf(state, bPedaWithNewPage);
+        if (plan.kind == FormingKind::None) return result;
+        if (!FormingAvailable(plan.kind)) {
+            // the sheet stays as it is, carry-over included
+            result.status = FormingStatus::NotFormed;
+            return result;
+        }
+        // an unknown weight code counts as the default weight of its lines
+        const QString intWeight = isWeightCode(sLinesIntWeight) ? sLinesIntWeight : "1";
+        const QString extWeight = isWeightCode(sLinesExtWeight) ? sLinesExtWeight : "2";
+        (void)intWeight, (void)extWeight;
+
+        before.emplace(ws);
+        if (plan.carryOver)
+            MovingSectionsOnNewPage(oWorksheet, plan.sColOboz, plan.sPeda, plan.ContentRows1,
+                                    plan.ContentRows2, plan.nHeadRows, plan.sUsta, plan.sColPrim);
+        long pages = 0;
+        // the forming procedure of the format counts the sheets into `pages`
+        nPagesCount = pages;
+        result.status = FormingStatus::Formed;
+    } catch (const std::exception& e) {
+        if (before && oWorksheet) before->restore(*oWorksheet);
+        if (flags) flags->restore();
+        result.status = FormingStatus::Failed;
+        result.description = velto::DescriptionOf(e);
+    }
+    return result;
+}

@@ -1,0 +1,202 @@
+// The page grid of the formed documents and the cell helpers every frame shares: the first-use
+// formula, font sizes by word count and by length, the three litera cells, the logo, and the
+// one way an attribute text reaches a frame cell.
+
+#include "sheets/GorvixLayoutSupport.h"
+#include "sheets/clsGorvix.h"
+
+#include "platform/runtime/Like.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <array>
+#include <utility>
+
+using namespace gorvix_layout;
+namespace xl = wb::xl;
+
+namespace {
+
+struct ColumnWidth {
+    const char* column;
+    double width;
+};
+
+// Columns A to Z: the left margin stamp (A, B), then the page body and the title block.
+constexpr std::array<ColumnWidth, 26> kGridA4{{
+    {"A", 2}, {"B", 2.85}, {"C", 2.8}, {"D", 2.8}, {"E", 1},   {"F", 2},   {"G", 3.5},
+    {"H", 4}, {"I", 4},    {"J", 2.5}, {"K", 2},   {"L", 2},   {"M", 3.5}, {"N", 3.5},
+    {"O", 2}, {"P", 6},    {"Q", 10},  {"R", 6},   {"S", 2},   {"T", 2},   {"U", 2},
+    {"V", 2}, {"W", 2},    {"X", 2},   {"Y", 4},   {"Z", 4.5},
+}};
+
+// The right part of an A3 page, beside the A4 grid.
+constexpr std::array<ColumnWidth, 20> kGridA3{{
+    {"AA", 12},  {"AB", 3},   {"AC", 4.4}, {"AD", 5.3}, {"AE", 5},   {"AF", 7},   {"AG", 4.4},
+    {"AH", 6.5}, {"AI", 4.5}, {"AJ", 5},   {"AK", 7},   {"AL", 7},   {"AM", 2},   {"AN", 2},
+    {"AO", 2},   {"AP", 2},   {"AQ", 4.5}, {"AR", 1.3}, {"AS", 4.4}, {"AT", 4.4},
+}};
+
+template <size_t N> void setWidths(wb::Worksheet& ws, const std::array<ColumnWidth, N>& table)
+{
+    for (const ColumnWidth& c : table) {
+        const QString col = QString::fromLatin1(c.column);
+        ws.range(col + u':' + col).setColumnWidth(c.width);
+    }
+}
+
+// The piece of a litera list; the empty text when the list has fewer pieces.
+QString litePiece(const QString& list, int index)
+{
+    const QStringList pieces = list.split(u',');
+    return index < pieces.size() ? pieces[index] : QString();
+}
+
+// Runs one statement of a member that ignores its failures.
+template <class Body> void ignoringFailure(Body&& body)
+{
+    try {
+        std::forward<Body>(body)();
+    } catch (const std::exception&) {
+        // the cell keeps what it had; the member goes on with its next statement
+    }
+}
+
+} // namespace
+
+void clsGorvix::GridWidthsA4()
+{
+    setWidths(need(mWorksheet), kGridA4);
+}
+
+void clsGorvix::GridWidthsA3()
+{
+    setWidths(need(mWorksheet), kGridA3);
+}
+
+QString clsGorvix::ConcatenateFormula(const QString& sRef1, const QString& sRef2)
+{
+    QString first = sRef1;
+    first.remove(u'=');
+    return QStringLiteral("=CONCATENATE(") + first + QStringLiteral(",\"     \",") + sRef2 + u')';
+}
+
+double clsGorvix::FontSizeByWordCount(const QString& sText, const QString& sFontName)
+{
+    // a single blank separates, so two blanks in a row leave an empty word between them
+    const qsizetype words = sText.isEmpty() ? 0 : sText.split(u' ').size();
+    if (words == 1 || words == 2) return FontSizeByFontName(sFontName, 20.0, 18.0, 10.0);
+    if (words >= 3 && words <= 5) return FontSizeByFontName(sFontName, 16.0, 16.0, 10.0);
+    if (words == 6) return FontSizeByFontName(sFontName, 14.0, 16.0, 10.0);
+    return FontSizeByFontName(sFontName, 12.0, 14.0, 10.0);
+}
+
+int clsGorvix::FontFitLongText(wb::Range oCell, const QString& sFontName)
+{
+    const int n = static_cast<int>(oCell.Text().size());
+    if (n == 11 || n == 12)
+        oCell.Font().setSize(FontSizeByFontName(sFontName, 10.0, 10.0, 10.0));
+    else if (n >= 13)
+        oCell.Font().setSize(FontSizeByFontName(sFontName, 8.0, 8.0, 10.0));
+    return n;
+}
+
+// The litera formulas read the list-sheet text with commas appended, so that a text edited by
+// hand to fewer than three literas gives empty cells instead of an error value.
+QString clsGorvix::LiteFormulaLeft(const QString& sLiteRef)
+{
+    if (sLiteRef.isEmpty()) return {};
+    if (!IsCellReference(sLiteRef)) return litePiece(sLiteRef, 0);
+    const QString r = sLiteRef.mid(1);
+    return QStringLiteral("=LEFT(%1,FIND(\",\",CONCATENATE(%1,\",\"))-1)").arg(r);
+}
+
+QString clsGorvix::LiteFormulaMid(const QString& sLiteRef)
+{
+    if (sLiteRef.isEmpty()) return {};
+    if (!IsCellReference(sLiteRef)) return litePiece(sLiteRef, 1);
+    const QString t = QStringLiteral("CONCATENATE(%1,\",,\")").arg(sLiteRef.mid(1));
+    return QStringLiteral("=MID(%1,FIND(\",\",%1,1)+1,FIND(\",\",%1,FIND(\",\",%1)+1)-"
+                          "FIND(\",\",%1)-1)")
+        .arg(t);
+}
+
+QString clsGorvix::LiteFormulaRight(const QString& sLiteRef)
+{
+    if (sLiteRef.isEmpty()) return {};
+    if (!IsCellReference(sLiteRef)) return litePiece(sLiteRef, 2);
+    const QString r = sLiteRef.mid(1);
+    const QString t = QStringLiteral("CONCATENATE(%1,\",,\")").arg(r);
+    // everything after the second comma; past the end of the text, nothing
+    return QStringLiteral("=MID(%1,FIND(\",\",%2,FIND(\",\",%2)+1)+1,LEN(%1))").arg(r, t);
+}
+
+void clsGorvix::LiteCellFormat(wb::Range oCell)
+{
+    if (!rt::Like(oCell.Value().toString(), QStringLiteral("[А-ЯA-Z][0-9]"))) return;
+    oCell.Characters(2, 1).Font().setSubscript(true);
+    oCell.setVerticalAlignment(xl::Bottom);
+}
+
+void clsGorvix::LitesInsert(const QString& sLiteRef, wb::Range oLite1, wb::Range oLite2,
+                            wb::Range oLite3)
+{
+    using Builder = QString (*)(const QString&);
+    const std::array<std::pair<wb::Range*, Builder>, 3> cells{{
+        {&oLite1, &clsGorvix::LiteFormulaLeft},
+        {&oLite2, &clsGorvix::LiteFormulaMid},
+        {&oLite3, &clsGorvix::LiteFormulaRight},
+    }};
+    // a reference becomes the formulas built on it; a litera text itself, its pieces
+    const bool formulas = IsCellReference(sLiteRef);
+    for (const auto& [cell, build] : cells) {
+        wb::Range& c = *cell;
+        ignoringFailure([&] { c.Font().setSize(c.Font().Size() - 2); });
+        ignoringFailure([&] {
+            if (formulas)
+                c.setFormulaR1C1(build(sLiteRef));
+            else
+                AttribTextToCell(c, build(sLiteRef));
+        });
+        ignoringFailure([&] { c.setVerticalAlignment(xl::Center); });
+        ignoringFailure([&] { c.setHorizontalAlignment(xl::Center); });
+        ignoringFailure([&] { LiteCellFormat(c); });
+    }
+}
+
+void clsGorvix::LogoAdd(Sheet oWorksheet, const QString& sLogoFile, float fLeft, float fTop,
+                        float fWidth, float fHeight)
+{
+    if (sLogoFile.isEmpty()) return;
+    ignoringFailure([&] {
+        const QFileInfo file(sLogoFile);
+        if (!file.exists() || !file.isFile() || file.isHidden()) {
+            wid::MsgBox(QStringLiteral("Файл логотипа не найден"), wid::mb::Exclamation,
+                        dllTitle());
+            return;
+        }
+        // inset by a hundredth of the width on every side
+        const float inset = fWidth * 0.01f;
+        fWidth -= 2 * inset;
+        fHeight -= 2 * inset;
+        fLeft += inset;
+        fTop += inset;
+        wb::Picture& logo = need(oWorksheet).addPicture(sLogoFile, fLeft, fTop, fWidth, fHeight);
+        logo.name = QStringLiteral("LOGO");
+    });
+}
+
+bool clsGorvix::IsCellReference(const QString& sText)
+{
+    // "=", a sheet name (quoted when it needs to be), "!R", the row, "C" and the column
+    static const QRegularExpression ref(QStringLiteral("^=(?:'[^']+'|[^'!=]+)!R[0-9]+C[0-9]+$"));
+    return ref.match(sText).hasMatch();
+}
+
+void clsGorvix::AttribTextToCell(wb::Range oCell, const QString& sText)
+{
+    if (IsCellReference(sText))
+        oCell.setFormulaR1C1(sText);
+    else
+        oCell.setConstant(QString(sText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}

@@ -1,7 +1,7 @@
 #include "attributes/TitlePrompts.h"
 
-#include "attributes/clsAttDoc.h"
 #include "attributes/TextRules.h"
+#include "attributes/clsAttDoc.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"

@@ -4,8 +4,8 @@
 
 #include "cad/clsVelto.h"
 
-#include "attributes/clsAttDoc.h"
 #include "attributes/TitlePrompts.h"
+#include "attributes/clsAttDoc.h"
 #include "cad/DrawingEdit.h"
 #include "cad/FrameSupport.h"
 #include "core/Messages.h"

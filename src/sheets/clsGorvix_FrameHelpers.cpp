@@ -171,8 +171,8 @@ void clsGorvix::LogoAdd(Sheet oWorksheet, const QString& sLogoFile, float fLeft,
     ignoringFailure([&] {
         const QFileInfo file(sLogoFile);
         if (!file.exists() || !file.isFile() || file.isHidden()) {
-            wid::MsgBox(QStringLiteral("Файл логотипа не найден"), wid::mb::Exclamation,
-                        dllTitle());
+            velto::MsgBox(QStringLiteral("Файл логотипа не найден"), wid::mb::Exclamation,
+                          dllTitle());
             return;
         }
         // inset by a hundredth of the width on every side

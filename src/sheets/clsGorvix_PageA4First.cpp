@@ -6,7 +6,7 @@
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "FramesTestAccess.h"
 #include "support/TestSupport.h"
 
-#include "attributes/AttDoc.h"
+#include "attributes/clsAttDoc.h"
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/workbook/Workbook.h"

@@ -678,16 +678,7 @@ TEST(GorvixLayouts, PageRowsGoAndTheChangeSheetWithEverythingAfterIt)
 // merges.
 TEST(GorvixLayouts, SavedLayoutsOpenInOpenpyxl)
 {
-    // the system's python carries the packaged openpyxl; another one on the path may not
-    QString python;
-    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"),
-                                     QStandardPaths::findExecutable(QStringLiteral("python3"))})
-        if (!candidate.isEmpty() && QFile::exists(candidate) &&
-            QProcess::execute(candidate,
-                              {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
-            python = candidate;
-            break;
-        }
+    const QString python = testing_support::pythonWithOpenpyxl();
     if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
     QTemporaryDir dir;
     Fixture f;

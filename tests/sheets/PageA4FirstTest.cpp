@@ -186,15 +186,7 @@ TEST(PageA4First, EnglishFrameSavedOpensInOpenpyxl)
     EXPECT_EQ(f.text("C36"), QStringLiteral("Approved"));
     EXPECT_EQ(f.text("C26"), QStringLiteral("Утвержден\nАБВГ.1ЛУ"));
 
-    QString python;
-    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"),
-                                     QStandardPaths::findExecutable(QStringLiteral("python3"))})
-        if (!candidate.isEmpty() && QFile::exists(candidate) &&
-            QProcess::execute(candidate,
-                              {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
-            python = candidate;
-            break;
-        }
+    const QString python = testing_support::pythonWithOpenpyxl();
     if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("first.xlsx"));

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace testing_support {
 
@@ -47,6 +49,17 @@ QByteArray readFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+QString pythonWithOpenpyxl()
+{
+    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"),
+                                     QStandardPaths::findExecutable(QStringLiteral("python3"))})
+        if (!candidate.isEmpty() && QFile::exists(candidate) &&
+            QProcess::execute(candidate,
+                              {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0)
+            return candidate;
+    return QString();
 }
 
 } // namespace testing_support

@@ -42,4 +42,8 @@ QString fixture(const QString& relative);
 void writeFile(const QString& path, const QByteArray& content);
 QByteArray readFile(const QString& path);
 
+// A python3 that imports openpyxl (the system's first: another one on the path may lack the
+// packaged openpyxl), or empty text when there is none.
+QString pythonWithOpenpyxl();
+
 } // namespace testing_support

@@ -42,15 +42,7 @@ TEST(WorkbookTemplate, NewWorkbooksStartWithOneEmptySheet)
 
 TEST(WorkbookTemplate, OpensInOpenpyxlAsATemplate)
 {
-    QString python;
-    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"),
-                                     QStandardPaths::findExecutable(QStringLiteral("python3"))})
-        if (!candidate.isEmpty() && QFile::exists(candidate) &&
-            QProcess::execute(candidate,
-                              {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
-            python = candidate;
-            break;
-        }
+    const QString python = testing_support::pythonWithOpenpyxl();
     if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
     ASSERT_TRUE(QFile::exists(templatePath()));
     const QString script = QStringLiteral("import sys, openpyxl\n"

@@ -2,11 +2,13 @@
 #include "platform/runtime/Error.h"
 #include "platform/workbook/Xlsx.h"
 
+#include "support/TestSupport.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace wb;
@@ -644,13 +646,7 @@ TEST(Xlsx, AFailedSaveLeavesTheOldFile)
 
 TEST(Xlsx, AnIndependentReaderSeesWhatWeWrote)
 {
-    QString python;
-    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
-        if (QProcess::execute(candidate,
-                              {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
-            python = candidate;
-            break;
-        }
+    const QString python = testing_support::pythonWithOpenpyxl();
     if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
     QTemporaryDir dir;
     Application app;

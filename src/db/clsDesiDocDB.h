@@ -95,8 +95,6 @@ public:
     void SortByStan(TextTable& arrStan, const QStringList& arrStd);
 
 private:
-    friend class DesiDocDBWriteTestAccess; // tests of the writing side reach its private helpers
-
     int32_t DocuAttribsUpdate(clsAttDoc& oAD, int32_t rid, const QString& sCmpu,
                               const QString& sUser);
     static QString TextMask(const QString& text);

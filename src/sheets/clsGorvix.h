@@ -147,7 +147,6 @@ public:
                  float fHeight);
 
 private:
-    friend struct GorvixLayoutsTestAccess;
     // clsGorvix_Workbooks.cpp: used by rollback and forming
     void PageBreaksDelete(int firstRow);
     void ScreenRefresh();
@@ -174,7 +173,6 @@ private:
     static Sheet ListSheetOf(const wb::Worksheet& sheet);
 
     // ---- page grid and frame cell helpers (clsGorvix_FrameHelpers.cpp)
-    friend struct GorvixFramesTestAccess;
     void GridWidthsA4();
     void GridWidthsA3();
     static QString ConcatenateFormula(const QString& sRef1, const QString& sRef2);
@@ -196,7 +194,6 @@ private:
                      const QString& sLogoFile);
 
     // ---- forming (clsGorvix_Forming.cpp)
-    friend struct GorvixFormingTestAccess;
     static int BorderWeightByCode(const QString& sCode);
     // Services the event queue once; forming never looks at the stop flag.
     static void FormingYield();

@@ -23,6 +23,12 @@ public:
         return db.MaxCounterValue(t, f);
     }
     static QString SqlQuote(const QString& s) { return clsDesiDocDB::SqlQuote(s); }
+    static QString TextMask(const QString& s) { return clsDesiDocDB::TextMask(s); }
+    static QString NaimFromNaTyDoc(const clsDesiDocDB& db, const QString& heading,
+                                   const QString& name, const QString& document)
+    {
+        return db.NaimFromNaTyDoc(heading, name, document);
+    }
     static int32_t InsertWithNextId(clsDesiDocDB& db, const QString& t, const QString& id,
                                     const QStringList& c, const dbc::Params& v)
     {

@@ -1,5 +1,4 @@
 #include "DbFixture.h"
-#include "WriteAccess.h"
 
 #include "core/clsFunc.h"
 
@@ -108,9 +107,9 @@ TEST_F(ItemNames, DocumFromNaim)
 
     name.clear();
     EXPECT_EQ(db.DocumFromNaim(name), QString());
-    EXPECT_EQ(DesiDocDBWriteTestAccess::NaimFromNaTyDoc(db, QStringLiteral("Болты ГОСТ 7798-70"),
-                                                        QStringLiteral("М12х60"),
-                                                        QStringLiteral("ГОСТ 7798-70")),
+    EXPECT_EQ(DesiDocDBTestAccess::NaimFromNaTyDoc(db, QStringLiteral("Болты ГОСТ 7798-70"),
+                                                   QStringLiteral("М12х60"),
+                                                   QStringLiteral("ГОСТ 7798-70")),
               QStringLiteral("Болты М12х60 ГОСТ 7798-70"));
 }
 

@@ -1,5 +1,4 @@
 #include "DbFixture.h"
-#include "WriteAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +18,7 @@ TEST(DesiDocDBMasks, MaskKeepsLengthBlanksAndPunctuation)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DesiDocDBWriteTestAccess::TextMask(QString::fromUtf8(c.text)),
+        EXPECT_EQ(DesiDocDBTestAccess::TextMask(QString::fromUtf8(c.text)),
                   QString::fromUtf8(c.mask))
             << c.text;
 }

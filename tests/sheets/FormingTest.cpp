@@ -1,4 +1,4 @@
-#include "FramesTestAccess.h"
+#include "GorvixTestAccess.h"
 #include "support/TestSupport.h"
 
 #include "core/Context.h"
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using GA = GorvixFormingTestAccess;
+using GA = GorvixTestAccess;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FramesTestAccess.h"
+#include "GorvixTestAccess.h"
 #include "support/TestSupport.h"
 
 #include "core/Context.h"
@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using FA = GorvixFramesTestAccess;
+using FA = GorvixTestAccess;
 
 namespace {
 

@@ -10,20 +10,18 @@
 #include "sheets/RusOrEng.h"
 #include "sheets/clsGorvix.h"
 
+#include "GorvixTestAccess.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-struct GorvixLayoutsTestAccess {
-    static void setCurrent(clsGorvix& g, clsGorvix::Sheet s) { g.mWorksheet = std::move(s); }
-    static void pageBreaksDelete(clsGorvix& g, int first) { g.PageBreaksDelete(first); }
-};
-using LA = GorvixLayoutsTestAccess;
+using LA = GorvixTestAccess;
 
 namespace {
 

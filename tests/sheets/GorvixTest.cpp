@@ -6,24 +6,11 @@
 #include "sheets/clsGorvix.h"
 #include "support/TestSupport.h"
 
+#include "GorvixTestAccess.h"
 #include <QTemporaryDir>
+
 #include <functional>
 #include <gtest/gtest.h>
-
-struct GorvixTestAccess {
-    static void setCurrent(clsGorvix& g, clsGorvix::Sheet s) { g.mWorksheet = std::move(s); }
-    static const clsGorvix::Sheet& current(const clsGorvix& g) { return g.mWorksheet; }
-    static const std::array<int, 64>& map(const clsGorvix& g) { return g.ColSpis; }
-    static const std::array<QString, 64>& titles(const clsGorvix& g) { return g.TitlesSpis; }
-    template <typename T> static T size(const QString& font, T a, T b, T c)
-    {
-        return clsGorvix::FontSizeByFontName(font, a, b, c);
-    }
-    static wb::Range row(clsGorvix& g, clsGorvix::Sheet s, bool add, bool& found)
-    {
-        return g.RowWithAttribs(std::move(s), g.ColSpis, add, found);
-    }
-};
 
 using A = GorvixTestAccess;
 

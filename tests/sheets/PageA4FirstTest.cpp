@@ -1,4 +1,4 @@
-#include "FramesTestAccess.h"
+#include "GorvixTestAccess.h"
 #include "support/TestSupport.h"
 
 #include "attributes/clsAttDoc.h"
@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using FA = GorvixFramesTestAccess;
+using FA = GorvixTestAccess;
 
 namespace {
 

@@ -1,12 +1,32 @@
 #pragma once
 
-// Reaches the private frame and forming members of the spreadsheet object for the tests of
-// the page frames, the carry-over and the forming entry.
+// Reaches the private members of the spreadsheet object for its tests: the one friend the
+// object has.
 
 #include "sheets/clsGorvix.h"
 
-struct GorvixFramesTestAccess {
+#include <array>
+
+struct GorvixTestAccess {
     static void setCurrent(clsGorvix& g, clsGorvix::Sheet s) { g.mWorksheet = std::move(s); }
+    static const clsGorvix::Sheet& current(const clsGorvix& g) { return g.mWorksheet; }
+
+    // list sheet
+    static const std::array<int, 64>& map(const clsGorvix& g) { return g.ColSpis; }
+    static const std::array<QString, 64>& titles(const clsGorvix& g) { return g.TitlesSpis; }
+    template <typename T> static T size(const QString& font, T a, T b, T c)
+    {
+        return clsGorvix::FontSizeByFontName(font, a, b, c);
+    }
+    static wb::Range row(clsGorvix& g, clsGorvix::Sheet s, bool add, bool& found)
+    {
+        return g.RowWithAttribs(std::move(s), g.ColSpis, add, found);
+    }
+
+    // edit layouts
+    static void pageBreaksDelete(clsGorvix& g, int first) { g.PageBreaksDelete(first); }
+
+    // page frames
     static void gridA4(clsGorvix& g) { g.GridWidthsA4(); }
     static void gridA3(clsGorvix& g) { g.GridWidthsA3(); }
     static QString concatenate(const QString& a, const QString& b)
@@ -31,9 +51,8 @@ struct GorvixFramesTestAccess {
     {
         g.PageA4First(rec, account, font, logo);
     }
-};
 
-struct GorvixFormingTestAccess {
+    // forming
     using Kind = clsGorvix::FormingKind;
     static int weight(const QString& code) { return clsGorvix::BorderWeightByCode(code); }
     static auto plan(int state, bool peda) { return clsGorvix::FormingPlanOf(state, peda); }

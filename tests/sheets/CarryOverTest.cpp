@@ -1,4 +1,4 @@
-#include "support/TestSupport.h"
+#include "GorvixTestAccess.h"
 
 #include "core/Context.h"
 #include "core/Settings.h"
@@ -13,12 +13,7 @@ namespace xl = wb::xl;
 
 const QString kDesignation = QStringLiteral("АБВГ.468157.001Э3");
 
-struct Fixture {
-    velto::ContextScope scope;
-    testing_support::ScriptedResponder responder;
-    wb::Application app;
-    wb::Workbook* book = app.addWorkbook();
-    clsGorvix g{*velto::ctx().settings};
+struct Fixture : GorvixWorld {
     clsGorvix::Sheet sheet = book->sheet(1)->shared_from_this();
     // the header row of the edit form: the used range begins at row 1
     Fixture() { put(1, 4, QStringLiteral("Обозначение")); }

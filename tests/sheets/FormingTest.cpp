@@ -14,12 +14,7 @@ namespace {
 
 namespace xl = wb::xl;
 
-struct Fixture {
-    velto::ContextScope scope;
-    testing_support::ScriptedResponder responder;
-    wb::Application app;
-    wb::Workbook* book = app.addWorkbook();
-    clsGorvix g{*velto::ctx().settings};
+struct Fixture : GorvixWorld {
     clsGorvix::Sheet sheet = book->sheet(1)->shared_from_this();
     void header(const char* cells, const QStringList& titles)
     {

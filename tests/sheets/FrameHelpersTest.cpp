@@ -14,12 +14,7 @@ namespace {
 
 namespace xl = wb::xl;
 
-struct Fixture {
-    velto::ContextScope scope;
-    testing_support::ScriptedResponder responder;
-    wb::Application app;
-    wb::Workbook* book = app.addWorkbook();
-    clsGorvix g{*velto::ctx().settings};
+struct Fixture : GorvixWorld {
     Fixture() { book->sheet(1)->setName(QStringLiteral("список")); }
     wb::Worksheet& list() { return *book->sheet(1); }
     wb::Worksheet& doc()

@@ -3,7 +3,11 @@
 // Reaches the private members of the spreadsheet object for its tests: the one friend the
 // object has.
 
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "platform/workbook/Workbook.h"
 #include "sheets/clsGorvix.h"
+#include "support/TestSupport.h"
 
 #include <array>
 
@@ -58,4 +62,14 @@ struct GorvixTestAccess {
     static auto plan(int state, bool peda) { return clsGorvix::FormingPlanOf(state, peda); }
     static const QString& fontName(const clsGorvix& g) { return g.mFontName; }
     static bool italic(const clsGorvix& g) { return g.mFontItalic; }
+};
+
+// A workbook and the spreadsheet object on the settings of a fresh program context, every
+// message recorded: what the frame, carry-over and forming tests start from.
+struct GorvixWorld {
+    velto::ContextScope scope;
+    testing_support::ScriptedResponder responder;
+    wb::Application app;
+    wb::Workbook* book = app.addWorkbook();
+    clsGorvix g{*velto::ctx().settings};
 };

@@ -21,12 +21,7 @@ namespace xl = wb::xl;
 
 // A document sheet whose attributes stand in row 12 of the list sheet, its record pointing
 // there as the forming leaves it.
-struct Fixture {
-    velto::ContextScope scope;
-    testing_support::ScriptedResponder responder;
-    wb::Application app;
-    wb::Workbook* book = app.addWorkbook();
-    clsGorvix g{*velto::ctx().settings};
+struct Fixture : GorvixWorld {
     clsAttDoc rec;
     explicit Fixture(const char* language = "0")
     {

@@ -178,6 +178,11 @@ void frmFrame::buildControls()
     cboDel = list("cboDel", QStringLiteral("Удалить лист"));
     cboAdd = list("cboAdd", QStringLiteral("Добавить лист с рамкой"));
     cboInsert = list("cboInsert", QStringLiteral("Вставить рамку на лист"));
+    // A press on a button or list of the inactive window reads the sheet before the control
+    // takes the press (see eventFilter).
+    for (QWidget* control : std::initializer_list<QWidget*>{cmdDel, cmdAdd, cmdInsert, cmdExit,
+                                                            cboDel, cboAdd, cboInsert})
+        control->installEventFilter(this);
 
     sbStatus = new wid::StatusBar;
     sbStatus->setObjectName(QStringLiteral("sbStatus"));
@@ -522,6 +527,10 @@ bool frmFrame::eventFilter(QObject* watched, QEvent* e)
     const bool pointer = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
                          type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
     const bool picture = watched == m_client || watched == lblOrient || watched == lblTitle;
+    const bool control = !picture && watched->isWidgetType() &&
+                         static_cast<QWidget*>(watched)->parentWidget() == m_client;
+    if (control && pointer)
+        return controlPointerEvent(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(e));
     if (pointer && picture && m_readingAtPress) {
         // Reading the sheet lets window events run: the release of the click waits for it,
         // moves are dropped (the next one draws the preview).
@@ -555,6 +564,35 @@ bool frmFrame::eventFilter(QObject* watched, QEvent* e)
     if (!pointer || !picture) return velto::Form::eventFilter(watched, e);
     pointerEvent(watched, type, static_cast<QMouseEvent*>(e)->position());
     return true;
+}
+
+bool frmFrame::controlPointerEvent(QWidget* control, QMouseEvent* e)
+{
+    if (m_readingAtPress) {
+        // The release of the press being read waits until the press has reached the control.
+        if (e->type() == QEvent::MouseButtonRelease)
+            m_heldControlRelease = {control, e->position(), e->globalPosition()};
+        return e->type() != QEvent::MouseMove;
+    }
+    if (e->type() != QEvent::MouseButtonPress || isActiveWindow() || !isVisible() ||
+        m_commandDepth > 0)
+        return false;
+    // A press on a button or a list of the inactive window: the desktop reports the activation
+    // after the press, when the list's drop-down is already open or its pick made. The sheet is
+    // read now, before the control acts on the press, and that late activation reads nothing.
+    m_pressActivation.start();
+    m_heldControlRelease.reset();
+    m_readingAtPress = true;
+    Form_Activate();
+    m_readingAtPress = false;
+    if (m_heldControlRelease) {
+        const HeldRelease held = *m_heldControlRelease;
+        m_heldControlRelease.reset();
+        QCoreApplication::postEvent(
+            held.target, new QMouseEvent(QEvent::MouseButtonRelease, held.at, held.global,
+                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    }
+    return false; // the press goes on to the control
 }
 
 void frmFrame::pointerEvent(QObject* watched, QEvent::Type type, QPointF at)

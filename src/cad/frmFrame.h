@@ -19,6 +19,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 namespace wid {
 class StatusBar;
@@ -108,6 +109,8 @@ private:
     void showOneCaption();
     // The picture's and the window's pointer events, positions as the widget reports them.
     void pointerEvent(QObject* watched, QEvent::Type type, QPointF at);
+    // A button's or list's pointer event; true when it is held back from the control.
+    bool controlPointerEvent(QWidget* control, QMouseEvent* e);
     QSize pixelsForOuter(QSize twips) const;
     // Runs a command inside its bracket: on top and the hourglass, then back and the
     // activation. A failure of the command is reported with its name and the bracket closed.
@@ -153,4 +156,9 @@ private:
     QElapsedTimer m_pressActivation;     // the activation ran at a press into the inactive window
     bool m_readingAtPress = false;
     std::optional<std::pair<QObject*, QPointF>> m_heldRelease; // a release during that reading
+    struct HeldRelease {
+        QWidget* target;
+        QPointF at, global;
+    };
+    std::optional<HeldRelease> m_heldControlRelease; // the same for a button or a list
 };

@@ -15,6 +15,7 @@
 
 #include "CadWorld.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -769,4 +770,52 @@ TEST(FrameWindow, DemoSessionInsertOnTheActiveSheetOfTheDemoDrawing)
     EXPECT_EQ(sheet.drawingViews.size(), 2u) << "the sheet keeps its views";
     QDir().mkpath(kArtefacts);
     cadm::WriteSheetPng(*d, 0, kArtefacts + QStringLiteral("/demo-sheet1-after-insert.png"));
+}
+
+TEST(FrameWindow, APickFromAListOfTheInactiveWindowStaysThroughItsActivation)
+{
+    // The desktop may report the activation before the drop-down opens, while it is open, or
+    // after the pick: none of these orders loses the sheet picked.
+    enum class Activation { WhileOpen, AfterPick };
+    for (Activation when : {Activation::WhileOpen, Activation::AfterPick}) {
+        SCOPED_TRACE(when == Activation::WhileOpen ? "activation while open" : "after the pick");
+        FrameWorld w;
+        w.openDrawing(3, {}, 2); // sheet 3 active
+        frmFrame& f = w.show();
+        auto activate = [](QWidget* window) {
+            window->activateWindow();
+            QCoreApplication::processEvents();
+            return QApplication::activeWindow() == window;
+        };
+        velto::Form other(QStringLiteral("frmOther"));
+        other.show();
+        ASSERT_TRUE(activate(&other));
+        ASSERT_FALSE(f.isActiveWindow());
+
+        QComboBox* del = w.child<QComboBox>("cboDel");
+        const auto active = w.activeDocument()->sheets[2];
+        const auto second = w.activeDocument()->sheets[1];
+        QTest::mousePress(del, Qt::LeftButton, {}, del->rect().center());
+        QTest::mouseRelease(del, Qt::LeftButton, {}, del->rect().center());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(del->view()->isVisible()) << "the press opens the drop-down";
+        if (when == Activation::WhileOpen) activate(&f);
+        // Down from "Текущий" past "Первый", "Последний" and "1" to "2".
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(del->view(), Qt::Key_Down);
+        QTest::keyClick(del->view(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (when == Activation::AfterPick) activate(&f);
+        EXPECT_EQ(del->currentText(), QStringLiteral("2"));
+
+        w.messages.answer(wid::mb::ResYes);
+        w.child<QPushButton>("cmdDel")->click();
+        EXPECT_EQ(w.messages.texts(),
+                  QStringList({QStringLiteral("Вы действительно хотите удалить выбранный лист?")}));
+        const auto& sheets = w.activeDocument()->sheets;
+        ASSERT_EQ(sheets.size(), 2u);
+        EXPECT_EQ(std::find(sheets.begin(), sheets.end(), second), sheets.end()) << "sheet 2 went";
+        EXPECT_NE(std::find(sheets.begin(), sheets.end(), active), sheets.end())
+            << "the former active sheet stays";
+    }
 }

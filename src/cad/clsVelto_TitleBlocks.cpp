@@ -53,6 +53,35 @@ void doEvents()
     QCoreApplication::processEvents();
 }
 
+// The title blocks describe the drawing's main model: the model of the first view of the first
+// sheet that has views, whichever sheet the user has active. The model lookup and the view
+// scale read the active sheet; for as long as this lives, that sheet stands as the active one
+// (the drawing is not changed by it).
+class MainModelSheetActive {
+public:
+    explicit MainModelSheetActive(std::shared_ptr<cadm::Document> drawing)
+        : m_drawing(std::move(drawing))
+    {
+        if (!m_drawing) return;
+        m_active = m_drawing->activeSheet;
+        for (size_t i = 0; i < m_drawing->sheets.size(); ++i) {
+            if (m_drawing->sheets[i]->drawingViews.empty()) continue;
+            m_drawing->activeSheet = int(i);
+            break;
+        }
+    }
+    ~MainModelSheetActive()
+    {
+        if (m_drawing) m_drawing->activeSheet = m_active;
+    }
+    MainModelSheetActive(const MainModelSheetActive&) = delete;
+    MainModelSheetActive& operator=(const MainModelSheetActive&) = delete;
+
+private:
+    std::shared_ptr<cadm::Document> m_drawing;
+    int m_active = 0;
+};
+
 } // namespace
 
 QString clsVelto::PromptAttributeCode(const QString& sPrompt) const
@@ -182,11 +211,17 @@ void clsVelto::AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString
             zagotOboz, zagotNaim;
         bool isPart = false, isAsse = false;
         Doc modelDoc;
-        ComponentAI(display, isPart, isAsse, model, pnum, desc, custOboz, custNaim, zagot,
-                    zagotPnum, zagotDesc, zagotOboz, zagotNaim, modelDoc);
-        ParametersFromModel(modelDoc);
-        const QString mass = GetComponentMass(mSettings.OnlyKg);
-        const QString scale = ViewScale();
+        QString mass, scale;
+        {
+            const MainModelSheetActive main(mDrawDoc);
+            ComponentAI(display, isPart, isAsse, model, pnum, desc, custOboz, custNaim, zagot,
+                        zagotPnum, zagotDesc, zagotOboz, zagotNaim, modelDoc);
+            ParametersFromModel(modelDoc);
+            if (modelDoc) {
+                mass = GetComponentMass(mSettings.OnlyKg);
+                scale = ViewScale();
+            }
+        }
         if (!mDrawDoc->sheets.empty()) oAD.ObozLU(LU_Read(mDrawDoc->sheets.front()));
 
         int first = -1;
@@ -206,9 +241,11 @@ void clsVelto::AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString
                 for (const auto& box : def->sketch.textBoxes) {
                     const QString text = cadm::TitleBlockResultText(*mDrawDoc, first, *def, *box);
                     if (rt::Like(box->formattedText, QStringLiteral("*Prompt*"))) {
+                        // Without a model the title block keeps the mass and scale it shows.
                         velto::AttributeToAD(oAD, PromptAttributeCode(box->formattedText), text,
-                                             mass, scale, int(mDrawDoc->sheets.size()),
-                                             box->rotation == 0, true);
+                                             modelDoc ? mass : text, modelDoc ? scale : text,
+                                             int(mDrawDoc->sheets.size()), box->rotation == 0,
+                                             true);
                     } else if (rt::Like(box->formattedText, QStringLiteral("*Number of sheets*"))) {
                         oAD.aPagsFirst(text);
                     }
@@ -275,8 +312,11 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
                 zagotOboz, zagotNaim;
             bool isPart = false, isAsse = false;
             Doc modelDoc;
-            ComponentAI(display, isPart, isAsse, model, pnum, desc, custOboz, custNaim, zagot,
-                        zagotPnum, zagotDesc, zagotOboz, zagotNaim, modelDoc);
+            {
+                const MainModelSheetActive main(doc);
+                ComponentAI(display, isPart, isAsse, model, pnum, desc, custOboz, custNaim, zagot,
+                            zagotPnum, zagotDesc, zagotOboz, zagotNaim, modelDoc);
+            }
             CustomPropertiesToModel(modelDoc);
         });
     }

@@ -48,6 +48,7 @@ namespace {
 
 const QString kMasterPath = QStringLiteral(VELTO_PROGRAM_DIR "/PAMKA.idw");
 const QString kArtefacts = QStringLiteral(QT_TESTCASE_BUILDDIR "/artefacts");
+const QString kDemoDrawing = QStringLiteral("Привод/АБВГ.301100.000 СБ Привод.idw");
 
 std::shared_ptr<cadm::Document> master()
 {
@@ -103,6 +104,25 @@ struct FrameWorld : CadWorld {
         d->activeSheet = activeSheet;
         drawingFile = save(*d, QStringLiteral("drawing.idw"));
         start({drawingFile});
+    }
+
+    // A copy of the demo project, its drawing the active document (its first sheet active).
+    void openDemoDrawing()
+    {
+        const QString demo = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
+        QDir source(demo);
+        QDirIterator files(demo, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString from = files.next();
+            const QString to = path(QStringLiteral("demo/") + source.relativeFilePath(from));
+            QDir().mkpath(QFileInfo(to).path());
+            ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+        }
+        const QString session = path(QStringLiteral("demo/session.json"));
+        QJsonObject s = QJsonDocument::fromJson(testing_support::readFile(session)).object();
+        s[QStringLiteral("activeDocument")] = kDemoDrawing;
+        testing_support::writeFile(session, QJsonDocument(s).toJson());
+        qputenv("VELTO_CAD_SESSION", session.toUtf8());
     }
 
     std::shared_ptr<cadm::Document> activeDocument() const
@@ -719,22 +739,8 @@ TEST(FrameWindow, MenusAndTheSwitchToAnotherWindow)
 TEST(FrameWindow, DemoSessionInsertOnTheActiveSheetOfTheDemoDrawing)
 {
     FrameWorld w;
-    // The demo project with its drawing made the active document (its first sheet active).
-    const QString demo = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
-    QDir source(demo);
-    QDirIterator files(demo, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString from = files.next();
-        const QString to = w.path(QStringLiteral("demo/") + source.relativeFilePath(from));
-        QDir().mkpath(QFileInfo(to).path());
-        ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
-    }
-    const QString session = w.path(QStringLiteral("demo/session.json"));
-    QJsonObject s = QJsonDocument::fromJson(testing_support::readFile(session)).object();
-    const QString drawingRel = QStringLiteral("Привод/АБВГ.301100.000 СБ Привод.idw");
-    s[QStringLiteral("activeDocument")] = drawingRel;
-    testing_support::writeFile(session, QJsonDocument(s).toJson());
-    qputenv("VELTO_CAD_SESSION", session.toUtf8());
+    ASSERT_NO_FATAL_FAILURE(w.openDemoDrawing());
+    const QString drawingRel = kDemoDrawing;
 
     auto app = velto::ctx().cadSession->Running();
     ASSERT_TRUE(app);
@@ -818,4 +824,69 @@ TEST(FrameWindow, APickFromAListOfTheInactiveWindowStaysThroughItsActivation)
         EXPECT_NE(std::find(sheets.begin(), sheets.end(), active), sheets.end())
             << "the former active sheet stays";
     }
+}
+
+TEST(FrameWindow, SheetChangesKeepTheMassAndScaleOfTheDrawingsMainModel)
+{
+    // The demo's sheet 1 shows the drive at 1 : 2, sheet 2 the cover sub-assembly at 1 : 1.
+    struct Step {
+        const char* command;
+        const char* format; // the sheet picture clicked to this frame first, if any
+        int listIndex;      // the item picked in the command's list
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        size_t sheets;
+    } cases[] = {
+        {"Add with the default choice", {{"cmdAdd", nullptr, 2}}, 3},
+        {"Insert A4v1, Add, Delete of sheet 3",
+         {{"cmdInsert", "A4v1", 0}, {"cmdAdd", nullptr, 2}, {"cmdDel", nullptr, 5}},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameWorld w;
+        ASSERT_NO_FATAL_FAILURE(w.openDemoDrawing());
+        frmFrame& f = w.show();
+        ASSERT_EQ(choice(f), "A3h1");
+        for (const Step& step : c.steps) {
+            if (step.format) {
+                release(w, Where::Picture); // A4 landscape
+                const QRectF g = f.geometryPoints(w.child<QLabel>("lblOrient"));
+                clickWindow(w, {g.left() + g.width() / 2, g.top() - 5}); // turned to portrait
+                ASSERT_EQ(choice(f), QString::fromLatin1(step.format));
+            }
+            const QString list = QStringLiteral("cbo") + QLatin1String(step.command + 3);
+            w.child<QComboBox>(list.toLatin1().constData())->setCurrentIndex(step.listIndex);
+            w.messages.answer(wid::mb::ResYes);
+            w.child<QPushButton>(step.command)->click();
+        }
+        EXPECT_EQ(w.messages.texts().filter(QStringLiteral("Не ")), QStringList());
+        const auto doc = w.activeDocument();
+        ASSERT_EQ(doc->sheets.size(), c.sheets);
+        ASSERT_TRUE(doc->sheets[0]->titleBlock);
+        const QStringList values = doc->sheets[0]->titleBlock->promptStrings;
+        ASSERT_EQ(values.size(), 46);
+        EXPECT_EQ(values[19], QStringLiteral("5,1")) << "mass";
+        EXPECT_EQ(values[17], QStringLiteral("1 : 2")) << "scale";
+    }
+}
+
+TEST(FrameWindow, WithoutAModelTheTitleBlockKeepsItsMassAndScale)
+{
+    FrameWorld w;
+    QStringList prompts(46);
+    prompts[0] = prompts[18] = QStringLiteral("АБВГ.301100.000 СБ");
+    prompts[17] = QStringLiteral("1 : 5");
+    prompts[19] = QStringLiteral("2,3");
+    w.openDrawing(2, {{0, QStringLiteral("ESKD_A3h1")}}, 0, prompts); // no views
+    w.show();
+    w.child<QPushButton>("cmdAdd")->click();
+    const auto doc = w.activeDocument();
+    ASSERT_EQ(doc->sheets.size(), 3u);
+    const QStringList values = doc->sheets[0]->titleBlock->promptStrings;
+    ASSERT_EQ(values.size(), 46);
+    EXPECT_EQ(values[17], QStringLiteral("1 : 5"));
+    EXPECT_EQ(values[19], QStringLiteral("2,3"));
 }

@@ -8,6 +8,7 @@
 #include "core/Forms.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
+#include "core/frmAbout.h"
 #include "core/frmEnd.h"
 #include "platform/cadmodel/SheetRenderer.h"
 #include "platform/runtime/Error.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -889,4 +891,28 @@ TEST(FrameWindow, WithoutAModelTheTitleBlockKeepsItsMassAndScale)
     ASSERT_EQ(values.size(), 46);
     EXPECT_EQ(values[17], QStringLiteral("1 : 5"));
     EXPECT_EQ(values[19], QStringLiteral("2,3"));
+}
+
+TEST(FrameWindow, AboutOpensCentredOverTheWindow)
+{
+    FrameWorld w;
+    w.openDrawing(1);
+    frmFrame& f = w.show();
+    f.move(600, 400);
+    QCoreApplication::processEvents();
+    velto::RegisterForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
+    QPoint centre;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        velto::Form* about = velto::LoadedForm(QStringLiteral("frmAbout"));
+        ASSERT_TRUE(about);
+        centre = about->frameGeometry().center();
+        caption = about->windowTitle();
+        about->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+    });
+    w.child<QAction>("mnuHelpAbout")->trigger();
+    // Within a few pixels: the window settles its size when it is shown.
+    EXPECT_LE((centre - f.frameGeometry().center()).manhattanLength(), 8)
+        << centre.x() << "," << centre.y();
+    EXPECT_EQ(caption, QStringLiteral(" О программе"));
 }

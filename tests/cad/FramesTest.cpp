@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 // Reaches the wrapper's private members of the frames family.
 struct FramesTestAccess {
@@ -831,4 +833,154 @@ TEST(TitleBlockPrompts, SheetWithoutAValueListKeepsItsTitleBlock)
     ASSERT_TRUE(doc->sheets[1]->titleBlock);
     EXPECT_EQ(doc->sheets[1]->titleBlock->promptStrings, QStringList{QStringLiteral("своё")});
     EXPECT_EQ(velto::ctx().cadSession->Running()->windowUpdateLocks, 0);
+}
+
+// ---- Lettering clear of the lines ---------------------------------------------------------------
+
+namespace {
+
+// The title blocks of the demo drawing's two sheets, as the program wrote them.
+QList<QStringList> demoTitleBlockValues()
+{
+    const auto demo =
+        cadm::readDocument(QStringLiteral(VELTO_SOURCE_DIR "/data/demo/Привод/"
+                                                           "АБВГ.301100.000 СБ Привод.idw"));
+    QList<QStringList> out;
+    for (const auto& s : demo->sheets)
+        out << (s->titleBlock ? s->titleBlock->promptStrings : QStringList());
+    return out;
+}
+
+struct Ink {
+    QRect box; // of the text's dark pixels, image coordinates
+    int gap;   // the least distance in pixels to a line beside, above or below it; -1 for none
+};
+
+bool dark(const QImage& img, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < img.width() && y < img.height() && qGray(img.pixel(x, y)) < 160;
+}
+
+// The ink of one text inside its cell and its clearance from the lines of the picture.
+Ink inkOf(const QImage& texts, const QImage& lines, const QRect& cell, int reach)
+{
+    Ink ink{QRect(), -1};
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (dark(texts, x, y)) ink.box |= QRect(x, y, 1, 1);
+    if (ink.box.isNull()) return ink;
+    const QRect b = ink.box;
+    auto nearest = [&](int from, int step, auto&& hit) {
+        for (int d = 0; d < reach; ++d)
+            if (hit(from + step * d)) return d;
+        return -1;
+    };
+    auto rowHit = [&](int y) {
+        for (int x = b.left(); x <= b.right(); ++x)
+            if (dark(lines, x, y)) return true;
+        return false;
+    };
+    auto colHit = [&](int x) {
+        for (int y = b.top(); y <= b.bottom(); ++y)
+            if (dark(lines, x, y)) return true;
+        return false;
+    };
+    for (int d : {nearest(b.top() - 1, -1, rowHit), nearest(b.bottom() + 1, 1, rowHit),
+                  nearest(b.left() - 1, -1, colHit), nearest(b.right() + 1, 1, colHit)})
+        if (d >= 0 && (ink.gap < 0 || d < ink.gap)) ink.gap = d;
+    return ink;
+}
+
+} // namespace
+
+TEST(TitleBlockLettering, FilledFormsKeepTheirTextsClearOfTheLines)
+{
+    sys::RegisterDrawingFont();
+    constexpr double kPxPerMm = 10;
+    const QList<QStringList> demo = demoTitleBlockValues();
+    ASSERT_EQ(demo.size(), 2);
+    struct Form {
+        const char* name;
+        int sheet; // the sheet of a two-sheet drawing that wears it
+        QStringList values;
+    };
+    QStringList first = demo[0];
+    // The change rows and the margin columns filled as well, the longest texts they take.
+    first[4] = QStringLiteral("2");
+    first[15] = QStringLiteral("АБВГ.12-26");
+    first[16] = QStringLiteral("12.11.26");
+    first[44] = QStringLiteral("Зам.");
+    QStringList next = demo[1];
+    next[1] = QStringLiteral("2");
+    next[2] = QStringLiteral("АБВГ.12-26");
+    next[3] = QStringLiteral("12.11.26");
+    next[10] = QStringLiteral("Зам.");
+    const Form forms[] = {{"ESKD_A3h1", 0, first}, {"ESKD_A4v2", 1, next}};
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        const QString name = QString::fromLatin1(form.name);
+        auto d = framedDrawing(form.sheet == 0 ? QStringList{name, QString()}
+                                               : QStringList{QString(), name});
+        d->sheets[size_t(form.sheet)]->titleBlock->promptStrings = form.values;
+        auto def = d->TitleBlockDefinition(name);
+        ASSERT_TRUE(def);
+
+        // The texts alone, each as the sheet shows it, and the lines alone.
+        auto textsOnly = cadm::Document::create(cadm::kDrawingDocumentObject);
+        *textsOnly = *d;
+        auto textDef = def->clone();
+        textDef->sketch.lines.clear();
+        struct Shown {
+            std::shared_ptr<cadm::TextBox> box;
+            QString text, formatted;
+        };
+        std::vector<Shown> shown;
+        for (size_t i = 0; i < textDef->sketch.textBoxes.size(); ++i) {
+            auto& t = textDef->sketch.textBoxes[i];
+            const QString text =
+                cadm::TitleBlockResultText(*d, form.sheet, *def, *def->sketch.textBoxes[i]);
+            shown.push_back({t, text, t->formattedText});
+            t->text = text;
+            t->formattedText = text;
+        }
+        textsOnly->titleBlockDefinitions = {textDef};
+        auto sheetCopy = std::make_shared<cadm::Sheet>(*d->sheets[size_t(form.sheet)]);
+        sheetCopy->border.reset();
+        textsOnly->sheets[size_t(form.sheet)] = sheetCopy;
+        auto linesOnly = cadm::Document::create(cadm::kDrawingDocumentObject);
+        *linesOnly = *d;
+        auto lineDef = def->clone();
+        lineDef->sketch.textBoxes.clear();
+        linesOnly->titleBlockDefinitions = {lineDef};
+
+        cadm::RenderOptions o;
+        o.dotsPerMm = kPxPerMm;
+        const QImage texts = cadm::RenderSheetImage(*textsOnly, form.sheet, o);
+        const QImage lines = cadm::RenderSheetImage(*linesOnly, form.sheet, o);
+        const double sheetHeightCm = d->sheets[size_t(form.sheet)]->height;
+        std::map<QString, int> heights; // ink height of the sheet-number values
+        for (const auto& [box, text, formatted] : shown) {
+            if (text.trimmed().isEmpty()) continue;
+            const bool across = std::fabs(std::fmod(box->rotation, M_PI) - M_PI / 2) < 1e-6;
+            const double w = (across ? box->height : box->width) * 10 * kPxPerMm;
+            const double h = (across ? box->width : box->height) * 10 * kPxPerMm;
+            const QPointF centre(box->position.x() * 10 * kPxPerMm,
+                                 (sheetHeightCm - box->position.y()) * 10 * kPxPerMm);
+            const QRect cell = QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h).toRect();
+            const Ink ink = inkOf(texts, lines, cell.adjusted(-5, -5, 5, 5), 30);
+            ASSERT_FALSE(ink.box.isNull()) << text.toStdString();
+            if (ink.gap >= 0) // a line within reach beside, above or below the text
+                EXPECT_GE(ink.gap, int(0.5 * kPxPerMm))
+                    << formatted.toStdString() << " " << text.toStdString() << ": "
+                    << ink.gap / kPxPerMm << " mm";
+            if (formatted.contains(QLatin1String("Number of sheets")) ||
+                formatted == QLatin1String("<Prompt>PAGE</Prompt>"))
+                heights[formatted] = ink.box.height();
+        }
+        if (form.sheet == 0) {
+            ASSERT_EQ(heights.size(), 2u) << "the sheet number and the count are shown";
+            EXPECT_EQ(heights.begin()->second, heights.rbegin()->second)
+                << "the values of one row have one height";
+        }
+    }
 }

@@ -14,10 +14,12 @@ namespace pamka {
 
 namespace {
 
-constexpr double kThick = 0.07; // cm, main lines of the forms
-constexpr double kThin = 0.025; // cm, thin lines
-constexpr double kLabel = 0.25; // cm, lettering of the captions
-constexpr double kValue = 0.35; // cm, lettering of the values
+constexpr double kThick = 0.07;        // cm, main lines of the forms
+constexpr double kThin = 0.025;        // cm, thin lines
+constexpr double kLabel = 0.25;        // cm, lettering of the captions
+constexpr double kValue = 0.35;        // cm, lettering of the values
+constexpr double kClearanceMm = 0.5;   // mm, between a text and the lines of its cell
+constexpr double kLetterRaiseMm = 0.3; // mm, the letters' offset below the middle of their line
 
 // Drawing in millimetres relative to an origin on the sheet (the lower-left corner of a form).
 class Pen {
@@ -47,10 +49,18 @@ public:
         auto t = std::make_shared<cadm::TextBox>();
         t->text = text;
         t->formattedText = formatted;
-        t->position = QPointF((m_x + (x1 + x2) / 2) / 10, (m_y + (y1 + y2) / 2) / 10);
+        // The letters of a line stand below its middle (the line keeps room for accents above
+        // the capitals): the box is raised by that much along the text's upward direction, so
+        // that the letters keep the same distance from the lines above and below.
+        const QPointF up(-std::sin(rotation), std::cos(rotation));
+        t->position = QPointF((m_x + (x1 + x2) / 2) / 10, (m_y + (y1 + y2) / 2) / 10) +
+                      up * (kLetterRaiseMm / 10);
         const bool across = std::fabs(std::fmod(rotation, M_PI) - M_PI / 2) < 1e-6;
-        t->width = (across ? std::fabs(y2 - y1) : std::fabs(x2 - x1)) / 10;
-        t->height = (across ? std::fabs(x2 - x1) : std::fabs(y2 - y1)) / 10;
+        // The lettering keeps clear of the cell's lines: the box is the cell less half a main
+        // line and a clearance on every side, and a text longer than it is narrowed to it.
+        const double inset = 2 * (kThick * 10 / 2 + kClearanceMm);
+        t->width = std::max(0.0, (across ? std::fabs(y2 - y1) : std::fabs(x2 - x1)) - inset) / 10;
+        t->height = std::max(0.0, (across ? std::fabs(x2 - x1) : std::fabs(y2 - y1)) - inset) / 10;
         t->rotation = rotation;
         t->fontSize = fontSize;
         t->horizontalJustification = hj;
@@ -159,21 +169,21 @@ void firstSheetForm(cadm::Sketch& s, double wMm, double hMm)
     Pen p(s, ox, oy);
 
     turnedDesignation(s, hMm, true);                          // 0 OBOZ (turned)
-    p.prompt(QStringLiteral("CHEC"), 17, 20, 40, 25);         // 1
-    p.prompt(QStringLiteral("NCON"), 17, 5, 40, 10);          // 2
-    p.prompt(QStringLiteral("TCON"), 17, 15, 40, 20);         // 3
-    p.prompt(QStringLiteral("IZME"), 0, 35, 7, 40);           // 4
-    p.prompt(QStringLiteral("DESI"), 17, 25, 40, 30);         // 5
-    p.prompt(QStringLiteral("APPR"), 17, 0, 40, 5);           // 6
+    p.prompt(QStringLiteral("CHEC"), 17, 20, 40, 25, kLabel); // 1
+    p.prompt(QStringLiteral("NCON"), 17, 5, 40, 10, kLabel);  // 2
+    p.prompt(QStringLiteral("TCON"), 17, 15, 40, 20, kLabel); // 3
+    p.prompt(QStringLiteral("IZME"), 0, 35, 7, 40, kLabel);   // 4
+    p.prompt(QStringLiteral("DESI"), 17, 25, 40, 30, kLabel); // 5
+    p.prompt(QStringLiteral("APPR"), 17, 0, 40, 5, kLabel);   // 6
     p.prompt(QStringLiteral("APPD"), 55, 0, 65, 5, kLabel);   // 7
     p.prompt(QStringLiteral("NCOD"), 55, 5, 65, 10, kLabel);  // 8
-    p.prompt(QStringLiteral("ADDF"), 17, 10, 40, 15);         // 9
+    p.prompt(QStringLiteral("ADDF"), 17, 10, 40, 15, kLabel); // 9
     p.prompt(QStringLiteral("CHED"), 55, 20, 65, 25, kLabel); // 10
     p.prompt(QStringLiteral("TCOD"), 55, 15, 65, 20, kLabel); // 11
     p.prompt(QStringLiteral("DESD"), 55, 25, 65, 30, kLabel); // 12
-    p.prompt(QStringLiteral("ADDB"), 0, 10, 17, 15);          // 13
+    p.prompt(QStringLiteral("ADDB"), 0, 10, 17, 15, kLabel);  // 13
     p.prompt(QStringLiteral("ADDD"), 55, 10, 65, 15, kLabel); // 14
-    p.prompt(QStringLiteral("NDOC"), 17, 35, 40, 40);         // 15
+    p.prompt(QStringLiteral("NDOC"), 17, 35, 40, 40, kLabel); // 15
     p.prompt(QStringLiteral("IZMD"), 55, 35, 65, 40, kLabel); // 16
     p.prompt(QStringLiteral("SCAL"), 167, 20, 185, 35, 0.5);  // 17
     p.prompt(QStringLiteral("OBOZ"), 65, 40, 185, 55, 0.7);   // 18
@@ -185,26 +195,29 @@ void firstSheetForm(cadm::Sketch& s, double wMm, double hMm)
     // firstUseColumns added PERV then SPRA; SPRA belongs at index 38: move it there later.
     auto spra = s.textBoxes.back();
     s.textBoxes.pop_back();
-    p.prompt(QStringLiteral("ALIT"), 65, 55, 92, 62);        // 24
-    p.prompt(QStringLiteral("ADOC"), 92, 55, 120, 62);       // 25
-    p.prompt(QStringLiteral("L3"), 145, 20, 150, 35);        // 26
-    p.prompt(QStringLiteral("TDOC"), 65, 15, 135, 22);       // 27
-    p.prompt(QStringLiteral("NAIM1"), 65, 34, 135, 40, 0.5); // 28
-    p.prompt(QStringLiteral("NAIM2"), 65, 28, 135, 34, 0.5); // 29
-    p.prompt(QStringLiteral("NAIM3"), 65, 22, 135, 28, 0.5); // 30
-    p.prompt(QStringLiteral("MATE1"), 65, 10, 135, 15);      // 31
-    p.prompt(QStringLiteral("MATE2"), 65, 5, 135, 10);       // 32
-    p.prompt(QStringLiteral("MATE3"), 65, 0, 135, 5);        // 33
+    p.prompt(QStringLiteral("ALIT"), 65, 55, 92, 62);           // 24
+    p.prompt(QStringLiteral("ADOC"), 92, 55, 120, 62);          // 25
+    p.prompt(QStringLiteral("L3"), 145, 20, 150, 35);           // 26
+    p.prompt(QStringLiteral("TDOC"), 65, 15, 135, 22);          // 27
+    p.prompt(QStringLiteral("NAIM1"), 65, 34, 135, 40, 0.5);    // 28
+    p.prompt(QStringLiteral("NAIM2"), 65, 28, 135, 34, 0.5);    // 29
+    p.prompt(QStringLiteral("NAIM3"), 65, 22, 135, 28, 0.5);    // 30
+    p.prompt(QStringLiteral("MATE1"), 65, 10, 135, 15, kLabel); // 31
+    p.prompt(QStringLiteral("MATE2"), 65, 5, 135, 10, kLabel);  // 32
+    p.prompt(QStringLiteral("MATE3"), 65, 0, 135, 5, kLabel);   // 33
     // FIRM1 spans the organisation's column (5.0 × 1.5 cm): the logo goes into that box.
-    p.prompt(QStringLiteral("FIRM1"), 135, 0, 185, 15, kValue, 0, cadm::kAlignTextCenter,
-             cadm::kAlignTextUpper);                    // 34
-    p.prompt(QStringLiteral("FIRM2"), 135, 5, 185, 10); // 35
-    p.prompt(QStringLiteral("FIRM3"), 135, 0, 185, 5);  // 36
-    p.prompt(QStringLiteral("ICUS"), 120, 55, 155, 62); // 37
-    s.textBoxes.push_back(spra);                        // 38 SPRA
-    marginColumns(s, true);                             // 39..43 INPO, INPD, INVZ, INDU, INDD
-    p.prompt(QStringLiteral("IZML"), 7, 35, 17, 40);    // 44
-    p.prompt(QStringLiteral("PAGE"), 145, 15, 155, 20); // 45
+    cadm::TextBox& firm = p.prompt(QStringLiteral("FIRM1"), 135, 0, 185, 15, kValue, 0,
+                                   cadm::kAlignTextCenter, cadm::kAlignTextUpper); // 34
+    firm.width = 5.0; // the logo fills the whole column, from its corner
+    firm.height = 1.5;
+    firm.position.ry() -= kLetterRaiseMm / 10;
+    p.prompt(QStringLiteral("FIRM2"), 135, 5, 185, 10, kLabel); // 35
+    p.prompt(QStringLiteral("FIRM3"), 135, 0, 185, 5, kLabel);  // 36
+    p.prompt(QStringLiteral("ICUS"), 120, 55, 155, 62);         // 37
+    s.textBoxes.push_back(spra);                                // 38 SPRA
+    marginColumns(s, true);                                  // 39..43 INPO, INPD, INVZ, INDU, INDD
+    p.prompt(QStringLiteral("IZML"), 7, 35, 17, 40, kLabel); // 44
+    p.prompt(QStringLiteral("PAGE"), 145, 15, 155, 20, kLabel); // 45
     // The number of sheets: a drawing property, not a prompt.
     p.box(QStringLiteral("Number of sheets"),
           QStringLiteral("<Property>Number of sheets</Property>"), 172, 15, 185, 20, kLabel);
@@ -258,12 +271,12 @@ void nextSheetForm(cadm::Sketch& s, double wMm, double hMm)
     const double ox = wMm - 5 - 185, oy = 5;
     Pen p(s, ox, oy);
     turnedDesignation(s, hMm, true);                         // 0 OBOZ (turned)
-    p.prompt(QStringLiteral("IZME"), 0, 5, 7, 10);           // 1
-    p.prompt(QStringLiteral("NDOC"), 17, 5, 40, 10);         // 2
+    p.prompt(QStringLiteral("IZME"), 0, 5, 7, 10, kLabel);   // 1
+    p.prompt(QStringLiteral("NDOC"), 17, 5, 40, 10, kLabel); // 2
     p.prompt(QStringLiteral("IZMD"), 55, 5, 65, 10, kLabel); // 3
     p.prompt(QStringLiteral("OBOZ"), 65, 0, 175, 15, 0.7);   // 4
     marginColumns(s, true);                                  // 5..9
-    p.prompt(QStringLiteral("IZML"), 7, 5, 17, 10);          // 10
+    p.prompt(QStringLiteral("IZML"), 7, 5, 17, 10, kLabel);  // 10
     p.box(QStringLiteral("Sheet number"), QStringLiteral("<Property>Sheet number</Property>"), 175,
           0, 185, 8, kValue);
 

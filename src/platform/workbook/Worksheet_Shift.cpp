@@ -59,6 +59,8 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
         shiftPageBreaks(spec);
         shiftPrintArea(spec);
     }
+    // what was read while the things moved is read again
+    touch();
 }
 
 void Worksheet::refuseShiftOffSheet(const ShiftSpec& s) const

@@ -119,6 +119,7 @@ private:
     void refuseShiftOffSheet(const ShiftSpec& s) const;
     void shiftFormulas(const ShiftSpec& s);
     void shiftCells(const ShiftSpec& s);
+    void shiftWholeRowsOfCells(const ShiftSpec& s);
     void shiftLineInfo(const ShiftSpec& s);
     void shiftMerges(const ShiftSpec& s);
     void shiftHyperlinks(const ShiftSpec& s);

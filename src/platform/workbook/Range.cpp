@@ -303,22 +303,25 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
                 LineInfo& li = ws.columnInfo()[c];
                 li.style = conv(li.style);
             }
-        if (rows && !cols)
+        if (rows && !cols) {
+            // a row without a format of its own shows its columns' formats: it starts from the
+            // format most columns carry (that of the last column), and the columns formatted
+            // otherwise keep theirs in cells of the row
+            auto last = ws.columnInfo().find(MaxCols);
+            const int base = last != ws.columnInfo().end() ? last->second.style : -1;
+            std::vector<std::pair<int, int>> otherwise;
+            for (const auto& [c, ci] : ws.columnInfo())
+                if (ci.style >= 0 && ci.style != base) otherwise.emplace_back(c, ci.style);
             for (int r = m_area.r1; r <= m_area.r2; ++r) {
                 LineInfo& li = ws.rowInfo()[r];
                 if (li.style < 0) {
-                    // a row without a format of its own shows its columns' formats: it starts
-                    // from the format most columns carry (that of the last column), and the
-                    // columns formatted otherwise keep theirs in cells of the row
-                    auto last = ws.columnInfo().find(MaxCols);
-                    const int base = last != ws.columnInfo().end() ? last->second.style : -1;
-                    for (const auto& [c, ci] : ws.columnInfo())
-                        if (ci.style >= 0 && ci.style != base && !ws.cellAt(r, c))
-                            ws.cellRef(r, c).style = ci.style;
+                    for (const auto& [c, style] : otherwise)
+                        if (!ws.cellAt(r, c)) ws.cellRef(r, c).style = style;
                     li.style = base;
                 }
                 li.style = conv(li.style);
             }
+        }
         if (rows && cols)
             for (auto& [r, li] : ws.rowInfo())
                 if (li.style >= 0) li.style = conv(li.style);
@@ -334,11 +337,16 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
                         cell.style = ws.rowInfo()[r].style;
                     }
         }
-        // the cells themselves
+        // the cells themselves (of whole rows: those between the rows' first and last keys)
         auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
-        for (auto& [k, cell] : cells)
-            if (m_area.contains(Worksheet::keyRow(k), Worksheet::keyCol(k)))
-                cell.style = conv(cell.style);
+        auto it = cells.begin(), end = cells.end();
+        if (!cols) {
+            it = cells.lower_bound(Worksheet::key(m_area.r1, 0));
+            end = cells.lower_bound(Worksheet::key(m_area.r2 + 1, 0));
+        }
+        for (; it != end; ++it)
+            if (m_area.contains(Worksheet::keyRow(it->first), Worksheet::keyCol(it->first)))
+                it->second.style = conv(it->second.style);
         return;
     }
     forEachCellOf(m_area, [&](int r, int c) {

@@ -111,22 +111,36 @@ Range Worksheet::Columns(int first, int last)
 
 Range Worksheet::UsedRange()
 {
-    if (m_cells.empty()) return Cells(1, 1);
-    int r1 = MaxRows, r2 = 1, c1 = MaxCols, c2 = 1;
-    for (const auto& [k, cell] : m_cells) {
-        const int r = keyRow(k), c = keyCol(k);
-        r1 = std::min(r1, r);
-        r2 = std::max(r2, r);
-        c1 = std::min(c1, c);
-        c2 = std::max(c2, c);
+    return Range(shared_from_this(), usedArea());
+}
+
+Area Worksheet::usedArea() const
+{
+    const quint64 generation = m_parent->generation();
+    if (generation == m_usedGeneration && m_cells.size() == m_usedCells &&
+        m_merges.size() == m_usedMerges)
+        return m_used;
+    Area a{1, 1, 1, 1};
+    if (!m_cells.empty()) {
+        // the cells are ordered by row, then column: the rows are the first and last keys
+        a = {keyRow(m_cells.begin()->first), MaxCols, keyRow(m_cells.rbegin()->first), 1};
+        for (const auto& [k, cell] : m_cells) {
+            const int c = keyCol(k);
+            a.c1 = std::min(a.c1, c);
+            a.c2 = std::max(a.c2, c);
+        }
+        for (const Area& m : m_merges) {
+            a.r1 = std::min(a.r1, m.r1);
+            a.r2 = std::max(a.r2, m.r2);
+            a.c1 = std::min(a.c1, m.c1);
+            a.c2 = std::max(a.c2, m.c2);
+        }
     }
-    for (const Area& m : m_merges) {
-        r1 = std::min(r1, m.r1);
-        r2 = std::max(r2, m.r2);
-        c1 = std::min(c1, m.c1);
-        c2 = std::max(c2, m.c2);
-    }
-    return Range(shared_from_this(), Area{r1, c1, r2, c2});
+    m_used = a;
+    m_usedGeneration = generation;
+    m_usedCells = m_cells.size();
+    m_usedMerges = m_merges.size();
+    return a;
 }
 
 void Worksheet::addHyperlink(const Range& anchor, const QString& address, const QString& subAddress,

@@ -119,6 +119,7 @@ private:
     void refuseShiftOffSheet(const ShiftSpec& s) const;
     void shiftFormulas(const ShiftSpec& s);
     void shiftCells(const ShiftSpec& s);
+    void shiftWholeRowsOfCells(const ShiftSpec& s);
     void shiftLineInfo(const ShiftSpec& s);
     void shiftMerges(const ShiftSpec& s);
     void shiftHyperlinks(const ShiftSpec& s);
@@ -141,6 +142,13 @@ private:
     mutable QHash<quint64, Value> m_calc;
     mutable quint64 m_calcGeneration = ~0ull;
     mutable QSet<quint64> m_evaluating; // cells whose formulas are being calculated
+    // The used block as last walked, valid while the workbook's change counter and the number
+    // of cells and merges are those it was walked at (a loop that reads it at every row walks
+    // the cells once per change, not once per row).
+    Area usedArea() const;
+    mutable Area m_used{1, 1, 1, 1};
+    mutable quint64 m_usedGeneration = ~0ull;
+    mutable size_t m_usedCells = 0, m_usedMerges = 0;
 };
 
 } // namespace wb

@@ -59,6 +59,8 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
         shiftPageBreaks(spec);
         shiftPrintArea(spec);
     }
+    // what was read while the things moved is read again
+    touch();
 }
 
 void Worksheet::refuseShiftOffSheet(const ShiftSpec& s) const
@@ -99,6 +101,10 @@ void Worksheet::shiftFormulas(const ShiftSpec& s)
 
 void Worksheet::shiftCells(const ShiftSpec& s)
 {
+    if (s.byRows && wholeLines(s)) {
+        shiftWholeRowsOfCells(s);
+        return;
+    }
     std::map<quint64, Cell> moved;
     std::vector<std::pair<int, int>> inherit; // (other, style) of the line before an insert
     for (auto& [k, cell] : m_cells) {
@@ -123,6 +129,37 @@ void Worksheet::shiftCells(const ShiftSpec& s)
             moved.emplace(s.byRows ? key(s.at + i, other) : key(other, s.at + i), std::move(nc));
         }
     m_cells.swap(moved);
+}
+
+// Whole rows: the cells are ordered by row, so those above the shift stay where they are and
+// the ones below keep their order; only those are taken out and put back under their new row,
+// the cells themselves untouched.
+void Worksheet::shiftWholeRowsOfCells(const ShiftSpec& s)
+{
+    const auto from = m_cells.lower_bound(key(s.at, 0));
+    std::vector<std::pair<int, int>> inherit; // (column, style) of the row before an insert
+    if (s.count > 0 && s.at > 1)
+        for (auto it = m_cells.lower_bound(key(s.at - 1, 0)); it != from; ++it)
+            if (it->second.style != 0) inherit.emplace_back(keyCol(it->first), it->second.style);
+    auto first = from;
+    if (s.count < 0) first = m_cells.erase(from, m_cells.lower_bound(key(s.at - s.count, 0)));
+    std::vector<std::map<quint64, Cell>::node_type> below;
+    while (first != m_cells.end()) {
+        auto next = std::next(first);
+        below.push_back(m_cells.extract(first));
+        first = next;
+    }
+    // inserted cells take the format of the row before them, as the application does
+    for (int i = 0; i < s.count; ++i)
+        for (const auto& [col, style] : inherit) {
+            Cell nc;
+            nc.style = style;
+            m_cells.emplace_hint(m_cells.end(), key(s.at + i, col), std::move(nc));
+        }
+    for (auto& node : below) {
+        node.key() = key(keyRow(node.key()) + s.count, keyCol(node.key()));
+        m_cells.insert(m_cells.end(), std::move(node));
+    }
 }
 
 // Row heights or column widths and formats; inserted lines take those of the line before them.

@@ -1,5 +1,6 @@
 #include "cad/clsOccu.h"
 
+#include "cad/clsRefDes.h"
 #include "core/Settings.h"
 #include "platform/runtime/Like.h"
 
@@ -27,23 +28,116 @@ QString clsOccu::Sect() const
 
 QString clsOccu::RefDesChar() const
 {
-    // The designator without its trailing "*" marks.
-    QString s = RefDes;
-    while (s.endsWith(QLatin1Char('*')))
-        s.chop(1);
-    if (s.isEmpty()) return QString();
-    if (!rt::Like(s, QStringLiteral("*[A-Za-z]*#"))) return s;
-    auto isLetter = [](QChar c) {
-        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-               (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-    };
-    int first = 0;
-    while (!isLetter(s.at(first)))
-        ++first;
-    int end = first;
-    while (end < s.size() && isLetter(s.at(end)))
-        ++end;
-    return s.mid(first, end - first);
+    return TheRefDes().Char(RefDes);
+}
+
+QString clsOccu::RefDesNumR() const
+{
+    return TheRefDes().NumRight(RefDes);
+}
+
+QString clsOccu::RefDesNumL() const
+{
+    return TheRefDes().NumLeft(RefDes);
+}
+
+QString clsOccu::RefDesForSort() const
+{
+    return TheRefDes().RefDesForSort(RefDes);
+}
+
+namespace {
+
+// The text inside the first "[" ... "]" of a line, the "]" included; empty without one.
+bool hasBracketPart(const QString& line)
+{
+    return rt::Like(line, QStringLiteral("*[[]*?*[]]*"));
+}
+
+QString bracketPart(const QString& line)
+{
+    if (!hasBracketPart(line)) return QString();
+    const qsizetype open = line.indexOf(QLatin1Char('['));
+    const qsizetype close = line.indexOf(QLatin1Char(']'), open + 1);
+    return close < 0 ? line.mid(open + 1) : line.mid(open + 1, close - open);
+}
+
+QString documentKind(const QString& line)
+{
+    if (line.startsWith(QStringLiteral("СБ "))) return QStringLiteral("СБ");
+    if (line.startsWith(QStringLiteral("ДЕ "))) return QStringLiteral("ДЕ");
+    return QString();
+}
+
+} // namespace
+
+bool clsOccu::CompToUpdate() const
+{
+    const QChar dash(0x2014);
+    if (mRefDesOld != RefDes) return true;
+    if (mOccuNumberOld != OccuNumber) return true;
+    if (LineOld.startsWith(dash) != LineNew.startsWith(dash)) return true;
+    if (LineOld.indexOf(dash) != LineNew.indexOf(dash)) return true;
+    if (hasBracketPart(LineOld) != hasBracketPart(LineNew)) return true;
+    if (bracketPart(LineOld) != bracketPart(LineNew)) return true;
+    if (documentKind(LineOld) != documentKind(LineNew)) return true;
+    if (mPoziAsPrevOld != PoziAsPrev) return true;
+    if (mObozForWiringOld != ObozForWiring) return true;
+    if (mSubstitutePathOld.compare(SubstitutePath, Qt::CaseInsensitive) != 0) return true;
+    return mPartOfBoughtArticleOld != PartOfBoughtArticle;
+}
+
+QString clsOccu::NormalizeDimension(const QString& text)
+{
+    if (text.isEmpty()) return QString();
+    const qsizetype last = text.lastIndexOf(QLatin1Char(' ')) + 1; // 1-based, 0 for none
+    QString unit, number = text;
+    if (last >= 2 && last < text.size()) {
+        unit = text.mid(last).trimmed();
+        unit.replace(QLatin1Char('m'), QChar(0x043C));
+        unit.replace(QLatin1Char('c'), QChar(0x0441));
+        unit.replace(QLatin1Char('d'), QChar(0x0434));
+        number = text.left(last - 1);
+    }
+    for (;;) {
+        const bool separatorLast =
+            number.endsWith(QLatin1Char('.')) || number.endsWith(QLatin1Char(','));
+        const bool zeroAfterSeparator =
+            number.endsWith(QLatin1Char('0')) &&
+            (number.left(number.size() - 1).contains(QLatin1Char(',')) ||
+             number.left(number.size() - 1).contains(QLatin1Char('.')));
+        if (!separatorLast && !zeroAfterSeparator) break;
+        number.chop(1);
+        if (number.isEmpty()) return QString();
+    }
+    return (number + QLatin1Char(' ') + unit).trimmed();
+}
+
+void OccuFieldsCopy(std::vector<std::shared_ptr<clsOccu>>& occuArray, std::int32_t destination,
+                    std::int32_t source)
+{
+    clsOccu& d = *occuArray.at(size_t(destination));
+    const clsOccu& s = *occuArray.at(size_t(source));
+    d.DrawPath = s.DrawPath;
+    d.DrawSize = s.DrawSize;
+    d.DrawOboz = s.DrawOboz;
+    d.DrawPrim = s.DrawPrim;
+    d.ObozNew = s.ObozNew;
+    d.ObozOld = s.ObozOld;
+    d.SnumNew = s.SnumNew;
+    d.SnumOld = s.SnumOld;
+    d.DescNew = s.DescNew;
+    d.DescOld = s.DescOld;
+    d.Material = s.Material;
+    d.Pieces = s.Pieces;
+    d.Quantity(s.Quantity());
+    d.Mass = s.Mass;
+    d.Density = s.Density;
+    d.Lenght(s.Lenght());
+    d.Width(s.Width());
+    d.Height(s.Height());
+    d.Area = s.Area;
+    d.Volume = s.Volume;
 }
 
 QString clsOccu::QualifierForSort() const

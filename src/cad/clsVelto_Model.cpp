@@ -42,7 +42,7 @@ clsVelto::Doc clsVelto::modelAsPart()
 QString clsVelto::SP_FullFileNameZagot(const Doc& partDoc)
 {
     if (!partDoc || !partDoc->componentDefinition) return QString();
-    return partDoc->componentDefinition->baseComponentFile;
+    return partDoc->componentDefinition->baseComponentFile();
 }
 
 void clsVelto::ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDrawDocAsse,

@@ -785,7 +785,7 @@ TEST(TitleBlockPrompts, ModelMadeFromABlankShowsTheBlankAsMaterial)
     blank->setDesignProperty(cadm::kPartNumberPos, QStringLiteral("Лист 2 ГОСТ 19903-74"));
     const QString blankFile = w.save(*blank, QStringLiteral("Заготовка.ipt"));
     auto part = CadWorld::part(100);
-    part->componentDefinition->baseComponentFile = blankFile;
+    part->componentDefinition->derivedPartComponents = {{blankFile}};
     const QString partFile = w.save(*part, QStringLiteral("Деталь.ipt"));
     auto d = framedDrawing({QStringLiteral("ESKD_A3h1")});
     CadWorld::addView(*d, 0, QStringLiteral("ВИД1"), partFile);

@@ -112,7 +112,7 @@ TEST(VeltoModel, DerivedPartGivesItsBlank)
     blank->propertySets.Item(4)->Add(QStringLiteral("Лист"), QStringLiteral("Наименование"));
     const QString blankFile = w.save(*blank, QStringLiteral("Заготовка.ipt"));
     auto part = CadWorld::part(20);
-    part->componentDefinition->baseComponentFile = blankFile;
+    part->componentDefinition->derivedPartComponents = {{blankFile}};
     const QString partFile = w.save(*part, QStringLiteral("Пластина.ipt"));
     auto d = CadWorld::drawing(1);
     CadWorld::addView(*d, 0, QStringLiteral("ВИД1"), partFile);

@@ -233,8 +233,8 @@ void Application::resolveReferences(const std::shared_ptr<Document>& doc)
     if (doc->componentDefinition) {
         for (const auto& o : doc->componentDefinition->occurrences)
             if (!o->isVirtual() && !o->document) o->document = loadReference(o->referencedFile);
-        if (!doc->componentDefinition->baseComponentFile.isEmpty())
-            loadReference(doc->componentDefinition->baseComponentFile);
+        for (const QString& file : doc->componentDefinition->derivedComponentFiles())
+            loadReference(file);
     }
     for (const auto& s : doc->sheets)
         for (const auto& v : s->drawingViews)

@@ -25,6 +25,7 @@ namespace {
 struct Reader {
     QString file;
     QString folder;
+    int version = kDocumentFormatVersion;
 
     [[noreturn]] void fail(const QString& what) const
     {
@@ -322,6 +323,119 @@ struct Reader {
         return out;
     }
 
+    std::vector<DerivedComponent> derivedComponents(const QJsonObject& c, QLatin1String key) const
+    {
+        std::vector<DerivedComponent> out;
+        for (const QJsonValue& v : arr(c, key)) {
+            const QJsonObject o = obj(v, key);
+            DerivedComponent dc;
+            dc.file = path(o, QLatin1String("file"));
+            if (dc.file.isEmpty()) fail(QStringLiteral("в поле \"%1\" не указан файл").arg(key));
+            dc.mirror = flag(o, QLatin1String("mirror"), false);
+            dc.LinkedToFile = flag(o, QLatin1String("linked"), true);
+            dc.SuppressLinkToFile = flag(o, QLatin1String("linkSuppressed"), false);
+            out.push_back(dc);
+        }
+        return out;
+    }
+
+    std::shared_ptr<Occurrence> occurrenceNamed(const ComponentDefinition& d, const QString& name,
+                                                QLatin1String key) const
+    {
+        for (const auto& o : d.occurrences)
+            if (o->name == name) return o;
+        fail(QStringLiteral("поле \"%1\": нет компонента \"%2\"").arg(key, name));
+    }
+
+    // Browser nodes: an occurrence by name, a folder with its nodes, a node of another kind.
+    // Folders lie at the top level or inside a top-level node.
+    void browserNodes(const QJsonArray& nodes, const ComponentDefinition& d, BrowserNode& parent,
+                      int depth) const
+    {
+        for (const QJsonValue& v : nodes) {
+            const QJsonObject o = obj(v, QLatin1String("nodes"));
+            auto n = std::make_shared<BrowserNode>();
+            const QString kind = str(o, QLatin1String("kind"));
+            if (kind == QLatin1String("occurrence")) {
+                n->occurrence =
+                    occurrenceNamed(d, str(o, QLatin1String("name")), QLatin1String("nodes"));
+            } else if (kind == QLatin1String("folder")) {
+                if (depth > 1 || (depth == 1 && parent.isFolder()))
+                    fail(QStringLiteral("папка браузера вложена слишком глубоко"));
+                n->nativeType = kBrowserFolderObject;
+                n->label = str(o, QLatin1String("name"));
+            } else if (kind == QLatin1String("other")) {
+                n->nativeType = kBrowserNodeObject;
+                n->label = str(o, QLatin1String("name"));
+            } else {
+                fail(QStringLiteral("неизвестный вид узла браузера \"%1\"").arg(kind));
+            }
+            const QJsonArray children = arr(o, QLatin1String("nodes"));
+            if (!children.isEmpty()) {
+                if (depth > 1) fail(QStringLiteral("узел браузера вложен слишком глубоко"));
+                browserNodes(children, d, *n, depth + 1);
+            }
+            parent.children.push_back(n);
+        }
+    }
+
+    // Version 1 kept folders only: each stands where its first component stands, the other
+    // components follow in their order.
+    void browserFoldersV1(const QJsonObject& c, ComponentDefinition& d) const
+    {
+        const QJsonArray folders = arr(c, QLatin1String("browserFolders"));
+        if (folders.isEmpty()) return;
+        d.browserPane = std::make_shared<BrowserPane>();
+        BrowserPane& pane = *d.browserPane;
+        for (const auto& o : d.occurrences) {
+            auto n = std::make_shared<BrowserNode>();
+            n->occurrence = o;
+            pane.topNode->children.push_back(n);
+        }
+        for (const QJsonValue& fv : folders) {
+            const QJsonObject fo = obj(fv, QLatin1String("browserFolders"));
+            std::vector<std::shared_ptr<BrowserNode>> members;
+            for (const QString& name : strings(fo, QLatin1String("occurrences")))
+                if (auto node =
+                        pane.NodeOf(*occurrenceNamed(d, name, QLatin1String("browserFolders"))))
+                    members.push_back(node);
+            pane.AddBrowserFolder(str(fo, QLatin1String("name")), members);
+        }
+    }
+
+    // Stored rows of the bill of materials: a file's row by its files, a virtual component's
+    // by the name of its occurrence.
+    std::vector<BOMView> bomViews(const QJsonArray& views, const ComponentDefinition& d) const
+    {
+        std::vector<BOMView> out;
+        for (const QJsonValue& bv : views) {
+            QJsonObject bo = obj(bv, QLatin1String("bomViews"));
+            BOMView view;
+            view.name = str(bo, QLatin1String("name"));
+            view.viewType = integer(bo, QLatin1String("viewType"), kModelDataBOMViewType,
+                                    kModelDataBOMViewType, kPartsOnlyBOMViewType);
+            for (const QJsonValue& rv : arr(bo, QLatin1String("rows"))) {
+                QJsonObject ro = obj(rv, QLatin1String("rows"));
+                BOMRow row;
+                row.componentFiles = paths(ro, QLatin1String("files"));
+                const QString virt = str(ro, QLatin1String("occurrence"));
+                if (!virt.isEmpty()) {
+                    const auto o = occurrenceNamed(d, virt, QLatin1String("occurrence"));
+                    if (!o->virtualDefinition)
+                        fail(QStringLiteral("поле \"occurrence\": компонент \"%1\" не виртуальный")
+                                 .arg(virt));
+                    row.componentDefinitions.push_back(o->virtualDefinition);
+                }
+                row.itemNumber = str(ro, QLatin1String("itemNumber"));
+                row.itemQuantity = str(ro, QLatin1String("quantity"));
+                row.quantityOverridden = !row.itemQuantity.isEmpty();
+                view.rows.push_back(std::move(row));
+            }
+            out.push_back(std::move(view));
+        }
+        return out;
+    }
+
     std::shared_ptr<ComponentDefinition> definition(const QJsonObject& c, int defType) const;
     std::shared_ptr<Sheet> sheet(const QJsonObject& o) const;
 };
@@ -358,8 +472,19 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
         d->materials.push_back({str(mo, QLatin1String("name")), num(mo, QLatin1String("density"))});
     }
     if (any) {
-        d->baseComponentFile = path(c, QLatin1String("baseComponent"));
-        d->baseComponentLinked = flag(c, QLatin1String("baseComponentLinked"), true);
+        if (version == 1) {
+            // A version-1 blank is a linked derived part.
+            const QString base = path(c, QLatin1String("baseComponent"));
+            if (!base.isEmpty()) {
+                DerivedComponent dc;
+                dc.file = base;
+                dc.LinkedToFile = flag(c, QLatin1String("baseComponentLinked"), true);
+                d->derivedPartComponents.push_back(dc);
+            }
+        } else {
+            d->derivedPartComponents = derivedComponents(c, QLatin1String("derivedParts"));
+            d->derivedAssemblyComponents = derivedComponents(c, QLatin1String("derivedAssemblies"));
+        }
         d->isiPartMember = flag(c, QLatin1String("iPartMember"), false);
         d->isiPartFactory = flag(c, QLatin1String("iPartFactory"), false);
         d->isiAssemblyMember = flag(c, QLatin1String("iAssemblyMember"), false);
@@ -408,24 +533,19 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
         d->occurrences.push_back(std::move(o));
     }
     if (any) {
-        for (const QJsonValue& fv : arr(c, QLatin1String("browserFolders"))) {
-            QJsonObject fo = obj(fv, QLatin1String("browserFolders"));
-            d->browserFolders.push_back(
-                {str(fo, QLatin1String("name")), strings(fo, QLatin1String("occurrences"))});
-        }
-        for (const QJsonValue& bv : arr(c, QLatin1String("bomViews"))) {
-            QJsonObject bo = obj(bv, QLatin1String("bomViews"));
-            BOMView view;
-            view.name = str(bo, QLatin1String("name"));
-            view.viewType = integer(bo, QLatin1String("viewType"), kModelDataBOMViewType,
-                                    kModelDataBOMViewType, kPartsOnlyBOMViewType);
-            for (const QJsonValue& rv : arr(bo, QLatin1String("rows"))) {
-                QJsonObject ro = obj(rv, QLatin1String("rows"));
-                view.rows.push_back({paths(ro, QLatin1String("files")),
-                                     str(ro, QLatin1String("itemNumber")),
-                                     str(ro, QLatin1String("quantity"))});
+        if (version == 1) {
+            browserFoldersV1(c, *d);
+            d->bom.views = bomViews(arr(c, QLatin1String("bomViews")), *d);
+        } else {
+            const QJsonObject bo = object(c, QLatin1String("browser"));
+            if (!bo.isEmpty()) {
+                d->browserPane = std::make_shared<BrowserPane>();
+                browserNodes(arr(bo, QLatin1String("nodes")), *d, *d->browserPane->topNode, 0);
             }
-            d->bomViews.push_back(std::move(view));
+            const QJsonObject mo = object(c, QLatin1String("bom"));
+            d->bom.StructuredViewEnabled = flag(mo, QLatin1String("structuredViewEnabled"), false);
+            d->bom.PartsOnlyViewEnabled = flag(mo, QLatin1String("partsOnlyViewEnabled"), false);
+            d->bom.views = bomViews(arr(mo, QLatin1String("views")), *d);
         }
         for (const QJsonValue& wv : arr(c, QLatin1String("workPoints"))) {
             QJsonObject wo = obj(wv, QLatin1String("workPoints"));
@@ -490,6 +610,7 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         QJsonObject po = obj(pv, QLatin1String("partsLists"));
         auto p = std::make_shared<PartsList>();
         p->viewName = str(po, QLatin1String("view"));
+        p->styleName = str(po, QLatin1String("style"));
         p->level = integer(po, QLatin1String("level"), kStructured, kStructured, kPartsOnly);
         p->position = point2(po, QLatin1String("position"));
         p->columnTitles = strings(po, QLatin1String("columns"));
@@ -504,39 +625,81 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
     for (const QJsonValue& bv2 : arr(o, QLatin1String("balloons"))) {
         QJsonObject bo = obj(bv2, QLatin1String("balloons"));
         auto b = std::make_shared<Balloon>();
-        b->itemNumber = str(bo, QLatin1String("itemNumber"));
-        b->overrideText = str(bo, QLatin1String("overrideText"));
-        b->referencedFiles = paths(bo, QLatin1String("files"));
+        auto valueSet = [&](const QJsonObject& vo) {
+            BalloonValueSet v;
+            v.itemNumber = str(vo, QLatin1String("itemNumber"));
+            v.overrideText = str(vo, QLatin1String("overrideText"));
+            v.referencedFiles = paths(vo, QLatin1String("files"));
+            v.partsListRow = integer(vo, QLatin1String("partsListRow"), 0, 0);
+            return v;
+        };
+        if (version == 1)
+            b->valueSets.push_back(valueSet(bo));
+        else
+            for (const QJsonValue& vv : arr(bo, QLatin1String("valueSets")))
+                b->valueSets.push_back(valueSet(obj(vv, QLatin1String("valueSets"))));
         b->position = point2(bo, QLatin1String("position"));
         b->attributeSets = attributeSets(bo);
         s->balloons.push_back(b);
     }
-    for (const QJsonValue& nv : arr(o, QLatin1String("leaderNotes"))) {
-        QJsonObject no = obj(nv, QLatin1String("leaderNotes"));
-        auto n = std::make_shared<LeaderNote>();
+    auto note = [&](const QJsonObject& no, int type) {
+        auto n = std::make_shared<DrawingNote>();
+        n->type = type;
         n->text = str(no, QLatin1String("text"));
         n->formattedText = str(no, QLatin1String("formattedText"));
         n->position = point2(no, QLatin1String("position"));
         n->leaderPoint = point2(no, QLatin1String("leaderPoint"));
         n->attachedFile = path(no, QLatin1String("attachedFile"));
+        n->attachedView = str(no, QLatin1String("attachedView"));
+        n->leaderAttachedView = str(no, QLatin1String("leaderView"));
         n->attributeSets = attributeSets(no);
-        s->leaderNotes.push_back(n);
+        s->drawingNotes.push_back(n);
+    };
+    if (version == 1) {
+        for (const QJsonValue& nv : arr(o, QLatin1String("leaderNotes")))
+            note(obj(nv, QLatin1String("leaderNotes")), kLeaderNoteObject);
+    } else {
+        for (const QJsonValue& nv : arr(o, QLatin1String("notes"))) {
+            const QJsonObject no = obj(nv, QLatin1String("notes"));
+            const QString kind = str(no, QLatin1String("kind"));
+            if (kind == QLatin1String("leader"))
+                note(no, kLeaderNoteObject);
+            else if (kind == QLatin1String("general"))
+                note(no, kGeneralNoteObject);
+            else
+                fail(QStringLiteral("неизвестный вид примечания \"%1\"").arg(kind));
+        }
     }
     for (const QJsonValue& cv : arr(o, QLatin1String("customTables"))) {
         QJsonObject co = obj(cv, QLatin1String("customTables"));
         auto t = std::make_shared<CustomTable>();
         t->title = str(co, QLatin1String("title"));
+        t->showTitle = flag(co, QLatin1String("showTitle"), true);
         t->position = point2(co, QLatin1String("position"));
-        t->columns = strings(co, QLatin1String("columns"));
-        t->columnWidths = numbers(co, QLatin1String("columnWidths"));
+        if (version == 1) {
+            // Titles, widths and one alignment for the whole table.
+            const QStringList titles = strings(co, QLatin1String("columns"));
+            const std::vector<double> widths = numbers(co, QLatin1String("columnWidths"));
+            const int align = integer(co, QLatin1String("hAlign"), kAlignTextCenter,
+                                      kAlignTextCenter, kAlignTextRight);
+            for (qsizetype i = 0; i < titles.size(); ++i)
+                t->columns.push_back(
+                    {titles[i], size_t(i) < widths.size() ? widths[size_t(i)] : 0.0, align});
+        } else {
+            for (const QJsonValue& kv : arr(co, QLatin1String("columns"))) {
+                const QJsonObject ko = obj(kv, QLatin1String("columns"));
+                t->columns.push_back({str(ko, QLatin1String("title")),
+                                      num(ko, QLatin1String("width")),
+                                      integer(ko, QLatin1String("hAlign"), kAlignTextCenter,
+                                              kAlignTextCenter, kAlignTextRight)});
+            }
+        }
         for (const QJsonValue& r : arr(co, QLatin1String("rows"))) {
             if (!r.isArray())
                 fail(QStringLiteral("поле \"rows\" должно быть списком списков текстов"));
             t->rows.push_back(stringsOf(r, QLatin1String("rows")));
         }
         t->rowHeights = numbers(co, QLatin1String("rowHeights"));
-        t->horizontalAlignment = integer(co, QLatin1String("hAlign"), kAlignTextCenter,
-                                         kAlignTextCenter, kAlignTextRight);
         t->attributeSets = attributeSets(co);
         s->customTables.push_back(t);
     }
@@ -677,6 +840,47 @@ struct Writer {
         o.insert(key, a);
     }
 
+    void derivedComponents(QJsonObject& c, const QString& key,
+                           const std::vector<DerivedComponent>& list) const
+    {
+        if (list.empty()) return;
+        QJsonArray a;
+        for (const DerivedComponent& dc : list) {
+            QJsonObject o{{QStringLiteral("file"), rel(dc.file)}};
+            if (dc.mirror) o.insert(QStringLiteral("mirror"), true);
+            if (!dc.LinkedToFile) o.insert(QStringLiteral("linked"), false);
+            if (dc.SuppressLinkToFile) o.insert(QStringLiteral("linkSuppressed"), true);
+            a.append(o);
+        }
+        c.insert(key, a);
+    }
+
+    static QString occurrenceNameOf(const ComponentDefinition& d, const ComponentDefinition& virt)
+    {
+        for (const auto& o : d.occurrences)
+            if (o->virtualDefinition.get() == &virt) return o->name;
+        return QString();
+    }
+
+    static QJsonArray browserNodes(const BrowserNode& parent)
+    {
+        QJsonArray a;
+        for (const auto& n : parent.children) {
+            QJsonObject o;
+            if (n->occurrence) {
+                o.insert(QStringLiteral("kind"), QStringLiteral("occurrence"));
+                o.insert(QStringLiteral("name"), n->occurrence->name);
+            } else {
+                o.insert(QStringLiteral("kind"),
+                         n->isFolder() ? QStringLiteral("folder") : QStringLiteral("other"));
+                o.insert(QStringLiteral("name"), n->label);
+            }
+            if (!n->children.empty()) o.insert(QStringLiteral("nodes"), browserNodes(*n));
+            a.append(o);
+        }
+        return a;
+    }
+
     QJsonObject definition(const ComponentDefinition& d) const
     {
         QJsonObject c;
@@ -692,10 +896,8 @@ struct Writer {
                                         {QStringLiteral("density"), m.density}});
             c.insert(QStringLiteral("materials"), mats);
         }
-        if (!d.baseComponentFile.isEmpty()) {
-            c.insert(QStringLiteral("baseComponent"), rel(d.baseComponentFile));
-            if (!d.baseComponentLinked) c.insert(QStringLiteral("baseComponentLinked"), false);
-        }
+        derivedComponents(c, QStringLiteral("derivedParts"), d.derivedPartComponents);
+        derivedComponents(c, QStringLiteral("derivedAssemblies"), d.derivedAssemblyComponents);
         if (d.isiPartMember) c.insert(QStringLiteral("iPartMember"), true);
         if (d.isiPartFactory) c.insert(QStringLiteral("iPartFactory"), true);
         if (d.isiAssemblyMember) c.insert(QStringLiteral("iAssemblyMember"), true);
@@ -725,26 +927,35 @@ struct Writer {
             }
             c.insert(QStringLiteral("occurrences"), occs);
         }
-        if (!d.browserFolders.empty()) {
+        if (d.browserPane && !d.browserPane->topNode->children.empty())
+            c.insert(QStringLiteral("browser"),
+                     QJsonObject{{QStringLiteral("nodes"), browserNodes(*d.browserPane->topNode)}});
+        if (!d.bom.views.empty() || d.bom.StructuredViewEnabled || d.bom.PartsOnlyViewEnabled) {
+            QJsonObject bo;
+            if (d.bom.StructuredViewEnabled)
+                bo.insert(QStringLiteral("structuredViewEnabled"), true);
+            if (d.bom.PartsOnlyViewEnabled) bo.insert(QStringLiteral("partsOnlyViewEnabled"), true);
             QJsonArray a;
-            for (const BrowserFolder& f : d.browserFolders)
-                a.append(QJsonObject{{QStringLiteral("name"), f.name},
-                                     {QStringLiteral("occurrences"), strs(f.occurrenceNames)}});
-            c.insert(QStringLiteral("browserFolders"), a);
-        }
-        if (!d.bomViews.empty()) {
-            QJsonArray a;
-            for (const BOMView& v : d.bomViews) {
+            for (const BOMView& v : d.bom.views) {
                 QJsonArray rows;
-                for (const BOMRow& r : v.rows)
-                    rows.append(QJsonObject{{QStringLiteral("files"), rels(r.componentFiles)},
-                                            {QStringLiteral("itemNumber"), r.itemNumber},
-                                            {QStringLiteral("quantity"), r.itemQuantity}});
+                for (const BOMRow& r : v.rows) {
+                    QJsonObject ro{{QStringLiteral("itemNumber"), r.itemNumber}};
+                    if (!r.componentFiles.isEmpty())
+                        ro.insert(QStringLiteral("files"), rels(r.componentFiles));
+                    else if (!r.componentDefinitions.empty()) {
+                        const QString name = occurrenceNameOf(d, *r.componentDefinitions.front());
+                        if (name.isEmpty()) continue; // its component is gone
+                        ro.insert(QStringLiteral("occurrence"), name);
+                    }
+                    if (r.quantityOverridden) ro.insert(QStringLiteral("quantity"), r.itemQuantity);
+                    rows.append(ro);
+                }
                 a.append(QJsonObject{{QStringLiteral("name"), v.name},
                                      {QStringLiteral("viewType"), v.viewType},
                                      {QStringLiteral("rows"), rows}});
             }
-            c.insert(QStringLiteral("bomViews"), a);
+            bo.insert(QStringLiteral("views"), a);
+            c.insert(QStringLiteral("bom"), bo);
         }
         if (!d.workPoints.empty()) {
             QJsonArray a;
@@ -810,6 +1021,7 @@ struct Writer {
                                {QStringLiteral("position"), p2(p->position)},
                                {QStringLiteral("columns"), strs(p->columnTitles)},
                                {QStringLiteral("rows"), rows}};
+                if (!p->styleName.isEmpty()) po.insert(QStringLiteral("style"), p->styleName);
                 attributeSets(po, p->attributeSets);
                 a.append(po);
             }
@@ -818,46 +1030,63 @@ struct Writer {
         if (!s.balloons.empty()) {
             QJsonArray a;
             for (const auto& b : s.balloons) {
-                QJsonObject bo{{QStringLiteral("itemNumber"), b->itemNumber},
-                               {QStringLiteral("overrideText"), b->overrideText},
-                               {QStringLiteral("files"), rels(b->referencedFiles)},
+                QJsonArray sets;
+                for (const BalloonValueSet& v : b->valueSets) {
+                    QJsonObject vo{{QStringLiteral("itemNumber"), v.itemNumber},
+                                   {QStringLiteral("overrideText"), v.overrideText},
+                                   {QStringLiteral("files"), rels(v.referencedFiles)}};
+                    if (v.partsListRow > 0)
+                        vo.insert(QStringLiteral("partsListRow"), v.partsListRow);
+                    sets.append(vo);
+                }
+                QJsonObject bo{{QStringLiteral("valueSets"), sets},
                                {QStringLiteral("position"), p2(b->position)}};
                 attributeSets(bo, b->attributeSets);
                 a.append(bo);
             }
             o.insert(QStringLiteral("balloons"), a);
         }
-        if (!s.leaderNotes.empty()) {
+        if (!s.drawingNotes.empty()) {
             QJsonArray a;
-            for (const auto& n : s.leaderNotes) {
-                QJsonObject no{{QStringLiteral("text"), n->text},
+            for (const auto& n : s.drawingNotes) {
+                QJsonObject no{{QStringLiteral("kind"), n->isLeaderNote()
+                                                            ? QStringLiteral("leader")
+                                                            : QStringLiteral("general")},
+                               {QStringLiteral("text"), n->text},
                                {QStringLiteral("formattedText"), n->formattedText},
-                               {QStringLiteral("position"), p2(n->position)},
-                               {QStringLiteral("leaderPoint"), p2(n->leaderPoint)}};
+                               {QStringLiteral("position"), p2(n->position)}};
+                if (n->isLeaderNote()) no.insert(QStringLiteral("leaderPoint"), p2(n->leaderPoint));
                 if (!n->attachedFile.isEmpty())
                     no.insert(QStringLiteral("attachedFile"), rel(n->attachedFile));
+                if (!n->attachedView.isEmpty())
+                    no.insert(QStringLiteral("attachedView"), n->attachedView);
+                if (!n->leaderAttachedView.isEmpty())
+                    no.insert(QStringLiteral("leaderView"), n->leaderAttachedView);
                 attributeSets(no, n->attributeSets);
                 a.append(no);
             }
-            o.insert(QStringLiteral("leaderNotes"), a);
+            o.insert(QStringLiteral("notes"), a);
         }
         if (!s.customTables.empty()) {
             QJsonArray a;
             for (const auto& t : s.customTables) {
-                QJsonArray widths, rows, heights;
-                for (double w : t->columnWidths)
-                    widths.append(w);
+                QJsonArray columns, rows, heights;
+                for (const CustomTableColumn& k : t->columns) {
+                    QJsonObject ko{{QStringLiteral("title"), k.title},
+                                   {QStringLiteral("hAlign"), k.horizontalAlignment}};
+                    if (k.width != 0) ko.insert(QStringLiteral("width"), k.width);
+                    columns.append(ko);
+                }
                 for (const QStringList& r : t->rows)
                     rows.append(strs(r));
                 for (double h : t->rowHeights)
                     heights.append(h);
                 QJsonObject to{{QStringLiteral("title"), t->title},
                                {QStringLiteral("position"), p2(t->position)},
-                               {QStringLiteral("columns"), strs(t->columns)},
-                               {QStringLiteral("columnWidths"), widths},
+                               {QStringLiteral("columns"), columns},
                                {QStringLiteral("rows"), rows},
-                               {QStringLiteral("rowHeights"), heights},
-                               {QStringLiteral("hAlign"), t->horizontalAlignment}};
+                               {QStringLiteral("rowHeights"), heights}};
+                if (!t->showTitle) to.insert(QStringLiteral("showTitle"), false);
                 attributeSets(to, t->attributeSets);
                 a.append(to);
             }
@@ -1063,10 +1292,13 @@ std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QStrin
         r.fail(QStringLiteral("это не документ САПР (нет метки формата \"%1\")")
                    .arg(QLatin1String(kDocumentFormat)));
     const QJsonValue ver = root.value(QLatin1String("version"));
-    if (!ver.isDouble() || ver.toInt() != kFormatVersion)
-        r.fail(QStringLiteral("версия формата %1 не поддерживается (ожидается %2)")
+    if (!ver.isDouble() || ver.toDouble() < kOldestDocumentFormatVersion ||
+        ver.toDouble() > kDocumentFormatVersion || ver.toDouble() != std::floor(ver.toDouble()))
+        r.fail(QStringLiteral("версия формата %1 не поддерживается (ожидается от %2 до %3)")
                    .arg(ver.isDouble() ? QString::number(ver.toDouble()) : QStringLiteral("?"))
-                   .arg(kFormatVersion));
+                   .arg(kOldestDocumentFormatVersion)
+                   .arg(kDocumentFormatVersion));
+    r.version = ver.toInt();
     const int type = typeOfName(r.str(root, QLatin1String("type")));
     if (type == 0)
         r.fail(QStringLiteral("неизвестный тип документа \"%1\"")
@@ -1093,6 +1325,11 @@ std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QStrin
         doc->borderDefinitions = r.definitions(root, QLatin1String("borderDefinitions"));
         doc->sketchedSymbolDefinitions =
             r.definitions(root, QLatin1String("sketchedSymbolDefinitions"));
+        for (const QJsonValue& v : r.arr(root, QLatin1String("partsListStyles"))) {
+            const QJsonObject so = r.obj(v, QLatin1String("partsListStyles"));
+            doc->partsListStyles.push_back(
+                {r.str(so, QLatin1String("name")), r.strings(so, QLatin1String("columns"))});
+        }
     }
     return doc;
 }
@@ -1101,7 +1338,7 @@ QJsonObject documentToJson(const Document& doc, const QString& folder)
 {
     Writer w{folder};
     QJsonObject root{{QStringLiteral("format"), QLatin1String(kDocumentFormat)},
-                     {QStringLiteral("version"), kFormatVersion},
+                     {QStringLiteral("version"), kDocumentFormatVersion},
                      {QStringLiteral("type"), typeName(doc.type)}};
     root.insert(QStringLiteral("propertySets"), Writer::propertySets(doc.propertySets));
     Writer::attributeSets(root, doc.attributeSets);
@@ -1120,6 +1357,13 @@ QJsonObject documentToJson(const Document& doc, const QString& folder)
         Writer::definitions(root, QStringLiteral("borderDefinitions"), doc.borderDefinitions);
         Writer::definitions(root, QStringLiteral("sketchedSymbolDefinitions"),
                             doc.sketchedSymbolDefinitions);
+        if (!doc.partsListStyles.empty()) {
+            QJsonArray a;
+            for (const PartsListStyle& st : doc.partsListStyles)
+                a.append(QJsonObject{{QStringLiteral("name"), st.name},
+                                     {QStringLiteral("columns"), Writer::strs(st.columnTitles)}});
+            root.insert(QStringLiteral("partsListStyles"), a);
+        }
     }
     return root;
 }

@@ -2,7 +2,9 @@
 
 #include "platform/runtime/Error.h"
 
+#include <QFileInfo>
 #include <algorithm>
+#include <functional>
 
 namespace cadm {
 
@@ -248,6 +250,339 @@ int Occurrence::BOMStructure() const
     return d ? d->bomStructure : kNormalBOMStructure;
 }
 
+QString ComponentDefinition::baseComponentFile() const
+{
+    return derivedPartComponents.empty() ? QString() : derivedPartComponents.front().file;
+}
+
+QStringList ComponentDefinition::derivedComponentFiles() const
+{
+    QStringList out;
+    for (const auto* list : {&derivedPartComponents, &derivedAssemblyComponents})
+        for (const DerivedComponent& c : *list)
+            if (!c.file.isEmpty()) out << c.file;
+    return out;
+}
+
+FileDescriptor DerivedComponent::ReferencedDocumentDescriptor() const
+{
+    return {file,
+            QFileInfo::exists(file) ? int(kUpToDateReferenceStatus) : int(kMissingReferenceStatus)};
+}
+
+// ---- Occurrence names ----------------------------------------------------------------------
+
+bool ComponentDefinition::RenameOccurrence(Occurrence& occurrence, const QString& name)
+{
+    if (name.isEmpty()) return false;
+    for (const auto& o : occurrences)
+        if (o.get() != &occurrence && o->name == name) return false;
+    occurrence.name = name;
+    return true;
+}
+
+QString ComponentDefinition::UniqueOccurrenceName(const QString& name) const
+{
+    auto taken = [&](const QString& n) {
+        return std::any_of(occurrences.begin(), occurrences.end(),
+                           [&](const auto& o) { return o->name == n; });
+    };
+    if (!name.isEmpty() && !taken(name)) return name;
+    // The base without a ":n" of its own.
+    QString base = name;
+    const qsizetype colon = base.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0 && colon + 1 < base.size()) {
+        bool digits = true;
+        for (qsizetype i = colon + 1; i < base.size(); ++i)
+            digits = digits && base.at(i).isDigit();
+        if (digits) base.truncate(colon);
+    }
+    for (int n = 1;; ++n) {
+        const QString candidate = QStringLiteral("%1:%2").arg(base).arg(n);
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+std::shared_ptr<Occurrence> ComponentDefinition::AddVirtual(const QString& name)
+{
+    auto o = std::make_shared<Occurrence>();
+    o->name = UniqueOccurrenceName(name);
+    o->virtualDefinition = std::make_shared<ComponentDefinition>();
+    o->virtualDefinition->type = kVirtualComponentDefinitionObject;
+    o->virtualDefinition->virtualProperties =
+        std::make_shared<PropertySets>(PropertySets::standard());
+    occurrences.push_back(o);
+    return o;
+}
+
+// ---- Browser -------------------------------------------------------------------------------
+
+QString BrowserNode::Label() const
+{
+    return occurrence ? occurrence->name : label;
+}
+
+namespace {
+
+using NodeList = std::vector<std::shared_ptr<BrowserNode>>;
+
+// The node holding `node` below `from` (searched depth-first), or null.
+std::shared_ptr<BrowserNode> parentBelow(const std::shared_ptr<BrowserNode>& from,
+                                         const BrowserNode& node)
+{
+    for (const auto& c : from->children) {
+        if (c.get() == &node) return from;
+        if (auto p = parentBelow(c, node)) return p;
+    }
+    return nullptr;
+}
+
+void collectOccurrenceNodes(const BrowserNode& from, std::vector<const Occurrence*>& out)
+{
+    for (const auto& c : from.children) {
+        if (c->occurrence) out.push_back(c->occurrence.get());
+        collectOccurrenceNodes(*c, out);
+    }
+}
+
+// Drops the nodes whose occurrence is no longer one of the list.
+void dropGoneOccurrences(BrowserNode& from, const std::vector<std::shared_ptr<Occurrence>>& occs)
+{
+    std::erase_if(from.children, [&](const auto& c) {
+        return c->occurrence && std::find(occs.begin(), occs.end(), c->occurrence) == occs.end();
+    });
+    for (const auto& c : from.children)
+        dropGoneOccurrences(*c, occs);
+}
+
+[[noreturn]] void notInPane(const BrowserNode& node)
+{
+    throw rt::Error(QStringLiteral("Узел \"%1\" не найден в браузере").arg(node.Label()));
+}
+
+} // namespace
+
+std::shared_ptr<BrowserNode> BrowserPane::ParentOf(const BrowserNode& node) const
+{
+    return parentBelow(topNode, node);
+}
+
+std::shared_ptr<BrowserNode> BrowserPane::NodeOf(const Occurrence& occurrence) const
+{
+    std::function<std::shared_ptr<BrowserNode>(const BrowserNode&)> find =
+        [&](const BrowserNode& from) -> std::shared_ptr<BrowserNode> {
+        for (const auto& c : from.children) {
+            if (c->occurrence.get() == &occurrence) return c;
+            if (auto n = find(*c)) return n;
+        }
+        return nullptr;
+    };
+    return find(*topNode);
+}
+
+void BrowserPane::Reorder(std::shared_ptr<BrowserNode> target, bool before,
+                          std::shared_ptr<BrowserNode> moved)
+{
+    if (!target || !moved) throw rt::Error(QStringLiteral("Не задан узел браузера"));
+    if (target == moved) return;
+    const auto parent = ParentOf(*target);
+    if (!parent) notInPane(*target);
+    if (ParentOf(*moved) != parent)
+        throw rt::Error(QStringLiteral("Узел \"%1\" лежит не рядом с узлом \"%2\"")
+                            .arg(moved->Label(), target->Label()));
+    NodeList& list = parent->children;
+    list.erase(std::find(list.begin(), list.end(), moved));
+    auto at = std::find(list.begin(), list.end(), target);
+    list.insert(before ? at : at + 1, moved);
+}
+
+std::shared_ptr<BrowserNode> BrowserPane::AddBrowserFolder(const QString& name, NodeList nodes,
+                                                           std::shared_ptr<BrowserNode> parent)
+{
+    const auto home = parent ? parent : topNode;
+    if (parent && ParentOf(*parent) != topNode)
+        throw rt::Error(QStringLiteral("Папка создаётся только в узле верхнего уровня браузера"));
+    if (name.isEmpty()) throw rt::Error(QStringLiteral("Пустое имя папки браузера"));
+    auto folder = std::make_shared<BrowserNode>();
+    folder->nativeType = kBrowserFolderObject;
+    folder->label = name;
+    qsizetype place = -1;
+    for (const auto& n : nodes) {
+        const auto from = ParentOf(*n);
+        if (!from) notInPane(*n);
+        NodeList& list = from->children;
+        const auto it = std::find(list.begin(), list.end(), n);
+        if (from == home && place < 0) place = it - list.begin();
+        list.erase(it);
+        folder->children.push_back(n);
+    }
+    NodeList& list = home->children;
+    if (place < 0 || place > qsizetype(list.size())) place = qsizetype(list.size());
+    list.insert(list.begin() + place, folder);
+    return folder;
+}
+
+void BrowserPane::DeleteBrowserFolder(std::shared_ptr<BrowserNode> folder)
+{
+    if (!folder || !folder->isFolder())
+        throw rt::Error(QStringLiteral("Узел браузера не является папкой"));
+    const auto parent = ParentOf(*folder);
+    if (!parent) notInPane(*folder);
+    NodeList& list = parent->children;
+    auto it = std::find(list.begin(), list.end(), folder);
+    const NodeList contents = std::move(folder->children);
+    folder->children.clear();
+    it = list.erase(it);
+    list.insert(it, contents.begin(), contents.end());
+}
+
+std::vector<std::shared_ptr<BrowserNode>>
+BrowserPane::Folders(std::shared_ptr<BrowserNode> parent) const
+{
+    NodeList out;
+    for (const auto& c : (parent ? parent : topNode)->children)
+        if (c->isFolder()) out.push_back(c);
+    return out;
+}
+
+BrowserPane* ComponentDefinition::BrowserPaneNamed(const QString& internalName)
+{
+    if (internalName != QLatin1String("AmBrowserArrangement")) return nullptr;
+    if (!browserPane) browserPane = std::make_shared<BrowserPane>();
+    dropGoneOccurrences(*browserPane->topNode, occurrences);
+    std::vector<const Occurrence*> shown;
+    collectOccurrenceNodes(*browserPane->topNode, shown);
+    for (const auto& o : occurrences)
+        if (std::find(shown.begin(), shown.end(), o.get()) == shown.end()) {
+            auto n = std::make_shared<BrowserNode>();
+            n->occurrence = o;
+            browserPane->topNode->children.push_back(n);
+        }
+    return browserPane.get();
+}
+
+// ---- Bill of materials ---------------------------------------------------------------------
+
+namespace {
+
+// One row's worth of components: the key is the file, or the definition of a virtual one.
+struct RowKey {
+    QString file;
+    const ComponentDefinition* virtualDefinition = nullptr;
+    bool operator==(const RowKey&) const = default;
+};
+
+RowKey keyOf(const BOMRow& r)
+{
+    RowKey k;
+    if (!r.componentFiles.isEmpty()) k.file = r.componentFiles.front();
+    if (k.file.isEmpty() && !r.componentDefinitions.empty())
+        k.virtualDefinition = r.componentDefinitions.front().get();
+    return k;
+}
+
+struct RowBuild {
+    RowKey key;
+    std::shared_ptr<ComponentDefinition> definition;
+    int count = 0;
+};
+
+void addRow(std::vector<RowBuild>& rows, const Occurrence& o)
+{
+    RowKey key;
+    std::shared_ptr<ComponentDefinition> def;
+    if (o.virtualDefinition) {
+        key.virtualDefinition = o.virtualDefinition.get();
+        def = o.virtualDefinition;
+    } else {
+        key.file = o.referencedFile;
+        if (o.document) def = o.document->componentDefinition;
+    }
+    for (RowBuild& r : rows)
+        if (r.key == key) {
+            ++r.count;
+            return;
+        }
+    rows.push_back({key, def, 1});
+}
+
+// The components a view lists: the first level (phantoms opened in the structured view), or
+// every part for the parts-only view.
+void gather(const ComponentDefinition& d, int viewType, std::vector<RowBuild>& rows)
+{
+    for (const auto& o : d.occurrences) {
+        if (o->suppressed || o->BOMStructure() == kReferenceBOMStructure) continue;
+        const ComponentDefinition* sub = o->Definition();
+        const bool assembly = sub && sub->type == kAssemblyComponentDefinitionObject;
+        if (assembly &&
+            ((viewType == kStructuredBOMViewType && o->BOMStructure() == kPhantomBOMStructure) ||
+             viewType == kPartsOnlyBOMViewType)) {
+            gather(*sub, viewType, rows);
+            continue;
+        }
+        addRow(rows, *o);
+    }
+}
+
+void rebuild(const ComponentDefinition& d, BOMView& view)
+{
+    std::vector<RowBuild> built;
+    gather(d, view.viewType, built);
+    std::vector<BOMRow> rows;
+    rows.reserve(built.size());
+    int nextItem = 1;
+    for (const BOMRow& old : view.rows)
+        nextItem = std::max(nextItem, old.itemNumber.toInt() + 1);
+    for (const RowBuild& b : built) {
+        BOMRow r;
+        if (b.definition) r.componentDefinitions.push_back(b.definition);
+        if (!b.key.file.isEmpty()) r.componentFiles << b.key.file;
+        r.itemQuantity = QString::number(b.count);
+        const auto old = std::find_if(view.rows.begin(), view.rows.end(),
+                                      [&](const BOMRow& o) { return keyOf(o) == b.key; });
+        if (old != view.rows.end()) {
+            r.itemNumber = old->itemNumber;
+            if (old->quantityOverridden) {
+                r.itemQuantity = old->itemQuantity;
+                r.quantityOverridden = true;
+            }
+        }
+        rows.push_back(std::move(r));
+    }
+    // Rows new to the view are numbered on after those it had.
+    for (BOMRow& r : rows)
+        if (r.itemNumber.isEmpty()) r.itemNumber = QString::number(nextItem++);
+    view.rows = std::move(rows);
+}
+
+} // namespace
+
+std::vector<BOMView>& ComponentDefinition::BOMViews()
+{
+    auto ensure = [&](int type, const QString& name, bool wanted) {
+        auto it = std::find_if(bom.views.begin(), bom.views.end(),
+                               [&](const BOMView& v) { return v.viewType == type; });
+        if (!wanted) {
+            if (it != bom.views.end()) bom.views.erase(it);
+            return;
+        }
+        if (it == bom.views.end()) bom.views.push_back({name, type, {}});
+    };
+    ensure(kModelDataBOMViewType, QStringLiteral("Данные модели"), true);
+    ensure(kStructuredBOMViewType, QStringLiteral("Структурированный"), bom.StructuredViewEnabled);
+    ensure(kPartsOnlyBOMViewType, QStringLiteral("Только детали"), bom.PartsOnlyViewEnabled);
+    for (BOMView& v : bom.views)
+        rebuild(*this, v);
+    return bom.views;
+}
+
+BOMView* ComponentDefinition::BOMViewOfType(int viewType)
+{
+    for (BOMView& v : BOMViews())
+        if (v.viewType == viewType) return &v;
+    return nullptr;
+}
+
 Material* ComponentDefinition::MaterialByName(const QString& name)
 {
     for (Material& m : materials)
@@ -340,6 +675,12 @@ MassProperties ComponentDefinition::massProperties() const
 }
 
 // ---- Drawings and documents ----------------------------------------------------------------
+
+QStringList defaultPartsListColumns()
+{
+    return {QStringLiteral("ITEM"), QStringLiteral("QTY"), QStringLiteral("PART NUMBER"),
+            QStringLiteral("DESCRIPTION")};
+}
 
 std::vector<std::shared_ptr<TextBox>> SketchDefinition::promptedTextBoxes() const
 {

@@ -76,6 +76,10 @@ enum ComponentDefinitionTypeEnum : int {
 };
 
 enum ObjectTypeEnum : int {
+    kComponentOccurrenceObject = 67113776,
+    kBrowserFolderObject = 67113984, // our value: the CAD interface gives none we rely on
+    kBrowserNodeObject = 67114240,   // our value: a node of another kind (origin, views)
+    kGeneralNoteObject = 117472768,  // our value: a drawing note without leader
     kLeaderNoteObject = 117473024,
 };
 
@@ -95,8 +99,11 @@ enum BOMViewTypeEnum : int {
     kPartsOnlyBOMViewType = 62467,
 };
 
+// The status of a referenced-document descriptor. 49668 is the CAD system's value for a
+// file that cannot be found; the other value is ours.
 enum ReferenceStatusEnum : int {
-    kUpToDateReferenceStatus = 49668,
+    kUpToDateReferenceStatus = 49667,
+    kMissingReferenceStatus = 49668,
 };
 
 // Format identifiers of the standard property sets, by position 1 to 4.
@@ -219,21 +226,87 @@ struct Occurrence {
     int BOMStructure() const;
 };
 
-struct BrowserFolder {
-    QString name;
-    QStringList occurrenceNames;
+// ---- Browser ------------------------------------------------------------------------------
+
+// A node of the model browser: an occurrence (labelled by its name), a folder holding nodes,
+// or a node of another kind (origin, representations) with a label of its own. A top-level
+// node may hold folders of its own.
+struct BrowserNode {
+    int nativeType = kComponentOccurrenceObject;
+    QString label;                          // a folder's name, or the text of another node
+    std::shared_ptr<Occurrence> occurrence; // an occurrence node's occurrence
+    std::vector<std::shared_ptr<BrowserNode>> children;
+
+    bool isFolder() const { return nativeType == kBrowserFolderObject; }
+    QString Label() const;
 };
 
+// The pane "AmBrowserArrangement" of an assembly: its top node's children keep the browser
+// order. Misuse (a node not in the pane, folders nested deeper) throws.
+struct BrowserPane {
+    QString internalName = QStringLiteral("AmBrowserArrangement");
+    std::shared_ptr<BrowserNode> topNode = std::make_shared<BrowserNode>();
+
+    // Moves a node to just before or after the target; both lie under the same parent.
+    void Reorder(std::shared_ptr<BrowserNode> target, bool before,
+                 std::shared_ptr<BrowserNode> moved);
+    // A folder at the top level (no parent) or inside a top-level node, holding the nodes
+    // (taken from where they are); it stands where the first of them stood.
+    std::shared_ptr<BrowserNode> AddBrowserFolder(const QString& name,
+                                                  std::vector<std::shared_ptr<BrowserNode>> nodes,
+                                                  std::shared_ptr<BrowserNode> parent = nullptr);
+    // Deletes a folder; its nodes take its place.
+    void DeleteBrowserFolder(std::shared_ptr<BrowserNode> folder);
+    // The folders directly under a node (the top node when none is given).
+    std::vector<std::shared_ptr<BrowserNode>>
+    Folders(std::shared_ptr<BrowserNode> parent = nullptr) const;
+    // The node of an occurrence, wherever it lies; null when it has none.
+    std::shared_ptr<BrowserNode> NodeOf(const Occurrence& occurrence) const;
+    // The node holding this one (the top node for a top-level node); null when not in the pane.
+    std::shared_ptr<BrowserNode> ParentOf(const BrowserNode& node) const;
+};
+
+// ---- Bill of materials ---------------------------------------------------------------------
+
 struct BOMRow {
+    // The definitions the row stands for (a virtual component's row holds its definition;
+    // a file's row its document's, once loaded) and their files (empty for a virtual one).
+    std::vector<std::shared_ptr<ComponentDefinition>> componentDefinitions;
     QStringList componentFiles;
     QString itemNumber;
     QString itemQuantity;
+    bool quantityOverridden = false; // written by the user: kept when the rows are rebuilt
 };
 
 struct BOMView {
     QString name;
     int viewType = kModelDataBOMViewType;
     std::vector<BOMRow> rows;
+};
+
+// The rows are built from the structure each time the views are asked for: one row a
+// definition, item numbers and written quantities kept from the rows before.
+struct BOM {
+    bool StructuredViewEnabled = false;
+    bool PartsOnlyViewEnabled = false;
+    std::vector<BOMView> views; // as last built (or read)
+};
+
+// ---- Derived components --------------------------------------------------------------------
+
+struct FileDescriptor {
+    QString FullFileName;
+    int ReferenceStatus = kUpToDateReferenceStatus; // kMissingReferenceStatus: no such file
+};
+
+// A derived part or derived assembly component: the document it is made from and its links.
+struct DerivedComponent {
+    QString file; // absolute in memory
+    bool mirror = false;
+    bool LinkedToFile = true;
+    bool SuppressLinkToFile = false;
+
+    FileDescriptor ReferencedDocumentDescriptor() const;
 };
 
 struct ComponentDefinition {
@@ -247,16 +320,16 @@ struct ComponentDefinition {
     QString materialName; // the part's material, an entry of the document's material list
     std::vector<Material> materials; // the part's material list
 
-    // Derived part / table member: the source document (the blank) and its link flag.
-    QString baseComponentFile; // absolute in memory
-    bool baseComponentLinked = true;
+    // Derived components (a part made from a blank) and table members.
+    std::vector<DerivedComponent> derivedPartComponents;
+    std::vector<DerivedComponent> derivedAssemblyComponents;
     bool isiPartMember = false, isiPartFactory = false;
     bool isiAssemblyMember = false, isiAssemblyFactory = false;
 
     // Assembly data.
     std::vector<std::shared_ptr<Occurrence>> occurrences;
-    std::vector<BrowserFolder> browserFolders; // pane "AmBrowserArrangement"
-    std::vector<BOMView> bomViews;
+    std::shared_ptr<BrowserPane> browserPane; // "AmBrowserArrangement"; made when asked for
+    BOM bom;
 
     // Virtual component: no file, a quantity of its own.
     QString virtualQuantity;
@@ -264,6 +337,28 @@ struct ComponentDefinition {
 
     std::vector<std::shared_ptr<WorkPoint>> workPoints;
     AttributeSets attributeSets;
+
+    // The file of the first derived part component (the blank); empty when there is none.
+    QString baseComponentFile() const;
+    // Every file the derived components name.
+    QStringList derivedComponentFiles() const;
+
+    // Occurrence names: a name another occurrence holds, or an empty one, is refused (the
+    // name stays as it was) and the call returns false.
+    bool RenameOccurrence(Occurrence& occurrence, const QString& name);
+    // A name no occurrence holds: the name itself, else the first free "name:n".
+    QString UniqueOccurrenceName(const QString& name) const;
+    // A virtual occurrence (definition type 100675072) under a free name.
+    std::shared_ptr<Occurrence> AddVirtual(const QString& name);
+
+    // The browser pane by its internal name (exact); null for another name. Its occurrence
+    // nodes follow the occurrences: new ones are appended, removed ones dropped.
+    BrowserPane* BrowserPaneNamed(const QString& internalName);
+
+    // The views of the bill of materials, rows rebuilt from the structure: the model-data view
+    // always, the structured and parts-only views when switched on.
+    std::vector<BOMView>& BOMViews();
+    BOMView* BOMViewOfType(int viewType); // null when that view is not there
 
     Material* MaterialByName(const QString& name); // exact, first match
     // Adds a material to the list; throws when the name is empty or already listed.
@@ -351,8 +446,18 @@ struct PartsListRow {
     QStringList referencedFiles;
 };
 
+// A parts-list style: the column titles its lists show.
+struct PartsListStyle {
+    QString name;
+    QStringList columnTitles;
+};
+
+// The columns of a parts list whose style names none.
+QStringList defaultPartsListColumns();
+
 struct PartsList {
     QString viewName;
+    QString styleName;
     int level = kStructured;
     QPointF position;
     QStringList columnTitles;
@@ -360,31 +465,48 @@ struct PartsList {
     AttributeSets attributeSets;
 };
 
-struct Balloon {
+struct BalloonValueSet {
     QString itemNumber;
     QString overrideText;
     QStringList referencedFiles;
+    int partsListRow = 0; // 1-based row of the parts list it shows; 0: none
+};
+
+struct Balloon {
+    std::vector<BalloonValueSet> valueSets;
     QPointF position;
     AttributeSets attributeSets;
 };
 
-struct LeaderNote {
+// A drawing note: a general note, or a leader note (117473024) attached to the geometry of a
+// view, its leader's first leaf node attached to a view of its own.
+struct DrawingNote {
+    int type = kLeaderNoteObject;
     QString text;
     QString formattedText;
     QPointF position;
     QPointF leaderPoint;
-    QString attachedFile; // the model of the entity the leader points at
+    QString attachedFile;       // the model of the entity the leader points at
+    QString attachedView;       // the view of the geometry the note is attached to
+    QString leaderAttachedView; // the view its leader's first leaf node is attached to
     AttributeSets attributeSets;
+
+    bool isLeaderNote() const { return type == kLeaderNoteObject; }
+};
+
+struct CustomTableColumn {
+    QString title;
+    double width = 0; // cm; 0: not set
+    int horizontalAlignment = kAlignTextCenter;
 };
 
 struct CustomTable {
     QString title;
+    bool showTitle = true;
     QPointF position;
-    QStringList columns;
-    std::vector<double> columnWidths;
+    std::vector<CustomTableColumn> columns;
     std::vector<QStringList> rows;
     std::vector<double> rowHeights;
-    int horizontalAlignment = kAlignTextCenter;
     AttributeSets attributeSets;
 };
 
@@ -406,7 +528,7 @@ struct Sheet {
     std::vector<std::shared_ptr<DrawingView>> drawingViews;
     std::vector<std::shared_ptr<PartsList>> partsLists;
     std::vector<std::shared_ptr<Balloon>> balloons;
-    std::vector<std::shared_ptr<LeaderNote>> leaderNotes;
+    std::vector<std::shared_ptr<DrawingNote>> drawingNotes; // general and leader notes, in order
     std::vector<std::shared_ptr<CustomTable>> customTables;
     std::vector<std::shared_ptr<SketchedSymbol>> sketchedSymbols;
     AttributeSets attributeSets;
@@ -432,6 +554,7 @@ struct Document {
     std::vector<std::shared_ptr<SketchDefinition>> titleBlockDefinitions;
     std::vector<std::shared_ptr<SketchDefinition>> borderDefinitions;
     std::vector<std::shared_ptr<SketchDefinition>> sketchedSymbolDefinitions;
+    std::vector<PartsListStyle> partsListStyles; // none listed: the default columns
 
     bool dirty = false;  // changed since it was read or written
     bool visible = true; // shown in a window (false: opened for reading only)

@@ -1,0 +1,85 @@
+#include "cad/CadFormats.h"
+#include "cad/clsOccu.h"
+
+#include <gtest/gtest.h>
+
+using namespace velto::cadfmt;
+
+TEST(CadFormats, AnOccurrenceReadWithoutASetGetsTheDefaults)
+{
+    cadm::AttributeSets sets;
+    clsOccu o;
+    ReadOccurrenceSet(sets, 4, o);
+    EXPECT_EQ(o.OccuNumberOld(), 4);
+    auto set = sets.Item(QStringLiteral("Velto"));
+    ASSERT_TRUE(set);
+    ASSERT_EQ(set->attributes.size(), 5u);
+    EXPECT_EQ(set->attributes[0].name, QStringLiteral("OccuPosition"));
+    EXPECT_EQ(set->attributes[0].valueType, 14593);
+    EXPECT_EQ(set->attributes[0].value.toInt(), 4);
+    for (size_t i = 1; i < 5; ++i) {
+        EXPECT_EQ(set->attributes[i].valueType, 14595);
+        EXPECT_EQ(set->attributes[i].value.toString(), QStringLiteral(" "));
+    }
+    EXPECT_FALSE(set->NameIsUsed(QStringLiteral("PartOfBoughtArticle")));
+    // Read again, the stored position and the blanks read back as empty fields.
+    clsOccu again;
+    ReadOccurrenceSet(sets, 9, again);
+    EXPECT_EQ(again.OccuNumberOld(), 4);
+    EXPECT_TRUE(again.PoziAsPrev.isEmpty());
+    EXPECT_TRUE(again.SubstitutePath.isEmpty());
+}
+
+TEST(CadFormats, WrittenSetReadsBackAndTheProjectsFolderIsTakenOffOnce)
+{
+    clsOccu o;
+    o.DirProjects = QStringLiteral("/w/Проекты");
+    o.SubstitutePath = QStringLiteral("/W/проекты/Узел/w/Проекты/a.ipt");
+    o.PoziAsPrev = QStringLiteral("*");
+    o.PartOfBoughtArticle = 1;
+    cadm::AttributeSets sets;
+    WriteOccurrenceSet(sets, o, 12);
+    auto set = sets.Item(QStringLiteral("Velto"));
+    EXPECT_EQ(set->Item(QStringLiteral("SubstituteRelativePath"))->value.toString(),
+              QStringLiteral("/Узел/w/Проекты/a.ipt"));
+    EXPECT_EQ(set->Item(QStringLiteral("ObozForWiring"))->value.toString(), QStringLiteral(" "));
+    clsOccu back;
+    back.DirProjects = o.DirProjects;
+    ReadOccurrenceSet(sets, 1, back);
+    EXPECT_EQ(back.OccuNumberOld(), 12);
+    EXPECT_EQ(back.PoziAsPrev, QStringLiteral("*"));
+    EXPECT_EQ(back.PartOfBoughtArticle, 1);
+    // A cleared flag disappears on the next write.
+    o.PartOfBoughtArticle = 0;
+    WriteOccurrenceSet(sets, o, 12);
+    EXPECT_FALSE(set->NameIsUsed(QStringLiteral("PartOfBoughtArticle")));
+    EXPECT_EQ(SubstituteRelativePath(QStringLiteral("/d/a.ipt"), o.DirProjects),
+              QStringLiteral("/d/a.ipt"));
+}
+
+TEST(CadFormats, ViewTagsAndSectionFolders)
+{
+    const struct {
+        const char* name;
+        const char* code;
+        const char* number;
+        const char* litera;
+    } cases[] = {{"Б", "Б", "", ""},
+                 {"Б[Исп.=1][Лит.=О]", "Б", "", "О"},
+                 {"А[Исп.=01][Лит.=О1]", "А", "01", "О1"},
+                 {"А [Исп.=12.05][Лит.=", "А", "12.05", ""}};
+    for (const auto& c : cases) {
+        QString code, number, litera;
+        ReadViewTag(QString::fromUtf8(c.name), code, number, litera);
+        EXPECT_EQ(code, QString::fromUtf8(c.code)) << c.name;
+        EXPECT_EQ(number, QString::fromUtf8(c.number)) << c.name;
+        EXPECT_EQ(litera, QString::fromUtf8(c.litera)) << c.name;
+    }
+    EXPECT_EQ(ViewTag(QStringLiteral("А"), QStringLiteral("01"), QStringLiteral("О1")),
+              QStringLiteral("А[Исп.=01][Лит.=О1]"));
+    EXPECT_EQ(SectionFolderName(QStringLiteral("3")), QStringLiteral(" ДЕТАЛИ"));
+    EXPECT_EQ(SectionFolderName(QStringLiteral("0")),
+              QStringLiteral(" НЕ ВКЛЮЧЕНЫ В СПЕЦИФИКАЦИЮ"));
+    EXPECT_EQ(SectionFolderName(QStringLiteral("9")),
+              QStringLiteral(" НЕ ВКЛЮЧЕНЫ В СПЕЦИФИКАЦИЮ"));
+}

@@ -1,0 +1,294 @@
+#include "platform/cadmodel/DocumentFile.h"
+#include "platform/runtime/Error.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace cadm;
+
+namespace {
+
+std::shared_ptr<Document> assemblyOf(const QStringList& names)
+{
+    auto a = Document::create(kAssemblyDocumentObject);
+    for (const QString& n : names) {
+        auto o = std::make_shared<Occurrence>();
+        o->name = n;
+        o->referencedFile = QStringLiteral("/p/") + n.section(QLatin1Char(':'), 0, 0) + ".ipt";
+        a->componentDefinition->occurrences.push_back(o);
+    }
+    return a;
+}
+
+QStringList labels(const BrowserNode& parent)
+{
+    QStringList out;
+    for (const auto& c : parent.children)
+        out << c->Label();
+    return out;
+}
+
+QString fixtureFolder()
+{
+    return testing_support::fixture(QStringLiteral("cad/v2"));
+}
+
+} // namespace
+
+TEST(OccurrenceNames, TakenOrEmptyNamesAreRefusedAndVirtualNamesMadeFree)
+{
+    auto a = assemblyOf({QStringLiteral("Болт:1"), QStringLiteral("Болт:2")});
+    ComponentDefinition& d = *a->componentDefinition;
+    Occurrence& second = *d.occurrences[1];
+    EXPECT_FALSE(d.RenameOccurrence(second, QStringLiteral("Болт:1")));
+    EXPECT_EQ(second.name, QStringLiteral("Болт:2"));
+    EXPECT_FALSE(d.RenameOccurrence(second, QString()));
+    EXPECT_EQ(second.name, QStringLiteral("Болт:2"));
+    EXPECT_TRUE(d.RenameOccurrence(second, QStringLiteral("Винт:1")));
+    EXPECT_EQ(second.name, QStringLiteral("Винт:1"));
+
+    const struct {
+        const char* asked;
+        const char* given;
+    } cases[] = {
+        {"Лента", "Лента"}, {"Болт:1", "Болт:2"}, {"Болт:2", "Болт:3"}, {"Лента", "Лента:1"}};
+    for (const auto& c : cases) {
+        auto v = d.AddVirtual(QString::fromUtf8(c.asked));
+        EXPECT_EQ(v->name, QString::fromUtf8(c.given)) << c.asked;
+        ASSERT_TRUE(v->Definition());
+        EXPECT_EQ(v->Definition()->type, kVirtualComponentDefinitionObject);
+    }
+}
+
+TEST(BillOfMaterials, RowsFollowTheStructureOneADefinition)
+{
+    auto a =
+        assemblyOf({QStringLiteral("Вал:1"), QStringLiteral("Болт:1"), QStringLiteral("Вал:2")});
+    ComponentDefinition& d = *a->componentDefinition;
+    auto lenta = d.AddVirtual(QStringLiteral("Лента"));
+    EXPECT_FALSE(d.BOMViewOfType(kStructuredBOMViewType)); // switched off
+    BOMView* view = d.BOMViewOfType(kModelDataBOMViewType);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->rows.size(), 3u);
+    EXPECT_EQ(view->rows[0].componentFiles, QStringList{QStringLiteral("/p/Вал.ipt")});
+    EXPECT_EQ(view->rows[0].itemQuantity, QStringLiteral("2"));
+    EXPECT_TRUE(view->rows[2].componentFiles.isEmpty());
+    ASSERT_EQ(view->rows[2].componentDefinitions.size(), 1u);
+    EXPECT_EQ(view->rows[2].componentDefinitions[0], lenta->virtualDefinition);
+
+    // Written item numbers and quantities survive the next build of the rows.
+    view->rows[0].itemNumber = QStringLiteral("12");
+    view->rows[2].itemQuantity = QStringLiteral("2,5 м");
+    view->rows[2].quantityOverridden = true;
+    d.occurrences.erase(d.occurrences.begin() + 1); // the bolt goes
+    d.bom.StructuredViewEnabled = true;
+    ASSERT_TRUE(d.BOMViewOfType(kStructuredBOMViewType));
+    view = d.BOMViewOfType(kModelDataBOMViewType);
+    ASSERT_EQ(view->rows.size(), 2u);
+    EXPECT_EQ(view->rows[0].itemNumber, QStringLiteral("12"));
+    EXPECT_EQ(view->rows[1].itemQuantity, QStringLiteral("2,5 м"));
+}
+
+TEST(BrowserPane, KeepsOrderReordersAndHoldsFolders)
+{
+    auto a = assemblyOf({QStringLiteral("A:1"), QStringLiteral("B:1"), QStringLiteral("C:1")});
+    ComponentDefinition& d = *a->componentDefinition;
+    EXPECT_FALSE(d.BrowserPaneNamed(QStringLiteral("ambrowserarrangement")));
+    BrowserPane* pane = d.BrowserPaneNamed(QStringLiteral("AmBrowserArrangement"));
+    ASSERT_TRUE(pane);
+    auto& top = *pane->topNode;
+    auto origin = std::make_shared<BrowserNode>();
+    origin->nativeType = kBrowserNodeObject;
+    origin->label = QStringLiteral("Начало");
+    top.children.insert(top.children.begin(), origin);
+    EXPECT_EQ(labels(top), (QStringList{"Начало", "A:1", "B:1", "C:1"}));
+    EXPECT_EQ(top.children[1]->nativeType, kComponentOccurrenceObject);
+
+    pane->Reorder(top.children[1], false, top.children[3]); // C after A
+    EXPECT_EQ(labels(top), (QStringList{"Начало", "A:1", "C:1", "B:1"}));
+    pane->Reorder(top.children[0], true, top.children[3]); // B before the origin
+    EXPECT_EQ(labels(top), (QStringList{"B:1", "Начало", "A:1", "C:1"}));
+
+    auto folder =
+        pane->AddBrowserFolder(QStringLiteral(" ДЕТАЛИ"), {top.children[2], top.children[3]});
+    EXPECT_EQ(labels(top), (QStringList{"B:1", "Начало", " ДЕТАЛИ"}));
+    EXPECT_EQ(labels(*folder), (QStringList{"A:1", "C:1"}));
+    auto inner = pane->AddBrowserFolder(QStringLiteral("Вложенная"), {}, top.children[0]);
+    EXPECT_EQ(pane->Folders(top.children[0]).size(), 1u);
+    EXPECT_THROW(pane->AddBrowserFolder(QStringLiteral("Глубже"), {}, inner), rt::Error);
+
+    // A new occurrence gets a node at the end; a renamed one shows its new name.
+    d.AddVirtual(QStringLiteral("D"));
+    d.RenameOccurrence(*d.occurrences[0], QStringLiteral("A:7"));
+    pane = d.BrowserPaneNamed(QStringLiteral("AmBrowserArrangement"));
+    EXPECT_EQ(labels(top), (QStringList{"B:1", "Начало", " ДЕТАЛИ", "D"}));
+    pane->DeleteBrowserFolder(folder);
+    EXPECT_EQ(labels(top), (QStringList{"B:1", "Начало", "A:7", "C:1", "D"}));
+}
+
+TEST(DerivedComponents, DescriptorOfAMissingFileHasTheMissingStatus)
+{
+    QTemporaryDir dir;
+    const QString there = dir.filePath(QStringLiteral("Пруток.ipt"));
+    testing_support::writeFile(there, "{}");
+    DerivedComponent found{there}, missing{dir.filePath(QStringLiteral("нет.ipt"))};
+    EXPECT_EQ(found.ReferencedDocumentDescriptor().ReferenceStatus, kUpToDateReferenceStatus);
+    EXPECT_EQ(missing.ReferencedDocumentDescriptor().ReferenceStatus, 49668);
+    EXPECT_EQ(missing.ReferencedDocumentDescriptor().FullFileName, missing.file);
+}
+
+TEST(FormatVersions, VersionOneBlankReadsAsALinkedDerivedPart)
+{
+    QTemporaryDir dir;
+    const QString part = dir.filePath(QStringLiteral("Деталь.ipt"));
+    testing_support::writeFile(part, R"({"format":"velto-cad-document","version":1,"type":"part",
+        "component":{"baseComponent":"Пруток.ipt"}})");
+    auto d = readDocument(part);
+    ASSERT_EQ(d->componentDefinition->derivedPartComponents.size(), 1u);
+    const DerivedComponent& dc = d->componentDefinition->derivedPartComponents[0];
+    EXPECT_EQ(dc.file, dir.filePath(QStringLiteral("Пруток.ipt")));
+    EXPECT_TRUE(dc.LinkedToFile);
+    EXPECT_FALSE(dc.mirror);
+    EXPECT_EQ(d->componentDefinition->baseComponentFile(), dc.file);
+
+    for (const char* version : {"0", "3", "1.5"}) {
+        const QString bad = dir.filePath(QStringLiteral("Будущая.ipt"));
+        testing_support::writeFile(bad, QByteArray(R"({"format":"velto-cad-document","version":)") +
+                                            version + R"(,"type":"part"})");
+        try {
+            readDocument(bad);
+            ADD_FAILURE() << "version " << version << " read";
+        } catch (const rt::Error& e) {
+            EXPECT_TRUE(e.description().contains(bad)) << e.description().toStdString();
+        }
+    }
+}
+
+TEST(FormatVersions, ExampleAssemblyLoadsAndKeepsItsAssemblySideWhenSaved)
+{
+    const QString folder = fixtureFolder();
+    auto part = readDocument(folder + QStringLiteral("/Вал.ipt"));
+    ASSERT_EQ(part->componentDefinition->derivedPartComponents.size(), 1u);
+    EXPECT_FALSE(part->componentDefinition->derivedPartComponents[0].LinkedToFile);
+
+    QTemporaryDir dir;
+    auto check = [&](Document& a, const QString& where) {
+        SCOPED_TRACE(where.toStdString());
+        ComponentDefinition& d = *a.componentDefinition;
+        BrowserPane* pane = d.BrowserPaneNamed(QStringLiteral("AmBrowserArrangement"));
+        ASSERT_TRUE(pane);
+        EXPECT_EQ(labels(*pane->topNode), (QStringList{"Начало", " ДЕТАЛИ", "Лента:1"}));
+        ASSERT_EQ(pane->Folders().size(), 1u);
+        EXPECT_EQ(labels(*pane->Folders()[0]), (QStringList{"Вал:2", "Вал:1"}));
+        EXPECT_TRUE(d.bom.StructuredViewEnabled);
+        BOMView* view = d.BOMViewOfType(kModelDataBOMViewType);
+        ASSERT_TRUE(view);
+        ASSERT_EQ(view->rows.size(), 2u);
+        EXPECT_EQ(view->rows[0].itemNumber, QStringLiteral("7"));
+        EXPECT_EQ(view->rows[0].itemQuantity, QStringLiteral("2"));
+        EXPECT_EQ(view->rows[1].itemNumber, QStringLiteral("8"));
+        EXPECT_EQ(view->rows[1].itemQuantity, QStringLiteral("3"));
+    };
+    auto a = readDocument(folder + QStringLiteral("/Узел.iam"));
+    check(*a, QStringLiteral("read"));
+    // A rename refused beside a name held reads back the old name after saving.
+    ComponentDefinition& d = *a->componentDefinition;
+    EXPECT_FALSE(d.RenameOccurrence(*d.occurrences[1], QStringLiteral("Вал:1")));
+    QDir().mkpath(dir.path());
+    QFile::copy(folder + QStringLiteral("/Вал.ipt"), dir.filePath(QStringLiteral("Вал.ipt")));
+    const QString saved = dir.filePath(QStringLiteral("Узел.iam"));
+    writeDocument(*a, saved);
+    auto back = readDocument(saved);
+    EXPECT_EQ(back->componentDefinition->occurrences[1]->name, QStringLiteral("Вал:2"));
+    check(*back, QStringLiteral("saved and read back"));
+}
+
+TEST(FormatVersions, DrawingSideRoundTrips)
+{
+    auto d = Document::create(kDrawingDocumentObject);
+    auto sheet = d->AddSheet();
+    auto general = std::make_shared<DrawingNote>();
+    general->type = kGeneralNoteObject;
+    general->text = QStringLiteral("Общее");
+    auto leader = std::make_shared<DrawingNote>();
+    leader->text = QStringLiteral("Лента ПВХ");
+    leader->position = {3, 4};
+    leader->attachedView = QStringLiteral("ВИД1");
+    leader->leaderAttachedView = QStringLiteral("ВИД2");
+    sheet->drawingNotes = {general, leader};
+    auto balloon = std::make_shared<Balloon>();
+    balloon->valueSets = {{QStringLiteral("1"), QString(), {}, 1},
+                          {QStringLiteral("2"), "2а", {}, 2}};
+    sheet->balloons.push_back(balloon);
+    auto table = std::make_shared<CustomTable>();
+    table->columns = {{QStringLiteral("Исп."), 2.5, kAlignTextLeft},
+                      {QStringLiteral("Масса"), 0, kAlignTextRight}};
+    table->showTitle = false;
+    sheet->customTables.push_back(table);
+    auto list = std::make_shared<PartsList>();
+    list->styleName = QStringLiteral("ЕСКД");
+    sheet->partsLists.push_back(list);
+    d->partsListStyles.push_back({QStringLiteral("ЕСКД"), {QStringLiteral("Поз.")}});
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Чертеж.idw"));
+    writeDocument(*d, file);
+    auto back = readDocument(file);
+    const Sheet& s = *back->sheets[0];
+    ASSERT_EQ(s.drawingNotes.size(), 2u);
+    EXPECT_FALSE(s.drawingNotes[0]->isLeaderNote());
+    EXPECT_TRUE(s.drawingNotes[1]->isLeaderNote());
+    EXPECT_EQ(s.drawingNotes[1]->attachedView, QStringLiteral("ВИД1"));
+    EXPECT_EQ(s.drawingNotes[1]->leaderAttachedView, QStringLiteral("ВИД2"));
+    ASSERT_EQ(s.balloons[0]->valueSets.size(), 2u);
+    EXPECT_EQ(s.balloons[0]->valueSets[1].overrideText, QStringLiteral("2а"));
+    EXPECT_EQ(s.balloons[0]->valueSets[1].partsListRow, 2);
+    ASSERT_EQ(s.customTables[0]->columns.size(), 2u);
+    EXPECT_EQ(s.customTables[0]->columns[0].width, 2.5);
+    EXPECT_EQ(s.customTables[0]->columns[1].horizontalAlignment, kAlignTextRight);
+    EXPECT_FALSE(s.customTables[0]->showTitle);
+    EXPECT_EQ(s.partsLists[0]->styleName, QStringLiteral("ЕСКД"));
+    ASSERT_EQ(back->partsListStyles.size(), 1u);
+    EXPECT_EQ(back->partsListStyles[0].columnTitles, QStringList{QStringLiteral("Поз.")});
+}
+
+TEST(FormatVersions, VersionOneDrawingSideReadsIntoTheNewForm)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Старый.idw"));
+    testing_support::writeFile(file, R"({"format":"velto-cad-document","version":1,"type":"drawing",
+      "sheets":[{"leaderNotes":[{"text":"Н"}],"balloons":[{"itemNumber":"3","overrideText":"3а"}],
+      "customTables":[{"columns":["A","B"],"columnWidths":[1,2],"hAlign":19970}]}]})");
+    auto d = readDocument(file);
+    const Sheet& s = *d->sheets[0];
+    ASSERT_EQ(s.drawingNotes.size(), 1u);
+    EXPECT_TRUE(s.drawingNotes[0]->isLeaderNote());
+    ASSERT_EQ(s.balloons[0]->valueSets.size(), 1u);
+    EXPECT_EQ(s.balloons[0]->valueSets[0].itemNumber, QStringLiteral("3"));
+    ASSERT_EQ(s.customTables[0]->columns.size(), 2u);
+    EXPECT_EQ(s.customTables[0]->columns[1].width, 2);
+    EXPECT_EQ(s.customTables[0]->columns[1].horizontalAlignment, kAlignTextLeft);
+}
+
+TEST(FormatVersions, EveryDemoDocumentReads)
+{
+    const QString demo = testing_support::fixture(QStringLiteral("../../data/demo"));
+    int read = 0;
+    std::function<void(const QString&)> walk = [&](const QString& folder) {
+        const QDir dir(folder);
+        for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            walk(dir.filePath(sub));
+        for (const QString& f : dir.entryList(
+                 {QStringLiteral("*.ipt"), QStringLiteral("*.iam"), QStringLiteral("*.idw")},
+                 QDir::Files)) {
+            EXPECT_NO_THROW(readDocument(dir.filePath(f))) << f.toStdString();
+            ++read;
+        }
+    };
+    walk(demo);
+    EXPECT_GT(read, 0) << "no demo documents under " << demo.toStdString();
+}

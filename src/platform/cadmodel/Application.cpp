@@ -167,7 +167,7 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
             doc->fullDocumentName = o.value(QLatin1String("caption")).toString();
             doc->displayName = doc->fullDocumentName;
             app->m_documents.push_back(doc);
-            app->resolveReferences(doc);
+            app->resolveReferences(doc, path);
             ++app->m_newCount;
         } else {
             doc = app->Open(path, true);
@@ -210,35 +210,38 @@ std::shared_ptr<Document> Application::ItemByName(const QString& fullFileName) c
     return m_byPath.value(key);
 }
 
-std::shared_ptr<Document> Application::loadReference(const QString& path)
+std::shared_ptr<Document> Application::loadReference(const QString& referringFile,
+                                                     const QString& path)
 {
+    // Only what lies beside the referring file or in the project folders, and is a document
+    // file, is read; everything else stays an unresolved component under its own name.
+    const QStringList folders =
+        projectFolders(fileLocations.projectsFolder, fileLocations.activeProject);
+    if (!referenceInScope(referringFile, path, folders)) return nullptr;
     if (auto d = m_byPath.value(path)) return d;
-    std::shared_ptr<Document> doc;
-    try {
-        doc = readDocument(path);
-    } catch (const rt::Error&) {
-        if (!QFileInfo::exists(path))
-            return nullptr; // an unresolved reference: the CAD keeps going
-        throw;
-    }
+    std::shared_ptr<Document> doc = readReferencedDocument(referringFile, path, folders);
+    if (!doc) return nullptr;
+    if (auto d = m_byPath.value(doc->fullFileName)) return d;
     doc->visible = false;
     m_documents.push_back(doc);
     m_byPath.insert(doc->fullFileName, doc);
-    resolveReferences(doc);
+    resolveReferences(doc, doc->fullFileName);
     return doc;
 }
 
-void Application::resolveReferences(const std::shared_ptr<Document>& doc)
+void Application::resolveReferences(const std::shared_ptr<Document>& doc,
+                                    const QString& referringFile)
 {
     if (doc->componentDefinition) {
         for (const auto& o : doc->componentDefinition->occurrences)
-            if (!o->isVirtual() && !o->document) o->document = loadReference(o->referencedFile);
+            if (!o->isVirtual() && !o->document)
+                o->document = loadReference(referringFile, o->referencedFile);
         if (!doc->componentDefinition->baseComponentFile.isEmpty())
-            loadReference(doc->componentDefinition->baseComponentFile);
+            loadReference(referringFile, doc->componentDefinition->baseComponentFile);
     }
     for (const auto& s : doc->sheets)
         for (const auto& v : s->drawingViews)
-            if (!v->referencedFile.isEmpty()) loadReference(v->referencedFile);
+            if (!v->referencedFile.isEmpty()) loadReference(referringFile, v->referencedFile);
 }
 
 std::shared_ptr<Document> Application::Open(const QString& path, bool visible)
@@ -251,7 +254,7 @@ std::shared_ptr<Document> Application::Open(const QString& path, bool visible)
         doc->visible = visible;
         m_documents.push_back(doc);
         m_byPath.insert(doc->fullFileName, doc);
-        resolveReferences(doc);
+        resolveReferences(doc, abs);
     }
     if (visible && !doc->visible) doc->visible = true;
     if (visible) {
@@ -287,7 +290,8 @@ std::shared_ptr<Document> Application::Add(int type, const QString& templateFile
     doc->visible = visible;
     doc->dirty = true;
     m_documents.push_back(doc);
-    resolveReferences(doc);
+    resolveReferences(doc, templateFile.isEmpty() ? QString()
+                                                  : QFileInfo(templateFile).absoluteFilePath());
     if (visible) m_active = doc;
     m_sessionDirty = true;
     return doc;

@@ -100,8 +100,9 @@ public:
     void saveSession();
 
 private:
-    void resolveReferences(const std::shared_ptr<Document>& doc);
-    std::shared_ptr<Document> loadReference(const QString& path);
+    // Loads what a document refers to; references are read against the file it came from.
+    void resolveReferences(const std::shared_ptr<Document>& doc, const QString& referringFile);
+    std::shared_ptr<Document> loadReference(const QString& referringFile, const QString& path);
 
     std::vector<std::shared_ptr<Document>> m_documents;
     QHash<QString, std::shared_ptr<Document>> m_byPath;

@@ -125,3 +125,70 @@ TEST(Application, ReferencesOutOfScopeOrToNoDocumentAreUnresolvedComponents)
     ASSERT_NO_THROW(viewer.Open(folder + QStringLiteral("/D.idw")));
     EXPECT_FALSE(viewer.ItemByName(dir.filePath(QStringLiteral("outside/O.ipt"))));
 }
+
+// A never-saved document's caption from the session file ("../../x") became part of the path
+// it was kept under when the program ended, so the file landed outside the session folder.
+// Captions lose their separators and ".." first; two documents never share a file.
+TEST(Application, NeverSavedDocumentsAreKeptOnlyUnderTheUnsavedFolder)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("s"));
+    const QString session = root + QStringLiteral("/session.json");
+    const QString captions[] = {QStringLiteral("../../x"),   QStringLiteral("x"),
+                                QStringLiteral("..\\..\\y"), QStringLiteral("/etc/z"),
+                                QStringLiteral(".."),        QStringLiteral("a/../../b")};
+    {
+        Application app;
+        app.sessionFile = session;
+        for (const QString& c : captions)
+            app.Add(kDrawingDocumentObject)->fullDocumentName = c;
+        app.flush();
+    }
+    QStringList outside;
+    for (const QString& f :
+         QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::AllDirs))
+        if (f != QLatin1String("s")) outside << f;
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(", ").toStdString();
+    const QStringList kept = QDir(root + QStringLiteral("/unsaved")).entryList(QDir::Files);
+    EXPECT_EQ(kept.size(), qsizetype(std::size(captions))) << kept.join(", ").toStdString();
+    EXPECT_FALSE(QFile::exists(root + QStringLiteral("/etc/z.idw")));
+
+    // The session opens them again under their captions.
+    auto app = Application::load(session);
+    QStringList reopened;
+    for (const auto& d : app->VisibleDocuments())
+        reopened << d->fullDocumentName;
+    EXPECT_EQ(reopened, QStringList(std::begin(captions), std::end(captions)));
+    EXPECT_TRUE(app->openFailures.isEmpty());
+}
+
+// A session listing a document that had been deleted, or one that no longer reads, was
+// refused whole. The others open and the list of failures names each that did not.
+TEST(Application, SessionOpensTheRestWhenADocumentIsGoneOrRefused)
+{
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("session.json"));
+    writeDocument(*part(1), dir.filePath(QStringLiteral("A.ipt")));
+    writeDocument(*part(2), dir.filePath(QStringLiteral("Gone.ipt")));
+    writeAssembly(dir.filePath(QStringLiteral("C.iam")), {QStringLiteral("D.iam")});
+    writeAssembly(dir.filePath(QStringLiteral("D.iam")), {QStringLiteral("C.iam")});
+    testing_support::writeFile(dir.filePath(QStringLiteral("Bad.ipt")), "{");
+    testing_support::writeFile(session, R"({"format":"velto-cad-session","version":1,
+        "documents":[{"file":"Gone.ipt"},{"file":"A.ipt"},{"file":"C.iam"},{"file":"Bad.ipt"}],
+        "activeDocument":"A.ipt"})");
+    QFile::remove(dir.filePath(QStringLiteral("Gone.ipt")));
+
+    auto app = Application::load(session);
+    ASSERT_EQ(app->VisibleDocuments().size(), 1u);
+    EXPECT_EQ(app->ActiveDocument()->fullFileName, dir.filePath(QStringLiteral("A.ipt")));
+    for (const auto& d : app->Documents())
+        EXPECT_FALSE(d->fullFileName.endsWith(QStringLiteral(".iam")))
+            << d->fullFileName.toStdString();
+    ASSERT_EQ(app->openFailures.size(), 3) << app->openFailures.join("\n").toStdString();
+    EXPECT_EQ(app->openFailures[0],
+              QStringLiteral("Файл \"%1\" не найден: документ сеанса не открыт")
+                  .arg(dir.filePath(QStringLiteral("Gone.ipt"))));
+    EXPECT_TRUE(app->openFailures[1].contains(QStringLiteral("D.iam → C.iam → D.iam")))
+        << app->openFailures[1].toStdString();
+    EXPECT_TRUE(app->openFailures[2].contains(dir.filePath(QStringLiteral("Bad.ipt"))));
+}

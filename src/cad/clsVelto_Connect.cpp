@@ -63,6 +63,12 @@ bool clsVelto::IsAIOpen(wid::StatusPanel* pnStatus)
     velto::SetStatusText(pnStatus, QString());
     if (mAipApp) {
         if (!mAipApp->screenUpdating) mAipApp->screenUpdating = true;
+        // The session's documents that did not open are named once, when it is first attached.
+        if (!mAipApp->openFailures.isEmpty()) {
+            const QString text = mAipApp->openFailures.join(QStringLiteral("\r\n"));
+            mAipApp->openFailures.clear();
+            velto::ProgramMsgBox(text, 0);
+        }
         return true;
     }
     const QString text = QStringLiteral("Нет доступа к ") + kInventor;

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 // A session showing an assembly that leads back to itself crashed the centre-of-mass command
-// (the mass calculation never ended). The assembly is refused on opening: the command says it
-// finds no model, writes nothing, and the program goes on.
+// (the mass calculation never ended), and once refused it cost the whole session ("Нет доступа к
+// Autodesk Inventor"). The assembly is refused on opening with the cycle named, the session
+// stays attached, the command finds no model, writes nothing, and the program goes on.
 TEST(CenterOfMass, AnAssemblyThatHoldsItselfEndsWithAMessage)
 {
     CadWorld w;
@@ -25,7 +26,18 @@ TEST(CenterOfMass, AnAssemblyThatHoldsItselfEndsWithAMessage)
 
     clsVelto v = w.velto();
     v.CenterOfMass();
-    ASSERT_FALSE(w.messages.messages().empty());
-    EXPECT_EQ(w.messages.last().text, QStringLiteral("Нет возможности найти ЦМ модели"));
+    const QStringList texts = w.messages.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("ссылается сама на себя")) &&
+                texts[0].contains(QStringLiteral("A.iam")) &&
+                texts[0].contains(QStringLiteral("B.iam")))
+        << texts[0].toStdString();
+    EXPECT_EQ(texts[1], QStringLiteral("Нет возможности найти ЦМ модели"));
+    EXPECT_TRUE(v.AipApp()); // the session is still the running application
+
+    // A second run names the cycle no more: it was reported once.
+    w.messages.clear();
+    v.CenterOfMass();
+    EXPECT_EQ(w.messages.texts(), QStringList{QStringLiteral("Нет возможности найти ЦМ модели")});
     EXPECT_EQ(testing_support::readFile(w.path(QStringLiteral("A.iam"))), before);
 }

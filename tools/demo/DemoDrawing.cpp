@@ -112,6 +112,8 @@ QVector<TitleValue> DressDrawing(const QString& drawingPath, const QString& mast
     {
         cadm::Application app;
         app.sessionFile = session;
+        // The demo's project folder holds the drawing's folder and the standard parts beside it.
+        app.fileLocations.projectsFolder = QFileInfo(drawing.absolutePath()).absolutePath();
         app.Open(drawing.absoluteFilePath());
         app.saveSession();
     }

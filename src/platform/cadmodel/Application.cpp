@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace cadm {
@@ -17,6 +18,17 @@ namespace {
 QString unsavedFolder(const QString& sessionFile)
 {
     return QFileInfo(sessionFile).absolutePath() + QStringLiteral("/unsaved");
+}
+
+// The file name a never-saved document is kept under: its caption without separators and
+// "..", so that nothing lands outside the unsaved folder.
+QString unsavedFileName(const QString& caption)
+{
+    QString name = caption;
+    name.remove(QLatin1Char('/')).remove(QLatin1Char('\\')).remove(QChar(0));
+    while (name.contains(QLatin1String("..")))
+        name.remove(QLatin1String(".."));
+    return name.trimmed().isEmpty() ? QStringLiteral("Документ") : name;
 }
 
 QString sessionRel(const QString& sessionFile, const QString& path)
@@ -161,16 +173,29 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
         QJsonObject o = v.toObject();
         const QString path = sessionAbs(file, o.value(QLatin1String("file")).toString());
         std::shared_ptr<Document> doc;
-        if (o.value(QLatin1String("unsaved")).toBool()) {
-            doc = readDocument(path);
-            doc->fullFileName.clear();
-            doc->fullDocumentName = o.value(QLatin1String("caption")).toString();
-            doc->displayName = doc->fullDocumentName;
-            app->m_documents.push_back(doc);
-            app->resolveReferences(doc);
-            ++app->m_newCount;
-        } else {
-            doc = app->Open(path, true);
+        // A document that is gone or does not open leaves the others open; the caller says
+        // which one it was.
+        if (!QFileInfo::exists(path)) {
+            app->openFailures
+                << QStringLiteral("Файл \"%1\" не найден: документ сеанса не открыт").arg(path);
+            continue;
+        }
+        try {
+            if (o.value(QLatin1String("unsaved")).toBool()) {
+                doc = readDocument(path);
+                doc->fullFileName.clear();
+                doc->fullDocumentName = o.value(QLatin1String("caption")).toString();
+                doc->displayName = doc->fullDocumentName;
+                app->m_documents.push_back(doc);
+                app->resolveReferences(doc, path);
+                ++app->m_newCount;
+            } else {
+                doc = app->Open(path, true);
+            }
+        } catch (const rt::Error& e) {
+            if (doc) app->forget(doc);
+            app->openFailures << e.description();
+            continue;
         }
         const int sheet = o.value(QLatin1String("activeSheet")).toInt(0);
         if (doc->isDrawing() && sheet >= 1 && sheet <= int(doc->sheets.size()))
@@ -210,35 +235,49 @@ std::shared_ptr<Document> Application::ItemByName(const QString& fullFileName) c
     return m_byPath.value(key);
 }
 
-std::shared_ptr<Document> Application::loadReference(const QString& path)
+std::shared_ptr<Document> Application::loadReference(const QString& referringFile,
+                                                     const QString& path)
 {
+    // Only what lies beside the referring file or in the project folders, and is a document
+    // file, is read; everything else stays an unresolved component under its own name.
+    const QStringList folders =
+        projectFolders(fileLocations.projectsFolder, fileLocations.activeProject);
+    if (!referenceInScope(referringFile, path, folders)) return nullptr;
     if (auto d = m_byPath.value(path)) return d;
-    std::shared_ptr<Document> doc;
-    try {
-        doc = readDocument(path);
-    } catch (const rt::Error&) {
-        if (!QFileInfo::exists(path))
-            return nullptr; // an unresolved reference: the CAD keeps going
-        throw;
-    }
+    std::shared_ptr<Document> doc = readReferencedDocument(referringFile, path, folders);
+    if (!doc) return nullptr;
+    if (auto d = m_byPath.value(doc->fullFileName)) return d;
     doc->visible = false;
     m_documents.push_back(doc);
     m_byPath.insert(doc->fullFileName, doc);
-    resolveReferences(doc);
+    try {
+        resolveReferences(doc, doc->fullFileName);
+    } catch (const rt::Error&) {
+        forget(doc);
+        throw;
+    }
     return doc;
 }
 
-void Application::resolveReferences(const std::shared_ptr<Document>& doc)
+void Application::forget(const std::shared_ptr<Document>& doc)
+{
+    std::erase(m_documents, doc);
+    if (m_byPath.value(doc->fullFileName) == doc) m_byPath.remove(doc->fullFileName);
+}
+
+void Application::resolveReferences(const std::shared_ptr<Document>& doc,
+                                    const QString& referringFile)
 {
     if (doc->componentDefinition) {
         for (const auto& o : doc->componentDefinition->occurrences)
-            if (!o->isVirtual() && !o->document) o->document = loadReference(o->referencedFile);
+            if (!o->isVirtual() && !o->document)
+                o->document = loadReference(referringFile, o->referencedFile);
         for (const QString& file : doc->componentDefinition->derivedComponentFiles())
-            loadReference(file);
+            loadReference(referringFile, file);
     }
     for (const auto& s : doc->sheets)
         for (const auto& v : s->drawingViews)
-            if (!v->referencedFile.isEmpty()) loadReference(v->referencedFile);
+            if (!v->referencedFile.isEmpty()) loadReference(referringFile, v->referencedFile);
 }
 
 std::shared_ptr<Document> Application::Open(const QString& path, bool visible)
@@ -251,7 +290,12 @@ std::shared_ptr<Document> Application::Open(const QString& path, bool visible)
         doc->visible = visible;
         m_documents.push_back(doc);
         m_byPath.insert(doc->fullFileName, doc);
-        resolveReferences(doc);
+        try {
+            resolveReferences(doc, abs);
+        } catch (const rt::Error&) {
+            forget(doc); // a document whose references refuse it is not open
+            throw;
+        }
     }
     if (visible && !doc->visible) doc->visible = true;
     if (visible) {
@@ -287,7 +331,8 @@ std::shared_ptr<Document> Application::Add(int type, const QString& templateFile
     doc->visible = visible;
     doc->dirty = true;
     m_documents.push_back(doc);
-    resolveReferences(doc);
+    resolveReferences(doc, templateFile.isEmpty() ? QString()
+                                                  : QFileInfo(templateFile).absoluteFilePath());
     if (visible) m_active = doc;
     m_sessionDirty = true;
     return doc;
@@ -326,14 +371,14 @@ void Application::flush()
 {
     // One document that cannot be written must not cost the others their changes.
     QStringList failures;
+    const QHash<const Document*, QString> keeps = unsavedFiles();
     for (const auto& d : m_documents) {
         try {
             if (!d->fullFileName.isEmpty()) {
                 if (d->dirty) writeDocument(*d, d->fullFileName);
             } else if (d->visible) {
                 // A new document is kept for its user until it is saved under a name of its own.
-                const QString keep = unsavedFolder(sessionFile) + QLatin1Char('/') +
-                                     d->fullDocumentName + extensionOfType(d->type);
+                const QString keep = keeps.value(d.get());
                 const QString caption = d->fullDocumentName;
                 writeDocument(*d, keep);
                 d->fullFileName.clear();
@@ -348,6 +393,23 @@ void Application::flush()
     if (!failures.isEmpty()) throw rt::Error(failures.join(QLatin1Char('\n')));
 }
 
+QHash<const Document*, QString> Application::unsavedFiles() const
+{
+    QHash<const Document*, QString> out;
+    QSet<QString> taken;
+    const QString folder = unsavedFolder(sessionFile) + QLatin1Char('/');
+    for (const auto& d : m_documents) {
+        if (!d->fullFileName.isEmpty() || !d->visible) continue;
+        const QString base = unsavedFileName(d->fullDocumentName);
+        QString name = base + extensionOfType(d->type);
+        for (int n = 2; taken.contains(name.toLower()); ++n)
+            name = base + QStringLiteral(" (%1)").arg(n) + extensionOfType(d->type);
+        taken.insert(name.toLower());
+        out.insert(d.get(), folder + name);
+    }
+    return out;
+}
+
 void Application::saveSession()
 {
     if (sessionFile.isEmpty()) return;
@@ -357,13 +419,13 @@ void Application::saveSession()
                      {QStringLiteral("majorVersion"), softwareVersionMajor}};
     QJsonArray docs;
     QString activeRef;
+    const QHash<const Document*, QString> keeps = unsavedFiles();
     for (const auto& d : m_documents) {
         if (!d->visible) continue;
         QJsonObject o;
         QString path = d->fullFileName;
         if (path.isEmpty()) {
-            path = unsavedFolder(sessionFile) + QLatin1Char('/') + d->fullDocumentName +
-                   extensionOfType(d->type);
+            path = keeps.value(d.get());
             o.insert(QStringLiteral("unsaved"), true);
             o.insert(QStringLiteral("caption"), d->fullDocumentName);
         }

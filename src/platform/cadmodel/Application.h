@@ -65,6 +65,9 @@ public:
     QString currentUserAddInsBase; // the user's CAD folder; its "Addins" holds the user's add-ins
     FileLocations fileLocations;
     QStringList commandLog; // commands run through the command manager, in order
+    // Why documents the session lists did not open (gone, damaged, refused); the caller
+    // reports them and clears the list.
+    QStringList openFailures;
     std::vector<SelectedObject> selection;
     bool screenUpdating = true; // the application's one switch the wrapper makes sure is on
     int windowUpdateLocks = 0;  // redraw of the main window locked while > 0
@@ -100,8 +103,12 @@ public:
     void saveSession();
 
 private:
-    void resolveReferences(const std::shared_ptr<Document>& doc);
-    std::shared_ptr<Document> loadReference(const QString& path);
+    // Loads what a document refers to; references are read against the file it came from.
+    void resolveReferences(const std::shared_ptr<Document>& doc, const QString& referringFile);
+    std::shared_ptr<Document> loadReference(const QString& referringFile, const QString& path);
+    void forget(const std::shared_ptr<Document>& doc);
+    // The files under the session's unsaved folder that the never-saved documents are kept in.
+    QHash<const Document*, QString> unsavedFiles() const;
 
     std::vector<std::shared_ptr<Document>> m_documents;
     QHash<QString, std::shared_ptr<Document>> m_byPath;

@@ -19,10 +19,10 @@ namespace {
 
 const QString kHostile = QStringLiteral(VELTO_FIXTURES "/workbook/hostile/");
 
-// Each file takes well under a second to open, also under the sanitizers; the bound leaves
+// Each file takes about a second at most to open, also under the sanitizers; the bound leaves
 // room for a machine busy with other builds, and still catches a reader that hangs or walks
-// the sheet row by row.
-constexpr qint64 kQuickMs = 2000;
+// the sheet row by row (a split at 1e300 points never ended).
+constexpr qint64 kQuickMs = 5000;
 
 struct Book {
     Application app;

@@ -67,6 +67,8 @@ bool isDigit(QChar c)
 int scanR1C1Part(const QString& s, int i, QChar letter, bool& present, bool& abs, int& value)
 {
     present = false;
+    abs = false;
+    value = 0;
     if (i >= s.size() || s[i].toUpper() != letter) return 0;
     int j = i + 1;
     present = true;
@@ -108,7 +110,7 @@ struct PartialRef {
 // R1C1 reference end at i; resolves relative parts against (row, col).
 int scanR1C1(const QString& s, int i, int row, int col, PartialRef& out)
 {
-    bool rp, ra, cp, ca;
+    bool rp = false, ra = false, cp = false, ca = false;
     int rv = 0, cv = 0;
     const int n1 = scanR1C1Part(s, i, u'R', rp, ra, rv);
     const int n2 = scanR1C1Part(s, i + n1, u'C', cp, ca, cv);
@@ -122,8 +124,10 @@ int scanR1C1(const QString& s, int i, int row, int col, PartialRef& out)
     out.hasCol = cp;
     out.end.rowAbs = ra;
     out.end.colAbs = ca;
-    out.end.row = rp ? (ra ? rv : row + rv) : 0;
-    out.end.col = cp ? (ca ? cv : col + cv) : 0;
+    // a position off the sheet (however far) is kept as 0, which makes the reference lost
+    auto onSheet = [](long long v, int last) { return v >= 1 && v <= last ? int(v) : 0; };
+    out.end.row = rp ? onSheet(ra ? rv : static_cast<long long>(row) + rv, MaxRows) : 0;
+    out.end.col = cp ? onSheet(ca ? cv : static_cast<long long>(col) + cv, MaxCols) : 0;
     return n;
 }
 
@@ -740,16 +744,42 @@ public:
     Value run()
     {
         Operand o = expr();
+        if (m_tooDeep) return Value::error(kValueErr);
         skipSpace();
         if (m_pos < m_ts.size()) return Value::error(QStringLiteral("#NAME?"));
         return deref(o);
     }
 
 private:
+    // Parentheses, function calls and signs nested deeper than this give "#VALUE!": the
+    // parser descends once for each, and a formula of a damaged file may nest without end.
+    static constexpr int kMaxDepth = 256;
+
     const Tokens& m_ts;
     size_t m_pos = 0;
     int m_row, m_col;
     EvalSource& m_src;
+    int m_depth = 0;
+    bool m_tooDeep = false;
+
+    // One level down while it lasts; past the limit the rest of the formula is given up.
+    class Descent {
+    public:
+        explicit Descent(Evaluator& e) : m_e(e)
+        {
+            if (++m_e.m_depth > kMaxDepth) {
+                m_e.m_tooDeep = true;
+                m_e.m_pos = m_e.m_ts.size();
+            }
+        }
+        ~Descent() { --m_e.m_depth; }
+        Descent(const Descent&) = delete;
+        Descent& operator=(const Descent&) = delete;
+        bool tooDeep() const { return m_e.m_tooDeep; }
+
+    private:
+        Evaluator& m_e;
+    };
 
     void skipSpace()
     {
@@ -877,6 +907,8 @@ private:
 
     Operand expr()
     {
+        const Descent level(*this);
+        if (level.tooDeep()) return Operand{Value::error(kValueErr)};
         Operand left = concat();
         static const QStringList ops = {QStringLiteral("="),  QStringLiteral("<>"),
                                         QStringLiteral("<"),  QStringLiteral(">"),
@@ -965,6 +997,8 @@ private:
 
     Operand unary()
     {
+        const Descent level(*this);
+        if (level.tooDeep()) return Operand{Value::error(kValueErr)};
         if (peekOp(QStringLiteral("-"))) {
             ++m_pos;
             return arith(Operand{Value::num(0)}, QStringLiteral("-"), unary());

@@ -3,16 +3,33 @@
 #include "platform/workbook/Application.h"
 #include "platform/workbook/NumberFormat.h"
 
+#include <vector>
+
 namespace wb {
 
 // ---------------------------------------------------------------------------------------------
 // Calculation
+//
+// A formula that refers to cells whose formulas are not yet calculated does not calculate them
+// itself: it names them, and they are calculated first, one after the other from an explicit
+// list, so that a chain of references as long as the sheet needs no deeper stack than one
+// formula. A cell whose calculation is under way and is asked for again closes a cycle: it
+// gives "#REF!" there, and so to every cell of the cycle.
 
 namespace {
 
+// One cell to calculate.
+struct Pending {
+    const Worksheet* sheet;
+    int row, col;
+};
+
+// What a formula sees of the workbook while it is calculated: the values known, or the cells
+// it still waits for.
 class SheetEval : public EvalSource {
 public:
-    explicit SheetEval(const Worksheet* host) : m_host(host) {}
+    using Probe = std::function<Value(const Worksheet*, int, int)>;
+    SheetEval(const Worksheet* host, Probe probe) : m_host(host), m_probe(std::move(probe)) {}
     const Worksheet* target(const QString& sheet, bool hasSheet) const
     {
         if (!hasSheet) return m_host;
@@ -22,7 +39,7 @@ public:
     {
         const Worksheet* t = target(sheet, hasSheet);
         if (!t) return Value::error(QStringLiteral("#REF!"));
-        return t->valueAt(row, col);
+        return m_probe(t, row, col);
     }
     void forEachValue(const QString& sheet, bool hasSheet, int r1, int c1, int r2, int c2,
                       const std::function<void(const Value&)>& f) override
@@ -37,13 +54,14 @@ public:
             const int r = Worksheet::keyRow(it->first), c = Worksheet::keyCol(it->first);
             if (r > r2) break;
             if (c < c1 || c > c2) continue;
-            const Value v = t->valueAt(r, c);
+            const Value v = m_probe(t, r, c);
             if (!v.isEmpty()) f(v);
         }
     }
 
 private:
     const Worksheet* m_host;
+    Probe m_probe;
 };
 
 } // namespace
@@ -53,19 +71,51 @@ Value Worksheet::valueAt(int row, int col) const
     const Cell* cell = cellAt(row, col);
     if (!cell) return {};
     if (cell->formula.isEmpty()) return cell->value;
-    if (m_calcGeneration != m_parent->generation()) {
-        m_calc.clear();
-        m_calcGeneration = m_parent->generation();
+    // the values of one sheet hold while its workbook is unchanged
+    auto freshen = [](const Worksheet* ws) {
+        if (ws->m_calcGeneration != ws->m_parent->generation()) {
+            ws->m_calc.clear();
+            ws->m_calcGeneration = ws->m_parent->generation();
+        }
+    };
+    freshen(this);
+    if (auto it = m_calc.constFind(key(row, col)); it != m_calc.constEnd()) return it.value();
+
+    std::vector<Pending> todo{{this, row, col}};
+    std::vector<Pending> waitsFor;
+    auto probe = [&](const Worksheet* ws, int r, int c) -> Value {
+        const Cell* dep = ws->cellAt(r, c);
+        if (!dep) return {};
+        if (dep->formula.isEmpty()) return dep->value;
+        freshen(ws);
+        const quint64 k = key(r, c);
+        if (auto it = ws->m_calc.constFind(k); it != ws->m_calc.constEnd()) return it.value();
+        if (ws->m_evaluating.contains(k)) return Value::error(QStringLiteral("#REF!"));
+        waitsFor.push_back({ws, r, c});
+        return {};
+    };
+    while (!todo.empty()) {
+        const Pending p = todo.back();
+        const quint64 k = key(p.row, p.col);
+        if (p.sheet->m_calc.contains(k)) { // named twice, calculated since
+            todo.pop_back();
+            continue;
+        }
+        // Every cell on the list above this one was named by it or by a cell it named: while
+        // it waits for them, a cell that asks for it closes a cycle.
+        p.sheet->m_evaluating.insert(k);
+        waitsFor.clear();
+        SheetEval src(p.sheet, probe);
+        const Value v = evaluate(p.sheet->cellAt(p.row, p.col)->formula, p.row, p.col, src);
+        if (!waitsFor.empty()) {
+            todo.insert(todo.end(), waitsFor.begin(), waitsFor.end());
+            continue;
+        }
+        p.sheet->m_evaluating.remove(k);
+        p.sheet->m_calc.insert(k, v);
+        todo.pop_back();
     }
-    const quint64 k = key(row, col);
-    if (auto it = m_calc.constFind(k); it != m_calc.constEnd()) return it.value();
-    if (m_evaluating.contains(k)) return Value::num(0); // a circular reference shows 0
-    m_evaluating.insert(k);
-    SheetEval src(this);
-    Value v = evaluate(cell->formula, row, col, src);
-    m_evaluating.remove(k);
-    m_calc.insert(k, v);
-    return v;
+    return m_calc.value(key(row, col));
 }
 
 QString Worksheet::textAt(int row, int col) const

@@ -131,9 +131,12 @@ int rotationToXml(int degrees)
 {
     return degrees >= 0 ? degrees : 90 - degrees;
 }
+// 0..90 up, 91..180 down; 255 (letters stacked) and anything else is horizontal text.
 int rotationFromXml(int rot)
 {
-    return rot <= 90 ? rot : (rot == 255 ? 0 : 90 - rot);
+    if (rot >= 0 && rot <= 90) return rot;
+    if (rot > 90 && rot <= 180) return 90 - rot;
+    return 0;
 }
 
 QString escapeText(const QString& s)

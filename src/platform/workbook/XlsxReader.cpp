@@ -43,6 +43,9 @@ public:
         return zip_name_locate(m_zip, part.toUtf8().constData(), 0) >= 0;
     }
 
+    // A part's bytes, inflated in bounded steps: a part whose directory entry claims more than
+    // the ceiling, or that inflates past it, or a package that inflates past its own ceiling,
+    // is refused before it is held whole.
     QByteArray read(const QString& part) const
     {
         const QByteArray n = part.toUtf8();
@@ -52,16 +55,31 @@ public:
             throw rt::Error(
                 QStringLiteral("В книге «%1» нет части «%2»: файл повреждён").arg(m_name, part),
                 1004);
+        const bool sized = (st.valid & ZIP_STAT_SIZE) != 0;
+        if (sized && st.size > kMaxPartSize) tooLarge(part);
         zip_file_t* f = zip_fopen(m_zip, n.constData(), 0);
         if (!f)
             throw rt::Error(
                 QStringLiteral("Книга «%1» повреждена: не читается часть «%2»").arg(m_name, part),
                 1004);
         QByteArray out;
-        out.resize(static_cast<qsizetype>(st.size));
-        const zip_int64_t got = zip_fread(f, out.data(), st.size);
+        // a claimed size is no promise: the room grows with what is read past the first steps
+        if (sized) out.reserve(static_cast<qsizetype>(std::min<zip_uint64_t>(st.size, 1 << 24)));
+        constexpr zip_int64_t kStep = 1 << 16;
+        char buf[kStep];
+        zip_int64_t got = 0;
+        while ((got = zip_fread(f, buf, kStep)) > 0) {
+            m_inflated += static_cast<zip_uint64_t>(got);
+            if (static_cast<zip_uint64_t>(out.size()) + static_cast<zip_uint64_t>(got) >
+                    kMaxPartSize ||
+                m_inflated > kMaxPackageSize) {
+                zip_fclose(f);
+                tooLarge(part);
+            }
+            out.append(buf, static_cast<qsizetype>(got));
+        }
         zip_fclose(f);
-        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
+        if (got < 0 || (sized && static_cast<zip_uint64_t>(out.size()) != st.size))
             throw rt::Error(QStringLiteral("Книга «%1» повреждена: часть «%2» не читается до конца")
                                 .arg(m_name, part),
                             1004);
@@ -69,9 +87,23 @@ public:
     }
     const QString& name() const { return m_name; }
 
+    // The ceilings of one part and of the whole package once inflated: far above any real
+    // workbook, they keep a damaged or crafted file from filling the memory.
+    static constexpr zip_uint64_t kMaxPartSize = zip_uint64_t(256) << 20;
+    static constexpr zip_uint64_t kMaxPackageSize = zip_uint64_t(1) << 30;
+
 private:
     QString m_name;
     zip_t* m_zip = nullptr;
+    mutable zip_uint64_t m_inflated = 0;
+
+    [[noreturn]] void tooLarge(const QString& part) const
+    {
+        throw rt::Error(QStringLiteral("Книга «%1» повреждена: часть «%2» больше %3 МБ")
+                            .arg(m_name, part)
+                            .arg(kMaxPartSize >> 20),
+                        1004);
+    }
 };
 
 [[noreturn]] void xmlFailure(const Package& p, const QString& part, const QXmlStreamReader& r)
@@ -98,19 +130,87 @@ bool boolAttr(const QXmlStreamReader& r, const QString& name, bool def = false)
     return v == QLatin1String("1") || v == QLatin1String("true");
 }
 
-QString resolve(const QString& base, const QString& target)
+// The part a relationship of `base` points to; nothing for a target that climbs out of the
+// package.
+std::optional<QString> resolve(const QString& base, const QString& target)
 {
-    if (target.startsWith(u'/')) return target.mid(1);
-    QString dir = base.contains(u'/') ? base.left(base.lastIndexOf(u'/') + 1) : QString();
-    QStringList parts = (dir + target).split(u'/');
+    QString path = target;
+    if (path.startsWith(u'/'))
+        path = path.mid(1);
+    else if (base.contains(u'/'))
+        path = base.left(base.lastIndexOf(u'/') + 1) + path;
     QStringList out;
-    for (const QString& p : parts) {
-        if (p == QLatin1String(".."))
+    for (const QString& p : path.split(u'/')) {
+        if (p == QLatin1String("..")) {
+            if (out.isEmpty()) return std::nullopt;
             out.removeLast();
-        else if (p != QLatin1String("."))
+        } else if (p != QLatin1String(".")) {
             out << p;
+        }
     }
     return out.join(u'/');
+}
+
+constexpr double kMaxColumnWidth = 255; // characters, as the application allows
+constexpr long long kMaxSheets = 1 << 16;
+
+// A count of rows or columns from a number of the file: none for nothing, a negative or
+// unreadable number, the limit for anything past it.
+int countUpTo(double x, int limit)
+{
+    if (!(x > 0)) return 0;
+    return x >= limit ? limit : static_cast<int>(x);
+}
+
+// A whole number of the file within [lo, hi], or nothing.
+std::optional<int> numberIn(const QString& text, long long lo, long long hi)
+{
+    bool ok = false;
+    const long long v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < lo || v > hi) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+[[noreturn]] void offSheet(const QString& fileName, const QString& what)
+{
+    throw rt::Error(QStringLiteral("Книга «%1» повреждена: %2 вне листа").arg(fileName, what),
+                    1004);
+}
+
+// How many leading rows (columns) fit in `twips` twentieths of a point, the lines without a
+// size of their own being `standard` points each; at most `limit`. Sizes are taken from the
+// lines that have one, never by walking every line before the position.
+template <typename SizeOf>
+int linesBefore(const std::map<int, LineInfo>& info, double standard, double twips, int limit,
+                SizeOf sizeOf)
+{
+    if (!(twips > 0)) return 0;
+    double left = twips + 0.5; // what the writer's sum may lose in its last digit
+    int counted = 0;
+    // the plain lines from `counted` + 1 up to `before` - 1
+    auto plainRun = [&](int before) {
+        const int run = before - 1 - counted;
+        if (run <= 0) return true;
+        const double fit = standard > 0 ? std::floor(left / (standard * 20)) : run;
+        if (!(fit < run)) {
+            counted += run;
+            left -= run * standard * 20;
+            return true;
+        }
+        counted += countUpTo(fit, run);
+        return false;
+    };
+    for (const auto& [line, li] : info) {
+        if (line < 1) continue;
+        if (line > limit) break;
+        if (!plainRun(line)) return std::min(counted, limit);
+        const double size = sizeOf(li) * 20;
+        if (!(size <= left)) return counted;
+        left -= size;
+        counted = line;
+    }
+    plainRun(limit + 1);
+    return std::min(counted, limit);
 }
 
 struct RelInfo {
@@ -134,7 +234,16 @@ QHash<QString, RelInfo> readRels(const Package& p, const QString& part)
             i.type = attr(r, QStringLiteral("Type"));
             i.external = attr(r, QStringLiteral("TargetMode")) == QLatin1String("External");
             const QString t = attr(r, QStringLiteral("Target"));
-            i.target = i.external ? t : resolve(part, t);
+            if (i.external) {
+                i.target = t;
+            } else if (const std::optional<QString> inside = resolve(part, t)) {
+                i.target = *inside;
+            } else {
+                throw rt::Error(QStringLiteral("Книга «%1» повреждена: часть «%2» ссылается на "
+                                               "«%3» за пределами книги")
+                                    .arg(p.name(), relPart, t),
+                                1004);
+            }
             rels.insert(attr(r, QStringLiteral("Id")), i);
         }
     }
@@ -495,11 +604,11 @@ private:
         if (en == QLatin1String("from")) {
             m_inFrom = true;
         } else if (m_inFrom && en == QLatin1String("col")) {
-            m_pic.col = d.readElementText().toInt() + 1;
+            m_pic.col = anchorLine(d.readElementText(), MaxCols);
         } else if (m_inFrom && en == QLatin1String("colOff")) {
             m_pic.offsetX = d.readElementText().toDouble() / kEmuPerPoint;
         } else if (m_inFrom && en == QLatin1String("row")) {
-            m_pic.row = d.readElementText().toInt() + 1;
+            m_pic.row = anchorLine(d.readElementText(), MaxRows);
         } else if (m_inFrom && en == QLatin1String("rowOff")) {
             m_pic.offsetY = d.readElementText().toDouble() / kEmuPerPoint;
         } else if (en == QLatin1String("ext") && d.namespaceUri() == kDrawNs) {
@@ -513,6 +622,12 @@ private:
         } else if (en == QLatin1String("blip")) {
             readImage(d);
         }
+    }
+
+    // The 1-based line of an anchor's 0-based one, kept on the sheet.
+    static int anchorLine(const QString& zeroBased, int last)
+    {
+        return std::clamp(zeroBased.trimmed().toLongLong(), 0LL, last - 1LL) + 1;
     }
 
     void readSize(const QXmlStreamReader& d)
@@ -641,25 +756,30 @@ private:
         m_xSplit = attr(r, QStringLiteral("xSplit")).toDouble();
         m_ySplit = attr(r, QStringLiteral("ySplit")).toDouble();
         if (v.freezePanes) {
-            v.splitColumn = static_cast<int>(m_xSplit);
-            v.splitRow = static_cast<int>(m_ySplit);
+            v.splitColumn = countUpTo(m_xSplit, MaxCols - 1);
+            v.splitRow = countUpTo(m_ySplit, MaxRows - 1);
         } else {
             m_splitIsTwips = true;
         }
     }
 
-    // A plain split in twentieths of a point becomes the rows and columns before it.
+    // A plain split in twentieths of a point becomes the rows and columns before it; one inside
+    // the first row (column) stands after it, one past the sheet before its last row (column).
     void placeSplit()
     {
         SheetView& v = m_ws.view();
-        int row = 1;
-        while (m_ySplit > 0 && m_ws.topOf(row + 1) * 20 <= m_ySplit + 0.5 && row < MaxRows)
-            ++row;
-        v.splitRow = m_ySplit > 0 ? row : 0;
-        int col = 1;
-        while (m_xSplit > 0 && m_ws.leftOf(col + 1) * 20 <= m_xSplit + 0.5 && col < MaxCols)
-            ++col;
-        v.splitColumn = m_xSplit > 0 ? col : 0;
+        const double standardRow =
+            m_ws.defaultRowHeight() >= 0 ? m_ws.defaultRowHeight() : kStandardRowHeight;
+        const int rows =
+            linesBefore(m_ws.rowInfo(), standardRow, m_ySplit, MaxRows - 1,
+                        [&](const LineInfo& li) { return li.size >= 0 ? li.size : standardRow; });
+        v.splitRow = m_ySplit > 0 ? std::max(rows, 1) : 0;
+        const int cols = linesBefore(m_ws.columnInfo(), columnWidthToPoints(kStandardColumnWidth),
+                                     m_xSplit, MaxCols - 1, [](const LineInfo& li) {
+                                         return columnWidthToPoints(
+                                             li.size >= 0 ? li.size : kStandardColumnWidth);
+                                     });
+        v.splitColumn = m_xSplit > 0 ? std::max(cols, 1) : 0;
     }
 
     void readSelection(const QXmlStreamReader& r)
@@ -680,27 +800,46 @@ private:
             m_ws.setDefaultRowHeight(attr(r, QStringLiteral("defaultRowHeight")).toDouble());
     }
 
+    // Columns outside the sheet refuse the file; a width that is no finite number of the
+    // application's range (0 to 255 characters) leaves the standard width.
     void readColumn(const QXmlStreamReader& r)
     {
-        const int c1 = attr(r, QStringLiteral("min")).toInt(),
-                  c2 = std::min(attr(r, QStringLiteral("max")).toInt(), MaxCols);
+        const QString minText = attr(r, QStringLiteral("min")),
+                      maxText = attr(r, QStringLiteral("max"));
+        const std::optional<int> c1 = numberIn(minText, 1, MaxCols),
+                                 c2 = numberIn(maxText, 1, MaxCols);
+        if (!c1 || !c2 || *c1 > *c2)
+            offSheet(m_p.name(), QStringLiteral("столбцы «%1:%2»").arg(minText, maxText));
         LineInfo li;
         if (boolAttr(r, QStringLiteral("customWidth")) ||
-            r.attributes().hasAttribute(QStringLiteral("width")))
-            li.size = columnWidthFromXml(attr(r, QStringLiteral("width")).toDouble());
+            r.attributes().hasAttribute(QStringLiteral("width"))) {
+            bool ok = false;
+            const double w = attr(r, QStringLiteral("width")).toDouble(&ok);
+            li.size =
+                ok && w >= 0 && w <= columnWidthToXml(kMaxColumnWidth) ? columnWidthFromXml(w) : -1;
+        }
         if (!boolAttr(r, QStringLiteral("customWidth")) && li.size == kStandardColumnWidth)
             li.size = -1;
         if (r.attributes().hasAttribute(QStringLiteral("style")))
             li.style = m_styles.pool(attr(r, QStringLiteral("style")).toInt());
         li.hidden = boolAttr(r, QStringLiteral("hidden"));
-        for (int c = std::max(1, c1); c <= c2; ++c)
+        for (int c = *c1; c <= *c2; ++c)
             m_ws.columnInfo()[c] = li;
     }
 
     void readRowStart(const QXmlStreamReader& r)
     {
-        m_curRow = attr(r, QStringLiteral("r")).toInt();
-        if (m_curRow <= 0) m_curRow = m_curRow + 1;
+        // a row without its number follows the one before
+        if (r.attributes().hasAttribute(QStringLiteral("r"))) {
+            const QString number = attr(r, QStringLiteral("r"));
+            const std::optional<int> row = numberIn(number, 1, MaxRows);
+            if (!row) offSheet(m_p.name(), QStringLiteral("строка «%1»").arg(number));
+            m_curRow = *row;
+        } else if (m_curRow < MaxRows) {
+            ++m_curRow;
+        } else {
+            offSheet(m_p.name(), QStringLiteral("строка после %1").arg(MaxRows));
+        }
         m_nextCol = 1;
         LineInfo li;
         // the height the row has, set by hand or fitted to its contents; other writers give
@@ -749,6 +888,9 @@ private:
             throw rt::Error(
                 QStringLiteral("Книга «%1» повреждена: неверная ячейка «%2»").arg(m_p.name(), ref),
                 1004);
+        // a cell without its reference stands after the one before, in the row read last
+        if (row < 1 || col > MaxCols)
+            offSheet(m_p.name(), QStringLiteral("ячейка (%1, %2)").arg(row).arg(col));
         m_nextCol = col + 1;
         const QString type = attr(r, QStringLiteral("t"));
         const int style = m_styles.pool(attr(r, QStringLiteral("s")).toInt());
@@ -781,9 +923,10 @@ private:
     void readCellValue(Cell& cell, const QString& type, const CellText& t) const
     {
         if (type == QLatin1String("s")) {
-            const int idx = t.v.toInt();
-            if (idx >= 0 && idx < static_cast<int>(m_sst.size())) {
-                const SharedItem& item = m_sst[static_cast<size_t>(idx)];
+            // an index that is no number of the table leaves the cell empty
+            if (const std::optional<int> idx =
+                    numberIn(t.v, 0, static_cast<long long>(m_sst.size()) - 1)) {
+                const SharedItem& item = m_sst[static_cast<size_t>(*idx)];
                 cell.value = item.text.isEmpty() ? Value() : Value::str(item.text);
                 cell.runs = item.runs;
             }
@@ -810,7 +953,8 @@ private:
     void readHyperlink(const QXmlStreamReader& r)
     {
         Hyperlink h;
-        parseCellRef(attr(r, QStringLiteral("ref")).section(u':', 0, 0), h.row, h.col);
+        // a link whose cell we cannot read is left out
+        if (!parseCellRef(attr(r, QStringLiteral("ref")).section(u':', 0, 0), h.row, h.col)) return;
         const QString id = relId(r);
         if (!id.isEmpty() && m_rels.contains(id)) h.address = m_rels.value(id).target;
         h.subAddress = attr(r, QStringLiteral("location"));
@@ -854,10 +998,12 @@ private:
             ps.printQuality = attr(r, QStringLiteral("horizontalDpi")).toInt();
     }
 
-    // Manual breaks only: id n - 1 is the break before row (column) n.
+    // Manual breaks only: id n - 1 is the break before row (column) n; a break outside the
+    // sheet is left out.
     void readBreaks(QXmlStreamReader& r)
     {
         const bool rows = r.name() == QLatin1String("rowBreaks");
+        const int last = rows ? MaxRows : MaxCols;
         while (!r.atEnd()) {
             r.readNext();
             if (r.isEndElement() &&
@@ -865,8 +1011,9 @@ private:
                 break;
             if (r.isStartElement() && r.name() == QLatin1String("brk") &&
                 boolAttr(r, QStringLiteral("man"), false))
-                (rows ? m_ws.hPageBreaks() : m_ws.vPageBreaks())
-                    .insert(attr(r, QStringLiteral("id")).toInt() + 1);
+                if (const std::optional<int> id =
+                        numberIn(attr(r, QStringLiteral("id")), 0, last - 1))
+                    (rows ? m_ws.hPageBreaks() : m_ws.vPageBreaks()).insert(*id + 1);
         }
     }
 
@@ -919,7 +1066,9 @@ BookPart readBookPart(const Package& p, const QString& bookPart,
                                 1004);
             book.sheets.push_back({attr(r, QStringLiteral("name")), bookRels.value(id).target});
         } else if (r.name() == QLatin1String("workbookView")) {
-            book.activeTab = attr(r, QStringLiteral("activeTab")).toInt();
+            // past the last sheet is the last one
+            book.activeTab = static_cast<int>(
+                std::clamp(attr(r, QStringLiteral("activeTab")).toLongLong(), 0LL, kMaxSheets));
         } else if (r.name() == QLatin1String("definedName")) {
             BookPart::Defined d;
             d.name = attr(r, QStringLiteral("name"));
@@ -947,6 +1096,31 @@ void applyDefinedNames(const std::vector<BookPart::Defined>& defined, Workbook& 
         else if (d.name == QLatin1String("_xlnm.Print_Titles"))
             book.sheet(d.sheet + 1)->pageSetup().printTitleRows = areas.join(u',');
     }
+}
+
+// A name the application allows for a sheet read as `name`: each character a sheet name
+// cannot hold (: \ / ? * [ ], and an apostrophe at either end) becomes "_", the name is cut to
+// 31 characters and, when another sheet has it, numbered; an empty one gets the next free
+// "ЛистN".
+QString allowedSheetName(const QString& name, const Workbook& book)
+{
+    static const QString forbidden = QStringLiteral(":\\/?*[]");
+    QString n = name.left(31);
+    for (qsizetype i = 0; i < n.size(); ++i)
+        if (forbidden.contains(n[i]) || ((i == 0 || i == n.size() - 1) && n[i] == u'\''))
+            n[i] = u'_';
+    if (n.isEmpty()) return n;
+    auto taken = [&](const QString& candidate) {
+        for (int i = 1; i <= book.Count(); ++i)
+            if (book.sheet(i)->Name().compare(candidate, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    QString candidate = n;
+    for (int k = 2; taken(candidate); ++k) {
+        const QString suffix = QStringLiteral(" (%1)").arg(k);
+        candidate = n.left(31 - suffix.size()) + suffix;
+    }
+    return candidate;
 }
 
 // The workbook part the package names, which must be there.
@@ -994,7 +1168,7 @@ std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
             throw rt::Error(QStringLiteral("В книге «%1» нет части «%2» листа «%3»: файл повреждён")
                                 .arg(fileName, s.part, s.name),
                             1004);
-        last = book->addSheet(nullptr, last, s.name);
+        last = book->addSheet(nullptr, last, allowedSheetName(s.name, *book));
         readSheet(p, s.part, *last, styles, sst);
     }
     applyDefinedNames(parts.defined, *book);

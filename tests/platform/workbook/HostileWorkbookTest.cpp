@@ -1,0 +1,402 @@
+// Damaged and crafted workbooks: each is refused with an error naming the file, or read with
+// the fallback FORMAT.md gives, quickly and without a crash.
+
+#include "platform/runtime/Error.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/Xlsx.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstring>
+#include <functional>
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+using namespace wb;
+
+namespace {
+
+const QString kHostile = QStringLiteral(VELTO_FIXTURES "/workbook/hostile/");
+
+// Each file takes about a second at most to open, also under the sanitizers; the bound leaves
+// room for a machine busy with other builds, and still catches a reader that hangs or walks
+// the sheet row by row (a split at 1e300 points never ended).
+constexpr qint64 kQuickMs = 5000;
+
+struct Book {
+    Application app;
+    Workbook* book = app.addWorkbook();
+    Worksheet& ws = *book->sheet(1);
+};
+
+// How a hostile workbook must come out: refused with an error holding `error`, or read so
+// that `check` holds.
+struct Outcome {
+    const char* error = nullptr;
+    std::function<void(const Workbook&)> check;
+};
+
+// Opens the file, quickly, and compares what comes out with what must.
+void expectOutcome(const QString& file, const Outcome& want)
+{
+    Application app;
+    QElapsedTimer clock;
+    clock.start();
+    std::shared_ptr<Workbook> book;
+    QString error;
+    try {
+        book = loadXlsx(&app, file);
+    } catch (const rt::Error& e) {
+        error = e.description();
+    }
+    if (want.error) {
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(want.error))) << error.toStdString();
+    } else {
+        ASSERT_TRUE(book) << error.toStdString();
+        want.check(*book);
+    }
+    EXPECT_LT(clock.elapsed(), kQuickMs) << "ms";
+}
+
+void expectValue(const Worksheet& ws, int row, int col, const Value& want)
+{
+    const Value got = ws.valueAt(row, col);
+    EXPECT_EQ(got.type, want.type) << ws.Name().toStdString() << " " << row << "," << col;
+    EXPECT_EQ(got.text, want.text) << row << "," << col;
+    EXPECT_EQ(got.number, want.number) << row << "," << col;
+}
+
+// A source of `size` zero bytes made as they are read, for an entry that inflates to gigabytes
+// from a few kilobytes without the test holding it.
+struct Zeros {
+    zip_uint64_t size, at = 0;
+};
+zip_int64_t zerosSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd)
+{
+    auto* z = static_cast<Zeros*>(state);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+        z->at = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t n = std::min(len, z->size - z->at);
+        std::memset(data, 0, n);
+        z->at += n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = z->size;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              -1);
+    default:
+        return -1;
+    }
+}
+
+// Our own workbook with its sheet part replaced by `zeros` bytes that deflate to almost nothing.
+QString writeInflationBomb(const QString& dir, Zeros& zeros)
+{
+    Book b;
+    b.ws.Cells(1, 1).setValue(1);
+    const QString path = dir + QStringLiteral("/bomb.xlsx");
+    saveXlsx(*b.book, path);
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), 0, &code);
+    if (!z) return {};
+    zip_source_t* src = zip_source_function(z, zerosSource, &zeros);
+    const zip_int64_t at = zip_name_locate(z, "xl/worksheets/sheet1.xml", 0);
+    if (!src || at < 0 || zip_file_replace(z, static_cast<zip_uint64_t>(at), src, 0) != 0 ||
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 1) != 0 ||
+        zip_close(z) != 0) {
+        zip_discard(z);
+        return {};
+    }
+    return path;
+}
+
+} // namespace
+
+// Each file gives its error naming the file, or the fallback, within a second; before, some
+// crashed (a relationship climbing out of the package, a huge claimed size, deep formulas),
+// hung (a split at 1e300 points) or stored cells outside the sheet.
+TEST(HostileWorkbook, EachFileIsRefusedOrReadWithItsFallback)
+{
+    const Value valueError = Value::error(QStringLiteral("#VALUE!"));
+    struct Case {
+        const char* file;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"climbing-relationship.xlsx", {"за пределами книги", {}}},
+        {"huge-claimed-size.xlsx", {"больше 256 МБ", {}}},
+        {"row-zero.xlsx", {"строка «0» вне листа", {}}},
+        {"row-negative.xlsx", {"строка «-3» вне листа", {}}},
+        {"row-beyond.xlsx", {"строка «1048577» вне листа", {}}},
+        {"row-overflow.xlsx", {"строка «4294967297» вне листа", {}}},
+        {"row-not-a-number.xlsx", {"строка «x» вне листа", {}}},
+        {"cell-beyond.xlsx", {"неверная ячейка «XFE1»", {}}},
+        {"cell-unnumbered-beyond.xlsx", {"ячейка (1, 16385) вне листа", {}}},
+        {"cell-before-row.xlsx", {"ячейка (0, 1) вне листа", {}}},
+        {"column-overflow.xlsx", {"столбцы «1:4294967297» вне листа", {}}},
+        {"deep-formulas.xlsx",
+         {nullptr,
+          [&](const Workbook& b) {
+              expectValue(*b.sheet(1), 1, 1, valueError);
+              expectValue(*b.sheet(1), 2, 1, valueError);
+              expectValue(*b.sheet(1), 3, 1, Value::num(2));
+          }}},
+        {"absurd-split.xlsx",
+         {nullptr,
+          [](const Workbook& b) {
+              const SheetView& v = b.sheet(1)->view();
+              EXPECT_FALSE(v.freezePanes);
+              EXPECT_EQ(v.splitRow, MaxRows - 1);
+              EXPECT_EQ(v.splitColumn, MaxCols - 1);
+          }}},
+        {"absurd-frozen.xlsx",
+         {nullptr,
+          [](const Workbook& b) {
+              const SheetView& v = b.sheet(1)->view();
+              EXPECT_TRUE(v.freezePanes);
+              EXPECT_EQ(v.splitRow, 0);
+              EXPECT_EQ(v.splitColumn, MaxCols - 1);
+          }}},
+        {"page-break-overflow.xlsx",
+         {nullptr,
+          [](const Workbook& b) {
+              EXPECT_EQ(b.sheet(1)->hPageBreaks(), std::set<int>{10});
+              EXPECT_EQ(b.sheet(1)->vPageBreaks(), std::set<int>{5});
+          }}},
+        {"text-rotation-overflow.xlsx",
+         {nullptr,
+          [](const Workbook& b) {
+              const Cell* c = b.sheet(1)->cellAt(1, 1);
+              ASSERT_TRUE(c);
+              EXPECT_EQ(b.styles().at(c->style).alignment.orientation, 0);
+          }}},
+        {"shared-string-index.xlsx",
+         {nullptr,
+          [](const Workbook& b) {
+              for (int col = 1; col <= 4; ++col)
+                  expectValue(*b.sheet(1), 1, col, Value());
+              expectValue(*b.sheet(1), 1, 5, Value::str(QStringLiteral("первая")));
+          }}},
+        {"column-width.xlsx",
+         {nullptr,
+          [](const Workbook& b) {
+              for (int col = 1; col <= 4; ++col)
+                  EXPECT_EQ(b.sheet(1)->columnWidth(col), kStandardColumnWidth) << col;
+              EXPECT_EQ(b.sheet(1)->columnWidth(5), 10);
+          }}},
+        {"sheet-names.xlsx",
+         {nullptr,
+          [](const Workbook& b) {
+              const QStringList want = {QStringLiteral("a_b_c_d_e_f_g_h"), QString(31, u'Ж'),
+                                        QStringLiteral("_кавычки_"), QStringLiteral("Лист4"),
+                                        QStringLiteral("A_B_C_D_E_F_G_H (2)")};
+              QStringList names;
+              for (int i = 1; i <= b.Count(); ++i)
+                  names << b.sheet(i)->Name();
+              EXPECT_EQ(names, want);
+              EXPECT_EQ(b.ActiveSheet(), b.sheet(5));
+          }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        expectOutcome(kHostile + QString::fromUtf8(c.file), c.outcome);
+    }
+}
+
+// A sheet part of a few kilobytes that inflates past the ceiling of a part is refused once it
+// gets there, not inflated whole.
+TEST(HostileWorkbook, AnInflationBombIsRefusedAtTheCeiling)
+{
+    QTemporaryDir dir;
+    Zeros zeros{zip_uint64_t(257) << 20};
+    const QString path = writeInflationBomb(dir.path(), zeros);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_LT(QFileInfo(path).size(), 1 << 20);
+    expectOutcome(path, {"больше 256 МБ", {}});
+}
+
+// A chain of 50,000 cells, each referring to the next, overflowed the stack when calculated;
+// it is calculated from a list now, also after a save (which writes the calculated values) and
+// a reopen.
+TEST(HostileWorkbook, ALongReferenceChainIsCalculated)
+{
+    constexpr int kChain = 50000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chain.xlsx"));
+    {
+        Book b;
+        for (int r = 1; r <= kChain; ++r)
+            b.ws.cellRef(r, 1).formula = QStringLiteral("=R[1]C+1");
+        saveXlsx(*b.book, path);
+    }
+    // a workbook of 50,000 formulas takes its time to read under the sanitizers: the clock
+    // is for the calculation
+    Application app;
+    const auto book = loadXlsx(&app, path);
+    QElapsedTimer clock;
+    clock.start();
+    expectValue(*book->sheet(1), 1, 1, Value::num(kChain));
+    expectValue(*book->sheet(1), kChain, 1, Value::num(1));
+    EXPECT_LT(clock.elapsed(), kQuickMs) << "ms";
+}
+
+// Formulas nested past the parser's depth give "#VALUE!" in their cell, never a crash; those
+// of real documents are calculated as before.
+TEST(HostileWorkbook, DeeplyNestedFormulasGiveAValueError)
+{
+    auto nested = [](int depth) {
+        return QStringLiteral("=") + QString(depth, u'(') + QStringLiteral("1") +
+               QString(depth, u')');
+    };
+    auto calls = [](int depth) {
+        QString f = QStringLiteral("1");
+        for (int i = 0; i < depth; ++i)
+            f = QStringLiteral("LEN(%1)").arg(f);
+        return QLatin1Char('=') + f;
+    };
+    struct Case {
+        QString formula;
+        Value want;
+    };
+    const Value tooDeep = Value::error(QStringLiteral("#VALUE!"));
+    const Case cases[] = {
+        {nested(60), Value::num(1)},
+        {nested(100000), tooDeep},
+        {QLatin1Char('=') + QString(100, u'-') + QStringLiteral("2"), Value::num(2)},
+        {QLatin1Char('=') + QString(100001, u'-') + QStringLiteral("2"), tooDeep},
+        {QLatin1Char('=') + QString(100000, u'+') + QStringLiteral("2"), tooDeep},
+        {calls(60), Value::num(1)},
+        {calls(2000), tooDeep},
+    };
+    for (const Case& c : cases) {
+        Book b;
+        b.ws.cellRef(1, 1).formula = c.formula;
+        expectValue(b.ws, 1, 1, c.want);
+    }
+}
+
+// A cycle of references gives "#REF!" in each of its cells; cells that share a dependency
+// without a cycle between them are calculated.
+TEST(HostileWorkbook, ReferenceCyclesGiveAnErrorValue)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> cells; // A1 address, R1C1 formula
+        std::vector<std::pair<const char*, Value>> want;
+    };
+    const Value cycle = Value::error(QStringLiteral("#REF!"));
+    const Case cases[] = {
+        {"itself", {{"A1", "=RC+1"}}, {{"A1", cycle}}},
+        {"two cells", {{"A1", "=R[1]C+1"}, {"A2", "=R[-1]C+1"}}, {{"A1", cycle}, {"A2", cycle}}},
+        {"over another sheet",
+         {{"A1", "=Второй!RC+1"}, {"Второй!A1", "=Лист1!RC*2"}},
+         {{"A1", cycle}, {"Второй!A1", cycle}}},
+        {"through a sum", {{"A1", "=SUM(R[1]C:R[3]C)"}, {"A3", "=R[-2]C"}}, {{"A1", cycle}}},
+        {"a shared dependency is no cycle",
+         {{"A1", "=RC[1]+RC[2]"}, {"C1", "=RC[-1]*2"}, {"B1", "=3"}},
+         {{"A1", Value::num(9)}, {"C1", Value::num(6)}}},
+        {"a cycle beside the chain does not touch it",
+         {{"A1", "=R[1]C+1"}, {"A2", "=5"}, {"B1", "=RC[1]"}, {"C1", "=RC[-1]"}},
+         {{"A1", Value::num(6)}, {"B1", cycle}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Book b;
+        b.book->addSheet(nullptr, &b.ws, QStringLiteral("Второй"));
+        auto place = [&](const QString& address) {
+            const int bang = static_cast<int>(address.indexOf(u'!'));
+            Worksheet* ws = bang < 0 ? &b.ws : b.book->sheet(address.left(bang));
+            return std::make_pair(ws, parseAddress(address));
+        };
+        for (const auto& [address, formula] : c.cells) {
+            const auto [ws, a] = place(QString::fromUtf8(address));
+            ws->cellRef(a.r1, a.c1).formula = QString::fromUtf8(formula);
+        }
+        for (const auto& [address, want] : c.want) {
+            const auto [ws, a] = place(QString::fromUtf8(address));
+            expectValue(*ws, a.r1, a.c1, want);
+        }
+    }
+}
+
+// The R1C1 scanner read the flags of a part a reference lacks without setting them, and a
+// relative position far off the sheet overflowed; such a reference is lost ("#REF!").
+TEST(HostileWorkbook, ReferencesFarOffTheSheetAreLost)
+{
+    struct Case {
+        const char* r1c1;
+        int row, col;
+        const char* a1;
+    };
+    const Case cases[] = {
+        {"=C5", 2, 2, "=$E:$E"},
+        {"=R3", 2, 2, "=$3:$3"},
+        {"=R[2147483647]C", 5, 1, "=#REF!"},
+        {"=RC[2147483647]", 1, 5, "=#REF!"},
+        {"=R[-2147483647]C", 5, 1, "=#REF!"},
+        {"=R4294967297C1", 1, 1, "=#REF!"},
+        {"=R1048576C16384", 1, 1, "=$XFD$1048576"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(r1c1ToA1(QString::fromUtf8(c.r1c1), c.row, c.col), QString::fromUtf8(c.a1))
+            << c.r1c1;
+}
+
+// A plain split came back one row lower and one column further right at every save and
+// reopen; frozen panes were right. Both stay where they are over two round trips, also past
+// rows and columns of their own size.
+TEST(HostileWorkbook, SplitsKeepTheirPlaceOverSaveAndReopen)
+{
+    struct Case {
+        bool frozen;
+        int row, col;
+        bool sized; // rows and columns before the split have sizes of their own
+    };
+    const Case cases[] = {
+        {false, 3, 2, false}, {true, 3, 2, false},  {false, 3, 2, true},
+        {false, 1, 0, false}, {false, 0, 5, false}, {false, 20000, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frozen << " " << c.row << "/" << c.col);
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("first.xlsx")),
+                      second = dir.filePath(QStringLiteral("second.xlsx"));
+        {
+            Book b;
+            if (c.sized) {
+                b.ws.Rows(2).setRowHeight(40.5);
+                b.ws.Columns(1).setColumnWidth(21.5);
+            }
+            b.ws.view().freezePanes = c.frozen;
+            b.ws.view().splitRow = c.row;
+            b.ws.view().splitColumn = c.col;
+            saveXlsx(*b.book, first);
+        }
+        Application app;
+        saveXlsx(*loadXlsx(&app, first), second);
+        QElapsedTimer clock;
+        clock.start();
+        const auto book = loadXlsx(&app, second);
+        EXPECT_LT(clock.elapsed(), kQuickMs) << "ms";
+        const SheetView& v = book->sheet(1)->view();
+        EXPECT_EQ(v.freezePanes, c.frozen);
+        EXPECT_EQ(v.splitRow, c.row);
+        EXPECT_EQ(v.splitColumn, c.col);
+    }
+}

@@ -5,6 +5,7 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/workbook/Workbook.h"
+#include "platform/workbook/Xlsx.h"
 
 #include <QDir>
 #include <QFile>
@@ -309,4 +310,63 @@ TEST(FormingA4, RolledMetalPairsLoseTheirInnerLine)
         EXPECT_TRUE(f.lineAbove(6, 16));
         EXPECT_TRUE(f.lineAbove(4, 16));
     }
+}
+
+// Three pages, the change sheet, the title page and the logo, saved and read back as another
+// program reads them; with LibreOffice installed the file is also turned into a PDF, kept
+// beside the test program to be looked at.
+TEST(FormingA4, SavedDocumentReadsBackWithItsPagesAndLogo)
+{
+    Fixture f;
+    clsAttDoc rec;
+    rec.SetByName("TitYes", QStringLiteral("Да"));
+    rec.SetByName("aNaim", QStringLiteral("Блок питания"));
+    rec.SetByName("aOboz", QStringLiteral("АБВГ.468157.001"));
+    rec.SetByName("Stamp0", QStringLiteral("Утверждаю"));
+    rec.SetByName("Postf0", QStringLiteral("И. И. Иванов"));
+    f.rec = &rec;
+    f.spa(60);
+    const auto r =
+        f.g.Forming(&rec, f.sheet, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
+                    QStringLiteral("Arial"), false, false, false,
+                    testing_support::fixture(QStringLiteral("sheets/logo.png")), true, 2, f.pages);
+    ASSERT_EQ(r.status, Status::Formed) << r.description.toStdString();
+    EXPECT_EQ(f.pages, 5);
+    EXPECT_EQ(f.breaks(), (std::vector<int>{38, 73, 108, 143, 178}));
+
+    const QString python = testing_support::pythonWithOpenpyxl();
+    if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
+    const QString dir = QDir::current().absoluteFilePath(QStringLiteral("forming_a4_out"));
+    QDir().mkpath(dir);
+    const QString file = dir + QStringLiteral("/formed.xlsx");
+    QFile::remove(file);
+    wb::saveXlsx(*f.book, file);
+    const QString script = QStringLiteral(R"PY(
+import sys, zipfile, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+merges = [str(m) for m in ws.merged_cells.ranges]
+for m in ["G38:O38", "M29:Z31", "C108:Z108", "V33:X33"]:
+    if m not in merges: print("no merge", m); sys.exit(1)
+if ws["C1"].border.left.style != "medium": print("left", ws["C1"].border.left.style); sys.exit(1)
+if str(ws.print_area) .find("$A:$Z") < 0: print("area", ws.print_area); sys.exit(1)
+ids = [b.id for b in ws.row_breaks.brk]
+if ids != [37, 72, 107, 142, 177]: print("breaks", ids); sys.exit(1)
+z = zipfile.ZipFile(sys.argv[1])
+drawings = "".join(z.read(n).decode() for n in z.namelist() if n.startswith("xl/drawings/drawing"))
+if 'name="LOGO"' not in drawings: print("no logo"); sys.exit(1)
+)PY");
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), script, file});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
+                               << p.readAllStandardError().toStdString();
+
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    QProcess pdf;
+    pdf.setWorkingDirectory(dir);
+    pdf.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                        QStringLiteral("pdf"), file});
+    ASSERT_TRUE(pdf.waitForFinished(180000));
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/formed.pdf")));
 }

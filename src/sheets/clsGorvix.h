@@ -209,6 +209,45 @@ private:
     static FormingPlan FormingPlanOf(int state, bool bPedaWithNewPage);
     static bool FormingAvailable(FormingKind kind);
 
+    // ==== A4 forming: clsGorvix_FormingA4.cpp (the column layouts and the page loop),
+    // clsGorvix_PageA4Next.cpp (following pages), clsGorvix_ChangeSheet.cpp (change sheet and
+    // footer), clsGorvix_TitlePage.cpp (title page), clsGorvix_RolledMetal.cpp
+public:
+    // clsGorvix_TitlePage.cpp: one signature block of the title page and its cells; each cell
+    // member answers whether its first cell then shows text (the signature line never does).
+    void TitlePageOfficialAdd(wb::Range oStamp, const QString& sStamp, wb::Range oPost,
+                              const QString& sPost, wb::Range oPosts, wb::Range oPostf,
+                              const QString& sPostf, wb::Range oPostd, const QString& sPostd);
+    bool TitlePageStamp(wb::Range oStampRange, const QString& sStamp);
+    bool TitlePagePost(wb::Range oPostRange, const QString& sPost);
+    bool TitlePagePosts(wb::Range oPostsRange, const QString& sPosts);
+    bool TitlePagePostf(wb::Range oPostfRange, const QString& sPostf);
+    bool TitlePagePostd(wb::Range oPostdRange, const QString& sPostd);
+    void TitlePagePostRangeMegre(wb::Range oPostRange, const QString& sFontName);
+    // clsGorvix_RolledMetal.cpp: no line between the two rows of a two-row "ГОСТ" name.
+    void FormingRolledMetal(Sheet& oWorksheet);
+
+private:
+    void FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long nFirstPageNumber,
+                   bool bCustomFields, bool bAccountFields, bool bForPrint, bool bAddLR,
+                   bool bLinedLR, const QString& sLinesIntWeight, const QString& sLinesExtWeight,
+                   const QString& sFontName, const QString& sLogoFile, int iLRSheets,
+                   long& nPagesCount);
+    void PageA4NextInsert(long nSheet, wb::Range& oPage, clsAttDoc* oAttDoc,
+                          const QString& sFontName);
+    void PageA4Next(wb::Range oPage, long nSheet, clsAttDoc* oAttDoc, const QString& sFontName,
+                    int iStampOnly);
+    // The formula of one change cell of a following page: the value, or nothing where the
+    // change concerns all sheets or none.
+    static QString IzmFormula(const QString& sIzmlRef, const QString& sRef);
+    void ChangeSheetAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet, long nFooterRow,
+                        int nExtWeight, int nIntWeight, int iAccountFields,
+                        const QString& sFontName, int iLinedLR);
+    void PageFooterAdd(wb::Range& oFooterRow);
+    void TitlePageAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet, long nFooterRow,
+                      int nWeight, bool bAccountFields, bool bFrame, const QString& sFontName);
+    // ==== end of A4 forming
+
     // Fields, in declaration order.
     std::array<int, kSpisSlots> ColSpis{};
     // the document font (stored by Forming) and its italic flag (stored by Blank and Forming)

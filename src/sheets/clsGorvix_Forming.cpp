@@ -55,8 +55,7 @@ int clsGorvix::BorderWeightByCode(const QString& sCode)
 // The formats whose forming procedure is built; the others answer "not formed".
 bool clsGorvix::FormingAvailable(FormingKind kind)
 {
-    (void)kind;
-    return false;
+    return kind == FormingKind::A4;
 }
 
 void clsGorvix::FormingYield()
@@ -112,10 +111,8 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
                    bool bPedaWithNewPage, const QString& sLogoFile, bool bLinedLR, int iLRSheets,
                    long& nPagesCount)
 {
-    // what only the forming procedures of the formats read
-    (void)oAttDoc, (void)sProjIndexName, (void)nFirstPageNumber, (void)bCustomFields;
-    (void)bAccountFields, (void)bForPrint, (void)bAddLR, (void)bPageSpliterUpdate;
-    (void)sLogoFile, (void)bLinedLR, (void)iLRSheets;
+    // what only the variant-B forming reads
+    (void)sProjIndexName, (void)bPageSpliterUpdate;
 
     FormingResult result;
     std::optional<wb::WorksheetSnapshot> before;
@@ -139,14 +136,16 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
         // an unknown weight code counts as the default weight of its lines
         const QString intWeight = isWeightCode(sLinesIntWeight) ? sLinesIntWeight : "1";
         const QString extWeight = isWeightCode(sLinesExtWeight) ? sLinesExtWeight : "2";
-        (void)intWeight, (void)extWeight;
 
         before.emplace(ws);
         if (plan.carryOver)
             MovingSectionsOnNewPage(oWorksheet, plan.sColOboz, plan.sPeda, plan.ContentRows1,
                                     plan.ContentRows2, plan.nHeadRows, plan.sUsta, plan.sColPrim);
         long pages = 0;
-        // the forming procedure of the format counts the sheets into `pages`
+        if (plan.kind == FormingKind::A4)
+            FormingA4(oAttDoc, oWorksheet, state, nFirstPageNumber, bCustomFields, bAccountFields,
+                      bForPrint, bAddLR, bLinedLR, intWeight, extWeight, sFontName, sLogoFile,
+                      iLRSheets, pages);
         nPagesCount = pages;
         result.status = FormingStatus::Formed;
     } catch (const std::exception& e) {

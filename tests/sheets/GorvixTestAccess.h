@@ -57,6 +57,7 @@ struct GorvixTestAccess {
     }
 
     // forming
+    static QString izm(const QString& l, const QString& v) { return clsGorvix::IzmFormula(l, v); }
     using Kind = clsGorvix::FormingKind;
     static int weight(const QString& code) { return clsGorvix::BorderWeightByCode(code); }
     static auto plan(int state, bool peda) { return clsGorvix::FormingPlanOf(state, peda); }

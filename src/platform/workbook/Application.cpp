@@ -1,5 +1,6 @@
 #include "platform/workbook/Application.h"
 
+#include "platform/workbook/Range.h"
 #include "platform/workbook/Worksheet.h"
 #include "platform/workbook/Xlsx.h"
 
@@ -11,6 +12,15 @@ namespace wb {
 // Application
 
 Application::Application() = default;
+
+Range Application::Selection() const
+{
+    if (!m_active) return {};
+    Worksheet* ws = m_active->ActiveSheet();
+    if (!ws) return {};
+    const std::optional<Area> a = tryParseAddress(ws->view().selection);
+    return Range(ws->shared_from_this(), a ? *a : Area{});
+}
 Application::~Application() = default;
 
 Workbook* Application::addWorkbook(const QString& templateFile)

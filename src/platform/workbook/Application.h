@@ -14,6 +14,7 @@ namespace wb {
 
 class Worksheet;
 class Application;
+class Range;
 
 class Workbook {
 public:
@@ -90,6 +91,8 @@ public:
 
     Workbook* ActiveWorkbook() const { return m_active; }
     void setActiveWorkbook(Workbook* wb) { m_active = wb; }
+    // The selected cells of the active sheet of the active workbook; nothing without one.
+    Range Selection() const;
     const std::vector<std::shared_ptr<Workbook>>& workbooks() const { return m_workbooks; }
     // A new workbook: one sheet, or a copy of the template file when one is given.
     Workbook* addWorkbook(const QString& templateFile = {});

@@ -614,6 +614,24 @@ void Range::Select() const
     m_sheet->view().activeCell = cellAddress(m_area.r1, m_area.c1);
 }
 
+void Range::Activate() const
+{
+    WB_NEED_SHEET();
+    m_sheet->Activate();
+    SheetView& v = m_sheet->view();
+    const std::optional<Area> selected = tryParseAddress(v.selection);
+    if (!selected || !selected->contains(m_area)) v.selection = m_area.address(false);
+    v.activeCell = cellAddress(m_area.r1, m_area.c1);
+}
+
+void Range::Show() const
+{
+    WB_NEED_SHEET();
+    SheetView& v = m_sheet->view();
+    v.scrollRow = m_area.r1;
+    if (!m_area.entireRows()) v.scrollColumn = m_area.c1;
+}
+
 double Range::Left() const
 {
     WB_NEED_SHEET();

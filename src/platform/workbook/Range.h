@@ -88,6 +88,11 @@ public:
     void Insert(int shift = 0);
     void AutoFit(); // columns: widths from their contents; rows: standard heights
     void Select() const;
+    // Makes the range's first cell the active cell; a range outside the selection becomes
+    // the selection.
+    void Activate() const;
+    // Scrolls the sheet's view so that the range's first row and column are in view.
+    void Show() const;
     // Position and size in points.
     double Left() const;
     double Top() const;

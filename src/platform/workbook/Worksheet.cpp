@@ -62,6 +62,24 @@ void Worksheet::Activate()
     if (Application* app = m_parent->application()) app->setActiveWorkbook(m_parent);
 }
 
+void Worksheet::setHPageBreakLocation(int index, int row)
+{
+    const int count = static_cast<int>(m_hBreaks.size());
+    if (index < 1 || index > count + 1 || row < 2 || row > MaxRows)
+        throw rt::Error(QStringLiteral("Индекс за пределами допустимого диапазона"), 9);
+    if (index <= count) m_hBreaks.erase(std::next(m_hBreaks.begin(), index - 1));
+    m_hBreaks.insert(row);
+    touch();
+}
+
+void Worksheet::dragOffHPageBreak(int index)
+{
+    if (index < 1 || index > static_cast<int>(m_hBreaks.size()))
+        throw rt::Error(QStringLiteral("Индекс за пределами допустимого диапазона"), 9);
+    m_hBreaks.erase(std::next(m_hBreaks.begin(), index - 1));
+    touch();
+}
+
 void Worksheet::Delete()
 {
     m_parent->removeSheet(this);

@@ -60,6 +60,11 @@ public:
     // Manual page breaks: the row (column) that begins a new page.
     std::set<int>& hPageBreaks() { return m_hBreaks; }
     const std::set<int>& hPageBreaks() const { return m_hBreaks; }
+    // The i-th horizontal break (1-based, in row order) moved to the row; one past the last
+    // adds a break there. The sheets have no automatic breaks: any further index is refused
+    // with rt::Error (9). Dragging a break off removes it; a missing one is refused the same way.
+    void setHPageBreakLocation(int index, int row);
+    void dragOffHPageBreak(int index);
     std::set<int>& vPageBreaks() { return m_vBreaks; }
     const std::set<int>& vPageBreaks() const { return m_vBreaks; }
     SheetView& view() { return m_view; }

@@ -1,0 +1,37 @@
+#pragma once
+
+// A page block of a formed document: whole worksheet rows handed to a frame procedure, whose
+// cells are addressed from the block's first row with the worksheet's own column letters.
+// Rows inserted inside a block do not make it grow, so every address is taken from its first
+// row.
+
+#include "platform/workbook/Workbook.h"
+
+#include <QString>
+
+namespace gorvix_page {
+
+// "C32:L33" of the block: rows 32 to 33 counted from the block's first row.
+inline wb::Range at(const wb::Range& block, const QString& address)
+{
+    wb::Area a = wb::parseAddress(address);
+    const int d = block.Row() - 1;
+    if (!a.entireCols()) {
+        a.r1 += d;
+        a.r2 += d;
+    }
+    return wb::Range(block.sheetPtr(), a);
+}
+
+inline wb::Range at(const wb::Range& block, const char* address)
+{
+    return at(block, QString::fromLatin1(address));
+}
+
+// Whole rows first to last of the block.
+inline wb::Range rows(const wb::Range& block, int first, int last)
+{
+    return block.Parent()->Rows(block.Row() + first - 1, block.Row() + last - 1);
+}
+
+} // namespace gorvix_page

@@ -1,0 +1,324 @@
+// The forming of the A4 documents (the specification of variant A and the seven A4 lists):
+// margin columns and the column runs of each kind, the first page, then one following page
+// after another with the selection as the anchor, the change-registration sheet, the title
+// page, the sheet numbers and, for printing, the page setup and the page breaks.
+
+#include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PageBlock.h"
+#include "sheets/clsGorvix.h"
+
+#include "attributes/clsAttDoc.h"
+
+#include <QCoreApplication>
+#include <vector>
+
+using namespace gorvix_layout;
+using gorvix_page::at;
+namespace xl = wb::xl;
+
+namespace {
+
+// The layout of one kind: the columns inserted after the margin columns, in order, the runs
+// of grid columns its edit columns end up in, and the first block row merged on following
+// pages (the header row keeps the merges it was copied with where it is 3).
+struct KindLayout {
+    int state;
+    const char16_t* title; // nullptr: the document kind of the record
+    std::vector<const char*> inserted;
+    std::vector<const char*> runs;
+    int firstMergedRow;
+    bool numbered; // column C numbers the table rows
+};
+
+const std::vector<KindLayout>& kindLayouts()
+{
+    static const std::vector<KindLayout> t{
+        {1,
+         nullptr,
+         {"F:F", "H:O", "Q:U", "W:W", "Y:Z"},
+         {"C", "D", "E:F", "G:O", "P:U", "V:W", "X:Z"},
+         2,
+         false},
+        {7,
+         u"Перечень элементов",
+         {"E:G", "I:T", "V:V", "X:Z"},
+         {"C", "D:G", "H:T", "U:V", "W:Z"},
+         3,
+         false},
+        {8,
+         u"Перечень элементов",
+         {"D:F", "H:T", "V:V", "X:Z"},
+         {"C:F", "G:T", "U:V", "W:Z"},
+         3,
+         false},
+        {18,
+         u"Таблица соединений",
+         {"D:F", "H:H", "J:O", "Q:R", "T:V", "X:Z"},
+         {"C:F", "G:H", "I:O", "P:R", "S:V", "W:Z"},
+         3,
+         false},
+        {16,
+         u"Ведомость документов на носителях данных",
+         {"E:O", "Q:V", "X:Z"},
+         {"C", "D:O", "P:V", "W:Z"},
+         3,
+         true},
+        {22, u"Ведомость файлов", {"E:O", "Q:V", "X:Z"}, {"C", "D:O", "P:V", "W:Z"}, 3, true},
+        {20,
+         u"Ведомость эксплуатационных документов",
+         {"D:L", "N:R", "T:T", "V:V", "X:Z"},
+         {"C:L", "M:R", "S:T", "U:V", "W:Z"},
+         2,
+         false},
+        {24,
+         u"Данные о топологии. Удостоверяющий лист",
+         {"D:K", "M:O", "Q:Q", "S:U", "W:Z"},
+         {"C:K", "L:O", "P:Q", "R:U", "V:Z"},
+         2,
+         false},
+    };
+    return t;
+}
+
+const KindLayout* layoutOf(int state)
+{
+    for (const KindLayout& k : kindLayouts())
+        if (k.state == state) return &k;
+    return nullptr;
+}
+
+constexpr int kUdState = 24;
+const char* const kUdRuns[] = {"C", "L", "P", "R", "V"};
+const char* const kUdRunEnds[] = {"K", "O", "Q", "U", "Z"};
+
+// Merges the runs of more than one column in the worksheet row.
+void mergeRuns(wb::Worksheet& ws, const KindLayout& k, int row)
+{
+    const QString n = QString::number(row);
+    for (const char* run : k.runs) {
+        const QString r = QString::fromLatin1(run);
+        const int colon = r.indexOf(u':');
+        if (colon < 0) continue;
+        ws.range(r.left(colon) + n + u':' + r.mid(colon + 1) + n).Merge();
+    }
+}
+
+// UD: the table rows in blocks of three without lines inside a block.
+void udBlocks(wb::Worksheet& ws, int firstRow, int lastStart)
+{
+    for (int i = firstRow; i <= lastStart; i += 3) {
+        for (int k = 0; k < 5; ++k)
+            ws.range(QStringLiteral("%1%2:%3%4")
+                         .arg(QLatin1String(kUdRuns[k]))
+                         .arg(i)
+                         .arg(QLatin1String(kUdRunEnds[k]))
+                         .arg(i + 2))
+                .Borders(xl::InsideHorizontal)
+                .setLineStyle(xl::None);
+        QCoreApplication::processEvents();
+    }
+}
+
+void allLines(const wb::Range& r, int weight)
+{
+    r.Borders().setLineStyle(clsGorvix::LineStyleContinuous());
+    r.Borders().setWeight(weight);
+}
+
+// Whether a cell of a row below the given one shows text.
+bool textBelow(const wb::Worksheet& ws, int row)
+{
+    const auto& cells = ws.cells();
+    for (auto it = cells.lower_bound(wb::Worksheet::key(row + 1, 0)); it != cells.end(); ++it)
+        if (it->second.hasContent() &&
+            !ws.textAt(wb::Worksheet::keyRow(it->first), wb::Worksheet::keyCol(it->first))
+                 .isEmpty())
+            return true;
+    return false;
+}
+
+// One statement of the print setup: a setting the sheet refuses is left undone.
+template <class Body> void tryStep(Body&& body)
+{
+    try {
+        body();
+    } catch (const std::exception&) {
+        // the next setting is still made
+    }
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long nFirstPageNumber,
+                          bool bCustomFields, bool bAccountFields, bool bForPrint, bool bAddLR,
+                          bool bLinedLR, const QString& sLinesIntWeight,
+                          const QString& sLinesExtWeight, const QString& sFontName,
+                          const QString& sLogoFile, int iLRSheets, long& nPagesCount)
+{
+    const KindLayout* kind = layoutOf(state);
+    if (!kind) throw rt::Error(QStringLiteral("Документ не оформляется на листах А4"), 5);
+    const int intWeight = BorderWeightByCode(sLinesIntWeight);
+    const int extWeight = BorderWeightByCode(sLinesExtWeight);
+    // without a record there is no title page to take the first number
+    const bool title = oAttDoc && !oAttDoc->TextByName(QStringLiteral("TitYes")).isEmpty();
+    wb::Worksheet& ws = need(oWorksheet);
+    wb::Application* app = appOf(ws);
+    mWorksheet = oWorksheet;
+    if (oAttDoc) AttribsRefFromSPIS(*oAttDoc, Sheet());
+    FormingYield();
+    ScreenRefresh();
+
+    ws.Activate();
+    wb::SheetView& win = activeWindow(ws);
+    win.freezePanes = false;
+    win.displayZeros = false;
+
+    // the margin columns of the left stamp
+    ws.range(QStringLiteral("A:B")).Insert();
+    wb::Range margin = ws.range(QStringLiteral("A:B"));
+    margin.Font().setColor(bAccountFields ? 0 : 16777215);
+    margin.Font().setSize(FontSizeByFontName(sFontName, 11, 10, 10));
+    margin.Font().setName(sFontName);
+    margin.setNumberFormat(QStringLiteral("General"));
+    margin.setOrientation(90);
+    margin.setHorizontalAlignment(xl::Center);
+    margin.setVerticalAlignment(xl::Center);
+    FormingYield();
+    for (const char* cols : kind->inserted)
+        ws.range(QString::fromLatin1(cols)).Insert();
+    FormingYield();
+    GridWidthsA4();
+    FormingYield();
+    PageA4First(oAttDoc, bAccountFields, sFontName, sLogoFile);
+
+    for (int r = 1; r <= 24; ++r) {
+        if (kind->numbered && r > 1) ws.Cells(r, 3).setValue(r - 1);
+        mergeRuns(ws, *kind, r);
+        FormingYield();
+    }
+    wb::Range titleCell = ws.range(QStringLiteral("M36"));
+    if (kind->title)
+        titleCell.setConstant(QString::fromUtf16(kind->title));
+    else if (oAttDoc)
+        AttribTextToCell(titleCell, oAttDoc->TextByName(QStringLiteral("aTdoc")));
+    else
+        titleCell.setConstant(QString());
+
+    if (bAccountFields) {
+        allLines(ws.range(QStringLiteral("A1:B13")), extWeight);
+        allLines(ws.range(QStringLiteral("A16:B36")), extWeight);
+    }
+    allLines(ws.range(QStringLiteral("C1:Z36")), extWeight);
+    ws.range(QStringLiteral("C2:Z24")).Borders(xl::InsideHorizontal).setWeight(intWeight);
+    ws.range(QStringLiteral("C29:L30")).Borders(xl::InsideHorizontal).setWeight(intWeight);
+    ws.range(QStringLiteral("C32:L36")).Borders(xl::InsideHorizontal).setWeight(intWeight);
+    if (bCustomFields) {
+        ws.range(QStringLiteral("C26:L28")).Borders(xl::EdgeTop).setLineStyle(xl::None);
+    } else {
+        ws.range(QStringLiteral("C25:Z28")).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
+        ws.range(QStringLiteral("C25:Z28")).Borders(xl::InsideVertical).setLineStyle(xl::None);
+        ws.range(QStringLiteral("M25:Z28")).Font().setColor(16777215);
+    }
+    ws.range(QStringLiteral("M32:R36")).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
+    if (state == kUdState) {
+        udBlocks(ws, 2, 20);
+        // a merge keeps only its first entry: rows with entries stay table rows
+        wb::Range last = ws.range(QStringLiteral("C23:Z25"));
+        if (last.Text().isEmpty()) last.Merge();
+    }
+
+    // the following pages, each on the 36 rows that begin at the anchor
+    ws.Activate();
+    ws.Cells(37, 1).Select();
+    int pages = 1;
+    ScreenRefresh();
+    auto sheetNumber = [&] { return pages + nFirstPageNumber - 1 + (title ? 1 : 0); };
+    auto pageBlock = [&] {
+        const int r = app ? app->Selection().Row() : 37;
+        return wb::Range(oWorksheet, wb::Area{r, 1, r + 35, wb::MaxCols});
+    };
+    auto nextAnchor = [&](const wb::Range& block) {
+        wb::Range anchor = at(block, "A36");
+        anchor.Activate();
+        anchor.Select();
+    };
+    while (textBelow(ws, pageBlock().Row())) {
+        activeWindow(ws).scrollRow = (pages - 1) * 36 + (pages == 1 ? 39 : 38);
+        ++pages;
+        wb::Range block = pageBlock();
+        const int top = block.Row();
+        PageA4NextInsert(sheetNumber(), block, oAttDoc, sFontName);
+        for (int r = kind->firstMergedRow; r <= 31; ++r) {
+            if (kind->numbered) ws.Cells(top + r - 1, 3).setValue(r - 2);
+            mergeRuns(ws, *kind, top + r - 1);
+            FormingYield();
+        }
+        if (bAccountFields) allLines(at(block, "A18:B35"), extWeight);
+        allLines(at(block, "C2:Z35"), extWeight);
+        at(block, "C3:Z31").Borders(xl::InsideHorizontal).setWeight(intWeight);
+        at(block, "C32:L33").Borders(xl::InsideHorizontal).setWeight(intWeight);
+        ws.range(QStringLiteral("A37:Z37")).Copy(at(block, "A36:Z36"));
+        if (state == kUdState) {
+            udBlocks(ws, top + 2, top + 26);
+            wb::Range last = at(block, "C30:Z31");
+            if (last.Text().isEmpty()) last.Merge();
+        }
+        nextAnchor(block);
+        ScreenRefresh();
+    }
+
+    if (bAddLR && pages > iLRSheets) {
+        activeWindow(ws).scrollRow = (pages - 1) * 36 + 36;
+        ++pages;
+        wb::Range block = pageBlock();
+        if (app) app->ScreenUpdating = true;
+        ChangeSheetAdd(block, oAttDoc, sheetNumber(), 36, extWeight, intWeight, bAccountFields,
+                       sFontName, bLinedLR);
+        FormingYield();
+        nextAnchor(block);
+    }
+    if (title) {
+        activeWindow(ws).scrollRow = (pages - 1) * 36 + 36;
+        ++pages;
+        wb::Range block = pageBlock();
+        TitlePageAdd(block, oAttDoc, nFirstPageNumber, 36, extWeight, bAccountFields, true,
+                     sFontName);
+    }
+
+    if (pages > 1)
+        ws.range(QStringLiteral("V33"))
+            .setConstant(QString::number(nFirstPageNumber + (title ? 1 : 0)));
+    nPagesCount = nFirstPageNumber + pages - 1;
+    ws.range(QStringLiteral("Y33")).setConstant(QString::number(nPagesCount));
+    ws.Rows(2).Show();
+    FormingRolledMetal(mWorksheet);
+    FormingYield();
+    ScreenRefresh();
+
+    if (bForPrint) {
+        wb::PageSetup& setup = ws.pageSetup();
+        tryStep([&] { setup.printArea = QStringLiteral("$A:$Z"); });
+        tryStep([&] { setup.leftMargin = 0; });
+        tryStep([&] { setup.rightMargin = 0; });
+        tryStep([&] { setup.topMargin = 0; });
+        tryStep([&] { setup.bottomMargin = 0; });
+        tryStep([&] { setup.centerHorizontally = true; });
+        tryStep([&] { setup.centerVertically = true; });
+        tryStep([&] { setup.orientation = xl::Portrait; });
+        tryStep([&] { setup.paperSize = xl::PaperA4; });
+        tryStep([&] { setup.printQuality = 600; });
+        tryStep([&] { setup.zoom = 100; });
+        tryStep([&] {
+            wb::SheetView& w = activeWindow(ws);
+            w.displayGridlines = false;
+            w.view = xl::PageBreakPreview;
+        });
+        if (pages == 1)
+            tryStep([&] { ws.dragOffHPageBreak(1); });
+        else
+            for (int i = 1; i <= pages; ++i)
+                tryStep([&] { ws.setHPageBreakLocation(i, 38 + 35 * (i - 1)); });
+    }
+    SplitRowAndFreezPanes(oWorksheet, 100, 1);
+}

@@ -1,0 +1,372 @@
+#include "GorvixTestAccess.h"
+#include "support/TestSupport.h"
+
+#include "attributes/clsAttDoc.h"
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/Xlsx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using GA = GorvixTestAccess;
+
+namespace {
+
+namespace xl = wb::xl;
+using Status = clsGorvix::FormingStatus;
+
+struct Fixture : GorvixWorld {
+    clsGorvix::Sheet sheet = book->sheet(1)->shared_from_this();
+    bool forPrint = true, addLR = true;
+    int lrSheets = 2;
+    clsAttDoc* rec = nullptr;
+    long pages = 0;
+    Fixture() { velto::ctx().settings->LanguageSpec = QStringLiteral("0"); }
+
+    // an edit specification of the given table rows (names in column E)
+    void spa(int rows)
+    {
+        g.Blank_SPA(sheet, QStringLiteral("Arial"), false);
+        for (int r = 2; r <= rows + 1; ++r)
+            sheet->Cells(r, 5).setValue(QStringLiteral("Деталь %1").arg(r - 1));
+    }
+    clsGorvix::FormingResult form(const QString& intWeight = "1", const QString& extWeight = "2")
+    {
+        return g.Forming(rec, sheet, QStringLiteral("Код"), 1, true, true, forPrint, addLR,
+                         intWeight, extWeight, QStringLiteral("Arial"), false, false, false,
+                         QString(), true, lrSheets, pages);
+    }
+    QString text(const QString& a) { return sheet->range(a).Text(); }
+    bool merged(const QString& a)
+    {
+        const wb::Area want = wb::parseAddress(a);
+        for (const wb::Area& m : sheet->merges())
+            if (m == want) return true;
+        return false;
+    }
+    wb::Border border(int row, int col, wb::BorderSlot slot)
+    {
+        return book->styles().at(sheet->styleAt(row, col)).borders[slot];
+    }
+    // whether a line stands between the row and the one above it, in the column
+    bool lineAbove(int row, int col)
+    {
+        return border(row, col, wb::BorderTop).lineStyle != xl::None ||
+               border(row - 1, col, wb::BorderBottom).lineStyle != xl::None;
+    }
+    std::vector<int> breaks() { return {sheet->hPageBreaks().begin(), sheet->hPageBreaks().end()}; }
+};
+
+} // namespace
+
+TEST(FormingA4, EveryKindIsFormedOnceThenNothingToForm)
+{
+    using Make = void (*)(clsGorvix&, clsGorvix::Sheet&);
+    const std::pair<Make, int> kinds[] = {
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_SPA(s, "Arial", false); }, 2},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_PE(s, true, "Arial", false); }, 9},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_PE(s, false, "Arial", false); }, 9},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_VN(s, "Arial", false); }, 17},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_TB(s, "Arial", false); }, 19},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_VE(s, "Arial", false); }, 21},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_VF(s, "Arial", false); }, 23},
+        {[](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_UD(s, "Arial", false); }, 25},
+    };
+    for (const auto& [make, formed] : kinds) {
+        Fixture f;
+        make(f.g, f.sheet);
+        for (int r = 2; r <= 11; ++r)
+            f.sheet->Cells(r, 2).setValue(QStringLiteral("запись %1").arg(r));
+        const auto r = f.form(QStringLiteral("9"), QString());
+        ASSERT_EQ(r.status, Status::Formed) << formed << r.description.toStdString();
+        int rowHead = 0, colFrmt = 0, colPrim = 0;
+        EXPECT_EQ(f.g.StateOfDocument(f.sheet, rowHead, colFrmt, colPrim), formed);
+        // unknown codes: thin inner and medium outer lines
+        EXPECT_EQ(f.border(3, 10, wb::BorderTop).weight, xl::Thin) << formed;
+        EXPECT_EQ(f.border(1, 3, wb::BorderLeft).weight, xl::Medium) << formed;
+        EXPECT_TRUE(f.responder.messages().empty()) << formed;
+        long again = 99;
+        f.pages = again;
+        EXPECT_EQ(f.form().status, Status::NothingToForm) << formed;
+        EXPECT_EQ(f.pages, 99);
+    }
+}
+
+TEST(FormingA4, SixtyRowsMakeThreePagesSetUpForPrinting)
+{
+    Fixture f;
+    f.addLR = false;
+    f.spa(60);
+    ASSERT_EQ(f.form().status, Status::Formed);
+    EXPECT_EQ(f.pages, 3);
+    EXPECT_EQ(f.text("V33"), QStringLiteral("1"));
+    EXPECT_EQ(f.text("Y33"), QStringLiteral("3"));
+    EXPECT_EQ(f.sheet->range("Z70").Value().toDouble(), 2);
+    EXPECT_EQ(f.sheet->range("Z105").Value().toDouble(), 3);
+    for (int c = 3; c <= 26; ++c)
+        EXPECT_EQ(f.sheet->textAt(38, c), f.sheet->textAt(1, c)) << c;
+    EXPECT_TRUE(f.merged("G38:O38"));
+    // the table rows go on from page to page: 23 on the first, 29 on the next
+    EXPECT_EQ(f.text("P24"), QStringLiteral("Деталь 23"));
+    EXPECT_EQ(f.text("P39"), QStringLiteral("Деталь 24"));
+    EXPECT_EQ(f.text("P67"), QStringLiteral("Деталь 52"));
+    EXPECT_EQ(f.text("P74"), QStringLiteral("Деталь 53"));
+    EXPECT_TRUE(f.merged("P74:U74"));
+    const wb::PageSetup& ps = f.sheet->pageSetup();
+    EXPECT_EQ(ps.printArea, QStringLiteral("$A:$Z"));
+    EXPECT_EQ(std::tuple(ps.leftMargin, ps.rightMargin, ps.topMargin, ps.bottomMargin),
+              std::tuple(0.0, 0.0, 0.0, 0.0));
+    EXPECT_EQ(std::tuple(ps.orientation, ps.paperSize, ps.zoom), std::tuple(1, 9, 100));
+    EXPECT_EQ(f.sheet->view().view, xl::PageBreakPreview);
+    EXPECT_FALSE(f.sheet->view().displayGridlines);
+    EXPECT_FALSE(f.sheet->view().displayZeros);
+    EXPECT_EQ(f.breaks(), (std::vector<int>{38, 73, 108}));
+    EXPECT_TRUE(f.sheet->view().freezePanes);
+    EXPECT_EQ(f.sheet->view().splitRow, 1);
+}
+
+TEST(FormingA4, OneSheetAndTheFirstRowOfAFollowingPage)
+{
+    struct Case {
+        int rows;
+        long pages;
+        const char* v33;
+        std::vector<int> breaks;
+    };
+    const Case cases[] = {{23, 1, "", {}}, {24, 2, "1", {38, 73}}};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.sheet->hPageBreaks().insert(50); // dragged off for one sheet
+        f.spa(c.rows);
+        ASSERT_EQ(f.form().status, Status::Formed);
+        EXPECT_EQ(f.pages, c.pages) << c.rows;
+        EXPECT_EQ(f.text("V33"), QString::fromLatin1(c.v33)) << c.rows;
+        EXPECT_EQ(f.text("Y33"), QString::number(c.pages)) << c.rows;
+        if (c.rows == 23) EXPECT_TRUE(f.breaks().empty());
+        if (c.rows == 24) {
+            EXPECT_EQ(f.text("P39"), QStringLiteral("Деталь 24"));
+            EXPECT_TRUE(f.merged("P66:U66")); // empty rows are merged too
+        }
+    }
+}
+
+TEST(FormingA4, AnEmptyGapDoesNotEndTheDocument)
+{
+    Fixture f;
+    f.spa(30);
+    f.sheet->Cells(120, 5).setValue(QStringLiteral("После промежутка"));
+    ASSERT_EQ(f.form().status, Status::Formed);
+    // the row after the gap stands on a formed page, above the last footer
+    bool found = false;
+    int row = 0;
+    for (int r = 38; r <= 400; ++r)
+        if (f.sheet->textAt(r, 16) == QStringLiteral("После промежутка")) found = true, row = r;
+    ASSERT_TRUE(found);
+    EXPECT_GT(f.pages, 4);
+    EXPECT_TRUE(f.merged(QStringLiteral("P%1:U%1").arg(row)));
+}
+
+TEST(FormingA4, NumbersAndBlocksOfTheLists)
+{
+    Fixture vn;
+    vn.g.Blank_VN(vn.sheet, "Arial", false);
+    for (int r = 2; r <= 40; ++r)
+        vn.sheet->Cells(r, 2).setValue(QStringLiteral("Файл %1").arg(r));
+    ASSERT_EQ(vn.form().status, Status::Formed);
+    for (int r = 2; r <= 24; ++r)
+        EXPECT_EQ(vn.sheet->Cells(r, 3).Value().toInt(), r - 1) << r;
+    for (int r = 39; r <= 67; ++r)
+        EXPECT_EQ(vn.sheet->Cells(r, 3).Value().toInt(), r - 38) << r;
+
+    for (bool entry : {false, true}) {
+        Fixture ud;
+        ud.g.Blank_UD(ud.sheet, "Arial", false);
+        for (int r = 2; r <= 22; ++r)
+            ud.sheet->Cells(r, 1).setValue(QStringLiteral("У%1").arg(r));
+        if (entry) ud.sheet->Cells(24, 1).setValue(QStringLiteral("Запись 24"));
+        ASSERT_EQ(ud.form().status, Status::Formed);
+        EXPECT_EQ(ud.merged("C23:Z25"), !entry);
+        if (entry) EXPECT_EQ(ud.text("C24"), QStringLiteral("Запись 24"));
+        // three-row blocks without inner lines, lines between the blocks
+        EXPECT_FALSE(ud.lineAbove(3, 3));
+        EXPECT_FALSE(ud.lineAbove(4, 3));
+        EXPECT_TRUE(ud.lineAbove(5, 3));
+    }
+}
+
+TEST(FormingA4, ChangeSheetAfterMoreSheetsThanTheThreshold)
+{
+    struct Case {
+        int rows;
+        bool changeSheet;
+        long pages;
+    };
+    for (const Case& c : {Case{40, false, 2}, Case{60, true, 4}}) {
+        Fixture f;
+        f.spa(c.rows);
+        ASSERT_EQ(f.form().status, Status::Formed);
+        EXPECT_EQ(f.pages, c.pages) << c.rows;
+        EXPECT_EQ(f.text("C108") == QStringLiteral("Лист регистрации изменений"), c.changeSheet);
+    }
+}
+
+TEST(FormingA4, ChangeSheetFirstEntryFollowsTheChange)
+{
+    struct Case {
+        const char* change;
+        const char *h, *j, *o;
+    };
+    const Case cases[] = {{"2", "Все", "", "4"}, {"—", "—", "Все", "—"}};
+    for (const Case& c : cases) {
+        Fixture f;
+        clsAttDoc rec;
+        wb::Worksheet* list = f.book->addSheet(nullptr, f.sheet.get(), QStringLiteral("список"));
+        (void)list;
+        f.spa(60);
+        rec.SetByName("aIzmeRef", QString::fromUtf8(c.change));
+        f.rec = &rec;
+        ASSERT_EQ(f.form().status, Status::Formed);
+        EXPECT_EQ(f.text("C111"), QString::fromUtf8(c.change));
+        EXPECT_EQ(f.text("H111"), QString::fromUtf8(c.h)) << c.change;
+        EXPECT_EQ(f.text("J111"), QString::fromUtf8(c.j)) << c.change;
+        EXPECT_EQ(f.text("O111"), QString::fromUtf8(c.o)) << c.change;
+    }
+}
+
+TEST(FormingA4, TitlePageTakesTheFirstNumber)
+{
+    Fixture f;
+    clsAttDoc rec;
+    rec.SetByName("TitYes", QStringLiteral("Да"));
+    rec.SetByName("aNaim", QStringLiteral("Корпус \"малый\""));
+    rec.SetByName("Post0", QStringLiteral("Главный\nконструктор"));
+    rec.SetByName("Postf0", QStringLiteral("И. И. Иванов"));
+    f.rec = &rec;
+    f.spa(10);
+    ASSERT_EQ(f.form().status, Status::Formed) << f.pages;
+    EXPECT_EQ(f.text("V33"), QStringLiteral("2"));
+    EXPECT_EQ(f.text("Y33"), QStringLiteral("2"));
+    EXPECT_EQ(f.breaks(), (std::vector<int>{38, 73}));
+    // the title page is the block of rows 37 to 72
+    const int t = 36;
+    auto T = [&](int row, const char* col) {
+        return QString::fromLatin1(col) + QString::number(t + row);
+    };
+    EXPECT_TRUE(f.merged(T(8, "Q") + u':' + T(9, "Z")));
+    EXPECT_EQ(f.text(T(10, "S")), QStringLiteral("И. И. Иванов"));
+    EXPECT_EQ(f.text(T(13, "D")), QStringLiteral("КОРПУС \"МАЛЫЙ\""));
+    EXPECT_EQ(f.text(T(36, "M")), QStringLiteral("Копировал:"));
+    for (int r = 2; r <= 31; ++r)
+        EXPECT_EQ(f.sheet->rowHeight(t + r), r % 2 == 0 ? 26.5 : 25.5) << r;
+    // an empty block has no lines
+    EXPECT_EQ(f.border(t + 21, 17, wb::BorderBottom).lineStyle, xl::None);
+    EXPECT_EQ(f.border(t + 22, 17, wb::BorderBottom).lineStyle, xl::None);
+}
+
+TEST(FormingA4, IzmFormulaShowsTheChangeOfSomeSheetsOnly)
+{
+    EXPECT_EQ(GA::izm("=список!R5C12", "=список!R5C10"),
+              QStringLiteral("=IF(OR(список!R5C12=\"Все\",список!R5C12=\"—\"),\"\",список!R5C10)"));
+    EXPECT_EQ(GA::izm("Зам.", "=список!R5C10"), QStringLiteral("=список!R5C10"));
+    EXPECT_EQ(GA::izm("=список!R5C12", ""), QString());
+
+    for (auto [marker, shown] : {std::pair{"Зам.", "7"}, std::pair{"Все", ""}}) {
+        Fixture f;
+        wb::Worksheet* list = f.book->addSheet(nullptr, f.sheet.get(), QStringLiteral("список"));
+        list->Cells(5, 12).setConstant(QString::fromUtf8(marker));
+        list->Cells(5, 10).setConstant(QStringLiteral("7"));
+        clsAttDoc rec;
+        rec.SetByName("aIzmlRef", QStringLiteral("=список!R5C12"));
+        rec.SetByName("aIzmeRef", QStringLiteral("=список!R5C10"));
+        f.rec = &rec;
+        f.spa(30);
+        ASSERT_EQ(f.form().status, Status::Formed);
+        EXPECT_EQ(f.text("C69"), QString::fromUtf8(shown)) << marker;
+    }
+}
+
+TEST(FormingA4, RolledMetalPairsLoseTheirInnerLine)
+{
+    struct Case {
+        const char* pos1;
+        const char* pos2;
+        bool joined;
+    };
+    for (const Case& c : {Case{"", "", true}, Case{"3", "", false}, Case{"", "4", false}}) {
+        Fixture f;
+        f.spa(5);
+        f.sheet->Cells(4, 5).setValue(QStringLiteral("Лист Б-ПН-0,5 ГОСТ 19903-74"));
+        f.sheet->Cells(5, 5).setValue(QStringLiteral("гост 16523-97"));
+        f.sheet->Cells(4, 3).setValue(QString::fromUtf8(c.pos1));
+        f.sheet->Cells(5, 3).setValue(QString::fromUtf8(c.pos2));
+        ASSERT_EQ(f.form().status, Status::Formed);
+        for (int col : {16, 21})
+            EXPECT_EQ(f.lineAbove(5, col), !c.joined) << col;
+        EXPECT_TRUE(f.lineAbove(6, 16));
+        EXPECT_TRUE(f.lineAbove(4, 16));
+    }
+}
+
+// Three pages, the change sheet, the title page and the logo, saved and read back as another
+// program reads them; with LibreOffice installed the file is also turned into a PDF, kept
+// beside the test program to be looked at.
+TEST(FormingA4, SavedDocumentReadsBackWithItsPagesAndLogo)
+{
+    Fixture f;
+    clsAttDoc rec;
+    rec.SetByName("TitYes", QStringLiteral("Да"));
+    rec.SetByName("aNaim", QStringLiteral("Блок питания"));
+    rec.SetByName("aOboz", QStringLiteral("АБВГ.468157.001"));
+    rec.SetByName("Stamp0", QStringLiteral("Утверждаю"));
+    rec.SetByName("Postf0", QStringLiteral("И. И. Иванов"));
+    f.rec = &rec;
+    f.spa(60);
+    const auto r =
+        f.g.Forming(&rec, f.sheet, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
+                    QStringLiteral("Arial"), false, false, false,
+                    testing_support::fixture(QStringLiteral("sheets/logo.png")), true, 2, f.pages);
+    ASSERT_EQ(r.status, Status::Formed) << r.description.toStdString();
+    EXPECT_EQ(f.pages, 5);
+    EXPECT_EQ(f.breaks(), (std::vector<int>{38, 73, 108, 143, 178}));
+
+    const QString python = testing_support::pythonWithOpenpyxl();
+    if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
+    const QString dir = QDir::current().absoluteFilePath(QStringLiteral("forming_a4_out"));
+    QDir().mkpath(dir);
+    const QString file = dir + QStringLiteral("/formed.xlsx");
+    QFile::remove(file);
+    wb::saveXlsx(*f.book, file);
+    const QString script = QStringLiteral(R"PY(
+import sys, zipfile, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+merges = [str(m) for m in ws.merged_cells.ranges]
+for m in ["G38:O38", "M29:Z31", "C108:Z108", "V33:X33"]:
+    if m not in merges: print("no merge", m); sys.exit(1)
+if ws["C1"].border.left.style != "medium": print("left", ws["C1"].border.left.style); sys.exit(1)
+if str(ws.print_area) .find("$A:$Z") < 0: print("area", ws.print_area); sys.exit(1)
+ids = [b.id for b in ws.row_breaks.brk]
+if ids != [37, 72, 107, 142, 177]: print("breaks", ids); sys.exit(1)
+z = zipfile.ZipFile(sys.argv[1])
+drawings = "".join(z.read(n).decode() for n in z.namelist() if n.startswith("xl/drawings/drawing"))
+if 'name="LOGO"' not in drawings: print("no logo"); sys.exit(1)
+)PY");
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), script, file});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
+                               << p.readAllStandardError().toStdString();
+
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    QProcess pdf;
+    pdf.setWorkingDirectory(dir);
+    pdf.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                        QStringLiteral("pdf"), file});
+    ASSERT_TRUE(pdf.waitForFinished(180000));
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/formed.pdf")));
+}

@@ -146,7 +146,17 @@ public:
     void LogoAdd(Sheet oWorksheet, const QString& sLogoFile, float fLeft, float fTop, float fWidth,
                  float fHeight);
 
+    // ---- sheet references (clsGorvix_SheetRefs.cpp)
+    // Appends " - см. лист " and the sheet of page tfpn, then ", " or "..." and the sheet of
+    // page k when k lies one or more pages after it; sheets count from nFirstPageNumber.
+    static void FormingSPB_AddPageNumber(QString& sRefText, long k, long tfpn,
+                                         long nFirstPageNumber);
+
 private:
+    // The page of an edit-sheet row: page 1 ends at row `first`, every later page has `next`
+    // rows (clsGorvix_SheetRefs.cpp).
+    static long PageOfRow(long row, long first, long next);
+
     // clsGorvix_Workbooks.cpp: used by rollback and forming
     void PageBreaksDelete(int firstRow);
     void ScreenRefresh();

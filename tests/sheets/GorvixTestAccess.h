@@ -62,6 +62,12 @@ struct GorvixTestAccess {
     static int weight(const QString& code) { return clsGorvix::BorderWeightByCode(code); }
     static auto plan(int state, bool peda) { return clsGorvix::FormingPlanOf(state, peda); }
     static const QString& fontName(const clsGorvix& g) { return g.mFontName; }
+
+    // sheet references
+    static long pageOfRow(long row, long first, long next)
+    {
+        return clsGorvix::PageOfRow(row, first, next);
+    }
     static bool italic(const clsGorvix& g) { return g.mFontItalic; }
 };
 

@@ -52,6 +52,12 @@ constexpr int UnderlineDouble = -4119;
 // Fill pattern
 constexpr int Solid = 1;
 
+// Theme colours
+constexpr int ThemeColorDark1 = 1;
+constexpr int ThemeColorLight1 = 2;
+constexpr int ThemeColorDark2 = 3;
+constexpr int ThemeColorLight2 = 4;
+
 // Page setup
 constexpr int Portrait = 1;
 constexpr int Landscape = 2;
@@ -87,6 +93,11 @@ constexpr int ShiftToLeft = -4159;
 // Sort
 constexpr int Ascending = 1;
 constexpr int Descending = 2;
+constexpr int Guess = 0;       // header row: the application guesses
+constexpr int Yes = 1;         // header row: the first row is a header
+constexpr int No = 2;          // header row: none
+constexpr int TopToBottom = 1; // sort orientation: rows
+constexpr int LeftToRight = 2; // sort orientation: columns
 
 // Special cells
 constexpr int LastCell = 11;

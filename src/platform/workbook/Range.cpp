@@ -664,9 +664,22 @@ double Range::Height() const
 
 void Range::Sort(const Range& key, int order)
 {
+    SortOptions o;
+    o.order = order;
+    Sort(key, o);
+}
+
+void Range::Sort(const Range& key, const SortOptions& options)
+{
     WB_NEED_SHEET();
     Worksheet& ws = *m_sheet;
-    const Area a = clipped(ws, m_area);
+    const int order = options.order;
+    if (options.orientation != xl::TopToBottom || options.orderCustom != 1 ||
+        (options.header != xl::Yes && options.header != xl::No))
+        throw rt::Error(QStringLiteral("Параметры сортировки не поддерживаются"), 1004);
+    const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    Area a = clipped(ws, m_area);
+    if (options.header == xl::Yes) ++a.r1;
     if (a.r1 >= a.r2) return;
     const int keyCol = key.isNothing() ? a.c1 : key.Column();
     if (keyCol < a.c1 || keyCol > a.c2)
@@ -712,15 +725,19 @@ void Range::Sort(const Range& key, int order)
         if (rx == 4 || ry == 4) return rx < ry; // empty keys stay last in either order
         if (rx != ry) return order == xl::Descending ? rx > ry : rx < ry;
         int c = 0;
-        if (x.key.type == wb::Value::Text)
+        if (x.key.type == wb::Value::Text) {
+            // letter case decides only between texts that are otherwise equal, lower case first
             c = x.key.text.compare(y.key.text, Qt::CaseInsensitive);
-        else
+            if (c == 0 && cs == Qt::CaseSensitive) c = -x.key.text.compare(y.key.text, cs);
+        } else
             c = x.key.number < y.key.number ? -1 : (x.key.number > y.key.number ? 1 : 0);
         return order == xl::Descending ? c > 0 : c < 0;
     });
     for (size_t i = 0; i < rows.size(); ++i)
         for (auto& [c, cell] : rows[i].cells)
             cells[Worksheet::key(a.r1 + static_cast<int>(i), c)] = std::move(cell);
+    ws.sortState() =
+        SortState{a, Area{a.r1, keyCol, a.r2, keyCol}, order == xl::Descending, options.matchCase};
     ws.touch();
 }
 

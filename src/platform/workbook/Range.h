@@ -102,6 +102,17 @@ public:
     // texts without regard to case, empty cells last); cells move with their formats. A block
     // that holds merged cells is refused, as the application refuses it.
     void Sort(const Range& key, int order = xl::Ascending);
+    // The options of the application's sort of a block by rows: the order, whether the first
+    // row is a header that stays (xl::Yes) or takes part (xl::No), and whether letter case
+    // decides. Only the normal order (1) and top-to-bottom are given; other values are refused.
+    struct SortOptions {
+        int order = xl::Ascending;
+        int header = xl::No;
+        int orderCustom = 1;
+        bool matchCase = false;
+        int orientation = xl::TopToBottom;
+    };
+    void Sort(const Range& key, const SortOptions& options);
     // Copies values, formulas (relative references stay relative), formats, merges and lines
     // onto the block of the same size that starts at the destination's top-left cell.
     void Copy(const Range& destination) const;

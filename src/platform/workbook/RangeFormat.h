@@ -69,10 +69,11 @@ public:
     {
         set([&](Font& f) { f.setColorIndex(v); });
     }
-    int ThemeColor() const { return font().themeColor; }
+    // The application's theme colour constants (xl::ThemeColorDark1 ...).
+    int ThemeColor() const { return font().applicationThemeColor(); }
     void setThemeColor(int v)
     {
-        set([&](Font& f) { f.themeColor = v; });
+        set([&](Font& f) { f.setThemeColor(v); });
     }
     Font font() const;
     void set(const std::function<void(Font&)>& change);
@@ -144,6 +145,10 @@ public:
     {
         set([&](wb::Font& f) { f.setColorIndex(v); });
     }
+    void setThemeColor(int v)
+    {
+        set([&](wb::Font& f) { f.setThemeColor(v); });
+    }
     wb::Font font() const;
     void set(const std::function<void(wb::Font&)>& change);
 
@@ -185,6 +190,13 @@ public:
     void setColor(ExcelColor v)
     {
         m_r.changeStyle([&](Style& s) { s.fill.setColor(v); });
+    }
+    int PatternColorIndex() const { return m_r.firstStyle().fill.patternColorIndex; }
+    // A palette index 1..56; anything else is automatic.
+    void setPatternColorIndex(int v)
+    {
+        m_r.changeStyle(
+            [&](Style& s) { s.fill.patternColorIndex = v >= 1 && v <= 56 ? v : xl::Automatic; });
     }
     int Pattern() const { return m_r.firstStyle().fill.pattern; }
     void setPattern(int v)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/workbook/Area.h"
 #include "platform/workbook/Constants.h"
 #include "platform/workbook/Style.h"
 #include "platform/workbook/Value.h"
@@ -68,6 +69,17 @@ struct SheetView {
     QString selection = QStringLiteral("A1");
     QString activeCell = QStringLiteral("A1");
     bool operator==(const SheetView&) const = default;
+};
+
+// The last sort of a block of the sheet, as the application keeps it with the sheet: the
+// block sorted (header row left out), the key column's cells in it, the order and whether
+// letter case decided.
+struct SortState {
+    Area ref;
+    Area key;
+    bool descending = false;
+    bool caseSensitive = false;
+    bool operator==(const SortState&) const = default;
 };
 
 struct LineInfo {     // a row or a column

@@ -7,7 +7,7 @@ WorksheetSnapshot::WorksheetSnapshot(const Worksheet& sheet)
       m_cols(sheet.columnInfo()), m_defaultRowHeight(sheet.defaultRowHeight()),
       m_hyperlinks(sheet.hyperlinks()), m_pictures(sheet.pictures()),
       m_pageSetup(sheet.pageSetup()), m_hBreaks(sheet.hPageBreaks()),
-      m_vBreaks(sheet.vPageBreaks()), m_view(sheet.view())
+      m_vBreaks(sheet.vPageBreaks()), m_view(sheet.view()), m_sortState(sheet.sortState())
 {
     if (!sheet.Parent()) return;
     for (const auto& other : sheet.Parent()->sheets()) {
@@ -38,6 +38,7 @@ void WorksheetSnapshot::restore(Worksheet& sheet) const
     sheet.hPageBreaks() = m_hBreaks;
     sheet.vPageBreaks() = m_vBreaks;
     sheet.view() = m_view;
+    sheet.sortState() = m_sortState;
     if (sheet.Parent())
         for (const auto& [where, formula] : m_referring)
             for (const auto& other : sheet.Parent()->sheets())

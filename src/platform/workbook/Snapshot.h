@@ -11,8 +11,8 @@ namespace wb {
 
 // What one worksheet holds, taken at one moment and put back later: cells with their values,
 // formulas, formats and character runs, merges, row and column formats, the default row
-// height, hyperlinks, pictures, page setup, page breaks and the sheet view. Formulas of the
-// workbook's other sheets that name the sheet are kept too, since inserting and deleting its
+// height, hyperlinks, pictures, page setup, page breaks, the sheet view and the last sort. Formulas
+// of the workbook's other sheets that name the sheet are kept too, since inserting and deleting its
 // rows moves their references. The sheet's name and its place in the workbook are not part
 // of it; the workbook's style pool only grows, so the formats' numbers stay valid.
 class WorksheetSnapshot {
@@ -32,6 +32,7 @@ private:
     PageSetup m_pageSetup;
     std::set<int> m_hBreaks, m_vBreaks;
     SheetView m_view;
+    std::optional<SortState> m_sortState;
     // formulas elsewhere in the workbook that name the sheet: (sheet, cell key) -> formula
     std::vector<std::pair<std::pair<const Worksheet*, quint64>, QString>> m_referring;
 };

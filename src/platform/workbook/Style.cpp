@@ -73,6 +73,25 @@ void Font::setColorIndex(int index)
     themeColor = 0;
 }
 
+// The package lists light 1 before dark 1 and light 2 before dark 2; the application's
+// constants name dark 1 first.
+void Font::setThemeColor(int applicationThemeColor)
+{
+    const int t = applicationThemeColor;
+    const int slot = t == 1 ? 1 : t == 2 ? 0 : t == 3 ? 3 : t == 4 ? 2 : t - 1;
+    colorIndex = xl::Automatic;
+    color = 0;
+    hasColor = false;
+    themeColor = t >= 1 ? slot + 1 : 0;
+}
+
+int Font::applicationThemeColor() const
+{
+    if (themeColor <= 0) return 0;
+    const int slot = themeColor - 1;
+    return slot == 0 ? 2 : slot == 1 ? 1 : slot == 2 ? 4 : slot == 3 ? 3 : slot + 1;
+}
+
 void Fill::setColorIndex(int index)
 {
     if (index >= 1 && index <= 56) {
@@ -136,6 +155,7 @@ QByteArray Style::key() const
                   fill.pattern,
                   fill.colorIndex,
                   fill.color,
+                  fill.patternColorIndex,
                   locked,
                   borders[0].lineStyle,
                   borders[0].weight,

@@ -37,6 +37,10 @@ struct Font {
 
     void setColor(ExcelColor c);
     void setColorIndex(int index);
+    // The application's theme colour (xl::ThemeColorDark1 ...) in place of any other colour.
+    void setThemeColor(int applicationThemeColor);
+    // The application's theme colour of the font, 0 when it has none.
+    int applicationThemeColor() const;
     bool operator==(const Font&) const = default;
 };
 
@@ -52,6 +56,7 @@ struct Fill {
     int pattern = xl::None;    // xl::None or xl::Solid
     int colorIndex = xl::None; // palette index when set through an index
     ExcelColor color = 0xFFFFFF;
+    int patternColorIndex = xl::Automatic; // palette index 1..56, or automatic
     bool operator==(const Fill&) const = default;
     void setColorIndex(int index);
     void setColor(ExcelColor c);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
     void dragOffHPageBreak(int index);
     std::set<int>& vPageBreaks() { return m_vBreaks; }
     const std::set<int>& vPageBreaks() const { return m_vBreaks; }
+    // The last sort of a block, kept with the sheet; none when the sheet was never sorted.
+    std::optional<SortState>& sortState() { return m_sortState; }
+    const std::optional<SortState>& sortState() const { return m_sortState; }
     SheetView& view() { return m_view; }
     const SheetView& view() const { return m_view; }
 
@@ -131,6 +135,7 @@ private:
     void shiftPictures(const ShiftSpec& s);
     void shiftPageBreaks(const ShiftSpec& s);
     void shiftPrintArea(const ShiftSpec& s);
+    void shiftSortState(const ShiftSpec& s);
 
     friend class Workbook;
     Workbook* m_parent;
@@ -143,6 +148,7 @@ private:
     PageSetup m_pageSetup;
     std::set<int> m_hBreaks, m_vBreaks;
     SheetView m_view;
+    std::optional<SortState> m_sortState;
     double m_defaultRowHeight = -1;
     mutable QHash<quint64, Value> m_calc;
     mutable quint64 m_calcGeneration = ~0ull;

@@ -54,6 +54,7 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
     if (wholeLines(spec)) shiftLineInfo(spec);
     shiftMerges(spec);
     shiftHyperlinks(spec);
+    shiftSortState(spec);
     if (wholeLines(spec)) {
         shiftPictures(spec);
         shiftPageBreaks(spec);
@@ -273,6 +274,19 @@ void Worksheet::shiftPrintArea(const ShiftSpec& s)
         m_pageSetup.printArea = a->address();
     else
         m_pageSetup.printArea.clear();
+}
+
+// The sorted block moves with its cells, as far as the shift reaches across it; it is
+// forgotten when its cells are deleted or only part of it moves.
+void Worksheet::shiftSortState(const ShiftSpec& s)
+{
+    if (!m_sortState) return;
+    SortState& st = *m_sortState;
+    const int lo = s.byRows ? st.ref.c1 : st.ref.r1, hi = s.byRows ? st.ref.c2 : st.ref.r2;
+    const bool within = lo >= s.spanFirst && hi <= s.spanLast;
+    const bool apart = hi < s.spanFirst || lo > s.spanLast;
+    if (apart) return;
+    if (!within || !shiftArea(st.ref, s) || !shiftArea(st.key, s)) m_sortState.reset();
 }
 
 } // namespace wb

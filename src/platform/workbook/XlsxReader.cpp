@@ -366,6 +366,9 @@ Fill readFill(QXmlStreamReader& r)
                 f.color = c;
                 f.colorIndex = idx == xl::Automatic ? xl::None : idx;
             }
+        } else if (r.name() == QLatin1String("bgColor")) {
+            const int i = attr(r, QStringLiteral("indexed")).toInt();
+            f.patternColorIndex = i >= 8 && i <= 63 ? i - 7 : xl::Automatic;
         }
     }
     if (f.pattern == xl::None) f = Fill();
@@ -687,6 +690,7 @@ private:
     QHash<QString, QString> m_sharedFormulas; // shared index -> R1C1 text
     QString m_drawingRel;
     bool m_splitIsTwips = false;
+    int m_sortConditions = 0;
     double m_xSplit = 0, m_ySplit = 0;
 
     void readElement(QXmlStreamReader& r)
@@ -708,6 +712,10 @@ private:
             readRowStart(r);
         else if (n == QLatin1String("c"))
             readCell(r);
+        else if (n == QLatin1String("sortState"))
+            readSortState(r);
+        else if (n == QLatin1String("sortCondition"))
+            readSortCondition(r);
         else if (n == QLatin1String("mergeCell"))
             readMerge(r);
         else if (n == QLatin1String("hyperlink"))
@@ -944,6 +952,29 @@ private:
     }
 
     // A merge we cannot read is left out.
+    // The sheet's last sort: the block and, from its first condition, the key and the order.
+    void readSortState(const QXmlStreamReader& r)
+    {
+        if (const std::optional<Area> a = tryParseAddress(attr(r, QStringLiteral("ref")))) {
+            SortState st;
+            st.ref = *a;
+            st.key = Area{a->r1, a->c1, a->r2, a->c1};
+            st.caseSensitive = boolAttr(r, QStringLiteral("caseSensitive"), false);
+            m_ws.sortState() = st;
+            m_sortConditions = 0;
+        }
+    }
+
+    // Only the first condition is the key of a sort by one column.
+    void readSortCondition(const QXmlStreamReader& r)
+    {
+        if (!m_ws.sortState() || m_sortConditions++ > 0) return;
+        if (const std::optional<Area> a = tryParseAddress(attr(r, QStringLiteral("ref")))) {
+            m_ws.sortState()->key = *a;
+            m_ws.sortState()->descending = boolAttr(r, QStringLiteral("descending"), false);
+        }
+    }
+
     void readMerge(const QXmlStreamReader& r)
     {
         if (const std::optional<Area> a = tryParseAddress(attr(r, QStringLiteral("ref"))))

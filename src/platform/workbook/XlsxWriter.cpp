@@ -186,8 +186,11 @@ void writeFills(QXmlStreamWriter& w, const StyleTables& t)
         } else {
             w.writeAttribute(QStringLiteral("patternType"), QStringLiteral("solid"));
             writeColor(w, QStringLiteral("fgColor"), f.colorIndex, true, f.color, 0);
+            // the pattern colour: a palette index, else 64, the automatic one
+            const int pci = f.patternColorIndex;
             w.writeEmptyElement(QStringLiteral("bgColor"));
-            w.writeAttribute(QStringLiteral("indexed"), QStringLiteral("64"));
+            w.writeAttribute(QStringLiteral("indexed"),
+                             QString::number(pci >= 1 && pci <= 56 ? pci + 7 : 64));
         }
         w.writeEndElement();
         w.writeEndElement();
@@ -671,6 +674,19 @@ void writeSheetData(QXmlStreamWriter& w, const Worksheet& ws, SharedStrings& sst
     w.writeEndElement(); // sheetData
 }
 
+void writeSortState(QXmlStreamWriter& w, const Worksheet& ws)
+{
+    if (!ws.sortState()) return;
+    const SortState& st = *ws.sortState();
+    w.writeStartElement(QStringLiteral("sortState"));
+    w.writeAttribute(QStringLiteral("ref"), st.ref.address(false));
+    if (st.caseSensitive) w.writeAttribute(QStringLiteral("caseSensitive"), QStringLiteral("1"));
+    w.writeEmptyElement(QStringLiteral("sortCondition"));
+    if (st.descending) w.writeAttribute(QStringLiteral("descending"), QStringLiteral("1"));
+    w.writeAttribute(QStringLiteral("ref"), st.key.address(false));
+    w.writeEndElement();
+}
+
 void writeMerges(QXmlStreamWriter& w, const Worksheet& ws)
 {
     if (ws.merges().empty()) return;
@@ -779,6 +795,7 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     writeSheetFormat(w, ws);
     writeColumns(w, ws);
     writeSheetData(w, ws, sst, sstRefs);
+    writeSortState(w, ws);
     writeMerges(w, ws);
     writeHyperlinks(w, ws, rels);
     writePrintOptions(w, ws.pageSetup());

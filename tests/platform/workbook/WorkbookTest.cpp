@@ -361,6 +361,76 @@ TEST(Workbook, SortOrdersRowsByTheKeyColumnWithTheirFormats)
     EXPECT_THROW(b.ws.range(QStringLiteral("A1:D5")).Sort(b.ws.Cells(1, 1)), rt::Error);
 }
 
+TEST(Workbook, SortOptionsLeaveTheHeaderRowAndLetLetterCaseDecide)
+{
+    struct Case {
+        int header;
+        bool matchCase;
+        const char* order; // column A after the sort
+    };
+    const Case cases[] = {{xl::No, false, "A a b z"},
+                          {xl::Yes, false, "z A a b"},
+                          {xl::No, true, "a A b z"},
+                          {xl::Yes, true, "z a A b"}};
+    for (const Case& c : cases) {
+        Book b;
+        const char* keys[] = {"z", "A", "b", "a"};
+        for (int i = 0; i < 4; ++i)
+            b.ws.Cells(i + 1, 1).setValue(QString::fromLatin1(keys[i]));
+        Range::SortOptions o;
+        o.header = c.header;
+        o.matchCase = c.matchCase;
+        b.ws.range(QStringLiteral("A1:A4")).Sort(b.ws.Cells(1, 1), o);
+        QStringList got;
+        for (int r = 1; r <= 4; ++r)
+            got << b.ws.Cells(r, 1).Text();
+        // case-insensitive keeps equal keys in their order; case-sensitive puts lower case first
+        EXPECT_EQ(got.join(u' '), QString::fromLatin1(c.order)) << c.header << c.matchCase;
+        const SortState st = *b.ws.sortState();
+        EXPECT_EQ(st.ref, parseAddress(c.header == xl::Yes ? QStringLiteral("A2:A4")
+                                                           : QStringLiteral("A1:A4")));
+        EXPECT_EQ(st.caseSensitive, c.matchCase);
+    }
+    Book b;
+    Range::SortOptions columns;
+    columns.orientation = xl::LeftToRight;
+    EXPECT_THROW(b.ws.range(QStringLiteral("A1:B2")).Sort(b.ws.Cells(1, 1), columns), rt::Error);
+    // the sorted block moves with its rows, shrinks with them and is forgotten with the last
+    b.ws.Cells(3, 1).setValue(2);
+    b.ws.Cells(4, 1).setValue(1);
+    b.ws.range(QStringLiteral("A3:A4")).Sort(b.ws.Cells(3, 1));
+    b.ws.Rows(1, 2).Insert();
+    EXPECT_EQ(b.ws.sortState()->key, parseAddress(QStringLiteral("A5:A6")));
+    b.ws.Rows(6).Delete();
+    EXPECT_EQ(b.ws.sortState()->ref, parseAddress(QStringLiteral("A5:A5")));
+    b.ws.Rows(5).Delete();
+    EXPECT_FALSE(b.ws.sortState());
+}
+
+TEST(Workbook, ThemeColourOfCharactersAndPatternColourOfAFill)
+{
+    Book b;
+    Range cell = b.ws.Cells(1, 1);
+    cell.setValue(QStringLiteral("АБВГ-01"));
+    cell.Characters(1, 4).Font().setColor(16777215);
+    cell.Characters(1, 4).Font().setThemeColor(xl::ThemeColorDark1);
+    const Font shown = cell.Characters(1, 4).Font().font();
+    EXPECT_EQ(shown.applicationThemeColor(), xl::ThemeColorDark1);
+    EXPECT_FALSE(shown.hasColor); // the theme colour takes the place of the white
+    EXPECT_EQ(cell.Characters(5, 3).Font().font().applicationThemeColor(), 0);
+    for (int t : {1, 2, 3, 4, 5, 10}) {
+        Font f;
+        f.setThemeColor(t);
+        EXPECT_EQ(f.applicationThemeColor(), t);
+    }
+    InteriorRef fill = b.ws.Cells(2, 1).Interior();
+    EXPECT_EQ(fill.PatternColorIndex(), xl::Automatic);
+    fill.setPatternColorIndex(3);
+    EXPECT_EQ(fill.PatternColorIndex(), 3);
+    fill.setPatternColorIndex(xl::Automatic);
+    EXPECT_EQ(fill.PatternColorIndex(), xl::Automatic);
+}
+
 TEST(Workbook, FindRemembersItsOptionsForFindNext)
 {
     Book b;
@@ -423,6 +493,23 @@ void fillFeatureSheet(Workbook& book, const QString& picture)
     ws.Cells(9, 1).setNumberFormat(QStringLiteral("dd.mm.yy"));
     ws.Cells(9, 2).setValue(1.25);
     ws.Cells(9, 2).setNumberFormat(QStringLiteral("0.0"));
+    // part of a text in a theme colour, fills with an automatic and a palette pattern colour
+    ws.Cells(20, 1).setValue(QStringLiteral("АБВГ.001-02"));
+    ws.Cells(20, 1).Characters(1, 8).Font().setThemeColor(xl::ThemeColorDark1);
+    ws.Cells(20, 2).Interior().setPattern(xl::Solid);
+    ws.Cells(20, 2).Interior().setColor(65535);
+    ws.Cells(20, 3).Interior().setColorIndex(36);
+    ws.Cells(20, 3).Interior().setPatternColorIndex(3);
+    // the last sort of a block: descending, letter case deciding
+    const char* keys[] = {"b", "B", "a"};
+    for (int i = 0; i < 3; ++i) {
+        ws.Cells(21 + i, 6).setValue(QString::fromLatin1(keys[i]));
+        ws.Cells(21 + i, 7).setValue(i);
+    }
+    Range::SortOptions desc;
+    desc.order = xl::Descending;
+    desc.matchCase = true;
+    ws.range(QStringLiteral("F21:G23")).Sort(ws.Cells(21, 6), desc);
     ws.range(QStringLiteral("A10:C12")).Borders(xl::InsideHorizontal).setLineStyle(xl::DashDot);
     ws.range(QStringLiteral("A10:C12")).Borders(xl::InsideVertical).setLineStyle(xl::Continuous);
     ws.Columns(1).setColumnWidth(20.5);
@@ -511,6 +598,7 @@ void expectSameSheets(const Workbook& a, const Workbook& b)
         EXPECT_EQ(x.hPageBreaks(), y.hPageBreaks());
         EXPECT_EQ(x.vPageBreaks(), y.vPageBreaks());
         EXPECT_EQ(x.view(), y.view());
+        EXPECT_EQ(x.sortState(), y.sortState());
         EXPECT_EQ(x.rowInfo(), y.rowInfo());
         EXPECT_EQ(x.columnInfo(), y.columnInfo());
     }
@@ -684,6 +772,11 @@ put('freeze', ws.freeze_panes)
 put('link', (ws['E11'].hyperlink.location, ws['E12'].hyperlink.target))
 import zipfile
 z = zipfile.ZipFile(sys.argv[1])
+put('fills', [(ws[a].fill.fill_type, ws[a].fill.bgColor.indexed) for a in ('B20', 'C20')])
+sst = z.read('xl/sharedStrings.xml').decode()
+put('runtheme', '<color theme="1"/>' in sst)
+sheet = z.read('xl/worksheets/sheet1.xml').decode()
+put('sort', sheet[sheet.find('<sortState'):sheet.find('</sortState>')])
 put('images', (len([n for n in z.namelist() if n.startswith('xl/media/')]), 'Рисунок 1' in z.read('xl/drawings/drawing1.xml').decode()))
 print('\n'.join(out))
 )PY");
@@ -720,6 +813,10 @@ print('\n'.join(out))
         QStringLiteral("freeze='A2'"),
         QStringLiteral("link=(\"'список'!A1\", 'https://example.org/')"),
         QStringLiteral("images=(1, True)"),
+        QStringLiteral("fills=[('solid', 64), ('solid', 10)]"),
+        QStringLiteral("runtheme=True"),
+        QStringLiteral("sort='<sortState ref=\"F21:G23\" caseSensitive=\"1\"><sortCondition "
+                       "descending=\"1\" ref=\"F21:F23\"/>'"),
     };
     for (const QString& e : expected)
         EXPECT_TRUE(out.split(u'\n').contains(e)) << "missing " << e.toStdString() << "\nin\n"

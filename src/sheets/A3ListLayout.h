@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+// How the edit columns of an A3 list widen into the 46 columns A to AT of the formed page
+// grid: the whole columns inserted (in this order, each shifting the later ones at once),
+// the header cells of rows 1-2 merged, the column runs merged in every content row, and
+// whether column C of a content row takes the row's number (aligned to the bottom or not).
+struct A3ListLayout {
+    int kind; // edit state: 5 VSA, 10 VPA, 12 VI, 14 VDEA
+    QStringList inserts;
+    QStringList headerMerges;
+    QStringList rowRuns;
+    bool numbered;
+    bool numberAtBottom;
+};
+
+// The layout of an edit state, or nullptr for a state that is no A3 list.
+const A3ListLayout* A3ListLayoutOf(int kind);

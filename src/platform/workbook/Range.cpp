@@ -757,9 +757,12 @@ void Range::Copy(const Range& destination) const
             if (c >= from.c1 && c <= from.c2) lines[c + dc] = li;
     // the destination block is replaced
     auto& dcells = const_cast<std::map<quint64, Cell>&>(dst.cells());
-    std::erase_if(dcells, [&](const auto& kv) {
-        return to.contains(Worksheet::keyRow(kv.first), Worksheet::keyCol(kv.first));
-    });
+    for (auto it = dcells.lower_bound(Worksheet::key(to.r1, 0)),
+              end = dcells.lower_bound(Worksheet::key(to.r2 + 1, 0));
+         it != end;)
+        it = to.contains(Worksheet::keyRow(it->first), Worksheet::keyCol(it->first))
+                 ? dcells.erase(it)
+                 : std::next(it);
     std::erase_if(dst.mergesRef(), [&](const Area& m) { return m.intersects(to); });
     for (auto& [k, cell] : snap) {
         if (!sameBook) {

@@ -3,6 +3,9 @@
 #include "platform/runtime/Error.h"
 #include "platform/workbook/Application.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace wb {
 
 namespace {
@@ -66,7 +69,11 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
 void Worksheet::refuseShiftOffSheet(const ShiftSpec& s) const
 {
     const int maxPos = s.byRows ? MaxRows : MaxCols;
-    for (const auto& [k, cell] : m_cells) {
+    // (the cells are ordered by row: for rows only those near the sheet's end are looked at)
+    auto from = m_cells.begin();
+    if (s.byRows) from = m_cells.lower_bound(key(std::max(1, maxPos - s.count + 1), 0));
+    for (auto it = from; it != m_cells.end(); ++it) {
+        const quint64 k = it->first;
         const int pos = s.byRows ? keyRow(k) : keyCol(k);
         const int other = s.byRows ? keyCol(k) : keyRow(k);
         if (pos + s.count > maxPos && inSpan(s, other))
@@ -166,22 +173,25 @@ void Worksheet::shiftWholeRowsOfCells(const ShiftSpec& s)
 void Worksheet::shiftLineInfo(const ShiftSpec& s)
 {
     auto& info = s.byRows ? m_rows : m_cols;
-    std::map<int, LineInfo> n;
-    LineInfo before;
-    bool hasBefore = false;
-    for (auto& [pos, li] : info) {
-        if (s.count > 0 && pos == s.at - 1) {
-            before = li;
-            hasBefore = true;
-        }
-        bool lost = false;
-        const int np = movedPos(pos, s.at, s.count, lost);
-        if (!lost) n.emplace(np, li);
+    // the lines before the shift stay; those after it are taken out and put back moved
+    std::optional<LineInfo> before;
+    if (s.count > 0)
+        if (auto b = info.find(s.at - 1); b != info.end()) before = b->second;
+    auto first = info.lower_bound(s.at);
+    if (s.count < 0) first = info.erase(first, info.lower_bound(s.at - s.count));
+    std::vector<std::map<int, LineInfo>::node_type> after;
+    while (first != info.end()) {
+        auto next = std::next(first);
+        after.push_back(info.extract(first));
+        first = next;
     }
-    if (hasBefore)
+    for (auto& node : after) {
+        node.key() += s.count;
+        info.insert(info.end(), std::move(node));
+    }
+    if (before)
         for (int i = 0; i < s.count; ++i)
-            n[s.at + i] = before;
-    info.swap(n);
+            info[s.at + i] = *before;
 }
 
 // A merge wholly inside the band moves; one deleted or shrunk to one cell is gone.

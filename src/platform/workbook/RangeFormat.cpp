@@ -6,6 +6,8 @@
 #include "platform/workbook/Worksheet.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 
 namespace wb {
 
@@ -161,13 +163,23 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
     ws.touch();
     // Sets one edge of one cell: the cell holds the line, the neighbour's opposite edge is
     // cleared so that the two never disagree.
+    // (a format with one edge set is looked up once per format, edge and line)
+    std::map<std::array<int, 5>, int> withEdge;
+    auto setEdge = [&](int style, int slot, const Border& b) {
+        const std::array<int, 5> k{style, slot, b.lineStyle, b.weight, b.colorIndex};
+        auto it = withEdge.find(k);
+        if (it != withEdge.end()) return it->second;
+        Style s = pool.at(style);
+        s.borders[static_cast<size_t>(slot)] = b;
+        const int id = pool.intern(s);
+        withEdge.emplace(k, id);
+        return id;
+    };
     auto edge = [&](int r, int c, int slot) {
         Border b = effectiveBorder(ws, r, c, slot);
         change(b);
         Cell& cell = ws.cellRef(r, c);
-        Style s = pool.at(cell.style);
-        s.borders[static_cast<size_t>(slot)] = b;
-        cell.style = pool.intern(s);
+        cell.style = setEdge(cell.style, slot, b);
         const int opp = oppositeSlot(slot);
         if (opp < 0) return;
         int dr, dc;
@@ -175,9 +187,7 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
         const Cell* n = ws.cellAt(r + dr, c + dc);
         if (n && pool.at(n->style).borders[static_cast<size_t>(opp)].visible()) {
             Cell& nc = ws.cellRef(r + dr, c + dc);
-            Style ns = pool.at(nc.style);
-            ns.borders[static_cast<size_t>(opp)] = Border();
-            nc.style = pool.intern(ns);
+            nc.style = setEdge(nc.style, opp, Border());
         }
     };
     auto rowEdge = [&](int r, int slot) {

@@ -82,10 +82,34 @@ void Worksheet::refuseShiftOffSheet(const ShiftSpec& s) const
     }
 }
 
+namespace {
+
+// Whether the formula's references are all absolute: it then shifts the same wherever its
+// cell stands.
+bool placeFree(const QString& r1c1, int row, int col)
+{
+    try {
+        for (const FToken& t : tokenize(r1c1, Notation::R1C1, row, col)) {
+            if (t.kind != FToken::Ref) continue;
+            const bool rows = t.shape != FToken::Cols, cols = t.shape != FToken::Rows;
+            if (rows && !(t.a.rowAbs && t.b.rowAbs)) return false;
+            if (cols && !(t.a.colAbs && t.b.colAbs)) return false;
+        }
+    } catch (const rt::Error&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // Formulas of the whole workbook that point here; those on this sheet move with their cells.
 void Worksheet::shiftFormulas(const ShiftSpec& s)
 {
     for (const auto& sheet : m_parent->m_sheets) {
+        // the shifted text of formulas with absolute references only, worked out once a text
+        QHash<QString, QString> freeDone;
+        QSet<QString> bound;
         for (auto& [k, cell] : sheet->m_cells) {
             if (cell.formula.isEmpty()) continue;
             const int r = keyRow(k), c = keyCol(k);
@@ -97,8 +121,16 @@ void Worksheet::shiftFormulas(const ShiftSpec& s)
                 (s.byRows ? nr : nc) = np;
             }
             if (sheet.get() != this && !cell.formula.contains(m_name)) continue;
+            if (auto done = freeDone.constFind(cell.formula); done != freeDone.constEnd()) {
+                cell.formula = done.value();
+                continue;
+            }
+            const bool free = !bound.contains(cell.formula) && placeFree(cell.formula, r, c);
+            if (!free) bound.insert(cell.formula);
             try {
-                cell.formula = shiftFormula(cell.formula, sheet->m_name, r, c, nr, nc, s);
+                const QString shifted = shiftFormula(cell.formula, sheet->m_name, r, c, nr, nc, s);
+                if (free) freeDone.insert(cell.formula, shifted);
+                cell.formula = shifted;
             } catch (const rt::Error&) {
                 // a formula we cannot read stays as it is
             }

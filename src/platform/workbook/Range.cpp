@@ -309,12 +309,18 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
             // otherwise keep theirs in cells of the row
             auto last = ws.columnInfo().find(MaxCols);
             const int base = last != ws.columnInfo().end() ? last->second.style : -1;
+            // (the columns are walked only once a row without a format of its own is met)
             std::vector<std::pair<int, int>> otherwise;
-            for (const auto& [c, ci] : ws.columnInfo())
-                if (ci.style >= 0 && ci.style != base) otherwise.emplace_back(c, ci.style);
+            bool otherwiseKnown = false;
             for (int r = m_area.r1; r <= m_area.r2; ++r) {
                 LineInfo& li = ws.rowInfo()[r];
                 if (li.style < 0) {
+                    if (!otherwiseKnown) {
+                        for (const auto& [c, ci] : ws.columnInfo())
+                            if (ci.style >= 0 && ci.style != base)
+                                otherwise.emplace_back(c, ci.style);
+                        otherwiseKnown = true;
+                    }
                     for (const auto& [c, style] : otherwise)
                         if (!ws.cellAt(r, c)) ws.cellRef(r, c).style = style;
                     li.style = base;
@@ -774,9 +780,12 @@ void Range::Copy(const Range& destination) const
             if (c >= from.c1 && c <= from.c2) lines[c + dc] = li;
     // the destination block is replaced
     auto& dcells = const_cast<std::map<quint64, Cell>&>(dst.cells());
-    std::erase_if(dcells, [&](const auto& kv) {
-        return to.contains(Worksheet::keyRow(kv.first), Worksheet::keyCol(kv.first));
-    });
+    for (auto it = dcells.lower_bound(Worksheet::key(to.r1, 0)),
+              end = dcells.lower_bound(Worksheet::key(to.r2 + 1, 0));
+         it != end;)
+        it = to.contains(Worksheet::keyRow(it->first), Worksheet::keyCol(it->first))
+                 ? dcells.erase(it)
+                 : std::next(it);
     std::erase_if(dst.mergesRef(), [&](const Area& m) { return m.intersects(to); });
     for (auto& [k, cell] : snap) {
         if (!sameBook) {

@@ -6,6 +6,8 @@
 #include "platform/workbook/Worksheet.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 
 namespace wb {
 
@@ -22,10 +24,14 @@ void FontRef::set(const std::function<void(wb::Font&)>& change)
     m_r.changeStyle([&](Style& s) { change(s.font); });
     // characters formatted on their own follow the cell's font change too
     Worksheet& ws = *m_r.Parent();
+    // (the cells are ordered by row: only the block's rows are walked)
     auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
-    for (auto& [k, cell] : cells)
-        if (!cell.runs.empty() && m_r.area().contains(Worksheet::keyRow(k), Worksheet::keyCol(k)))
-            for (TextRun& run : cell.runs)
+    const Area& a = m_r.area();
+    const auto end = cells.lower_bound(Worksheet::key(a.r2 + 1, 0));
+    for (auto it = cells.lower_bound(Worksheet::key(a.r1, 0)); it != end; ++it)
+        if (!it->second.runs.empty() &&
+            a.contains(Worksheet::keyRow(it->first), Worksheet::keyCol(it->first)))
+            for (TextRun& run : it->second.runs)
                 change(run.font);
 }
 
@@ -157,13 +163,23 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
     ws.touch();
     // Sets one edge of one cell: the cell holds the line, the neighbour's opposite edge is
     // cleared so that the two never disagree.
+    // (a format with one edge set is looked up once per format, edge and line)
+    std::map<std::array<int, 5>, int> withEdge;
+    auto setEdge = [&](int style, int slot, const Border& b) {
+        const std::array<int, 5> k{style, slot, b.lineStyle, b.weight, b.colorIndex};
+        auto it = withEdge.find(k);
+        if (it != withEdge.end()) return it->second;
+        Style s = pool.at(style);
+        s.borders[static_cast<size_t>(slot)] = b;
+        const int id = pool.intern(s);
+        withEdge.emplace(k, id);
+        return id;
+    };
     auto edge = [&](int r, int c, int slot) {
         Border b = effectiveBorder(ws, r, c, slot);
         change(b);
         Cell& cell = ws.cellRef(r, c);
-        Style s = pool.at(cell.style);
-        s.borders[static_cast<size_t>(slot)] = b;
-        cell.style = pool.intern(s);
+        cell.style = setEdge(cell.style, slot, b);
         const int opp = oppositeSlot(slot);
         if (opp < 0) return;
         int dr, dc;
@@ -171,9 +187,7 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
         const Cell* n = ws.cellAt(r + dr, c + dc);
         if (n && pool.at(n->style).borders[static_cast<size_t>(opp)].visible()) {
             Cell& nc = ws.cellRef(r + dr, c + dc);
-            Style ns = pool.at(nc.style);
-            ns.borders[static_cast<size_t>(opp)] = Border();
-            nc.style = pool.intern(ns);
+            nc.style = setEdge(nc.style, opp, Border());
         }
     };
     auto rowEdge = [&](int r, int slot) {

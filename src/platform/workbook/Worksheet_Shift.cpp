@@ -3,6 +3,9 @@
 #include "platform/runtime/Error.h"
 #include "platform/workbook/Application.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace wb {
 
 namespace {
@@ -67,7 +70,11 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
 void Worksheet::refuseShiftOffSheet(const ShiftSpec& s) const
 {
     const int maxPos = s.byRows ? MaxRows : MaxCols;
-    for (const auto& [k, cell] : m_cells) {
+    // (the cells are ordered by row: for rows only those near the sheet's end are looked at)
+    auto from = m_cells.begin();
+    if (s.byRows) from = m_cells.lower_bound(key(std::max(1, maxPos - s.count + 1), 0));
+    for (auto it = from; it != m_cells.end(); ++it) {
+        const quint64 k = it->first;
         const int pos = s.byRows ? keyRow(k) : keyCol(k);
         const int other = s.byRows ? keyCol(k) : keyRow(k);
         if (pos + s.count > maxPos && inSpan(s, other))
@@ -76,10 +83,34 @@ void Worksheet::refuseShiftOffSheet(const ShiftSpec& s) const
     }
 }
 
+namespace {
+
+// Whether the formula's references are all absolute: it then shifts the same wherever its
+// cell stands.
+bool placeFree(const QString& r1c1, int row, int col)
+{
+    try {
+        for (const FToken& t : tokenize(r1c1, Notation::R1C1, row, col)) {
+            if (t.kind != FToken::Ref) continue;
+            const bool rows = t.shape != FToken::Cols, cols = t.shape != FToken::Rows;
+            if (rows && !(t.a.rowAbs && t.b.rowAbs)) return false;
+            if (cols && !(t.a.colAbs && t.b.colAbs)) return false;
+        }
+    } catch (const rt::Error&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // Formulas of the whole workbook that point here; those on this sheet move with their cells.
 void Worksheet::shiftFormulas(const ShiftSpec& s)
 {
     for (const auto& sheet : m_parent->m_sheets) {
+        // the shifted text of formulas with absolute references only, worked out once a text
+        QHash<QString, QString> freeDone;
+        QSet<QString> bound;
         for (auto& [k, cell] : sheet->m_cells) {
             if (cell.formula.isEmpty()) continue;
             const int r = keyRow(k), c = keyCol(k);
@@ -91,8 +122,16 @@ void Worksheet::shiftFormulas(const ShiftSpec& s)
                 (s.byRows ? nr : nc) = np;
             }
             if (sheet.get() != this && !cell.formula.contains(m_name)) continue;
+            if (auto done = freeDone.constFind(cell.formula); done != freeDone.constEnd()) {
+                cell.formula = done.value();
+                continue;
+            }
+            const bool free = !bound.contains(cell.formula) && placeFree(cell.formula, r, c);
+            if (!free) bound.insert(cell.formula);
             try {
-                cell.formula = shiftFormula(cell.formula, sheet->m_name, r, c, nr, nc, s);
+                const QString shifted = shiftFormula(cell.formula, sheet->m_name, r, c, nr, nc, s);
+                if (free) freeDone.insert(cell.formula, shifted);
+                cell.formula = shifted;
             } catch (const rt::Error&) {
                 // a formula we cannot read stays as it is
             }
@@ -167,22 +206,25 @@ void Worksheet::shiftWholeRowsOfCells(const ShiftSpec& s)
 void Worksheet::shiftLineInfo(const ShiftSpec& s)
 {
     auto& info = s.byRows ? m_rows : m_cols;
-    std::map<int, LineInfo> n;
-    LineInfo before;
-    bool hasBefore = false;
-    for (auto& [pos, li] : info) {
-        if (s.count > 0 && pos == s.at - 1) {
-            before = li;
-            hasBefore = true;
-        }
-        bool lost = false;
-        const int np = movedPos(pos, s.at, s.count, lost);
-        if (!lost) n.emplace(np, li);
+    // the lines before the shift stay; those after it are taken out and put back moved
+    std::optional<LineInfo> before;
+    if (s.count > 0)
+        if (auto b = info.find(s.at - 1); b != info.end()) before = b->second;
+    auto first = info.lower_bound(s.at);
+    if (s.count < 0) first = info.erase(first, info.lower_bound(s.at - s.count));
+    std::vector<std::map<int, LineInfo>::node_type> after;
+    while (first != info.end()) {
+        auto next = std::next(first);
+        after.push_back(info.extract(first));
+        first = next;
     }
-    if (hasBefore)
+    for (auto& node : after) {
+        node.key() += s.count;
+        info.insert(info.end(), std::move(node));
+    }
+    if (before)
         for (int i = 0; i < s.count; ++i)
-            n[s.at + i] = before;
-    info.swap(n);
+            info[s.at + i] = *before;
 }
 
 // A merge wholly inside the band moves; one deleted or shrunk to one cell is gone.

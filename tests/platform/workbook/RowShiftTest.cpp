@@ -57,3 +57,36 @@ TEST(RowShift, CellsBelowMoveAndInsertedRowsTakeTheFormatsAbove)
         EXPECT_EQ(cellsOf(ws), want) << c.at << ' ' << c.count;
     }
 }
+
+// Many cells hold the same formula text: each is shifted as its own, the absolute references
+// alike wherever the cell stands, the relative ones from where each cell stands; a deleted
+// target is lost in every copy.
+TEST(RowShift, FormulasOfOneTextShiftAsEachOnTheirOwn)
+{
+    Application app;
+    Workbook& book = *app.addWorkbook();
+    Worksheet& ws = *book.sheet(1);
+    Worksheet& other = *book.addSheet(nullptr, &ws);
+    const QString host = ws.Name();
+    const QString abs = QStringLiteral("=R5C1+R2C1");
+    const QString rel = QStringLiteral("=R[2]C");
+    const QString far = QStringLiteral("='%1'!R6C1").arg(host);
+    for (int r : {1, 3, 8})
+        ws.Cells(r, 2).setFormulaR1C1(abs);
+    for (int r : {1, 3})
+        ws.Cells(r, 3).setFormulaR1C1(rel);
+    for (int r : {1, 2})
+        other.Cells(r, 1).setFormulaR1C1(far);
+    ws.shift(true, 4, 2);
+    for (int r : {1, 3, 10})
+        EXPECT_EQ(ws.Cells(r, 2).FormulaR1C1(), QStringLiteral("=R7C1+R2C1")) << r;
+    EXPECT_EQ(ws.Cells(1, 3).FormulaR1C1(), rel);
+    EXPECT_EQ(ws.Cells(3, 3).FormulaR1C1(), QStringLiteral("=R[4]C"));
+    for (int r : {1, 2})
+        EXPECT_TRUE(other.Cells(r, 1).FormulaR1C1().endsWith(QStringLiteral("!R8C1"))) << r;
+    ws.shift(true, 7, -1);
+    for (int r : {1, 3, 9})
+        EXPECT_EQ(ws.Cells(r, 2).FormulaR1C1(), QStringLiteral("=#REF!+R2C1")) << r;
+    EXPECT_EQ(ws.Cells(1, 3).FormulaR1C1(), rel);
+    EXPECT_EQ(ws.Cells(3, 3).FormulaR1C1(), QStringLiteral("=#REF!"));
+}

@@ -271,7 +271,7 @@ void readColor(const QXmlStreamReader& r, int& colorIndex, bool& hasColor, Excel
             colorIndex = i - 7;
             color = paletteColor(colorIndex);
             hasColor = true;
-        } else if (i < 8) {
+        } else if (i >= 0 && i < 8) {
             colorIndex = i + 1;
             color = paletteColor(colorIndex);
             hasColor = true;
@@ -282,7 +282,10 @@ void readColor(const QXmlStreamReader& r, int& colorIndex, bool& hasColor, Excel
         const int i = paletteIndexOf(color);
         colorIndex = i ? i : xl::Automatic;
     } else if (r.attributes().hasAttribute(QStringLiteral("theme"))) {
-        theme = attr(r, QStringLiteral("theme")).toInt() + 1;
+        // A theme has a dozen slots; a number that is none of them names no colour.
+        bool ok = false;
+        const int slot = attr(r, QStringLiteral("theme")).toInt(&ok);
+        if (ok && slot >= 0 && slot < 256) theme = slot + 1;
     }
 }
 

@@ -186,6 +186,13 @@ TEST(HostileWorkbook, EachFileIsRefusedOrReadWithItsFallback)
               ASSERT_TRUE(c);
               EXPECT_EQ(b.styles().at(c->style).alignment.orientation, 0);
           }}},
+        {"theme-colour-overflow.xlsx",
+         {nullptr,
+          [](const Workbook& b) {
+              const Cell* c = b.sheet(1)->cellAt(1, 1);
+              ASSERT_TRUE(c);
+              EXPECT_EQ(b.styles().at(c->style).font.themeColor, 0);
+          }}},
         {"shared-string-index.xlsx",
          {nullptr,
           [](const Workbook& b) {

@@ -1,6 +1,7 @@
 // Forming a 40-page specification (variant A) from its edit form: the section carry-over that
 // runs before every forming of it, against saving the same workbook, as a ratio.
 
+#include "BenchSupport.h"
 #include "attributes/clsAttDoc.h"
 #include "core/Context.h"
 #include "core/Settings.h"
@@ -19,6 +20,9 @@
 #include <optional>
 
 namespace {
+
+using bench_support::benchDir;
+using bench_support::median;
 
 // The edit form of a specification, variant A: one header row, 24 rows on the first page and
 // 29 on each further one.
@@ -105,12 +109,6 @@ void moveSections(SpaDocument& d)
                                 QStringLiteral("Устанавливают п"), QStringLiteral("G"));
 }
 
-QString benchDir()
-{
-    static QTemporaryDir dir;
-    return dir.path();
-}
-
 // The carry-over on a fresh copy of the sheet each time; putting the copy back is not timed.
 void BM_MovingSectionsOnNewPage(benchmark::State& state)
 {
@@ -134,12 +132,6 @@ void BM_SaveSpa(benchmark::State& state)
         d.book->SaveAs(path);
 }
 BENCHMARK(BM_SaveSpa)->Unit(benchmark::kMillisecond);
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The carry-over against saving the same workbook, alternating, as one ratio.
 void compareCarryOverWithSave()

@@ -1,6 +1,7 @@
 // Building, saving and reading a 40-page formed document (about 1,500 rows with merges, borders
 // and formulas into the list sheet), and the same with openpyxl for comparison.
 
+#include "BenchSupport.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
 
@@ -13,6 +14,9 @@
 #include <cstdio>
 
 namespace {
+
+using bench_support::benchDir;
+using bench_support::median;
 
 constexpr int kPages = 40;
 
@@ -64,12 +68,6 @@ wb::Workbook* buildDocument(wb::Application& app)
     return book;
 }
 
-QString benchDir()
-{
-    static QTemporaryDir dir;
-    return dir.path();
-}
-
 void BM_BuildAndSave(benchmark::State& state)
 {
     const QString path = benchDir() + QStringLiteral("/bench.xlsx");
@@ -103,12 +101,6 @@ void BM_Load(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The same content written and read by us and by openpyxl, as ratios.
 void compareWithOpenpyxl()

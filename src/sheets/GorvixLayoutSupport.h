@@ -15,6 +15,9 @@
 
 namespace gorvix_layout {
 
+// Edit-form content rows are this high (points); rollback tells page rows from content rows by it.
+inline constexpr double kEditRowHeight = 26;
+
 inline const QString& dllTitle()
 {
     static const QString t = QStringLiteral("Gorvix.dll");

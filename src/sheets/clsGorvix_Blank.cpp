@@ -8,8 +8,7 @@ using namespace gorvix_layout;
 
 namespace {
 
-// Edit-form content rows are this high; rollback tells page rows from content rows by it.
-constexpr double kEditRowHeight = 26;
+// The heading row of an edit form.
 constexpr double kEditHeadRowHeight = 43;
 
 } // namespace

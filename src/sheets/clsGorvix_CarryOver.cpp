@@ -18,7 +18,6 @@ const QString kNotesAtAssembly = QStringLiteral("Устанавливают пр
 // any circuit diagram: a designation ending in a blank or a digit and "Э3"
 const QString kAnyCircuitDiagram = QStringLiteral("*[ 0-9]Э3");
 const QString kPageReference = QStringLiteral("См. лист ");
-constexpr double kEditRowHeight = 26;
 
 // The page rule of the edit form: page 1 is rows 1 to rows1, every further page rows2 rows.
 bool lastRowOfPage(int t, int rows1, int rows2)

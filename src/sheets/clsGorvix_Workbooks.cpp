@@ -22,7 +22,6 @@ const QString kNoDesignation = QStringLiteral("Ничего");
 // A workbook saved as a spreadsheet file has a name of this form.
 const QString kSavedPattern = QStringLiteral("*.[xX][lL][sS][xX]");
 const QString kSaveFilter = QStringLiteral("Книга Microsoft Excel (*.xlsx),*.xlsx");
-constexpr double kEditRowHeight = 26;
 
 // Sets a flag for its lifetime and clears it at the end, whatever path leaves the scope.
 class FlagWhile {

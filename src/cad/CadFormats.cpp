@@ -4,6 +4,9 @@
 #include "core/PathHelpers.h"
 #include "platform/runtime/Like.h"
 
+#include <QFileInfo>
+#include <cmath>
+
 namespace velto::cadfmt {
 
 namespace {
@@ -21,6 +24,27 @@ QString betweenTag(const QString& name, const QString& open)
     const qsizetype close = name.indexOf(QLatin1Char(']'), from);
     if (close < 0) return QString();
     return name.mid(from, close - from).trimmed();
+}
+
+bool likeAny(const QString& text, std::initializer_list<const char*> patterns)
+{
+    for (const char* p : patterns)
+        if (rt::Like(text, QString::fromUtf8(p))) return true;
+    return false;
+}
+
+QString wholeMillimetres(double cm)
+{
+    return QString::number(static_cast<long long>(std::round(cm * 10.0)));
+}
+
+// Sets an attribute's value, adding it with the type when absent.
+void setOrAdd(cadm::AttributeSet& set, const QString& name, int valueType, const QVariant& value)
+{
+    if (cadm::Attribute* a = set.Item(name))
+        a->value = value;
+    else
+        set.Add(name, valueType, value);
 }
 
 } // namespace
@@ -83,6 +107,198 @@ void WriteOccurrenceSet(cadm::AttributeSets& sets, const clsOccu& record, std::i
     set->attributes.swap(fresh.attributes);
 }
 
+QString ReadVirtualQuantity(const cadm::AttributeSets& definitionSets)
+{
+    const auto set = definitionSets.Item(L(kSetVelto));
+    if (!set) return QString();
+    const cadm::Attribute* a = set->Item(L(kQuantity));
+    return a ? a->value.toString() : QString();
+}
+
+bool WriteVirtualQuantity(cadm::AttributeSets& definitionSets, const clsOccu& record)
+{
+    if (!record.Pieces.isEmpty()) {
+        if (const auto set = definitionSets.Item(L(kSetVelto))) set->Remove(L(kQuantity));
+        return true;
+    }
+    const QString quantity = record.Quantity();
+    if (quantity.isEmpty()) return false;
+    auto set = definitionSets.Item(L(kSetVelto));
+    if (!set) set = definitionSets.Add(L(kSetVelto));
+    setOrAdd(*set, L(kQuantity), cadm::kStringType, quantity);
+    return false;
+}
+
+QString FinishedRelativePath(const QString& path, const QString& projectsFolder)
+{
+    if (!projectsFolder.isEmpty() && path.startsWith(projectsFolder))
+        return path.mid(projectsFolder.size());
+    return path;
+}
+
+void WriteFinishedPaths(cadm::AttributeSets& definitionSets, const QStringList& finishedPaths,
+                        const QString& projectsFolder)
+{
+    if (finishedPaths.isEmpty() || finishedPaths.front().isEmpty()) {
+        definitionSets.Remove(L(kSetFinishedPaths));
+        return;
+    }
+    cadm::AttributeSet fresh;
+    int counter = 0;
+    for (const QString& path : finishedPaths) {
+        if (path.isEmpty()) continue;
+        fresh.Add(L(kPathPrefix) + QString::number(counter++), cadm::kStringType,
+                  FinishedRelativePath(path, projectsFolder));
+    }
+    auto set = definitionSets.Item(L(kSetFinishedPaths));
+    if (!set) set = definitionSets.Add(L(kSetFinishedPaths));
+    set->attributes.swap(fresh.attributes);
+}
+
+void ReadFinishedPaths(const cadm::AttributeSets& definitionSets, const QString& projectsFolder,
+                       clsOccu& record)
+{
+    const auto set = definitionSets.Item(L(kSetFinishedPaths));
+    if (!set) {
+        record.FinishedPaths({});
+        record.ThisZagot = false;
+        return;
+    }
+    QStringList paths;
+    for (const cadm::Attribute& a : set->attributes) {
+        if (paths.size() >= kMaxFinishedPaths) break;
+        if (!a.name.startsWith(L(kPathPrefix))) continue;
+        const QString path = PathCombine(projectsFolder, a.value.toString().trimmed());
+        if (!path.isEmpty() && QFileInfo::exists(path)) paths << path;
+    }
+    record.ThisZagot = !paths.isEmpty();
+    record.FinishedPaths(paths.isEmpty() ? QStringList{QString()} : paths);
+}
+
+QString LeaderNoteSuffix(const QPointF& positionCm)
+{
+    return QStringLiteral(": X = ") + wholeMillimetres(positionCm.x()) +
+           QStringLiteral(" мм  Y = ") + wholeMillimetres(positionCm.y()) + QStringLiteral(" мм");
+}
+
+QString LeaderNoteNamePart(const QString& value)
+{
+    const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
+    return colon < 0 ? value : value.left(colon);
+}
+
+QString LeaderNoteNaim(const QString& value, const QPointF& positionCm)
+{
+    return LeaderNoteNamePart(value) + LeaderNoteSuffix(positionCm);
+}
+
+KoliKind ClassifyKoli(const QString& koli)
+{
+    if (likeAny(koli, {"[1-9]", "[1-9]#", "[1-9]##", "[1-9]###"})) return KoliKind::Pieces;
+    if (likeAny(koli, {"*[gг]", "*[tт]"})) return KoliKind::Mass;
+    if (likeAny(koli, {"*[mм]"})) return KoliKind::Length;
+    if (likeAny(koli, {"*[mм]2", "*[mм]^2"})) return KoliKind::Area;
+    if (likeAny(koli, {"*[mм]3", "*[mм]^3"})) return KoliKind::Volume;
+    return KoliKind::Other;
+}
+
+void StoreKoli(const QString& koli, clsOccu& record)
+{
+    switch (ClassifyKoli(koli)) {
+    case KoliKind::Pieces:
+        record.Pieces = koli;
+        break;
+    case KoliKind::Mass:
+        record.Mass = koli;
+        break;
+    case KoliKind::Length:
+        record.Lenght(koli);
+        break;
+    case KoliKind::Area:
+        record.Area = koli;
+        break;
+    case KoliKind::Volume:
+        record.Volume = koli;
+        break;
+    case KoliKind::Other:
+        record.Quantity(QStringLiteral("1"));
+        break;
+    }
+}
+
+QString LeaderNoteKoli(const clsOccu& record)
+{
+    for (const QString& q : {record.Pieces, record.Mass, record.Lenght(), record.Area,
+                             record.Volume, record.Quantity()})
+        if (!q.isEmpty()) return q;
+    return QStringLiteral("1");
+}
+
+bool TagLeaderNote(cadm::AttributeSets& noteSets, const QPointF& positionCm)
+{
+    const QString suffix = LeaderNoteSuffix(positionCm);
+    if (const auto set = noteSets.Item(L(kSetVelto))) {
+        if (cadm::Attribute* naim = set->Item(L(kOccuNaim))) naim->value = suffix;
+        if (cadm::Attribute* koli = set->Item(L(kOccuKoli))) koli->value = QStringLiteral("1");
+        return false;
+    }
+    const auto set = noteSets.Add(L(kSetVelto));
+    set->Add(L(kOccuNaim), cadm::kStringType, L(kLeaderNoteName) + suffix);
+    set->Add(L(kOccuKoli), cadm::kStringType, QStringLiteral("1"));
+    return true;
+}
+
+LeaderNoteItem ReadLeaderNoteSet(cadm::AttributeSets& noteSets, const QPointF& positionCm,
+                                 std::int32_t recordIndex, clsOccu& record)
+{
+    LeaderNoteItem item;
+    const auto set = noteSets.Item(L(kSetVelto));
+    if (!set) return item;
+    item.tagged = true;
+    if (cadm::Attribute* naim = set->Item(L(kOccuNaim))) {
+        item.hasNaim = true;
+        item.line = LeaderNoteNaim(naim->value.toString(), positionCm);
+        naim->value = item.line;
+    }
+    setOrAdd(*set, L(kOccuPosition), cadm::kIntegerType, recordIndex);
+    record.OccuNumberOld(set->Item(L(kOccuPosition))->value.toInt());
+    if (const cadm::Attribute* koli = set->Item(L(kOccuKoli)))
+        StoreKoli(koli->value.toString(), record);
+    return item;
+}
+
+bool UpdateLeaderNoteSet(cadm::AttributeSets& noteSets, const QPointF& positionCm, clsOccu& record)
+{
+    const auto set = noteSets.Item(L(kSetVelto));
+    cadm::Attribute* naim = set ? set->Item(L(kOccuNaim)) : nullptr;
+    if (!naim) return false;
+    const QString line = LeaderNoteNaim(record.LineNew, positionCm);
+    naim->value = line;
+    record.LineOld = line;
+    setOrAdd(*set, L(kOccuPosition), cadm::kIntegerType, record.OccuNumber);
+    setOrAdd(*set, L(kOccuKoli), cadm::kStringType, LeaderNoteKoli(record));
+    return true;
+}
+
+QString ReadPartNumber(const cadm::PropertySets& sets)
+{
+    try {
+        return sets.Item(kDesignPropertySet)->Item(kPartNumberProperty).value.toString();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+bool WritePartNumber(cadm::PropertySets& sets, const QString& designation)
+{
+    try {
+        sets.Item(kDesignPropertySet)->Item(kPartNumberProperty).value = designation;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 QString ViewTag(const QString& code, const QString& number, const QString& litera)
 {
     return code + QStringLiteral("[Исп.=") + number + QStringLiteral("][Лит.=") + litera +
@@ -111,6 +327,21 @@ QString SectionFolderName(const QString& sectionCode)
                              ? QString::fromUtf8(names[code - 1])
                              : QStringLiteral(" Не включены в спецификацию");
     return name.toUpper();
+}
+
+QStringList SectionFolderCodes()
+{
+    return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+            QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
+}
+
+void DeleteSectionFolders(cadm::BrowserPane& pane)
+{
+    for (const auto& folder : pane.Folders())
+        pane.DeleteBrowserFolder(folder);
+    for (const auto& node : pane.topNode->children)
+        for (const auto& folder : pane.Folders(node))
+            pane.DeleteBrowserFolder(folder);
 }
 
 } // namespace velto::cadfmt

@@ -20,6 +20,7 @@ namespace wid {
 class StatusPanel;
 }
 class clsAttDoc;
+class clsOccu;
 namespace velto {
 struct Settings;
 }
@@ -100,6 +101,29 @@ public:
     // The blank (base component) a part is made from; empty when it has none.
     QString SP_FullFileNameZagot(const Doc& partDoc);
 
+    // ---- Property sets and bill-of-materials quantity (clsVelto_PropertySets.cpp) ------------
+    using OccuArray = std::vector<std::shared_ptr<clsOccu>>;
+    // Reads the design properties of a document, or of a virtual component's definition, into
+    // record i of the array (Material) and the three texts, and the custom properties the five
+    // name lists (length, width, height, area, volume; comma-separated, exact names) name into
+    // the record's dimensions, area and volume. An area or volume without its unit is shown
+    // to the user and kept. What cannot be read leaves its target as it was.
+    void SP_OccuPropertySets(const Doc& oObj, OccuArray& occuArray, std::int32_t& i,
+                             const std::array<QString, 5>& arrAttrNames, QString& sPartNumber,
+                             QString& sStockNumber, QString& sDescription);
+    void SP_OccuPropertySets(const std::shared_ptr<cadm::ComponentDefinition>& oObj,
+                             OccuArray& occuArray, std::int32_t& i,
+                             const std::array<QString, 5>& arrAttrNames, QString& sPartNumber,
+                             QString& sStockNumber, QString& sDescription);
+    // The quantity of a virtual component in its assembly's bill of materials: read when sQty
+    // is empty, else written (the result is then empty). Empty when the row is not found.
+    QString SP_ItemQuantityBOM(const Doc& oAsseDoc,
+                               const std::shared_ptr<cadm::ComponentDefinition>& oCompOccu,
+                               const QString& sQty);
+    // The part number and description of a file read unseen, without the CAD application;
+    // both empty when the file does not open.
+    QString GetPartNumber(const QString& ffn, QString& sDesc);
+
     // ---- Drawing frames and title blocks (clsVelto_Frames.cpp, clsVelto_TitleBlocks.cpp)
     // ---------- Split copies of the master drawing, one per title-block definition, in "PAMKA"
     // beside it.
@@ -162,6 +186,10 @@ private:
     QString PartMaterialAndDensity(double& density);
     // Model.
     void CustomPropertiesToModel(const Doc& model);
+    // Property sets.
+    void occuPropertySets(const cadm::PropertySets* sets, OccuArray& occuArray, std::int32_t i,
+                          const std::array<QString, 5>& arrAttrNames, QString& sPartNumber,
+                          QString& sStockNumber, QString& sDescription);
     // Attachment: the attached application, while it still runs.
     bool appAlive() const;
     // The model of ComponentAI taken as a part (null when none or not a part).

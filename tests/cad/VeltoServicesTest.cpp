@@ -46,6 +46,8 @@ TEST(DemoSession, OpensWithTheAssemblyActiveAndItsMassTheSumOfItsParts)
     std::function<void(const cadm::ComponentDefinition&)> walk =
         [&](const cadm::ComponentDefinition& d) {
             for (const auto& o : d.occurrences) {
+                // A virtual component has no document and no mass of its own.
+                if (o->isVirtual()) continue;
                 ASSERT_TRUE(o->document) << o->referencedFile.toStdString();
                 if (o->document->isPart()) {
                     sum += o->document->componentDefinition->massProperties().mass;

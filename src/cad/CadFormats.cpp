@@ -51,7 +51,7 @@ void setOrAdd(cadm::AttributeSet& set, const QString& name, int valueType, const
 
 QString StoredText(const QString& value)
 {
-    return value.isEmpty() ? QStringLiteral(" ") : value;
+    return value.trimmed().isEmpty() ? QStringLiteral(" ") : value;
 }
 
 QString SubstituteRelativePath(const QString& substitutePath, const QString& dirProjects)
@@ -88,6 +88,14 @@ void ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber, cl
         record.ObozForWiringOld(a->value.toString().trimmed());
     if (const auto* a = set->Item(L(kPartOfBoughtArticle)))
         record.PartOfBoughtArticleOld(std::int16_t(a->value.toInt()));
+}
+
+void ReadOccurrenceSet(cadm::AttributeSets* sets, std::int32_t runningNumber, clsOccu& record)
+{
+    if (sets)
+        ReadOccurrenceSet(*sets, runningNumber, record);
+    else
+        record.OccuNumberOld(runningNumber);
 }
 
 void WriteOccurrenceSet(cadm::AttributeSets& sets, const clsOccu& record, std::int32_t position)

@@ -42,7 +42,7 @@ inline constexpr int kFoldersFromVersion = 14;
 // Views whose names carry an execution tag.
 inline constexpr int kTaggedViewType = cadm::kStandardDrawingViewType;
 
-// A string as stored: " " for an empty one.
+// A string as stored: " " for an empty one (or one of blanks only).
 QString StoredText(const QString& value);
 
 // The substitute's path as stored: relative to the projects folder when it begins with it
@@ -54,6 +54,9 @@ QString SubstituteRelativePath(const QString& substitutePath, const QString& dir
 // four " "; a set without "OccuPosition" gets it. The record's OccuNumberOld is the stored
 // position or the running number. A non-empty substitute path is joined to DirProjects.
 void ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber, clsOccu& record);
+// The same for an occurrence whose sets may not be reached (null): nothing is written and
+// OccuNumberOld is the running number.
+void ReadOccurrenceSet(cadm::AttributeSets* sets, std::int32_t runningNumber, clsOccu& record);
 
 // Rewrites the set "Velto" of an occurrence from the record, with "OccuPosition" = position.
 // The new list is built first and swapped in: a refused write leaves the old set whole.

@@ -30,6 +30,30 @@ void touch(const QString& path)
 
 } // namespace
 
+// ---- Occurrences -------------------------------------------------------------------------
+
+TEST(OccurrenceSet, BlankTextsAreStoredAsOneBlankAndUnreachableSetsWriteNothing)
+{
+    const struct {
+        const char* value;
+        const char* stored;
+    } cases[] = {{"", " "}, {" ", " "}, {"   ", " "}, {" * ", " * "}, {"АБВ", "АБВ"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StoredText(QString::fromUtf8(c.value)), QString::fromUtf8(c.stored)) << c.value;
+
+    clsOccu r;
+    r.PoziAsPrev = QStringLiteral("  ");
+    cadm::AttributeSets sets;
+    WriteOccurrenceSet(sets, r, 3);
+    EXPECT_EQ(attr(sets, "Velto", "PoziAsPrev"), QStringLiteral(" "));
+
+    clsOccu unreached;
+    ReadOccurrenceSet(static_cast<cadm::AttributeSets*>(nullptr), 40000, unreached);
+    EXPECT_EQ(unreached.OccuNumberOld(), 40000);
+    ReadOccurrenceSet(&sets, 9, unreached);
+    EXPECT_EQ(unreached.OccuNumberOld(), 3);
+}
+
 // ---- Virtual components -------------------------------------------------------------------
 
 TEST(VirtualQuantity, StoredTextReadsAsStoredAndPiecesMoveItToTheBillOfMaterials)

@@ -135,8 +135,12 @@ TEST(DemoAssembly, PhantomVirtualBlankAndSubstituteReadAsTheProgramKeepsThem)
     velto::SP_ProjectNameFromFullFileName(washer->document->fullFileName, root, projects, relative);
     clsOccu record;
     record.DirProjects = projects;
-    velto::cadfmt::ReadOccurrenceSet(washer->attributeSets, 1, record);
-    EXPECT_EQ(record.OccuNumberOld(), 5);
+    // Its position depends on the execution that reads the shared sub-assembly: the set
+    // stores none, and the reading writes the running number.
+    ASSERT_FALSE(washer->attributeSets.Item(QStringLiteral("Velto"))
+                     ->NameIsUsed(QStringLiteral("OccuPosition")));
+    velto::cadfmt::ReadOccurrenceSet(washer->attributeSets, 6, record);
+    EXPECT_EQ(record.OccuNumberOld(), 6);
     EXPECT_TRUE(QFileInfo::exists(record.SubstitutePath)) << record.SubstitutePath.toStdString();
     EXPECT_TRUE(record.SubstitutePath.endsWith(QStringLiteral("Шайба 8 ГОСТ 11371-78.ipt")));
     EXPECT_EQ(v.GetPartNumber(record.SubstitutePath, desc),

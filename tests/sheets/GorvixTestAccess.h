@@ -75,6 +75,7 @@ struct GorvixTestAccess {
     {
         return g.SameBaseOboz(a, b);
     }
+    using CellValues = clsGorvix::CellValues;
     static void sheetRefs(clsGorvix& g, long firstPage) { g.SheetRefsUpdate(firstPage); }
     static bool rowIsEmpty(const clsGorvix::CellValues& arr, long k)
     {

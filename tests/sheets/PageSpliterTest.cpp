@@ -395,3 +395,39 @@ TEST(PageSpliter, SameBaseComparesTheBasesExactly)
         EXPECT_EQ(GA::sameBase(f.g, QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.same)
             << c.a << " / " << c.b;
 }
+
+TEST(PageSpliter, VariantBTellsQuantitiesFromTheNoteByItsColumns)
+{
+    // page 1 of variant B ends at row 14; quantities stand in F to O, the note in P
+    struct Case {
+        const char* what;
+        int col; // the second cell of row 14, beside the name
+        bool carried;
+    };
+    const Case cases[] = {
+        {"a quantity of the tenth execution starts a record", 15, false},
+        {"a note continues the record above", 16, true},
+    };
+    for (const Case& c : cases) {
+        Fixture f([](clsGorvix& g, clsGorvix::Sheet& s) { g.Blank_SPB(s, kFont, false, 10); });
+        f.put(13, 4, QStringLiteral("АБВГ.123456.001"));
+        f.put(13, 5, QStringLiteral("Корпус"));
+        f.put(14, 5, QStringLiteral("сварной"));
+        f.put(14, c.col, QStringLiteral("2"));
+        f.update(true);
+        EXPECT_EQ(f.text(c.carried ? 15 : 13, 4), QStringLiteral("АБВГ.123456.001")) << c.what;
+        EXPECT_TRUE(Fixture::isBoundary(f.bottom(14))) << c.what;
+    }
+}
+
+TEST(PageSpliter, WithoutASheetTheCurrentOneIsTaken)
+{
+    Fixture f;
+    f.fill(2, 30, 5);
+    GA::setCurrent(f.g, f.sheet);
+    clsGorvix::Sheet none;
+    f.g.PageSpliterUpdate(none, f.noChange, false, f.pages);
+    EXPECT_EQ(none, f.sheet);
+    EXPECT_EQ(f.pages, 2);
+    EXPECT_EQ(f.boundaryRows(35), std::vector<int>{24});
+}

@@ -1,6 +1,10 @@
 #include "GorvixTestAccess.h"
 
 #include "platform/workbook/Workbook.h"
+#include "platform/workbook/Xlsx.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -430,4 +434,37 @@ TEST(PageSpliter, WithoutASheetTheCurrentOneIsTaken)
     EXPECT_EQ(none, f.sheet);
     EXPECT_EQ(f.pages, 2);
     EXPECT_EQ(f.boundaryRows(35), std::vector<int>{24});
+}
+
+TEST(PageSpliter, AnotherReaderSeesTheLinesAndTheHiddenBase)
+{
+    const QString python = testing_support::pythonWithOpenpyxl();
+    if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
+    Fixture f;
+    f.fill(2, 30, 5);
+    f.put(5, 4, QStringLiteral("АБВГ.123456.001-01"));
+    f.put(6, 4, QStringLiteral("АБВГ.123456.001-02"));
+    f.update();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("lines.xlsx"));
+    wb::saveXlsx(*f.book, file);
+    const QString script = QStringLiteral(R"PY(
+import sys, zipfile, re, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+b = ws["E24"].border.bottom
+if b.style != "mediumDashDot": print("line", b.style); sys.exit(1)
+if ws["E23"].border.bottom.style is not None: print("row 23", ws["E23"].border.bottom.style); sys.exit(1)
+if ws["D6"].value != "АБВГ.123456.001-02": print("D6", ws["D6"].value); sys.exit(1)
+# the base of D6 is a run of its own in white
+z = zipfile.ZipFile(sys.argv[1])
+xml = "".join(z.read(n).decode() for n in z.namelist() if n.startswith("xl/") and n.endswith(".xml"))
+white = r'<r><rPr>(?:(?!</rPr>).)*<color (?:rgb="FFFFFFFF"|indexed="9")/>(?:(?!</rPr>).)*</rPr><t[^>]*>АБВГ\.123456\.001</t></r>'
+if not re.search(white, xml, re.S): print("no white base run"); sys.exit(1)
+)PY");
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), script, file});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
+                               << p.readAllStandardError().toStdString();
 }

@@ -258,6 +258,34 @@ private:
                       int nWeight, bool bAccountFields, bool bFrame, const QString& sFontName);
     // ==== end of A4 forming
 
+    // ==== edit-sheet page lines, sheet references and purchased-items totals:
+    // clsGorvix_PageSpliter.cpp, clsGorvix_SheetRefs.cpp, clsGorvix_Totals.cpp
+public:
+    // Draws the dash-dot line under the last row of every future page of an edit sheet and
+    // counts the pages that hold rows; in the specifications it may carry a short record a
+    // break would split down to the next page (bCarryRec) and hides the repeated base of
+    // consecutive execution designations. Does nothing while gbNoWorkSheetChange is set.
+    void PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, bool bCarryRec,
+                           long& nPagesCount);
+    // Removes exactly those lines again.
+    void PageSpliterDelete(Sheet& oWorksheet);
+    // The base designation with any document code; trims sObozIsp in place.
+    QString BaseOboz(QString& sObozIsp, QString& sBase, QString& sIsp, QString& sDocCode);
+    // Turns the quantities of every item block of the purchased-items list into numbers, sorts
+    // the block by where-used and writes the block's total under a line (null: the current
+    // worksheet).
+    void VP_Summing(Sheet oWorksheet = nullptr);
+
+private:
+    bool SameBaseOboz(QString s1, QString s2);
+    // Writes the sheets of each section into the "Лист" references of the purchased-items
+    // list; sheets count from nFirstPageNumber.
+    void SheetRefsUpdate(long nFirstPageNumber = 1);
+    // The values of a sheet from A1, [row - 1][column - 1].
+    using CellValues = std::vector<std::vector<wb::Value>>;
+    static bool RowIsEmpty(const CellValues& arr, long k);
+    // ==== end of edit-sheet page lines, sheet references and totals
+
     // Fields, in declaration order.
     std::array<int, kSpisSlots> ColSpis{};
     // the document font (stored by Forming) and its italic flag (stored by Blank and Forming)

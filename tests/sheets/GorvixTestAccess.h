@@ -69,6 +69,18 @@ struct GorvixTestAccess {
         return clsGorvix::PageOfRow(row, first, next);
     }
     static bool italic(const clsGorvix& g) { return g.mFontItalic; }
+
+    // page lines, sheet references
+    static bool sameBase(clsGorvix& g, const QString& a, const QString& b)
+    {
+        return g.SameBaseOboz(a, b);
+    }
+    using CellValues = clsGorvix::CellValues;
+    static void sheetRefs(clsGorvix& g, long firstPage) { g.SheetRefsUpdate(firstPage); }
+    static bool rowIsEmpty(const clsGorvix::CellValues& arr, long k)
+    {
+        return clsGorvix::RowIsEmpty(arr, k);
+    }
 };
 
 // A workbook and the spreadsheet object on the settings of a fresh program context, every

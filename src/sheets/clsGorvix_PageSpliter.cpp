@@ -1,0 +1,244 @@
+// Where the printed pages of an edit-form sheet will break: a dash-dot line under the last row
+// of every future page, the page count, the carry of a short record that a break would split,
+// and, in the specifications, the repeated base part of consecutive execution designations
+// hidden and shown again at each page start.
+
+#include "sheets/GorvixLayoutSupport.h"
+#include "sheets/clsGorvix.h"
+
+#include "core/clsFunc.h"
+#include "platform/runtime/Text.h"
+
+#include <optional>
+#include <vector>
+
+using namespace gorvix_layout;
+namespace xl = wb::xl;
+
+namespace {
+
+// The rows of one edit form's pages: page 1 ends at row `first` (header rows included), every
+// later page has `next` rows; rows above `start` are the header.
+struct PageGeometry {
+    long first, next, start;
+};
+
+std::optional<PageGeometry> geometryOf(int state)
+{
+    switch (state) {
+    case 1: // specification, variant A
+    case 7: // list of elements, with zones
+    case 8: // and without
+    case 16:
+    case 18:
+    case 20:
+    case 22: // the A4 lists VN, TB, VE, VF
+        return PageGeometry{24, 29, 2};
+    case 3: // specification, variant B
+        return PageGeometry{14, 17, 7};
+    case 10: // list of purchased items
+        return PageGeometry{25, 28, 3};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isSpecification(int state)
+{
+    return state == 1 || state == 3;
+}
+
+bool isBoundaryRow(long r, const PageGeometry& g)
+{
+    return r >= g.start && r >= g.first && (r - g.first) % g.next == 0;
+}
+
+// The line that marks a page end: it alone is drawn and removed here, every other border of
+// the sheet is the user's.
+bool isBoundaryLine(const wb::Border& b)
+{
+    return b.lineStyle == xl::DashDot && b.weight == xl::Medium && b.colorIndex == 10;
+}
+
+long lastUsedRow(wb::Worksheet& ws)
+{
+    const wb::Range used = ws.UsedRange();
+    return used.Row() + used.RowsCount() - 1;
+}
+
+// Removes the boundary lines under one row, cell by cell, so that a line of another style,
+// weight or colour in the same row stays.
+void removeBoundaryLine(wb::Worksheet& ws, long row)
+{
+    const wb::StylePool& pool = ws.Parent()->styles();
+    std::vector<int> cols;
+    const auto& cells = ws.cells();
+    const auto end = cells.lower_bound(wb::Worksheet::key(static_cast<int>(row) + 1, 0));
+    for (auto it = cells.lower_bound(wb::Worksheet::key(static_cast<int>(row), 0)); it != end; ++it)
+        if (isBoundaryLine(pool.at(it->second.style).borders[wb::BorderBottom]))
+            cols.push_back(wb::Worksheet::keyCol(it->first));
+    for (int c : cols)
+        ws.Cells(static_cast<int>(row), c).Borders(xl::EdgeBottom).setLineStyle(xl::None);
+}
+
+void drawBoundaryLine(wb::Worksheet& ws, long row)
+{
+    wb::BorderRef edge = ws.Rows(static_cast<int>(row)).Borders(xl::EdgeBottom);
+    edge.setLineStyle(xl::DashDot);
+    edge.setWeight(xl::Medium);
+    edge.setColorIndex(10);
+}
+
+// What a specification row holds, by the cells that show a text.
+struct RowFlags {
+    bool A = false, C = false, D = false, E = false, Q = false, N = false;
+
+    bool recordStart() const { return A || C || D || Q; }
+    bool continuation() const { return (E || N) && !recordStart(); }
+    bool empty() const { return !recordStart() && !E && !N; }
+    bool titleLike() const { return (E || (D && N)) && !A && !C && !Q; }
+};
+
+RowFlags flagsOf(wb::Worksheet& ws, long row, int colPrim)
+{
+    const int r = static_cast<int>(row);
+    auto shows = [&](int c) { return !ws.textAt(r, c).isEmpty(); };
+    RowFlags f;
+    f.A = shows(1);
+    f.C = shows(3);
+    f.D = shows(4);
+    f.E = shows(5);
+    for (int c = 6; c < colPrim && !f.Q; ++c)
+        f.Q = shows(c);
+    f.N = colPrim > 0 && shows(colPrim);
+    return f;
+}
+
+// The first row of the record block that the boundary row r would split, with the section
+// titles directly above it, or nothing when the block stays where it is.
+std::optional<long> blockToCarry(wb::Worksheet& ws, long r, int colPrim, const PageGeometry& g)
+{
+    const RowFlags here = flagsOf(ws, r, colPrim);
+    const RowFlags below = flagsOf(ws, r + 1, colPrim);
+    const bool carry = here.continuation() ||
+                       (here.recordStart() && here.E && below.continuation()) ||
+                       (here.recordStart() && here.E && !here.N && !below.empty());
+    if (!carry) return std::nullopt;
+
+    long s = r;
+    if (here.continuation()) {
+        s = r - 1;
+        while (s > 1 && flagsOf(ws, s, colPrim).continuation())
+            --s;
+    }
+    if (r - s + 1 > 3) return std::nullopt;
+
+    // a title with the empty row under it goes with the record; the empty row above stays
+    while (s - 3 >= g.start && flagsOf(ws, s - 1, colPrim).empty() &&
+           flagsOf(ws, s - 2, colPrim).titleLike() && flagsOf(ws, s - 3, colPrim).empty())
+        s -= 2;
+    // A block as long as a page would be split again on the next one; moving it would only
+    // push it on page after page.
+    if (r - s + 1 >= g.next) return std::nullopt;
+    return s;
+}
+
+// The position (1-based) of the last hyphen-minus of the text, 0 when there is none.
+int lastHyphen(const QString& text)
+{
+    return static_cast<int>(text.lastIndexOf(QLatin1Char('-'))) + 1;
+}
+
+} // namespace
+
+QString clsGorvix::BaseOboz(QString& sObozIsp, QString& sBase, QString& sIsp, QString& sDocCode)
+{
+    sObozIsp = rt::Trim(sObozIsp);
+    const clsFunc local;
+    const clsFunc& func = mFunc ? *mFunc : local;
+    return func.BaseOboz(sObozIsp, &sBase, &sIsp, &sDocCode);
+}
+
+bool clsGorvix::SameBaseOboz(QString s1, QString s2)
+{
+    QString base, isp, docCode;
+    const QString b1 = BaseOboz(s1, base, isp, docCode);
+    const QString b2 = BaseOboz(s2, base, isp, docCode);
+    return b1 == b2;
+}
+
+void clsGorvix::PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, bool bCarryRec,
+                                  long& nPagesCount)
+{
+    if (gbNoWorkSheetChange) return;
+    int rowHead = 0, colFrmt = 0, colPrim = 0;
+    const int state = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
+    const std::optional<PageGeometry> geometry = geometryOf(state);
+    if (!geometry || !oWorksheet) return;
+    const PageGeometry& g = *geometry;
+    wb::Worksheet& ws = *oWorksheet;
+    const bool spec = isSpecification(state);
+
+    nPagesCount = 0;
+    for (long r = 1, last = lastUsedRow(ws); r <= last; ++r)
+        removeBoundaryLine(ws, r);
+
+    QString memory; // the designation above, within the page
+    for (long r = g.start; r <= lastUsedRow(ws); ++r) {
+        wb::Range designation = ws.Cells(static_cast<int>(r), 4);
+        if (isBoundaryRow(r, g)) {
+            if (bCarryRec && spec)
+                if (const std::optional<long> s = blockToCarry(ws, r, colPrim, g)) {
+                    gbNoWorkSheetChange = true;
+                    try {
+                        ws.Rows(static_cast<int>(*s), static_cast<int>(r)).Insert(xl::ShiftDown);
+                    } catch (...) {
+                        gbNoWorkSheetChange = false;
+                        throw;
+                    }
+                    gbNoWorkSheetChange = false;
+                }
+            if (spec) {
+                const QString text = designation.Text();
+                if (!text.isEmpty()) {
+                    // the last row of a page shows its designation whole
+                    const int p = lastHyphen(text);
+                    if (!memory.isEmpty() && SameBaseOboz(memory, text) && p > 1)
+                        designation.Characters(1, p - 1).Font().setThemeColor(xl::ThemeColorDark1);
+                    else
+                        designation.Font().setColorIndex(0);
+                }
+            }
+            ++nPagesCount;
+            drawBoundaryLine(ws, r);
+            memory.clear();
+        } else if (spec) {
+            const QString text = designation.Text();
+            if (text.isEmpty()) continue;
+            const int p = lastHyphen(text);
+            if (!memory.isEmpty() && SameBaseOboz(memory, text) && p > 1)
+                designation.Characters(1, p - 1).Font().setColor(16777215);
+            else
+                // a designation that starts a page, or another item's, is shown whole, also
+                // when its base was hidden under an earlier neighbour
+                designation.Font().setColorIndex(0);
+            memory = text;
+        }
+    }
+    nPagesCount = PageOfRow(lastUsedRow(ws), g.first, g.next);
+}
+
+void clsGorvix::PageSpliterDelete(Sheet& oWorksheet)
+{
+    if (!oWorksheet) return;
+    wb::Worksheet& ws = *oWorksheet;
+    wb::Application* app = appOf(ws);
+    if (app) app->ScreenUpdating = false;
+    try {
+        for (long r = 1, last = lastUsedRow(ws); r <= last; ++r)
+            removeBoundaryLine(ws, r);
+    } catch (const std::exception&) {
+        // the lines are a view aid: a failure leaves the rest as it is, without a word
+    }
+    if (app) app->ScreenUpdating = true;
+}

@@ -59,7 +59,7 @@ TEST(DemoScript, DrawingCommandsGetTheSessionWithTheDrawingActive)
         {{QStringLiteral("-i"), QStringLiteral("-sp"), QStringLiteral("-fr")}, false},
         {{QStringLiteral("-cg"), QStringLiteral("-i")}, false},
     };
-    const QString plain = build.filePath(QStringLiteral("demo/cad/session.json"));
+    const QString plain = build.filePath(QStringLiteral("cad/demo/session.json"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         QString errors;

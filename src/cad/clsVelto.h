@@ -116,7 +116,9 @@ public:
 
     // The assembly drawing of an execution, "<base>[-<execution>] СБ<any text>.idw" in the folder
     // of its assembly, falling back to lower executions down to the base designation; empty when
-    // none is found. sObozIspSB receives the drawing name last tried.
+    // none is found. sObozIspSB receives the drawing name last tried. The reading and the
+    // drawing update both find an execution's drawing through it. An empty execution number
+    // searches as "00"; any other that is neither "##.##" nor a whole number finds nothing.
     QString SP_FullFileNameVarDrawSB(const QString& sBase, const QString& sVar,
                                      const QString& ffnAsse, QString& sObozIspSB);
     // Finds the drawing of one component beside its file (or in the parent folder) and fills

@@ -7,6 +7,7 @@
 #include "DrawingLookupAccess.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
+#include "core/PathHelpers.h"
 #include "platform/widgets/StatusPanel.h"
 #include "support/TestSupport.h"
 
@@ -57,7 +58,7 @@ struct Lookup {
     clsOccu read(const QString& componentFile, wid::StatusPanel* panel = nullptr)
     {
         clsOccu occu;
-        QString fileName = QFileInfo(componentFile).fileName();
+        QString fileName = velto::FileNameOfPath(componentFile);
         QString ffn = componentFile;
         long appVer = 14;
         velto.SP_ReadDrawingSize(world.path(QStringLiteral("asm")), occu, cache, fileName, ffn,
@@ -218,6 +219,16 @@ TEST(ReadDrawingSize, FindsTheDrawingByTheComponentsFileNameBesideItOrInTheFolde
     }
     // An empty file is no drawing that opens: found, with empty formats and no message.
     EXPECT_TRUE(w.messages.messages().empty());
+}
+
+TEST(ReadDrawingSize, AComponentPathWithBackslashesSearchesTheSameFolders)
+{
+    CadWorld w;
+    touch(w.path(QStringLiteral("p/АБВ.060 Вал.idw")));
+    QString ffn = w.path(QStringLiteral("p/c/АБВ.060 Вал.ipt"));
+    ffn.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    Lookup lookup(w);
+    EXPECT_EQ(lookup.read(ffn).DrawPath, w.path(QStringLiteral("p/АБВ.060 Вал.idw")));
 }
 
 TEST(ReadDrawingSize, AVirtualComponentTakesTheDrawingNamedAfterItsLineBesideTheAssembly)

@@ -124,6 +124,36 @@ public:
     // both empty when the file does not open.
     QString GetPartNumber(const QString& ffn, QString& sDesc);
 
+    // ---- Assembly drawings and the drawing formats of components (clsVelto_DrawingLookup.cpp,
+    // clsVelto_DrawingFormats.cpp) -----------------------------------------------------------
+    // One entry of the drawing cache: a drawing file and what its sheets gave.
+    struct DrawingCacheEntry {
+        QString path; // full path of the drawing
+        QString size; // format text, as DrawSize keeps it
+        QString oboz; // drawing designation, as DrawOboz keeps it
+        QString prim; // format note, as DrawPrim keeps it
+    };
+    // The drawing cache of one reading, handed to every component so that each drawing file
+    // is opened once per reading; a reading (and a substitute added alone) starts a new one.
+    using DrawingCache = std::vector<DrawingCacheEntry>;
+
+    // The assembly drawing of an execution, "<base>[-<execution>] СБ<any text>.idw" in the folder
+    // of its assembly, falling back to lower executions down to the base designation; empty when
+    // none is found. sObozIspSB receives the drawing name last tried. The reading and the
+    // drawing update both find an execution's drawing through it. An empty execution number
+    // searches as "00"; any other that is neither "##.##" nor a whole number finds nothing.
+    QString SP_FullFileNameVarDrawSB(const QString& sBase, const QString& sVar,
+                                     const QString& ffnAsse, QString& sObozIspSB);
+    // Finds the drawing of one component beside its file (or in the parent folder) and fills
+    // the record's DrawPath, DrawSize, DrawOboz and DrawPrim, through the cache. sbState is
+    // the "state" panel of the specification window's status bar (may be null).
+    void SP_ReadDrawingSize(const QString& dirAsseDoc, clsOccu& occu, DrawingCache& arrSyzeAndFile,
+                            QString& sOccuFileName, QString& sRefDocFullName,
+                            wid::StatusPanel* sbState, long& appVer);
+    // The format name of a sheet; a null sheet means the active sheet of the active drawing,
+    // which is handed back in oSheet. "" when there is none or no format fits.
+    QString CurrentSheetSize(std::shared_ptr<cadm::Sheet>& oSheet);
+
     // ---- Drawing frames and title blocks (clsVelto_Frames.cpp, clsVelto_TitleBlocks.cpp)
     // ---------- Split copies of the master drawing, one per title-block definition, in "PAMKA"
     // beside it.
@@ -161,6 +191,19 @@ public:
                                     const QString& ffnNewModel);
 
 private:
+    // Assembly drawings and drawing formats.
+    friend struct DrawingLookupTestAccess;
+    static QString LatestDrawingFileName(const QString& folder, const QString& name);
+    static QString DrawingFileCopyNumber(const QString& fileName, const QString& name);
+    QString SP_DrawingSheetsSize(const QString& ffnDrawing, QString& sOboz, QString& sPrim,
+                                 long appVer);
+    // The normal files of a folder, in name order, whose names are the designation (taken
+    // literally, letter case ignored) followed by a text matching one of the tails (Like
+    // patterns, letter case ignored). None for an empty folder or designation, or for a
+    // designation holding a path separator or "..".
+    static QStringList DrawingFilesLike(const QString& folder, const QString& designation,
+                                        const QStringList& tails);
+
     // Frames and title blocks.
     friend struct FramesTestAccess;
     bool TitleBlockDefIsExist(Doc& oSourceDoc, const QString& sPathPAMKA,

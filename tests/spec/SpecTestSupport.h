@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <ostream>
+#include "db/DbFixture.h" // PrintTo of QString, the database of a test
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include <QString>
 
 inline QString u(const char* s)
 {

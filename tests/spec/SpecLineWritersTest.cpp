@@ -24,19 +24,6 @@ QStringList NameColumn(const SpecTextTable& t, int first, int last, int column =
     return out;
 }
 
-// A test database that the program context knows as its database object.
-class ProgramDatabase {
-public:
-    ProgramDatabase()
-    {
-        db = std::make_shared<clsDesiDocDB>(f.dbPath);
-        db->ThisAppPath(QString());
-        ctx().DesiDocDB = db;
-    }
-    DbFixture f;
-    std::shared_ptr<clsDesiDocDB> db;
-};
-
 std::shared_ptr<clsOccu> Occu(const char* sect, const char* pozi, const char* file)
 {
     auto o = std::make_shared<clsOccu>();

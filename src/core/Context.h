@@ -42,6 +42,7 @@ namespace velto {
 
 struct Settings;
 struct FormRegistry;
+class ExecutionsTable;
 
 // The end of the program with an exit code. Empty: it leaves the event loop.
 using ProgramEnd = std::function<void(int exitCode)>;
@@ -95,6 +96,17 @@ struct Context {
     QVector<QStringList> WindowList;
 
     std::unique_ptr<Settings> settings; // the start-up settings, one global a key
+
+    // The specification builder's tables (spec/): the executions of the assembly (made with
+    // one empty execution on first use, TheExecutions); the document kinds and the first uses
+    // of stored documents as the specification window's load read them from the database, one
+    // QStringList a row; the item-number lock of the window; whether the specification has
+    // variable data of executions.
+    std::shared_ptr<ExecutionsTable> Executions;
+    QVector<QStringList> DocTypesTable;
+    QVector<QStringList> PrimaryUsedTable;
+    bool ItemsLocked = false;
+    bool SpecVarData = false;
 
     // The replaceable services, each the production one by default. A test or a headless run
     // puts its own in place with a Replacement for the time it needs it.

@@ -1,0 +1,429 @@
+#include "spec/SpecLineWriters.h"
+
+#include "cad/clsOccu.h"
+#include "cad/clsRefDes.h"
+#include "core/Context.h"
+#include "core/Failure.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "db/clsDesiDocDB.h"
+#include "platform/runtime/Like.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Text.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace velto {
+
+using rt::InStr;
+using rt::Left;
+using rt::Like;
+using rt::Mid;
+using rt::Trim;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kBlankStart = QStringLiteral("(Заготовка для");
+const QString kApproval = QStringLiteral("Лист утверждения");
+
+// The text broken by the breaks stored for its shape under the mask column.
+QString WithStoredBreaks(const QString& text, const QString& mask)
+{
+    const std::shared_ptr<clsDesiDocDB>& db = ctx().DesiDocDB;
+    return db ? db->StringWithBreak2(text, mask) : text;
+}
+
+void LearnBreaks(const QString& text, const QString& mask)
+{
+    if (const std::shared_ptr<clsDesiDocDB>& db = ctx().DesiDocDB) db->MaskToDB(text, mask);
+}
+
+QString SquareAndCubicMetres(QString text)
+{
+    text.replace(QStringLiteral("м^2"), QStringLiteral("м2"));
+    text.replace(QStringLiteral("м^3"), QStringLiteral("м3"));
+    return text;
+}
+
+// The position of a length "L=" (else "L =") at position 2 or later; 0 when none.
+int LengthPosition(const QString& line)
+{
+    int p = InStr(line, QStringLiteral("L="));
+    if (p < 2) p = InStr(line, QStringLiteral("L ="));
+    return p >= 2 ? p : 0;
+}
+
+// The name's lines from nameRow on; nameRow ends on the last row written.
+void WriteNameLines(const QString& text, int& nameRow, SpecTextTable& table)
+{
+    QStringList lines = text.split(kCrLf);
+    const int last = int(lines.size()) - 1;
+    const int length = LengthPosition(lines.at(last));
+    QString lengthPart;
+    if (length > 0) {
+        lengthPart = Mid(lines.at(last), length);
+        lines[last] = Trim(Left(lines.at(last), length - 1));
+    }
+    for (int i = 0; i <= last; ++i) {
+        if (i == 0)
+            table.set(nameRow, SpecColNaim, lines.at(0));
+        else if (!lines.at(i).isEmpty())
+            table.set(++nameRow, SpecColNaim, lines.at(i));
+    }
+    if (length > 0) {
+        table.set(++nameRow, SpecColNaim, lengthPart);
+        // Later names of this shape break before their length as well.
+        LearnBreaks(lines.join(kCrLf) + kCrLf + lengthPart, QStringLiteral("SP"));
+    }
+}
+
+// The blank text in rows below nameRow: its opening words, then parts that end after a comma
+// or after "или" standing between blanks, then the rest with its closing parenthesis.
+void WriteBlankLines(const QString& blankPart, int& nameRow, SpecTextTable& table)
+{
+    table.set(++nameRow, SpecColNaim, kBlankStart);
+    QString rest = Trim(Mid(blankPart, int(kBlankStart.size()) + 1));
+    for (;;) {
+        const int comma = InStr(rest, QStringLiteral(","));
+        const int word = InStr(rest, QStringLiteral(" или "));
+        int end = 0;
+        if (comma > 0) end = comma;
+        if (word > 0 && (end == 0 || word + 3 < end)) end = word + 3;
+        if (end == 0) break;
+        table.set(++nameRow, SpecColNaim, Trim(Left(rest, end)));
+        rest = Mid(rest, end + 1);
+    }
+    rest = Trim(rest);
+    if (!rest.isEmpty()) table.set(++nameRow, SpecColNaim, rest);
+}
+
+QStringList NoteParts(const QString& note, bool splitNote)
+{
+    if (!splitNote) return note.split(kCrLf);
+    const int p = int(note.indexOf(kCrLf));
+    if (p < 0) return {note};
+    return {note.left(p), note.mid(p + 2)};
+}
+
+const clsOccu* Record(int index)
+{
+    const auto& occu = ctx().OccuArray;
+    if (index < 0 || index >= int(occu.size())) return nullptr;
+    return occu[index].get();
+}
+
+bool AssemblyOrPart(const clsOccu& r)
+{
+    const QString sect = r.Sect();
+    return sect == u"2" || sect == u"3";
+}
+
+bool LikeAny(const QString& text, std::initializer_list<const char*> patterns)
+{
+    for (const char* p : patterns)
+        if (Like(text, QString::fromUtf8(p))) return true;
+    return false;
+}
+
+// The numbering styles of notes: what line 0 matches, what a later line matches to make the
+// heading plural, and the other lines indented (always, and once the heading is plural).
+struct NoteStyle {
+    const char* first;
+    const char* second;
+    std::initializer_list<const char*> always;
+    std::initializer_list<const char*> oncePlural;
+};
+
+const NoteStyle* StyleOf(const QString& line0)
+{
+    static const NoteStyle styles[] = {
+        {"1 *", "2 *", {}, {"## *", "# *"}},
+        {"1)*", "2)*", {}, {"##)*", "#)*"}},
+        {"1.*", "2.*", {"##.*"}, {"#.*"}},
+        {"[*] *", "[*][*] *", {"[*][*][*][*] *"}, {"[*][*][*] *"}},
+    };
+    for (const NoteStyle& s : styles)
+        if (Like(line0, QString::fromUtf8(s.first))) return &s;
+    return nullptr;
+}
+
+const QString kIndent = QStringLiteral("   ");
+const QString kPlural = QStringLiteral("Примечания.");
+const QString kSingular = QStringLiteral("Примечание — ");
+
+QString WithSymbol(const QString& symbol, const QString& note)
+{
+    if (note.isEmpty()) return symbol;
+    if (symbol.isEmpty()) return note;
+    return symbol + kCrLf + note;
+}
+
+} // namespace
+
+void WriteNameAndNote(const QString& name, const QString& note, int& row, SpecTextTable& table,
+                      int noteColumn, int& lastNameRow, bool splitNote)
+{
+    int nameRow = row;
+    lastNameRow = row;
+
+    QString text = name;
+    bool approval = false;
+    if (const int p = InStr(text, kApproval); p > 0) {
+        text = Trim(Left(text, p - 1));
+        approval = true;
+    }
+    QString blankPart;
+    if (const int p = InStr(text, kBlankStart); p >= 2) {
+        blankPart = Mid(text, p);
+        text = Trim(Left(text, p - 1));
+    }
+    if (!text.contains(kCrLf)) text = WithStoredBreaks(text, QStringLiteral("SP"));
+    if (!text.isEmpty()) WriteNameLines(text, nameRow, table);
+    if (!blankPart.isEmpty()) WriteBlankLines(blankPart, nameRow, table);
+    if (approval) table.set(++nameRow, SpecColNaim, kApproval);
+    lastNameRow = nameRow;
+
+    int noteRow = row;
+    if (!note.isEmpty()) {
+        const QString mask = noteColumn == SheetColNote || approval ? QStringLiteral("SP_PRMA")
+                                                                    : QStringLiteral("SP_PRMB");
+        QStringList parts = NoteParts(SquareAndCubicMetres(note), splitNote);
+        for (QString& part : parts)
+            if (!Trim(part).isEmpty()) part = WithStoredBreaks(part, mask);
+        const QStringList lines = SquareAndCubicMetres(parts.join(kCrLf)).split(kCrLf);
+        while (!table.text(noteRow, noteColumn).isEmpty())
+            ++noteRow;
+        table.set(noteRow, noteColumn, lines.at(0));
+        for (int i = 1; i < lines.size(); ++i)
+            if (!lines.at(i).isEmpty()) table.set(++noteRow, noteColumn, lines.at(i));
+    }
+    row = std::max(noteRow, lastNameRow);
+}
+
+void PutRefDesRows(SpecTextTable& table, int firstRow, int& row, int column, const QString& refDes)
+{
+    if (refDes.isEmpty()) return;
+    const QStringList rows = TheRefDes().RefDesByRows(refDes, true);
+    if (rows.isEmpty()) return;
+    int r = firstRow;
+    while (!table.text(r, column).isEmpty())
+        ++r;
+    table.set(r, column, rows.at(0));
+    for (int i = 1; i < rows.size(); ++i)
+        table.set(++r, column, rows.at(i));
+    row = std::max(row, r);
+}
+
+QString PreliminaryItemNumber(const QString& name, int& counter, int step, bool keep)
+{
+    for (const char* word : {"Заготовка", "(Заготовка для", "Загот.", "(Загот. для"})
+        if (InStr(name, QString::fromUtf8(word), Qt::CaseInsensitive) >= 2)
+            return QStringLiteral("-");
+    if (!keep) counter += step;
+    return QString::number(counter);
+}
+
+QString ItemChangeMarker(const clsOccu& record, const QString& item)
+{
+    const QString old = record.PoziOld();
+    if (old.isEmpty()) return QStringLiteral(" ");
+    if (old != item) return QStringLiteral("  ");
+    return QString();
+}
+
+void CompleteSeeItemNote(SpecRowsTable& table, int lastRow, const QString& reference,
+                         const QString& item)
+{
+    static const QString see = QStringLiteral("См. поз. ");
+    const int blank = int(reference.lastIndexOf(u' '));
+    const QString key = blank < 0 ? reference : reference.mid(blank + 1);
+    int found = -1;
+    for (int r = 5; r <= lastRow && found < 0; ++r)
+        if (Trim(table.text(r, SpecColItem)) == key) found = r;
+    if (found < 0) return;
+    for (int r = found; r == found || r < lastRow; ++r) {
+        QString& note = table.cell(r, SpecColNote);
+        if (note.contains(see)) {
+            note.replace(see, see + item);
+            return;
+        }
+    }
+}
+
+void FromItemCorrection(SpecRowsTable& table, int lastRow)
+{
+    static const QString fromIndex = QStringLiteral("из инд. ");
+    const int executions = TheExecutions().count();
+    const int components = int(ctx().OccuArray.size()) - 1;
+    for (int r = 5; r <= lastRow; ++r) {
+        if (Trim(table.text(r, SpecColItem)) != u"-" || table.text(r, SpecColNote) != u"шт.")
+            continue;
+        for (int e = 0; e < executions; ++e) {
+            const int col = QuantityColumn(e);
+            const QString quantity = table.text(r, col);
+            if (quantity.isEmpty()) continue;
+            table.set(r, SpecColNote, QStringLiteral("X — ") + quantity + QStringLiteral(" шт."));
+            table.set(r, col, QStringLiteral("X"));
+            const QString next = table.text(r + 1, SpecColNote);
+            if (!next.startsWith(fromIndex)) continue;
+            bool ok = false;
+            const int index = Trim(next.mid(fromIndex.size())).toInt(&ok);
+            // Only a component record (1 and up) has an item number to refer to.
+            const clsOccu* record =
+                ok && index >= 1 && index <= components ? Record(index) : nullptr;
+            if (record) table.set(r + 1, SpecColNote, QStringLiteral("из поз. ") + record->POZI);
+        }
+    }
+}
+
+void DetachableSubstitutePrimCorrection(SpecTextTable& table, int lastRow)
+{
+    CatchFailure(FailureReport(QStringLiteral("DetachableSubstitutePrimCorrection")), [&] {
+        static const QString onItem = QStringLiteral("на поз. ");
+        const bool tableB = table.columns() > 9;
+        const int noteCol = tableB ? SpecColNote : SheetColNote;
+        const ExecutionsTable& executions = TheExecutions();
+        const auto& occu = ctx().OccuArray;
+        const int ub = int(occu.size()) - 1;
+        for (int i = 1; i <= ub; ++i) {
+            const clsOccu* rec = occu[i].get();
+            if (!rec || IsExcludedLine(rec->LineNew)) continue;
+            const clsOccu* partner = nullptr;
+            if (AssemblyOrPart(*rec) && rec->ThisDetachable) {
+                for (int j = 0; j <= ub && !partner; ++j) {
+                    const clsOccu* o = occu[j].get();
+                    if (o && !IsExcludedLine(o->LineNew) && o->VarNumb == rec->VarNumb &&
+                        AssemblyOrPart(*o) && o->ThisSubstitute &&
+                        o->DetachablePath == rec->FullFileName)
+                        partner = o;
+                }
+            } else if (rec->ThisSubstitute && !AssemblyOrPart(*rec)) {
+                for (int j = 0; j <= ub && !partner; ++j) {
+                    const clsOccu* o = occu[j].get();
+                    if (o && o->VarNumb == rec->VarNumb && AssemblyOrPart(*o) &&
+                        o->ThisDetachable && o->SubstitutePath == rec->FullFileName)
+                        partner = o;
+                }
+            }
+            if (!partner) continue;
+            int qtyCol = SheetColQuantity;
+            if (tableB) {
+                qtyCol = -1;
+                for (int e = 0; e < executions.count() && qtyCol < 0; ++e)
+                    if (executions.at(ExecNumber, e) == rec->VarNumb) qtyCol = QuantityColumn(e);
+                if (qtyCol < 0) continue;
+            }
+            int target = -1;
+            for (int r = 5; r <= lastRow && target < 0; ++r)
+                if (Trim(table.text(r, SpecColItem)) == partner->POZI &&
+                    table.text(r, qtyCol).isEmpty())
+                    target = r;
+            if (target < 0) continue;
+            if (tableB && executions.count() > 1) table.set(target, qtyCol, QStringLiteral("X"));
+            for (int r = target; r <= lastRow; ++r) {
+                if (r > target && (!Trim(table.text(r, SpecColItem)).isEmpty() ||
+                                   table.text(r, noteCol).isEmpty()))
+                    break;
+                if (table.text(r, noteCol).contains(onItem)) {
+                    table.set(r, noteCol, onItem + rec->POZI);
+                    break;
+                }
+            }
+        }
+    });
+}
+
+void NotesBlockHeading(QString& heading, NoteArray& notes, int upperBound, int& firstLine)
+{
+    heading.clear();
+    if (upperBound == 0) {
+        heading = kSingular + notes.at(0);
+        return;
+    }
+    const NoteStyle* style = StyleOf(notes.at(0));
+    if (!style) {
+        heading = kSingular + notes.at(0);
+        firstLine = 1;
+        return;
+    }
+    bool plural = false;
+    for (int i = 1; i <= upperBound; ++i) {
+        QString& line = notes.at(i);
+        bool indent = false;
+        if (Like(line, QString::fromUtf8(style->second))) {
+            plural = true;
+            indent = true;
+        } else {
+            indent = LikeAny(line, style->always) || (plural && LikeAny(line, style->oncePlural));
+        }
+        if (indent) line = kIndent + line;
+    }
+    if (plural) {
+        notes.at(0) = kIndent + notes.at(0);
+        heading = kPlural;
+        firstLine = 0;
+    } else {
+        heading = kSingular + notes.at(0);
+        firstLine = 1;
+    }
+}
+
+QString NoteHeading(const NoteArray& notes)
+{
+    if (notes.count() > 1) {
+        if (const NoteStyle* style = StyleOf(notes.at(0)))
+            for (int i = 1; i < notes.count(); ++i)
+                if (Like(notes.at(i), QString::fromUtf8(style->second))) return u'&' + kPlural;
+    }
+    return u'&' + kSingular;
+}
+
+QString NoteWithOriginSymbol(const clsOccu& record, const QString& project, const QString& note)
+{
+    const Settings& s = *ctx().settings;
+    bool own = false;
+    if (record.ProjName == project) {
+        // The projects folder and the project name joined by either separator.
+        for (const char* sep : {"\\", "/"})
+            if (record.FullFileName.contains(
+                    record.DirProjects + QLatin1String(sep) + record.ProjName, Qt::CaseInsensitive))
+                own = true;
+        if (!record.DrawPath.isEmpty()) own = true;
+    }
+    QString text = note;
+    if (own && !record.DrawPrim.isEmpty()) text = record.DrawPrim + kCrLf + text;
+    return WithSymbol(own ? s.SymbolOriginal : s.SymbolBorrow, text);
+}
+
+QString NoteWithUseSymbol(const QString& oboz, const QString& obozDoc, const QString& note)
+{
+    const Settings& s = *ctx().settings;
+    QString designation = oboz, base, suffix, code;
+    SplitOboz(designation, base, suffix, code);
+    QString symbol;
+    if (base == designation) {
+        symbol = s.SymbolSecondaryUsed + u' ';
+        for (const QStringList& row : ctx().PrimaryUsedTable) {
+            if (row.value(0) != designation) continue;
+            symbol = obozDoc.startsWith(row.value(1)) ? s.SymbolPrimaryUsed : s.SymbolSecondaryUsed;
+            break;
+        }
+    }
+    return WithSymbol(symbol, note);
+}
+
+bool IsSymbolText(const QString& text)
+{
+    const Settings& s = *ctx().settings;
+    if (!s.MarkSymbols) return false;
+    if (s.MarkSymbolsType == u"0")
+        return text == s.SymbolBorrow + u' ' || text == s.SymbolBorrow || text == s.SymbolOriginal;
+    if (s.MarkSymbolsType == u"1")
+        return text == s.SymbolSecondaryUsed + u' ' || text == s.SymbolSecondaryUsed ||
+               text == s.SymbolPrimaryUsed;
+    return false;
+}
+
+} // namespace velto

@@ -1,0 +1,114 @@
+#include "spec/SpecNames.h"
+
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "platform/runtime/Like.h"
+#include "platform/runtime/Text.h"
+
+#include <initializer_list>
+
+namespace velto {
+
+using rt::InStr;
+using rt::InStrRev;
+using rt::Left;
+using rt::Like;
+using rt::Mid;
+using rt::RTrim;
+using rt::Trim;
+
+namespace {
+
+const QString kBlankStart = QStringLiteral("(Заготовка для");
+
+bool LikeAny(const QString& text, std::initializer_list<const char*> patterns)
+{
+    for (const char* p : patterns)
+        if (Like(text, QString::fromUtf8(p))) return true;
+    return false;
+}
+
+} // namespace
+
+QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QString& blankPart)
+{
+    bracePart.clear();
+    bracketPart.clear();
+    blankPart.clear();
+
+    while (text.startsWith(u'—'))
+        text.remove(0, 1);
+
+    const int colon = InStrRev(text, QStringLiteral(":"));
+    if (colon == 1) return QString();
+    if (colon >= 2) text = Left(text, colon - 1);
+
+    if (Like(text, QStringLiteral("[СД][БЕ] ?*"))) text = Trim(Mid(text, 4));
+
+    const int p = InStr(text, kBlankStart);
+    if (p >= 2) {
+        blankPart = Trim(Mid(text, p));
+        const int close = InStr(p + 1, text, QStringLiteral(")"));
+        if (close == 0 || close == text.size())
+            text = RTrim(Left(text, p - 1));
+        else
+            text = RTrim(Left(text, p - 1)) + Mid(text, close + 1);
+        const int inner = InStr(blankPart, QStringLiteral(")"));
+        if (inner > 0) blankPart = Left(blankPart, inner);
+    }
+
+    if (text.isEmpty()) return QString();
+
+    const int open = InStr(text, QStringLiteral("["));
+    if (open > 0) {
+        bracketPart = Mid(text, open);
+        text = RTrim(Left(text, open - 1));
+        bracketPart = Mid(bracketPart, 2);
+        const int close = InStr(bracketPart, QStringLiteral("]"));
+        if (close > 0) bracketPart = Left(bracketPart, close - 1);
+    }
+    text = Trim(text);
+
+    if (text.endsWith(u'}')) {
+        const int brace = InStrRev(text, QStringLiteral("{"), int(text.size()) - 1);
+        if (brace > 0) {
+            bracePart = Mid(text, brace);
+            text = Trim(QString(text).remove(bracePart));
+            bracePart.remove(u'{');
+            bracePart.remove(u'}');
+        }
+    }
+    return text + blankPart;
+}
+
+QString SectByOboz(QString oboz, bool obozRecognition)
+{
+    if (oboz.isEmpty()) return QStringLiteral("9");
+    if (obozRecognition && LikeAny(oboz, {"*#[-—]###", "*#[-—]##", "*#[-—]##.##"})) {
+        int dash = InStrRev(oboz, QStringLiteral("-"));
+        if (dash == 0) dash = InStrRev(oboz, QStringLiteral("—"));
+        oboz = Left(oboz, dash - 1);
+    }
+    if (LikeAny(oboz, {"[А-Я][А-Я][А-Я].######.###", "[А-Я][А-Я][А-Я][А-Я].######.###"}))
+        return LikeAny(oboz, {"[А-Я][А-Я][А-Я].7[123456]####.###",
+                              "[А-Я][А-Я][А-Я][А-Я].7[123456]####.###"})
+                   ? QStringLiteral("3")
+                   : QStringLiteral("2");
+    if (Like(oboz, QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###")))
+        return QStringLiteral("2");
+    if (Like(oboz, QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][789].###.###")))
+        return QStringLiteral("3");
+    if (LikeAny(oboz, {"*?#.#", "*?#.##", "*?#.###", "*?#.####"}))
+        return LikeAny(oboz, {"*?#.0", "*?#.00", "*?#.000"}) ? QStringLiteral("2")
+                                                             : QStringLiteral("3");
+    if (oboz == u"СБ ") return QStringLiteral("2");
+    if (oboz == u"ДЕ ") return QStringLiteral("3");
+    return QStringLiteral("9");
+}
+
+QString SectByOboz(const QString& oboz)
+{
+    return SectByOboz(oboz, ctx().settings->ObozRecognition);
+}
+
+} // namespace velto

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace velto {
+
+// The plain name of a component's name text (its edited designation-and-name line) and the
+// additions the user may embed in it. Leading exclusion dashes, the instance tail after the
+// last ":" and a "СБ "/"ДЕ " prefix go; the blank text from "(Заготовка для" is taken out into
+// blankPart, the text after a "[" (up to its "]") into bracketPart and a trailing "{...}" into
+// bracePart, without its braces. The three outputs are emptied first. The result is the clean
+// name followed directly by the blank part; empty for a text that is only an instance tail.
+QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QString& blankPart);
+
+// The section a designation implies by its shape: "2" assembly unit, "3" part, "9" not
+// recognised. With obozRecognition an execution suffix is cut off before the shape is judged.
+QString SectByOboz(QString oboz, bool obozRecognition);
+// The same under the setting "ObozRecognition" of the program's settings.
+QString SectByOboz(const QString& oboz);
+
+} // namespace velto

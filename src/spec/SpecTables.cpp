@@ -1,0 +1,179 @@
+#include "spec/SpecTables.h"
+
+#include "core/Context.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <stdexcept>
+
+namespace velto {
+
+const std::array<SectionInfo, 9>& SpecSections()
+{
+    static const std::array<SectionInfo, 9> sections{{
+        {QStringLiteral("0"), QStringLiteral("Документация")},
+        {QStringLiteral("1"), QStringLiteral("Комплексы")},
+        {QStringLiteral("2"), QStringLiteral("Сборочные единицы")},
+        {QStringLiteral("3"), QStringLiteral("Детали")},
+        {QStringLiteral("4"), QStringLiteral("Стандартные изделия")},
+        {QStringLiteral("5"), QStringLiteral("Прочие изделия")},
+        {QStringLiteral("6"), QStringLiteral("Материалы")},
+        {QStringLiteral("7"), QStringLiteral("Комплекты")},
+        {QStringLiteral("9"), QString()},
+    }};
+    return sections;
+}
+
+QString SectionHeading(const QString& code)
+{
+    for (const SectionInfo& s : SpecSections())
+        if (s.code == code) return s.heading;
+    return QString();
+}
+
+bool IsExcludedLine(const QString& lineNew)
+{
+    return lineNew.startsWith(u'—');
+}
+
+// ---- Executions ----
+
+void ExecutionsTable::resize(int executions)
+{
+    m_executions.resize(std::max(executions, 1));
+}
+
+void ExecutionsTable::clear()
+{
+    m_executions = QVector<std::array<QString, Fields>>(1);
+}
+
+const QString& ExecutionsTable::at(int field, int execution) const
+{
+    if (field < 0 || field >= Fields || execution < 0 || execution >= count())
+        throw std::out_of_range("ExecutionsTable: no field " + std::to_string(field) +
+                                " of execution " + std::to_string(execution));
+    return m_executions.at(execution)[field];
+}
+
+QString& ExecutionsTable::at(int field, int execution)
+{
+    static_cast<const ExecutionsTable&>(*this).at(field, execution); // checks the address
+    return m_executions[execution][field];
+}
+
+ExecutionsTable& TheExecutions()
+{
+    Context& c = ctx();
+    if (!c.Executions) c.Executions = std::make_shared<ExecutionsTable>();
+    return *c.Executions;
+}
+
+bool IsBasicExecution(const QString& number)
+{
+    return number.isEmpty() || number == u"00" || number == u"000" || number == u"00.00";
+}
+
+QString ExecutionOboz(const ExecutionsTable& executions, int execution)
+{
+    const QString& base = executions.at(ExecBaseOboz, execution);
+    const QString& number = executions.at(ExecNumber, execution);
+    return IsBasicExecution(number) ? base : base + u'-' + number;
+}
+
+std::array<QString, 3> NormalizeLiteras(QString& literas)
+{
+    std::array<QString, 3> parts;
+    if (literas.isEmpty()) return parts;
+    const int commas = int(literas.count(u','));
+    if (commas == 0)
+        literas += QStringLiteral(",,");
+    else if (commas == 1)
+        literas += u',';
+    const int first = int(literas.indexOf(u','));
+    const int second = int(literas.indexOf(u',', first + 1));
+    parts[0] = literas.left(first);
+    parts[1] = literas.mid(first + 1, second - first - 1);
+    parts[2] = literas.mid(second + 1);
+    return parts;
+}
+
+int QuantityColumn(int execution)
+{
+    return 5 + execution < SpecColNote ? 5 + execution : 6 + execution;
+}
+
+int ExecutionOfColumn(int column)
+{
+    if (column >= SpecColFirstQuantity && column < SpecColNote) return column - 5;
+    if (column > SpecColNote) return column - 6;
+    return -1;
+}
+
+// ---- Text tables ----
+
+SpecTextTable::SpecTextTable(int rows, int columns)
+{
+    reset(rows, columns);
+}
+
+void SpecTextTable::reset(int rows, int columns)
+{
+    m_columns = std::max(columns, 1);
+    m_rows = QVector<QVector<QString>>(std::max(rows, 1), QVector<QString>(m_columns));
+}
+
+void SpecTextTable::check(int row, int column) const
+{
+    if (row < 0 || column < 0 || column >= m_columns)
+        throw std::out_of_range("SpecTextTable: no cell (" + std::to_string(row) + ", " +
+                                std::to_string(column) + ") in a table of " +
+                                std::to_string(m_columns) + " columns");
+}
+
+QString SpecTextTable::text(int row, int column) const
+{
+    check(row, column);
+    return row < rows() ? m_rows.at(row).at(column) : QString();
+}
+
+QString& SpecTextTable::cell(int row, int column)
+{
+    check(row, column);
+    if (row >= rows()) m_rows.resize(row + 1, QVector<QString>(m_columns));
+    return m_rows[row][column];
+}
+
+int SpecRowsLastColumn(int executions)
+{
+    return std::max(executions + 5, 15);
+}
+
+int SpecRowsLastRow(int n, int d, int k)
+{
+    if (n >= 5) return (d + k + n) * 8;
+    if (n == 1) return (d + k + 2) * 12;
+    return (d + k + n) * 12;
+}
+
+void WriteSpecRowsHeader(SpecRowsTable& table, ExecutionsTable& executions, bool viewCodes)
+{
+    static const char* const titles[] = {"Формат",      "Зона",         "Поз.",
+                                         "Обозначение", "Наименование", "Кол. на исполн."};
+    for (int c = 0; c < 6; ++c)
+        table.set(0, c, QString::fromUtf8(titles[c]));
+    table.set(0, 9, executions.at(ExecBaseOboz, 0) + u'-');
+    table.set(0, SpecColNote, QStringLiteral("Примечание"));
+    for (int e = 0; e < executions.count(); ++e) {
+        const int col = QuantityColumn(e);
+        const QString& number = executions.at(ExecNumber, e);
+        table.set(1, col, number != u"" && IsBasicExecution(number) ? QStringLiteral("-") : number);
+        const std::array<QString, 3> literas = NormalizeLiteras(executions.at(ExecLiteras, e));
+        table.set(2, col, literas[2]);
+        table.set(3, col, literas[1]);
+        table.set(4, col, literas[0]);
+        table.set(5, col, viewCodes ? executions.at(ExecProjIndex, e) : QString());
+    }
+}
+
+} // namespace velto

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <array>
+
+namespace velto {
+
+// ---- Sections --------------------------------------------------------------------------------
+
+// One section of the specification: its one-character code and the heading the specification
+// shows ("9", the unresolved section, has none).
+struct SectionInfo {
+    QString code;
+    QString heading;
+};
+
+// The sections in ESKD order: "0" to "7", then "9".
+const std::array<SectionInfo, 9>& SpecSections();
+// The heading of a section code; empty for "9" and any unknown code.
+QString SectionHeading(const QString& code);
+
+// A record or line whose text begins with the em dash is excluded from the specification.
+bool IsExcludedLine(const QString& lineNew);
+
+// ---- Executions --------------------------------------------------------------------------------
+
+// The fields of one execution of the assembly.
+enum ExecutionField : int {
+    ExecSheet = 0,         // sheet of the execution's view in the assembly drawing
+    ExecView = 1,          // view on that sheet
+    ExecFigure = 2,        // figure ("Рис.")
+    ExecProject = 3,       // project name
+    ExecBaseOboz = 4,      // base designation of the assembly
+    ExecProjIndex = 5,     // project index, the code of the execution
+    ExecNumber = 6,        // execution number ("00", "01"; "", "00", "000", "00.00" the basic one)
+    ExecLiteras = 7,       // up to three literas separated by commas
+    ExecMass = 8,          // mass in kilograms
+    ExecPartNumber = 9,    // part number
+    ExecDescription = 10,  // description
+    ExecDrawPath = 11,     // path of the execution's drawing
+    ExecDrawOboz = 12,     // designation of that drawing
+    ExecDrawSize = 13,     // sheet formats of that drawing
+    ExecDrawPrim = 14,     // format note of that drawing
+    ExecAssemblyPath = 15, // path of the assembly file
+};
+
+// The executions of the assembly, sixteen text fields each, addressed (field, execution) in
+// the order in which the executions are shown. It always holds at least one execution.
+class ExecutionsTable {
+public:
+    static constexpr int Fields = 16;
+
+    ExecutionsTable() : m_executions(1) {}
+
+    int count() const { return int(m_executions.size()); }
+    int upperBound() const { return count() - 1; }
+    // A count below one keeps one execution; new executions are empty, kept ones keep their
+    // fields.
+    void resize(int executions);
+    // Back to one empty execution.
+    void clear();
+
+    // A field; a field or execution out of range throws std::out_of_range.
+    const QString& at(int field, int execution) const;
+    QString& at(int field, int execution);
+
+private:
+    QVector<std::array<QString, Fields>> m_executions;
+};
+
+// The program's executions table (the context's), made with one empty execution on first use.
+ExecutionsTable& TheExecutions();
+
+// "", "00", "000" and "00.00" name the basic execution.
+bool IsBasicExecution(const QString& number);
+// The designation of an execution: the base designation, "-" and the execution number unless
+// the number names the basic execution.
+QString ExecutionOboz(const ExecutionsTable& executions, int execution);
+
+// The three literas of an execution after the field was brought to its normal form, which is
+// written back: one litera gets two commas appended, two get one; three, more than three or
+// none stay. A field of more than three parts reads as the first two literas and then the
+// whole rest of the field.
+std::array<QString, 3> NormalizeLiteras(QString& literas);
+
+// The quantity column of execution e (0-based) in the rows table: 5 + e below column 15,
+// else 6 + e, so that column 15 stays the note column.
+int QuantityColumn(int execution);
+// The execution whose quantity column a column is, or -1 for any other column.
+int ExecutionOfColumn(int column);
+
+// ---- Text tables --------------------------------------------------------------------------
+
+// Rows of texts addressed (row, column): the rows table B, the sheet array A and the item list.
+// Writing a row beyond the last one grows the table to it; reading one gives an empty text, as
+// the rows a table would grow to are empty. A negative row or a column out of range throws
+// std::out_of_range.
+class SpecTextTable {
+public:
+    SpecTextTable() : SpecTextTable(1, 1) {}
+    SpecTextTable(int rows, int columns);
+
+    int rows() const { return int(m_rows.size()); }
+    int columns() const { return m_columns; }
+    int lastRow() const { return rows() - 1; }
+    int lastColumn() const { return m_columns - 1; }
+
+    // Discards the content: rows × columns empty cells (at least one of each).
+    void reset(int rows, int columns);
+
+    QString text(int row, int column) const;
+    // The cell, growing the table when the row lies beyond the last one.
+    QString& cell(int row, int column);
+    void set(int row, int column, const QString& text) { cell(row, column) = text; }
+
+private:
+    void check(int row, int column) const;
+
+    int m_columns = 1;
+    QVector<QVector<QString>> m_rows;
+};
+
+// Rows table B: one quantity column per execution, the note in column 15.
+using SpecRowsTable = SpecTextTable;
+// Sheet array A: seven columns, a single quantity column.
+using SpecSheetArray = SpecTextTable;
+// The numbered item list between table B and sheet array A.
+using SpecItemList = SpecTextTable;
+
+// Columns of the rows table B.
+enum SpecRowsColumn : int {
+    SpecColFormat = 0,
+    SpecColZone = 1,
+    SpecColItem = 2,
+    SpecColOboz = 3,
+    SpecColNaim = 4,
+    SpecColFirstQuantity = 5,
+    SpecColNote = 15,
+};
+// The note column of sheet array A and its one quantity column.
+inline constexpr int SheetColQuantity = 5;
+inline constexpr int SheetColNote = 6;
+// The first row after the title rows of table B.
+inline constexpr int SpecFirstBodyRow = 6;
+
+// The highest column index of table B for a number of executions: max(E + 5, 15).
+int SpecRowsLastColumn(int executions);
+// The highest row index a build starts with, from the highest indexes of the component array
+// (n), the documents (d) and the kits (k); 0 means nothing is built.
+int SpecRowsLastRow(int n, int d, int k);
+
+// Writes the title row 0 and the execution rows 1 to 5 of table B, normalising the literas of
+// every execution in place. With viewCodes row 5 shows the project index of each execution.
+void WriteSpecRowsHeader(SpecRowsTable& table, ExecutionsTable& executions, bool viewCodes);
+
+} // namespace velto

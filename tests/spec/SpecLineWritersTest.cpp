@@ -1,0 +1,583 @@
+#include "spec/SpecLineWriters.h"
+#include "SpecTestSupport.h"
+#include "cad/clsOccu.h"
+#include "cad/clsRefDes.h"
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "db/clsDesiDocDB.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace velto;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// The column-4 texts of rows first to last.
+QStringList NameColumn(const SpecTextTable& t, int first, int last, int column = SpecColNaim)
+{
+    QStringList out;
+    for (int r = first; r <= last; ++r)
+        out << t.text(r, column);
+    return out;
+}
+
+std::shared_ptr<clsOccu> Occu(const char* sect, const char* pozi, const char* file)
+{
+    auto o = std::make_shared<clsOccu>();
+    o->Sect(u(sect));
+    o->POZI = u(pozi);
+    o->FullFileName = u(file);
+    o->LineNew = u("АБВГ.000000.000 Деталь");
+    return o;
+}
+
+} // namespace
+
+TEST(WriteNameAndNoteTest, BlankPartInRowsCutAfterCommasAndTheWordOr)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<const char*> rows;
+    } cases[] = {
+        {"Пруток Круг 20 (Заготовка для поз. 5 или поз. 7)",
+         {"Пруток Круг 20", "(Заготовка для", "поз. 5 или", "поз. 7)"}},
+        {"Лист (Заготовка для поз. 2, 3 или 4)",
+         {"Лист", "(Заготовка для", "поз. 2,", "3 или", "4)"}},
+        // The letters of "или" inside a word do not cut.
+        {"Лента (Заготовка для шилика поз. 3)", {"Лента", "(Заготовка для", "шилика поз. 3)"}},
+        {"Лента (Заготовка для шилика, поз. 3)", {"Лента", "(Заготовка для", "шилика,", "поз. 3)"}},
+    };
+    for (const auto& c : cases) {
+        SpecTextTable t(20, 16);
+        int row = 6, lastNameRow = -1;
+        WriteNameAndNote(u(c.name), QString(), row, t, SpecColNote, lastNameRow, false);
+        QStringList expected;
+        for (const char* r : c.rows)
+            expected << u(r);
+        const int last = 6 + int(expected.size()) - 1;
+        EXPECT_EQ(NameColumn(t, 6, last), expected) << c.name;
+        EXPECT_EQ(t.text(last + 1, SpecColNaim), QString()) << c.name;
+        EXPECT_EQ(row, last) << c.name;
+        EXPECT_EQ(lastNameRow, last) << c.name;
+    }
+}
+
+TEST(WriteNameAndNoteTest, LengthOfTheLastLineOnARowOfItsOwnIsLearnt)
+{
+    ProgramDatabase pd;
+    const QString oneLine = u("Пруток Круг 20 ГОСТ 2590-2006 Ст3 L=1200");
+    ASSERT_GE(
+        pd.db->MaskToDB(u("Пруток") + CRLF + u("Круг 20 ГОСТ 2590-2006") + CRLF + u("Ст3 L=1200"),
+                        QStringLiteral("SP")),
+        1);
+    SpecTextTable t(10, 16);
+    int row = 6, lastNameRow = 0;
+    WriteNameAndNote(oneLine, QString(), row, t, SpecColNote, lastNameRow, false);
+    EXPECT_EQ(NameColumn(t, 6, 9),
+              QStringList({u("Пруток"), u("Круг 20 ГОСТ 2590-2006"), u("Ст3"), u("L=1200")}));
+    EXPECT_EQ(row, 9);
+    EXPECT_EQ(lastNameRow, 9);
+    // The database knows the new break afterwards: a name of this shape breaks there too.
+    EXPECT_EQ(pd.db->StringWithBreak2(u("Пруток Круг 30 ГОСТ 2590-2006 Ст5 L=1400"),
+                                      QStringLiteral("SP")),
+              u("Пруток") + CRLF + u("Круг 30 ГОСТ 2590-2006") + CRLF + u("Ст5") + CRLF +
+                  u("L=1400"));
+}
+
+TEST(WriteNameAndNoteTest, NameLinesWithoutADatabase)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<const char*> rows;
+    } cases[] = {
+        {"Болт М6", {"Болт М6"}},
+        {"Труба\r\n\r\n20х2", {"Труба", "20х2"}}, // an empty line takes no row
+        {"Ст3 L = 50", {"Ст3", "L = 50"}},
+        {"L=50", {"L=50"}}, // a length at the start stays
+        {"Сборочный чертеж Лист утверждения", {"Сборочный чертеж", "Лист утверждения"}},
+        {"Лист утверждения", {"", "Лист утверждения"}},
+    };
+    for (const auto& c : cases) {
+        SpecTextTable t(10, 16);
+        int row = 6, lastNameRow = 0;
+        WriteNameAndNote(u(c.name), QString(), row, t, SpecColNote, lastNameRow, false);
+        QStringList expected;
+        for (const char* r : c.rows)
+            expected << u(r);
+        const int last = 6 + int(expected.size()) - 1;
+        EXPECT_EQ(NameColumn(t, 6, last + 1), expected << QString()) << c.name;
+        EXPECT_EQ(lastNameRow, last) << c.name;
+    }
+}
+
+TEST(WriteNameAndNoteTest, NoteFromTheFirstEmptyNoteCell)
+{
+    const struct {
+        const char* name;
+        const char* note;
+        bool filledAtFirstRow;
+        int column;
+        int firstNoteRow;
+        std::initializer_list<const char*> lines;
+        int lastRow;
+    } cases[] = {
+        // An empty name with a two-line note: the row ends on the second note line.
+        {"", "Первая\r\nВторая", false, SpecColNote, 6, {"Первая", "Вторая"}, 7},
+        {"", "Первая\r\nВторая", true, SpecColNote, 7, {"Первая", "Вторая"}, 8},
+        {"Имя\r\nвторая\r\nтретья", "Прим.", true, SheetColNote, 7, {"Прим."}, 8},
+        {"Лист", "1,2 м^2\r\n\r\n3 м^3", false, SpecColNote, 6, {"1,2 м2", "3 м3"}, 7},
+    };
+    for (const auto& c : cases) {
+        SpecTextTable t(4, 16);
+        if (c.filledAtFirstRow) t.set(6, c.column, u("занято"));
+        int row = 6, lastNameRow = 0;
+        WriteNameAndNote(u(c.name), u(c.note), row, t, c.column, lastNameRow, false);
+        QStringList expected;
+        for (const char* l : c.lines)
+            expected << u(l);
+        EXPECT_EQ(
+            NameColumn(t, c.firstNoteRow, c.firstNoteRow + int(expected.size()) - 1, c.column),
+            expected)
+            << c.note;
+        EXPECT_EQ(row, c.lastRow) << c.note;
+    }
+}
+
+TEST(WriteNameAndNoteTest, NoteBrokenByTheBreaksOfItsColumn)
+{
+    ProgramDatabase pd;
+    const QString note = u("Допускается замена на поз. 5");
+    ASSERT_GE(
+        pd.db->MaskToDB(u("Допускается") + CRLF + u("замена на поз. 5"), QStringLiteral("SP_PRMB")),
+        1);
+    const struct {
+        const char* name;
+        int column;
+        bool broken;
+    } cases[] = {
+        {"Шайба", SpecColNote, true},                    // table B: "SP_PRMB"
+        {"Шайба", SheetColNote, false},                  // sheet array A: "SP_PRMA"
+        {"Чертеж Лист утверждения", SpecColNote, false}, // an approval sheet: "SP_PRMA"
+    };
+    for (const auto& c : cases) {
+        SpecTextTable t(10, 16);
+        int row = 6, lastNameRow = 0;
+        WriteNameAndNote(u(c.name), note, row, t, c.column, lastNameRow, false);
+        if (c.broken) {
+            EXPECT_EQ(NameColumn(t, 6, 7, c.column),
+                      QStringList({u("Допускается"), u("замена на поз. 5")}));
+        } else {
+            EXPECT_EQ(t.text(6, c.column), note) << c.name;
+            EXPECT_EQ(t.text(7, c.column), QString()) << c.name;
+        }
+    }
+}
+
+TEST(PutRefDesRowsTest, RowsFromTheFirstEmptyCellAndTheRowRaised)
+{
+    const QString refDes = u("R1, R2, R3, C5, C7, C9, VD1");
+    const QStringList packed = TheRefDes().RefDesByRows(refDes, true);
+    ASSERT_GT(packed.size(), 1);
+    SpecTextTable t(8, 16);
+    t.set(6, SpecColNote, u("занято"));
+    int row = 6;
+    PutRefDesRows(t, 6, row, SpecColNote, refDes);
+    EXPECT_EQ(NameColumn(t, 7, 7 + int(packed.size()) - 1, SpecColNote), packed);
+    EXPECT_EQ(row, 7 + int(packed.size()) - 1);
+
+    int high = 40;
+    PutRefDesRows(t, 6, high, 3, u("R1"));
+    EXPECT_EQ(high, 40); // a row already further down is kept
+    EXPECT_EQ(t.text(6, 3), u("R1"));
+
+    int same = 6;
+    PutRefDesRows(t, 6, same, 2, QString());
+    EXPECT_EQ(same, 6);
+    EXPECT_EQ(t.text(6, 2), QString());
+}
+
+TEST(PreliminaryItemNumberTest, BlanksGetADashOthersTheNextNumber)
+{
+    const struct {
+        const char* name;
+        int step;
+        bool keep;
+        const char* item;
+        int counter;
+    } cases[] = {
+        {"Болт М6", 1, false, "4", 4},
+        {"Болт М6", 5, false, "8", 8},
+        {"Болт М6", 1, true, "3", 3},
+        {"Пруток (Заготовка для поз. 5)", 1, false, "-", 3},
+        {"Лист загот. 2", 1, false, "-", 3}, // compared without regard to case
+        {"Лента ЗАГОТОВКА", 1, false, "-", 3},
+        {"Заготовка", 1, false, "4", 4}, // at position 1 it is the name itself
+    };
+    for (const auto& c : cases) {
+        int counter = 3;
+        EXPECT_EQ(PreliminaryItemNumber(u(c.name), counter, c.step, c.keep), u(c.item)) << c.name;
+        EXPECT_EQ(counter, c.counter) << c.name;
+    }
+}
+
+TEST(ItemChangeMarkerTest, BlanksTellTheItemNumberReadFromTheDrawing)
+{
+    const struct {
+        const char* old;
+        const char* item;
+        const char* marker;
+    } cases[] = {{"", "5", " "}, {"4", "5", "  "}, {"5", "5", ""}, {"", "", " "}};
+    for (const auto& c : cases) {
+        clsOccu o;
+        o.PoziOld(u(c.old));
+        EXPECT_EQ(ItemChangeMarker(o, u(c.item)), u(c.marker)) << c.old << "/" << c.item;
+    }
+}
+
+TEST(CompleteSeeItemNoteTest, PlaceholderOfTheLineNamedByTheLastWord)
+{
+    SpecRowsTable t(12, 16);
+    t.set(6, SpecColItem, u("3 "));
+    t.set(7, SpecColNote, u("Устанавливают"));
+    t.set(8, SpecColNote, u("См. поз. "));
+    t.set(9, SpecColNote, u("См. поз. "));
+    t.set(10, SpecColItem, u("4"));
+    t.set(10, SpecColNote, u("См. поз. "));
+    CompleteSeeItemNote(t, 11, u("по поз. 3"), u("17"));
+    EXPECT_EQ(t.text(8, SpecColNote), u("См. поз. 17"));
+    EXPECT_EQ(t.text(9, SpecColNote), u("См. поз. ")); // only the first note is completed
+
+    CompleteSeeItemNote(t, 11, u("5"), u("17")); // no line 5: nothing changes
+    EXPECT_EQ(t.text(10, SpecColNote), u("См. поз. "));
+
+    CompleteSeeItemNote(t, 10, u("4"), u("9")); // the last row itself is looked at when found
+    EXPECT_EQ(t.text(10, SpecColNote), u("См. поз. 9"));
+}
+
+TEST(FromItemCorrectionTest, QuantityMovesIntoTheNoteAndTheIndexBecomesAnItemNumber)
+{
+    TheExecutions().resize(2);
+    ctx().OccuArray = {std::make_shared<clsOccu>(), Occu("3", "8", "/p/a.ipt"),
+                       Occu("2", "14", "/p/b.iam")};
+    SpecRowsTable t(14, 16);
+    t.set(6, SpecColItem, u("- "));
+    t.set(6, SpecColNote, u("шт."));
+    t.set(6, 5, u("2"));
+    t.set(7, SpecColNote, u("из инд. 2"));
+    // Two executions filled: the note holds the last one's quantity.
+    t.set(8, SpecColItem, u("-"));
+    t.set(8, SpecColNote, u("шт."));
+    t.set(8, 5, u("1"));
+    t.set(8, 6, u("3"));
+    // An index that names no component record leaves the note as it stands.
+    t.set(10, SpecColItem, u("-"));
+    t.set(10, SpecColNote, u("шт."));
+    t.set(10, 6, u("4"));
+    t.set(11, SpecColNote, u("из инд. 9"));
+    t.set(12, SpecColItem, u("- "));
+    t.set(12, SpecColNote, u("шт."));
+    t.set(12, 5, u("5"));
+    t.set(13, SpecColNote, u("из инд. 0"));
+    // Not the exact note: untouched.
+    t.set(4, SpecColItem, u("-"));
+    t.set(4, SpecColNote, u("шт."));
+    t.set(4, 5, u("6"));
+
+    FromItemCorrection(t, 13);
+
+    EXPECT_EQ(t.text(6, SpecColNote), u("X — 2 шт."));
+    EXPECT_EQ(t.text(6, 5), u("X"));
+    EXPECT_EQ(t.text(6, 6), QString());
+    EXPECT_EQ(t.text(7, SpecColNote), u("из поз. 14"));
+    EXPECT_EQ(t.text(8, SpecColNote), u("X — 3 шт."));
+    EXPECT_EQ(t.text(8, 5), u("X"));
+    EXPECT_EQ(t.text(8, 6), u("X"));
+    EXPECT_EQ(t.text(10, SpecColNote), u("X — 4 шт."));
+    EXPECT_EQ(t.text(11, SpecColNote), u("из инд. 9"));
+    EXPECT_EQ(t.text(13, SpecColNote), u("из инд. 0")); // the assembly is no component
+    EXPECT_EQ(t.text(4, SpecColNote), u("шт."));        // before row 5
+}
+
+TEST(FromItemCorrectionTest, IndexThatIsNoNumberLeavesTheNote)
+{
+    ctx().OccuArray = {std::make_shared<clsOccu>(), Occu("3", "8", "/p/a.ipt")};
+    SpecRowsTable t(8, 16);
+    t.set(6, SpecColItem, u("-"));
+    t.set(6, SpecColNote, u("шт."));
+    t.set(6, 5, u("2"));
+    t.set(7, SpecColNote, u("из инд. один"));
+    FromItemCorrection(t, 7);
+    EXPECT_EQ(t.text(6, SpecColNote), u("X — 2 шт."));
+    EXPECT_EQ(t.text(7, SpecColNote), u("из инд. один"));
+}
+
+namespace {
+
+// An original part (item 4) and its permitted substitute (item 5) of one execution.
+void SubstitutePair(const char* substituteSect)
+{
+    auto original = Occu("3", "4", "/p/a.ipt");
+    original->ThisDetachable = true;
+    original->SubstitutePath = u("/p/s.ipt");
+    auto substitute = Occu(substituteSect, "5", "/p/s.ipt");
+    substitute->ThisSubstitute = true;
+    substitute->DetachablePath = u("/p/a.ipt");
+    ctx().OccuArray = {std::make_shared<clsOccu>(), original, substitute};
+}
+
+} // namespace
+
+TEST(DetachableSubstitutePrimCorrectionTest, SubstituteNoteNamesTheOriginal)
+{
+    SubstitutePair("3");
+    const struct {
+        int columns;
+        int executions;
+        int noteCol;
+        int qtyCol;
+        const char* qtyAfter;
+    } cases[] = {
+        {16, 1, SpecColNote, 5, ""},  // table B of one execution
+        {17, 2, SpecColNote, 5, "X"}, // more than one execution: the quantity becomes "X"
+        {7, 1, SheetColNote, SheetColQuantity, ""}, // sheet array A
+    };
+    for (const auto& c : cases) {
+        TheExecutions().resize(c.executions);
+        SpecTextTable t(12, c.columns);
+        t.set(6, SpecColItem, u("4 "));
+        t.set(6, c.qtyCol, u("1"));
+        t.set(7, SpecColItem, u("5"));
+        t.set(7, c.noteCol, u("Допускается замена"));
+        t.set(8, c.noteCol, u("на поз. "));
+        t.set(9, c.noteCol, u("на поз. "));
+        DetachableSubstitutePrimCorrection(t, 11);
+        EXPECT_EQ(t.text(8, c.noteCol), u("на поз. 4")) << c.columns;
+        EXPECT_EQ(t.text(9, c.noteCol), u("на поз. ")) << c.columns;
+        EXPECT_EQ(t.text(7, c.qtyCol), u(c.qtyAfter)) << c.columns;
+    }
+}
+
+TEST(DetachableSubstitutePrimCorrectionTest, StopsAtTheNextItemOrAnEmptyNote)
+{
+    SubstitutePair("3");
+    const struct {
+        const char* item8;
+        const char* note8;
+    } cases[] = {{"6", "Прочее"}, {"", ""}};
+    for (const auto& c : cases) {
+        SpecTextTable t(12, 16);
+        t.set(7, SpecColItem, u("5"));
+        t.set(7, SpecColNote, u("Допускается замена"));
+        t.set(8, SpecColItem, u(c.item8));
+        t.set(8, SpecColNote, u(c.note8));
+        t.set(9, SpecColNote, u("на поз. "));
+        DetachableSubstitutePrimCorrection(t, 11);
+        EXPECT_EQ(t.text(9, SpecColNote), u("на поз. ")) << c.item8;
+    }
+}
+
+TEST(DetachableSubstitutePrimCorrectionTest, StandardItemSubstituteCompletesTheOriginalsLine)
+{
+    SubstitutePair("4");
+    SpecTextTable t(12, 16);
+    t.set(6, SpecColItem, u("4"));
+    t.set(6, SpecColNote, u("на поз. "));
+    DetachableSubstitutePrimCorrection(t, 11);
+    EXPECT_EQ(t.text(6, SpecColNote), u("на поз. 5"));
+}
+
+TEST(DetachableSubstitutePrimCorrectionTest, ExcludedOrOtherExecutionHasNoPartner)
+{
+    for (int variant = 0; variant < 2; ++variant) {
+        SubstitutePair("3");
+        if (variant == 0) ctx().OccuArray[2]->LineNew = u("—АБВГ.000000.000 Деталь");
+        if (variant == 1) ctx().OccuArray[2]->VarNumb = u("01");
+        SpecTextTable t(12, 16);
+        t.set(7, SpecColItem, u("5"));
+        t.set(7, SpecColNote, u("на поз. "));
+        DetachableSubstitutePrimCorrection(t, 11);
+        EXPECT_EQ(t.text(7, SpecColNote), u("на поз. ")) << variant;
+    }
+}
+
+TEST(DetachableSubstitutePrimCorrectionTest, FailureIsReportedUnderItsOwnName)
+{
+    testing_support::ScriptedResponder responder;
+    SubstitutePair("3");
+    TheExecutions().resize(12); // execution quantity columns beyond the table's
+    for (int e = 0; e < 12; ++e)
+        TheExecutions().at(ExecNumber, e) = QStringLiteral("%1").arg(e + 1);
+    ctx().OccuArray[1]->VarNumb = ctx().OccuArray[2]->VarNumb = u("12");
+    SpecTextTable t(12, 16);
+    t.set(7, SpecColItem, u("5"));
+    DetachableSubstitutePrimCorrection(t, 11);
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_TRUE(responder.last().text.startsWith(u("DetachableSubstitutePrimCorrection: ")))
+        << responder.last().text.toStdString();
+}
+
+TEST(NotesBlockHeadingTest, NumberedNotesGetThePluralHeadingAndAreIndented)
+{
+    const struct {
+        std::initializer_list<const char*> lines;
+        const char* heading;
+        int firstLine;
+        std::initializer_list<int> indented;
+    } cases[] = {
+        {{"1. Первое", "продолжение", "2. Второе", "a", "b", "c", "d", "e", "f", "g",
+          "10. Десятое"},
+         "Примечания.",
+         0,
+         {0, 2, 10}},
+        {{"1 Первое", "3 до второго", "2 Второе", "4 Четвертое", "12 Двенадцатое", "Текст"},
+         "Примечания.",
+         0,
+         {0, 2, 3, 4}},
+        {{"1) Первое", "2) Второе", "11) Одиннадцатое"}, "Примечания.", 0, {0, 1, 2}},
+        {{"* Первое", "*** до второго", "** Второе", "*** Третье", "**** Четвертое"},
+         "Примечания.",
+         0,
+         {0, 2, 3, 4}},
+        // Without a second line the heading stays singular; "##." lines are indented anyway.
+        {{"1. Первое", "10. Десятое", "3. Третье"}, "Примечание — 1. Первое", 1, {1}},
+        {{"Текст", "2. Второе"}, "Примечание — Текст", 1, {}},
+    };
+    for (const auto& c : cases) {
+        NoteArray notes;
+        for (const char* l : c.lines)
+            notes.append(u(l));
+        const QStringList before = notes.lines();
+        QString heading = u("старый");
+        int firstLine = -5;
+        NotesBlockHeading(heading, notes, notes.upperBound(), firstLine);
+        EXPECT_EQ(heading, u(c.heading)) << *c.lines.begin();
+        EXPECT_EQ(firstLine, c.firstLine) << *c.lines.begin();
+        for (int i = 0; i < before.size(); ++i) {
+            const bool indented =
+                std::find(c.indented.begin(), c.indented.end(), i) != c.indented.end();
+            EXPECT_EQ(notes.at(i), indented ? u("   ") + before.at(i) : before.at(i))
+                << *c.lines.begin() << " line " << i;
+        }
+    }
+}
+
+TEST(NotesBlockHeadingTest, SingleLine)
+{
+    NoteArray notes;
+    notes.append(u("1. Единственное"));
+    QString heading;
+    int firstLine = 7;
+    NotesBlockHeading(heading, notes, 0, firstLine);
+    EXPECT_EQ(heading, u("Примечание — 1. Единственное"));
+    EXPECT_EQ(firstLine, 7);
+    EXPECT_EQ(notes.at(0), u("1. Единственное"));
+}
+
+TEST(NoteHeadingTest, CaptionOfTheNotesLabel)
+{
+    const struct {
+        std::initializer_list<const char*> lines;
+        const char* caption;
+    } cases[] = {
+        {{"1. а", "2. б"}, "&Примечания."},   {{"1 а", "б", "2 в"}, "&Примечания."},
+        {{"1) а", "2) б"}, "&Примечания."},   {{"* а", "** б"}, "&Примечания."},
+        {{"1. а", "2) б"}, "&Примечание — "}, {{"1. а"}, "&Примечание — "},
+        {{"а", "2. б"}, "&Примечание — "},
+    };
+    for (const auto& c : cases) {
+        NoteArray notes;
+        for (const char* l : c.lines)
+            notes.append(u(l));
+        EXPECT_EQ(NoteHeading(notes), u(c.caption)) << *c.lines.begin();
+        EXPECT_EQ(notes.at(0), u(*c.lines.begin())); // the lines are not changed
+    }
+}
+
+namespace {
+
+void Symbols()
+{
+    Settings& s = *ctx().settings;
+    s.MarkSymbols = true;
+    s.MarkSymbolsType = u("0");
+    s.SymbolOriginal = u("0");
+    s.SymbolBorrow = u("1");
+    s.SymbolPrimaryUsed = u("П");
+    s.SymbolSecondaryUsed = u("В");
+}
+
+} // namespace
+
+TEST(OriginSymbolTest, OwnRecordsAndBorrowedOnes)
+{
+    Symbols();
+    const struct {
+        const char* proj;
+        const char* file;
+        const char* drawPath;
+        const char* drawPrim;
+        const char* note;
+        const char* result;
+    } cases[] = {
+        {"Привод", "/work/proj/привод/a.ipt", "", "А3*)", "Прим.", "0\r\nА3*)\r\nПрим."},
+        {"Привод", "C:\\work\\proj\\Привод\\a.ipt", "", "", "Прим.", "0\r\nПрим."},
+        {"Привод", "/other/a.ipt", "/other/a.idw", "", "", "0"},
+        {"Привод", "/other/a.ipt", "", "А3*)", "Прим.", "1\r\nПрим."},
+        {"Редуктор", "/work/proj/Редуктор/a.ipt", "/d/a.idw", "", "Прим.", "1\r\nПрим."},
+    };
+    for (const auto& c : cases) {
+        clsOccu o;
+        o.ProjName = u(c.proj);
+        o.DirProjects = u(c.file).contains(u'\\') ? u("C:\\work\\proj") : u("/work/proj");
+        o.FullFileName = u(c.file);
+        o.DrawPath = u(c.drawPath);
+        o.DrawPrim = u(c.drawPrim);
+        EXPECT_EQ(NoteWithOriginSymbol(o, u("Привод"), u(c.note)), u(c.result)) << c.file;
+    }
+    ctx().settings->SymbolBorrow.clear();
+    clsOccu borrowed;
+    EXPECT_EQ(NoteWithOriginSymbol(borrowed, u("Привод"), u("Прим.")), u("Прим."));
+}
+
+TEST(UseSymbolTest, FirstUseOfTheDesignationInTheDocumentBeingMade)
+{
+    Symbols();
+    ctx().PrimaryUsedTable = {{u("АБВГ.301127.005"), u("АБВГ.301100")}, {QString(), QString()}};
+    const struct {
+        const char* oboz;
+        const char* doc;
+        const char* note;
+        const char* result;
+    } cases[] = {
+        {"АБВГ.301127.005", "АБВГ.301100.000", "Прим.", "П\r\nПрим."},
+        {"АБВГ.301127.005", "АБВГ.302000.000", "Прим.", "В\r\nПрим."},
+        {"АБВГ.301127.006", "АБВГ.301100.000", "", "В "}, // not stored
+        {"АБВГ.301127.005-01", "АБВГ.301100.000", "Прим.", "Прим."},
+        {"АБВГ.301127.005 СБ", "АБВГ.301100.000", "Прим.", "Прим."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NoteWithUseSymbol(u(c.oboz), u(c.doc), u(c.note)), u(c.result)) << c.oboz;
+}
+
+TEST(IsSymbolTextTest, SymbolsOfTheChosenKind)
+{
+    Symbols();
+    const struct {
+        bool mark;
+        const char* type;
+        const char* text;
+        bool symbol;
+    } cases[] = {
+        {true, "0", "1", true},  {true, "0", "1 ", true}, {true, "0", "0", true},
+        {true, "0", "П", false}, {true, "1", "В ", true}, {true, "1", "П", true},
+        {true, "1", "0", false}, {true, "2", "1", false}, {false, "0", "1", false},
+    };
+    for (const auto& c : cases) {
+        ctx().settings->MarkSymbols = c.mark;
+        ctx().settings->MarkSymbolsType = u(c.type);
+        EXPECT_EQ(IsSymbolText(u(c.text)), c.symbol) << c.type << " '" << c.text << "'";
+    }
+}

@@ -5,6 +5,7 @@
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 
+#include <QHash>
 #include <algorithm>
 
 using namespace gorvix_layout;
@@ -65,6 +66,32 @@ template <class Clear> struct AtEnd {
     ~AtEnd() { clear(); }
 };
 template <class Clear> AtEnd(Clear) -> AtEnd<Clear>;
+
+// Every line of the sheet gone: the formats of its cells, rows and columns lose their edges
+// (no cell is made for it, so a sheet used far down costs no more than its cells).
+void noLinesAnywhere(wb::Worksheet& ws)
+{
+    wb::StylePool& pool = ws.Parent()->styles();
+    QHash<int, int> memo;
+    auto withoutLines = [&](int id) {
+        if (id < 0) return id;
+        if (auto it = memo.constFind(id); it != memo.constEnd()) return it.value();
+        wb::Style s = pool.at(id);
+        for (wb::Border& b : s.borders)
+            b.lineStyle = xl::None;
+        const int n = pool.intern(s);
+        memo.insert(id, n);
+        return n;
+    };
+    for (const auto& [k, cell] : ws.cells())
+        ws.cellRef(wb::Worksheet::keyRow(k), wb::Worksheet::keyCol(k)).style =
+            withoutLines(cell.style);
+    for (auto& [r, info] : ws.rowInfo())
+        info.style = withoutLines(info.style);
+    for (auto& [c, info] : ws.columnInfo())
+        info.style = withoutLines(info.style);
+    ws.touch();
+}
 
 wb::Range findInColumnD(wb::Worksheet& ws, const QString& what)
 {
@@ -175,9 +202,8 @@ bool clsGorvix::Rollback(Sheet& oWorksheet, const QString& sFontName)
     });
     ws.touch();
 
-    wb::Range all = ws.Cells();
-    all.Borders().setLineStyle(xl::None);
-    all.UnMerge();
+    noLinesAnywhere(ws);
+    ws.mergesRef().clear();
 
     int firstKept = 2;
     if (formed != kSpbFormed) {

@@ -378,3 +378,19 @@ TEST(FormingA3, ScreenUpdatingIsOnAgainOnEveryPath)
         }
     }
 }
+
+// The forming itself leaves screen updating on when it fails after switching it off (here the
+// margin columns cannot be inserted: the sheet is used up to its last column).
+TEST(FormingA3, AFailureAfterTheRepaintLeavesScreenUpdatingOn)
+{
+    Fixture f;
+    f.list(5, 5, 7);
+    f.sheet->Cells(5, wb::MaxCols).setConstant(QStringLiteral("край"));
+    f.app.ScreenUpdating = true;
+    long pages = 0;
+    EXPECT_THROW(f.g.FormingA3(&f.rec, f.sheet, 5, 1, true, true, true, false, true, "1", "2",
+                               QStringLiteral("Arial"), QString(), 2, pages),
+                 std::exception);
+    EXPECT_TRUE(f.app.ScreenUpdating);
+    EXPECT_EQ(pages, 0);
+}

@@ -169,3 +169,62 @@ TEST(Rollback, AFailureRestoresAlertsAndScreenUpdating)
     EXPECT_TRUE(f.app.ScreenUpdating);
     EXPECT_EQ(GorvixTestAccess::current(f.g), nullptr);
 }
+
+// The section headings of a variant-A specification come back merged over D:E: the
+// variable-data heading with its full text, the execution differences while their rows hold
+// text, every installation-notes heading once, the notes while they hold text.
+TEST(Rollback, SpecificationHeadingsAreMergedAgain)
+{
+    Fixture f;
+    f.g.Blank_SPA(f.sheet, "Arial", false);
+    const std::pair<int, const char*> rows[] = {{3, "Переменные данные"},
+                                                {5, "Различия исполнений"},
+                                                {6, "-01 без крышки"},
+                                                {7, "-02 без винтов"},
+                                                {12, "Устанавливают по АБВГ.001Э3"},
+                                                {16, "Устанавливают по АБВГ.002Э3"},
+                                                {20, "Примечания"},
+                                                {21, "1. Текст"},
+                                                {23, "2. Текст"}};
+    for (const auto& [row, text] : rows)
+        f.sheet->Cells(row, 4).setConstant(QString::fromUtf8(text));
+    for (int r = 2; r <= 30; ++r)
+        f.sheet->Cells(r, 5).setConstant(QStringLiteral("Деталь %1").arg(r));
+    ASSERT_EQ(f.form().status, Status::Formed);
+    ASSERT_TRUE(f.g.Rollback(f.sheet, QStringLiteral("Arial")));
+    ASSERT_EQ(f.state(), 1);
+    auto rowOf = [&](const QString& start) {
+        for (int r = 2; r <= 200; ++r)
+            if (f.sheet->textAt(r, 4).startsWith(start)) return r;
+        return 0;
+    };
+    auto mergedDE = [&](int row) {
+        const wb::Area want{row, 4, row, 5};
+        return std::find(f.sheet->merges().begin(), f.sheet->merges().end(), want) !=
+               f.sheet->merges().end();
+    };
+    const int peda = rowOf(QStringLiteral("Переменные данные"));
+    ASSERT_GT(peda, 0);
+    EXPECT_EQ(f.sheet->textAt(peda, 4), QStringLiteral("Переменные данные для исполнений"));
+    EXPECT_TRUE(mergedDE(peda));
+    EXPECT_EQ(f.sheet->Cells(peda, 4).Font().Underline(), xl::UnderlineSingle);
+    const int diff = rowOf(QStringLiteral("Различия исполнений"));
+    ASSERT_GT(diff, 0);
+    for (int r = diff; r <= diff + 2; ++r) {
+        EXPECT_TRUE(mergedDE(r)) << r;
+        EXPECT_EQ(f.sheet->Cells(r, 4).HorizontalAlignment(), xl::Left) << r;
+    }
+    EXPECT_FALSE(mergedDE(diff + 3));
+    for (const char* heading : {"Устанавливают по АБВГ.001Э3", "Устанавливают по АБВГ.002Э3"}) {
+        const int r = rowOf(QString::fromUtf8(heading));
+        ASSERT_GT(r, 0) << heading;
+        EXPECT_TRUE(mergedDE(r)) << heading;
+        EXPECT_EQ(f.sheet->Cells(r, 4).Font().Underline(), xl::UnderlineSingle) << heading;
+    }
+    const int notes = rowOf(QStringLiteral("Примечания"));
+    ASSERT_GT(notes, 0);
+    EXPECT_TRUE(mergedDE(notes));
+    EXPECT_TRUE(mergedDE(rowOf(QStringLiteral("1. Текст"))));
+    EXPECT_TRUE(mergedDE(rowOf(QStringLiteral("2. Текст"))));
+    EXPECT_FALSE(mergedDE(rowOf(QStringLiteral("1. Текст")) + 1));
+}

@@ -1,5 +1,6 @@
 // Forming a 40-page specification (variant A) from its edit form: the section carry-over that
-// runs before every forming of it, against saving the same workbook, as a ratio.
+// runs before every forming of it, against saving the same workbook, as a ratio; the A4 forming
+// of a specification and the A3 forming of a list of purchased items against their saves.
 
 #include "BenchSupport.h"
 #include "attributes/clsAttDoc.h"
@@ -224,6 +225,57 @@ void a4Benchmarks()
                 perBig / perSmall);
 }
 
+// ---- A3 forming for printing: a 40-page list of purchased items ------------------------------
+
+// 23 rows on the first page and 28 on each further one, every edit column filled, the record
+// pointing at the list sheet; no change sheet, so the document has exactly 40 pages.
+void a3Benchmark()
+{
+    constexpr int kVpaPages = 40;
+    constexpr int kVpaRows = 23 + (kVpaPages - 1) * 28;
+    velto::ContextScope scope;
+    velto::ctx().settings->LanguageSpec = QStringLiteral("0");
+    wb::Application app;
+    wb::Workbook* book = app.addWorkbook();
+    clsGorvix g{*velto::ctx().settings};
+    clsGorvix::Sheet doc = book->sheet(1)->shared_from_this();
+    doc->setName(QStringLiteral("ВП"));
+    wb::Worksheet* list = book->addSheet(nullptr, doc.get(), QStringLiteral("список"));
+    clsAttDoc rec;
+    const char* members[] = {"aObozRef", "aNaimRef", "aIzmeRef", "aIzmlRef", "aNdocRef",
+                             "aIzmdRef", "aDesiRef", "aChecRef", "aInpoRef", "aFirmRef"};
+    for (int i = 0; i < 10; ++i) {
+        list->Cells(2, i + 1).setConstant(QStringLiteral("значение %1").arg(i + 1));
+        rec.SetByName(QString::fromLatin1(members[i]), QStringLiteral("=список!R2C%1").arg(i + 1));
+    }
+    list->Cells(2, 4).setConstant(QStringLiteral("Зам."));
+    g.Blank_VPA(doc, QStringLiteral("Arial"), false);
+    for (int r = 3; r < 3 + kVpaRows; ++r) {
+        doc->Cells(r, 2).setValue(QStringLiteral("Резистор С2-33Н-0,125-%1 кОм").arg(r));
+        doc->Cells(r, 3).setValue(QStringLiteral("ОКП %1").arg(r));
+        doc->Cells(r, 4).setValue(QStringLiteral("ОЖО.467.093 ТУ"));
+        doc->Cells(r, 5).setValue(QStringLiteral("Поставщик %1").arg(r % 5));
+        doc->Cells(r, 6).setValue(QStringLiteral("АБВГ.468157.%1").arg(r % 9, 3, 10, QChar(u'0')));
+        for (int c = 7; c <= 10; ++c)
+            doc->Cells(r, c).setValue(r % 4 + c - 6);
+    }
+    long pages = 0;
+    QElapsedTimer t;
+    t.start();
+    const auto result =
+        g.Forming(&rec, doc, QStringLiteral("Код"), 1, true, true, true, false, "1", "2",
+                  QStringLiteral("Arial"), false, false, false, {}, true, 2, pages);
+    const double formMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    if (result.status != clsGorvix::FormingStatus::Formed)
+        std::printf("A3 forming failed: %s\n", qPrintable(result.description));
+    QTemporaryDir dir;
+    t.restart();
+    wb::saveXlsx(*book, dir.filePath(QStringLiteral("formed-vpa.xlsx")));
+    const double saveMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    std::printf("A3 forming (VPA), %ld pages: %.1f ms, save %.1f ms, ratio %.2f (goal 3)\n", pages,
+                formMs, saveMs, formMs / saveMs);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -234,5 +286,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     compareCarryOverWithSave();
     a4Benchmarks();
+    a3Benchmark();
     return 0;
 }

@@ -286,6 +286,27 @@ private:
     static bool RowIsEmpty(const CellValues& arr, long k);
     // ==== end of edit-sheet page lines, sheet references and totals
 
+    // ==== A3 lists and the way back: clsGorvix_PageA3.cpp (the first and the following page
+    // frames), clsGorvix_FormingA3.cpp (the forming), clsGorvix_Rollback.cpp
+public:
+    // Forms the edit sheet of an A3 list (states 5, 10, 12, 14) on the 46-column grid; the
+    // number of the document's last page goes to nPagesCount. Needs the attribute record.
+    void FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirstPageNumber,
+                   bool bCustFields, bool bAccoFields, bool bForPrint, bool bAddLR, bool bLinedLR,
+                   const QString& sLinesIntWeight, const QString& sLinesExtWeight,
+                   const QString& sFontName, const QString& sLogoPath, int iLRSheets,
+                   long& nPagesCount);
+    // Turns a formed document sheet back into its edit form. False, with the sheet untouched,
+    // when the sheet holds no formed document.
+    bool Rollback(Sheet& oWorksheet, const QString& sFontName);
+
+private:
+    void PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFontName,
+                     const QString& sLogoPath);
+    void PageA3Next(long nSheet, wb::Range& oPage, clsAttDoc* oAD, const QString& sFontName,
+                    const QString& sSheetText);
+    // ==== end of A3 lists
+
     // Fields, in declaration order.
     std::array<int, kSpisSlots> ColSpis{};
     // the document font (stored by Forming) and its italic flag (stored by Blank and Forming)

@@ -55,7 +55,7 @@ int clsGorvix::BorderWeightByCode(const QString& sCode)
 // The formats whose forming procedure is built; the others answer "not formed".
 bool clsGorvix::FormingAvailable(FormingKind kind)
 {
-    return kind == FormingKind::A4;
+    return kind == FormingKind::A4 || kind == FormingKind::A3;
 }
 
 void clsGorvix::FormingYield()
@@ -144,6 +144,10 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
         long pages = 0;
         if (plan.kind == FormingKind::A4)
             FormingA4(oAttDoc, oWorksheet, state, nFirstPageNumber, bCustomFields, bAccountFields,
+                      bForPrint, bAddLR, bLinedLR, intWeight, extWeight, sFontName, sLogoFile,
+                      iLRSheets, pages);
+        else if (plan.kind == FormingKind::A3)
+            FormingA3(oAttDoc, oWorksheet, state, nFirstPageNumber, bCustomFields, bAccountFields,
                       bForPrint, bAddLR, bLinedLR, intWeight, extWeight, sFontName, sLogoFile,
                       iLRSheets, pages);
         nPagesCount = pages;

@@ -56,6 +56,17 @@ struct GorvixTestAccess {
         g.PageA4First(rec, account, font, logo);
     }
 
+    static void pageA3First(clsGorvix& g, clsAttDoc* rec, bool account, const QString& font,
+                            const QString& logo)
+    {
+        g.PageA3First(rec, account, font, logo);
+    }
+    static void pageA3Next(clsGorvix& g, long sheet, wb::Range& block, clsAttDoc* rec,
+                           const QString& font, const QString& sheetText)
+    {
+        g.PageA3Next(sheet, block, rec, font, sheetText);
+    }
+
     // forming
     static QString izm(const QString& l, const QString& v) { return clsGorvix::IzmFormula(l, v); }
     using Kind = clsGorvix::FormingKind;

@@ -1,0 +1,273 @@
+// The forming of the four A3 lists (specifications, purchased items, permits, documents in
+// electronic form): margin columns and the grid columns of each kind, the first page with its
+// title block, then one following page after another with the selection as the anchor, the
+// change-registration sheet, the title page, the sheet numbers and, for printing, the page
+// setup and the page breaks.
+
+#include "sheets/A3ListLayout.h"
+#include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PageBlock.h"
+#include "sheets/clsGorvix.h"
+
+#include "attributes/clsAttDoc.h"
+
+using namespace gorvix_layout;
+using gorvix_page::at;
+namespace xl = wb::xl;
+
+namespace {
+
+constexpr int kVpaState = 10;
+
+void allBorders(const wb::Range& r, int weight)
+{
+    r.Borders().setLineStyle(clsGorvix::LineStyleContinuous());
+    r.Borders().setWeight(weight);
+}
+
+// A merge that keeps the first value of the block in reading order, moved into its first
+// cell: the VI note stands one column into its run.
+void mergeKeepingValue(wb::Worksheet& ws, const QString& address)
+{
+    wb::Range block = ws.range(address);
+    const wb::Area& a = block.area();
+    const auto& cells = ws.cells();
+    bool found = false;
+    for (int r = a.r1; r <= a.r2 && !found; ++r)
+        for (auto it = cells.lower_bound(wb::Worksheet::key(r, a.c1));
+             it != cells.end() && wb::Worksheet::keyRow(it->first) == r &&
+             wb::Worksheet::keyCol(it->first) <= a.c2;
+             ++it) {
+            if (!it->second.hasContent()) continue;
+            found = true;
+            const int c = wb::Worksheet::keyCol(it->first);
+            if (r == a.r1 && c == a.c1) break;
+            const wb::Range from = ws.Cells(r, c);
+            wb::Range to = ws.Cells(a.r1, a.c1);
+            if (from.HasFormula())
+                to.setFormulaR1C1(from.FormulaR1C1());
+            else
+                to.setConstant(from.Value());
+            break;
+        }
+    block.Merge();
+}
+
+// Column runs like "D:N" merged in one worksheet row.
+void mergeRuns(wb::Worksheet& ws, const QStringList& runs, int row)
+{
+    const QString n = QString::number(row);
+    for (const QString& run : runs) {
+        const int colon = run.indexOf(u':');
+        mergeKeepingValue(ws, run.left(colon) + n + u':' + run.mid(colon + 1) + n);
+    }
+}
+
+// Whether any cell below the row holds content that shows.
+bool contentBelow(const wb::Worksheet& ws, int row)
+{
+    const auto& cells = ws.cells();
+    for (auto it = cells.lower_bound(wb::Worksheet::key(row + 1, 0)); it != cells.end(); ++it) {
+        if (!it->second.hasContent()) continue;
+        if (!ws.textAt(wb::Worksheet::keyRow(it->first), wb::Worksheet::keyCol(it->first))
+                 .isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// The print setup goes on past a setting the sheet refuses.
+template <class Body> void skipFailure(Body&& body)
+{
+    try {
+        body();
+    } catch (const std::exception&) {
+        // the next setting is still made
+    }
+}
+
+// Switches the application's screen updating on when the forming is left, however it ends.
+class ScreenUpdatingOnAtEnd {
+public:
+    explicit ScreenUpdatingOnAtEnd(wb::Application* app) : m_app(app) {}
+    ~ScreenUpdatingOnAtEnd()
+    {
+        if (m_app) m_app->ScreenUpdating = true;
+    }
+    ScreenUpdatingOnAtEnd(const ScreenUpdatingOnAtEnd&) = delete;
+    ScreenUpdatingOnAtEnd& operator=(const ScreenUpdatingOnAtEnd&) = delete;
+
+private:
+    wb::Application* m_app;
+};
+
+} // namespace
+
+void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirstPageNumber,
+                          bool bCustFields, bool bAccoFields, bool bForPrint, bool bAddLR,
+                          bool bLinedLR, const QString& sLinesIntWeight,
+                          const QString& sLinesExtWeight, const QString& sFontName,
+                          const QString& sLogoPath, int iLRSheets, long& nPagesCount)
+{
+    const A3ListLayout* layout = A3ListLayoutOf(sod);
+    if (!layout) throw rt::Error(QStringLiteral("Документ не оформляется на листах А3"), 5);
+    if (!oAD) throw rt::Error(QStringLiteral("Атрибуты документа не заданы"), 91);
+    wb::Worksheet& ws = need(oWorksheet);
+    wb::Application* app = appOf(ws);
+    ScreenUpdatingOnAtEnd screen(app);
+
+    const int intWeight = BorderWeightByCode(sLinesIntWeight);
+    const int extWeight = BorderWeightByCode(sLinesExtWeight);
+    FormingYield();
+
+    mWorksheet = oWorksheet;
+    AttribsRefFromSPIS(*oAD, Sheet());
+    ScreenRefresh();
+    FormingYield();
+
+    if (sod == kVpaState) {
+        VP_Summing();
+        SheetRefsUpdate(nFirstPageNumber);
+        FormingYield();
+    }
+
+    ws.Activate();
+    wb::SheetView& win = activeWindow(ws);
+    win.freezePanes = false;
+    win.splitColumn = 0;
+    win.splitRow = 0;
+    win.displayZeros = false;
+    FormingYield();
+
+    // the margin columns of the left stamp
+    ws.range(QStringLiteral("A:B")).Insert();
+    wb::Range margin = ws.range(QStringLiteral("A:B"));
+    margin.setNumberFormat(QStringLiteral("General"));
+    margin.Font().setBold(false);
+    margin.Font().setColor(bAccoFields ? 0 : 16777215);
+    margin.Font().setName(sFontName);
+    margin.Font().setSize(FontSizeByFontName(sFontName, 11, 10, 10));
+    margin.Font().setUnderline(xl::None);
+    margin.setOrientation(90);
+    margin.setHorizontalAlignment(xl::Center);
+    margin.setVerticalAlignment(xl::Center);
+    FormingYield();
+
+    for (const QString& cols : layout->inserts)
+        ws.range(cols).Insert();
+    FormingYield();
+    GridWidthsA4();
+    GridWidthsA3();
+    FormingYield();
+    PageA3First(oAD, bAccoFields, sFontName, sLogoPath);
+    FormingYield();
+
+    // a content row: its number in C (from 1 on every page) and its runs merged
+    auto contentRow = [&](int row, int number) {
+        if (layout->numbered) {
+            wb::Range c = ws.Cells(row, 3);
+            c.setValue(QString::number(number));
+            if (layout->numberAtBottom) c.setVerticalAlignment(xl::Bottom);
+        }
+        mergeRuns(ws, layout->rowRuns, row);
+        FormingYield();
+    };
+    for (const QString& m : layout->headerMerges)
+        mergeKeepingValue(ws, m);
+    for (int r = 3; r <= 25; ++r)
+        contentRow(r, r - 2);
+
+    // the lines of the first page
+    if (bAccoFields) {
+        allBorders(ws.range(QStringLiteral("A1:B13")), extWeight);
+        allBorders(ws.range(QStringLiteral("A16:B36")), extWeight);
+    }
+    allBorders(ws.range(QStringLiteral("C1:AT36")), extWeight);
+    ws.range(QStringLiteral("AB26:AG28")).Borders(xl::EdgeLeft).setLineStyle(xl::None);
+    if (!bCustFields) {
+        ws.range(QStringLiteral("AB26:AT28")).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
+        ws.range(QStringLiteral("AB26:AT28")).Borders(xl::InsideVertical).setLineStyle(xl::None);
+    }
+    ws.range(QStringLiteral("AH26:AT28")).Font().setColor(bCustFields ? 0 : 16777215);
+    ws.range(QStringLiteral("AH36:AM36")).Borders(xl::EdgeTop).setLineStyle(xl::None);
+    for (const char* inner : {"C2:AT25", "AB29:AG30", "AB32:AG36"})
+        ws.range(QString::fromLatin1(inner)).Borders(xl::InsideHorizontal).setWeight(intWeight);
+    FormingYield();
+
+    // the following pages, each on the 36 rows that begin at the anchor
+    ws.Activate();
+    ws.Cells(37, 1).Select();
+    int pages = 1;
+    auto anchorRow = [&] { return app ? app->Selection().Row() : 37; };
+    auto pageBlock = [&] {
+        const int r = anchorRow();
+        return wb::Range(oWorksheet, wb::Area{r, 1, r + 35, wb::MaxCols});
+    };
+    auto nextAnchor = [&](const wb::Range& block) {
+        wb::Range anchor = at(block, "A36");
+        anchor.Activate();
+        anchor.Select();
+    };
+    // rows that follow a gap of empty rows are paged as long as anything is left below
+    while (contentBelow(ws, anchorRow())) {
+        ++pages;
+        wb::Range block = pageBlock();
+        const int top = block.Row();
+        PageA3Next(nFirstPageNumber + pages - 1, block, oAD, sFontName, QString());
+        for (int r = 4; r <= 31; ++r)
+            contentRow(top + r - 1, r - 3);
+        if (bAccoFields) allBorders(at(block, "A18:B35"), extWeight);
+        allBorders(at(block, "C3:AT35"), extWeight);
+        at(block, "C4:AT31").Borders(xl::InsideHorizontal).setWeight(intWeight);
+        at(block, "AB32:AG33").Borders(xl::InsideHorizontal).setWeight(intWeight);
+        ws.range(QStringLiteral("A37:AT37")).Copy(at(block, "A36:AT36"));
+        nextAnchor(block);
+        ScreenRefresh();
+    }
+    FormingYield();
+
+    if (bAddLR && pages > iLRSheets) {
+        ++pages;
+        wb::Range block = pageBlock();
+        ChangeSheetAdd(block, oAD, nFirstPageNumber + pages - 1, 36, extWeight, intWeight,
+                       bAccoFields, sFontName, bLinedLR);
+        nextAnchor(block);
+        FormingYield();
+    }
+    if (!oAD->TextByName(QStringLiteral("TitYes")).isEmpty()) {
+        ++pages;
+        wb::Range block = pageBlock();
+        TitlePageAdd(block, oAD, nFirstPageNumber, 36, extWeight, bAccoFields, true, sFontName);
+        FormingYield();
+    }
+
+    if (pages > 1) ws.range(QStringLiteral("AQ33")).setConstant(QString::number(nFirstPageNumber));
+    nPagesCount = nFirstPageNumber + pages - 1;
+    ws.range(QStringLiteral("AS33")).setConstant(QString::number(nPagesCount));
+    FormingYield();
+
+    if (bForPrint) {
+        wb::PageSetup& setup = ws.pageSetup();
+        skipFailure([&] { setup.printArea = QStringLiteral("$A:$AT"); });
+        skipFailure([&] {
+            setup.leftMargin = setup.rightMargin = setup.topMargin = setup.bottomMargin = 0;
+        });
+        skipFailure([&] { setup.centerHorizontally = setup.centerVertically = true; });
+        skipFailure([&] { setup.orientation = xl::Landscape; });
+        skipFailure([&] { setup.paperSize = xl::PaperA3; });
+        skipFailure([&] { setup.printQuality = 600; });
+        skipFailure([&] { setup.zoom = 100; });
+        skipFailure([&] {
+            wb::SheetView& w = activeWindow(ws);
+            w.displayGridlines = false;
+            w.view = xl::PageBreakPreview;
+        });
+        if (pages == 1)
+            skipFailure([&] { ws.dragOffHPageBreak(1); });
+        else
+            for (int i = 1; i <= pages; ++i)
+                skipFailure([&] { ws.setHPageBreakLocation(i, 38 + 35 * (i - 1)); });
+        FormingYield();
+    }
+    SplitRowAndFreezPanes(oWorksheet, 75, 2);
+}

@@ -1,0 +1,271 @@
+// The way back from a formed document sheet to its edit form: the logo, lines, merges, margin
+// columns, frame rows, change sheet and empty grid columns go; the header texts the forming
+// used up come back; the edit layout of the kind is laid out again.
+
+#include "sheets/GorvixLayoutSupport.h"
+#include "sheets/clsGorvix.h"
+
+#include <QHash>
+#include <algorithm>
+
+using namespace gorvix_layout;
+namespace xl = wb::xl;
+
+namespace {
+
+constexpr int kSpbFormed = 4;
+
+bool isFormedState(int state)
+{
+    switch (state) {
+    case 2:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+    case 13:
+    case 15:
+    case 17:
+    case 19:
+    case 21:
+    case 23:
+    case 25:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The application's alerts and screen updating as the rollback found them: alerts come back
+// on when they were on, screen updating as it was, whether the rollback ends or fails.
+class ApplicationFlagsKept {
+public:
+    explicit ApplicationFlagsKept(wb::Application* app)
+        : m_app(app), m_alerts(app && app->DisplayAlerts),
+          m_screen(app ? app->ScreenUpdating : true)
+    {
+    }
+    ~ApplicationFlagsKept()
+    {
+        if (!m_app) return;
+        m_app->DisplayAlerts = m_alerts;
+        m_app->ScreenUpdating = m_screen;
+    }
+    ApplicationFlagsKept(const ApplicationFlagsKept&) = delete;
+    ApplicationFlagsKept& operator=(const ApplicationFlagsKept&) = delete;
+
+private:
+    wb::Application* m_app;
+    bool m_alerts;
+    bool m_screen;
+};
+
+// Clears the object's current worksheet when the rollback is left.
+template <class Clear> struct AtEnd {
+    Clear clear;
+    ~AtEnd() { clear(); }
+};
+template <class Clear> AtEnd(Clear) -> AtEnd<Clear>;
+
+// Every line of the sheet gone: the formats of its cells, rows and columns lose their edges
+// (no cell is made for it, so a sheet used far down costs no more than its cells).
+void noLinesAnywhere(wb::Worksheet& ws)
+{
+    wb::StylePool& pool = ws.Parent()->styles();
+    QHash<int, int> memo;
+    auto withoutLines = [&](int id) {
+        if (id < 0) return id;
+        if (auto it = memo.constFind(id); it != memo.constEnd()) return it.value();
+        wb::Style s = pool.at(id);
+        for (wb::Border& b : s.borders)
+            b.lineStyle = xl::None;
+        const int n = pool.intern(s);
+        memo.insert(id, n);
+        return n;
+    };
+    for (const auto& [k, cell] : ws.cells())
+        ws.cellRef(wb::Worksheet::keyRow(k), wb::Worksheet::keyCol(k)).style =
+            withoutLines(cell.style);
+    for (auto& [r, info] : ws.rowInfo())
+        info.style = withoutLines(info.style);
+    for (auto& [c, info] : ws.columnInfo())
+        info.style = withoutLines(info.style);
+    ws.touch();
+}
+
+wb::Range findInColumnD(wb::Worksheet& ws, const QString& what)
+{
+    return ws.range(QStringLiteral("D:D")).Find(what, {}, xl::Values, xl::Part);
+}
+
+// The variant-B sheet gets its edit header rows and execution numbers back and loses the
+// project-index column.
+void undoVariantB(wb::Worksheet& ws)
+{
+    if (ws.range(QStringLiteral("A1:A27")).Text().isEmpty())
+        ws.range(QStringLiteral("A:A")).Delete();
+    ws.Rows(1, 2).Delete();
+    ws.Rows(3, 6).Insert();
+    ws.Rows(15, 18).Copy(ws.Rows(3, 6));
+
+    const wb::Range head =
+        ws.Rows(1).Find(QStringLiteral("Кол. на исполн."), {}, xl::Values, xl::Part);
+    if (head.isNothing())
+        throw rt::Error(QStringLiteral("Заголовок \"Кол. на исполн.\" не найден"), 91);
+    const int row = head.Row() + 1;
+    const std::pair<int, const char*> numbers[] = {{0, "-"},   {1, "01"}, {2, "02"}, {4, "03"},
+                                                   {5, "04"},  {6, "05"}, {7, "06"}, {8, "07"},
+                                                   {10, "08"}, {12, "09"}};
+    for (const auto& [offset, text] : numbers) {
+        wb::Range cell = ws.Cells(row, head.Column() + offset);
+        if (!cell.Text().isEmpty()) continue;
+        cell.setConstant(QString::fromLatin1(text));
+        cell.Font().setColorIndex(2);
+    }
+
+    wb::Range project = ws.Rows(6).Find(QStringLiteral("Код"), {}, xl::Values, xl::Part);
+    if (project.isNothing())
+        project = ws.Rows(6).Find(QStringLiteral("Шифр"), {}, xl::Values, xl::Part);
+    if (!project.isNothing()) project.EntireColumn().Delete();
+}
+
+// The section headings of a specification that its edit layout keeps merged over D:E.
+void specificationHeadings(wb::Worksheet& ws, bool variantA)
+{
+    auto de = [&](int row) { return ws.range(QStringLiteral("D%1:E%1").arg(row)); };
+    if (variantA) {
+        const wb::Range peda = findInColumnD(ws, QStringLiteral("Переменные данные"));
+        if (!peda.isNothing()) {
+            wb::Range r = de(peda.Row());
+            r.ClearContents();
+            r.Merge();
+            r.Cells(1, 1).setConstant(QStringLiteral("Переменные данные для исполнений"));
+            r.setHorizontalAlignment(xl::Center);
+            r.Font().setUnderline(xl::UnderlineSingle);
+        }
+        const wb::Range diff = findInColumnD(ws, QStringLiteral("Различия исполнений"));
+        if (!diff.isNothing())
+            for (int r = diff.Row(); !ws.textAt(r, 4).isEmpty(); ++r) {
+                de(r).setHorizontalAlignment(xl::Left);
+                de(r).Merge();
+            }
+    }
+
+    // every installation-notes heading once
+    const wb::Range column = ws.range(QStringLiteral("D:D"));
+    wb::Range found = findInColumnD(ws, QStringLiteral("Устанавливают п"));
+    const int first = found.isNothing() ? 0 : found.Row();
+    while (!found.isNothing()) {
+        wb::Range r = de(found.Row());
+        r.Font().setUnderline(xl::UnderlineSingle);
+        r.setHorizontalAlignment(xl::Center);
+        r.Merge();
+        found = column.FindNext(ws.Cells(found.Row(), 4));
+        if (!found.isNothing() && found.Row() == first) break;
+    }
+
+    const wb::Range notes = findInColumnD(ws, QStringLiteral("Примечани"));
+    if (!notes.isNothing()) {
+        const wb::Range used = ws.UsedRange();
+        const int last = used.Row() + used.RowsCount() - 1;
+        for (int r = notes.Row(); r <= last; ++r)
+            if (!ws.textAt(r, 4).isEmpty()) de(r).Merge();
+    }
+}
+
+} // namespace
+
+bool clsGorvix::Rollback(Sheet& oWorksheet, const QString& sFontName)
+{
+    wb::Worksheet& ws = need(oWorksheet);
+    int rowHead = 0, colFrmt = 0, colPrim = 0;
+    Sheet recognised = oWorksheet;
+    const int formed = StateOfDocument(recognised, rowHead, colFrmt, colPrim);
+    // an edit sheet, or a sheet without a document, has nothing to roll back
+    if (!isFormedState(formed)) return false;
+
+    wb::Application* app = appOf(ws);
+    ApplicationFlagsKept flags(app);
+    mWorksheet = oWorksheet;
+    AtEnd clearCurrent{[this] { mWorksheet.reset(); }};
+    if (app) {
+        app->DisplayAlerts = false;
+        app->ScreenUpdating = false;
+    }
+    wb::SheetView& win = activeWindow(ws);
+    win.view = xl::NormalView;
+    win.displayGridlines = true;
+    win.freezePanes = false;
+
+    std::erase_if(ws.pictures(), [](const wb::Picture& p) {
+        return p.name.compare(u"LOGO", Qt::CaseInsensitive) == 0;
+    });
+    ws.touch();
+
+    noLinesAnywhere(ws);
+    ws.mergesRef().clear();
+
+    int firstKept = 2;
+    if (formed != kSpbFormed) {
+        ws.range(QStringLiteral("A:B")).Delete();
+        if (formed == 6 || formed == 11 || formed == 13 || formed == 15) firstKept = 3;
+    } else {
+        undoVariantB(ws);
+        firstKept = 7;
+    }
+    PageBreaksDelete(firstKept);
+
+    // the grid columns that hold nothing
+    const wb::Range used = ws.UsedRange();
+    for (int c = used.Column() + used.ColumnsCount() - 1; c >= 1; --c)
+        if (ws.Columns(c).Text().isEmpty()) ws.Columns(c).Delete();
+
+    Sheet current = oWorksheet;
+    const int edit = StateOfDocument(current, rowHead, colFrmt, colPrim);
+    switch (edit) {
+    case 1:
+        ColumnsWidthAndHead_SPA(sFontName, true);
+        break;
+    case 3:
+        ColumnsWidthAndHead_SPB(sFontName, true, 0);
+        break;
+    case 5:
+    case 14:
+        ColumnsWidthAndHead_VSA_VDEA(sFontName, true, edit == 5);
+        break;
+    case 7:
+        ColumnsWidthAndHead_PE_Zona(sFontName, true);
+        break;
+    case 8:
+        ColumnsWidthAndHead_PE_NoZona(sFontName, true);
+        break;
+    case 10:
+        ColumnsWidthAndHead_VPA(sFontName, true);
+        break;
+    case 12:
+        ColumnsWidthAndHead_VI(sFontName, true);
+        break;
+    case 16:
+        ColumnsWidthAndHead_VN(sFontName, true);
+        break;
+    case 18:
+        ColumnsWidthAndHead_TB(sFontName, true);
+        break;
+    case 20:
+        ColumnsWidthAndHead_VE(sFontName, true);
+        break;
+    case 22:
+        ColumnsWidthAndHead_VF(sFontName, true);
+        break;
+    case 24:
+        ColumnsWidthAndHead_UD(sFontName, true);
+        break;
+    default:
+        break;
+    }
+    if (edit == 1 || edit == 3) specificationHeadings(ws, edit == 1);
+
+    ws.Activate();
+    SplitRowAndFreezPanes(oWorksheet, 100, firstKept - 1);
+    return true;
+}

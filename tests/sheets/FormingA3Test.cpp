@@ -1,0 +1,396 @@
+#include "GorvixTestAccess.h"
+#include "support/TestSupport.h"
+
+#include "attributes/clsAttDoc.h"
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/Xlsx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+namespace xl = wb::xl;
+using Status = clsGorvix::FormingStatus;
+using Sheet = clsGorvix::Sheet;
+
+// An A3 list on the first sheet of a workbook; the record holds plain values, as it does when
+// the workbook has no list sheet.
+struct Fixture : GorvixWorld {
+    Sheet sheet = book->sheet(1)->shared_from_this();
+    clsAttDoc rec;
+    long first = 1, pages = 0;
+    bool cust = true, acco = true, forPrint = true, addLR = false;
+    int lrSheets = 2;
+    Fixture() { velto::ctx().settings->LanguageSpec = QStringLiteral("0"); }
+
+    void blank(int state)
+    {
+        switch (state) {
+        case 5:
+            g.Blank_VSA(sheet, "Arial", false);
+            break;
+        case 10:
+            g.Blank_VPA(sheet, "Arial", false);
+            break;
+        case 12:
+            g.Blank_VI(sheet, "Arial", false);
+            break;
+        default:
+            g.Blank_VDEA(sheet, "Arial", false);
+            break;
+        }
+    }
+    // edit rows 3 on: every edit column after the row number holds "<column letter><row>"
+    void list(int state, int rows, int columns)
+    {
+        blank(state);
+        for (int r = 3; r < 3 + rows; ++r)
+            for (int c = 2; c <= columns; ++c)
+                sheet->Cells(r, c).setConstant(QString(QChar(u'A' + c - 1)) + QString::number(r));
+    }
+    clsGorvix::FormingResult form()
+    {
+        return g.Forming(&rec, sheet, QStringLiteral("Код"), first, cust, acco, forPrint, addLR,
+                         "1", "2", QStringLiteral("Arial"), false, false, false, QString(), true,
+                         lrSheets, pages);
+    }
+    int state()
+    {
+        int rowHead = 0, colFrmt = 0, colPrim = 0;
+        Sheet s = sheet;
+        return g.StateOfDocument(s, rowHead, colFrmt, colPrim);
+    }
+    QString text(const QString& a) { return sheet->range(a).Text(); }
+    bool merged(const QString& a)
+    {
+        const wb::Area want = wb::parseAddress(a);
+        return std::find(sheet->merges().begin(), sheet->merges().end(), want) !=
+               sheet->merges().end();
+    }
+    wb::Border border(int row, int col, wb::BorderSlot slot)
+    {
+        return book->styles().at(sheet->styleAt(row, col)).borders[slot];
+    }
+    int fontColor(const QString& a) { return sheet->range(a).Font().Color(); }
+    // the breaks that fall inside the document's rows
+    std::vector<int> breaksInside(int lastRow)
+    {
+        std::vector<int> out;
+        for (int b : sheet->hPageBreaks())
+            if (b <= lastRow) out.push_back(b);
+        return out;
+    }
+};
+
+int lastColumn(const wb::Worksheet& ws)
+{
+    int last = 0;
+    for (const auto& [k, cell] : ws.cells())
+        if (cell.hasContent()) last = std::max(last, wb::Worksheet::keyCol(k));
+    return last;
+}
+
+// What a sheet holds, cell by cell (formula or shown text) and merge by merge.
+struct Contents {
+    std::map<std::pair<int, int>, QString> cells;
+    std::vector<wb::Area> merges;
+    bool operator==(const Contents&) const = default;
+};
+
+Contents contentsOf(const wb::Worksheet& ws)
+{
+    Contents c;
+    for (const auto& [k, cell] : ws.cells()) {
+        if (!cell.hasContent()) continue;
+        const int r = wb::Worksheet::keyRow(k), col = wb::Worksheet::keyCol(k);
+        c.cells[{r, col}] = cell.formula.isEmpty() ? ws.textAt(r, col) : cell.formula;
+    }
+    c.merges = ws.merges();
+    std::sort(c.merges.begin(), c.merges.end(), [](const wb::Area& a, const wb::Area& b) {
+        return std::tie(a.r1, a.c1, a.r2, a.c2) < std::tie(b.r1, b.c1, b.r2, b.c2);
+    });
+    return c;
+}
+
+} // namespace
+
+// A VSA sheet formed has the 46 columns with every edit column at the start of its run; the
+// rollback gives back the edit sheet with the same values, and forming that again gives the
+// first formed sheet, cell by cell and merge by merge.
+TEST(FormingA3, VsaFormedRolledBackAndFormedAgainIsTheSame)
+{
+    Fixture f;
+    f.list(5, 30, 7);
+    const Contents edit = contentsOf(*f.sheet);
+    ASSERT_EQ(f.form().status, Status::Formed);
+    EXPECT_EQ(f.state(), 6);
+    EXPECT_EQ(lastColumn(*f.sheet), 46 + 1); // the list-sheet link stands beside the grid
+    const std::pair<const char*, const char*> placed[] = {
+        {"D3", "B3"}, {"O3", "C3"}, {"AC3", "D3"}, {"AI3", "E3"}, {"AJ3", "F3"}, {"AK3", "G3"}};
+    for (const auto& [cell, value] : placed)
+        EXPECT_EQ(f.text(cell), QString::fromLatin1(value)) << cell;
+    EXPECT_TRUE(f.merged("AC1:AI1")); // "Куда входит" over the designation and the quantity
+    EXPECT_EQ(f.text("AQ33"), QStringLiteral("1"));
+    EXPECT_EQ(f.text("AS33"), QStringLiteral("2"));
+    EXPECT_EQ(f.pages, 2);
+    const Contents formed = contentsOf(*f.sheet);
+
+    ASSERT_TRUE(f.g.Rollback(f.sheet, QStringLiteral("Arial")));
+    EXPECT_EQ(f.state(), 5);
+    for (int r = 3; r < 33; ++r)
+        for (int c = 2; c <= 7; ++c)
+            EXPECT_EQ(f.sheet->textAt(r, c), edit.cells.at({r, c})) << r << ' ' << c;
+    EXPECT_TRUE(f.sheet->view().freezePanes);
+    EXPECT_EQ(f.sheet->view().splitRow, 2);
+    EXPECT_EQ(f.sheet->view().zoom, 100);
+    EXPECT_EQ(GorvixTestAccess::current(f.g), nullptr);
+
+    ASSERT_EQ(f.form().status, Status::Formed);
+    const Contents again = contentsOf(*f.sheet);
+    EXPECT_EQ(again.merges, formed.merges);
+    for (const auto& [rc, v] : formed.cells)
+        EXPECT_EQ(again.cells.count(rc) ? again.cells.at(rc) : QStringLiteral("<none>"), v)
+            << rc.first << ' ' << rc.second;
+    EXPECT_EQ(again.cells.size(), formed.cells.size());
+}
+
+// Each kind is formed into its formed state; the numbers of column C start again on every
+// page, VDEA has none, and only VPA aligns them to the bottom.
+TEST(FormingA3, EveryKindFormedWithItsNumbering)
+{
+    struct Case {
+        int edit, formed, columns;
+        bool numbered;
+        int vertical;
+        const char* firstRun; // in the empty last row of page 2
+    };
+    const Case cases[] = {{5, 6, 7, true, xl::Center, "D67:N67"},
+                          {10, 11, 11, true, xl::Bottom, "D67:N67"},
+                          {12, 13, 7, true, xl::Center, "D67:P67"},
+                          {14, 15, 7, false, xl::Center, "D67:N67"}};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.list(c.edit, 40, c.columns);
+        const auto r = f.form();
+        ASSERT_EQ(r.status, Status::Formed) << c.edit << r.description.toStdString();
+        EXPECT_EQ(f.state(), c.formed);
+        EXPECT_TRUE(f.responder.messages().empty()) << c.edit;
+        // first page rows 3 to 25, the second page's content rows 40 to 67
+        for (const auto& [row, number] : {std::pair{3, 1}, {25, 23}, {40, 1}, {67, 28}}) {
+            EXPECT_EQ(f.sheet->textAt(row, 3), c.numbered ? QString::number(number) : QString())
+                << c.edit << " row " << row;
+            if (c.numbered)
+                EXPECT_EQ(f.sheet->Cells(row, 3).VerticalAlignment(), c.vertical) << c.edit;
+        }
+        EXPECT_EQ(f.text("D3"), QStringLiteral("B3"));
+        EXPECT_EQ(f.text("D40"), QStringLiteral("B26")); // edit row 26 opens page 2
+        EXPECT_EQ(f.text("D56"), QStringLiteral("B42"));
+        EXPECT_TRUE(f.merged(QString::fromLatin1(c.firstRun))) << c.edit;
+        // the second page repeats the header and carries its number under "Лист"
+        for (int col = 3; col <= 46; ++col)
+            EXPECT_EQ(f.sheet->textAt(38, col), f.sheet->textAt(1, col)) << col;
+        EXPECT_EQ(f.text("AT70"), QStringLiteral("2"));
+        EXPECT_EQ(f.text("AN72"), QStringLiteral("Формат А3"));
+    }
+}
+
+// 23 + 28 + 1 rows: three pages, their numbers, the count and the breaks before rows 38 and
+// 73, also as another program reads them from the saved file; one row: one page.
+TEST(FormingA3, ThreePagesTheirNumbersAndBreaks)
+{
+    Fixture f;
+    f.list(5, 23 + 28 + 1, 7);
+    ASSERT_EQ(f.form().status, Status::Formed);
+    EXPECT_EQ(f.pages, 3);
+    EXPECT_EQ(f.text("AT70"), QStringLiteral("2"));
+    EXPECT_EQ(f.text("AT105"), QStringLiteral("3"));
+    EXPECT_EQ(f.sheet->range("AT105").Value().typeId(), QMetaType::Double);
+    EXPECT_EQ(f.text("AQ33"), QStringLiteral("1"));
+    EXPECT_EQ(f.text("AS33"), QStringLiteral("3"));
+    EXPECT_EQ(f.text("D75"), QStringLiteral("B54")); // the last row, first on page 3
+    EXPECT_EQ(f.breaksInside(107), (std::vector<int>{38, 73}));
+    const wb::PageSetup& ps = f.sheet->pageSetup();
+    EXPECT_EQ(ps.printArea, QStringLiteral("$A:$AT"));
+    EXPECT_EQ(std::tuple(ps.orientation, ps.paperSize, ps.zoom, ps.leftMargin),
+              std::tuple(xl::Landscape, xl::PaperA3, 100, 0.0));
+    EXPECT_EQ(f.sheet->view().view, xl::PageBreakPreview);
+    EXPECT_EQ(f.sheet->view().zoom, 75);
+    EXPECT_EQ(f.sheet->view().splitRow, 2);
+
+    const QString python = testing_support::pythonWithOpenpyxl();
+    if (!python.isEmpty()) {
+        const QString dir = QDir::current().absoluteFilePath(QStringLiteral("forming_a3_out"));
+        QDir().mkpath(dir);
+        const QString file = dir + QStringLiteral("/three_pages.xlsx");
+        QFile::remove(file);
+        wb::saveXlsx(*f.book, file);
+        const QString script = QStringLiteral(R"PY(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+ids = [b.id + 1 for b in ws.row_breaks.brk if b.id < 107]
+if ids != [38, 73]: print("breaks", ids); sys.exit(1)
+if str(ws["AQ33"].value) != "1" or str(ws["AS33"].value) != "3": print("numbers"); sys.exit(1)
+if ws.page_setup.orientation != "landscape" or str(ws.page_setup.paperSize) != "8":
+    print("setup", ws.page_setup.orientation, ws.page_setup.paperSize); sys.exit(1)
+)PY");
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"), script, file});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0)
+            << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+    }
+
+    Fixture one;
+    one.sheet->hPageBreaks().insert(50); // dragged off for one page
+    one.list(5, 1, 7);
+    ASSERT_EQ(one.form().status, Status::Formed);
+    EXPECT_EQ(one.pages, 1);
+    EXPECT_EQ(one.text("AQ33"), QString());
+    EXPECT_EQ(one.text("AS33"), QStringLiteral("1"));
+    EXPECT_TRUE(one.sheet->hPageBreaks().empty());
+}
+
+TEST(FormingA3, ViNoteAndVpaQuantitiesLandInTheirRuns)
+{
+    Fixture vi;
+    vi.list(12, 2, 7);
+    ASSERT_EQ(vi.form().status, Status::Formed);
+    EXPECT_EQ(vi.text("AP3"), QStringLiteral("G3"));
+    EXPECT_TRUE(vi.merged("AP3:AT3"));
+    EXPECT_EQ(vi.text("AP1"), QStringLiteral("Приме-\nчание"));
+    EXPECT_EQ(vi.text("AI3"), QStringLiteral("F3"));
+
+    Fixture vpa;
+    vpa.list(10, 2, 11);
+    ASSERT_EQ(vpa.form().status, Status::Formed);
+    const std::pair<const char*, const char*> placed[] = {
+        {"AK3", "G3"}, {"AL3", "H3"}, {"AM3", "I3"}, {"AP3", "J3"}, {"AR3", "K3"}};
+    for (const auto& [cell, value] : placed)
+        EXPECT_EQ(vpa.text(cell), QString::fromLatin1(value)) << cell;
+    for (const char* run : {"AM3:AO3", "AP3:AQ3", "AR3:AT3", "AK1:AQ1"})
+        EXPECT_TRUE(vpa.merged(run)) << run;
+}
+
+// Rows after a gap of 15 or more empty rows are paged as long as anything is left below.
+TEST(FormingA3, RowsAfterALongGapArePaged)
+{
+    Fixture f;
+    f.list(5, 30, 7);
+    f.sheet->Cells(80, 3).setConstant(QStringLiteral("После промежутка"));
+    ASSERT_EQ(f.form().status, Status::Formed);
+    int row = 0;
+    for (int r = 38; r <= 400 && row == 0; ++r)
+        if (f.sheet->textAt(r, 15) == QStringLiteral("После промежутка")) row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_TRUE(f.merged(QStringLiteral("O%1:AB%1").arg(row)));
+    EXPECT_EQ(f.pages, 3);
+    EXPECT_EQ(f.text("AS33"), QStringLiteral("3"));
+}
+
+// The change sheet comes only after more pages than the threshold and counts; the title page
+// comes last and counts too.
+TEST(FormingA3, ChangeSheetAndTitlePageCount)
+{
+    struct Case {
+        int rows;
+        bool addLR;
+        bool title;
+        long pages;
+        const char* changeTitle; // the first cell of the page after the list
+    };
+    const Case cases[] = {
+        {30, true, false, 2, ""},
+        {60, true, false, 4, "Лист регистрации изменений"},
+        {30, false, true, 3, ""},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.addLR = c.addLR;
+        if (c.title) f.rec.SetByName("TitYes", QStringLiteral("Да"));
+        f.list(5, c.rows, 7);
+        ASSERT_EQ(f.form().status, Status::Formed) << c.rows;
+        EXPECT_EQ(f.pages, c.pages) << c.rows;
+        EXPECT_EQ(f.text("AS33"), QString::number(c.pages)) << c.rows;
+        if (c.rows == 60) EXPECT_EQ(f.text("C108"), QString::fromUtf8(c.changeTitle));
+    }
+}
+
+TEST(FormingA3, FirstPageNumberCarriesThroughThePages)
+{
+    Fixture f;
+    f.first = 3;
+    f.list(5, 40, 7);
+    ASSERT_EQ(f.form().status, Status::Formed);
+    EXPECT_EQ(f.pages, 4);
+    EXPECT_EQ(f.text("AQ33"), QStringLiteral("3"));
+    EXPECT_EQ(f.text("AS33"), QStringLiteral("4"));
+    EXPECT_EQ(f.text("AT70"), QStringLiteral("4"));
+}
+
+// The account fields decide the margin stamp's lines and colour, the custom fields the block
+// above the title block.
+TEST(FormingA3, AccountAndCustomFields)
+{
+    for (bool on : {true, false}) {
+        Fixture f;
+        f.acco = on;
+        f.cust = on;
+        f.list(5, 30, 7);
+        ASSERT_EQ(f.form().status, Status::Formed);
+        EXPECT_EQ(f.border(5, 1, wb::BorderLeft).lineStyle != xl::None, on);
+        EXPECT_EQ(f.border(60, 1, wb::BorderLeft).lineStyle != xl::None, on); // page 2 stamp
+        EXPECT_EQ(f.fontColor("A3"), on ? 0 : 16777215);
+        EXPECT_EQ(f.fontColor("AI26"), on ? 0 : 16777215);
+        EXPECT_EQ(f.border(27, 40, wb::BorderTop).lineStyle != xl::None ||
+                      f.border(26, 40, wb::BorderBottom).lineStyle != xl::None,
+                  on);
+        // the outer frame is there in both cases, thin lines between the table rows
+        EXPECT_EQ(f.border(5, 3, wb::BorderLeft).weight, xl::Medium);
+        EXPECT_EQ(f.border(5, 10, wb::BorderBottom).weight, xl::Thin);
+    }
+}
+
+// Screen updating is on again after the forming, also when it fails; the failure puts the
+// sheet back.
+TEST(FormingA3, ScreenUpdatingIsOnAgainOnEveryPath)
+{
+    for (bool fail : {false, true}) {
+        Fixture f;
+        f.list(5, 5, 7);
+        const Contents before = contentsOf(*f.sheet);
+        f.app.ScreenUpdating = true;
+        const auto r = fail ? f.g.Forming(nullptr, f.sheet, {}, 1, true, true, true, false, "1",
+                                          "2", "Arial", false, false, false, {}, true, 2, f.pages)
+                            : f.form();
+        EXPECT_EQ(r.status, fail ? Status::Failed : Status::Formed);
+        EXPECT_TRUE(f.app.ScreenUpdating) << fail;
+        if (fail) {
+            EXPECT_FALSE(r.description.isEmpty());
+            EXPECT_EQ(contentsOf(*f.sheet), before);
+        }
+    }
+}
+
+// The forming itself leaves screen updating on when it fails after switching it off (here the
+// margin columns cannot be inserted: the sheet is used up to its last column).
+TEST(FormingA3, AFailureAfterTheRepaintLeavesScreenUpdatingOn)
+{
+    Fixture f;
+    f.list(5, 5, 7);
+    f.sheet->Cells(5, wb::MaxCols).setConstant(QStringLiteral("край"));
+    f.app.ScreenUpdating = true;
+    long pages = 0;
+    EXPECT_THROW(f.g.FormingA3(&f.rec, f.sheet, 5, 1, true, true, true, false, true, "1", "2",
+                               QStringLiteral("Arial"), QString(), 2, pages),
+                 std::exception);
+    EXPECT_TRUE(f.app.ScreenUpdating);
+    EXPECT_EQ(pages, 0);
+}

@@ -113,6 +113,8 @@ private:
     std::vector<std::shared_ptr<Document>> m_documents;
     QHash<QString, std::shared_ptr<Document>> m_byPath;
     std::shared_ptr<Document> m_active;
+    // The file under the unsaved folder each never-saved document was read from or last kept in.
+    QHash<const Document*, QString> m_keptIn;
     int m_newCount = 0;
     bool m_sessionDirty = false;
 };

@@ -12,6 +12,7 @@
 #include "core/SystemCalls.h"
 #include "core/clsFunc.h"
 #include "db/clsDesiDocDB.h"
+#include "platform/dbconn/Connection.h"
 #include "platform/runtime/Numbers.h"
 
 namespace velto {
@@ -60,6 +61,10 @@ bool PrimarySub()
         // The start-up settings go into the context's settings and prefix lists.
         GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
                       c.SelectedStandardPrefixes);
+
+        // The start-up's reads give up on a database another program holds locked after one
+        // wait in all, not one wait each.
+        const dbc::StartupScope databaseStartup;
 
         // Without a database that opens there is no point in going on.
         c.DesiDocDB->ThisAppPath(c.ProgramFolder);

@@ -6,11 +6,13 @@
 #include "core/Context.h"
 #include "core/Forms.h"
 #include "platform/cadmodel/Application.h"
+#include "platform/dbconn/Connection.h"
 #include "platform/system/Workstation.h"
 #include "platform/widgets/FileDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -258,6 +260,39 @@ TEST_F(MainRun, FrameWindowCaptionNamesTheAdministrator)
     frame->close();
     EXPECT_TRUE(loaded().isEmpty());
     EXPECT_EQ(ends, QList<int>{0});
+}
+
+// A database another program held in an exclusive transaction cost the start-up one full wait
+// per read, over a minute in all. It gives up after one wait, says so and stops; once the other
+// program is done the program starts as usual, and nothing of the other's was lost.
+TEST_F(MainRun, ALockedDatabaseCostsTheStartUpOneWait)
+{
+    const QString db = layout.createDatabase();
+    layout.copyDemoSession();
+    dbc::Connection peer(db);
+    peer.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    peer.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    peer.execute(QStringLiteral("INSERT INTO PROJS (PROJ) VALUES ('чужой')"));
+
+    constexpr int kWait = 400;
+    ScriptedResponder r;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        const dbc::StartupScope test(kWait); // the start-up's own scope joins this one
+        EXPECT_EQ(run(QStringLiteral("-i")), 1);
+    }
+    EXPECT_LT(clock.elapsed(), 3 * kWait) << "the start-up waited once per read";
+    EXPECT_EQ(r.texts(), (QStringList{QStringLiteral("MaskArray: database is locked"),
+                                      QStringLiteral("Не удалось поключиться к базе данных")}))
+        << r.texts().join('|').toStdString();
+    EXPECT_TRUE(loaded().isEmpty());
+
+    peer.execute(QStringLiteral("COMMIT"));
+    EXPECT_EQ(run(QStringLiteral("-i")), 0);
+    EXPECT_EQ(r.texts().size(), 2) << r.texts().join('|').toStdString();
+    EXPECT_EQ(
+        peer.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS WHERE PROJ = 'чужой'")).toInt(), 1);
 }
 
 TEST_F(MainRun, NoRunningCadApplicationEndsWithoutWatchdog)

@@ -1,9 +1,11 @@
 #include "platform/cadmodel/Application.h"
 
 #include "platform/cadmodel/DocumentFile.h"
+#include "platform/cadmodel/JsonFields.h"
 #include "platform/runtime/Error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,6 +62,9 @@ QString defaultUserBase()
            QStringLiteral("/velto-cad");
 }
 
+// The highest major version a session may name (the CAD application's releases count up from 1).
+constexpr int kMaxMajorVersion = 999;
+
 // The settings part of a session file that both the application and the windowless file
 // server read.
 struct SessionConfig {
@@ -70,31 +75,86 @@ struct SessionConfig {
     FileLocations locations;
 };
 
+// The session's fields are checked as the documents' are: a field of the wrong kind or out of
+// its range refuses the session, naming the file and the field.
+struct SessionFields : JsonFields {
+    QString path(const QJsonObject& o, QLatin1String key) const
+    {
+        return sessionAbs(file, str(o, key));
+    }
+};
+
 SessionConfig readConfig(const QJsonObject& root, const QString& file)
 {
+    const SessionFields r{{file}};
     SessionConfig c;
-    c.caption = root.value(QLatin1String("caption")).toString(QStringLiteral("Autodesk Inventor"));
-    c.major = root.value(QLatin1String("majorVersion")).toInt(14);
-    for (const QJsonValue& v : root.value(QLatin1String("addIns")).toArray()) {
-        QJsonObject o = v.toObject();
+    const QJsonValue caption = root.value(QLatin1String("caption"));
+    c.caption = r.absent(caption) ? QStringLiteral("Autodesk Inventor")
+                                  : r.text(caption, QLatin1String("caption"));
+    c.major = r.integer(root, QLatin1String("majorVersion"), 14, 1, kMaxMajorVersion);
+    for (const QJsonValue& v : r.arr(root, QLatin1String("addIns"))) {
+        const QJsonObject o = r.obj(v, QLatin1String("addIns"));
         AddIn a;
-        a.name = o.value(QLatin1String("name")).toString();
-        a.clientId = o.value(QLatin1String("clientId")).toString();
-        a.activated = o.value(QLatin1String("activated")).toBool();
+        a.name = r.str(o, QLatin1String("name"));
+        a.clientId = r.str(o, QLatin1String("clientId"));
+        a.activated = r.flag(o, QLatin1String("activated"), false);
         c.addIns.push_back(a);
     }
-    QJsonObject folders = root.value(QLatin1String("addInFolders")).toObject();
-    c.allUsersBase = sessionAbs(file, folders.value(QLatin1String("allUsers")).toString());
-    c.currentUserBase = sessionAbs(file, folders.value(QLatin1String("currentUser")).toString());
+    const QJsonObject folders = r.object(root, QLatin1String("addInFolders"));
+    c.allUsersBase = r.path(folders, QLatin1String("allUsers"));
+    c.currentUserBase = r.path(folders, QLatin1String("currentUser"));
     if (c.allUsersBase.isEmpty()) c.allUsersBase = defaultInstallBase();
     if (c.currentUserBase.isEmpty()) c.currentUserBase = defaultUserBase();
-    QJsonObject loc = root.value(QLatin1String("locations")).toObject();
-    c.locations.projectsFolder = sessionAbs(file, loc.value(QLatin1String("projects")).toString());
-    c.locations.templatesFolder =
-        withSlash(sessionAbs(file, loc.value(QLatin1String("templates")).toString()));
-    c.locations.activeProject =
-        sessionAbs(file, loc.value(QLatin1String("activeProject")).toString());
+    const QJsonObject loc = r.object(root, QLatin1String("locations"));
+    c.locations.projectsFolder = r.path(loc, QLatin1String("projects"));
+    c.locations.templatesFolder = withSlash(r.path(loc, QLatin1String("templates")));
+    c.locations.activeProject = r.path(loc, QLatin1String("activeProject"));
     return c;
+}
+
+void applyConfig(Application& app, const SessionConfig& c)
+{
+    app.caption = c.caption;
+    app.softwareVersionMajor = c.major;
+    app.addIns = c.addIns;
+    app.allUsersAddInsBase = c.allUsersBase;
+    app.currentUserAddInsBase = c.currentUserBase;
+    app.fileLocations = c.locations;
+}
+
+// One document the session lists.
+struct ListedDocument {
+    QString path;
+    bool unsaved = false;
+    QString caption;
+    int activeSheet = 0; // 1-based; 0 none
+};
+
+std::vector<ListedDocument> listedDocuments(const QJsonObject& root, const QString& file)
+{
+    const SessionFields r{{file}};
+    std::vector<ListedDocument> out;
+    for (const QJsonValue& v : r.arr(root, QLatin1String("documents"))) {
+        const QJsonObject o = r.obj(v, QLatin1String("documents"));
+        ListedDocument d;
+        d.path = r.path(o, QLatin1String("file"));
+        if (d.path.isEmpty()) r.fail(QStringLiteral("в поле \"documents\" не указан файл"));
+        d.unsaved = r.flag(o, QLatin1String("unsaved"), false);
+        d.caption = r.str(o, QLatin1String("caption"));
+        d.activeSheet = r.integer(o, QLatin1String("activeSheet"), 0, 1, INT_MAX);
+        out.push_back(d);
+    }
+    return out;
+}
+
+// Moves a session file that does not read out of the way, under a name of its own beside it;
+// empty when it cannot be moved.
+QString keepAside(const QString& file)
+{
+    QString aside = file + QStringLiteral(".refused");
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = file + QStringLiteral(".refused-%1").arg(n);
+    return QFile::rename(file, aside) ? aside : QString();
 }
 
 QJsonObject checkedSession(const QString& file)
@@ -132,7 +192,27 @@ std::shared_ptr<Application> Session::Running()
     }
     if (app && app->sessionFile == path) return app;
     if (app) app->flush();
-    app = Application::load(path);
+    try {
+        app = Application::load(path);
+    } catch (const rt::Error& e) {
+        // A session file that does not read is never rewritten with defaults: it is kept aside
+        // for its user, the application goes on with an empty session and says so once.
+        const QString aside = keepAside(path);
+        if (aside.isEmpty()) throw;
+        app = std::make_shared<Application>();
+        app->sessionFile = path;
+        applyConfig(*app, readConfig(QJsonObject(), path));
+        try {
+            app->saveSession();
+        } catch (const rt::Error&) {
+            QFile::rename(aside, path); // no new session: the old file stays where it was
+            app.reset();
+            throw e;
+        }
+        app->openFailures << QStringLiteral("%1\r\nСеанс САПР начат заново, прежний файл сеанса "
+                                            "сохранён как \"%2\"")
+                                 .arg(e.description(), aside);
+    }
     return app;
 }
 
@@ -147,31 +227,26 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
 {
     const QString file = QFileInfo(sessionFile).absoluteFilePath();
     const QJsonObject root = checkedSession(file);
+    const SessionFields r{{file}};
     auto app = std::make_shared<Application>();
     app->sessionFile = file;
-    SessionConfig c = readConfig(root, file);
-    app->caption = c.caption;
-    app->softwareVersionMajor = c.major;
-    app->addIns = c.addIns;
-    app->allUsersAddInsBase = c.allUsersBase;
-    app->currentUserAddInsBase = c.currentUserBase;
-    app->fileLocations = c.locations;
-    for (const QJsonValue& v : root.value(QLatin1String("commandLog")).toArray())
-        app->commandLog << v.toString();
-    for (const QJsonValue& v : root.value(QLatin1String("selection")).toArray()) {
-        QJsonObject o = v.toObject();
-        app->selection.push_back({o.value(QLatin1String("kind")).toString(),
-                                  o.value(QLatin1String("sheet")).toInt(),
-                                  o.value(QLatin1String("name")).toString()});
+    applyConfig(*app, readConfig(root, file));
+    app->commandLog = r.strings(root, QLatin1String("commandLog"));
+    for (const QJsonValue& v : r.arr(root, QLatin1String("selection"))) {
+        const QJsonObject o = r.obj(v, QLatin1String("selection"));
+        app->selection.push_back({r.str(o, QLatin1String("kind")),
+                                  r.integer(o, QLatin1String("sheet"), 0, 0, INT_MAX),
+                                  r.str(o, QLatin1String("name"))});
     }
+    const QString activeRef = r.path(root, QLatin1String("activeDocument"));
+    // Every field is read before the first document opens: a session refused for a field
+    // leaves nothing half open.
+    const std::vector<ListedDocument> listed = listedDocuments(root, file);
 
-    const QString activeRef =
-        sessionAbs(file, root.value(QLatin1String("activeDocument")).toString());
     std::shared_ptr<Document>
         active; // opening a document activates it: the session's choice wins after
-    for (const QJsonValue& v : root.value(QLatin1String("documents")).toArray()) {
-        QJsonObject o = v.toObject();
-        const QString path = sessionAbs(file, o.value(QLatin1String("file")).toString());
+    for (const ListedDocument& l : listed) {
+        const QString& path = l.path;
         std::shared_ptr<Document> doc;
         // A document that is gone or does not open leaves the others open; the caller says
         // which one it was.
@@ -181,12 +256,13 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
             continue;
         }
         try {
-            if (o.value(QLatin1String("unsaved")).toBool()) {
+            if (l.unsaved) {
                 doc = readDocument(path);
                 doc->fullFileName.clear();
-                doc->fullDocumentName = o.value(QLatin1String("caption")).toString();
+                doc->fullDocumentName = l.caption;
                 doc->displayName = doc->fullDocumentName;
                 app->m_documents.push_back(doc);
+                app->m_keptIn.insert(doc.get(), path);
                 app->resolveReferences(doc, path);
                 ++app->m_newCount;
             } else {
@@ -197,9 +273,8 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
             app->openFailures << e.description();
             continue;
         }
-        const int sheet = o.value(QLatin1String("activeSheet")).toInt(0);
-        if (doc->isDrawing() && sheet >= 1 && sheet <= int(doc->sheets.size()))
-            doc->activeSheet = sheet - 1;
+        if (doc->isDrawing() && l.activeSheet >= 1 && l.activeSheet <= int(doc->sheets.size()))
+            doc->activeSheet = l.activeSheet - 1;
         if (path == activeRef) active = doc;
     }
     if (active) app->m_active = active;
@@ -262,6 +337,7 @@ std::shared_ptr<Document> Application::loadReference(const QString& referringFil
 void Application::forget(const std::shared_ptr<Document>& doc)
 {
     std::erase(m_documents, doc);
+    m_keptIn.remove(doc.get());
     if (m_byPath.value(doc->fullFileName) == doc) m_byPath.remove(doc->fullFileName);
 }
 
@@ -341,6 +417,7 @@ std::shared_ptr<Document> Application::Add(int type, const QString& templateFile
 void Application::Close(const std::shared_ptr<Document>& doc)
 {
     std::erase(m_documents, doc);
+    m_keptIn.remove(doc.get());
     m_byPath.remove(doc->fullFileName);
     if (m_active == doc) {
         const auto visible = VisibleDocuments();
@@ -380,7 +457,13 @@ void Application::flush()
                 // A new document is kept for its user until it is saved under a name of its own.
                 const QString keep = keeps.value(d.get());
                 const QString caption = d->fullDocumentName;
+                // A link planted under the kept name would carry the write out of the unsaved
+                // folder: the link goes, a file of our own takes its place.
+                if (QFileInfo(keep).isSymLink() && !QFile::remove(keep))
+                    throw rt::Error(
+                        QStringLiteral("Файл \"%1\" не записывается: это ссылка").arg(keep));
                 writeDocument(*d, keep);
+                m_keptIn.insert(d.get(), keep);
                 d->fullFileName.clear();
                 d->fullDocumentName = caption;
                 d->displayName = caption;
@@ -401,8 +484,15 @@ QHash<const Document*, QString> Application::unsavedFiles() const
     for (const auto& d : m_documents) {
         if (!d->fullFileName.isEmpty() || !d->visible) continue;
         const QString base = unsavedFileName(d->fullDocumentName);
+        const QString own = m_keptIn.value(d.get());
+        // A file there that is not this document's own belongs to another (one the session
+        // could not open, say) and is never written over.
+        auto isTaken = [&](const QString& name) {
+            return taken.contains(name.toLower()) ||
+                   (folder + name != own && QFileInfo::exists(folder + name));
+        };
         QString name = base + extensionOfType(d->type);
-        for (int n = 2; taken.contains(name.toLower()); ++n)
+        for (int n = 2; isTaken(name); ++n)
             name = base + QStringLiteral(" (%1)").arg(n) + extensionOfType(d->type);
         taken.insert(name.toLower());
         out.insert(d.get(), folder + name);

@@ -113,6 +113,8 @@ private:
     std::vector<std::shared_ptr<Document>> m_documents;
     QHash<QString, std::shared_ptr<Document>> m_byPath;
     std::shared_ptr<Document> m_active;
+    // The file under the unsaved folder each never-saved document was read from or last kept in.
+    QHash<const Document*, QString> m_keptIn;
     int m_newCount = 0;
     bool m_sessionDirty = false;
 };
@@ -123,7 +125,9 @@ private:
 class Session {
 public:
     // The running application: the session at Application::sessionPath(), or null when there
-    // is none. Each call looks again; the same session file gives the same instance.
+    // is none. Each call looks again; the same session file gives the same instance. A session
+    // file that is refused is renamed aside (".refused") and an empty session takes its place;
+    // its openFailures say so.
     std::shared_ptr<Application> Running();
     // Writes every changed document and the session of the running instance, then forgets it.
     void shutdown();

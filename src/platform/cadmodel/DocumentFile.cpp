@@ -1,5 +1,6 @@
 #include "platform/cadmodel/DocumentFile.h"
 
+#include "platform/cadmodel/JsonFields.h"
 #include "platform/runtime/Error.h"
 
 #include <QDateTime>
@@ -22,106 +23,10 @@ namespace {
 
 // ---- reading helpers: every type fault names the file and the key ---------------------------
 
-struct Reader {
-    QString file;
+struct Reader : JsonFields {
     QString folder;
     int version = kDocumentFormatVersion;
 
-    [[noreturn]] void fail(const QString& what) const
-    {
-        throw rt::Error(QStringLiteral("Файл \"%1\": %2").arg(file, what));
-    }
-
-    // One check per JSON kind. A field that is absent (or null) takes its default; a field that
-    // is present must have its kind, and a whole number must lie in its range.
-    static bool absent(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
-    QJsonArray arrayOf(const QJsonValue& v, QLatin1String key) const
-    {
-        if (absent(v)) return {};
-        if (!v.isArray()) fail(QStringLiteral("поле \"%1\" должно быть списком").arg(key));
-        return v.toArray();
-    }
-    QJsonArray arr(const QJsonObject& o, QLatin1String key) const
-    {
-        return arrayOf(o.value(key), key);
-    }
-    QJsonObject obj(const QJsonValue& v, QLatin1String what) const
-    {
-        if (!v.isObject()) fail(QStringLiteral("элемент \"%1\" должен быть объектом").arg(what));
-        return v.toObject();
-    }
-    // An optional object field: empty when absent.
-    QJsonObject object(const QJsonObject& o, QLatin1String key) const
-    {
-        const QJsonValue v = o.value(key);
-        if (absent(v)) return {};
-        if (!v.isObject()) fail(QStringLiteral("поле \"%1\" должно быть объектом").arg(key));
-        return v.toObject();
-    }
-    QString text(const QJsonValue& v, QLatin1String key) const
-    {
-        if (absent(v)) return {};
-        if (!v.isString()) fail(QStringLiteral("поле \"%1\" должно быть текстом").arg(key));
-        return v.toString();
-    }
-    QString str(const QJsonObject& o, QLatin1String key) const { return text(o.value(key), key); }
-    double number(const QJsonValue& v, QLatin1String key, double def = 0) const
-    {
-        if (absent(v)) return def;
-        if (!v.isDouble()) fail(QStringLiteral("поле \"%1\" должно быть числом").arg(key));
-        return v.toDouble();
-    }
-    double num(const QJsonObject& o, QLatin1String key, double def = 0) const
-    {
-        return number(o.value(key), key, def);
-    }
-    int whole(const QJsonValue& v, QLatin1String key, int def, int min, int max) const
-    {
-        if (absent(v)) return def;
-        const double d = number(v, key);
-        if (d != std::floor(d) || d < min || d > max)
-            fail(QStringLiteral("поле \"%1\" должно быть целым числом от %2 до %3")
-                     .arg(key)
-                     .arg(min)
-                     .arg(max));
-        return int(d);
-    }
-    int integer(const QJsonObject& o, QLatin1String key, int def, int min = INT_MIN,
-                int max = INT_MAX) const
-    {
-        return whole(o.value(key), key, def, min, max);
-    }
-    bool boolean(const QJsonValue& v, QLatin1String key, bool def) const
-    {
-        if (absent(v)) return def;
-        if (!v.isBool()) fail(QStringLiteral("поле \"%1\" должно быть true или false").arg(key));
-        return v.toBool();
-    }
-    bool flag(const QJsonObject& o, QLatin1String key, bool def) const
-    {
-        return boolean(o.value(key), key, def);
-    }
-    // A list of numbers; `count` > 0 asks for exactly that many (an empty list is absent).
-    std::vector<double> numbersOf(const QJsonValue& v, QLatin1String key, qsizetype count = 0,
-                                  const char* countText = nullptr) const
-    {
-        const QJsonArray a = arrayOf(v, key);
-        if (count > 0 && !a.isEmpty() && a.size() != count)
-            fail(QStringLiteral("поле \"%1\" должно содержать %2")
-                     .arg(key, QString::fromUtf8(countText)));
-        std::vector<double> out;
-        out.reserve(size_t(a.size()));
-        for (const QJsonValue& x : a) {
-            if (!x.isDouble())
-                fail(QStringLiteral("поле \"%1\" должно быть списком чисел").arg(key));
-            out.push_back(x.toDouble());
-        }
-        return out;
-    }
-    std::vector<double> numbers(const QJsonObject& o, QLatin1String key) const
-    {
-        return numbersOf(o.value(key), key);
-    }
     QPointF point2(const QJsonObject& o, QLatin1String key) const
     {
         const auto a = numbersOf(o.value(key), key, 2, "две координаты");
@@ -133,22 +38,6 @@ struct Reader {
         const auto a = numbersOf(o.value(key), key, 3, "три координаты");
         if (a.empty()) return {};
         return {a[0], a[1], a[2]};
-    }
-    QStringList stringsOf(const QJsonValue& v, QLatin1String key) const
-    {
-        QStringList out;
-        const QJsonArray a = arrayOf(v, key);
-        out.reserve(a.size());
-        for (const QJsonValue& x : a) {
-            if (!x.isString())
-                fail(QStringLiteral("поле \"%1\" должно быть списком текстов").arg(key));
-            out << x.toString();
-        }
-        return out;
-    }
-    QStringList strings(const QJsonObject& o, QLatin1String key) const
-    {
-        return stringsOf(o.value(key), key);
     }
     QString path(const QJsonObject& o, QLatin1String key) const
     {
@@ -1287,7 +1176,7 @@ void writeFileAtomic(const QString& path, const QByteArray& bytes)
 std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QString& folder,
                                            const QString& fileForErrors)
 {
-    Reader r{fileForErrors, folder};
+    Reader r{{fileForErrors}, folder};
     if (root.value(QLatin1String("format")).toString() != QLatin1String(kDocumentFormat))
         r.fail(QStringLiteral("это не документ САПР (нет метки формата \"%1\")")
                    .arg(QLatin1String(kDocumentFormat)));
@@ -1452,7 +1341,7 @@ ProjectFile readProject(const QString& path)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();
     QJsonObject root = readJsonObject(abs);
-    Reader r{abs, QFileInfo(abs).absolutePath()};
+    Reader r{{abs}, QFileInfo(abs).absolutePath()};
     if (root.value(QLatin1String("format")).toString() != QLatin1String(kProjectFormat))
         r.fail(QStringLiteral("это не файл проекта (нет метки формата \"%1\")")
                    .arg(QLatin1String(kProjectFormat)));

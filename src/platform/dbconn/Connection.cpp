@@ -183,6 +183,10 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
         } catch (const rt::Error& e) {
             if ((e.number() & 0xff) != SQLITE_BUSY) throw;
             held = true; // held in an exclusive transaction: checked at the next opening
+            // A file a start-up has already waited for once is given up at once.
+            if (const StartupScope* scope = StartupScope::current();
+                scope && scope->foundLocked(path))
+                throw rt::Error(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), SQLITE_BUSY);
         }
         if (!held && !m_readOnly &&
             scalar(QStringLiteral("PRAGMA journal_mode"))
@@ -217,8 +221,11 @@ bool Connection::opensReadOnly(const QString& path, bool asked)
 
 void Connection::startOperation()
 {
-    if (!m_opening && sqlite3_get_autocommit(m_db) != 0)
-        m_lockDeadline = QDeadlineTimer(qMax(m_busyTimeoutMs, 0));
+    if (m_opening || sqlite3_get_autocommit(m_db) == 0) return;
+    int waitMs = qMax(m_busyTimeoutMs, 0);
+    if (const StartupScope* scope = StartupScope::current())
+        waitMs = scope->foundLocked(m_path) ? 0 : qMin(waitMs, qMax(scope->m_waitMs, 0));
+    m_lockDeadline = QDeadlineTimer(waitMs);
 }
 
 int Connection::waitForLock(void* connection, int attempt)
@@ -227,7 +234,11 @@ int Connection::waitForLock(void* connection, int attempt)
     static constexpr int kSleepMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     const auto* c = static_cast<const Connection*>(connection);
     const qint64 left = c->m_lockDeadline.remainingTime();
-    if (left <= 0) return 0;
+    if (left <= 0) {
+        if (StartupScope* scope = StartupScope::current(); scope && !c->m_opening)
+            scope->m_locked.insert(StartupScope::key(c->m_path));
+        return 0;
+    }
     const int step = attempt < int(std::size(kSleepMs)) ? kSleepMs[attempt] : 100;
     sqlite3_sleep(int(qMin<qint64>(step, left)));
     return 1;
@@ -410,6 +421,43 @@ void createDatabase(const QString& path, const QStringList& sqlFiles)
         }
     }
     sqlite3_close(db);
+}
+
+// ---- StartupScope ---------------------------------------------------------------------------
+
+namespace {
+thread_local StartupScope* t_startupScope = nullptr;
+}
+
+StartupScope::StartupScope(int waitMs) : m_waitMs(waitMs)
+{
+    if (t_startupScope)
+        m_joined = true;
+    else
+        t_startupScope = this;
+}
+
+StartupScope::~StartupScope()
+{
+    if (!m_joined) t_startupScope = nullptr;
+}
+
+StartupScope* StartupScope::current()
+{
+    return t_startupScope;
+}
+
+QString StartupScope::key(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+bool StartupScope::foundLocked(const QString& path) const
+{
+    const StartupScope* scope = m_joined ? t_startupScope : this;
+    return scope && scope->m_locked.contains(key(path));
 }
 
 // ---- Transaction ----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -67,6 +68,33 @@ struct ConnectionOptions {
     int busyTimeoutMs = kDefaultBusyTimeoutMs;
     // Opens the file for reading only, even when it could be written.
     bool readOnly = false;
+};
+
+// A stretch of work, such as the program's start-up, that gives up on a locked file after one
+// wait in all instead of one per operation. While a scope is open on a thread, an operation of
+// that thread waits for another program's lock at most the scope's wait (and never longer than
+// its connection's own); once one has run out of time, the file counts as locked for the rest
+// of the scope: every later operation on it fails at once, and so does every opening of it
+// while the lock is still held, with SQLite's "database is locked". A scope opened while
+// another is open joins the outer one.
+class StartupScope {
+public:
+    explicit StartupScope(int waitMs = kDefaultBusyTimeoutMs);
+    ~StartupScope();
+    StartupScope(const StartupScope&) = delete;
+    StartupScope& operator=(const StartupScope&) = delete;
+
+    // Whether an operation under the scope has run out of time on the file's lock.
+    bool foundLocked(const QString& path) const;
+
+private:
+    friend class Connection;
+    static StartupScope* current(); // the outermost scope open on this thread, or null
+    static QString key(const QString& path);
+
+    bool m_joined = false; // opened inside another: the outer one counts
+    int m_waitMs;
+    QSet<QString> m_locked; // the files found locked, by their canonical paths
 };
 
 // One open SQLite database file with the Jet dialect of the program's queries registered:

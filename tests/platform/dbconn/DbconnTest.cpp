@@ -444,6 +444,69 @@ TEST(Connection, ALockedFileCostsOneWaitPerOperation)
               QStringLiteral("wal"));
 }
 
+// A start-up that read a file held in an exclusive transaction waited the full timeout once per
+// read, some 75 s in all. Under a start-up scope the reads give up after one wait: the first
+// read waits, every later opening of the file and every later operation on it fails at once
+// as SQLite says for a locked file, and a scope opened inside it adds no wait of its own.
+TEST(Connection, AStartupGivesUpOnALockedFileAfterOneWait)
+{
+    TempDb db;
+    {
+        dbc::Connection setup(db.path);
+        setup.execute(QStringLiteral("INSERT INTO PROJS (PROJ) VALUES ('свой')"));
+    }
+    Peer peer(db.path);
+    peer.run("PRAGMA journal_mode=DELETE");
+    peer.run("BEGIN EXCLUSIVE");
+    peer.run("INSERT INTO PROJS (PROJ) VALUES ('чужой')");
+
+    constexpr int kWait = 400;
+    constexpr int kReads = 5; // the start-up's reads, each over a connection of its own
+    QElapsedTimer clock;
+    clock.start();
+    QStringList failures;
+    {
+        dbc::StartupScope startup(kWait);
+        const dbc::StartupScope joined; // its own (default) wait does not count
+        for (int i = 0; i < kReads; ++i) {
+            failures << errorOf([&] {
+                dbc::Connection c(db.path); // 15 s a wait of its own
+                c.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS"));
+            });
+        }
+        EXPECT_TRUE(startup.foundLocked(db.path));
+        EXPECT_TRUE(joined.foundLocked(db.path));
+        // The same file by another name is the same file.
+        EXPECT_TRUE(startup.foundLocked(db.dir.filePath(QStringLiteral("./BAZA.db"))));
+    }
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(failures, QStringList(kReads, QStringLiteral("database is locked")));
+    EXPECT_GE(elapsed, kWait - 50);
+    EXPECT_LT(elapsed, 2 * kWait - 100) << "the reads waited one by one";
+
+    // After the scope every operation waits its own time again.
+    {
+        dbc::Connection c(db.path, {kWait});
+        clock.restart();
+        EXPECT_EQ(errorOf([&] { c.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS")); }),
+                  QStringLiteral("database is locked"));
+        EXPECT_GE(clock.elapsed(), kWait - 50);
+    }
+
+    // A lock that has gone by the next opening costs nothing: the file reads again under the
+    // same scope, and nothing of either side was lost.
+    {
+        dbc::StartupScope startup(kWait);
+        EXPECT_FALSE(errorOf([&] {
+                         dbc::Connection c(db.path);
+                         c.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS"));
+                     }).isEmpty());
+        peer.run("COMMIT");
+        dbc::Connection c(db.path);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS")).toInt(), 2);
+    }
+}
+
 // A file that cannot be written once could not be opened at all: the opening switched it to
 // the shared journal first. Read-only files are read, keep their journal mode, and each write
 // says why it fails.

@@ -394,3 +394,24 @@ TEST(FormingA3, AFailureAfterTheRepaintLeavesScreenUpdatingOn)
     EXPECT_TRUE(f.app.ScreenUpdating);
     EXPECT_EQ(pages, 0);
 }
+
+// The forming of a purchased-items list fills its sheet references on the edit layout,
+// counting the sheets from the document's first page number.
+TEST(FormingA3, PurchasedItemsReferencesCountFromTheFirstPage)
+{
+    Fixture f;
+    f.first = 3;
+    f.blank(10);
+    f.sheet->Cells(3, 2).setConstant(QStringLiteral("Подшипники"));
+    f.sheet->Cells(3, 4).setConstant(QStringLiteral("Лист"));
+    f.sheet->Cells(10, 2).setConstant(QStringLiteral(" Подшипники "));
+    for (int r = 11; r <= 40; ++r)
+        f.sheet->Cells(r, 2).setConstant(QStringLiteral("Изделие %1").arg(r));
+    ASSERT_EQ(f.form().status, Status::Formed);
+    int found = 0;
+    for (int r = 1; r <= 12; ++r)
+        for (int c = 1; c <= 46; ++c)
+            if (f.sheet->textAt(r, c) == QStringLiteral("Листы 3—4")) ++found;
+    EXPECT_EQ(found, 1);
+    EXPECT_TRUE(f.responder.messages().empty());
+}

@@ -34,17 +34,15 @@ void Worksheet::setName(const QString& name)
     const QString old = m_name;
     m_name = name;
     // formulas and links that name the sheet follow it
-    for (const auto& s : m_parent->m_sheets) {
-        for (auto& [k, cell] : s->m_cells)
-            if (!cell.formula.isEmpty() && cell.formula.contains(old)) {
-                try {
-                    cell.formula =
-                        renameSheetInFormula(cell.formula, keyRow(k), keyCol(k), old, name);
-                } catch (const rt::Error&) {
-                    // a formula we cannot read keeps its text
-                }
+    for (const auto& s : m_parent->m_sheets)
+        s->m_cells.forEachFormula([&](int r, int c, Cell& cell) {
+            if (!cell.formula.contains(old)) return;
+            try {
+                cell.formula = renameSheetInFormula(cell.formula, r, c, old, name);
+            } catch (const rt::Error&) {
+                // a formula we cannot read keeps its text
             }
-    }
+        });
     touch();
 }
 
@@ -140,12 +138,11 @@ Area Worksheet::usedArea() const
         return m_used;
     Area a{1, 1, 1, 1};
     if (!m_cells.empty()) {
-        // the cells are ordered by row, then column: the rows are the first and last keys
-        a = {keyRow(m_cells.begin()->first), MaxCols, keyRow(m_cells.rbegin()->first), 1};
-        for (const auto& [k, cell] : m_cells) {
-            const int c = keyCol(k);
-            a.c1 = std::min(a.c1, c);
-            a.c2 = std::max(a.c2, c);
+        // the rows and each row's cells are ordered: the first and last of each give the block
+        a = {m_cells.firstRow(), MaxCols, m_cells.lastRow(), 1};
+        for (const CellStore::Row& row : m_cells.rows()) {
+            a.c1 = std::min(a.c1, row.cells.front().col);
+            a.c2 = std::max(a.c2, row.cells.back().col);
         }
         for (const Area& m : m_merges) {
             a.r1 = std::min(a.r1, m.r1);
@@ -242,25 +239,23 @@ Picture& Worksheet::addPicture(const QString& fileName, double left, double top,
 
 const Cell* Worksheet::cellAt(int row, int col) const
 {
-    auto it = m_cells.find(key(row, col));
-    return it == m_cells.end() ? nullptr : &it->second;
+    return m_cells.find(row, col);
 }
 
 Cell& Worksheet::cellRef(int row, int col)
 {
     touch();
-    const quint64 k = key(row, col);
-    if (auto it = m_cells.find(k); it != m_cells.end()) return it->second;
-    // the format the place shows (its row's or column's), taken before the cell exists
-    const int inherited = styleAt(row, col);
-    Cell& cell = m_cells[k];
-    cell.style = inherited;
-    return cell;
+    // a new cell takes the format the place shows (its row's or column's)
+    return m_cells.obtain(row, col, [&] {
+        Cell cell;
+        cell.style = styleAt(row, col);
+        return cell;
+    });
 }
 
 void Worksheet::removeCell(int row, int col)
 {
-    m_cells.erase(key(row, col));
+    m_cells.erase(row, col);
     touch();
 }
 

@@ -474,8 +474,6 @@ void Range::Merge()
     WB_NEED_SHEET();
     if (m_area.isCell()) return;
     Worksheet& ws = *m_sheet;
-    auto& merges = ws.mergesRef();
-    std::erase_if(merges, [&](const Area& m) { return m.intersects(m_area); });
     // only the top-left value survives
     std::vector<std::pair<int, int>> clear;
     ws.cells().forEachIn(m_area.r1, m_area.c1, m_area.r2, m_area.c2,
@@ -489,7 +487,7 @@ void Range::Merge()
         cell.formula.clear();
         cell.runs.clear();
     }
-    merges.push_back(m_area);
+    ws.addMerge(m_area);
 }
 
 void Range::UnMerge()

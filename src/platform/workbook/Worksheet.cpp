@@ -269,11 +269,50 @@ int Worksheet::styleAt(int row, int col) const
     return 0;
 }
 
+void Worksheet::indexMerges() const
+{
+    if (m_mergeIndexed) return;
+    m_mergeRows.clear();
+    m_mergeHeight = 0;
+    for (size_t i = 0; i < m_merges.size(); ++i) {
+        m_mergeRows.emplace(m_merges[i].r1, i);
+        m_mergeHeight = std::max(m_mergeHeight, m_merges[i].r2 - m_merges[i].r1 + 1);
+    }
+    m_mergeIndexed = true;
+}
+
+// f(place) for each merge that meets the block.
+template <typename F> void Worksheet::forEachMergeMeeting(const Area& a, F&& f) const
+{
+    indexMerges();
+    const int from = m_mergeHeight > 0 ? std::max(0, a.r1 - m_mergeHeight + 1) : a.r1;
+    for (auto it = m_mergeRows.lower_bound(from); it != m_mergeRows.end() && it->first <= a.r2;
+         ++it)
+        if (m_merges[it->second].intersects(a)) f(it->second);
+}
+
+void Worksheet::addMerge(const Area& a)
+{
+    touch();
+    bool meets = false;
+    forEachMergeMeeting(a, [&](size_t) { meets = true; });
+    if (meets) {
+        std::erase_if(m_merges, [&](const Area& m) { return m.intersects(a); });
+        m_mergeIndexed = false;
+    }
+    m_merges.push_back(a);
+    if (m_mergeIndexed) {
+        m_mergeRows.emplace(a.r1, m_merges.size() - 1);
+        m_mergeHeight = std::max(m_mergeHeight, a.r2 - a.r1 + 1);
+    }
+}
+
 Area Worksheet::mergeAreaOf(int row, int col) const
 {
-    for (const Area& m : m_merges)
-        if (m.contains(row, col)) return m;
-    return {row, col, row, col};
+    // the first merge in the list that holds the cell, as a walk of the list finds it
+    size_t first = m_merges.size();
+    forEachMergeMeeting(Area{row, col, row, col}, [&](size_t i) { first = std::min(first, i); });
+    return first < m_merges.size() ? m_merges[first] : Area{row, col, row, col};
 }
 
 double Worksheet::rowHeight(int row) const

@@ -94,8 +94,11 @@ public:
     std::vector<Area>& mergesRef()
     {
         touch();
+        m_mergeIndexed = false;
         return m_merges;
     }
+    // Merges the block: merges it meets are undone first.
+    void addMerge(const Area& a);
     Area mergeAreaOf(int row, int col) const;
     std::map<int, LineInfo>& rowInfo() { return m_rows; }
     const std::map<int, LineInfo>& rowInfo() const { return m_rows; }
@@ -145,6 +148,13 @@ private:
     QString m_name;
     CellStore m_cells;
     std::vector<Area> m_merges;
+    // The merges by their first row (row -> place in m_merges), with the most rows one takes,
+    // so a look-up walks only the merges that begin near the rows it asks about.
+    void indexMerges() const;
+    template <typename F> void forEachMergeMeeting(const Area& a, F&& f) const;
+    mutable std::multimap<int, size_t> m_mergeRows;
+    mutable int m_mergeHeight = 0;
+    mutable bool m_mergeIndexed = false;
     std::map<int, LineInfo> m_rows, m_cols;
     std::vector<Hyperlink> m_hyperlinks;
     std::vector<Picture> m_pictures;

@@ -315,6 +315,7 @@ void Worksheet::shiftLineInfo(const ShiftSpec& s)
     auto first = info.lower_bound(s.at);
     if (s.count < 0) first = info.erase(first, info.lower_bound(s.at - s.count));
     std::vector<std::map<int, LineInfo>::node_type> after;
+    after.reserve(static_cast<size_t>(std::distance(first, info.end())));
     while (first != info.end()) {
         auto next = std::next(first);
         after.push_back(info.extract(first));
@@ -332,6 +333,7 @@ void Worksheet::shiftLineInfo(const ShiftSpec& s)
 // A merge wholly inside the band moves; one deleted or shrunk to one cell is gone.
 void Worksheet::shiftMerges(const ShiftSpec& s)
 {
+    m_mergeIndexed = false;
     for (auto it = m_merges.begin(); it != m_merges.end();) {
         Area& m = *it;
         const int o1 = s.byRows ? m.c1 : m.r1, o2 = s.byRows ? m.c2 : m.r2;

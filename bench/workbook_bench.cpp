@@ -149,6 +149,14 @@ void compareWithOpenpyxl()
     const double pw = parts[0].toDouble(), pr = parts[1].toDouble();
     std::printf("openpyxl: write %.4f s, read %.4f s\n", pw, pr);
     std::printf("ratio (openpyxl / ours): write %.1fx, read %.1fx\n", pw / w, pr / r);
+    // the ratios compare equal work only while both files hold the same content
+    QProcess check;
+    check.start(python,
+                {QStringLiteral(VELTO_SOURCE_DIR "/bench/workbook_openpyxl.py"),
+                 QStringLiteral("--compare"), ours, benchDir() + QStringLiteral("/theirs.xlsx")});
+    check.waitForFinished(600000);
+    std::printf("content read back: %s\n",
+                QString::fromUtf8(check.readAllStandardOutput()).trimmed().toUtf8().constData());
 }
 
 } // namespace

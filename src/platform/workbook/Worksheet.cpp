@@ -272,47 +272,65 @@ int Worksheet::styleAt(int row, int col) const
 void Worksheet::indexMerges() const
 {
     if (m_mergeIndexed) return;
-    m_mergeRows.clear();
+    m_mergeIndex.clear();
+    m_mergeIndex.reserve(m_merges.size());
     m_mergeHeight = 0;
-    for (size_t i = 0; i < m_merges.size(); ++i) {
-        m_mergeRows.emplace(m_merges[i].r1, i);
-        m_mergeHeight = std::max(m_mergeHeight, m_merges[i].r2 - m_merges[i].r1 + 1);
+    for (const Area& m : m_merges) {
+        m_mergeIndex.push_back({m.r1, m_mergeIndex.size(), m});
+        m_mergeHeight = std::max(m_mergeHeight, m.r2 - m.r1 + 1);
     }
+    m_mergeOrder = m_mergeIndex.size();
+    std::sort(m_mergeIndex.begin(), m_mergeIndex.end(),
+              [](const MergeEntry& x, const MergeEntry& y) {
+                  return x.r1 != y.r1 ? x.r1 < y.r1 : x.order < y.order;
+              });
     m_mergeIndexed = true;
 }
 
-// f(place) for each merge that meets the block.
+namespace {
+
+auto firstFrom(auto& index, int row)
+{
+    return std::lower_bound(index.begin(), index.end(), row,
+                            [](const auto& e, int r) { return e.r1 < r; });
+}
+
+} // namespace
+
+// f(entry) for each merge that meets the block.
 template <typename F> void Worksheet::forEachMergeMeeting(const Area& a, F&& f) const
 {
     indexMerges();
     const int from = m_mergeHeight > 0 ? std::max(0, a.r1 - m_mergeHeight + 1) : a.r1;
-    for (auto it = m_mergeRows.lower_bound(from); it != m_mergeRows.end() && it->first <= a.r2;
-         ++it)
-        if (m_merges[it->second].intersects(a)) f(it->second);
+    for (auto it = firstFrom(m_mergeIndex, from); it != m_mergeIndex.end() && it->r1 <= a.r2; ++it)
+        if (it->area.intersects(a)) f(*it);
 }
 
 void Worksheet::addMerge(const Area& a)
 {
     touch();
     bool meets = false;
-    forEachMergeMeeting(a, [&](size_t) { meets = true; });
+    forEachMergeMeeting(a, [&](const MergeEntry&) { meets = true; });
     if (meets) {
         std::erase_if(m_merges, [&](const Area& m) { return m.intersects(a); });
-        m_mergeIndexed = false;
+        std::erase_if(m_mergeIndex, [&](const MergeEntry& e) { return e.area.intersects(a); });
     }
     m_merges.push_back(a);
-    if (m_mergeIndexed) {
-        m_mergeRows.emplace(a.r1, m_merges.size() - 1);
-        m_mergeHeight = std::max(m_mergeHeight, a.r2 - a.r1 + 1);
-    }
+    // after the entries of its first row: it is the last of the list
+    const auto at = std::upper_bound(m_mergeIndex.begin(), m_mergeIndex.end(), a.r1,
+                                     [](int r, const MergeEntry& e) { return r < e.r1; });
+    m_mergeIndex.insert(at, MergeEntry{a.r1, m_mergeOrder++, a});
+    m_mergeHeight = std::max(m_mergeHeight, a.r2 - a.r1 + 1);
 }
 
 Area Worksheet::mergeAreaOf(int row, int col) const
 {
-    // the first merge in the list that holds the cell, as a walk of the list finds it
-    size_t first = m_merges.size();
-    forEachMergeMeeting(Area{row, col, row, col}, [&](size_t i) { first = std::min(first, i); });
-    return first < m_merges.size() ? m_merges[first] : Area{row, col, row, col};
+    // the first merge of the list that holds the cell, as a walk of the list finds it
+    const MergeEntry* first = nullptr;
+    forEachMergeMeeting(Area{row, col, row, col}, [&](const MergeEntry& e) {
+        if (!first || e.order < first->order) first = &e;
+    });
+    return first ? first->area : Area{row, col, row, col};
 }
 
 double Worksheet::rowHeight(int row) const

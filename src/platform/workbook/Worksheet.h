@@ -148,11 +148,18 @@ private:
     QString m_name;
     CellStore m_cells;
     std::vector<Area> m_merges;
-    // The merges by their first row (row -> place in m_merges), with the most rows one takes,
-    // so a look-up walks only the merges that begin near the rows it asks about.
+    // The merges ordered by their first row, with the most rows one takes, so a look-up walks
+    // only the merges that begin near the rows it asks about. `order` grows along the list, so
+    // the first merge of the list among several is the one with the least.
+    struct MergeEntry {
+        int r1;
+        quint64 order;
+        Area area;
+    };
     void indexMerges() const;
     template <typename F> void forEachMergeMeeting(const Area& a, F&& f) const;
-    mutable std::multimap<int, size_t> m_mergeRows;
+    mutable std::vector<MergeEntry> m_mergeIndex;
+    mutable quint64 m_mergeOrder = 0;
     mutable int m_mergeHeight = 0;
     mutable bool m_mergeIndexed = false;
     std::map<int, LineInfo> m_rows, m_cols;

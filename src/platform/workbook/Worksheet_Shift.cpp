@@ -333,19 +333,27 @@ void Worksheet::shiftLineInfo(const ShiftSpec& s)
 // A merge wholly inside the band moves; one deleted or shrunk to one cell is gone.
 void Worksheet::shiftMerges(const ShiftSpec& s)
 {
-    m_mergeIndexed = false;
-    for (auto it = m_merges.begin(); it != m_merges.end();) {
-        Area& m = *it;
+    auto keep = [&](Area& m) {
         const int o1 = s.byRows ? m.c1 : m.r1, o2 = s.byRows ? m.c2 : m.r2;
-        if (o1 < s.spanFirst || o2 > s.spanLast) {
-            ++it;
-            continue;
-        }
-        if (!shiftArea(m, s) || m.isCell())
-            it = m_merges.erase(it);
-        else
-            ++it;
+        if (o1 < s.spanFirst || o2 > s.spanLast) return true;
+        return shiftArea(m, s) && !m.isCell();
+    };
+    std::erase_if(m_merges, [&](Area& m) { return !keep(m); });
+    // Whole rows move the first rows of the merges without changing their order, columns
+    // leave them: the index moves alike. A band of columns may reorder them.
+    if (!m_mergeIndexed) return;
+    if (s.byRows && !wholeLines(s)) {
+        m_mergeIndexed = false;
+        return;
     }
+    std::erase_if(m_mergeIndex, [&](MergeEntry& e) {
+        if (!keep(e.area)) return true;
+        e.r1 = e.area.r1;
+        return false;
+    });
+    m_mergeHeight = 0;
+    for (const MergeEntry& e : m_mergeIndex)
+        m_mergeHeight = std::max(m_mergeHeight, e.area.r2 - e.area.r1 + 1);
 }
 
 void Worksheet::shiftHyperlinks(const ShiftSpec& s)

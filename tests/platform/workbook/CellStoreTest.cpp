@@ -271,7 +271,7 @@ TEST(CellStore, RowShiftGivesEveryFormulaTheTextOfAFullRewrite)
 }
 
 // A look-up of the merge a cell lies in gives what a walk of the merge list gives (the first
-// merge in the list that holds the cell), through merges, unmerges, row shifts and tall merges.
+// merge in the list that holds the cell), through merges, unmerges, shifts and tall merges.
 TEST(CellStore, MergeLookupsAgreeWithAWalkOfTheMergeList)
 {
     std::mt19937 rng(7);
@@ -281,9 +281,15 @@ TEST(CellStore, MergeLookupsAgreeWithAWalkOfTheMergeList)
     for (int step = 0; step < 600; ++step) {
         const int r = pick(1, 30), c = pick(1, 8);
         const Area a{r, c, r + pick(0, step % 50 == 0 ? 20 : 2), c + pick(0, 3)};
-        switch (pick(0, 9)) {
+        switch (pick(0, 11)) {
         case 0:
             ws.Rows(r).Insert();
+            break;
+        case 10:
+            ws.Columns(c).Delete();
+            break;
+        case 11: // a band of columns moves down: merges inside it move, others stay
+            ws.range(a.address()).Insert(xl::ShiftDown);
             break;
         case 1:
             ws.Rows(r).Delete();

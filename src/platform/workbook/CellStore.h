@@ -106,16 +106,26 @@ public:
 private:
     static constexpr int kLast = 0x7FFFFFFF;
     template <typename R, typename F> static bool call(F& f, int r, int c, R& cell);
-    // The first row at or after `row`.
+    // The first row at or after `row`. Walks and fills go row by row: the row last found, the
+    // one after it and the place after the last row are tried before a search.
+    size_t rowIndex(int row) const
+    {
+        const size_t n = m_rows.size();
+        if (n == 0 || m_rows.back().row < row) return n;
+        const size_t h = m_hint;
+        if (h < n && m_rows[h].row == row) return h;
+        if (h + 1 < n && m_rows[h + 1].row == row) return m_hint = h + 1;
+        const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+                                         [](const Row& x, int r) { return x.row < r; });
+        return m_hint = static_cast<size_t>(it - m_rows.begin());
+    }
     std::vector<Row>::const_iterator rowFrom(int row) const
     {
-        return std::lower_bound(m_rows.begin(), m_rows.end(), row,
-                                [](const Row& x, int r) { return x.row < r; });
+        return m_rows.begin() + static_cast<std::ptrdiff_t>(rowIndex(row));
     }
     std::vector<Row>::iterator rowFrom(int row)
     {
-        return std::lower_bound(m_rows.begin(), m_rows.end(), row,
-                                [](const Row& x, int r) { return x.row < r; });
+        return m_rows.begin() + static_cast<std::ptrdiff_t>(rowIndex(row));
     }
     static std::vector<Entry>::const_iterator colFrom(const Row& row, int col)
     {
@@ -131,6 +141,7 @@ private:
 
     std::vector<Row> m_rows;
     size_t m_count = 0;
+    mutable size_t m_hint = 0; // the row last found
 };
 
 template <typename R, typename F> bool CellStore::call(F& f, int r, int c, R& cell)
@@ -154,6 +165,8 @@ template <typename Make> Cell& CellStore::obtain(int row, int col, Make&& make)
     Cell made = make();
     r = rowFrom(row);
     if (r == m_rows.end() || r->row != row) r = m_rows.insert(r, Row{row, {}, 0, true});
+    // rows grow by a quarter, not twice over: a sheet holds many rows of a few dozen cells
+    if (const size_t n = r->cells.size(); n == r->cells.capacity()) r->cells.reserve(n + n / 4 + 2);
     auto e = r->cells.insert(colFrom(*r, col), Entry{col, std::move(made)});
     ++m_count;
     return e->cell;

@@ -164,7 +164,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double load = reporter.times["BM_LoadAndWalk"], bare = reporter.times["BM_BareJsonParse"];
-    if (bare > 0) std::printf("load-and-walk / bare parse: %.2f (goal <= 2)\n", load / bare);
+    if (bare > 0) std::printf("load-and-walk / bare parse: %.2f (goal <= 1.5)\n", load / bare);
     benchmark::Shutdown();
     return 0;
 }

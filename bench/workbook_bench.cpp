@@ -1,5 +1,7 @@
 // Building, saving and reading a 40-page formed document (about 1,500 rows with merges, borders
 // and formulas into the list sheet), and the same with openpyxl for comparison.
+// --pages=N builds N pages instead (400 to see how the costs grow); --no-openpyxl leaves out
+// the comparison.
 
 #include "BenchSupport.h"
 #include "platform/workbook/Workbook.h"
@@ -18,7 +20,7 @@ namespace {
 using bench_support::benchDir;
 using bench_support::median;
 
-constexpr int kPages = 40;
+int kPages = 40;
 
 wb::Workbook* buildDocument(wb::Application& app)
 {
@@ -147,6 +149,14 @@ void compareWithOpenpyxl()
     const double pw = parts[0].toDouble(), pr = parts[1].toDouble();
     std::printf("openpyxl: write %.4f s, read %.4f s\n", pw, pr);
     std::printf("ratio (openpyxl / ours): write %.1fx, read %.1fx\n", pw / w, pr / r);
+    // the ratios compare equal work only while both files hold the same content
+    QProcess check;
+    check.start(python,
+                {QStringLiteral(VELTO_SOURCE_DIR "/bench/workbook_openpyxl.py"),
+                 QStringLiteral("--compare"), ours, benchDir() + QStringLiteral("/theirs.xlsx")});
+    check.waitForFinished(600000);
+    std::printf("content read back: %s\n",
+                QString::fromUtf8(check.readAllStandardOutput()).trimmed().toUtf8().constData());
 }
 
 } // namespace
@@ -154,9 +164,22 @@ void compareWithOpenpyxl()
 int main(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
+    bool peer = true;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QLatin1String("--pages=")))
+            kPages = std::max(1, a.mid(8).toInt());
+        else if (a == QLatin1String("--no-openpyxl"))
+            peer = false;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    std::printf("%d pages\n", kPages);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    compareWithOpenpyxl();
+    if (peer) compareWithOpenpyxl();
     return 0;
 }

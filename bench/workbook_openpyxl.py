@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes and reads with openpyxl the same formed document that workbook_bench builds:
 a list sheet of 64 titles and one row, and a document sheet of PAGES pages of 37 rows with
-merges, borders and formulas into the list sheet. Prints the write and read seconds."""
+merges, borders and formulas into the list sheet. Prints the write and read seconds.
+
+With --compare OURS THEIRS it reads both files back and prints what differs between them
+(values, fonts, alignment, borders, merges, sizes, breaks and print area), "same" when nothing."""
 import sys, time, openpyxl
 from openpyxl.styles import Border, Side, Font, Alignment
 
@@ -11,16 +14,28 @@ def build(pages):
     doc.title = 'Спецификация'
     lst = wb.create_sheet('список', 0)
     for c in range(1, 65):
-        lst.cell(1, c, 'Заголовок%d' % c).font = Font(bold=True)
+        lst.cell(1, c, 'Заголовок%d' % c).font = Font(name='Arial', size=10, bold=True)
         lst.cell(2, c, 'значение %d' % c)
     thin = Side(style='thin'); medium = Side(style='medium')
-    inner = Border(left=thin, right=thin, top=thin, bottom=thin)
-    frame = Border(left=medium, right=medium, top=medium, bottom=medium)
     font = Font(name='ISOCPEUR', size=12, italic=True)
     center = Alignment(horizontal='center', vertical='center', wrap_text=True)
     rows = pages * 37
+    # Our writer stores a width of 3.5 characters as 3.5 + 5/7 (the cell padding), as Excel does.
     for c in range(1, 25):
-        doc.column_dimensions[openpyxl.utils.get_column_letter(c)].width = 3.5
+        doc.column_dimensions[openpyxl.utils.get_column_letter(c)].width = 3.5 + 5 / 7
+    # Thin lines round every cell of C:X, a medium frame round each page. A line between two
+    # cells is kept once, on the cell left of it or above it, except a page's top line, which
+    # belongs to the page's first row.
+    borders = {}
+    def border(r, c):
+        first, last = r % 37 == 1, r % 37 == 0
+        key = (c == 3, c == 24, first, last and r == rows, last)
+        if key not in borders:
+            borders[key] = Border(left=medium if c == 3 else None,
+                                  right=medium if c == 24 else thin,
+                                  top=medium if first else None,
+                                  bottom=medium if r == rows else (None if last else thin))
+        return borders[key]
     for r in range(1, rows + 1):
         doc.row_dimensions[r].height = 22.5
         doc.cell(r, 3, 'A4')
@@ -33,18 +48,65 @@ def build(pages):
         doc.merge_cells(start_row=r, start_column=12, end_row=r, end_column=21)
         for c in range(3, 25):
             cell = doc.cell(r, c)
-            cell.border = frame if r % 37 in (0, 1) else inner
+            cell.border = border(r, c)
             cell.font = font
             cell.alignment = center
         if r % 37 == 30:
-            doc.cell(r, 5, '=список!C2')
-            doc.cell(r, 12, '=список!D2&" "&список!E2')
+            doc.cell(r, 5, '=список!$C$2')
+            doc.cell(r, 12, '=список!$D$2&" "&список!$E$2')
     for p in range(1, pages):
         doc.row_breaks.append(openpyxl.worksheet.pagebreak.Break(id=37 * p))
     doc.print_area = 'A1:X%d' % rows
     return wb
 
+def compare(ours, theirs):
+    a, b = openpyxl.load_workbook(ours), openpyxl.load_workbook(theirs)
+    diffs = []
+    if a.sheetnames != b.sheetnames:
+        diffs.append('sheets %s / %s' % (a.sheetnames, b.sheetnames))
+    for name in a.sheetnames:
+        if name not in b.sheetnames:
+            continue
+        x, y = a[name], b[name]
+        # a cell in the workbook's standard font shows no font of its own
+        plain = {id(x): a._fonts[0], id(y): b._fonts[0]}
+        def side(s):
+            return s.style if s is not None else None
+        def look(c):
+            f, al, bd = c.font, c.alignment, c.border
+            font = None if f == plain[id(c.parent)] else (f.name, f.sz, bool(f.b), bool(f.i))
+            return (c.value, font, al.horizontal, al.vertical,
+                    bool(al.wrap_text), side(bd.left), side(bd.right), side(bd.top),
+                    side(bd.bottom))
+        rows = max(x.max_row, y.max_row)
+        cols = max(x.max_column, y.max_column)
+        for r in range(1, rows + 1):
+            for c in range(1, cols + 1):
+                p, q = look(x.cell(r, c)), look(y.cell(r, c))
+                if p != q:
+                    diffs.append('%s!%s: %s / %s' % (name, x.cell(r, c).coordinate, p, q))
+            if x.row_dimensions[r].height != y.row_dimensions[r].height:
+                diffs.append('%s row %d height' % (name, r))
+        def widths(ws):  # a column entry may stand for a run of columns
+            out = {}
+            for d in list(ws.column_dimensions.values()):
+                for c in range(d.min or 1, (d.max or d.min or 1) + 1):
+                    out[c] = round(d.width or 0, 6)
+            return {c: w for c, w in out.items() if w}
+        if widths(x) != widths(y):
+            diffs.append('%s column widths %s / %s' % (name, widths(x), widths(y)))
+        if sorted(map(str, x.merged_cells.ranges)) != sorted(map(str, y.merged_cells.ranges)):
+            diffs.append('%s merges' % name)
+        if [k.id for k in x.row_breaks.brk] != [k.id for k in y.row_breaks.brk]:
+            diffs.append('%s row breaks' % name)
+        if str(x.print_area).replace('$', '') != str(y.print_area).replace('$', ''):
+            diffs.append('%s print area %s / %s' % (name, x.print_area, y.print_area))
+    print('\n'.join(diffs[:20]) if diffs else 'same')
+    return 1 if diffs else 0
+
 def main():
+    if sys.argv[1] == '--compare':
+        sys.exit(compare(sys.argv[2], sys.argv[3]))
     path, pages, runs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     writes, reads = [], []
     for _ in range(runs):

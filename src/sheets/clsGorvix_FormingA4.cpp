@@ -128,13 +128,13 @@ void allLines(const wb::Range& r, int weight)
 // Whether a cell of a row below the given one shows text.
 bool textBelow(const wb::Worksheet& ws, int row)
 {
-    const auto& cells = ws.cells();
-    for (auto it = cells.lower_bound(wb::Worksheet::key(row + 1, 0)); it != cells.end(); ++it)
-        if (it->second.hasContent() &&
-            !ws.textAt(wb::Worksheet::keyRow(it->first), wb::Worksheet::keyCol(it->first))
-                 .isEmpty())
-            return true;
-    return false;
+    bool shown = false;
+    ws.cells().forEachIn(row + 1, 1, wb::MaxRows, wb::MaxCols,
+                         [&](int r, int c, const wb::Cell& cell) {
+                             shown = cell.hasContent() && !ws.textAt(r, c).isEmpty();
+                             return !shown;
+                         });
+    return shown;
 }
 
 // One statement of the print setup: a setting the sheet refuses is left undone.

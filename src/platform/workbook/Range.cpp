@@ -207,20 +207,16 @@ QString Range::Text() const
     QString first;
     bool same = true;
     long long shown = 0;
-    const auto& cells = ws.cells();
-    for (auto it = cells.lower_bound(Worksheet::key(m_area.r1, m_area.c1)); it != cells.end();
-         ++it) {
-        const int r = Worksheet::keyRow(it->first), c = Worksheet::keyCol(it->first);
-        if (r > m_area.r2) break;
-        if (c < m_area.c1 || c > m_area.c2) continue;
-        const QString t = ws.textAt(r, c);
-        if (t.isEmpty()) continue;
-        if (shown == 0)
-            first = t;
-        else if (t != first)
-            same = false;
-        ++shown;
-    }
+    ws.cells().forEachIn(m_area.r1, m_area.c1, m_area.r2, m_area.c2,
+                         [&](int r, int c, const Cell&) {
+                             const QString t = ws.textAt(r, c);
+                             if (t.isEmpty()) return;
+                             if (shown == 0)
+                                 first = t;
+                             else if (t != first)
+                                 same = false;
+                             ++shown;
+                         });
     if (shown == 0) return {};
     if (same && shown == CountLarge()) return first;
     return first;
@@ -344,15 +340,8 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
                     }
         }
         // the cells themselves (of whole rows: those between the rows' first and last keys)
-        auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
-        auto it = cells.begin(), end = cells.end();
-        if (!cols) {
-            it = cells.lower_bound(Worksheet::key(m_area.r1, 0));
-            end = cells.lower_bound(Worksheet::key(m_area.r2 + 1, 0));
-        }
-        for (; it != end; ++it)
-            if (m_area.contains(Worksheet::keyRow(it->first), Worksheet::keyCol(it->first)))
-                it->second.style = conv(it->second.style);
+        ws.cellsRef().forEachIn(m_area.r1, m_area.c1, m_area.r2, m_area.c2,
+                                [&](int, int, Cell& cell) { cell.style = conv(cell.style); });
         return;
     }
     forEachCellOf(m_area, [&](int r, int c) {
@@ -485,25 +474,20 @@ void Range::Merge()
     WB_NEED_SHEET();
     if (m_area.isCell()) return;
     Worksheet& ws = *m_sheet;
-    auto& merges = ws.mergesRef();
-    std::erase_if(merges, [&](const Area& m) { return m.intersects(m_area); });
     // only the top-left value survives
     std::vector<std::pair<int, int>> clear;
-    const auto& cells = ws.cells();
-    for (auto it = cells.lower_bound(Worksheet::key(m_area.r1, m_area.c1)); it != cells.end();
-         ++it) {
-        const int r = Worksheet::keyRow(it->first), c = Worksheet::keyCol(it->first);
-        if (r > m_area.r2) break;
-        if (c < m_area.c1 || c > m_area.c2 || (r == m_area.r1 && c == m_area.c1)) continue;
-        if (it->second.hasContent()) clear.emplace_back(r, c);
-    }
+    ws.cells().forEachIn(m_area.r1, m_area.c1, m_area.r2, m_area.c2,
+                         [&](int r, int c, const Cell& cell) {
+                             if ((r != m_area.r1 || c != m_area.c1) && cell.hasContent())
+                                 clear.emplace_back(r, c);
+                         });
     for (auto [r, c] : clear) {
         Cell& cell = ws.cellRef(r, c);
         cell.value = {};
         cell.formula.clear();
         cell.runs.clear();
     }
-    merges.push_back(m_area);
+    ws.addMerge(m_area);
 }
 
 void Range::UnMerge()
@@ -516,10 +500,8 @@ void Range::Clear()
 {
     WB_NEED_SHEET();
     Worksheet& ws = *m_sheet;
-    auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
-    std::erase_if(cells, [&](const auto& kv) {
-        return m_area.contains(Worksheet::keyRow(kv.first), Worksheet::keyCol(kv.first));
-    });
+    ws.cellsRef().eraseIf(m_area.r1, m_area.c1, m_area.r2, m_area.c2,
+                          [](int, int, Cell&) { return true; });
     std::erase_if(ws.mergesRef(), [&](const Area& m) { return m_area.contains(m); });
     std::erase_if(ws.hyperlinks(),
                   [&](const Hyperlink& h) { return m_area.contains(h.row, h.col); });
@@ -531,19 +513,13 @@ void Range::ClearContents()
 {
     WB_NEED_SHEET();
     Worksheet& ws = *m_sheet;
-    auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
-    for (auto it = cells.begin(); it != cells.end();) {
-        if (m_area.contains(Worksheet::keyRow(it->first), Worksheet::keyCol(it->first))) {
-            if (it->second.style == 0) {
-                it = cells.erase(it);
-                continue;
-            }
-            it->second.value = {};
-            it->second.formula.clear();
-            it->second.runs.clear();
-        }
-        ++it;
-    }
+    ws.cellsRef().eraseIf(m_area.r1, m_area.c1, m_area.r2, m_area.c2, [](int, int, Cell& cell) {
+        if (cell.style == 0) return true;
+        cell.value = {};
+        cell.formula.clear();
+        cell.runs.clear();
+        return false;
+    });
     std::erase_if(ws.hyperlinks(),
                   [&](const Hyperlink& h) { return m_area.contains(h.row, h.col); });
     ws.touch();
@@ -553,18 +529,11 @@ void Range::ClearFormats()
 {
     WB_NEED_SHEET();
     Worksheet& ws = *m_sheet;
-    auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
-    for (auto it = cells.begin(); it != cells.end();) {
-        if (m_area.contains(Worksheet::keyRow(it->first), Worksheet::keyCol(it->first))) {
-            it->second.style = 0;
-            it->second.runs.clear();
-            if (!it->second.hasContent()) {
-                it = cells.erase(it);
-                continue;
-            }
-        }
-        ++it;
-    }
+    ws.cellsRef().eraseIf(m_area.r1, m_area.c1, m_area.r2, m_area.c2, [](int, int, Cell& cell) {
+        cell.style = 0;
+        cell.runs.clear();
+        return !cell.hasContent();
+    });
     std::erase_if(ws.mergesRef(), [&](const Area& m) { return m_area.contains(m); });
     clearLineFormats(ws, m_area);
     ws.touch();
@@ -594,19 +563,20 @@ void Range::AutoFit()
     }
     std::map<int, double> widest;
     const StylePool& pool = ws.Parent()->styles();
-    for (const auto& [k, cell] : ws.cells()) {
-        const int r = Worksheet::keyRow(k), c = Worksheet::keyCol(k);
-        if (!m_area.contains(r, c) || !ws.mergeAreaOf(r, c).isCell()) continue;
-        const QString t = ws.textAt(r, c);
-        if (t.isEmpty()) continue;
-        const wb::Font& f = pool.at(cell.style).font;
-        qsizetype longest = 0;
-        for (const QString& line : t.split(u'\n'))
-            longest = std::max(longest, line.size());
-        const double w = static_cast<double>(longest) * f.size / 10.0 * (f.bold ? 1.1 : 1.0) + 0.75;
-        double& cur = widest[c];
-        cur = std::max(cur, w);
-    }
+    ws.cells().forEachIn(
+        m_area.r1, m_area.c1, m_area.r2, m_area.c2, [&](int r, int c, const Cell& cell) {
+            if (!ws.mergeAreaOf(r, c).isCell()) return;
+            const QString t = ws.textAt(r, c);
+            if (t.isEmpty()) return;
+            const wb::Font& f = pool.at(cell.style).font;
+            qsizetype longest = 0;
+            for (const QString& line : t.split(u'\n'))
+                longest = std::max(longest, line.size());
+            const double w =
+                static_cast<double>(longest) * f.size / 10.0 * (f.bold ? 1.1 : 1.0) + 0.75;
+            double& cur = widest[c];
+            cur = std::max(cur, w);
+        });
     for (const auto& [c, w] : widest)
         ws.columnInfo()[c].size = std::min(255.0, std::round(w * 100) / 100);
     ws.touch();
@@ -700,16 +670,13 @@ void Range::Sort(const Range& key, const SortOptions& options)
         std::vector<std::pair<int, Cell>> cells;
     };
     std::vector<RowData> rows;
-    auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
+    CellStore& cells = ws.cellsRef();
     for (int r = a.r1; r <= a.r2; ++r) {
         RowData d{r, ws.valueAt(r, keyCol), {}};
-        for (int c = a.c1; c <= a.c2; ++c) {
-            auto it = cells.find(Worksheet::key(r, c));
-            if (it != cells.end()) {
-                d.cells.emplace_back(c, std::move(it->second));
-                cells.erase(it);
-            }
-        }
+        cells.eraseIf(r, a.c1, r, a.c2, [&](int, int c, Cell& cell) {
+            d.cells.emplace_back(c, std::move(cell));
+            return true;
+        });
         rows.push_back(std::move(d));
     }
     auto rank = [](const wb::Value& v) {
@@ -741,7 +708,7 @@ void Range::Sort(const Range& key, const SortOptions& options)
     });
     for (size_t i = 0; i < rows.size(); ++i)
         for (auto& [c, cell] : rows[i].cells)
-            cells[Worksheet::key(a.r1 + static_cast<int>(i), c)] = std::move(cell);
+            cells.put(a.r1 + static_cast<int>(i), c, std::move(cell));
     ws.sortState() =
         SortState{a, Area{a.r1, keyCol, a.r2, keyCol}, order == xl::Descending, options.matchCase};
     ws.touch();
@@ -761,13 +728,9 @@ void Range::Copy(const Range& destination) const
     const bool sameBook = src.Parent() == dst.Parent();
     // a snapshot first: the blocks may overlap
     std::vector<std::pair<quint64, Cell>> snap;
-    const auto& cells = src.cells();
-    for (auto it = cells.lower_bound(Worksheet::key(from.r1, from.c1)); it != cells.end(); ++it) {
-        const int r = Worksheet::keyRow(it->first), c = Worksheet::keyCol(it->first);
-        if (r > from.r2) break;
-        if (c < from.c1 || c > from.c2) continue;
-        snap.emplace_back(Worksheet::key(r + dr, c + dc), it->second);
-    }
+    src.cells().forEachIn(from.r1, from.c1, from.r2, from.c2, [&](int r, int c, const Cell& cell) {
+        snap.emplace_back(Worksheet::key(r + dr, c + dc), cell);
+    });
     std::vector<Area> merges;
     for (const Area& m : src.merges())
         if (from.contains(m)) merges.push_back({m.r1 + dr, m.c1 + dc, m.r2 + dr, m.c2 + dc});
@@ -779,19 +742,14 @@ void Range::Copy(const Range& destination) const
         for (const auto& [c, li] : src.columnInfo())
             if (c >= from.c1 && c <= from.c2) lines[c + dc] = li;
     // the destination block is replaced
-    auto& dcells = const_cast<std::map<quint64, Cell>&>(dst.cells());
-    for (auto it = dcells.lower_bound(Worksheet::key(to.r1, 0)),
-              end = dcells.lower_bound(Worksheet::key(to.r2 + 1, 0));
-         it != end;)
-        it = to.contains(Worksheet::keyRow(it->first), Worksheet::keyCol(it->first))
-                 ? dcells.erase(it)
-                 : std::next(it);
+    CellStore& dcells = dst.cellsRef();
+    dcells.eraseIf(to.r1, to.c1, to.r2, to.c2, [](int, int, Cell&) { return true; });
     std::erase_if(dst.mergesRef(), [&](const Area& m) { return m.intersects(to); });
     for (auto& [k, cell] : snap) {
         if (!sameBook) {
             cell.style = dst.Parent()->styles().intern(src.Parent()->styles().at(cell.style));
         }
-        dcells[k] = std::move(cell);
+        dcells.put(Worksheet::keyRow(k), Worksheet::keyCol(k), std::move(cell));
     }
     for (const Area& m : merges)
         dst.mergesRef().push_back(m);
@@ -820,9 +778,8 @@ Range findIn(const std::shared_ptr<Worksheet>& ws, const Area& area, const QStri
     if (what.isEmpty()) return {};
     const Qt::CaseSensitivity cs = o.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     std::vector<std::pair<int, int>> hits;
-    for (const auto& [k, cell] : ws->cells()) {
-        const int r = Worksheet::keyRow(k), c = Worksheet::keyCol(k);
-        if (!area.contains(r, c) || !cell.hasContent()) continue;
+    ws->cells().forEachIn(area.r1, area.c1, area.r2, area.c2, [&](int r, int c, const Cell& cell) {
+        if (!cell.hasContent()) return;
         QString t;
         if (o.lookIn == xl::Values)
             t = ws->textAt(r, c);
@@ -830,7 +787,7 @@ Range findIn(const std::shared_ptr<Worksheet>& ws, const Area& area, const QStri
             t = Range(ws, Area{r, c, r, c}).Formula();
         const bool match = o.lookAt == xl::Whole ? t.compare(what, cs) == 0 : t.contains(what, cs);
         if (match) hits.emplace_back(r, c);
-    }
+    });
     if (hits.empty()) return {};
     auto less = [&](const std::pair<int, int>& a, const std::pair<int, int>& b) {
         if (o.searchOrder == xl::ByColumns)

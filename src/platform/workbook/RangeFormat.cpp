@@ -24,15 +24,11 @@ void FontRef::set(const std::function<void(wb::Font&)>& change)
     m_r.changeStyle([&](Style& s) { change(s.font); });
     // characters formatted on their own follow the cell's font change too
     Worksheet& ws = *m_r.Parent();
-    // (the cells are ordered by row: only the block's rows are walked)
-    auto& cells = const_cast<std::map<quint64, Cell>&>(ws.cells());
     const Area& a = m_r.area();
-    const auto end = cells.lower_bound(Worksheet::key(a.r2 + 1, 0));
-    for (auto it = cells.lower_bound(Worksheet::key(a.r1, 0)); it != end; ++it)
-        if (!it->second.runs.empty() &&
-            a.contains(Worksheet::keyRow(it->first), Worksheet::keyCol(it->first)))
-            for (TextRun& run : it->second.runs)
-                change(run.font);
+    ws.cellsRef().forEachIn(a.r1, a.c1, a.r2, a.c2, [&](int, int, Cell& cell) {
+        for (TextRun& run : cell.runs)
+            change(run.font);
+    });
 }
 
 QString CharactersRef::Text() const

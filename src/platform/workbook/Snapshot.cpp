@@ -12,22 +12,16 @@ WorksheetSnapshot::WorksheetSnapshot(const Worksheet& sheet)
     if (!sheet.Parent()) return;
     for (const auto& other : sheet.Parent()->sheets()) {
         if (other.get() == &sheet) continue;
-        for (const auto& [k, cell] : other->cells())
+        other->cells().forEach([&](int r, int c, const Cell& cell) {
             if (!cell.formula.isEmpty() && cell.formula.contains(sheet.Name()))
-                m_referring.push_back({{other.get(), k}, cell.formula});
+                m_referring.push_back({{other.get(), Worksheet::key(r, c)}, cell.formula});
+        });
     }
 }
 
 void WorksheetSnapshot::restore(Worksheet& sheet) const
 {
-    std::vector<quint64> now;
-    now.reserve(sheet.cells().size());
-    for (const auto& [k, cell] : sheet.cells())
-        now.push_back(k);
-    for (quint64 k : now)
-        sheet.removeCell(Worksheet::keyRow(k), Worksheet::keyCol(k));
-    for (const auto& [k, cell] : m_cells)
-        sheet.cellRef(Worksheet::keyRow(k), Worksheet::keyCol(k)) = cell;
+    sheet.cellsRef() = m_cells;
     sheet.mergesRef() = m_merges;
     sheet.rowInfo() = m_rows;
     sheet.columnInfo() = m_cols;

@@ -23,7 +23,7 @@ public:
     void restore(Worksheet& sheet) const;
 
 private:
-    std::map<quint64, Cell> m_cells;
+    CellStore m_cells;
     std::vector<Area> m_merges;
     std::map<int, LineInfo> m_rows, m_cols;
     double m_defaultRowHeight = -1;

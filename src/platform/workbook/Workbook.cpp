@@ -112,11 +112,10 @@ void Workbook::removeSheet(Worksheet* sheet)
     m_sheets.erase(it);
     // references to the deleted sheet are lost
     for (const auto& s : m_sheets)
-        for (auto& [k, cell] : s->m_cells) {
-            if (cell.formula.isEmpty() || !cell.formula.contains(name)) continue;
+        s->m_cells.forEachFormula([&](int r, int c, Cell& cell) {
+            if (!cell.formula.contains(name)) return;
             try {
-                Tokens ts = tokenize(cell.formula, Notation::R1C1, Worksheet::keyRow(k),
-                                     Worksheet::keyCol(k));
+                Tokens ts = tokenize(cell.formula, Notation::R1C1, r, c);
                 bool changed = false;
                 for (FToken& t : ts)
                     if (t.kind == FToken::Ref && t.hasSheet && t.sheet == name) {
@@ -124,13 +123,11 @@ void Workbook::removeSheet(Worksheet* sheet)
                         t.hasSheet = false;
                         changed = true;
                     }
-                if (changed)
-                    cell.formula =
-                        emit(ts, Notation::R1C1, Worksheet::keyRow(k), Worksheet::keyCol(k));
+                if (changed) cell.formula = emit(ts, Notation::R1C1, r, c);
             } catch (const rt::Error&) {
                 // a formula we cannot read keeps its text
             }
-        }
+        });
     if (m_active == sheet) m_active = m_sheets[std::min(idx, m_sheets.size() - 1)].get();
     touch();
 }

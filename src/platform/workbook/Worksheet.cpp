@@ -34,17 +34,15 @@ void Worksheet::setName(const QString& name)
     const QString old = m_name;
     m_name = name;
     // formulas and links that name the sheet follow it
-    for (const auto& s : m_parent->m_sheets) {
-        for (auto& [k, cell] : s->m_cells)
-            if (!cell.formula.isEmpty() && cell.formula.contains(old)) {
-                try {
-                    cell.formula =
-                        renameSheetInFormula(cell.formula, keyRow(k), keyCol(k), old, name);
-                } catch (const rt::Error&) {
-                    // a formula we cannot read keeps its text
-                }
+    for (const auto& s : m_parent->m_sheets)
+        s->m_cells.forEachFormula([&](int r, int c, Cell& cell) {
+            if (!cell.formula.contains(old)) return;
+            try {
+                cell.formula = renameSheetInFormula(cell.formula, r, c, old, name);
+            } catch (const rt::Error&) {
+                // a formula we cannot read keeps its text
             }
-    }
+        });
     touch();
 }
 
@@ -140,12 +138,11 @@ Area Worksheet::usedArea() const
         return m_used;
     Area a{1, 1, 1, 1};
     if (!m_cells.empty()) {
-        // the cells are ordered by row, then column: the rows are the first and last keys
-        a = {keyRow(m_cells.begin()->first), MaxCols, keyRow(m_cells.rbegin()->first), 1};
-        for (const auto& [k, cell] : m_cells) {
-            const int c = keyCol(k);
-            a.c1 = std::min(a.c1, c);
-            a.c2 = std::max(a.c2, c);
+        // the rows and each row's cells are ordered: the first and last of each give the block
+        a = {m_cells.firstRow(), MaxCols, m_cells.lastRow(), 1};
+        for (const CellStore::Row& row : m_cells.rows()) {
+            a.c1 = std::min(a.c1, row.cells.front().col);
+            a.c2 = std::max(a.c2, row.cells.back().col);
         }
         for (const Area& m : m_merges) {
             a.r1 = std::min(a.r1, m.r1);
@@ -242,25 +239,23 @@ Picture& Worksheet::addPicture(const QString& fileName, double left, double top,
 
 const Cell* Worksheet::cellAt(int row, int col) const
 {
-    auto it = m_cells.find(key(row, col));
-    return it == m_cells.end() ? nullptr : &it->second;
+    return m_cells.find(row, col);
 }
 
 Cell& Worksheet::cellRef(int row, int col)
 {
     touch();
-    const quint64 k = key(row, col);
-    if (auto it = m_cells.find(k); it != m_cells.end()) return it->second;
-    // the format the place shows (its row's or column's), taken before the cell exists
-    const int inherited = styleAt(row, col);
-    Cell& cell = m_cells[k];
-    cell.style = inherited;
-    return cell;
+    // a new cell takes the format the place shows (its row's or column's)
+    return m_cells.obtain(row, col, [&] {
+        Cell cell;
+        cell.style = styleAt(row, col);
+        return cell;
+    });
 }
 
 void Worksheet::removeCell(int row, int col)
 {
-    m_cells.erase(key(row, col));
+    m_cells.erase(row, col);
     touch();
 }
 
@@ -274,11 +269,68 @@ int Worksheet::styleAt(int row, int col) const
     return 0;
 }
 
+void Worksheet::indexMerges() const
+{
+    if (m_mergeIndexed) return;
+    m_mergeIndex.clear();
+    m_mergeIndex.reserve(m_merges.size());
+    m_mergeHeight = 0;
+    for (const Area& m : m_merges) {
+        m_mergeIndex.push_back({m.r1, m_mergeIndex.size(), m});
+        m_mergeHeight = std::max(m_mergeHeight, m.r2 - m.r1 + 1);
+    }
+    m_mergeOrder = m_mergeIndex.size();
+    std::sort(m_mergeIndex.begin(), m_mergeIndex.end(),
+              [](const MergeEntry& x, const MergeEntry& y) {
+                  return x.r1 != y.r1 ? x.r1 < y.r1 : x.order < y.order;
+              });
+    m_mergeIndexed = true;
+}
+
+namespace {
+
+auto firstFrom(auto& index, int row)
+{
+    return std::lower_bound(index.begin(), index.end(), row,
+                            [](const auto& e, int r) { return e.r1 < r; });
+}
+
+} // namespace
+
+// f(entry) for each merge that meets the block.
+template <typename F> void Worksheet::forEachMergeMeeting(const Area& a, F&& f) const
+{
+    indexMerges();
+    const int from = m_mergeHeight > 0 ? std::max(0, a.r1 - m_mergeHeight + 1) : a.r1;
+    for (auto it = firstFrom(m_mergeIndex, from); it != m_mergeIndex.end() && it->r1 <= a.r2; ++it)
+        if (it->area.intersects(a)) f(*it);
+}
+
+void Worksheet::addMerge(const Area& a)
+{
+    touch();
+    bool meets = false;
+    forEachMergeMeeting(a, [&](const MergeEntry&) { meets = true; });
+    if (meets) {
+        std::erase_if(m_merges, [&](const Area& m) { return m.intersects(a); });
+        std::erase_if(m_mergeIndex, [&](const MergeEntry& e) { return e.area.intersects(a); });
+    }
+    m_merges.push_back(a);
+    // after the entries of its first row: it is the last of the list
+    const auto at = std::upper_bound(m_mergeIndex.begin(), m_mergeIndex.end(), a.r1,
+                                     [](int r, const MergeEntry& e) { return r < e.r1; });
+    m_mergeIndex.insert(at, MergeEntry{a.r1, m_mergeOrder++, a});
+    m_mergeHeight = std::max(m_mergeHeight, a.r2 - a.r1 + 1);
+}
+
 Area Worksheet::mergeAreaOf(int row, int col) const
 {
-    for (const Area& m : m_merges)
-        if (m.contains(row, col)) return m;
-    return {row, col, row, col};
+    // the first merge of the list that holds the cell, as a walk of the list finds it
+    const MergeEntry* first = nullptr;
+    forEachMergeMeeting(Area{row, col, row, col}, [&](const MergeEntry& e) {
+        if (!first || e.order < first->order) first = &e;
+    });
+    return first ? first->area : Area{row, col, row, col};
 }
 
 double Worksheet::rowHeight(int row) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/workbook/Area.h"
+#include "platform/workbook/CellStore.h"
 #include "platform/workbook/Range.h"
 #include "platform/workbook/SheetParts.h"
 #include "platform/workbook/Value.h"
@@ -75,13 +76,15 @@ public:
     const SheetView& view() const { return m_view; }
 
     // Cells, merges, rows and columns as stored.
-    static quint64 key(int row, int col)
-    {
-        return (static_cast<quint64>(row) << 16) | static_cast<quint64>(col);
-    }
+    static quint64 key(int row, int col) { return CellStore::key(row, col); }
     static int keyRow(quint64 k) { return static_cast<int>(k >> 16); }
     static int keyCol(quint64 k) { return static_cast<int>(k & 0xFFFF); }
-    const std::map<quint64, Cell>& cells() const { return m_cells; }
+    const CellStore& cells() const { return m_cells; }
+    CellStore& cellsRef()
+    {
+        touch();
+        return m_cells;
+    }
     const Cell* cellAt(int row, int col) const;
     Cell& cellRef(int row, int col); // creates the cell with its inherited format
     void removeCell(int row, int col);
@@ -91,8 +94,11 @@ public:
     std::vector<Area>& mergesRef()
     {
         touch();
+        m_mergeIndexed = false;
         return m_merges;
     }
+    // Merges the block: merges it meets are undone first.
+    void addMerge(const Area& a);
     Area mergeAreaOf(int row, int col) const;
     std::map<int, LineInfo>& rowInfo() { return m_rows; }
     const std::map<int, LineInfo>& rowInfo() const { return m_rows; }
@@ -140,8 +146,22 @@ private:
     friend class Workbook;
     Workbook* m_parent;
     QString m_name;
-    std::map<quint64, Cell> m_cells;
+    CellStore m_cells;
     std::vector<Area> m_merges;
+    // The merges ordered by their first row, with the most rows one takes, so a look-up walks
+    // only the merges that begin near the rows it asks about. `order` grows along the list, so
+    // the first merge of the list among several is the one with the least.
+    struct MergeEntry {
+        int r1;
+        quint64 order;
+        Area area;
+    };
+    void indexMerges() const;
+    template <typename F> void forEachMergeMeeting(const Area& a, F&& f) const;
+    mutable std::vector<MergeEntry> m_mergeIndex;
+    mutable quint64 m_mergeOrder = 0;
+    mutable int m_mergeHeight = 0;
+    mutable bool m_mergeIndexed = false;
     std::map<int, LineInfo> m_rows, m_cols;
     std::vector<Hyperlink> m_hyperlinks;
     std::vector<Picture> m_pictures;

@@ -49,14 +49,10 @@ public:
             f(Value::error(QStringLiteral("#REF!")));
             return;
         }
-        const auto& cells = t->cells();
-        for (auto it = cells.lower_bound(Worksheet::key(r1, c1)); it != cells.end(); ++it) {
-            const int r = Worksheet::keyRow(it->first), c = Worksheet::keyCol(it->first);
-            if (r > r2) break;
-            if (c < c1 || c > c2) continue;
+        t->cells().forEachIn(r1, c1, r2, c2, [&](int r, int c, const Cell&) {
             const Value v = m_probe(t, r, c);
             if (!v.isEmpty()) f(v);
-        }
+        });
     }
 
 private:

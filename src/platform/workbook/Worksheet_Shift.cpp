@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace wb {
 
@@ -70,17 +71,19 @@ void Worksheet::shift(bool byRows, int at, int count, int spanFirst, int spanLas
 void Worksheet::refuseShiftOffSheet(const ShiftSpec& s) const
 {
     const int maxPos = s.byRows ? MaxRows : MaxCols;
-    // (the cells are ordered by row: for rows only those near the sheet's end are looked at)
-    auto from = m_cells.begin();
-    if (s.byRows) from = m_cells.lower_bound(key(std::max(1, maxPos - s.count + 1), 0));
-    for (auto it = from; it != m_cells.end(); ++it) {
-        const quint64 k = it->first;
-        const int pos = s.byRows ? keyRow(k) : keyCol(k);
-        const int other = s.byRows ? keyCol(k) : keyRow(k);
-        if (pos + s.count > maxPos && inSpan(s, other))
-            throw rt::Error(QStringLiteral("Вставка сдвинула бы непустые ячейки за край листа"),
-                            1004);
-    }
+    const int from = std::max(1, maxPos - s.count + 1);
+    bool off = false;
+    // a cell of the band near the sheet's end that would be pushed past it
+    auto found = [&](int, int, const Cell&) {
+        off = true;
+        return false;
+    };
+    if (s.byRows)
+        m_cells.forEachIn(from, s.spanFirst, MaxRows, s.spanLast, found);
+    else
+        m_cells.forEachIn(s.spanFirst, from, s.spanLast, MaxCols, found);
+    if (off)
+        throw rt::Error(QStringLiteral("Вставка сдвинула бы непустые ячейки за край листа"), 1004);
 }
 
 namespace {
@@ -102,29 +105,118 @@ bool placeFree(const QString& r1c1, int row, int col)
     return true;
 }
 
+// The ends of a formula's references as its text writes them, for telling without rewriting
+// it whether a shift of whole rows changes the text. A relative end keeps its offset from the
+// cell, an absolute one its place.
+struct RefEnds {
+    struct End {
+        QString sheet; // empty: the formula's own sheet
+        bool wholeCols = false, wholeRows = false;
+        bool rowAbs = false, colAbs = false;
+        int row = 0, col = 0;
+    };
+    bool readable = true; // false: the shift leaves the text as it is, as it cannot read it
+    bool decided = true;  // false: only rewriting the text tells
+    std::vector<End> ends;
+};
+
+RefEnds refEndsOf(const QString& r1c1, int row, int col)
+{
+    RefEnds re;
+    try {
+        const Tokens ts = tokenize(r1c1, Notation::R1C1, row, col);
+        // a text written otherwise than we write it would change on any rewrite
+        if (emit(ts, Notation::R1C1, row, col) != r1c1) re.decided = false;
+        for (const FToken& t : ts) {
+            if (t.kind != FToken::Ref) continue;
+            if (t.refError) {
+                re.decided = false; // lost from here, perhaps not from another cell
+                continue;
+            }
+            for (const RefEnd* e : {&t.a, &t.b}) {
+                RefEnds::End end;
+                end.sheet = t.hasSheet ? t.sheet : QString();
+                end.wholeCols = t.shape == FToken::Cols;
+                end.wholeRows = t.shape == FToken::Rows;
+                end.rowAbs = e->rowAbs;
+                end.colAbs = e->colAbs;
+                end.row = e->rowAbs ? e->row : e->row - row;
+                end.col = e->colAbs ? e->col : e->col - col;
+                re.ends.push_back(std::move(end));
+            }
+        }
+    } catch (const rt::Error&) {
+        re.readable = false;
+    }
+    return re;
+}
+
+// Whether inserting or deleting whole rows leaves the text of a formula of cell (row, col) of
+// `host` as it is; the cell goes to newRow. A reference into the rows that move keeps its text
+// when it and its cell move alike: both relative and moving, or absolute and above the shift.
+bool keepsText(const RefEnds& re, const QString& host, int row, int col, int newRow,
+               const ShiftSpec& s)
+{
+    const bool cellMoves = newRow != row;
+    const int last = s.count < 0 ? s.at - s.count - 1 : 0;
+    for (const RefEnds::End& e : re.ends) {
+        if (!e.wholeRows) {
+            const int tc = e.colAbs ? e.col : col + e.col;
+            if (tc < 1 || tc > MaxCols) return false;
+        }
+        if (e.wholeCols) continue;
+        const int tr = e.rowAbs ? e.row : row + e.row;
+        if (tr < 1 || tr > MaxRows) return false;
+        const bool shifted = (e.sheet.isEmpty() ? host : e.sheet) == s.sheet;
+        if (!shifted) {
+            if (!e.rowAbs && cellMoves) return false;
+            continue;
+        }
+        bool moves;
+        if (s.count > 0) {
+            moves = tr >= s.at;
+            if (moves && tr + s.count > MaxRows) return false;
+        } else {
+            if (tr >= s.at && tr <= last) return false;
+            moves = tr > last;
+        }
+        if (e.rowAbs ? moves : moves != cellMoves) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // Formulas of the whole workbook that point here; those on this sheet move with their cells.
 void Worksheet::shiftFormulas(const ShiftSpec& s)
 {
+    // whole rows: formulas that the shift leaves as they are are told without rewriting them
+    const bool wholeRows = s.byRows && wholeLines(s);
     for (const auto& sheet : m_parent->m_sheets) {
+        const bool here = sheet.get() == this;
+        QHash<QString, RefEnds> ends;
         // the shifted text of formulas with absolute references only, worked out once a text
         QHash<QString, QString> freeDone;
         QSet<QString> bound;
-        for (auto& [k, cell] : sheet->m_cells) {
-            if (cell.formula.isEmpty()) continue;
-            const int r = keyRow(k), c = keyCol(k);
+        sheet->m_cells.forEachFormula([&](int r, int c, Cell& cell) {
+            if (!here && !cell.formula.contains(m_name)) return;
             int nr = r, nc = c;
-            if (sheet.get() == this && inSpan(s, s.byRows ? c : r)) {
+            if (here && inSpan(s, s.byRows ? c : r)) {
                 bool lost = false;
                 const int np = movedPos(s.byRows ? r : c, s.at, s.count, lost);
-                if (lost) continue;
+                if (lost) return;
                 (s.byRows ? nr : nc) = np;
             }
-            if (sheet.get() != this && !cell.formula.contains(m_name)) continue;
+            if (wholeRows) {
+                auto known = ends.constFind(cell.formula);
+                if (known == ends.constEnd())
+                    known = ends.insert(cell.formula, refEndsOf(cell.formula, r, c));
+                if (!known->readable) return;
+                if (known->decided && keepsText(*known, sheet->m_name, r, c, nr, s)) return;
+            }
             if (auto done = freeDone.constFind(cell.formula); done != freeDone.constEnd()) {
                 cell.formula = done.value();
-                continue;
+                return;
             }
             const bool free = !bound.contains(cell.formula) && placeFree(cell.formula, r, c);
             if (!free) bound.insert(cell.formula);
@@ -135,7 +227,7 @@ void Worksheet::shiftFormulas(const ShiftSpec& s)
             } catch (const rt::Error&) {
                 // a formula we cannot read stays as it is
             }
-        }
+        });
     }
 }
 
@@ -145,61 +237,71 @@ void Worksheet::shiftCells(const ShiftSpec& s)
         shiftWholeRowsOfCells(s);
         return;
     }
-    std::map<quint64, Cell> moved;
-    std::vector<std::pair<int, int>> inherit; // (other, style) of the line before an insert
-    for (auto& [k, cell] : m_cells) {
-        const int r = keyRow(k), c = keyCol(k);
-        const int pos = s.byRows ? r : c, other = s.byRows ? c : r;
-        if (!inSpan(s, other)) {
-            moved.emplace_hint(moved.end(), k, std::move(cell));
-            continue;
-        }
-        if (s.count > 0 && pos == s.at - 1 && cell.style != 0)
-            inherit.emplace_back(other, cell.style);
-        bool lost = false;
-        const int np = movedPos(pos, s.at, s.count, lost);
-        if (lost) continue;
-        moved.emplace(s.byRows ? key(np, c) : key(r, np), std::move(cell));
+    const CellStore& cells = m_cells;
+    // inserted cells take the format of the line before them, as the application does:
+    // (other, style) of that line's cells in the band
+    std::vector<std::pair<int, int>> inherit;
+    if (s.count > 0 && s.at > 1) {
+        auto take = [&](int r, int c, const Cell& cell) {
+            if (cell.style != 0) inherit.emplace_back(s.byRows ? c : r, cell.style);
+        };
+        if (s.byRows)
+            cells.forEachIn(s.at - 1, s.spanFirst, s.at - 1, s.spanLast, take);
+        else
+            for (const CellStore::Row& row : cells.rows())
+                if (row.row >= s.spanFirst && row.row <= s.spanLast)
+                    if (const Cell* cell = cells.find(row.row, s.at - 1))
+                        take(row.row, s.at - 1, *cell);
     }
-    // Inserted cells take the format of the line before them, as the application does.
+    if (s.byRows) {
+        // a band of columns: cells change rows, the store is laid out again
+        m_cells.remap([&](int r, int c, int& nr, int&) {
+            if (!inSpan(s, c)) return true;
+            bool lost = false;
+            nr = movedPos(r, s.at, s.count, lost);
+            return !lost;
+        });
+    } else {
+        // columns: each row of the band keeps its cells in order
+        std::vector<int> band;
+        for (const CellStore::Row& row : cells.rows())
+            if (row.row >= s.spanFirst && row.row <= s.spanLast) band.push_back(row.row);
+        for (int r : band)
+            m_cells.remapColumns(r, [&](int c) {
+                bool lost = false;
+                const int nc = movedPos(c, s.at, s.count, lost);
+                return lost ? 0 : nc;
+            });
+    }
     for (const auto& [other, style] : inherit)
         for (int i = 0; i < s.count; ++i) {
             Cell nc;
             nc.style = style;
-            moved.emplace(s.byRows ? key(s.at + i, other) : key(other, s.at + i), std::move(nc));
+            if (s.byRows)
+                m_cells.putIfAbsent(s.at + i, other, std::move(nc));
+            else
+                m_cells.putIfAbsent(other, s.at + i, std::move(nc));
         }
-    m_cells.swap(moved);
 }
 
-// Whole rows: the cells are ordered by row, so those above the shift stay where they are and
-// the ones below keep their order; only those are taken out and put back under their new row,
-// the cells themselves untouched.
+// Whole rows: the rows below the shift are renumbered, their cells untouched.
 void Worksheet::shiftWholeRowsOfCells(const ShiftSpec& s)
 {
-    const auto from = m_cells.lower_bound(key(s.at, 0));
-    std::vector<std::pair<int, int>> inherit; // (column, style) of the row before an insert
+    std::vector<CellStore::Entry> inherit; // formats of the row before an insert
     if (s.count > 0 && s.at > 1)
-        for (auto it = m_cells.lower_bound(key(s.at - 1, 0)); it != from; ++it)
-            if (it->second.style != 0) inherit.emplace_back(keyCol(it->first), it->second.style);
-    auto first = from;
-    if (s.count < 0) first = m_cells.erase(from, m_cells.lower_bound(key(s.at - s.count, 0)));
-    std::vector<std::map<quint64, Cell>::node_type> below;
-    while (first != m_cells.end()) {
-        auto next = std::next(first);
-        below.push_back(m_cells.extract(first));
-        first = next;
-    }
-    // inserted cells take the format of the row before them, as the application does
+        std::as_const(m_cells).forEachIn(s.at - 1, 1, s.at - 1, MaxCols,
+                                         [&](int, int c, const Cell& cell) {
+                                             if (cell.style == 0) return;
+                                             Cell nc;
+                                             nc.style = cell.style;
+                                             inherit.push_back({c, std::move(nc)});
+                                         });
+    m_cells.shiftRows(s.at, s.count);
+    if (inherit.empty()) return;
+    std::vector<CellStore::Row> inserted;
     for (int i = 0; i < s.count; ++i)
-        for (const auto& [col, style] : inherit) {
-            Cell nc;
-            nc.style = style;
-            m_cells.emplace_hint(m_cells.end(), key(s.at + i, col), std::move(nc));
-        }
-    for (auto& node : below) {
-        node.key() = key(keyRow(node.key()) + s.count, keyCol(node.key()));
-        m_cells.insert(m_cells.end(), std::move(node));
-    }
+        inserted.push_back(CellStore::Row{s.at + i, inherit});
+    m_cells.insertRows(std::move(inserted));
 }
 
 // Row heights or column widths and formats; inserted lines take those of the line before them.
@@ -213,6 +315,7 @@ void Worksheet::shiftLineInfo(const ShiftSpec& s)
     auto first = info.lower_bound(s.at);
     if (s.count < 0) first = info.erase(first, info.lower_bound(s.at - s.count));
     std::vector<std::map<int, LineInfo>::node_type> after;
+    after.reserve(static_cast<size_t>(std::distance(first, info.end())));
     while (first != info.end()) {
         auto next = std::next(first);
         after.push_back(info.extract(first));
@@ -230,18 +333,27 @@ void Worksheet::shiftLineInfo(const ShiftSpec& s)
 // A merge wholly inside the band moves; one deleted or shrunk to one cell is gone.
 void Worksheet::shiftMerges(const ShiftSpec& s)
 {
-    for (auto it = m_merges.begin(); it != m_merges.end();) {
-        Area& m = *it;
+    auto keep = [&](Area& m) {
         const int o1 = s.byRows ? m.c1 : m.r1, o2 = s.byRows ? m.c2 : m.r2;
-        if (o1 < s.spanFirst || o2 > s.spanLast) {
-            ++it;
-            continue;
-        }
-        if (!shiftArea(m, s) || m.isCell())
-            it = m_merges.erase(it);
-        else
-            ++it;
+        if (o1 < s.spanFirst || o2 > s.spanLast) return true;
+        return shiftArea(m, s) && !m.isCell();
+    };
+    std::erase_if(m_merges, [&](Area& m) { return !keep(m); });
+    // Whole rows move the first rows of the merges without changing their order, columns
+    // leave them: the index moves alike. A band of columns may reorder them.
+    if (!m_mergeIndexed) return;
+    if (s.byRows && !wholeLines(s)) {
+        m_mergeIndexed = false;
+        return;
     }
+    std::erase_if(m_mergeIndex, [&](MergeEntry& e) {
+        if (!keep(e.area)) return true;
+        e.r1 = e.area.r1;
+        return false;
+    });
+    m_mergeHeight = 0;
+    for (const MergeEntry& e : m_mergeIndex)
+        m_mergeHeight = std::max(m_mergeHeight, e.area.r2 - e.area.r1 + 1);
 }
 
 void Worksheet::shiftHyperlinks(const ShiftSpec& s)

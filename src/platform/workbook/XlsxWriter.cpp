@@ -427,16 +427,17 @@ void writeSheetProperties(QXmlStreamWriter& w, const PageSetup& ps)
 void writeDimension(QXmlStreamWriter& w, const Worksheet& ws)
 {
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    for (const auto& [k, cell] : ws.cells()) {
-        const int r = Worksheet::keyRow(k), c = Worksheet::keyCol(k);
+    for (const CellStore::Row& row : ws.cells().rows()) {
+        const int r = row.row;
         if (!r1) {
             r1 = r2 = r;
-            c1 = c2 = c;
+            c1 = row.cells.front().col;
+            c2 = row.cells.back().col;
         }
         r1 = std::min(r1, r);
         r2 = std::max(r2, r);
-        c1 = std::min(c1, c);
-        c2 = std::max(c2, c);
+        c1 = std::min(c1, row.cells.front().col);
+        c2 = std::max(c2, row.cells.back().col);
     }
     w.writeEmptyElement(QStringLiteral("dimension"));
     w.writeAttribute(QStringLiteral("ref"),
@@ -649,10 +650,10 @@ void writeSheetData(QXmlStreamWriter& w, const Worksheet& ws, SharedStrings& sst
     w.writeStartElement(QStringLiteral("sheetData"));
     const auto& rows = ws.rowInfo();
     auto rowIt = rows.begin();
-    auto cellIt = ws.cells().begin();
-    const auto cellEnd = ws.cells().end();
+    auto cellIt = ws.cells().rows().begin();
+    const auto cellEnd = ws.cells().rows().end();
     while (cellIt != cellEnd || rowIt != rows.end()) {
-        const int cr = cellIt != cellEnd ? Worksheet::keyRow(cellIt->first) : MaxRows + 1;
+        const int cr = cellIt != cellEnd ? cellIt->row : MaxRows + 1;
         while (rowIt != rows.end() && rowIt->first < cr) {
             if (!(rowIt->second == LineInfo())) {
                 writeRowStart(w, rowIt->first, &rowIt->second);
@@ -667,8 +668,9 @@ void writeSheetData(QXmlStreamWriter& w, const Worksheet& ws, SharedStrings& sst
             ++rowIt;
         }
         writeRowStart(w, cr, li);
-        for (; cellIt != cellEnd && Worksheet::keyRow(cellIt->first) == cr; ++cellIt)
-            writeCell(w, ws, cr, Worksheet::keyCol(cellIt->first), cellIt->second, sst, sstRefs);
+        for (const CellStore::Entry& e : cellIt->cells)
+            writeCell(w, ws, cr, e.col, e.cell, sst, sstRefs);
+        ++cellIt;
         w.writeEndElement();
     }
     w.writeEndElement(); // sheetData

@@ -1,0 +1,262 @@
+#pragma once
+
+#include "platform/workbook/SheetParts.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace wb {
+
+// The cells of a sheet, row by row: a sorted vector of the rows that hold cells, each a sorted
+// vector of its cells. Walks go row by row, left to right. Inserting or deleting whole rows
+// renumbers the rows below and leaves their cells where they are.
+//
+// Formulas can only be written into a cell handed out for writing, so each row remembers
+// whether it was handed out since its formulas were last counted: a walk over the formulas
+// looks only at rows that held formulas at the last count or were written since.
+class CellStore {
+public:
+    struct Entry {
+        int col;
+        Cell cell;
+    };
+    struct Row {
+        int row;
+        std::vector<Entry> cells;
+        int formulas = 0;       // formula cells at the last count
+        bool unchecked = false; // handed out for writing since that count
+    };
+
+    // Cells keyed as the sheet keys them: the row in the high bits, the column in the low 16.
+    static quint64 key(int row, int col)
+    {
+        return (static_cast<quint64>(row) << 16) | static_cast<quint64>(col);
+    }
+
+    bool empty() const { return m_rows.empty(); }
+    size_t size() const { return m_count; }
+    const std::vector<Row>& rows() const { return m_rows; }
+    int firstRow() const { return m_rows.empty() ? 0 : m_rows.front().row; }
+    int lastRow() const { return m_rows.empty() ? 0 : m_rows.back().row; }
+
+    const Cell* find(int row, int col) const;
+    Cell* find(int row, int col);
+    // The cell, created by `make` (a callable giving its first content) when missing.
+    template <typename Make> Cell& obtain(int row, int col, Make&& make);
+    Cell& put(int row, int col, Cell cell); // replaces what stands there
+    void putIfAbsent(int row, int col, Cell cell);
+    bool erase(int row, int col);
+    void clear();
+
+    // f(row, col, cell) over the cells of the block, row by row; returning false stops the walk.
+    template <typename F> void forEachIn(int r1, int c1, int r2, int c2, F&& f) const;
+    template <typename F> void forEachIn(int r1, int c1, int r2, int c2, F&& f);
+    template <typename F> void forEach(F&& f) const { forEachIn(1, 1, kLast, kLast, f); }
+    template <typename F> void forEach(F&& f) { forEachIn(1, 1, kLast, kLast, f); }
+    // Removes the cells of the block for which pred(row, col, cell) holds; pred may change the
+    // cells it keeps.
+    template <typename P> void eraseIf(int r1, int c1, int r2, int c2, P&& pred);
+    // f(row, col, cell) over the formula cells, row by row (see above).
+    template <typename F> void forEachFormula(F&& f);
+
+    // Whole rows: count > 0 inserts empty rows at `at`, count < 0 deletes rows at .. at-count-1.
+    void shiftRows(int at, int count);
+    // Puts rows into a place that holds none: consecutive rows, in order, none empty.
+    void insertRows(std::vector<Row> rows);
+    // The cells of row `row` whose columns the shift moves are moved or dropped: newCol(col)
+    // gives the new column, or 0 for a lost cell; it keeps their order.
+    template <typename F> void remapColumns(int row, F&& newCol);
+    // Moves every cell: place(row, col, newRow, newCol) gives false for a lost cell. Used for
+    // moves that cross rows without moving whole ones.
+    template <typename F> void remap(F&& place);
+
+    // Const walk in the map's manner: (key, cell), row by row.
+    class const_iterator {
+    public:
+        using value_type = std::pair<quint64, const Cell&>;
+        const_iterator(const std::vector<Row>* rows, size_t r, size_t c)
+            : m_rows(rows), m_r(r), m_c(c)
+        {
+        }
+        value_type operator*() const
+        {
+            const Row& row = (*m_rows)[m_r];
+            return {key(row.row, row.cells[m_c].col), row.cells[m_c].cell};
+        }
+        const_iterator& operator++()
+        {
+            if (++m_c == (*m_rows)[m_r].cells.size()) {
+                ++m_r;
+                m_c = 0;
+            }
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return m_r == o.m_r && m_c == o.m_c; }
+
+    private:
+        const std::vector<Row>* m_rows;
+        size_t m_r, m_c;
+    };
+    const_iterator begin() const { return {&m_rows, 0, 0}; }
+    const_iterator end() const { return {&m_rows, m_rows.size(), 0}; }
+
+private:
+    static constexpr int kLast = 0x7FFFFFFF;
+    template <typename R, typename F> static bool call(F& f, int r, int c, R& cell);
+    // The first row at or after `row`. Walks and fills go row by row: the row last found, the
+    // one after it and the place after the last row are tried before a search.
+    size_t rowIndex(int row) const
+    {
+        const size_t n = m_rows.size();
+        if (n == 0 || m_rows.back().row < row) return n;
+        const size_t h = m_hint;
+        if (h < n && m_rows[h].row == row) return h;
+        if (h + 1 < n && m_rows[h + 1].row == row) return m_hint = h + 1;
+        const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+                                         [](const Row& x, int r) { return x.row < r; });
+        return m_hint = static_cast<size_t>(it - m_rows.begin());
+    }
+    std::vector<Row>::const_iterator rowFrom(int row) const
+    {
+        return m_rows.begin() + static_cast<std::ptrdiff_t>(rowIndex(row));
+    }
+    std::vector<Row>::iterator rowFrom(int row)
+    {
+        return m_rows.begin() + static_cast<std::ptrdiff_t>(rowIndex(row));
+    }
+    static std::vector<Entry>::const_iterator colFrom(const Row& row, int col)
+    {
+        return std::lower_bound(row.cells.begin(), row.cells.end(), col,
+                                [](const Entry& e, int c) { return e.col < c; });
+    }
+    static std::vector<Entry>::iterator colFrom(Row& row, int col)
+    {
+        return std::lower_bound(row.cells.begin(), row.cells.end(), col,
+                                [](const Entry& e, int c) { return e.col < c; });
+    }
+    static void count(Row& row);
+
+    std::vector<Row> m_rows;
+    size_t m_count = 0;
+    mutable size_t m_hint = 0; // the row last found
+};
+
+template <typename R, typename F> bool CellStore::call(F& f, int r, int c, R& cell)
+{
+    if constexpr (std::is_same_v<std::invoke_result_t<F&, int, int, R&>, bool>)
+        return f(r, c, cell);
+    else {
+        f(r, c, cell);
+        return true;
+    }
+}
+
+template <typename Make> Cell& CellStore::obtain(int row, int col, Make&& make)
+{
+    auto r = rowFrom(row);
+    if (r != m_rows.end() && r->row == row) {
+        r->unchecked = true;
+        if (auto e = colFrom(*r, col); e != r->cells.end() && e->col == col) return e->cell;
+    }
+    // (the content is made before the store changes: make may look at the sheet)
+    Cell made = make();
+    r = rowFrom(row);
+    if (r == m_rows.end() || r->row != row) r = m_rows.insert(r, Row{row, {}, 0, true});
+    // rows grow by a quarter, not twice over: a sheet holds many rows of a few dozen cells
+    if (const size_t n = r->cells.size(); n == r->cells.capacity()) r->cells.reserve(n + n / 4 + 2);
+    auto e = r->cells.insert(colFrom(*r, col), Entry{col, std::move(made)});
+    ++m_count;
+    return e->cell;
+}
+
+template <typename F> void CellStore::forEachIn(int r1, int c1, int r2, int c2, F&& f) const
+{
+    for (auto r = rowFrom(r1); r != m_rows.end() && r->row <= r2; ++r)
+        for (auto e = colFrom(*r, c1); e != r->cells.end() && e->col <= c2; ++e)
+            if (!call<const Cell>(f, r->row, e->col, e->cell)) return;
+}
+
+template <typename F> void CellStore::forEachIn(int r1, int c1, int r2, int c2, F&& f)
+{
+    for (auto r = rowFrom(r1); r != m_rows.end() && r->row <= r2; ++r) {
+        r->unchecked = true;
+        for (auto e = colFrom(*r, c1); e != r->cells.end() && e->col <= c2; ++e)
+            if (!call<Cell>(f, r->row, e->col, e->cell)) return;
+    }
+}
+
+template <typename P> void CellStore::eraseIf(int r1, int c1, int r2, int c2, P&& pred)
+{
+    auto r = rowFrom(r1);
+    while (r != m_rows.end() && r->row <= r2) {
+        r->unchecked = true;
+        const int row = r->row;
+        auto from = colFrom(*r, c1);
+        auto to = std::find_if(from, r->cells.end(), [&](const Entry& e) { return e.col > c2; });
+        auto kept = std::remove_if(from, to, [&](Entry& e) { return pred(row, e.col, e.cell); });
+        m_count -= static_cast<size_t>(to - kept);
+        r->cells.erase(kept, to);
+        r = r->cells.empty() ? m_rows.erase(r) : std::next(r);
+    }
+}
+
+template <typename F> void CellStore::forEachFormula(F&& f)
+{
+    for (Row& r : m_rows) {
+        if (r.unchecked) count(r);
+        if (r.formulas == 0) continue;
+        for (Entry& e : r.cells)
+            if (!e.cell.formula.isEmpty()) f(r.row, e.col, e.cell);
+    }
+}
+
+template <typename F> void CellStore::remapColumns(int row, F&& newCol)
+{
+    auto r = rowFrom(row);
+    if (r == m_rows.end() || r->row != row) return;
+    r->unchecked = true;
+    auto out = r->cells.begin();
+    for (auto in = r->cells.begin(); in != r->cells.end(); ++in) {
+        const int c = newCol(in->col);
+        if (c == 0) continue;
+        in->col = c;
+        if (out != in) *out = std::move(*in);
+        ++out;
+    }
+    m_count -= static_cast<size_t>(r->cells.end() - out);
+    r->cells.erase(out, r->cells.end());
+    if (r->cells.empty()) m_rows.erase(r);
+}
+
+template <typename F> void CellStore::remap(F&& place)
+{
+    struct Moved {
+        int row, col;
+        Cell cell;
+    };
+    std::vector<Moved> all;
+    all.reserve(m_count);
+    for (Row& r : m_rows)
+        for (Entry& e : r.cells) {
+            int nr = r.row, nc = e.col;
+            if (place(r.row, e.col, nr, nc)) all.push_back({nr, nc, std::move(e.cell)});
+        }
+    std::stable_sort(all.begin(), all.end(), [](const Moved& x, const Moved& y) {
+        return x.row != y.row ? x.row < y.row : x.col < y.col;
+    });
+    m_rows.clear();
+    m_count = 0;
+    for (Moved& m : all) {
+        if (m_rows.empty() || m_rows.back().row != m.row)
+            m_rows.push_back(Row{m.row, {}, 0, true});
+        else if (m_rows.back().cells.back().col == m.col)
+            continue; // two cells moved onto one place: the first one stays
+        m_rows.back().cells.push_back(Entry{m.col, std::move(m.cell)});
+        ++m_count;
+    }
+}
+
+} // namespace wb

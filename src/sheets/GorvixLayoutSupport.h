@@ -93,4 +93,23 @@ private:
     int m_exceptions;
 };
 
+// Continuous lines of one weight on every edge of every cell of a range.
+inline void allLines(const wb::Range& r, int weight)
+{
+    r.Borders().setLineStyle(wb::xl::Continuous);
+    r.Borders().setWeight(weight);
+}
+
+// Whether a cell of a row below the given one shows text: the forming pages on while it does.
+inline bool textBelow(const wb::Worksheet& ws, int row)
+{
+    bool shown = false;
+    ws.cells().forEachIn(row + 1, 1, wb::MaxRows, wb::MaxCols,
+                         [&](int r, int c, const wb::Cell& cell) {
+                             shown = cell.hasContent() && !ws.textAt(r, c).isEmpty();
+                             return !shown;
+                         });
+    return shown;
+}
+
 } // namespace gorvix_layout

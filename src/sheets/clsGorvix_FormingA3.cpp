@@ -19,37 +19,27 @@ namespace {
 
 constexpr int kVpaState = 10;
 
-void allBorders(const wb::Range& r, int weight)
-{
-    r.Borders().setLineStyle(clsGorvix::LineStyleContinuous());
-    r.Borders().setWeight(weight);
-}
-
 // A merge that keeps the first value of the block in reading order, moved into its first
 // cell: the VI note stands one column into its run.
 void mergeKeepingValue(wb::Worksheet& ws, const QString& address)
 {
     wb::Range block = ws.range(address);
     const wb::Area& a = block.area();
-    const auto& cells = ws.cells();
-    bool found = false;
-    for (int r = a.r1; r <= a.r2 && !found; ++r)
-        for (auto it = cells.lower_bound(wb::Worksheet::key(r, a.c1));
-             it != cells.end() && wb::Worksheet::keyRow(it->first) == r &&
-             wb::Worksheet::keyCol(it->first) <= a.c2;
-             ++it) {
-            if (!it->second.hasContent()) continue;
-            found = true;
-            const int c = wb::Worksheet::keyCol(it->first);
-            if (r == a.r1 && c == a.c1) break;
-            const wb::Range from = ws.Cells(r, c);
-            wb::Range to = ws.Cells(a.r1, a.c1);
-            if (from.HasFormula())
-                to.setFormulaR1C1(from.FormulaR1C1());
-            else
-                to.setConstant(from.Value());
-            break;
-        }
+    // the first cell that holds anything, in reading order
+    int fr = 0, fc = 0;
+    ws.cells().forEachIn(a.r1, a.c1, a.r2, a.c2, [&](int r, int c, const wb::Cell& cell) {
+        if (!cell.hasContent()) return true;
+        fr = r, fc = c;
+        return false;
+    });
+    if (fr != 0 && (fr != a.r1 || fc != a.c1)) {
+        const wb::Range from = ws.Cells(fr, fc);
+        wb::Range to = ws.Cells(a.r1, a.c1);
+        if (from.HasFormula())
+            to.setFormulaR1C1(from.FormulaR1C1());
+        else
+            to.setConstant(from.Value());
+    }
     block.Merge();
 }
 
@@ -61,19 +51,6 @@ void mergeRuns(wb::Worksheet& ws, const QStringList& runs, int row)
         const int colon = run.indexOf(u':');
         mergeKeepingValue(ws, run.left(colon) + n + u':' + run.mid(colon + 1) + n);
     }
-}
-
-// Whether any cell below the row holds content that shows.
-bool contentBelow(const wb::Worksheet& ws, int row)
-{
-    const auto& cells = ws.cells();
-    for (auto it = cells.lower_bound(wb::Worksheet::key(row + 1, 0)); it != cells.end(); ++it) {
-        if (!it->second.hasContent()) continue;
-        if (!ws.textAt(wb::Worksheet::keyRow(it->first), wb::Worksheet::keyCol(it->first))
-                 .isEmpty())
-            return true;
-    }
-    return false;
 }
 
 // The print setup goes on past a setting the sheet refuses.
@@ -179,10 +156,10 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
 
     // the lines of the first page
     if (bAccoFields) {
-        allBorders(ws.range(QStringLiteral("A1:B13")), extWeight);
-        allBorders(ws.range(QStringLiteral("A16:B36")), extWeight);
+        allLines(ws.range(QStringLiteral("A1:B13")), extWeight);
+        allLines(ws.range(QStringLiteral("A16:B36")), extWeight);
     }
-    allBorders(ws.range(QStringLiteral("C1:AT36")), extWeight);
+    allLines(ws.range(QStringLiteral("C1:AT36")), extWeight);
     ws.range(QStringLiteral("AB26:AG28")).Borders(xl::EdgeLeft).setLineStyle(xl::None);
     if (!bCustFields) {
         ws.range(QStringLiteral("AB26:AT28")).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
@@ -209,15 +186,15 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
         anchor.Select();
     };
     // rows that follow a gap of empty rows are paged as long as anything is left below
-    while (contentBelow(ws, anchorRow())) {
+    while (textBelow(ws, anchorRow())) {
         ++pages;
         wb::Range block = pageBlock();
         const int top = block.Row();
         PageA3Next(nFirstPageNumber + pages - 1, block, oAD, sFontName, QString());
         for (int r = 4; r <= 31; ++r)
             contentRow(top + r - 1, r - 3);
-        if (bAccoFields) allBorders(at(block, "A18:B35"), extWeight);
-        allBorders(at(block, "C3:AT35"), extWeight);
+        if (bAccoFields) allLines(at(block, "A18:B35"), extWeight);
+        allLines(at(block, "C3:AT35"), extWeight);
         at(block, "C4:AT31").Borders(xl::InsideHorizontal).setWeight(intWeight);
         at(block, "AB32:AG33").Borders(xl::InsideHorizontal).setWeight(intWeight);
         ws.range(QStringLiteral("A37:AT37")).Copy(at(block, "A36:AT36"));

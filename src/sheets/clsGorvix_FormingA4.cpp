@@ -119,24 +119,6 @@ void udBlocks(wb::Worksheet& ws, int firstRow, int lastStart)
     }
 }
 
-void allLines(const wb::Range& r, int weight)
-{
-    r.Borders().setLineStyle(clsGorvix::LineStyleContinuous());
-    r.Borders().setWeight(weight);
-}
-
-// Whether a cell of a row below the given one shows text.
-bool textBelow(const wb::Worksheet& ws, int row)
-{
-    bool shown = false;
-    ws.cells().forEachIn(row + 1, 1, wb::MaxRows, wb::MaxCols,
-                         [&](int r, int c, const wb::Cell& cell) {
-                             shown = cell.hasContent() && !ws.textAt(r, c).isEmpty();
-                             return !shown;
-                         });
-    return shown;
-}
-
 // One statement of the print setup: a setting the sheet refuses is left undone.
 template <class Body> void tryStep(Body&& body)
 {

@@ -72,11 +72,11 @@ void removeBoundaryLine(wb::Worksheet& ws, long row)
 {
     const wb::StylePool& pool = ws.Parent()->styles();
     std::vector<int> cols;
-    const auto& cells = ws.cells();
-    const auto end = cells.lower_bound(wb::Worksheet::key(static_cast<int>(row) + 1, 0));
-    for (auto it = cells.lower_bound(wb::Worksheet::key(static_cast<int>(row), 0)); it != end; ++it)
-        if (isBoundaryLine(pool.at(it->second.style).borders[wb::BorderBottom]))
-            cols.push_back(wb::Worksheet::keyCol(it->first));
+    const int r = static_cast<int>(row);
+    ws.cells().forEachIn(r, 1, r, wb::MaxCols, [&](int, int c, const wb::Cell& cell) {
+        if (isBoundaryLine(pool.at(cell.style).borders[wb::BorderBottom])) cols.push_back(c);
+        return true;
+    });
     for (int c : cols)
         ws.Cells(static_cast<int>(row), c).Borders(xl::EdgeBottom).setLineStyle(xl::None);
 }

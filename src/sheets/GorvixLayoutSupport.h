@@ -11,12 +11,52 @@
 #include "platform/workbook/Workbook.h"
 
 #include <QString>
+#include <array>
 #include <exception>
 
 namespace gorvix_layout {
 
 // Edit-form content rows are this high (points); rollback tells page rows from content rows by it.
 inline constexpr double kEditRowHeight = 26;
+
+// Whether a document state is a formed one (every formed state of the recognition).
+inline bool isFormedState(int state)
+{
+    switch (state) {
+    case 2:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+    case 13:
+    case 15:
+    case 17:
+    case 19:
+    case 21:
+    case 23:
+    case 25:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The five signature rows of a first page's title block: the role caption (or, where it is
+// nullptr, the attribute that holds the caption), then the attributes of the surname and date.
+struct SignatureRow {
+    int row;
+    const char16_t* role;
+    const char* roleMember;
+    const char* surname;
+    const char* date;
+};
+inline constexpr std::array<SignatureRow, 5> kSignatureRows{{
+    {32, u"Разраб.", nullptr, "aDesiRef", "aDesdRef"},
+    {33, u"Пров.", nullptr, "aChecRef", "aChedRef"},
+    {34, nullptr, "aAddbRef", "aAddfRef", "aAdddRef"},
+    {35, u"Н. контр.", nullptr, "aNconRef", "aNcodRef"},
+    {36, u"Утв.", nullptr, "aApprRef", "aAppdRef"},
+}};
 
 inline const QString& dllTitle()
 {

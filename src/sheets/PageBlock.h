@@ -34,4 +34,27 @@ inline wb::Range rows(const wb::Range& block, int first, int last)
     return block.Parent()->Rows(block.Row() + first - 1, block.Row() + last - 1);
 }
 
+// Inserts the five bottom rows of a following page's frame (rows 32 to 36 of the block) and
+// gives them the frame's plain text: centred, unwrapped, no fill, the document font.
+inline wb::Range insertFrameBottom(const wb::Range& block, const QString& fontName, bool italic,
+                                   double fontSize)
+{
+    rows(block, 32, 36).Insert();
+    wb::Range bottom = rows(block, 32, 36);
+    bottom.setRowHeight(15);
+    bottom.setHorizontalAlignment(wb::xl::Center);
+    bottom.setVerticalAlignment(wb::xl::Center);
+    bottom.setWrapText(false);
+    bottom.Interior().setColorIndex(wb::xl::None);
+    bottom.setNumberFormat(QStringLiteral("General"));
+    bottom.setShrinkToFit(false);
+    bottom.Font().setBold(false);
+    bottom.Font().setColor(0);
+    bottom.Font().setItalic(italic);
+    bottom.Font().setName(fontName);
+    bottom.Font().setSize(fontSize);
+    bottom.Font().setUnderline(wb::xl::None);
+    return bottom;
+}
+
 } // namespace gorvix_page

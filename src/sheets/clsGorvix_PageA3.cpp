@@ -141,21 +141,7 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
     // the signature rows; a long surname also covers the signature column of its row
     dateFormat(R("AG32:AG36"));
     R("AB32:AE36").setHorizontalAlignment(xl::Left);
-    struct Signature {
-        int row;
-        const char16_t* role; // nullptr: the caption is an attribute of its own
-        const char* roleMember;
-        const char* surname;
-        const char* date;
-    };
-    const std::array<Signature, 5> signatures{{
-        {32, u"Разраб.", nullptr, "aDesiRef", "aDesdRef"},
-        {33, u"Пров.", nullptr, "aChecRef", "aChedRef"},
-        {34, nullptr, "aAddbRef", "aAddfRef", "aAdddRef"},
-        {35, u"Н. контр.", nullptr, "aNconRef", "aNcodRef"},
-        {36, u"Утв.", nullptr, "aApprRef", "aAppdRef"},
-    }};
-    for (const Signature& s : signatures) {
+    for (const SignatureRow& s : kSignatureRows) {
         six(s.row, {{{s.role, s.roleMember},
                      {nullptr, nullptr},
                      {nullptr, s.surname},
@@ -252,21 +238,7 @@ void clsGorvix::PageA3Next(long nSheet, wb::Range& oPage, clsAttDoc* oAD, const 
     gorvix_page::rows(oPage, 3, 3).setRowHeight(50);
     ws.range(QStringLiteral("C1:AT2")).Copy(B("C2:AT3"));
 
-    gorvix_page::rows(oPage, 32, 36).Insert();
-    wb::Range bottom = gorvix_page::rows(oPage, 32, 36);
-    bottom.setRowHeight(15);
-    bottom.setHorizontalAlignment(xl::Center);
-    bottom.setVerticalAlignment(xl::Center);
-    bottom.setWrapText(false);
-    bottom.Interior().setColorIndex(xl::None);
-    bottom.setNumberFormat(QStringLiteral("General"));
-    bottom.setShrinkToFit(false);
-    bottom.Font().setBold(false);
-    bottom.Font().setColor(0);
-    bottom.Font().setItalic(mFontItalic);
-    bottom.Font().setName(sFontName);
-    bottom.Font().setSize(fs(11, 10, 10));
-    bottom.Font().setUnderline(xl::None);
+    gorvix_page::insertFrameBottom(oPage, sFontName, mFontItalic, fs(11, 10, 10));
 
     // the change block: a change shows here only when it concerns some sheets
     const QString marker = attr("aIzmlRef");

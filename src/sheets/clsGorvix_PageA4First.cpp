@@ -152,21 +152,7 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
         signDates.setShrinkToFit(true);
         R("C32:H36").setHorizontalAlignment(xl::Left);
 
-        struct SignatureRow {
-            int row;
-            const char16_t* role; // nullptr: the caption is an attribute of its own
-            const char* roleMember;
-            const char* surname;
-            const char* date;
-        };
-        const std::array<SignatureRow, 5> signatures{{
-            {32, u"Разраб.", nullptr, "aDesiRef", "aDesdRef"},
-            {33, u"Пров.", nullptr, "aChecRef", "aChedRef"},
-            {34, nullptr, "aAddbRef", "aAddfRef", "aAdddRef"},
-            {35, u"Н. контр.", nullptr, "aNconRef", "aNcodRef"},
-            {36, u"Утв.", nullptr, "aApprRef", "aAppdRef"},
-        }};
-        for (const SignatureRow& s : signatures) {
+        for (const SignatureRow& s : kSignatureRows) {
             auto cell = [&](int col) { return ws.Cells(s.row, col); };
             if (oAttDoc) {
                 if (s.role)

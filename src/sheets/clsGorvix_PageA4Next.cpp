@@ -60,21 +60,7 @@ void clsGorvix::PageA4Next(wb::Range oPage, long nSheet, clsAttDoc* oAttDoc,
         return r;
     };
 
-    gorvix_page::rows(oPage, 32, 36).Insert();
-    wb::Range bottom = gorvix_page::rows(oPage, 32, 36);
-    bottom.setRowHeight(15);
-    bottom.setHorizontalAlignment(xl::Center);
-    bottom.setVerticalAlignment(xl::Center);
-    bottom.setWrapText(false);
-    bottom.Interior().setColorIndex(xl::None);
-    bottom.setNumberFormat(QStringLiteral("General"));
-    bottom.setShrinkToFit(false);
-    bottom.Font().setBold(false);
-    bottom.Font().setColor(0);
-    bottom.Font().setItalic(mFontItalic);
-    bottom.Font().setName(sFontName);
-    bottom.Font().setSize(fs(11, 10, 10));
-    bottom.Font().setUnderline(xl::None);
+    gorvix_page::insertFrameBottom(oPage, sFontName, mFontItalic, fs(11, 10, 10));
     gorvix_page::rows(oPage, 33, 33).setRowHeight(6);
     gorvix_page::rows(oPage, 34, 34).setRowHeight(9);
 

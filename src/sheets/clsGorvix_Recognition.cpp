@@ -1,3 +1,4 @@
+#include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 
 #include "platform/runtime/Error.h"
@@ -203,25 +204,8 @@ int clsGorvix::DocumIsForm(Sheet& oWorksheet, int& sod, bool& IsSPB)
     int rowHead = 0, colFrmt = 0, colPrim = 0;
     sod = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
     IsSPB = sod == 3 || sod == 4;
-    switch (sod) {
-    case 0:
-        return -1;
-    case 2:
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-    case 13:
-    case 15:
-    case 17:
-    case 19:
-    case 21:
-    case 23:
-    case 25:
-        return 1;
-    default:
-        return 0;
-    }
+    if (sod == 0) return -1;
+    return gorvix_layout::isFormedState(sod) ? 1 : 0;
 }
 
 void clsGorvix::ParamOfSpec(Sheet& oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadRowsCount,

@@ -15,27 +15,6 @@ namespace {
 
 constexpr int kSpbFormed = 4;
 
-bool isFormedState(int state)
-{
-    switch (state) {
-    case 2:
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-    case 13:
-    case 15:
-    case 17:
-    case 19:
-    case 21:
-    case 23:
-    case 25:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The application's alerts and screen updating as the rollback found them: alerts come back
 // on when they were on, screen updating as it was, whether the rollback ends or fails.
 class ApplicationFlagsKept {

@@ -163,6 +163,19 @@ void compareCarryOverWithSave()
 
 // ---- A4 forming for printing: an SPA with list-sheet references ------------------------------
 
+// The attribute record of a formed document pointing at values on its list sheet, with the
+// change marked "Зам." so that the change cells show on every page.
+void referToListSheet(wb::Worksheet& list, clsAttDoc& rec)
+{
+    const char* members[] = {"aObozRef", "aNaimRef", "aIzmeRef", "aIzmlRef", "aNdocRef",
+                             "aIzmdRef", "aDesiRef", "aChecRef", "aInpoRef", "aFirmRef"};
+    for (int i = 0; i < 10; ++i) {
+        list.Cells(2, i + 1).setConstant(QStringLiteral("значение %1").arg(i + 1));
+        rec.SetByName(QString::fromLatin1(members[i]), QStringLiteral("=список!R2C%1").arg(i + 1));
+    }
+    list.Cells(2, 4).setConstant(QStringLiteral("Зам."));
+}
+
 struct A4Run {
     double formMs = 0, saveMs = 0;
     long pages = 0;
@@ -179,13 +192,7 @@ A4Run formSpa(int tableRows)
     doc->setName(QStringLiteral("Спецификация"));
     wb::Worksheet* list = book->addSheet(nullptr, doc.get(), QStringLiteral("список"));
     clsAttDoc rec;
-    const char* members[] = {"aObozRef", "aNaimRef", "aIzmeRef", "aIzmlRef", "aNdocRef",
-                             "aIzmdRef", "aDesiRef", "aChecRef", "aInpoRef", "aFirmRef"};
-    for (int i = 0; i < 10; ++i) {
-        list->Cells(2, i + 1).setConstant(QStringLiteral("значение %1").arg(i + 1));
-        rec.SetByName(QString::fromLatin1(members[i]), QStringLiteral("=список!R2C%1").arg(i + 1));
-    }
-    list->Cells(2, 4).setConstant(QStringLiteral("Зам."));
+    referToListSheet(*list, rec);
     g.Blank_SPA(doc, QStringLiteral("Arial"), false);
     for (int r = 2; r <= tableRows + 1; ++r) {
         doc->Cells(r, 1).setValue(QStringLiteral("A4"));
@@ -242,13 +249,7 @@ void a3Benchmark()
     doc->setName(QStringLiteral("ВП"));
     wb::Worksheet* list = book->addSheet(nullptr, doc.get(), QStringLiteral("список"));
     clsAttDoc rec;
-    const char* members[] = {"aObozRef", "aNaimRef", "aIzmeRef", "aIzmlRef", "aNdocRef",
-                             "aIzmdRef", "aDesiRef", "aChecRef", "aInpoRef", "aFirmRef"};
-    for (int i = 0; i < 10; ++i) {
-        list->Cells(2, i + 1).setConstant(QStringLiteral("значение %1").arg(i + 1));
-        rec.SetByName(QString::fromLatin1(members[i]), QStringLiteral("=список!R2C%1").arg(i + 1));
-    }
-    list->Cells(2, 4).setConstant(QStringLiteral("Зам."));
+    referToListSheet(*list, rec);
     g.Blank_VPA(doc, QStringLiteral("Arial"), false);
     for (int r = 3; r < 3 + kVpaRows; ++r) {
         doc->Cells(r, 2).setValue(QStringLiteral("Резистор С2-33Н-0,125-%1 кОм").arg(r));

@@ -969,10 +969,11 @@ TEST(TitleBlockLettering, FilledFormsKeepTheirTextsClearOfTheLines)
             const QRect cell = QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h).toRect();
             const Ink ink = inkOf(texts, lines, cell.adjusted(-5, -5, 5, 5), 30);
             ASSERT_FALSE(ink.box.isNull()) << text.toStdString();
-            if (ink.gap >= 0) // a line within reach beside, above or below the text
+            if (ink.gap >= 0) { // a line within reach beside, above or below the text
                 EXPECT_GE(ink.gap, int(0.5 * kPxPerMm))
                     << formatted.toStdString() << " " << text.toStdString() << ": "
                     << ink.gap / kPxPerMm << " mm";
+            }
             if (formatted.contains(QLatin1String("Number of sheets")) ||
                 formatted == QLatin1String("<Prompt>PAGE</Prompt>"))
                 heights[formatted] = ink.box.height();

@@ -187,8 +187,9 @@ TEST(FormingA3, EveryKindFormedWithItsNumbering)
         for (const auto& [row, number] : {std::pair{3, 1}, {25, 23}, {40, 1}, {67, 28}}) {
             EXPECT_EQ(f.sheet->textAt(row, 3), c.numbered ? QString::number(number) : QString())
                 << c.edit << " row " << row;
-            if (c.numbered)
+            if (c.numbered) {
                 EXPECT_EQ(f.sheet->Cells(row, 3).VerticalAlignment(), c.vertical) << c.edit;
+            }
         }
         EXPECT_EQ(f.text("D3"), QStringLiteral("B3"));
         EXPECT_EQ(f.text("D40"), QStringLiteral("B26")); // edit row 26 opens page 2
@@ -319,7 +320,9 @@ TEST(FormingA3, ChangeSheetAndTitlePageCount)
         ASSERT_EQ(f.form().status, Status::Formed) << c.rows;
         EXPECT_EQ(f.pages, c.pages) << c.rows;
         EXPECT_EQ(f.text("AS33"), QString::number(c.pages)) << c.rows;
-        if (c.rows == 60) EXPECT_EQ(f.text("C108"), QString::fromUtf8(c.changeTitle));
+        if (c.rows == 60) {
+            EXPECT_EQ(f.text("C108"), QString::fromUtf8(c.changeTitle));
+        }
     }
 }
 

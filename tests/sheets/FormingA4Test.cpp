@@ -147,7 +147,9 @@ TEST(FormingA4, OneSheetAndTheFirstRowOfAFollowingPage)
         EXPECT_EQ(f.pages, c.pages) << c.rows;
         EXPECT_EQ(f.text("V33"), QString::fromLatin1(c.v33)) << c.rows;
         EXPECT_EQ(f.text("Y33"), QString::number(c.pages)) << c.rows;
-        if (c.rows == 23) EXPECT_TRUE(f.breaks().empty());
+        if (c.rows == 23) {
+            EXPECT_TRUE(f.breaks().empty());
+        }
         if (c.rows == 24) {
             EXPECT_EQ(f.text("P39"), QStringLiteral("Деталь 24"));
             EXPECT_TRUE(f.merged("P66:U66")); // empty rows are merged too
@@ -191,7 +193,9 @@ TEST(FormingA4, NumbersAndBlocksOfTheLists)
         if (entry) ud.sheet->Cells(24, 1).setValue(QStringLiteral("Запись 24"));
         ASSERT_EQ(ud.form().status, Status::Formed);
         EXPECT_EQ(ud.merged("C23:Z25"), !entry);
-        if (entry) EXPECT_EQ(ud.text("C24"), QStringLiteral("Запись 24"));
+        if (entry) {
+            EXPECT_EQ(ud.text("C24"), QStringLiteral("Запись 24"));
+        }
         // three-row blocks without inner lines, lines between the blocks
         EXPECT_FALSE(ud.lineAbove(3, 3));
         EXPECT_FALSE(ud.lineAbove(4, 3));

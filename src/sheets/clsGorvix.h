@@ -258,6 +258,22 @@ private:
                       int nWeight, bool bAccountFields, bool bFrame, const QString& sFontName);
     // ==== end of A4 forming
 
+    // ==== variant-B specification forming: clsGorvix_FormingSPB.cpp
+    void FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
+                    long nFirstPageNumber, bool bCustomFields, bool bAccountFields, bool bForPrint,
+                    bool bAddLR, bool bLinedLR, const QString& sLinesIntWeight,
+                    const QString& sLinesExtWeight, const QString& sFontName,
+                    const QString& sLogoFile, bool bPageSpliterUpdate, int iLRSheets,
+                    long& nPagesCount);
+    // The edit sheet made ready for the frames: execution blocks, grid, margin stamp, the
+    // executions rows on rows 13 to 16 and the title-block rows 17 to 27.
+    void FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
+                           bool bAccountFields, const QString& sFontName, bool bPageSpliterUpdate);
+    // Moves the executions past the tenth into blocks below the table; true when it made any
+    // (without them the group markers of earlier blocks go back to page starts).
+    bool FormingSPBExecutionBlocks(Sheet& oWorksheet);
+    // ==== end of variant-B specification forming
+
     // ==== edit-sheet page lines, sheet references and purchased-items totals:
     // clsGorvix_PageSpliter.cpp, clsGorvix_SheetRefs.cpp, clsGorvix_Totals.cpp
 public:

@@ -81,6 +81,18 @@ struct GorvixTestAccess {
     {
         return clsGorvix::RowIsEmpty(arr, k);
     }
+
+    // variant-B specification forming
+    static void spbPrepare(clsGorvix& g, clsAttDoc* rec, clsGorvix::Sheet& s, bool account,
+                           bool keepTogether, const QString& code = QStringLiteral("Код"),
+                           const QString& font = QStringLiteral("Arial"))
+    {
+        g.FormingSPBPrepare(rec, s, code, account, font, keepTogether);
+    }
+    static bool spbBlocks(clsGorvix& g, clsGorvix::Sheet& s)
+    {
+        return g.FormingSPBExecutionBlocks(s);
+    }
 };
 
 // A workbook and the spreadsheet object on the settings of a fresh program context, every

@@ -1,0 +1,283 @@
+// The forming of the specification of variant B: the quantities of each execution stand in
+// their own columns, the pages are A4 landscape on a grid of 31 columns (A to AE). This file
+// prepares the edit sheet: the executions past the tenth go into blocks of ten below the table,
+// the columns become the grid, the margin stamp takes rows 1 and 2, the executions rows move
+// above the title block and the title-block rows are made.
+
+#include "sheets/GorvixLayoutSupport.h"
+#include "sheets/clsGorvix.h"
+
+#include "attributes/clsAttDoc.h"
+#include "platform/runtime/Like.h"
+
+using namespace gorvix_layout;
+namespace xl = wb::xl;
+
+namespace {
+
+// Edit-form pages: the first holds rows 1 to 14, every other 17 rows.
+constexpr int kFirstPageRows = 14;
+constexpr int kNextPageRows = 17;
+
+// The last row of the edit-form page that holds the row (a row above 14 is on page 1).
+int pageEndRow(int row)
+{
+    if (row <= kFirstPageRows) return kFirstPageRows;
+    const int k = (row - kFirstPageRows + kNextPageRows - 1) / kNextPageRows;
+    return kFirstPageRows + kNextPageRows * k;
+}
+
+bool isGroupMarker(const QString& text)
+{
+    return rt::Like(text, QStringLiteral("#")) || rt::Like(text, QStringLiteral("##")) ||
+           rt::Like(text, QStringLiteral("###"));
+}
+
+wb::Range cols(wb::Worksheet& ws, int first, int last, int r1, int r2)
+{
+    return ws.range(ws.Cells(r1, first), ws.Cells(r2, last));
+}
+
+} // namespace
+
+void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
+                           long nFirstPageNumber, bool bCustomFields, bool bAccountFields,
+                           bool bForPrint, bool bAddLR, bool bLinedLR,
+                           const QString& sLinesIntWeight, const QString& sLinesExtWeight,
+                           const QString& sFontName, const QString& sLogoFile,
+                           bool bPageSpliterUpdate, int iLRSheets, long& nPagesCount)
+{
+    // the stages that draw the frames, the following pages and the print setup come next;
+    // until they are there the edit state is not offered for forming
+    (void)nFirstPageNumber, (void)bCustomFields, (void)bForPrint, (void)bAddLR, (void)bLinedLR;
+    (void)sLinesIntWeight, (void)sLinesExtWeight, (void)sLogoFile, (void)iLRSheets;
+    (void)nPagesCount;
+    FormingSPBPrepare(oAttDoc, oWorksheet, sProjIndexName, bAccountFields, sFontName,
+                      bPageSpliterUpdate);
+}
+
+bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)
+{
+    wb::Worksheet& ws = need(oWorksheet);
+    const wb::Range used = ws.UsedRange();
+    const int lastRow = used.Row() + used.RowsCount() - 1;
+    const int lastCol = used.Column() + used.ColumnsCount() - 1;
+    // the extra executions, in groups of ten columns from Q
+    struct Group {
+        int first, last;
+    };
+    std::vector<Group> groups;
+    int executions = 10, start = 17;
+    for (int i = 17; i <= lastCol; ++i) {
+        if (!rt::Like(ws.Cells(2, i).Text(), QStringLiteral("##"))) break;
+        ++executions;
+        if (groups.empty() || groups.back().first != start)
+            groups.push_back({start, i});
+        else
+            groups.back().last = i;
+        cols(ws, start, i, 2, 2).setHorizontalAlignment(xl::Center);
+        if (lastRow >= 7) cols(ws, start, i, 7, lastRow).setHorizontalAlignment(xl::Center);
+        if (executions % 10 == 0) start = i + 1;
+    }
+    if (groups.empty()) {
+        // blocks made before: their marker rows go back to the start of a page
+        for (int r = 7;; ++r) {
+            const wb::Range u = ws.UsedRange();
+            if (r > u.Row() + u.RowsCount() - 1) break;
+            if (isGroupMarker(ws.Cells(r, 4).Text())) CarryOverOnNewPage(oWorksheet, r, 14, 17, 4);
+        }
+        return false;
+    }
+    const int n = lastRow - 6;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const Group& gr = groups[g];
+        const wb::Range u = ws.UsedRange();
+        const int r0 = pageEndRow(u.Row() + u.RowsCount() - 1) + 1;
+        ws.Cells(r0, 4).setConstant(QString::number(g));
+        cols(ws, gr.first, gr.last, 2, 2).Copy(ws.Cells(r0, 6));
+        if (n > 0) {
+            ws.range(QStringLiteral("A7:E%1").arg(lastRow)).Copy(ws.Cells(r0 + 1, 1));
+            cols(ws, gr.first, gr.last, 7, lastRow).Copy(ws.Cells(r0 + 1, 6));
+            ws.range(QStringLiteral("P7:P%1").arg(lastRow)).Copy(ws.Cells(r0 + 1, 16));
+            cols(ws, gr.first, gr.last, 7, lastRow).Clear();
+        }
+        cols(ws, gr.first, gr.last, 2, 2).Clear();
+    }
+    return true;
+}
+
+void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
+                                  const QString& sProjIndexName, bool bAccountFields,
+                                  const QString& sFontName, bool bPageSpliterUpdate)
+{
+    wb::Worksheet& ws = need(oWorksheet);
+    wb::Application* app = appOf(ws);
+    mWorksheet = oWorksheet;
+    if (oAttDoc) AttribsRefFromSPIS(*oAttDoc, Sheet());
+    ScreenRefresh();
+    wb::SheetView& win = activeWindow(ws);
+    win.freezePanes = false;
+    win.displayZeros = false;
+    auto R = [&](const QString& address) { return ws.range(address); };
+    auto fs = [&](double iso, double arial, double other) {
+        return FontSizeByFontName(sFontName, iso, arial, other);
+    };
+    auto attr = [&](const char* member) {
+        return oAttDoc->TextByName(QString::fromLatin1(member));
+    };
+
+    const bool blocks = FormingSPBExecutionBlocks(oWorksheet);
+    if (bPageSpliterUpdate && blocks) {
+        bool noChange = false;
+        long pages = 0;
+        PageSpliterUpdate(oWorksheet, noChange, true, pages);
+        PageSpliterDelete(oWorksheet);
+    }
+    FormingYield();
+
+    // the grid: inserted columns and widths, from the left
+    struct GridStep {
+        const char* insert; // nullptr: none
+        std::vector<std::pair<const char*, double>> widths;
+    };
+    const GridStep grid[] = {
+        {nullptr, {{"A:A", 2}}},
+        {"B:B", {{"B:B", 0.9}, {"C:C", 0.6}}},
+        {"D:D", {{"D:D", 2}, {"F:F", 1}}},
+        {"G:H", {{"G:G", 17}, {"H:H", 13}, {"I:I", 4}}},
+        {"J:N", {{"J:J", 3}, {"K:K", 4.5}, {"L:L", 10.5}, {"M:M", 2}, {"N:N", 4.5}, {"O:O", 4.5}}},
+        {nullptr, {{"Q:Q", 1.88}}},
+        {"R:R", {{"R:R", 2.12}, {"S:V", 4.5}, {"W:W", 3}}},
+        {"X:X", {{"X:X", 1}, {"Y:Y", 2}}},
+        {"Z:Z", {{"Z:Z", 2}, {"AA:AA", 2}}},
+        {"AB:AB", {{"AB:AB", 2}, {"AC:AC", 4.63}}},
+        {"AD:AE", {{"AD:AD", 4.12}, {"AE:AE", 4.88}}},
+    };
+    for (const GridStep& step : grid) {
+        if (step.insert) R(QString::fromLatin1(step.insert)).Insert();
+        for (const auto& [columns, width] : step.widths)
+            R(QString::fromLatin1(columns)).setColumnWidth(width);
+    }
+    FormingYield();
+
+    // the margin stamp along the top edge
+    ws.Rows(1, 2).Insert();
+    const int stampColour = bAccountFields ? 0 : 16777215;
+    wb::Range row1 = ws.Rows(1);
+    row1.setRowHeight(15);
+    row1.Font().setSize(fs(11, 10, 10));
+    row1.Font().setColor(stampColour);
+    row1.setHorizontalAlignment(xl::Center);
+    row1.setVerticalAlignment(xl::Center);
+    const std::pair<const char*, const char16_t*> captions[] = {
+        {"A1:F1", u"Инв. № подл."},   {"G1", u"Подп. и дата"},    {"H1", u"Взам. инв. №"},
+        {"I1:K1", u"Инв. № дубл."},   {"L1:N1", u"Подп. и дата"}, {"P1:V1", u"Справ. №"},
+        {"W1:AE1", u"Перв. примен."},
+    };
+    for (const auto& [address, caption] : captions) {
+        wb::Range c = R(QString::fromLatin1(address));
+        if (c.CountLarge() > 1) c.Merge();
+        c.Cells(1, 1).setConstant(QString::fromUtf16(caption));
+    }
+    wb::Range row2 = ws.Rows(2);
+    row2.setNumberFormat(QStringLiteral("General"));
+    row2.setRowHeight(20);
+    row2.Font().setSize(fs(12, 11, 10));
+    row2.Font().setColor(stampColour);
+    row2.setHorizontalAlignment(xl::Center);
+    row2.setVerticalAlignment(xl::Center);
+    for (const char* address : {"A2:F2", "I2:K2", "L2:N2", "P2:V2", "W2:AE2"})
+        R(QString::fromLatin1(address)).Merge();
+    R(QStringLiteral("G2")).setHorizontalAlignment(xl::Right);
+    R(QStringLiteral("L2:N2")).setHorizontalAlignment(xl::Right);
+    if (oAttDoc) {
+        const std::pair<const char*, const char*> values[] = {
+            {"A2", "aInpoRef"}, {"G2", "aInpdRef"}, {"H2", "aInvzRef"},
+            {"I2", "aInduRef"}, {"L2", "aInddRef"}, {"P2", "aSpraRef"},
+        };
+        for (const auto& [address, member] : values)
+            AttribTextToCell(R(QString::fromLatin1(address)), attr(member));
+        const QString perv = attr("aPervRef"), proj = attr("aProjRef");
+        wb::Range first = R(QStringLiteral("W2"));
+        if (IsCellReference(perv))
+            first.setFormulaR1C1(ConcatenateFormula(perv, proj));
+        else if (!perv.isEmpty() && !proj.isEmpty())
+            AttribTextToCell(first, (perv + QStringLiteral("     ") + proj).trimmed());
+        else if (!perv.isEmpty())
+            AttribTextToCell(first, perv);
+        else if (!proj.isEmpty())
+            AttribTextToCell(first, proj);
+    }
+    FormingYield();
+
+    // the executions rows go above the title block, to rows 13 to 16
+    const bool fourRows = (ws.Rows(5).RowHeight() == 15 && ws.Rows(6).RowHeight() == 15 &&
+                           ws.Rows(7).RowHeight() == 15) ||
+                          ws.Rows(8).RowHeight() == 57;
+    if (fourRows) {
+        ws.Rows(17, 20).Insert();
+        ws.Rows(5, 8).Cut(ws.Cells(17, 1));
+    } else {
+        ws.Rows(15, 18).Insert();
+        ws.Rows(5, 6).Cut(ws.Cells(17, 1));
+    }
+    {
+        // the alerts come back on whatever the deletion does
+        AlertsOff quiet(app);
+        (fourRows ? ws.Rows(5, 8) : ws.Rows(5, 6)).Delete();
+    }
+    wb::Range lit = R(QStringLiteral("N13:N15"));
+    lit.setOrientation(90);
+    ws.Rows(13, 15).setRowHeight(15);
+    lit.Merge();
+    lit.Cells(1, 1).setConstant(QStringLiteral("Лит."));
+    lit.setVerticalAlignment(xl::Center);
+    lit.setHorizontalAlignment(xl::Center);
+    ws.Rows(13, 15).Font().setUnderline(xl::None);
+    lit.Font().setSize(fs(14, 12, 10));
+    wb::Range code = R(QStringLiteral("N16"));
+    code.setConstant(sProjIndexName);
+    code.setVerticalAlignment(xl::Center);
+    code.setHorizontalAlignment(xl::Center);
+    ws.Rows(16).Font().setUnderline(xl::None);
+    code.Font().setSize(fs(14, 12, 10));
+    FormingYield();
+
+    // the title-block rows
+    ws.Rows(17, 27).Insert();
+    wb::Range block = ws.Rows(17, 27);
+    block.setNumberFormat(QStringLiteral("General"));
+    block.Font().setUnderline(xl::None);
+    block.Font().setBold(false);
+    block.Font().setColor(0);
+    block.Font().setName(sFontName);
+    block.setOrientation(0);
+    block.setShrinkToFit(false);
+    block.Interior().setColorIndex(xl::None);
+    ws.Rows(17).setRowHeight(40);
+    ws.Rows(18).setRowHeight(23);
+    wb::Range stamp = ws.Rows(19, 27);
+    stamp.Font().setName(sFontName);
+    stamp.Font().setSize(fs(11, 10, 10));
+    stamp.setHorizontalAlignment(xl::Center);
+    stamp.setVerticalAlignment(xl::Center);
+    stamp.setRowHeight(15);
+
+    // the custom fields
+    R(QStringLiteral("P17:Q17")).Merge();
+    const std::pair<const char*, const char*> custom[] = {{"R17:W17", "aAlitRef"},
+                                                          {"X17:AE17", "aAdocRef"}};
+    for (const auto& [address, member] : custom) {
+        wb::Range c = R(QString::fromLatin1(address));
+        c.setHorizontalAlignment(xl::Center);
+        c.Font().setSize(fs(11, 11, 10));
+        c.Merge();
+        if (oAttDoc) AttribTextToCell(c.Cells(1, 1), attr(member));
+    }
+    wb::Range icus = R(QStringLiteral("P18:AE18"));
+    icus.Merge();
+    icus.setHorizontalAlignment(xl::Right);
+    icus.Font().setSize(fs(20, 18, 10));
+    if (oAttDoc) AttribTextToCell(icus.Cells(1, 1), attr("aIcusRef"));
+    FormingYield();
+}

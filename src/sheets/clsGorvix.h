@@ -272,6 +272,11 @@ private:
     // Moves the executions past the tenth into blocks below the table; true when it made any
     // (without them the group markers of earlier blocks go back to page starts).
     bool FormingSPBExecutionBlocks(Sheet& oWorksheet);
+    // The fixed parts of the first page (rows 1 to 27) and its lines; leaves A27 selected for
+    // the following pages.
+    void FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool bAccountFields,
+                             const QString& sFontName, const QString& sLogoFile, int nIntWeight,
+                             int nExtWeight);
     // ==== end of variant-B specification forming
 
     // ==== edit-sheet page lines, sheet references and purchased-items totals:

@@ -49,11 +49,14 @@ void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString&
 {
     // the stages that draw the frames, the following pages and the print setup come next;
     // until they are there the edit state is not offered for forming
-    (void)nFirstPageNumber, (void)bCustomFields, (void)bForPrint, (void)bAddLR, (void)bLinedLR;
-    (void)sLinesIntWeight, (void)sLinesExtWeight, (void)sLogoFile, (void)iLRSheets;
+    (void)nFirstPageNumber, (void)bForPrint, (void)bAddLR, (void)bLinedLR, (void)iLRSheets;
     (void)nPagesCount;
+    const int intWeight = BorderWeightByCode(sLinesIntWeight);
+    const int extWeight = BorderWeightByCode(sLinesExtWeight);
     FormingSPBPrepare(oAttDoc, oWorksheet, sProjIndexName, bAccountFields, sFontName,
                       bPageSpliterUpdate);
+    FormingSPBFirstPage(oAttDoc, bCustomFields, bAccountFields, sFontName, sLogoFile, intWeight,
+                        extWeight);
 }
 
 bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)
@@ -280,4 +283,193 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
     icus.Font().setSize(fs(20, 18, 10));
     if (oAttDoc) AttribTextToCell(icus.Cells(1, 1), attr("aIcusRef"));
     FormingYield();
+}
+
+void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool bAccountFields,
+                                    const QString& sFontName, const QString& sLogoFile,
+                                    int nIntWeight, int nExtWeight)
+{
+    wb::Worksheet& ws = need(mWorksheet);
+    auto R = [&](const char* address) { return ws.range(QString::fromLatin1(address)); };
+    auto fs = [&](double iso, double arial, double other) {
+        return FontSizeByFontName(sFontName, iso, arial, other);
+    };
+    auto attr = [&](const char* member) {
+        return oAttDoc->TextByName(QString::fromLatin1(member));
+    };
+    auto merged = [&](const char* address) {
+        wb::Range r = R(address);
+        r.Merge();
+        return r;
+    };
+    auto dateFormat = [&](wb::Range r) {
+        r.Font().setSize(fs(8, 7, 10));
+        r.setHorizontalAlignment(xl::Center);
+        r.setNumberFormat(QStringLiteral("dd.mm.yy"));
+        r.setShrinkToFit(true);
+    };
+
+    // the change block
+    R("J21:O21").setValues({QStringLiteral("Изм."), QStringLiteral("Лист"),
+                            QStringLiteral("№ докум."), QStringLiteral("Подп."), QString(),
+                            QStringLiteral("Дата")});
+    R("J21").Font().setSize(fs(10, 8, 10));
+    if (oAttDoc) {
+        AttribTextToCell(R("J20"), attr("aIzmeRef"));
+        AttribTextToCell(R("K20"), attr("aIzmlRef"));
+        AttribTextToCell(R("L20"), attr("aNdocRef"));
+        AttribTextToCell(R("O20"), attr("aIzmdRef"));
+    }
+    R("L20").setShrinkToFit(true);
+    dateFormat(R("O20"));
+
+    // the signature rows
+    for (int r = 22; r <= 26; ++r)
+        ws.range(QStringLiteral("J%1:K%1").arg(r)).Merge();
+    for (int r = 19; r <= 26; ++r)
+        ws.range(QStringLiteral("M%1:N%1").arg(r)).Merge();
+    R("J22:L26").setHorizontalAlignment(xl::Left);
+    struct SignatureRow {
+        int row;
+        const char16_t* role; // nullptr: the caption is an attribute of its own
+        const char* roleMember;
+        const char* surname;
+        const char* date;
+    };
+    const SignatureRow signatures[] = {
+        {22, u"Разраб.", nullptr, "aDesiRef", "aDesdRef"},
+        {23, u"Пров.", nullptr, "aChecRef", "aChedRef"},
+        {24, nullptr, "aAddbRef", "aAddfRef", "aAdddRef"},
+        {25, u"Н. контр.", nullptr, "aNconRef", "aNcodRef"},
+        {26, u"Утв.", nullptr, "aApprRef", "aAppdRef"},
+    };
+    for (const SignatureRow& s : signatures) {
+        auto cell = [&](int col) { return ws.Cells(s.row, col); };
+        if (oAttDoc) {
+            if (s.role)
+                cell(10).setConstant(QString::fromUtf16(s.role));
+            else
+                AttribTextToCell(cell(10), attr(s.roleMember));
+            AttribTextToCell(cell(12), attr(s.surname));
+            AttribTextToCell(cell(15), attr(s.date));
+            // a long surname also covers the signature column of its row
+            if (FontFitLongText(cell(12), sFontName) > 14) ws.range(cell(12), cell(14)).Merge();
+        } else if (s.role) {
+            cell(10).setConstant(QString::fromUtf16(s.role));
+        }
+    }
+    dateFormat(R("O22:O26"));
+
+    // the executions heading: the designation without its execution, then the numbers below
+    wb::Range heading = merged("T3:AB3");
+    if (oAttDoc) {
+        const QString ref = attr("aObozRef");
+        if (IsCellReference(ref)) {
+            heading.Cells(1, 1).setFormulaR1C1(ref + QStringLiteral(" & \"-\""));
+        } else if (!ref.isEmpty()) {
+            QString oboz = attr("aOboz"), base, isp, docCode;
+            const QString b = BaseOboz(oboz, base, isp, docCode);
+            if (!b.isEmpty()) heading.Cells(1, 1).setConstant(b + u'-');
+        }
+    }
+
+    // designation, name, literas, sheets, organisation with the logo
+    wb::Range oboz = R("P19:AE21");
+    oboz.Font().setSize(fs(20, 18, 10));
+    oboz.Merge();
+    if (oAttDoc) AttribTextToCell(oboz.Cells(1, 1), attr("aObozRef"));
+    wb::Range name = R("P22:X26");
+    name.setWrapText(true);
+    name.Merge();
+    if (oAttDoc) {
+        AttribTextToCell(name.Cells(1, 1), attr("aNaimRef"));
+        name.Font().setSize(FontSizeByWordCount(name.Cells(1, 1).Text(), sFontName));
+    }
+    merged("Y22:AA22").Cells(1, 1).setConstant(QStringLiteral("Лит."));
+    if (oAttDoc) LitesInsert(attr("aLiteRef"), R("Y23"), R("Z23"), R("AA23"));
+    merged("AB22:AC22").Cells(1, 1).setConstant(QStringLiteral("Лист"));
+    merged("AB23:AC23");
+    merged("AD22:AE22").Cells(1, 1).setConstant(QStringLiteral("Листов"));
+    merged("AD23:AE23");
+    wb::Range firm = R("Y24:AE26");
+    firm.Font().setSize(fs(12, 11, 10));
+    firm.setWrapText(true);
+    firm.Merge();
+    if (oAttDoc) AttribTextToCell(firm.Cells(1, 1), attr("aFirmRef"));
+    LogoAdd(mWorksheet, sLogoFile, static_cast<float>(firm.Left()), static_cast<float>(firm.Top()),
+            static_cast<float>(firm.Width()), static_cast<float>(firm.Height()));
+
+    // the footer
+    merged("A27:O27");
+    wb::Range copied = R("P27:X27");
+    copied.setHorizontalAlignment(xl::Left);
+    copied.Merge();
+    copied.Cells(1, 1).setConstant(QStringLiteral("Копировал:"));
+    wb::Range format = R("Y27:AE27");
+    format.setHorizontalAlignment(xl::Right);
+    format.Merge();
+    format.Cells(1, 1).setConstant(QStringLiteral("Формат А4"));
+    FormingYield();
+
+    // the table header
+    for (const char* m : {"A3:B4", "C3:D4", "F3:H4", "I3:N4", "O3:S3", "T3:AB3", "Q4:R4", "W4:X4",
+                          "Y4:Z4", "AA4:AB4", "AC3:AE4"})
+        R(m).Merge();
+    wb::Range notes = merged("A13:I26");
+    notes.setHorizontalAlignment(xl::Left);
+    notes.setOrientation(0);
+    notes.Font().setSize(fs(14, 14, 10));
+    merged("J13:M16");
+    wb::Range approval = merged("J17:O18");
+    approval.Font().setSize(fs(12, 12, 10));
+    approval.setHorizontalAlignment(xl::Left);
+    approval.setVerticalAlignment(xl::Center);
+    approval.setWrapText(true);
+    if (oAttDoc) AttribTextToCell(approval.Cells(1, 1), attr("ObozLURef"));
+    // the content rows merge every field, the executions rows only those from execution 3 on
+    const std::vector<const char*> contentRuns{"A:B", "C:D", "F:H",   "I:N",  "Q:R",
+                                               "W:X", "Y:Z", "AA:AB", "AC:AE"};
+    const std::vector<const char*> executionRuns{"Q:R", "W:X", "Y:Z", "AA:AB", "AC:AE"};
+    for (int r = 5; r <= 16; ++r)
+        for (const char* run : r <= 12 ? contentRuns : executionRuns) {
+            const QString t = QString::fromLatin1(run), n = QString::number(r);
+            const int colon = t.indexOf(u':');
+            ws.range(t.left(colon) + n + u':' + t.mid(colon + 1) + n).Merge();
+        }
+    FormingYield();
+
+    // the frame lines, in order
+    auto allLines = [&](const char* address) {
+        wb::Range r = R(address);
+        r.Borders().setLineStyle(LineStyleContinuous());
+        r.Borders().setWeight(nExtWeight);
+    };
+    if (bAccountFields) {
+        allLines("A1:N2");
+        allLines("P1:AE2");
+    }
+    allLines("A3:AE12");
+    R("O3:AB3").Borders(xl::InsideVertical).setLineStyle(xl::None);
+    allLines("N13:AE16");
+    R("P17:AE18").Font().setColor(bCustomFields ? 0 : 16777215);
+    if (bCustomFields) {
+        allLines("P17:AE18");
+    } else {
+        wb::BorderRef right = R("P17:AE18").Borders(xl::EdgeRight);
+        right.setLineStyle(LineStyleContinuous());
+        right.setWeight(nExtWeight);
+    }
+    allLines("J19:AE26");
+    for (int edge : {xl::EdgeLeft, xl::EdgeBottom}) {
+        wb::BorderRef b = R("A13:I26").Borders(edge);
+        b.setLineStyle(LineStyleContinuous());
+        b.setWeight(nExtWeight);
+    }
+    R("A5:AE12").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
+    R("J19:O20").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
+    R("J22:O26").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
+
+    // the page loop starts from the footer row of the first page
+    ws.Activate();
+    R("A27").Select();
 }

@@ -4,6 +4,8 @@
 #include "attributes/clsAttDoc.h"
 #include "platform/workbook/Workbook.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using GA = GorvixTestAccess;
@@ -35,6 +37,26 @@ struct Fixture : GorvixWorld {
     }
     static int executionColumn(int e) { return e <= 10 ? 5 + e : 6 + e; }
     QString text(const QString& a) { return sheet->range(a).Text(); }
+    // a prepared sheet of four executions and three content rows, then its first page
+    void firstPage(clsAttDoc* rec, bool custom = true, bool account = true,
+                   const QString& logo = {})
+    {
+        spb(4, 3);
+        GA::spbPrepare(g, nullptr, sheet, account, false);
+        GA::spbFirstPage(g, rec, custom, account, logo);
+    }
+    wb::Border border(const char* cell, wb::BorderSlot slot)
+    {
+        const wb::Range r = sheet->range(QString::fromLatin1(cell));
+        return book->styles().at(sheet->styleAt(r.Row(), r.Column())).borders[slot];
+    }
+    bool merged(const char* a)
+    {
+        const wb::Area want = wb::parseAddress(QString::fromLatin1(a));
+        for (const wb::Area& m : sheet->merges())
+            if (m == want) return true;
+        return false;
+    }
     double width(const QString& a)
     {
         double w = 0;
@@ -91,9 +113,7 @@ TEST(FormingSPB, PreparationLeavesTheGridTheStampAndTheExecutionsRows)
         EXPECT_DOUBLE_EQ(f.sheet->Rows(row).RowHeight(), h) << row;
     for (const char* m : {"A1:F1", "W1:AE1", "A2:F2", "W2:AE2", "N13:N15", "P17:Q17", "R17:W17",
                           "X17:AE17", "P18:AE18"})
-        EXPECT_EQ(f.sheet->range(QString::fromLatin1(m)).MergeArea().Address(false),
-                  QString::fromLatin1(m))
-            << m;
+        EXPECT_TRUE(f.merged(m)) << m;
     EXPECT_EQ(f.sheet->range("A1").Font().Color(), 0);
     EXPECT_TRUE(f.app.DisplayAlerts);
 }
@@ -233,4 +253,114 @@ TEST(FormingSPB, HiddenStampAndTheTwoRowForm)
     EXPECT_EQ(f.text("N16"), QStringLiteral("Шифр"));
     EXPECT_EQ(f.text("F5"), QStringLiteral("АБВГ.7"));
     EXPECT_EQ(f.text("F6"), QStringLiteral("АБВГ.8"));
+}
+
+// Without a record only the fixed captions are written; the merges, the lines and the logo
+// are there all the same, and the page loop starts from A27.
+TEST(FormingSPB, FirstPageWithoutARecordHasTheCaptionsMergesAndLines)
+{
+    QTemporaryDir dir;
+    QImage img(8, 4, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    const QString logo = dir.path() + QStringLiteral("/logo.png");
+    ASSERT_TRUE(img.save(logo));
+    Fixture f;
+    f.firstPage(nullptr, true, true, logo);
+    const std::pair<const char*, const char*> texts[] = {
+        {"J21", "Изм."},      {"K21", "Лист"},       {"L21", "№ докум."},  {"M21", "Подп."},
+        {"O21", "Дата"},      {"J22", "Разраб."},    {"J23", "Пров."},     {"J24", ""},
+        {"J25", "Н. контр."}, {"J26", "Утв."},       {"Y22", "Лит."},      {"AB22", "Лист"},
+        {"AD22", "Листов"},   {"P27", "Копировал:"}, {"Y27", "Формат А4"}, {"J20", ""},
+        {"L22", ""},          {"P19", ""},           {"P22", ""},          {"Y24", ""},
+        {"J17", ""},          {"AB23", ""},          {"AD23", ""},         {"A13", ""},
+    };
+    for (const auto& [cell, want] : texts)
+        EXPECT_EQ(f.text(QString::fromLatin1(cell)), QString::fromUtf8(want)) << cell;
+    for (const char* m : {"A3:B4",    "F3:H4",     "I3:N4",   "O3:S3",    "T3:AB3",   "AA4:AB4",
+                          "AC3:AE4",  "A13:I26",   "J13:M16", "J17:O18",  "P19:AE21", "P22:X26",
+                          "Y24:AE26", "A27:O27",   "P27:X27", "Y27:AE27", "J22:K22",  "M19:N19",
+                          "F5:H5",    "AC12:AE12", "Q13:R13", "AC16:AE16"})
+        EXPECT_TRUE(f.merged(m)) << m;
+    EXPECT_FALSE(f.merged("L22:N22"));
+    EXPECT_FALSE(f.sheet->range("O13").MergeCells()) << "execution 1 has one column";
+    ASSERT_EQ(f.sheet->pictures().size(), 1u);
+    EXPECT_EQ(f.sheet->pictures().front().row, 24);
+    // lines: the frame heavy, the content rows and the signature rows thin, no line inside
+    // the quantity heading
+    EXPECT_EQ(f.border("A3", wb::BorderTop).weight, wb::xl::Medium);
+    EXPECT_EQ(f.border("F6", wb::BorderTop).weight, wb::xl::Thin);
+    EXPECT_EQ(f.border("L23", wb::BorderTop).weight, wb::xl::Thin);
+    EXPECT_EQ(f.border("J19", wb::BorderTop).weight, wb::xl::Medium);
+    EXPECT_EQ(f.border("A26", wb::BorderBottom).weight, wb::xl::Medium);
+    EXPECT_EQ(f.border("S3", wb::BorderRight).lineStyle, wb::xl::None);
+    EXPECT_EQ(f.border("A1", wb::BorderTop).lineStyle, wb::xl::Continuous);
+    EXPECT_EQ(f.app.Selection().Address(false), QStringLiteral("A27"));
+}
+
+// The executions heading T3:AB3: a list-sheet reference gives the formula of the reference and
+// a hyphen; a plain designation its base and a hyphen; an empty one leaves the header's text.
+TEST(FormingSPB, ExecutionsHeadingFollowsTheDesignation)
+{
+    struct Case {
+        const char* ref;
+        const char* oboz;
+        const char* formula; // nullptr: a constant, or the header's own text
+        const char* text;
+    };
+    const Case cases[] = {
+        {"=список!R12C3", "АБВГ.123456.001", "=список!$C$12 & \"-\"", "АБВГ.123456.001-"},
+        {"АБВГ.123456.001-01", "АБВГ.123456.001-01", nullptr, "АБВГ.123456.001-"},
+        {"=1+1", "АБВГ.123456.002", nullptr, "АБВГ.123456.002-"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        wb::Worksheet* list = f.book->addSheet(nullptr, f.sheet.get(), QStringLiteral("список"));
+        list->Cells(12, 3).setValue(QStringLiteral("АБВГ.123456.001"));
+        clsAttDoc rec;
+        rec.SetByName(QStringLiteral("aObozRef"), QString::fromUtf8(c.ref));
+        rec.SetByName(QStringLiteral("aOboz"), QString::fromUtf8(c.oboz));
+        f.firstPage(&rec);
+        const wb::Range t3 = f.sheet->range("T3");
+        EXPECT_EQ(t3.HasFormula(), c.formula != nullptr) << c.ref;
+        if (c.formula) EXPECT_EQ(t3.Formula(), QString::fromUtf8(c.formula));
+        EXPECT_EQ(t3.Text(), QString::fromUtf8(c.text)) << c.ref;
+    }
+    Fixture empty;
+    empty.spb(4, 3);
+    GA::spbPrepare(empty.g, nullptr, empty.sheet, true, false);
+    const QString before = empty.text("T3");
+    clsAttDoc rec;
+    GA::spbFirstPage(empty.g, &rec, true, true);
+    EXPECT_EQ(empty.text("T3"), before);
+}
+
+// A surname longer than 14 characters covers the signature column of its row.
+TEST(FormingSPB, LongSurnamesCoverTheSignatureColumn)
+{
+    Fixture f;
+    clsAttDoc rec;
+    rec.SetByName(QStringLiteral("aDesiRef"), QStringLiteral("Константинопол"));  // 14
+    rec.SetByName(QStringLiteral("aChecRef"), QStringLiteral("Константинополь")); // 15
+    rec.SetByName(QStringLiteral("aAddbRef"), QStringLiteral("Согл."));
+    f.firstPage(&rec);
+    EXPECT_FALSE(f.merged("L22:N22"));
+    EXPECT_TRUE(f.merged("L23:N23"));
+    EXPECT_EQ(f.text("J24"), QStringLiteral("Согл."));
+    EXPECT_EQ(f.text("J22"), QStringLiteral("Разраб."));
+}
+
+// Custom fields off: their texts are white and only the right edge is drawn; account fields
+// off: no lines in rows 1 and 2.
+TEST(FormingSPB, HiddenCustomFieldsAndAccountFields)
+{
+    Fixture f;
+    f.firstPage(nullptr, false, false);
+    EXPECT_EQ(f.sheet->range("R17").Font().Color(), 16777215);
+    EXPECT_EQ(f.border("AE17", wb::BorderRight).lineStyle, wb::xl::Continuous);
+    EXPECT_EQ(f.border("R17", wb::BorderTop).lineStyle, wb::xl::None);
+    EXPECT_EQ(f.border("A1", wb::BorderTop).lineStyle, wb::xl::None);
+    Fixture on;
+    on.firstPage(nullptr, true, true);
+    EXPECT_EQ(on.sheet->range("R17").Font().Color(), 0);
+    EXPECT_EQ(on.border("R17", wb::BorderTop).lineStyle, wb::xl::Continuous);
 }

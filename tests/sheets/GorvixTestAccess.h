@@ -93,6 +93,12 @@ struct GorvixTestAccess {
     {
         return g.FormingSPBExecutionBlocks(s);
     }
+    static void spbFirstPage(clsGorvix& g, clsAttDoc* rec, bool custom, bool account,
+                             const QString& logo = {},
+                             const QString& font = QStringLiteral("Arial"))
+    {
+        g.FormingSPBFirstPage(rec, custom, account, font, logo, wb::xl::Thin, wb::xl::Medium);
+    }
 };
 
 // A workbook and the spreadsheet object on the settings of a fresh program context, every

@@ -277,6 +277,10 @@ private:
     void FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool bAccountFields,
                              const QString& sFontName, const QString& sLogoFile, int nIntWeight,
                              int nExtWeight);
+    // The following pages of 26 rows from the selected footer row on, the executions note of
+    // the first page and its sheet number; answers the number of pages.
+    long FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, long nFirstPageNumber,
+                         int nIntWeight, int nExtWeight);
     // ==== end of variant-B specification forming
 
     // ==== edit-sheet page lines, sheet references and purchased-items totals:

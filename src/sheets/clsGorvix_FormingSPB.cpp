@@ -5,6 +5,7 @@
 // above the title block and the title-block rows are made.
 
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PageBlock.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
@@ -33,6 +34,38 @@ bool isGroupMarker(const QString& text)
            rt::Like(text, QStringLiteral("###"));
 }
 
+// Whether a cell of a row below the given one shows text.
+bool textBelow(const wb::Worksheet& ws, int row)
+{
+    const auto& cells = ws.cells();
+    for (auto it = cells.lower_bound(wb::Worksheet::key(row + 1, 0)); it != cells.end(); ++it)
+        if (it->second.hasContent() &&
+            !ws.textAt(wb::Worksheet::keyRow(it->first), wb::Worksheet::keyCol(it->first))
+                 .isEmpty())
+            return true;
+    return false;
+}
+
+// The execution numbers of a group, runs of three or more consecutive numbers written as
+// "first...last": 01, 02, 03, 05 gives "01...03, 05".
+QString executionList(const QStringList& numbers)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1].toInt() == numbers[j].toInt() + 1)
+            ++j;
+        if (j - i >= 2) {
+            parts << numbers[i] + QStringLiteral("...") + numbers[j];
+        } else {
+            for (qsizetype k = i; k <= j; ++k)
+                parts << numbers[k];
+        }
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 wb::Range cols(wb::Worksheet& ws, int first, int last, int r1, int r2)
 {
     return ws.range(ws.Cells(r1, first), ws.Cells(r2, last));
@@ -49,7 +82,7 @@ void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString&
 {
     // the stages that draw the frames, the following pages and the print setup come next;
     // until they are there the edit state is not offered for forming
-    (void)nFirstPageNumber, (void)bForPrint, (void)bAddLR, (void)bLinedLR, (void)iLRSheets;
+    (void)bForPrint, (void)bAddLR, (void)bLinedLR, (void)iLRSheets;
     (void)nPagesCount;
     const int intWeight = BorderWeightByCode(sLinesIntWeight);
     const int extWeight = BorderWeightByCode(sLinesExtWeight);
@@ -57,6 +90,7 @@ void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString&
                       bPageSpliterUpdate);
     FormingSPBFirstPage(oAttDoc, bCustomFields, bAccountFields, sFontName, sLogoFile, intWeight,
                         extWeight);
+    FormingSPBPages(oAttDoc, sFontName, nFirstPageNumber, intWeight, extWeight);
 }
 
 bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)
@@ -472,4 +506,141 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
     // the page loop starts from the footer row of the first page
     ws.Activate();
     R("A27").Select();
+}
+
+long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, long nFirstPageNumber,
+                                int nIntWeight, int nExtWeight)
+{
+    using gorvix_page::at;
+    wb::Worksheet& ws = need(mWorksheet);
+    wb::Application* app = appOf(ws);
+    auto fs = [&](double iso, double arial, double other) {
+        return FontSizeByFontName(sFontName, iso, arial, other);
+    };
+    auto attr = [&](const char* member) {
+        return oAttDoc->TextByName(QString::fromLatin1(member));
+    };
+    auto anchorRow = [&] { return app ? app->Selection().Row() : 27; };
+    long pages = 1;
+    int headerSource = 0; // first row of the header of the page where the latest group began
+    QString note;
+    long groupStart = 0;
+    // the loop goes on while anything below the last footer row shows text, however many empty
+    // rows stand between
+    while (textBelow(ws, anchorRow())) {
+        ++pages;
+        const wb::Range block(mWorksheet, wb::Area{anchorRow(), 1, anchorRow() + 26, wb::MaxCols});
+        const int top = block.Row();
+        auto B = [&](const char* address) { return at(block, address); };
+        gorvix_page::rows(block, 2, 5).Insert();
+        const std::pair<int, double> heights[] = {{2, 15}, {3, 20}, {4, 20}, {5, 23}};
+        for (const auto& [r, h] : heights)
+            gorvix_page::rows(block, r, r).setRowHeight(h);
+        ws.range(QStringLiteral("A1:N2")).Copy(B("A2"));
+        if (headerSource)
+            ws.Rows(headerSource, headerSource + 1).Copy(ws.Cells(top + 3, 1));
+        else
+            ws.Rows(3, 4).Copy(ws.Cells(top + 3, 1));
+
+        // a page that begins with a group marker row takes that group's execution numbers
+        const QString marker = B("F6").Text();
+        if (isGroupMarker(marker)) {
+            if (!note.isEmpty())
+                FormingSPB_AddPageNumber(note, pages - 1, groupStart, nFirstPageNumber);
+            for (int c = 15; c <= 28; ++c)
+                ws.Cells(top + 4, c).setValue(ws.Cells(top + 5, c).Value());
+            B("F6").Clear();
+            B("O6:AB6").Clear();
+            headerSource = top + 3;
+            QStringList numbers;
+            for (int c = 15; c <= 28; ++c) {
+                const QString t = ws.Cells(top + 4, c).Text();
+                if (rt::Like(t, QStringLiteral("##"))) numbers << t;
+            }
+            if (note.isEmpty())
+                note = QStringLiteral("Исполнения ") + executionList(numbers);
+            else
+                note += u'\n' + QString(14, u' ') + executionList(numbers);
+            groupStart = pages;
+        }
+
+        // the title block and the footer
+        gorvix_page::rows(block, 23, 27).Insert();
+        wb::Range stamp = gorvix_page::rows(block, 23, 27);
+        stamp.setRowHeight(15);
+        gorvix_page::rows(block, 24, 24).setRowHeight(6);
+        gorvix_page::rows(block, 25, 25).setRowHeight(9);
+        stamp.Font().setName(sFontName);
+        stamp.Font().setSize(fs(11, 10, 10));
+        stamp.setNumberFormat(QStringLiteral("General"));
+        stamp.setHorizontalAlignment(xl::Center);
+        stamp.setOrientation(0);
+        B("A23:I26").Merge();
+        ws.range(QStringLiteral("J21:O21")).Copy(B("J26"));
+        B("M23:N23").Merge();
+        for (const char* m : {"J24:J25", "K24:K25", "L24:L25", "M24:N25", "O24:O25"})
+            B(m).Merge();
+        B("L24:L25").setShrinkToFit(true);
+        wb::Range date = B("O24:O25");
+        date.Font().setSize(fs(8, 7, 10));
+        date.setHorizontalAlignment(xl::Center);
+        date.setNumberFormat(QStringLiteral("dd.mm.yy"));
+        date.setShrinkToFit(true);
+        if (oAttDoc) {
+            const QString marker = attr("aIzmlRef");
+            // the change cells show nothing where the change concerns all sheets or none
+            auto change = [&](const char* cell, const char* member) {
+                const QString f = IzmFormula(marker, attr(member));
+                if (!f.isEmpty() && IsCellReference(marker) && f.startsWith(QLatin1String("=IF(")))
+                    B(cell).setFormulaR1C1(f);
+                else
+                    AttribTextToCell(B(cell), f);
+            };
+            change("J24", "aIzmeRef");
+            change("K24", "aIzmlRef");
+            change("L24", "aNdocRef");
+            change("O24", "aIzmdRef");
+        }
+        wb::Range oboz = B("P23:AD26");
+        oboz.Font().setSize(fs(20, 18, 10));
+        oboz.Merge();
+        oboz.setVerticalAlignment(xl::Center);
+        if (oAttDoc) AttribTextToCell(oboz.Cells(1, 1), attr("aObozRef"));
+        wb::Range sheetLabel = B("AE23:AE24");
+        sheetLabel.Merge();
+        sheetLabel.setVerticalAlignment(xl::Center);
+        sheetLabel.Cells(1, 1).setConstant(QStringLiteral("Лист"));
+        wb::Range number = B("AE25:AE26");
+        number.Merge();
+        number.Font().setSize(fs(12, 11, 10));
+        number.setVerticalAlignment(xl::Center);
+        number.Cells(1, 1).setConstant(QString::number(pages + nFirstPageNumber - 1));
+        ws.Rows(27).Copy(ws.Cells(top + 26, 1));
+
+        const std::vector<const char*> runs{"A:B", "C:D", "F:H",   "I:N",  "Q:R",
+                                            "W:X", "Y:Z", "AA:AB", "AC:AE"};
+        for (int r = top + 5; r <= top + 21; ++r)
+            for (const char* run : runs) {
+                const QString t = QString::fromLatin1(run), n = QString::number(r);
+                const int colon = t.indexOf(u':');
+                ws.range(t.left(colon) + n + u':' + t.mid(colon + 1) + n).Merge();
+            }
+        for (const char* a : {"A6:AE22", "J22:AE26", "A22:I26"}) {
+            B(a).Borders().setLineStyle(LineStyleContinuous());
+            B(a).Borders().setWeight(nExtWeight);
+        }
+        B("A6:AE22").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
+        B("J23:O24").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
+        ws.Activate();
+        B("A27").Select();
+        FormingYield();
+    }
+    if (!note.isEmpty()) {
+        FormingSPB_AddPageNumber(note, pages, groupStart, nFirstPageNumber);
+        wb::Range notes = ws.range(QStringLiteral("A13:I26"));
+        notes.Cells(1, 1).setConstant(note);
+        notes.setVerticalAlignment(xl::Center);
+    }
+    if (pages > 1) ws.range(QStringLiteral("AB23")).setValue(static_cast<double>(nFirstPageNumber));
+    return pages;
 }

@@ -45,6 +45,13 @@ struct Fixture : GorvixWorld {
         GA::spbPrepare(g, nullptr, sheet, account, false);
         GA::spbFirstPage(g, rec, custom, account, logo);
     }
+    // prepared, first page and the following pages; answers the number of pages
+    long pages(clsAttDoc* rec = nullptr, long firstPage = 1)
+    {
+        GA::spbPrepare(g, rec, sheet, true, false);
+        GA::spbFirstPage(g, rec, true, true);
+        return GA::spbPages(g, rec, firstPage);
+    }
     wb::Border border(const char* cell, wb::BorderSlot slot)
     {
         const wb::Range r = sheet->range(QString::fromLatin1(cell));
@@ -363,4 +370,69 @@ TEST(FormingSPB, HiddenCustomFieldsAndAccountFields)
     on.firstPage(nullptr, true, true);
     EXPECT_EQ(on.sheet->range("R17").Font().Color(), 0);
     EXPECT_EQ(on.border("R17", wb::BorderTop).lineStyle, wb::xl::Continuous);
+}
+
+// Every following page has 26 rows of its own: header rows, 17 table rows, title block and
+// footer; its sheet number counts from the first page's number.
+TEST(FormingSPB, FollowingPagesOfTwentySixRowsWithTheirSheetNumbers)
+{
+    Fixture f;
+    f.spb(4, 8 + 18);
+    EXPECT_EQ(f.pages(nullptr, 3), 3);
+    const std::pair<const char*, const char*> texts[] = {
+        {"A28", "Инв. № подл."}, {"P28", ""},           {"O31", "-"},       {"S31", "03"},
+        {"F32", "АБВГ.15"},      {"F48", "АБВГ.31"},    {"J52", "Изм."},    {"AE49", "Лист"},
+        {"AE51", "4"},           {"P53", "Копировал:"}, {"F58", "АБВГ.32"}, {"F59", ""},
+        {"AE77", "5"},           {"AB23", "3"},         {"A13", ""},
+    };
+    for (const auto& [cell, want] : texts)
+        EXPECT_EQ(f.text(QString::fromLatin1(cell)), QString::fromUtf8(want)) << cell;
+    EXPECT_TRUE(f.text("A80").isEmpty());
+    EXPECT_EQ(f.app.Selection().Address(false), QStringLiteral("A79"));
+    const std::pair<int, double> heights[] = {{28, 15}, {29, 20}, {30, 20}, {31, 23},
+                                              {49, 15}, {50, 6},  {51, 9},  {52, 15}};
+    for (const auto& [row, h] : heights)
+        EXPECT_DOUBLE_EQ(f.sheet->Rows(row).RowHeight(), h) << row;
+    for (const char* m : {"F32:H32", "AC48:AE48", "A49:I52", "P49:AD52", "AE51:AE52", "J50:J51"})
+        EXPECT_TRUE(f.merged(m)) << m;
+    EXPECT_EQ(f.border("F33", wb::BorderTop).weight, wb::xl::Thin);
+    EXPECT_EQ(f.border("J48", wb::BorderBottom).weight, wb::xl::Medium);
+}
+
+// A table that fits the first page makes no following page and leaves the sheet cell empty;
+// empty rows inside the table do not end the pages, however many there are.
+TEST(FormingSPB, PagesGoOnWhileTextFollowsBelow)
+{
+    Fixture one;
+    one.spb(4, 8);
+    EXPECT_EQ(one.pages(), 1);
+    EXPECT_TRUE(one.text("AB23").isEmpty());
+    EXPECT_TRUE(one.text("A13").isEmpty());
+    EXPECT_EQ(one.app.Selection().Address(false), QStringLiteral("A27"));
+
+    Fixture gap;
+    gap.spb(4, 8);
+    gap.sheet->Cells(15 + 45, 4).setValue(QStringLiteral("АБВГ.99")); // 45 empty rows before it
+    const long pages = gap.pages();
+    EXPECT_EQ(pages, 4);
+    const wb::Range found = gap.sheet->Cells().Find(QStringLiteral("АБВГ.99"));
+    ASSERT_FALSE(found.isNothing());
+    EXPECT_LE(found.Row(), 27 + 26 * (pages - 1)) << "the last row stands on a formed page";
+}
+
+// Eleven executions: the block of the eleventh begins page 2, whose header shows its number,
+// its marker row is emptied and the first page's notes block tells where it is.
+TEST(FormingSPB, AGroupOfExecutionsBeginsItsPage)
+{
+    Fixture f;
+    f.spb(11, 8);
+    EXPECT_EQ(f.pages(), 2);
+    EXPECT_EQ(f.text("O31"), QStringLiteral("10"));
+    EXPECT_TRUE(f.text("F32").isEmpty());
+    EXPECT_TRUE(f.text("O32").isEmpty());
+    EXPECT_EQ(f.text("F33"), QStringLiteral("АБВГ.7"));
+    EXPECT_EQ(f.sheet->Cells(33, 15).Value().toInt(), 1107);
+    EXPECT_EQ(f.text("O4"), QStringLiteral("-"));
+    EXPECT_EQ(f.text("AA4"), QStringLiteral("09"));
+    EXPECT_EQ(f.text("A13"), QStringLiteral("Исполнения 10 - см. лист 2"));
 }

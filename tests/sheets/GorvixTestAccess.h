@@ -99,6 +99,11 @@ struct GorvixTestAccess {
     {
         g.FormingSPBFirstPage(rec, custom, account, font, logo, wb::xl::Thin, wb::xl::Medium);
     }
+    static long spbPages(clsGorvix& g, clsAttDoc* rec, long firstPage,
+                         const QString& font = QStringLiteral("Arial"))
+    {
+        return g.FormingSPBPages(rec, font, firstPage, wb::xl::Thin, wb::xl::Medium);
+    }
 };
 
 // A workbook and the spreadsheet object on the settings of a fresh program context, every

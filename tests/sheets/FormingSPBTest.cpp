@@ -436,3 +436,38 @@ TEST(FormingSPB, AGroupOfExecutionsBeginsItsPage)
     EXPECT_EQ(f.text("AA4"), QStringLiteral("09"));
     EXPECT_EQ(f.text("A13"), QStringLiteral("Исполнения 10 - см. лист 2"));
 }
+
+// The executions note lists each group with its sheets, runs of consecutive numbers shortened;
+// the groups after the first stand on their own line, under the first one's list.
+TEST(FormingSPB, ExecutionsNoteListsTheGroupsWithTheirSheets)
+{
+    Fixture f;
+    f.spb(22, 42); // the table on pages 1 to 3, each group's copy of it on three more pages
+    EXPECT_EQ(f.pages(), 9);
+    EXPECT_EQ(f.text("A13"), QStringLiteral("Исполнения 10...19 - см. лист 4...6\n") +
+                                 QString(14, u' ') + QStringLiteral("20, 21 - см. лист 7...9"));
+
+    struct Case {
+        std::vector<const char*> numbers;
+        const char* note;
+    };
+    const Case cases[] = {
+        {{"01", "02", "03", "05", "07", "08"}, "Исполнения 01...03, 05, 07, 08 - см. лист 2"},
+        {{"01", "02", "04"}, "Исполнения 01, 02, 04 - см. лист 2"},
+        {{"01", "02", "03", "05"}, "Исполнения 01...03, 05 - см. лист 2"},
+        {{"07"}, "Исполнения 07 - см. лист 2"},
+    };
+    for (const Case& c : cases) {
+        Fixture m;
+        m.spb(6, 8);
+        // a marker row made by an earlier forming on the first row of edit page 2
+        m.sheet->Cells(15, 4).setConstant(QStringLiteral("0"));
+        for (std::size_t i = 0; i < c.numbers.size(); ++i)
+            m.sheet->Cells(15, 6 + static_cast<int>(i))
+                .setConstant(QString::fromLatin1(c.numbers[i]));
+        m.sheet->Cells(16, 4).setValue(QStringLiteral("АБВГ.16"));
+        EXPECT_EQ(m.pages(), 2);
+        EXPECT_EQ(m.text("A13"), QString::fromUtf8(c.note)) << c.numbers.size();
+        EXPECT_EQ(m.text("O31"), QString::fromLatin1(c.numbers[0]));
+    }
+}

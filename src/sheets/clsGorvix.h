@@ -281,6 +281,11 @@ private:
     // the first page and its sheet number; answers the number of pages.
     long FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, long nFirstPageNumber,
                          int nIntWeight, int nExtWeight);
+    // The change-registration sheet when asked for, the number of sheets, the rolled-metal
+    // names and, for printing, the page setup and breaks; the header rows frozen.
+    void FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName, long nFirstPageNumber,
+                          bool bForPrint, bool bChangeSheet, long nPages, int nIntWeight,
+                          int nExtWeight, long& nPagesCount);
     // ==== end of variant-B specification forming
 
     // ==== edit-sheet page lines, sheet references and purchased-items totals:

@@ -11,6 +11,8 @@
 #include "attributes/clsAttDoc.h"
 #include "platform/runtime/Like.h"
 
+#include <QCoreApplication>
+
 using namespace gorvix_layout;
 namespace xl = wb::xl;
 
@@ -66,6 +68,17 @@ QString executionList(const QStringList& numbers)
     return parts.join(QStringLiteral(", "));
 }
 
+// One statement of the print setup: a setting the sheet refuses is left undone.
+template <class Body> void tryStep(Body&& body)
+{
+    try {
+        body();
+    } catch (const std::exception&) {
+        // the next setting is still made
+    }
+    QCoreApplication::processEvents();
+}
+
 wb::Range cols(wb::Worksheet& ws, int first, int last, int r1, int r2)
 {
     return ws.range(ws.Cells(r1, first), ws.Cells(r2, last));
@@ -80,17 +93,16 @@ void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString&
                            const QString& sFontName, const QString& sLogoFile,
                            bool bPageSpliterUpdate, int iLRSheets, long& nPagesCount)
 {
-    // the stages that draw the frames, the following pages and the print setup come next;
-    // until they are there the edit state is not offered for forming
-    (void)bForPrint, (void)bAddLR, (void)bLinedLR, (void)iLRSheets;
-    (void)nPagesCount;
+    (void)bLinedLR; // the register of this kind is never ruled
     const int intWeight = BorderWeightByCode(sLinesIntWeight);
     const int extWeight = BorderWeightByCode(sLinesExtWeight);
     FormingSPBPrepare(oAttDoc, oWorksheet, sProjIndexName, bAccountFields, sFontName,
                       bPageSpliterUpdate);
     FormingSPBFirstPage(oAttDoc, bCustomFields, bAccountFields, sFontName, sLogoFile, intWeight,
                         extWeight);
-    FormingSPBPages(oAttDoc, sFontName, nFirstPageNumber, intWeight, extWeight);
+    const long pages = FormingSPBPages(oAttDoc, sFontName, nFirstPageNumber, intWeight, extWeight);
+    FormingSPBFinish(oAttDoc, sFontName, nFirstPageNumber, bForPrint, bAddLR && pages > iLRSheets,
+                     pages, intWeight, extWeight, nPagesCount);
 }
 
 bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)
@@ -643,4 +655,206 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
     }
     if (pages > 1) ws.range(QStringLiteral("AB23")).setValue(static_cast<double>(nFirstPageNumber));
     return pages;
+}
+
+void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
+                                 long nFirstPageNumber, bool bForPrint, bool bChangeSheet,
+                                 long nPages, int nIntWeight, int nExtWeight, long& nPagesCount)
+{
+    using gorvix_page::at;
+    wb::Worksheet& ws = need(mWorksheet);
+    auto fs = [&](double iso, double arial, double other) {
+        return FontSizeByFontName(sFontName, iso, arial, other);
+    };
+    auto attr = [&](const char* member) {
+        return oAttDoc->TextByName(QString::fromLatin1(member));
+    };
+    const int footer = 27 + 26 * static_cast<int>(nPages - 1);
+    if (bChangeSheet) {
+        const wb::Range block(mWorksheet, wb::Area{footer + 1, 1, footer + 39, wb::MaxCols});
+        auto B = [&](const char* address) { return at(block, address); };
+        auto merged = [&](const char* address) {
+            wb::Range r = B(address);
+            r.Merge();
+            return r;
+        };
+        const long sheet = nPages + nFirstPageNumber;
+        wb::Range all = gorvix_page::rows(block, 1, 39);
+        all.setOrientation(-90);
+        all.Font().setSize(fs(11, 11, 10));
+        all.setRowHeight(15);
+        all.setVerticalAlignment(xl::Center);
+        all.setHorizontalAlignment(xl::Center);
+        gorvix_page::rows(block, 2, 2).setRowHeight(20);
+        ws.range(QStringLiteral("A1:N2")).Copy(B("A1"));
+        merged("O1:AE2");
+        gorvix_page::rows(block, 4, 4).setRowHeight(6);
+
+        // the title block of the change sheet
+        const QString izml = oAttDoc ? attr("aIzmlRef") : QString();
+        // the change cells show nothing where the change concerns all sheets or none
+        auto change = [&](wb::Range cell, const char* member) {
+            if (!oAttDoc) return;
+            const QString f = IzmFormula(izml, attr(member));
+            if (!f.isEmpty() && IsCellReference(izml) && f.startsWith(QLatin1String("=IF(")))
+                cell.setFormulaR1C1(f);
+            else
+                AttribTextToCell(cell, f);
+        };
+        wb::Range izm = merged("A3:A4");
+        izm.Cells(1, 1).setConstant(QStringLiteral("Изм."));
+        izm.setVerticalAlignment(xl::Top);
+        izm.Font().setSize(fs(10, 8, 10));
+        change(merged("B3:C4").Cells(1, 1), "aIzmeRef");
+        merged("D3:D4");
+        gorvix_page::rows(block, 5, 5).setRowHeight(24);
+        auto label = [&](const char* address, const char16_t* text) {
+            wb::Range r = merged(address);
+            r.Cells(1, 1).setConstant(QString::fromUtf16(text));
+            r.Font().setSize(fs(11, 10, 10));
+        };
+        label("A5:A6", u"Лист");
+        change(merged("B5:C6").Cells(1, 1), "aIzmlRef");
+        merged("D5:D6");
+        gorvix_page::rows(block, 11, 11).setRowHeight(9);
+        label("A7:A11", u"№ докум.");
+        wb::Range doc = merged("B7:C11");
+        doc.setShrinkToFit(true);
+        change(doc.Cells(1, 1), "aNdocRef");
+        merged("D7:D11");
+        label("A12:A14", u"Подп.");
+        merged("B12:C14");
+        merged("D12:D14");
+        label("A15:A16", u"Дата");
+        wb::Range date = merged("B15:C16");
+        date.Font().setSize(fs(8, 7, 10));
+        date.setShrinkToFit(true);
+        change(date.Cells(1, 1), "aIzmdRef");
+        merged("D15:D16");
+        wb::Range oboz = merged("A17:D37");
+        oboz.Font().setSize(fs(20, 18, 10));
+        if (oAttDoc) AttribTextToCell(oboz.Cells(1, 1), attr("aObozRef"));
+        wb::Range number = merged("A38:B39");
+        number.Font().setSize(fs(12, 11, 10));
+        number.Cells(1, 1).setConstant(QString::number(sheet));
+        merged("C38:D39").Cells(1, 1).setConstant(QStringLiteral("Лист"));
+
+        // the register
+        B("E3:Z39").setHorizontalAlignment(xl::Left);
+        B("E3:Z39").setVerticalAlignment(xl::Center);
+        const std::pair<int, int> registerRows[] = {{3, 5},   {6, 8},   {9, 12},  {13, 15},
+                                                    {16, 18}, {19, 22}, {23, 26}, {27, 32},
+                                                    {33, 35}, {36, 39}};
+        for (const char* run : {"E:M", "N", "O", "P", "Q:R", "S", "T", "U", "V", "W:X", "Y:Z"}) {
+            const QString t = QString::fromLatin1(run);
+            const int colon = t.indexOf(u':');
+            const QString first = colon < 0 ? t : t.left(colon),
+                          last = colon < 0 ? t : t.mid(colon + 1);
+            for (const auto& [r1, r2] : registerRows) {
+                wb::Range cell =
+                    at(block, first + QString::number(r1) + u':' + last + QString::number(r2));
+                cell.Merge();
+                if (r1 == 23) cell.setShrinkToFit(true);
+            }
+        }
+        if (oAttDoc) AttribTextToCell(B("Y3"), attr("aIzmeRef"));
+        B("Y6").setFormulaR1C1(QStringLiteral("=IF(R[-3]C=\"\",\"\",\"—\")"));
+        B("Y9").setFormulaR1C1(
+            QStringLiteral("=IF(R[-6]C=\"\",\"\",IF(R[-6]C=\"—\",\"—\",\"Все\"))"));
+        B("Y13").setFormulaR1C1(QStringLiteral("=IF(R[-10]C=\"—\",\"Все\",\"\")"));
+        B("Y16").setConstant(QString());
+        const QString n = QString::number(sheet);
+        B("Y19").setFormulaR1C1(
+            QStringLiteral("=IF(AND(R[-10]C<>\"\", R[-10]C<>\"—\"),\"") + n +
+            QStringLiteral("\",IF(AND(R[-3]C<>\"\", R[-3]C<>\"—\"),\"") + n +
+            QStringLiteral("\",IF(AND(R[-10]C=\"\", R[-3]C=\"\"),\"\",\"—\")))"));
+        if (oAttDoc) AttribTextToCell(B("Y23"), attr("aNdocRef"));
+        B("Y27").setFormulaR1C1(QStringLiteral("=IF(R[-4]C=\"\",\"\",\"—\")"));
+        if (oAttDoc) AttribTextToCell(B("Y36"), attr("aIzmdRef"));
+        merged("AE3:AE39").Cells(1, 1).setConstant(QStringLiteral("Лист регистрации изменений"));
+        merged("AD6:AD18").Cells(1, 1).setConstant(QStringLiteral("Номера листов (страниц)"));
+        struct Header {
+            const char* address;
+            const char16_t* text;
+            double iso, arial, other; // 0: the block's size
+        };
+        const Header headers[] = {
+            {"AA3:AD5", u"Изм.", 0, 0, 0},
+            {"AA6:AC8", u"изменен-\nных", 11, 9, 10},
+            {"AA9:AC12", u"заменен-\nных", 11, 9, 10},
+            {"AA13:AC15", u"новых", 11, 9, 10},
+            {"AA16:AC18", u"аннулиро-\nванных", 10, 8, 10},
+            {"AA19:AD22", u"Всего\nлистов\n(страниц)\nв докум.", 10, 9, 10},
+            {"AA23:AD26", u"№\nдокум.", 0, 0, 0},
+            {"AA27:AD32", u"Входящий №\nсопроводительного\nдокум. и дата", 9, 8, 10},
+            {"AA33:AD35", u"Подп.", 0, 0, 0},
+            {"AA36:AD39", u"Дата", 0, 0, 0},
+        };
+        for (const Header& h : headers) {
+            wb::Range r = merged(h.address);
+            r.Cells(1, 1).setConstant(QString::fromUtf16(h.text));
+            if (h.iso > 0) r.Font().setSize(fs(h.iso, h.arial, h.other));
+        }
+        wb::Range frame = B("A3:AE39");
+        frame.Borders().setLineStyle(LineStyleContinuous());
+        frame.Borders().setWeight(nExtWeight);
+        B("B3:D19").Borders(xl::InsideVertical).setWeight(nIntWeight);
+        B("E3:Z39").Borders(xl::InsideVertical).setLineStyle(xl::None);
+        FormingYield();
+
+        // the new column A: the footer of the change sheet
+        ws.Columns(1).Insert();
+        wb::Range a = ws.Columns(1);
+        a.setOrientation(-90);
+        a.setColumnWidth(2);
+        a.setHorizontalAlignment(xl::General);
+        a.Font().setName(sFontName);
+        a.Font().setSize(fs(11, 10, 10));
+        merged("A1:A16");
+        wb::Range copied = B("A17:A26");
+        copied.setVerticalAlignment(xl::Top);
+        copied.Merge();
+        copied.Cells(1, 1).setConstant(QStringLiteral("Копировал:"));
+        wb::Range format = B("A27:A39");
+        format.setVerticalAlignment(xl::Bottom);
+        format.Merge();
+        format.Cells(1, 1).setConstant(QStringLiteral("Формат А4"));
+    }
+
+    // the number of sheets
+    nPagesCount = nPages + nFirstPageNumber - (bChangeSheet ? 0 : 1);
+    ws.range(bChangeSheet ? QStringLiteral("AE23") : QStringLiteral("AD23"))
+        .setConstant(QString::number(nPagesCount));
+    ws.Rows(5).Show();
+    FormingRolledMetal(mWorksheet);
+    FormingYield();
+
+    if (bForPrint) {
+        wb::PageSetup& setup = ws.pageSetup();
+        tryStep([&] {
+            setup.printArea = bChangeSheet ? QStringLiteral("$A:$AF") : QStringLiteral("$A:$AE");
+        });
+        tryStep([&] { setup.leftMargin = 0; });
+        tryStep([&] { setup.rightMargin = 0; });
+        tryStep([&] { setup.topMargin = 0; });
+        tryStep([&] { setup.bottomMargin = 0; });
+        tryStep([&] { setup.centerHorizontally = true; });
+        tryStep([&] { setup.centerVertically = true; });
+        tryStep([&] { setup.orientation = xl::Landscape; });
+        tryStep([&] { setup.paperSize = xl::PaperA4; });
+        tryStep([&] { setup.printQuality = 600; });
+        tryStep([&] { setup.zoom = 98; });
+        tryStep([&] {
+            wb::SheetView& w = activeWindow(ws);
+            w.view = xl::PageBreakPreview;
+            w.displayGridlines = false;
+        });
+        for (long i = 1; i <= nPages; ++i)
+            tryStep([&] {
+                ws.setHPageBreakLocation(static_cast<int>(i), 28 + 26 * static_cast<int>(i - 1));
+            });
+        tryStep([&] { SplitRowAndFreezPanes(mWorksheet, 100, 4); });
+    } else {
+        SplitRowAndFreezPanes(mWorksheet, 100, 4);
+    }
 }

@@ -471,3 +471,87 @@ TEST(FormingSPB, ExecutionsNoteListsTheGroupsWithTheirSheets)
         EXPECT_EQ(m.text("O31"), QString::fromLatin1(c.numbers[0]));
     }
 }
+
+// The change sheet follows the last page when the document has more pages than asked; it adds
+// the column A of its footer, and the number of sheets counts it.
+TEST(FormingSPB, ChangeSheetNumberOfSheetsAndPrintSetup)
+{
+    struct Case {
+        int rows;
+        bool addLR;
+        int lrSheets;
+        long pages;
+        int changeTop; // 0: none
+        const char* countCell;
+        const char* area;
+        std::vector<int> breaks;
+    };
+    const Case cases[] = {
+        {8 + 18, true, 2, 4, 80, "AE23", "$A:$AF", {28, 54, 80}},
+        {8 + 18, false, 2, 3, 0, "AD23", "$A:$AE", {28, 54, 80}},
+        {8 + 18, true, 3, 3, 0, "AD23", "$A:$AE", {28, 54, 80}},
+        {8, true, 0, 2, 28, "AE23", "$A:$AF", {28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, change sheet " << c.changeTop);
+        Fixture f;
+        f.spb(4, c.rows);
+        long pages = 0;
+        GA::spbForm(f.g, nullptr, f.sheet, 1, true, c.addLR, c.lrSheets, pages);
+        EXPECT_EQ(pages, c.pages);
+        EXPECT_EQ(f.text(QString::fromLatin1(c.countCell)), QString::number(c.pages));
+        EXPECT_EQ(f.sheet->pageSetup().printArea, QString::fromLatin1(c.area));
+        EXPECT_EQ(f.sheet->pageSetup().zoom, 98);
+        EXPECT_EQ(f.sheet->pageSetup().orientation, wb::xl::Landscape);
+        const std::vector<int> breaks(f.sheet->hPageBreaks().begin(), f.sheet->hPageBreaks().end());
+        EXPECT_EQ(breaks, c.breaks);
+        if (c.changeTop) {
+            const int t = c.changeTop;
+            // the columns as drawn, one further right after the new column A
+            EXPECT_EQ(f.sheet->Cells(t + 2, 32).Text(),
+                      QStringLiteral("Лист регистрации изменений"));
+            EXPECT_EQ(f.sheet->Cells(t + 37, 2).Text(), QString::number(c.pages));
+            EXPECT_EQ(f.sheet->Cells(t + 16, 1).Text(), QStringLiteral("Копировал:"));
+            EXPECT_EQ(f.sheet->Cells(t + 26, 1).Text(), QStringLiteral("Формат А4"));
+            EXPECT_EQ(f.sheet->Cells(t, 2).Text(), QStringLiteral("Инв. № подл."));
+            EXPECT_EQ(f.sheet->Cells(t + 2, 2).Orientation(), -90);
+            EXPECT_TRUE(f.sheet->Cells(t + 40, 2).Text().isEmpty());
+        }
+    }
+}
+
+// The first register line follows its change cell: a change number gives "—", "Все", nothing
+// and the change sheet's number; "—" gives "—", "—", "Все" and "—".
+TEST(FormingSPB, FirstRegisterLineFollowsTheChange)
+{
+    struct Case {
+        const char* change;
+        const char* changed;
+        const char* replaced;
+        const char* added;
+        const char* total;
+        const char* incoming;
+    };
+    const Case cases[] = {
+        {"2", "—", "Все", "", "4", "—"},
+        {"—", "—", "—", "Все", "—", "—"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.spb(4, 8 + 18);
+        clsAttDoc rec;
+        rec.SetByName(QStringLiteral("aIzmeRef"), QString::fromUtf8(c.change));
+        rec.SetByName(QStringLiteral("aNdocRef"), QStringLiteral("АБВ.12-26"));
+        long pages = 0;
+        GA::spbForm(f.g, &rec, f.sheet, 1, false, true, 2, pages);
+        // the line's column Y:Z is Z:AA once column A is inserted; the change sheet is 80 to 118
+        const std::pair<int, const char*> cells[] = {{82, c.change},   {85, c.changed},
+                                                     {88, c.replaced}, {92, c.added},
+                                                     {98, c.total},    {106, c.incoming}};
+        for (const auto& [row, want] : cells)
+            EXPECT_EQ(f.sheet->Cells(row, 26).Text(), QString::fromUtf8(want))
+                << c.change << " row " << row;
+        EXPECT_TRUE(f.sheet->pageSetup().printArea.isEmpty());
+        EXPECT_TRUE(f.sheet->hPageBreaks().empty());
+    }
+}

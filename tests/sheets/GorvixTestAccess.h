@@ -99,6 +99,13 @@ struct GorvixTestAccess {
     {
         g.FormingSPBFirstPage(rec, custom, account, font, logo, wb::xl::Thin, wb::xl::Medium);
     }
+    static void spbForm(clsGorvix& g, clsAttDoc* rec, clsGorvix::Sheet& s, long firstPage,
+                        bool forPrint, bool addLR, int lrSheets, long& pages)
+    {
+        g.FormingSPB(rec, s, QStringLiteral("Код"), firstPage, true, true, forPrint, addLR, false,
+                     QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Arial"), QString(),
+                     false, lrSheets, pages);
+    }
     static long spbPages(clsGorvix& g, clsAttDoc* rec, long firstPage,
                          const QString& font = QStringLiteral("Arial"))
     {

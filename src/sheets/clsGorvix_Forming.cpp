@@ -55,7 +55,7 @@ int clsGorvix::BorderWeightByCode(const QString& sCode)
 // The formats whose forming procedure is built; the others answer "not formed".
 bool clsGorvix::FormingAvailable(FormingKind kind)
 {
-    return kind == FormingKind::A4;
+    return kind == FormingKind::A4 || kind == FormingKind::SPB;
 }
 
 void clsGorvix::FormingYield()
@@ -111,9 +111,6 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
                    bool bPedaWithNewPage, const QString& sLogoFile, bool bLinedLR, int iLRSheets,
                    long& nPagesCount)
 {
-    // what only the variant-B forming reads
-    (void)sProjIndexName, (void)bPageSpliterUpdate;
-
     FormingResult result;
     std::optional<wb::WorksheetSnapshot> before;
     std::optional<ApplicationFlags> flags;
@@ -146,6 +143,10 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
             FormingA4(oAttDoc, oWorksheet, state, nFirstPageNumber, bCustomFields, bAccountFields,
                       bForPrint, bAddLR, bLinedLR, intWeight, extWeight, sFontName, sLogoFile,
                       iLRSheets, pages);
+        else if (plan.kind == FormingKind::SPB)
+            FormingSPB(oAttDoc, oWorksheet, sProjIndexName, nFirstPageNumber, bCustomFields,
+                       bAccountFields, bForPrint, bAddLR, bLinedLR, intWeight, extWeight, sFontName,
+                       sLogoFile, bPageSpliterUpdate, iLRSheets, pages);
         nPagesCount = pages;
         result.status = FormingStatus::Formed;
     } catch (const std::exception& e) {

@@ -112,17 +112,14 @@ TEST(Forming, NothingToFormLeavesTheSheetAndStoresTheFont)
     }
 }
 
-// The variant-B forming comes later: its edit sheet is answered "not formed", untouched, and
-// a heading that the carry-over would move stays where it is.
+// The A3 forming comes later: its edit sheet is answered "not formed", untouched, and a
+// heading that the carry-over would move stays where it is.
 TEST(Forming, AKindWithoutItsFormingIsNotFormed)
 {
     Fixture f;
-    f.header("A1 B1 C1 D1 E1 F1 P1",
-             {QStringLiteral("Формат"), QStringLiteral("Зона"), QStringLiteral("Поз."),
-              QStringLiteral("Обозначение"), QStringLiteral("Наименование"),
-              QStringLiteral("Кол. на исполн."), QStringLiteral("Примечание")});
+    f.g.Blank_VSA(f.sheet, QStringLiteral("Arial"), false);
     int rowHead = 0, colFrmt = 0, colPrim = 0;
-    ASSERT_EQ(f.g.StateOfDocument(f.sheet, rowHead, colFrmt, colPrim), 3);
+    ASSERT_EQ(f.g.StateOfDocument(f.sheet, rowHead, colFrmt, colPrim), 5);
     f.sheet->range(QStringLiteral("D40")).setValue(QStringLiteral("Переменные данные"));
     const QStringList before = picture(*f.sheet);
     long pages = 5;

@@ -4,7 +4,13 @@
 #include "attributes/clsAttDoc.h"
 #include "platform/workbook/Workbook.h"
 
+#include "platform/workbook/Xlsx.h"
+
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -553,6 +559,11 @@ TEST(FormingSPB, FirstRegisterLineFollowsTheChange)
                 << c.change << " row " << row;
         EXPECT_TRUE(f.sheet->pageSetup().printArea.isEmpty());
         EXPECT_TRUE(f.sheet->hPageBreaks().empty());
+        EXPECT_NE(f.sheet->pageSetup().zoom, 98);
+        const wb::SheetView& view = f.sheet->view();
+        EXPECT_TRUE(view.freezePanes);
+        EXPECT_EQ(view.splitRow, 4);
+        EXPECT_EQ(view.zoom, 100);
     }
 }
 
@@ -585,4 +596,50 @@ TEST(FormingSPB, FormingEntryFormsTheSheetOnce)
     EXPECT_NE(again.status, clsGorvix::FormingStatus::Formed);
     EXPECT_EQ(f.sheet->UsedRange().Address(), used);
     EXPECT_EQ(f.text("A1"), QStringLiteral("Инв. № подл."));
+}
+
+// The formed workbook as another reader sees it: landscape at zoom 98, the change sheet's
+// texts turned and its merges; converted to PDF where LibreOffice is installed.
+TEST(FormingSPB, SavedWorkbookReadsBackLandscapeWithTheTurnedChangeSheet)
+{
+    Fixture f;
+    f.spb(4, 8 + 18);
+    long pages = 0;
+    GA::spbForm(f.g, nullptr, f.sheet, 1, true, true, 2, pages);
+    ASSERT_EQ(pages, 4);
+    const QString python = testing_support::pythonWithOpenpyxl();
+    if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
+    const QString dir = QDir::current().absoluteFilePath(QStringLiteral("forming_spb_out"));
+    QDir().mkpath(dir);
+    const QString file = dir + QStringLiteral("/formed.xlsx");
+    QFile::remove(file);
+    wb::saveXlsx(*f.book, file);
+    const QString script = QStringLiteral(R"PY(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+if ws.page_setup.orientation != "landscape": print("orientation", ws.page_setup.orientation); sys.exit(1)
+if ws.page_setup.scale != 98: print("zoom", ws.page_setup.scale); sys.exit(1)
+merges = [str(m) for m in ws.merged_cells.ranges]
+for m in ["AF82:AF118", "AE85:AE97", "B96:E116", "A96:A105", "AE23:AF23"]:
+    if m not in merges: print("no merge", m); sys.exit(1)
+for c in ["AF82", "B82", "AB85"]:
+    if ws[c].alignment.textRotation != 180: print("rotation", c, ws[c].alignment.textRotation); sys.exit(1)
+if ws["AF82"].value != "Лист регистрации изменений": print("title", ws["AF82"].value); sys.exit(1)
+ids = [b.id for b in ws.row_breaks.brk]
+if ids != [27, 53, 79]: print("breaks", ids); sys.exit(1)
+)PY");
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), script, file});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
+                               << p.readAllStandardError().toStdString();
+
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    QProcess pdf;
+    pdf.setWorkingDirectory(dir);
+    pdf.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                        QStringLiteral("pdf"), file});
+    ASSERT_TRUE(pdf.waitForFinished(180000));
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/formed.pdf")));
 }

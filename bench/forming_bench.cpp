@@ -277,6 +277,58 @@ void a3Benchmark()
                 formMs, saveMs, formMs / saveMs);
 }
 
+// ---- variant-B forming for printing: four executions, 40 sheets ------------------------------
+
+A4Run formSpb()
+{
+    velto::ContextScope scope;
+    velto::ctx().settings->LanguageSpec = QStringLiteral("0");
+    wb::Application app;
+    wb::Workbook* book = app.addWorkbook();
+    clsGorvix g{*velto::ctx().settings};
+    clsGorvix::Sheet doc = book->sheet(1)->shared_from_this();
+    doc->setName(QStringLiteral("Спецификация"));
+    wb::Worksheet* list = book->addSheet(nullptr, doc.get(), QStringLiteral("список"));
+    clsAttDoc rec;
+    referToListSheet(*list, rec);
+    g.Blank_SPB(doc, QStringLiteral("Arial"), false, 4);
+    const char* numbers[] = {"-", "01", "02", "03"};
+    for (int e = 0; e < 4; ++e)
+        doc->Cells(2, 6 + e).setConstant(QString::fromLatin1(numbers[e]));
+    constexpr int kSpbRows = 8 + 39 * 17;
+    for (int r = 7; r < 7 + kSpbRows; ++r) {
+        doc->Cells(r, 1).setValue(QStringLiteral("A4"));
+        doc->Cells(r, 3).setValue(r - 6);
+        doc->Cells(r, 4).setValue(QStringLiteral("АБВГ.%1.001").arg(r, 6, 10, QLatin1Char('0')));
+        doc->Cells(r, 5).setValue(QStringLiteral("Наименование детали %1").arg(r));
+        for (int e = 0; e < 4; ++e)
+            doc->Cells(r, 6 + e).setValue((r + e) % 7 + 1);
+    }
+    A4Run run;
+    QElapsedTimer t;
+    t.start();
+    const auto result =
+        g.Forming(&rec, doc, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
+                  QStringLiteral("Arial"), false, false, false, {}, true, 2, run.pages);
+    run.formMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    if (result.status != clsGorvix::FormingStatus::Formed)
+        std::printf("forming failed: %s\n", qPrintable(result.description));
+    QTemporaryDir dir;
+    t.restart();
+    wb::saveXlsx(*book, dir.filePath(QStringLiteral("formed.xlsx")));
+    run.saveMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    return run;
+}
+
+void spbBenchmark()
+{
+    const A4Run run = formSpb();
+    std::printf("variant-B forming, %ld sheets: %.1f ms (%.2f ms a sheet), save %.1f ms, ratio "
+                "%.2f (goal 3)\n",
+                run.pages, run.formMs, run.formMs / static_cast<double>(run.pages), run.saveMs,
+                run.formMs / run.saveMs);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -288,5 +340,6 @@ int main(int argc, char** argv)
     compareCarryOverWithSave();
     a4Benchmarks();
     a3Benchmark();
+    spbBenchmark();
     return 0;
 }

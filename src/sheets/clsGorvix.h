@@ -118,9 +118,8 @@ public:
     // ==== forming ==============================================================================
     // clsGorvix_Forming.cpp: the one entry that turns an edit-form document sheet into its
     // formed pages. What came of it: the sheet formed; nothing to form (no document, or one
-    // already formed); a kind whose forming is not available (the sheet is left as it was);
-    // a failure, after which the sheet is put back as it was before the call.
-    enum class FormingStatus { Formed, NothingToForm, NotFormed, Failed };
+    // already formed); a failure, after which the sheet is put back as it was before the call.
+    enum class FormingStatus { Formed, NothingToForm, Failed };
     struct FormingResult {
         FormingStatus status = FormingStatus::NothingToForm;
         QString description; // of the failure
@@ -217,7 +216,6 @@ private:
         QString sUsta, sColPrim;
     };
     static FormingPlan FormingPlanOf(int state, bool bPedaWithNewPage);
-    static bool FormingAvailable(FormingKind kind);
 
     // ==== A4 forming: clsGorvix_FormingA4.cpp (the column layouts and the page loop),
     // clsGorvix_PageA4Next.cpp (following pages), clsGorvix_ChangeSheet.cpp (change sheet and
@@ -257,6 +255,36 @@ private:
     void TitlePageAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet, long nFooterRow,
                       int nWeight, bool bAccountFields, bool bFrame, const QString& sFontName);
     // ==== end of A4 forming
+
+    // ==== variant-B specification forming: clsGorvix_FormingSPB.cpp
+    void FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
+                    long nFirstPageNumber, bool bCustomFields, bool bAccountFields, bool bForPrint,
+                    bool bAddLR, bool bLinedLR, const QString& sLinesIntWeight,
+                    const QString& sLinesExtWeight, const QString& sFontName,
+                    const QString& sLogoFile, bool bPageSpliterUpdate, int iLRSheets,
+                    long& nPagesCount);
+    // The edit sheet made ready for the frames: execution blocks, grid, margin stamp, the
+    // executions rows on rows 13 to 16 and the title-block rows 17 to 27.
+    void FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
+                           bool bAccountFields, const QString& sFontName, bool bPageSpliterUpdate);
+    // Moves the executions past the tenth into blocks below the table; true when it made any
+    // (without them the group markers of earlier blocks go back to page starts).
+    bool FormingSPBExecutionBlocks(Sheet& oWorksheet);
+    // The fixed parts of the first page (rows 1 to 27) and its lines; leaves A27 selected for
+    // the following pages.
+    void FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool bAccountFields,
+                             const QString& sFontName, const QString& sLogoFile, int nIntWeight,
+                             int nExtWeight);
+    // The following pages of 26 rows from the selected footer row on, the executions note of
+    // the first page and its sheet number; answers the number of pages.
+    long FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, long nFirstPageNumber,
+                         int nIntWeight, int nExtWeight);
+    // The change-registration sheet when asked for, the number of sheets, the rolled-metal
+    // names and, for printing, the page setup and breaks; the header rows frozen.
+    void FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName, long nFirstPageNumber,
+                          bool bForPrint, bool bChangeSheet, long nPages, int nIntWeight,
+                          int nExtWeight, long& nPagesCount);
+    // ==== end of variant-B specification forming
 
     // ==== edit-sheet page lines, sheet references and purchased-items totals:
     // clsGorvix_PageSpliter.cpp, clsGorvix_SheetRefs.cpp, clsGorvix_Totals.cpp

@@ -52,12 +52,6 @@ int clsGorvix::BorderWeightByCode(const QString& sCode)
     return 0;
 }
 
-// The formats whose forming procedure is built; the others answer "not formed".
-bool clsGorvix::FormingAvailable(FormingKind kind)
-{
-    return kind == FormingKind::A4 || kind == FormingKind::A3;
-}
-
 void clsGorvix::FormingYield()
 {
     QCoreApplication::processEvents();
@@ -111,9 +105,6 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
                    bool bPedaWithNewPage, const QString& sLogoFile, bool bLinedLR, int iLRSheets,
                    long& nPagesCount)
 {
-    // what only the variant-B forming reads
-    (void)sProjIndexName, (void)bPageSpliterUpdate;
-
     FormingResult result;
     std::optional<wb::WorksheetSnapshot> before;
     std::optional<ApplicationFlags> flags;
@@ -128,11 +119,6 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
 
         const FormingPlan plan = FormingPlanOf(state, bPedaWithNewPage);
         if (plan.kind == FormingKind::None) return result;
-        if (!FormingAvailable(plan.kind)) {
-            // the sheet stays as it is, carry-over included
-            result.status = FormingStatus::NotFormed;
-            return result;
-        }
         // an unknown weight code counts as the default weight of its lines
         const QString intWeight = isWeightCode(sLinesIntWeight) ? sLinesIntWeight : "1";
         const QString extWeight = isWeightCode(sLinesExtWeight) ? sLinesExtWeight : "2";
@@ -150,6 +136,10 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
             FormingA3(oAttDoc, oWorksheet, state, nFirstPageNumber, bCustomFields, bAccountFields,
                       bForPrint, bAddLR, bLinedLR, intWeight, extWeight, sFontName, sLogoFile,
                       iLRSheets, pages);
+        else if (plan.kind == FormingKind::SPB)
+            FormingSPB(oAttDoc, oWorksheet, sProjIndexName, nFirstPageNumber, bCustomFields,
+                       bAccountFields, bForPrint, bAddLR, bLinedLR, intWeight, extWeight, sFontName,
+                       sLogoFile, bPageSpliterUpdate, iLRSheets, pages);
         nPagesCount = pages;
         result.status = FormingStatus::Formed;
     } catch (const std::exception& e) {

@@ -112,27 +112,8 @@ TEST(Forming, NothingToFormLeavesTheSheetAndStoresTheFont)
     }
 }
 
-// The variant-B forming comes later: its edit sheet is answered "not formed", untouched, and
-// a heading that the carry-over would move stays where it is.
-TEST(Forming, AKindWithoutItsFormingIsNotFormed)
-{
-    Fixture f;
-    f.header("A1 B1 C1 D1 E1 F1 P1",
-             {QStringLiteral("Формат"), QStringLiteral("Зона"), QStringLiteral("Поз."),
-              QStringLiteral("Обозначение"), QStringLiteral("Наименование"),
-              QStringLiteral("Кол. на исполн."), QStringLiteral("Примечание")});
-    int rowHead = 0, colFrmt = 0, colPrim = 0;
-    ASSERT_EQ(f.g.StateOfDocument(f.sheet, rowHead, colFrmt, colPrim), 3);
-    f.sheet->range(QStringLiteral("D40")).setValue(QStringLiteral("Переменные данные"));
-    const QStringList before = picture(*f.sheet);
-    long pages = 5;
-    const auto r = f.form(pages, QStringLiteral("9"));
-    EXPECT_EQ(r.status, clsGorvix::FormingStatus::NotFormed);
-    EXPECT_EQ(pages, 5);
-    EXPECT_EQ(picture(*f.sheet), before);
-    EXPECT_TRUE(f.responder.messages().empty());
-}
-
+// The A3 forming comes later: its edit sheet is answered "not formed", untouched, and a
+// heading that the carry-over would move stays where it is.
 TEST(Forming, WithoutASheetItFailsWithTheDescription)
 {
     Fixture f;

@@ -92,6 +92,36 @@ struct GorvixTestAccess {
     {
         return clsGorvix::RowIsEmpty(arr, k);
     }
+
+    // variant-B specification forming
+    static void spbPrepare(clsGorvix& g, clsAttDoc* rec, clsGorvix::Sheet& s, bool account,
+                           bool keepTogether, const QString& code = QStringLiteral("Код"),
+                           const QString& font = QStringLiteral("Arial"))
+    {
+        g.FormingSPBPrepare(rec, s, code, account, font, keepTogether);
+    }
+    static bool spbBlocks(clsGorvix& g, clsGorvix::Sheet& s)
+    {
+        return g.FormingSPBExecutionBlocks(s);
+    }
+    static void spbFirstPage(clsGorvix& g, clsAttDoc* rec, bool custom, bool account,
+                             const QString& logo = {},
+                             const QString& font = QStringLiteral("Arial"))
+    {
+        g.FormingSPBFirstPage(rec, custom, account, font, logo, wb::xl::Thin, wb::xl::Medium);
+    }
+    static void spbForm(clsGorvix& g, clsAttDoc* rec, clsGorvix::Sheet& s, long firstPage,
+                        bool forPrint, bool addLR, int lrSheets, long& pages)
+    {
+        g.FormingSPB(rec, s, QStringLiteral("Код"), firstPage, true, true, forPrint, addLR, false,
+                     QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Arial"), QString(),
+                     false, lrSheets, pages);
+    }
+    static long spbPages(clsGorvix& g, clsAttDoc* rec, long firstPage,
+                         const QString& font = QStringLiteral("Arial"))
+    {
+        return g.FormingSPBPages(rec, font, firstPage, wb::xl::Thin, wb::xl::Medium);
+    }
 };
 
 // A workbook and the spreadsheet object on the settings of a fresh program context, every

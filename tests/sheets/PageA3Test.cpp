@@ -131,7 +131,9 @@ TEST(PageA3First, FirstUseCell)
         f.rec.SetByName(QStringLiteral("aPervRef"), QString::fromUtf8(c.perv));
         f.rec.SetByName(QStringLiteral("aProjRef"), QString::fromUtf8(c.proj));
         f.first();
-        if (c.r1c1) EXPECT_EQ(f.r1c1("B1"), QString::fromUtf8(c.r1c1));
+        if (c.r1c1) {
+            EXPECT_EQ(f.r1c1("B1"), QString::fromUtf8(c.r1c1));
+        }
         EXPECT_EQ(f.text("B1"), QString::fromUtf8(c.text)) << c.perv << '|' << c.proj;
     }
 }

@@ -841,3 +841,101 @@ Range Range::FindNext(const Range& after) const
 }
 
 } // namespace wb
+
+namespace wb {
+
+namespace {
+
+// Moves the references of a formula standing in (row, col) of hostSheet that lie wholly in the
+// block `from` of sheet `sheet` by (dr, dc), and writes the formula for the cell (newRow,
+// newCol). A formula that cannot be read stays as it is.
+QString retargetFormula(const QString& r1c1, const QString& hostSheet, int row, int col, int newRow,
+                        int newCol, const QString& sheet, const Area& from, int dr, int dc)
+{
+    Tokens tokens;
+    try {
+        tokens = tokenize(r1c1, Notation::R1C1, row, col);
+    } catch (const rt::Error&) {
+        return r1c1;
+    }
+    for (FToken& t : tokens) {
+        if (t.kind != FToken::Ref || t.refError) continue;
+        if ((t.hasSheet ? t.sheet : hostSheet) != sheet) continue;
+        bool inside = false;
+        switch (t.shape) {
+        case FToken::Cell:
+        case FToken::Area:
+            inside = from.contains(Area{std::min(t.a.row, t.b.row), std::min(t.a.col, t.b.col),
+                                        std::max(t.a.row, t.b.row), std::max(t.a.col, t.b.col)});
+            break;
+        case FToken::Rows:
+            inside = from.entireRows() && std::min(t.a.row, t.b.row) >= from.r1 &&
+                     std::max(t.a.row, t.b.row) <= from.r2;
+            break;
+        case FToken::Cols:
+            inside = from.entireCols() && std::min(t.a.col, t.b.col) >= from.c1 &&
+                     std::max(t.a.col, t.b.col) <= from.c2;
+            break;
+        }
+        if (!inside) continue;
+        if (t.shape != FToken::Cols) t.a.row += dr, t.b.row += dr;
+        if (t.shape != FToken::Rows) t.a.col += dc, t.b.col += dc;
+    }
+    try {
+        return emit(tokens, Notation::R1C1, newRow, newCol);
+    } catch (const rt::Error&) {
+        return r1c1;
+    }
+}
+
+} // namespace
+
+void Range::Cut(const Range& destination) const
+{
+    WB_NEED_SHEET();
+    if (destination.isNothing()) nothingRange();
+    if (destination.Parent() != m_sheet.get())
+        throw rt::Error(QStringLiteral("Вырезанный блок вставляется только на свой лист"), 1004);
+    Worksheet& ws = *m_sheet;
+    const Area from = m_area;
+    const int dr = destination.area().r1 - from.r1, dc = destination.area().c1 - from.c1;
+    const Area to{from.r1 + dr, from.c1 + dc, from.r2 + dr, from.c2 + dc};
+    if (to.r2 > MaxRows || to.c2 > MaxCols)
+        throw rt::Error(QStringLiteral("Место вставки выходит за край листа"), 1004);
+    if (dr == 0 && dc == 0) return;
+    const QString name = ws.Name();
+    // the moved formulas, written for their new cells, by their new key
+    std::map<quint64, QString> moved;
+    for (const auto& sheet : ws.Parent()->sheets()) {
+        const bool own = sheet.get() == &ws;
+        const QString sheetName = sheet->Name();
+        sheet->cellsRef().forEachFormula([&](int r, int c, Cell& cell) {
+            if (own && from.contains(r, c)) {
+                moved[Worksheet::key(r + dr, c + dc)] =
+                    retargetFormula(cell.formula, name, r, c, r + dr, c + dc, name, from, dr, dc);
+            } else if (own || cell.formula.contains(name)) {
+                cell.formula =
+                    retargetFormula(cell.formula, sheetName, r, c, r, c, name, from, dr, dc);
+            }
+        });
+        sheet->touch();
+    }
+    Copy(destination);
+    CellStore& cells = ws.cellsRef();
+    for (const auto& [k, f] : moved)
+        if (Cell* cell = cells.find(Worksheet::keyRow(k), Worksheet::keyCol(k))) cell->formula = f;
+    // the source is left empty where the destination does not cover it
+    cells.eraseIf(from.r1, from.c1, from.r2, from.c2,
+                  [&](int r, int c, const Cell&) { return !to.contains(r, c); });
+    std::erase_if(ws.mergesRef(),
+                  [&](const Area& m) { return from.contains(m) && !m.intersects(to); });
+    if (from.entireRows())
+        for (int r = from.r1; r <= from.r2; ++r)
+            if (r < to.r1 || r > to.r2) ws.rowInfo().erase(r);
+    if (from.entireCols())
+        for (int c = from.c1; c <= from.c2; ++c)
+            if (c < to.c1 || c > to.c2) ws.columnInfo().erase(c);
+    ws.touch();
+}
+
+} // namespace wb

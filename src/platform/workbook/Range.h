@@ -116,6 +116,11 @@ public:
     // Copies values, formulas (relative references stay relative), formats, merges and lines
     // onto the block of the same size that starts at the destination's top-left cell.
     void Copy(const Range& destination) const;
+    // Moves the block to the destination on the same sheet: values, formulas, formats, merges
+    // and lines go there and the source is left empty. References that lie wholly in the
+    // block, in the moved formulas and in every formula of the workbook, follow it; the moved
+    // formulas keep pointing at the cells outside the block they pointed at.
+    void Cut(const Range& destination) const;
 
     // Whole-cell or part search in the block; options left out are the remembered ones.
     Range Find(const QString& what, const Range& after = {}, int lookIn = 0, int lookAt = 0,

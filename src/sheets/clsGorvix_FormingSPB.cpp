@@ -1,0 +1,848 @@
+// The forming of the specification of variant B: the quantities of each execution stand in
+// their own columns, the pages are A4 landscape on a grid of 31 columns (A to AE). This file
+// prepares the edit sheet: the executions past the tenth go into blocks of ten below the table,
+// the columns become the grid, the margin stamp takes rows 1 and 2, the executions rows move
+// above the title block and the title-block rows are made.
+
+#include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PageBlock.h"
+#include "sheets/clsGorvix.h"
+
+#include "attributes/clsAttDoc.h"
+#include "platform/runtime/Like.h"
+
+#include <QCoreApplication>
+
+using namespace gorvix_layout;
+namespace xl = wb::xl;
+
+namespace {
+
+// Edit-form pages: the first holds rows 1 to 14, every other 17 rows.
+constexpr int kFirstPageRows = 14;
+constexpr int kNextPageRows = 17;
+
+// The last row of the edit-form page that holds the row (a row above 14 is on page 1).
+int pageEndRow(int row)
+{
+    if (row <= kFirstPageRows) return kFirstPageRows;
+    const int k = (row - kFirstPageRows + kNextPageRows - 1) / kNextPageRows;
+    return kFirstPageRows + kNextPageRows * k;
+}
+
+bool isGroupMarker(const QString& text)
+{
+    return rt::Like(text, QStringLiteral("#")) || rt::Like(text, QStringLiteral("##")) ||
+           rt::Like(text, QStringLiteral("###"));
+}
+
+// The execution numbers of a group, runs of three or more consecutive numbers written as
+// "first...last": 01, 02, 03, 05 gives "01...03, 05".
+QString executionList(const QStringList& numbers)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1].toInt() == numbers[j].toInt() + 1)
+            ++j;
+        if (j - i >= 2) {
+            parts << numbers[i] + QStringLiteral("...") + numbers[j];
+        } else {
+            for (qsizetype k = i; k <= j; ++k)
+                parts << numbers[k];
+        }
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// One statement of the print setup: a setting the sheet refuses is left undone.
+template <class Body> void tryStep(Body&& body)
+{
+    try {
+        body();
+    } catch (const std::exception&) {
+        // the next setting is still made
+    }
+    QCoreApplication::processEvents();
+}
+
+wb::Range cols(wb::Worksheet& ws, int first, int last, int r1, int r2)
+{
+    return ws.range(ws.Cells(r1, first), ws.Cells(r2, last));
+}
+
+} // namespace
+
+void clsGorvix::FormingSPB(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIndexName,
+                           long nFirstPageNumber, bool bCustomFields, bool bAccountFields,
+                           bool bForPrint, bool bAddLR, bool bLinedLR,
+                           const QString& sLinesIntWeight, const QString& sLinesExtWeight,
+                           const QString& sFontName, const QString& sLogoFile,
+                           bool bPageSpliterUpdate, int iLRSheets, long& nPagesCount)
+{
+    (void)bLinedLR; // the register of this kind is never ruled
+    const int intWeight = BorderWeightByCode(sLinesIntWeight);
+    const int extWeight = BorderWeightByCode(sLinesExtWeight);
+    FormingSPBPrepare(oAttDoc, oWorksheet, sProjIndexName, bAccountFields, sFontName,
+                      bPageSpliterUpdate);
+    FormingSPBFirstPage(oAttDoc, bCustomFields, bAccountFields, sFontName, sLogoFile, intWeight,
+                        extWeight);
+    const long pages = FormingSPBPages(oAttDoc, sFontName, nFirstPageNumber, intWeight, extWeight);
+    FormingSPBFinish(oAttDoc, sFontName, nFirstPageNumber, bForPrint, bAddLR && pages > iLRSheets,
+                     pages, intWeight, extWeight, nPagesCount);
+}
+
+bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)
+{
+    wb::Worksheet& ws = need(oWorksheet);
+    const wb::Range used = ws.UsedRange();
+    const int lastRow = used.Row() + used.RowsCount() - 1;
+    const int lastCol = used.Column() + used.ColumnsCount() - 1;
+    // the extra executions, in groups of ten columns from Q
+    struct Group {
+        int first, last;
+    };
+    std::vector<Group> groups;
+    int executions = 10, start = 17;
+    for (int i = 17; i <= lastCol; ++i) {
+        if (!rt::Like(ws.Cells(2, i).Text(), QStringLiteral("##"))) break;
+        ++executions;
+        if (groups.empty() || groups.back().first != start)
+            groups.push_back({start, i});
+        else
+            groups.back().last = i;
+        cols(ws, start, i, 2, 2).setHorizontalAlignment(xl::Center);
+        if (lastRow >= 7) cols(ws, start, i, 7, lastRow).setHorizontalAlignment(xl::Center);
+        if (executions % 10 == 0) start = i + 1;
+    }
+    if (groups.empty()) {
+        // blocks made before: their marker rows go back to the start of a page
+        for (int r = 7;; ++r) {
+            const wb::Range u = ws.UsedRange();
+            if (r > u.Row() + u.RowsCount() - 1) break;
+            if (isGroupMarker(ws.Cells(r, 4).Text())) CarryOverOnNewPage(oWorksheet, r, 14, 17, 4);
+        }
+        return false;
+    }
+    const int n = lastRow - 6;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const Group& gr = groups[g];
+        const wb::Range u = ws.UsedRange();
+        const int r0 = pageEndRow(u.Row() + u.RowsCount() - 1) + 1;
+        ws.Cells(r0, 4).setConstant(QString::number(g));
+        cols(ws, gr.first, gr.last, 2, 2).Copy(ws.Cells(r0, 6));
+        if (n > 0) {
+            ws.range(QStringLiteral("A7:E%1").arg(lastRow)).Copy(ws.Cells(r0 + 1, 1));
+            cols(ws, gr.first, gr.last, 7, lastRow).Copy(ws.Cells(r0 + 1, 6));
+            ws.range(QStringLiteral("P7:P%1").arg(lastRow)).Copy(ws.Cells(r0 + 1, 16));
+            cols(ws, gr.first, gr.last, 7, lastRow).Clear();
+        }
+        cols(ws, gr.first, gr.last, 2, 2).Clear();
+    }
+    return true;
+}
+
+void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
+                                  const QString& sProjIndexName, bool bAccountFields,
+                                  const QString& sFontName, bool bPageSpliterUpdate)
+{
+    wb::Worksheet& ws = need(oWorksheet);
+    wb::Application* app = appOf(ws);
+    mWorksheet = oWorksheet;
+    if (oAttDoc) AttribsRefFromSPIS(*oAttDoc, Sheet());
+    ScreenRefresh();
+    wb::SheetView& win = activeWindow(ws);
+    win.freezePanes = false;
+    win.displayZeros = false;
+    auto R = [&](const QString& address) { return ws.range(address); };
+    auto fs = [&](double iso, double arial, double other) {
+        return FontSizeByFontName(sFontName, iso, arial, other);
+    };
+    auto attr = [&](const char* member) {
+        return oAttDoc->TextByName(QString::fromLatin1(member));
+    };
+
+    const bool blocks = FormingSPBExecutionBlocks(oWorksheet);
+    if (bPageSpliterUpdate && blocks) {
+        bool noChange = false;
+        long pages = 0;
+        PageSpliterUpdate(oWorksheet, noChange, true, pages);
+        PageSpliterDelete(oWorksheet);
+    }
+    FormingYield();
+
+    // the grid: inserted columns and widths, from the left
+    struct GridStep {
+        const char* insert; // nullptr: none
+        std::vector<std::pair<const char*, double>> widths;
+    };
+    const GridStep grid[] = {
+        {nullptr, {{"A:A", 2}}},
+        {"B:B", {{"B:B", 0.9}, {"C:C", 0.6}}},
+        {"D:D", {{"D:D", 2}, {"F:F", 1}}},
+        {"G:H", {{"G:G", 17}, {"H:H", 13}, {"I:I", 4}}},
+        {"J:N", {{"J:J", 3}, {"K:K", 4.5}, {"L:L", 10.5}, {"M:M", 2}, {"N:N", 4.5}, {"O:O", 4.5}}},
+        {nullptr, {{"Q:Q", 1.88}}},
+        {"R:R", {{"R:R", 2.12}, {"S:V", 4.5}, {"W:W", 3}}},
+        {"X:X", {{"X:X", 1}, {"Y:Y", 2}}},
+        {"Z:Z", {{"Z:Z", 2}, {"AA:AA", 2}}},
+        {"AB:AB", {{"AB:AB", 2}, {"AC:AC", 4.63}}},
+        {"AD:AE", {{"AD:AD", 4.12}, {"AE:AE", 4.88}}},
+    };
+    for (const GridStep& step : grid) {
+        if (step.insert) R(QString::fromLatin1(step.insert)).Insert();
+        for (const auto& [columns, width] : step.widths)
+            R(QString::fromLatin1(columns)).setColumnWidth(width);
+    }
+    FormingYield();
+
+    // the margin stamp along the top edge
+    ws.Rows(1, 2).Insert();
+    const int stampColour = bAccountFields ? 0 : 16777215;
+    wb::Range row1 = ws.Rows(1);
+    row1.setRowHeight(15);
+    row1.Font().setSize(fs(11, 10, 10));
+    row1.Font().setColor(stampColour);
+    row1.setHorizontalAlignment(xl::Center);
+    row1.setVerticalAlignment(xl::Center);
+    const std::pair<const char*, const char16_t*> captions[] = {
+        {"A1:F1", u"Инв. № подл."},   {"G1", u"Подп. и дата"},    {"H1", u"Взам. инв. №"},
+        {"I1:K1", u"Инв. № дубл."},   {"L1:N1", u"Подп. и дата"}, {"P1:V1", u"Справ. №"},
+        {"W1:AE1", u"Перв. примен."},
+    };
+    for (const auto& [address, caption] : captions) {
+        wb::Range c = R(QString::fromLatin1(address));
+        if (c.CountLarge() > 1) c.Merge();
+        c.Cells(1, 1).setConstant(QString::fromUtf16(caption));
+    }
+    wb::Range row2 = ws.Rows(2);
+    row2.setNumberFormat(QStringLiteral("General"));
+    row2.setRowHeight(20);
+    row2.Font().setSize(fs(12, 11, 10));
+    row2.Font().setColor(stampColour);
+    row2.setHorizontalAlignment(xl::Center);
+    row2.setVerticalAlignment(xl::Center);
+    for (const char* address : {"A2:F2", "I2:K2", "L2:N2", "P2:V2", "W2:AE2"})
+        R(QString::fromLatin1(address)).Merge();
+    R(QStringLiteral("G2")).setHorizontalAlignment(xl::Right);
+    R(QStringLiteral("L2:N2")).setHorizontalAlignment(xl::Right);
+    if (oAttDoc) {
+        const std::pair<const char*, const char*> values[] = {
+            {"A2", "aInpoRef"}, {"G2", "aInpdRef"}, {"H2", "aInvzRef"},
+            {"I2", "aInduRef"}, {"L2", "aInddRef"}, {"P2", "aSpraRef"},
+        };
+        for (const auto& [address, member] : values)
+            AttribTextToCell(R(QString::fromLatin1(address)), attr(member));
+        const QString perv = attr("aPervRef"), proj = attr("aProjRef");
+        wb::Range first = R(QStringLiteral("W2"));
+        if (IsCellReference(perv))
+            first.setFormulaR1C1(ConcatenateFormula(perv, proj));
+        else if (!perv.isEmpty() && !proj.isEmpty())
+            AttribTextToCell(first, (perv + QStringLiteral("     ") + proj).trimmed());
+        else if (!perv.isEmpty())
+            AttribTextToCell(first, perv);
+        else if (!proj.isEmpty())
+            AttribTextToCell(first, proj);
+    }
+    FormingYield();
+
+    // the executions rows go above the title block, to rows 13 to 16
+    const bool fourRows = (ws.Rows(5).RowHeight() == 15 && ws.Rows(6).RowHeight() == 15 &&
+                           ws.Rows(7).RowHeight() == 15) ||
+                          ws.Rows(8).RowHeight() == 57;
+    if (fourRows) {
+        ws.Rows(17, 20).Insert();
+        ws.Rows(5, 8).Cut(ws.Cells(17, 1));
+    } else {
+        ws.Rows(15, 18).Insert();
+        ws.Rows(5, 6).Cut(ws.Cells(17, 1));
+    }
+    {
+        // the alerts come back on whatever the deletion does
+        AlertsOff quiet(app);
+        (fourRows ? ws.Rows(5, 8) : ws.Rows(5, 6)).Delete();
+    }
+    wb::Range lit = R(QStringLiteral("N13:N15"));
+    lit.setOrientation(90);
+    ws.Rows(13, 15).setRowHeight(15);
+    lit.Merge();
+    lit.Cells(1, 1).setConstant(QStringLiteral("Лит."));
+    lit.setVerticalAlignment(xl::Center);
+    lit.setHorizontalAlignment(xl::Center);
+    ws.Rows(13, 15).Font().setUnderline(xl::None);
+    lit.Font().setSize(fs(14, 12, 10));
+    wb::Range code = R(QStringLiteral("N16"));
+    code.setConstant(sProjIndexName);
+    code.setVerticalAlignment(xl::Center);
+    code.setHorizontalAlignment(xl::Center);
+    ws.Rows(16).Font().setUnderline(xl::None);
+    code.Font().setSize(fs(14, 12, 10));
+    FormingYield();
+
+    // the title-block rows
+    ws.Rows(17, 27).Insert();
+    wb::Range block = ws.Rows(17, 27);
+    block.setNumberFormat(QStringLiteral("General"));
+    block.Font().setUnderline(xl::None);
+    block.Font().setBold(false);
+    block.Font().setColor(0);
+    block.Font().setName(sFontName);
+    block.setOrientation(0);
+    block.setShrinkToFit(false);
+    block.Interior().setColorIndex(xl::None);
+    ws.Rows(17).setRowHeight(40);
+    ws.Rows(18).setRowHeight(23);
+    wb::Range stamp = ws.Rows(19, 27);
+    stamp.Font().setName(sFontName);
+    stamp.Font().setSize(fs(11, 10, 10));
+    stamp.setHorizontalAlignment(xl::Center);
+    stamp.setVerticalAlignment(xl::Center);
+    stamp.setRowHeight(15);
+
+    // the custom fields
+    R(QStringLiteral("P17:Q17")).Merge();
+    const std::pair<const char*, const char*> custom[] = {{"R17:W17", "aAlitRef"},
+                                                          {"X17:AE17", "aAdocRef"}};
+    for (const auto& [address, member] : custom) {
+        wb::Range c = R(QString::fromLatin1(address));
+        c.setHorizontalAlignment(xl::Center);
+        c.Font().setSize(fs(11, 11, 10));
+        c.Merge();
+        if (oAttDoc) AttribTextToCell(c.Cells(1, 1), attr(member));
+    }
+    wb::Range icus = R(QStringLiteral("P18:AE18"));
+    icus.Merge();
+    icus.setHorizontalAlignment(xl::Right);
+    icus.Font().setSize(fs(20, 18, 10));
+    if (oAttDoc) AttribTextToCell(icus.Cells(1, 1), attr("aIcusRef"));
+    FormingYield();
+}
+
+void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool bAccountFields,
+                                    const QString& sFontName, const QString& sLogoFile,
+                                    int nIntWeight, int nExtWeight)
+{
+    wb::Worksheet& ws = need(mWorksheet);
+    auto R = [&](const char* address) { return ws.range(QString::fromLatin1(address)); };
+    auto fs = [&](double iso, double arial, double other) {
+        return FontSizeByFontName(sFontName, iso, arial, other);
+    };
+    auto attr = [&](const char* member) {
+        return oAttDoc->TextByName(QString::fromLatin1(member));
+    };
+    auto merged = [&](const char* address) {
+        wb::Range r = R(address);
+        r.Merge();
+        return r;
+    };
+    auto dateFormat = [&](wb::Range r) {
+        r.Font().setSize(fs(8, 7, 10));
+        r.setHorizontalAlignment(xl::Center);
+        r.setNumberFormat(QStringLiteral("dd.mm.yy"));
+        r.setShrinkToFit(true);
+    };
+
+    // the change block
+    R("J21:O21").setValues({QStringLiteral("Изм."), QStringLiteral("Лист"),
+                            QStringLiteral("№ докум."), QStringLiteral("Подп."), QString(),
+                            QStringLiteral("Дата")});
+    R("J21").Font().setSize(fs(10, 8, 10));
+    if (oAttDoc) {
+        AttribTextToCell(R("J20"), attr("aIzmeRef"));
+        AttribTextToCell(R("K20"), attr("aIzmlRef"));
+        AttribTextToCell(R("L20"), attr("aNdocRef"));
+        AttribTextToCell(R("O20"), attr("aIzmdRef"));
+    }
+    R("L20").setShrinkToFit(true);
+    dateFormat(R("O20"));
+
+    // the signature rows
+    for (int r = 22; r <= 26; ++r)
+        ws.range(QStringLiteral("J%1:K%1").arg(r)).Merge();
+    for (int r = 19; r <= 26; ++r)
+        ws.range(QStringLiteral("M%1:N%1").arg(r)).Merge();
+    R("J22:L26").setHorizontalAlignment(xl::Left);
+    struct SignatureRow {
+        int row;
+        const char16_t* role; // nullptr: the caption is an attribute of its own
+        const char* roleMember;
+        const char* surname;
+        const char* date;
+    };
+    const SignatureRow signatures[] = {
+        {22, u"Разраб.", nullptr, "aDesiRef", "aDesdRef"},
+        {23, u"Пров.", nullptr, "aChecRef", "aChedRef"},
+        {24, nullptr, "aAddbRef", "aAddfRef", "aAdddRef"},
+        {25, u"Н. контр.", nullptr, "aNconRef", "aNcodRef"},
+        {26, u"Утв.", nullptr, "aApprRef", "aAppdRef"},
+    };
+    for (const SignatureRow& s : signatures) {
+        auto cell = [&](int col) { return ws.Cells(s.row, col); };
+        if (oAttDoc) {
+            if (s.role)
+                cell(10).setConstant(QString::fromUtf16(s.role));
+            else
+                AttribTextToCell(cell(10), attr(s.roleMember));
+            AttribTextToCell(cell(12), attr(s.surname));
+            AttribTextToCell(cell(15), attr(s.date));
+            // a long surname also covers the signature column of its row
+            if (FontFitLongText(cell(12), sFontName) > 14) ws.range(cell(12), cell(14)).Merge();
+        } else if (s.role) {
+            cell(10).setConstant(QString::fromUtf16(s.role));
+        }
+    }
+    dateFormat(R("O22:O26"));
+
+    // the executions heading: the designation without its execution, then the numbers below
+    wb::Range heading = merged("T3:AB3");
+    if (oAttDoc) {
+        const QString ref = attr("aObozRef");
+        if (IsCellReference(ref)) {
+            heading.Cells(1, 1).setFormulaR1C1(ref + QStringLiteral(" & \"-\""));
+        } else if (!ref.isEmpty()) {
+            QString oboz = attr("aOboz"), base, isp, docCode;
+            const QString b = BaseOboz(oboz, base, isp, docCode);
+            if (!b.isEmpty()) heading.Cells(1, 1).setConstant(b + u'-');
+        }
+    }
+
+    // designation, name, literas, sheets, organisation with the logo
+    wb::Range oboz = R("P19:AE21");
+    oboz.Font().setSize(fs(20, 18, 10));
+    oboz.Merge();
+    if (oAttDoc) AttribTextToCell(oboz.Cells(1, 1), attr("aObozRef"));
+    wb::Range name = R("P22:X26");
+    name.setWrapText(true);
+    name.Merge();
+    if (oAttDoc) {
+        AttribTextToCell(name.Cells(1, 1), attr("aNaimRef"));
+        name.Font().setSize(FontSizeByWordCount(name.Cells(1, 1).Text(), sFontName));
+    }
+    merged("Y22:AA22").Cells(1, 1).setConstant(QStringLiteral("Лит."));
+    if (oAttDoc) LitesInsert(attr("aLiteRef"), R("Y23"), R("Z23"), R("AA23"));
+    merged("AB22:AC22").Cells(1, 1).setConstant(QStringLiteral("Лист"));
+    merged("AB23:AC23");
+    merged("AD22:AE22").Cells(1, 1).setConstant(QStringLiteral("Листов"));
+    merged("AD23:AE23");
+    wb::Range firm = R("Y24:AE26");
+    firm.Font().setSize(fs(12, 11, 10));
+    firm.setWrapText(true);
+    firm.Merge();
+    if (oAttDoc) AttribTextToCell(firm.Cells(1, 1), attr("aFirmRef"));
+    LogoAdd(mWorksheet, sLogoFile, static_cast<float>(firm.Left()), static_cast<float>(firm.Top()),
+            static_cast<float>(firm.Width()), static_cast<float>(firm.Height()));
+
+    // the footer
+    merged("A27:O27");
+    wb::Range copied = R("P27:X27");
+    copied.setHorizontalAlignment(xl::Left);
+    copied.Merge();
+    copied.Cells(1, 1).setConstant(QStringLiteral("Копировал:"));
+    wb::Range format = R("Y27:AE27");
+    format.setHorizontalAlignment(xl::Right);
+    format.Merge();
+    format.Cells(1, 1).setConstant(QStringLiteral("Формат А4"));
+    FormingYield();
+
+    // the table header
+    for (const char* m : {"A3:B4", "C3:D4", "F3:H4", "I3:N4", "O3:S3", "T3:AB3", "Q4:R4", "W4:X4",
+                          "Y4:Z4", "AA4:AB4", "AC3:AE4"})
+        R(m).Merge();
+    wb::Range notes = merged("A13:I26");
+    notes.setHorizontalAlignment(xl::Left);
+    notes.setOrientation(0);
+    notes.Font().setSize(fs(14, 14, 10));
+    merged("J13:M16");
+    wb::Range approval = merged("J17:O18");
+    approval.Font().setSize(fs(12, 12, 10));
+    approval.setHorizontalAlignment(xl::Left);
+    approval.setVerticalAlignment(xl::Center);
+    approval.setWrapText(true);
+    if (oAttDoc) AttribTextToCell(approval.Cells(1, 1), attr("ObozLURef"));
+    // the content rows merge every field, the executions rows only those from execution 3 on
+    const std::vector<const char*> contentRuns{"A:B", "C:D", "F:H",   "I:N",  "Q:R",
+                                               "W:X", "Y:Z", "AA:AB", "AC:AE"};
+    const std::vector<const char*> executionRuns{"Q:R", "W:X", "Y:Z", "AA:AB", "AC:AE"};
+    for (int r = 5; r <= 16; ++r)
+        for (const char* run : r <= 12 ? contentRuns : executionRuns) {
+            const QString t = QString::fromLatin1(run), n = QString::number(r);
+            const int colon = t.indexOf(u':');
+            ws.range(t.left(colon) + n + u':' + t.mid(colon + 1) + n).Merge();
+        }
+    FormingYield();
+
+    // the frame lines, in order
+    auto allLines = [&](const char* address) {
+        wb::Range r = R(address);
+        r.Borders().setLineStyle(LineStyleContinuous());
+        r.Borders().setWeight(nExtWeight);
+    };
+    if (bAccountFields) {
+        allLines("A1:N2");
+        allLines("P1:AE2");
+    }
+    allLines("A3:AE12");
+    R("O3:AB3").Borders(xl::InsideVertical).setLineStyle(xl::None);
+    allLines("N13:AE16");
+    R("P17:AE18").Font().setColor(bCustomFields ? 0 : 16777215);
+    if (bCustomFields) {
+        allLines("P17:AE18");
+    } else {
+        wb::BorderRef right = R("P17:AE18").Borders(xl::EdgeRight);
+        right.setLineStyle(LineStyleContinuous());
+        right.setWeight(nExtWeight);
+    }
+    allLines("J19:AE26");
+    for (int edge : {xl::EdgeLeft, xl::EdgeBottom}) {
+        wb::BorderRef b = R("A13:I26").Borders(edge);
+        b.setLineStyle(LineStyleContinuous());
+        b.setWeight(nExtWeight);
+    }
+    R("A5:AE12").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
+    R("J19:O20").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
+    R("J22:O26").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
+
+    // the page loop starts from the footer row of the first page
+    ws.Activate();
+    R("A27").Select();
+}
+
+long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, long nFirstPageNumber,
+                                int nIntWeight, int nExtWeight)
+{
+    using gorvix_page::at;
+    wb::Worksheet& ws = need(mWorksheet);
+    wb::Application* app = appOf(ws);
+    auto fs = [&](double iso, double arial, double other) {
+        return FontSizeByFontName(sFontName, iso, arial, other);
+    };
+    auto attr = [&](const char* member) {
+        return oAttDoc->TextByName(QString::fromLatin1(member));
+    };
+    auto anchorRow = [&] { return app ? app->Selection().Row() : 27; };
+    long pages = 1;
+    int headerSource = 0; // first row of the header of the page where the latest group began
+    QString note;
+    long groupStart = 0;
+    // the loop goes on while anything below the last footer row shows text, however many empty
+    // rows stand between
+    while (textBelow(ws, anchorRow())) {
+        ++pages;
+        const wb::Range block(mWorksheet, wb::Area{anchorRow(), 1, anchorRow() + 26, wb::MaxCols});
+        const int top = block.Row();
+        auto B = [&](const char* address) { return at(block, address); };
+        gorvix_page::rows(block, 2, 5).Insert();
+        const std::pair<int, double> heights[] = {{2, 15}, {3, 20}, {4, 20}, {5, 23}};
+        for (const auto& [r, h] : heights)
+            gorvix_page::rows(block, r, r).setRowHeight(h);
+        ws.range(QStringLiteral("A1:N2")).Copy(B("A2"));
+        if (headerSource)
+            ws.Rows(headerSource, headerSource + 1).Copy(ws.Cells(top + 3, 1));
+        else
+            ws.Rows(3, 4).Copy(ws.Cells(top + 3, 1));
+
+        // a page that begins with a group marker row takes that group's execution numbers
+        const QString marker = B("F6").Text();
+        if (isGroupMarker(marker)) {
+            if (!note.isEmpty())
+                FormingSPB_AddPageNumber(note, pages - 1, groupStart, nFirstPageNumber);
+            for (int c = 15; c <= 28; ++c)
+                ws.Cells(top + 4, c).setValue(ws.Cells(top + 5, c).Value());
+            B("F6").Clear();
+            B("O6:AB6").Clear();
+            headerSource = top + 3;
+            QStringList numbers;
+            for (int c = 15; c <= 28; ++c) {
+                const QString t = ws.Cells(top + 4, c).Text();
+                if (rt::Like(t, QStringLiteral("##"))) numbers << t;
+            }
+            if (note.isEmpty())
+                note = QStringLiteral("Исполнения ") + executionList(numbers);
+            else
+                note += u'\n' + QString(14, u' ') + executionList(numbers);
+            groupStart = pages;
+        }
+
+        // the title block and the footer
+        gorvix_page::rows(block, 23, 27).Insert();
+        wb::Range stamp = gorvix_page::rows(block, 23, 27);
+        stamp.setRowHeight(15);
+        gorvix_page::rows(block, 24, 24).setRowHeight(6);
+        gorvix_page::rows(block, 25, 25).setRowHeight(9);
+        stamp.Font().setName(sFontName);
+        stamp.Font().setSize(fs(11, 10, 10));
+        stamp.setNumberFormat(QStringLiteral("General"));
+        stamp.setHorizontalAlignment(xl::Center);
+        stamp.setOrientation(0);
+        B("A23:I26").Merge();
+        ws.range(QStringLiteral("J21:O21")).Copy(B("J26"));
+        B("M23:N23").Merge();
+        for (const char* m : {"J24:J25", "K24:K25", "L24:L25", "M24:N25", "O24:O25"})
+            B(m).Merge();
+        B("L24:L25").setShrinkToFit(true);
+        wb::Range date = B("O24:O25");
+        date.Font().setSize(fs(8, 7, 10));
+        date.setHorizontalAlignment(xl::Center);
+        date.setNumberFormat(QStringLiteral("dd.mm.yy"));
+        date.setShrinkToFit(true);
+        if (oAttDoc) {
+            const QString marker = attr("aIzmlRef");
+            // the change cells show nothing where the change concerns all sheets or none
+            auto change = [&](const char* cell, const char* member) {
+                const QString f = IzmFormula(marker, attr(member));
+                if (!f.isEmpty() && IsCellReference(marker) && f.startsWith(QLatin1String("=IF(")))
+                    B(cell).setFormulaR1C1(f);
+                else
+                    AttribTextToCell(B(cell), f);
+            };
+            change("J24", "aIzmeRef");
+            change("K24", "aIzmlRef");
+            change("L24", "aNdocRef");
+            change("O24", "aIzmdRef");
+        }
+        wb::Range oboz = B("P23:AD26");
+        oboz.Font().setSize(fs(20, 18, 10));
+        oboz.Merge();
+        oboz.setVerticalAlignment(xl::Center);
+        if (oAttDoc) AttribTextToCell(oboz.Cells(1, 1), attr("aObozRef"));
+        wb::Range sheetLabel = B("AE23:AE24");
+        sheetLabel.Merge();
+        sheetLabel.setVerticalAlignment(xl::Center);
+        sheetLabel.Cells(1, 1).setConstant(QStringLiteral("Лист"));
+        wb::Range number = B("AE25:AE26");
+        number.Merge();
+        number.Font().setSize(fs(12, 11, 10));
+        number.setVerticalAlignment(xl::Center);
+        number.Cells(1, 1).setConstant(QString::number(pages + nFirstPageNumber - 1));
+        ws.Rows(27).Copy(ws.Cells(top + 26, 1));
+
+        const std::vector<const char*> runs{"A:B", "C:D", "F:H",   "I:N",  "Q:R",
+                                            "W:X", "Y:Z", "AA:AB", "AC:AE"};
+        for (int r = top + 5; r <= top + 21; ++r)
+            for (const char* run : runs) {
+                const QString t = QString::fromLatin1(run), n = QString::number(r);
+                const int colon = t.indexOf(u':');
+                ws.range(t.left(colon) + n + u':' + t.mid(colon + 1) + n).Merge();
+            }
+        for (const char* a : {"A6:AE22", "J22:AE26", "A22:I26"}) {
+            B(a).Borders().setLineStyle(LineStyleContinuous());
+            B(a).Borders().setWeight(nExtWeight);
+        }
+        B("A6:AE22").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
+        B("J23:O24").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
+        ws.Activate();
+        B("A27").Select();
+        FormingYield();
+    }
+    if (!note.isEmpty()) {
+        FormingSPB_AddPageNumber(note, pages, groupStart, nFirstPageNumber);
+        wb::Range notes = ws.range(QStringLiteral("A13:I26"));
+        notes.Cells(1, 1).setConstant(note);
+        notes.setVerticalAlignment(xl::Center);
+    }
+    if (pages > 1) ws.range(QStringLiteral("AB23")).setValue(static_cast<double>(nFirstPageNumber));
+    return pages;
+}
+
+void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
+                                 long nFirstPageNumber, bool bForPrint, bool bChangeSheet,
+                                 long nPages, int nIntWeight, int nExtWeight, long& nPagesCount)
+{
+    using gorvix_page::at;
+    wb::Worksheet& ws = need(mWorksheet);
+    auto fs = [&](double iso, double arial, double other) {
+        return FontSizeByFontName(sFontName, iso, arial, other);
+    };
+    auto attr = [&](const char* member) {
+        return oAttDoc->TextByName(QString::fromLatin1(member));
+    };
+    const int footer = 27 + 26 * static_cast<int>(nPages - 1);
+    if (bChangeSheet) {
+        const wb::Range block(mWorksheet, wb::Area{footer + 1, 1, footer + 39, wb::MaxCols});
+        auto B = [&](const char* address) { return at(block, address); };
+        auto merged = [&](const char* address) {
+            wb::Range r = B(address);
+            r.Merge();
+            return r;
+        };
+        const long sheet = nPages + nFirstPageNumber;
+        wb::Range all = gorvix_page::rows(block, 1, 39);
+        all.setOrientation(-90);
+        all.Font().setSize(fs(11, 11, 10));
+        all.setRowHeight(15);
+        all.setVerticalAlignment(xl::Center);
+        all.setHorizontalAlignment(xl::Center);
+        gorvix_page::rows(block, 2, 2).setRowHeight(20);
+        ws.range(QStringLiteral("A1:N2")).Copy(B("A1"));
+        merged("O1:AE2");
+        gorvix_page::rows(block, 4, 4).setRowHeight(6);
+
+        // the title block of the change sheet
+        const QString izml = oAttDoc ? attr("aIzmlRef") : QString();
+        // the change cells show nothing where the change concerns all sheets or none
+        auto change = [&](wb::Range cell, const char* member) {
+            if (!oAttDoc) return;
+            const QString f = IzmFormula(izml, attr(member));
+            if (!f.isEmpty() && IsCellReference(izml) && f.startsWith(QLatin1String("=IF(")))
+                cell.setFormulaR1C1(f);
+            else
+                AttribTextToCell(cell, f);
+        };
+        wb::Range izm = merged("A3:A4");
+        izm.Cells(1, 1).setConstant(QStringLiteral("Изм."));
+        izm.setVerticalAlignment(xl::Top);
+        izm.Font().setSize(fs(10, 8, 10));
+        change(merged("B3:C4").Cells(1, 1), "aIzmeRef");
+        merged("D3:D4");
+        gorvix_page::rows(block, 5, 5).setRowHeight(24);
+        auto label = [&](const char* address, const char16_t* text) {
+            wb::Range r = merged(address);
+            r.Cells(1, 1).setConstant(QString::fromUtf16(text));
+            r.Font().setSize(fs(11, 10, 10));
+        };
+        label("A5:A6", u"Лист");
+        change(merged("B5:C6").Cells(1, 1), "aIzmlRef");
+        merged("D5:D6");
+        gorvix_page::rows(block, 11, 11).setRowHeight(9);
+        label("A7:A11", u"№ докум.");
+        wb::Range doc = merged("B7:C11");
+        doc.setShrinkToFit(true);
+        change(doc.Cells(1, 1), "aNdocRef");
+        merged("D7:D11");
+        label("A12:A14", u"Подп.");
+        merged("B12:C14");
+        merged("D12:D14");
+        label("A15:A16", u"Дата");
+        wb::Range date = merged("B15:C16");
+        date.Font().setSize(fs(8, 7, 10));
+        date.setShrinkToFit(true);
+        change(date.Cells(1, 1), "aIzmdRef");
+        merged("D15:D16");
+        wb::Range oboz = merged("A17:D37");
+        oboz.Font().setSize(fs(20, 18, 10));
+        if (oAttDoc) AttribTextToCell(oboz.Cells(1, 1), attr("aObozRef"));
+        wb::Range number = merged("A38:B39");
+        number.Font().setSize(fs(12, 11, 10));
+        number.Cells(1, 1).setConstant(QString::number(sheet));
+        merged("C38:D39").Cells(1, 1).setConstant(QStringLiteral("Лист"));
+
+        // the register
+        B("E3:Z39").setHorizontalAlignment(xl::Left);
+        B("E3:Z39").setVerticalAlignment(xl::Center);
+        const std::pair<int, int> registerRows[] = {{3, 5},   {6, 8},   {9, 12},  {13, 15},
+                                                    {16, 18}, {19, 22}, {23, 26}, {27, 32},
+                                                    {33, 35}, {36, 39}};
+        for (const char* run : {"E:M", "N", "O", "P", "Q:R", "S", "T", "U", "V", "W:X", "Y:Z"}) {
+            const QString t = QString::fromLatin1(run);
+            const int colon = t.indexOf(u':');
+            const QString first = colon < 0 ? t : t.left(colon),
+                          last = colon < 0 ? t : t.mid(colon + 1);
+            for (const auto& [r1, r2] : registerRows) {
+                wb::Range cell =
+                    at(block, first + QString::number(r1) + u':' + last + QString::number(r2));
+                cell.Merge();
+                if (r1 == 23) cell.setShrinkToFit(true);
+            }
+        }
+        if (oAttDoc) AttribTextToCell(B("Y3"), attr("aIzmeRef"));
+        B("Y6").setFormulaR1C1(QStringLiteral("=IF(R[-3]C=\"\",\"\",\"—\")"));
+        B("Y9").setFormulaR1C1(
+            QStringLiteral("=IF(R[-6]C=\"\",\"\",IF(R[-6]C=\"—\",\"—\",\"Все\"))"));
+        B("Y13").setFormulaR1C1(QStringLiteral("=IF(R[-10]C=\"—\",\"Все\",\"\")"));
+        B("Y16").setConstant(QString());
+        const QString n = QString::number(sheet);
+        B("Y19").setFormulaR1C1(
+            QStringLiteral("=IF(AND(R[-10]C<>\"\", R[-10]C<>\"—\"),\"") + n +
+            QStringLiteral("\",IF(AND(R[-3]C<>\"\", R[-3]C<>\"—\"),\"") + n +
+            QStringLiteral("\",IF(AND(R[-10]C=\"\", R[-3]C=\"\"),\"\",\"—\")))"));
+        if (oAttDoc) AttribTextToCell(B("Y23"), attr("aNdocRef"));
+        B("Y27").setFormulaR1C1(QStringLiteral("=IF(R[-4]C=\"\",\"\",\"—\")"));
+        if (oAttDoc) AttribTextToCell(B("Y36"), attr("aIzmdRef"));
+        merged("AE3:AE39").Cells(1, 1).setConstant(QStringLiteral("Лист регистрации изменений"));
+        merged("AD6:AD18").Cells(1, 1).setConstant(QStringLiteral("Номера листов (страниц)"));
+        struct Header {
+            const char* address;
+            const char16_t* text;
+            double iso, arial, other; // 0: the block's size
+        };
+        const Header headers[] = {
+            {"AA3:AD5", u"Изм.", 0, 0, 0},
+            {"AA6:AC8", u"изменен-\nных", 11, 9, 10},
+            {"AA9:AC12", u"заменен-\nных", 11, 9, 10},
+            {"AA13:AC15", u"новых", 11, 9, 10},
+            {"AA16:AC18", u"аннулиро-\nванных", 10, 8, 10},
+            {"AA19:AD22", u"Всего\nлистов\n(страниц)\nв докум.", 10, 9, 10},
+            {"AA23:AD26", u"№\nдокум.", 0, 0, 0},
+            {"AA27:AD32", u"Входящий №\nсопроводительного\nдокум. и дата", 9, 8, 10},
+            {"AA33:AD35", u"Подп.", 0, 0, 0},
+            {"AA36:AD39", u"Дата", 0, 0, 0},
+        };
+        for (const Header& h : headers) {
+            wb::Range r = merged(h.address);
+            r.Cells(1, 1).setConstant(QString::fromUtf16(h.text));
+            if (h.iso > 0) r.Font().setSize(fs(h.iso, h.arial, h.other));
+        }
+        wb::Range frame = B("A3:AE39");
+        frame.Borders().setLineStyle(LineStyleContinuous());
+        frame.Borders().setWeight(nExtWeight);
+        B("B3:D19").Borders(xl::InsideVertical).setWeight(nIntWeight);
+        B("E3:Z39").Borders(xl::InsideVertical).setLineStyle(xl::None);
+        FormingYield();
+
+        // the new column A: the footer of the change sheet
+        ws.Columns(1).Insert();
+        wb::Range a = ws.Columns(1);
+        a.setOrientation(-90);
+        a.setColumnWidth(2);
+        a.setHorizontalAlignment(xl::General);
+        a.Font().setName(sFontName);
+        a.Font().setSize(fs(11, 10, 10));
+        merged("A1:A16");
+        wb::Range copied = B("A17:A26");
+        copied.setVerticalAlignment(xl::Top);
+        copied.Merge();
+        copied.Cells(1, 1).setConstant(QStringLiteral("Копировал:"));
+        wb::Range format = B("A27:A39");
+        format.setVerticalAlignment(xl::Bottom);
+        format.Merge();
+        format.Cells(1, 1).setConstant(QStringLiteral("Формат А4"));
+    }
+
+    // the number of sheets
+    nPagesCount = nPages + nFirstPageNumber - (bChangeSheet ? 0 : 1);
+    ws.range(bChangeSheet ? QStringLiteral("AE23") : QStringLiteral("AD23"))
+        .setConstant(QString::number(nPagesCount));
+    ws.Rows(5).Show();
+    FormingRolledMetal(mWorksheet);
+    FormingYield();
+
+    if (bForPrint) {
+        wb::PageSetup& setup = ws.pageSetup();
+        tryStep([&] {
+            setup.printArea = bChangeSheet ? QStringLiteral("$A:$AF") : QStringLiteral("$A:$AE");
+        });
+        tryStep([&] { setup.leftMargin = 0; });
+        tryStep([&] { setup.rightMargin = 0; });
+        tryStep([&] { setup.topMargin = 0; });
+        tryStep([&] { setup.bottomMargin = 0; });
+        tryStep([&] { setup.centerHorizontally = true; });
+        tryStep([&] { setup.centerVertically = true; });
+        tryStep([&] { setup.orientation = xl::Landscape; });
+        tryStep([&] { setup.paperSize = xl::PaperA4; });
+        tryStep([&] { setup.printQuality = 600; });
+        tryStep([&] { setup.zoom = 98; });
+        tryStep([&] {
+            wb::SheetView& w = activeWindow(ws);
+            w.view = xl::PageBreakPreview;
+            w.displayGridlines = false;
+        });
+        for (long i = 1; i <= nPages; ++i)
+            tryStep([&] {
+                ws.setHPageBreakLocation(static_cast<int>(i), 28 + 26 * static_cast<int>(i - 1));
+            });
+        tryStep([&] { SplitRowAndFreezPanes(mWorksheet, 100, 4); });
+    } else {
+        SplitRowAndFreezPanes(mWorksheet, 100, 4);
+    }
+}

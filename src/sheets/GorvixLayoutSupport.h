@@ -10,6 +10,7 @@
 #include "platform/widgets/MessageService.h"
 #include "platform/workbook/Workbook.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <array>
 #include <exception>
@@ -150,6 +151,43 @@ inline bool textBelow(const wb::Worksheet& ws, int row)
                              return !shown;
                          });
     return shown;
+}
+
+// One step of the print setup: a setting the sheet refuses is left undone and the next one is
+// still made.
+template <class Body> void tryStep(Body&& body)
+{
+    try {
+        body();
+    } catch (const std::exception&) {
+        // the next setting is still made
+    }
+    QCoreApplication::processEvents();
+}
+
+// The print setup every formed document shares: its print area, no margins, centred on the
+// page, the orientation, paper and zoom given, quality 600; the window in page-break preview
+// without gridlines.
+inline void formedPageSetup(wb::Worksheet& ws, const QString& printArea, int orientation,
+                            int paperSize, int zoom)
+{
+    wb::PageSetup& setup = ws.pageSetup();
+    tryStep([&] { setup.printArea = printArea; });
+    tryStep([&] { setup.leftMargin = 0; });
+    tryStep([&] { setup.rightMargin = 0; });
+    tryStep([&] { setup.topMargin = 0; });
+    tryStep([&] { setup.bottomMargin = 0; });
+    tryStep([&] { setup.centerHorizontally = true; });
+    tryStep([&] { setup.centerVertically = true; });
+    tryStep([&] { setup.orientation = orientation; });
+    tryStep([&] { setup.paperSize = paperSize; });
+    tryStep([&] { setup.printQuality = 600; });
+    tryStep([&] { setup.zoom = zoom; });
+    tryStep([&] {
+        wb::SheetView& w = activeWindow(ws);
+        w.displayGridlines = false;
+        w.view = wb::xl::PageBreakPreview;
+    });
 }
 
 } // namespace gorvix_layout

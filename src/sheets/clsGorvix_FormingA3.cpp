@@ -53,16 +53,6 @@ void mergeRuns(wb::Worksheet& ws, const QStringList& runs, int row)
     }
 }
 
-// The print setup goes on past a setting the sheet refuses.
-template <class Body> void skipFailure(Body&& body)
-{
-    try {
-        body();
-    } catch (const std::exception&) {
-        // the next setting is still made
-    }
-}
-
 // Switches the application's screen updating on when the forming is left, however it ends.
 class ScreenUpdatingOnAtEnd {
 public:
@@ -224,26 +214,12 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     FormingYield();
 
     if (bForPrint) {
-        wb::PageSetup& setup = ws.pageSetup();
-        skipFailure([&] { setup.printArea = QStringLiteral("$A:$AT"); });
-        skipFailure([&] {
-            setup.leftMargin = setup.rightMargin = setup.topMargin = setup.bottomMargin = 0;
-        });
-        skipFailure([&] { setup.centerHorizontally = setup.centerVertically = true; });
-        skipFailure([&] { setup.orientation = xl::Landscape; });
-        skipFailure([&] { setup.paperSize = xl::PaperA3; });
-        skipFailure([&] { setup.printQuality = 600; });
-        skipFailure([&] { setup.zoom = 100; });
-        skipFailure([&] {
-            wb::SheetView& w = activeWindow(ws);
-            w.displayGridlines = false;
-            w.view = xl::PageBreakPreview;
-        });
+        formedPageSetup(ws, QStringLiteral("$A:$AT"), xl::Landscape, xl::PaperA3, 100);
         if (pages == 1)
-            skipFailure([&] { ws.dragOffHPageBreak(1); });
+            tryStep([&] { ws.dragOffHPageBreak(1); });
         else
             for (int i = 1; i <= pages; ++i)
-                skipFailure([&] { ws.setHPageBreakLocation(i, 38 + 35 * (i - 1)); });
+                tryStep([&] { ws.setHPageBreakLocation(i, 38 + 35 * (i - 1)); });
         FormingYield();
     }
     SplitRowAndFreezPanes(oWorksheet, 75, 2);

@@ -119,17 +119,6 @@ void udBlocks(wb::Worksheet& ws, int firstRow, int lastStart)
     }
 }
 
-// One statement of the print setup: a setting the sheet refuses is left undone.
-template <class Body> void tryStep(Body&& body)
-{
-    try {
-        body();
-    } catch (const std::exception&) {
-        // the next setting is still made
-    }
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long nFirstPageNumber,
@@ -279,23 +268,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
     ScreenRefresh();
 
     if (bForPrint) {
-        wb::PageSetup& setup = ws.pageSetup();
-        tryStep([&] { setup.printArea = QStringLiteral("$A:$Z"); });
-        tryStep([&] { setup.leftMargin = 0; });
-        tryStep([&] { setup.rightMargin = 0; });
-        tryStep([&] { setup.topMargin = 0; });
-        tryStep([&] { setup.bottomMargin = 0; });
-        tryStep([&] { setup.centerHorizontally = true; });
-        tryStep([&] { setup.centerVertically = true; });
-        tryStep([&] { setup.orientation = xl::Portrait; });
-        tryStep([&] { setup.paperSize = xl::PaperA4; });
-        tryStep([&] { setup.printQuality = 600; });
-        tryStep([&] { setup.zoom = 100; });
-        tryStep([&] {
-            wb::SheetView& w = activeWindow(ws);
-            w.displayGridlines = false;
-            w.view = xl::PageBreakPreview;
-        });
+        formedPageSetup(ws, QStringLiteral("$A:$Z"), xl::Portrait, xl::PaperA4, 100);
         if (pages == 1)
             tryStep([&] { ws.dragOffHPageBreak(1); });
         else

@@ -56,17 +56,6 @@ QString executionList(const QStringList& numbers)
     return parts.join(QStringLiteral(", "));
 }
 
-// One statement of the print setup: a setting the sheet refuses is left undone.
-template <class Body> void tryStep(Body&& body)
-{
-    try {
-        body();
-    } catch (const std::exception&) {
-        // the next setting is still made
-    }
-    QCoreApplication::processEvents();
-}
-
 wb::Range cols(wb::Worksheet& ws, int first, int last, int r1, int r2)
 {
     return ws.range(ws.Cells(r1, first), ws.Cells(r2, last));
@@ -818,25 +807,8 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
     FormingYield();
 
     if (bForPrint) {
-        wb::PageSetup& setup = ws.pageSetup();
-        tryStep([&] {
-            setup.printArea = bChangeSheet ? QStringLiteral("$A:$AF") : QStringLiteral("$A:$AE");
-        });
-        tryStep([&] { setup.leftMargin = 0; });
-        tryStep([&] { setup.rightMargin = 0; });
-        tryStep([&] { setup.topMargin = 0; });
-        tryStep([&] { setup.bottomMargin = 0; });
-        tryStep([&] { setup.centerHorizontally = true; });
-        tryStep([&] { setup.centerVertically = true; });
-        tryStep([&] { setup.orientation = xl::Landscape; });
-        tryStep([&] { setup.paperSize = xl::PaperA4; });
-        tryStep([&] { setup.printQuality = 600; });
-        tryStep([&] { setup.zoom = 98; });
-        tryStep([&] {
-            wb::SheetView& w = activeWindow(ws);
-            w.view = xl::PageBreakPreview;
-            w.displayGridlines = false;
-        });
+        formedPageSetup(ws, bChangeSheet ? QStringLiteral("$A:$AF") : QStringLiteral("$A:$AE"),
+                        xl::Landscape, xl::PaperA4, 98);
         for (long i = 1; i <= nPages; ++i)
             tryStep([&] {
                 ws.setHPageBreakLocation(static_cast<int>(i), 28 + 26 * static_cast<int>(i - 1));

@@ -181,6 +181,25 @@ struct A4Run {
     long pages = 0;
 };
 
+// Forms the document for printing with a change sheet, then saves its workbook; both timed.
+A4Run formAndSave(clsGorvix& g, clsAttDoc& rec, clsGorvix::Sheet& doc, wb::Workbook& book)
+{
+    A4Run run;
+    QElapsedTimer t;
+    t.start();
+    const auto result =
+        g.Forming(&rec, doc, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
+                  QStringLiteral("Arial"), false, false, false, {}, true, 2, run.pages);
+    run.formMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    if (result.status != clsGorvix::FormingStatus::Formed)
+        std::printf("forming failed: %s\n", qPrintable(result.description));
+    QTemporaryDir dir;
+    t.restart();
+    wb::saveXlsx(book, dir.filePath(QStringLiteral("formed.xlsx")));
+    run.saveMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    return run;
+}
+
 A4Run formSpa(int tableRows)
 {
     velto::ContextScope scope;
@@ -201,20 +220,7 @@ A4Run formSpa(int tableRows)
         doc->Cells(r, 5).setValue(QStringLiteral("Наименование детали %1").arg(r));
         doc->Cells(r, 6).setValue(r % 7 + 1);
     }
-    A4Run run;
-    QElapsedTimer t;
-    t.start();
-    const auto result =
-        g.Forming(&rec, doc, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                  QStringLiteral("Arial"), false, false, false, {}, true, 2, run.pages);
-    run.formMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    if (result.status != clsGorvix::FormingStatus::Formed)
-        std::printf("forming failed: %s\n", qPrintable(result.description));
-    QTemporaryDir dir;
-    t.restart();
-    wb::saveXlsx(*book, dir.filePath(QStringLiteral("formed.xlsx")));
-    run.saveMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    return run;
+    return formAndSave(g, rec, doc, *book);
 }
 
 void a4Benchmarks()
@@ -304,20 +310,7 @@ A4Run formSpb()
         for (int e = 0; e < 4; ++e)
             doc->Cells(r, 6 + e).setValue((r + e) % 7 + 1);
     }
-    A4Run run;
-    QElapsedTimer t;
-    t.start();
-    const auto result =
-        g.Forming(&rec, doc, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                  QStringLiteral("Arial"), false, false, false, {}, true, 2, run.pages);
-    run.formMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    if (result.status != clsGorvix::FormingStatus::Formed)
-        std::printf("forming failed: %s\n", qPrintable(result.description));
-    QTemporaryDir dir;
-    t.restart();
-    wb::saveXlsx(*book, dir.filePath(QStringLiteral("formed.xlsx")));
-    run.saveMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    return run;
+    return formAndSave(g, rec, doc, *book);
 }
 
 void spbBenchmark()

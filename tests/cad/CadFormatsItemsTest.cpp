@@ -1,5 +1,5 @@
-// What the program keeps on virtual components, blanks, leader notes, the Part Number
-// property and the browser folders.
+// What the program keeps on virtual components, blanks, leader notes, in the property
+// "Part Number" and in the browser folders.
 
 #include "cad/CadFormats.h"
 #include "cad/clsOccu.h"

@@ -163,18 +163,32 @@ void compareCarryOverWithSave()
 
 // ---- A4 forming for printing: an SPA with list-sheet references ------------------------------
 
-// The attribute record of a formed document pointing at values on its list sheet, with the
-// change marked "Зам." so that the change cells show on every page.
-void referToListSheet(wb::Worksheet& list, clsAttDoc& rec)
-{
-    const char* members[] = {"aObozRef", "aNaimRef", "aIzmeRef", "aIzmlRef", "aNdocRef",
-                             "aIzmdRef", "aDesiRef", "aChecRef", "aInpoRef", "aFirmRef"};
-    for (int i = 0; i < 10; ++i) {
-        list.Cells(2, i + 1).setConstant(QStringLiteral("значение %1").arg(i + 1));
-        rec.SetByName(QString::fromLatin1(members[i]), QStringLiteral("=список!R2C%1").arg(i + 1));
+// A document sheet in a workbook of its own, beside its list sheet; the attribute record points
+// at values on the list sheet, with the change marked "Зам." so that the change cells show on
+// every page.
+struct ListedDocument {
+    velto::ContextScope scope;
+    wb::Application app;
+    wb::Workbook* book = app.addWorkbook();
+    clsGorvix g{*velto::ctx().settings};
+    clsGorvix::Sheet doc = book->sheet(1)->shared_from_this();
+    clsAttDoc rec;
+
+    explicit ListedDocument(const QString& name)
+    {
+        velto::ctx().settings->LanguageSpec = QStringLiteral("0");
+        doc->setName(name);
+        wb::Worksheet* list = book->addSheet(nullptr, doc.get(), QStringLiteral("список"));
+        const char* members[] = {"aObozRef", "aNaimRef", "aIzmeRef", "aIzmlRef", "aNdocRef",
+                                 "aIzmdRef", "aDesiRef", "aChecRef", "aInpoRef", "aFirmRef"};
+        for (int i = 0; i < 10; ++i) {
+            list->Cells(2, i + 1).setConstant(QStringLiteral("значение %1").arg(i + 1));
+            rec.SetByName(QString::fromLatin1(members[i]),
+                          QStringLiteral("=список!R2C%1").arg(i + 1));
+        }
+        list->Cells(2, 4).setConstant(QStringLiteral("Зам."));
     }
-    list.Cells(2, 4).setConstant(QStringLiteral("Зам."));
-}
+};
 
 struct A4Run {
     double formMs = 0, saveMs = 0;
@@ -182,36 +196,29 @@ struct A4Run {
 };
 
 // Forms the document for printing with a change sheet, then saves its workbook; both timed.
-A4Run formAndSave(clsGorvix& g, clsAttDoc& rec, clsGorvix::Sheet& doc, wb::Workbook& book)
+A4Run formAndSave(ListedDocument& d)
 {
     A4Run run;
     QElapsedTimer t;
     t.start();
     const auto result =
-        g.Forming(&rec, doc, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
-                  QStringLiteral("Arial"), false, false, false, {}, true, 2, run.pages);
+        d.g.Forming(&d.rec, d.doc, QStringLiteral("Код"), 1, true, true, true, true, "1", "2",
+                    QStringLiteral("Arial"), false, false, false, {}, true, 2, run.pages);
     run.formMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
     if (result.status != clsGorvix::FormingStatus::Formed)
         std::printf("forming failed: %s\n", qPrintable(result.description));
     QTemporaryDir dir;
     t.restart();
-    wb::saveXlsx(book, dir.filePath(QStringLiteral("formed.xlsx")));
+    wb::saveXlsx(*d.book, dir.filePath(QStringLiteral("formed.xlsx")));
     run.saveMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
     return run;
 }
 
 A4Run formSpa(int tableRows)
 {
-    velto::ContextScope scope;
-    velto::ctx().settings->LanguageSpec = QStringLiteral("0");
-    wb::Application app;
-    wb::Workbook* book = app.addWorkbook();
-    clsGorvix g{*velto::ctx().settings};
-    clsGorvix::Sheet doc = book->sheet(1)->shared_from_this();
-    doc->setName(QStringLiteral("Спецификация"));
-    wb::Worksheet* list = book->addSheet(nullptr, doc.get(), QStringLiteral("список"));
-    clsAttDoc rec;
-    referToListSheet(*list, rec);
+    ListedDocument d(QStringLiteral("Спецификация"));
+    clsGorvix& g = d.g;
+    clsGorvix::Sheet& doc = d.doc;
     g.Blank_SPA(doc, QStringLiteral("Arial"), false);
     for (int r = 2; r <= tableRows + 1; ++r) {
         doc->Cells(r, 1).setValue(QStringLiteral("A4"));
@@ -220,7 +227,7 @@ A4Run formSpa(int tableRows)
         doc->Cells(r, 5).setValue(QStringLiteral("Наименование детали %1").arg(r));
         doc->Cells(r, 6).setValue(r % 7 + 1);
     }
-    return formAndSave(g, rec, doc, *book);
+    return formAndSave(d);
 }
 
 void a4Benchmarks()
@@ -246,16 +253,9 @@ void a3Benchmark()
 {
     constexpr int kVpaPages = 40;
     constexpr int kVpaRows = 23 + (kVpaPages - 1) * 28;
-    velto::ContextScope scope;
-    velto::ctx().settings->LanguageSpec = QStringLiteral("0");
-    wb::Application app;
-    wb::Workbook* book = app.addWorkbook();
-    clsGorvix g{*velto::ctx().settings};
-    clsGorvix::Sheet doc = book->sheet(1)->shared_from_this();
-    doc->setName(QStringLiteral("ВП"));
-    wb::Worksheet* list = book->addSheet(nullptr, doc.get(), QStringLiteral("список"));
-    clsAttDoc rec;
-    referToListSheet(*list, rec);
+    ListedDocument d(QStringLiteral("ВП"));
+    clsGorvix& g = d.g;
+    clsGorvix::Sheet& doc = d.doc;
     g.Blank_VPA(doc, QStringLiteral("Arial"), false);
     for (int r = 3; r < 3 + kVpaRows; ++r) {
         doc->Cells(r, 2).setValue(QStringLiteral("Резистор С2-33Н-0,125-%1 кОм").arg(r));
@@ -270,14 +270,14 @@ void a3Benchmark()
     QElapsedTimer t;
     t.start();
     const auto result =
-        g.Forming(&rec, doc, QStringLiteral("Код"), 1, true, true, true, false, "1", "2",
+        g.Forming(&d.rec, doc, QStringLiteral("Код"), 1, true, true, true, false, "1", "2",
                   QStringLiteral("Arial"), false, false, false, {}, true, 2, pages);
     const double formMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
     if (result.status != clsGorvix::FormingStatus::Formed)
         std::printf("A3 forming failed: %s\n", qPrintable(result.description));
     QTemporaryDir dir;
     t.restart();
-    wb::saveXlsx(*book, dir.filePath(QStringLiteral("formed-vpa.xlsx")));
+    wb::saveXlsx(*d.book, dir.filePath(QStringLiteral("formed-vpa.xlsx")));
     const double saveMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
     std::printf("A3 forming (VPA), %ld pages: %.1f ms, save %.1f ms, ratio %.2f (goal 3)\n", pages,
                 formMs, saveMs, formMs / saveMs);
@@ -287,16 +287,9 @@ void a3Benchmark()
 
 A4Run formSpb()
 {
-    velto::ContextScope scope;
-    velto::ctx().settings->LanguageSpec = QStringLiteral("0");
-    wb::Application app;
-    wb::Workbook* book = app.addWorkbook();
-    clsGorvix g{*velto::ctx().settings};
-    clsGorvix::Sheet doc = book->sheet(1)->shared_from_this();
-    doc->setName(QStringLiteral("Спецификация"));
-    wb::Worksheet* list = book->addSheet(nullptr, doc.get(), QStringLiteral("список"));
-    clsAttDoc rec;
-    referToListSheet(*list, rec);
+    ListedDocument d(QStringLiteral("Спецификация"));
+    clsGorvix& g = d.g;
+    clsGorvix::Sheet& doc = d.doc;
     g.Blank_SPB(doc, QStringLiteral("Arial"), false, 4);
     const char* numbers[] = {"-", "01", "02", "03"};
     for (int e = 0; e < 4; ++e)
@@ -310,7 +303,7 @@ A4Run formSpb()
         for (int e = 0; e < 4; ++e)
             doc->Cells(r, 6 + e).setValue((r + e) % 7 + 1);
     }
-    return formAndSave(g, rec, doc, *book);
+    return formAndSave(d);
 }
 
 void spbBenchmark()

@@ -28,4 +28,28 @@ StatusPanel* StatusBar::panel(int index) const
     return m_panels[size_t(index - 1)];
 }
 
+StatusPanel* StatusBar::addPanel(const QString& key, int stretch, int minimumWidth)
+{
+    if (hasPanel(key))
+        throw rt::Error(
+            QStringLiteral("Key is not unique in collection: status panel \"%1\"").arg(key), 35602);
+    StatusPanel* p = addPanel(stretch, minimumWidth);
+    m_keyed.emplace_back(key, p);
+    return p;
+}
+
+StatusPanel* StatusBar::panel(const QString& key) const
+{
+    for (const auto& [k, p] : m_keyed)
+        if (k == key) return p;
+    throw rt::Error(QStringLiteral("Element not found: status panel \"%1\"").arg(key), 35601);
+}
+
+bool StatusBar::hasPanel(const QString& key) const
+{
+    for (const auto& entry : m_keyed)
+        if (entry.first == key) return true;
+    return false;
+}
+
 } // namespace wid

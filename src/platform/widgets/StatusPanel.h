@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace wid {
@@ -14,7 +15,8 @@ public:
     explicit StatusPanel(QWidget* parent = nullptr);
 };
 
-// A status bar with numbered panels (1-based, as the program's windows address them).
+// A status bar with numbered panels (1-based, as the program's windows address them); a panel
+// may also carry a key ("rec", "state") by which the code that reports into it finds it.
 class StatusBar : public QStatusBar {
     Q_OBJECT
 public:
@@ -22,12 +24,18 @@ public:
 
     // Adds a panel; `stretch` > 0 lets it take the free width.
     StatusPanel* addPanel(int stretch = 0, int minimumWidth = 0);
+    // Adds a panel found by its key as well; a key given twice throws rt::Error.
+    StatusPanel* addPanel(const QString& key, int stretch = 0, int minimumWidth = 0);
     // The panel with the 1-based index; throws rt::Error for an index out of range.
     StatusPanel* panel(int index) const;
+    // The panel with the key; throws rt::Error for a key no panel carries.
+    StatusPanel* panel(const QString& key) const;
+    bool hasPanel(const QString& key) const;
     int panelCount() const { return int(m_panels.size()); }
 
 private:
     std::vector<StatusPanel*> m_panels;
+    std::vector<std::pair<QString, StatusPanel*>> m_keyed;
 };
 
 } // namespace wid

@@ -19,3 +19,19 @@ TEST(StatusBar, PanelsAreNumberedFromOne)
     first->setText(QStringLiteral("<b>Чтение</b>"));
     EXPECT_EQ(first->textFormat(), Qt::PlainText);
 }
+
+TEST(StatusBar, KeyedPanelsAreFoundByKeyAndByNumber)
+{
+    wid::StatusBar bar;
+    bar.addPanel(1);
+    wid::StatusPanel* rec = bar.addPanel(QStringLiteral("rec"), 0, 60);
+    wid::StatusPanel* state = bar.addPanel(QStringLiteral("state"), 1);
+    EXPECT_EQ(bar.panel(QStringLiteral("rec")), rec);
+    EXPECT_EQ(bar.panel(QStringLiteral("state")), state);
+    EXPECT_EQ(bar.panel(3), state);
+    EXPECT_TRUE(bar.hasPanel(QStringLiteral("rec")));
+    EXPECT_FALSE(bar.hasPanel(QStringLiteral("Rec")));
+    EXPECT_THROW(bar.panel(QStringLiteral("none")), rt::Error);
+    EXPECT_THROW(bar.addPanel(QStringLiteral("rec")), rt::Error);
+    EXPECT_EQ(bar.panelCount(), 3);
+}

@@ -69,7 +69,7 @@ INSERT INTO PRCHS (PRCH_ID, PRCH, SP) VALUES
  (12, 'Муфта МУВП-250-32-1.1 ГОСТ 21424-93',      '22');
 
 INSERT INTO DOCUMS (DOCUM_ID, DOCUM) VALUES
- (1, 'ГОСТ'), (2, 'ГОСТ Р'), (3, 'ОСТ'), (4, 'ТУ'), (5, 'СТП'), (6, 'DIN'), (7, 'ISO');
+ (1, 'ГОСТ'), (2, 'ГОСТ Р'), (3, 'ОСТ'), (4, 'ТУ'), (5, 'СТП'), (6, 'DIN'), (7, 'ISO'), (8, 'ГОСТ 7798-70');
 
 INSERT INTO REGISTRY (REG_ID, INDE, FIRM, CODE, NUMB, NAIM, DATA, DESI, CMPU, USR, NOW) VALUES
  (1, 'РЦ-100', 'ВЛТО', '301122', '001', 'Редуктор цилиндрический', '12.03.2025', 'Петров', 'KB-01', 'petrov', '2025-03-12T10:15:00'),

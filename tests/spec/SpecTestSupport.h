@@ -13,10 +13,11 @@ inline QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-// A test database that the program context knows as its database object.
+// A test database that the program context knows as its database object; withSeed fills it
+// with the demo catalogue.
 class ProgramDatabase {
 public:
-    ProgramDatabase()
+    explicit ProgramDatabase(bool withSeed = false) : f(withSeed)
     {
         db = std::make_shared<clsDesiDocDB>(f.dbPath);
         db->ThisAppPath(QString());

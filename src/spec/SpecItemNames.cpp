@@ -1,0 +1,80 @@
+#include "spec/SpecItemNames.h"
+
+#include "core/Context.h"
+#include "core/clsFunc.h"
+#include "db/clsDesiDocDB.h"
+#include "platform/runtime/Numbers.h"
+
+namespace velto {
+
+QString SplitStandardName(const QString& name, QString& namePart, QString& docPart)
+{
+    namePart.clear();
+    docPart.clear();
+    const std::shared_ptr<clsDesiDocDB>& db = ctx().DesiDocDB;
+    if (!db || name.isEmpty()) return QString();
+
+    QString text = name;
+    docPart = db->DocumFromNaim(text);
+    if (docPart.isEmpty()) {
+        QString byRules = name;
+        QString blankPart;
+        docPart = db->DocumByNaim(byRules, ctx().SelectedStandardPrefixes, QString(), blankPart);
+    }
+    namePart = db->NameFromNaim(name);
+    if (namePart.isEmpty()) {
+        docPart.clear();
+        return QString();
+    }
+
+    const int nameAt = name.indexOf(namePart);
+    const int from = nameAt < 0 ? namePart.size() : nameAt + namePart.size();
+    const int docAt = docPart.isEmpty() ? -1 : name.indexOf(docPart, from);
+    const int to = docAt >= from ? docAt : name.size();
+    return name.mid(from, to - from).trimmed();
+}
+
+float NumberAndUnit(const QString& text, QString& unit, bool* ok)
+{
+    unit.clear();
+    if (ok) *ok = true;
+    const int blank = text.indexOf(u' ');
+    if (blank < 1) return 0;
+    double value = 0;
+    if (!rt::TryCDbl(text.left(blank), value)) {
+        if (ok) *ok = false;
+        return 0;
+    }
+    unit = text.mid(blank + 1);
+    return rt::CSng(value);
+}
+
+QString QuantityFromBracketText(const QString& text)
+{
+    const int lastOpen = text.lastIndexOf(u'[');
+    if (lastOpen < 0) return QString();
+    int at = text.indexOf(QStringLiteral("L="), lastOpen);
+    if (at < 0) {
+        for (const char* marker : {"L =", "S=", "S =", "V=", "V ="}) {
+            at = text.indexOf(QLatin1String(marker));
+            if (at >= 0) break;
+        }
+    }
+    if (at < 0) return QString();
+    const int close = text.lastIndexOf(u']');
+    if (close <= at) return QString();
+
+    QString unit, prefix, suffix;
+    const clsFunc func;
+    const QString number = func.ExtractRealNumber(text.mid(at, close - at), unit, prefix, suffix);
+    if (number.isEmpty()) return QString();
+    return unit.isEmpty() ? number : number + u' ' + unit;
+}
+
+bool IsFromKitOrComposition(const QString& name)
+{
+    return name.contains(QStringLiteral("из комплекта"), Qt::CaseInsensitive) ||
+           name.contains(QStringLiteral("из состава"), Qt::CaseInsensitive);
+}
+
+} // namespace velto

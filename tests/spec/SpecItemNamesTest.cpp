@@ -1,0 +1,86 @@
+#include "spec/SpecItemNames.h"
+
+#include "SpecTestSupport.h"
+#include "core/TextHelpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+TEST(SplitStandardName, KindSizeAndDocumentFromTheCatalogue)
+{
+    ContextScope scope;
+    ProgramDatabase pd(true);
+    LoadStandardPrefixes(QStringLiteral("GOST,ГОСТ"), ctx().StandardPrefixes,
+                         ctx().SelectedStandardPrefixes);
+    QString namePart, docPart;
+    EXPECT_EQ(SplitStandardName(u("Болт М8-6gx30 ГОСТ 7798-70"), namePart, docPart), u("М8-6gx30"));
+    EXPECT_EQ(namePart, u("Болт"));
+    EXPECT_EQ(docPart, u("ГОСТ 7798-70"));
+
+    // Without a document the size runs to the end of the name.
+    EXPECT_EQ(SplitStandardName(u("Болт М8"), namePart, docPart), u("М8"));
+    EXPECT_EQ(namePart, u("Болт"));
+    EXPECT_TRUE(docPart.isEmpty());
+}
+
+TEST(SplitStandardName, NoPartsWithoutDatabaseOrName)
+{
+    ContextScope scope;
+    QString namePart = u("x"), docPart = u("y");
+    EXPECT_TRUE(SplitStandardName(u("Болт М8 ГОСТ 7798-70"), namePart, docPart).isEmpty());
+    EXPECT_TRUE(namePart.isEmpty());
+    EXPECT_TRUE(docPart.isEmpty());
+    ProgramDatabase pd(true);
+    EXPECT_TRUE(SplitStandardName(QString(), namePart, docPart).isEmpty());
+}
+
+TEST(NumberAndUnit, NumberBeforeTheFirstBlank)
+{
+    struct Case {
+        const char* text;
+        float number;
+        const char* unit;
+        bool ok;
+    } cases[] = {
+        {"2,5 кг", 2.5f, "кг", true},
+        {"0.25 kg", 0.25f, "kg", true},
+        {"12", 0, "", true},
+        {" 5 кг", 0, "", true},
+        {"", 0, "", true},
+        {"abc кг", 0, "", false},
+    };
+    for (const Case& c : cases) {
+        QString unit = u("old");
+        bool ok = false;
+        EXPECT_FLOAT_EQ(NumberAndUnit(u(c.text), unit, &ok), c.number) << c.text;
+        EXPECT_EQ(unit, u(c.unit)) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+}
+
+TEST(QuantityFromBracketText, MarkersInTheirOrder)
+{
+    ContextScope scope;
+    struct Case {
+        const char* text;
+        const char* quantity;
+    } cases[] = {
+        {"Лента [L=1,5 м].ipt", "1,5 м"},
+        {"Лента [L = 2 м].ipt", "2 м"},
+        {"Лист [S=0,5 м2]", "0,5 м2"},
+        {"Клей [V = 3 л]", "3 л"},
+        {"Лента L=1,5 м.ipt", ""},  // no bracket
+        {"Лента [L=1,5 м.ipt", ""}, // no closing bracket after the marker
+        {"Лента [1,5 м]", ""},      // no marker
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QuantityFromBracketText(u(c.text)), u(c.quantity)) << c.text;
+}
+
+TEST(IsFromKitOrComposition, EitherPhraseInAnyCase)
+{
+    EXPECT_TRUE(IsFromKitOrComposition(u("Ключ из комплекта насоса")));
+    EXPECT_TRUE(IsFromKitOrComposition(u("Шайба ИЗ СОСТАВА узла")));
+    EXPECT_FALSE(IsFromKitOrComposition(u("Шайба из стали")));
+}

@@ -1,0 +1,66 @@
+#include "spec/SpecRowsBuild.h"
+
+#include "cad/clsOccu.h"
+#include "platform/runtime/Numbers.h"
+
+#include <cmath>
+
+namespace velto {
+
+SpecRowsBuild::SpecRowsBuild(SpecRowsTable& t, OccuRecords& o, ExecutionsTable& e,
+                             const Settings& s)
+    : table(t), occu(o), executions(e), settings(s)
+{
+}
+
+QString SpecRowsBuild::recordOboz() const
+{
+    const clsOccu& r = record();
+    if (!r.ObozNew.isEmpty()) return r.ObozNew;
+    return r.LineNew.section(u' ', 0, 0);
+}
+
+void SpecRowsBuild::quantityNotNumber(const QString& text)
+{
+    problems << QStringLiteral("Количество \"%1\" не число: %2").arg(text, recordOboz());
+}
+
+void SpecRowsBuild::executionNotLoaded()
+{
+    problems
+        << QStringLiteral("Исполнение \"%1\" не загружено: %2").arg(record().VarNumb, recordOboz());
+}
+
+namespace {
+
+bool wholeNumber(const QString& text, long long& value)
+{
+    if (text.trimmed().isEmpty()) {
+        value = 0;
+        return true;
+    }
+    double v = 0;
+    if (!rt::TryCDbl(text, v) || !std::isfinite(v) || std::fabs(v) > 2147483647.0) return false;
+    value = std::llround(rt::Round(v));
+    return true;
+}
+
+} // namespace
+
+bool SumWholeQuantities(const QString& a, const QString& b, QString& sum)
+{
+    long long x = 0, y = 0;
+    if (!wholeNumber(a, x) || !wholeNumber(b, y)) return false;
+    sum = rt::CStr(x + y);
+    return true;
+}
+
+bool SumMaterialQuantities(const QString& a, float b, float& sum)
+{
+    double x = 0;
+    if (!a.trimmed().isEmpty() && (!rt::TryCDbl(a, x) || !std::isfinite(x))) return false;
+    sum = rt::CSng(x) + b;
+    return true;
+}
+
+} // namespace velto

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "spec/SpecArrays.h"
+#include "spec/SpecTables.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+class clsOccu;
+
+namespace velto {
+
+struct Settings;
+
+using OccuRecords = std::vector<std::shared_ptr<clsOccu>>;
+
+// The working state of one build of rows table B from the component records: everything the
+// line rules of the sections read and advance while the records are walked in order. A build
+// makes one, fresh, and drops it at its end; nothing lasts from one build to the next.
+struct SpecRowsBuild {
+    SpecRowsBuild(SpecRowsTable& table, OccuRecords& occu, ExecutionsTable& executions,
+                  const Settings& settings);
+
+    SpecRowsTable& table;
+    OccuRecords& occu;
+    ExecutionsTable& executions;
+    const Settings& settings;
+
+    // ---- The walk ---------------------------------------------------------------------------
+    int n = 0;                             // highest record index
+    int i = 0;                             // the record being built
+    int row = 0;                           // the last row written; lines are placed below it
+    int counter = 0;                       // the item-number counter
+    int lineStart = 0;                     // first row of the line being built
+    QString itemNumber;                    // preliminary item number of the current line
+    int execColumn = SpecColFirstQuantity; // quantity column of the record's execution
+    QString project;                       // field 3 of execution 0
+    QString drawingOboz; // the assembly drawing's designation, cut before its first blank
+
+    // Section flags: the heading of the section has been written in the current group.
+    // Index 0 the documents, 2 to 6 the item sections; 1 and 7 unused.
+    std::array<bool, 8> sectionWritten{};
+    bool firstOfSection = false; // the record is the first of its section in the group
+
+    // ---- Keys of the last line written, for the merge rules ----------------------------------
+    QString prevOboz;
+    QString prevNaim;
+    QString prevNote; // bracket text or note
+    QString prevNamePart;
+    QString prevSizePart;
+    QString prevDocPart;
+
+    // ---- Record-level state ------------------------------------------------------------------
+    QString quantity;      // the record's quantity: "0" for part of a bought article, else Pieces
+    QString nextNaim;      // clean name of the next record (empty for the last)
+    QString nextVarNumb;   // execution number of the next record
+    QString pendingRefDes; // reference designators collected for the current line
+    QString wiringDoc;     // ObozForWiring of the current group of wiring-installed items
+    QString refText;       // "См. поз. " and the item number the record refers to, or empty
+    bool substitutesSeen = false;
+
+    // ---- Standard items, other items and materials -------------------------------------------
+    bool groupOpen = false; // a group heading is in force
+    QString prevBlankPart;  // blank part of the last other-items line
+    QString blankList;      // the parts listed so far by a run of merged blanks
+    bool blankRun = false;  // the last line took a merged blank
+
+    // ---- Records the build could not use ------------------------------------------------------
+    // One line a record, shown in one message after the build.
+    QStringList problems;
+
+    clsOccu& record() const { return *occu[size_t(i)]; }
+    // The designation a problem line names the record by.
+    QString recordOboz() const;
+    // Notes a quantity text that is no number: "Количество "<text>" не число: <designation>".
+    void quantityNotNumber(const QString& text);
+    // Notes a record of an execution that was not loaded.
+    void executionNotLoaded();
+};
+
+// Sums of quantities by the runtime's number rules (blanks around the number, decimal comma or
+// point). A text that is not a number makes the sum fail (false) and leaves sum as it was; an
+// empty text counts as 0.
+bool SumWholeQuantities(const QString& a, const QString& b, QString& sum);
+bool SumMaterialQuantities(const QString& a, float b, float& sum);
+
+// The lines of records of sections "4" (standard items), "5" (other items) and "6" (materials)
+// once the section start has been written: a new line, a group heading and member, or the
+// record joined to the line before.
+void SpecStandardItemLine(SpecRowsBuild& b);
+void SpecOtherItemLine(SpecRowsBuild& b);
+void SpecMaterialLine(SpecRowsBuild& b);
+
+} // namespace velto

@@ -69,4 +69,10 @@ void SplitFileNameOboz(QString& oboz, QString& naim, const QString& filePath,
                        const QString& partNumber, const QString& description,
                        const QString& obozNaimFrom);
 
+// The section a designation implies by its shape: "2" assembly unit, "3" part, "9" not
+// recognised. With obozRecognition an execution suffix is cut off before the shape is judged.
+QString SectByOboz(QString oboz, bool obozRecognition);
+// The same under the setting "ObozRecognition" of the program's settings.
+QString SectByOboz(const QString& oboz);
+
 } // namespace velto

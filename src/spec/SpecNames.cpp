@@ -81,34 +81,4 @@ QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QS
     return text + blankPart;
 }
 
-QString SectByOboz(QString oboz, bool obozRecognition)
-{
-    if (oboz.isEmpty()) return QStringLiteral("9");
-    if (obozRecognition && LikeAny(oboz, {"*#[-—]###", "*#[-—]##", "*#[-—]##.##"})) {
-        int dash = InStrRev(oboz, QStringLiteral("-"));
-        if (dash == 0) dash = InStrRev(oboz, QStringLiteral("—"));
-        oboz = Left(oboz, dash - 1);
-    }
-    if (LikeAny(oboz, {"[А-Я][А-Я][А-Я].######.###", "[А-Я][А-Я][А-Я][А-Я].######.###"}))
-        return LikeAny(oboz, {"[А-Я][А-Я][А-Я].7[123456]####.###",
-                              "[А-Я][А-Я][А-Я][А-Я].7[123456]####.###"})
-                   ? QStringLiteral("3")
-                   : QStringLiteral("2");
-    if (Like(oboz, QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###")))
-        return QStringLiteral("2");
-    if (Like(oboz, QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][789].###.###")))
-        return QStringLiteral("3");
-    if (LikeAny(oboz, {"*?#.#", "*?#.##", "*?#.###", "*?#.####"}))
-        return LikeAny(oboz, {"*?#.0", "*?#.00", "*?#.000"}) ? QStringLiteral("2")
-                                                             : QStringLiteral("3");
-    if (oboz == u"СБ ") return QStringLiteral("2");
-    if (oboz == u"ДЕ ") return QStringLiteral("3");
-    return QStringLiteral("9");
-}
-
-QString SectByOboz(const QString& oboz)
-{
-    return SectByOboz(oboz, ctx().settings->ObozRecognition);
-}
-
 } // namespace velto

@@ -12,10 +12,4 @@ namespace velto {
 // name followed directly by the blank part; empty for a text that is only an instance tail.
 QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QString& blankPart);
 
-// The section a designation implies by its shape: "2" assembly unit, "3" part, "9" not
-// recognised. With obozRecognition an execution suffix is cut off before the shape is judged.
-QString SectByOboz(QString oboz, bool obozRecognition);
-// The same under the setting "ObozRecognition" of the program's settings.
-QString SectByOboz(const QString& oboz);
-
 } // namespace velto

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spec/SpecArrays.h"
+#include "core/SpecArrays.h"
 #include "spec/SpecTables.h"
 
 #include <QString>

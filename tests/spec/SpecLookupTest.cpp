@@ -1,5 +1,6 @@
 #include "spec/SpecLookup.h"
 #include "SpecTestSupport.h"
+#include "core/SpecArrays.h"
 
 #include <gtest/gtest.h>
 

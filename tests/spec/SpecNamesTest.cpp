@@ -2,6 +2,7 @@
 #include "SpecTestSupport.h"
 #include "core/Context.h"
 #include "core/Settings.h"
+#include "core/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

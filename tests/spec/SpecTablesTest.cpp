@@ -1,7 +1,7 @@
 #include "spec/SpecTables.h"
 #include "SpecTestSupport.h"
 #include "core/Context.h"
-#include "spec/SpecArrays.h"
+#include "core/SpecArrays.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

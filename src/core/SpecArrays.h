@@ -150,4 +150,10 @@ private:
     QStringList m_lines;
 };
 
+// The first row of the documents section that belongs to a designation: the execution field
+// equals the execution number (or is empty while the number holds nothing but zeros), base
+// and document code equal those of the designation, and the suffix field equals its suffix or
+// holds nothing but zeros. -1 when there is none.
+int DocRowFind(const DokuArray& documents, const QString& execution, const QString& oboz);
+
 } // namespace velto

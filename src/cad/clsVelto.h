@@ -4,6 +4,8 @@
 // Its members come in families, each in a .cpp file of its own (Velto<Family>.cpp); a family
 // adds its members in its own block below and its private helpers at the end of the class.
 
+#include "core/Executions.h"
+#include "core/SpecArrays.h"
 #include "platform/cadmodel/Application.h"
 #include "platform/cadmodel/Model.h"
 
@@ -12,14 +14,18 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace wid {
 class StatusPanel;
-}
+class StatusBar;
+} // namespace wid
+class QTimer;
 class clsAttDoc;
+class clsFunc;
 class clsOccu;
 namespace velto {
 struct Settings;
@@ -100,6 +106,34 @@ public:
     // ---- Assembly data exchange (subsystem of the assembly reader) ------------------------
     // The blank (base component) a part is made from; empty when it has none.
     QString SP_FullFileNameZagot(const Doc& partDoc);
+
+    // ---- Reading the assembly into the component records ------------------------------------
+    // How the last reading ended: every execution read, stopped by the user, or failed.
+    enum class ReadingEnd { Completed, Stopped, Failed };
+
+    // Reads the component records of the active assembly or assembly drawing into the
+    // context's OccuArray, one execution after the other (clsVelto_Reading.cpp). True when
+    // the reading ran, stopped or not; LastReadingEnd tells which.
+    bool SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVar,
+                             velto::DokuArray& arrDoku, QString& ffnAsseDoc, std::int32_t& vv,
+                             const std::array<QString, 5>& arrAttrNames, bool bFindPartDraw,
+                             const QString& sZagotNaimFrom, const QString& sTitleItem,
+                             const QString& sTitlePnum, wid::StatusBar* sbOccu,
+                             std::int32_t& appVer, QTimer* oTimer);
+    ReadingEnd LastReadingEnd() const { return m_readingEnd; }
+
+    // The records of the leader notes that carry the attribute set "Velto", on every sheet of
+    // the drawing, appended to OccuArray after record recordCounter, which ends on the last
+    // one (clsVelto_LeaderNotes.cpp).
+    void SP_LeaderNotesQuery(const Doc& oDrawDoc, const velto::ExecutionsTable& arrVar,
+                             std::int32_t appVer, clsFunc& oFunc, wid::StatusBar* sbOccu,
+                             std::int32_t& recordCounter);
+    // The item numbers the drawing's parts lists show, into the records of each execution
+    // (clsVelto_PartsLists.cpp). False when the user cancelled an item-number question or
+    // asked to stop: the reading ends there. No parts list stays in the drawing.
+    bool SP_PartsListsQuery(const Doc& oDrawDoc, const velto::ExecutionsTable& arrVar,
+                            const QString& sTitleItem, const QString& sTitlePnum,
+                            wid::StatusBar* sbOccu);
 
     // ---- Property sets and bill-of-materials quantity (clsVelto_PropertySets.cpp) ------------
     using OccuArray = std::vector<std::shared_ptr<clsOccu>>;
@@ -191,6 +225,11 @@ public:
                                     const QString& ffnNewModel);
 
 private:
+    // Reading.
+    ReadingEnd m_readingEnd = ReadingEnd::Completed;
+    // Parts lists: whether an item number read from a parts list may be used.
+    bool ItemNumberCheck(const QString& item);
+
     // Assembly drawings and drawing formats.
     friend struct DrawingLookupTestAccess;
     static QString LatestDrawingFileName(const QString& folder, const QString& name);

@@ -1,7 +1,10 @@
 // Building, saving and reading a 40-page formed document (about 1,500 rows with merges, borders
 // and formulas into the list sheet), and the same with openpyxl for comparison.
+// The peers write the same content in the same run: libxlsxwriter (C), and, with python3,
+// XlsxWriter and openpyxl; both C-written files are read back with our reader and must hold the
+// same cells, formats and merges as ours, so that the figures compare equal work.
 // --pages=N builds N pages instead (400 to see how the costs grow); --no-openpyxl leaves out
-// the comparison.
+// the python peers.
 
 #include "BenchSupport.h"
 #include "platform/workbook/Workbook.h"
@@ -14,6 +17,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
+#include <tuple>
+#ifdef VELTO_HAVE_LIBXLSXWRITER
+#include <xlsxwriter.h>
+#endif
 
 namespace {
 
@@ -104,8 +112,198 @@ void BM_Load(benchmark::State& state)
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
-// The same content written and read by us and by openpyxl, as ratios.
-void compareWithOpenpyxl()
+#ifdef VELTO_HAVE_LIBXLSXWRITER
+// The document of buildDocument written with libxlsxwriter. Borders as our writer keeps them: a
+// line between two cells once, on the cell left of it or above it, a page's top line on the
+// page's first row.
+void writeWithLibxlsxwriter(const QString& path)
+{
+    lxw_workbook* book = workbook_new(path.toLocal8Bit().constData());
+    lxw_worksheet* list = workbook_add_worksheet(book, "список");
+    lxw_worksheet* doc = workbook_add_worksheet(book, "Спецификация");
+    lxw_format* bold = workbook_add_format(book);
+    format_set_font_name(bold, "Arial");
+    format_set_font_size(bold, 10);
+    format_set_bold(bold);
+    lxw_format* plain = workbook_add_format(book);
+    format_set_font_name(plain, "Arial");
+    format_set_font_size(plain, 10);
+    for (int c = 1; c <= 64; ++c) {
+        worksheet_write_string(list, 0, lxw_col_t(c - 1),
+                               QStringLiteral("Заголовок%1").arg(c).toUtf8().constData(), bold);
+        worksheet_write_string(list, 1, lxw_col_t(c - 1),
+                               QStringLiteral("значение %1").arg(c).toUtf8().constData(), plain);
+    }
+    const int rows = kPages * 37;
+    std::map<std::tuple<bool, bool, bool, bool, bool>, lxw_format*> formats;
+    auto format = [&](int r, int c) {
+        const bool first = r % 37 == 1, last = r % 37 == 0;
+        const auto key = std::make_tuple(c == 3, c == 24, first, last && r == rows, last);
+        auto it = formats.find(key);
+        if (it != formats.end()) return it->second;
+        lxw_format* f = workbook_add_format(book);
+        format_set_font_name(f, "ISOCPEUR");
+        format_set_font_size(f, 12);
+        format_set_italic(f);
+        format_set_align(f, LXW_ALIGN_CENTER);
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        format_set_text_wrap(f);
+        if (c == 3) format_set_left(f, LXW_BORDER_MEDIUM);
+        format_set_right(f, c == 24 ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN);
+        if (first) format_set_top(f, LXW_BORDER_MEDIUM);
+        if (r == rows)
+            format_set_bottom(f, LXW_BORDER_MEDIUM);
+        else if (!last)
+            format_set_bottom(f, LXW_BORDER_THIN);
+        formats.emplace(key, f);
+        return f;
+    };
+    worksheet_set_column(doc, 0, 23, 3.5, nullptr);
+    for (int r = 1; r <= rows; ++r) {
+        const lxw_row_t row = lxw_row_t(r - 1);
+        worksheet_set_row(doc, row, 22.5, nullptr);
+        const QByteArray oboz = QStringLiteral("АБВГ.%1.%2")
+                                    .arg(r, 6, 10, QLatin1Char('0'))
+                                    .arg(r % 1000, 3, 10, QLatin1Char('0'))
+                                    .toUtf8();
+        const QByteArray naim = QStringLiteral("Наименование детали номер %1").arg(r).toUtf8();
+        worksheet_merge_range(doc, row, 4, row, 10, "", format(r, 5));
+        worksheet_merge_range(doc, row, 11, row, 20, "", format(r, 12));
+        for (int c = 3; c <= 24; ++c) {
+            const lxw_col_t col = lxw_col_t(c - 1);
+            lxw_format* f = format(r, c);
+            switch (c) {
+            case 3:
+                worksheet_write_string(doc, row, col, "A4", f);
+                break;
+            case 4:
+                worksheet_write_number(doc, row, col, r, f);
+                break;
+            case 5:
+                if (r % 37 == 30)
+                    worksheet_write_formula(doc, row, col, "=список!$C$2", f);
+                else
+                    worksheet_write_string(doc, row, col, oboz.constData(), f);
+                break;
+            case 12:
+                if (r % 37 == 30)
+                    worksheet_write_formula(doc, row, col, "=список!$D$2&\" \"&список!$E$2", f);
+                else
+                    worksheet_write_string(doc, row, col, naim.constData(), f);
+                break;
+            case 22:
+                worksheet_write_number(doc, row, col, r % 7 + 1, f);
+                break;
+            case 24:
+                worksheet_write_string(doc, row, col, "прим.", f);
+                break;
+            default:
+                worksheet_write_blank(doc, row, col, f);
+            }
+        }
+    }
+    std::vector<lxw_row_t> breaks;
+    for (int p = 1; p < kPages; ++p)
+        breaks.push_back(lxw_row_t(p * 37));
+    breaks.push_back(0);
+    worksheet_set_h_pagebreaks(doc, breaks.data());
+    worksheet_print_area(doc, 0, 0, lxw_row_t(rows - 1), 23);
+    workbook_close(book);
+}
+#endif
+
+// What differs between two workbooks as our reader reads them: values, fonts, alignment,
+// borders, merges, row heights and column widths of every sheet; empty when nothing.
+QStringList contentDifferences(const QString& oursPath, const QString& theirsPath)
+{
+    wb::Application app;
+    wb::Workbook* a = app.open(oursPath);
+    wb::Workbook* b = app.open(theirsPath);
+    QStringList diffs;
+    for (int s = 1; s <= a->Count(); ++s) {
+        wb::Worksheet& x = *a->sheet(s);
+        wb::Worksheet* y = b->sheet(x.Name());
+        if (!y) {
+            diffs << QStringLiteral("no sheet %1").arg(x.Name());
+            continue;
+        }
+        const int rows = std::max(x.UsedRange().RowsCount(), y->UsedRange().RowsCount());
+        const int cols = std::max(x.UsedRange().ColumnsCount(), y->UsedRange().ColumnsCount());
+        auto look = [](const wb::Range& c) {
+            QStringList parts{c.Formula(), c.MergeArea().Address()};
+            if (!c.Text().isEmpty() || c.Borders(wb::xl::EdgeTop).LineStyle() != wb::xl::None) {
+                parts << c.Font().Name() << QString::number(c.Font().Size())
+                      << QString::number(c.Font().Bold()) << QString::number(c.Font().Italic());
+            }
+            parts << QString::number(c.HorizontalAlignment())
+                  << QString::number(c.VerticalAlignment()) << QString::number(c.WrapText());
+            for (int e : {wb::xl::EdgeLeft, wb::xl::EdgeRight, wb::xl::EdgeTop, wb::xl::EdgeBottom})
+                parts << QString::number(c.Borders(e).LineStyle()) + u'/' +
+                             QString::number(c.Borders(e).Weight());
+            return parts.join(u'|');
+        };
+        for (int r = 1; r <= rows && diffs.size() < 20; ++r) {
+            // Heights left at the sheet's standard (which follows each writer's workbook
+            // font) count as equal.
+            const double hx = x.Rows(r, r).RowHeight(), hy = y->Rows(r, r).RowHeight();
+            const bool setX = hx != x.Rows(1048000, 1048000).RowHeight();
+            const bool setY = hy != y->Rows(1048000, 1048000).RowHeight();
+            if (setX != setY || (setX && hx != hy))
+                diffs << QStringLiteral("%1 row %2 height %3 / %4")
+                             .arg(x.Name())
+                             .arg(r)
+                             .arg(hx)
+                             .arg(hy);
+            for (int c = 1; c <= cols && diffs.size() < 20; ++c) {
+                const QString p = look(x.Cells(r, c)), q = look(y->Cells(r, c));
+                if (p != q)
+                    diffs << QStringLiteral("%1!%2: %3 / %4")
+                                 .arg(x.Name(), x.Cells(r, c).Address(false), p, q);
+            }
+        }
+        for (int c = 1; c <= cols; ++c)
+            // libxlsxwriter rounds a width to whole pixels (3.5 characters are kept as 3.57)
+            if (qAbs(x.Columns(c, c).ColumnWidth() - y->Columns(c, c).ColumnWidth()) > 0.1)
+                diffs << QStringLiteral("%1 column %2 width %3 / %4")
+                             .arg(x.Name())
+                             .arg(c)
+                             .arg(x.Columns(c, c).ColumnWidth())
+                             .arg(y->Columns(c, c).ColumnWidth());
+    }
+    return diffs;
+}
+
+QString pythonWith(const char* module)
+{
+    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
+        if (QProcess::execute(candidate, {QStringLiteral("-c"),
+                                          QStringLiteral("import ") + QLatin1String(module)}) == 0)
+            return candidate;
+    return QString();
+}
+
+// Runs the python peer script; its printed seconds, empty when it failed.
+QStringList runPeerScript(const QString& python, const QStringList& arguments)
+{
+    QProcess py;
+    py.start(python, QStringList{QStringLiteral(VELTO_SOURCE_DIR "/bench/workbook_openpyxl.py")} +
+                         arguments);
+    py.waitForFinished(600000);
+    const QStringList parts =
+        QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u' ', Qt::SkipEmptyParts);
+    if (parts.isEmpty()) std::printf("  failed: %s\n", py.readAllStandardError().constData());
+    return parts;
+}
+
+void printContentCheck(const char* peer, const QString& ours, const QString& theirs)
+{
+    const QStringList diffs = contentDifferences(ours, theirs);
+    std::printf("content read back, ours / %s: %s\n", peer,
+                diffs.isEmpty() ? "same" : diffs.join(QStringLiteral("; ")).toUtf8().constData());
+}
+
+// The same content written and read by us and by each peer in one run, as ratios.
+void compareWithPeers(bool python)
 {
     const int runs = 5;
     const QString ours = benchDir() + QStringLiteral("/ours.xlsx");
@@ -125,38 +323,58 @@ void compareWithOpenpyxl()
     }
     const double w = median(writes), r = median(reads);
     std::printf("ours: write %.4f s, read %.4f s\n", w, r);
-    QString python;
-    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
-        if (QProcess::execute(candidate,
-                              {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
-            python = candidate;
-            break;
+
+#ifdef VELTO_HAVE_LIBXLSXWRITER
+    {
+        const QString theirs = benchDir() + QStringLiteral("/libxlsxwriter.xlsx");
+        std::vector<double> peerWrites;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            writeWithLibxlsxwriter(theirs);
+            peerWrites.push_back(t.nsecsElapsed() / 1e9);
         }
-    if (python.isEmpty()) {
+        const double lw = median(peerWrites);
+        std::printf("libxlsxwriter: write %.4f s; ours / libxlsxwriter: write %.2fx\n", lw, w / lw);
+        printContentCheck("libxlsxwriter", ours, theirs);
+    }
+#else
+    std::printf("libxlsxwriter: not installed, no comparison\n");
+#endif
+    if (!python) return;
+
+    const QString xlsxwriterPython = pythonWith("xlsxwriter");
+    if (xlsxwriterPython.isEmpty()) {
+        std::printf("python XlsxWriter: not installed, no comparison\n");
+    } else {
+        const QString theirs = benchDir() + QStringLiteral("/xlsxwriter.xlsx");
+        const QStringList parts =
+            runPeerScript(xlsxwriterPython, {QStringLiteral("--xlsxwriter"), theirs,
+                                             QString::number(kPages), QString::number(runs)});
+        if (parts.size() == 1) {
+            const double pw = parts[0].toDouble();
+            std::printf("python XlsxWriter: write %.4f s; XlsxWriter / ours: write %.1fx\n", pw,
+                        pw / w);
+            printContentCheck("python XlsxWriter", ours, theirs);
+        }
+    }
+
+    const QString openpyxlPython = pythonWith("openpyxl");
+    if (openpyxlPython.isEmpty()) {
         std::printf("openpyxl: not installed, no comparison\n");
         return;
     }
-    QProcess py;
-    py.start(python, {QStringLiteral(VELTO_SOURCE_DIR "/bench/workbook_openpyxl.py"),
-                      benchDir() + QStringLiteral("/theirs.xlsx"), QString::number(kPages),
-                      QString::number(runs)});
-    py.waitForFinished(600000);
-    const QStringList parts = QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u' ');
-    if (parts.size() != 2) {
-        std::printf("openpyxl: failed: %s\n", py.readAllStandardError().constData());
-        return;
-    }
+    const QString theirs = benchDir() + QStringLiteral("/theirs.xlsx");
+    const QStringList parts =
+        runPeerScript(openpyxlPython, {theirs, QString::number(kPages), QString::number(runs)});
+    if (parts.size() != 2) return;
     const double pw = parts[0].toDouble(), pr = parts[1].toDouble();
     std::printf("openpyxl: write %.4f s, read %.4f s\n", pw, pr);
     std::printf("ratio (openpyxl / ours): write %.1fx, read %.1fx\n", pw / w, pr / r);
     // the ratios compare equal work only while both files hold the same content
-    QProcess check;
-    check.start(python,
-                {QStringLiteral(VELTO_SOURCE_DIR "/bench/workbook_openpyxl.py"),
-                 QStringLiteral("--compare"), ours, benchDir() + QStringLiteral("/theirs.xlsx")});
-    check.waitForFinished(600000);
-    std::printf("content read back: %s\n",
-                QString::fromUtf8(check.readAllStandardOutput()).trimmed().toUtf8().constData());
+    const QStringList check =
+        runPeerScript(openpyxlPython, {QStringLiteral("--compare"), ours, theirs});
+    std::printf("content read back by openpyxl: %s\n", check.join(u' ').toUtf8().constData());
 }
 
 } // namespace
@@ -180,6 +398,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (peer) compareWithOpenpyxl();
+    compareWithPeers(peer);
     return 0;
 }

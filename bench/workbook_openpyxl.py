@@ -3,6 +3,9 @@
 a list sheet of 64 titles and one row, and a document sheet of PAGES pages of 37 rows with
 merges, borders and formulas into the list sheet. Prints the write and read seconds.
 
+With --xlsxwriter PATH PAGES RUNS it writes the same document with XlsxWriter instead and prints
+the write seconds (XlsxWriter cannot read).
+
 With --compare OURS THEIRS it reads both files back and prints what differs between them
 (values, fonts, alignment, borders, merges, sizes, breaks and print area), "same" when nothing."""
 import sys, time, openpyxl
@@ -59,6 +62,53 @@ def build(pages):
     doc.print_area = 'A1:X%d' % rows
     return wb
 
+def build_xlsxwriter(path, pages):
+    import xlsxwriter
+    wb = xlsxwriter.Workbook(path)
+    lst = wb.add_worksheet('список')
+    doc = wb.add_worksheet('Спецификация')
+    bold = wb.add_format({'font_name': 'Arial', 'font_size': 10, 'bold': True})
+    plain = wb.add_format({'font_name': 'Arial', 'font_size': 10})
+    for c in range(64):
+        lst.write_string(0, c, 'Заголовок%d' % (c + 1), bold)
+        lst.write_string(1, c, 'значение %d' % (c + 1), plain)
+    rows = pages * 37
+    formats = {}
+    def fmt(r, c):
+        first, last = r % 37 == 1, r % 37 == 0
+        key = (c == 3, c == 24, first, last and r == rows, last)
+        if key not in formats:
+            f = {'font_name': 'ISOCPEUR', 'font_size': 12, 'italic': True, 'align': 'center',
+                 'valign': 'vcenter', 'text_wrap': True, 'right': 2 if c == 24 else 1}
+            if c == 3: f['left'] = 2
+            if first: f['top'] = 2
+            if r == rows: f['bottom'] = 2
+            elif not last: f['bottom'] = 1
+            formats[key] = wb.add_format(f)
+        return formats[key]
+    doc.set_column(0, 23, 3.5)
+    for r in range(1, rows + 1):
+        row = r - 1
+        doc.set_row(row, 22.5)
+        doc.merge_range(row, 4, row, 10, '', fmt(r, 5))
+        doc.merge_range(row, 11, row, 20, '', fmt(r, 12))
+        for c in range(3, 25):
+            f = fmt(r, c)
+            if c == 3: doc.write_string(row, 2, 'A4', f)
+            elif c == 4: doc.write_number(row, 3, r, f)
+            elif c == 5:
+                if r % 37 == 30: doc.write_formula(row, 4, '=список!$C$2', f)
+                else: doc.write_string(row, 4, 'АБВГ.%06d.%03d' % (r, r % 1000), f)
+            elif c == 12:
+                if r % 37 == 30: doc.write_formula(row, 11, '=список!$D$2&" "&список!$E$2', f)
+                else: doc.write_string(row, 11, 'Наименование детали номер %d' % r, f)
+            elif c == 22: doc.write_number(row, 21, r % 7 + 1, f)
+            elif c == 24: doc.write_string(row, 23, 'прим.', f)
+            else: doc.write_blank(row, c - 1, None, f)
+    doc.set_h_pagebreaks([37 * p for p in range(1, pages)])
+    doc.print_area(0, 0, rows - 1, 23)
+    wb.close()
+
 def compare(ours, theirs):
     a, b = openpyxl.load_workbook(ours), openpyxl.load_workbook(theirs)
     diffs = []
@@ -107,6 +157,16 @@ def compare(ours, theirs):
 def main():
     if sys.argv[1] == '--compare':
         sys.exit(compare(sys.argv[2], sys.argv[3]))
+    if sys.argv[1] == '--xlsxwriter':
+        path, pages, runs = sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+        writes = []
+        for _ in range(runs):
+            t = time.perf_counter()
+            build_xlsxwriter(path, pages)
+            writes.append(time.perf_counter() - t)
+        writes.sort()
+        print('%.6f' % writes[len(writes) // 2])
+        return
     path, pages, runs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     writes, reads = [], []
     for _ in range(runs):

@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev sqlite3
   libzip-dev
   googletest libgtest-dev libgmock-dev
-  libbenchmark-dev
+  libbenchmark-dev libxlsxwriter-dev python3-xlsxwriter
   clang-format
   fonts-osifont fonts-dejavu-core fonts-liberation fontconfig
   libxcb-cursor0

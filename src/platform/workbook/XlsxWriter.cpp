@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
+#include <charconv>
 #include <deque>
 #include <zip.h>
 
@@ -29,6 +30,13 @@ public:
         m_buf.open(QIODevice::WriteOnly);
         w.setDevice(&m_buf);
         w.writeStartDocument(QStringLiteral("1.0"), true);
+    }
+    // Bytes written as they stand inside the element last started, for parts whose bulk is
+    // cheaper to write directly (sheet data); the element's start tag is closed first.
+    void raw(const QByteArray& bytes)
+    {
+        w.writeCharacters(QString());
+        m_buf.write(bytes);
     }
     QByteArray finish()
     {
@@ -548,106 +556,166 @@ void writeColumns(QXmlStreamWriter& w, const Worksheet& ws)
     w.writeEndElement();
 }
 
-void writeRowStart(QXmlStreamWriter& w, int r, const LineInfo* li)
-{
-    w.writeStartElement(QStringLiteral("row"));
-    w.writeAttribute(QStringLiteral("r"), QString::number(r));
-    if (li && li->style >= 0) {
-        w.writeAttribute(QStringLiteral("s"), QString::number(li->style));
-        w.writeAttribute(QStringLiteral("customFormat"), QStringLiteral("1"));
-    }
-    if (li && li->size >= 0) {
-        w.writeAttribute(QStringLiteral("ht"), num(li->size));
-        w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
-    }
-    if (li && li->hidden) w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
-}
+// Sheet data, the bulk of a workbook, goes straight into bytes: the same XML the stream writer
+// writes for it, without a call and a text conversion per attribute.
+class SheetDataBytes {
+public:
+    explicit SheetDataBytes(QByteArray& out) : m_out(out) {}
 
-// A formula in A1 notation with its calculated value.
-void writeFormulaCell(QXmlStreamWriter& w, const Worksheet& ws, int r, int c, const Cell& cell)
-{
-    const Value val = ws.valueAt(r, c);
-    QString a1;
-    try {
-        a1 = r1c1ToA1(cell.formula, r, c);
-    } catch (const rt::Error&) {
-        a1 = cell.formula;
+    void rowStart(int r, const LineInfo* li)
+    {
+        m_out += "<row r=\"";
+        integer(r);
+        m_out += '"';
+        if (li && li->style >= 0) {
+            m_out += " s=\"";
+            integer(li->style);
+            m_out += "\" customFormat=\"1\"";
+        }
+        if (li && li->size >= 0) {
+            m_out += " ht=\"";
+            number(li->size);
+            m_out += "\" customHeight=\"1\"";
+        }
+        if (li && li->hidden) m_out += " hidden=\"1\"";
     }
-    switch (val.type) {
-    case Value::Text:
-        w.writeAttribute(QStringLiteral("t"), QStringLiteral("str"));
-        break;
-    case Value::Bool:
-        w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
-        break;
-    case Value::Error:
-        w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
-        break;
-    default:
-        break;
-    }
-    w.writeTextElement(QStringLiteral("f"), escapeText(a1.mid(1)));
-    switch (val.type) {
-    case Value::Number:
-        w.writeTextElement(QStringLiteral("v"), num(val.number));
-        break;
-    case Value::Text:
-    case Value::Error:
-        w.writeTextElement(QStringLiteral("v"), escapeText(val.text));
-        break;
-    case Value::Bool:
-        w.writeTextElement(QStringLiteral("v"),
-                           val.number != 0 ? QStringLiteral("1") : QStringLiteral("0"));
-        break;
-    case Value::Empty:
-        w.writeTextElement(QStringLiteral("v"), QStringLiteral("0"));
-        break;
-    }
-}
+    void rowEnd(bool empty) { m_out += empty ? "/>" : "</row>"; }
 
-void writeConstantCell(QXmlStreamWriter& w, const Cell& cell, SharedStrings& sst, int& sstRefs)
-{
-    switch (cell.value.type) {
-    case Value::Number:
-        w.writeTextElement(QStringLiteral("v"), num(cell.value.number));
-        break;
-    case Value::Text:
-        w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
-        w.writeTextElement(QStringLiteral("v"),
-                           QString::number(sst.add(cell.value.text, cell.runs)));
-        ++sstRefs;
-        break;
-    case Value::Bool:
-        w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
-        w.writeTextElement(QStringLiteral("v"),
-                           cell.value.number != 0 ? QStringLiteral("1") : QStringLiteral("0"));
-        break;
-    case Value::Error:
-        w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
-        w.writeTextElement(QStringLiteral("v"), cell.value.text);
-        break;
-    case Value::Empty:
-        break;
+    void cell(const Worksheet& ws, int r, int c, const Cell& cell, SharedStrings& sst, int& sstRefs)
+    {
+        m_out += "<c r=\"";
+        cellRef(r, c);
+        m_out += '"';
+        if (cell.style) {
+            m_out += " s=\"";
+            integer(cell.style);
+            m_out += '"';
+        }
+        if (!cell.formula.isEmpty())
+            formulaCell(ws, r, c, cell);
+        else
+            constantCell(cell, sst, sstRefs);
     }
-}
 
-void writeCell(QXmlStreamWriter& w, const Worksheet& ws, int r, int c, const Cell& cell,
-               SharedStrings& sst, int& sstRefs)
-{
-    w.writeStartElement(QStringLiteral("c"));
-    w.writeAttribute(QStringLiteral("r"), cellRefText(r, c));
-    if (cell.style) w.writeAttribute(QStringLiteral("s"), QString::number(cell.style));
-    if (!cell.formula.isEmpty())
-        writeFormulaCell(w, ws, r, c, cell);
-    else
-        writeConstantCell(w, cell, sst, sstRefs);
-    w.writeEndElement();
-}
+private:
+    // A formula in A1 notation with its calculated value.
+    void formulaCell(const Worksheet& ws, int r, int c, const Cell& cell)
+    {
+        const Value val = ws.valueAt(r, c);
+        QString a1;
+        try {
+            a1 = r1c1ToA1(cell.formula, r, c);
+        } catch (const rt::Error&) {
+            a1 = cell.formula;
+        }
+        switch (val.type) {
+        case Value::Text:
+            m_out += " t=\"str\"";
+            break;
+        case Value::Bool:
+            m_out += " t=\"b\"";
+            break;
+        case Value::Error:
+            m_out += " t=\"e\"";
+            break;
+        default:
+            break;
+        }
+        m_out += "><f>";
+        text(escapeText(a1.mid(1)));
+        m_out += "</f><v>";
+        switch (val.type) {
+        case Value::Number:
+            number(val.number);
+            break;
+        case Value::Text:
+        case Value::Error:
+            text(escapeText(val.text));
+            break;
+        case Value::Bool:
+            m_out += val.number != 0 ? '1' : '0';
+            break;
+        case Value::Empty:
+            m_out += '0';
+            break;
+        }
+        m_out += "</v></c>";
+    }
+
+    void constantCell(const Cell& cell, SharedStrings& sst, int& sstRefs)
+    {
+        switch (cell.value.type) {
+        case Value::Number:
+            m_out += "><v>";
+            number(cell.value.number);
+            break;
+        case Value::Text:
+            m_out += " t=\"s\"><v>";
+            integer(sst.add(cell.value.text, cell.runs));
+            ++sstRefs;
+            break;
+        case Value::Bool:
+            m_out += " t=\"b\"><v>";
+            m_out += cell.value.number != 0 ? '1' : '0';
+            break;
+        case Value::Error:
+            m_out += " t=\"e\"><v>";
+            text(cell.value.text);
+            break;
+        case Value::Empty:
+            m_out += "/>";
+            return;
+        }
+        m_out += "</v></c>";
+    }
+
+    void integer(long long v)
+    {
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v);
+        m_out.append(buf, res.ptr - buf);
+    }
+    void number(double d) { m_out += num(d).toLatin1(); }
+    void cellRef(int r, int c)
+    {
+        char letters[4];
+        int n = 0;
+        for (int k = c; k > 0; k = (k - 1) / 26)
+            letters[n++] = char('A' + (k - 1) % 26);
+        while (n > 0)
+            m_out += letters[--n];
+        integer(r);
+    }
+    // Element text: the markup characters as entities, the rest in UTF-8.
+    void text(const QString& t)
+    {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t u = t.at(i).unicode();
+            const char* entity = u == u'<'    ? "&lt;"
+                                 : u == u'>'  ? "&gt;"
+                                 : u == u'&'  ? "&amp;"
+                                 : u == u'"'  ? "&quot;"
+                                 : u == u'\r' ? "&#13;"
+                                              : nullptr;
+            if (!entity) continue;
+            m_out += QStringView(t).mid(from, i - from).toUtf8();
+            m_out += entity;
+            from = i + 1;
+        }
+        m_out += QStringView(t).mid(from).toUtf8();
+    }
+
+    QByteArray& m_out;
+};
 
 // Rows and their cells: a row with settings of its own is written also when it has no cells.
-void writeSheetData(QXmlStreamWriter& w, const Worksheet& ws, SharedStrings& sst, int& sstRefs)
+void writeSheetData(Xml& x, const Worksheet& ws, SharedStrings& sst, int& sstRefs)
 {
-    w.writeStartElement(QStringLiteral("sheetData"));
+    x.w.writeStartElement(QStringLiteral("sheetData"));
+    QByteArray out;
+    out.reserve(qsizetype(ws.cells().rows().size()) * 64 + 64);
+    SheetDataBytes b(out);
     const auto& rows = ws.rowInfo();
     auto rowIt = rows.begin();
     auto cellIt = ws.cells().rows().begin();
@@ -656,8 +724,8 @@ void writeSheetData(QXmlStreamWriter& w, const Worksheet& ws, SharedStrings& sst
         const int cr = cellIt != cellEnd ? cellIt->row : MaxRows + 1;
         while (rowIt != rows.end() && rowIt->first < cr) {
             if (!(rowIt->second == LineInfo())) {
-                writeRowStart(w, rowIt->first, &rowIt->second);
-                w.writeEndElement();
+                b.rowStart(rowIt->first, &rowIt->second);
+                b.rowEnd(true);
             }
             ++rowIt;
         }
@@ -667,13 +735,15 @@ void writeSheetData(QXmlStreamWriter& w, const Worksheet& ws, SharedStrings& sst
             li = &rowIt->second;
             ++rowIt;
         }
-        writeRowStart(w, cr, li);
+        b.rowStart(cr, li);
+        out += '>';
         for (const CellStore::Entry& e : cellIt->cells)
-            writeCell(w, ws, cr, e.col, e.cell, sst, sstRefs);
+            b.cell(ws, cr, e.col, e.cell, sst, sstRefs);
         ++cellIt;
-        w.writeEndElement();
+        b.rowEnd(false);
     }
-    w.writeEndElement(); // sheetData
+    x.raw(out);
+    x.w.writeEndElement(); // sheetData
 }
 
 void writeSortState(QXmlStreamWriter& w, const Worksheet& ws)
@@ -796,7 +866,7 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     writeSheetView(w, ws, selected);
     writeSheetFormat(w, ws);
     writeColumns(w, ws);
-    writeSheetData(w, ws, sst, sstRefs);
+    writeSheetData(x, ws, sst, sstRefs);
     writeSortState(w, ws);
     writeMerges(w, ws);
     writeHyperlinks(w, ws, rels);

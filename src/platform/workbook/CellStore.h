@@ -50,6 +50,8 @@ public:
     void putIfAbsent(int row, int col, Cell cell);
     bool erase(int row, int col);
     void clear();
+    // Room for this many cells in each row made from now on (a reader that knows its rows).
+    void setRowCapacity(size_t cells) { m_rowCapacity = cells; }
 
     // f(row, col, cell) over the cells of the block, row by row; returning false stops the walk.
     template <typename F> void forEachIn(int r1, int c1, int r2, int c2, F&& f) const;
@@ -141,6 +143,7 @@ private:
 
     std::vector<Row> m_rows;
     size_t m_count = 0;
+    size_t m_rowCapacity = 0;
     mutable size_t m_hint = 0; // the row last found
 };
 
@@ -164,7 +167,10 @@ template <typename Make> Cell& CellStore::obtain(int row, int col, Make&& make)
     // (the content is made before the store changes: make may look at the sheet)
     Cell made = make();
     r = rowFrom(row);
-    if (r == m_rows.end() || r->row != row) r = m_rows.insert(r, Row{row, {}, 0, true});
+    if (r == m_rows.end() || r->row != row) {
+        r = m_rows.insert(r, Row{row, {}, 0, true});
+        r->cells.reserve(m_rowCapacity);
+    }
     // rows grow by a quarter, not twice over: a sheet holds many rows of a few dozen cells
     if (const size_t n = r->cells.size(); n == r->cells.capacity()) r->cells.reserve(n + n / 4 + 2);
     auto e = r->cells.insert(colFrom(*r, col), Entry{col, std::move(made)});

@@ -1,5 +1,6 @@
 #include "platform/runtime/Error.h"
 #include "platform/workbook/NumberFormat.h"
+#include "platform/workbook/SheetDataScan.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
 #include "platform/workbook/XlsxCommon.h"
@@ -557,6 +558,20 @@ std::vector<SharedItem> readSharedStrings(const Package& p, const QString& part,
 
 bool parseCellRef(const QString& t, int& row, int& col)
 {
+    // the plain "B12" every writer gives, read at once
+    qsizetype i = 0;
+    int c = 0, r = 0;
+    while (i < t.size() && i < 3 && t[i] >= u'A' && t[i] <= u'Z')
+        c = c * 26 + (t[i++].unicode() - u'A' + 1);
+    const qsizetype digitsFrom = i;
+    while (i < t.size() && i - digitsFrom < 7 && t[i] >= u'0' && t[i] <= u'9')
+        r = r * 10 + (t[i++].unicode() - u'0');
+    if (i == t.size() && digitsFrom > 0 && i > digitsFrom && t[digitsFrom] != u'0' &&
+        c <= MaxCols && r <= MaxRows) {
+        row = r;
+        col = c;
+        return true;
+    }
     const std::optional<Area> a = tryParseAddress(t);
     if (!a) return false;
     row = a->r1;
@@ -672,7 +687,10 @@ public:
     {
         const QByteArray data = m_p.read(m_part);
         m_rels = readRels(m_p, m_part);
-        QXmlStreamReader r(data);
+        // the rows and cells, the bulk of the part, by the quick scan when the part allows it;
+        // the XML reader reads the rest and places them where the sheet data stands
+        m_scanned = scanSheetData(data);
+        QXmlStreamReader r(m_scanned ? m_scanned->hollowPart : data);
         while (!r.atEnd()) {
             r.readNext();
             if (r.isStartElement()) readElement(r);
@@ -695,11 +713,14 @@ private:
     bool m_splitIsTwips = false;
     int m_sortConditions = 0;
     double m_xSplit = 0, m_ySplit = 0;
+    std::optional<ScannedSheetData> m_scanned;
 
     void readElement(QXmlStreamReader& r)
     {
         const auto n = r.name();
-        if (n == QLatin1String("pageSetUpPr"))
+        if (n == QLatin1String("sheetData") && m_scanned)
+            placeScanned();
+        else if (n == QLatin1String("pageSetUpPr"))
             readSheetProperties(r);
         else if (n == QLatin1String("sheetView"))
             readSheetView(r);
@@ -840,11 +861,22 @@ private:
 
     void readRowStart(const QXmlStreamReader& r)
     {
+        const QXmlStreamAttributes& a = r.attributes();
+        std::optional<QString> number, height;
+        if (a.hasAttribute(QStringLiteral("r"))) number = attr(r, QStringLiteral("r"));
+        if (a.hasAttribute(QStringLiteral("ht"))) height = attr(r, QStringLiteral("ht"));
+        rowStart(number, height, boolAttr(r, QStringLiteral("customHeight")),
+                 boolAttr(r, QStringLiteral("customFormat")), attr(r, QStringLiteral("s")),
+                 boolAttr(r, QStringLiteral("hidden")));
+    }
+
+    void rowStart(const std::optional<QString>& number, const std::optional<QString>& height,
+                  bool customHeight, bool customFormat, const QString& style, bool hidden)
+    {
         // a row without its number follows the one before
-        if (r.attributes().hasAttribute(QStringLiteral("r"))) {
-            const QString number = attr(r, QStringLiteral("r"));
-            const std::optional<int> row = numberIn(number, 1, MaxRows);
-            if (!row) offSheet(m_p.name(), QStringLiteral("строка «%1»").arg(number));
+        if (number) {
+            const std::optional<int> row = numberIn(*number, 1, MaxRows);
+            if (!row) offSheet(m_p.name(), QStringLiteral("строка «%1»").arg(*number));
             m_curRow = *row;
         } else if (m_curRow < MaxRows) {
             ++m_curRow;
@@ -855,15 +887,32 @@ private:
         LineInfo li;
         // the height the row has, set by hand or fitted to its contents; other writers give
         // every row its height, also the sheet's default one
-        if (r.attributes().hasAttribute(QStringLiteral("ht"))) {
-            const double ht = attr(r, QStringLiteral("ht")).toDouble();
-            if (boolAttr(r, QStringLiteral("customHeight")) || ht != m_ws.rowHeight(m_curRow))
-                li.size = ht;
+        if (height) {
+            const double ht = height->toDouble();
+            if (customHeight || ht != m_ws.rowHeight(m_curRow)) li.size = ht;
         }
-        if (boolAttr(r, QStringLiteral("customFormat")))
-            li.style = m_styles.pool(attr(r, QStringLiteral("s")).toInt());
-        li.hidden = boolAttr(r, QStringLiteral("hidden"));
+        if (customFormat) li.style = m_styles.pool(style.toInt());
+        li.hidden = hidden;
         if (!(li == LineInfo())) m_ws.rowInfo()[m_curRow] = li;
+    }
+
+    // The rows and cells the quick scan read, in their order.
+    void placeScanned()
+    {
+        for (const ScannedRow& row : m_scanned->rows) {
+            rowStart(row.r, row.ht, row.customHeight, row.customFormat, row.style, row.hidden);
+            m_ws.cellsRef().setRowCapacity(row.cells.size());
+            for (const ScannedCell& c : row.cells) {
+                CellText t;
+                t.v = c.v;
+                t.f = unescapeText(c.f);
+                t.fType = c.fType;
+                t.fShared = c.fShared;
+                placeCell(c.ref, c.type, c.style, t);
+            }
+        }
+        m_ws.cellsRef().setRowCapacity(0);
+        m_scanned->rows.clear();
     }
 
     // What a <c> element holds: its value, formula and inline text.
@@ -893,8 +942,15 @@ private:
 
     void readCell(QXmlStreamReader& r)
     {
-        int row = m_curRow, col = m_nextCol;
         const QString ref = attr(r, QStringLiteral("r"));
+        const QString type = attr(r, QStringLiteral("t"));
+        const QString style = attr(r, QStringLiteral("s"));
+        placeCell(ref, type, style, readCellText(r));
+    }
+
+    void placeCell(const QString& ref, const QString& type, const QString& style, const CellText& t)
+    {
+        int row = m_curRow, col = m_nextCol;
         if (!ref.isEmpty() && !parseCellRef(ref, row, col))
             throw rt::Error(
                 QStringLiteral("Книга «%1» повреждена: неверная ячейка «%2»").arg(m_p.name(), ref),
@@ -903,11 +959,8 @@ private:
         if (row < 1 || col > MaxCols)
             offSheet(m_p.name(), QStringLiteral("ячейка (%1, %2)").arg(row).arg(col));
         m_nextCol = col + 1;
-        const QString type = attr(r, QStringLiteral("t"));
-        const int style = m_styles.pool(attr(r, QStringLiteral("s")).toInt());
-        const CellText t = readCellText(r);
         Cell& cell = m_ws.cellRef(row, col);
-        cell.style = style;
+        cell.style = m_styles.pool(style.toInt());
         if (!t.f.isEmpty() || (t.fType == QLatin1String("shared") && !t.fShared.isEmpty()))
             cell.formula = cellFormula(t, row, col);
         readCellValue(cell, type, t);

@@ -273,6 +273,38 @@ QStringList contentDifferences(const QString& oursPath, const QString& theirsPat
     return diffs;
 }
 
+// Our write and read at a tenth, once and ten times the pages, with the growth per step.
+void printGrowth()
+{
+    const int base = kPages;
+    const QString path = benchDir() + QStringLiteral("/growth.xlsx");
+    double lastWrite = 0, lastRead = 0;
+    for (const int pages : {std::max(1, base / 10), base, base * 10}) {
+        kPages = pages;
+        std::vector<double> writes, reads;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            {
+                wb::Application app;
+                buildDocument(app)->SaveAs(path);
+            }
+            writes.push_back(t.nsecsElapsed() / 1e9);
+            t.restart();
+            wb::Application app;
+            app.open(path)->sheet(2)->Cells(30, 5).Text();
+            reads.push_back(t.nsecsElapsed() / 1e9);
+        }
+        const double w = median(writes), r = median(reads);
+        std::printf("growth: %d pages: write %.4f s, read %.4f s", pages, w, r);
+        if (lastWrite > 0) std::printf(" (x%.1f, x%.1f)", w / lastWrite, r / lastRead);
+        std::printf("\n");
+        lastWrite = w;
+        lastRead = r;
+    }
+    kPages = base;
+}
+
 QString pythonWith(const char* module)
 {
     for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
@@ -399,5 +431,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     compareWithPeers(peer);
+    printGrowth();
     return 0;
 }

@@ -4,7 +4,7 @@
 // XlsxWriter and openpyxl; both C-written files are read back with our reader and must hold the
 // same cells, formats and merges as ours, so that the figures compare equal work.
 // --pages=N builds N pages instead (400 to see how the costs grow); --no-openpyxl leaves out
-// the python peers.
+// the python peers, --no-peers every comparison and the growth (for profiling the benchmarks).
 
 #include "BenchSupport.h"
 #include "platform/workbook/Workbook.h"
@@ -414,7 +414,7 @@ void compareWithPeers(bool python)
 int main(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
-    bool peer = true;
+    bool peer = true, peers = true;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -422,6 +422,8 @@ int main(int argc, char** argv)
             kPages = std::max(1, a.mid(8).toInt());
         else if (a == QLatin1String("--no-openpyxl"))
             peer = false;
+        else if (a == QLatin1String("--no-peers"))
+            peers = false;
         else
             argv[kept++] = argv[i];
     }
@@ -430,6 +432,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!peers) return 0;
     compareWithPeers(peer);
     printGrowth();
     return 0;

@@ -10,6 +10,7 @@
 #include <QXmlStreamWriter>
 #include <charconv>
 #include <deque>
+#include <string>
 #include <zip.h>
 
 namespace wb {
@@ -560,7 +561,7 @@ void writeColumns(QXmlStreamWriter& w, const Worksheet& ws)
 // writes for it, without a call and a text conversion per attribute.
 class SheetDataBytes {
 public:
-    explicit SheetDataBytes(QByteArray& out) : m_out(out) {}
+    explicit SheetDataBytes(std::string& out) : m_out(out) {}
 
     void rowStart(int r, const LineInfo* li)
     {
@@ -673,9 +674,9 @@ private:
     {
         char buf[24];
         const auto res = std::to_chars(buf, buf + sizeof buf, v);
-        m_out.append(buf, res.ptr - buf);
+        m_out.append(buf, size_t(res.ptr - buf));
     }
-    void number(double d) { m_out += num(d).toLatin1(); }
+    void number(double d) { m_out += num(d).toStdString(); }
     void cellRef(int r, int c)
     {
         char letters[4];
@@ -699,22 +700,27 @@ private:
                                  : u == u'\r' ? "&#13;"
                                               : nullptr;
             if (!entity) continue;
-            m_out += QStringView(t).mid(from, i - from).toUtf8();
+            utf8(QStringView(t).mid(from, i - from));
             m_out += entity;
             from = i + 1;
         }
-        m_out += QStringView(t).mid(from).toUtf8();
+        utf8(QStringView(t).mid(from));
+    }
+    void utf8(QStringView t)
+    {
+        const QByteArray bytes = t.toUtf8();
+        m_out.append(bytes.constData(), size_t(bytes.size()));
     }
 
-    QByteArray& m_out;
+    std::string& m_out;
 };
 
 // Rows and their cells: a row with settings of its own is written also when it has no cells.
 void writeSheetData(Xml& x, const Worksheet& ws, SharedStrings& sst, int& sstRefs)
 {
     x.w.writeStartElement(QStringLiteral("sheetData"));
-    QByteArray out;
-    out.reserve(qsizetype(ws.cells().rows().size()) * 64 + 64);
+    std::string out;
+    out.reserve(ws.cells().size() * 32 + ws.cells().rows().size() * 48 + 64);
     SheetDataBytes b(out);
     const auto& rows = ws.rowInfo();
     auto rowIt = rows.begin();
@@ -742,7 +748,7 @@ void writeSheetData(Xml& x, const Worksheet& ws, SharedStrings& sst, int& sstRef
         ++cellIt;
         b.rowEnd(false);
     }
-    x.raw(out);
+    x.raw(QByteArray::fromRawData(out.data(), qsizetype(out.size())));
     x.w.writeEndElement(); // sheetData
 }
 

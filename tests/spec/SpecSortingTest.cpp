@@ -6,6 +6,8 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 
+#include <QHash>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -264,6 +266,49 @@ TEST_F(SortingFixture, BaseExecutionFirstOnlyInTheLastGroupOfAGroupedSection)
     EXPECT_EQ(sorted(u("АБВГ.123456.001"), records),
               texts({"Кольцо 040-045-30 ГОСТ 9833-73", "Муфта МУВП-250 ГОСТ 21424-93",
                      "Реле РП-20 ТУ 16-523.001", "Реле РП-10 ТУ 16-523.001"}));
+}
+
+// The partitions move records one place at a time in the walk they stand for: each record
+// that goes first is carried back over the records of the other kind before it.
+void walkToFront(QStringList& lines, const std::function<bool(const QString&)>& goesFirst)
+{
+    for (int i = 1; i < lines.size(); ++i) {
+        if (!goesFirst(lines.at(i))) continue;
+        for (int k = i; k > 0 && !goesFirst(lines.at(k - 1)); --k)
+            lines.swapItemsAt(k, k - 1);
+    }
+}
+
+TEST_F(SortingFixture, PartitionsGiveTheOrderOfTheOneByOneWalk)
+{
+    // Many parts of two organisations and three executions with distinct designations: the
+    // sorted order is fixed, and both partitions must keep it within each kind.
+    settings().Exec552D = true;
+    settings().ObozSortBy = QStringLiteral("1");
+    TheExecutions().at(ExecNumber, 0) = QStringLiteral("00");
+    std::vector<Rec> records;
+    std::vector<QByteArray> texts;
+    QHash<QString, QString> execution;
+    static const char* execs[] = {"00", "01", "02"};
+    for (int k = 0; k < 60; ++k) {
+        const QString line = QStringLiteral("%1.741111.%2 Деталь")
+                                 .arg(k % 3 ? u("АБВГ") : u("ДЕЖЗ"))
+                                 .arg((k * 37) % 100, 3, 10, QLatin1Char('0'));
+        texts.push_back(line.toUtf8());
+        execution.insert(line, u(execs[(k * 7) % 3]));
+    }
+    for (const QByteArray& t : texts)
+        records.push_back({t.constData(), "3", ""});
+    load(u("АБВГ.123456.001"), records);
+    for (std::size_t i = 1; i < ctx().OccuArray.size(); ++i)
+        ctx().OccuArray[i]->VarNumb = execution.value(ctx().OccuArray[i]->LineNew);
+
+    QStringList expected = lines();
+    expected.sort();
+    walkToFront(expected, [](const QString& l) { return !l.startsWith(u("АБВГ")); });
+    walkToFront(expected, [&](const QString& l) { return execution.value(l) == u("00"); });
+    SortingOccuInToSect();
+    EXPECT_EQ(lines(), expected);
 }
 
 TEST_F(SortingFixture, FailureIsShownAndTheOrderReachedStays)

@@ -266,6 +266,16 @@ TEST_F(SortingFixture, BaseExecutionFirstOnlyInTheLastGroupOfAGroupedSection)
     EXPECT_EQ(sorted(u("АБВГ.123456.001"), records),
               texts({"Кольцо 040-045-30 ГОСТ 9833-73", "Муфта МУВП-250 ГОСТ 21424-93",
                      "Реле РП-20 ТУ 16-523.001", "Реле РП-10 ТУ 16-523.001"}));
+
+    // Standard items: the bolts keep their sizes in order, the washers (the last kind) are
+    // partitioned.
+    const std::vector<Rec> standard{{"Шайба 6 ГОСТ 6402-70", "4", "01"},
+                                    {"Болт М8-6gx30 ГОСТ 7798-70", "4", ""},
+                                    {"Шайба 8 ГОСТ 6402-70", "4", ""},
+                                    {"Болт М6-6gx20 ГОСТ 7798-70", "4", "01"}};
+    EXPECT_EQ(sorted(u("АБВГ.123456.001"), standard),
+              texts({"Болт М6-6gx20 ГОСТ 7798-70", "Болт М8-6gx30 ГОСТ 7798-70",
+                     "Шайба 8 ГОСТ 6402-70", "Шайба 6 ГОСТ 6402-70"}));
 }
 
 // The partitions move records one place at a time in the walk they stand for: each record

@@ -317,13 +317,24 @@ int FirstEmptyNote(const SpecRowsBuild& b, int from)
 // line's note that holds " шт.,".
 void WriteSubstituteCount(SpecRowsBuild& b, const clsOccu& r)
 {
-    int count = 0;
-    for (int j = b.i; j <= b.n; ++j) {
-        const clsOccu& o = RecordAt(b, j);
-        if (o.VarNumb != r.VarNumb) continue;
-        if (!o.ThisDetachable || o.SubstitutePath != r.SubstitutePath) break;
-        if (!IsExcludedLine(o.LineNew)) ++count;
+    const bool counted = b.substituteRunEnd > 0 && b.i <= b.substituteRunEnd &&
+                         b.substituteRunVarNumb == r.VarNumb &&
+                         b.substituteRunPath == r.SubstitutePath;
+    if (!counted) {
+        b.substituteRunVarNumb = r.VarNumb;
+        b.substituteRunPath = r.SubstitutePath;
+        b.substituteRun.clear();
+        int j = b.i;
+        for (; j <= b.n; ++j) {
+            const clsOccu& o = RecordAt(b, j);
+            if (o.VarNumb != r.VarNumb) continue;
+            if (!o.ThisDetachable || o.SubstitutePath != r.SubstitutePath) break;
+            if (!IsExcludedLine(o.LineNew)) b.substituteRun.push_back(j);
+        }
+        b.substituteRunEnd = j - 1;
     }
+    const int count = int(b.substituteRun.end() -
+                          std::lower_bound(b.substituteRun.begin(), b.substituteRun.end(), b.i));
     if (count == 0) return;
     for (int row = b.lineStart;; ++row) {
         if (row > b.lineStart && (!Trim(b.table.text(row, SpecColItem)).isEmpty() ||

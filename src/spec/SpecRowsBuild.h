@@ -64,6 +64,13 @@ struct SpecRowsBuild {
     QString wiringDoc;     // ObozForWiring of the current group of wiring-installed items
     QString refText;       // "См. поз. " and the item number the record refers to, or empty
     bool substitutesSeen = false;
+    // The last run of components with one permitted substitute that was counted: its execution,
+    // the substitute's path, its last record and the members counted, so that the lines of one
+    // run do not scan it again.
+    QString substituteRunVarNumb;
+    QString substituteRunPath;
+    int substituteRunEnd = 0;
+    std::vector<int> substituteRun;
 
     // ---- Standard items, other items and materials -------------------------------------------
     bool groupOpen = false; // a group heading is in force

@@ -319,21 +319,30 @@ TEST_F(RowsBuild, LengthOfAPartWithoutDrawingJoinsItsNameOnce)
 TEST_F(RowsBuild, SubstitutesCountedAndCompleted)
 {
     clsOccu& original = add("3", "АБВГ.715000.001 Вал");
+    clsOccu& again = add("3", "АБВГ.715000.001 Вал");
+    clsOccu& other = add("3", "АБВГ.715000.003 Втулка");
     clsOccu& substitute = add("3", "АБВГ.715000.002 Вал [ignored]", "", "2");
-    original.ThisDetachable = true;
-    original.SubstitutePath = substitute.FullFileName;
+    for (clsOccu* o : {&original, &again, &other}) {
+        o->ThisDetachable = true;
+        o->SubstitutePath = substitute.FullFileName;
+    }
     substitute.ThisSubstitute = true;
     substitute.DetachablePath = original.FullFileName;
     substitute.SubstitutePrim = u(" Прим. ");
     ASSERT_TRUE(build());
     const int first = rowOf(SpecColOboz, "АБВГ.715000.001");
     EXPECT_EQ(t.text(first, 5), QString());
+    // The run of components the substitute replaces, counted from the line on.
     EXPECT_EQ(column(SpecColNote, first, first + 3),
-              QStringList({u("1 шт.,"), u("допуск."), u("замена"), u("на поз. ")}));
+              QStringList({u("3 шт.,"), u("допуск."), u("замена"), u("на поз. ")}));
+    const int third = rowOf(SpecColOboz, "АБВГ.715000.003");
+    EXPECT_EQ(t.text(third, SpecColNote), u("1 шт.,"));
+    EXPECT_EQ(t.text(third, SpecColItem), u("2 "));
     const int second = rowOf(SpecColOboz, "АБВГ.715000.002");
     // The substitute is the last line: its placeholder is completed all the same.
     EXPECT_EQ(column(SpecColNote, second, second + 4),
               QStringList({u("2 шт.,"), u("допуск."), u("замена"), u("на поз. 1"), u("Прим.")}));
+    EXPECT_EQ(substitute.POZI, u("3"));
 }
 
 TEST_F(RowsBuild, RecordsOfNoItemSectionGetNoLine)
@@ -468,4 +477,37 @@ TEST_F(RowsBuild, FailureLeavesOneEmptyRowAndSaysSo)
     ASSERT_EQ(responder.messages().size(), 1u);
     EXPECT_TRUE(responder.last().text.startsWith(u("ArraySpBFromOccu : ")))
         << responder.last().text.toStdString();
+}
+
+TEST_F(RowsBuild, ItemNumberKeptFromTheLineBeforeButNotAcrossASection)
+{
+    add("2", "АБВГ.300001.000 Узел");
+    add("3", "АБВГ.715000.001 Вал").PoziAsPrev =
+        u("1"); // first of its section: a number of its own
+    add("3", "АБВГ.715000.002 Вал").PoziAsPrev = u("1");
+    add("3", "АБВГ.715000.003 Ось");
+    ASSERT_TRUE(build());
+    EXPECT_EQ(occu(1).POZI, u("1"));
+    EXPECT_EQ(occu(2).POZI, u("2"));
+    EXPECT_EQ(occu(3).POZI, u("2"));
+    EXPECT_EQ(occu(4).POZI, u("3"));
+}
+
+TEST_F(RowsBuild, SharedDocumentLineOfTwoRowsIsWrittenOnce)
+{
+    executions({"01", "02"});
+    for (const char* execution : {"01", "02"}) {
+        const int d = doku.append();
+        doku.at(Doku::TdocId, d) = u("5");
+        doku.at(Doku::Execution, d) = u(execution);
+        doku.at(Doku::DocCode, d) = u("Э3");
+        doku.at(Doku::NaimLine, d) = u("Схема электрическая") + CRLF + u("принципиальная");
+    }
+    add("3", "АБВГ.715000.001 Вал", "01");
+    ASSERT_TRUE(build());
+    EXPECT_EQ(column(SpecColNaim, 9, 11),
+              QStringList({u("Схема электрическая"), u("принципиальная"), QString()}));
+    EXPECT_EQ(column(5, 9, 10), QStringList({u("X"), QString()}));
+    EXPECT_EQ(column(6, 9, 10), QStringList({u("X"), QString()}));
+    EXPECT_EQ(filled(SpecColOboz).size(), 2); // the document and the part
 }

@@ -1,4 +1,5 @@
 #include "SpecTestSupport.h"
+#include "attributes/clsAttDoc.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
 #include "core/Settings.h"
@@ -366,11 +367,13 @@ TEST_F(RowsBuild, WiringGroupUnderAHeadingOfItsOwn)
 {
     Settings& s = *ctx().settings;
     s.ItemsReserveBeteenSections[5] = 3;
-    add("3", "АБВГ.715000.001 Вал");
+    add("3", "АБВГ.715000.001 Вал").SeeItemIndex = 2;
     clsOccu& wired = add("3", "АБВГ.715000.002 Ось");
     wired.ObozForWiring = u("АБВГ.300000.000 МЭ");
     wired.SeeItemIndex = 1;
     ASSERT_TRUE(build());
+    // Each of the two lines refers to the other.
+    EXPECT_EQ(t.text(rowOf(SpecColItem, "1 "), SpecColNote), u("См. поз. 5"));
     const int first = rowOf(SpecColOboz, "АБВГ.715000.001");
     const int heading = rowOf(SpecColOboz, WiringHeading(u("АБВГ.300000.000 МЭ")));
     EXPECT_EQ(heading, first + 3);
@@ -510,4 +513,22 @@ TEST_F(RowsBuild, SharedDocumentLineOfTwoRowsIsWrittenOnce)
     EXPECT_EQ(column(5, 9, 10), QStringList({u("X"), QString()}));
     EXPECT_EQ(column(6, 9, 10), QStringList({u("X"), QString()}));
     EXPECT_EQ(filled(SpecColOboz).size(), 2); // the document and the part
+}
+
+TEST_F(RowsBuild, UseSymbolOncePerBaseDesignation)
+{
+    Settings& s = *ctx().settings;
+    s.MarkSymbols = true;
+    s.FindPartDraw = true;
+    s.MarkSymbolsType = u("1");
+    s.SymbolPrimaryUsed = u("П");
+    s.SymbolSecondaryUsed = u("В");
+    ctx().AttDoc = std::make_shared<clsAttDoc>();
+    ctx().AttDoc->aOboz(u("АБВГ.300000.000"));
+    ctx().PrimaryUsedTable = {{u("АБВГ.715000.001"), u("АБВГ.300000"), QString()}};
+    add("3", "АБВГ.715000.001 Вал");
+    add("3", "АБВГ.715000.001 Вал [Прим.]"); // another line of the same base
+    add("3", "АБВГ.715000.002 Ось");
+    ASSERT_TRUE(build());
+    EXPECT_EQ(filled(SpecColNote), QStringList({u("П"), u("Прим."), u("В ")}));
 }

@@ -39,6 +39,8 @@ struct SpecRowsBuild {
     int execColumn = SpecColFirstQuantity; // quantity column of the record's execution
     QString project;                       // field 3 of execution 0
     QString drawingOboz; // the assembly drawing's designation, cut before its first blank
+    QString drawingBase; // that designation without execution suffix and document code
+    int lastNameRow = 0; // last row of the name of the line written last
 
     // Section flags: the heading of the section has been written in the current group.
     // Index 0 the documents, 2 to 6 the item sections; 1 and 7 unused.
@@ -52,6 +54,7 @@ struct SpecRowsBuild {
     QString prevNamePart;
     QString prevSizePart;
     QString prevDocPart;
+    QString symbolBase; // base designation of the last line that got an origin or use symbol
 
     // ---- Record-level state ------------------------------------------------------------------
     QString quantity;      // the record's quantity: "0" for part of a bought article, else Pieces
@@ -61,6 +64,13 @@ struct SpecRowsBuild {
     QString wiringDoc;     // ObozForWiring of the current group of wiring-installed items
     QString refText;       // "См. поз. " and the item number the record refers to, or empty
     bool substitutesSeen = false;
+    // The last run of components with one permitted substitute that was counted: its execution,
+    // the substitute's path, its last record and the members counted, so that the lines of one
+    // run do not scan it again.
+    QString substituteRunVarNumb;
+    QString substituteRunPath;
+    int substituteRunEnd = 0;
+    std::vector<int> substituteRun;
 
     // ---- Standard items, other items and materials -------------------------------------------
     bool groupOpen = false; // a group heading is in force
@@ -80,6 +90,18 @@ struct SpecRowsBuild {
     // Notes a record of an execution that was not loaded.
     void executionNotLoaded();
 };
+
+// Builds rows table B from the component records of the context, the executions table and the
+// documents, kits and notes sections: the header, the documentation, the item sections in the
+// order of the records (each group of wiring-installed items under a heading of its own), the
+// kits and the notes. The item numbers go into the records (POZI). Records that could not be
+// used (an execution that is not loaded, a quantity that is not a number) are named in one
+// message after the build. Any other failure is shown as "ArraySpBFromOccu : " and the
+// description; the table is then a single empty row and the result false.
+// The section functions below leave the previous keys with their record's values; the build
+// gives the record the line's item number after each of them.
+bool ArraySpBFromOccu(SpecRowsTable& arrSpB, DokuArray& arrDoku, KomtArray& arrKomt,
+                      NoteArray& arrNote);
 
 // Sums of quantities by the runtime's number rules (blanks around the number, decimal comma or
 // point). A text that is not a number makes the sum fail (false) and leaves sum as it was; an

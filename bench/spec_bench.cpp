@@ -13,6 +13,7 @@
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
 #include "platform/widgets/MessageService.h"
+#include "spec/SpecRowsBuild.h"
 #include "spec/SpecSorting.h"
 
 #include <QCoreApplication>
@@ -116,15 +117,15 @@ velto::OccuRecords makeAssembly(int n)
     return all;
 }
 
-// ---- Rows build: to be completed after the merge of the rows builder ---------------------------
-// Once src/spec/SpecRowsBuild.h declares
-//     bool ArraySpBFromOccu(SpecRowsTable&, DokuArray&, KomtArray&, NoteArray&);
-// this function builds rows table B from the sorted context array with it (fresh tables and
-// empty documents, kits and notes arrays), so that the time measured covers the sort and the
-// build as the window runs them. Until then it builds nothing and returns false.
+// Rows table B built from the sorted context array (fresh tables, empty documents, kits and
+// notes arrays), so that the time measured covers the sort and the build as the window runs them.
 bool BuildRowsAfterSorting()
 {
-    return false;
+    velto::SpecRowsTable table;
+    velto::DokuArray documents;
+    velto::KomtArray kits;
+    velto::NoteArray notes;
+    return velto::ArraySpBFromOccu(table, documents, kits, notes);
 }
 
 // The window's rebuild: sort, then build, on a fresh copy of the records (not timed).
@@ -189,6 +190,12 @@ int main(int argc, char** argv)
     s.ObozSortBy = QStringLiteral("2");
     s.PrchSortBy = QStringLiteral("0");
     s.Exec552D = true;
+    // the base execution and "01", which the records name
+    velto::ExecutionsTable& executions = velto::TheExecutions();
+    executions.resize(2);
+    executions.at(velto::ExecBaseOboz, 0) = QStringLiteral("АБВГ.301110.000");
+    executions.at(velto::ExecBaseOboz, 1) = QStringLiteral("АБВГ.301110.000");
+    executions.at(velto::ExecNumber, 1) = QStringLiteral("01");
 
     struct Size {
         int n;
@@ -209,7 +216,7 @@ int main(int argc, char** argv)
                     built ? " and build" : "", ours.back(), peers.back(),
                     ours.back() / peers.back());
     }
-    if (!built) std::printf("(the rows build is not part of these times yet)\n");
+    if (!built) std::printf("(the rows build failed)\n");
     std::printf("ratio at 10,000 records %.1f (goal: <= 30)\n", ours[1] / peers[1]);
     std::printf("growth 10,000 -> 100,000: %.1f (goal: <= 15; n log n 12.5), peer %.1f\n",
                 ours[2] / ours[1], peers[2] / peers[1]);

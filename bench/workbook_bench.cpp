@@ -273,6 +273,27 @@ QStringList contentDifferences(const QString& oursPath, const QString& theirsPat
     return diffs;
 }
 
+// Medians of our write and read of the document over `runs` runs.
+void timeOurs(const QString& path, int runs, double& write, double& read)
+{
+    std::vector<double> writes, reads;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        {
+            wb::Application app;
+            buildDocument(app)->SaveAs(path);
+        }
+        writes.push_back(t.nsecsElapsed() / 1e9);
+        t.restart();
+        wb::Application app;
+        app.open(path)->sheet(2)->Cells(30, 5).Text();
+        reads.push_back(t.nsecsElapsed() / 1e9);
+    }
+    write = median(writes);
+    read = median(reads);
+}
+
 // Our write and read at a tenth, once and ten times the pages, with the growth per step.
 void printGrowth()
 {
@@ -281,21 +302,8 @@ void printGrowth()
     double lastWrite = 0, lastRead = 0;
     for (const int pages : {std::max(1, base / 10), base, base * 10}) {
         kPages = pages;
-        std::vector<double> writes, reads;
-        for (int i = 0; i < 3; ++i) {
-            QElapsedTimer t;
-            t.start();
-            {
-                wb::Application app;
-                buildDocument(app)->SaveAs(path);
-            }
-            writes.push_back(t.nsecsElapsed() / 1e9);
-            t.restart();
-            wb::Application app;
-            app.open(path)->sheet(2)->Cells(30, 5).Text();
-            reads.push_back(t.nsecsElapsed() / 1e9);
-        }
-        const double w = median(writes), r = median(reads);
+        double w = 0, r = 0;
+        timeOurs(path, 3, w, r);
         std::printf("growth: %d pages: write %.4f s, read %.4f s", pages, w, r);
         if (lastWrite > 0) std::printf(" (x%.1f, x%.1f)", w / lastWrite, r / lastRead);
         std::printf("\n");
@@ -339,21 +347,8 @@ void compareWithPeers(bool python)
 {
     const int runs = 5;
     const QString ours = benchDir() + QStringLiteral("/ours.xlsx");
-    std::vector<double> writes, reads;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        {
-            wb::Application app;
-            buildDocument(app)->SaveAs(ours);
-        }
-        writes.push_back(t.nsecsElapsed() / 1e9);
-        t.restart();
-        wb::Application app;
-        app.open(ours)->sheet(2)->Cells(30, 5).Text();
-        reads.push_back(t.nsecsElapsed() / 1e9);
-    }
-    const double w = median(writes), r = median(reads);
+    double w = 0, r = 0;
+    timeOurs(ours, runs, w, r);
     std::printf("ours: write %.4f s, read %.4f s\n", w, r);
 
 #ifdef VELTO_HAVE_LIBXLSXWRITER

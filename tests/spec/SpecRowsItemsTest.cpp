@@ -436,3 +436,89 @@ TEST(MaterialLines, ACellThatIsNoNumberStartsALineOfItsOwn)
     ASSERT_EQ(t.b->problems.size(), 1);
     EXPECT_TRUE(t.b->problems.at(0).contains(u("\"около 2\"")));
 }
+
+// Each section reads its own entries of the item steps and of the empty rows between lines.
+TEST(ItemSections, StepAndEmptyRowsOfTheirOwnSection)
+{
+    const struct Case {
+        const char* sect;
+        int stepEntry;
+        int emptyRowsEntry;
+        const char* quantity;
+        const char* note;
+    } cases[] = {
+        {"4", 3, 4, "1", ""},
+        {"5", 4, 5, "1", ""},
+        {"6", 5, 6, "1", "кг"},
+    };
+    for (const Case& c : cases) {
+        for (const bool grouped : {false, true}) {
+            ItemRows t;
+            t.s.GroupStan = t.s.GroupPrch = t.s.GroupMate = grouped;
+            t.s.ItemsStepBeteenRecords[size_t(c.stepEntry)] = 2;
+            t.s.EmptyRowsBeteenRecords[size_t(c.emptyRowsEntry)] = 1;
+            t.add({c.sect, "Гайка М12.5 ГОСТ 5915-70"}).Mass = u("1 кг");
+            t.add({c.sect, "Шайба 12 65Г ГОСТ 6402-70"}).Mass = u("1 кг");
+            t.build();
+            const QString tail = u("|") + u(c.quantity) + u("|") + u(c.note);
+            EXPECT_EQ(t.lines(), QStringList({u("2 ||Гайка М12.5 ГОСТ 5915-70") + tail, u("||||"),
+                                              u("4 ||Шайба 12 65Г ГОСТ 6402-70") + tail}))
+                << c.sect << grouped;
+        }
+    }
+}
+
+TEST(ItemSections, AGroupWithEmptyRowsBetweenLines)
+{
+    ItemRows t;
+    t.s.EmptyRowsBeteenRecords[4] = 1;
+    t.add({"4", "Болт М6-6gx20 ГОСТ 7798-70"});
+    t.add({"4", "Болт М8-6gx30 ГОСТ 7798-70"});
+    t.add({"4", "Гайка М12.5 ГОСТ 5915-70"});
+    t.build();
+    EXPECT_EQ(t.lines(), Texts({"||Болты ГОСТ 7798-70||", "1 ||М6-6gx20|1|", "2 ||М8-6gx30|1|",
+                                "||||", "3 ||Гайка М12.5 ГОСТ 5915-70|1|"}));
+}
+
+TEST(ItemSections, ItemNumberKeptOnlyAfterTheFirstLineOfASection)
+{
+    ItemRows t;
+    t.s.GroupStan = false;
+    t.add({"4", "Гайка М12.5 ГОСТ 5915-70"}).PoziAsPrev = u("1");
+    t.add({"4", "Шайба 12 65Г ГОСТ 6402-70"}).PoziAsPrev = u("1");
+    t.add({"4", "Болт М8-6gx30 ГОСТ 7798-70"});
+    t.build();
+    EXPECT_EQ(t.lines(),
+              Texts({"1 ||Гайка М12.5 ГОСТ 5915-70|1|", "1 ||Шайба 12 65Г ГОСТ 6402-70|1|",
+                     "2 ||Болт М8-6gx30 ГОСТ 7798-70|1|"}));
+}
+
+// An item that a wiring-installed copy refers to holds the placeholder; the copy's line
+// completes it with its own item number and shows the reference to the item.
+TEST(ItemSections, CrossReferenceOfAWiringInstalledCopy)
+{
+    ItemRows t;
+    t.s.GroupStan = false;
+    t.add({"4", "Гайка М12.5 ГОСТ 5915-70"}).SeeItemIndex = 2;
+    clsOccu& copy = t.add({"4", "Шайба 12 65Г ГОСТ 6402-70"});
+    copy.ObozForWiring = u("АБВГ.301111.001 Э4");
+    copy.SeeItemIndex = 1;
+    t.start();
+    t.step(1);
+    t.b->refText = u("См. поз. ") + ctx().OccuArray[1]->POZI;
+    t.step(2);
+    EXPECT_EQ(t.lines(), Texts({"1 ||Гайка М12.5 ГОСТ 5915-70|1|См. поз. 2",
+                                "2 ||Шайба 12 65Г ГОСТ 6402-70|1|См. поз. 1"}));
+}
+
+TEST(OtherItemLines, ABlankOfASubstituteHasNoCountOfItsOwn)
+{
+    for (const int executions : {1, 2}) {
+        ItemRows t(executions);
+        clsOccu& blank = t.add({"5", "Пруток 20 (Заготовка для АБВГ.741111.001)", "3"});
+        blank.ThisZagot = true;
+        blank.ThisSubstitute = true;
+        t.build();
+        EXPECT_EQ(t.table.text(9, SpecColFirstQuantity), executions > 1 ? u("X") : QString());
+    }
+}

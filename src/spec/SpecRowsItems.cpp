@@ -33,7 +33,8 @@ struct SpecItemsLookAhead {
         QString docPart;
     };
     std::vector<Parts> parts;
-    std::vector<int> stop; // -1 not yet known; n + 1 when the records end first
+    std::vector<int> stop;  // -1 not yet known; n + 1 when the records end first
+    std::vector<int> other; // for a stop: the next stop of another name or section, as stop
 };
 
 namespace {
@@ -186,6 +187,7 @@ SpecItemsLookAhead& LookAhead(SpecRowsBuild& b)
         b.lookAhead = std::make_shared<SpecItemsLookAhead>();
         b.lookAhead->parts.resize(size);
         b.lookAhead->stop.assign(size, -1);
+        b.lookAhead->other.assign(size, -1);
     }
     return *b.lookAhead;
 }
@@ -226,6 +228,32 @@ int NextStop(SpecRowsBuild& b, SpecItemsLookAhead& la, int j, const QString& sec
     return k;
 }
 
+// From a stop k of section sect, the next stop that is of another section or of another
+// clean name than k; a run of like records is passed over once for all its lines.
+int NextOtherName(SpecRowsBuild& b, SpecItemsLookAhead& la, int k, const QString& sect)
+{
+    const QString clean = PartsOf(b, la, k).clean;
+    std::vector<int> passed{k};
+    int result = b.n + 1;
+    for (int cur = k;;) {
+        const int next = NextStop(b, la, cur + 1, sect);
+        if (next > b.n || b.occu[size_t(next)]->Sect() != sect ||
+            PartsOf(b, la, next).clean != clean) {
+            result = next;
+            break;
+        }
+        if (la.other[size_t(next)] >= 0) {
+            result = la.other[size_t(next)];
+            break;
+        }
+        passed.push_back(next);
+        cur = next;
+    }
+    for (int p : passed)
+        la.other[size_t(p)] = result;
+    return result;
+}
+
 // Whether the next record of another name in the record's section is of the same kind and
 // document, and so opens a group with this one. Records of the same name on the way make the
 // next name this name.
@@ -234,21 +262,15 @@ bool GroupFollows(SpecRowsBuild& b, const QString& naim, const QString& namePart
 {
     SpecItemsLookAhead& la = LookAhead(b);
     const QString sect = b.record().Sect();
-    int j = b.i + 1;
-    while (j <= b.n) {
-        const int k = NextStop(b, la, j, sect);
-        if (k > b.n) return false;
-        const clsOccu& r = *b.occu[size_t(k)];
-        if (r.Sect() != sect) return false;
-        const SpecItemsLookAhead::Parts& p = PartsOf(b, la, k);
-        if (p.clean == naim) {
-            nextNaim = naim;
-            j = k + 1;
-            continue;
-        }
-        return p.namePart == namePart && p.docPart == docPart && !r.ThisZagot;
+    int k = NextStop(b, la, b.i + 1, sect);
+    if (k > b.n || b.occu[size_t(k)]->Sect() != sect) return false;
+    if (PartsOf(b, la, k).clean == naim) {
+        nextNaim = naim;
+        k = NextOtherName(b, la, k, sect);
+        if (k > b.n || b.occu[size_t(k)]->Sect() != sect) return false;
     }
-    return false;
+    const SpecItemsLookAhead::Parts& p = PartsOf(b, la, k);
+    return p.namePart == namePart && p.docPart == docPart && !b.occu[size_t(k)]->ThisZagot;
 }
 
 // ---- Other items ----------------------------------------------------------------------------

@@ -180,6 +180,14 @@ TEST(StandardItemLines, LikeItemsOfOneStandardStandUnderOneHeading)
           {"4", "Болт М6-6gx20 ГОСТ 7798-70", "3"},
           {"4", "Болт М10-6gx40 ГОСТ 7798-70"}},
          {"||Болты ГОСТ 7798-70||", "1 ||М6-6gx20|5|", "2 ||М10-6gx40|1|"}},
+        // Lines of one name with other notes stay in the group and keep their item number.
+        {"one name with two notes",
+         true,
+         {{"4", "Болт М6-6gx20 ГОСТ 7798-70 [а]"},
+          {"4", "Болт М6-6gx20 ГОСТ 7798-70 [б]"},
+          {"4", "Болт М6-6gx20 ГОСТ 7798-70 [б]"},
+          {"4", "Болт М8-6gx30 ГОСТ 7798-70"}},
+         {"||Болты ГОСТ 7798-70||", "1 ||М6-6gx20|1|а", "1 ||М6-6gx20|2|б", "2 ||М8-6gx30|1|"}},
     };
     for (const Case& c : cases) {
         ItemRows t;

@@ -153,10 +153,12 @@ void FinishRawMaterial(SpecRowsBuild& b)
 }
 
 // The record after this one is of the same material: the next name is its name and it stands
-// in the materials section.
+// in the materials section, not excluded.
 bool NextIsSameMaterial(const SpecRowsBuild& b, const QString& nextNaim, const QString& naim)
 {
-    return b.i < b.n && nextNaim == naim && b.occu[size_t(b.i + 1)]->Sect() == u"6";
+    if (b.i >= b.n || nextNaim != naim) return false;
+    const clsOccu& next = *b.occu[size_t(b.i + 1)];
+    return !IsExcludedLine(next.LineNew) && next.Sect() == u"6";
 }
 
 // The quantity of a material's new line: as a plain number while the next record may add to

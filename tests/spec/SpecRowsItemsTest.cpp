@@ -430,6 +430,16 @@ TEST(MaterialLines, APlainNumberIsFormattedWhenTheNextRecordStartsANewLine)
               Texts({"1 ||Лента ЛС-59|2,50|м", "1 ||Лента ЛС-59|0,50|м", "||||окрашенная"}));
 }
 
+TEST(MaterialLines, AnExcludedRecordOfTheSameMaterialAddsNothingLater)
+{
+    ItemRows t;
+    t.s.GroupMate = false;
+    t.add({"6", "Лента ЛС-59"}).Lenght(u("2500 мм"));
+    t.add({"6", "—Лента ЛС-59"}).Lenght(u("2500 мм"));
+    t.build();
+    EXPECT_EQ(t.lines(), Texts({"1 ||Лента ЛС-59|2,50|м"}));
+}
+
 TEST(MaterialLines, ACellThatIsNoNumberStartsALineOfItsOwn)
 {
     ItemRows t;

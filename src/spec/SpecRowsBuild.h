@@ -77,6 +77,14 @@ struct SpecRowsBuild {
     QString prevBlankPart;  // blank part of the last other-items line
     QString blankList;      // the parts listed so far by a run of merged blanks
     bool blankRun = false;  // the last line took a merged blank
+    // A material quantity left as a plain number for the next record of the same material to
+    // add to: its column (-1 none), the line start it stands on and the unit it was read in.
+    int rawMaterialColumn = -1;
+    int rawMaterialLine = 0;
+    QString rawMaterialUnit;
+    // Name parts and the places a group look-ahead stops at, kept per record so that a run of
+    // like items is scanned once.
+    std::shared_ptr<struct SpecItemsLookAhead> lookAhead;
 
     // ---- Records the build could not use ------------------------------------------------------
     // One line a record, shown in one message after the build.
@@ -112,8 +120,31 @@ bool SumMaterialQuantities(const QString& a, float b, float& sum);
 // The lines of records of sections "4" (standard items), "5" (other items) and "6" (materials)
 // once the section start has been written: a new line, a group heading and member, or the
 // record joined to the line before.
+// Each leaves the record's POZI at the line's item number and the previous keys at the
+// record's designation, name, note and name parts. A quantity that cannot be summed with the
+// line's cell is noted (quantityNotNumber) and the record starts a line of its own.
 void SpecStandardItemLine(SpecRowsBuild& b);
 void SpecOtherItemLine(SpecRowsBuild& b);
 void SpecMaterialLine(SpecRowsBuild& b);
+
+// A new line of a record of sections "4" to "6" under the group rules: a line of an open group
+// stands directly below the one before and shows only the size part; otherwise, when the next
+// record of another name in the section is of the same kind and document, a heading opens the
+// group (the kind, for materials as it is, else in its plural, and the document). The record's
+// item number, quantity (materials: with its unit in the note column), designation, name and
+// note are written from the new line start.
+void SpecGroupLine(SpecRowsBuild& b, const QString& oboz, const QString& naim, QString& namePart,
+                   QString& sizePart, QString& docPart, const QString& note, int step,
+                   int emptyRows, bool keepItem, bool material);
+
+// The quantity of a material record: the first of its volume, area, length and a quantity with
+// a unit, else the one in brackets of its file name, else its mass; unit is set to its unit.
+float MaterialQuantity(const clsOccu& record, QString& unit);
+
+// The note of an item taken from another component ("<kind> из <that component's name>"):
+// "шт." CR LF "из инд. " and the index of the first record whose clean name begins the text
+// after " из ", then the given note on the next line; that record is flagged as adapted. Any
+// other name gives the note unchanged.
+QString FromComponentNote(OccuRecords& occu, const QString& name, const QString& note);
 
 } // namespace velto

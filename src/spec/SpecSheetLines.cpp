@@ -32,6 +32,14 @@ QString PluralOf(const QString& kind)
 
 } // namespace
 
+int ItemListLastRow(const SpecItemList& list)
+{
+    for (int r = list.lastRow(); r >= 0; --r)
+        for (int f = 0; f < list.columns(); ++f)
+            if (!list.text(r, f).isEmpty()) return r;
+    return -1;
+}
+
 void ReadLineHead(const SpecRowsTable& table, int row, int lastColumn, QString& item, QString& name,
                   bool& hasQuantity, QString& note)
 {

@@ -26,6 +26,9 @@ enum SpecItemField : int {
     ItemFieldCount = 11,
 };
 
+// The last row of the list that holds any text; -1 for an empty list.
+int ItemListLastRow(const SpecItemList& list);
+
 // The head of a line of table B: its item number (column 2), name (4) and note (15), and
 // whether any quantity column from 5 to lastColumn (without the note column) is filled.
 void ReadLineHead(const SpecRowsTable& table, int row, int lastColumn, QString& item, QString& name,

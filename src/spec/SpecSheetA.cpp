@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace velto {
@@ -387,6 +388,9 @@ private:
                              (k == 5 && m_settings.GroupPrch && !name.contains(kBlankFor)) ||
                              (k == 6 && m_settings.GroupMate);
         if (grouped) {
+            if (!m_lookAhead)
+                m_lookAhead = std::make_unique<SheetGroupLookAhead>(m_list, m_lastItem);
+            m_group.lookAhead = m_lookAhead.get();
             SheetGroupLine(m_sheet, m_r, m_list, i, m_lastItem, m_group, emptyRows, k == 6);
             return;
         }
@@ -419,6 +423,7 @@ private:
     bool m_variableHeading = false;
     int m_notesStart = -1;
     SheetGroupState m_group;
+    std::unique_ptr<SheetGroupLookAhead> m_lookAhead; // made at the first grouped item
 };
 
 } // namespace

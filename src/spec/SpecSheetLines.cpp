@@ -6,6 +6,9 @@
 #include "spec/SpecItemNames.h"
 #include "spec/SpecLineWriters.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace velto {
 
 using rt::Trim;
@@ -105,13 +108,50 @@ void FreeRowAfterGap(const SpecSheetArray& sheet, int& row)
         ++row;
 }
 
+SheetGroupLookAhead::SheetGroupLookAhead(const SpecItemList& list, int lastItemRow)
+{
+    const int count = std::max(lastItemRow + 1, 0);
+    m_parts.resize(count);
+    m_decider.fill(-1, count);
+    for (int k = 0; k < count; ++k) {
+        Parts& p = m_parts[k];
+        p.sizePart = SplitStandardName(list.text(k, ItemNaim), p.namePart, p.docPart);
+    }
+    // Per execution, walking up: the nearest following item with a known kind, and the nearest
+    // one after it with another name.
+    struct Following {
+        int first = -1;
+        int otherName = -1;
+    };
+    QHash<QString, Following> following;
+    for (int k = count - 1; k >= 0; --k) {
+        const QString name = list.text(k, ItemNaim);
+        Following& f = following[list.text(k, ItemExecution)];
+        const int decider =
+            f.first >= 0 && list.text(f.first, ItemNaim) != name ? f.first : f.otherName;
+        m_decider[k] = decider;
+        if (!m_parts.at(k).namePart.isEmpty()) {
+            f.otherName = decider;
+            f.first = k;
+        }
+    }
+}
+
 void SheetGroupLine(SpecSheetArray& sheet, int& row, const SpecItemList& list, int k,
                     int lastItemRow, SheetGroupState& group, int emptyRows, bool material)
 {
     static const QString blankFor = QStringLiteral("(Заготовка для");
     const QString name = list.text(k, ItemNaim);
-    QString namePart, docPart;
-    const QString sizePart = SplitStandardName(name, namePart, docPart);
+    const SheetGroupLookAhead* lookAhead = group.lookAhead;
+    QString namePart, docPart, sizePart;
+    if (lookAhead) {
+        const SheetGroupLookAhead::Parts& p = lookAhead->parts(k);
+        namePart = p.namePart;
+        sizePart = p.sizePart;
+        docPart = p.docPart;
+    } else {
+        sizePart = SplitStandardName(name, namePart, docPart);
+    }
 
     if (group.open && docPart == group.docPart && namePart == group.namePart) {
         // Members of a group stand without empty rows between them.
@@ -122,8 +162,16 @@ void SheetGroupLine(SpecSheetArray& sheet, int& row, const SpecItemList& list, i
         if (justClosed && emptyRows == 0) row += 1;
         row += emptyRows + 1;
         // The next item of the same execution with another name decides whether a group opens.
+        if (lookAhead) {
+            const int j = lookAhead->decider(k);
+            if (j >= 0 && j <= lastItemRow) {
+                const SheetGroupLookAhead::Parts& p = lookAhead->parts(j);
+                group.open = p.namePart == namePart && p.docPart == docPart &&
+                             !list.text(j, ItemNaim).contains(blankFor);
+            }
+        }
         const QString execution = list.text(k, ItemExecution);
-        for (int j = k + 1; j <= lastItemRow; ++j) {
+        for (int j = k + 1; !lookAhead && j <= lastItemRow; ++j) {
             if (list.text(j, ItemExecution) != execution) continue;
             const QString other = list.text(j, ItemNaim);
             if (other == name) continue;

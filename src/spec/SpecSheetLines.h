@@ -3,6 +3,7 @@
 #include "spec/SpecTables.h"
 
 #include <QString>
+#include <QVector>
 
 namespace velto {
 
@@ -50,10 +51,32 @@ QString SharedNameStem(const QString& name, const QString& heading);
 // columns whose row above is empty there too. Row 0 becomes 1.
 void FreeRowAfterGap(const SpecSheetArray& sheet, int& row);
 
+// The name parts of every item of a list and, for each item, the following item of its
+// execution that decides whether a group opens under it: the first with another name and a
+// known kind. Built once for a layout, so that writing the items stays linear in the list.
+class SheetGroupLookAhead {
+public:
+    struct Parts {
+        QString namePart, sizePart, docPart;
+    };
+
+    SheetGroupLookAhead(const SpecItemList& list, int lastItemRow);
+
+    const Parts& parts(int k) const { return m_parts.at(k); }
+    // -1 when no item decides.
+    int decider(int k) const { return m_decider.at(k); }
+
+private:
+    QVector<Parts> m_parts;
+    QVector<int> m_decider;
+};
+
 // The group of like standard items, other items or materials that sheet array A is writing.
 struct SheetGroupState {
     bool open = false;                         // a group heading is in force
     QString name, namePart, sizePart, docPart; // of the item written last
+    // The look-ahead of the layout, when it made one; without it the list is scanned.
+    const SheetGroupLookAhead* lookAhead = nullptr;
 };
 
 // Writes item k of the list into sheet array A below row, under a group heading of like items

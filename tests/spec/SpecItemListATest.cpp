@@ -22,8 +22,15 @@ const QString CRLF = QStringLiteral("\r\n");
 // A program context with executions numbered as given and the default list settings.
 class ListFixture {
 public:
-    explicit ListFixture(std::initializer_list<const char*> numbers = {"00"})
+    // With the catalogue, the demo database is the program's (in a program state of its own).
+    explicit ListFixture(std::initializer_list<const char*> numbers = {"00"},
+                         bool withCatalogue = false)
     {
+        if (withCatalogue) {
+            pd = std::make_unique<ProgramDatabase>(true);
+            LoadStandardPrefixes(QStringLiteral("GOST,ГОСТ"), ctx().StandardPrefixes,
+                                 ctx().SelectedStandardPrefixes);
+        }
         ExecutionsTable& ex = TheExecutions();
         ex.resize(int(numbers.size()));
         int e = 0;
@@ -43,6 +50,7 @@ public:
     Settings& settings() { return *ctx().settings; }
 
     ContextScope scope;
+    std::unique_ptr<ProgramDatabase> pd;
 };
 
 // One line of table B: its first row and the continuation rows its name and note take.
@@ -324,10 +332,7 @@ TEST(ItemListFromSpBTest, SectionsContinuationLinesWiringAndNotes)
 
 TEST(ItemListFromSpBTest, GroupHeadingGivesTheFullNames)
 {
-    ListFixture fx;
-    ProgramDatabase pd(true);
-    LoadStandardPrefixes(QStringLiteral("GOST,ГОСТ"), ctx().StandardPrefixes,
-                         ctx().SelectedStandardPrefixes);
+    ListFixture fx({"00"}, true);
     TableB t;
     t.heading("Стандартные изделия")
         .group({"Болты", "ГОСТ 7798-70"})

@@ -4,11 +4,13 @@
 #include "core/Context.h"
 #include "core/Executions.h"
 #include "core/Settings.h"
+#include "core/TextHelpers.h"
 #include "spec/SpecSheetLines.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <memory>
 
 using namespace velto;
 
@@ -20,8 +22,15 @@ const char* const kBase = "АБВГ.301100.000";
 // the list settings of the layout: no empty rows between records, one before each section.
 class SheetFixture {
 public:
-    explicit SheetFixture(std::initializer_list<const char*> numbers = {"00"})
+    // With the catalogue, the demo database is the program's (in a program state of its own).
+    explicit SheetFixture(std::initializer_list<const char*> numbers = {"00"},
+                          bool withCatalogue = false)
     {
+        if (withCatalogue) {
+            pd = std::make_unique<ProgramDatabase>(true);
+            LoadStandardPrefixes(QStringLiteral("GOST,ГОСТ"), ctx().StandardPrefixes,
+                                 ctx().SelectedStandardPrefixes);
+        }
         ExecutionsTable& ex = TheExecutions();
         ex.resize(int(numbers.size()));
         int e = 0;
@@ -36,6 +45,7 @@ public:
     Settings& settings() { return *ctx().settings; }
 
     ContextScope scope;
+    std::unique_ptr<ProgramDatabase> pd;
 };
 
 struct Row {
@@ -426,4 +436,27 @@ TEST(ArraySpATest, SubstituteNotesTakeTheNewItemNumbers)
         EXPECT_EQ(a.text(7, SheetColNote), u("на поз. 9")) << substitutes; // item 3's line
         EXPECT_EQ(a.text(11, SheetColNote), substitutes ? u("на поз. 3") : u("на поз. 9"));
     }
+}
+
+TEST(ArraySpATest, GroupedStandardItemsAndABlankOfOtherItems)
+{
+    SheetFixture fx({"00"}, true);
+    fx.settings().GroupStan = true;
+    fx.settings().GroupPrch = true;
+    SpecItemList list = List({
+        {"4", "5", "", "Болт М6 ГОСТ 7798-70", "4"},
+        {"4", "6", "", "Болт М8 ГОСТ 7798-70", "2"},
+        {"5", "7", "", "Лента (Заготовка для поз. 3)", "1"},
+    });
+    const SpecSheetArray a = ArraySpA(list, false);
+    EXPECT_EQ(a.text(2, SpecColNaim), u("Стандартные изделия"));
+    EXPECT_EQ(a.text(4, SpecColNaim), u("Болты ГОСТ 7798-70"));
+    EXPECT_EQ(a.text(5, SpecColNaim), u("М6"));
+    EXPECT_EQ(a.text(5, SheetColQuantity), u("4"));
+    EXPECT_EQ(a.text(6, SpecColNaim), u("М8"));
+    EXPECT_EQ(a.text(8, SpecColNaim), u("Прочие изделия"));
+    // A blank is never grouped and stands one more row down.
+    EXPECT_EQ(a.text(11, SpecColNaim), u("Лента"));
+    EXPECT_EQ(a.text(11, SpecColItem), u("7"));
+    EXPECT_EQ(a.text(12, SpecColNaim), u("(Заготовка для"));
 }

@@ -228,19 +228,24 @@ TEST(SheetGroupLineTest, NoGroupForASingleItemABlankOrAnotherExecution)
     };
     for (const auto& c : cases) {
         CatalogueFixture fx;
-        SpecItemList list(4, ItemFieldCount);
+        SpecItemList list(5, ItemFieldCount);
         SetItem(list, 0, "7", "Болт М6 ГОСТ 7798-70");
         SetItem(list, 1, "7", "Болт М6 ГОСТ 7798-70"); // the same name is passed over
-        SetItem(list, 2, "8", c.secondName, "1", "", c.secondExecution);
-        SpecSheetArray a(20, 8);
-        SheetGroupState group;
-        int row = 2;
-        SheetGroupLine(a, row, list, 0, 2, group, 0, false);
-        EXPECT_EQ(group.open, c.grouped) << c.secondName;
-        EXPECT_EQ(a.text(3, SpecColNaim),
-                  c.grouped ? u("Болты ГОСТ 7798-70") : u("Болт М6 ГОСТ 7798-70"))
-            << c.secondName;
-        EXPECT_EQ(row, c.grouped ? 4 : 3) << c.secondName;
+        SetItem(list, 2, "9", "");                     // so is one without a kind
+        SetItem(list, 3, "8", c.secondName, "1", "", c.secondExecution);
+        const SheetGroupLookAhead lookAhead(list, 3);
+        for (const bool withLookAhead : {false, true}) {
+            SpecSheetArray a(20, 8);
+            SheetGroupState group;
+            if (withLookAhead) group.lookAhead = &lookAhead;
+            int row = 2;
+            SheetGroupLine(a, row, list, 0, 3, group, 0, false);
+            EXPECT_EQ(group.open, c.grouped) << c.secondName << withLookAhead;
+            EXPECT_EQ(a.text(3, SpecColNaim),
+                      c.grouped ? u("Болты ГОСТ 7798-70") : u("Болт М6 ГОСТ 7798-70"))
+                << c.secondName << withLookAhead;
+            EXPECT_EQ(row, c.grouped ? 4 : 3) << c.secondName << withLookAhead;
+        }
     }
 }
 

@@ -227,12 +227,9 @@ private:
         } else {
             cell(r) += QStringLiteral(", ") + lastEntry;
         }
-        if (runAtEnd) {
-            // The list goes on below the heading's row.
-            if (!cell(headingRow).endsWith(u',')) cell(headingRow) += u',';
-        } else {
-            addComma(r - 1);
-        }
+        if (!runAtEnd) addComma(r - 1);
+        // The list goes on below the heading's row.
+        if (r > headingRow && !cell(headingRow).endsWith(u',')) cell(headingRow) += u',';
         if (cell(r).contains(u','))
             r += 1;
         else if (!cell(r).isEmpty())

@@ -334,6 +334,12 @@ TEST(ArraySpATest, DifferencesOfExecutionsWithTheSameItems)
          QStringList{u("Различия исполнений ") + D("00") + u(","),
                      D("01") + u(", ") + D("02") + u(", "),
                      u("от ") + D("05") + u(" до ") + D("06") + u(" по сборочному чертежу.")}},
+        // The heading's row ends in a comma whenever the list goes on below it.
+        {{"00", "01", "02", "03", "07"},
+         false,
+         QStringList{u("Различия исполнений ") + D("00") + u(","),
+                     D("01") + u(", ") + D("02") + u(","), D("03") + u(", ") + D("07"),
+                     u("по сборочному чертежу.")}},
         // Numbers of different forms are a gap, not a failure.
         {{"00", "01.01", "02"},
          true,

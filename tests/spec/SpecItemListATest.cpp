@@ -558,3 +558,20 @@ TEST(ArraySpAFromSpBTest, FormBChosenKeepsTheNumbersOfTableB)
             << variant;
     }
 }
+
+TEST(ArraySpAFromSpBTest, EmptyTableGivesTheHeaderAndNoItems)
+{
+    ListFixture fx({"00", "01"});
+    ctx().SpecVarData = true;
+    const SpecRowsTable empty; // what the rows builder leaves when there is nothing to build
+    const SpecItemList list = ItemListFromSpB(empty);
+    EXPECT_EQ(ItemListLastRow(list), -1);
+    EXPECT_FALSE(ctx().SpecVarData);
+    SpecSheetArray a;
+    EXPECT_TRUE(ArraySpAFromSpB(empty, a));
+    EXPECT_EQ(a.text(0, SpecColNaim), u("Наименование"));
+    // Two executions with the same (no) items: only the text of their differences follows.
+    EXPECT_EQ(a.text(3, SpecColOboz), u("Различия исполнений АБВГ.301100.000 и"));
+    for (int r = 1; r <= a.lastRow(); ++r)
+        EXPECT_EQ(a.text(r, SpecColNaim), QString()) << r;
+}

@@ -87,7 +87,6 @@ struct SpecSheet {
             g->Blank_SPB(sheet, QStringLiteral("Arial"), false, 10);
             cPr = 16;
         }
-        book->setActiveSheet(sheet.get());
         if (withList) {
             wb::Worksheet* list = book->addSheet(nullptr, sheet.get(), QStringLiteral("список"));
             list->Cells(1, 1).setValue(QStringLiteral("Файл"));
@@ -96,6 +95,7 @@ struct SpecSheet {
             list->Cells(2, 2).setValue(QStringLiteral("Спец"));
             list->Cells(2, 3).setValue(kOboz);
         }
+        book->setActiveSheet(sheet.get());
     }
 
     wb::Worksheet& ws() { return *sheet; }

@@ -220,11 +220,12 @@ void SheetChange::finish(Sheet& sheet, clsGorvix& gorvix)
     bool local = false;
     bool& flag = m_flag ? *m_flag : local;
     flag = false;
-    m_finished = true;
     velto::Context* context = velto::currentContext();
     const bool carry = context && context->settings && context->settings->CarryOfRecords;
     long pages = 0;
+    // A redraw that fails while it moves rows must not leave the flag set either.
     gorvix.PageSpliterUpdate(sheet, flag, carry, pages);
+    m_finished = true;
     screenOn();
 }
 

@@ -146,6 +146,15 @@ TEST(SpecDocumentAdd, MissingTitleChangesNothing)
     EXPECT_TRUE(s.app.ScreenUpdating);
 }
 
+TEST(SpecDocumentAdd, WorkbookWithoutListSheetChangesNothing)
+{
+    SpecSheet s(SpecSheet::A, false);
+    s.spec.DocumentAdd(s.sheet, *s.g, QStringLiteral("А1"), kinds(), 0, s.flag, QString());
+    EXPECT_EQ(s.last(), 1);
+    ASSERT_EQ(s.responder.messages().size(), 1u);
+    EXPECT_TRUE(s.responder.last().text.contains(u8("DocumentAdd: не найден заголовок \"Лист\"")));
+}
+
 // A failure inside the change (here the sheet is full, so no row can be inserted) must not
 // leave the caller's flag set: the dialog would then ignore every later edit of the user.
 TEST(SpecDocumentAdd, FailureLeavesFlagAndScreenAsTheyWere)
@@ -231,6 +240,18 @@ TEST(SpecLuExist, NeedsABlankBeforeTheCode)
     EXPECT_FALSE(s.spec.LuExist(none, QStringLiteral("СБ-ЛУ")));
 }
 
+TEST(SpecLuExist, PartOfACellSearchIsNotRemembered)
+{
+    SpecSheet s;
+    wb::FindOptions& o = s.app.findOptions();
+    o.lookAt = wb::xl::Whole;
+    o.matchCase = false;
+    s.entry(5, doc("СБ-ЛУ"), QStringLiteral("Лист"));
+    EXPECT_TRUE(s.spec.LuExist(s.sheet, QStringLiteral("СБ-ЛУ")));
+    EXPECT_EQ(o.lookAt, wb::xl::Whole);
+    EXPECT_FALSE(o.matchCase);
+}
+
 TEST(SpecPresence, EntriesOfTheListInRowOrder)
 {
     SpecSheet s;
@@ -280,4 +301,28 @@ TEST(SpecPresence, DocumentsAreMatchedByTheirCode)
     EXPECT_EQ(e[7], QStringLiteral("А1"));
     EXPECT_EQ(e[9], QStringLiteral("9"));
     EXPECT_EQ(e[10], QStringLiteral("9"));
+}
+
+// The redraw after the deletion moves a record that a page break would split; on a full sheet
+// that insertion fails. The failure is said under the member's name and the caller's flag is
+// not left set.
+TEST(SpecDocumentDel, FailureIsSaidAndTheFlagIsCleared)
+{
+    SpecSheet s;
+    velto::ctx().settings->CarryOfRecords = true;
+    documentation(s);
+    s.entry(5, doc("ВО"), QStringLiteral("Чертеж общего вида"));
+    for (int r = 6; r <= 23; ++r)
+        s.entry(r, doc("Д") + QString::number(r), QStringLiteral("Документ"));
+    s.entry(24, doc("Э3"), QStringLiteral("Схема электрическая"));
+    s.entry(25, QString(), QStringLiteral("принципиальная"));
+    s.put(wb::MaxRows, 1, QStringLiteral("конец"));
+    QString oboz = doc("ВО"), lu;
+    s.spec.DocumentDel(s.sheet, *s.g, kDocs, oboz, s.flag, lu);
+    EXPECT_EQ(s.oboz(5), doc("Д") + QStringLiteral("6"));
+    ASSERT_EQ(s.responder.messages().size(), 1u);
+    EXPECT_TRUE(s.responder.last().text.startsWith(u8("DocumentDel: ")));
+    EXPECT_FALSE(s.flag);
+    EXPECT_TRUE(s.app.ScreenUpdating);
+    EXPECT_TRUE(s.app.DisplayAlerts);
 }

@@ -92,6 +92,22 @@ TEST(SpecDocumentAdd, KindGoesAfterTheEarlierKindAndItsApprovalSheet)
     EXPECT_EQ(s.name(10), QStringLiteral("принципиальная"));
 }
 
+TEST(SpecDocumentAdd, NameOfTwoLinesTakesTwoRows)
+{
+    SpecSheet s;
+    documentation(s);
+    s.entry(5, doc("СБ"), QStringLiteral("Сборочный чертеж"));
+    s.heading(7, QStringLiteral("Детали"));
+    s.spec.DocumentAdd(s.sheet, *s.g, QStringLiteral("А3"), kinds(), 3, s.flag, QString());
+    EXPECT_EQ(s.oboz(6), doc("Э3"));
+    EXPECT_EQ(s.name(6), QStringLiteral("Схема электрическая"));
+    EXPECT_EQ(s.oboz(7), QString());
+    EXPECT_EQ(s.name(7), QStringLiteral("принципиальная"));
+    EXPECT_EQ(s.text(7, s.cFr), QString());
+    EXPECT_EQ(s.name(8), QString());
+    EXPECT_EQ(s.name(9), QStringLiteral("Детали"));
+}
+
 TEST(SpecDocumentAdd, ApprovalSheetTakesTwoRowsBelowItsDocument)
 {
     SpecSheet s;

@@ -938,4 +938,13 @@ void Range::Cut(const Range& destination) const
     ws.touch();
 }
 
+Range Range::SpecialCells(int type) const
+{
+    WB_NEED_SHEET();
+    if (type != xl::LastCell)
+        throw rt::Error(QStringLiteral("Ячейки вида %1 не поддерживаются").arg(type), 1004);
+    const Area used = m_sheet->UsedRange().area();
+    return Range(m_sheet, Area{used.r2, used.c2, used.r2, used.c2});
+}
+
 } // namespace wb

@@ -126,6 +126,9 @@ public:
     Range Find(const QString& what, const Range& after = {}, int lookIn = 0, int lookAt = 0,
                int searchOrder = 0, int searchDirection = 0, int matchCase = -1) const;
     Range FindNext(const Range& after = {}) const;
+    // Cells of a kind; only xl::LastCell (11), the cell at the last used row and the last used
+    // column of the sheet, is given; any other type is refused with rt::Error.
+    Range SpecialCells(int type) const;
 
     // Applies a change of format to every cell of the block (and the row or column formats
     // of whole rows and columns).

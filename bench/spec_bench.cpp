@@ -1,7 +1,7 @@
 // The specification window's rebuild of a generated assembly: the records put into their
-// order within the sections (SortingOccuInToSect) and rows table B built from them, against a
-// peer that sorts the same records with std::sort by clean names computed once per record and
-// writes one row per record into a plain table. Prints both times at 1,000, 10,000 and 100,000
+// order within the sections (SortingOccuInToSect), rows table B built from them and sheet
+// array A laid out from that, against a peer that sorts the same records with std::sort by
+// clean names computed once per record and writes one row per record into a plain table. Prints both times at 1,000, 10,000 and 100,000
 // records, their ratio and the growth from 10,000 to 100,000 records.
 // Goals: growth at most 15 (n log n gives 12.5); at 10,000 records at most 30 times the peer.
 #include "BenchSupport.h"
@@ -13,6 +13,7 @@
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
 #include "platform/widgets/MessageService.h"
+#include "spec/SpecItemListA.h"
 #include "spec/SpecRowsBuild.h"
 #include "spec/SpecSorting.h"
 
@@ -118,14 +119,17 @@ velto::OccuRecords makeAssembly(int n)
 }
 
 // Rows table B built from the sorted context array (fresh tables, empty documents, kits and
-// notes arrays), so that the time measured covers the sort and the build as the window runs them.
+// notes arrays) and sheet array A laid out from it, so that the time measured covers the sort
+// and both builds as the window runs them.
 bool BuildRowsAfterSorting()
 {
     velto::SpecRowsTable table;
     velto::DokuArray documents;
     velto::KomtArray kits;
     velto::NoteArray notes;
-    return velto::ArraySpBFromOccu(table, documents, kits, notes);
+    velto::SpecSheetArray sheet;
+    return velto::ArraySpBFromOccu(table, documents, kits, notes) &&
+           velto::ArraySpAFromSpB(table, sheet);
 }
 
 // The window's rebuild: sort, then build, on a fresh copy of the records (not timed).

@@ -3,6 +3,8 @@
 #include "cad/clsOccu.h"
 #include "core/Context.h"
 #include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "spec/SpecItemListA.h"
 #include "spec/SpecLookup.h"
 #include "spec/SpecRowsBuild.h"
 #include "support/TestSupport.h"
@@ -531,4 +533,46 @@ TEST_F(RowsBuild, UseSymbolOncePerBaseDesignation)
     add("3", "АБВГ.715000.002 Ось");
     ASSERT_TRUE(build());
     EXPECT_EQ(filled(SpecColNote), QStringList({u("П"), u("Прим."), u("В ")}));
+}
+
+// The whole road of the rows: every item section in ESKD order, like standard items under one
+// group heading, and sheet array A laid out from the table with the same lines.
+TEST_F(RowsBuild, EveryItemSectionInOrderAndLikeStandardItemsUnderOneHeading)
+{
+    ProgramDatabase pd(true); // a fresh program state with the demo catalogue
+    SetUp();
+    LoadStandardPrefixes(u("GOST,ГОСТ"), ctx().StandardPrefixes, ctx().SelectedStandardPrefixes);
+    ctx().settings->GroupStan = true;
+    add("2", "АБВГ.301110.000 Корпус сборный");
+    add("3", "АБВГ.711141.001 Крышка");
+    add("4", "Болт М6-6gx20 ГОСТ 7798-70", "", "2");
+    add("4", "Болт М8-6gx30 ГОСТ 7798-70", "", "4");
+    add("4", "Болт М10-6gx40 ГОСТ 7798-70");
+    add("5", "Двигатель АИР56А2 ТУ 16-525.564-84");
+    add("6", "Лента ПВХ").Mass = u("2,5 кг");
+    ASSERT_TRUE(build());
+
+    EXPECT_EQ(
+        filled(4),
+        (QStringList{u("Сборочные единицы"), u("Корпус сборный"), u("Детали"), u("Крышка"),
+                     u("Стандартные изделия"), u("Болты ГОСТ 7798-70"), u("М6-6gx20"),
+                     u("М8-6gx30"), u("М10-6gx40"), u("Прочие изделия"),
+                     u("Двигатель АИР56А2 ТУ 16-525.564-84"), u("Материалы"), u("Лента ПВХ")}));
+    // the group members stand right under their heading, each with its own item number
+    const int heading = rowOf(4, "Болты ГОСТ 7798-70");
+    ASSERT_GT(heading, 0);
+    EXPECT_EQ(column(4, heading + 1, heading + 3),
+              (QStringList{u("М6-6gx20"), u("М8-6gx30"), u("М10-6gx40")}));
+    EXPECT_EQ(column(5, heading + 1, heading + 3), (QStringList{u("2"), u("4"), u("1")}));
+    EXPECT_EQ(occu(3).POZI, u("3"));
+    EXPECT_EQ(occu(4).POZI, u("4"));
+    EXPECT_EQ(occu(5).POZI, u("5"));
+    EXPECT_TRUE(t.text(heading, 2).isEmpty());
+
+    SpecSheetArray a;
+    ASSERT_TRUE(ArraySpAFromSpB(t, a));
+    QStringList names;
+    for (int r = 1; r < a.rows(); ++r)
+        if (!a.text(r, 4).isEmpty()) names << a.text(r, 4);
+    EXPECT_EQ(names, filled(4));
 }

@@ -9,6 +9,7 @@
 #include "platform/cadmodel/Application.h"
 #include "platform/cadmodel/Model.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QPair>
@@ -318,6 +319,10 @@ private:
     // A document by its full path: the open one, else opened unseen (opened tells which);
     // null when it cannot be opened (the file is then noted as unread).
     Doc openForReading(const QString& ffn, bool& opened);
+    // The stop flag for every record; the event queue is serviced at most every few
+    // milliseconds so that a large assembly is not read at the pace of the queue.
+    bool pollStop();
+    QElapsedTimer m_lastPoll;
     // Parts lists: whether an item number read from a parts list may be used.
     bool ItemNumberCheck(const QString& item);
 

@@ -52,11 +52,20 @@ void clsVelto::unreadFile(const QString& path)
     if (!path.isEmpty() && !m_unreadFiles.contains(path)) m_unreadFiles << path;
 }
 
+bool clsVelto::pollStop()
+{
+    constexpr qint64 kPollMs = 15;
+    if (m_lastPoll.isValid() && m_lastPoll.elapsed() < kPollMs) return velto::ctx().StopFlag;
+    m_lastPoll.start();
+    return velto::DoEventsStopRequested();
+}
+
 clsVelto::Doc clsVelto::openForReading(const QString& ffn, bool& opened)
 {
     opened = false;
     if (ffn.isEmpty()) return nullptr;
-    if (!appAlive()) {
+    // While a reading runs the attachment was checked when it began.
+    if (!(m_firstIndexLive && mAipApp) && !appAlive()) {
         // Attached quietly: a substitute added from the menu comes without a reading.
         mAipApp.reset();
         try {
@@ -142,16 +151,17 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (sOccuName.isEmpty()) sOccuName = fnOccu;
     r.LineOld = r.ForWiring() ? QStringLiteral("ЭМ ") + sOccuName : sOccuName;
 
-    velto::SetStatusText(
-        keyedPanel(sbOccu, "rec"),
-        rt::Trim(QString::number(i) + QStringLiteral(" / ") + QString::number(oc)));
-    QString buffer;
-    velto::JoinIntoBuffer(
-        buffer, {QStringLiteral("Найдено  "), sCode,
-                 QStringLiteral("  >  \"") + rt::Trim(sOccuName) + QStringLiteral("\"...")});
-    velto::SetStatusText(keyedPanel(sbOccu, "state"), rt::RTrim(buffer));
+    if (wid::StatusPanel* rec = keyedPanel(sbOccu, "rec"))
+        rec->setText(rt::Trim(QString::number(i) + QStringLiteral(" / ") + QString::number(oc)));
+    if (wid::StatusPanel* state = keyedPanel(sbOccu, "state")) {
+        QString buffer;
+        velto::JoinIntoBuffer(
+            buffer, {QStringLiteral("Найдено  "), sCode,
+                     QStringLiteral("  >  \"") + rt::Trim(sOccuName) + QStringLiteral("\"...")});
+        state->setText(rt::RTrim(buffer));
+    }
     // A record the stop cut short is not filled: the walk gives it up with the unused ones.
-    if (velto::DoEventsStopRequested()) return false;
+    if (pollStop()) return false;
     m_unusedReserved.erase(&r);
 
     QString unused;
@@ -232,6 +242,6 @@ bool clsVelto::SP_OccurrencesQuery3(
         SP_ZagotAdd(doc, sOccuName, i, OccuPosition, oc, arrAttrNames, sProjIsp, sCode, sVar, sLite,
                     bFindDraw, sZagotNaimFrom, sbOccu);
     // A document opened here is closed again, after a stop as well.
-    if (opened && appAlive()) mAipApp->Close(doc);
+    if (opened && mAipApp) mAipApp->Close(doc);
     return true;
 }

@@ -797,3 +797,99 @@ TEST(Blanks, ABlankThatIsNotOpenGivesNoRecordAndAStopLeavesTheCounterAtTheBound)
     EXPECT_EQ(z, 1);
     EXPECT_EQ(occu.size(), 2u);
 }
+
+TEST(AssemblyWalk, FurtherRecordsCountPiecesOfTheBlankButNotWhenExcluded)
+{
+    CadWorld w;
+    Project p(w);
+    const QString blank =
+        p.save(*partNamed(QStringLiteral("Пруток 10")), QStringLiteral("Пруток.ipt"));
+    auto bush = partNamed(QStringLiteral("АБВ.200 Втулка"));
+    bush->componentDefinition->derivedPartComponents.push_back({blank});
+    const QString x = p.save(*bush, QStringLiteral("X.ipt"));
+    const QString asse = p.save(*assemblyOf({occurrence(QStringLiteral("Втулка:1"), x),
+                                             occurrence(QStringLiteral("Втулка:2"), x),
+                                             occurrence(QStringLiteral("—Втулка:3"), x)}),
+                                QStringLiteral("Узел.iam"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse);
+    ASSERT_TRUE(r.run(v));
+    ASSERT_EQ(records().size(), 5u) << lines().join(QLatin1Char('|')).toStdString();
+    const clsOccu& z = *records()[4];
+    EXPECT_TRUE(z.ThisZagot);
+    EXPECT_EQ(z.Pieces, QStringLiteral("2"));
+    EXPECT_EQ(z.OccuNumber, 2) << "the blank takes the next running position";
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(records()[size_t(k)]->ZagotID, 4);
+    EXPECT_EQ(positions(), (QList<int>{1, 3, 4, 2}));
+    expectWellFormed();
+}
+
+TEST(AssemblyWalk, AnExcludedSubstituteReturnsWhenItsComponentOccursAgain)
+{
+    CadWorld w;
+    Project p(w);
+    const QString y = p.save(*partNamed(QStringLiteral("Шайба")), QStringLiteral("Y.ipt"));
+    w.start({y});
+    clsVelto v = w.velto();
+    auto& occu = records();
+    occu = {std::make_shared<clsOccu>(), std::make_shared<clsOccu>(), std::make_shared<clsOccu>(),
+            std::make_shared<clsOccu>(), std::make_shared<clsOccu>()};
+    clsOccu& first = *occu[1];
+    first.FullFileName = y;
+    first.ThisDetachable = true;
+    first.SubstitutePathOld(QStringLiteral("/s.ipt"));
+    first.SubstituteID = 2;
+    clsOccu& sub = *occu[2];
+    sub.ThisSubstitute = true;
+    sub.LineNew = QStringLiteral("—Шайба 8");
+    sub.Pieces = QStringLiteral("1");
+    sub.ZagotID = 3;
+    std::int32_t i = 4, oc = 4, level = 0, ver = 0;
+    std::int16_t pos = 0;
+    clsVelto::DrawingCache cache(1);
+    EXPECT_FALSE(v.SP_OccurrencesQuery3(
+        y, QString(), QString(), QStringLiteral("Шайба:2"), QString(), i, pos, oc, false, kNames,
+        QString(), QString(), QString(), QString(), QString(), QString(), QString(), cache, false,
+        QString(), level, nullptr, ver, cadm::kNormalBOMStructure));
+    EXPECT_EQ(sub.LineNew, QStringLiteral("Шайба 8"));
+    EXPECT_EQ(sub.Pieces, QStringLiteral("2"));
+    EXPECT_EQ(occu[3]->Pieces, QStringLiteral("2")) << "the substitute's blank follows it";
+    EXPECT_TRUE(occu[4]->ThisDetachable);
+    EXPECT_EQ(occu[4]->SubstituteID, 2);
+    EXPECT_EQ(occu[4]->SubstitutePath, QStringLiteral("/s.ipt"));
+}
+
+TEST(AssemblyWalk, WiringDocumentsAreCheckedAgainstTheDocumentsOfTheExecution)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    auto known = occurrence(QStringLiteral("А:1"), a);
+    known->attributeSets.Add(QStringLiteral("Velto"))
+        ->Add(QStringLiteral("ObozForWiring"), cadm::kStringType,
+              QStringLiteral("АБВГ.301127.005 Э4"));
+    auto unknown = occurrence(QStringLiteral("А:2"), a);
+    unknown->attributeSets.Add(QStringLiteral("Velto"))
+        ->Add(QStringLiteral("ObozForWiring"), cadm::kStringType,
+              QStringLiteral("АБВГ.301127.006 Э4"));
+    const QString asse = p.save(*assemblyOf({known, unknown}), QStringLiteral("Узел.iam"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    QString key = QStringLiteral("headsbor_wire");
+    v.setExecutionTabHook({[&] { return key; }, [&](const QString& k) { key = k; }});
+    Reading r;
+    r.execution(0, asse);
+    const int e = r.documents.append();
+    r.documents.at(velto::Doku::Base, e) = QStringLiteral("АБВГ.301127.005");
+    r.documents.at(velto::Doku::DocCode, e) = QStringLiteral("Э4");
+    ASSERT_TRUE(r.run(v));
+    ASSERT_EQ(records().size(), 3u);
+    EXPECT_EQ(records()[1]->ObozForWiring, QStringLiteral("АБВГ.301127.005 Э4"));
+    EXPECT_EQ(records()[1]->LineOld, QStringLiteral("ЭМ А:1"));
+    EXPECT_EQ(records()[2]->ObozForWiring, QString());
+    EXPECT_EQ(records()[2]->LineOld, QStringLiteral("А:2"));
+    EXPECT_EQ(key, QStringLiteral("headsborwire"));
+}

@@ -25,9 +25,10 @@ namespace {
 
 const QString kEmDash = QStringLiteral("—");
 
+// "*.[iI][aA][mM]": the extension of an assembly in any letter case.
 bool isAssemblyFile(const QString& file)
 {
-    return rt::Like(file, QStringLiteral("*.[iI][aA][mM]"));
+    return file.endsWith(QLatin1String(".iam"), Qt::CaseInsensitive);
 }
 
 // A wire, cable, harness or cord assembly by its name, also when excluded with "—".
@@ -221,7 +222,7 @@ void clsVelto::SP_OccurrencesQuery2(
         QString name = rt::Trim(occ->name);
         if (name.startsWith(QLatin1String("ЭМ "))) name.remove(0, 3);
         const bool wire = (lLevel == 0 || nParentBOMStructure == cadm::kPhantomBOMStructure) &&
-                          isWireName(name) && isAssemblyFile(file);
+                          isAssemblyFile(file) && isWireName(name);
         const int bom = occ->BOMStructure();
         QString wireQuantity;
 

@@ -549,8 +549,12 @@ TEST(AssemblyReading, StopDuringTheSecondExecutionKeepsWhatWasReadAndClosesWhatI
     expectWellFormed();
 }
 
-TEST(AssemblyReading, DemoAssemblyReadsBothExecutionsAndClosesWhatItOpened)
+class DemoReading : public testing::TestWithParam<bool> {};
+
+// From the assembly and from its drawing (the parts-list numbers are not looked at here).
+TEST_P(DemoReading, BothExecutionsInOrderAndWhatItOpenedClosed)
 {
+    const bool fromDrawing = GetParam();
     CadWorld w;
     const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
@@ -564,6 +568,9 @@ TEST(AssemblyReading, DemoAssemblyReadsBothExecutionsAndClosesWhatItOpened)
     clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     const auto app = v.AipApp();
+    const QString drawing = w.path(QStringLiteral("demo/Привод/АБВГ.301100.000 СБ Привод.idw"));
+    if (fromDrawing) app->Activate(app->ItemByName(drawing));
+    ASSERT_EQ(app->ActiveDocument()->isDrawing(), fromDrawing);
     const std::vector<DocPtr> before = app->Documents();
     Reading r;
     r.execution(0, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000 Привод.iam")), QString(),
@@ -587,11 +594,15 @@ TEST(AssemblyReading, DemoAssemblyReadsBothExecutionsAndClosesWhatItOpened)
         virt = virt || records()[k]->ThisVirtComp;
     }
     EXPECT_TRUE(blank && substitute && virt);
-    EXPECT_FALSE(records()[0]->DrawPath.isEmpty()) << "the drawing of execution 0";
+    EXPECT_EQ(QDir::cleanPath(records()[0]->DrawPath), QDir::cleanPath(drawing))
+        << "the drawing of execution 0";
+    EXPECT_FALSE(app->ItemByName(r.executions.at(velto::ExecAssemblyPath, 1)));
     EXPECT_EQ(r.executions.at(velto::ExecPartNumber, 1), QStringLiteral("АБВГ.301100.000-01"));
     EXPECT_EQ(app->Documents().size(), before.size()) << "every document it opened is closed";
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(AssemblyReading, DemoReading, testing::Bool());
 
 TEST(Substitutes, MenuSubstituteCountsTheIncludedRecordsOfItsComponent)
 {

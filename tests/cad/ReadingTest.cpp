@@ -376,13 +376,20 @@ TEST(AssemblyWalk, VirtualComponentsAreNamedAndQuantified)
     auto tape = top->componentDefinition->AddVirtual(QStringLiteral("Лента"));
     tape->virtualDefinition->virtualProperties->Item(3)->Item(cadm::kPartNumberPos).value =
         QStringLiteral("Лента ПВХ");
+    auto wire = top->componentDefinition->AddVirtual(QStringLiteral("HA_VC_13"));
+    wire->virtualDefinition->virtualProperties->Item(3)->Item(cadm::kPartNumberPos).value =
+        QStringLiteral("МКЭШ 2х0,75.Wire");
+    wire->virtualDefinition->attributeSets.Add(QStringLiteral("Velto"))
+        ->Add(QStringLiteral("Quantity"), cadm::kStringType, QStringLiteral("4"));
     const QString asse = p.save(*top, QStringLiteral("Узел.iam"));
     w.start({asse});
     clsVelto v = w.velto();
     Reading r;
     r.execution(0, asse);
     ASSERT_TRUE(r.run(v));
-    ASSERT_EQ(records().size(), 3u);
+    ASSERT_EQ(records().size(), 4u);
+    EXPECT_EQ(records()[3]->LineNew, QStringLiteral("МКЭШ 2х0,75"));
+    EXPECT_EQ(records()[3]->Quantity(), QStringLiteral("4")) << "a stored quantity is a quantity";
     const clsOccu& c = *records()[1];
     EXPECT_TRUE(c.ThisVirtComp);
     EXPECT_EQ(c.LineNew, QStringLiteral("МКЭШ 2х0,5"));

@@ -101,7 +101,11 @@ std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, st
     const OccuArray& occu = velto::ctx().OccuArray;
     if (m_firstIndexLive) {
         const auto it = m_firstRecord.find({ffn, sVar});
-        if (it != m_firstRecord.end() && it.value() <= oc) return it.value();
+        // A record the index names is taken only while it still is that file's.
+        if (it != m_firstRecord.end() && it.value() <= oc && size_t(it.value()) < occu.size()) {
+            const clsOccu* r = occu[size_t(it.value())].get();
+            if (r && r->FullFileName == ffn && r->VarNumb == sVar) return it.value();
+        }
         return oc + 1;
     }
     for (std::int32_t k = 1; k <= oc && size_t(k) < occu.size(); ++k)
@@ -171,7 +175,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     const std::int32_t k = bVirtComp ? oc + 1 : firstRecordOf(ffnOccu, sVar, oc);
     r.FileName = fnOccu;
     r.FullFileName = ffnOccu;
-    noteFirstRecord(r, i);
+    if (k > oc || i < k) noteFirstRecord(r, i);
 
     if (k <= oc && k != i) {
         // A further record of the file: a copy of the first, one more piece of its blank and

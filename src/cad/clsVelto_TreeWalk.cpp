@@ -110,29 +110,30 @@ void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
 {
     OccuArray& occu = velto::ctx().OccuArray;
     if (oc >= 0 && occu.size() > size_t(oc) + 1) occu.resize(size_t(oc) + 1);
+    oc = std::int32_t(occu.size()) - 1;
+    if (m_unusedReserved.empty()) return; // every index stays where it was
     if (from < 1) from = 1;
-    if (!m_unusedReserved.empty()) {
-        std::vector<std::int32_t> map(occu.size(), 0);
-        OccuArray kept;
-        kept.reserve(occu.size());
-        for (size_t k = 0; k < occu.size(); ++k) {
-            if (k >= size_t(from) && m_unusedReserved.count(occu[k].get())) continue;
-            map[k] = std::int32_t(kept.size());
-            kept.push_back(occu[k]);
-        }
-        auto remap = [&](std::int32_t& id) {
-            if (id >= from && size_t(id) < map.size()) id = map[size_t(id)];
-        };
-        for (size_t k = 1; k < kept.size(); ++k) {
-            clsOccu& r = *kept[k];
-            remap(r.OccuID);
-            remap(r.ZagotID);
-            remap(r.SubstituteID);
-            remap(r.DetachableID);
-        }
-        occu.swap(kept);
-        m_unusedReserved.clear();
+
+    std::vector<std::int32_t> map(occu.size(), 0);
+    OccuArray kept;
+    kept.reserve(occu.size());
+    for (size_t k = 0; k < occu.size(); ++k) {
+        if (k >= size_t(from) && m_unusedReserved.count(occu[k].get())) continue;
+        map[k] = std::int32_t(kept.size());
+        kept.push_back(occu[k]);
     }
+    auto remap = [&](std::int32_t& id) {
+        if (id >= from && size_t(id) < map.size()) id = map[size_t(id)];
+    };
+    for (size_t k = 1; k < kept.size(); ++k) {
+        clsOccu& r = *kept[k];
+        remap(r.OccuID);
+        remap(r.ZagotID);
+        remap(r.SubstituteID);
+        remap(r.DetachableID);
+    }
+    occu.swap(kept);
+    m_unusedReserved.clear();
     oc = std::int32_t(occu.size()) - 1;
     if (m_firstIndexLive) {
         m_firstRecord.clear();

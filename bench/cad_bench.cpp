@@ -1,6 +1,15 @@
 // Loading an assembly tree of 10,000 occurrences over 2,000 part files and walking it,
 // against a bare QJsonDocument parse of the same files. Prints the ratio at the end.
+// Reading such a tree (its sub-assemblies phantoms, so that every occurrence is a record) into
+// OccuArray, against a bare walk of the same loaded tree, at 2,500, 5,000 and 10,000
+// occurrences: prints the ratio and the growth.
 
+#include "cad/clsOccu.h"
+#include "cad/clsVelto.h"
+#include "core/Context.h"
+#include "core/Executions.h"
+#include "core/SpecArrays.h"
+#include "core/clsFunc.h"
 #include "platform/cadmodel/Application.h"
 #include "platform/cadmodel/DocumentFile.h"
 
@@ -14,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -127,6 +137,133 @@ void BM_BareJsonParse(benchmark::State& state)
     }
 }
 
+// A project whose top assembly holds ten phantom sub-assemblies of `perSub` parts each (drawn
+// from 2,000 part files), open in a CAD session of its own.
+struct PhantomTree {
+    QTemporaryDir dir;
+    QString top, session;
+    int occurrences = 0;
+
+    explicit PhantomTree(int perSub)
+    {
+        using namespace cadm;
+        QFile ipj(dir.filePath(QStringLiteral("Изделие/Изделие.ipj")));
+        QDir().mkpath(dir.filePath(QStringLiteral("Изделие")));
+        ipj.open(QIODevice::WriteOnly);
+        ipj.write("{}");
+        ipj.close();
+        QStringList parts;
+        for (int i = 0; i < kParts; ++i) {
+            auto p = Document::create(kPartDocumentObject);
+            p->setDesignProperty(kPartNumberPos,
+                                 QStringLiteral("АБВГ.715%1.001").arg(i, 3, 10, QLatin1Char('0')));
+            p->setDesignProperty(kDescriptionPos, QStringLiteral("Деталь %1").arg(i));
+            p->componentDefinition->volume = 10 + i % 17;
+            p->componentDefinition->materials = {{QStringLiteral("Сталь 45"), 7.85}};
+            p->componentDefinition->materialName = QStringLiteral("Сталь 45");
+            const QString path =
+                dir.filePath(QStringLiteral("Изделие/parts/АБВГ.715%1.001 Деталь.ipt")
+                                 .arg(i, 4, 10, QLatin1Char('0')));
+            writeDocument(*p, path);
+            parts << path;
+        }
+        auto topDoc = Document::create(kAssemblyDocumentObject);
+        int next = 0;
+        for (int s = 0; s < kSubAssemblies; ++s) {
+            auto sub = Document::create(kAssemblyDocumentObject);
+            for (int k = 0; k < perSub; ++k) {
+                auto o = std::make_shared<Occurrence>();
+                const int part = next++ % kParts;
+                o->name = QStringLiteral("Деталь %1:%2").arg(part).arg(k + 1);
+                o->referencedFile = parts[part];
+                sub->componentDefinition->occurrences.push_back(o);
+            }
+            const QString subPath = dir.filePath(QStringLiteral("Изделие/subs/Узел %1.iam").arg(s));
+            writeDocument(*sub, subPath);
+            auto o = std::make_shared<Occurrence>();
+            o->name = QStringLiteral("Узел %1:1").arg(s);
+            o->referencedFile = subPath;
+            o->bomStructure = kPhantomBOMStructure;
+            topDoc->componentDefinition->occurrences.push_back(o);
+        }
+        occurrences = kSubAssemblies * (perSub + 1);
+        top = dir.filePath(QStringLiteral("Изделие/Изделие.iam"));
+        writeDocument(*topDoc, top);
+        session = dir.filePath(QStringLiteral("session.json"));
+        Application app;
+        app.sessionFile = session;
+        app.fileLocations.projectsFolder = dir.path();
+        app.Open(top);
+        app.saveSession();
+    }
+};
+
+PhantomTree& phantomTree(int occurrences)
+{
+    static std::map<int, std::unique_ptr<PhantomTree>> trees;
+    auto& t = trees[occurrences];
+    if (!t) t = std::make_unique<PhantomTree>(occurrences / kSubAssemblies - 1);
+    return *t;
+}
+
+// Each occurrence's name, file and design properties, phantoms entered.
+void bareWalk(const cadm::ComponentDefinition& d, long& count, qsizetype& chars)
+{
+    for (const auto& o : d.occurrences) {
+        chars += o->name.size() + o->referencedFile.size();
+        if (!o->document) continue;
+        if (o->BOMStructure() == cadm::kPhantomBOMStructure && o->document->componentDefinition) {
+            bareWalk(*o->document->componentDefinition, count, chars);
+            continue;
+        }
+        ++count;
+        const auto set = o->document->propertySets.Item(3);
+        chars += set->Item(cadm::kPartNumberPos).value.toString().size() +
+                 set->Item(cadm::kDescriptionPos).value.toString().size();
+    }
+}
+
+void BM_OccurrencesQuery(benchmark::State& state)
+{
+    PhantomTree& t = phantomTree(int(state.range(0)));
+    // The program's context of the run; the session is loaded before the timing starts.
+    qputenv("VELTO_CAD_SESSION", t.session.toUtf8());
+    velto::Context& c = velto::ctx();
+    clsVelto v(*c.settings, c.ProgramFolder, c.AttDoc, clsVelto::SessionAttach(c.cadSession));
+    if (!v.AipApp()) state.SkipWithError("no CAD session");
+    clsFunc func;
+    velto::ExecutionsTable executions;
+    executions.at(velto::ExecAssemblyPath, 0) = t.top;
+    velto::DokuArray documents;
+    const std::array<QString, 5> names = {QStringLiteral("L,PL,G_L"), QStringLiteral("Width"),
+                                          QStringLiteral("Height"), QStringLiteral("Area"),
+                                          QStringLiteral("Volume")};
+    for (auto _ : state) {
+        QString asse;
+        std::int32_t vv = 0, appVer = 0;
+        v.SP_OccurrencesQuery(func, executions, documents, asse, vv, names, false, QString(),
+                              QStringLiteral("ITEM"), QStringLiteral("PART NUMBER"), nullptr,
+                              appVer, nullptr);
+        if (c.OccuArray.size() != size_t(t.occurrences - kSubAssemblies) + 1)
+            state.SkipWithError("wrong record count");
+    }
+}
+
+void BM_BareWalkOfTheLoadedTree(benchmark::State& state)
+{
+    PhantomTree& t = phantomTree(int(state.range(0)));
+    cadm::Application app;
+    app.fileLocations.projectsFolder = t.dir.path();
+    auto doc = app.Open(t.top);
+    for (auto _ : state) {
+        long count = 0;
+        qsizetype chars = 0;
+        bareWalk(*doc->componentDefinition, count, chars);
+        if (count != t.occurrences - kSubAssemblies) state.SkipWithError("wrong count");
+        benchmark::DoNotOptimize(chars);
+    }
+}
+
 // The machine is shared: the least time of the repetitions is the fairest figure of each.
 double least(const std::vector<double>& v)
 {
@@ -141,6 +278,20 @@ BENCHMARK(BM_BareJsonParse)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(8)
     ->ComputeStatistics("min", least);
+BENCHMARK(BM_OccurrencesQuery)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", least);
+BENCHMARK(BM_BareWalkOfTheLoadedTree)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", least);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -149,7 +300,9 @@ public:
     {
         for (const Run& r : runs)
             if (r.aggregate_name.empty() || r.aggregate_name == "min")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+                times[r.run_name.function_name +
+                      (r.run_name.args.empty() ? std::string() : "/" + r.run_name.args)] =
+                    r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -161,10 +314,20 @@ int main(int argc, char** argv)
     QCoreApplication qapp(argc, argv);
     benchmark::Initialize(&argc, argv);
     tree(); // build the files before timing
+    velto::ContextScope scope;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double load = reporter.times["BM_LoadAndWalk"], bare = reporter.times["BM_BareJsonParse"];
     if (bare > 0) std::printf("load-and-walk / bare parse: %.2f (goal <= 1.5)\n", load / bare);
+    auto& tm = reporter.times;
+    const double q2 = tm["BM_OccurrencesQuery/2500"], q5 = tm["BM_OccurrencesQuery/5000"],
+                 q10 = tm["BM_OccurrencesQuery/10000"],
+                 w10 = tm["BM_BareWalkOfTheLoadedTree/10000"];
+    if (w10 > 0)
+        std::printf("reading / bare walk at 10,000 occurrences: %.2f (goal <= 10)\n", q10 / w10);
+    if (q2 > 0 && q5 > 0)
+        std::printf("reading growth: 2,500 -> 5,000 x%.2f, 5,000 -> 10,000 x%.2f (linear: x2)\n",
+                    q5 / q2, q10 / q5);
     benchmark::Shutdown();
     return 0;
 }

@@ -9,7 +9,10 @@
 #include "platform/cadmodel/Application.h"
 #include "platform/cadmodel/Model.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace wid {
@@ -103,10 +107,6 @@ public:
     void CenterOfMass();
     void CenterOfMassOld(cadm::ComponentDefinition& definition);
 
-    // ---- Assembly data exchange (subsystem of the assembly reader) ------------------------
-    // The blank (base component) a part is made from; empty when it has none.
-    QString SP_FullFileNameZagot(const Doc& partDoc);
-
     // ---- Reading the assembly into the component records ------------------------------------
     // How the last reading ended: every execution read, stopped by the user, or failed.
     enum class ReadingEnd { Completed, Stopped, Failed };
@@ -121,6 +121,75 @@ public:
                              const QString& sTitlePnum, wid::StatusBar* sbOccu,
                              std::int32_t& appVer, QTimer* oTimer);
     ReadingEnd LastReadingEnd() const { return m_readingEnd; }
+
+    // The execution tabs of the specification window, as the walk reaches them: the image key
+    // of the selected tab, read and written. The window sets it; without it nothing is shown.
+    struct ExecutionTabHook {
+        std::function<QString()> imageKey;
+        std::function<void(const QString&)> setImageKey;
+    };
+    void setExecutionTabHook(ExecutionTabHook hook) { m_tabHook = std::move(hook); }
+
+    struct DrawingCacheEntry; // the drawing cache of a reading, below
+
+    // One level of an assembly's structure into OccuArray (clsVelto_TreeWalk.cpp): every
+    // occurrence under oParentCompDef that becomes a record fills the record at index i and
+    // on; records are reserved for the level at once, phantom sub-assemblies are dissolved
+    // into the parent's list. In wire mode (bWireParent) it only totals the lengths of the
+    // virtual wires into sWireUnitQuantity. oc stays the upper bound of OccuArray.
+    void SP_OccurrencesQuery2(const std::shared_ptr<cadm::ComponentDefinition>& oParentCompDef,
+                              const QString& DirProjects, const QString& dirAsseDoc, clsFunc& oFunc,
+                              QString& sParentName, std::int32_t i, std::int16_t& OccuPosition,
+                              std::int32_t& oc, const std::array<QString, 5>& arrAttrNames,
+                              const velto::DokuArray& arrDoku, const QString& sProjIsp,
+                              const QString& sCode, const QString& sVar, const QString& sLite,
+                              std::vector<DrawingCacheEntry>& arrSyzeAndFile, bool bFindDraw,
+                              const QString& sZagotNaimFrom, std::int32_t& lLevel,
+                              wid::StatusBar* sbOccu, std::int32_t& appVer, bool bWireParent,
+                              QString& sWireUnitQuantity, QString& sWirePartNumber,
+                              int nParentBOMStructure);
+
+    // Fills record i from one occurrence's component (clsVelto_Component.cpp): the first
+    // record of a file in the execution reads its document (drawing, properties, mass,
+    // blank); a further one copies the first and counts one more piece of its blank and
+    // substitute. True for a first record; false for a copy or when a stop was asked for.
+    bool SP_OccurrencesQuery3(const QString& ffnOccu, QString fnOccu, const QString& dirAsseDoc,
+                              QString sOccuName, const QString& sParentName, std::int32_t& i,
+                              std::int16_t& OccuPosition, std::int32_t& oc, bool bVirtComp,
+                              const std::array<QString, 5>& arrAttrNames, QString sPnum,
+                              QString sSnum, const QString& sDesc, const QString& sProjIsp,
+                              const QString& sCode, const QString& sVar, const QString& sLite,
+                              std::vector<DrawingCacheEntry>& arrSyzeAndFile, bool bFindDraw,
+                              const QString& sZagotNaimFrom, std::int32_t& lLevel,
+                              wid::StatusBar* sbOccu, std::int32_t& appVer,
+                              int nParentBOMStructure);
+
+    // Substitutes and blanks (clsVelto_Substitutes.cpp).
+    // Appends the record of a permitted substitute for the component ffnDetachable; from the
+    // menu it also marks the component's records and counts its included ones as pieces.
+    void SP_SubstituteAdd(const QString& ffnSubstitute, const QString& ffnDetachable,
+                          const std::array<QString, 5>& gsArrAttrNames, const QString& sCode,
+                          const QString& sVarN, const QString& sLite, bool bFindDraw,
+                          const QString& sZagotNaimFrom, wid::StatusBar* sbOccu,
+                          std::int32_t& appVer, bool bAddFromMenu);
+    // The blank a part or assembly is made from: the source of its first linked derived
+    // assembly, else of its first linked derived part; empty for table members and factories,
+    // a mirrored source, a suppressed link or a missing source file.
+    QString SP_FullFileNameZagot(const Doc& oDoc);
+    // Appends the blank record of the part just read into record i, when its blank is open in
+    // the CAD application; z is the record counter (the upper bound of OccuArray).
+    void SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32_t i,
+                     std::int16_t& OccuPosition, std::int32_t& z,
+                     const std::array<QString, 5>& arrAttrNames, const QString& sProjIsp,
+                     const QString& sCode, const QString& sVar, const QString& sLite,
+                     bool bFindDraw, const QString& sZagotNaimFrom, wid::StatusBar* sbOccu);
+    // The name of a blank record: part number and description, else the file name.
+    QString ZagotNaim(const QString& ffnZagot, const QString& sZagotNaimFrom, QString sPnum,
+                      QString sDesc);
+    // A file name split into designation and name at its first blank (folder, extension and
+    // a tail from "[" taken off); sBoth is the two joined by a blank (clsVelto_Model.cpp).
+    void ObozNaimFromFileName(const QString& sFileName, QString& sOboz, QString& sNaim,
+                              QString& sBoth);
 
     // The records of the leader notes that carry the attribute set "Velto", on every sheet of
     // the drawing, appended to OccuArray after record recordCounter, which ends on the last
@@ -227,6 +296,33 @@ public:
 private:
     // Reading.
     ReadingEnd m_readingEnd = ReadingEnd::Completed;
+    ExecutionTabHook m_tabHook;
+    // The reserved records of the running walk that no occurrence has filled yet.
+    std::unordered_set<const clsOccu*> m_unusedReserved;
+    // The first record of each file and execution while a reading runs (m_firstIndexLive);
+    // outside a reading the records are searched.
+    QHash<QPair<QString, QString>, std::int32_t> m_firstRecord;
+    bool m_firstIndexLive = false;
+    // The project of each component folder, found once per reading.
+    struct FolderProject {
+        QString projName, dirProjects;
+    };
+    QHash<QString, FolderProject> m_folderProjects;
+    // The files the running reading could not open, each once.
+    QStringList m_unreadFiles;
+    void unreadFile(const QString& path);
+    void noteFirstRecord(const clsOccu& record, std::int32_t index);
+    std::int32_t firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc);
+    // Gives up the reserved records no occurrence filled, from index `from` on, remapping
+    // OccuID, ZagotID and SubstituteID; oc becomes the new upper bound.
+    void compactReserved(std::int32_t from, std::int32_t& oc);
+    // A document by its full path: the open one, else opened unseen (opened tells which);
+    // null when it cannot be opened (the file is then noted as unread).
+    Doc openForReading(const QString& ffn, bool& opened);
+    // The stop flag for every record; the event queue is serviced at most every few
+    // milliseconds so that a large assembly is not read at the pace of the queue.
+    bool pollStop();
+    QElapsedTimer m_lastPoll;
     // Parts lists: whether an item number read from a parts list may be used.
     bool ItemNumberCheck(const QString& item);
 

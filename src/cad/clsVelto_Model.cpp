@@ -1,4 +1,5 @@
-// The model behind the active document, its part number and its user-defined properties.
+// The model behind the active document, its part number and its user-defined properties, and
+// the designation and name a file name gives.
 
 #include "cad/clsVelto.h"
 
@@ -7,6 +8,8 @@
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -39,10 +42,30 @@ clsVelto::Doc clsVelto::modelAsPart()
     return model && model->isPart() ? model : nullptr;
 }
 
-QString clsVelto::SP_FullFileNameZagot(const Doc& partDoc)
+void clsVelto::ObozNaimFromFileName(const QString& sFileName, QString& sOboz, QString& sNaim,
+                                    QString& sBoth)
 {
-    if (!partDoc || !partDoc->componentDefinition) return QString();
-    return partDoc->componentDefinition->baseComponentFile();
+    sOboz.clear();
+    sNaim.clear();
+    sBoth.clear();
+    QString name = sFileName;
+    // A separator, a dot or a bracket at the very start cuts nothing.
+    const qsizetype sep =
+        std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
+    if (sep > 0) name = name.mid(sep + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) name.truncate(dot);
+    const qsizetype bracket = name.lastIndexOf(QLatin1Char('['));
+    if (bracket > 0) name.truncate(bracket);
+    const qsizetype blank = name.indexOf(QLatin1Char(' '));
+    if (blank < 0) {
+        sOboz = name;
+    } else {
+        sOboz = name.left(blank);
+        sNaim = rt::Trim(name.mid(blank + 1));
+    }
+    velto::QuotesToDouble(sOboz, sNaim);
+    sBoth = rt::Trim(sOboz + QLatin1Char(' ') + sNaim);
 }
 
 void clsVelto::ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDrawDocAsse,

@@ -1,0 +1,251 @@
+// The record of one occurrence: what every record gets (project, execution, file, name lines,
+// progress), then either the data of the component's own document, for the first record of a
+// file in an execution, or a copy of that first record.
+
+#include "cad/clsVelto.h"
+
+#include "cad/CommonMCAD.h"
+#include "cad/clsOccu.h"
+#include "core/Context.h"
+#include "core/Messages.h"
+#include "core/PathHelpers.h"
+#include "core/TextHelpers.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
+#include "platform/widgets/StatusPanel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kEmDash = QStringLiteral("—");
+
+wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
+{
+    const QString k = QLatin1String(key);
+    return bar && bar->hasPanel(k) ? bar->panel(k) : nullptr;
+}
+
+// One more piece: empty becomes "1", a whole number goes up by one, anything else stays.
+void addPiece(QString& pieces)
+{
+    if (pieces.isEmpty()) {
+        pieces = QStringLiteral("1");
+        return;
+    }
+    bool ok = false;
+    const long long n = rt::Trim(pieces).toLongLong(&ok);
+    if (ok) pieces = QString::number(n + 1);
+}
+
+// A name that counts: every name but one beginning with "—" and more text.
+bool countsAsPiece(const QString& name)
+{
+    return !(name > kEmDash);
+}
+
+} // namespace
+
+void clsVelto::unreadFile(const QString& path)
+{
+    if (!path.isEmpty() && !m_unreadFiles.contains(path)) m_unreadFiles << path;
+}
+
+bool clsVelto::pollStop()
+{
+    constexpr qint64 kPollMs = 15;
+    if (m_lastPoll.isValid() && m_lastPoll.elapsed() < kPollMs) return velto::ctx().StopFlag;
+    m_lastPoll.start();
+    return velto::DoEventsStopRequested();
+}
+
+clsVelto::Doc clsVelto::openForReading(const QString& ffn, bool& opened)
+{
+    opened = false;
+    if (ffn.isEmpty()) return nullptr;
+    // While a reading runs the attachment was checked when it began.
+    if (!(m_firstIndexLive && mAipApp) && !appAlive()) {
+        // Attached quietly: a substitute added from the menu comes without a reading.
+        mAipApp.reset();
+        try {
+            if (mAttach) mAipApp = mAttach();
+        } catch (const rt::Error& e) {
+            qWarning("%s", qPrintable(e.description()));
+        }
+        if (!appAlive()) return nullptr;
+    }
+    if (Doc d = mAipApp->ItemByName(ffn)) return d;
+    try {
+        Doc d = mAipApp->Open(ffn, false);
+        opened = bool(d);
+        if (!d) unreadFile(ffn);
+        return d;
+    } catch (const rt::Error& e) {
+        qWarning("%s", qPrintable(e.description()));
+        unreadFile(ffn);
+        return nullptr;
+    }
+}
+
+void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index)
+{
+    if (!m_firstIndexLive || record.FullFileName.isEmpty()) return;
+    const QPair<QString, QString> key{record.FullFileName, record.VarNumb};
+    const auto it = m_firstRecord.find(key);
+    if (it == m_firstRecord.end() || index < it.value()) m_firstRecord.insert(key, index);
+}
+
+std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc)
+{
+    const OccuArray& occu = velto::ctx().OccuArray;
+    if (m_firstIndexLive) {
+        const auto it = m_firstRecord.find({ffn, sVar});
+        // A record the index names is taken only while it still is that file's.
+        if (it != m_firstRecord.end() && it.value() <= oc && size_t(it.value()) < occu.size()) {
+            const clsOccu* r = occu[size_t(it.value())].get();
+            if (r && r->FullFileName == ffn && r->VarNumb == sVar) return it.value();
+        }
+        return oc + 1;
+    }
+    for (std::int32_t k = 1; k <= oc && size_t(k) < occu.size(); ++k)
+        if (occu[size_t(k)] && occu[size_t(k)]->FullFileName == ffn &&
+            occu[size_t(k)]->VarNumb == sVar)
+            return k;
+    return oc + 1;
+}
+
+bool clsVelto::SP_OccurrencesQuery3(
+    const QString& ffnOccu, QString fnOccu, const QString& dirAsseDoc, QString sOccuName,
+    const QString& /*sParentName*/, std::int32_t& i, std::int16_t& OccuPosition, std::int32_t& oc,
+    bool bVirtComp, const std::array<QString, 5>& arrAttrNames, QString sPnum, QString sSnum,
+    const QString& sDesc, const QString& sProjIsp, const QString& sCode, const QString& sVar,
+    const QString& sLite, std::vector<DrawingCacheEntry>& arrSyzeAndFile, bool bFindDraw,
+    const QString& sZagotNaimFrom, std::int32_t& /*lLevel*/, wid::StatusBar* sbOccu,
+    std::int32_t& appVer, int /*nParentBOMStructure*/)
+{
+    OccuArray& occu = velto::ctx().OccuArray;
+    if (i < 0 || size_t(i) >= occu.size() || !occu[size_t(i)]) return false;
+    clsOccu& r = *occu[size_t(i)];
+
+    if (ffnOccu.isEmpty()) {
+        r.ProjName = sProjIsp;
+    } else {
+        // The project of a folder is looked up once per reading.
+        const QString folder = velto::ParentFolder(ffnOccu);
+        auto it = m_firstIndexLive ? m_folderProjects.constFind(folder) : m_folderProjects.cend();
+        FolderProject p;
+        if (it != m_folderProjects.cend()) {
+            p = it.value();
+        } else {
+            QString root, relative;
+            velto::SP_ProjectNameFromFullFileName(ffnOccu, root, p.dirProjects, relative);
+            if (!root.isEmpty() && QFileInfo(root).isDir())
+                p.projName = velto::FileNameOfPath(root);
+            if (m_firstIndexLive) m_folderProjects.insert(folder, p);
+        }
+        r.ProjName = p.projName;
+        fnOccu = velto::FileNameOfPath(ffnOccu);
+        r.DirProjects = p.dirProjects;
+    }
+    r.OccuID = i;
+    r.VarCode = sCode;
+    r.VarNumb = sVar;
+    r.VarLite = sLite;
+    if (sOccuName.isEmpty()) sOccuName = fnOccu;
+    r.LineOld = r.ForWiring() ? QStringLiteral("ЭМ ") + sOccuName : sOccuName;
+
+    if (wid::StatusPanel* rec = keyedPanel(sbOccu, "rec"))
+        rec->setText(rt::Trim(QString::number(i) + QStringLiteral(" / ") + QString::number(oc)));
+    if (wid::StatusPanel* state = keyedPanel(sbOccu, "state")) {
+        QString buffer;
+        velto::JoinIntoBuffer(
+            buffer, {QStringLiteral("Найдено  "), sCode,
+                     QStringLiteral("  >  \"") + rt::Trim(sOccuName) + QStringLiteral("\"...")});
+        state->setText(rt::RTrim(buffer));
+    }
+    // A record the stop cut short is not filled: the walk gives it up with the unused ones.
+    if (pollStop()) return false;
+    m_unusedReserved.erase(&r);
+
+    QString unused;
+    velto::QuotesToDouble(sOccuName, unused);
+    r.LineNew = sOccuName;
+
+    const std::int32_t k = bVirtComp ? oc + 1 : firstRecordOf(ffnOccu, sVar, oc);
+    r.FileName = fnOccu;
+    r.FullFileName = ffnOccu;
+    if (k > oc || i < k) noteFirstRecord(r, i);
+
+    if (k <= oc && k != i) {
+        // A further record of the file: a copy of the first, one more piece of its blank and
+        // of its substitute.
+        OccuFieldsCopy(occu, i, k);
+        const clsOccu& first = *occu[size_t(k)];
+        if (first.ThisDetachable) {
+            r.SubstitutePathOld(first.SubstitutePathOld());
+            r.ThisDetachable = true;
+            r.SubstituteID = first.SubstituteID;
+            const std::int32_t s = first.SubstituteID;
+            if (countsAsPiece(sOccuName) && s > 0 && size_t(s) < occu.size()) {
+                clsOccu& substitute = *occu[size_t(s)];
+                addPiece(substitute.Pieces);
+                if (substitute.LineNew.startsWith(kEmDash)) substitute.LineNew.remove(0, 1);
+                const std::int32_t z = substitute.ZagotID;
+                if (z > 0 && size_t(z) < occu.size()) occu[size_t(z)]->Pieces = substitute.Pieces;
+            }
+        }
+        if (first.ThisFinished) {
+            r.ZagotPath = first.ZagotPath;
+            r.ThisFinished = true;
+            r.ZagotID = first.ZagotID;
+            const std::int32_t z = first.ZagotID;
+            if (countsAsPiece(sOccuName) && z > 0 && size_t(z) < occu.size())
+                addPiece(occu[size_t(z)]->Pieces);
+        }
+        r.PoziAsPrevOld(first.PoziAsPrev);
+        return false;
+    }
+
+    // The first record of the file in this execution.
+    if (bFindDraw) {
+        QString execution = QStringLiteral("00");
+        if (velto::SectByOboz(velto::ObozBaseAndExecution(fnOccu, execution)) ==
+            QLatin1String("3")) {
+            QString fileName = fnOccu, fullName = ffnOccu;
+            long ver = appVer;
+            SP_ReadDrawingSize(dirAsseDoc, r, arrSyzeAndFile, fileName, fullName,
+                               keyedPanel(sbOccu, "state"), ver);
+        }
+    }
+    bool opened = false;
+    const Doc doc = bVirtComp ? nullptr : openForReading(ffnOccu, opened);
+    QString desc = sDesc;
+    if (doc) {
+        SP_OccuPropertySets(doc, occu, i, arrAttrNames, sPnum, sSnum, desc);
+        r.Pieces = QStringLiteral("1");
+    }
+    r.ObozOld = sPnum;
+    r.SnumOld = sSnum;
+    r.DescOld = desc;
+    velto::QuotesToDouble(sPnum, sSnum);
+    r.ObozNew = sPnum;
+    r.SnumNew = sSnum;
+    r.DescNew = desc;
+
+    if (doc && doc->componentDefinition) {
+        const cadm::MassProperties mp = doc->componentDefinition->massProperties();
+        if (r.Mass.isEmpty() && mp.mass > 0) r.Mass = velto::MassToText(mp.mass, false);
+        if (mp.volume > 0) {
+            QString density = QString::number(mp.mass * 1000.0 / mp.volume, 'f', 2);
+            density.replace(QLatin1Char('.'), velto::ctx().DecimalSeparator);
+            r.Density = density;
+        }
+    }
+    if (doc)
+        SP_ZagotAdd(doc, sOccuName, i, OccuPosition, oc, arrAttrNames, sProjIsp, sCode, sVar, sLite,
+                    bFindDraw, sZagotNaimFrom, sbOccu);
+    // A document opened here is closed again, after a stop as well.
+    if (opened && mAipApp) mAipApp->Close(doc);
+    return true;
+}

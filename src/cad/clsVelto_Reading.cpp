@@ -1,0 +1,184 @@
+// Reading the specification data of the active assembly, or of the assemblies behind the
+// active assembly drawing, into OccuArray: one walk per execution, with the execution's part
+// number, description and assembly drawing written into the executions table.
+
+#include "cad/clsVelto.h"
+
+#include "cad/clsOccu.h"
+#include "core/Context.h"
+#include "core/Messages.h"
+#include "core/PathHelpers.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
+#include "platform/widgets/StatusPanel.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
+{
+    const QString k = QLatin1String(key);
+    return bar && bar->hasPanel(k) ? bar->panel(k) : nullptr;
+}
+
+} // namespace
+
+bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVar,
+                                   velto::DokuArray& arrDoku, QString& ffnAsseDoc, std::int32_t& vv,
+                                   const std::array<QString, 5>& arrAttrNames, bool bFindPartDraw,
+                                   const QString& sZagotNaimFrom, const QString& sTitleItem,
+                                   const QString& sTitlePnum, wid::StatusBar* sbOccu,
+                                   std::int32_t& appVer, QTimer* oTimer)
+{
+    const QString zagotNaimFrom = sZagotNaimFrom;
+    const QString titleItem = sTitleItem;
+    const QString titlePnum = sTitlePnum;
+    std::int32_t recordCounter = 0;
+    std::int32_t level = -1;
+    m_readingEnd = ReadingEnd::Failed;
+    m_unreadFiles.clear();
+    m_unusedReserved.clear();
+    m_firstRecord.clear();
+    m_folderProjects.clear();
+
+    OccuArray& occu = velto::ctx().OccuArray;
+    occu = {std::make_shared<clsOccu>(mSettings), std::make_shared<clsOccu>(mSettings)};
+
+    if (!appAlive()) {
+        mAipApp.reset();
+        try {
+            if (mAttach) mAipApp = mAttach(); // the application is never started from here
+        } catch (const rt::Error& e) {
+            qWarning("%s", qPrintable(e.description()));
+        }
+    }
+    const Doc active = appAlive() ? mAipApp->ActiveDocument() : nullptr;
+    if (appAlive()) appVer = mAipApp->softwareVersionMajor;
+    if (!active) {
+        velto::ProgramMsgBox(
+            QStringLiteral("Должны быть активными сборочный чертеж или сборочная единица"), 0);
+        return false;
+    }
+    const bool drawingMode = active->isDrawing();
+    if (!drawingMode && !active->isAssembly()) return false;
+
+    // Whatever the reading opens unseen is closed again when it ends, however it ends.
+    const std::vector<Doc> openBefore = mAipApp->Documents();
+    m_firstIndexLive = true;
+    bool stopped = false;
+    bool failed = false;
+    try {
+        const QString projects = ProjectsFolder();
+        const int n = arrVar.upperBound();
+        const QString activePath = DocFullFileName(active);
+        if (drawingMode) {
+            SP_LeaderNotesQuery(active, arrVar, appVer, oFunc, sbOccu, recordCounter);
+            compactReserved(1, recordCounter);
+        }
+
+        // One drawing cache for every execution.
+        DrawingCache cache(1);
+        const std::int32_t c = recordCounter;
+        for (vv = 0; vv <= n; ++vv) {
+            ffnAsseDoc = arrVar.at(velto::ExecAssemblyPath, vv);
+            if (oTimer) oTimer->start();
+            std::int16_t position = 0;
+
+            // An execution without a drawing of its own is shown on the active drawing in
+            // drawing mode and on none in assembly mode; it never takes the one before.
+            QString tried;
+            QString drawPath =
+                SP_FullFileNameVarDrawSB(arrVar.at(velto::ExecBaseOboz, vv),
+                                         arrVar.at(velto::ExecNumber, vv), ffnAsseDoc, tried);
+            if (drawPath.isEmpty() && drawingMode) drawPath = activePath;
+            if (!drawPath.isEmpty()) {
+                velto::SetStatusText(keyedPanel(sbOccu, "state"),
+                                     QStringLiteral("Определение формата сборочного чертежа ") +
+                                         arrVar.at(velto::ExecProjIndex, vv) +
+                                         QStringLiteral("..."));
+                if (velto::DoEventsStopRequested()) {
+                    stopped = true;
+                    break;
+                }
+                QString oboz, prim;
+                arrVar.at(velto::ExecDrawSize, vv) =
+                    SP_DrawingSheetsSize(drawPath, oboz, prim, appVer);
+                arrVar.at(velto::ExecDrawPath, vv) = drawPath;
+                arrVar.at(velto::ExecDrawOboz, vv) = oboz;
+                arrVar.at(velto::ExecDrawPrim, vv) = prim;
+                if (vv == 0) {
+                    clsOccu& first = *occu[0];
+                    first.DrawSize = arrVar.at(velto::ExecDrawSize, vv);
+                    first.DrawOboz = oboz;
+                    first.DrawPrim = prim;
+                    first.DrawPath = drawPath;
+                }
+            }
+
+            bool opened = false;
+            const Doc asse = openForReading(ffnAsseDoc, opened);
+            if (asse) {
+                arrVar.at(velto::ExecPartNumber, vv) =
+                    rt::Trim(asse->designProperty(cadm::kPartNumberPos));
+                arrVar.at(velto::ExecDescription, vv) =
+                    rt::Trim(asse->designProperty(cadm::kDescriptionPos));
+            }
+            QString parentName, wireQuantity, wirePartNumber;
+            SP_OccurrencesQuery2(
+                asse ? asse->componentDefinition : nullptr, projects,
+                velto::ParentFolder(ffnAsseDoc), oFunc, parentName, c + 1, position, recordCounter,
+                arrAttrNames, arrDoku, arrVar.at(velto::ExecProject, vv),
+                arrVar.at(velto::ExecProjIndex, vv), arrVar.at(velto::ExecNumber, vv),
+                arrVar.at(velto::ExecLiteras, vv), cache, bFindPartDraw, zagotNaimFrom, level,
+                sbOccu, appVer, false, wireQuantity, wirePartNumber, cadm::kNormalBOMStructure);
+            compactReserved(c + 1, recordCounter);
+            if (opened && appAlive()) mAipApp->Close(asse);
+            if (velto::DoEventsStopRequested()) {
+                stopped = true;
+                break;
+            }
+        }
+
+        if (!stopped && drawingMode) {
+            velto::SetStatusText(keyedPanel(sbOccu, "rec"), QString());
+            velto::SetStatusText(keyedPanel(sbOccu, "state"),
+                                 QStringLiteral("Считывание текущих номеров позиций..."));
+            // A cancelled item-number question ends the reading as a stop does.
+            stopped = velto::DoEventsStopRequested() ||
+                      !SP_PartsListsQuery(active, arrVar, titleItem, titlePnum, sbOccu) ||
+                      velto::DoEventsStopRequested();
+        }
+    } catch (const std::exception& e) {
+        failed = true;
+        velto::ReportFailure(QStringLiteral("SP_OccurrencesQuery"), e);
+    }
+    compactReserved(1, recordCounter);
+    m_firstIndexLive = false;
+    m_firstRecord.clear();
+    m_folderProjects.clear();
+
+    if (appAlive()) {
+        const std::vector<Doc> openNow = mAipApp->Documents();
+        for (const Doc& d : openNow)
+            if (!d->visible &&
+                std::find(openBefore.begin(), openBefore.end(), d) == openBefore.end())
+                mAipApp->Close(d);
+    }
+    if (!stopped) {
+        velto::SetStatusText(keyedPanel(sbOccu, "rec"), QString());
+        velto::SetStatusText(keyedPanel(sbOccu, "state"), QString());
+    }
+    if (!m_unreadFiles.isEmpty()) {
+        velto::ProgramMsgBox(QStringLiteral("Не удалось прочитать файлы:\r\n") +
+                                 m_unreadFiles.join(QStringLiteral("\r\n")),
+                             0);
+        failed = true;
+    }
+    m_readingEnd = failed    ? ReadingEnd::Failed
+                   : stopped ? ReadingEnd::Stopped
+                             : ReadingEnd::Completed;
+    return true;
+}

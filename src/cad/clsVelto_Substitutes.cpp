@@ -1,0 +1,233 @@
+// Records that point at other files: a permitted substitute of a component, and the blank a
+// part is made from, with the blank's file found through the part's derived components.
+
+#include "cad/clsVelto.h"
+
+#include "cad/CommonMCAD.h"
+#include "cad/clsOccu.h"
+#include "core/Context.h"
+#include "core/Messages.h"
+#include "core/PathHelpers.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "platform/runtime/Text.h"
+#include "platform/widgets/StatusPanel.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kEmDash = QStringLiteral("—");
+
+wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
+{
+    const QString k = QLatin1String(key);
+    return bar && bar->hasPanel(k) ? bar->panel(k) : nullptr;
+}
+
+// The blank a derived component names: its linked source file, when that file is there.
+bool derivedSource(const cadm::DerivedComponent& c, QString& result)
+{
+    if (c.mirror) return true; // a mirrored component is not made from a blank
+    if (c.LinkedToFile && !c.SuppressLinkToFile) {
+        const cadm::FileDescriptor d = c.ReferencedDocumentDescriptor();
+        if (d.ReferenceStatus != cadm::kMissingReferenceStatus) result = d.FullFileName;
+    }
+    return true;
+}
+
+// Mass in kilograms and volume in cubic centimetres into the record's Mass (when empty) and
+// Density (g/cm³, two decimals in the program's number format).
+void massAndDensity(const cadm::Document& doc, clsOccu& record)
+{
+    if (!doc.componentDefinition) return;
+    const cadm::MassProperties mp = doc.componentDefinition->massProperties();
+    if (record.Mass.isEmpty() && mp.mass > 0) record.Mass = velto::MassToText(mp.mass, false);
+    if (mp.volume > 0) {
+        QString density = QString::number(mp.mass * 1000.0 / mp.volume, 'f', 2);
+        density.replace(QLatin1Char('.'), velto::ctx().DecimalSeparator);
+        record.Density = density;
+    }
+}
+
+} // namespace
+
+QString clsVelto::SP_FullFileNameZagot(const Doc& oDoc)
+{
+    if (!oDoc || !oDoc->componentDefinition) return QString();
+    const cadm::ComponentDefinition& d = *oDoc->componentDefinition;
+    if (oDoc->isAssembly() && (d.isiAssemblyMember || d.isiAssemblyFactory)) return QString();
+    if (oDoc->isPart() && (d.isiPartMember || d.isiPartFactory)) return QString();
+    QString result;
+    // A derived-assembly source wins over a derived-part source.
+    if (!d.derivedAssemblyComponents.empty())
+        derivedSource(d.derivedAssemblyComponents.front(), result);
+    else if (!d.derivedPartComponents.empty())
+        derivedSource(d.derivedPartComponents.front(), result);
+    return result;
+}
+
+QString clsVelto::ZagotNaim(const QString& ffnZagot, const QString& /*sZagotNaimFrom*/,
+                            QString sPnum, QString sDesc)
+{
+    const QString f = velto::FileNameOfPath(ffnZagot);
+    QString r = f;
+    const qsizetype dot = f.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) r = f.left(dot);
+    const qsizetype bracket = f.indexOf(QLatin1Char('['));
+    if (bracket >= 0) r = f.left(bracket);
+    if (sPnum == QLatin1String(" ")) sPnum = GetPartNumber(ffnZagot, sDesc);
+    if (!sPnum.isEmpty())
+        r = sDesc.isEmpty() ? sPnum : sPnum + QLatin1Char(' ') + sDesc;
+    else if (!sDesc.isEmpty())
+        r = sDesc;
+    QString unused;
+    velto::QuotesToDouble(r, unused);
+    return r;
+}
+
+void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32_t i,
+                           std::int16_t& OccuPosition, std::int32_t& z,
+                           const std::array<QString, 5>& arrAttrNames, const QString& /*sProjIsp*/,
+                           const QString& sCode, const QString& sVar, const QString& sLite,
+                           bool /*bFindDraw*/, const QString& sZagotNaimFrom,
+                           wid::StatusBar* sbOccu)
+{
+    if (!oDoc || !oDoc->componentDefinition) return;
+    const QString ffnZagot = SP_FullFileNameZagot(oDoc);
+    if (ffnZagot.isEmpty()) return;
+    const Doc blank = appAlive() ? mAipApp->ItemByName(ffnZagot) : nullptr;
+    if (!blank) return; // only a blank open in the CAD application gets a record
+
+    OccuArray& occu = velto::ctx().OccuArray;
+    const std::int32_t next = z + 1;
+    velto::SetStatusText(keyedPanel(sbOccu, "rec"),
+                         QString::number(next) + QStringLiteral(" / ") + QString::number(next));
+    QString buffer;
+    velto::JoinIntoBuffer(buffer, {QStringLiteral("Найдено  "), sCode,
+                                   QStringLiteral("  >  Заготовка \"") + rt::Trim(sOccuName) +
+                                       QStringLiteral("\"...")});
+    velto::SetStatusText(keyedPanel(sbOccu, "state"), rt::RTrim(buffer));
+    // On a stop no record is added and the counter stays the upper bound of the array.
+    if (velto::DoEventsStopRequested()) return;
+
+    z = next;
+    occu.resize(size_t(z) + 1);
+    occu[size_t(z)] = std::make_shared<clsOccu>(mSettings);
+    clsOccu& r = *occu[size_t(z)];
+    r.ThisZagot = true;
+    r.FileName = velto::FileNameOfPath(ffnZagot);
+    r.FullFileName = ffnZagot;
+    QString root, projects, relative;
+    velto::SP_ProjectNameFromFullFileName(ffnZagot, root, projects, relative);
+    r.ProjName =
+        !root.isEmpty() && QFileInfo(root).isDir() ? velto::FileNameOfPath(root) : QString();
+    r.VarCode = sCode;
+    r.VarNumb = sVar;
+    r.VarLite = sLite;
+    r.Pieces = QStringLiteral("1");
+    ++OccuPosition;
+    r.OccuNumberOld(OccuPosition);
+    r.OccuID = z;
+    noteFirstRecord(r, z);
+
+    QString pnum, snum, desc;
+    SP_OccuPropertySets(blank, occu, z, arrAttrNames, pnum, snum, desc);
+    r.ObozNew = r.ObozOld = pnum;
+    r.SnumNew = r.SnumOld = snum;
+    r.DescNew = r.DescOld = desc;
+
+    clsOccu& finished = *occu[size_t(i)];
+    r.FinishedPath = finished.FullFileName;
+    finished.ThisFinished = true;
+    finished.ZagotPath = ffnZagot;
+    finished.ZagotID = z;
+
+    // The finished part's designation: its part number up to the first blank, else its file
+    // name up to the first blank or the extension.
+    QString oboz;
+    if (!finished.ObozNew.isEmpty()) {
+        const qsizetype blankAt = finished.ObozNew.indexOf(QLatin1Char(' '));
+        oboz = blankAt > 0 ? finished.ObozNew.left(blankAt) : finished.ObozNew;
+    } else {
+        const QString& fn = finished.FileName;
+        const qsizetype blankAt = fn.indexOf(QLatin1Char(' '));
+        const qsizetype dot = fn.lastIndexOf(QLatin1Char('.'));
+        oboz = blankAt >= 0 ? fn.left(blankAt) : dot >= 0 ? fn.left(dot) : fn;
+    }
+    const QString text = ZagotNaim(ffnZagot, sZagotNaimFrom, pnum, desc) +
+                         QStringLiteral(" (Заготовка для ") + oboz + QLatin1Char(')');
+    r.LineNew = r.LineOld = text;
+    massAndDensity(*blank, r);
+
+    velto::SetStatusText(keyedPanel(sbOccu, "state"), QString());
+    velto::DoEventsStopRequested();
+}
+
+void clsVelto::SP_SubstituteAdd(const QString& ffnSubstitute, const QString& ffnDetachable,
+                                const std::array<QString, 5>& gsArrAttrNames, const QString& sCode,
+                                const QString& sVarN, const QString& sLite, bool bFindDraw,
+                                const QString& sZagotNaimFrom, wid::StatusBar* sbOccu,
+                                std::int32_t& appVer, bool bAddFromMenu)
+{
+    OccuArray& occu = velto::ctx().OccuArray;
+    if (occu.empty()) occu.push_back(std::make_shared<clsOccu>(mSettings));
+    const std::int32_t n = std::int32_t(occu.size()) - 1;
+    occu.push_back(std::make_shared<clsOccu>(mSettings));
+
+    std::int32_t i = n + 1;
+    std::int16_t position = std::int16_t(n);
+    std::int32_t oc = n + 1;
+    std::int32_t level = 0;
+    DrawingCache cache(1); // a substitute brings a cache of its own
+    SP_OccurrencesQuery3(ffnSubstitute, QString(), QString(), QString(), QString(), i, position, oc,
+                         false, gsArrAttrNames, QString(), QString(), QString(), QString(), sCode,
+                         sVarN, sLite, cache, bFindDraw, sZagotNaimFrom, level, sbOccu, appVer,
+                         cadm::kNormalBOMStructure);
+    if (velto::ctx().StopFlag) {
+        // A stop leaves the array as it was before the substitute.
+        occu.resize(size_t(n) + 1);
+        return;
+    }
+    oc = std::int32_t(occu.size()) - 1;
+
+    int count = 0;
+    if (bAddFromMenu) {
+        for (std::int32_t k = 1; k <= oc; ++k) {
+            clsOccu& r = *occu[size_t(k)];
+            if (r.VarNumb != sVarN) continue;
+            if (r.FullFileName == ffnDetachable) {
+                if (!r.LineNew.startsWith(kEmDash)) ++count;
+                r.ThisDetachable = true;
+                r.SubstitutePath = ffnSubstitute;
+            } else if (r.FinishedPath == ffnDetachable) {
+                r.ThisDetachable = true;
+            }
+        }
+    }
+    const QString q = bAddFromMenu ? QString::number(count) : QStringLiteral("1");
+
+    std::int32_t s = oc;
+    if (occu[size_t(oc)]->ThisZagot && oc > n + 1) {
+        occu[size_t(oc)]->ThisSubstitute = true;
+        occu[size_t(oc)]->Pieces = q;
+        s = oc - 1;
+    }
+    clsOccu& r = *occu[size_t(s)];
+    r.VarNumb = sVarN;
+    QString text;
+    const QString& from = mSettings.ObozNaimFrom;
+    if (from == QLatin1String("0")) {
+        text = r.ObozNew;
+    } else if (from == QLatin1String("1")) {
+        text = r.ObozNew + QLatin1Char(' ') + r.DescNew;
+    } else if (from == QLatin1String("3")) {
+        QString oboz, naim;
+        ObozNaimFromFileName(ffnSubstitute, oboz, naim, text);
+    }
+    text = rt::Trim(text);
+    r.Pieces = q;
+    r.LineNew = r.LineOld = text;
+    r.ThisSubstitute = true;
+    r.DetachablePath = ffnDetachable;
+}

@@ -1,0 +1,339 @@
+// The walk over an assembly's structure, one level a call: which occurrences become records,
+// which are dissolved into the parent's list (phantom sub-assemblies), what the set "Velto" of
+// each occurrence says, the quantities of virtual components and the lengths of wires.
+
+#include "cad/clsVelto.h"
+
+#include "cad/CadFormats.h"
+#include "cad/CommonMCAD.h"
+#include "cad/clsOccu.h"
+#include "core/Context.h"
+#include "core/Messages.h"
+#include "core/PathHelpers.h"
+#include "core/Settings.h"
+#include "core/SpecArrays.h"
+#include "core/clsFunc.h"
+#include "platform/runtime/Like.h"
+#include "platform/runtime/Text.h"
+#include "platform/widgets/MessageService.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+const QString kEmDash = QStringLiteral("—");
+
+// "*.[iI][aA][mM]": the extension of an assembly in any letter case.
+bool isAssemblyFile(const QString& file)
+{
+    return file.endsWith(QLatin1String(".iam"), Qt::CaseInsensitive);
+}
+
+// A wire, cable, harness or cord assembly by its name, also when excluded with "—".
+bool isWireName(QString name)
+{
+    if (name.startsWith(kEmDash)) name.remove(0, 1);
+    for (const char* p : {"Провод*", "Кабел*", "Жгут*", "Шнур*"})
+        if (rt::Like(name, QString::fromUtf8(p))) return true;
+    return false;
+}
+
+// A stored path into a full one: a full path (a drive, a network share, or an absolute path
+// that names an existing file where the joined one names none) as it stands; a relative path
+// joined to the projects folder, and dropped when it climbs out of it.
+QString storedPathToFull(const QString& projects, const QString& stored)
+{
+    if (stored.isEmpty()) return QString();
+    const QString native = velto::NativePath(stored);
+    const bool drive = stored.size() > 1 && stored.at(1) == QLatin1Char(':');
+    if (drive || native.startsWith(QLatin1String("//"))) return stored;
+    const QString joined = velto::PathCombine(projects, stored);
+    if (QDir::isAbsolutePath(native) && QFileInfo::exists(native) &&
+        (joined.isEmpty() || !QFileInfo::exists(joined)))
+        return native;
+    if (joined.isEmpty()) return QString();
+    const QString root = QDir::cleanPath(velto::NativePath(projects));
+    const QString clean = QDir::cleanPath(joined);
+    if (!clean.startsWith(root + QLatin1Char('/'))) return QString();
+    return clean;
+}
+
+// The finished parts a virtual blank names, as the set "VeltoFinishedPaths" keeps them.
+void readFinishedPaths(const cadm::AttributeSets& sets, const QString& projects, clsOccu& record)
+{
+    namespace fmt = velto::cadfmt;
+    const auto set = sets.Item(QLatin1String(fmt::kSetFinishedPaths));
+    if (!set) {
+        record.FinishedPaths({});
+        record.ThisZagot = false;
+        return;
+    }
+    QStringList paths;
+    for (const cadm::Attribute& a : set->attributes) {
+        if (paths.size() >= fmt::kMaxFinishedPaths) break;
+        if (!a.name.startsWith(QLatin1String(fmt::kPathPrefix))) continue;
+        const QString path = storedPathToFull(projects, rt::Trim(a.value.toString()));
+        if (!path.isEmpty() && QFileInfo::exists(path)) paths << path;
+    }
+    record.ThisZagot = !paths.isEmpty();
+    record.FinishedPaths(paths.isEmpty() ? QStringList{QString()} : paths);
+}
+
+// The stored substitute path of an occurrence, trimmed; empty when it stores none.
+QString storedSubstitute(const cadm::AttributeSets& sets)
+{
+    namespace fmt = velto::cadfmt;
+    const auto set = sets.Item(QLatin1String(fmt::kSetVelto));
+    if (!set) return QString();
+    const cadm::Attribute* a = set->Item(QLatin1String(fmt::kSubstituteRelativePath));
+    return a ? rt::Trim(a->value.toString()) : QString();
+}
+
+bool storesWiring(const cadm::AttributeSets& sets)
+{
+    namespace fmt = velto::cadfmt;
+    const auto set = sets.Item(QLatin1String(fmt::kSetVelto));
+    return set && set->NameIsUsed(QLatin1String(fmt::kObozForWiring));
+}
+
+// A number text with a decimal comma as a value.
+double numberValue(const QString& text)
+{
+    return QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+} // namespace
+
+void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
+{
+    OccuArray& occu = velto::ctx().OccuArray;
+    if (oc >= 0 && occu.size() > size_t(oc) + 1) occu.resize(size_t(oc) + 1);
+    oc = std::int32_t(occu.size()) - 1;
+    if (m_unusedReserved.empty()) return; // every index stays where it was
+    if (from < 1) from = 1;
+
+    std::vector<std::int32_t> map(occu.size(), 0);
+    OccuArray kept;
+    kept.reserve(occu.size());
+    for (size_t k = 0; k < occu.size(); ++k) {
+        if (k >= size_t(from) && m_unusedReserved.count(occu[k].get())) continue;
+        map[k] = std::int32_t(kept.size());
+        kept.push_back(occu[k]);
+    }
+    auto remap = [&](std::int32_t& id) {
+        if (id >= from && size_t(id) < map.size()) id = map[size_t(id)];
+    };
+    for (size_t k = 1; k < kept.size(); ++k) {
+        clsOccu& r = *kept[k];
+        remap(r.OccuID);
+        remap(r.ZagotID);
+        remap(r.SubstituteID);
+        remap(r.DetachableID);
+    }
+    occu.swap(kept);
+    m_unusedReserved.clear();
+    oc = std::int32_t(occu.size()) - 1;
+    if (m_firstIndexLive) {
+        m_firstRecord.clear();
+        for (std::int32_t k = 1; k <= oc; ++k)
+            noteFirstRecord(*occu[size_t(k)], k);
+    }
+}
+
+void clsVelto::SP_OccurrencesQuery2(
+    const std::shared_ptr<cadm::ComponentDefinition>& oParentCompDef, const QString& DirProjects,
+    const QString& dirAsseDoc, clsFunc& oFunc, QString& sParentName, std::int32_t i,
+    std::int16_t& OccuPosition, std::int32_t& oc, const std::array<QString, 5>& arrAttrNames,
+    const velto::DokuArray& arrDoku, const QString& sProjIsp, const QString& sCode,
+    const QString& sVar, const QString& sLite, std::vector<DrawingCacheEntry>& arrSyzeAndFile,
+    bool bFindDraw, const QString& sZagotNaimFrom, std::int32_t& lLevel, wid::StatusBar* sbOccu,
+    std::int32_t& appVer, bool bWireParent, QString& sWireUnitQuantity, QString& sWirePartNumber,
+    int nParentBOMStructure)
+{
+    if (!oParentCompDef) return;
+    const cadm::ComponentDefinition& parent = *oParentCompDef;
+
+    if (bWireParent) {
+        // The total length of the virtual wires; the wires give no records.
+        double total = 0;
+        sWirePartNumber.clear();
+        bool first = true;
+        QString unit;
+        for (const auto& occ : parent.occurrences) {
+            const cadm::ComponentDefinition* d = occ->Definition();
+            if (!d || d->type != cadm::kVirtualComponentDefinitionObject) continue;
+            const QString q = d->virtualQuantity;
+            QString u, before, after;
+            const QString number = oFunc.ExtractRealNumber(q, u, before, after);
+            if (!q.isEmpty()) unit = u;
+            if (first) {
+                QString pn = d->virtualProperties
+                                 ? velto::cadfmt::ReadPartNumber(*d->virtualProperties)
+                                 : QString();
+                const qsizetype dot = pn.lastIndexOf(QLatin1Char('.'));
+                if (dot >= 1 && dot < pn.size() - 1) pn.truncate(dot);
+                if (sWirePartNumber.isEmpty()) {
+                    sWirePartNumber = pn;
+                } else if (sWirePartNumber != pn) {
+                    if (!sParentName.startsWith(kEmDash))
+                        velto::AppMsgBox(QStringLiteral("Сборка \"") + sParentName +
+                                             QStringLiteral("\" содержит провода или кабели "
+                                                            "разных марок"),
+                                         wid::mb::Information);
+                    sWirePartNumber.clear();
+                    first = false;
+                }
+            }
+            if (!number.isEmpty()) total += numberValue(number);
+        }
+        sWireUnitQuantity = QString::number(std::llround(total)) + QLatin1Char(' ') + unit;
+        return;
+    }
+
+    const std::int32_t n = std::int32_t(parent.occurrences.size());
+    if (n == 0) {
+        if (parent.type == cadm::kPartComponentDefinitionObject)
+            velto::ProgramMsgBox(
+                QStringLiteral("oParentCompDef.Type = kPartComponentDefinitionObject"), 0);
+        return;
+    }
+    ++lLevel;
+
+    // One record reserved for every occurrence of the level; the ones no occurrence fills
+    // are given up when the execution's walk ends.
+    OccuArray& occu = velto::ctx().OccuArray;
+    if (oc > 0) i = oc + 1;
+    occu.resize(size_t(oc) + size_t(n) + 1);
+    for (std::int32_t k = oc + 1; k <= oc + n; ++k) {
+        occu[size_t(k)] = std::make_shared<clsOccu>(mSettings);
+        m_unusedReserved.insert(occu[size_t(k)].get());
+    }
+    oc += n;
+    if (!occu[0]) occu[0] = std::make_shared<clsOccu>(mSettings);
+
+    const qsizetype colon = sParentName.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0) sParentName.truncate(colon);
+
+    int virtualCounter = 0;
+    for (const auto& occ : parent.occurrences) {
+        const QString file = CompFullFileName(occ);
+        if (velto::IsAsseFileNameSB(file, mSettings.SiteProfile)) continue;
+        QString name = rt::Trim(occ->name);
+        if (name.startsWith(QLatin1String("ЭМ "))) name.remove(0, 3);
+        const bool wire = (lLevel == 0 || nParentBOMStructure == cadm::kPhantomBOMStructure) &&
+                          isAssemblyFile(file) && isWireName(name);
+        const int bom = occ->BOMStructure();
+        QString wireQuantity;
+
+        if (bom == cadm::kPhantomBOMStructure || wire) {
+            if (!isAssemblyFile(file)) continue;
+            bool opened = false;
+            const Doc sub = openForReading(file, opened);
+            QString childParent = name;
+            SP_OccurrencesQuery2(
+                sub ? sub->componentDefinition : nullptr, DirProjects, velto::ParentFolder(file),
+                oFunc, childParent, i, OccuPosition, oc, arrAttrNames, arrDoku, sProjIsp, sCode,
+                sVar, sLite, arrSyzeAndFile, bFindDraw, sZagotNaimFrom, lLevel, sbOccu, appVer,
+                wire, wire ? wireQuantity : sWireUnitQuantity, sWirePartNumber, bom);
+            if (!wire) {
+                if (opened && appAlive()) mAipApp->Close(sub);
+                if (velto::DoEventsStopRequested()) return; // the depth stays where it is
+                continue;
+            }
+            // A wire assembly's document stays open for the record; the reading closes it.
+        }
+        if (size_t(i) >= occu.size()) break; // cannot happen: one record per occurrence
+        clsOccu& r = *occu[size_t(i)];
+        if (wire && !wireQuantity.isEmpty()) r.Lenght(wireQuantity);
+
+        const std::shared_ptr<cadm::ComponentDefinition>& vdef = occ->virtualDefinition;
+        const bool virt = vdef && vdef->type == cadm::kVirtualComponentDefinitionObject;
+        if (file.isEmpty() && !virt) continue;
+
+        QString virtualFile, pnum, snum, desc;
+        if (virt) {
+            r.ThisVirtComp = true;
+            virtualFile =
+                QStringLiteral("<Virtual Component> ") + QString::number(++virtualCounter);
+            std::int32_t index = i;
+            SP_OccuPropertySets(vdef, occu, index, arrAttrNames, pnum, snum, desc);
+            if (rt::Like(name, QStringLiteral("HA_VC_*")) && !pnum.isEmpty()) {
+                const qsizetype wireAt = pnum.lastIndexOf(QStringLiteral(".Wire"));
+                if (wireAt >= 1) {
+                    name = pnum.left(wireAt);
+                } else {
+                    const qsizetype p = pnum.lastIndexOf(QLatin1Char('.') + desc);
+                    name = p >= 1 ? pnum.left(p) : pnum;
+                }
+            }
+            r.Pieces.clear();
+            r.Quantity(QString());
+            QString quantity = velto::cadfmt::ReadVirtualQuantity(vdef->attributeSets);
+            readFinishedPaths(vdef->attributeSets, DirProjects, r);
+            if (quantity.isEmpty()) {
+                Doc owner;
+                if (appAlive())
+                    for (const Doc& d : mAipApp->Documents())
+                        if (d->componentDefinition == oParentCompDef) {
+                            owner = d;
+                            break;
+                        }
+                quantity = SP_ItemQuantityBOM(owner, vdef, QString());
+                QString u, before, after;
+                if (oFunc.ExtractRealNumber(quantity, u, before, after) == quantity)
+                    r.Pieces = quantity;
+                else
+                    r.Quantity(quantity);
+            } else {
+                r.Quantity(quantity);
+            }
+            // A quantity of its own: the dimension the properties gave does not count.
+            if (!r.Lenght().isEmpty())
+                r.Lenght(QString());
+            else if (!r.Area.isEmpty())
+                r.Area.clear();
+            else if (!r.Volume.isEmpty())
+                r.Volume.clear();
+            else if (!r.Mass.isEmpty())
+                r.Mass.clear();
+        }
+
+        ++OccuPosition;
+        velto::cadfmt::ReadOccurrenceSet(occ->attributeSets, OccuPosition, r);
+        const QString substitute = storedSubstitute(occ->attributeSets);
+        if (storesWiring(occ->attributeSets)) {
+            if (velto::DocRowFind(arrDoku, sVar, r.ObozForWiring) < 0) {
+                r.ObozForWiringOld(QString());
+            } else if (m_tabHook.imageKey && m_tabHook.setImageKey && r.ForWiring() &&
+                       m_tabHook.imageKey().contains(QLatin1String("wire"))) {
+                m_tabHook.setImageKey(QStringLiteral("headsborwire"));
+                velto::DoEventsStopRequested();
+            }
+        }
+
+        const bool firstRecord = SP_OccurrencesQuery3(
+            file, virtualFile, dirAsseDoc, name, sParentName, i, OccuPosition, oc, virt,
+            arrAttrNames, pnum, snum, desc, sProjIsp, sCode, sVar, sLite, arrSyzeAndFile, bFindDraw,
+            sZagotNaimFrom, lLevel, sbOccu, appVer, nParentBOMStructure);
+        if (velto::ctx().StopFlag) return; // a stopped reading ends here
+
+        if (firstRecord && !substitute.isEmpty()) {
+            const QString full = storedPathToFull(r.DirProjects, substitute);
+            if (!full.isEmpty()) {
+                r.ThisDetachable = true;
+                r.SubstitutePathOld(full);
+                const std::int32_t before = std::int32_t(occu.size()) - 1;
+                r.SubstituteID = before + 1;
+                SP_SubstituteAdd(full, file, arrAttrNames, sCode, sVar, sLite, bFindDraw,
+                                 sZagotNaimFrom, sbOccu, appVer, false);
+                oc = std::int32_t(occu.size()) - 1;
+                if (oc <= before) r.SubstituteID = 0; // stopped before the record was made
+                if (velto::ctx().StopFlag) return;
+            }
+        }
+        ++i;
+    }
+    --lLevel;
+}

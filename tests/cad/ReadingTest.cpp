@@ -1,0 +1,913 @@
+// Reading an assembly into the component records: the walk over the structure, the record of
+// each occurrence, substitutes and blanks, and the reading of the executions as the window
+// calls it.
+
+#include "CadWorld.h"
+
+#include "cad/CadFormats.h"
+#include "cad/clsOccu.h"
+#include "core/Settings.h"
+#include "core/clsFunc.h"
+#include "platform/cadmodel/DocumentFile.h"
+#include "platform/widgets/StatusPanel.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::array<QString, 5> kNames = {QStringLiteral("L,PL,G_L"), QStringLiteral("Width"),
+                                       QStringLiteral("Height"), QStringLiteral("Area"),
+                                       QStringLiteral("Volume")};
+
+using DocPtr = std::shared_ptr<cadm::Document>;
+using OccPtr = std::shared_ptr<cadm::Occurrence>;
+
+// A part of 0,25 kg in 31,85 cm³ with a part number and a description.
+DocPtr partNamed(const QString& partNumber, const QString& description = QString())
+{
+    auto d = CadWorld::part(31.85, QStringLiteral("Сталь"), 250.0 / 31.85);
+    d->setDesignProperty(cadm::kPartNumberPos, partNumber);
+    d->setDesignProperty(cadm::kDescriptionPos, description);
+    return d;
+}
+
+OccPtr occurrence(const QString& name, const QString& file)
+{
+    auto o = std::make_shared<cadm::Occurrence>();
+    o->name = name;
+    o->referencedFile = file;
+    return o;
+}
+
+DocPtr assemblyOf(const std::vector<OccPtr>& occurrences)
+{
+    auto d = cadm::Document::create(cadm::kAssemblyDocumentObject);
+    d->componentDefinition->occurrences = occurrences;
+    return d;
+}
+
+// A project "Изделие" (its .ipj inside) under "projects" in the world's folder.
+struct Project {
+    CadWorld& w;
+    explicit Project(CadWorld& world) : w(world)
+    {
+        testing_support::writeFile(path(QStringLiteral("Изделие.ipj")), "{}");
+    }
+    QString path(const QString& rel) const
+    {
+        return w.path(QStringLiteral("projects/Изделие/") + rel);
+    }
+    QString projects() const { return w.path(QStringLiteral("projects")); }
+    QString save(cadm::Document& d, const QString& rel)
+    {
+        QDir().mkpath(QFileInfo(path(rel)).path());
+        cadm::writeDocument(d, path(rel));
+        return path(rel);
+    }
+};
+
+// The reading as the specification window calls it, with one execution per assembly path.
+struct Reading {
+    clsFunc func;
+    velto::ExecutionsTable executions;
+    velto::DokuArray documents;
+    QString asse;
+    std::int32_t vv = 0;
+    std::int32_t appVer = 0;
+    wid::StatusBar bar;
+    QTimer* timer = nullptr;
+    bool result = false;
+
+    Reading()
+    {
+        bar.addPanel(QStringLiteral("rec"));
+        bar.addPanel(QStringLiteral("state"));
+    }
+    void execution(int e, const QString& assembly, const QString& number = QString(),
+                   const QString& base = QString())
+    {
+        if (executions.count() <= e) executions.resize(e + 1);
+        executions.at(velto::ExecAssemblyPath, e) = assembly;
+        executions.at(velto::ExecNumber, e) = number;
+        executions.at(velto::ExecBaseOboz, e) = base;
+        executions.at(velto::ExecProjIndex, e) = QStringLiteral("К") + QString::number(e);
+    }
+    bool run(clsVelto& v)
+    {
+        result = v.SP_OccurrencesQuery(func, executions, documents, asse, vv, kNames, false,
+                                       QString(), QStringLiteral("ITEM"),
+                                       QStringLiteral("PART NUMBER"), &bar, appVer, timer);
+        return result;
+    }
+};
+
+std::vector<std::shared_ptr<clsOccu>>& records()
+{
+    return velto::ctx().OccuArray;
+}
+
+// Every record is an entry of its own kind and knows its index; the links point at records
+// of the right kind.
+void expectWellFormed()
+{
+    const auto& occu = records();
+    for (size_t k = 1; k < occu.size(); ++k) {
+        const clsOccu& r = *occu[k];
+        SCOPED_TRACE(k);
+        EXPECT_EQ(r.OccuID, std::int32_t(k));
+        EXPECT_FALSE(r.FullFileName.isEmpty() && !r.ThisVirtComp) << "an empty record is left";
+        if (r.ZagotID > 0) {
+            ASSERT_LT(size_t(r.ZagotID), occu.size());
+            EXPECT_TRUE(occu[size_t(r.ZagotID)]->ThisZagot);
+        }
+        if (r.SubstituteID > 0) {
+            ASSERT_LT(size_t(r.SubstituteID), occu.size());
+            EXPECT_TRUE(occu[size_t(r.SubstituteID)]->ThisSubstitute);
+        }
+    }
+}
+
+QStringList lines()
+{
+    QStringList out;
+    for (size_t k = 1; k < records().size(); ++k)
+        out << records()[k]->LineNew;
+    return out;
+}
+
+QList<int> positions()
+{
+    QList<int> out;
+    for (size_t k = 1; k < records().size(); ++k)
+        out << records()[k]->OccuNumber;
+    return out;
+}
+
+} // namespace
+
+TEST(AssemblyWalk, RepeatedPartIsARecordOfItsOwnCopiedFromTheFirst)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("АБВГ.000001"), QStringLiteral("Ось")),
+                             QStringLiteral("A.ipt"));
+    const QString b = p.save(*partNamed(QStringLiteral("АБВГ.000002")), QStringLiteral("B.ipt"));
+    const QString asse = p.save(
+        *assemblyOf({occurrence(QStringLiteral("Ось:1"), a), occurrence(QStringLiteral("Б:1"), b),
+                     occurrence(QStringLiteral("Ось:2"), a)}),
+        QStringLiteral("Узел.iam"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse);
+    ASSERT_TRUE(r.run(v));
+    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+    ASSERT_EQ(records().size(), 4u);
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("Ось:1"), QStringLiteral("Б:1"),
+                                    QStringLiteral("Ось:2")}));
+    EXPECT_EQ(positions(), (QList<int>{1, 2, 3}));
+    const clsOccu& first = *records()[1];
+    const clsOccu& again = *records()[3];
+    EXPECT_EQ(first.Density, QStringLiteral("7,85"));
+    EXPECT_FALSE(first.Mass.isEmpty());
+    for (const auto& [got, want] : {std::pair{again.ObozNew, first.ObozNew},
+                                    {again.DescNew, first.DescNew},
+                                    {again.Mass, first.Mass},
+                                    {again.Density, first.Density},
+                                    {again.Pieces, QStringLiteral("1")},
+                                    {again.FullFileName, a}})
+        EXPECT_EQ(got, want);
+    EXPECT_EQ(first.ObozNew, QStringLiteral("АБВГ.000001"));
+    EXPECT_EQ(first.ProjName, QStringLiteral("Изделие"));
+    EXPECT_EQ(QDir::cleanPath(first.DirProjects), QDir::cleanPath(p.projects()));
+    // The reading wrote the set "Velto" with the running position; the table got the part
+    // number of the assembly and the panels are empty.
+    const auto doc = v.AipApp()->ActiveDocument();
+    const auto set = doc->componentDefinition->occurrences[2]->attributeSets.Item(
+        QLatin1String(velto::cadfmt::kSetVelto));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->Item(QLatin1String(velto::cadfmt::kOccuPosition))->value.toInt(), 3);
+    EXPECT_EQ(r.bar.panel(QStringLiteral("rec"))->text(), QString());
+    EXPECT_EQ(r.bar.panel(QStringLiteral("state"))->text(), QString());
+    expectWellFormed();
+    EXPECT_TRUE(w.messages.messages().empty());
+}
+
+TEST(AssemblyWalk, PhantomIsDissolvedAndNoReservedRecordStaysEmpty)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    const QString b = p.save(*partNamed(QStringLiteral("Б")), QStringLiteral("B.ipt"));
+    const QString c1 = p.save(*partNamed(QStringLiteral("В1")), QStringLiteral("C1.ipt"));
+    const QString c2 = p.save(*partNamed(QStringLiteral("В2")), QStringLiteral("C2.ipt"));
+    const QString phantom = p.save(*assemblyOf({occurrence(QStringLiteral("В1:1"), c1),
+                                                occurrence(QStringLiteral("В2:1"), c2)}),
+                                   QStringLiteral("Крепёж.iam"));
+    auto ph = occurrence(QStringLiteral("Крепёж:1"), phantom);
+    ph->bomStructure = cadm::kPhantomBOMStructure;
+    const QString asse = p.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a), ph,
+                                             occurrence(QStringLiteral("Б:1"), b)}),
+                                QStringLiteral("Узел.iam"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse);
+    ASSERT_TRUE(r.run(v));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("А:1"), QStringLiteral("Б:1"),
+                                    QStringLiteral("В1:1"), QStringLiteral("В2:1")}));
+    EXPECT_EQ(positions(), (QList<int>{1, 4, 2, 3}));
+    expectWellFormed();
+}
+
+// Records appended behind a level's reserved ones (a blank, a dissolved phantom's parts, a
+// substitute) keep their places and their links when the unused reserved record goes.
+TEST(AssemblyWalk, CompactionKeepsAppendedRecordsAndRemapsTheirLinks)
+{
+    CadWorld w;
+    Project p(w);
+    const QString blank = p.save(*partNamed(QStringLiteral("Круг 30"), QStringLiteral("Круг")),
+                                 QStringLiteral("Заготовки/Круг.ipt"));
+    auto shaft = partNamed(QStringLiteral("АБВ.123 Вал"));
+    shaft->componentDefinition->derivedPartComponents.push_back({blank});
+    const QString x = p.save(*shaft, QStringLiteral("X.ipt"));
+    const QString c1 = p.save(*partNamed(QStringLiteral("В1")), QStringLiteral("C1.ipt"));
+    const QString s = p.save(*partNamed(QStringLiteral("Шайба 8")), QStringLiteral("S.ipt"));
+    const QString y = p.save(*partNamed(QStringLiteral("Шайба 8.65Г")), QStringLiteral("Y.ipt"));
+    const QString phantom =
+        p.save(*assemblyOf({occurrence(QStringLiteral("В1:1"), c1)}), QStringLiteral("П.iam"));
+    auto ph = occurrence(QStringLiteral("П:1"), phantom);
+    ph->bomStructure = cadm::kPhantomBOMStructure;
+    auto washer = occurrence(QStringLiteral("Шайба:1"), y);
+    cadm::AttributeSets& sets = washer->attributeSets;
+    sets.Add(QStringLiteral("Velto"))
+        ->Add(QStringLiteral("SubstituteRelativePath"), cadm::kStringType,
+              QStringLiteral("/Изделие/S.ipt"));
+    const QString asse = p.save(*assemblyOf({occurrence(QStringLiteral("Вал:1"), x), ph, washer}),
+                                QStringLiteral("Узел.iam"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse);
+    ASSERT_TRUE(r.run(v));
+    ASSERT_EQ(records().size(), 6u) << lines().join(QLatin1Char('|')).toStdString();
+    const auto& occu = records();
+    EXPECT_EQ(occu[1]->FullFileName, x);
+    EXPECT_EQ(occu[2]->FullFileName, y);
+    EXPECT_TRUE(occu[3]->ThisZagot);
+    EXPECT_EQ(occu[4]->FullFileName, c1);
+    EXPECT_TRUE(occu[5]->ThisSubstitute);
+    EXPECT_EQ(occu[1]->ZagotID, 3);
+    EXPECT_TRUE(occu[1]->ThisFinished);
+    EXPECT_EQ(occu[3]->FinishedPath, x);
+    EXPECT_TRUE(occu[3]->LineNew.endsWith(QStringLiteral(" (Заготовка для АБВ.123)")))
+        << occu[3]->LineNew.toStdString();
+    EXPECT_EQ(occu[2]->SubstituteID, 5);
+    EXPECT_TRUE(occu[2]->ThisDetachable);
+    EXPECT_EQ(occu[2]->SubstitutePath, s);
+    EXPECT_EQ(occu[5]->DetachablePath, y);
+    EXPECT_EQ(occu[5]->Pieces, QStringLiteral("1"));
+    expectWellFormed();
+}
+
+TEST(AssemblyWalk, StoredSubstitutePathsOutsideTheProjectsFolderAreNotUsed)
+{
+    const struct {
+        const char* stored;
+        bool used;
+    } cases[] = {
+        {"/Изделие/S.ipt", true},
+        {"Изделие/S.ipt", true},
+        {"/../outside/S.ipt", false},
+        {"Изделие/../../outside/S.ipt", false},
+        {"FULL", true}, // the full path of the file, as stored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CadWorld w;
+        Project p(w);
+        const QString s = p.save(*partNamed(QStringLiteral("Шайба 8")), QStringLiteral("S.ipt"));
+        QDir().mkpath(w.path(QStringLiteral("outside")));
+        cadm::writeDocument(*partNamed(QStringLiteral("Чужая")),
+                            w.path(QStringLiteral("outside/S.ipt")));
+        const QString y = p.save(*partNamed(QStringLiteral("Шайба")), QStringLiteral("Y.ipt"));
+        auto washer = occurrence(QStringLiteral("Шайба:1"), y);
+        const QString stored =
+            QLatin1String(c.stored) == QLatin1String("FULL") ? s : QString::fromUtf8(c.stored);
+        washer->attributeSets.Add(QStringLiteral("Velto"))
+            ->Add(QStringLiteral("SubstituteRelativePath"), cadm::kStringType, stored);
+        const QString asse = p.save(*assemblyOf({washer}), QStringLiteral("Узел.iam"));
+        w.start({asse});
+        clsVelto v = w.velto();
+        Reading r;
+        r.execution(0, asse);
+        ASSERT_TRUE(r.run(v));
+        ASSERT_GE(records().size(), 2u);
+        EXPECT_EQ(records()[1]->ThisDetachable, c.used);
+        EXPECT_EQ(records().size(), c.used ? 3u : 2u);
+        if (c.used) {
+            EXPECT_EQ(records()[1]->SubstitutePath, s);
+            EXPECT_EQ(records()[2]->ObozNew, QStringLiteral("Шайба 8"));
+        }
+    }
+}
+
+TEST(AssemblyWalk, WireAssemblyTotalsItsVirtualWires)
+{
+    const struct {
+        const char* name;
+        const char* pn1;
+        const char* pn2;
+        bool message;
+    } cases[] = {
+        {"Жгут 1:1", "ПВ3.Wire", "ПВ3.Wire", false},
+        {"Жгут 1:1", "ПВ1", "ПВ3", true},
+        {"—Жгут 1:1", "ПВ1", "ПВ3", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CadWorld w;
+        Project p(w);
+        auto harness = assemblyOf({});
+        auto w1 = harness->componentDefinition->AddVirtual(QStringLiteral("Провод 1"));
+        w1->virtualDefinition->virtualQuantity = QStringLiteral("1200");
+        w1->virtualDefinition->virtualProperties->Item(3)->Item(cadm::kPartNumberPos).value =
+            QString::fromUtf8(c.pn1);
+        auto w2 = harness->componentDefinition->AddVirtual(QStringLiteral("Провод 2"));
+        w2->virtualDefinition->virtualQuantity = QStringLiteral("350,4 мм");
+        w2->virtualDefinition->virtualProperties->Item(3)->Item(cadm::kPartNumberPos).value =
+            QString::fromUtf8(c.pn2);
+        const QString h = p.save(*harness, QStringLiteral("Жгут.iam"));
+        const QString asse = p.save(*assemblyOf({occurrence(QString::fromUtf8(c.name), h)}),
+                                    QStringLiteral("Узел.iam"));
+        w.start({asse});
+        clsVelto v = w.velto();
+        Reading r;
+        r.execution(0, asse);
+        ASSERT_TRUE(r.run(v));
+        ASSERT_EQ(records().size(), 2u) << "the wires give no records";
+        EXPECT_EQ(records()[1]->Lenght(), QStringLiteral("1550 мм"));
+        const QStringList texts = w.messages.texts();
+        EXPECT_EQ(texts.size(), c.message ? 1 : 0) << texts.join(QLatin1Char('|')).toStdString();
+        if (c.message && !texts.isEmpty()) {
+            EXPECT_EQ(
+                texts.front(),
+                QStringLiteral("Сборка \"Жгут 1:1\" содержит провода или кабели разных марок"));
+        }
+    }
+}
+
+TEST(AssemblyWalk, VirtualComponentsAreNamedAndQuantified)
+{
+    CadWorld w;
+    Project p(w);
+    auto top = assemblyOf({});
+    auto cable = top->componentDefinition->AddVirtual(QStringLiteral("HA_VC_12"));
+    cable->virtualDefinition->virtualProperties->Item(3)->Item(cadm::kPartNumberPos).value =
+        QStringLiteral("МКЭШ 2х0,5.Кабель");
+    cable->virtualDefinition->virtualProperties->Item(3)->Item(cadm::kDescriptionPos).value =
+        QStringLiteral("Кабель");
+    cable->virtualDefinition->attributeSets.Add(QStringLiteral("Velto"))
+        ->Add(QStringLiteral("Quantity"), cadm::kStringType, QStringLiteral("2,5 м"));
+    auto tape = top->componentDefinition->AddVirtual(QStringLiteral("Лента"));
+    tape->virtualDefinition->virtualProperties->Item(3)->Item(cadm::kPartNumberPos).value =
+        QStringLiteral("Лента ПВХ");
+    auto wire = top->componentDefinition->AddVirtual(QStringLiteral("HA_VC_13"));
+    wire->virtualDefinition->virtualProperties->Item(3)->Item(cadm::kPartNumberPos).value =
+        QStringLiteral("МКЭШ 2х0,75.Wire");
+    wire->virtualDefinition->attributeSets.Add(QStringLiteral("Velto"))
+        ->Add(QStringLiteral("Quantity"), cadm::kStringType, QStringLiteral("4"));
+    const QString asse = p.save(*top, QStringLiteral("Узел.iam"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse);
+    ASSERT_TRUE(r.run(v));
+    ASSERT_EQ(records().size(), 4u);
+    EXPECT_EQ(records()[3]->LineNew, QStringLiteral("МКЭШ 2х0,75"));
+    EXPECT_EQ(records()[3]->Quantity(), QStringLiteral("4")) << "a stored quantity is a quantity";
+    const clsOccu& c = *records()[1];
+    EXPECT_TRUE(c.ThisVirtComp);
+    EXPECT_EQ(c.LineNew, QStringLiteral("МКЭШ 2х0,5"));
+    EXPECT_EQ(c.FileName, QStringLiteral("<Virtual Component> 1"));
+    EXPECT_EQ(c.ObozNew, QStringLiteral("МКЭШ 2х0,5.Кабель"));
+    EXPECT_EQ(c.Quantity(), QStringLiteral("2,5 м"));
+    EXPECT_EQ(c.Pieces, QString());
+    const clsOccu& t = *records()[2];
+    EXPECT_EQ(t.FileName, QStringLiteral("<Virtual Component> 2"));
+    EXPECT_EQ(t.LineNew, QStringLiteral("Лента"));
+    // Without a quantity of its own the bill of materials counts it.
+    EXPECT_EQ(t.Pieces, QStringLiteral("1"));
+    expectWellFormed();
+}
+
+TEST(AssemblyReading, NoDocumentOrAPartGivesFalse)
+{
+    {
+        CadWorld w;
+        w.start({});
+        clsVelto v = w.velto();
+        Reading r;
+        EXPECT_FALSE(r.run(v));
+        EXPECT_EQ(w.messages.texts(),
+                  QStringList{QStringLiteral(
+                      "Должны быть активными сборочный чертеж или сборочная единица")});
+        EXPECT_EQ(records().size(), 2u);
+    }
+    {
+        CadWorld w;
+        const QString part = w.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+        w.start({part});
+        clsVelto v = w.velto();
+        Reading r;
+        EXPECT_FALSE(r.run(v));
+        EXPECT_TRUE(w.messages.messages().empty());
+    }
+}
+
+TEST(AssemblyReading, ExecutionsInOrderWithTheirDrawingsAndOpenedAssembliesClosed)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    const QString b = p.save(*partNamed(QStringLiteral("Б")), QStringLiteral("B.ipt"));
+    auto base = assemblyOf({occurrence(QStringLiteral("А:1"), a)});
+    base->setDesignProperty(cadm::kPartNumberPos, QStringLiteral(" АБВ.000 "));
+    base->setDesignProperty(cadm::kDescriptionPos, QStringLiteral("Узел"));
+    const QString asse0 = p.save(*base, QStringLiteral("АБВ.000 Узел.iam"));
+    const QString asse1 = p.save(*assemblyOf({occurrence(QStringLiteral("Б:1"), b)}),
+                                 QStringLiteral("АБВ.000-01 Узел.iam"));
+    auto drawing = CadWorld::drawing(1);
+    const QString draw = p.save(*drawing, QStringLiteral("АБВ.000 СБ Узел.idw"));
+    w.start({asse0});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse0, QString(), QStringLiteral("АБВ.000"));
+    // A number that no drawing search takes: the execution gets no drawing, not the one before.
+    r.execution(1, asse1, QStringLiteral("x1"), QStringLiteral("АБВ.000"));
+    ASSERT_TRUE(r.run(v));
+    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("А:1"), QStringLiteral("Б:1")}));
+    EXPECT_EQ(records()[1]->VarCode, QStringLiteral("К0"));
+    EXPECT_EQ(records()[2]->VarNumb, QStringLiteral("x1"));
+    EXPECT_EQ(positions(), (QList<int>{1, 1}));
+    EXPECT_EQ(r.executions.at(velto::ExecPartNumber, 0), QStringLiteral("АБВ.000"));
+    EXPECT_EQ(r.executions.at(velto::ExecDescription, 0), QStringLiteral("Узел"));
+    EXPECT_EQ(QDir::cleanPath(r.executions.at(velto::ExecDrawPath, 0)), QDir::cleanPath(draw));
+    EXPECT_EQ(r.executions.at(velto::ExecDrawPath, 1), QString());
+    EXPECT_EQ(r.executions.at(velto::ExecDrawSize, 1), QString());
+    EXPECT_EQ(QDir::cleanPath(records()[0]->DrawPath), QDir::cleanPath(draw));
+    EXPECT_EQ(records()[0]->DrawSize, r.executions.at(velto::ExecDrawSize, 0));
+    EXPECT_EQ(r.vv, 2);
+    EXPECT_EQ(r.asse, asse1);
+    const auto app = v.AipApp();
+    EXPECT_TRUE(app->ItemByName(asse0)) << "an assembly that was open stays open";
+    EXPECT_FALSE(app->ItemByName(asse1)) << "the reading closes what it opened";
+    EXPECT_FALSE(app->ItemByName(b));
+    EXPECT_TRUE(app->ItemByName(a));
+    expectWellFormed();
+}
+
+TEST(AssemblyReading, DrawingModeGivesAnExecutionWithoutADrawingTheActiveOne)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    const QString asse = p.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a)}),
+                                QStringLiteral("АБВ.000 Узел.iam"));
+    auto drawing = CadWorld::drawing(1);
+    CadWorld::addView(*drawing, 0, QStringLiteral("Вид1"), asse);
+    const QString draw = p.save(*drawing, QStringLiteral("Чертёж.idw"));
+    w.start({draw});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse, QStringLiteral("x1"), QStringLiteral("АБВ.000"));
+    ASSERT_TRUE(r.run(v));
+    EXPECT_EQ(QDir::cleanPath(r.executions.at(velto::ExecDrawPath, 0)), QDir::cleanPath(draw));
+    EXPECT_EQ(QDir::cleanPath(records()[0]->DrawPath), QDir::cleanPath(draw));
+    EXPECT_EQ(r.executions.at(velto::ExecDrawOboz, 0), QStringLiteral("Чертёж"));
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("А:1")});
+}
+
+TEST(AssemblyReading, FilesThatDoNotOpenAreNamedOnceAndTheReadingCountsAsFailed)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    const QString gone = p.path(QStringLiteral("Нет.ipt"));
+    const QString asse = p.save(*assemblyOf({occurrence(QStringLiteral("Нет:1"), gone),
+                                             occurrence(QStringLiteral("А:1"), a),
+                                             occurrence(QStringLiteral("Нет:2"), gone)}),
+                                QStringLiteral("Узел.iam"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse);
+    EXPECT_TRUE(r.run(v));
+    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Failed);
+    const QStringList texts = w.messages.texts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.front().startsWith(QStringLiteral("Не удалось прочитать файлы:\r\n")));
+    EXPECT_EQ(texts.front().count(QStringLiteral("Нет.ipt")), 1);
+}
+
+TEST(AssemblyReading, StopDuringTheSecondExecutionKeepsWhatWasReadAndClosesWhatItOpened)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    const QString b = p.save(*partNamed(QStringLiteral("Б")), QStringLiteral("B.ipt"));
+    const QString asse0 = p.save(
+        *assemblyOf({occurrence(QStringLiteral("А:1"), a), occurrence(QStringLiteral("А:2"), a)}),
+        QStringLiteral("Узел.iam"));
+    const QString asse1 = p.save(
+        *assemblyOf({occurrence(QStringLiteral("Б:1"), b), occurrence(QStringLiteral("Б:2"), b)}),
+        QStringLiteral("Узел-01.iam"));
+    w.start({asse0});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse0);
+    r.execution(1, asse1, QStringLiteral("01"));
+    // The window's timer shows each execution; the user presses Stop while the second runs.
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setInterval(0);
+    int shown = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++shown == 2) velto::ctx().StopFlag = true;
+    });
+    r.timer = &timer;
+    ASSERT_TRUE(r.run(v));
+    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Stopped);
+    EXPECT_EQ(r.vv, 1);
+    ASSERT_GE(records().size(), 3u);
+    EXPECT_EQ(records()[1]->LineNew, QStringLiteral("А:1"));
+    EXPECT_EQ(records()[2]->LineNew, QStringLiteral("А:2"));
+    for (size_t k = 3; k < records().size(); ++k)
+        EXPECT_EQ(records()[k]->VarNumb, QStringLiteral("01"));
+    EXPECT_FALSE(r.bar.panel(QStringLiteral("state"))->text().isEmpty())
+        << "a stop keeps the panels' texts";
+    velto::ctx().StopFlag = false;
+    EXPECT_FALSE(v.AipApp()->ItemByName(asse1));
+    expectWellFormed();
+}
+
+class DemoReading : public testing::TestWithParam<bool> {};
+
+// From the assembly and from its drawing (the parts-list numbers are not looked at here).
+TEST_P(DemoReading, BothExecutionsInOrderAndWhatItOpenedClosed)
+{
+    const bool fromDrawing = GetParam();
+    CadWorld w;
+    const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString to = w.path(QStringLiteral("demo/") + QDir(from).relativeFilePath(file));
+        QDir().mkpath(QFileInfo(to).path());
+        ASSERT_TRUE(QFile::copy(file, to));
+    }
+    qputenv("VELTO_CAD_SESSION", w.path(QStringLiteral("demo/session.json")).toUtf8());
+    clsVelto v = w.velto();
+    ASSERT_TRUE(v.IsAIOpen());
+    const auto app = v.AipApp();
+    const QString drawing = w.path(QStringLiteral("demo/Привод/АБВГ.301100.000 СБ Привод.idw"));
+    if (fromDrawing) app->Activate(app->ItemByName(drawing));
+    ASSERT_EQ(app->ActiveDocument()->isDrawing(), fromDrawing);
+    const std::vector<DocPtr> before = app->Documents();
+    Reading r;
+    r.execution(0, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000 Привод.iam")), QString(),
+                QStringLiteral("АБВГ.301100.000"));
+    r.execution(1, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000-01 Привод.iam")),
+                QStringLiteral("01"), QStringLiteral("АБВГ.301100.000"));
+    ASSERT_TRUE(r.run(v));
+    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+    expectWellFormed();
+    // Execution 0's records come first, then those of -01.
+    int switches = 0;
+    for (size_t k = 2; k < records().size(); ++k)
+        if (records()[k]->VarNumb != records()[k - 1]->VarNumb) ++switches;
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(records()[1]->VarNumb, QString());
+    EXPECT_EQ(records().back()->VarNumb, QStringLiteral("01"));
+    bool blank = false, substitute = false, virt = false;
+    for (size_t k = 1; k < records().size(); ++k) {
+        blank = blank || records()[k]->ThisZagot;
+        substitute = substitute || records()[k]->ThisSubstitute;
+        virt = virt || records()[k]->ThisVirtComp;
+    }
+    EXPECT_TRUE(blank && substitute && virt);
+    EXPECT_EQ(QDir::cleanPath(records()[0]->DrawPath), QDir::cleanPath(drawing))
+        << "the drawing of execution 0";
+    EXPECT_FALSE(app->ItemByName(r.executions.at(velto::ExecAssemblyPath, 1)));
+    EXPECT_EQ(r.executions.at(velto::ExecPartNumber, 1), QStringLiteral("АБВГ.301100.000-01"));
+    EXPECT_EQ(app->Documents().size(), before.size()) << "every document it opened is closed";
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(AssemblyReading, DemoReading, testing::Bool());
+
+TEST(Substitutes, MenuSubstituteCountsTheIncludedRecordsOfItsComponent)
+{
+    CadWorld w;
+    Project p(w);
+    const QString s = p.save(*partNamed(QStringLiteral("Шайба 8"), QStringLiteral("Шайба")),
+                             QStringLiteral("S.ipt"));
+    const QString y = p.path(QStringLiteral("Y.ipt"));
+    w.start({s});
+    velto::ctx().settings->ObozNaimFrom = QStringLiteral("1");
+    clsVelto v = w.velto();
+    auto& occu = records();
+    occu = {std::make_shared<clsOccu>()};
+    for (const char* line : {"Шайба:1", "—Шайба:2", "Шайба:3"}) {
+        auto rec = std::make_shared<clsOccu>();
+        rec->FullFileName = y;
+        rec->VarNumb = QStringLiteral("01");
+        rec->LineNew = QString::fromUtf8(line);
+        occu.push_back(rec);
+    }
+    auto other = std::make_shared<clsOccu>();
+    other->FullFileName = y;
+    other->VarNumb = QStringLiteral("02");
+    occu.push_back(other);
+    std::int32_t ver = 0;
+    v.SP_SubstituteAdd(s, y, kNames, QStringLiteral("К"), QStringLiteral("01"), QString(), false,
+                       QString(), nullptr, ver, true);
+    ASSERT_EQ(occu.size(), 6u);
+    const clsOccu& sub = *occu[5];
+    EXPECT_EQ(sub.Pieces, QStringLiteral("2"));
+    EXPECT_TRUE(sub.ThisSubstitute);
+    EXPECT_EQ(sub.LineNew, QStringLiteral("Шайба 8 Шайба"));
+    EXPECT_EQ(sub.DetachablePath, y);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_TRUE(occu[size_t(k)]->ThisDetachable);
+        EXPECT_EQ(occu[size_t(k)]->SubstitutePath, s);
+    }
+    EXPECT_FALSE(occu[4]->ThisDetachable) << "another execution";
+
+    // With "ObozNaimFrom" 2 the substitute's text is empty.
+    velto::ctx().settings->ObozNaimFrom = QStringLiteral("2");
+    v.SP_SubstituteAdd(s, y, kNames, QString(), QStringLiteral("01"), QString(), false, QString(),
+                       nullptr, ver, false);
+    ASSERT_EQ(occu.size(), 7u);
+    EXPECT_EQ(occu[6]->LineNew, QString());
+    EXPECT_EQ(occu[6]->Pieces, QStringLiteral("1"));
+}
+
+TEST(Substitutes, AStopLeavesTheArrayAsItWas)
+{
+    CadWorld w;
+    Project p(w);
+    const QString s = p.save(*partNamed(QStringLiteral("Шайба 8")), QStringLiteral("S.ipt"));
+    w.start({s});
+    clsVelto v = w.velto();
+    auto& occu = records();
+    occu = {std::make_shared<clsOccu>(), std::make_shared<clsOccu>()};
+    velto::ctx().StopFlag = true;
+    std::int32_t ver = 0;
+    v.SP_SubstituteAdd(s, QStringLiteral("y"), kNames, QString(), QString(), QString(), false,
+                       QString(), nullptr, ver, true);
+    EXPECT_EQ(occu.size(), 2u);
+}
+
+TEST(Blanks, TheBlankOfADocumentFollowsItsDerivedComponents)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("Круг.ipt"));
+    const QString source2 = dir.filePath(QStringLiteral("Лист.iam"));
+    testing_support::writeFile(source, "{}");
+    testing_support::writeFile(source2, "{}");
+    const QString missing = dir.filePath(QStringLiteral("Нет.ipt"));
+    const struct {
+        const char* what;
+        std::function<void(cadm::Document&)> make;
+        QString want;
+    } cases[] = {
+        {"derived part",
+         [&](cadm::Document& d) {
+             d.componentDefinition->derivedPartComponents.push_back({source});
+         },
+         source},
+        {"derived assembly wins",
+         [&](cadm::Document& d) {
+             d.componentDefinition->derivedPartComponents.push_back({source});
+             d.componentDefinition->derivedAssemblyComponents.push_back({source2});
+         },
+         source2},
+        {"iPart member",
+         [&](cadm::Document& d) {
+             d.componentDefinition->derivedPartComponents.push_back({source});
+             d.componentDefinition->isiPartMember = true;
+         },
+         QString()},
+        {"iPart factory",
+         [&](cadm::Document& d) {
+             d.componentDefinition->derivedPartComponents.push_back({source});
+             d.componentDefinition->isiPartFactory = true;
+         },
+         QString()},
+        {"mirrored",
+         [&](cadm::Document& d) {
+             cadm::DerivedComponent c{source};
+             c.mirror = true;
+             d.componentDefinition->derivedPartComponents.push_back(c);
+         },
+         QString()},
+        {"link suppressed",
+         [&](cadm::Document& d) {
+             cadm::DerivedComponent c{source};
+             c.SuppressLinkToFile = true;
+             d.componentDefinition->derivedPartComponents.push_back(c);
+         },
+         QString()},
+        {"source missing",
+         [&](cadm::Document& d) {
+             d.componentDefinition->derivedPartComponents.push_back({missing});
+         },
+         QString()},
+    };
+    CadWorld w;
+    w.start({});
+    clsVelto v = w.velto();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = cadm::Document::create(cadm::kPartDocumentObject);
+        c.make(*d);
+        EXPECT_EQ(v.SP_FullFileNameZagot(d), c.want);
+    }
+    auto asse = cadm::Document::create(cadm::kAssemblyDocumentObject);
+    asse->componentDefinition->derivedPartComponents.push_back({source});
+    EXPECT_EQ(v.SP_FullFileNameZagot(asse), source);
+    asse->componentDefinition->isiAssemblyMember = true;
+    EXPECT_EQ(v.SP_FullFileNameZagot(asse), QString());
+}
+
+TEST(Blanks, NamesOfBlanksAndOfFiles)
+{
+    CadWorld w;
+    w.start({});
+    clsVelto v = w.velto();
+    const struct {
+        const char* path;
+        const char* pnum;
+        const char* desc;
+        const char* want;
+    } blanks[] = {
+        {"/p/Лист 2 [исп].ipt", "", "", "Лист 2 "},
+        {"/p/Круг.ipt", "П1", "Лист", "П1 Лист"},
+        {"/p/Круг.ipt", "", "Круг 'А'", "Круг \"А\""},
+        {"/p/Круг.ipt", "П1", "", "П1"},
+    };
+    for (const auto& b : blanks)
+        EXPECT_EQ(v.ZagotNaim(QString::fromUtf8(b.path), QString(), QString::fromUtf8(b.pnum),
+                              QString::fromUtf8(b.desc)),
+                  QString::fromUtf8(b.want))
+            << b.path;
+
+    const struct {
+        const char* file;
+        const char* oboz;
+        const char* naim;
+    } files[] = {
+        {"D:\\Проект\\АБВ.001 Вал.ipt", "АБВ.001", "Вал"},
+        {"/p/АБВ.001 Вал ступенчатый [1].ipt", "АБВ.001", "Вал ступенчатый"},
+        {"АБВ.001.ipt", "АБВ.001", ""},
+        {"/p/Болт ''М8''.ipt", "Болт", "\"М8\""},
+    };
+    for (const auto& f : files) {
+        QString oboz, naim, both;
+        v.ObozNaimFromFileName(QString::fromUtf8(f.file), oboz, naim, both);
+        EXPECT_EQ(oboz, QString::fromUtf8(f.oboz)) << f.file;
+        EXPECT_EQ(naim, QString::fromUtf8(f.naim)) << f.file;
+        EXPECT_EQ(both, (oboz + QLatin1Char(' ') + naim).trimmed());
+    }
+}
+
+TEST(Blanks, ABlankThatIsNotOpenGivesNoRecordAndAStopLeavesTheCounterAtTheBound)
+{
+    CadWorld w;
+    Project p(w);
+    const QString blank = p.save(*partNamed(QStringLiteral("Круг")), QStringLiteral("Круг.ipt"));
+    auto shaft = partNamed(QStringLiteral("АБВ.123 Вал"));
+    shaft->componentDefinition->derivedPartComponents.push_back({blank});
+    const QString x = p.save(*shaft, QStringLiteral("X.ipt"));
+    w.start({x});
+    clsVelto v = w.velto();
+    auto doc = v.AipApp()->ItemByName(x);
+    ASSERT_TRUE(doc);
+    auto& occu = records();
+    occu = {std::make_shared<clsOccu>(), std::make_shared<clsOccu>()};
+    std::int16_t pos = 1;
+    std::int32_t z = 1;
+    velto::ctx().StopFlag = true;
+    v.SP_ZagotAdd(doc, QStringLiteral("Вал:1"), 1, pos, z, kNames, QString(), QString(), QString(),
+                  QString(), false, QString(), nullptr);
+    EXPECT_EQ(z, 1);
+    EXPECT_EQ(occu.size(), 2u);
+    velto::ctx().StopFlag = false;
+    v.AipApp()->Close(v.AipApp()->ItemByName(blank));
+    v.SP_ZagotAdd(doc, QStringLiteral("Вал:1"), 1, pos, z, kNames, QString(), QString(), QString(),
+                  QString(), false, QString(), nullptr);
+    EXPECT_EQ(z, 1);
+    EXPECT_EQ(occu.size(), 2u);
+}
+
+TEST(AssemblyWalk, FurtherRecordsCountPiecesOfTheBlankButNotWhenExcluded)
+{
+    CadWorld w;
+    Project p(w);
+    const QString blank =
+        p.save(*partNamed(QStringLiteral("Пруток 10")), QStringLiteral("Пруток.ipt"));
+    auto bush = partNamed(QStringLiteral("АБВ.200 Втулка"));
+    bush->componentDefinition->derivedPartComponents.push_back({blank});
+    const QString x = p.save(*bush, QStringLiteral("X.ipt"));
+    const QString asse = p.save(*assemblyOf({occurrence(QStringLiteral("Втулка:1"), x),
+                                             occurrence(QStringLiteral("Втулка:2"), x),
+                                             occurrence(QStringLiteral("—Втулка:3"), x)}),
+                                QStringLiteral("Узел.iam"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse);
+    ASSERT_TRUE(r.run(v));
+    ASSERT_EQ(records().size(), 5u) << lines().join(QLatin1Char('|')).toStdString();
+    const clsOccu& z = *records()[4];
+    EXPECT_TRUE(z.ThisZagot);
+    EXPECT_EQ(z.Pieces, QStringLiteral("2"));
+    EXPECT_EQ(z.OccuNumber, 2) << "the blank takes the next running position";
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(records()[size_t(k)]->ZagotID, 4);
+    EXPECT_EQ(positions(), (QList<int>{1, 3, 4, 2}));
+    expectWellFormed();
+}
+
+TEST(AssemblyWalk, AnExcludedSubstituteReturnsWhenItsComponentOccursAgain)
+{
+    CadWorld w;
+    Project p(w);
+    const QString y = p.save(*partNamed(QStringLiteral("Шайба")), QStringLiteral("Y.ipt"));
+    w.start({y});
+    clsVelto v = w.velto();
+    auto& occu = records();
+    occu = {std::make_shared<clsOccu>(), std::make_shared<clsOccu>(), std::make_shared<clsOccu>(),
+            std::make_shared<clsOccu>(), std::make_shared<clsOccu>()};
+    clsOccu& first = *occu[1];
+    first.FullFileName = y;
+    first.ThisDetachable = true;
+    first.SubstitutePathOld(QStringLiteral("/s.ipt"));
+    first.SubstituteID = 2;
+    clsOccu& sub = *occu[2];
+    sub.ThisSubstitute = true;
+    sub.LineNew = QStringLiteral("—Шайба 8");
+    sub.Pieces = QStringLiteral("1");
+    sub.ZagotID = 3;
+    std::int32_t i = 4, oc = 4, level = 0, ver = 0;
+    std::int16_t pos = 0;
+    clsVelto::DrawingCache cache(1);
+    EXPECT_FALSE(v.SP_OccurrencesQuery3(
+        y, QString(), QString(), QStringLiteral("Шайба:2"), QString(), i, pos, oc, false, kNames,
+        QString(), QString(), QString(), QString(), QString(), QString(), QString(), cache, false,
+        QString(), level, nullptr, ver, cadm::kNormalBOMStructure));
+    EXPECT_EQ(sub.LineNew, QStringLiteral("Шайба 8"));
+    EXPECT_EQ(sub.Pieces, QStringLiteral("2"));
+    EXPECT_EQ(occu[3]->Pieces, QStringLiteral("2")) << "the substitute's blank follows it";
+    EXPECT_TRUE(occu[4]->ThisDetachable);
+    EXPECT_EQ(occu[4]->SubstituteID, 2);
+    EXPECT_EQ(occu[4]->SubstitutePath, QStringLiteral("/s.ipt"));
+}
+
+TEST(AssemblyWalk, WiringDocumentsAreCheckedAgainstTheDocumentsOfTheExecution)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    auto known = occurrence(QStringLiteral("А:1"), a);
+    known->attributeSets.Add(QStringLiteral("Velto"))
+        ->Add(QStringLiteral("ObozForWiring"), cadm::kStringType,
+              QStringLiteral("АБВГ.301127.005 Э4"));
+    auto unknown = occurrence(QStringLiteral("А:2"), a);
+    unknown->attributeSets.Add(QStringLiteral("Velto"))
+        ->Add(QStringLiteral("ObozForWiring"), cadm::kStringType,
+              QStringLiteral("АБВГ.301127.006 Э4"));
+    const QString asse = p.save(*assemblyOf({known, unknown}), QStringLiteral("Узел.iam"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    QString key = QStringLiteral("headsbor_wire");
+    v.setExecutionTabHook({[&] { return key; }, [&](const QString& k) { key = k; }});
+    Reading r;
+    r.execution(0, asse);
+    const int e = r.documents.append();
+    r.documents.at(velto::Doku::Base, e) = QStringLiteral("АБВГ.301127.005");
+    r.documents.at(velto::Doku::DocCode, e) = QStringLiteral("Э4");
+    ASSERT_TRUE(r.run(v));
+    ASSERT_EQ(records().size(), 3u);
+    EXPECT_EQ(records()[1]->ObozForWiring, QStringLiteral("АБВГ.301127.005 Э4"));
+    EXPECT_EQ(records()[1]->LineOld, QStringLiteral("ЭМ А:1"));
+    EXPECT_EQ(records()[2]->ObozForWiring, QString());
+    EXPECT_EQ(records()[2]->LineOld, QStringLiteral("А:2"));
+    EXPECT_EQ(key, QStringLiteral("headsborwire"));
+}

@@ -353,7 +353,8 @@ void Application::resolveReferences(const std::shared_ptr<Document>& doc,
     }
     for (const auto& s : doc->sheets)
         for (const auto& v : s->drawingViews)
-            if (!v->referencedFile.isEmpty()) loadReference(referringFile, v->referencedFile);
+            if (!v->referencedFile.isEmpty() && !v->document)
+                v->document = loadReference(referringFile, v->referencedFile);
 }
 
 std::shared_ptr<Document> Application::Open(const QString& path, bool visible)

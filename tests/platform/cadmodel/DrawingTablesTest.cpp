@@ -335,4 +335,10 @@ TEST(DrawingViews, AViewOfAnOpenedDrawingHoldsTheModelItShows)
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown, app.ItemByName(asmFile));
     EXPECT_FALSE(shown->visible);
+
+    // Closed and opened again, the model is the one the view shows.
+    app.Close(shown);
+    const auto reopened = app.Open(asmFile, false);
+    EXPECT_NE(reopened, shown);
+    EXPECT_EQ(opened->sheets.at(0)->drawingViews.at(0)->document, reopened);
 }

@@ -197,10 +197,41 @@ std::shared_ptr<PartsList> Document::AddPartsList(const std::shared_ptr<Sheet>& 
     return list;
 }
 
+void Document::linkPartsList(PartsList& list) const
+{
+    if (list.model) return;
+    std::shared_ptr<DrawingView> view;
+    for (const auto& s : sheets)
+        if (!view) view = s->ViewNamed(list.viewName);
+    if (!view || !view->document || !view->document->componentDefinition) return;
+    list.model = view->document;
+    list.bomViewType = list.level == kPartsOnly ? kPartsOnlyBOMViewType : kStructuredBOMViewType;
+    ComponentDefinition& assembly = *list.model->componentDefinition;
+    BOMView* bom = assembly.BOMViewOfType(list.bomViewType);
+    if (!bom) return;
+    // A virtual component's row refers to no file: it is known by its part number.
+    int pnColumn = -1;
+    for (int c = 0; c < list.ColumnCount(); ++c)
+        if (partsListColumnKind(list.columnTitles.at(c)) == PartsListColumnKind::PartNumber)
+            pnColumn = c;
+    for (PartsListRow& r : list.rows) {
+        if (!r.referencedFiles.isEmpty() || !r.componentDefinitions.empty() || pnColumn < 0)
+            continue;
+        for (const BOMRow& b : bom->rows)
+            if (b.componentFiles.isEmpty() && !b.componentDefinitions.empty() &&
+                propertyText(rowProperties(assembly, b), kPartNumberPos) ==
+                    r.cells.value(pnColumn)) {
+                r.componentDefinitions = b.componentDefinitions;
+                break;
+            }
+    }
+}
+
 void Document::SetPartsListCell(PartsList& list, int row, int column, const QString& text)
 {
     if (row < 0 || row >= list.RowCount()) outOfRange("Строка", row);
     if (column < 0 || column >= list.ColumnCount()) outOfRange("Столбец", column);
+    linkPartsList(list);
     PartsListRow& r = list.rows[size_t(row)];
     while (r.cells.size() <= column)
         r.cells << QString();

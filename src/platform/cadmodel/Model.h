@@ -654,7 +654,8 @@ struct Document {
     // shows it: an item cell sets the BOM item number of the row's components, and the
     // balloons of this drawing that show the row's components show it; a part-number cell of
     // a virtual component's row sets its Part Number. Other cells change the list alone.
-    // Throws rt::Error out of range.
+    // A list read from a file reaches the model through the view it names, a virtual
+    // component's row through its part number. Throws rt::Error out of range.
     void SetPartsListCell(PartsList& list, int row, int column, const QString& text);
     // Every balloon value set that refers to files shows the item number of their row in the
     // bill of materials of the models the sheet's views show (the structured view when it is
@@ -673,6 +674,8 @@ struct Document {
 
 private:
     void renumberSheetNames();
+    // Links a list without its model (one read from a file) to the model of its view.
+    void linkPartsList(PartsList& list) const;
 };
 
 } // namespace cadm

@@ -170,6 +170,23 @@ TEST(PartsLists, APartNumberCellOfAVirtualRowSetsItsPartNumberOnly)
     EXPECT_THROW(d.drawing->SetPartsListCell(*list, 0, 4, "1"), rt::Error);
 }
 
+TEST(PartsLists, AListReadFromAFileReachesTheModelThroughItsView)
+{
+    DrawingOfAssembly d;
+    const auto list = d.drawing->AddPartsList(d.sheet, d.view, {0, 0});
+    // What a list read back holds: its texts and files, no link to the model.
+    list->model.reset();
+    for (PartsListRow& r : list->rows)
+        r.componentDefinitions.clear();
+
+    d.drawing->SetPartsListCell(*list, 1, 0, QStringLiteral("8"));
+    d.drawing->SetPartsListCell(*list, 2, 2, QStringLiteral("Смазка ЛИТОЛ-24"));
+    EXPECT_EQ(list->model, d.assembly);
+    EXPECT_EQ(d.bomRow(QStringLiteral("/p/Болт.ipt"))->itemNumber, QStringLiteral("8"));
+    EXPECT_EQ(d.grease->virtualDefinition->virtualProperties->Item(3)->Item(kPartNumberPos).value,
+              QStringLiteral("Смазка ЛИТОЛ-24"));
+}
+
 TEST(PartsLists, SortPutsNumbersByValueBeforeTextsAndKeepsEqualRowsInOrder)
 {
     PartsList list;

@@ -339,7 +339,7 @@ TEST_F(MainRun, ModelReplacementWithoutOneSelectedViewEndsAtOnce)
 
 TEST_F(MainRun, ModelReplacementOffersTheModelNamedLikeTheDrawing)
 {
-    startDemoWithSelectedViews({QStringLiteral("ВИД1")});
+    startDemoWithSelectedViews({QStringLiteral("А[Исп.=00][Лит.=О1]")});
     const QString folder = layout.path(QStringLiteral("cad/Привод/"));
     // Sorts before the view's own model "АБВГ.301100.000 Привод.iam".
     QFile::copy(folder + QStringLiteral("АБВГ.301100.000 Привод.iam"),
@@ -376,7 +376,7 @@ TEST_F(MainRun, ModelReplacementOffersTheModelNamedLikeTheDrawing)
 
 TEST_F(MainRun, ModelReplacementOpensTheDialogWhenTheMatchIsTheViewsOwnModel)
 {
-    startDemoWithSelectedViews({QStringLiteral("ВИД1")});
+    startDemoWithSelectedViews({QStringLiteral("А[Исп.=00][Лит.=О1]")});
     const QString folder = layout.path(QStringLiteral("cad/Привод/"));
     cancelFileDialogs();
     ScriptedResponder r;

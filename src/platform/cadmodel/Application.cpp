@@ -325,6 +325,7 @@ std::shared_ptr<Document> Application::loadReference(const QString& referringFil
     doc->visible = false;
     m_documents.push_back(doc);
     m_byPath.insert(doc->fullFileName, doc);
+    relinkViews(doc);
     try {
         resolveReferences(doc, doc->fullFileName);
     } catch (const rt::Error&) {
@@ -332,6 +333,15 @@ std::shared_ptr<Document> Application::loadReference(const QString& referringFil
         throw;
     }
     return doc;
+}
+
+void Application::relinkViews(const std::shared_ptr<Document>& doc)
+{
+    for (const auto& d : m_documents)
+        for (const auto& s : d->sheets)
+            for (const auto& v : s->drawingViews)
+                if (v->document && v->document != doc && v->referencedFile == doc->fullFileName)
+                    v->document = doc;
 }
 
 void Application::forget(const std::shared_ptr<Document>& doc)
@@ -353,7 +363,8 @@ void Application::resolveReferences(const std::shared_ptr<Document>& doc,
     }
     for (const auto& s : doc->sheets)
         for (const auto& v : s->drawingViews)
-            if (!v->referencedFile.isEmpty()) loadReference(referringFile, v->referencedFile);
+            if (!v->referencedFile.isEmpty() && !v->document)
+                v->document = loadReference(referringFile, v->referencedFile);
 }
 
 std::shared_ptr<Document> Application::Open(const QString& path, bool visible)
@@ -366,6 +377,7 @@ std::shared_ptr<Document> Application::Open(const QString& path, bool visible)
         doc->visible = visible;
         m_documents.push_back(doc);
         m_byPath.insert(doc->fullFileName, doc);
+        relinkViews(doc);
         try {
             resolveReferences(doc, abs);
         } catch (const rt::Error&) {

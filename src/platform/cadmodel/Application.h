@@ -107,6 +107,9 @@ private:
     void resolveReferences(const std::shared_ptr<Document>& doc, const QString& referringFile);
     std::shared_ptr<Document> loadReference(const QString& referringFile, const QString& path);
     void forget(const std::shared_ptr<Document>& doc);
+    // The views of the drawings in memory that show a document closed before show it again
+    // once it is opened anew.
+    void relinkViews(const std::shared_ptr<Document>& doc);
     // The files under the session's unsaved folder that the never-saved documents are kept in.
     QHash<const Document*, QString> unsavedFiles() const;
 

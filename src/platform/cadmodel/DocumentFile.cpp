@@ -505,8 +505,10 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         p->columnTitles = strings(po, QLatin1String("columns"));
         for (const QJsonValue& rv : arr(po, QLatin1String("rows"))) {
             QJsonObject ro = obj(rv, QLatin1String("rows"));
-            p->rows.push_back(
-                {strings(ro, QLatin1String("cells")), paths(ro, QLatin1String("files"))});
+            PartsListRow row;
+            row.cells = strings(ro, QLatin1String("cells"));
+            row.referencedFiles = paths(ro, QLatin1String("files"));
+            p->rows.push_back(std::move(row));
         }
         p->attributeSets = attributeSets(po);
         s->partsLists.push_back(p);

@@ -406,6 +406,12 @@ struct Sketch {
     std::vector<std::shared_ptr<TextBox>> textBoxes;
     std::vector<std::shared_ptr<Picture>> pictures;
     AttributeSets attributeSets;
+
+    // Edit mode: text boxes are added and changed while the sketch is open for editing. Not
+    // stored; a sketch is closed when it is read.
+    bool inEdit = false;
+    void Edit() { inEdit = true; }
+    void ExitEdit() { inEdit = false; }
 };
 
 // A definition of a title block, a border or a sketched symbol: a named sketch.
@@ -433,8 +439,9 @@ struct Border {
 struct DrawingView {
     QString name;
     int viewType = kStandardDrawingViewType;
-    QString parentView;     // name of the parent view; empty for a base view
-    QString referencedFile; // the model shown; absolute in memory
+    QString parentView;                 // name of the parent view; empty for a base view
+    QString referencedFile;             // the model shown; absolute in memory
+    std::shared_ptr<Document> document; // the model shown, once loaded (not stored)
     double scale = 1;
     QPointF position;
     std::vector<std::shared_ptr<Sketch>> sketches;
@@ -443,7 +450,9 @@ struct DrawingView {
 
 struct PartsListRow {
     QStringList cells;
-    QStringList referencedFiles;
+    QStringList referencedFiles; // none for a virtual component's row
+    // In memory, for a list made from a bill of materials: the definitions of its BOM row.
+    std::vector<std::shared_ptr<ComponentDefinition>> componentDefinitions;
 };
 
 // A parts-list style: the column titles its lists show.
@@ -455,6 +464,12 @@ struct PartsListStyle {
 // The columns of a parts list whose style names none.
 QStringList defaultPartsListColumns();
 
+// What a parts-list column shows, known by its title (letter case ignored): the item number,
+// the quantity, the part number and the description of the bill of materials; any other title
+// names a property of the row's document (the first set that has it).
+enum class PartsListColumnKind { Item, Quantity, PartNumber, Description, Property };
+PartsListColumnKind partsListColumnKind(const QString& title);
+
 struct PartsList {
     QString viewName;
     QString styleName;
@@ -463,6 +478,19 @@ struct PartsList {
     QStringList columnTitles;
     std::vector<PartsListRow> rows;
     AttributeSets attributeSets;
+    // In memory, for a list made from a bill of materials: the model whose BOM it shows and
+    // the BOM view its rows come from.
+    std::shared_ptr<Document> model;
+    int bomViewType = kStructuredBOMViewType;
+
+    int RowCount() const { return int(rows.size()); }
+    int ColumnCount() const { return int(columnTitles.size()); }
+    // The 0-based column with that title (letter case ignored), the last of several; -1 when
+    // none has it.
+    int ColumnIndex(const QString& title) const;
+    // Sorts the rows by a column (0-based): numbers by value before texts, texts in order;
+    // rows that compare equal keep their order. A column out of range changes nothing.
+    void Sort(int column, bool ascending = true);
 };
 
 struct BalloonValueSet {
@@ -500,6 +528,8 @@ struct CustomTableColumn {
     int horizontalAlignment = kAlignTextCenter;
 };
 
+// A table of texts placed on a sheet. Rows always hold one text a column and one height a
+// row (0: not set); indices are 0-based and out of range throw rt::Error.
 struct CustomTable {
     QString title;
     bool showTitle = true;
@@ -508,6 +538,26 @@ struct CustomTable {
     std::vector<QStringList> rows;
     std::vector<double> rowHeights;
     AttributeSets attributeSets;
+
+    int ColumnCount() const { return int(columns.size()); }
+    int RowCount() const { return int(rows.size()); }
+    // The first column with that title (exact); -1 when none has it.
+    int ColumnIndex(const QString& title) const;
+    // A column with empty cells, appended (position -1) or inserted before the position.
+    CustomTableColumn& AddColumn(const QString& columnTitle, int position = -1);
+    void DeleteColumn(int column);
+    // A row of texts (missing ones empty, extra ones dropped), appended (position -1) or
+    // inserted before the position.
+    QStringList& AddRow(int position = -1, const QStringList& texts = {}, double height = 0);
+    void DeleteRow(int row);
+    // Moves a row so that it stands at the position afterwards.
+    void MoveRow(int row, int position);
+    QString Cell(int row, int column) const;
+    void SetCell(int row, int column, const QString& text);
+
+private:
+    void checkColumn(int column, bool end = false) const;
+    void checkRow(int row, bool end = false) const;
 };
 
 struct SketchedSymbol {
@@ -532,6 +582,18 @@ struct Sheet {
     std::vector<std::shared_ptr<CustomTable>> customTables;
     std::vector<std::shared_ptr<SketchedSymbol>> sketchedSymbols;
     AttributeSets attributeSets;
+
+    // A custom table in one call: the titles name the columns (their count is the column
+    // count), the contents fill the rows row by row, the widths and heights (cm) are optional.
+    std::shared_ptr<CustomTable> AddCustomTable(const QString& tableTitle, const QPointF& at,
+                                                int rowCount, const QStringList& columnTitles,
+                                                const QStringList& contents = {},
+                                                const std::vector<double>& columnWidths = {},
+                                                const std::vector<double>& heights = {});
+    void DeleteCustomTable(const std::shared_ptr<CustomTable>& table);
+    // Removes a parts list from the sheet; one not on it changes nothing.
+    void DeletePartsList(const std::shared_ptr<PartsList>& list);
+    std::shared_ptr<DrawingView> ViewNamed(const QString& viewName) const; // exact; null
 };
 
 // ---- Documents -----------------------------------------------------------------------------
@@ -579,6 +641,30 @@ struct Document {
     std::shared_ptr<SketchDefinition> TitleBlockDefinition(const QString& name) const;
     std::shared_ptr<SketchDefinition> BorderDefinition(const QString& name) const;
 
+    // Parts lists (drawing). A list for a view of the sheet at a point, its rows one a row of
+    // the bill of materials of the assembly the view shows: the structured view for the
+    // structured level (switched on when it is off), the parts-only view else. Its columns are
+    // those of the drawing's first style, the default ones without a style; a virtual
+    // component's row refers to no file. Throws rt::Error when the view is not on the sheet or
+    // shows no loaded assembly, or for another level.
+    std::shared_ptr<PartsList> AddPartsList(const std::shared_ptr<Sheet>& sheet,
+                                            const std::shared_ptr<DrawingView>& view,
+                                            const QPointF& at, int level = kStructured);
+    // Writes a cell of a list (0-based row and column) through to the model where the column
+    // shows it: an item cell sets the BOM item number of the row's components, and the
+    // balloons of this drawing that show the row's components show it; a part-number cell of
+    // a virtual component's row sets its Part Number. Other cells change the list alone.
+    // A list read from a file reaches the model through the view it names, a virtual
+    // component's row through its part number. Throws rt::Error out of range.
+    void SetPartsListCell(PartsList& list, int row, int column, const QString& text);
+    // Every balloon value set that refers to files shows the item number of their row in the
+    // bill of materials of the models the sheet's views show (the structured view when it is
+    // on, else the model-data view); one whose files no row holds keeps its number.
+    void RefreshBalloons();
+    // View names are unique within the drawing: an empty name or one another view holds is
+    // refused (false, the name stays); the views projected from it follow the new name.
+    bool RenameView(DrawingView& view, const QString& newName);
+
     // Design-tracking property text by position (set 3), user-defined property by name.
     QString designProperty(int position) const;
     void setDesignProperty(int position, const QString& value);
@@ -588,6 +674,8 @@ struct Document {
 
 private:
     void renumberSheetNames();
+    // Links a list without its model (one read from a file) to the model of its view.
+    void linkPartsList(PartsList& list) const;
 };
 
 } // namespace cadm

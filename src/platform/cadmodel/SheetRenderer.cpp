@@ -1,4 +1,5 @@
-// Sheet rendering: paper, border, title block, sketches, symbols; PNG and PDF output.
+// Sheet rendering: paper, border, title block, sketches, tables, balloons, notes, symbols; PNG
+// and PDF output.
 
 #include "platform/cadmodel/SheetRenderer.h"
 
@@ -137,6 +138,101 @@ public:
             text(*t, t->text, offset);
     }
 
+    // A table hanging from its upper-left corner: an optional title row, the column titles,
+    // then the rows; a column without a width is as wide as its longest text.
+    void table(const QPointF& topLeft, const QString& title, const QStringList& titles,
+               const std::vector<QStringList>& rows, std::vector<double> widths,
+               const std::vector<double>& heights)
+    {
+        constexpr double kRowHeight = 0.8, kWeight = 0.035, kFont = 0.35;
+        const int columns = int(titles.size());
+        widths.resize(size_t(columns), 0);
+        for (int c = 0; c < columns; ++c) {
+            if (widths[size_t(c)] > 0) continue;
+            qsizetype longest = titles.at(c).size();
+            for (const QStringList& r : rows)
+                longest = std::max(longest, r.value(c).size());
+            widths[size_t(c)] = 0.6 + 0.25 * double(longest);
+        }
+        double total = 0;
+        for (double w : widths)
+            total += w;
+        if (columns == 0) return;
+        auto cellText = [&](double x, double y, double w, double h, const QString& t) {
+            TextBox box;
+            box.text = t;
+            box.position = {x + w / 2, y - h / 2};
+            box.width = w - 0.1;
+            box.height = h;
+            box.horizontalJustification = kAlignTextCenter;
+            box.verticalJustification = kAlignTextMiddle;
+            box.fontSize = kFont;
+            text(box, t);
+        };
+        auto rowLine = [&](double y, bool withColumns, double h) {
+            line({topLeft.x(), y}, {topLeft.x() + total, y}, kWeight);
+            line({topLeft.x(), y - h}, {topLeft.x() + total, y - h}, kWeight);
+            line({topLeft.x(), y}, {topLeft.x(), y - h}, kWeight);
+            double x = topLeft.x();
+            for (int c = 0; c < columns; ++c) {
+                x += widths[size_t(c)];
+                if (withColumns || c == columns - 1) line({x, y}, {x, y - h}, kWeight);
+            }
+        };
+        double y = topLeft.y();
+        if (!title.isEmpty()) {
+            rowLine(y, false, kRowHeight);
+            cellText(topLeft.x(), y, total, kRowHeight, title);
+            y -= kRowHeight;
+        }
+        auto textRow = [&](const QStringList& texts, double h) {
+            rowLine(y, true, h);
+            double x = topLeft.x();
+            for (int c = 0; c < columns; ++c) {
+                cellText(x, y, widths[size_t(c)], h, texts.value(c));
+                x += widths[size_t(c)];
+            }
+            y -= h;
+        };
+        textRow(titles, kRowHeight);
+        for (size_t r = 0; r < rows.size(); ++r)
+            textRow(rows[r], r < heights.size() && heights[r] > 0 ? heights[r] : kRowHeight);
+    }
+
+    void balloon(const Balloon& b)
+    {
+        constexpr double kRadius = 0.5;
+        QString shown;
+        for (const BalloonValueSet& v : b.valueSets) {
+            if (!shown.isEmpty()) shown += QLatin1Char(',');
+            shown += v.overrideText.isEmpty() ? v.itemNumber : v.overrideText;
+        }
+        QPen pen(Qt::black);
+        pen.setWidthF(std::max(1.0, 0.035 * m_s));
+        m_p.setPen(pen);
+        m_p.setBrush(Qt::NoBrush);
+        m_p.drawEllipse(map(b.position), kRadius * m_s, kRadius * m_s);
+        TextBox box;
+        box.position = b.position;
+        box.width = box.height = 2 * kRadius;
+        box.horizontalJustification = kAlignTextCenter;
+        box.verticalJustification = kAlignTextMiddle;
+        box.fontSize = 0.5;
+        text(box, shown);
+    }
+
+    // A note's text hangs from its position; a leader note's line runs to its leader point.
+    void note(const DrawingNote& n)
+    {
+        if (n.isLeaderNote() && !n.leaderPoint.isNull()) line(n.position, n.leaderPoint, 0.035);
+        TextBox box;
+        box.position = n.position;
+        box.horizontalJustification = kAlignTextLeft;
+        box.verticalJustification = kAlignTextLower;
+        box.fontSize = 0.5;
+        text(box, n.text);
+    }
+
 private:
     QPainter& m_p;
     const Sheet& m_sheet;
@@ -206,6 +302,26 @@ void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, doub
     for (const auto& v : sheet.drawingViews)
         for (const auto& sk : v->sketches)
             sp.sketch(*sk);
+    for (const auto& list : sheet.partsLists) {
+        std::vector<QStringList> rows;
+        for (const PartsListRow& r : list->rows)
+            rows.push_back(r.cells);
+        sp.table(list->position, QString(), list->columnTitles, rows, {}, {});
+    }
+    for (const auto& t : sheet.customTables) {
+        QStringList titles;
+        std::vector<double> widths;
+        for (const CustomTableColumn& c : t->columns) {
+            titles << c.title;
+            widths.push_back(c.width);
+        }
+        sp.table(t->position, t->showTitle ? t->title : QString(), titles, t->rows, widths,
+                 t->rowHeights);
+    }
+    for (const auto& b : sheet.balloons)
+        sp.balloon(*b);
+    for (const auto& n : sheet.drawingNotes)
+        sp.note(*n);
     for (const auto& sym : sheet.sketchedSymbols) {
         for (const auto& def : drawing.sketchedSymbolDefinitions) {
             if (def->name != sym->definitionName) continue;

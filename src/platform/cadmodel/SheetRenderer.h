@@ -1,8 +1,8 @@
 #pragma once
 
 // Drawing sheets on paper: the border, the title block with the texts its prompts hold, the
-// sketches with their lines, texts and pictures, and the sketched symbols, at true scale on any
-// QPainter, as a PNG image or as PDF pages.
+// sketches with their lines, texts and pictures, the tables, balloons and notes, and the
+// sketched symbols, at true scale on any QPainter, as a PNG image or as PDF pages.
 //
 // Sheet coordinates are centimetres from the sheet's lower-left corner. A title-block
 // definition is drawn in the coordinates of the sheet that wears it (the master drawing holds
@@ -10,7 +10,10 @@
 // A text box with a width and a height is a fitted box anchored at its centre, its lines set by
 // the justifications inside it and narrowed when longer than it; a box without a size hangs
 // from its anchor by its justifications. Rotation turns a box about its anchor. A box whose
-// formatted text starts with an underline style override is underlined.
+// formatted text starts with an underline style override is underlined. Parts lists and custom
+// tables hang from their position as their upper-left corner (a custom table's title row above
+// its column titles when shown); a balloon is a circle around its numbers; a note's text stands
+// on its position, a leader note's line running to its leader point.
 
 #include "platform/cadmodel/Model.h"
 

@@ -130,3 +130,37 @@ TEST(SheetRenderer, PdfPagesOfTheirSheetsAndMissingSheets)
     EXPECT_THROW(cadm::WriteSheetPng(*d, -1, dir.filePath(QStringLiteral("x.png"))), rt::Error);
     EXPECT_THROW(cadm::WriteSheetPng(*d, 0, dir.filePath(QStringLiteral("нет/x.png"))), rt::Error);
 }
+
+TEST(SheetRenderer, TablesHangFromTheirCornerBalloonsAndNotesStandWhereTheyAre)
+{
+    auto d = smallDrawing();
+    auto& sheet = *d->sheets[0];
+    sheet.sketches.clear();
+    // A custom table of one 2 cm column, title shown: title, header and one row of 0.8 cm
+    // hang from (1, 4.5) down to y = 2.1.
+    sheet.AddCustomTable(QStringLiteral("Т"), {1, 4.5}, 1, {QStringLiteral("А")},
+                         {QStringLiteral("1")}, {2.0});
+    // A balloon of radius 0.5 cm around (6, 3.5); a leader note at (8, 1) leading to (9, 3).
+    auto balloon = std::make_shared<cadm::Balloon>();
+    balloon->position = {6, 3.5};
+    balloon->valueSets.push_back({QStringLiteral("7"), {}, {}, 0});
+    sheet.balloons.push_back(balloon);
+    auto note = std::make_shared<cadm::DrawingNote>();
+    note->position = {8, 1};
+    note->leaderPoint = {9, 3};
+    note->text = QStringLiteral("5");
+    sheet.drawingNotes.push_back(note);
+
+    cadm::RenderOptions o;
+    o.dotsPerMm = 10;
+    const QImage img = cadm::RenderSheetImage(*d, 0, o);
+    EXPECT_GT(inkIn(img, QRect(98, 48, 4, 242)), 600);   // the table's left edge, x = 1 cm
+    EXPECT_GT(inkIn(img, QRect(298, 48, 4, 242)), 600);  // its right edge, 2 cm further
+    EXPECT_GT(inkIn(img, QRect(100, 286, 200, 6)), 300); // its bottom at y = 2.1 cm
+    EXPECT_EQ(inkIn(img, QRect(100, 300, 200, 190)), 0); // nothing below it
+    EXPECT_EQ(inkIn(img, QRect(305, 40, 240, 440)), 0);  // nor between it and the balloon
+    EXPECT_GT(inkIn(img, QRect(548, 140, 4, 20)), 10);   // the circle's left side, x = 5.5 cm
+    EXPECT_GT(inkIn(img, QRect(580, 125, 40, 50)), 20);  // the number inside it
+    EXPECT_GT(inkIn(img, QRect(870, 240, 20, 20)), 10);  // the leader line at x = 8.8 cm
+    EXPECT_GT(inkIn(img, QRect(800, 340, 60, 60)), 20);  // the note's text on (8, 1)
+}

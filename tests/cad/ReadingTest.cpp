@@ -119,7 +119,8 @@ void expectWellFormed()
         const clsOccu& r = *occu[k];
         SCOPED_TRACE(k);
         EXPECT_EQ(r.OccuID, std::int32_t(k));
-        EXPECT_FALSE(r.FullFileName.isEmpty() && !r.ThisVirtComp) << "an empty record is left";
+        EXPECT_FALSE(r.FullFileName.isEmpty() && !r.ThisVirtComp && !r.ThisLeaderNote)
+            << "an empty record is left";
         if (r.ZagotID > 0) {
             ASSERT_LT(size_t(r.ZagotID), occu.size());
             EXPECT_TRUE(occu[size_t(r.ZagotID)]->ThisZagot);
@@ -558,7 +559,8 @@ TEST(AssemblyReading, StopDuringTheSecondExecutionKeepsWhatWasReadAndClosesWhatI
 
 class DemoReading : public testing::TestWithParam<bool> {};
 
-// From the assembly and from its drawing (the parts-list numbers are not looked at here).
+// From the assembly and from its drawing: from the drawing its leader note comes first and the
+// records of execution 0 take the item numbers its parts list shows.
 TEST_P(DemoReading, BothExecutionsInOrderAndWhatItOpenedClosed)
 {
     const bool fromDrawing = GetParam();
@@ -579,6 +581,8 @@ TEST_P(DemoReading, BothExecutionsInOrderAndWhatItOpenedClosed)
     if (fromDrawing) app->Activate(app->ItemByName(drawing));
     ASSERT_EQ(app->ActiveDocument()->isDrawing(), fromDrawing);
     const std::vector<DocPtr> before = app->Documents();
+    const QString assembly01 = w.path(QStringLiteral("demo/Привод/АБВГ.301100.000-01 Привод.iam"));
+    const bool openBefore = bool(app->ItemByName(assembly01)); // a model the drawing shows
     Reading r;
     r.execution(0, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000 Привод.iam")), QString(),
                 QStringLiteral("АБВГ.301100.000"));
@@ -603,7 +607,14 @@ TEST_P(DemoReading, BothExecutionsInOrderAndWhatItOpenedClosed)
     EXPECT_TRUE(blank && substitute && virt);
     EXPECT_EQ(QDir::cleanPath(records()[0]->DrawPath), QDir::cleanPath(drawing))
         << "the drawing of execution 0";
-    EXPECT_FALSE(app->ItemByName(r.executions.at(velto::ExecAssemblyPath, 1)));
+    EXPECT_EQ(bool(app->ItemByName(assembly01)), openBefore);
+    if (fromDrawing) {
+        EXPECT_TRUE(records()[1]->ThisLeaderNote);
+        int numbered = 0;
+        for (size_t k = 2; k < records().size(); ++k)
+            if (records()[k]->VarNumb.isEmpty() && !records()[k]->PoziOld().isEmpty()) ++numbered;
+        EXPECT_GT(numbered, 0) << "item numbers from the parts list";
+    }
     EXPECT_EQ(r.executions.at(velto::ExecPartNumber, 1), QStringLiteral("АБВГ.301100.000-01"));
     EXPECT_EQ(app->Documents().size(), before.size()) << "every document it opened is closed";
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();

@@ -287,3 +287,23 @@ TEST(SpecWorkbookOutput, AFailingStepEndsTheOutputAndTheFileKeepsWhatItHeld)
             EXPECT_FALSE(SameFilePath(b->FullName(), file));
     }
 }
+
+TEST(SpecWorkbookOutput, PrintingSendsTheSavedFileOrSaysWhyNot)
+{
+    for (bool printerWorks : {true, false}) {
+        OutputWorld w;
+        QStringList printed;
+        Replacement<std::function<bool(const QString&, QString&)>> printer{
+            ctx().printWorkbookFile, [&](const QString& file, QString& reason) {
+                printed << file;
+                if (!printerWorks) reason = u("Печать недоступна: нет принтера");
+                return printerWorks;
+            }};
+        ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}), 1, true, false,
+                                u("ДЕМО"), w.project(), nullptr));
+        ASSERT_EQ(w.opened.size(), 1);
+        EXPECT_EQ(printed, w.opened); // the file as saved
+        EXPECT_EQ(w.messages.texts(),
+                  printerWorks ? QStringList() : QStringList{u("Печать недоступна: нет принтера")});
+    }
+}

@@ -373,3 +373,46 @@ TEST(SpecWorkbookRead, NothingIsReadWithoutALocationSetting)
     w.read();
     EXPECT_EQ(w.messages.texts(), QStringList{u("Должны быть активными сборка или чертеж")});
 }
+
+// A formed sheet read back: the table starts where the recognition says, and a name written on
+// the edit sheet across the first page's end continues on the next page.
+TEST(SpecWorkbookRead, FormedSheetGivesTheDocumentsOfItsEditForm)
+{
+    testing_support::ScriptedResponder messages;
+    ctx().settings->LanguageSpec = QStringLiteral("0");
+    wb::Application app;
+    wb::Workbook* book = app.addWorkbook();
+    clsGorvix g(*ctx().settings);
+    clsGorvix::Sheet sheet = book->sheet(1)->shared_from_this();
+    sheet->setName(QStringLiteral("АБВГ.123456.001"));
+    g.Blank(QStringLiteral("Arial"), false, sheet);
+    g.ColumnsWidthAndHead_SPA(QStringLiteral("Arial"), false);
+    sheet->Cells(2, 5).setValue(QStringLiteral("Документация"));
+    for (int r = 3; r <= 23; ++r) {
+        sheet->Cells(r, 1).setValue(QStringLiteral("A4"));
+        sheet->Cells(r, 4).setValue(
+            QStringLiteral("АБВГ.123456.%1 ПЗ").arg(r, 3, 10, QLatin1Char('0')));
+        sheet->Cells(r, 5).setValue(QStringLiteral("Записка %1").arg(r));
+    }
+    sheet->Cells(24, 1).setValue(QStringLiteral("A4"));
+    sheet->Cells(24, 4).setValue(QStringLiteral("АБВГ.123456.001 СБ"));
+    sheet->Cells(24, 5).setValue(QStringLiteral("Сборочный"));
+    sheet->Cells(25, 5).setValue(QStringLiteral("чертеж"));
+    sheet->Cells(26, 5).setValue(QStringLiteral("корпуса"));
+    clsAttDoc rec;
+    long pages = 0;
+    const auto formed = g.Forming(&rec, sheet, QStringLiteral("Код"), 1, false, false, false, false,
+                                  QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Arial"),
+                                  false, false, false, QString(), false, 0, pages);
+    ASSERT_EQ(formed.status, clsGorvix::FormingStatus::Formed) << formed.description.toStdString();
+    int rowHead = 0, colFrmt = 0, colPrim = 0;
+    ASSERT_EQ(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim), clsGorvix::SPA_FORM());
+    // the forming puts the first line at the end of page 1 and the others on page 2
+    ASSERT_EQ(sheet->textAt(24, 16), QStringLiteral("Сборочный"));
+    ASSERT_EQ(sheet->textAt(39, 16), QStringLiteral("чертеж"));
+    Sections s;
+    SpecSheetRead(sheet, rec, s.exec, s.kinds, s.doku, s.komt, s.note, nullptr);
+    ASSERT_EQ(s.doku.count(), 22) << messages.texts().join(u"|").toStdString();
+    EXPECT_EQ(s.doku.at(Doku::NaimLine, 0), QStringLiteral("Записка 3"));
+    EXPECT_EQ(s.doku.at(Doku::NaimLine, 21), QStringLiteral("Сборочный чертеж корпуса"));
+}

@@ -17,6 +17,7 @@
 #include "platform/workbook/Workbook.h"
 #include "sheets/clsGorvix.h"
 #include "spec/SpecExcelApp.h"
+#include "spec/SpecWorkbookOutput.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -691,6 +692,9 @@ void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& 
             app = StartExcel();
             started = true;
         }
+    }
+    SpecOutput().ExcelApp = app; // the builder's reference, released at the end of the read
+    if (!book) {
         for (const QString& path : candidates) {
             if (path.isEmpty()) break;
             wb::Workbook* candidate = OpenWorkbookOf(*app, path);
@@ -730,6 +734,7 @@ void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& 
     if (opened && book && app) app->close(book);
     // an application this read started goes again; one that ran before keeps running
     if (started) QuitExcel();
+    SpecOutput().ExcelApp = nullptr;
 }
 
 } // namespace velto

@@ -604,7 +604,11 @@ void SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
     processEvents();
     std::unique_ptr<clsGorvix> local;
     clsGorvix& g = gorvix(local);
-    g.AttribsFromSPIS(attDoc, sheet);
+    try {
+        g.AttribsFromSPIS(attDoc, sheet);
+    } catch (const std::exception&) {
+        // a list sheet that cannot give the attributes leaves the record; the sections follow
+    }
     bool isSpec = false, editable = false;
     SpecSheetGeometry geo;
     int rowHead = 1, colFrmt = 1, colPrim = 0;
@@ -728,7 +732,11 @@ void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& 
             ProgramMsgBox(QStringLiteral("Файл не прочитан: ") + u);
         ProgramMsgBox(notFound);
     } else {
-        SpecSheetRead(sheet, attDoc, executions, docTypes, arrDoku, arrKomt, arrNote, sbOccu);
+        try {
+            SpecSheetRead(sheet, attDoc, executions, docTypes, arrDoku, arrKomt, arrNote, sbOccu);
+        } catch (const std::exception&) {
+            // a sheet that cannot be read gives what was read of it; the workbook is closed
+        }
     }
     sheet.reset();
     if (opened && book && app) app->close(book);

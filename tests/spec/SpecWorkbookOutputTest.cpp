@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "platform/system/Shell.h"
 #include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/StatusPanel.h"
 #include "platform/workbook/Workbook.h"
 #include "sheets/clsGorvix.h"
 #include "spec/SpecExcelApp.h"
@@ -140,7 +141,11 @@ TEST(SpecWorkbookOutput, WithoutTemplateAOneSheetWorkbookNamedForTheChangeIsShow
 {
     OutputWorld w;
     ctx().AttDoc->aIzme(QStringLiteral("2"));
-    ASSERT_TRUE(w.output(tableA({kHead, {"", "", "", "", "Детали"}})));
+    wid::StatusBar bar;
+    wid::StatusPanel* state = bar.addPanel(QStringLiteral("state"));
+    ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}), 1, false, false, u("ДЕМО"),
+                            w.project(), &bar));
+    EXPECT_EQ(state->text(), QStringLiteral("Заполнение спецификации..."));
     wb::Workbook* book = AttachExcel()->ActiveWorkbook();
     ASSERT_EQ(book->Count(), 1);
     EXPECT_EQ(book->sheet(1)->Name(), QStringLiteral("АБВГ.123456.001(2)"));

@@ -4,6 +4,7 @@
 #include "attributes/clsAttDoc.h"
 #include "core/Executions.h"
 #include "core/Settings.h"
+#include "platform/widgets/StatusPanel.h"
 #include "platform/workbook/Workbook.h"
 #include "sheets/clsGorvix.h"
 #include "spec/SpecExcelApp.h"
@@ -319,7 +320,18 @@ TEST(SpecWorkbookRead, FromTheProjectWorkbookAndTheApplicationGoesAgain)
 {
     ProjectWorld w;
     w.writeWorkbook(u("ДЕМО.xlsx"));
-    w.read();
+    wid::StatusBar bar;
+    wid::StatusPanel* rec = bar.addPanel(QStringLiteral("rec"));
+    wid::StatusPanel* state = bar.addPanel(QStringLiteral("state"));
+    rec->setText(QStringLiteral("12 / 40"));
+    QPixmap pic(8, 8);
+    pic.fill(Qt::black);
+    rec->setPicture(pic);
+    SpecFromWorkbook(w.rec, w.dir.path(), u("ДЕМО"), w.s.exec, w.s.kinds, w.s.doku, w.s.komt,
+                     w.s.note, &bar, true, QStringLiteral("Arial"));
+    EXPECT_TRUE(rec->text().isEmpty());
+    EXPECT_FALSE(rec->hasPicture());
+    EXPECT_EQ(state->text(), QStringLiteral("Поиск содержания спецификации..."));
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u"|").toStdString();
     ASSERT_EQ(w.s.doku.count(), 1);
     EXPECT_EQ(w.s.doku.at(Doku::NaimLine, 0), QStringLiteral("Сборочный чертеж"));

@@ -374,17 +374,18 @@ void SpecBlockReader::SectRead(int& row, int& pageRow, const QString& execNo, Ko
 void SpecBlockReader::SectNoteRead(int& row)
 {
     const QString s = raw(row, colOboz);
+    bool heading = false;
     for (const QString& head : {QStringLiteral("Примечание — "), QStringLiteral("Примечание - ")}) {
-        if (s.contains(head)) {
-            QString rest = s;
-            rest.remove(head);
-            m_note.clear();
-            m_note.at(0) = rt::Trim(rest);
-            goto lines;
-        }
+        if (!s.contains(head)) continue;
+        // the text after the heading is the first note
+        QString rest = s;
+        rest.remove(head);
+        m_note.clear();
+        m_note.at(0) = rt::Trim(rest);
+        heading = true;
+        break;
     }
-    if (!s.contains(QStringLiteral("Примечания."))) return;
-lines:
+    if (!heading && !s.contains(QStringLiteral("Примечания."))) return;
     int pageRow = 0;
     while (row < m_lastRow) {
         RowTexts t;

@@ -33,6 +33,9 @@ class SettingsStore;
 class SingleInstance;
 class KeyboardLayout;
 } // namespace sys
+namespace wb {
+class Application;
+} // namespace wb
 namespace wid {
 class MessageService;
 class FileDialogs;
@@ -107,6 +110,12 @@ struct Context {
     QVector<QStringList> PrimaryUsedTable;
     bool ItemsLocked = false;
     bool SpecVarData = false;
+
+    // The spreadsheet application of this run, once started (attaching finds it; its Quit
+    // drops it), and how a saved workbook is printed: the file's path in, true when it went to
+    // the printer, else false with the reason. Empty: printing through LibreOffice.
+    std::shared_ptr<wb::Application> SpreadsheetApp;
+    std::function<bool(const QString& file, QString& reason)> printWorkbookFile;
 
     // The replaceable services, each the production one by default. A test or a headless run
     // puts its own in place with a Replacement for the time it needs it.

@@ -1,6 +1,9 @@
 #include "core/PathHelpers.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include "platform/runtime/Like.h"
 
 #include "platform/runtime/Text.h"
 
@@ -75,6 +78,54 @@ QString SplitAtDevelopmentFolder(const QString& path, QString& subFolder)
     const qsizetype next = p.indexOf(QLatin1Char('/'), from);
     subFolder = next < 0 ? p.mid(from) : p.mid(from, next - from);
     return p.left(at) + marker + subFolder;
+}
+
+QString LikeLiteral(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'[' || c == u'?' || c == u'*' || c == u'#') {
+            out += u'[';
+            out += c;
+            out += u']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QStringList FolderFiles(const QString& folder, const QString& pattern, int limit)
+{
+    QStringList found;
+    if (folder.isEmpty()) return found;
+    const QDir dir(NativePath(folder));
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        if (found.size() >= limit) break;
+        if (rt::Like(name, pattern, Qt::CaseInsensitive)) found << name;
+    }
+    return found;
+}
+
+namespace {
+// The absolute, cleaned path; canonical (links resolved) when the file exists.
+QString canonicalOf(const QString& path)
+{
+    const QFileInfo fi(NativePath(path));
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+} // namespace
+
+bool SameFilePath(const QString& a, const QString& b)
+{
+    if (a.trimmed().isEmpty() || b.trimmed().isEmpty()) return false;
+    const QString ca = canonicalOf(a), cb = canonicalOf(b);
+    if (ca == cb) return true;
+    if (ca.compare(cb, Qt::CaseInsensitive) != 0) return false;
+    return !QFileInfo::exists(ca) || !QFileInfo::exists(cb);
 }
 
 } // namespace velto

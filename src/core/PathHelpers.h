@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace velto {
 
@@ -29,5 +30,20 @@ QString FileNameOfPath(const QString& path);
 // the path up to and with the sub-folder ("<before>/РАЗРАБОТКА/<sub>"), and the sub-folder.
 // Empty texts for any other path.
 QString SplitAtDevelopmentFolder(const QString& path, QString& subFolder);
+
+// A text that a wildcard pattern (rt::Like) matches literally: "[", "?", "*" and "#" stand
+// for themselves ("]" needs nothing).
+QString LikeLiteral(const QString& text);
+
+// The names of the files (not folders) of a folder that match the wildcard pattern (rt::Like,
+// letter case ignored as the desktop's file dialogs ignore it), in name order; at most `limit`
+// names. An unreadable or missing folder gives none.
+QStringList FolderFiles(const QString& folder, const QString& pattern, int limit = 100000);
+
+// Whether two paths name one file: equal once made absolute and canonical (".", "..", doubled
+// separators and symbolic links resolved). Paths that differ in letter case alone name one file
+// only when no file of one of the exact names exists, so two files differing in case are never
+// taken for one.
+bool SameFilePath(const QString& a, const QString& b);
 
 } // namespace velto

@@ -2,11 +2,45 @@
 
 #include "platform/runtime/Error.h"
 
+#include <algorithm>
+
 namespace wid {
 
-StatusPanel::StatusPanel(QWidget* parent) : QLabel(parent)
+StatusPanel::StatusPanel(QWidget* parent) : QLabel(parent), m_picture(new QLabel(this))
 {
     setTextFormat(Qt::PlainText);
+    m_picture->setObjectName(QStringLiteral("picture"));
+    m_picture->hide();
+}
+
+void StatusPanel::setPicture(const QPixmap& picture)
+{
+    m_picture->setPixmap(picture);
+    if (picture.isNull()) {
+        m_picture->hide();
+        setIndent(-1);
+        return;
+    }
+    m_picture->resize(picture.size());
+    m_picture->move(0, std::max(0, (height() - picture.height()) / 2));
+    m_picture->show();
+    setIndent(picture.width() + 2);
+}
+
+bool StatusPanel::hasPicture() const
+{
+    return !m_picture->pixmap().isNull();
+}
+
+QPixmap StatusPanel::picture() const
+{
+    return m_picture->pixmap();
+}
+
+void StatusPanel::setTextAndTip(const QString& text, const QString& toolTip)
+{
+    setText(text);
+    setToolTip(toolTip);
 }
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {}
@@ -43,6 +77,11 @@ StatusPanel* StatusBar::panel(const QString& key) const
     for (const auto& [k, p] : m_keyed)
         if (k == key) return p;
     throw rt::Error(QStringLiteral("Element not found: status panel \"%1\"").arg(key), 35601);
+}
+
+void StatusBar::showDatabase(const QString& fileName, const QString& fullPath)
+{
+    panel(databaseKey())->setTextAndTip(fileName, fullPath);
 }
 
 bool StatusBar::hasPanel(const QString& key) const

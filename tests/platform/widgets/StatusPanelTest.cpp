@@ -35,3 +35,34 @@ TEST(StatusBar, KeyedPanelsAreFoundByKeyAndByNumber)
     EXPECT_THROW(bar.addPanel(QStringLiteral("rec")), rt::Error);
     EXPECT_EQ(bar.panelCount(), 3);
 }
+
+TEST(StatusBar, PanelPictureSitsBeforeTheTextAndGoesAgain)
+{
+    wid::StatusBar bar;
+    wid::StatusPanel* rec = bar.addPanel(QStringLiteral("rec"));
+    rec->setText(QStringLiteral("12 / 40"));
+    EXPECT_FALSE(rec->hasPicture());
+    QPixmap pic(16, 16);
+    pic.fill(Qt::red);
+    rec->setPicture(pic);
+    EXPECT_TRUE(rec->hasPicture());
+    EXPECT_EQ(rec->picture().size(), QSize(16, 16));
+    // the text keeps its place beside the picture instead of being replaced by it
+    EXPECT_EQ(rec->text(), QStringLiteral("12 / 40"));
+    EXPECT_GE(rec->indent(), 16);
+    rec->clearPicture();
+    EXPECT_FALSE(rec->hasPicture());
+    EXPECT_EQ(rec->text(), QStringLiteral("12 / 40"));
+}
+
+TEST(StatusBar, DatabasePanelShowsTheNameWithThePathAsTip)
+{
+    wid::StatusBar bar;
+    bar.addPanel(QStringLiteral("state"), 1);
+    EXPECT_THROW(bar.showDatabase(QStringLiteral("BAZA.db"), QStringLiteral("/d/BAZA.db")),
+                 rt::Error);
+    wid::StatusPanel* db = bar.addPanel(wid::StatusBar::databaseKey());
+    bar.showDatabase(QStringLiteral("BAZA.db"), QStringLiteral("/d/DATA/BAZA.db"));
+    EXPECT_EQ(db->text(), QStringLiteral("BAZA.db"));
+    EXPECT_EQ(db->toolTip(), QStringLiteral("/d/DATA/BAZA.db"));
+}

@@ -1,0 +1,44 @@
+#include "platform/workbook/RangeBlock.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/workbook/Worksheet.h"
+
+namespace wb {
+
+ValueBlock BlockValues(const Range& range)
+{
+    if (range.isNothing()) throw rt::Error(QStringLiteral("Object variable not set"), 91);
+    Worksheet& ws = *range.Parent();
+    const Area a = range.area();
+    const Area used = ws.UsedRange().area();
+    // whole rows and columns reach no further than the used cells
+    const int r2 = a.entireCols() ? std::max(used.r2, a.r1) : a.r2;
+    const int c2 = a.entireRows() ? std::max(used.c2, a.c1) : a.c2;
+    ValueBlock block(size_t(r2 - a.r1 + 1), std::vector<Value>(size_t(c2 - a.c1 + 1)));
+    ws.cells().forEachIn(a.r1, a.c1, r2, c2, [&](int r, int c, const Cell& cell) {
+        if (!cell.hasContent()) return;
+        block[size_t(r - a.r1)][size_t(c - a.c1)] =
+            cell.formula.isEmpty() ? cell.value : ws.valueAt(r, c);
+    });
+    return block;
+}
+
+void setBlockValues(const Range& topLeft, const VariantBlock& block)
+{
+    if (topLeft.isNothing()) throw rt::Error(QStringLiteral("Object variable not set"), 91);
+    Worksheet& ws = *topLeft.Parent();
+    const int r0 = topLeft.Row(), c0 = topLeft.Column();
+    for (size_t i = 0; i < block.size(); ++i) {
+        const auto& row = block[i];
+        if (r0 + int(i) > MaxRows)
+            throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
+        if (c0 + int(row.size()) - 1 > MaxCols)
+            throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
+        for (size_t j = 0; j < row.size(); ++j) {
+            const int r = r0 + int(i), c = c0 + int(j);
+            Range(ws.shared_from_this(), Area{r, c, r, c}).setConstant(row[j]);
+        }
+    }
+}
+
+} // namespace wb

@@ -1,0 +1,103 @@
+#include "spec/SpecExcelApp.h"
+
+#include "core/Context.h"
+#include "core/Messages.h"
+#include "core/PathHelpers.h"
+#include "platform/system/Shell.h"
+#include "platform/workbook/Workbook.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace velto {
+
+wb::Application* AttachExcel()
+{
+    return ctx().SpreadsheetApp.get();
+}
+
+wb::Application* StartExcel()
+{
+    Context& c = ctx();
+    if (!c.SpreadsheetApp) c.SpreadsheetApp = std::make_shared<wb::Application>();
+    return c.SpreadsheetApp.get();
+}
+
+void QuitExcel()
+{
+    Context& c = ctx();
+    if (!c.SpreadsheetApp) return;
+    // every workbook goes without saving, as a quit with the alerts off leaves them
+    while (!c.SpreadsheetApp->workbooks().empty())
+        c.SpreadsheetApp->close(c.SpreadsheetApp->workbooks().back().get());
+    c.SpreadsheetApp.reset();
+}
+
+wb::Workbook* OpenWorkbookOf(wb::Application& app, const QString& path)
+{
+    for (const auto& w : app.workbooks())
+        if (!w->FullName().isEmpty() && SameFilePath(w->FullName(), path)) return w.get();
+    return nullptr;
+}
+
+QString UnusedWorkbookPath(const QString& folder, const QString& name)
+{
+    QString base = name;
+    for (QChar& ch : base)
+        if (ch == u'/' || ch == u'\\' || ch == u'\0') ch = u'_';
+    base = base.trimmed();
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
+        base = QStringLiteral("Спецификация");
+    QString path = PathCombine(folder, base + QStringLiteral(".xlsx"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = PathCombine(folder, base + QStringLiteral(" (%1).xlsx").arg(n));
+    return path;
+}
+
+bool ShowWorkbook(wb::Workbook& book, const QString& folder, QString& reason)
+{
+    try {
+        if (book.FullName().isEmpty()) {
+            QString where = folder;
+            if (where.isEmpty() || !QFileInfo(NativePath(where)).isDir())
+                where = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            QDir().mkpath(where);
+            const QString name = book.ActiveSheet() ? book.ActiveSheet()->Name() : book.Name();
+            book.SaveAs(UnusedWorkbookPath(where, name));
+        } else {
+            book.Save();
+        }
+    } catch (const std::exception& e) {
+        reason = DescriptionOf(e);
+        return false;
+    }
+    if (!ctx().shell || !ctx().shell->openFile(book.FullName())) {
+        reason = QStringLiteral("Нет программы для открытия файла ") + book.FullName();
+        return false;
+    }
+    return true;
+}
+
+bool PrintWorkbook(const wb::Workbook& book, QString& reason)
+{
+    if (book.FullName().isEmpty()) {
+        reason = QStringLiteral("Книга не сохранена");
+        return false;
+    }
+    if (ctx().printWorkbookFile) return ctx().printWorkbookFile(book.FullName(), reason);
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty()) {
+        reason = QStringLiteral("Печать недоступна: LibreOffice не установлен");
+        return false;
+    }
+    if (!QProcess::startDetached(
+            office, {QStringLiteral("--headless"), QStringLiteral("-p"), book.FullName()})) {
+        reason = QStringLiteral("Печать недоступна: LibreOffice не запускается");
+        return false;
+    }
+    return true;
+}
+
+} // namespace velto

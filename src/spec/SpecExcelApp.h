@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace wb {
+class Application;
+class Workbook;
+} // namespace wb
+
+// The spreadsheet application as the specification builder reaches it: the program's one
+// application of this run, held by the context once started.
+namespace velto {
+
+// The running application, or nothing when none was started in this run.
+wb::Application* AttachExcel();
+// A new application, held by the context from now on.
+wb::Application* StartExcel();
+// Closes every workbook of the running application without saving and drops it.
+void QuitExcel();
+// The open workbook that is the file (SameFilePath), or nothing.
+wb::Workbook* OpenWorkbookOf(wb::Application& app, const QString& path);
+
+// A file name in the folder for a workbook never saved: the name made fit for a file, with
+// ".xlsx"; never one of a file that exists (" (2)", " (3)" ... are added).
+QString UnusedWorkbookPath(const QString& folder, const QString& name);
+
+// Shows the workbook as the user's result: it is saved (atomically; a workbook never saved
+// first gets a file of its own, named after its active sheet, in the folder, else in the
+// user's documents folder) and opened with the desktop's opener. False with the reason when
+// either fails.
+bool ShowWorkbook(wb::Workbook& book, const QString& folder, QString& reason);
+
+// Prints the saved file of the workbook: through the context's printer when one is set, else
+// through LibreOffice when it is installed. False with the reason otherwise.
+bool PrintWorkbook(const wb::Workbook& book, QString& reason);
+
+} // namespace velto

@@ -1,0 +1,314 @@
+#include "SpecTestSupport.h"
+#include "support/TestSupport.h"
+
+#include "attributes/clsAttDoc.h"
+#include "core/Executions.h"
+#include "core/PathHelpers.h"
+#include "core/Settings.h"
+#include "platform/system/Shell.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/workbook/Workbook.h"
+#include "sheets/clsGorvix.h"
+#include "spec/SpecExcelApp.h"
+#include "spec/SpecWorkbookOutput.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+namespace {
+
+// A form-A table of seven columns: the rows given, then empty rows as sheet array A has them.
+SpecTextTable tableA(std::initializer_list<std::initializer_list<const char*>> rows,
+                     int columns = 7)
+{
+    SpecTextTable t(int(rows.size()) + 30, columns);
+    int i = 0;
+    for (const auto& r : rows) {
+        int j = 0;
+        for (const char* c : r)
+            t.set(i, j++, QString::fromUtf8(c));
+        ++i;
+    }
+    return t;
+}
+
+const std::initializer_list<const char*> kHead = {
+    "Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол.", "Приме-\nчание"};
+
+// The output's world: a program folder without template, a project folder, the opener and the
+// file dialog answered by the test, the attribute record of the document.
+struct OutputWorld {
+    QTemporaryDir dir;
+    testing_support::ScriptedResponder messages;
+    QStringList opened;
+    int dialogs = 0;
+    QString dialogAnswer;
+    Replacement<std::shared_ptr<sys::Shell>> shell{
+        ctx().shell, std::make_shared<sys::AnsweringShell>([this](const QString& p) {
+            opened << p;
+            return true;
+        })};
+    Replacement<std::shared_ptr<wid::FileDialogs>> files{
+        ctx().fileDialogs,
+        std::make_shared<wid::AnsweringFileDialogs>([this](const wid::OpenFileRequest&) {
+            ++dialogs;
+            return dialogAnswer;
+        })};
+    QString oboz = QStringLiteral("АБВГ.123456.001");
+
+    OutputWorld()
+    {
+        QDir(dir.path()).mkdir(QStringLiteral("program"));
+        QDir(dir.path()).mkdir(QStringLiteral("project"));
+        ctx().ProgramFolder = dir.filePath(QStringLiteral("program"));
+        ctx().settings->ExcelFontName = QStringLiteral("ISOCPEUR");
+        ctx().settings->LanguageSpec = QStringLiteral("0");
+        ctx().AttDoc = std::make_shared<clsAttDoc>();
+        ctx().AttDoc->aOboz(oboz);
+    }
+    ~OutputWorld() { QuitExcel(); }
+    QString project() const { return dir.filePath(QStringLiteral("project")); }
+    QString inProject(const QString& name) const { return project() + QLatin1Char('/') + name; }
+    bool output(const SpecTextTable& t)
+    {
+        return SpecToExcel(t, 1, false, false, u("ДЕМО"), project(), nullptr);
+    }
+};
+
+// A workbook in the project folder whose list sheet registers the designation for a sheet
+// that the given function fills.
+void writeProjectWorkbook(const QString& file, const QString& oboz,
+                          const std::function<void(clsGorvix&, clsGorvix::Sheet&)>& fill)
+{
+    wb::Application app;
+    clsGorvix g(*ctx().settings);
+    wb::Workbook* book = app.addWorkbook();
+    clsGorvix::Sheet sheet = book->sheet(1)->shared_from_this();
+    sheet->setName(oboz);
+    fill(g, sheet);
+    clsGorvix::Sheet list = g.FindSPIS(book, QStringLiteral("Arial"));
+    int colSheet = 0, colOboz = 0;
+    for (int c = 1; c <= 64; ++c) {
+        if (list->textAt(1, c) == QStringLiteral("Лист")) colSheet = c;
+        if (list->textAt(1, c) == QStringLiteral("Обозначение")) colOboz = c;
+    }
+    list->Cells(2, colSheet).setValue(oboz);
+    list->Cells(2, colOboz).setValue(oboz);
+    book->SaveAs(file);
+}
+
+void specSheet(clsGorvix& g, clsGorvix::Sheet& s)
+{
+    g.Blank(QStringLiteral("Arial"), false, s);
+    g.ColumnsWidthAndHead_SPA(QStringLiteral("Arial"), false);
+    s->Cells(2, 5).setValue(QStringLiteral("Старое"));
+}
+
+} // namespace
+
+TEST(SpecWorkbookOutput, ColumnBoundChoosesTheBlankAndTheSplitRow)
+{
+    struct Case {
+        int columns;
+        int state;
+        int splitRow;
+    };
+    for (const Case c : {Case{7, 1, 1}, Case{16, 3, 6}, Case{21, 3, 6}}) {
+        OutputWorld w;
+        SpecTextTable t = tableA({kHead, {"", "", "", "", "Детали"}}, c.columns);
+        if (c.columns != 7) WriteSpecRowsHeader(t, TheExecutions(), false);
+        ASSERT_TRUE(w.output(t)) << w.messages.texts().join(u"|").toStdString();
+        wb::Application* app = AttachExcel();
+        ASSERT_NE(app, nullptr);
+        wb::Worksheet* ws = app->ActiveWorkbook()->sheet(1);
+        clsGorvix g(*ctx().settings);
+        clsGorvix::Sheet s = ws->shared_from_this();
+        int rowHead = 0, colFrmt = 0, colPrim = 0;
+        EXPECT_EQ(g.StateOfDocument(s, rowHead, colFrmt, colPrim), c.state) << c.columns;
+        EXPECT_EQ(ws->view().splitRow, c.splitRow) << c.columns;
+        EXPECT_TRUE(ws->view().freezePanes);
+        EXPECT_EQ(ws->view().zoom, 100);
+    }
+}
+
+TEST(SpecWorkbookOutput, WithoutTemplateAOneSheetWorkbookNamedForTheChangeIsShown)
+{
+    OutputWorld w;
+    ctx().AttDoc->aIzme(QStringLiteral("2"));
+    wid::StatusBar bar;
+    wid::StatusPanel* state = bar.addPanel(QStringLiteral("state"));
+    ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}), 1, false, false, u("ДЕМО"),
+                            w.project(), &bar));
+    EXPECT_EQ(state->text(), QStringLiteral("Заполнение спецификации..."));
+    wb::Workbook* book = AttachExcel()->ActiveWorkbook();
+    ASSERT_EQ(book->Count(), 1);
+    EXPECT_EQ(book->sheet(1)->Name(), QStringLiteral("АБВГ.123456.001(2)"));
+    // shown: saved under the sheet's name in the project folder and opened
+    const QString file = w.inProject(QStringLiteral("АБВГ.123456.001(2).xlsx"));
+    EXPECT_EQ(w.opened, QStringList{file});
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(book->Saved());
+    // a second output never replaces that file
+    ASSERT_TRUE(w.output(tableA({kHead, {"", "", "", "", "Детали"}})));
+    ASSERT_EQ(w.opened.size(), 2);
+    EXPECT_EQ(w.opened[1], w.inProject(QStringLiteral("АБВГ.123456.001(2) (2).xlsx")));
+}
+
+TEST(SpecWorkbookOutput, NameOfTheFileBesideTheDocument)
+{
+    struct Case {
+        const char* oboz;
+        const char* file;
+        const char* name;
+        bool fromFile;
+    };
+    const Case cases[] = {
+        {"", "/p/АБВГ.123456.001 СБ Корпус.iam", "АБВГ.123456.001", true},
+        {"", "/p/Корпус.iam", "Корпус", true},
+        {"", "/p/Корпус", "Корпус", true},
+        {" АБВГ.1 ", "/p/Корпус.iam", "АБВГ.1", false},
+    };
+    for (const Case& c : cases) {
+        bool fromFile = !c.fromFile;
+        EXPECT_EQ(OutputNameBesideDocument(u(c.oboz), u(c.file), fromFile), u(c.name)) << c.file;
+        EXPECT_EQ(fromFile, c.fromFile) << c.file;
+    }
+}
+
+TEST(SpecWorkbookOutput, ANewProjectFileIsMadeAndFilledWithoutDialogOrQuestion)
+{
+    OutputWorld w;
+    ctx().settings->SpecByRamsolDoc = true;
+    ASSERT_TRUE(w.output(tableA({kHead, {"", "", "", "", "Детали"}})))
+        << w.messages.texts().join(u"|").toStdString();
+    EXPECT_EQ(w.dialogs, 0);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u"|").toStdString();
+    const QString file = w.inProject(u("ДЕМО.xlsx"));
+    EXPECT_EQ(w.opened, QStringList{file});
+    wb::Application back;
+    wb::Workbook* book = back.open(file);
+    EXPECT_EQ(book->Count(), 2); // the list sheet and the one specification sheet
+    clsGorvix g(*ctx().settings);
+    clsGorvix::Sheet s = g.SheetSpecByOboz(book, w.oboz, QString(), QStringLiteral("ISOCPEUR"));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->textAt(2, 5), QStringLiteral("Детали"));
+}
+
+TEST(SpecWorkbookOutput, TheChoiceOfTheUserMustBeACandidate)
+{
+    // cancelled, another folder, the candidate's name in other letter case
+    for (const char* answer : {"", "../other.xlsx", "демо.xlsx"}) {
+        OutputWorld w;
+        ctx().settings->SpecByRamsolDoc = true;
+        // a project workbook that registers another designation only
+        writeProjectWorkbook(w.inProject(u("ДЕМО.xlsx")), u("АБВГ.000000.000"), specSheet);
+        testing_support::writeFile(w.inProject(u("демо.xlsx")), "another file");
+        w.dialogAnswer = *answer ? w.inProject(u(answer)) : QString();
+        EXPECT_FALSE(w.output(tableA({kHead})));
+        EXPECT_EQ(w.dialogs, 1);
+        EXPECT_EQ(w.messages.texts(),
+                  QStringList{u("Файл не выбран. Cпецификация выведена не будет")})
+            << answer;
+        EXPECT_TRUE(w.opened.isEmpty());
+    }
+}
+
+TEST(SpecWorkbookOutput, TheChosenCandidateGetsANewSheetWithoutTheQuestion)
+{
+    OutputWorld w;
+    ctx().settings->SpecByRamsolDoc = true;
+    writeProjectWorkbook(w.inProject(u("ДЕМО.xlsx")), u("АБВГ.000000.000"), specSheet);
+    w.dialogAnswer = w.inProject(u("ДЕМО.xlsx"));
+    ASSERT_TRUE(w.output(tableA({kHead, {"", "", "", "", "Детали"}})))
+        << w.messages.texts().join(u"|").toStdString();
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u"|").toStdString();
+    wb::Application back;
+    wb::Workbook* book = back.open(w.inProject(u("ДЕМО.xlsx")));
+    EXPECT_EQ(book->Count(), 3);
+    EXPECT_TRUE(book->sheet(w.oboz));
+}
+
+TEST(SpecWorkbookOutput, ASheetOfAnotherKindIsNoSpecification)
+{
+    OutputWorld w;
+    ctx().settings->SpecByRamsolDoc = true;
+    const QString file = w.inProject(u("ДЕМО.xlsx"));
+    writeProjectWorkbook(file, w.oboz, [](clsGorvix& g, clsGorvix::Sheet& s) {
+        g.Blank_PE(s, true, QStringLiteral("Arial"), false);
+    });
+    const QByteArray before = testing_support::readFile(file);
+    EXPECT_FALSE(w.output(tableA({kHead, {"", "", "", "", "Детали"}})));
+    EXPECT_EQ(w.messages.texts(), QStringList{u("Это не спецификация!")});
+    EXPECT_EQ(testing_support::readFile(file), before);
+    EXPECT_TRUE(w.opened.isEmpty());
+}
+
+TEST(SpecWorkbookOutput, AnExistingSpecificationIsReplacedOnlyAfterOK)
+{
+    for (int answer : {wid::mb::ResCancel, wid::mb::ResOK}) {
+        OutputWorld w;
+        ctx().settings->SpecByRamsolDoc = true;
+        const QString file = w.inProject(u("ДЕМО.xlsx"));
+        writeProjectWorkbook(file, w.oboz, specSheet);
+        w.messages.answer(answer);
+        const bool done = w.output(tableA({kHead, {"", "", "", "", "Детали"}}));
+        ASSERT_FALSE(w.messages.messages().empty());
+        EXPECT_EQ(w.messages.messages().front().text,
+                  u("Срецификация АБВГ.123456.001 содержит данные.\r\nПри продолжении все данные "
+                    "будут замещены.\r\n\r\nДля продолжения нажмите OK."));
+        EXPECT_EQ(done, answer == wid::mb::ResOK);
+        wb::Application back;
+        const QString name = back.open(file)->sheet(w.oboz)->textAt(2, 5);
+        EXPECT_EQ(name, answer == wid::mb::ResOK ? u("Детали") : u("Старое"));
+    }
+}
+
+TEST(SpecWorkbookOutput, AFailingStepEndsTheOutputAndTheFileKeepsWhatItHeld)
+{
+    OutputWorld w;
+    ctx().settings->SpecByRamsolDoc = true;
+    const QString file = w.inProject(u("ДЕМО.xlsx"));
+    writeProjectWorkbook(file, w.oboz, specSheet);
+    const QByteArray before = testing_support::readFile(file);
+    w.messages.answer(wid::mb::ResOK);
+    // more columns than a sheet has: the cells cannot be written
+    EXPECT_FALSE(w.output(tableA({kHead}, 17000)));
+    const QStringList texts = w.messages.texts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[1].startsWith(u("SpecToExcel: Заполнение спецификации... ")))
+        << texts[1].toStdString();
+    EXPECT_TRUE(w.opened.isEmpty());
+    EXPECT_EQ(testing_support::readFile(file), before);
+    // the half-written workbook is not left open to be saved later
+    wb::Application* app = AttachExcel();
+    if (app) {
+        for (const auto& b : app->workbooks())
+            EXPECT_FALSE(SameFilePath(b->FullName(), file));
+    }
+}
+
+TEST(SpecWorkbookOutput, PrintingSendsTheSavedFileOrSaysWhyNot)
+{
+    for (bool printerWorks : {true, false}) {
+        OutputWorld w;
+        QStringList printed;
+        Replacement<std::function<bool(const QString&, QString&)>> printer{
+            ctx().printWorkbookFile, [&](const QString& file, QString& reason) {
+                printed << file;
+                if (!printerWorks) reason = u("Печать недоступна: нет принтера");
+                return printerWorks;
+            }};
+        ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}), 1, true, false,
+                                u("ДЕМО"), w.project(), nullptr));
+        ASSERT_EQ(w.opened.size(), 1);
+        EXPECT_EQ(printed, w.opened); // the file as saved
+        EXPECT_EQ(w.messages.texts(),
+                  printerWorks ? QStringList() : QStringList{u("Печать недоступна: нет принтера")});
+    }
+}

@@ -1,9 +1,10 @@
 // The specification window's rebuild of a generated assembly: the records put into their
 // order within the sections (SortingOccuInToSect), rows table B built from them and sheet
 // array A laid out from that, against a peer that sorts the same records with std::sort by
-// clean names computed once per record and writes one row per record into a plain table. Prints both times at 1,000, 10,000 and 100,000
-// records, their ratio and the growth from 10,000 to 100,000 records.
-// Goals: growth at most 15 (n log n gives 12.5); at 10,000 records at most 30 times the peer.
+// clean names computed once per record and writes one row per record into a plain table. Prints
+// both times at 1,000, 10,000 and 100,000 records, their ratio and the growth from 10,000 to
+// 100,000 records. Goals: growth at most 15 (n log n gives 12.5); at 10,000 records at most 30
+// times the peer.
 #include "BenchSupport.h"
 #include "cad/OccuSort.h"
 #include "cad/clsOccu.h"

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -64,6 +65,40 @@ void BM_SortBySectionNameAndStandard(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SortBySectionNameAndStandard)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The floor: the same records sorted once with std::sort by the three keys computed before the
+// timing (section, name part before the standard, standard key).
+void BM_StdSortOfPrecomputedKeys(benchmark::State& state)
+{
+    velto::ContextScope scope;
+    const clsFunc func;
+    const int n = int(state.range(0));
+    const velto::OccuRecords original = makeRecords(n);
+    struct Keyed {
+        QString sect, name, stan;
+        std::shared_ptr<clsOccu> record;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(n));
+    for (int i = 1; i <= n; ++i) {
+        const clsOccu& o = *original[std::size_t(i)];
+        const QString name = velto::OccuNamePart(o);
+        keyed.push_back({o.Sect(), func.NaimBeforeStanForSort(name, kStd),
+                         func.StanForSort(name, kStd), original[std::size_t(i)]});
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Keyed> copy = keyed;
+        state.ResumeTiming();
+        std::sort(copy.begin(), copy.end(), [](const Keyed& a, const Keyed& b) {
+            if (int c = a.sect.compare(b.sect)) return c < 0;
+            if (int c = a.name.compare(b.name)) return c < 0;
+            return a.stan < b.stan;
+        });
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_StdSortOfPrecomputedKeys)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_SortBySection(benchmark::State& state)
 {

@@ -227,6 +227,21 @@ public:
     // both empty when the file does not open.
     QString GetPartNumber(const QString& ffn, QString& sDesc);
 
+    // ---- Browser order and leader-note items (clsVelto_BrowserOrder.cpp,
+    // clsVelto_LeaderNoteItems.cpp) ------------------------------------------------------------
+    // Puts the occurrence nodes of the assembly's browser into the order of the records of
+    // OccuArray, one run from the first of them, and from version 14 gathers them into the
+    // section folders; the section folders of an earlier run are deleted first, folders of
+    // the user stay. sCode names the execution in the status texts.
+    void SP_OccurienceReorder(const std::shared_ptr<cadm::ComponentDefinition>& oAsseCompDef,
+                              const QString& sCode, wid::StatusBar* sbOccu, std::int32_t appVer);
+    // Tags the leader notes selected in the active drawing as specification items; a note
+    // tagged before gets its position refreshed. The number of notes tagged for the first time.
+    std::int32_t SP_LeaderNoteToItem();
+    // Adds a virtual component named sNaimVC to the assembly file, opening it unseen (and
+    // saving it) when it is not open; sNaimVC receives the name the occurrence got.
+    bool AddVirtualComponent(const QString& ffnAsse, QString& sNaimVC);
+
     // ---- Assembly drawings and the drawing formats of components (clsVelto_DrawingLookup.cpp,
     // clsVelto_DrawingFormats.cpp) -----------------------------------------------------------
     // One entry of the drawing cache: a drawing file and what its sheets gave.

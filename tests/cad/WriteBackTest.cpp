@@ -388,3 +388,83 @@ TEST(WriteBackDocuments, AfterAStopAnAssemblyOpenedHereIsClosedUnsaved)
     EXPECT_FALSE(out.panel("state").isEmpty()) << "a stop keeps the panels' texts";
     EXPECT_NE(records()[12]->LineOld, QStringLiteral("Вал:12")) << "ended before the last";
 }
+
+TEST(WriteBackVirtual, QuantitiesFinishedPathsAndPartNumberOfVirtualComponents)
+{
+    CadWorld w;
+    Project p(w);
+    const QString part = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    auto top = assemblyOf({occurrence(QStringLiteral("Деталь:1"), part)});
+    auto counted = top->componentDefinition->AddVirtual(QStringLiteral("Лента"));
+    auto measured = top->componentDefinition->AddVirtual(QStringLiteral("Кабель"));
+    measured->virtualDefinition->attributeSets.Add(QLatin1String(fmt::kSetVelto))
+        ->Add(QLatin1String(fmt::kQuantity), cadm::kStringType, QStringLiteral("2,5 м"));
+    const QString asse = p.save(*top, QStringLiteral("Узел.iam"));
+    p.start({asse});
+    clsVelto v = w.velto();
+    Output out;
+    out.execution(0, asse);
+    ASSERT_TRUE(out.read(v));
+    ASSERT_EQ(records().size(), 4u);
+    clsOccu& tape = *records()[2];
+    clsOccu& cable = *records()[3];
+    ASSERT_TRUE(tape.ThisVirtComp && cable.ThisVirtComp);
+    ASSERT_EQ(tape.Pieces, QStringLiteral("1"));
+    // Lines and designations as read: a virtual component is written all the same.
+    tape.Pieces = QStringLiteral("3");
+    cable.Quantity(QStringLiteral("4 м"));
+    cable.FinishedPaths({part});
+    cable.ObozNew = QStringLiteral("МКЭШ 2х0,5");
+    out.write(v, true);
+    const auto doc = v.AipApp()->ItemByName(asse);
+    const auto occs = doc->componentDefinition->occurrences;
+    EXPECT_EQ(v.SP_ItemQuantityBOM(doc, occs[1]->virtualDefinition, QString()),
+              QStringLiteral("3"));
+    EXPECT_EQ(fmt::ReadVirtualQuantity(occs[1]->virtualDefinition->attributeSets), QString());
+    EXPECT_EQ(fmt::ReadVirtualQuantity(occs[2]->virtualDefinition->attributeSets),
+              QStringLiteral("4 м"));
+    const auto paths =
+        occs[2]->virtualDefinition->attributeSets.Item(QLatin1String(fmt::kSetFinishedPaths));
+    ASSERT_TRUE(paths);
+    ASSERT_EQ(paths->attributes.size(), 1u);
+    EXPECT_EQ(paths->attributes[0].name, QStringLiteral("Path0"));
+    EXPECT_EQ(paths->attributes[0].value.toString(), QStringLiteral("/Изделие/A.ipt"));
+    EXPECT_EQ(fmt::ReadPartNumber(*occs[2]->virtualDefinition->virtualProperties),
+              QStringLiteral("МКЭШ 2х0,5"));
+    EXPECT_TRUE(doc->dirty) << "the assembly holds what was written";
+}
+
+// Inside a phantom sub-assembly whose own structure is phantom a refused numbered name is
+// left as it was, with no message; its occurrences get their sets all the same.
+TEST(WriteBackPhantoms, ARefusedNameInsideAPhantomStaysWithoutAMessage)
+{
+    CadWorld w;
+    Project p(w);
+    const QString part = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    auto sub = assemblyOf({occurrence(QStringLiteral("Деталь:1"), part),
+                           occurrence(QStringLiteral("Деталь:3"), part)});
+    sub->componentDefinition->bomStructure = cadm::kPhantomBOMStructure;
+    const QString subPath = p.save(*sub, QStringLiteral("Фантом.iam"));
+    auto ph = occurrence(QStringLiteral("Фантом:1"), subPath);
+    ph->bomStructure = cadm::kPhantomBOMStructure;
+    const QString asse = p.save(*assemblyOf({ph}), QStringLiteral("Узел.iam"));
+    p.start({asse});
+    clsVelto v = w.velto();
+    Output out;
+    out.execution(0, asse);
+    ASSERT_TRUE(out.read(v));
+    ASSERT_EQ(records().size(), 3u);
+    clsOccu& r = *records()[1];
+    ASSERT_EQ(r.LineOld, QStringLiteral("Деталь:1"));
+    r.LineNew = QStringLiteral("Деталь:3");
+    out.write(v);
+    const auto subDoc = v.AipApp()->ItemByName(subPath);
+    ASSERT_TRUE(subDoc);
+    EXPECT_EQ(namesOf(*subDoc),
+              (QStringList{QStringLiteral("Деталь:1"), QStringLiteral("Деталь:3")}));
+    EXPECT_EQ(r.LineOld, QStringLiteral("Деталь:1"));
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(attributeNames(*subDoc->componentDefinition->occurrences[1]).size(), 5);
+    EXPECT_TRUE(subDoc->dirty);
+    EXPECT_EQ(out.panel("rec"), QString());
+}

@@ -12,7 +12,9 @@
 #include "platform/widgets/StatusPanel.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -467,4 +469,87 @@ TEST(WriteBackPhantoms, ARefusedNameInsideAPhantomStaysWithoutAMessage)
     EXPECT_EQ(attributeNames(*subDoc->componentDefinition->occurrences[1]).size(), 5);
     EXPECT_TRUE(subDoc->dirty);
     EXPECT_EQ(out.panel("rec"), QString());
+}
+
+// The demo read, one line edited and a substitute added, written back and saved: read again
+// from the files, the new name, the positions written and the substitute come back.
+TEST(WriteBackDemo, WhatIsWrittenBackIsReadAgainFromTheFiles)
+{
+    CadWorld w;
+    const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString to = w.path(QStringLiteral("demo/") + QDir(from).relativeFilePath(file));
+        QDir().mkpath(QFileInfo(to).path());
+        ASSERT_TRUE(QFile::copy(file, to));
+    }
+    qputenv("VELTO_CAD_SESSION", w.path(QStringLiteral("demo/session.json")).toUtf8());
+    Output out;
+    out.execution(0, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000 Привод.iam")));
+    out.execution(1, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000-01 Привод.iam")));
+    const QString substitute =
+        QDir::cleanPath(w.path(QStringLiteral("demo/Стандартные/Шайба 8 ГОСТ 11371-78.ipt")));
+    QString edited;
+    QHash<QPair<QString, QString>, int> written;
+    {
+        clsVelto v = w.velto();
+        ASSERT_TRUE(v.IsAIOpen());
+        ASSERT_TRUE(out.read(v));
+        ASSERT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+        clsOccu* target = nullptr;
+        for (size_t k = 1; k < records().size() && !target; ++k) {
+            clsOccu& r = *records()[k];
+            if (r.VarCode == QStringLiteral("К0") && !r.ThisVirtComp && !r.ThisSubstitute &&
+                !r.ThisZagot && !r.ThisDetachable && !r.ForWiring() &&
+                r.LineNew.contains(QLatin1Char(':')) && !r.FullFileName.endsWith(".iam"))
+                target = &r;
+        }
+        ASSERT_TRUE(target);
+        edited = QStringLiteral("Изменённая деталь:1");
+        target->LineNew = edited;
+        target->SubstitutePath = substitute;
+        out.write(v);
+        EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+        EXPECT_EQ(target->LineOld, edited);
+        for (size_t k = 1; k < records().size(); ++k)
+            if (!written.contains({records()[k]->VarCode, records()[k]->LineOld}))
+                written.insert({records()[k]->VarCode, records()[k]->LineOld}, int(k));
+        ASSERT_FALSE(written.isEmpty());
+    }
+    // The user saves; the program starts anew on the files.
+    velto::ctx().cadSession->shutdown();
+    clsVelto again = w.velto();
+    ASSERT_TRUE(again.IsAIOpen());
+    Output second;
+    second.executions = out.executions;
+    ASSERT_TRUE(second.read(again));
+    bool found = false, substituteBack = false;
+    int checked = 0;
+    for (size_t k = 1; k < records().size(); ++k) {
+        const clsOccu& r = *records()[k];
+        if (r.VarCode == QStringLiteral("К0") && r.LineNew == edited) {
+            found = true;
+            EXPECT_TRUE(r.ThisDetachable);
+            ASSERT_GT(r.SubstituteID, 0);
+            const clsOccu& s = *records()[size_t(r.SubstituteID)];
+            substituteBack = s.ThisSubstitute && QDir::cleanPath(s.FullFileName) == substitute;
+        }
+    }
+    // Each top assembly's occurrences, as saved, hold the index of their execution's record.
+    for (int e = 0; e < 2; ++e) {
+        const auto saved = cadm::readDocument(out.executions.at(velto::ExecAssemblyPath, e));
+        const QString code = QStringLiteral("К") + QString::number(e);
+        for (const auto& occ : saved->componentDefinition->occurrences) {
+            const auto set = occ->attributeSets.Item(QLatin1String(fmt::kSetVelto));
+            const auto at = written.constFind({code, occ->name});
+            if (!set || at == written.constEnd()) continue;
+            SCOPED_TRACE(occ->name.toStdString());
+            EXPECT_EQ(set->Item(QLatin1String(fmt::kOccuPosition))->value.toInt(), at.value());
+            ++checked;
+        }
+    }
+    EXPECT_TRUE(found) << "the new name comes back";
+    EXPECT_TRUE(substituteBack) << "the substitute record comes back";
+    EXPECT_GT(checked, 0);
 }

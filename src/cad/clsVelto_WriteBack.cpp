@@ -280,7 +280,7 @@ void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffn
         buildWriteIndex();
 
         const int n = arrVar.upperBound();
-        for (v = 0; v <= n && !m_writeStopped; ++v) {
+        for (v = 0; v <= n; ++v) {
             ffnAsseDoc = arrVar.at(velto::ExecAssemblyPath, v);
             const QString code = arrVar.at(velto::ExecProjIndex, v);
             if (oTimer) oTimer->start();
@@ -323,8 +323,7 @@ void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffn
                 }
                 mAipApp->Close(d);
             }
-            if (m_writeStopped) break;
-            writeStopPolled();
+            if (m_writeStopped || writeStopPolled()) break;
         }
         if (!m_writeStopped) {
             velto::SetStatusText(keyedPanel(sbOccu, "rec"), QString());

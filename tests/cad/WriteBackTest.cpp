@@ -385,6 +385,7 @@ TEST(WriteBackDocuments, AfterAStopAnAssemblyOpenedHereIsClosedUnsaved)
     out.timer = &timer;
     out.write(v);
     velto::ctx().StopFlag = false;
+    EXPECT_EQ(out.vv, 0) << "the execution it stopped in";
     EXPECT_FALSE(app->ItemByName(asse)) << "nothing hidden stays open";
     EXPECT_EQ(testing_support::readFile(asse), onDisk) << "nothing half-written is saved";
     EXPECT_FALSE(out.panel("state").isEmpty()) << "a stop keeps the panels' texts";

@@ -554,3 +554,35 @@ TEST(WriteBackDemo, WhatIsWrittenBackIsReadAgainFromTheFiles)
     EXPECT_TRUE(substituteBack) << "the substitute record comes back";
     EXPECT_GT(checked, 0);
 }
+
+// A stop asked for during the numbered tries ends the write-back before the next try.
+TEST(WriteBackNames, AStopDuringTheTriesEndsBeforeTheNextOne)
+{
+    CadWorld w;
+    Project p(w);
+    const QString part = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    std::vector<OccPtr> occs = {occurrence(QStringLiteral("Деталь:1"), part)};
+    for (int t = 1; t <= 500; ++t)
+        occs.push_back(occurrence(QStringLiteral("Корпус:%1").arg(t), part));
+    const QString asse = p.save(*assemblyOf(occs), QStringLiteral("Узел.iam"));
+    p.start({asse});
+    clsVelto v = w.velto();
+    Output out;
+    out.execution(0, asse);
+    ASSERT_TRUE(out.read(v));
+    records()[1]->LineNew = QStringLiteral("Корпус");
+    records()[2]->LineNew = QStringLiteral("Крышка:1");
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [] { velto::ctx().StopFlag = true; });
+    out.timer = &timer;
+    out.write(v);
+    velto::ctx().StopFlag = false;
+    EXPECT_TRUE(w.messages.messages().empty()) << "no try is left to refuse";
+    EXPECT_EQ(records()[1]->LineOld, QStringLiteral("Деталь:1"));
+    const auto doc = v.AipApp()->ItemByName(asse);
+    EXPECT_EQ(doc->componentDefinition->occurrences[1]->name, QStringLiteral("Корпус:1"))
+        << "the next occurrence is not reached";
+    EXPECT_EQ(out.panel("rec"), QStringLiteral("0 / 501")) << "the panels keep their texts";
+}

@@ -2,7 +2,8 @@
 // against a bare QJsonDocument parse of the same files. Prints the ratio at the end.
 // Reading such a tree (its sub-assemblies phantoms, so that every occurrence is a record) into
 // OccuArray, against a bare walk of the same loaded tree, at 2,500, 5,000 and 10,000
-// occurrences: prints the ratio and the growth.
+// occurrences: prints the ratio and the growth. Writing the records of the 10,000-occurrence
+// tree back, against its reading.
 
 #include "cad/clsOccu.h"
 #include "cad/clsVelto.h"
@@ -249,6 +250,38 @@ void BM_OccurrencesQuery(benchmark::State& state)
     }
 }
 
+// Writing the records of the same tree back, read once before the timing: every occurrence
+// matched, its set "Velto" rewritten.
+void BM_OccurrencesUpdate(benchmark::State& state)
+{
+    PhantomTree& t = phantomTree(int(state.range(0)));
+    qputenv("VELTO_CAD_SESSION", t.session.toUtf8());
+    velto::Context& c = velto::ctx();
+    clsVelto v(*c.settings, c.ProgramFolder, c.AttDoc, clsVelto::SessionAttach(c.cadSession));
+    if (!v.AipApp()) state.SkipWithError("no CAD session");
+    clsFunc func;
+    velto::ExecutionsTable executions;
+    executions.at(velto::ExecAssemblyPath, 0) = t.top;
+    velto::DokuArray documents;
+    const std::array<QString, 5> names = {QStringLiteral("L,PL,G_L"), QStringLiteral("Width"),
+                                          QStringLiteral("Height"), QStringLiteral("Area"),
+                                          QStringLiteral("Volume")};
+    QString asse;
+    std::int32_t vv = 0, appVer = 0;
+    v.SP_OccurrencesQuery(func, executions, documents, asse, vv, names, false, QString(),
+                          QStringLiteral("ITEM"), QStringLiteral("PART NUMBER"), nullptr, appVer,
+                          nullptr);
+    if (c.OccuArray.size() != size_t(t.occurrences - kSubAssemblies) + 1)
+        state.SkipWithError("wrong record count");
+    for (auto _ : state) {
+        bool naimToPartNumber = false, inSequence = false;
+        v.SP_OccurrencesUpdate(executions, asse, vv, naimToPartNumber, inSequence, nullptr, appVer,
+                               nullptr);
+        if (c.OccuArray.back()->OccuNumber != std::int32_t(c.OccuArray.size()) - 1)
+            state.SkipWithError("the last record was not matched");
+    }
+}
+
 void BM_BareWalkOfTheLoadedTree(benchmark::State& state)
 {
     PhantomTree& t = phantomTree(int(state.range(0)));
@@ -281,6 +314,11 @@ BENCHMARK(BM_BareJsonParse)
 BENCHMARK(BM_OccurrencesQuery)
     ->Arg(2500)
     ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", least);
+BENCHMARK(BM_OccurrencesUpdate)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
@@ -325,6 +363,9 @@ int main(int argc, char** argv)
                  w10 = tm["BM_BareWalkOfTheLoadedTree/10000"];
     if (w10 > 0)
         std::printf("reading / bare walk at 10,000 occurrences: %.2f (goal <= 10)\n", q10 / w10);
+    const double u10 = tm["BM_OccurrencesUpdate/10000"];
+    if (q10 > 0 && u10 > 0)
+        std::printf("write-back / reading at 10,000 occurrences: %.2f (goal <= 2)\n", u10 / q10);
     if (q2 > 0 && q5 > 0)
         std::printf("reading growth: 2,500 -> 5,000 x%.2f, 5,000 -> 10,000 x%.2f (linear: x2)\n",
                     q5 / q2, q10 / q5);

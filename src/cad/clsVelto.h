@@ -227,6 +227,24 @@ public:
     // both empty when the file does not open.
     QString GetPartNumber(const QString& ffn, QString& sDesc);
 
+    // ---- Writing the specification back (clsVelto_WriteBack.cpp) -----------------------------
+    // Writes the records of OccuArray back into the assembly of every execution: the set
+    // "Velto" of every matched occurrence, new occurrence names, the quantity and finished
+    // paths of virtual components, the Part Number while bNaimToPnum is on, and with
+    // bInSequence the browser order and section folders. ffnAsseDoc and v follow the execution
+    // being written (oTimer shows it). An assembly opened here is saved and closed; after a
+    // stop it is closed unsaved. Executions whose assembly does not open are named at the end.
+    void SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffnAsseDoc, std::int32_t& v,
+                              bool& bNaimToPnum, bool& bInSequence, wid::StatusBar* sbOccu,
+                              std::int32_t& appVer, QTimer* oTimer);
+    // One assembly level of the write-back, phantom sub-assemblies entered in place: the
+    // occurrences under oParentCompDef matched to records of execution sCode. curCount counts
+    // the occurrences done over all executions, out of occuCount; lLevel is -1 before the top.
+    void SP_OccurrencesUpdate2(const std::shared_ptr<cadm::ComponentDefinition>& oParentCompDef,
+                               const QString& DirProjects, std::int32_t& curCount,
+                               std::int32_t& occuCount, bool bNaimToPnum, const QString& sCode,
+                               std::int32_t& lLevel, wid::StatusBar* sbOccu, std::int32_t appVer);
+
     // ---- Browser order and leader-note items (clsVelto_BrowserOrder.cpp,
     // clsVelto_LeaderNoteItems.cpp) ------------------------------------------------------------
     // Puts the occurrence nodes of the assembly's browser into the order of the records of
@@ -387,6 +405,27 @@ private:
     bool appAlive() const;
     // The model of ComponentAI taken as a part (null when none or not a part).
     Doc modelAsPart();
+
+    // Writing the specification back.
+    // The records by trimmed LineOld and code, each key's indices in array order, and by file
+    // name (letter case ignored); live while a write-back runs.
+    QHash<QPair<QString, QString>, std::vector<std::int32_t>> m_lineIndex;
+    QHash<QString, std::vector<std::int32_t>> m_fileIndex;
+    std::vector<std::int32_t> m_blankRecords;
+    bool m_writeIndexLive = false;
+    bool m_writeStopped = false;
+    void buildWriteIndex();
+    void noteLineOld(std::int32_t index);
+    // The first record of the execution whose trimmed LineOld is the name; 0 when none.
+    std::int32_t matchingRecord(const QString& name, const QString& code) const;
+    // The poll of the write-back: true, and remembered, once a stop was asked for.
+    bool writeStopPolled();
+    // Names the occurrence after the record's line, trying numbered names where the CAD
+    // application refuses it. False when a stop was asked for.
+    bool renameOccurrence(cadm::ComponentDefinition& parent, cadm::Occurrence& occ, clsOccu& record,
+                          bool parentPhantom, wid::StatusBar* sbOccu);
+    // The open document whose component definition this is; null when none.
+    Doc documentOf(const cadm::ComponentDefinition* definition) const;
 
     velto::Settings& mSettings;
     QString mProgramFolder;

@@ -45,6 +45,11 @@ void sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& keyOfRec
     QString buffer;
     std::vector<qsizetype> ends(count);
     for (int i = lo; i <= hi; ++i) {
+        // The records lie apart in memory and the key work waits mostly on loading them and
+        // their names: ask for those a few records ahead.
+        if (i + 16 <= hi) __builtin_prefetch(records[std::size_t(i + 16)].get());
+        if (i + 8 <= hi && records[std::size_t(i + 8)])
+            __builtin_prefetch(records[std::size_t(i + 8)]->LineNew.constData());
         const QString key = keyOfRecord(rec(records, i));
         if (buffer.isEmpty()) buffer.reserve(qsizetype(count) * (key.size() + 8));
         buffer.append(key);

@@ -525,22 +525,30 @@ QStringView trimBlanks(QStringView s)
 
 // The first entry of `arrStd` found in the name with a digit somewhere after it, and where it
 // starts; null when the name holds no such standard. An empty entry names no standard (it
-// would fit every name with a digit).
+// would fit every name with a digit). Only an entry's first place in the name counts, so one
+// walk along the name settles every entry.
 const QString* standardIn(QStringView naim, const QStringList& arrStd, qsizetype& at)
 {
     qsizetype lastDigit = naim.size() - 1;
     while (lastDigit >= 0 && !isDigit(naim.at(lastDigit)))
         --lastDigit;
     if (lastDigit < 0) return nullptr;
-    for (const QString& p : arrStd) {
-        if (p.isEmpty()) continue;
-        const qsizetype i = naim.indexOf(p);
-        if (i >= 0 && i + p.size() <= lastDigit) {
-            at = i;
-            return &p;
+    const qsizetype count = arrStd.size();
+    QVarLengthArray<bool, 64> seen(count, false);
+    qsizetype best = count; // the earliest entry found so far with a digit after it
+    for (qsizetype j = 0; j < lastDigit && best > 0; ++j) {
+        const QChar c = naim.at(j);
+        for (qsizetype q = 0; q < best; ++q) {
+            const QString& p = arrStd.at(q);
+            if (p.isEmpty() || seen[q] || p.front() != c || !naim.mid(j).startsWith(p)) continue;
+            seen[q] = true;
+            if (j + p.size() <= lastDigit) {
+                best = q;
+                at = j;
+            }
         }
     }
-    return nullptr;
+    return best < count ? &arrStd.at(best) : nullptr;
 }
 
 } // namespace

@@ -64,7 +64,7 @@ void BM_SortBySectionNameAndStandard(benchmark::State& state)
     });
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SortBySectionNameAndStandard)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortBySectionNameAndStandard)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The floor: the same records sorted once with std::sort by the three keys computed before the
 // timing (section, name part before the standard, standard key).
@@ -98,14 +98,14 @@ void BM_StdSortOfPrecomputedKeys(benchmark::State& state)
         benchmark::DoNotOptimize(copy.data());
     }
 }
-BENCHMARK(BM_StdSortOfPrecomputedKeys)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSortOfPrecomputedKeys)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_SortBySection(benchmark::State& state)
 {
     velto::ContextScope scope;
     timeSortOnCopies(state, [](velto::OccuRecords& r, int) { velto::SortOccuBySection(r); });
 }
-BENCHMARK(BM_SortBySection)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortBySection)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_SortByStan(benchmark::State& state)
 {
@@ -114,7 +114,7 @@ void BM_SortByStan(benchmark::State& state)
         velto::SortOccuByStan(clsFunc(), kStd, r, 1, n);
     });
 }
-BENCHMARK(BM_SortByStan)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByStan)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -32,7 +32,8 @@ ItemNameParser& nameParser(const clsFunc& func)
     return *p;
 }
 
-// Sorts positions lo..hi by a key computed once per record; the keys move with the records.
+// Sorts positions lo..hi by a key computed once per record. The keys lie one after another in
+// a single buffer; the sort moves only their views, along with the records.
 template <typename KeyOfRecord>
 void sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& keyOfRecord,
                bool pivotAtLo = false)
@@ -40,12 +41,28 @@ void sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& keyOfRec
     lo = std::max(lo, 1); // record 0 never moves
     if (lo >= hi) return;
     rec(records, hi);
-    std::vector<QString> keys(std::size_t(hi - lo + 1));
-    for (int i = lo; i <= hi; ++i)
-        keys[std::size_t(i - lo)] = keyOfRecord(rec(records, i));
+    const std::size_t count = std::size_t(hi - lo + 1);
+    QString buffer;
+    std::vector<qsizetype> ends(count);
+    for (int i = lo; i <= hi; ++i) {
+        // The records lie apart in memory and the key work waits mostly on loading them and
+        // their names: ask for those a few records ahead.
+        if (i + 16 <= hi) __builtin_prefetch(records[std::size_t(i + 16)].get());
+        if (i + 8 <= hi && records[std::size_t(i + 8)])
+            __builtin_prefetch(records[std::size_t(i + 8)]->LineNew.constData());
+        const QString key = keyOfRecord(rec(records, i));
+        if (buffer.isEmpty()) buffer.reserve(qsizetype(count) * (key.size() + 8));
+        buffer.append(key);
+        ends[std::size_t(i - lo)] = buffer.size();
+    }
+    std::vector<QStringView> keys(count);
+    for (std::size_t k = 0, start = 0; k < count; ++k) {
+        keys[k] = QStringView(buffer).mid(qsizetype(start), ends[k] - qsizetype(start));
+        start = std::size_t(ends[k]);
+    }
     QuickSortScheme(
-        lo, hi, [&](int i) -> const QString& { return keys[std::size_t(i - lo)]; },
-        [](const QString& a, const QString& b) { return a.compare(b); },
+        lo, hi, [&](int i) { return keys[std::size_t(i - lo)]; },
+        [](QStringView a, QStringView b) { return a.compare(b); },
         [&](int a, int b) {
             std::swap(records[std::size_t(a)], records[std::size_t(b)]);
             std::swap(keys[std::size_t(a - lo)], keys[std::size_t(b - lo)]);

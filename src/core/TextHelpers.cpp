@@ -179,43 +179,103 @@ QString SplitOboz(QString& oboz, QString& base, QString& execution, QString& doc
     return result;
 }
 
+namespace {
+
+QStringView trimBlanks(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && s.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
+// The name on one line, as NormalizeHyphens leaves it: line breaks as blanks, no runs of
+// blanks, no blanks at the ends or beside a hyphen; `s` itself when that changes nothing.
+QString normalizedName(const QString& naim, QStringView s)
+{
+    bool clean = true;
+    for (qsizetype i = 0; i < s.size() && clean; ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\n'))
+            clean = false;
+        else if (c == QLatin1Char(' '))
+            clean = i > 0 && i + 1 < s.size() && s.at(i - 1) != QLatin1Char(' ') &&
+                    s.at(i - 1) != QLatin1Char('-') && s.at(i + 1) != QLatin1Char(' ') &&
+                    s.at(i + 1) != QLatin1Char('-') &&
+                    !(s.at(i + 1) == QLatin1Char('\r') && i + 2 < s.size() &&
+                      s.at(i + 2) == QLatin1Char('\n'));
+    }
+    if (clean) {
+        if (s.size() == naim.size()) return naim;
+        return s.toString();
+    }
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        QChar c = s.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\n')) {
+            c = QLatin1Char(' ');
+            ++i;
+        } else if (c == QLatin1Char('\n')) {
+            c = QLatin1Char(' ');
+        }
+        if (c == QLatin1Char(' ')) {
+            if (out.isEmpty() || out.back() == QLatin1Char(' ') || out.back() == QLatin1Char('-'))
+                continue;
+        } else if (c == QLatin1Char('-') && !out.isEmpty() && out.back() == QLatin1Char(' ')) {
+            out.chop(1);
+        }
+        out.append(c);
+    }
+    if (!out.isEmpty() && out.back() == QLatin1Char(' ')) out.chop(1);
+    return out;
+}
+
+} // namespace
+
 QString SplitNaim(const QString& naim, QString& bracePart, QString& bracketPart, QString& blankPart,
                   QString& colonPart)
 {
+    // The parts are cut off as views of the name; only the parts found and the cleaned name
+    // become texts of their own.
     bracePart.clear();
     bracketPart.clear();
-    QString s = naim;
-    while (s.startsWith(QStringLiteral("—")))
-        s.remove(0, 1);
-    if (Like(s, QStringLiteral("[СД][БЕ] ?*"))) s = s.mid(3);
+    QStringView s(naim);
+    while (s.startsWith(QChar(u'—')))
+        s = s.mid(1);
+    if (s.size() > 3 && (s.at(0) == QChar(u'С') || s.at(0) == QChar(u'Д')) &&
+        (s.at(1) == QChar(u'Б') || s.at(1) == QChar(u'Е')) && s.at(2) == QLatin1Char(' '))
+        s = s.mid(3);
 
-    int p = InStrRev(s, QStringLiteral(":"));
-    if (p > 1) {
-        colonPart = Mid(s, p);
-        s = Left(s, p - 1);
+    qsizetype p = s.lastIndexOf(QLatin1Char(':'));
+    if (p > 0) {
+        colonPart = s.mid(p).toString();
+        s = s.left(p);
     }
-    p = InStrRev(s, QStringLiteral("["));
-    if (p > 1) {
-        if (p < s.size()) bracketPart = Trim(Mid(s, p + 1));
-        s = Trim(Left(s, p - 1));
-        const int close = InStr(bracketPart, QStringLiteral("]"));
-        if (close > 1) bracketPart = Left(bracketPart, close - 1);
+    p = s.lastIndexOf(QLatin1Char('['));
+    if (p > 0) {
+        QStringView bracket = trimBlanks(s.mid(p + 1));
+        s = trimBlanks(s.left(p));
+        const qsizetype close = bracket.indexOf(QLatin1Char(']'));
+        if (close > 0) bracket = bracket.left(close);
+        bracketPart = bracket.toString();
     }
-    p = InStr(s, QStringLiteral("(Заготовка для"));
-    if (p > 1) {
-        blankPart = Trim(Mid(s, p));
-        s = Trim(Left(s, p - 1));
+    p = s.indexOf(u"(Заготовка для");
+    if (p > 0) {
+        blankPart = trimBlanks(s.mid(p)).toString();
+        s = trimBlanks(s.left(p));
     }
-    s = Trim(s);
+    s = trimBlanks(s);
     if (s.endsWith(QLatin1Char('}'))) {
-        const int open = InStrRev(s, QStringLiteral("{"));
-        if (open > 0) {
-            bracePart = Mid(s, open);
-            s = Trim(Left(s, open - 1));
+        const qsizetype open = s.lastIndexOf(QLatin1Char('{'));
+        if (open >= 0) {
+            bracePart = s.mid(open).toString();
+            s = trimBlanks(s.left(open));
         }
     }
-    NormalizeHyphens(s);
-    return s;
+    return normalizedName(naim, s);
 }
 
 bool ValidateParamName(const QString& name, bool showMessages)

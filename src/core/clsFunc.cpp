@@ -8,6 +8,9 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Text.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -28,21 +31,36 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// A digit run as a fixed-width sort field: right-aligned over zeros. A run whose value needs
-// more digits than the width is written as ':' (which sorts after every digit), its length
-// in four digits and its digits, so that such numbers still sort by value after the shorter
-// ones instead of failing.
-QString numberField(const QString& run, int width)
+// A digit run as a fixed-width sort field, appended to `out`: right-aligned over zeros. A run
+// whose value needs more digits than the width is written as ':' (which sorts after every
+// digit), its length in four digits and its digits, so that such numbers still sort by value
+// after the shorter ones instead of failing.
+void appendNumberField(QString& out, QStringView run, int width)
 {
-    if (run.size() <= width) return QString(width - run.size(), QLatin1Char('0')) + run;
-    int first = 0;
+    if (run.size() <= width) {
+        out.append(QString(width - run.size(), QLatin1Char('0')));
+        out.append(run);
+        return;
+    }
+    qsizetype first = 0;
     while (first < run.size() - 1 && run.at(first) == QLatin1Char('0'))
         ++first;
-    const QString significant = run.mid(first);
-    if (significant.size() <= width)
-        return QString(width - significant.size(), QLatin1Char('0')) + significant;
-    return QLatin1Char(':') +
-           QStringLiteral("%1").arg(significant.size(), 4, 10, QLatin1Char('0')) + significant;
+    const QStringView significant = run.mid(first);
+    if (significant.size() <= width) {
+        out.append(QString(width - significant.size(), QLatin1Char('0')));
+        out.append(significant);
+        return;
+    }
+    out.append(QLatin1Char(':'));
+    out.append(QStringLiteral("%1").arg(significant.size(), 4, 10, QLatin1Char('0')));
+    out.append(significant);
+}
+
+QString numberField(const QString& run, int width)
+{
+    QString field;
+    appendNumberField(field, run, width);
+    return field;
 }
 
 // Applies a factor the way a single-precision quantity takes it: the product is computed
@@ -493,17 +511,53 @@ void clsFunc::StrCon(QString& sRezult, const QStringList& pieces) const
     }
 }
 
+namespace {
+
+QStringView trimBlanks(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && s.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
+// The first entry of `arrStd` found in the name with a digit somewhere after it, and where it
+// starts; null when the name holds no such standard. An empty entry names no standard (it
+// would fit every name with a digit). Only an entry's first place in the name counts, so one
+// walk along the name settles every entry.
+const QString* standardIn(QStringView naim, const QStringList& arrStd, qsizetype& at)
+{
+    qsizetype lastDigit = naim.size() - 1;
+    while (lastDigit >= 0 && !isDigit(naim.at(lastDigit)))
+        --lastDigit;
+    if (lastDigit < 0) return nullptr;
+    const qsizetype count = arrStd.size();
+    QVarLengthArray<bool, 64> seen(count, false);
+    qsizetype best = count; // the earliest entry found so far with a digit after it
+    for (qsizetype j = 0; j < lastDigit && best > 0; ++j) {
+        const QChar c = naim.at(j);
+        for (qsizetype q = 0; q < best; ++q) {
+            const QString& p = arrStd.at(q);
+            if (p.isEmpty() || seen[q] || p.front() != c || !naim.mid(j).startsWith(p)) continue;
+            seen[q] = true;
+            if (j + p.size() <= lastDigit) {
+                best = q;
+                at = j;
+            }
+        }
+    }
+    return best < count ? &arrStd.at(best) : nullptr;
+}
+
+} // namespace
+
 QString clsFunc::AbbrStanOrg(const QString& sNaim, const QStringList& arrStd) const
 {
-    for (const QString& p : arrStd) {
-        // An empty entry would fit every name with a digit: it names no standard.
-        if (p.isEmpty()) continue;
-        const int at = sNaim.indexOf(p);
-        if (at < 0) continue;
-        for (int i = at + int(p.size()); i < sNaim.size(); ++i)
-            if (isDigit(sNaim.at(i))) return p;
-    }
-    return QString();
+    qsizetype at = 0;
+    const QString* p = standardIn(sNaim, arrStd, at);
+    return p ? *p : QString();
 }
 
 QString clsFunc::StandardWithNumber(const QString& sNaim, const QStringList& arrStd) const
@@ -576,25 +630,114 @@ QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd,
 
 QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd) const
 {
-    QString withNumb, before, numb;
-    return StanForSort(sNaim, arrStd, withNumb, before, numb);
+    // The same key as the full form above, built over views of the name with one buffer for
+    // the standard's part: this runs once per record of every sort by standard.
+    if (sNaim.isEmpty()) return QString();
+    const QStringView naim(sNaim);
+    qsizetype k = 0;
+    if (!standardIn(naim, arrStd, k)) k = 0;
+
+    QChar separator;
+    qsizetype sepAt = -1;
+    for (QChar s : {QChar(u'-'), QChar(u'—'), QChar(u':')}) {
+        sepAt = naim.indexOf(s, k + 1);
+        if (sepAt >= 0) {
+            separator = s;
+            break;
+        }
+    }
+    // The standard's part up to its first separator, without the blanks around separators.
+    QVarLengthArray<QChar, 128> a;
+    if (sepAt >= 0) {
+        const QStringView part = trimBlanks(naim.mid(k, sepAt - k + 1));
+        QVarLengthArray<QChar, 128> joined;
+        for (qsizetype i = 0; i < part.size(); ++i)
+            if (!(part.at(i) == QLatin1Char(' ') && i + 1 < part.size() &&
+                  part.at(i + 1) == separator))
+                joined.append(part.at(i));
+        for (qsizetype i = 0; i < joined.size(); ++i)
+            if (!(joined[i] == QLatin1Char(' ') && i > 0 && joined[i - 1] == separator))
+                a.append(joined[i]);
+    } else {
+        const QStringView part = trimBlanks(naim.mid(k));
+        a.append(part.data(), part.size());
+    }
+    const QStringView aView(a.constData(), a.size());
+
+    // The number: that part without the standard's letters.
+    const QString* letters = nullptr;
+    for (const QString& e : arrStd) {
+        if (!e.isEmpty() && aView.contains(e)) {
+            letters = &e;
+            break;
+        }
+    }
+    if (!letters) return QString();
+    QVarLengthArray<QChar, 128> number;
+    for (qsizetype from = 0;;) {
+        const qsizetype hit = aView.indexOf(*letters, from);
+        const qsizetype end = hit < 0 ? aView.size() : hit;
+        number.append(aView.data() + from, end - from);
+        if (hit < 0) break;
+        from = hit + letters->size();
+    }
+    QStringView n(number.constData(), number.size());
+    if (!n.isEmpty() &&
+        (n.endsWith(QLatin1Char('-')) || n.endsWith(QChar(u'—')) || n.endsWith(QLatin1Char(':'))))
+        n.chop(1);
+    n = trimBlanks(n);
+    if (n.isEmpty()) return QString();
+
+    constexpr qsizetype width = 25;
+    QString key(width, QLatin1Char(' '));
+    QChar* out = key.data();
+    if (n.size() >= width)
+        std::copy_n(n.data(), width, out);
+    else
+        std::copy_n(n.data(), n.size(), out + (width - n.size()));
+    std::copy_n(letters->constData(), std::min(letters->size(), width), out);
+    return key;
 }
 
 namespace {
 
-// The name key: every number of the text written with ten digits and a ten-digit fraction.
-QString nameKey(const clsFunc& func, const QString& t)
+// A text cut before its first natural number: the prefix (the leading zeros, or the text before
+// the digits, or all of it when it holds no digit), the digits and what follows them (all of
+// the text again when it holds no digit).
+struct NaturalParts {
+    QStringView prefix, number, suffix;
+};
+
+NaturalParts splitNatural(QStringView t)
 {
-    QString prefix, suffix;
-    QString number = func.ExtractNaturalNumber(t, prefix, suffix);
-    QString key = prefix.isEmpty() ? t : prefix;
-    while (!number.isEmpty()) {
-        key += numberField(number, 10);
-        if (!suffix.startsWith(QLatin1Char(','))) key += QStringLiteral(",0000000000");
-        if (suffix.isEmpty()) break;
-        const QString rest = suffix;
-        number = func.ExtractNaturalNumber(rest, prefix, suffix);
-        if (!prefix.isEmpty()) key += prefix;
+    qsizetype zeros = 0;
+    while (zeros < t.size() && t.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    const QStringView rest = t.mid(zeros);
+    if (rest.isEmpty()) return {t.left(zeros), {}, {}};
+    qsizetype i = 0;
+    while (i < rest.size() && !isDigit(rest.at(i)))
+        ++i;
+    if (i == rest.size()) return {rest, {}, rest};
+    qsizetype end = i;
+    while (end < rest.size() && isDigit(rest.at(end)))
+        ++end;
+    return {i > 0 ? rest.left(i) : t.left(zeros), rest.mid(i, end - i), rest.mid(end)};
+}
+
+// The name key: every number of the text written with ten digits and a ten-digit fraction.
+QString nameKey(QStringView t)
+{
+    NaturalParts parts = splitNatural(t);
+    QString key;
+    key.reserve(t.size() + 24);
+    key.append(parts.prefix.isEmpty() ? t : parts.prefix);
+    while (!parts.number.isEmpty()) {
+        appendNumberField(key, parts.number, 10);
+        if (!parts.suffix.startsWith(QLatin1Char(','))) key.append(u",0000000000");
+        if (parts.suffix.isEmpty()) break;
+        parts = splitNatural(parts.suffix);
+        if (!parts.prefix.isEmpty()) key.append(parts.prefix);
     }
     return key;
 }
@@ -603,9 +746,9 @@ QString nameKey(const clsFunc& func, const QString& t)
 
 QString clsFunc::NaimBeforeStanForSort(const QString& sNaim, const QStringList& arrStd) const
 {
-    const QString p = AbbrStanOrg(sNaim, arrStd);
-    if (p.isEmpty()) return QString();
-    return nameKey(*this, rt::Trim(sNaim.left(sNaim.indexOf(p))));
+    qsizetype at = 0;
+    if (!standardIn(sNaim, arrStd, at)) return QString();
+    return nameKey(trimBlanks(QStringView(sNaim).left(at)));
 }
 
 QString clsFunc::NaimBeforeDocumForSort(const QString& sNaim) const
@@ -613,5 +756,5 @@ QString clsFunc::NaimBeforeDocumForSort(const QString& sNaim) const
     if (!m_desiDocDB) throw rt::Error(QStringLiteral("Объект базы данных не задан"));
     QString t = sNaim;
     m_desiDocDB->DocumFromNaim(t);
-    return nameKey(*this, t);
+    return nameKey(t);
 }

@@ -257,6 +257,23 @@ public:
     // which is handed back in oSheet. "" when there is none or no format fits.
     QString CurrentSheetSize(std::shared_ptr<cadm::Sheet>& oSheet);
 
+    // ---- Drawing update (clsVelto_DrawingItems.cpp, clsVelto_TableProds.cpp) -----------------
+    // Rewrites the item references ("Поз. 3, 5-7") in every text of the sheet from the records'
+    // item numbers as read (PoziOld) to their current ones (POZI): notes, the text boxes of the
+    // sheet's sketches and of its views' sketches, the titles and cells of its custom tables.
+    // A text is written only when it holds a reference; a failure is shown and ends the pass.
+    void SP_ItemsRenumberInToDrawingTexts(const std::shared_ptr<cadm::Sheet>& oSheet);
+    // Names each execution's view with its execution tag and writes the current item numbers
+    // (and the designations of virtual components) into the rows of a parts list placed for
+    // that view for the time of the update; the CAD system carries them over to the bill of
+    // materials. A row that matches no record keeps its cells. The execution range is the
+    // caller's and not used; bNaimToPartNumber is the execute option of that name (a row then
+    // matches a record by its new designation too). No parts list stays in the drawing.
+    void SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& arrVar, long nFirst,
+                             long nLast, const QString& sTitleItem, const QString& sTitlePnum,
+                             const QString& sTitleDesc, wid::StatusBar* sbOccu,
+                             bool bNaimToPartNumber = false);
+
     // ---- Drawing frames and title blocks (clsVelto_Frames.cpp, clsVelto_TitleBlocks.cpp)
     // ---------- Split copies of the master drawing, one per title-block definition, in "PAMKA"
     // beside it.
@@ -325,6 +342,9 @@ private:
     QElapsedTimer m_lastPoll;
     // Parts lists: whether an item number read from a parts list may be used.
     bool ItemNumberCheck(const QString& item);
+
+    // Drawing update: an item number up to its first alternative ("12 или 13" gives 12).
+    static QString PoziWithoutAlternative(const QString& sPozi);
 
     // Assembly drawings and drawing formats.
     friend struct DrawingLookupTestAccess;

@@ -273,6 +273,29 @@ public:
                              long nLast, const QString& sTitleItem, const QString& sTitlePnum,
                              const QString& sTitleDesc, wid::StatusBar* sbOccu,
                              bool bNaimToPartNumber = false);
+    // A new table of variants on the sheet for the executions nFirst to nLast, at (sheet width
+    // − 18, 20): the designation column, the code column (titled sIndexName, for two or more
+    // executions), the figure column when the figures differ, the spare column "<*>", the
+    // litera and mass columns when those differ; its set "VeltoTableProds" written. Null when
+    // the first execution has no base designation.
+    std::shared_ptr<cadm::CustomTable> TableProdsAdd(const std::shared_ptr<cadm::Sheet>& oSheet,
+                                                     velto::ExecutionsTable& arrVar, long nFirst,
+                                                     long nLast, const QString& sIndexName);
+    // The table of variants of the sheet: the first custom table that carries the set
+    // "VeltoTableProds"; a table without it is never taken for one.
+    bool TableProdsExist(const std::shared_ptr<cadm::Sheet>& oSheet,
+                         std::shared_ptr<cadm::CustomTable>& oCustomTable);
+    // Writes the executions nFirst to nLast into the table's set "VeltoTableProds", replacing
+    // the set it had: the base designation, and per execution its assembly path (from the
+    // folder named like the project sProj on, when the path has one), code, litera and figure.
+    void SP_TableProdsAttribsAdd(const std::shared_ptr<cadm::CustomTable>& oTableProds,
+                                 const velto::ExecutionsTable& arrVar, long nFirst, long nLast,
+                                 const QString& sProj);
+    // The executions the sheet's table of variants keeps, shaped like the executions table
+    // (fields 2, 4 to 7 and 15); one empty execution when the sheet has no such table. A path
+    // kept from the project folder on comes back under the projects folder sProjDir.
+    velto::ExecutionsTable SP_TableProdsAttribsQuery(const std::shared_ptr<cadm::Sheet>& oSheet,
+                                                     QString sProjDir);
 
     // ---- Drawing frames and title blocks (clsVelto_Frames.cpp, clsVelto_TitleBlocks.cpp)
     // ---------- Split copies of the master drawing, one per title-block definition, in "PAMKA"

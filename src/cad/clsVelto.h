@@ -290,6 +290,46 @@ public:
     // which is handed back in oSheet. "" when there is none or no format fits.
     QString CurrentSheetSize(std::shared_ptr<cadm::Sheet>& oSheet);
 
+    // ---- Drawing update (clsVelto_DrawingItems.cpp, clsVelto_TableProds.cpp) -----------------
+    // Rewrites the item references ("Поз. 3, 5-7") in every text of the sheet from the records'
+    // item numbers as read (PoziOld) to their current ones (POZI): notes, the text boxes of the
+    // sheet's sketches and of its views' sketches, the titles and cells of its custom tables.
+    // A text is written only when it holds a reference; a failure is shown and ends the pass.
+    void SP_ItemsRenumberInToDrawingTexts(const std::shared_ptr<cadm::Sheet>& oSheet);
+    // Names each execution's view with its execution tag and writes the current item numbers
+    // (and the designations of virtual components) into the rows of a parts list placed for
+    // that view for the time of the update; the CAD system carries them over to the bill of
+    // materials. A row that matches no record keeps its cells. The execution range is the
+    // caller's and not used; bNaimToPartNumber is the execute option of that name (a row then
+    // matches a record by its new designation too). No parts list stays in the drawing.
+    void SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& arrVar, long nFirst,
+                             long nLast, const QString& sTitleItem, const QString& sTitlePnum,
+                             const QString& sTitleDesc, wid::StatusBar* sbOccu,
+                             bool bNaimToPartNumber = false);
+    // A new table of variants on the sheet for the executions nFirst to nLast, at (sheet width
+    // − 18, 20): the designation column, the code column (titled sIndexName, for two or more
+    // executions), the figure column when the figures differ, the spare column "<*>", the
+    // litera and mass columns when those differ; its set "VeltoTableProds" written. Null when
+    // the first execution has no base designation.
+    std::shared_ptr<cadm::CustomTable> TableProdsAdd(const std::shared_ptr<cadm::Sheet>& oSheet,
+                                                     velto::ExecutionsTable& arrVar, long nFirst,
+                                                     long nLast, const QString& sIndexName);
+    // The table of variants of the sheet: the first custom table that carries the set
+    // "VeltoTableProds"; a table without it is never taken for one.
+    bool TableProdsExist(const std::shared_ptr<cadm::Sheet>& oSheet,
+                         std::shared_ptr<cadm::CustomTable>& oCustomTable);
+    // Writes the executions nFirst to nLast into the table's set "VeltoTableProds", replacing
+    // the set it had: the base designation, and per execution its assembly path (from the
+    // folder named like the project sProj on, when the path has one), code, litera and figure.
+    void SP_TableProdsAttribsAdd(const std::shared_ptr<cadm::CustomTable>& oTableProds,
+                                 const velto::ExecutionsTable& arrVar, long nFirst, long nLast,
+                                 const QString& sProj);
+    // The executions the sheet's table of variants keeps, shaped like the executions table
+    // (fields 2, 4 to 7 and 15); one empty execution when the sheet has no such table. A path
+    // kept from the project folder on comes back under the projects folder sProjDir.
+    velto::ExecutionsTable SP_TableProdsAttribsQuery(const std::shared_ptr<cadm::Sheet>& oSheet,
+                                                     QString sProjDir);
+
     // ---- Drawing frames and title blocks (clsVelto_Frames.cpp, clsVelto_TitleBlocks.cpp)
     // ---------- Split copies of the master drawing, one per title-block definition, in "PAMKA"
     // beside it.
@@ -358,6 +398,9 @@ private:
     QElapsedTimer m_lastPoll;
     // Parts lists: whether an item number read from a parts list may be used.
     bool ItemNumberCheck(const QString& item);
+
+    // Drawing update: an item number up to its first alternative ("12 или 13" gives 12).
+    static QString PoziWithoutAlternative(const QString& sPozi);
 
     // Assembly drawings and drawing formats.
     friend struct DrawingLookupTestAccess;

@@ -16,6 +16,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <cstring>
 
 namespace {
 
@@ -43,6 +46,20 @@ void addPiece(QString& pieces)
 bool countsAsPiece(const QString& name)
 {
     return !(name > kEmDash);
+}
+
+// The mass text of a mass: MassToText depends on the mass alone, and the parts of an assembly
+// repeat a few masses many times, so each text is made once. The memo is bounded.
+QString massText(double massKg)
+{
+    thread_local QHash<quint64, QString> memo;
+    quint64 key;
+    static_assert(sizeof key == sizeof massKg);
+    std::memcpy(&key, &massKg, sizeof key);
+    const auto it = memo.constFind(key);
+    if (it != memo.cend()) return it.value();
+    if (memo.size() >= 4096) memo.clear();
+    return memo.insert(key, velto::MassToText(massKg, false)).value();
 }
 
 } // namespace
@@ -235,7 +252,7 @@ bool clsVelto::SP_OccurrencesQuery3(
 
     if (doc && doc->componentDefinition) {
         const cadm::MassProperties mp = doc->componentDefinition->massProperties();
-        if (r.Mass.isEmpty() && mp.mass > 0) r.Mass = velto::MassToText(mp.mass, false);
+        if (r.Mass.isEmpty() && mp.mass > 0) r.Mass = massText(mp.mass);
         if (mp.volume > 0) {
             QString density = QString::number(mp.mass * 1000.0 / mp.volume, 'f', 2);
             density.replace(QLatin1Char('.'), velto::ctx().DecimalSeparator);

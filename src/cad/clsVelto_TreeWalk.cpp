@@ -206,6 +206,7 @@ void clsVelto::SP_OccurrencesQuery2(
     OccuArray& occu = velto::ctx().OccuArray;
     if (oc > 0) i = oc + 1;
     occu.resize(size_t(oc) + size_t(n) + 1);
+    m_unusedReserved.reserve(m_unusedReserved.size() + size_t(n));
     for (std::int32_t k = oc + 1; k <= oc + n; ++k) {
         occu[size_t(k)] = std::make_shared<clsOccu>(mSettings);
         m_unusedReserved.insert(occu[size_t(k)].get());

@@ -64,7 +64,8 @@ QString storedPathToFull(const QString& projects, const QString& stored)
 void readFinishedPaths(const cadm::AttributeSets& sets, const QString& projects, clsOccu& record)
 {
     namespace fmt = velto::cadfmt;
-    const auto set = sets.Item(QLatin1String(fmt::kSetFinishedPaths));
+    static const QString setName = QLatin1String(fmt::kSetFinishedPaths);
+    const auto set = sets.Item(setName);
     if (!set) {
         record.FinishedPaths({});
         record.ThisZagot = false;
@@ -85,17 +86,21 @@ void readFinishedPaths(const cadm::AttributeSets& sets, const QString& projects,
 QString storedSubstitute(const cadm::AttributeSets& sets)
 {
     namespace fmt = velto::cadfmt;
-    const auto set = sets.Item(QLatin1String(fmt::kSetVelto));
+    static const QString setName = QLatin1String(fmt::kSetVelto);
+    static const QString attrName = QLatin1String(fmt::kSubstituteRelativePath);
+    const auto set = sets.Item(setName);
     if (!set) return QString();
-    const cadm::Attribute* a = set->Item(QLatin1String(fmt::kSubstituteRelativePath));
+    const cadm::Attribute* a = set->Item(attrName);
     return a ? rt::Trim(a->value.toString()) : QString();
 }
 
 bool storesWiring(const cadm::AttributeSets& sets)
 {
     namespace fmt = velto::cadfmt;
-    const auto set = sets.Item(QLatin1String(fmt::kSetVelto));
-    return set && set->NameIsUsed(QLatin1String(fmt::kObozForWiring));
+    static const QString setName = QLatin1String(fmt::kSetVelto);
+    static const QString attrName = QLatin1String(fmt::kObozForWiring);
+    const auto set = sets.Item(setName);
+    return set && set->NameIsUsed(attrName);
 }
 
 // A number text with a decimal comma as a value.

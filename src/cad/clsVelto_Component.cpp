@@ -26,8 +26,9 @@ const QString kEmDash = QStringLiteral("—");
 
 wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
 {
+    if (!bar) return nullptr;
     const QString k = QLatin1String(key);
-    return bar && bar->hasPanel(k) ? bar->panel(k) : nullptr;
+    return bar->hasPanel(k) ? bar->panel(k) : nullptr;
 }
 
 // One more piece: empty becomes "1", a whole number goes up by one, anything else stays.
@@ -109,8 +110,10 @@ void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index)
 {
     if (!m_firstIndexLive || record.FullFileName.isEmpty()) return;
     const QPair<QString, QString> key{record.FullFileName, record.VarNumb};
-    const auto it = m_firstRecord.find(key);
-    if (it == m_firstRecord.end() || index < it.value()) m_firstRecord.insert(key, index);
+    // One look-up: a key new to the index takes the index, a known one keeps the least.
+    const qsizetype before = m_firstRecord.size();
+    std::int32_t& first = m_firstRecord[key];
+    if (m_firstRecord.size() != before || index < first) first = index;
 }
 
 std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc)

@@ -20,8 +20,9 @@ namespace {
 
 wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
 {
+    if (!bar) return nullptr;
     const QString k = QLatin1String(key);
-    return bar && bar->hasPanel(k) ? bar->panel(k) : nullptr;
+    return bar->hasPanel(k) ? bar->panel(k) : nullptr;
 }
 
 } // namespace

@@ -142,6 +142,7 @@ void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
     oc = std::int32_t(occu.size()) - 1;
     if (m_firstIndexLive) {
         m_firstRecord.clear();
+        m_firstRecord.reserve(oc);
         for (std::int32_t k = 1; k <= oc; ++k)
             noteFirstRecord(*occu[size_t(k)], k);
     }

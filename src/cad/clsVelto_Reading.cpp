@@ -162,10 +162,14 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     m_folderProjects.clear();
 
     if (appAlive()) {
+        std::vector<const cadm::Document*> before;
+        before.reserve(openBefore.size());
+        for (const Doc& d : openBefore)
+            before.push_back(d.get());
+        std::sort(before.begin(), before.end());
         const std::vector<Doc> openNow = mAipApp->Documents();
         for (const Doc& d : openNow)
-            if (!d->visible &&
-                std::find(openBefore.begin(), openBefore.end(), d) == openBefore.end())
+            if (!d->visible && !std::binary_search(before.begin(), before.end(), d.get()))
                 mAipApp->Close(d);
     }
     if (!stopped) {

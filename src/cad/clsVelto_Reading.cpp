@@ -168,9 +168,10 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
             before.push_back(d.get());
         std::sort(before.begin(), before.end());
         const std::vector<Doc> openNow = mAipApp->Documents();
-        for (const Doc& d : openNow)
-            if (!d->visible && !std::binary_search(before.begin(), before.end(), d.get()))
-                mAipApp->Close(d);
+        // The last opened first: each one closed is found at the end of the session's list.
+        for (auto d = openNow.rbegin(); d != openNow.rend(); ++d)
+            if (!(*d)->visible && !std::binary_search(before.begin(), before.end(), d->get()))
+                mAipApp->Close(*d);
     }
     if (!stopped) {
         velto::SetStatusText(keyedPanel(sbOccu, "rec"), QString());

@@ -61,32 +61,52 @@ QString SubstituteRelativePath(const QString& substitutePath, const QString& dir
     return substitutePath;
 }
 
+namespace {
+
+// The names of the occurrence's set "Velto", made once: the reading looks them up for every
+// occurrence.
+struct OccurrenceSetNames {
+    QString set = L(kSetVelto), position = L(kOccuPosition),
+            substitutePath = L(kSubstituteRelativePath), substitutePrim = L(kSubstitutePrim),
+            poziAsPrev = L(kPoziAsPrev), obozForWiring = L(kObozForWiring),
+            partOfBoughtArticle = L(kPartOfBoughtArticle), blank = QStringLiteral(" ");
+};
+
+const OccurrenceSetNames& occurrenceSetNames()
+{
+    static const OccurrenceSetNames names;
+    return names;
+}
+
+} // namespace
+
 void ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber, clsOccu& record)
 {
-    auto set = sets.Item(L(kSetVelto));
+    const OccurrenceSetNames& n = occurrenceSetNames();
+    auto set = sets.Item(n.set);
     if (!set) {
-        set = sets.Add(L(kSetVelto));
-        set->Add(L(kOccuPosition), cadm::kIntegerType, runningNumber);
-        for (const char* name :
-             {kSubstituteRelativePath, kSubstitutePrim, kPoziAsPrev, kObozForWiring})
-            set->Add(L(name), cadm::kStringType, QStringLiteral(" "));
+        set = sets.Add(n.set);
+        set->Add(n.position, cadm::kIntegerType, runningNumber);
+        for (const QString* name :
+             {&n.substitutePath, &n.substitutePrim, &n.poziAsPrev, &n.obozForWiring})
+            set->Add(*name, cadm::kStringType, n.blank);
         record.OccuNumberOld(runningNumber);
         return;
     }
-    cadm::Attribute* pos = set->Item(L(kOccuPosition));
-    if (!pos) pos = &set->Add(L(kOccuPosition), cadm::kIntegerType, runningNumber);
+    cadm::Attribute* pos = set->Item(n.position);
+    if (!pos) pos = &set->Add(n.position, cadm::kIntegerType, runningNumber);
     record.OccuNumberOld(pos->value.toInt());
-    if (const auto* a = set->Item(L(kSubstituteRelativePath))) {
+    if (const auto* a = set->Item(n.substitutePath)) {
         const QString rel = a->value.toString().trimmed();
         if (!rel.isEmpty()) record.SubstitutePathOld(PathCombine(record.DirProjects, rel));
     }
-    if (const auto* a = set->Item(L(kSubstitutePrim)))
+    if (const auto* a = set->Item(n.substitutePrim))
         record.SubstitutePrim = a->value.toString().trimmed();
-    if (const auto* a = set->Item(L(kPoziAsPrev)))
+    if (const auto* a = set->Item(n.poziAsPrev))
         record.PoziAsPrevOld(a->value.toString().trimmed());
-    if (const auto* a = set->Item(L(kObozForWiring)))
+    if (const auto* a = set->Item(n.obozForWiring))
         record.ObozForWiringOld(a->value.toString().trimmed());
-    if (const auto* a = set->Item(L(kPartOfBoughtArticle)))
+    if (const auto* a = set->Item(n.partOfBoughtArticle))
         record.PartOfBoughtArticleOld(std::int16_t(a->value.toInt()));
 }
 

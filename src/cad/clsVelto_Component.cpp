@@ -16,6 +16,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <cstring>
 
 namespace {
 
@@ -23,8 +26,9 @@ const QString kEmDash = QStringLiteral("—");
 
 wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
 {
+    if (!bar) return nullptr;
     const QString k = QLatin1String(key);
-    return bar && bar->hasPanel(k) ? bar->panel(k) : nullptr;
+    return bar->hasPanel(k) ? bar->panel(k) : nullptr;
 }
 
 // One more piece: empty becomes "1", a whole number goes up by one, anything else stays.
@@ -43,6 +47,20 @@ void addPiece(QString& pieces)
 bool countsAsPiece(const QString& name)
 {
     return !(name > kEmDash);
+}
+
+// The mass text of a mass: MassToText depends on the mass alone, and the parts of an assembly
+// repeat a few masses many times, so each text is made once. The memo is bounded.
+QString massText(double massKg)
+{
+    thread_local QHash<quint64, QString> memo;
+    quint64 key;
+    static_assert(sizeof key == sizeof massKg);
+    std::memcpy(&key, &massKg, sizeof key);
+    const auto it = memo.constFind(key);
+    if (it != memo.cend()) return it.value();
+    if (memo.size() >= 4096) memo.clear();
+    return memo.insert(key, velto::MassToText(massKg, false)).value();
 }
 
 } // namespace
@@ -92,8 +110,10 @@ void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index)
 {
     if (!m_firstIndexLive || record.FullFileName.isEmpty()) return;
     const QPair<QString, QString> key{record.FullFileName, record.VarNumb};
-    const auto it = m_firstRecord.find(key);
-    if (it == m_firstRecord.end() || index < it.value()) m_firstRecord.insert(key, index);
+    // One look-up: a key new to the index takes the index, a known one keeps the least.
+    const qsizetype before = m_firstRecord.size();
+    std::int32_t& first = m_firstRecord[key];
+    if (m_firstRecord.size() != before || index < first) first = index;
 }
 
 std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc)
@@ -235,7 +255,7 @@ bool clsVelto::SP_OccurrencesQuery3(
 
     if (doc && doc->componentDefinition) {
         const cadm::MassProperties mp = doc->componentDefinition->massProperties();
-        if (r.Mass.isEmpty() && mp.mass > 0) r.Mass = velto::MassToText(mp.mass, false);
+        if (r.Mass.isEmpty() && mp.mass > 0) r.Mass = massText(mp.mass);
         if (mp.volume > 0) {
             QString density = QString::number(mp.mass * 1000.0 / mp.volume, 'f', 2);
             density.replace(QLatin1Char('.'), velto::ctx().DecimalSeparator);

@@ -20,8 +20,9 @@ namespace {
 
 wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
 {
+    if (!bar) return nullptr;
     const QString k = QLatin1String(key);
-    return bar && bar->hasPanel(k) ? bar->panel(k) : nullptr;
+    return bar->hasPanel(k) ? bar->panel(k) : nullptr;
 }
 
 } // namespace
@@ -161,11 +162,16 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     m_folderProjects.clear();
 
     if (appAlive()) {
+        std::vector<const cadm::Document*> before;
+        before.reserve(openBefore.size());
+        for (const Doc& d : openBefore)
+            before.push_back(d.get());
+        std::sort(before.begin(), before.end());
         const std::vector<Doc> openNow = mAipApp->Documents();
-        for (const Doc& d : openNow)
-            if (!d->visible &&
-                std::find(openBefore.begin(), openBefore.end(), d) == openBefore.end())
-                mAipApp->Close(d);
+        // The last opened first: each one closed is found at the end of the session's list.
+        for (auto d = openNow.rbegin(); d != openNow.rend(); ++d)
+            if (!(*d)->visible && !std::binary_search(before.begin(), before.end(), d->get()))
+                mAipApp->Close(*d);
     }
     if (!stopped) {
         velto::SetStatusText(keyedPanel(sbOccu, "rec"), QString());

@@ -21,8 +21,9 @@ const QString kEmDash = QStringLiteral("—");
 
 wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
 {
+    if (!bar) return nullptr;
     const QString k = QLatin1String(key);
-    return bar && bar->hasPanel(k) ? bar->panel(k) : nullptr;
+    return bar->hasPanel(k) ? bar->panel(k) : nullptr;
 }
 
 // The blank a derived component names: its linked source file, when that file is there.

@@ -64,7 +64,8 @@ QString storedPathToFull(const QString& projects, const QString& stored)
 void readFinishedPaths(const cadm::AttributeSets& sets, const QString& projects, clsOccu& record)
 {
     namespace fmt = velto::cadfmt;
-    const auto set = sets.Item(QLatin1String(fmt::kSetFinishedPaths));
+    static const QString setName = QLatin1String(fmt::kSetFinishedPaths);
+    const auto set = sets.Item(setName);
     if (!set) {
         record.FinishedPaths({});
         record.ThisZagot = false;
@@ -85,17 +86,21 @@ void readFinishedPaths(const cadm::AttributeSets& sets, const QString& projects,
 QString storedSubstitute(const cadm::AttributeSets& sets)
 {
     namespace fmt = velto::cadfmt;
-    const auto set = sets.Item(QLatin1String(fmt::kSetVelto));
+    static const QString setName = QLatin1String(fmt::kSetVelto);
+    static const QString attrName = QLatin1String(fmt::kSubstituteRelativePath);
+    const auto set = sets.Item(setName);
     if (!set) return QString();
-    const cadm::Attribute* a = set->Item(QLatin1String(fmt::kSubstituteRelativePath));
+    const cadm::Attribute* a = set->Item(attrName);
     return a ? rt::Trim(a->value.toString()) : QString();
 }
 
 bool storesWiring(const cadm::AttributeSets& sets)
 {
     namespace fmt = velto::cadfmt;
-    const auto set = sets.Item(QLatin1String(fmt::kSetVelto));
-    return set && set->NameIsUsed(QLatin1String(fmt::kObozForWiring));
+    static const QString setName = QLatin1String(fmt::kSetVelto);
+    static const QString attrName = QLatin1String(fmt::kObozForWiring);
+    const auto set = sets.Item(setName);
+    return set && set->NameIsUsed(attrName);
 }
 
 // A number text with a decimal comma as a value.
@@ -137,6 +142,7 @@ void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
     oc = std::int32_t(occu.size()) - 1;
     if (m_firstIndexLive) {
         m_firstRecord.clear();
+        m_firstRecord.reserve(oc);
         for (std::int32_t k = 1; k <= oc; ++k)
             noteFirstRecord(*occu[size_t(k)], k);
     }
@@ -206,6 +212,7 @@ void clsVelto::SP_OccurrencesQuery2(
     OccuArray& occu = velto::ctx().OccuArray;
     if (oc > 0) i = oc + 1;
     occu.resize(size_t(oc) + size_t(n) + 1);
+    m_unusedReserved.reserve(m_unusedReserved.size() + size_t(n));
     for (std::int32_t k = oc + 1; k <= oc + n; ++k) {
         occu[size_t(k)] = std::make_shared<clsOccu>(mSettings);
         m_unusedReserved.insert(occu[size_t(k)].get());

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QStandardPaths>
+#include <algorithm>
+#include <iterator>
 
 namespace cadm {
 
@@ -428,7 +430,9 @@ std::shared_ptr<Document> Application::Add(int type, const QString& templateFile
 
 void Application::Close(const std::shared_ptr<Document>& doc)
 {
-    std::erase(m_documents, doc);
+    // Each document is held once; the ones opened last are usually closed first.
+    const auto held = std::find(m_documents.rbegin(), m_documents.rend(), doc);
+    if (held != m_documents.rend()) m_documents.erase(std::next(held).base());
     m_keptIn.remove(doc.get());
     m_byPath.remove(doc->fullFileName);
     if (m_active == doc) {

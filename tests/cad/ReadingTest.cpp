@@ -2,7 +2,7 @@
 // each occurrence, substitutes and blanks, and the reading of the executions as the window
 // calls it.
 
-#include "CadWorld.h"
+#include "AssemblyFixture.h"
 
 #include "cad/CadFormats.h"
 #include "cad/clsOccu.h"
@@ -34,41 +34,6 @@ DocPtr partNamed(const QString& partNumber, const QString& description = QString
     d->setDesignProperty(cadm::kDescriptionPos, description);
     return d;
 }
-
-OccPtr occurrence(const QString& name, const QString& file)
-{
-    auto o = std::make_shared<cadm::Occurrence>();
-    o->name = name;
-    o->referencedFile = file;
-    return o;
-}
-
-DocPtr assemblyOf(const std::vector<OccPtr>& occurrences)
-{
-    auto d = cadm::Document::create(cadm::kAssemblyDocumentObject);
-    d->componentDefinition->occurrences = occurrences;
-    return d;
-}
-
-// A project "Изделие" (its .ipj inside) under "projects" in the world's folder.
-struct Project {
-    CadWorld& w;
-    explicit Project(CadWorld& world) : w(world)
-    {
-        testing_support::writeFile(path(QStringLiteral("Изделие.ipj")), "{}");
-    }
-    QString path(const QString& rel) const
-    {
-        return w.path(QStringLiteral("projects/Изделие/") + rel);
-    }
-    QString projects() const { return w.path(QStringLiteral("projects")); }
-    QString save(cadm::Document& d, const QString& rel)
-    {
-        QDir().mkpath(QFileInfo(path(rel)).path());
-        cadm::writeDocument(d, path(rel));
-        return path(rel);
-    }
-};
 
 // The reading as the specification window calls it, with one execution per assembly path.
 struct Reading {

@@ -2,7 +2,7 @@
 // occurrences, occurrence names, the Part Number, and what the write-back opens, saves and
 // closes.
 
-#include "CadWorld.h"
+#include "AssemblyFixture.h"
 
 #include "cad/CadFormats.h"
 #include "cad/clsOccu.h"
@@ -34,47 +34,6 @@ DocPtr partNamed(const QString& partNumber)
     d->setDesignProperty(cadm::kPartNumberPos, partNumber);
     return d;
 }
-
-OccPtr occurrence(const QString& name, const QString& file)
-{
-    auto o = std::make_shared<cadm::Occurrence>();
-    o->name = name;
-    o->referencedFile = file;
-    return o;
-}
-
-DocPtr assemblyOf(const std::vector<OccPtr>& occurrences)
-{
-    auto d = cadm::Document::create(cadm::kAssemblyDocumentObject);
-    d->componentDefinition->occurrences = occurrences;
-    return d;
-}
-
-// A project "Изделие" under "projects", which the session names as its projects folder.
-struct Project {
-    CadWorld& w;
-    explicit Project(CadWorld& world) : w(world)
-    {
-        testing_support::writeFile(path(QStringLiteral("Изделие.ipj")), "{}");
-    }
-    QString path(const QString& rel) const
-    {
-        return w.path(QStringLiteral("projects/Изделие/") + rel);
-    }
-    QString projects() const { return w.path(QStringLiteral("projects")); }
-    QString save(cadm::Document& d, const QString& rel)
-    {
-        QDir().mkpath(QFileInfo(path(rel)).path());
-        cadm::writeDocument(d, path(rel));
-        return path(rel);
-    }
-    void start(const QStringList& open)
-    {
-        const QString folder = projects();
-        w.start(open,
-                [folder](cadm::Application& app) { app.fileLocations.projectsFolder = folder; });
-    }
-};
 
 // The reading and the write-back as the specification window calls them, one execution per
 // assembly path, the code of execution e being "К<e>".

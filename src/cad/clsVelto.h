@@ -314,6 +314,19 @@ public:
     std::shared_ptr<cadm::CustomTable> TableProdsAdd(const std::shared_ptr<cadm::Sheet>& oSheet,
                                                      velto::ExecutionsTable& arrVar, long nFirst,
                                                      long nLast, const QString& sIndexName);
+    // Creates the sheet's table of variants for the executions nFirst to nLast, or brings an
+    // existing one up to date: its columns, its rows and the title-block entries of litera and
+    // mass. The panel "state" of sbOccu shows the progress; sProj is the project for the paths.
+    void TableProdsAddUpdate(const std::shared_ptr<cadm::Sheet>& oSheet,
+                             velto::ExecutionsTable& arrVar, long nFirst, long nLast,
+                             const QString& sIndexName, const QString& sProj,
+                             wid::StatusBar* sbOccu);
+    // Writes up to three texts into the title-block text boxes whose prompts match the masks
+    // (a pair with an empty mask is skipped); every failure is ignored.
+    static void TitleBlockTextBoxTextUpdate(const std::shared_ptr<cadm::Sheet>& oSheet,
+                                            const QString& sMaskName1, const QString& sValue1,
+                                            const QString& sMaskName2, const QString& sValue2,
+                                            const QString& sMaskName3, const QString& sValue3);
     // The table of variants of the sheet: the first custom table that carries the set
     // "VeltoTableProds"; a table without it is never taken for one.
     bool TableProdsExist(const std::shared_ptr<cadm::Sheet>& oSheet,

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <cmath>
 
 namespace wid {
@@ -343,12 +344,22 @@ void ListView::clickCheckbox(ListItem* item)
 
 void ListView::keyPressEvent(QKeyEvent* event)
 {
+    QPointer<ListView> self(this);
     Q_EMIT keyDown(event->key(), event->modifiers());
+    if (!self) return;
+    // Moving to another row with the keys is a click on that row, as with the mouse.
+    QTreeWidgetItem* before = currentItem();
     QTreeWidget::keyPressEvent(event);
+    QTreeWidgetItem* after = currentItem();
+    if (after && after != before) {
+        after->setSelected(true);
+        Q_EMIT listItemClick(static_cast<ListItem*>(after));
+    }
 }
 
 void ListView::mousePressEvent(QMouseEvent* event)
 {
+    QPointer<ListView> self(this);
     Q_EMIT mouseDown(event->button(), static_cast<ListItem*>(itemAt(event->position().toPoint())));
     QTreeWidget::mousePressEvent(event);
 }

@@ -120,7 +120,7 @@ public:
     int topIndex() const;
 
 Q_SIGNALS:
-    // The user clicked a row (or a test drives the click).
+    // The user clicked a row or moved to it with the keys (or a test drives the click).
     void listItemClick(wid::ListItem* item);
     // The user ticked or cleared a row's check box.
     void listItemCheck(wid::ListItem* item);

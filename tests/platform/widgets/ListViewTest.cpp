@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using wid::ColumnAlign;
@@ -185,4 +186,30 @@ TEST(ListView, WithoutCheckBoxesTheStateIsKeptNotShown)
     EXPECT_EQ(a->checkState(0), Qt::Checked);
     list.setCheckboxes(false);
     EXPECT_FALSE(a->data(0, Qt::CheckStateRole).isValid());
+}
+
+TEST(ListView, KeysMoveTheClickAndMayRefillTheList)
+{
+    ListView list;
+    list.addColumn({QString(), QString(), QString(), 510, ColumnAlign::Left});
+    list.show();
+    for (const char* t : {"a", "b", "c"})
+        list.addItem(QString::fromLatin1(t));
+    list.setFocus();
+    list.setSelectedItem(list.item(1));
+    QSignalSpy clicks(&list, &ListView::listItemClick);
+    QTest::keyClick(&list, Qt::Key_Down);
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).value<ListItem*>(), list.item(2));
+    EXPECT_EQ(list.selectedItem(), list.item(2));
+
+    // A Delete handler that removes the rows and fills the list again.
+    QObject::connect(&list, &ListView::keyDown, [&](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Delete) return;
+        list.clearItems();
+        list.setSelectedItem(list.addItem(QStringLiteral("d")));
+    });
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(list.itemCount(), 1);
+    EXPECT_EQ(list.selectedItem()->text(), QStringLiteral("d"));
 }

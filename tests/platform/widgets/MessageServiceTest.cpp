@@ -82,6 +82,20 @@ TEST(MessageService, InputBoxScriptedInOrderThenTheDefault)
               QStringLiteral("d"));
 }
 
+TEST(MessageService, ScriptedInputsKeepTheSharedServiceAlive)
+{
+    auto service =
+        std::make_shared<ResponderMessages>([](const Message& m) { return DefaultResult(m); });
+    auto inputs = std::make_unique<ScriptedInputs>(
+        service, std::vector<std::optional<QString>>{QStringLiteral("a")});
+    std::weak_ptr<MessageService> alive = service;
+    service.reset(); // the context lets the service go before the script
+    ASSERT_FALSE(alive.expired());
+    EXPECT_EQ(alive.lock()->InputBox(QStringLiteral("?"), QString()), QStringLiteral("a"));
+    inputs.reset();
+    EXPECT_TRUE(alive.expired());
+}
+
 TEST(MessageService, EnvironmentResponderAnswersInputBoxes)
 {
     QTemporaryDir dir;

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -212,4 +214,52 @@ TEST(ListView, KeysMoveTheClickAndMayRefillTheList)
     QTest::keyClick(&list, Qt::Key_Delete);
     EXPECT_EQ(list.itemCount(), 1);
     EXPECT_EQ(list.selectedItem()->text(), QStringLiteral("d"));
+}
+
+TEST(ListView, AMouseTickIsACheckAndNoRowClick)
+{
+    ListView list;
+    list.addColumn({QString(), QString(), QString(), 1500, ColumnAlign::Left});
+    list.setCheckboxes(true);
+    list.resize(300, 200);
+    list.show();
+    ListItem* a = list.addItem(QStringLiteral("a"));
+    ListItem* b = list.addItem(QStringLiteral("b"));
+    QSignalSpy checks(&list, &ListView::listItemCheck);
+    QSignalSpy clicks(&list, &ListView::listItemClick);
+
+    // The check box sits at the row's left end, the text after it.
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.rect = list.visualItemRect(a);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box =
+        list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    EXPECT_EQ(checks.count(), 1);
+    EXPECT_TRUE(a->checked());
+    EXPECT_EQ(clicks.count(), 0);
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list.visualItemRect(b).center() + QPoint(40, 0));
+    EXPECT_EQ(checks.count(), 1);
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).value<ListItem*>(), b);
+}
+
+TEST(ListView, ClassicKeyCodes)
+{
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int code;
+    } cases[] = {
+        {Qt::Key_Delete, Qt::NoModifier, 46},     {Qt::Key_Period, Qt::KeypadModifier, 110},
+        {Qt::Key_Comma, Qt::KeypadModifier, 110}, {Qt::Key_Period, Qt::NoModifier, 0},
+        {Qt::Key_F2, Qt::NoModifier, 113},        {Qt::Key_W, Qt::ControlModifier, 87},
+        {Qt::Key_5, Qt::KeypadModifier, 101},     {Qt::Key_5, Qt::NoModifier, 53},
+        {Qt::Key_Delete, Qt::KeypadModifier, 46}, {Qt::Key_Return, Qt::NoModifier, 13},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wid::ClassicKeyCode(c.key, c.mods), c.code) << c.key;
 }

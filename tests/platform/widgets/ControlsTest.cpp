@@ -4,6 +4,7 @@
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/PictureBox.h"
 #include "platform/widgets/RedrawFreeze.h"
+#include "platform/widgets/StatusPanel.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -56,6 +57,15 @@ TEST(ImageList, AMissingKeyLeavesTheTargetsPictureAsItWas)
     const qint64 shown = button.icon().cacheKey();
     EXPECT_FALSE(list.applyTo(&button, QString()));
     EXPECT_EQ(button.icon().cacheKey(), shown);
+
+    // A status panel keeps its text and shows the picture before it.
+    wid::StatusPanel panel;
+    panel.setText(QStringLiteral("3 / 5"));
+    EXPECT_TRUE(list.applyTo(&panel, QStringLiteral("onesbor")));
+    EXPECT_TRUE(panel.hasPicture());
+    EXPECT_EQ(panel.text(), QStringLiteral("3 / 5"));
+    EXPECT_FALSE(list.applyTo(&panel, QStringLiteral("nothing")));
+    EXPECT_TRUE(panel.hasPicture());
 
     list.replace(QStringLiteral("onesbor"), swatch(Qt::red, 12));
     EXPECT_EQ(list.picture(QStringLiteral("onesbor")).width(), 12);

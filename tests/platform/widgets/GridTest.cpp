@@ -124,3 +124,16 @@ TEST(GridView, ClickMakesTheCellCurrentThenReports)
     EXPECT_THROW(view.setCurrentCell(36, 0), rt::Error);
     EXPECT_EQ(view.row(), 5);
 }
+
+TEST(GridView, TheCurrentCellStaysInsideWhenRowsGo)
+{
+    GridView view;
+    view.grid()->setCols(7);
+    view.grid()->setRows(36);
+    view.setCurrentCell(30, 3);
+    view.grid()->setRows(2);
+    EXPECT_EQ(view.row(), 1);
+    EXPECT_EQ(view.col(), 3);
+    view.grid()->setRows(36);
+    EXPECT_EQ(view.row(), 1);
+}

@@ -107,8 +107,9 @@ void clsVelto::AddAssemblyData(velto::ExecutionsTable& arrVar, const QString& ff
             opened = false;
         }
 
-        const QString massText =
-            mass == 0 ? QStringLiteral("?") : rt::Trim(velto::StripKg(velto::MassToText(mass, true)));
+        const QString massText = mass == 0
+                                     ? QStringLiteral("?")
+                                     : rt::Trim(velto::StripKg(velto::MassToText(mass, true)));
         QString execution;
         const QString base = velto::ExecutionFromPath(ffn, execution);
         const int row = arrVar.upperBound();
@@ -167,17 +168,16 @@ void clsVelto::SP_VarDataFromAsseDraw(QString& sProjDir, velto::ExecutionsTable&
                 try {
                     QString model = DrawViewFullFileName(view);
                     if (!rt::Like(model, kIam)) {
-                        const qsizetype iam = model.indexOf(QStringLiteral(".iam"), 0,
-                                                            Qt::CaseInsensitive);
+                        const qsizetype iam =
+                            model.indexOf(QStringLiteral(".iam"), 0, Qt::CaseInsensitive);
                         if (iam >= 0) model = model.left(iam + 4);
                     }
                     QString base;
                     if (rt::Like(model, kIpt) && appAlive())
                         if (const Doc part = mAipApp->ItemByName(model))
                             base = SP_FullFileNameZagot(part);
-                    const bool shown =
-                        !velto::IsAsseFileNameSB(model, mSettings.SiteProfile) &&
-                        rt::Like(model, kIam);
+                    const bool shown = !velto::IsAsseFileNameSB(model, mSettings.SiteProfile) &&
+                                       rt::Like(model, kIam);
                     if (!shown && !rt::Like(base, kIam)) continue;
 
                     for (const auto& sketch : view->sketches)
@@ -219,8 +219,7 @@ void clsVelto::SP_VarDataFromAsseDraw(QString& sProjDir, velto::ExecutionsTable&
     for (int row = start; row <= arrVar.upperBound(); ++row)
         for (const Figure& f : figures)
             if (!f.path.isEmpty() &&
-                f.path.compare(arrVar.at(velto::ExecAssemblyPath, row), Qt::CaseInsensitive) ==
-                    0) {
+                f.path.compare(arrVar.at(velto::ExecAssemblyPath, row), Qt::CaseInsensitive) == 0) {
                 arrVar.at(velto::ExecFigure, row) = f.number;
                 break;
             }
@@ -233,9 +232,9 @@ void clsVelto::SP_VarDataFromAsseDraw(QString& sProjDir, velto::ExecutionsTable&
         const QString code = tableRows.at(velto::ExecProjIndex, t);
         bool listed = false;
         for (int row = start; row <= arrVar.upperBound() && !listed; ++row)
-            listed = arrVar.at(velto::ExecAssemblyPath, row).compare(path, Qt::CaseInsensitive) ==
-                         0 &&
-                     arrVar.at(velto::ExecProjIndex, row).compare(code, Qt::CaseInsensitive) == 0;
+            listed =
+                arrVar.at(velto::ExecAssemblyPath, row).compare(path, Qt::CaseInsensitive) == 0 &&
+                arrVar.at(velto::ExecProjIndex, row).compare(code, Qt::CaseInsensitive) == 0;
         if (listed || !QFileInfo(path).isFile()) continue;
         const int row = arrVar.count();
         arrVar.resize(row + 1);

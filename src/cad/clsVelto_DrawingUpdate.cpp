@@ -107,9 +107,9 @@ QString clsVelto::SP_PoziFind(const QString& key) const
     for (size_t i = 1; i < occuArray.size(); ++i) {
         const clsOccu* r = occuArray[i].get();
         if (!r || r->ThisZagot) continue;
-        const bool named = (!r->FullFileName.isEmpty() &&
-                            velto::SamePathIgnoringCase(r->FullFileName, key)) ||
-                           r->ObozOld == key;
+        const bool named =
+            (!r->FullFileName.isEmpty() && velto::SamePathIgnoringCase(r->FullFileName, key)) ||
+            r->ObozOld == key;
         if (!named || r->LineNew.startsWith(kExcludedMark)) continue;
         if (r->ThisDetachable) return r->POZI + QStringLiteral(" или ") + r->SubstitutePozi;
         return r->POZI;
@@ -142,7 +142,8 @@ void clsVelto::SP_BalloonUpdate(const std::shared_ptr<cadm::Sheet>& oSheet, long
                            oSheet->partsLists.front()) {
                     const cadm::PartsList& list = *oSheet->partsLists.front();
                     if (valueSet.partsListRow <= list.RowCount()) {
-                        const cadm::PartsListRow& row = list.rows[size_t(valueSet.partsListRow - 1)];
+                        const cadm::PartsListRow& row =
+                            list.rows[size_t(valueSet.partsListRow - 1)];
                         if (!row.referencedFiles.isEmpty()) key = row.referencedFiles.first();
                         if (key.isEmpty() && !row.componentDefinitions.empty() &&
                             row.componentDefinitions.front() &&
@@ -197,10 +198,9 @@ void clsVelto::SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& s
         if (!appAlive()) return; // no CAD application: the attachment has said so
         for (int i = 0; i <= lastRow; ++i) {
             QString tried;
-            const QString path = SP_FullFileNameVarDrawSB(arrVar.at(velto::ExecBaseOboz, i),
-                                                          arrVar.at(velto::ExecNumber, i),
-                                                          arrVar.at(velto::ExecAssemblyPath, i),
-                                                          tried);
+            const QString path = SP_FullFileNameVarDrawSB(
+                arrVar.at(velto::ExecBaseOboz, i), arrVar.at(velto::ExecNumber, i),
+                arrVar.at(velto::ExecAssemblyPath, i), tried);
             if (path.isEmpty()) continue;
             Doc drawing = mAipApp->ItemByName(path);
             if (!drawing) drawing = mAipApp->Open(path, true); // a file that does not open ends it
@@ -250,11 +250,11 @@ void clsVelto::SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& s
                 if (!bItemsUpdate) break;
 
                 setPanel(sbOccu, kRec, QString());
-                setPanel(sbOccu, kState,
-                         joined({designation, QStringLiteral(" > "), sheetName,
-                                 QStringLiteral(" > "),
-                                 QStringLiteral(" Обновление номеров позиций в тексте"),
-                                 QStringLiteral("...")}));
+                setPanel(
+                    sbOccu, kState,
+                    joined({designation, QStringLiteral(" > "), sheetName, QStringLiteral(" > "),
+                            QStringLiteral(" Обновление номеров позиций в тексте"),
+                            QStringLiteral("...")}));
                 endOnStop();
                 SP_ItemsRenumberInToDrawingTexts(sheet);
                 endOnStop();
@@ -269,12 +269,12 @@ void clsVelto::SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& s
                 for (const auto& balloon : sheet->balloons)
                     if (balloon) total += long(balloon->valueSets.size());
                 setPanel(sbOccu, kRec, counterText(0, total));
-                setPanel(sbOccu, kState,
-                         joined({designation, QStringLiteral(" > "), sheetName,
-                                 QStringLiteral(" > "),
-                                 QStringLiteral(" Обновление номеров позиций на полках "
-                                                "линий-выносок"),
-                                 QStringLiteral("...")}));
+                setPanel(
+                    sbOccu, kState,
+                    joined({designation, QStringLiteral(" > "), sheetName, QStringLiteral(" > "),
+                            QStringLiteral(" Обновление номеров позиций на полках "
+                                           "линий-выносок"),
+                            QStringLiteral("...")}));
                 endOnStop();
 
                 long counter = 0;

@@ -17,8 +17,8 @@ using DocPtr = std::shared_ptr<cadm::Document>;
 DocPtr assemblyWeighing(double kg, const QString& pnum = QString(), const QString& desc = QString())
 {
     auto part = CadWorld::part(kg * 1000.0, QStringLiteral("Вода"), 1.0);
-    auto asse = kg > 0 ? assemblyOf({occurrence(QStringLiteral("Деталь:1"), QString())})
-                       : assemblyOf({});
+    auto asse =
+        kg > 0 ? assemblyOf({occurrence(QStringLiteral("Деталь:1"), QString())}) : assemblyOf({});
     if (kg > 0) asse->componentDefinition->occurrences[0]->document = part;
     asse->setDesignProperty(cadm::kPartNumberPos, pnum);
     asse->setDesignProperty(cadm::kDescriptionPos, desc);
@@ -228,7 +228,7 @@ TEST_F(ExecutionsFromDrawing, TheTableOfVariantsAddsTheExecutionsNoViewShows)
     EXPECT_EQ(row(1), (QStringList{"", "", "2", QStringLiteral("Изделие"), QStringLiteral("Б"),
                                    "02", QStringLiteral("О1")}));
     EXPECT_TRUE(velto::SamePathIgnoringCase(executions.at(velto::ExecAssemblyPath, 1), a02));
-    EXPECT_EQ(executions.at(velto::ExecMass, 1), QStringLiteral("2"));
+    EXPECT_EQ(executions.at(velto::ExecMass, 1), QStringLiteral("2,0"));
     EXPECT_EQ(count.text(), QStringLiteral("1"));
     EXPECT_EQ(count.foregroundRole(), QLabel().foregroundRole()) << "the flash is over";
 }
@@ -241,7 +241,8 @@ TEST_F(ExecutionsFromDrawing, WithoutAnActiveDrawingTheTableComesBackAsGiven)
 
     EXPECT_EQ(read(v), QString());
 
-    EXPECT_EQ(w.messages.texts(), QStringList{QStringLiteral("Должен быть активным сборочный чертеж")});
+    EXPECT_EQ(w.messages.texts(),
+              QStringList{QStringLiteral("Должен быть активным сборочный чертеж")});
     EXPECT_EQ(executions.count(), 1);
     EXPECT_EQ(row(0), QStringList(7));
     EXPECT_TRUE(executions.at(velto::ExecAssemblyPath, 0).isEmpty());

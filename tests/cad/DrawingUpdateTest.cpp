@@ -146,8 +146,7 @@ TEST(DrawingUpdateBalloons, EachValueSetShowsTheNumberOfItsComponent)
         {"a quantity after the number", "/p/Ось.ipt", "12 (2 шт.)", "12", "15", "15(2 шт.)"},
         {"no override", "/p/Вал.ipt", "", "3", "7", ""},
         {"an old number as override", "/p/Вал.ipt", "3", "3", "7", ""},
-        {"an old mark of a lost component", "/p/Вал.ipt", "Номер поз. не определен", "3", "7",
-         ""},
+        {"an old mark of a lost component", "/p/Вал.ipt", "Номер поз. не определен", "3", "7", ""},
         {"excluded", "/p/Болт.ipt", "", "2", "2", "Номер поз. не определен"},
         {"no component", "/p/Чужая.ipt", "5", "5", "5", "Номер поз. не определен"},
     };
@@ -300,8 +299,8 @@ TEST_F(DrawingUpdate, AnActiveDrawingNoExecutionNamesCoversThemAll)
     build(QStringLiteral("Другая"));
     QFile::remove(drawingPath);
     auto other = CadWorld::drawing(1);
-    other->sheets[0]->drawingNotes.push_back(leaderNote(QStringLiteral("Поз. 3"), {1, 1},
-                                                        QStringLiteral("x"), 99));
+    other->sheets[0]->drawingNotes.push_back(
+        leaderNote(QStringLiteral("Поз. 3"), {1, 1}, QStringLiteral("x"), 99));
     other->sheets[0]->drawingNotes[0]->type = cadm::kGeneralNoteObject;
     const QString otherPath = p.save(*other, QStringLiteral("Общий вид.idw"));
     start({otherPath});
@@ -335,7 +334,7 @@ TEST_F(DrawingUpdate, WithoutItemsOnlyTheTableOfVariantsMayChange)
 
 TEST_F(DrawingUpdate, LeaderNotesAreFoundByPositionThenByLineAndRewritten)
 {
-    // Records 3 to 5: leader-note items of sheet 1.
+    // Records 3 and 4: leader-note items of sheet 1.
     auto bracket = std::make_shared<clsOccu>();
     bracket->ThisLeaderNote = true;
     bracket->ShIndex = 1;
@@ -344,8 +343,10 @@ TEST_F(DrawingUpdate, LeaderNotesAreFoundByPositionThenByLineAndRewritten)
     bracket->LineNew = bracket->LineOld;
     bracket->PoziOld(QStringLiteral("4"));
     bracket->POZI = QStringLiteral("6");
+    bracket->VarCode = QStringLiteral("А");
     auto moved = std::make_shared<clsOccu>(*bracket);
     moved->OccuNumberOld(4);
+    moved->PoziOld(QStringLiteral("2"));
     moved->LineOld = QStringLiteral("Герметик: X = 50 мм  Y = 50 мм");
     moved->LineNew = moved->LineOld;
     moved->Mass = QStringLiteral("0,1 кг");
@@ -353,12 +354,11 @@ TEST_F(DrawingUpdate, LeaderNotesAreFoundByPositionThenByLineAndRewritten)
     auto& sheet = *drawingDoc->sheets[0];
     // By its line (its position names no record); moved since the reading (by its position);
     // one no record stands for.
-    sheet.drawingNotes = {
-        leaderNote(QStringLiteral("4"), {3.5, 4.0}, bracket->LineOld, 77),
-        leaderNote(QStringLiteral("Поз. 4"), {9.0, 9.0},
-                   QStringLiteral("Герметик: X = 10 мм  Y = 10 мм"), 4),
-        leaderNote(QStringLiteral("2"), {1.0, 1.0}, QStringLiteral("Чужая: X = 1 мм  Y = 1 мм"),
-                   55)};
+    sheet.drawingNotes = {leaderNote(QStringLiteral("4"), {3.5, 4.0}, bracket->LineOld, 77),
+                          leaderNote(QStringLiteral("Поз. 2"), {9.0, 9.0},
+                                     QStringLiteral("Герметик: X = 10 мм  Y = 10 мм"), 4),
+                          leaderNote(QStringLiteral("2"), {1.0, 1.0},
+                                     QStringLiteral("Чужая: X = 1 мм  Y = 1 мм"), 55)};
     build();
     ctx().OccuArray.push_back(bracket);
     ctx().OccuArray.push_back(moved);
@@ -395,7 +395,7 @@ TEST_F(DrawingUpdate, TheStatusNamesTheDrawingAndSheetAndAStopEndsTheUpdateThere
     start({drawingPath});
     clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
-    // Each poll serves the event queue: the first one asks for the stop.
+    // Each poll serves the event queue: the first status text seen asks for the stop.
     QStringList seen;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -412,6 +412,8 @@ TEST_F(DrawingUpdate, TheStatusNamesTheDrawingAndSheetAndAStopEndsTheUpdateThere
         QStringLiteral("АБВ.001 СБ > Лист:1 >  Обновление номеров позиций в тексте...");
     EXPECT_EQ(seen.first(), texts);
     EXPECT_EQ(panel("state"), texts) << "a stop leaves the panels as they stand";
+    poll.stop();
+    ctx().StopFlag = false;
     EXPECT_EQ(open(v, drawingPath)->sheets[0]->drawingNotes[0]->text, QStringLiteral("Поз. 3"));
     EXPECT_EQ(rec(1).PoziOld(), QStringLiteral("3"));
     EXPECT_TRUE(w.messages.texts().isEmpty());

@@ -456,9 +456,9 @@ const std::array<QString, 5> kNames = {QStringLiteral("L,PL,G_L"), QStringLitera
 
 } // namespace
 
-// The demo read, its items renumbered and its drawing updated: the balloons, the leader note
-// and the bill of materials its parts lists show carry the new numbers, and a second reading
-// from the saved files takes them over.
+// The demo read, its items renumbered and its drawing updated: the balloons, the leader note,
+// the drawing's parts list and the bill of materials it shows carry the new numbers, and a
+// second reading from the saved files takes them over.
 TEST(DrawingUpdateDemo, RenumberedItemsAreShownAndReadAgain)
 {
     CadWorld w;
@@ -530,7 +530,11 @@ TEST(DrawingUpdateDemo, RenumberedItemsAreShownAndReadAgain)
         sheet->DeletePartsList(fresh);
         items.sort();
         EXPECT_EQ(items, (QStringList{"11", "12", "13", "14", "15", "16"}));
-        EXPECT_EQ(sheet->partsLists.size(), 1u) << "no parts list of the update stays";
+        ASSERT_EQ(sheet->partsLists.size(), 1u) << "no parts list of the update stays";
+        QStringList stored;
+        for (const auto& row : sheet->partsLists.front()->rows)
+            stored << row.cells.at(0);
+        EXPECT_EQ(stored, (QStringList{"11", "12", "13", "14", "15", "16"}));
         for (size_t k = 1; k < ctx().OccuArray.size(); ++k)
             EXPECT_EQ(ctx().OccuArray[k]->PoziOld(), ctx().OccuArray[k]->POZI);
     }

@@ -313,6 +313,39 @@ TEST_F(DrawingUpdate, AnActiveDrawingNoExecutionNamesCoversThemAll)
     EXPECT_EQ(rec(2).PoziOld(), QStringLiteral("9"));
 }
 
+// Regression: with the active drawing of no execution taken first, the drawing of the last
+// execution found no room and stayed as it was.
+TEST_F(DrawingUpdate, TheActiveDrawingAndEveryExecutionsOwnDrawingAreUpdated)
+{
+    const auto noteOn = [](cadm::Document& d, const QString& text) {
+        auto n = std::make_shared<cadm::DrawingNote>();
+        n->type = cadm::kGeneralNoteObject;
+        n->text = text;
+        d.sheets[0]->drawingNotes.push_back(n);
+    };
+    noteOn(*drawingDoc, QStringLiteral("Поз. 3"));
+    build();
+    auto own01 = CadWorld::drawing(1);
+    noteOn(*own01, QStringLiteral("Поз. 5"));
+    const QString own01Path = p.save(*own01, QStringLiteral("Сборка/АБВ.001-01 СБ Узел.idw"));
+    auto other = CadWorld::drawing(1);
+    noteOn(*other, QStringLiteral("Поз. 3, 5"));
+    const QString otherPath = p.save(*other, QStringLiteral("Общий вид.idw"));
+    start({otherPath});
+    clsVelto v = w.velto();
+
+    update(v);
+
+    EXPECT_EQ(open(v, otherPath)->sheets[0]->drawingNotes[0]->text, QStringLiteral("Поз. 7, 9"));
+    ASSERT_TRUE(open(v, drawingPath));
+    EXPECT_EQ(open(v, drawingPath)->sheets[0]->drawingNotes[0]->text, QStringLiteral("Поз. 7"));
+    ASSERT_TRUE(open(v, own01Path));
+    EXPECT_EQ(open(v, own01Path)->sheets[0]->drawingNotes[0]->text, QStringLiteral("Поз. 9"));
+    EXPECT_TRUE(velto::SamePathIgnoringCase(executions.at(velto::ExecDrawPath, 1), own01Path));
+    EXPECT_EQ(rec(1).PoziOld(), QStringLiteral("7"));
+    EXPECT_EQ(rec(2).PoziOld(), QStringLiteral("9"));
+}
+
 TEST_F(DrawingUpdate, WithoutItemsOnlyTheTableOfVariantsMayChange)
 {
     drawingDoc->sheets[0]->drawingNotes.push_back(

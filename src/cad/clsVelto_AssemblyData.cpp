@@ -11,12 +11,14 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "core/clsFunc.h"
+#include "platform/cadmodel/Application.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Text.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QSet>
 #include <QThread>
 #include <exception>
 
@@ -70,6 +72,29 @@ void flash(QLabel* label)
     velto::DoEventsStopRequested();
 }
 
+// The documents opened unseen while it lives (an assembly read for its data and the files it
+// refers to) are closed again when it ends, the last opened first.
+class UnseenDocuments {
+public:
+    explicit UnseenDocuments(cadm::Application& app) : m_app(app)
+    {
+        for (const auto& d : app.Documents())
+            m_before.insert(d.get());
+    }
+    ~UnseenDocuments()
+    {
+        const std::vector<std::shared_ptr<cadm::Document>> now = m_app.Documents();
+        for (auto d = now.rbegin(); d != now.rend(); ++d)
+            if (!(*d)->visible && !m_before.contains(d->get())) m_app.Close(*d);
+    }
+    UnseenDocuments(const UnseenDocuments&) = delete;
+    UnseenDocuments& operator=(const UnseenDocuments&) = delete;
+
+private:
+    cadm::Application& m_app;
+    QSet<const cadm::Document*> m_before;
+};
+
 void showRow(QLabel* label, int row)
 {
     if (label) label->setText(QString::number(row));
@@ -81,30 +106,26 @@ void showRow(QLabel* label, int row)
 void clsVelto::AddAssemblyData(velto::ExecutionsTable& arrVar, const QString& ffn,
                                const QString& sVarNumb)
 {
-    Doc doc;
-    bool opened = false;
     try {
         if (!appAlive()) {
             mAipApp.reset();
             if (mAttach) mAipApp = mAttach();
         }
         if (!appAlive()) throw rt::Error(QStringLiteral("Нет доступа к Autodesk Inventor"));
-        doc = mAipApp->ItemByName(ffn);
-        if (!doc) {
-            doc = mAipApp->Open(ffn, false);
-            opened = true;
-        }
         double mass = 0;
-        try {
-            if (doc->componentDefinition) mass = doc->componentDefinition->massProperties().mass;
-        } catch (const std::exception&) {
-            mass = 0;
-        }
-        const QString partNumber = rt::Trim(doc->designProperty(cadm::kPartNumberPos));
-        const QString description = rt::Trim(doc->designProperty(cadm::kDescriptionPos));
-        if (opened) {
-            mAipApp->Close(doc);
-            opened = false;
+        QString partNumber, description;
+        {
+            UnseenDocuments unseen(*mAipApp);
+            Doc doc = mAipApp->ItemByName(ffn);
+            if (!doc) doc = mAipApp->Open(ffn, false);
+            try {
+                if (doc->componentDefinition)
+                    mass = doc->componentDefinition->massProperties().mass;
+            } catch (const std::exception&) {
+                mass = 0;
+            }
+            partNumber = rt::Trim(doc->designProperty(cadm::kPartNumberPos));
+            description = rt::Trim(doc->designProperty(cadm::kDescriptionPos));
         }
 
         const QString massText = mass == 0
@@ -120,7 +141,6 @@ void clsVelto::AddAssemblyData(velto::ExecutionsTable& arrVar, const QString& ff
         arrVar.at(velto::ExecDescription, row) = description;
         arrVar.at(velto::ExecAssemblyPath, row) = ffn;
     } catch (const std::exception& e) {
-        if (opened && doc && appAlive()) mAipApp->Close(doc);
         velto::ReportFailure(QStringLiteral("AddAssemblyData"), e);
     }
 }

@@ -89,7 +89,7 @@ TEST_F(AssemblyData, TheLastRowGetsTheAssemblysData)
         EXPECT_EQ(executions.at(velto::ExecAssemblyPath, 1), c.path);
         EXPECT_EQ(executions.at(velto::ExecProjIndex, 1), QStringLiteral("К")) << "kept";
         EXPECT_TRUE(executions.at(velto::ExecBaseOboz, 0).isEmpty()) << "only the last row";
-        EXPECT_FALSE(v.AipApp()->ItemByName(c.path)) << "what it opened it closes";
+        EXPECT_TRUE(v.AipApp()->Documents().empty()) << "what it opened it closes";
     }
     EXPECT_EQ(executions.at(velto::ExecPartNumber, 1), QString());
     v.AddAssemblyData(executions, asse, QString());

@@ -27,6 +27,7 @@ namespace wid {
 class StatusPanel;
 class StatusBar;
 } // namespace wid
+class QLabel;
 class QTimer;
 class clsAttDoc;
 class clsFunc;
@@ -343,6 +344,35 @@ public:
     velto::ExecutionsTable SP_TableProdsAttribsQuery(const std::shared_ptr<cadm::Sheet>& oSheet,
                                                      QString sProjDir);
 
+    // Brings the assembly drawing of every execution up to date (clsVelto_DrawingUpdate.cpp):
+    // the active drawing and the drawing each execution's lookup finds (opened visibly when
+    // not open, left open unsaved; field 11 of the row names it). Each drawing covers the rows
+    // whose field 11 names it, from the first to the last of them (a drawing none names covers
+    // all). With bItemsUpdate: the item references in the texts, the leader notes, the balloons
+    // and the parts lists of every sheet; with bTableProdsUpdate the table of variants on sheet
+    // 1 of a drawing of several executions. Afterwards the records of the executions whose
+    // drawing got its item numbers read those numbers as their numbers in the drawing.
+    // appVer receives the CAD application's major version.
+    void SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& sIndexName,
+                          bool bItemsUpdate, bool bTableProdsUpdate, const QString& sTitleItem,
+                          const QString& sTitlePnum, const QString& sTitleDesc,
+                          wid::StatusBar* sbOccu, std::int32_t& appVer);
+
+    // ---- Executions from the assembly drawing (clsVelto_AssemblyData.cpp) ---------------------
+    // Fills the last row of the table from the assembly ffn: base designation and execution
+    // (sVarNumb, else the one the file name carries), mass in kilograms ("?" when 0), part
+    // number, description and path. A document opened for it is closed again; a failure is
+    // shown and leaves the row as it was.
+    void AddAssemblyData(velto::ExecutionsTable& arrVar, const QString& ffn,
+                         const QString& sVarNumb);
+    // The executions the active assembly drawing shows: one row per assembly a standard view
+    // shows (from the start row on), with the view's sheet, number, code, execution and litera,
+    // the figure of its "Рис." labels and the project; then the executions the drawing's table
+    // of variants keeps and no row lists. sProjDir receives the project root; lblVarCount the
+    // index of each row added (it flashes for a row from the table of variants).
+    void SP_VarDataFromAsseDraw(QString& sProjDir, velto::ExecutionsTable& arrVar,
+                                QLabel* lblVarCount, int nStartRow = 0);
+
     // ---- Drawing frames and title blocks (clsVelto_Frames.cpp, clsVelto_TitleBlocks.cpp)
     // ---------- Split copies of the master drawing, one per title-block definition, in "PAMKA"
     // beside it.
@@ -414,6 +444,14 @@ private:
 
     // Drawing update: an item number up to its first alternative ("12 или 13" gives 12).
     static QString PoziWithoutAlternative(const QString& sPozi);
+    // Drawing update: the balloons of one sheet (counter advanced per value set, shown against
+    // total); the item number of the component a file path or part number names ("" when
+    // none); the text an item shows once its number changed.
+    friend struct DrawingUpdateTestAccess;
+    void SP_BalloonUpdate(const std::shared_ptr<cadm::Sheet>& oSheet, long& counter, long total,
+                          wid::StatusBar* sbOccu);
+    QString SP_PoziFind(const QString& key) const;
+    static QString SP_PoziToText(const QString& text, const QString& number);
 
     // Assembly drawings and drawing formats.
     friend struct DrawingLookupTestAccess;

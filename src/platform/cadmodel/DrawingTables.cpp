@@ -78,6 +78,18 @@ QString cellOf(const ComponentDefinition& assembly, const BOMRow& row, const QSt
 }
 
 // The row of a BOM view that stands for the same components as a parts-list row.
+// Two rows of parts lists stand for one row of a bill of materials: the same first file, or,
+// without files, the same virtual component.
+bool sameBomRow(const PartsListRow& a, const PartsListRow& b)
+{
+    if (!a.referencedFiles.isEmpty() || !b.referencedFiles.isEmpty())
+        return !a.referencedFiles.isEmpty() && !b.referencedFiles.isEmpty() &&
+               a.referencedFiles.front() == b.referencedFiles.front();
+    return !a.componentDefinitions.empty() && !b.componentDefinitions.empty() &&
+           a.componentDefinitions.front() &&
+           a.componentDefinitions.front() == b.componentDefinitions.front();
+}
+
 BOMRow* bomRowOf(BOMView& view, const PartsListRow& row)
 {
     for (BOMRow& r : view.rows) {
@@ -261,6 +273,28 @@ void Document::SetPartsListCell(PartsList& list, int row, int column, const QStr
                 if (!v.referencedFiles.isEmpty() && !r.referencedFiles.isEmpty() &&
                     r.referencedFiles.contains(v.referencedFiles.front()))
                     v.itemNumber = text;
+    showItemInOtherLists(list, r, text);
+}
+
+void Document::showItemInOtherLists(const PartsList& list, const PartsListRow& row,
+                                    const QString& text)
+{
+    for (const auto& s : sheets)
+        for (const auto& other : s->partsLists) {
+            if (!other || other.get() == &list) continue;
+            linkPartsList(*other);
+            if (other->model != list.model || other->bomViewType != list.bomViewType) continue;
+            for (PartsListRow& o : other->rows) {
+                if (!sameBomRow(o, row)) continue;
+                for (int c = 0; c < other->ColumnCount(); ++c) {
+                    if (partsListColumnKind(other->columnTitles.at(c)) != PartsListColumnKind::Item)
+                        continue;
+                    while (o.cells.size() <= c)
+                        o.cells << QString();
+                    o.cells[c] = text;
+                }
+            }
+        }
 }
 
 void Document::RefreshBalloons()

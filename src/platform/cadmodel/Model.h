@@ -668,6 +668,8 @@ struct Document : std::enable_shared_from_this<Document> {
     // A list read from a file reaches the model through the view it names, a virtual
     // component's row through its part number. Throws rt::Error out of range.
     void SetPartsListCell(PartsList& list, int row, int column, const QString& text);
+    // An item cell written so shows in the drawing's other parts lists of the same bill of
+    // materials (model and view) as well, in the rows of the same components.
     // Every balloon value set that refers to files shows the item number of their row in the
     // bill of materials of the models the sheet's views show (the structured view when it is
     // on, else the model-data view); one whose files no row holds keeps its number.
@@ -687,6 +689,9 @@ private:
     void renumberSheetNames();
     // Links a list without its model (one read from a file) to the model of its view.
     void linkPartsList(PartsList& list) const;
+    // The item number written into a row of a list, into the rows of the same components of
+    // the drawing's other lists of the same bill of materials.
+    void showItemInOtherLists(const PartsList& list, const PartsListRow& row, const QString& text);
 };
 
 } // namespace cadm

@@ -152,6 +152,37 @@ TEST(PartsLists, AnItemCellSetsTheBomNumberAndTheBalloonsShowIt)
     EXPECT_EQ(again->rows[0].cells.value(0), QStringLiteral("12"));
 }
 
+TEST(PartsLists, AnItemCellShowsInTheOtherListsOfTheSameBillOfMaterials)
+{
+    DrawingOfAssembly d;
+    const auto list = d.drawing->AddPartsList(d.sheet, d.view, {0, 0});
+    const auto shown = d.drawing->AddPartsList(d.sheet, d.view, {0, 10});
+    shown->Sort(0, false); // the same components in other rows
+    const auto partsOnly = d.drawing->AddPartsList(d.sheet, d.view, {0, 20}, kPartsOnly);
+    const QStringList partsOnlyItems = [&] {
+        QStringList items;
+        for (const auto& row : partsOnly->rows)
+            items << row.cells.value(0);
+        return items;
+    }();
+
+    d.drawing->SetPartsListCell(*list, 0, 0, QStringLiteral("12"));
+    d.drawing->SetPartsListCell(*list, 2, 0, QStringLiteral("14"));
+
+    for (const auto& row : shown->rows) {
+        if (row.referencedFiles.value(0) == QStringLiteral("/p/Вал.ipt"))
+            EXPECT_EQ(row.cells.value(0), QStringLiteral("12"));
+        else if (row.referencedFiles.isEmpty())
+            EXPECT_EQ(row.cells.value(0), QStringLiteral("14")) << "the virtual component";
+        else
+            EXPECT_EQ(row.cells.value(0), QStringLiteral("2"));
+    }
+    QStringList items;
+    for (const auto& row : partsOnly->rows)
+        items << row.cells.value(0);
+    EXPECT_EQ(items, partsOnlyItems) << "another bill of materials view numbers on its own";
+}
+
 TEST(PartsLists, APartNumberCellOfAVirtualRowSetsItsPartNumberOnly)
 {
     DrawingOfAssembly d;

@@ -300,9 +300,10 @@ public:
     // Names each execution's view with its execution tag and writes the current item numbers
     // (and the designations of virtual components) into the rows of a parts list placed for
     // that view for the time of the update; the CAD system carries them over to the bill of
-    // materials. A row that matches no record keeps its cells. The execution range is the
-    // caller's and not used; bNaimToPartNumber is the execute option of that name (a row then
-    // matches a record by its new designation too). No parts list stays in the drawing.
+    // materials. A row that matches no record keeps its cells. Only the executions nFirst to
+    // nLast are visited, the ones this drawing documents; bNaimToPartNumber is the execute
+    // option of that name (a row then matches a record by its new designation too). No parts
+    // list stays in the drawing.
     void SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& arrVar, long nFirst,
                              long nLast, const QString& sTitleItem, const QString& sTitlePnum,
                              const QString& sTitleDesc, wid::StatusBar* sbOccu,

@@ -12,6 +12,7 @@
 #include "core/TextHelpers.h"
 #include "platform/widgets/StatusPanel.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -136,10 +137,10 @@ QString clsVelto::PoziWithoutAlternative(const QString& sPozi)
     return (alternative < 0 ? sPozi : sPozi.left(alternative)).trimmed();
 }
 
-void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& arrVar,
-                                   long /*nFirst*/, long /*nLast*/, const QString& sTitleItem,
-                                   const QString& sTitlePnum, const QString& sTitleDesc,
-                                   wid::StatusBar* sbOccu, bool bNaimToPartNumber)
+void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& arrVar, long nFirst,
+                                   long nLast, const QString& sTitleItem, const QString& sTitlePnum,
+                                   const QString& sTitleDesc, wid::StatusBar* sbOccu,
+                                   bool bNaimToPartNumber)
 {
     if (!oDrawDoc) return;
     const auto& occuArray = velto::ctx().OccuArray;
@@ -158,7 +159,11 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                (bNaimToPartNumber && text == velto::CollapseDoubleBlanks(r.ObozNew));
     };
 
-    for (int e = 0; e <= arrVar.upperBound(); ++e) {
+    // Only the executions this drawing documents: the views of another drawing's executions
+    // are not on this one.
+    const long first = std::max(0L, nFirst);
+    const long last = std::min(nLast, long(arrVar.upperBound()));
+    for (long e = first; e <= last; ++e) {
         const QString code = arrVar.at(velto::ExecProjIndex, e);
         // The records of this execution, in their order.
         std::vector<clsOccu*> records;

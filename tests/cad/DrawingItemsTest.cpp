@@ -393,6 +393,16 @@ TEST_F(PartsListsUpdate, EachExecutionWritesItsOwnView)
     EXPECT_EQ(bomItems(2), (QStringList{"8", "2", "3"}));
     EXPECT_EQ(drawing->sheets[1]->drawingViews[1]->name, QStringLiteral("Б[Исп.=02][Лит.=И]"));
     EXPECT_EQ(drawing->sheets[1]->drawingViews[0]->name, QStringLiteral("ВИД1"));
+
+    // A drawing of execution Б alone leaves the view that А's tag would name as it is.
+    drawing->sheets[0]->drawingViews[0]->name = QStringLiteral("ВИД1");
+    ctx().OccuArray[2]->POZI = QStringLiteral("9");
+    velto.SP_PartsListsUpdate(drawing, executions, 1, 1, QStringLiteral("ITEM"),
+                              QStringLiteral("PART NUMBER"), QStringLiteral("DESCRIPTION"),
+                              nullptr);
+    EXPECT_EQ(drawing->sheets[0]->drawingViews[0]->name, QStringLiteral("ВИД1"));
+    EXPECT_EQ(bomItems(0), (QStringList{"5", "2", "3"}));
+    EXPECT_EQ(bomItems(2), (QStringList{"9", "2", "3"}));
 }
 
 TEST_F(PartsListsUpdate, AStopLeavesNoPartsList)

@@ -187,18 +187,12 @@ protected:
         doku.at(Doku::NaimCrLf, 0) = QStringLiteral("Сборочный чертеж");
         doku.at(Doku::Format, 0) = top.DrawSize;
         doku.at(Doku::Note, 0) = top.DrawPrim;
-        QStringList kind{QStringLiteral("2"),
-                         {},
-                         {},
-                         {},
-                         {},
-                         {},
-                         {},
-                         {},
-                         {},
-                         QStringLiteral("1"),
-                         QStringLiteral("000"),
-                         QStringLiteral("1,1")};
+        // without the kind in the database: its identifier, group, number and weight
+        QStringList kind(12);
+        kind[Doku::TdocId] = QStringLiteral("2");
+        kind[Doku::Group] = QStringLiteral("1");
+        kind[Doku::Numb] = QStringLiteral("000");
+        kind[Doku::Weight] = QStringLiteral("1,1");
         for (const QStringList& row : ctx().DocTypesTable)
             if (row.size() > 11 && row.at(4) == QStringLiteral("СБ") &&
                 row.at(5) == QStringLiteral("Сборочный чертеж")) {
@@ -351,7 +345,8 @@ TEST_F(SpecRoad, TheFormedWorkbookShowsTheSectionsInOrderAndTheNumbersOfTheRecor
         EXPECT_EQ(lines.value(name), item + QStringLiteral("|4")) << name.toStdString();
     }
 
-    // The item numbers and sections go back into the assembly.
+    // What the specification decided goes back into the assembly: the sets "Velto" of its
+    // occurrences, their names and the virtual component's data.
     QString asse;
     std::int32_t vv = 0, appVer = 0;
     bool naimToPartNumber = false, inSequence = false;

@@ -5,6 +5,8 @@
 #include "db/clsDesiDocDB.h"
 #include "platform/runtime/Numbers.h"
 
+#include <algorithm>
+
 namespace velto {
 
 QString SplitStandardName(const QString& name, QString& namePart, QString& docPart)
@@ -16,10 +18,18 @@ QString SplitStandardName(const QString& name, QString& namePart, QString& docPa
 
     QString text = name;
     docPart = db->DocumFromNaim(text);
-    if (docPart.isEmpty()) {
+    // A catalogue that knows only the word a document begins with ("ГОСТ") gives no number;
+    // the rules then give the whole document, so that items of two standards do not stand
+    // under one heading that names neither.
+    const bool numbered =
+        std::any_of(docPart.cbegin(), docPart.cend(), [](QChar c) { return c.isDigit(); });
+    if (!numbered) {
         QString byRules = name;
         QString blankPart;
-        docPart = db->DocumByNaim(byRules, ctx().SelectedStandardPrefixes, QString(), blankPart);
+        const QString ruled =
+            db->DocumByNaim(byRules, ctx().SelectedStandardPrefixes, QString(), blankPart);
+        if (docPart.isEmpty() || (ruled.size() > docPart.size() && ruled.startsWith(docPart)))
+            docPart = ruled;
     }
     namePart = db->NameFromNaim(name);
     if (namePart.isEmpty()) {

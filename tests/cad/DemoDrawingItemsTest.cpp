@@ -126,7 +126,7 @@ TEST_F(DemoDrawingItems, TheLeaderNoteAndThePartsListGiveTheirRecords)
     const clsOccu& note = *ctx().OccuArray.at(1);
     EXPECT_TRUE(note.ThisLeaderNote);
     EXPECT_EQ(note.LineNew, QStringLiteral("Герметик УТ-32 ГОСТ 13489-79: X = 80 мм  Y = 240 мм"));
-    EXPECT_EQ(note.PoziOld(), QStringLiteral("7"));
+    EXPECT_EQ(note.PoziOld(), QStringLiteral("8"));
     EXPECT_EQ(note.Mass, QStringLiteral("0,1 кг"));
     EXPECT_EQ(note.VarCode, QStringLiteral("А"));
 
@@ -142,11 +142,11 @@ TEST_F(DemoDrawingItems, TheLeaderNoteAndThePartsListGiveTheirRecords)
                              QStringLiteral("Смазка ЦИАТИМ-201 ГОСТ 6267-74")));
     EXPECT_TRUE(v.SP_PartsListsQuery(drawing, executions, QStringLiteral("ITEM"),
                                      QStringLiteral("PART NUMBER"), nullptr));
-    EXPECT_EQ(occu.at(1)->PoziOld(), QStringLiteral("7")) << "a note is no row of a list";
+    EXPECT_EQ(occu.at(1)->PoziOld(), QStringLiteral("8")) << "a note is no row of a list";
     EXPECT_EQ(occu.at(2)->PoziOld(), QStringLiteral("2"));
     EXPECT_EQ(occu.at(3)->PoziOld(), QStringLiteral("3"));
     EXPECT_EQ(occu.at(4)->PoziOld(), QStringLiteral("3"));
-    EXPECT_EQ(occu.at(5)->PoziOld(), QStringLiteral("6"));
+    EXPECT_EQ(occu.at(5)->PoziOld(), QStringLiteral("7"));
     EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
     EXPECT_EQ(drawing->sheets.at(0)->partsLists.size(), 1u) << "only the stored list stays";
     EXPECT_TRUE(drawing->sheets.at(1)->partsLists.empty());

@@ -870,7 +870,7 @@ TEST(FrameWindow, SheetChangesKeepTheMassAndScaleOfTheDrawingsMainModel)
         ASSERT_TRUE(doc->sheets[0]->titleBlock);
         const QStringList values = doc->sheets[0]->titleBlock->promptStrings;
         ASSERT_EQ(values.size(), 46);
-        EXPECT_EQ(values[19], QStringLiteral("5,1")) << "mass";
+        EXPECT_EQ(values[19], QStringLiteral("8,5")) << "mass";
         EXPECT_EQ(values[17], QStringLiteral("1 : 2")) << "scale";
     }
 }

@@ -58,9 +58,9 @@ TEST(DemoSession, OpensWithTheAssemblyActiveAndItsMassTheSumOfItsParts)
             }
         };
     walk(*top->componentDefinition);
-    EXPECT_EQ(parts, 14);
+    EXPECT_EQ(parts, 15);
     EXPECT_NEAR(top->componentDefinition->massProperties().mass, sum, 1e-12);
-    EXPECT_EQ(v.GetComponentMass(false), QStringLiteral("5,1 кг"));
+    EXPECT_EQ(v.GetComponentMass(false), QStringLiteral("8,5 кг"));
 
     // The thumbnail of the assembly, the project, the template and the add-in folders.
     EXPECT_FALSE(v.GetThumbnail(ffn).isNull());

@@ -4,6 +4,7 @@
 #include "core/TextHelpers.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace velto;
 
@@ -17,6 +18,16 @@ TEST(SplitStandardName, KindSizeAndDocumentFromTheCatalogue)
     EXPECT_EQ(SplitStandardName(u("Болт М8-6gx30 ГОСТ 7798-70"), namePart, docPart), u("М8-6gx30"));
     EXPECT_EQ(namePart, u("Болт"));
     EXPECT_EQ(docPart, u("ГОСТ 7798-70"));
+
+    // The catalogue knows only the word "ГОСТ" for this standard: the document keeps its number,
+    // else washers of two standards stood under one heading "Шайбы ГОСТ".
+    for (const auto& [name, size, doc] :
+         {std::tuple{"Шайба 8.65Г ГОСТ 6402-70", "8.65Г", "ГОСТ 6402-70"},
+          std::tuple{"Шайба 8 ГОСТ 11371-78", "8", "ГОСТ 11371-78"}}) {
+        EXPECT_EQ(SplitStandardName(u(name), namePart, docPart), u(size)) << name;
+        EXPECT_EQ(namePart, u("Шайба")) << name;
+        EXPECT_EQ(docPart, u(doc)) << name;
+    }
 
     // Without a document the size runs to the end of the name.
     EXPECT_EQ(SplitStandardName(u("Болт М8"), namePart, docPart), u("М8"));

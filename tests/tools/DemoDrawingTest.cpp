@@ -103,7 +103,7 @@ TEST(DemoDrawing, DressingWritesTheCommittedDrawingAndTheProgramReadsTheValuesBa
 
         // The values: the fixed ones, the assembly's mass, the scale of the base view.
         ASSERT_EQ(written.size(), demo::DemoTitleValues().size() + 2);
-        EXPECT_EQ(written[written.size() - 2].text, QStringLiteral("5,1"));
+        EXPECT_EQ(written[written.size() - 2].text, QStringLiteral("8,5"));
         EXPECT_EQ(written.last().text, QStringLiteral("1 : 2"));
         clsAttDoc record;
         readTitleBlock(drawing, record);

@@ -321,8 +321,12 @@ void Worksheet::shiftLineInfo(const ShiftSpec& s)
         after.push_back(info.extract(first));
         first = next;
     }
+    // a line pushed past the sheet's last one is gone, as the cells that would go there are
+    // refused before: a width or height left beyond it would make the saved file unreadable
+    const int last = s.byRows ? MaxRows : MaxCols;
     for (auto& node : after) {
         node.key() += s.count;
+        if (node.key() > last) break;
         info.insert(info.end(), std::move(node));
     }
     if (before)

@@ -1,5 +1,6 @@
 #include "platform/workbook/Workbook.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -89,4 +90,28 @@ TEST(RowShift, FormulasOfOneTextShiftAsEachOnTheirOwn)
         EXPECT_EQ(ws.Cells(r, 2).FormulaR1C1(), QStringLiteral("=#REF!+R2C1")) << r;
     EXPECT_EQ(ws.Cells(1, 3).FormulaR1C1(), rel);
     EXPECT_EQ(ws.Cells(3, 3).FormulaR1C1(), QStringLiteral("=#REF!"));
+}
+
+// Widths of the last columns pushed past the sheet's end by an inserted column are dropped, so
+// that the saved file reads back: a width beyond the last column made it unreadable.
+TEST(RowShift, ColumnWidthsPushedPastTheLastColumnAreDroppedAndTheFileReadsBack)
+{
+    Application app;
+    Workbook* book = app.addWorkbook();
+    Worksheet& ws = *book->sheet(1);
+    ws.Columns(28, MaxCols).setColumnWidth(0.5);
+    ws.Columns(3).setColumnWidth(7);
+    ws.Columns(1).Insert();
+    EXPECT_EQ(ws.columnWidth(4), 7);
+    EXPECT_EQ(ws.columnWidth(29), 0.5);
+    EXPECT_EQ(ws.columnWidth(MaxCols), 0.5);
+    EXPECT_LE(ws.columnInfo().rbegin()->first, MaxCols);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.xlsx"));
+    book->SaveAs(path);
+    Application other;
+    Worksheet& back = *other.open(path)->sheet(1);
+    EXPECT_EQ(back.columnWidth(4), 7);
+    EXPECT_EQ(back.columnWidth(MaxCols), 0.5);
 }

@@ -1,0 +1,431 @@
+// The road of a specification through the program, on a copy of the demo project: the assembly
+// drawing is read into the component records, the records get their sections, the rows are
+// built and numbered, the workbook is formed beside the drawing, the item numbers go back into
+// the assemblies, and the sheet in edit form is handed to the database, renumbered and read back.
+
+#include "SpecTestSupport.h"
+#include "cad/CadWorld.h"
+#include "support/TestSupport.h"
+
+#include "attributes/clsAttDoc.h"
+#include "cad/CommonMCAD.h"
+#include "cad/clsOccu.h"
+#include "core/Executions.h"
+#include "core/PathHelpers.h"
+#include "core/Settings.h"
+#include "core/SettingsLoad.h"
+#include "core/TextHelpers.h"
+#include "core/clsFunc.h"
+#include "platform/system/SettingsStore.h"
+#include "platform/system/Shell.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/workbook/Workbook.h"
+#include "sheets/clsGorvix.h"
+#include "spec/SpecExcelApp.h"
+#include "spec/SpecItemListA.h"
+#include "spec/SpecRowsBuild.h"
+#include "spec/SpecSorting.h"
+#include "spec/SpecWorkbookOutput.h"
+#include "spec/SpecWorkbookRead.h"
+#include "spec/clsSpecification.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+namespace {
+
+const QString kDrawing = QStringLiteral("demo/Привод/АБВГ.301100.000 СБ Привод.idw");
+const QString kBase = QStringLiteral("demo/Привод/АБВГ.301100.000 Привод.iam");
+const QString kOboz = QStringLiteral("АБВГ.301100.000");
+
+const QStringList kHeadings = {
+    QStringLiteral("Документация"),   QStringLiteral("Сборочные единицы"),
+    QStringLiteral("Детали"),         QStringLiteral("Стандартные изделия"),
+    QStringLiteral("Прочие изделия"), QStringLiteral("Материалы")};
+
+// The section the specification window would give a record, until its own guess is built here:
+// a recognised designation by its shape, a part file being a part; then materials and other
+// items from a small table of names, and a name carrying a known standard and a number a
+// standard item (so is the blank of a rolled section, by its standard).
+QString sectionOf(const clsOccu& r)
+{
+    QString brace, bracket, blank, colon;
+    const QString name = SplitNaim(r.LineNew, brace, bracket, blank, colon);
+    const QString sect = SectByOboz(name.section(QLatin1Char(' '), 0, 0));
+    if (sect == QStringLiteral("2") || sect == QStringLiteral("3"))
+        return r.FullFileName.endsWith(QStringLiteral(".ipt"), Qt::CaseInsensitive)
+                   ? QStringLiteral("3")
+                   : QStringLiteral("2");
+    if (name.startsWith(QStringLiteral("Смазка")) || name.startsWith(QStringLiteral("Герметик")))
+        return QStringLiteral("6");
+    QString standard;
+    if (clsFunc().StandardProduct(name, ctx().SelectedStandardPrefixes, standard))
+        return QStringLiteral("4");
+    if (name.startsWith(QStringLiteral("Двигатель"))) return QStringLiteral("5");
+    return QStringLiteral("9");
+}
+
+// A copy of the demo project with its session running, the program's settings as start-up
+// loads them (the workbook beside the drawing, form A) and the demo database.
+class SpecRoad : public ::testing::Test {
+protected:
+    CadWorld w;
+    ProgramDatabase base{true};
+    testing_support::ScriptedResponder& messages_ = base.f.responder; // the one installed last
+    Replacement<std::shared_ptr<sys::Shell>> shell{
+        ctx().shell, std::make_shared<sys::AnsweringShell>([this](const QString& p) {
+            opened << p;
+            return true;
+        })};
+    QStringList opened;
+    // A file dialog would mean the workbook beside the drawing was not found: it is counted
+    // and cancelled.
+    int fileDialogs = 0;
+    Replacement<std::shared_ptr<wid::FileDialogs>> files{
+        ctx().fileDialogs,
+        std::make_shared<wid::AnsweringFileDialogs>([this](const wid::OpenFileRequest&) {
+            ++fileDialogs;
+            return QString();
+        })};
+    clsFunc func;
+    wid::StatusBar bar;
+    DokuArray doku;
+    KomtArray komt;
+    NoteArray note;
+    SpecRowsTable rowsB;
+    SpecSheetArray sheetA;
+
+    void SetUp() override
+    {
+        const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString to = w.path(QStringLiteral("demo/") + QDir(from).relativeFilePath(file));
+            QDir().mkpath(QFileInfo(to).path());
+            ASSERT_TRUE(QFile::copy(file, to)) << to.toStdString();
+        }
+        qputenv("VELTO_CAD_SESSION", w.path(QStringLiteral("demo/session.json")).toUtf8());
+
+        Context& c = ctx();
+        c.ProgramFolder = w.path(QStringLiteral("program"));
+        c.settingsStore = std::make_shared<sys::SettingsStore>(w.path(QStringLiteral("config")));
+        GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
+                      c.SelectedStandardPrefixes);
+        c.settings->SpecByDrawing = true;
+        c.settings->SpecByRamsolDoc = false;
+        c.settings->VariantSpec = QStringLiteral("0");
+        c.AttDoc = std::make_shared<clsAttDoc>();
+        c.Velto = std::make_shared<clsVelto>(*c.settings, c.ProgramFolder, c.AttDoc,
+                                             clsVelto::SessionAttach(c.cadSession));
+        ASSERT_TRUE(c.Velto->IsAIOpen());
+        bar.addPanel(QStringLiteral("rec"));
+        bar.addPanel(QStringLiteral("state"));
+        const auto app = c.Velto->AipApp();
+        const auto drawing = app->Open(path(kDrawing), true);
+        ASSERT_TRUE(drawing && drawing->isDrawing());
+        app->Activate(drawing);
+
+        // The base execution as the load dialog fills it from the drawing's view tags.
+        ExecutionsTable& e = TheExecutions();
+        e.resize(1);
+        e.at(ExecSheet, 0) = QStringLiteral("1");
+        e.at(ExecView, 0) = QStringLiteral("1");
+        e.at(ExecProject, 0) = QStringLiteral("Привод");
+        e.at(ExecBaseOboz, 0) = kOboz;
+        e.at(ExecProjIndex, 0) = QStringLiteral("А");
+        e.at(ExecNumber, 0) = QStringLiteral("00");
+        e.at(ExecLiteras, 0) = QStringLiteral("О1");
+        e.at(ExecAssemblyPath, 0) = path(kBase);
+        c.DocTypesTable =
+            base.db->DocTypeFromDB(QStringLiteral("TDOC"), true, true, false, false).table;
+    }
+    void TearDown() override
+    {
+        QuitExcel();
+        ctx().Velto.reset();
+    }
+
+    QString path(const QString& rel) const { return QFileInfo(w.path(rel)).absoluteFilePath(); }
+    clsVelto& cad() { return *ctx().Velto; }
+    OccuRecords& records() { return ctx().OccuArray; }
+
+    // The reading of the drawing and its assembly, as the window's load calls it.
+    void read()
+    {
+        const Settings& s = *ctx().settings;
+        QString asse;
+        std::int32_t vv = 0, appVer = 0;
+        ASSERT_TRUE(cad().SP_OccurrencesQuery(
+            func, TheExecutions(), doku, asse, vv, s.AttrNamesFor, s.FindPartDraw, QString(),
+            s.PartsListTitleForItem, s.PartsListTitleForPartNumber, &bar, appVer, nullptr));
+        ASSERT_EQ(cad().LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+        ASSERT_GT(records().size(), 1u);
+    }
+
+    // Documents entry 0 becomes the assembly drawing, its kind from the database's kinds.
+    void drawingDocument()
+    {
+        const clsOccu& top = *records().at(0);
+        const ExecutionsTable& e = TheExecutions();
+        QString number;
+        ObozBaseAndExecution(FileNameOfPath(top.DrawPath), number);
+        number = number.trimmed();
+        doku.at(Doku::Execution, 0).clear();
+        doku.at(Doku::Base, 0) = e.at(ExecBaseOboz, 0);
+        doku.at(Doku::Suffix, 0) = number.isEmpty() ? QStringLiteral("00") : number;
+        doku.at(Doku::DocCode, 0) = QStringLiteral("СБ");
+        doku.at(Doku::NaimLine, 0) = QStringLiteral("Сборочный чертеж");
+        doku.at(Doku::NaimCrLf, 0) = QStringLiteral("Сборочный чертеж");
+        doku.at(Doku::Format, 0) = top.DrawSize;
+        doku.at(Doku::Note, 0) = top.DrawPrim;
+        // without the kind in the database: its identifier, group, number and weight
+        QStringList kind(12);
+        kind[Doku::TdocId] = QStringLiteral("2");
+        kind[Doku::Group] = QStringLiteral("1");
+        kind[Doku::Numb] = QStringLiteral("000");
+        kind[Doku::Weight] = QStringLiteral("1,1");
+        for (const QStringList& row : ctx().DocTypesTable)
+            if (row.size() > 11 && row.at(4) == QStringLiteral("СБ") &&
+                row.at(5) == QStringLiteral("Сборочный чертеж")) {
+                kind = row;
+                break;
+            }
+        for (int f : {Doku::TdocId, Doku::Group, Doku::Numb, Doku::Weight})
+            doku.at(f, 0) = kind.at(f);
+    }
+
+    // Sections given, the records ordered by section and sorted inside them, rows table B and
+    // sheet array A built.
+    void build()
+    {
+        OccuRecords& occu = records();
+        for (size_t k = 1; k < occu.size(); ++k)
+            occu[k]->Sect(sectionOf(*occu[k]));
+        std::stable_sort(occu.begin() + 1, occu.end(),
+                         [](const auto& a, const auto& b) { return a->Sect() < b->Sect(); });
+        SortingOccuInToSect();
+        ASSERT_TRUE(ArraySpBFromOccu(rowsB, doku, komt, note));
+        ASSERT_TRUE(ArraySpAFromSpB(rowsB, sheetA));
+    }
+
+    // Sheet array A cut to its seven visible columns into the workbook beside the drawing.
+    bool output(bool forming)
+    {
+        SpecTextTable seven(sheetA.rows(), 7);
+        for (int r = 0; r < sheetA.rows(); ++r)
+            for (int c = 0; c < 7; ++c)
+                seven.set(r, c, sheetA.text(r, c));
+        ctx().AttDoc->aOboz(kOboz);
+        return SpecToExcel(seven, 1, false, forming, QString(), QString(), &bar);
+    }
+
+    // The workbook the output showed the user.
+    QString workbookPath() const { return opened.isEmpty() ? QString() : opened.last(); }
+
+    // The road up to the output: read, documents entry 0, sections, rows.
+    void road()
+    {
+        ASSERT_NO_FATAL_FAILURE(read());
+        drawingDocument();
+        ASSERT_NO_FATAL_FAILURE(build());
+    }
+
+    // The item numbers the build gave the records, trimmed, blanks' "-" and none left out.
+    QStringList itemNumbersOfRecords()
+    {
+        QStringList out;
+        for (size_t k = 1; k < records().size(); ++k) {
+            const QString p = records()[k]->POZI.trimmed();
+            if (!p.isEmpty() && p != QStringLiteral("-") && !out.contains(p)) out << p;
+        }
+        return out;
+    }
+
+    QString messages() const { return messages_.texts().join(u" | "); }
+};
+
+// The rows of the first sheet that holds "Наименование" in a header cell, as openpyxl reads
+// them: "item|designation|name|quantity" for every row whose name cell is not empty, the
+// header rows of its pages left out.
+QStringList rowsByOpenpyxl(const QString& python, const QString& file)
+{
+    const QString script = QStringLiteral(R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+for ws in wb.worksheets:
+    if ws.title == 'список':
+        continue
+    cols = {}
+    for row in ws.iter_rows():
+        for c in row:
+            if isinstance(c.value, str) and c.value.replace('\n', '') in (
+                    'Поз.', 'Обозначение', 'Наименование', 'Кол.') and c.value not in cols:
+                cols[c.value.replace('\n', '')] = c.column
+        if len(cols) == 4:
+            break
+    if len(cols) < 4:
+        continue
+    def text(r, name):
+        v = ws.cell(row=r, column=cols[name]).value
+        return '' if v is None else str(v).strip()
+    for r in range(1, ws.max_row + 1):
+        n = text(r, 'Наименование')
+        if not n or n == 'Наименование':
+            continue
+        print('%s|%s|%s|%s' % (text(r, 'Поз.'), text(r, 'Обозначение'), n, text(r, 'Кол.')))
+    break
+)PY");
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), script, file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST_F(SpecRoad, TheFormedWorkbookShowsTheSectionsInOrderAndTheNumbersOfTheRecords)
+{
+    const QString python = testing_support::pythonWithOpenpyxl();
+    if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
+    ASSERT_NO_FATAL_FAILURE(road());
+    ASSERT_TRUE(output(true)) << messages().toStdString();
+    const QString file = workbookPath();
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(path(kDrawing)).absolutePath());
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(kOboz)) << file.toStdString();
+
+    QStringList headings, items;
+    QHash<QString, QString> lines; // name -> "item|quantity"
+    QString blank;
+    bool blankText = false;
+    for (const QString& row : rowsByOpenpyxl(python, file)) {
+        const QStringList cells = row.split(u'|');
+        ASSERT_EQ(cells.size(), 4) << row.toStdString();
+        if (kHeadings.contains(cells[2]) && cells[0].isEmpty() && cells[1].isEmpty())
+            headings << cells[2];
+        if (blankText) blank += u' ' + cells[2];
+        blankText = cells[0] == QStringLiteral("-");
+        if (blankText)
+            blank = cells[2];
+        else if (!cells[0].isEmpty())
+            items << cells[0];
+        lines.insert(cells[2], cells[0] + u'|' + cells[3]);
+    }
+    EXPECT_EQ(headings, kHeadings);
+    // The item numbers ascend down the sheet and are those of the records.
+    for (qsizetype i = 1; i < items.size(); ++i)
+        EXPECT_GT(items[i].toInt(), items[i - 1].toInt()) << items.join(u',').toStdString();
+    EXPECT_EQ(items, itemNumbersOfRecords());
+    EXPECT_TRUE(blank.startsWith(QStringLiteral("Круг 30 ГОСТ 2590-2006"))) << blank.toStdString();
+    EXPECT_TRUE(blank.contains(QStringLiteral("(Заготовка для"))) << blank.toStdString();
+    // The four bolts and the four spring washers of the phantom sub-assembly are a line each,
+    // the washers' line naming their standard.
+    for (const QString& name : {QStringLiteral("Болт М8-6gx30.58 ГОСТ 7798-70"),
+                                QStringLiteral("Шайба 8.65Г ГОСТ 6402-70")}) {
+        QString item;
+        int count = 0;
+        for (size_t k = 1; k < records().size(); ++k)
+            if (records()[k]->LineNew.startsWith(name + u':')) {
+                item = records()[k]->POZI.trimmed();
+                ++count;
+            }
+        EXPECT_EQ(count, 4) << name.toStdString();
+        EXPECT_EQ(lines.value(name), item + QStringLiteral("|4")) << name.toStdString();
+    }
+
+    // What the specification decided goes back into the assembly: the sets "Velto" of its
+    // occurrences, their names and the virtual component's data.
+    QString asse;
+    std::int32_t vv = 0, appVer = 0;
+    bool naimToPartNumber = false, inSequence = false;
+    cad().SP_OccurrencesUpdate(TheExecutions(), asse, vv, naimToPartNumber, inSequence, &bar,
+                               appVer, nullptr);
+    // The assembly drawing is updated here; reopened from its file, its parts list then shows
+    // the item numbers of the sheet.
+    EXPECT_TRUE(messages_.messages().empty()) << messages().toStdString();
+}
+
+TEST_F(SpecRoad, TheSheetInEditFormGoesToTheDatabaseIsRenumberedAndReadBack)
+{
+    ASSERT_NO_FATAL_FAILURE(road());
+    ASSERT_TRUE(output(true)) << messages().toStdString();
+    QuitExcel();
+    // Output again, for editing: the formed sheet found beside the drawing is replaced.
+    messages_.answer(wid::mb::ResOK);
+    ASSERT_TRUE(output(false)) << messages().toStdString();
+    ASSERT_EQ(messages_.messages().size(), 1u) << messages().toStdString();
+    EXPECT_EQ(fileDialogs, 0);
+    EXPECT_TRUE(messages_.last().text.startsWith(QStringLiteral("Срецификация ") + kOboz));
+    const QString file = workbookPath();
+    wb::Application* app = AttachExcel();
+    ASSERT_TRUE(app);
+    wb::Workbook* book = OpenWorkbookOf(*app, file);
+    ASSERT_TRUE(book) << file.toStdString();
+    clsSpecification::Sheet sheet;
+    for (const auto& s : book->sheets())
+        if (s->Name() != QStringLiteral("список")) sheet = s;
+    ASSERT_TRUE(sheet);
+    clsGorvix g(*ctx().settings);
+    int rowHead = 0, colFrmt = 0, colPrim = 0;
+    ASSERT_EQ(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim), clsGorvix::SPA_EDIT());
+
+    // Every assembly unit and part of the sheet is stored with its name.
+    clsSpecification spec;
+    spec.DocsToDB(sheet, g, *base.db, QString(), QString());
+    const std::pair<const char*, const char*> documents[] = {{"АБВГ.301110.000", "Крышка в сборе"},
+                                                             {"АБВГ.301100.001", "Корпус"},
+                                                             {"АБВГ.301100.002", "Вал"}};
+    for (const auto& [oboz, naim] : documents)
+        EXPECT_EQ(base.f
+                      .scalar(QStringLiteral("SELECT NAIM FROM DOCUS WHERE OBOZ = ?1"),
+                              {QString::fromUtf8(oboz)})
+                      .toString(),
+                  QString::fromUtf8(naim))
+            << oboz;
+
+    // Renumbered with step 1: every row with a quantity below the documentation, up to the
+    // kits, gets 1, 2, 3 … in order; the blank's row has a quantity, so it is numbered too.
+    const int last = sheet->UsedRange().area().r2;
+    QString before;
+    for (int r = 2; r <= last; ++r) {
+        before += sheet->textAt(r, 3) + u'|';
+        sheet->Cells(r, 3).setValue(QString());
+    }
+    spec.RenumberItems(sheet, g, false, 1);
+    QStringList numbers;
+    for (int r = 2; r <= last; ++r)
+        if (!sheet->textAt(r, 3).isEmpty()) numbers << sheet->textAt(r, 3);
+    QStringList expected;
+    for (int n = 1; n <= itemNumbersOfRecords().size() + 1; ++n)
+        expected << QString::number(n);
+    EXPECT_EQ(numbers, expected) << before.toStdString();
+
+    // The documentation section comes back from the saved workbook.
+    book->Save();
+    QuitExcel();
+    clsAttDoc rec;
+    rec.aOboz(kOboz);
+    DokuArray back;
+    KomtArray kits;
+    NoteArray notes;
+    SpecFromWorkbook(rec, QString(), QString(), TheExecutions(), ctx().DocTypesTable, back, kits,
+                     notes, &bar, true, ctx().settings->ExcelFontName);
+    ASSERT_EQ(back.count(), 1) << messages().toStdString();
+    EXPECT_EQ(back.at(Doku::Base, 0), kOboz);
+    EXPECT_EQ(back.at(Doku::DocCode, 0), QStringLiteral("СБ"));
+    EXPECT_EQ(back.at(Doku::NaimLine, 0), QStringLiteral("Сборочный чертеж"));
+    EXPECT_EQ(back.at(Doku::Format, 0), doku.at(Doku::Format, 0));
+    EXPECT_EQ(messages_.messages().size(), 1u) << messages().toStdString();
+}

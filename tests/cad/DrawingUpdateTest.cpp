@@ -555,19 +555,19 @@ TEST(DrawingUpdateDemo, RenumberedItemsAreShownAndReadAgain)
         for (const auto& b : sheet->balloons)
             balloons << b->valueSets.at(0).itemNumber + b->valueSets.at(0).overrideText;
         EXPECT_EQ(balloons, (QStringList{"11", "12", "13"}));
-        EXPECT_EQ(sheet->drawingNotes.at(0)->text, QStringLiteral("17"));
+        EXPECT_EQ(sheet->drawingNotes.at(0)->text, QStringLiteral("18"));
         const auto fresh = drawing->AddPartsList(sheet, sheet->drawingViews.at(0), {0, 0});
         QStringList items;
         for (const auto& row : fresh->rows)
             items << row.cells.at(0);
         sheet->DeletePartsList(fresh);
         items.sort();
-        EXPECT_EQ(items, (QStringList{"11", "12", "13", "14", "15", "16"}));
+        EXPECT_EQ(items, (QStringList{"11", "12", "13", "14", "15", "16", "17"}));
         ASSERT_EQ(sheet->partsLists.size(), 1u) << "no parts list of the update stays";
         QStringList stored;
         for (const auto& row : sheet->partsLists.front()->rows)
             stored << row.cells.at(0);
-        EXPECT_EQ(stored, (QStringList{"11", "12", "13", "14", "15", "16"}));
+        EXPECT_EQ(stored, (QStringList{"11", "12", "13", "14", "15", "16", "17"}));
         for (size_t k = 1; k < ctx().OccuArray.size(); ++k)
             EXPECT_EQ(ctx().OccuArray[k]->PoziOld(), ctx().OccuArray[k]->POZI);
     }

@@ -16,6 +16,7 @@
 #include "core/SettingsLoad.h"
 #include "core/TextHelpers.h"
 #include "core/clsFunc.h"
+#include "platform/cadmodel/DocumentFile.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/system/Shell.h"
 #include "platform/widgets/FileDialogs.h"
@@ -352,9 +353,31 @@ TEST_F(SpecRoad, TheFormedWorkbookShowsTheSectionsInOrderAndTheNumbersOfTheRecor
     bool naimToPartNumber = false, inSequence = false;
     cad().SP_OccurrencesUpdate(TheExecutions(), asse, vv, naimToPartNumber, inSequence, &bar,
                                appVer, nullptr);
-    // The assembly drawing is updated here; reopened from its file, its parts list then shows
-    // the item numbers of the sheet.
+    // The item numbers go into the assembly drawing; reopened from its file when the session
+    // has written it, its parts list shows those of the sheet.
+    const Settings& s = *ctx().settings;
+    cad().SP_DrawingUpdate(TheExecutions(), QString(), true, false, s.PartsListTitleForItem,
+                           s.PartsListTitleForPartNumber, QStringLiteral("DESCRIPTION"), &bar,
+                           appVer);
     EXPECT_TRUE(messages_.messages().empty()) << messages().toStdString();
+    ctx().Velto.reset();
+    ctx().cadSession->shutdown();
+    const auto reopened = cadm::readDocument(path(kDrawing));
+    ASSERT_TRUE(reopened && !reopened->sheets.empty());
+    ASSERT_EQ(reopened->sheets.front()->partsLists.size(), 1u);
+    QStringList shown;
+    for (const auto& row : reopened->sheets.front()->partsLists.front()->rows)
+        if (!row.cells.isEmpty()) shown << row.cells.at(0);
+    // the components of the bill of materials: not a substitute, a blank or a leader note
+    QStringList components;
+    for (size_t k = 1; k < records().size(); ++k) {
+        const clsOccu& r = *records()[k];
+        const QString item = r.POZI.trimmed();
+        if (!r.ThisSubstitute && !r.ThisZagot && !r.ThisLeaderNote && !components.contains(item))
+            components << item;
+    }
+    EXPECT_EQ(shown, components);
+    EXPECT_GE(components.size(), 7) << components.join(u',').toStdString();
 }
 
 TEST_F(SpecRoad, TheSheetInEditFormGoesToTheDatabaseIsRenumberedAndReadBack)

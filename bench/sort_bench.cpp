@@ -1,5 +1,8 @@
 // Sorting a large component array the way the specification builder does: by section, then
-// by name key and by standard key. Keys are built once per record, not once per comparison.
+// by name key and by standard key, beside the floor (std::sort of the same records' keys
+// computed beforehand). Then the single sorts over keys in random order, already in order,
+// in reverse order, all equal and in order with each key twice, at 500, 5,000 and 50,000
+// records, with the growth per tenfold step (n log n gives about 12-13; above 15 is a finding).
 #include "cad/OccuSort.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
@@ -9,7 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -38,33 +44,57 @@ velto::OccuRecords makeRecords(int n)
     return r;
 }
 
-// Times `sort(records, n)` on a fresh copy of n generated records each iteration; the copy
-// is not timed.
-template <typename Sort> void timeSortOnCopies(benchmark::State& state, Sort sort)
+// The orders of the single sorts' input.
+enum Order { Random, Ascending, Descending, AllEqual, AscendingPairs };
+const char* const kOrderNames[] = {"random", "sorted", "reversed", "all-equal", "sorted-pairs"};
+
+// n records of one kind whose standard numbers and names are distinct (or all the same, or
+// each twice), in the given order.
+velto::OccuRecords makeOrdered(int n, Order order)
 {
-    const int n = int(state.range(0));
-    const velto::OccuRecords original = makeRecords(n);
+    velto::OccuRecords r;
+    r.reserve(std::size_t(n) + 1);
+    r.push_back(std::make_shared<clsOccu>());
+    for (int i = 0; i < n; ++i) {
+        const int k = order == AllEqual ? 0 : order == AscendingPairs ? i / 2 : i;
+        auto o = std::make_shared<clsOccu>();
+        o->LineNew = QStringLiteral("Болт М8 %1 ГОСТ %2-70").arg(100000 + k).arg(100000 + k);
+        o->Sect(QStringLiteral("4"));
+        o->OccuNumber = i + 1;
+        r.push_back(std::move(o));
+    }
+    if (order == Descending) std::reverse(r.begin() + 1, r.end());
+    if (order == Random) std::shuffle(r.begin() + 1, r.end(), std::mt19937(7));
+    return r;
+}
+
+// Times `sort(records, n)` on a fresh copy of the records each iteration; making the copy and
+// dropping the last one are not timed.
+template <typename Sort>
+void timeSortOnCopies(benchmark::State& state, const velto::OccuRecords& original, Sort sort)
+{
+    const int n = int(original.size()) - 1;
+    velto::OccuRecords r;
     for (auto _ : state) {
         state.PauseTiming();
-        velto::OccuRecords r = original;
+        r = original;
         state.ResumeTiming();
         sort(r, n);
         benchmark::DoNotOptimize(r.data());
     }
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 void BM_SortBySectionNameAndStandard(benchmark::State& state)
 {
     velto::ContextScope scope;
     scope.context().Func = std::make_shared<clsFunc>();
-    timeSortOnCopies(state, [](velto::OccuRecords& r, int n) {
+    timeSortOnCopies(state, makeRecords(int(state.range(0))), [](velto::OccuRecords& r, int n) {
         velto::SortOccuBySection(r);
         velto::SortOccuByNaimBeforeStan(*velto::ctx().Func, kStd, r, 1, n);
         velto::SortOccuByStan(*velto::ctx().Func, kStd, r, 1, n);
     });
-    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SortBySectionNameAndStandard)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The floor: the same records sorted once with std::sort by the three keys computed before the
 // timing (section, name part before the standard, standard key).
@@ -86,9 +116,10 @@ void BM_StdSortOfPrecomputedKeys(benchmark::State& state)
         keyed.push_back({o.Sect(), func.NaimBeforeStanForSort(name, kStd),
                          func.StanForSort(name, kStd), original[std::size_t(i)]});
     }
+    std::vector<Keyed> copy;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<Keyed> copy = keyed;
+        copy = keyed;
         state.ResumeTiming();
         std::sort(copy.begin(), copy.end(), [](const Keyed& a, const Keyed& b) {
             if (int c = a.sect.compare(b.sect)) return c < 0;
@@ -98,23 +129,96 @@ void BM_StdSortOfPrecomputedKeys(benchmark::State& state)
         benchmark::DoNotOptimize(copy.data());
     }
 }
-BENCHMARK(BM_StdSortOfPrecomputedKeys)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_SortBySection(benchmark::State& state)
 {
     velto::ContextScope scope;
-    timeSortOnCopies(state, [](velto::OccuRecords& r, int) { velto::SortOccuBySection(r); });
+    timeSortOnCopies(state, makeRecords(int(state.range(0))),
+                     [](velto::OccuRecords& r, int) { velto::SortOccuBySection(r); });
 }
-BENCHMARK(BM_SortBySection)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+// The sort by standard takes its pivot at the start of each range; the sort by name from the
+// middle.
 void BM_SortByStan(benchmark::State& state)
 {
     velto::ContextScope scope;
-    timeSortOnCopies(state, [](velto::OccuRecords& r, int n) {
-        velto::SortOccuByStan(clsFunc(), kStd, r, 1, n);
-    });
+    const Order order = Order(state.range(1));
+    state.SetLabel(kOrderNames[order]);
+    timeSortOnCopies(
+        state, makeOrdered(int(state.range(0)), order),
+        [](velto::OccuRecords& r, int n) { velto::SortOccuByStan(clsFunc(), kStd, r, 1, n); });
 }
-BENCHMARK(BM_SortByStan)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_SortByNaim(benchmark::State& state)
+{
+    velto::ContextScope scope;
+    const Order order = Order(state.range(1));
+    state.SetLabel(kOrderNames[order]);
+    timeSortOnCopies(state, makeOrdered(int(state.range(0)), order),
+                     [](velto::OccuRecords& r, int n) {
+                         int calls = 0;
+                         velto::SortOccuByNaim(r, 1, n, calls);
+                     });
+}
+
+// Records numbered in random order, in order and in reverse.
+void BM_SortingByOccuNumber(benchmark::State& state)
+{
+    velto::ContextScope scope;
+    const Order order = Order(state.range(1));
+    state.SetLabel(kOrderNames[order]);
+    velto::OccuRecords r = makeOrdered(int(state.range(0)), order);
+    timeSortOnCopies(state, r, [](velto::OccuRecords& c, int) { velto::SortingByOccuNumber(c); });
+}
+
+constexpr int kSizes[] = {500, 5000, 50000};
+
+void sizesAndOrders(benchmark::internal::Benchmark* b)
+{
+    for (int order : {Random, Ascending, Descending, AllEqual, AscendingPairs})
+        for (int n : kSizes)
+            b->Args({n, order});
+}
+
+void sizesAndNumberOrders(benchmark::internal::Benchmark* b)
+{
+    for (int order : {Random, Ascending, Descending})
+        for (int n : kSizes)
+            b->Args({n, order});
+}
+
+BENCHMARK(BM_SortBySectionNameAndStandard)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSortOfPrecomputedKeys)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortBySection)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByStan)->Apply(sizesAndOrders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByNaim)->Apply(sizesAndOrders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortingByOccuNumber)->Apply(sizesAndNumberOrders)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's time per iteration by its name, for the figures printed at the end.
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.aggregate_name.empty())
+                times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void printGrowth(FigureReporter& reporter, const char* name, std::initializer_list<int> orders)
+{
+    for (int order : orders) {
+        double t[3] = {};
+        for (int s = 0; s < 3; ++s)
+            t[s] = reporter.times[std::string(name) + "/" + std::to_string(kSizes[s]) + "/" +
+                                  std::to_string(order)];
+        if (t[0] <= 0 || t[1] <= 0 || t[2] <= 0) continue;
+        std::printf("%-24s %-12s growth 500 -> 5,000 x%.1f, 5,000 -> 50,000 x%.1f\n", name,
+                    kOrderNames[order], t[1] / t[0], t[2] / t[1]);
+    }
+}
 
 } // namespace
 
@@ -122,7 +226,29 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& tm = reporter.times;
+    for (const char* n : {"5000", "50000"}) {
+        const double ours = tm[std::string("BM_SortBySectionNameAndStandard/") + n],
+                     floor = tm[std::string("BM_StdSortOfPrecomputedKeys/") + n];
+        if (ours > 0 && floor > 0)
+            std::printf("section, name and standard sort / std::sort of the keys at %s: %.2f "
+                        "(goal <= 3)\n",
+                        n, ours / floor);
+    }
+    const double s5 = tm["BM_SortBySectionNameAndStandard/5000"],
+                 s50 = tm["BM_SortBySectionNameAndStandard/50000"],
+                 f5 = tm["BM_StdSortOfPrecomputedKeys/5000"],
+                 f50 = tm["BM_StdSortOfPrecomputedKeys/50000"];
+    if (s5 > 0 && f5 > 0)
+        std::printf("growth 5,000 -> 50,000: ours x%.1f, floor x%.1f\n", s50 / s5, f50 / f5);
+    printGrowth(reporter, "BM_SortByStan",
+                {Random, Ascending, Descending, AllEqual, AscendingPairs});
+    printGrowth(reporter, "BM_SortByNaim",
+                {Random, Ascending, Descending, AllEqual, AscendingPairs});
+    printGrowth(reporter, "BM_SortingByOccuNumber", {Random, Ascending, Descending});
+    std::printf("(n log n gives about x12-13 per tenfold step; goal <= 15)\n");
     benchmark::Shutdown();
     return 0;
 }

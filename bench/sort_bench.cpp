@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -85,49 +86,91 @@ void timeSortOnCopies(benchmark::State& state, const velto::OccuRecords& origina
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// Our sort of the records as the specification builder sorts them.
+void sortBySectionNameAndStandard(velto::OccuRecords& r, int n)
+{
+    velto::SortOccuBySection(r);
+    velto::SortOccuByNaimBeforeStan(*velto::ctx().Func, kStd, r, 1, n);
+    velto::SortOccuByStan(*velto::ctx().Func, kStd, r, 1, n);
+}
+
 void BM_SortBySectionNameAndStandard(benchmark::State& state)
 {
     velto::ContextScope scope;
     scope.context().Func = std::make_shared<clsFunc>();
-    timeSortOnCopies(state, makeRecords(int(state.range(0))), [](velto::OccuRecords& r, int n) {
-        velto::SortOccuBySection(r);
-        velto::SortOccuByNaimBeforeStan(*velto::ctx().Func, kStd, r, 1, n);
-        velto::SortOccuByStan(*velto::ctx().Func, kStd, r, 1, n);
-    });
+    timeSortOnCopies(state, makeRecords(int(state.range(0))), sortBySectionNameAndStandard);
 }
 
 // The floor: the same records sorted once with std::sort by the three keys computed before the
 // timing (section, name part before the standard, standard key).
+struct Keyed {
+    QString sect, name, stan;
+    std::shared_ptr<clsOccu> record;
+};
+
+std::vector<Keyed> keyedRecords(const velto::OccuRecords& original)
+{
+    const clsFunc func;
+    std::vector<Keyed> keyed;
+    keyed.reserve(original.size());
+    for (std::size_t i = 1; i < original.size(); ++i) {
+        const clsOccu& o = *original[i];
+        const QString name = velto::OccuNamePart(o);
+        keyed.push_back({o.Sect(), func.NaimBeforeStanForSort(name, kStd),
+                         func.StanForSort(name, kStd), original[i]});
+    }
+    return keyed;
+}
+
+void stdSortOfKeys(std::vector<Keyed>& keyed)
+{
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (int c = a.sect.compare(b.sect)) return c < 0;
+        if (int c = a.name.compare(b.name)) return c < 0;
+        return a.stan < b.stan;
+    });
+}
+
 void BM_StdSortOfPrecomputedKeys(benchmark::State& state)
 {
     velto::ContextScope scope;
-    const clsFunc func;
-    const int n = int(state.range(0));
-    const velto::OccuRecords original = makeRecords(n);
-    struct Keyed {
-        QString sect, name, stan;
-        std::shared_ptr<clsOccu> record;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(std::size_t(n));
-    for (int i = 1; i <= n; ++i) {
-        const clsOccu& o = *original[std::size_t(i)];
-        const QString name = velto::OccuNamePart(o);
-        keyed.push_back({o.Sect(), func.NaimBeforeStanForSort(name, kStd),
-                         func.StanForSort(name, kStd), original[std::size_t(i)]});
-    }
+    const std::vector<Keyed> keyed = keyedRecords(makeRecords(int(state.range(0))));
     std::vector<Keyed> copy;
     for (auto _ : state) {
         state.PauseTiming();
         copy = keyed;
         state.ResumeTiming();
-        std::sort(copy.begin(), copy.end(), [](const Keyed& a, const Keyed& b) {
-            if (int c = a.sect.compare(b.sect)) return c < 0;
-            if (int c = a.name.compare(b.name)) return c < 0;
-            return a.stan < b.stan;
-        });
+        stdSortOfKeys(copy);
         benchmark::DoNotOptimize(copy.data());
     }
+}
+
+// Our sort and the floor in turn, each on a fresh copy, `rounds` times: the median of the
+// ratios of neighbouring runs, which a machine whose load comes and goes shifts least.
+double pairedRatio(int n, int rounds)
+{
+    velto::ContextScope scope;
+    scope.context().Func = std::make_shared<clsFunc>();
+    const velto::OccuRecords original = makeRecords(n);
+    const std::vector<Keyed> keyed = keyedRecords(original);
+    velto::OccuRecords r;
+    std::vector<Keyed> copy;
+    std::vector<double> ratios;
+    using Clock = std::chrono::steady_clock;
+    for (int k = 0; k < rounds; ++k) {
+        r = original;
+        const auto t0 = Clock::now();
+        sortBySectionNameAndStandard(r, n);
+        const auto t1 = Clock::now();
+        copy = keyed;
+        const auto t2 = Clock::now();
+        stdSortOfKeys(copy);
+        const auto t3 = Clock::now();
+        ratios.push_back(std::chrono::duration<double>(t1 - t0).count() /
+                         std::chrono::duration<double>(t3 - t2).count());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
 }
 
 void BM_SortBySection(benchmark::State& state)
@@ -194,15 +237,22 @@ BENCHMARK(BM_SortByStan)->Apply(sizesAndOrders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByNaim)->Apply(sizesAndOrders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortingByOccuNumber)->Apply(sizesAndNumberOrders)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration by its name, for the figures printed at the end.
+// Keeps each run's least processor time per iteration over its repetitions by its name (a loaded
+// machine lengthens the wall-clock time of some runs more than others), for the figures
+// printed at the end (with --benchmark_repetitions and --benchmark_enable_random_interleaving
+// the figures of a loaded machine steady).
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
-            if (r.aggregate_name.empty())
-                times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (!r.aggregate_name.empty()) continue;
+            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+            const double t = r.GetAdjustedCPUTime();
+            auto it = times.find(name);
+            if (it == times.end() || t < it->second) times[name] = t;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -229,14 +279,10 @@ int main(int argc, char** argv)
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& tm = reporter.times;
-    for (const char* n : {"5000", "50000"}) {
-        const double ours = tm[std::string("BM_SortBySectionNameAndStandard/") + n],
-                     floor = tm[std::string("BM_StdSortOfPrecomputedKeys/") + n];
-        if (ours > 0 && floor > 0)
-            std::printf("section, name and standard sort / std::sort of the keys at %s: %.2f "
-                        "(goal <= 3)\n",
-                        n, ours / floor);
-    }
+    for (const int n : {5000, 50000})
+        std::printf("section, name and standard sort / std::sort of the keys at %d records, "
+                    "median of 21 paired runs: %.2f (goal <= 3)\n",
+                    n, pairedRatio(n, 21));
     const double s5 = tm["BM_SortBySectionNameAndStandard/5000"],
                  s50 = tm["BM_SortBySectionNameAndStandard/50000"],
                  f5 = tm["BM_StdSortOfPrecomputedKeys/5000"],

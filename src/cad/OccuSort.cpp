@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace velto {
@@ -32,6 +33,25 @@ ItemNameParser& nameParser(const clsFunc& func)
     ItemNameParser* p = func.DesiDocDB();
     if (!p) throw rt::Error(QStringLiteral("Объект базы данных не задан"));
     return *p;
+}
+
+// The ordinal order of QStringView::compare (by UTF-16 code units, then by length), inline and
+// four units at a time over the common beginning: the keys of a sort mostly share a long one.
+int compareKeys(QStringView a, QStringView b)
+{
+    const char16_t* pa = a.utf16();
+    const char16_t* pb = b.utf16();
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype k = 0;
+    for (; k + 4 <= n; k += 4) {
+        std::uint64_t x, y;
+        std::memcpy(&x, pa + k, sizeof x);
+        std::memcpy(&y, pb + k, sizeof y);
+        if (x != y) break;
+    }
+    for (; k < n; ++k)
+        if (pa[k] != pb[k]) return int(pa[k]) - int(pb[k]);
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 // Sorts positions lo..hi by a key computed once per record. The keys lie one after another in
@@ -65,7 +85,7 @@ std::int64_t sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& 
     }
     return QuickSortScheme(
         lo, hi, [&](int i) { return keys[std::size_t(i - lo)]; },
-        [](QStringView a, QStringView b) { return a.compare(b); },
+        [](QStringView a, QStringView b) { return compareKeys(a, b); },
         [&](int a, int b) {
             std::swap(records[std::size_t(a)], records[std::size_t(b)]);
             std::swap(keys[std::size_t(a - lo)], keys[std::size_t(b - lo)]);

@@ -69,8 +69,10 @@ std::int64_t sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& 
     std::vector<qsizetype> ends(count);
     for (int i = lo; i <= hi; ++i) {
         // The records lie apart in memory and the key work waits mostly on loading them and
-        // their names: ask for those a few records ahead.
-        if (i + 16 <= hi) __builtin_prefetch(records[std::size_t(i + 16)].get());
+        // their names: ask for those a few records ahead (the name's own place in the record
+        // first, then its text).
+        if (i + 16 <= hi && records[std::size_t(i + 16)])
+            __builtin_prefetch(&records[std::size_t(i + 16)]->LineNew);
         if (i + 8 <= hi && records[std::size_t(i + 8)])
             __builtin_prefetch(records[std::size_t(i + 8)]->LineNew.constData());
         const QString key = keyOfRecord(rec(records, i));
@@ -222,6 +224,13 @@ void SortOccuBySection(OccuRecords& records)
     std::vector<std::uint8_t> blockOf(std::size_t(n + 1), 0);
     std::array<std::size_t, 9> sizes{};
     for (int i = 1; i <= n; ++i) {
+        // The section needs the file name and, at the record's end, the section and settings:
+        // ask for those places a few records ahead.
+        if (i + 16 <= n && records[std::size_t(i + 16)]) {
+            const clsOccu* ahead = records[std::size_t(i + 16)].get();
+            __builtin_prefetch(&ahead->FullFileName);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 1);
+        }
         const clsOccu& o = rec(records, i);
         const QString sect = o.Sect();
         const auto it = std::find(order.begin(), order.end(), sect);

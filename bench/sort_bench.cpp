@@ -214,6 +214,23 @@ void BM_SortingByOccuNumber(benchmark::State& state)
     timeSortOnCopies(state, r, [](velto::OccuRecords& c, int) { velto::SortingByOccuNumber(c); });
 }
 
+// The least any sort of the records does: one look at each record's name, in array order.
+// Its growth shows what the memory alone adds once the records no longer fit in the caches.
+void BM_WalkOverNames(benchmark::State& state)
+{
+    velto::ContextScope scope;
+    const Order order = Order(state.range(1));
+    state.SetLabel(kOrderNames[order]);
+    timeSortOnCopies(state, makeOrdered(int(state.range(0)), order),
+                     [](velto::OccuRecords& c, int n) {
+                         qsizetype sum = 0;
+                         for (int i = 1; i <= n; ++i)
+                             sum += c[std::size_t(i)]->LineNew.size() +
+                                    c[std::size_t(i)]->LineNew.front().unicode();
+                         benchmark::DoNotOptimize(sum);
+                     });
+}
+
 constexpr int kSizes[] = {500, 5000, 50000};
 
 void sizesAndOrders(benchmark::internal::Benchmark* b)
@@ -236,6 +253,7 @@ BENCHMARK(BM_SortBySection)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_SortByStan)->Apply(sizesAndOrders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByNaim)->Apply(sizesAndOrders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortingByOccuNumber)->Apply(sizesAndNumberOrders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkOverNames)->Apply(sizesAndNumberOrders)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's least processor time per iteration over its repetitions by its name (a loaded
 // machine lengthens the wall-clock time of some runs more than others), for the figures
@@ -294,6 +312,7 @@ int main(int argc, char** argv)
     printGrowth(reporter, "BM_SortByNaim",
                 {Random, Ascending, Descending, AllEqual, AscendingPairs});
     printGrowth(reporter, "BM_SortingByOccuNumber", {Random, Ascending, Descending});
+    printGrowth(reporter, "BM_WalkOverNames", {Random, Ascending, Descending});
     std::printf("(n log n gives about x12-13 per tenfold step; goal <= 15)\n");
     benchmark::Shutdown();
     return 0;

@@ -37,12 +37,13 @@ ItemNameParser& nameParser(const clsFunc& func)
 
 // The ordinal order of QStringView::compare (by UTF-16 code units, then by length), inline and
 // four units at a time over the common beginning: the keys of a sort mostly share a long one.
+// Views of the same text compare by their lengths alone.
 int compareKeys(QStringView a, QStringView b)
 {
     const char16_t* pa = a.utf16();
     const char16_t* pb = b.utf16();
     const qsizetype n = std::min(a.size(), b.size());
-    qsizetype k = 0;
+    qsizetype k = pa == pb ? n : 0;
     for (; k + 4 <= n; k += 4) {
         std::uint64_t x, y;
         std::memcpy(&x, pa + k, sizeof x);
@@ -66,7 +67,9 @@ std::int64_t sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& 
     rec(records, hi);
     const std::size_t count = std::size_t(hi - lo + 1);
     QString buffer;
-    std::vector<qsizetype> ends(count);
+    // A key equal to the one before it shares that one's text, which then compares at once.
+    std::vector<qsizetype> starts(count), ends(count);
+    qsizetype previous = 0;
     for (int i = lo; i <= hi; ++i) {
         // The records lie apart in memory and the key work waits mostly on loading them and
         // their names: ask for those a few records ahead (the name's own place in the record
@@ -77,14 +80,16 @@ std::int64_t sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& 
             __builtin_prefetch(records[std::size_t(i + 8)]->LineNew.constData());
         const QString key = keyOfRecord(rec(records, i));
         if (buffer.isEmpty()) buffer.reserve(qsizetype(count) * (key.size() + 8));
-        buffer.append(key);
+        if (i == lo || QStringView(buffer).mid(previous) != key) {
+            previous = buffer.size();
+            buffer.append(key);
+        }
+        starts[std::size_t(i - lo)] = previous;
         ends[std::size_t(i - lo)] = buffer.size();
     }
     std::vector<QStringView> keys(count);
-    for (std::size_t k = 0, start = 0; k < count; ++k) {
-        keys[k] = QStringView(buffer).mid(qsizetype(start), ends[k] - qsizetype(start));
-        start = std::size_t(ends[k]);
-    }
+    for (std::size_t k = 0; k < count; ++k)
+        keys[k] = QStringView(buffer).mid(starts[k], ends[k] - starts[k]);
     return QuickSortScheme(
         lo, hi, [&](int i) { return keys[std::size_t(i - lo)]; },
         [](QStringView a, QStringView b) { return compareKeys(a, b); },

@@ -1,8 +1,9 @@
 // Sorting a large component array the way the specification builder does: by section, then
 // by name key and by standard key, beside the floor (std::sort of the same records' keys
-// computed beforehand). Then the single sorts over keys in random order, already in order,
-// in reverse order, all equal and in order with each key twice, at 500, 5,000 and 50,000
-// records, with the growth per tenfold step (n log n gives about 12-13; above 15 is a finding).
+// computed beforehand), as the median ratio of paired runs. Then the single sorts over keys in
+// random order, already in order, in reverse order, all equal and in order with each key twice,
+// at 500, 5,000 and 50,000 records, and their growth per tenfold step from paired runs over as
+// much memory on each side (n log n gives about 12-13; above 15 is a finding).
 #include "cad/OccuSort.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
@@ -180,55 +181,42 @@ void BM_SortBySection(benchmark::State& state)
                      [](velto::OccuRecords& r, int) { velto::SortOccuBySection(r); });
 }
 
-// The sort by standard takes its pivot at the start of each range; the sort by name from the
-// middle.
-void BM_SortByStan(benchmark::State& state)
+// The single sorts over records 1..n. The sort by standard takes its pivot at the start of each
+// range; the sort by name from the middle.
+void sortByStan(velto::OccuRecords& r, int n)
 {
-    velto::ContextScope scope;
-    const Order order = Order(state.range(1));
-    state.SetLabel(kOrderNames[order]);
-    timeSortOnCopies(
-        state, makeOrdered(int(state.range(0)), order),
-        [](velto::OccuRecords& r, int n) { velto::SortOccuByStan(clsFunc(), kStd, r, 1, n); });
+    velto::SortOccuByStan(clsFunc(), kStd, r, 1, n);
 }
 
-void BM_SortByNaim(benchmark::State& state)
+void sortByNaim(velto::OccuRecords& r, int n)
 {
-    velto::ContextScope scope;
-    const Order order = Order(state.range(1));
-    state.SetLabel(kOrderNames[order]);
-    timeSortOnCopies(state, makeOrdered(int(state.range(0)), order),
-                     [](velto::OccuRecords& r, int n) {
-                         int calls = 0;
-                         velto::SortOccuByNaim(r, 1, n, calls);
-                     });
+    int calls = 0;
+    velto::SortOccuByNaim(r, 1, n, calls);
 }
 
-// Records numbered in random order, in order and in reverse.
-void BM_SortingByOccuNumber(benchmark::State& state)
+void sortingByOccuNumber(velto::OccuRecords& r, int)
 {
-    velto::ContextScope scope;
-    const Order order = Order(state.range(1));
-    state.SetLabel(kOrderNames[order]);
-    velto::OccuRecords r = makeOrdered(int(state.range(0)), order);
-    timeSortOnCopies(state, r, [](velto::OccuRecords& c, int) { velto::SortingByOccuNumber(c); });
+    velto::SortingByOccuNumber(r);
 }
 
 // The least any sort of the records does: one look at each record's name, in array order.
 // Its growth shows what the memory alone adds once the records no longer fit in the caches.
-void BM_WalkOverNames(benchmark::State& state)
+void walkOverNames(velto::OccuRecords& r, int n)
+{
+    qsizetype sum = 0;
+    for (int i = 1; i <= n; ++i)
+        sum += r[std::size_t(i)]->LineNew.size() + r[std::size_t(i)]->LineNew.front().unicode();
+    benchmark::DoNotOptimize(sum);
+}
+
+// A single sort over records of the given order (records numbered in that order for the
+// placement by sequence number).
+template <void (*Sort)(velto::OccuRecords&, int)> void BM_Single(benchmark::State& state)
 {
     velto::ContextScope scope;
     const Order order = Order(state.range(1));
     state.SetLabel(kOrderNames[order]);
-    timeSortOnCopies(state, makeOrdered(int(state.range(0)), order),
-                     [](velto::OccuRecords& c, int n) {
-                         qsizetype sum = 0;
-                         for (int i = 1; i <= n; ++i)
-                             sum += c[std::size_t(i)]->LineNew.size() +
-                                    c[std::size_t(i)]->LineNew.front().unicode();
-                         benchmark::DoNotOptimize(sum);
-                     });
+    timeSortOnCopies(state, makeOrdered(int(state.range(0)), order), Sort);
 }
 
 constexpr int kSizes[] = {500, 5000, 50000};
@@ -250,10 +238,22 @@ void sizesAndNumberOrders(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_SortBySectionNameAndStandard)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdSortOfPrecomputedKeys)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortBySection)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortByStan)->Apply(sizesAndOrders)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortByNaim)->Apply(sizesAndOrders)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortingByOccuNumber)->Apply(sizesAndNumberOrders)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkOverNames)->Apply(sizesAndNumberOrders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Single<sortByStan>)
+    ->Name("BM_SortByStan")
+    ->Apply(sizesAndOrders)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Single<sortByNaim>)
+    ->Name("BM_SortByNaim")
+    ->Apply(sizesAndOrders)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Single<sortingByOccuNumber>)
+    ->Name("BM_SortingByOccuNumber")
+    ->Apply(sizesAndNumberOrders)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Single<walkOverNames>)
+    ->Name("BM_WalkOverNames")
+    ->Apply(sizesAndNumberOrders)
+    ->Unit(benchmark::kMillisecond);
 
 // Keeps each run's least processor time per iteration over its repetitions by its name (a loaded
 // machine lengthens the wall-clock time of some runs more than others), for the figures
@@ -275,17 +275,46 @@ public:
     }
 };
 
-void printGrowth(FigureReporter& reporter, const char* name, std::initializer_list<int> orders)
+// The growth from n to 10 n records: sorts of ten arrays of n records and one of 10 n in
+// turn, each on fresh copies, `rounds` times, and the median of the ratios of neighbouring
+// runs. The ten arrays hold records of their own, so that both sides read as much memory and
+// the figure shows the growth of the work.
+double pairedGrowth(void (*sort)(velto::OccuRecords&, int), Order order, int n, int rounds)
 {
-    for (int order : orders) {
-        double t[3] = {};
-        for (int s = 0; s < 3; ++s)
-            t[s] = reporter.times[std::string(name) + "/" + std::to_string(kSizes[s]) + "/" +
-                                  std::to_string(order)];
-        if (t[0] <= 0 || t[1] <= 0 || t[2] <= 0) continue;
-        std::printf("%-24s %-12s growth 500 -> 5,000 x%.1f, 5,000 -> 50,000 x%.1f\n", name,
-                    kOrderNames[order], t[1] / t[0], t[2] / t[1]);
+    velto::ContextScope scope;
+    std::vector<velto::OccuRecords> smalls;
+    for (int k = 0; k < 10; ++k)
+        smalls.push_back(makeOrdered(n, order));
+    const velto::OccuRecords large = makeOrdered(10 * n, order);
+    std::vector<velto::OccuRecords> copies(10);
+    velto::OccuRecords big;
+    std::vector<double> ratios;
+    using Clock = std::chrono::steady_clock;
+    for (int k = 0; k < rounds; ++k) {
+        for (std::size_t c = 0; c < copies.size(); ++c)
+            copies[c] = smalls[c];
+        const auto t0 = Clock::now();
+        for (auto& c : copies)
+            sort(c, n);
+        const auto t1 = Clock::now();
+        big = large;
+        const auto t2 = Clock::now();
+        sort(big, 10 * n);
+        const auto t3 = Clock::now();
+        ratios.push_back(10 * std::chrono::duration<double>(t3 - t2).count() /
+                         std::chrono::duration<double>(t1 - t0).count());
     }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
+void printGrowth(const char* name, void (*sort)(velto::OccuRecords&, int),
+                 std::initializer_list<Order> orders)
+{
+    for (const Order order : orders)
+        std::printf("%-22s %-12s growth 500 -> 5,000 x%.1f, 5,000 -> 50,000 x%.1f\n", name,
+                    kOrderNames[order], pairedGrowth(sort, order, 500, 11),
+                    pairedGrowth(sort, order, 5000, 11));
 }
 
 } // namespace
@@ -307,12 +336,12 @@ int main(int argc, char** argv)
                  f50 = tm["BM_StdSortOfPrecomputedKeys/50000"];
     if (s5 > 0 && f5 > 0)
         std::printf("growth 5,000 -> 50,000: ours x%.1f, floor x%.1f\n", s50 / s5, f50 / f5);
-    printGrowth(reporter, "BM_SortByStan",
-                {Random, Ascending, Descending, AllEqual, AscendingPairs});
-    printGrowth(reporter, "BM_SortByNaim",
-                {Random, Ascending, Descending, AllEqual, AscendingPairs});
-    printGrowth(reporter, "BM_SortingByOccuNumber", {Random, Ascending, Descending});
-    printGrowth(reporter, "BM_WalkOverNames", {Random, Ascending, Descending});
+    std::printf("growth per tenfold step, median of 11 paired runs:\n");
+    const auto all = {Random, Ascending, Descending, AllEqual, AscendingPairs};
+    printGrowth("SortOccuByStan", sortByStan, all);
+    printGrowth("SortOccuByNaim", sortByNaim, all);
+    printGrowth("SortingByOccuNumber", sortingByOccuNumber, {Random, Ascending, Descending});
+    printGrowth("names alone (memory)", walkOverNames, {Random, Ascending, Descending});
     std::printf("(n log n gives about x12-13 per tenfold step; goal <= 15)\n");
     benchmark::Shutdown();
     return 0;

@@ -141,6 +141,18 @@ std::int64_t QuickSortScheme(int lo, int hi, const KeyOf& keyOf, const Compare& 
     while (k < hi && compare(keyOf(k), keyOf(k + 1)) < 0)
         ++k;
     if (k == hi) return detail::QuickSortPassesInOrder(lo, hi, pivotAtLo);
+    if (pivotAtLo && hi - lo + 1 >= detail::kQuickSortReplayFrom) {
+        // Keys in order with repeats, or in reverse order, are the pivot at lo's worst case:
+        // replayed from the start. Keys all equal split evenly as they are.
+        while (k < hi && compare(keyOf(k), keyOf(k + 1)) <= 0)
+            ++k;
+        int d = lo;
+        if (k < hi)
+            while (d < hi && compare(keyOf(d), keyOf(d + 1)) >= 0)
+                ++d;
+        if ((k == hi || d == hi) && compare(keyOf(lo), keyOf(hi)) != 0)
+            return detail::quickSortReplayRange(lo, hi, keyOf, compare, exchange, pivotAtLo);
+    }
     std::int64_t passes = 0;
     std::int64_t budget = detail::QuickSortScanBudget(hi - lo + 1);
     detail::quickSortRange(lo, hi, keyOf, compare, exchange, pivotAtLo, budget, passes);

@@ -78,6 +78,11 @@ private:
 // Positions looked at one by one before a scan turns into a search of the tree.
 constexpr int kScanSteps = 8;
 
+// The scheme over the ranks. A scan that goes on past a few positions becomes one search of the
+// tree; an exchange of unequal ranks updates the tree at both places. The partitions of a range
+// exchange at most as many pairs as its smaller side holds, so the replay of n keys costs at
+// most n log n exchanges, each with its update: n log^2 n at worst, and n log n on keys in or
+// against order, where the exchanges per partition are few.
 class Replay {
 public:
     Replay(std::vector<int>& ranks, int lo, bool pivotAtLo, QuickSortExchange exchange)

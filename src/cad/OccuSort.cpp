@@ -11,6 +11,9 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace velto {
 
@@ -32,37 +35,64 @@ ItemNameParser& nameParser(const clsFunc& func)
     return *p;
 }
 
+// The ordinal order of QStringView::compare (by UTF-16 code units, then by length), inline and
+// four units at a time over the common beginning: the keys of a sort mostly share a long one.
+// Views of the same text compare by their lengths alone.
+int compareKeys(QStringView a, QStringView b)
+{
+    const char16_t* pa = a.utf16();
+    const char16_t* pb = b.utf16();
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype k = pa == pb ? n : 0;
+    for (; k + 4 <= n; k += 4) {
+        std::uint64_t x, y;
+        std::memcpy(&x, pa + k, sizeof x);
+        std::memcpy(&y, pb + k, sizeof y);
+        if (x != y) break;
+    }
+    for (; k < n; ++k)
+        if (pa[k] != pb[k]) return int(pa[k]) - int(pb[k]);
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
 // Sorts positions lo..hi by a key computed once per record. The keys lie one after another in
-// a single buffer; the sort moves only their views, along with the records.
+// a single buffer; the sort moves only their views, along with the records. Returns the number
+// of partitioning passes.
 template <typename KeyOfRecord>
-void sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& keyOfRecord,
-               bool pivotAtLo = false)
+std::int64_t sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& keyOfRecord,
+                       bool pivotAtLo = false)
 {
     lo = std::max(lo, 1); // record 0 never moves
-    if (lo >= hi) return;
+    if (lo >= hi) return 0;
     rec(records, hi);
     const std::size_t count = std::size_t(hi - lo + 1);
     QString buffer;
-    std::vector<qsizetype> ends(count);
+    // A key equal to the one before it shares that one's text, which then compares at once.
+    std::vector<qsizetype> starts(count), ends(count);
+    qsizetype previous = 0;
     for (int i = lo; i <= hi; ++i) {
         // The records lie apart in memory and the key work waits mostly on loading them and
-        // their names: ask for those a few records ahead.
-        if (i + 16 <= hi) __builtin_prefetch(records[std::size_t(i + 16)].get());
+        // their names: ask for those a few records ahead (the name's own place in the record
+        // first, then its text).
+        if (i + 16 <= hi && records[std::size_t(i + 16)])
+            __builtin_prefetch(&records[std::size_t(i + 16)]->LineNew);
         if (i + 8 <= hi && records[std::size_t(i + 8)])
             __builtin_prefetch(records[std::size_t(i + 8)]->LineNew.constData());
         const QString key = keyOfRecord(rec(records, i));
         if (buffer.isEmpty()) buffer.reserve(qsizetype(count) * (key.size() + 8));
-        buffer.append(key);
+        if (i == lo || QStringView(buffer).mid(previous) != key) {
+            previous = buffer.size();
+            buffer.append(key);
+        }
+        starts[std::size_t(i - lo)] = previous;
         ends[std::size_t(i - lo)] = buffer.size();
     }
     std::vector<QStringView> keys(count);
-    for (std::size_t k = 0, start = 0; k < count; ++k) {
-        keys[k] = QStringView(buffer).mid(qsizetype(start), ends[k] - qsizetype(start));
-        start = std::size_t(ends[k]);
-    }
-    QuickSortScheme(
+    for (std::size_t k = 0; k < count; ++k)
+        keys[k] = QStringView(buffer).mid(starts[k], ends[k] - starts[k]);
+    return QuickSortScheme(
         lo, hi, [&](int i) { return keys[std::size_t(i - lo)]; },
-        [](QStringView a, QStringView b) { return a.compare(b); },
+        [](QStringView a, QStringView b) { return compareKeys(a, b); },
         [&](int a, int b) {
             std::swap(records[std::size_t(a)], records[std::size_t(b)]);
             std::swap(keys[std::size_t(a - lo)], keys[std::size_t(b - lo)]);
@@ -157,41 +187,8 @@ void SortOccuByDocum(const clsFunc& func, OccuRecords& records, int lo, int hi)
 
 void SortOccuByNaim(OccuRecords& records, int lo, int hi, int& calls)
 {
-    lo = std::max(lo, 1);
-    if (lo >= hi) return;
-    rec(records, hi);
-    std::vector<QString> keys(std::size_t(hi - lo + 1));
-    for (int i = lo; i <= hi; ++i)
-        keys[std::size_t(i - lo)] = OccuNamePart(rec(records, i));
-    // The counter counts the partitioning calls of the scheme, one per range lo < hi.
-    struct Sorter {
-        OccuRecords& records;
-        std::vector<QString>& keys;
-        int base;
-        int& calls;
-        void sort(int l, int h)
-        {
-            if (l >= h) return;
-            ++calls;
-            const QString pivot = keys[std::size_t(QuickSortMiddle(l, h) - base)];
-            int i = l, j = h;
-            while (i <= j) {
-                while (i < h && keys[std::size_t(i - base)] < pivot)
-                    ++i;
-                while (j > l && keys[std::size_t(j - base)] > pivot)
-                    --j;
-                if (i <= j) {
-                    std::swap(records[std::size_t(i)], records[std::size_t(j)]);
-                    std::swap(keys[std::size_t(i - base)], keys[std::size_t(j - base)]);
-                    ++i;
-                    --j;
-                }
-            }
-            if (l < j) sort(l, j);
-            if (i < h) sort(i, h);
-        }
-    } sorter{records, keys, lo, calls};
-    sorter.sort(lo, hi);
+    // The counter counts the partitioning passes of the scheme, one per range lo < hi.
+    calls += int(sortByKey(records, lo, hi, [](const clsOccu& o) { return OccuNamePart(o); }));
 }
 
 void SortOccuByNaimBeforeStan(const clsFunc& f, const QStringList& prefixes, OccuRecords& records,
@@ -227,9 +224,18 @@ void SortOccuBySection(OccuRecords& records)
     static const std::array<QString, 8> order{
         QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
         QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("9")};
-    // Block 8 takes the records of an unknown section, after section "9".
-    std::array<std::vector<std::shared_ptr<clsOccu>>, 9> blocks;
+    // Block 8 takes the records of an unknown section, after section "9". The blocks are
+    // known for every record before the first one moves, so that a failure leaves the array.
+    std::vector<std::uint8_t> blockOf(std::size_t(n + 1), 0);
+    std::array<std::size_t, 9> sizes{};
     for (int i = 1; i <= n; ++i) {
+        // The section needs the file name and, at the record's end, the section and settings:
+        // ask for those places a few records ahead.
+        if (i + 16 <= n && records[std::size_t(i + 16)]) {
+            const clsOccu* ahead = records[std::size_t(i + 16)].get();
+            __builtin_prefetch(&ahead->FullFileName);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 1);
+        }
         const clsOccu& o = rec(records, i);
         const QString sect = o.Sect();
         const auto it = std::find(order.begin(), order.end(), sect);
@@ -239,8 +245,14 @@ void SortOccuBySection(OccuRecords& records)
             // The first two letters are the Latin "H" and "e", as the message has always read.
             WarningBox(QStringLiteral("He определен раздел для ") + o.LineNew);
         }
-        blocks[block].push_back(records[std::size_t(i)]);
+        blockOf[std::size_t(i)] = std::uint8_t(block);
+        ++sizes[block];
     }
+    std::array<std::vector<std::shared_ptr<clsOccu>>, 9> blocks;
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        blocks[b].reserve(sizes[b]);
+    for (int i = 1; i <= n; ++i)
+        blocks[blockOf[std::size_t(i)]].push_back(std::move(records[std::size_t(i)]));
     std::size_t pos = 1;
     for (auto& b : blocks)
         for (auto& r : b)
@@ -306,12 +318,37 @@ bool SortingByOccuNumber(OccuRecords& records)
         std::vector<std::int32_t> numbers(std::size_t(n + 1), 0);
         for (int j = 1; j <= n; ++j)
             numbers[std::size_t(j)] = rec(records, j).OccuNumber;
+        // Position i takes, one after another, every record after it that carries the number
+        // i, in their order: an exchange with each, so with a repeated number the last one
+        // stays at i and the record that stood at i moves on along them. Each number's
+        // positions are kept in a list as records take it; entries that went out of date are
+        // passed over. A record is moved on by its number at most once.
+        std::vector<int> head(std::size_t(n + 1), -1);
+        std::vector<std::pair<int, int>> entries; // position, next entry of the same number
+        entries.reserve(std::size_t(2 * n));
+        const auto note = [&](std::int32_t number, int position) {
+            if (number < 1 || number > n) return;
+            entries.emplace_back(position, head[std::size_t(number)]);
+            head[std::size_t(number)] = int(entries.size()) - 1;
+        };
+        for (int j = n; j >= 1; --j)
+            note(numbers[std::size_t(j)], j);
+        std::vector<int> positions;
         for (int i = 1; i <= n; ++i) {
-            for (int j = i; j <= n; ++j) {
-                if (j != i && numbers[std::size_t(j)] == i) {
-                    std::swap(records[std::size_t(i)], records[std::size_t(j)]);
-                    std::swap(numbers[std::size_t(i)], numbers[std::size_t(j)]);
-                }
+            positions.clear();
+            for (int e = head[std::size_t(i)]; e >= 0; e = entries[std::size_t(e)].second) {
+                const int p = entries[std::size_t(e)].first;
+                if (p > i && numbers[std::size_t(p)] == i) positions.push_back(p);
+            }
+            head[std::size_t(i)] = -1;
+            std::sort(positions.begin(), positions.end());
+            positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+            for (const int p : positions) {
+                const std::int32_t moved = numbers[std::size_t(i)];
+                std::swap(records[std::size_t(i)], records[std::size_t(p)]);
+                numbers[std::size_t(i)] = i;
+                numbers[std::size_t(p)] = moved;
+                if (moved != i) note(moved, p);
             }
         }
         return true;

@@ -2,6 +2,7 @@
 
 #include "core/Context.h"
 #include "core/Messages.h"
+#include "core/TableSort.h"
 #include "core/clsFunc.h"
 #include "platform/runtime/Like.h"
 
@@ -145,27 +146,14 @@ QString clsRefDes::RefDesAsterics(const QString& sRefDes) const
 void clsRefDes::SortByRefDes(QStringList& arrRefDes, std::int32_t l, std::int32_t h) const
 {
     if (l >= h) return;
+    // Each designator's key once, then the program's quicksort scheme over the keys (the pivot
+    // from the middle, halves to the even one).
     clsFunc func;
-    auto key = [&](std::int32_t k) { return func.StringForNumericSort(arrRefDes.at(k)); };
-    // The middle index, halves to the even one.
-    const std::int64_t sum = std::int64_t(l) + h;
-    std::int32_t mid = std::int32_t(sum / 2);
-    if (sum % 2 != 0 && mid % 2 != 0) ++mid;
-    const QString pivot = key(mid);
-    std::int32_t i = l, j = h;
-    while (j >= i) {
-        while (i < h && key(i) < pivot)
-            ++i;
-        while (j > l && pivot < key(j))
-            --j;
-        if (i <= j) {
-            arrRefDes.swapItemsAt(i, j);
-            ++i;
-            --j;
-        }
-    }
-    if (l < j) SortByRefDes(arrRefDes, l, j);
-    if (i < h) SortByRefDes(arrRefDes, i, h);
+    QStringList keys;
+    keys.reserve(h + 1);
+    for (std::int32_t k = 0; k <= h; ++k)
+        keys << (k < l ? QString() : func.StringForNumericSort(arrRefDes.at(k)));
+    velto::SortByKeys(keys, l, h, [&](int a, int b) { arrRefDes.swapItemsAt(a, b); });
 }
 
 QString clsRefDes::CommaToP3(const QString& sStringRefDes) const

@@ -193,6 +193,23 @@ QStringView trimBlanks(QStringView s)
 
 // The name on one line, as NormalizeHyphens leaves it: line breaks as blanks, no runs of
 // blanks, no blanks at the ends or beside a hyphen; `s` itself when that changes nothing.
+// QStringView::lastIndexOf and indexOf as plain walks, quicker than the general searches over
+// the few dozen characters of an item name.
+qsizetype lastIndexOfChar(QStringView s, QChar c)
+{
+    for (qsizetype i = s.size() - 1; i >= 0; --i)
+        if (s.at(i) == c) return i;
+    return -1;
+}
+
+qsizetype indexOfText(QStringView s, QStringView needle)
+{
+    const QChar first = needle.front();
+    for (qsizetype i = 0; i + needle.size() <= s.size(); ++i)
+        if (s.at(i) == first && s.mid(i, needle.size()) == needle) return i;
+    return -1;
+}
+
 QString normalizedName(const QString& naim, QStringView s)
 {
     bool clean = true;
@@ -249,12 +266,12 @@ QString SplitNaim(const QString& naim, QString& bracePart, QString& bracketPart,
         (s.at(1) == QChar(u'Б') || s.at(1) == QChar(u'Е')) && s.at(2) == QLatin1Char(' '))
         s = s.mid(3);
 
-    qsizetype p = s.lastIndexOf(QLatin1Char(':'));
+    qsizetype p = lastIndexOfChar(s, QLatin1Char(':'));
     if (p > 0) {
         colonPart = s.mid(p).toString();
         s = s.left(p);
     }
-    p = s.lastIndexOf(QLatin1Char('['));
+    p = lastIndexOfChar(s, QLatin1Char('['));
     if (p > 0) {
         QStringView bracket = trimBlanks(s.mid(p + 1));
         s = trimBlanks(s.left(p));
@@ -262,14 +279,14 @@ QString SplitNaim(const QString& naim, QString& bracePart, QString& bracketPart,
         if (close > 0) bracket = bracket.left(close);
         bracketPart = bracket.toString();
     }
-    p = s.indexOf(u"(Заготовка для");
+    p = indexOfText(s, u"(Заготовка для");
     if (p > 0) {
         blankPart = trimBlanks(s.mid(p)).toString();
         s = trimBlanks(s.left(p));
     }
     s = trimBlanks(s);
     if (s.endsWith(QLatin1Char('}'))) {
-        const qsizetype open = s.lastIndexOf(QLatin1Char('{'));
+        const qsizetype open = lastIndexOfChar(s, QLatin1Char('{'));
         if (open >= 0) {
             bracePart = s.mid(open).toString();
             s = trimBlanks(s.left(open));

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 using velto::TextTable;
@@ -523,6 +524,17 @@ QStringView trimBlanks(QStringView s)
     return s.mid(b, e - b);
 }
 
+// Where `needle` first stands in `text` from `from` on, or -1, as QStringView::indexOf finds
+// it; a plain walk, quicker than the general search over the few characters of a standard.
+qsizetype shortIndexOf(QStringView text, QStringView needle, qsizetype from)
+{
+    const qsizetype last = text.size() - needle.size();
+    const QChar first = needle.front();
+    for (qsizetype i = from; i <= last; ++i)
+        if (text.at(i) == first && text.mid(i, needle.size()) == needle) return i;
+    return -1;
+}
+
 // The first entry of `arrStd` found in the name with a digit somewhere after it, and where it
 // starts; null when the name holds no such standard. An empty entry names no standard (it
 // would fit every name with a digit). Only an entry's first place in the name counts, so one
@@ -535,9 +547,16 @@ const QString* standardIn(QStringView naim, const QStringList& arrStd, qsizetype
     if (lastDigit < 0) return nullptr;
     const qsizetype count = arrStd.size();
     QVarLengthArray<bool, 64> seen(count, false);
+    // The low eight bits of the entries' first characters: most places of a name start no
+    // entry and are passed over on one look.
+    std::uint64_t starts[4] = {};
+    for (const QString& p : arrStd)
+        if (!p.isEmpty())
+            starts[(p.front().unicode() >> 6) & 3] |= 1ull << (p.front().unicode() & 63);
     qsizetype best = count; // the earliest entry found so far with a digit after it
     for (qsizetype j = 0; j < lastDigit && best > 0; ++j) {
         const QChar c = naim.at(j);
+        if (!(starts[(c.unicode() >> 6) & 3] & (1ull << (c.unicode() & 63)))) continue;
         for (qsizetype q = 0; q < best; ++q) {
             const QString& p = arrStd.at(q);
             if (p.isEmpty() || seen[q] || p.front() != c || !naim.mid(j).startsWith(p)) continue;
@@ -667,7 +686,7 @@ QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd) co
     // The number: that part without the standard's letters.
     const QString* letters = nullptr;
     for (const QString& e : arrStd) {
-        if (!e.isEmpty() && aView.contains(e)) {
+        if (!e.isEmpty() && shortIndexOf(aView, e, 0) >= 0) {
             letters = &e;
             break;
         }
@@ -675,7 +694,7 @@ QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd) co
     if (!letters) return QString();
     QVarLengthArray<QChar, 128> number;
     for (qsizetype from = 0;;) {
-        const qsizetype hit = aView.indexOf(*letters, from);
+        const qsizetype hit = shortIndexOf(aView, *letters, from);
         const qsizetype end = hit < 0 ? aView.size() : hit;
         number.append(aView.data() + from, end - from);
         if (hit < 0) break;

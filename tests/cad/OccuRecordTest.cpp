@@ -1,7 +1,11 @@
 #include "cad/clsOccu.h"
 #include "cad/clsRefDes.h"
+#include "core/clsFunc.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -190,6 +194,61 @@ TEST(RefDes, CommaAndRangeForms)
     for (int i = 40000; i >= 1; --i)
         many << QStringLiteral("R%1").arg(i);
     EXPECT_EQ(r.CommaToP3(many.join(QLatin1Char(','))), u("R1...R40000"));
+}
+
+// The sort of designators as first written: the key of an element taken at each comparison.
+void refSortByRefDes(QStringList& a, int l, int h)
+{
+    if (l >= h) return;
+    clsFunc func;
+    auto key = [&](int k) { return func.StringForNumericSort(a.at(k)); };
+    const int sum = l + h;
+    int mid = sum / 2;
+    if (sum % 2 != 0 && mid % 2 != 0) ++mid;
+    const QString pivot = key(mid);
+    int i = l, j = h;
+    while (j >= i) {
+        while (i < h && key(i) < pivot)
+            ++i;
+        while (j > l && pivot < key(j))
+            --j;
+        if (i <= j) {
+            a.swapItemsAt(i, j);
+            ++i;
+            --j;
+        }
+    }
+    if (l < j) refSortByRefDes(a, l, j);
+    if (i < h) refSortByRefDes(a, i, h);
+}
+
+// Designators whose keys tie ("R1", "R01", "R1*") and differ in awkward ways, in order,
+// reversed, shuffled and all alike: the same order as the reference, ties included.
+TEST(RefDes, SortSameOrderAsTheReference)
+{
+    const QStringList awkward{u("R1"),  u("R01"),  u("R1*"),  u("R10"), u("R2"), u("2C3"),
+                              u("C2"),  u(""),     u("VD12"), u("VD1"), u("R"),  u("R001"),
+                              u("DA1"), u("R1**"), u("X"),    u("R 1"), u("Р1")};
+    std::vector<QStringList> lists;
+    QStringList ascending, repeated;
+    for (int i = 1; i <= 300; ++i) {
+        ascending << QStringLiteral("R%1").arg(i);
+        repeated << awkward[i % awkward.size()];
+    }
+    QStringList reversed = ascending;
+    std::reverse(reversed.begin(), reversed.end());
+    QStringList shuffled = repeated + ascending;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
+    lists = {awkward, ascending, reversed, repeated, shuffled, QStringList(40, u("R7"))};
+    clsRefDes r;
+    for (const QStringList& list : lists) {
+        for (const auto& [l, h] : {std::pair{0, int(list.size()) - 1}, std::pair{2, 9}}) {
+            QStringList ours = list, ref = list;
+            r.SortByRefDes(ours, l, h);
+            refSortByRefDes(ref, l, h);
+            EXPECT_EQ(ours, ref) << list.join(',').left(80).toStdString() << " " << l << ".." << h;
+        }
+    }
 }
 
 TEST(RefDes, RowsForTheNoteColumn)

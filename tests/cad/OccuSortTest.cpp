@@ -2,12 +2,15 @@
 #include "cad/clsOccu.h"
 #include "core/Context.h"
 #include "core/ItemNameParser.h"
+#include "core/QuickSort.h"
 #include "core/Settings.h"
 #include "core/clsFunc.h"
 #include "platform/runtime/Error.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace velto;
 
@@ -260,6 +263,200 @@ TEST(ClsOccuRefDesChar, LettersOfDesignator)
              {"VD12", "VD"}, {"2VD12*", "VD"}, {"", ""}, {"R1", "R"}, {"X", "X"}}) {
         o.RefDes = ref;
         EXPECT_EQ(o.RefDesChar(), chars) << ref.toStdString();
+    }
+}
+
+// ---- Reference: the sorts as first written, every scan of the quicksort one step at a time
+// and every sequence number looked for along the whole rest of the array. ----
+
+template <typename KeyOf, typename Exchange>
+void refQuickSort(int lo, int hi, const KeyOf& keyOf, const Exchange& exchange, bool pivotAtLo,
+                  int& passes)
+{
+    while (lo < hi) {
+        ++passes;
+        const QString pivot = keyOf(pivotAtLo ? lo : QuickSortMiddle(lo, hi));
+        int i = lo, j = hi;
+        while (i <= j) {
+            while (i < hi && keyOf(i).compare(pivot) < 0)
+                ++i;
+            while (j > lo && keyOf(j).compare(pivot) > 0)
+                --j;
+            if (i <= j) {
+                exchange(i, j);
+                ++i;
+                --j;
+            }
+        }
+        if (j - lo < hi - i) {
+            if (lo < j) refQuickSort(lo, j, keyOf, exchange, pivotAtLo, passes);
+            lo = i;
+        } else {
+            if (i < hi) refQuickSort(i, hi, keyOf, exchange, pivotAtLo, passes);
+            hi = j;
+        }
+    }
+}
+
+template <typename KeyOfRecord>
+int refSortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& keyOfRecord,
+                 bool pivotAtLo)
+{
+    lo = std::max(lo, 1);
+    int passes = 0;
+    if (lo >= hi) return passes;
+    std::vector<QString> keys(std::size_t(hi - lo + 1));
+    for (int i = lo; i <= hi; ++i)
+        keys[std::size_t(i - lo)] = keyOfRecord(*records[std::size_t(i)]);
+    refQuickSort(
+        lo, hi, [&](int i) { return keys[std::size_t(i - lo)]; },
+        [&](int a, int b) {
+            std::swap(records[std::size_t(a)], records[std::size_t(b)]);
+            std::swap(keys[std::size_t(a - lo)], keys[std::size_t(b - lo)]);
+        },
+        pivotAtLo, passes);
+    return passes;
+}
+
+void refSortingByOccuNumber(OccuRecords& records)
+{
+    const int n = int(records.size()) - 1;
+    std::vector<int> numbers(std::size_t(n + 1), 0);
+    for (int j = 1; j <= n; ++j)
+        numbers[std::size_t(j)] = records[std::size_t(j)]->OccuNumber;
+    for (int i = 1; i <= n; ++i)
+        for (int j = i; j <= n; ++j)
+            if (j != i && numbers[std::size_t(j)] == i) {
+                std::swap(records[std::size_t(i)], records[std::size_t(j)]);
+                std::swap(numbers[std::size_t(i)], numbers[std::size_t(j)]);
+            }
+}
+
+// ---- Inputs: arrays of records in the orders the sorts meet ----
+
+enum Order { Shuffled, InOrder, Reversed, AllSame, InOrderWithRepeats };
+const char* const kOrderNames[] = {"shuffled", "in order", "reversed", "all the same",
+                                   "in order with repeats"};
+
+// Names whose standard keys, name parts and qualifiers collide and differ in awkward ways.
+QStringList awkwardNames()
+{
+    return {QStringLiteral("Болт М12х60 ГОСТ 7798-70"),
+            QStringLiteral("Болт М12х60 ГОСТ 7798-70:2"),
+            QStringLiteral("Болт М8х60 ГОСТ 7798-70"),
+            QStringLiteral("Болт M12 GOST 7798-70"),
+            QStringLiteral("Болт М12 ГOCT 7798-70"),
+            QStringLiteral("Гайка М8 ГОСТ 15524-70"),
+            QStringLiteral("Гайка М8 ГОСТ 15524 - 70"),
+            QStringLiteral("Шайба 8 ГОСТ 11371-78"),
+            QStringLiteral("Шайба 8 ОСТ 11371-78"),
+            QStringLiteral("Винт ISO 4762-M6"),
+            QStringLiteral("Винт ISO 4762—M6"),
+            QStringLiteral("Штифт ГОСТ 3128—70 - 2"),
+            QStringLiteral("Кронштейн"),
+            QStringLiteral(""),
+            QStringLiteral("—Шайба"),
+            QStringLiteral("СБ Корпус ГОСТ 1-2"),
+            QStringLiteral("Лист Б-ПН-2 ГОСТ 19903-74 (Заготовка для поз. 3)"),
+            QStringLiteral("Болт М12х60 ГОСТ 7798-70 [Болт М12]"),
+            QStringLiteral("Болт М12х60 ГОСТ 7798-70 {Ст3}"),
+            QStringLiteral("Провод МГШВ 0,35 ТУ 16-505.437-82"),
+            QStringLiteral("0 ГОСТ 1"),
+            QStringLiteral("007 ГОСТ 1"),
+            QStringLiteral("ГОСТ ГОСТ ГОСТ 1")};
+}
+
+// n records: the awkward names in random order, or distinct standard numbers and names in
+// order (each twice with repeats), reversed, or one name for all.
+OccuRecords records(Order order, int n, unsigned seed)
+{
+    const QStringList awkward = awkwardNames();
+    std::mt19937 rng(seed);
+    std::vector<std::shared_ptr<clsOccu>> items;
+    for (int i = 0; i < n; ++i) {
+        const int k = order == InOrderWithRepeats ? i / 2 : i;
+        QString line = QStringLiteral("Болт М8 %1 ГОСТ %2-70").arg(1000 + k).arg(1000 + k);
+        if (order == Shuffled) line = awkward[int(rng() % awkward.size())];
+        if (order == AllSame) line = QStringLiteral("Болт М8 ГОСТ 7798-70");
+        auto o = occu(line + QStringLiteral(":%1").arg(rng() % 3));
+        o->VarNumb = QString::number(rng() % 2);
+        items.push_back(std::move(o));
+    }
+    if (order == Reversed) std::reverse(items.begin(), items.end());
+    return array(items);
+}
+
+// Each sort over each order, at sizes that take the quicksort's plain path and those that
+// take its replay, over the whole array and a range of it: the same records at the same
+// places as the reference (records with equal keys included), and the same pass count.
+TEST(OccuSorts, SameOrderAsTheReferenceOnEveryOrderOfInput)
+{
+    const clsFunc f;
+    const auto stan = [&](const clsOccu& o) { return f.StanForSort(OccuNamePart(o), kStd); };
+    const auto before = [&](const clsOccu& o) {
+        return f.NaimBeforeStanForSort(OccuNamePart(o), kStd);
+    };
+    const auto name = [](const clsOccu& o) { return OccuNamePart(o); };
+    const auto qualifier = [](const clsOccu& o) { return o.QualifierForSort(); };
+    for (int order = Shuffled; order <= InOrderWithRepeats; ++order) {
+        for (const int n : {2, 40, 2000}) {
+            const OccuRecords input = records(Order(order), n, 11);
+            for (const auto& [lo, hi] : {std::pair{0, n}, std::pair{n / 4, n - n / 4}}) {
+                const std::string where = std::string(kOrderNames[order]) + ", " +
+                                          std::to_string(n) + " records, " + std::to_string(lo) +
+                                          ".." + std::to_string(hi);
+                OccuRecords ours = input, ref = input;
+                SortOccuByStan(f, kStd, ours, lo, hi);
+                refSortByKey(ref, lo, hi, stan, true);
+                EXPECT_EQ(ours, ref) << "by standard, " << where;
+
+                ours = ref = input;
+                SortOccuByNaimBeforeStan(f, kStd, ours, lo, hi);
+                refSortByKey(ref, lo, hi, before, false);
+                EXPECT_EQ(ours, ref) << "by name before the standard, " << where;
+
+                ours = ref = input;
+                int calls = 0;
+                SortOccuByNaim(ours, lo, hi, calls);
+                EXPECT_EQ(calls, refSortByKey(ref, lo, hi, name, false)) << where;
+                EXPECT_EQ(ours, ref) << "by name, " << where;
+
+                ours = ref = input;
+                QuickSortOccuByQualifier(ours, lo, hi);
+                refSortByKey(ref, lo, hi, qualifier, false);
+                EXPECT_EQ(ours, ref) << "by qualifier, " << where;
+            }
+        }
+    }
+}
+
+// Sequence numbers as a permutation, in order, reversed, repeated, all one, and out of range;
+// the records move exactly as the reference moves them.
+TEST(SortingByOccuNumber, SameMovesAsTheReference)
+{
+    std::mt19937 rng(5);
+    for (const int n : {1, 2, 7, 300, 3000}) {
+        std::vector<std::vector<int>> numberings(6);
+        for (int i = 0; i < n; ++i) {
+            numberings[0].push_back(i + 1);
+            numberings[1].push_back(n - i);
+            numberings[2].push_back(int(rng() % std::uint32_t(std::max(n / 2, 1))) + 1);
+            numberings[3].push_back(1);
+            numberings[4].push_back(int(rng() % std::uint32_t(n + 6)) - 2); // 0, -1, -2, > n
+            numberings[5].push_back(i + 1);
+        }
+        std::shuffle(numberings[5].begin(), numberings[5].end(), rng);
+        for (std::size_t v = 0; v < numberings.size(); ++v) {
+            std::vector<std::shared_ptr<clsOccu>> items;
+            for (int i = 0; i < n; ++i) {
+                items.push_back(occu(QString::number(i)));
+                items.back()->OccuNumber = numberings[v][std::size_t(i)];
+            }
+            OccuRecords ours = array(items), ref = ours;
+            EXPECT_TRUE(SortingByOccuNumber(ours));
+            refSortingByOccuNumber(ref);
+            EXPECT_EQ(ours, ref) << "numbering " << v << ", " << n << " records";
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/ImageList.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -7,8 +9,6 @@
 #include <QTreeWidgetItem>
 
 namespace wid {
-
-class ImageList;
 
 // Alignment of a list column, numbered as the program's code gives it.
 enum class ColumnAlign { Left = 0, Right = 1, Center = 2 };

@@ -323,10 +323,16 @@ void frmSpec::buildControls()
     optMate = option(f, "optMate", -1, QStringLiteral("Матер."), rect(3660, 60, 900, 255));
     optOthe = option(f, "optOthe", -1, QString(), rect(4560, 60, 300, 255));
     optOthe->setToolTip(QStringLiteral("Удалить запись из всех разделов"));
-    // The section buttons are one choice, the view buttons another.
-    auto* sections = new QButtonGroup(this);
-    for (QRadioButton* o : {optSbor, optDeta, optStan, optPrch, optMate, optOthe})
-        sections->addButton(o);
+    // The section buttons are one choice, of which none may be selected: selecting one clears
+    // the others, and clearing one from the code leaves none selected.
+    const std::array<QRadioButton*, 6> sections = {optSbor, optDeta, optStan,
+                                                   optPrch, optMate, optOthe};
+    for (QRadioButton* o : sections)
+        connect(o, &QRadioButton::toggled, this, [o, sections](bool on) {
+            if (!on) return;
+            for (QRadioButton* other : sections)
+                if (other != o) other->setChecked(false);
+        });
     connect(optSbor, &QRadioButton::clicked, this, &frmSpec::optSbor_Click);
     connect(optDeta, &QRadioButton::clicked, this, &frmSpec::optDeta_Click);
     connect(optStan, &QRadioButton::clicked, this, &frmSpec::optStan_Click);
@@ -423,6 +429,7 @@ void frmSpec::buildControls()
         option(f, "optViewOccu", 0, QStringLiteral("Сжато"), rect(60, 3060, 1200, 240));
     optViewOccu[1] =
         option(f, "optViewOccu", 1, QStringLiteral("Подробно"), rect(1300, 3060, 1200, 240));
+    // The view buttons: one of the two is selected.
     auto* views = new QButtonGroup(this);
     views->addButton(optViewOccu[0]);
     views->addButton(optViewOccu[1]);

@@ -8,6 +8,7 @@
 #include "core/Forms.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/system/Shell.h"
 #include "platform/widgets/GridView.h"
@@ -146,9 +147,7 @@ TEST(SpecWindowClose, StoresPlacementAndSplitter)
     const float splitter = spec.twips(spec.picSplitter).Left;
     spec.mnuFileExit_Click();
     EXPECT_EQ(w.setting(QStringLiteral("WindowPosition")), QStringLiteral("100,200,14000,11000"));
-    EXPECT_EQ(
-        w.setting(QStringLiteral("SpecLeft")).replace(QLatin1Char(','), QLatin1Char('.')).toFloat(),
-        splitter);
+    EXPECT_EQ(w.setting(QStringLiteral("SpecLeft")), rt::CStrSingle(splitter));
     EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmSpec")));
 }
 

@@ -1,11 +1,13 @@
 #include "platform/system/Fonts.h"
 #include "platform/system/SettingsStore.h"
+#include "platform/system/Shell.h"
 #include "platform/system/Workstation.h"
 
 #include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -106,4 +108,26 @@ TEST(Fonts, DrawingFontAnswersToItsDocumentName)
     QFont f(QStringLiteral("ISOCPEUR"), 12);
     EXPECT_EQ(QFontInfo(f).family().toLower(), QStringLiteral("osifont"));
     EXPECT_TRUE(sys::RegisterFontFile(QStringLiteral("/no/such/font.ttf")).isEmpty());
+}
+
+// A program file is started by its path as it is: a text with blanks and shell characters in
+// its name is no command line, and a file that cannot be run is refused.
+TEST(Shell, ProgramStartsByItsPathWithoutAShell)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("started"));
+    const QString program = dir.filePath(QStringLiteral("Регистратор; touch x.exe"));
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n");
+    }
+    sys::DesktopShell shell;
+    EXPECT_FALSE(shell.startProgram(program)) << "not executable yet";
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    ASSERT_TRUE(shell.startProgram(program));
+    for (int i = 0; i < 100 && !QFile::exists(marker); ++i)
+        QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.exe"))));
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -150,6 +151,73 @@ int ScreenMessages::answer(const Message& m)
     return showOnScreen(m);
 }
 
+QString MessageService::InputBox(const QString& prompt, const QString& title,
+                                 const QString& defaultText)
+{
+    return input(InputRequest{prompt, title, defaultText}).value_or(QString());
+}
+
+std::optional<QString> MessageService::input(const InputRequest& r)
+{
+    if (m_inputHook) return m_inputHook(r);
+    return askInput(r);
+}
+
+InputResponder MessageService::setInputHook(InputResponder hook)
+{
+    std::swap(m_inputHook, hook);
+    return hook;
+}
+
+std::optional<QString> ScreenMessages::askInput(const InputRequest& r)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(r.title), qPrintable(r.prompt));
+        return r.defaultText;
+    }
+    QInputDialog dialog;
+    dialog.setWindowTitle(r.title);
+    dialog.setLabelText(r.prompt);
+    dialog.setTextValue(r.defaultText);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Отмена"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+ScriptedInputs::ScriptedInputs(MessageService& service, std::vector<std::optional<QString>> answers)
+    : m_service(service), m_answers(answers.begin(), answers.end())
+{
+    m_previous = m_service.setInputHook([this](const InputRequest& r) -> std::optional<QString> {
+        m_asked.push_back(r);
+        if (m_answers.empty()) return r.defaultText;
+        const bool cancelled = !m_answers.front().has_value();
+        const QString text = m_answers.front().value_or(QString());
+        m_answers.pop_front();
+        if (cancelled) return std::nullopt;
+        return text;
+    });
+}
+
+ScriptedInputs::~ScriptedInputs()
+{
+    m_service.setInputHook(std::move(m_previous));
+}
+
+namespace {
+
+void writeLine(const QString& target, const QString& line)
+{
+    if (target == QLatin1String("stderr") || target.isEmpty()) {
+        std::fputs(line.toUtf8().constData(), stderr);
+    } else {
+        QFile f(target);
+        if (f.open(QIODevice::Append | QIODevice::Text)) f.write(line.toUtf8());
+    }
+}
+
+} // namespace
+
 std::shared_ptr<MessageService> ResponderFromEnvironment()
 {
     const QString spec = qEnvironmentVariable("VELTO_MSG_RESPONDER");
@@ -158,34 +226,49 @@ std::shared_ptr<MessageService> ResponderFromEnvironment()
     const QString target = parts.value(0);
     auto answers = std::make_shared<QStringList>(
         parts.size() > 1 ? parts[1].split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList());
-    return std::make_shared<ResponderMessages>([target, answers](const Message& m) {
-        int result = resultOfButton(m.buttons, m.defaultButton);
-        if (!answers->isEmpty()) {
-            const QString a = answers->takeFirst().trimmed().toLower();
-            if (a == QLatin1String("ok"))
-                result = mb::ResOK;
-            else if (a == QLatin1String("cancel"))
-                result = mb::ResCancel;
-            else if (a == QLatin1String("yes"))
-                result = mb::ResYes;
-            else if (a == QLatin1String("no"))
-                result = mb::ResNo;
+    // Input texts keep their blanks and may be empty: an empty answer is an answer.
+    auto texts = std::make_shared<QStringList>(
+        parts.size() > 2 ? parts.mid(2).join(QLatin1Char(';')).split(QLatin1Char('|'))
+                         : QStringList());
+    InputResponder inputs = [target, texts](const InputRequest& r) -> std::optional<QString> {
+        std::optional<QString> result = r.defaultText;
+        if (!texts->isEmpty()) {
+            const QString t = texts->takeFirst();
+            if (t == QLatin1String("<cancel>"))
+                result.reset();
             else
-                result = a.toInt();
+                result = t;
         }
-        const QString line = QStringLiteral("[%1] style=%2 answer=%3: %4\n")
-                                 .arg(m.title)
-                                 .arg(m.style)
-                                 .arg(result)
-                                 .arg(m.text);
-        if (target == QLatin1String("stderr") || target.isEmpty()) {
-            std::fputs(line.toUtf8().constData(), stderr);
-        } else {
-            QFile f(target);
-            if (f.open(QIODevice::Append | QIODevice::Text)) f.write(line.toUtf8());
-        }
+        writeLine(target,
+                  QStringLiteral("[%1] input=%2: %3\n")
+                      .arg(r.title, result ? *result : QStringLiteral("<cancel>"), r.prompt));
         return result;
-    });
+    };
+    return std::make_shared<ResponderMessages>(
+        [target, answers](const Message& m) {
+            int result = resultOfButton(m.buttons, m.defaultButton);
+            if (!answers->isEmpty()) {
+                const QString a = answers->takeFirst().trimmed().toLower();
+                if (a == QLatin1String("ok"))
+                    result = mb::ResOK;
+                else if (a == QLatin1String("cancel"))
+                    result = mb::ResCancel;
+                else if (a == QLatin1String("yes"))
+                    result = mb::ResYes;
+                else if (a == QLatin1String("no"))
+                    result = mb::ResNo;
+                else
+                    result = a.toInt();
+            }
+            const QString line = QStringLiteral("[%1] style=%2 answer=%3: %4\n")
+                                     .arg(m.title)
+                                     .arg(m.style)
+                                     .arg(result)
+                                     .arg(m.text);
+            writeLine(target, line);
+            return result;
+        },
+        inputs);
 }
 
 } // namespace wid

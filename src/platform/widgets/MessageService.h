@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -52,9 +56,19 @@ Message MessageOf(const QString& text, int style, const QString& title);
 // The result of a message's default button.
 int DefaultResult(const Message& m);
 
-// Every message box and question of the program goes through one message service, which the
-// program's context holds. On screen it is a QMessageBox; a test (or a headless run) puts a
-// responder in its place.
+// One input box as the user would see it: a prompt, a title and the text it starts with.
+struct InputRequest {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+// Answers an input box: the text entered, or nothing when the box is cancelled.
+using InputResponder = std::function<std::optional<QString>(const InputRequest&)>;
+
+// Every message box, question and input box of the program goes through one message service,
+// which the program's context holds. On screen it is a QMessageBox (a QInputDialog); a test
+// (or a headless run) puts a responder in its place.
 class MessageService {
 public:
     virtual ~MessageService() = default;
@@ -63,6 +77,24 @@ public:
     {
         return answer(MessageOf(text, style, title));
     }
+
+    // The input box of the program's code: the text entered, or empty text when the user
+    // cancels. An input hook, when one is set, answers in place of the service.
+    QString InputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText = QString());
+    // The same with a cancel told apart from an empty answer.
+    std::optional<QString> input(const InputRequest& r);
+
+    // Test hook: answers every input box while set; returns the hook it replaces.
+    InputResponder setInputHook(InputResponder hook);
+
+protected:
+    // Answers an input box when no hook is set. Without a screen of its own a service takes
+    // the default text, as if the user had pressed OK.
+    virtual std::optional<QString> askInput(const InputRequest& r) { return r.defaultText; }
+
+private:
+    InputResponder m_inputHook;
 };
 
 // The on-screen box; without a screen (no QApplication) the text goes to stderr and the
@@ -70,23 +102,61 @@ public:
 class ScreenMessages : public MessageService {
 public:
     int answer(const Message& m) override;
+
+protected:
+    std::optional<QString> askInput(const InputRequest& r) override;
 };
 
-// A responder answers every message.
+// A responder answers every message; an input responder, when given, every input box (else
+// the default text is taken).
 class ResponderMessages : public MessageService {
 public:
-    explicit ResponderMessages(Responder responder) : m_responder(std::move(responder)) {}
+    explicit ResponderMessages(Responder responder, InputResponder inputs = nullptr)
+        : m_responder(std::move(responder)), m_inputs(std::move(inputs))
+    {
+    }
     int answer(const Message& m) override { return m_responder(m); }
+
+protected:
+    std::optional<QString> askInput(const InputRequest& r) override
+    {
+        return m_inputs ? m_inputs(r) : std::optional<QString>(r.defaultText);
+    }
 
 private:
     Responder m_responder;
+    InputResponder m_inputs;
+};
+
+// Scripts the input boxes of a service for a test, for the guard's lifetime: the answers are
+// taken in order (nothing = Cancel), then the default text. Every box asked is recorded.
+class ScriptedInputs {
+public:
+    explicit ScriptedInputs(MessageService& service,
+                            std::vector<std::optional<QString>> answers = {});
+    ~ScriptedInputs();
+    ScriptedInputs(const ScriptedInputs&) = delete;
+    ScriptedInputs& operator=(const ScriptedInputs&) = delete;
+
+    void answer(const QString& text) { m_answers.emplace_back(text); }
+    void cancel() { m_answers.emplace_back(std::nullopt); }
+    const std::vector<InputRequest>& asked() const { return m_asked; }
+
+private:
+    MessageService& m_service;
+    InputResponder m_previous;
+    std::deque<std::optional<QString>> m_answers;
+    std::vector<InputRequest> m_asked;
 };
 
 // The responder that VELTO_MSG_RESPONDER selects for headless runs, or null when it is unset:
 //   VELTO_MSG_RESPONDER=<file or "stderr">[;<answers>]
 // writes each message to the file (or stderr) and answers with the listed results in order
 // (comma-separated: ok, cancel, yes, no or a number); when the answers run out, the default
-// button's result is used.
+// button's result is used. A third part answers the input boxes:
+//   VELTO_MSG_RESPONDER=<file or "stderr">;<answers>;<texts>
+// with the texts separated by "|" in order ("<cancel>" cancels the box); when they run out,
+// the default text is taken. Each input box is written to the file as well.
 std::shared_ptr<MessageService> ResponderFromEnvironment();
 
 } // namespace wid

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/widgets/GridModel.h"
+
+#include <QTableView>
+
+namespace wid {
+
+// The thin view of a GridModel: it owns its model, paints its texts with the model's widths,
+// heights and hidden rows and columns, and reports clicks and the current cell. The current
+// cell (row, col) is 0-based like the model's addresses.
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent = nullptr);
+
+    GridModel* grid() const { return m_grid; }
+
+    // The current cell; setting it from code reports currentCellChanged, not a click.
+    int row() const;
+    int col() const;
+    void setRow(int row);
+    void setCol(int col);
+    void setCurrentCell(int row, int col);
+    // The first non-fixed row shown at the top.
+    int topRow() const;
+    void setTopRow(int row);
+
+    // Drives a click on a cell as the user's would: the cell becomes current, then gridClick.
+    void clickCell(int row, int col);
+
+Q_SIGNALS:
+    void gridClick();
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row, int col);
+    void currentCellChanged(int oldRow, int oldCol, int newRow, int newCol);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void applyColWidth(int col);
+    void applyRowHeight(int row);
+    void applyAll();
+
+    GridModel* m_grid;
+};
+
+} // namespace wid

@@ -1,0 +1,356 @@
+#include "platform/widgets/ListView.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/widgets/ComboFit.h"
+#include "platform/widgets/ImageList.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <cmath>
+
+namespace wid {
+
+namespace {
+
+Qt::Alignment alignmentOf(ColumnAlign a)
+{
+    switch (a) {
+    case ColumnAlign::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case ColumnAlign::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ColumnAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// The check state last reported, so that a change of anything else is not taken for a tick.
+constexpr int kCheckedRole = Qt::UserRole + 1;
+
+int pixelsOf(int twips)
+{
+    return std::max(0, int(std::lround(double(twips) / kTwipsPerPixel)));
+}
+
+} // namespace
+
+// ---- ListItem ---------------------------------------------------------------------------
+
+QString ListItem::subItem(int index) const
+{
+    if (ListView* v = listView()) v->checkColumn(index + 1);
+    if (index < 1)
+        throw rt::Error(QStringLiteral("Invalid property value: sub-item %1").arg(index), 380);
+    return QTreeWidgetItem::text(index);
+}
+
+void ListItem::setSubItem(int index, const QString& text)
+{
+    if (ListView* v = listView()) v->checkColumn(index + 1);
+    if (index < 1)
+        throw rt::Error(QStringLiteral("Invalid property value: sub-item %1").arg(index), 380);
+    QTreeWidgetItem::setText(index, text);
+    if (ListView* v = listView()) v->applyAlignment(this, index);
+}
+
+void ListItem::setIconKey(const QString& key)
+{
+    m_iconKey = key;
+    ListView* v = listView();
+    const ImageList* list = v ? v->smallIcons() : nullptr;
+    if (list && list->has(key)) setIcon(0, list->icon(key));
+}
+
+bool ListItem::checked() const
+{
+    return data(0, kCheckedRole).toBool();
+}
+
+void ListItem::setChecked(bool on)
+{
+    ListView* v = listView();
+    const bool quiet = v ? v->m_quiet : false;
+    if (v) v->m_quiet = true;
+    // Without check boxes the state is kept, not shown.
+    setData(0, kCheckedRole, on);
+    if (!v || v->m_checkboxes) setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    if (v) v->m_quiet = quiet;
+}
+
+bool ListItem::bold() const
+{
+    return font(0).bold();
+}
+
+void ListItem::setBold(bool on)
+{
+    QFont f = font(0);
+    f.setBold(on);
+    setFont(0, f);
+}
+
+QColor ListItem::foreColor() const
+{
+    const QBrush b = foreground(0);
+    return b.style() == Qt::NoBrush ? QColor(Qt::black) : b.color();
+}
+
+void ListItem::setForeColor(const QColor& color)
+{
+    setForeground(0, QBrush(color));
+}
+
+int ListItem::index() const
+{
+    ListView* v = listView();
+    return v ? v->indexOfTopLevelItem(const_cast<ListItem*>(this)) + 1 : 0;
+}
+
+ListView* ListItem::listView() const
+{
+    return qobject_cast<ListView*>(treeWidget());
+}
+
+// ---- ListView ---------------------------------------------------------------------------
+
+ListView::ListView(QWidget* parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setColumnCount(0);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {
+        if (auto* li = static_cast<ListItem*>(it)) Q_EMIT listItemClick(li);
+    });
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int column) {
+        if (m_quiet || column != 0 || !m_checkboxes) return;
+        auto* li = static_cast<ListItem*>(it);
+        const bool now = li->checkState(0) == Qt::Checked;
+        if (now == li->data(0, kCheckedRole).toBool()) return;
+        li->setData(0, kCheckedRole, now);
+        Q_EMIT listItemCheck(li);
+    });
+    connect(header(), &QHeaderView::sectionClicked, this,
+            [this](int logical) { Q_EMIT listColumnClick(logical + 1); });
+}
+
+void ListView::setCheckboxes(bool on)
+{
+    m_checkboxes = on;
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = topLevelItem(i);
+        if (on) {
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(0, it->data(0, kCheckedRole).toBool() ? Qt::Checked : Qt::Unchecked);
+        } else {
+            it->setFlags(it->flags() & ~Qt::ItemIsUserCheckable);
+            it->setData(0, Qt::CheckStateRole, QVariant());
+        }
+    }
+    m_quiet = quiet;
+}
+
+void ListView::setSmallIcons(const ImageList* list)
+{
+    m_smallIcons = list;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        auto* li = static_cast<ListItem*>(topLevelItem(i));
+        li->setIconKey(li->iconKey());
+    }
+}
+
+void ListView::setColumnHeaderIcons(const ImageList* list)
+{
+    m_headerIcons = list;
+    for (int i = 1; i <= m_columnCount; ++i)
+        applyHeader(i);
+}
+
+void ListView::checkColumn(int index) const
+{
+    if (index < 1 || index > m_columnCount)
+        throw rt::Error(QStringLiteral("Index out of bounds: column %1").arg(index), 35600);
+}
+
+int ListView::addColumn(const ListColumn& column)
+{
+    m_columns.push_back(column);
+    m_columnCount = int(m_columns.size());
+    setColumnCount(m_columnCount);
+    applyHeader(m_columnCount);
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        applyAlignment(static_cast<ListItem*>(topLevelItem(i)), m_columnCount - 1);
+    return m_columnCount;
+}
+
+void ListView::applyHeader(int index)
+{
+    const ListColumn& c = m_columns[index - 1];
+    QTreeWidgetItem* h = headerItem();
+    h->setText(index - 1, c.text);
+    h->setTextAlignment(index - 1, alignmentOf(c.align));
+    QIcon icon;
+    if (m_headerIcons && !c.iconKey.isEmpty()) icon = m_headerIcons->icon(c.iconKey);
+    h->setIcon(index - 1, icon);
+    header()->resizeSection(index - 1, pixelsOf(c.widthTwips));
+}
+
+void ListView::applyAlignment(ListItem* item, int column) const
+{
+    // The first column is always left-aligned, as a list in report mode draws it.
+    if (column <= 0 || column >= m_columnCount) return;
+    item->setTextAlignment(column, alignmentOf(m_columns[column].align));
+}
+
+ListColumn ListView::column(int index) const
+{
+    checkColumn(index);
+    ListColumn c = m_columns[index - 1];
+    c.widthTwips = columnWidthTwips(index);
+    return c;
+}
+
+int ListView::columnIndex(const QString& key) const
+{
+    if (key.isEmpty()) return 0;
+    for (int i = 0; i < m_columnCount; ++i)
+        if (m_columns[i].key == key) return i + 1;
+    return 0;
+}
+
+int ListView::columnWidthTwips(int index) const
+{
+    checkColumn(index);
+    // The width as set, unless the user has dragged the header since.
+    const ListColumn& c = m_columns[index - 1];
+    if (header()->sectionSize(index - 1) == pixelsOf(c.widthTwips)) return c.widthTwips;
+    return header()->sectionSize(index - 1) * kTwipsPerPixel;
+}
+
+void ListView::setColumnWidthTwips(int index, int twips)
+{
+    checkColumn(index);
+    m_columns[index - 1].widthTwips = twips;
+    header()->resizeSection(index - 1, pixelsOf(twips));
+}
+
+void ListView::setColumnText(int index, const QString& text)
+{
+    checkColumn(index);
+    m_columns[index - 1].text = text;
+    headerItem()->setText(index - 1, text);
+}
+
+void ListView::clearColumns()
+{
+    m_columns.clear();
+    m_columnCount = 0;
+    setHeaderLabels({});
+    setColumnCount(0);
+}
+
+ListItem* ListView::addItem(const QString& text, const QString& iconKey, const QString& key)
+{
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    auto* item = new ListItem();
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->QTreeWidgetItem::setText(0, text);
+    item->m_key = key;
+    addTopLevelItem(item);
+    if (m_checkboxes) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, kCheckedRole, false);
+    }
+    item->setIconKey(iconKey);
+    for (int c = 1; c < m_columnCount; ++c)
+        applyAlignment(item, c);
+    m_quiet = quiet;
+    return item;
+}
+
+ListItem* ListView::item(int index) const
+{
+    if (index < 1 || index > topLevelItemCount())
+        throw rt::Error(QStringLiteral("Index out of bounds: list item %1").arg(index), 35600);
+    return static_cast<ListItem*>(topLevelItem(index - 1));
+}
+
+void ListView::removeItem(int index)
+{
+    delete item(index);
+}
+
+void ListView::clearItems()
+{
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    clear();
+    m_quiet = quiet;
+}
+
+ListItem* ListView::selectedItem() const
+{
+    const QList<QTreeWidgetItem*> sel = selectedItems();
+    if (!sel.isEmpty()) return static_cast<ListItem*>(sel.first());
+    return nullptr;
+}
+
+void ListView::setSelectedItem(ListItem* item)
+{
+    if (!item) {
+        clearSelection();
+        return;
+    }
+    setCurrentItem(item);
+    item->setSelected(true);
+}
+
+void ListView::ensureVisible(ListItem* item)
+{
+    if (item) scrollToItem(item);
+}
+
+int ListView::topIndex() const
+{
+    const QModelIndex top = indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+void ListView::clickItem(ListItem* item)
+{
+    if (!item) return;
+    setSelectedItem(item);
+    Q_EMIT listItemClick(item);
+}
+
+void ListView::clickCheckbox(ListItem* item)
+{
+    if (!item || !m_checkboxes) return;
+    item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void ListView::keyPressEvent(QKeyEvent* event)
+{
+    Q_EMIT keyDown(event->key(), event->modifiers());
+    QTreeWidget::keyPressEvent(event);
+}
+
+void ListView::mousePressEvent(QMouseEvent* event)
+{
+    Q_EMIT mouseDown(event->button(), static_cast<ListItem*>(itemAt(event->position().toPoint())));
+    QTreeWidget::mousePressEvent(event);
+}
+
+} // namespace wid

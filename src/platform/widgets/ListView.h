@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+namespace wid {
+
+class ImageList;
+
+// Alignment of a list column, numbered as the program's code gives it.
+enum class ColumnAlign { Left = 0, Right = 1, Center = 2 };
+
+// One column header of a list in report mode. The width is in twips (15 a pixel); the icon is
+// a key of the list's column-header image list.
+struct ListColumn {
+    QString key;
+    QString text;
+    QString iconKey;
+    int widthTwips = 1440;
+    ColumnAlign align = ColumnAlign::Left;
+};
+
+class ListView;
+
+// One row of the list: its text (the first column), sub-items (the further columns, numbered
+// from 1), a small icon by key, a check box, a tag and a tool tip, a key.
+class ListItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::setText;
+    using QTreeWidgetItem::text;
+
+    QString text() const { return QTreeWidgetItem::text(0); }
+    void setText(const QString& text) { QTreeWidgetItem::setText(0, text); }
+
+    // Sub-item i (1-based) is column i + 1; an index outside the list's columns throws
+    // rt::Error.
+    QString subItem(int index) const;
+    void setSubItem(int index, const QString& text);
+
+    // The small icon's key. The key is kept as given; a key the list's image list does not
+    // hold leaves the picture as it was.
+    QString iconKey() const { return m_iconKey; }
+    void setIconKey(const QString& key);
+
+    bool checked() const;
+    void setChecked(bool on);
+
+    QString key() const { return m_key; }
+    void setKey(const QString& key) { m_key = key; }
+    QString tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+    QString toolTipText() const { return toolTip(0); }
+    void setToolTipText(const QString& tip) { setToolTip(0, tip); }
+
+    // Bold type and text colour of the row's text (the first column).
+    bool bold() const;
+    void setBold(bool on);
+    QColor foreColor() const;
+    void setForeColor(const QColor& color);
+
+    // 1-based position of the row in its list, or 0 when it is in none.
+    int index() const;
+    ListView* listView() const;
+
+private:
+    friend class ListView;
+    ListItem() = default;
+
+    QString m_iconKey;
+    QString m_key;
+    QString m_tag;
+};
+
+// A list in report mode: column headers with key, width, alignment and icon; rows with
+// sub-items, small icons and (when switched on) check boxes. Items and columns are counted
+// from 1, as the program's code counts them; an index out of range throws rt::Error.
+class ListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+
+    // Check boxes in front of the rows.
+    bool checkboxes() const { return m_checkboxes; }
+    void setCheckboxes(bool on);
+
+    // The image lists of the rows' small icons and of the column headers (not owned).
+    void setSmallIcons(const ImageList* list);
+    void setColumnHeaderIcons(const ImageList* list);
+    const ImageList* smallIcons() const { return m_smallIcons; }
+    const ImageList* columnHeaderIcons() const { return m_headerIcons; }
+
+    // Column headers.
+    int addColumn(const ListColumn& column); // returns the new column's index
+    int columnHeaderCount() const { return m_columnCount; }
+    ListColumn column(int index) const;
+    // Index of the column with the key, or 0 when no column carries it.
+    int columnIndex(const QString& key) const;
+    int columnWidthTwips(int index) const;
+    void setColumnWidthTwips(int index, int twips);
+    void setColumnText(int index, const QString& text);
+    void clearColumns();
+
+    // Rows.
+    ListItem* addItem(const QString& text, const QString& iconKey = QString(),
+                      const QString& key = QString());
+    int itemCount() const { return topLevelItemCount(); }
+    ListItem* item(int index) const;
+    void removeItem(int index);
+    void clearItems();
+
+    // The selected row or null; selecting a row from code does not report a click.
+    ListItem* selectedItem() const;
+    void setSelectedItem(ListItem* item);
+    // Scrolls so that the row is visible.
+    void ensureVisible(ListItem* item);
+    // 0-based index of the first visible row.
+    int topIndex() const;
+
+Q_SIGNALS:
+    // The user clicked a row (or a test drives the click).
+    void listItemClick(wid::ListItem* item);
+    // The user ticked or cleared a row's check box.
+    void listItemCheck(wid::ListItem* item);
+    // The user clicked a column header (1-based).
+    void listColumnClick(int index);
+    // A key pressed while the list has the focus.
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // A mouse button pressed over the list; the row under it, or null.
+    void mouseDown(Qt::MouseButton button, wid::ListItem* item);
+
+public:
+    // Drives a click on a row as the user's would: the row becomes selected and listItemClick
+    // is reported.
+    void clickItem(ListItem* item);
+    // Drives the user's tick or clearing of a row's check box.
+    void clickCheckbox(ListItem* item);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    friend class ListItem;
+    void checkColumn(int index) const;
+    void applyHeader(int index);
+    void applyAlignment(ListItem* item, int column) const;
+
+    bool m_checkboxes = false;
+    bool m_quiet = false;
+    int m_columnCount = 0;
+    QList<ListColumn> m_columns;
+    QPointer<const ImageList> m_smallIcons;
+    QPointer<const ImageList> m_headerIcons;
+};
+
+} // namespace wid

@@ -111,6 +111,11 @@ struct Context {
     QVector<QStringList> PrimaryUsedTable;
     bool ItemsLocked = false;
     bool SpecVarData = false;
+    // The execute option "NaimToPartNumber": off when the program starts, changed only by the
+    // execute dialog and the specification window's check box.
+    bool NaimToPartNumber = false;
+    // The section the sections dialog opens on ("Документация", "Комплекты", "Примечание").
+    QString SectionToOpen;
 
     // The spreadsheet application of this run, once started (attaching finds it; its Quit
     // drops it), and how a saved workbook is printed: the file's path in, true when it went to

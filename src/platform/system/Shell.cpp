@@ -1,9 +1,16 @@
 #include "platform/system/Shell.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 namespace sys {
+
+bool Shell::startProgram(const QString& path)
+{
+    return QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
+}
 
 bool DesktopShell::openFile(const QString& path)
 {

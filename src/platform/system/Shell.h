@@ -14,6 +14,9 @@ public:
     virtual bool openFile(const QString& path) = 0;
     // A web address with the desktop's handler for addresses.
     virtual bool openAddress(const QString& address) = 0;
+    // Starts a program file by its path, without a shell and without waiting for it; its
+    // working folder is the program's folder.
+    virtual bool startProgram(const QString& path);
 };
 
 class DesktopShell : public Shell {
@@ -29,6 +32,7 @@ public:
     explicit AnsweringShell(ShellOpener opener) : m_opener(std::move(opener)) {}
     bool openFile(const QString& path) override { return m_opener(path); }
     bool openAddress(const QString& address) override { return m_opener(address); }
+    bool startProgram(const QString& path) override { return m_opener(path); }
 
 private:
     ShellOpener m_opener;

@@ -1,14 +1,748 @@
 #include "ui/spec/frmSpec.h"
 
+#include "attributes/clsAttDoc.h"
+#include "core/Context.h"
+#include "core/Executions.h"
+#include "core/FileHelpers.h"
+#include "core/Messages.h"
+#include "core/PathHelpers.h"
+#include "core/Settings.h"
+#include "core/SystemCalls.h"
+#include "core/Twips.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/system/SettingsStore.h"
+#include "platform/widgets/ControlNames.h"
+#include "platform/widgets/GridView.h"
+#include "platform/widgets/ImageCombo.h"
+#include "platform/widgets/ImageList.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/PictureBox.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TabStrip.h"
+#include "platform/widgets/Toolbar.h"
+#include "ui/spec/LimitMarkerBars.h"
+#include "ui/spec/SpecWindowRules.h"
+#include "ui/spec/frmExec.h"
+#include "ui/spec/frmLoad.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+namespace sp = velto::spec;
+using velto::ctx;
+
+namespace {
+
+QString settingText(const QString& key, const QString& defaultText)
+{
+    return velto::ReadSetting(ctx().ExeName, QStringLiteral("Settings"), key).value_or(defaultText);
+}
+
+void writeSetting(const QString& key, const QString& value)
+{
+    ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"), key, value);
+}
+
+QColor colourOf(unsigned bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+void setForeColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+} // namespace
+
+// ---- Construction ---------------------------------------------------------------------------
+
 frmSpec::frmSpec() : velto::Form(QStringLiteral("frmSpec"))
 {
-    setCentralWidget(new QWidget);
-    resize(640, 480);
+    buildImageLists();
+    buildControls();
+    buildMenus();
+    buildToolbar();
+    RecordEditorConnect();
+    setWindowTwips({0, 0, sp::kDefaultWidth, sp::kDefaultHeight});
 }
+
+frmSpec::~frmSpec() = default;
+
+void frmSpec::setTwips(QWidget* control, const velto::TwipsRect& r)
+{
+    if (!control) return;
+    m_twips.insert(control, r);
+    const int left = velto::TwipsToPixels(r.Left);
+    const int top = velto::TwipsToPixels(r.Top);
+    control->setGeometry(left, top, velto::TwipsToPixels(r.Left + r.Width) - left,
+                         velto::TwipsToPixels(r.Top + r.Height) - top);
+}
+
+velto::TwipsRect frmSpec::twips(const QWidget* control) const
+{
+    if (!control) return {};
+    const auto it = m_twips.constFind(control);
+    const QRect g = control->geometry();
+    if (it != m_twips.constEnd()) {
+        // A control moved by a lower layer (the marker bars) since: its pixels tell.
+        const int left = velto::TwipsToPixels(it->Left);
+        const int top = velto::TwipsToPixels(it->Top);
+        if (g.left() == left && g.top() == top &&
+            g.width() == velto::TwipsToPixels(it->Left + it->Width) - left &&
+            g.height() == velto::TwipsToPixels(it->Top + it->Height) - top)
+            return *it;
+    }
+    return {float(velto::PixelsToTwips(g.left())), float(velto::PixelsToTwips(g.top())),
+            float(velto::PixelsToTwips(g.width())), float(velto::PixelsToTwips(g.height()))};
+}
+
+void frmSpec::setWindowTwips(const velto::TwipsRect& r)
+{
+    m_windowTwips = r;
+    m_settingWindow = true;
+    move(velto::TwipsToPixels(r.Left), velto::TwipsToPixels(r.Top));
+    resize(std::max(1, velto::TwipsToPixels(r.Width)), std::max(1, velto::TwipsToPixels(r.Height)));
+    m_settingWindow = false;
+}
+
+float frmSpec::screenWidthTwips() const
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? float(velto::PixelsToTwips(s->geometry().width())) : 0.0f;
+}
+
+float frmSpec::screenHeightTwips() const
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? float(velto::PixelsToTwips(s->geometry().height())) : 0.0f;
+}
+
+void frmSpec::resizeEvent(QResizeEvent* event)
+{
+    velto::Form::resizeEvent(event);
+    if (!m_settingWindow) {
+        m_windowTwips.Width = float(velto::PixelsToTwips(event->size().width()));
+        m_windowTwips.Height = float(velto::PixelsToTwips(event->size().height()));
+    }
+    Form_Resize();
+}
+
+void frmSpec::moveEvent(QMoveEvent* event)
+{
+    velto::Form::moveEvent(event);
+    if (!m_settingWindow) {
+        m_windowTwips.Left = float(velto::PixelsToTwips(event->pos().x()));
+        m_windowTwips.Top = float(velto::PixelsToTwips(event->pos().y()));
+    }
+}
+
+void frmSpec::buildImageLists()
+{
+    // The pictures are the program's own: a small square in the colour of its kind, with an
+    // arrow for the move buttons and a mark for the apply buttons.
+    auto square = [](const QColor& colour, int mark) {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setPen(Qt::black);
+        p.setBrush(colour);
+        p.drawRect(2, 2, 11, 11);
+        p.setPen(QPen(Qt::black, 2));
+        if (mark == 1) p.drawLine(8, 4, 8, 11), p.drawLine(5, 7, 8, 4), p.drawLine(11, 7, 8, 4);
+        if (mark == 2) p.drawLine(8, 4, 8, 11), p.drawLine(5, 8, 8, 11), p.drawLine(11, 8, 8, 11);
+        if (mark == 3) p.drawLine(4, 8, 7, 11), p.drawLine(7, 11, 12, 4);
+        return pm;
+    };
+    const QVector<QPair<QString, QColor>> sections = {
+        {QStringLiteral("sbor"), QColor(102, 204, 51)},
+        {QStringLiteral("deta"), QColor(246, 248, 52)},
+        {QStringLiteral("stan"), QColor(200, 73, 255)},
+        {QStringLiteral("prch"), QColor(0, 153, 255)},
+        {QStringLiteral("mate"), QColor(255, 153, 51)},
+        {QStringLiteral("othe"), QColor(5, 55, 105)}};
+
+    ilApply = new wid::ImageList(this);
+    ilApply->setObjectName(QStringLiteral("ilApply"));
+    ilOccu = new wid::ImageList(this);
+    ilOccu->setObjectName(QStringLiteral("ilOccu"));
+    for (const auto& [key, colour] : sections) {
+        for (const char* scope : {"one", "cur", "isp"})
+            ilApply->add(QLatin1String(scope) + key, square(colour, 3));
+        ilOccu->add(key, square(colour, 0));
+        ilOccu->add(key + QStringLiteral("up"), square(colour, 1));
+        ilOccu->add(key + QStringLiteral("down"), square(colour, 2));
+        ilOccu->add(QStringLiteral("head") + key, square(colour, 0));
+    }
+    for (const char* key : {"nocompmate", "nocompprch"}) {
+        ilOccu->add(QLatin1String(key) + QStringLiteral("up"), square(Qt::lightGray, 1));
+        ilOccu->add(QLatin1String(key) + QStringLiteral("down"), square(Qt::lightGray, 2));
+    }
+    ilOccu->add(QStringLiteral("komt"), square(QColor(150, 150, 150), 0));
+    ilOccu->add(QStringLiteral("headsbordis"), square(QColor(190, 220, 170), 0));
+    ilOccu->add(QStringLiteral("headdeta_dis"), square(QColor(240, 240, 170), 0));
+    for (const char* key : {"nothing", "sects", "pozi", "qty", "dens", "attrlength", "attrarea",
+                            "attrvolume", "docs", "head"})
+        ilOccu->add(QLatin1String(key), square(QColor(230, 230, 230), 0));
+
+    for (int i = 0; i < 2; ++i) {
+        ilTbrIco[size_t(i)] = new wid::ImageList(this);
+        ilTbrIco[size_t(i)]->setObjectName(wid::ControlName(QStringLiteral("ilTbrIco"), i));
+        for (const sp::ToolbarButtonSpec& b : sp::ToolbarButtons())
+            ilTbrIco[size_t(i)]->add(
+                b.key, square(i == 0 ? QColor(200, 200, 200) : QColor(240, 240, 160), 0));
+    }
+}
+
+void frmSpec::buildControls()
+{
+    auto* client = new QWidget;
+    client->setObjectName(QStringLiteral("client"));
+    client->setMouseTracking(true);
+    client->installEventFilter(this);
+    setCentralWidget(client);
+
+    auto rect = [](float l, float t, float w, float h) { return velto::TwipsRect{l, t, w, h}; };
+    auto named = [](QWidget* w, const char* name, int index = -1) {
+        wid::SetControlName(w, QLatin1String(name), index);
+        return w;
+    };
+    auto label = [&](QWidget* parent, const char* name, const QString& caption,
+                     const velto::TwipsRect& r) {
+        auto* l = new QLabel(caption, parent);
+        named(l, name);
+        setTwips(l, r);
+        return l;
+    };
+    auto line = [&](QWidget* parent, const char* name, const velto::TwipsRect& r) {
+        auto* e = new QLineEdit(parent);
+        named(e, name);
+        setTwips(e, r);
+        return e;
+    };
+    auto button = [&](QWidget* parent, const char* name, int index, const QString& caption,
+                      const velto::TwipsRect& r) {
+        auto* b = new QPushButton(caption, parent);
+        named(b, name, index);
+        setTwips(b, r);
+        return b;
+    };
+    auto picture = [&](QWidget* parent, const char* name, const velto::TwipsRect& r) {
+        auto* p = new wid::PictureBox(parent);
+        named(p, name);
+        setTwips(p, r);
+        return p;
+    };
+    auto text = [&](QWidget* parent, const char* name, int index, const velto::TwipsRect& r) {
+        auto* t = new QPlainTextEdit(parent);
+        named(t, name, index);
+        setTwips(t, r);
+        return t;
+    };
+    auto option = [&](QWidget* parent, const char* name, int index, const QString& caption,
+                      const velto::TwipsRect& r) {
+        auto* o = new QRadioButton(caption, parent);
+        named(o, name, index);
+        o->setAutoExclusive(false);
+        setTwips(o, r);
+        return o;
+    };
+    auto check = [&](QWidget* parent, const char* name, const QString& caption,
+                     const velto::TwipsRect& r) {
+        auto* c = new QCheckBox(caption, parent);
+        named(c, name);
+        setTwips(c, r);
+        return c;
+    };
+
+    // The toolbar lies on the client's top, the status bar at its bottom, the frame between.
+    tbOccu = new wid::Toolbar(client);
+    named(tbOccu, "tbOccu");
+    setTwips(tbOccu, rect(0, 0, 15930, 540));
+
+    fraOccu = new QFrame(client);
+    named(fraOccu, "fraOccu");
+    setTwips(fraOccu, rect(0, 540, kFrameDesignWidth, 9495));
+
+    sbOccu = new wid::StatusBar(client);
+    named(sbOccu, "sbOccu");
+    sbOccu->setSizeGripEnabled(false);
+    sbOccu->addPanel(QStringLiteral("rec"), 0, 150);
+    sbOccu->addPanel(QStringLiteral("state"), 1);
+    sbOccu->addPanel(wid::StatusBar::databaseKey(), 0, 150);
+    setTwips(sbOccu, rect(0, 10275, 15930, 315));
+
+    cmdStop = button(client, "cmdStop", -1, QStringLiteral("■"), rect(60, 10320, 250, 250));
+    cmdStop->setToolTip(QStringLiteral("Остановить"));
+    connect(cmdStop, &QPushButton::clicked, this, &frmSpec::cmdStop_Click);
+
+    QWidget* f = fraOccu;
+
+    // ---- Record editor ------------------------------------------------------------------
+    optSbor = option(f, "optSbor", -1, QStringLiteral("Сб. ед."), rect(60, 60, 900, 255));
+    optDeta = option(f, "optDeta", -1, QStringLiteral("Детали"), rect(960, 60, 900, 255));
+    optStan = option(f, "optStan", -1, QStringLiteral("Станд."), rect(1860, 60, 900, 255));
+    optPrch = option(f, "optPrch", -1, QStringLiteral("Прочие"), rect(2760, 60, 900, 255));
+    optMate = option(f, "optMate", -1, QStringLiteral("Матер."), rect(3660, 60, 900, 255));
+    optOthe = option(f, "optOthe", -1, QString(), rect(4560, 60, 300, 255));
+    optOthe->setToolTip(QStringLiteral("Удалить запись из всех разделов"));
+    connect(optSbor, &QRadioButton::clicked, this, &frmSpec::optSbor_Click);
+    connect(optDeta, &QRadioButton::clicked, this, &frmSpec::optDeta_Click);
+    connect(optStan, &QRadioButton::clicked, this, &frmSpec::optStan_Click);
+    connect(optPrch, &QRadioButton::clicked, this, &frmSpec::optPrch_Click);
+    connect(optMate, &QRadioButton::clicked, this, &frmSpec::optMate_Click);
+    connect(optOthe, &QRadioButton::clicked, this, &frmSpec::optOthe_Click);
+
+    lblNaim = label(f, "lblNaim", QStringLiteral("&Наименование:"), rect(60, 360, 2200, 255));
+    chkHead = check(f, "chkHead", QStringLiteral("Под &заголовком"), rect(3600, 360, 1900, 255));
+    txtNaim = text(f, "txtNaim", -1, rect(60, 600, 5475, 900));
+    txtHead[0] = text(f, "txtHead", 0, rect(60, 600, 5475, 450));
+    txtHead[0]->setPlainText(QStringLiteral("Заголовок группы"));
+    txtHead[1] = text(f, "txtHead", 1, rect(60, 1050, 5475, 450));
+    txtHead[1]->setPlainText(QStringLiteral("Типоразмер"));
+    imcNaim = new wid::ImageCombo(f);
+    named(imcNaim, "imcNaim");
+    setTwips(imcNaim, rect(60, 1530, 5475, 315));
+    connect(imcNaim, &wid::ImageCombo::dropDown, this, &frmSpec::imcNaim_DropDown);
+
+    lblPrim = label(f, "lblPrim", QStringLiteral("&Примечание:"), rect(60, 1890, 2200, 255));
+    txtPrim = text(f, "txtPrim", -1, rect(60, 2130, 3400, 600));
+    picVarSp = picture(f, "picVarSp", rect(3500, 2130, 300, 300));
+    txtVarSp = line(picVarSp, "txtVarSp", rect(15, 15, 270, 270));
+    txtVarSp->setReadOnly(true);
+    lblVarSp = label(f, "lblVarSp", QStringLiteral("Вариант"), rect(3900, 2130, 1600, 255));
+
+    txtObozRecog = line(f, "txtObozRecog", rect(60, 2790, 2700, 255));
+    txtObozRecog->setReadOnly(true);
+    txtAutoSort = line(f, "txtAutoSort", rect(2820, 2790, 2700, 255));
+    txtAutoSort->setReadOnly(true);
+
+    lblPartNumb = label(f, "lblPartNumb", QStringLiteral("Part Number"), rect(5700, 60, 1400, 255));
+    txtPartNumber = line(f, "txtPartNumber", rect(7100, 60, 2700, 285));
+    lblDesc = label(f, "lblDesc", QStringLiteral("Description"), rect(5700, 390, 1400, 255));
+    txtDescription = line(f, "txtDescription", rect(7100, 390, 2700, 285));
+    lblStockNumb =
+        label(f, "lblStockNumb", QStringLiteral("Stock Number"), rect(5700, 720, 1400, 255));
+    txtStockNumber = line(f, "txtStockNumber", rect(7100, 720, 2700, 285));
+    txtFileName = line(f, "txtFileName", rect(5700, 1050, 4100, 285));
+    txtFileName->setReadOnly(true);
+    cmdAttrToNaim = button(f, "cmdAttrToNaim", -1, QStringLiteral("←"), rect(5700, 1380, 450, 315));
+    cmdFileToNaim = button(f, "cmdFileToNaim", -1, QStringLiteral("⇐"), rect(6200, 1380, 450, 315));
+    chkNaimToPnum = check(f, "chkNaimToPnum", QStringLiteral("Наименование — в Part Number"),
+                          rect(6700, 1380, 3100, 315));
+    lblRefDes =
+        label(f, "lblRefDes", QStringLiteral("Поз. обозначение"), rect(5700, 1740, 1400, 255));
+    txtRefDes = line(f, "txtRefDes", rect(7100, 1740, 2700, 285));
+    cboForWiring = new QComboBox(f);
+    named(cboForWiring, "cboForWiring");
+    setTwips(cboForWiring, rect(5700, 2070, 4100, 315));
+    connect(cboForWiring, &QComboBox::activated, this, [this] { cboForWiring_Click(); });
+
+    lblApply = label(f, "lblApply", QStringLiteral("Применить:"), rect(10000, 60, 1400, 255));
+    const QStringList applyTips = {QStringLiteral("Применить к текущей записи   F6"),
+                                   QStringLiteral("Применить к текущей сборке   F7"),
+                                   QStringLiteral("Применить ко всем исполнениям   F8")};
+    for (int i = 0; i < 3; ++i) {
+        cmdApply[size_t(i)] =
+            button(f, "cmdApply", i, QString(), rect(10000 + 480.0f * float(i), 360, 450, 450));
+        cmdApply[size_t(i)]->setToolTip(applyTips.at(i));
+        connect(cmdApply[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdApply_Click(i); });
+    }
+    cmdDataChange =
+        button(f, "cmdDataChange", -1, QStringLiteral("Изм."), rect(10000, 360, 450, 450));
+    cmdDataAdd = button(f, "cmdDataAdd", -1, QStringLiteral("Доб."), rect(10480, 360, 450, 450));
+    cmdDataDel = button(f, "cmdDataDel", -1, QStringLiteral("Уд."), rect(10960, 360, 450, 450));
+    connect(cmdDataChange, &QPushButton::clicked, this, [this] { DataOkOrAdd(true); });
+    connect(cmdDataAdd, &QPushButton::clicked, this, [this] { DataOkOrAdd(false); });
+    connect(cmdDataDel, &QPushButton::clicked, this, &frmSpec::cmdDataDel_Click);
+    for (QWidget* w : {static_cast<QWidget*>(cmdDataChange), static_cast<QWidget*>(cmdDataAdd),
+                       static_cast<QWidget*>(cmdDataDel)})
+        w->hide();
+
+    cmdDoku = button(f, "cmdDoku", -1, QStringLiteral("Документация"), rect(10000, 900, 1500, 315));
+    cmdKomt = button(f, "cmdKomt", -1, QStringLiteral("Комплекты"), rect(10000, 1245, 1500, 315));
+    cmdNote = button(f, "cmdNote", -1, QStringLiteral("Примечание"), rect(10000, 1590, 1500, 315));
+    connect(cmdDoku, &QPushButton::clicked, this, &frmSpec::cmdDoku_Click);
+    connect(cmdKomt, &QPushButton::clicked, this, &frmSpec::cmdKomt_Click);
+    connect(cmdNote, &QPushButton::clicked, this, &frmSpec::cmdNote_Click);
+    chkCodeView = check(f, "chkCodeView", QString(), rect(10000, 1950, 3000, 255));
+
+    picOccu = picture(f, "picOccu", rect(11600, 60, 1400, 1400));
+    lblOccuMate = label(f, "lblOccuMate", QString(), rect(11600, 1500, 1400, 255));
+    lblOccuMass = label(f, "lblOccuMass", QString(), rect(11600, 1770, 1400, 255));
+    picOccuDraw = picture(f, "picOccuDraw", rect(13050, 60, 1300, 1300));
+    txtOccuDraw = line(f, "txtOccuDraw", rect(13050, 1400, 1300, 285));
+    txtOccuDraw->setReadOnly(true);
+    picTopSbor = picture(f, "picTopSbor", rect(14400, 60, 1300, 1300));
+    txtTopSbor = line(f, "txtTopSbor", rect(14400, 1400, 1300, 285));
+    txtTopSbor->setReadOnly(true);
+    lblAsseMass = label(f, "lblAsseMass", QString(), rect(14400, 1720, 1300, 255));
+
+    optViewOccu[0] =
+        option(f, "optViewOccu", 0, QStringLiteral("Сжато"), rect(60, 3060, 1200, 240));
+    optViewOccu[1] =
+        option(f, "optViewOccu", 1, QStringLiteral("Подробно"), rect(1300, 3060, 1200, 240));
+    connect(optViewOccu[0], &QRadioButton::clicked, this, [this] { optViewOccu_Click(0); });
+    connect(optViewOccu[1], &QRadioButton::clicked, this, [this] { optViewOccu_Click(1); });
+
+    // ---- List, tabs, grids ----------------------------------------------------------------
+    lblOccu = label(f, "lblOccu", QStringLiteral("  С о с т а в н ы е   ч а с т и"),
+                    rect(0, 3300, 5475, 255));
+    lblSpec = label(f, "lblSpec", QStringLiteral("Спецификация"), rect(6360, 3300, 1755, 255));
+    tsVars = new wid::TabStrip(f);
+    named(tsVars, "tsVars");
+    setTwips(tsVars, rect(600, 3540, 4515, 375));
+    connect(tsVars, &wid::TabStrip::tabClick, this, [this](int) { tsVars_Click(); });
+    for (int i = 0; i < 2; ++i) {
+        cmdMove[size_t(i)] =
+            button(f, "cmdMove", i, QString(), rect(5160, i == 0 ? 3420.0f : 3660.0f, 375, 255));
+        connect(cmdMove[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdMove_Click(i); });
+    }
+    picSp = picture(f, "picSp", rect(6300, 3540, 6555, 365));
+    lvOccu = new wid::ListView(f);
+    named(lvOccu, "lvOccu");
+    setTwips(lvOccu, rect(0, 3900, 5535, 5355));
+    connect(lvOccu, &wid::ListView::listItemClick, this, &frmSpec::lvOccu_ItemClick);
+    connect(lvOccu, &wid::ListView::keyDown, this,
+            [this](int key, Qt::KeyboardModifiers) { lvOccu_KeyDown(key); });
+    lvOccu->installEventFilter(this);
+    lvOccu->viewport()->installEventFilter(this);
+    picSplitter = picture(f, "picSplitter", rect(5940, 3900, 75, 5220));
+    picSplitter->setCursor(Qt::SplitHCursor);
+    connect(picSplitter, &wid::PictureBox::mouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+                picSplitter_MouseDown(b, float(velto::PixelsToTwips(p.x())),
+                                      float(velto::PixelsToTwips(p.y())));
+            });
+    connect(picSplitter, &wid::PictureBox::mouseMove, this,
+            [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
+                picSplitter_MouseMove(b, float(velto::PixelsToTwips(p.x())),
+                                      float(velto::PixelsToTwips(p.y())));
+            });
+    connect(picSplitter, &wid::PictureBox::mouseUp, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+                picSplitter_MouseUp(b, float(velto::PixelsToTwips(p.x())),
+                                    float(velto::PixelsToTwips(p.y())));
+            });
+    for (int i = 0; i < 2; ++i) {
+        fgSpec[size_t(i)] = new wid::GridView(f);
+        named(fgSpec[size_t(i)], "fgSpec", i);
+        setTwips(fgSpec[size_t(i)],
+                 i == 0 ? rect(6300, 3900, 2955, 5355) : rect(9360, 3900, 3735, 5355));
+        connect(fgSpec[size_t(i)], &wid::GridView::gridClick, this, [this, i] { fgSpec_Click(i); });
+    }
+    cmdAddItem = button(f, "cmdAddItem", -1, QStringLiteral("Позиции из выносок чертежа"),
+                        rect(300, 4500, 3000, 375));
+    cmdAddItem->hide();
+
+    limitBars = new velto::LimitMarkerBars(
+        QStringLiteral("frmSpec"), {txtNaim, txtPrim, nullptr, picVarSp, txtVarSp}, &mbDrag, this);
+    picLimit[0] = limitBars->marker(0);
+    picLimit[1] = limitBars->marker(1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &frmSpec::Timer1_Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(10);
+    connect(Timer2, &QTimer::timeout, this, &frmSpec::Timer2_Timer);
+}
+
+bool frmSpec::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && watched == centralWidget()) Form_MouseMove();
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == lvOccu || (lvOccu && watched == lvOccu->viewport()))) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        auto* item = static_cast<wid::ListItem*>(
+            lvOccu->itemAt(lvOccu->viewport()->mapFrom(lvOccu, e->position().toPoint())));
+        if (watched == lvOccu->viewport())
+            item = static_cast<wid::ListItem*>(lvOccu->itemAt(e->position().toPoint()));
+        lvOccu_MouseUp(e->button(), item);
+    }
+    return velto::Form::eventFilter(watched, event);
+}
+
+// ---- Properties -------------------------------------------------------------------------------
+
+void frmSpec::arrDoku(const velto::DokuArray& newArrDoku)
+{
+    m_arrDoku = newArrDoku;
+    markSpecChanged();
+}
+
+void frmSpec::arrKomt(const velto::KomtArray& newArrKomt)
+{
+    m_arrKomt = newArrKomt;
+    markSpecChanged();
+}
+
+void frmSpec::arrNote(const velto::NoteArray& newarrNote)
+{
+    m_arrNote = newarrNote;
+    markSpecChanged();
+}
+
+QWidget* frmSpec::loadDialog() const
+{
+    return velto::LoadedForm(QStringLiteral("frmLoad"));
+}
+
+// ---- Start-up ---------------------------------------------------------------------------------
 
 void frmSpec::Form_Load()
 {
+    auto& c = ctx();
+    const velto::Settings& s = *c.settings;
+
+    // 1. Executions and sections start empty.
+    velto::TheExecutions().clear();
+    m_arrDoku.clear();
+    m_arrKomt.clear();
+    m_arrNote.clear();
+    mbSpecChanged = false;
+    // 2.
+    mbLoad = true;
+    // 3.
     setWindowTitle(velto::FormCaption(QStringLiteral("Спецификация")));
-    // Loading shows the window.
+    // 4.
+    mSpace512 = QString(512, QLatin1Char(' '));
+    // 5. External programs, context menus, the CAD tool menu.
+    mnuEco->setVisible(
+        velto::FileExists(velto::PathCombine(c.ProgramFolder, QStringLiteral("eco.exe"))));
+    mnuReg->setVisible(
+        velto::FileExists(velto::PathCombine(c.ProgramFolder, QStringLiteral("Registrar.exe"))));
+    mnuMcad->setTitle(velto::CadMenuCaption());
+    velto::SetCadMenusEnabled(nullptr, mnuSyms, mnuRen, mnuFind, mnuMisc);
+    // 6.
+    mbFormSectShow = false;
+    // 7. Placement.
+    const QString position = settingText(QStringLiteral("WindowPosition"), QString());
+    mSpecLeft = sp::SpecLeftFromSetting(settingText(QStringLiteral("SpecLeft"), QString()),
+                                        kFrameDesignWidth);
+    picSplitter->setBackColor(QApplication::palette().color(QPalette::Button));
+    const sp::Placement p =
+        sp::PlacementFromSetting(position, screenWidthTwips(), screenHeightTwips());
+    setWindowTwips({p.Left, p.Top, p.Width, p.Height});
+    // 8, 9. Indicators.
+    const sp::Indicator recog = sp::ObozRecognitionIndicator(s.ObozRecognition);
+    txtObozRecog->setText(recog.text);
+    setForeColour(txtObozRecog, colourOf(recog.colour));
+    const sp::Indicator sort = sp::AutoSortIndicator(s.Autosorting);
+    txtAutoSort->setText(sort.text);
+    setForeColour(txtAutoSort, colourOf(sort.colour));
+    tbOccu->setValue(QStringLiteral("autosort"), s.Autosorting ? 1 : 0);
+    mnuAsseAutoSort->setChecked(s.Autosorting);
+    // 10. The heading boxes over the name box, hidden.
+    chkHead->hide();
+    const velto::TwipsRect naim = twips(txtNaim);
+    for (int i = 0; i < 2; ++i) {
+        txtHead[size_t(i)]->hide();
+        txtHead[size_t(i)]->clear();
+    }
+    const velto::TwipsRect h0 = twips(txtHead[0]);
+    setTwips(txtHead[0], {naim.Left, naim.Top, naim.Width, rt::CSng(0.5 * h0.Height + 50)});
+    const velto::TwipsRect h1 = twips(txtHead[1]);
+    setTwips(txtHead[1], {naim.Left, rt::CSng(naim.Top + 0.5 * naim.Height - 40), naim.Width,
+                          rt::CSng(0.5 * h1.Height + 40)});
+    // 11, 12. Name to Part Number belongs to the Inventor connection.
+    chkNaimToPnum->show();
+    cmdAttrToNaim->show();
+    cmdFileToNaim->show();
+    mnuOccuAttrToNaim->setVisible(true);
+    chkNaimToPnum->setChecked(c.NaimToPartNumber);
+    writeSetting(QStringLiteral("NaimToPartNumber"),
+                 c.NaimToPartNumber ? QStringLiteral("1") : QStringLiteral("0"));
+    // 13.
+    const QString attrText = sp::AttrToNaimText(s.AttrToNaim);
+    cmdAttrToNaim->setToolTip(attrText);
+    mnuOccuAttrToNaim->setText(attrText);
+    // 14. Move buttons only without automatic sorting.
+    cmdMove[0]->setEnabled(!s.Autosorting);
+    cmdMove[1]->setEnabled(!s.Autosorting);
+    mnuOccuUp->setEnabled(cmdMove[0]->isEnabled());
+    mnuOccuDown->setEnabled(cmdMove[1]->isEnabled());
+    // 15. Component view.
+    optViewOccu_Click(settingText(QStringLiteral("ViewOccureces"), QStringLiteral("1")) ==
+                              QLatin1String("1")
+                          ? 1
+                          : 0);
+    // 16. Image lists.
+    tbOccu->setImageLists(ilTbrIco[0], ilTbrIco[1]);
+    lvOccu->setSmallIcons(ilOccu);
+    lvOccu->setColumnHeaderIcons(ilOccu);
+    tsVars->setImageList(ilOccu);
+    imcNaim->setImageList(ilOccu);
+    // 17.
+    chkCodeView->setChecked(s.ViewCodes);
+    chkCodeView->setText(sp::CodeViewCaption(s.ProjIndexName));
+    chkCodeView->setToolTip(chkCodeView->text());
+    // 18.
+    lblVarSp->setText(sp::VariantLabel(s.VariantSpec, lblVarSp->text()));
+    // 19. Column-limit markers.
+    limitBars->load(velto::LimitMarkerName, QStringLiteral("LimitForNaimSpec"));
+    limitBars->load(velto::LimitMarkerNote, QStringLiteral("LimitForPrimSpecA"), true);
+    limitBars->placeLetter();
+    // 20. The database buttons take the apply buttons' places.
+    setTwips(cmdDataChange, twips(cmdApply[0]));
+    setTwips(cmdDataAdd, twips(cmdApply[1]));
+    setTwips(cmdDataDel, twips(cmdApply[2]));
+    // 21. Frame down to the status bar, list down to the frame's bottom.
+    velto::TwipsRect frame = twips(fraOccu);
+    frame.Height = twips(sbOccu).Top - frame.Top;
+    setTwips(fraOccu, frame);
+    velto::TwipsRect list = twips(lvOccu);
+    list.Height = frame.Height - list.Top;
+    setTwips(lvOccu, list);
+    const float labelWidth = twips(lblSpec).Width;
+    if (frame.Width - labelWidth - 5 < mSpecLeft) mSpecLeft = frame.Width - labelWidth - 120;
+    // 22.
+    ControlsSize(mSpecLeft);
+    // 23.
+    txtPartNumber->clear();
+    txtStockNumber->clear();
+    txtDescription->clear();
+    setForeColour(txtPartNumber, QApplication::palette().color(QPalette::ButtonText));
+
+    // 24. From here a failing step is passed over and the next one runs.
+    auto step = [](const std::function<void()>& body) {
+        try {
+            body();
+        } catch (...) {
+        }
+    };
+    step([this] { DataEdit(); });      // 25
+    step([this] { cmdStop->hide(); }); // 26
+    step([this, &c] {                  // 27
+        sbOccu->panel(QStringLiteral("state"))->setText(sp::StartStatusText());
+        sbOccu->showDatabase(c.DbFileName, c.DbFilePath);
+    });
+    step([this] { SpecGridLayout(); }); // 28
+    step([this] {                       // 29
+        mSectColor = {0x33CC66, 0x34F8F6, 0xFF49C8, 0xFF9900, 0x3399FF, 0x693705};
+    });
+    step([this, &s] { // 30
+        if (s.StatrtSpecWindow == QLatin1String("0")) {
+            mnuFileLoad_Click();
+            if (auto* dialog = qobject_cast<frmLoad*>(loadDialog()))
+                dialog->setTag(QStringLiteral("StartSpecWinLoad"));
+        } else {
+            show();
+        }
+    });
+    mbLoad = false; // 31
+}
+
+// ---- Close --------------------------------------------------------------------------------------
+
+bool frmSpec::ConfirmClose()
+{
+    if (!mbSpecChanged || m_closeConfirmed) return true;
+    const int answer = velto::ProgramMsgBox(
+        QStringLiteral("Изменения спецификации не выведены. Закрыть окно?"), wid::mb::YesNo);
+    if (answer != wid::mb::ResYes) return false;
+    m_closeConfirmed = true;
+    return true;
+}
+
+void frmSpec::Form_Unload(bool& cancel)
+{
+    if (!ConfirmClose()) {
+        cancel = true;
+        return;
+    }
+    const sp::WindowState state = isMinimized()   ? sp::WindowState::Minimised
+                                  : isMaximized() ? sp::WindowState::Maximised
+                                                  : sp::WindowState::Normal;
+    const velto::TwipsRect w = m_windowTwips;
+    const sp::ClosingPlacement closing =
+        sp::PlacementAtClose(state, {w.Left, w.Top, w.Width, w.Height}, twips(picSplitter).Left,
+                             screenWidthTwips(), screenHeightTwips());
+    writeSetting(QStringLiteral("WindowPosition"), sp::PlacementText(closing.placement));
+    writeSetting(QStringLiteral("SpecLeft"), rt::CStrSingle(closing.specLeft));
+    if (auto* dialog = qobject_cast<velto::Form*>(loadDialog())) dialog->Unload();
+}
+
+// ---- Timers and the pointer --------------------------------------------------------------------
+
+void frmSpec::Form_MouseMove()
+{
+    if (mMousePointer == 11)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void frmSpec::Timer1_Timer()
+{
+    velto::ComboListHeightFit(this, imcNaim);
+    Timer1->stop();
+}
+
+void frmSpec::Timer2_Timer()
+{
+    mbTabSelect = true;
+    ViewThumbnail(mAsseDoc, picTopSbor);
+    txtTopSbor->setText(velto::FileNameOfPath(mAsseDoc));
+    try {
+        if (mVarIndex + 1 >= 1 && mVarIndex + 1 <= tsVars->tabItemCount())
+            tsVars->selectTab(mVarIndex + 1);
+    } catch (...) {
+    }
+    mbTabSelect = false;
+    Timer2->stop();
+}
+
+// ---- File > Execute and the item-number lock
+// -----------------------------------------------------
+
+void frmSpec::mnuFileExec_Click()
+{
+    if (mnuViewEditData->isChecked() || lvOccu->itemCount() == 0) return;
+    withoutOnTop([this] {
+        auto* dialog = new frmExec;
+        dialog->ShowModal();
+        if (dialog->isLoaded()) dialog->Unload();
+    });
+}
+
+void frmSpec::mnuAsseItemsLock_Click()
+{
+    mnuAsseItemsLock->setChecked(!mnuAsseItemsLock->isChecked());
+    const bool locked = mnuAsseItemsLock->isChecked();
+    ctx().ItemsLocked = locked;
+    tbOccu->setValue(QStringLiteral("itemslock"), locked ? 1 : 0);
+    mnuPoziNew->setEnabled(locked);
+}
+
+void frmSpec::withoutOnTop(const std::function<void()>& show)
+{
+    const bool onTop = mnuViewWtop->isChecked();
+    if (onTop) mnuViewWtop_Click();
     show();
+    if (onTop) mnuViewWtop_Click();
 }

@@ -1,14 +1,469 @@
 #pragma once
 
 #include "core/Forms.h"
+#include "core/SpecArrays.h"
+#include "spec/LimitMarkers.h"
+#include "spec/SpecTables.h"
 
-// The specification window ("Спецификация").
-// Loading it shows it.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+namespace wid {
+class GridView;
+class ImageCombo;
+class ImageList;
+class ListItem;
+class ListView;
+class PictureBox;
+class StatusBar;
+class TabStrip;
+class Toolbar;
+} // namespace wid
+namespace velto {
+class LimitMarkerBars;
+}
+
+// The specification window ("Спецификация"), command "-sp": the component list of the loaded
+// assembly with the execution tabs and the record editor on the left, the specification in one
+// of two grids on the right (form A in fgSpec(0), form B in fgSpec(1)), a toolbar, a menu bar
+// and a status bar. Loading the window does not show it: by the setting "StatrtSpecWindow" it
+// shows itself or hands over to the load dialog.
+//
+// Its decisions without widgets live in SpecWindowRules.h (start-up, close, load) and
+// SpecLayout.h (resize and splitter). Members by family and source file:
+//   frmSpec.cpp            controls, start-up, close, timers, properties, Execute and item lock
+//   frmSpec_Load.cpp       LoadData, ArraysFromDB
+//   frmSpec_Menus.cpp      the menu tree, the toolbar and their commands, window switching
+//   frmSpec_StubsGrid.cpp  grid, records and output (what they do until their own files come)
+//   frmSpec_StubsList.cpp  component list and sections (the same)
+// Geometry is in twips (15 a pixel): the window's outer rectangle and the controls' rectangles
+// in their parents as the code set them.
 class frmSpec : public velto::Form {
     Q_OBJECT
 public:
+    // Designed size of the component frame and the window's minimum and default size.
+    static constexpr float kFrameDesignWidth = 15795.0f;
+
     frmSpec();
+    ~frmSpec() override;
+
+    // ==== The public interface, in the order the other windows and Parts know it ==========
+
+    // True while the window's load event runs; other windows set it around their changes of
+    // the window's controls.
+    bool mbLoad = false;
+
+    // Copies of the documents, kits and notes sections; the setters store a copy in place of
+    // the window's own and mark the specification changed.
+    velto::DokuArray arrDoku() const { return m_arrDoku; }
+    void arrDoku(const velto::DokuArray& newArrDoku);
+    velto::KomtArray arrKomt() const { return m_arrKomt; }
+    void arrKomt(const velto::KomtArray& newArrKomt);
+    velto::NoteArray arrNote() const { return m_arrNote; }
+    void arrNote(const velto::NoteArray& newarrNote);
+
+    // Project name and project folder, set by the load dialog before it calls LoadData.
+    QString pj() const { return mPj; }
+    void PROJ(const QString& newPj) { mPj = newPj; }
+    QString dirPj() const { return mDirPj; }
+    void ProjDir(const QString& newDirPj) { mDirPj = newDirPj; }
+    // The sections dialog reports that it has been opened.
+    void FormSectShow(bool newFormSectShow) { mbFormSectShow = newFormSectShow; }
+
+    // Reads the database choice lists and the table of first uses.
+    void ArraysFromDB();
+
+public Q_SLOTS:
+    // View > On top; public: the dialogs' callers and the CAD bracket run it by name.
+    void mnuViewWtop_Click();
+
+public:
+    // Loads the active assembly into the window (bOneVar: reset to one empty execution first).
+    void LoadData(bool bOneVar);
+
+    int NextIdentifierVC();
+    QStringList NaimForSel();
+    void ToStanPrch();
+    void FillingDocsForWiring(bool bFlag);
+    QString ObozDocFromArrayDoku(int row);
+    void cboForWiring_Click();
+    void RecordProcessing();
+    void ControlsSize(float& position);
+    void DataOkOrAdd(bool bChange);
+    QString ZagotForOboz(const QString& oboz);
+    void NaimsToPartsNumbers(int i);
+    void MoveToNaim(QLineEdit* txtSource1, QLineEdit* txtSource2);
+    void MenuKoliVisible(wid::ListItem* item);
+    void ZagotOrSubstituteChange();
+    bool CountInToSpec(int index);
+    void IncludeExclude(QString& text, bool include, bool& result);
+    void ForeColorPartNumberAndFileName();
+    QString FindFullOboz(const velto::SpecTextTable& arrSp, int row, const QString& sMinusIsp);
+    // The output of the specification, called by the execute dialog.
+    void Execute(std::int32_t nFirstPageNumber);
+    void AutoSortChange(bool& bButtonClick);
+    void FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove, bool& bFillOccu,
+                            std::int32_t& lastIndex);
+    void AddNotes(wid::GridView* fgSp, const velto::SpecTextTable& Sp, int iNote,
+                  std::int32_t& lastIndex);
+    void FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex);
+    unsigned ForeColorBySect(const QString& sect);
+    void ViewThumbnail(const QString& fileName, wid::PictureBox* picture);
+    void ViewThumbnailAI(const QString& fileName, wid::PictureBox* picture);
+    QString SectByNaim(const QString& text);
+
+    // ==== Other members the window's Parts share ==========================================
+
+    // Menus, editor controls and toolbar on (after a long operation) or off (during it).
+    void EnableControls(bool& enable);
+    // Lays both grids out (columns, widths, headers) and shows the one of the current form.
+    void SpecGridLayout();
+    // The fixed-width key of a list line's name (512 characters).
+    void OccuKeyFromText(const QString& text, QString& key);
+    void FillingListFromDB(const QVector<QStringList>& arr, const QString& heading,
+                           const QString& headerIcon, const QString& itemIcon, bool flag);
+
+    // The specification's records were changed since the last load or output; closing then
+    // asks first. Apply, the component commands and the section setters mark it.
+    bool specChanged() const { return mbSpecChanged; }
+    void markSpecChanged() { mbSpecChanged = true; }
+    // Asks "Изменения спецификации не выведены. Закрыть окно?" when the specification was
+    // changed; true when the window may close (nothing changed, or the user said Yes).
+    bool ConfirmClose();
+
+    // The window's outer rectangle in twips as the code set it or the user made it.
+    velto::TwipsRect windowTwips() const { return m_windowTwips; }
+    void setWindowTwips(const velto::TwipsRect& r);
+    // A control's rectangle in its parent, in twips.
+    velto::TwipsRect twips(const QWidget* control) const;
+    void setTwips(QWidget* control, const velto::TwipsRect& r);
+    // The screen's size in twips.
+    float screenWidthTwips() const;
+    float screenHeightTwips() const;
+
+    // The load dialog the window hands over to (null when none is loaded).
+    QWidget* loadDialog() const;
+
+public Q_SLOTS:
+    // ---- Events of this window ----------------------------------------------------------
+    void Form_MouseMove();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void mnuFileExec_Click();
+    void mnuAsseItemsLock_Click();
+
+    // ---- Menus and toolbar --------------------------------------------------------------
+    void mnuFileLoad_Click();
+    void mnuFileExit_Click();
+    void mnuViewOccuCond_Click();
+    void mnuViewOccuDeta_Click();
+    void mnuViewRefresh_Click();
+    void mnuAsseAutoSort_Click();
+    void mnuOccuUp_Click();
+    void mnuOccuDown_Click();
+    void mnuOccuSbor_Click();
+    void mnuOccuDeta_Click();
+    void mnuOccuStan_Click();
+    void mnuOccuPrch_Click();
+    void mnuOccuMate_Click();
+    void mnuOccuOthe_Click();
+    void mnuSectDoku_Click();
+    void mnuSectKomt_Click();
+    void mnuSectNote_Click();
+    void mnuReg_Click();
+    void mnuEco_Click();
+    void mnuHelpManual_Click();
+    void mnuHelpAbout_Click();
+    void mnuFrame_Click();
+    void mnuTitle1_Click();
+    void mnuTT_Click();
+    void mnuSyms_Click();
+    void mnuFind_Click();
+    void tbOccu_ButtonClick(const QString& key);
+    void tbOccu_ButtonMenuClick(const QString& key);
+    void cmdDoku_Click();
+    void cmdKomt_Click();
+    void cmdNote_Click();
+    void cmdStop_Click();
+
+    // ---- Grid, records and output -------------------------------------------------------
+    void cmdApply_Click(int index);
+    void cmdDataDel_Click();
+    void fgSpec_Click(int index);
+    void imcNaim_DropDown();
+
+    // ---- Component list and sections ----------------------------------------------------
+    void tsVars_Click();
+    void optViewOccu_Click(int index);
+    void optSbor_Click();
+    void optDeta_Click();
+    void optStan_Click();
+    void optPrch_Click();
+    void optMate_Click();
+    void optOthe_Click();
+    void lvOccu_ItemClick(wid::ListItem* item);
+    void lvOccu_MouseUp(Qt::MouseButton button, wid::ListItem* item);
+    void lvOccu_KeyDown(int keyCode);
+    void cmdMove_Click(int index);
+    void mnuAsseAddVirt_Click();
+    void mnuPoziAsPrev_Click();
+    void mnuSubstituteAdd_Click();
+    void mnuSubstituteDel_Click();
+    void mnuOccuApplyOne_Click();
+    void mnuOccuApplyCur_Click();
+    void mnuOccuApplyIsp_Click();
+    void mnuOccuFileToNaim_Click();
+    void mnuOccuAttrToNaim_Click();
+    void mnuOccuPartOfBoughtArticle_Click();
+    void mnuOccuZagotDlya_Click();
+    void mnuOccuChangeKoli_Click();
 
 protected:
     void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void buildToolbar();
+    void buildImageLists();
+    // The stay-on-top pattern around another window of the program: off before, on after.
+    void withoutOnTop(const std::function<void()>& show);
+    // The sections dialog on a section, unless in database mode or with an empty list.
+    void openSections(const QString& section);
+    // An external program of the program folder, started without waiting for it.
+    void startProgram(const QString& fileName, const QString& missingText);
+    // Switches to another working window, asking first when the specification was changed.
+    void switchTo(const QString& form);
+    // The load's finish: controls on, pointer back, a beep.
+    void loadFinish();
+    void loadDataBody(bool bOneVar);
+
+public:
+    // ==== Controls (objectName as named; arrays with their index: "fgSpec(1)") ============
+    QFrame* fraOccu = nullptr;
+    wid::ListView* lvOccu = nullptr;
+    wid::TabStrip* tsVars = nullptr;
+    std::array<wid::GridView*, 2> fgSpec{};
+    wid::StatusBar* sbOccu = nullptr;
+    wid::Toolbar* tbOccu = nullptr;
+    QPushButton* cmdStop = nullptr;
+    QPushButton* cmdAddItem = nullptr;
+    wid::PictureBox* picSplitter = nullptr;
+    std::array<QWidget*, 2> picLimit{}; // made by the marker bars
+    QPlainTextEdit* txtNaim = nullptr;
+    std::array<QPlainTextEdit*, 2> txtHead{};
+    QPlainTextEdit* txtPrim = nullptr;
+    QLineEdit* txtVarSp = nullptr;
+    QLineEdit* txtPartNumber = nullptr;
+    QLineEdit* txtStockNumber = nullptr;
+    QLineEdit* txtDescription = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QLineEdit* txtRefDes = nullptr;
+    QCheckBox* chkHead = nullptr;
+    wid::ImageCombo* imcNaim = nullptr;
+    QCheckBox* chkNaimToPnum = nullptr;
+    QCheckBox* chkCodeView = nullptr;
+    QPushButton* cmdAttrToNaim = nullptr;
+    QPushButton* cmdFileToNaim = nullptr;
+    std::array<QPushButton*, 2> cmdMove{};
+    std::array<QPushButton*, 3> cmdApply{};
+    QPushButton* cmdDataChange = nullptr;
+    QPushButton* cmdDataAdd = nullptr;
+    QPushButton* cmdDataDel = nullptr;
+    QPushButton* cmdDoku = nullptr;
+    QPushButton* cmdKomt = nullptr;
+    QPushButton* cmdNote = nullptr;
+    QLineEdit* txtObozRecog = nullptr;
+    QLineEdit* txtAutoSort = nullptr;
+    QLabel* lblVarSp = nullptr;
+    QLabel* lblOccu = nullptr;
+    QLabel* lblSpec = nullptr;
+    QLabel* lblNaim = nullptr;
+    QLabel* lblPrim = nullptr;
+    QLabel* lblApply = nullptr;
+    QLabel* lblRefDes = nullptr;
+    QLabel* lblPartNumb = nullptr;
+    QLabel* lblStockNumb = nullptr;
+    QLabel* lblDesc = nullptr;
+    QLabel* lblOccuMate = nullptr;
+    QLabel* lblOccuMass = nullptr;
+    QLabel* lblAsseMass = nullptr;
+    wid::PictureBox* picSp = nullptr;
+    wid::PictureBox* picVarSp = nullptr;
+    wid::PictureBox* picOccu = nullptr;
+    wid::PictureBox* picOccuDraw = nullptr;
+    wid::PictureBox* picTopSbor = nullptr;
+    QLineEdit* txtTopSbor = nullptr;
+    QLineEdit* txtOccuDraw = nullptr;
+    QRadioButton* optSbor = nullptr;
+    QRadioButton* optDeta = nullptr;
+    QRadioButton* optStan = nullptr;
+    QRadioButton* optPrch = nullptr;
+    QRadioButton* optMate = nullptr;
+    QRadioButton* optOthe = nullptr;
+    std::array<QRadioButton*, 2> optViewOccu{};
+    QComboBox* cboForWiring = nullptr;
+    QTimer* Timer1 = nullptr;                  // 200 ms, disabled at rest
+    QTimer* Timer2 = nullptr;                  // 10 ms, disabled at rest
+    std::array<wid::ImageList*, 2> ilTbrIco{}; // toolbar pictures: normal, hot
+    wid::ImageList* ilApply = nullptr;
+    wid::ImageList* ilOccu = nullptr;
+    velto::LimitMarkerBars* limitBars = nullptr;
+
+    // Menus: the top menus, their entries, the context menus.
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileLoad = nullptr;
+    QAction* mnuFileExec = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuViewEdit = nullptr;
+    QAction* mnuViewEditData = nullptr;
+    QMenu* mnuViewOccu = nullptr;
+    QAction* mnuViewOccuCond = nullptr;
+    QAction* mnuViewOccuDeta = nullptr;
+    QAction* mnuViewWtop = nullptr;
+    QAction* mnuViewRefresh = nullptr;
+    QMenu* mnuAsse = nullptr;
+    QAction* mnuAsseAutoSort = nullptr;
+    QAction* mnuAsseItemsLock = nullptr;
+    QAction* mnuAsseAddVirt = nullptr;
+    QMenu* mnuOccu = nullptr;
+    QAction* mnuOccuUp = nullptr;
+    QAction* mnuOccuDown = nullptr;
+    QAction* mnuOccuSbor = nullptr;
+    QAction* mnuOccuDeta = nullptr;
+    QAction* mnuOccuStan = nullptr;
+    QAction* mnuOccuPrch = nullptr;
+    QMenu* mnuOccuMate = nullptr;
+    QAction* mnuOccuOthe = nullptr;
+    QAction* mnuPoziNew = nullptr;
+    QAction* mnuPoziAsPrev = nullptr;
+    QMenu* mnuSubstitute = nullptr;
+    QAction* mnuSubstituteAdd = nullptr;
+    QAction* mnuSubstituteDel = nullptr;
+    QAction* mnuOccuApplyOne = nullptr;
+    QAction* mnuOccuApplyCur = nullptr;
+    QAction* mnuOccuApplyIsp = nullptr;
+    QAction* mnuOccuAttrToNaim = nullptr;
+    QAction* mnuOccuFileToNaim = nullptr;
+    QAction* mnuOccuPartOfBoughtArticle = nullptr;
+    QAction* mnuOccuZagotDlya = nullptr;
+    QAction* mnuOccuChangeKoli = nullptr;
+    QMenu* mnuDocu = nullptr; // "&Спецификация"
+    QMenu* mnuSect = nullptr;
+    QAction* mnuSectDoku = nullptr;
+    QAction* mnuSectKomt = nullptr;
+    QAction* mnuSectNote = nullptr;
+    QAction* mnuTitle = nullptr;
+    QAction* mnuReg = nullptr;
+    QAction* mnuEco = nullptr;
+    QMenu* mnuSett = nullptr;
+    QAction* mnuSettOpt = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpManual = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+    QMenu* mnuMcad = nullptr;
+    QAction* mnuFrame = nullptr;
+    QAction* mnuTitle1 = nullptr;
+    QAction* mnuTT = nullptr;
+    QAction* mnuSyms = nullptr;
+    QAction* mnuFind = nullptr;
+    QAction* mnuRen = nullptr;  // another CAD host's entry: hidden
+    QAction* mnuMisc = nullptr; // another CAD host's entry: hidden
+    QMenu* mnuData = nullptr;   // context menu of the list in database mode
+    QAction* mnuDataDocumAdd = nullptr;
+    QAction* mnuDataDocumChange = nullptr;
+    QAction* mnuDataDel = nullptr;
+
+    // ==== Form-level fields =================================================================
+    float mSpecLeft = 0;            // splitter position, setting "SpecLeft"
+    velto::SpecSheetArray arrSpA;   // behind fgSpec(0)
+    velto::SpecRowsTable arrSpB;    // behind fgSpec(1)
+    QVector<QStringList> arrSborDB; // database choice lists
+    QVector<QStringList> arrDetaDB;
+    QVector<QStringList> arrStanDB;
+    QVector<QStringList> arrPrchDB;
+    QVector<QStringList> arrMateDB;
+    bool mbDrag = false;                      // the splitter or a column-limit marker is dragged
+    bool mbDataDel = false;                   // a database record is being deleted
+    bool mbItemClick = false;                 // the editor is filled from a clicked list row
+    bool mbEditData = false;                  // database-editing mode
+    bool mbViewOccuDeta = false;              // the detailed component view
+    bool mbFillSpec = false;                  // the grids are filled or a grid row is selected
+    bool mbGridClick = false;                 // a grid click moves the selection
+    std::array<std::int32_t, 6> mSectColor{}; // sections' colours as 0xBBGGRR
+    std::int32_t mCadVersion = 0;             // major version of the CAD application
+    std::int32_t mMousePointer = 0;           // 11 hourglass while loading, 0 otherwise
+    QString mSpace512;                        // 512 blanks
+    QString mAsseFile;                        // assembly file of the selected execution
+    QString mAsseMass;                        // its mass text with " кг"
+    QString mPj;                              // project name
+    QString mDirPj;                           // project folder
+    QString mHeadText0, mHeadText1;           // reference texts of the heading boxes
+    bool mbFormSectShow = false;              // the sections dialog was opened since the load
+    QString mAsseDoc;                         // the assembly the last load read
+    std::int32_t mVarIndex = 0;               // execution tab selected after a load (0-based)
+    bool mbTabSelect = false;                 // Timer2 is selecting the execution tab
+    bool mbSpecChanged = false;               // records changed since the last load or output
+
+private:
+    velto::DokuArray m_arrDoku;
+    velto::KomtArray m_arrKomt;
+    velto::NoteArray m_arrNote;
+    velto::TwipsRect m_windowTwips;
+    bool m_settingWindow = false;
+    bool m_closeConfirmed = false;
+    QHash<const QWidget*, velto::TwipsRect> m_twips;
+
+public:
+    // Database mode, record editor, layout, title block, settings
+    void DataEdit();
+    void mnuViewEditData_Click();
+    void mnuDataDocumAdd_Click();
+    void mnuDataDocumChange_Click();
+    void mnuDataDel_Click();
+    // The delete rule: whether this user may delete catalogue records here.
+    bool DataDelAllowed() const;
+    void ControlsColor(const QString& key);
+    void LineCount(const QString& text, int& count, QString& description);
+    void mnuTitle_Click();
+    void mnuSettOpt_Click();
+    void Form_Resize();
+    void picSplitter_MouseDown(Qt::MouseButton button, float x, float y);
+    void picSplitter_MouseMove(Qt::MouseButtons buttons, float x, float y);
+    void picSplitter_MouseUp(Qt::MouseButton button, float x, float y);
+    // Connects the record editor's change and key events once the controls exist.
+    void RecordEditorConnect();
+    // The record editor's events.
+    void chkHead_Click();
+    void txtHead_Change(int index);
+    void txtHead_KeyUp(int index, int keyCode, Qt::KeyboardModifiers shift);
+    void txtNaim_Change();
+    void txtPrim_Change();
+    void txtPartNumber_Change();
+    void txtDescription_Change();
+    void txtStockNumber_Change();
+
+private:
+    bool mbResizing = false; // a resize is being laid out (its own spring-back resizes again)
 };

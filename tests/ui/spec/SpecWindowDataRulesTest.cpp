@@ -1,4 +1,4 @@
-#include "ui/spec/SpecWindowRules.h"
+#include "ui/spec/SpecDataRules.h"
 
 #include "attributes/clsAttDoc.h"
 

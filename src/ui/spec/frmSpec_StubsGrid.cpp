@@ -1,0 +1,298 @@
+// Grid, records and output of the window: what these members do until the grid filling,
+// the grid layout and painting, the row selection, the apply, the catalogue records and the
+// output get their own files. Each does the least its role needs: the rows tables are built
+// and their texts shown, the layout rule of the splitter holds, the busy state switches the
+// controls, the output writes the chosen table to its workbook.
+
+#include "ui/spec/frmSpec.h"
+
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "core/SystemCalls.h"
+#include "db/clsDesiDocDB.h"
+#include "platform/widgets/GridView.h"
+#include "platform/widgets/ImageCombo.h"
+#include "platform/widgets/ImageList.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/PictureBox.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TabStrip.h"
+#include "platform/widgets/Toolbar.h"
+#include "spec/SpecItemListA.h"
+#include "spec/SpecRowsBuild.h"
+#include "spec/SpecSorting.h"
+#include "spec/SpecWorkbookOutput.h"
+#include "ui/spec/LimitMarkerBars.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using velto::ctx;
+
+namespace {
+
+// Column widths in twips of the two forms: format, zone, item, designation, name, quantity
+// (form B: ten quantity columns) and note.
+const QVector<int> kWidthsA = {345, 345, 390, 1650, 2400, 450, 945};
+
+QVector<int> widthsB()
+{
+    QVector<int> w = {345, 345, 390, 1650, 2400};
+    for (int i = 0; i < 10; ++i)
+        w << 300;
+    w << 945;
+    return w;
+}
+
+void layOut(wid::GridView* grid, const QVector<int>& widths, int fixedRows,
+            const QStringList& headers)
+{
+    wid::GridModel* m = grid->grid();
+    m->setCols(int(widths.size()));
+    if (m->rows() < fixedRows + 1) m->setRows(36);
+    m->setFixedRows(fixedRows);
+    for (int c = 0; c < widths.size(); ++c) {
+        m->setColWidth(c, widths.at(c));
+        if (c < headers.size()) m->setText(0, c, headers.at(c));
+    }
+}
+
+// The texts of a rows table into a grid below its fixed rows.
+void showTable(wid::GridView* grid, const velto::SpecTextTable& table, int firstRow)
+{
+    wid::GridModel* m = grid->grid();
+    const int rows = std::max(firstRow + table.rows() - firstRow, 36);
+    m->setRows(rows);
+    for (int r = firstRow; r < table.rows(); ++r)
+        for (int c = 0; c < std::min(table.columns(), m->cols()); ++c)
+            m->setText(r, c, table.text(r, c));
+}
+
+} // namespace
+
+void frmSpec::FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove, bool& bFillOccu,
+                                 std::int32_t& lastIndex)
+{
+    (void)bMove;
+    (void)lastIndex;
+    if (mbLoad || mbFillSpec) return;
+    mbFillSpec = true;
+    if (bSort) velto::SortingOccuInToSect();
+    velto::ArraySpBFromOccu(arrSpB, m_arrDoku, m_arrKomt, m_arrNote);
+    velto::ArraySpAFromSpB(arrSpB, arrSpA);
+    showTable(fgSpec[0], arrSpA, 1);
+    showTable(fgSpec[1], arrSpB, 6);
+    mbFillSpec = false;
+    if (bFillOccu) FillingOccu(sNaimForSel, 0);
+}
+
+void frmSpec::RecordProcessing()
+{
+    // The records keep the sections the reading gave them.
+}
+
+void frmSpec::ControlsSize(float& position)
+{
+    const velto::TwipsRect list = twips(lvOccu);
+    velto::TwipsRect move0 = twips(cmdMove[0]);
+    move0.Left = list.Left + position - move0.Width;
+    setTwips(cmdMove[0], move0);
+    velto::TwipsRect move1 = twips(cmdMove[1]);
+    move1.Left = move0.Left;
+    setTwips(cmdMove[1], move1);
+    setTwips(lvOccu, {list.Left, list.Top, position, list.Height});
+    velto::TwipsRect splitter = twips(picSplitter);
+    splitter.Left = position;
+    setTwips(picSplitter, splitter);
+    velto::TwipsRect label = twips(lblOccu);
+    setTwips(lblOccu, {list.Left, label.Top, position, label.Height});
+    velto::TwipsRect tabs = twips(tsVars);
+    tabs.Width = position - tabs.Left - move0.Width;
+    setTwips(tsVars, tabs);
+    velto::TwipsRect grid0 = twips(fgSpec[0]);
+    grid0.Left = position + splitter.Width;
+    setTwips(fgSpec[0], grid0);
+    velto::TwipsRect grid1 = twips(fgSpec[1]);
+    grid1.Left = grid0.Left;
+    setTwips(fgSpec[1], grid1);
+    velto::TwipsRect spec = twips(lblSpec);
+    spec.Left = grid0.Left;
+    setTwips(lblSpec, spec);
+    velto::TwipsRect header = twips(picSp);
+    setTwips(picSp, {grid0.Left, header.Top, twips(fraOccu).Width - grid1.Left, header.Height});
+}
+
+void frmSpec::SpecGridLayout()
+{
+    layOut(fgSpec[0], kWidthsA, 1,
+           {QStringLiteral("Формат"), QStringLiteral("Зона"), QStringLiteral("Поз."),
+            QStringLiteral("Обозначение"), QStringLiteral("Наименование"), QStringLiteral("Кол."),
+            QStringLiteral("Приме-чание")});
+    layOut(fgSpec[1], widthsB(), 6,
+           {QStringLiteral("Формат"), QStringLiteral("Зона"), QStringLiteral("Поз."),
+            QStringLiteral("Обозначение"), QStringLiteral("Наименование")});
+    fgSpec[1]->grid()->setText(0, 15, QStringLiteral("Приме-чание"));
+    // Each grid is as wide as its columns.
+    for (int i = 0; i < 2; ++i) {
+        const QVector<int> widths = i == 0 ? kWidthsA : widthsB();
+        float total = 30;
+        for (int w : widths)
+            total += float(w);
+        velto::TwipsRect r = twips(fgSpec[size_t(i)]);
+        r.Width = total;
+        setTwips(fgSpec[size_t(i)], r);
+    }
+    const QString variant = ctx().settings->VariantSpec;
+    fgSpec[0]->setVisible(variant == QLatin1String("0"));
+    fgSpec[1]->setVisible(variant == QLatin1String("1"));
+}
+
+void frmSpec::EnableControls(bool& enable)
+{
+    for (QMenu* m : {mnuFile, mnuView, mnuAsse, mnuOccu, mnuDocu, mnuSect, mnuSett})
+        m->menuAction()->setEnabled(enable);
+    for (QAction* a : {mnuFileExec, mnuTitle, mnuReg, mnuEco})
+        a->setEnabled(enable);
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtNaim), static_cast<QWidget*>(txtHead[0]),
+          static_cast<QWidget*>(txtHead[1]), static_cast<QWidget*>(txtPrim), picLimit[0],
+          picLimit[1], static_cast<QWidget*>(imcNaim), static_cast<QWidget*>(tbOccu)})
+        if (w) w->setEnabled(enable);
+    if (!enable) {
+        for (QRadioButton* o : {optSbor, optDeta, optStan, optPrch, optMate, optOthe})
+            o->setChecked(false);
+        cboForWiring->clear();
+        lvOccu->setSelectedItem(nullptr);
+        for (QPlainTextEdit* t : {txtNaim, txtHead[0], txtHead[1], txtPrim})
+            t->clear();
+        for (QLineEdit* t : {txtPartNumber, txtStockNumber, txtDescription, txtFileName, txtRefDes})
+            t->clear();
+    } else {
+        wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
+        if (!rec->text().isEmpty()) rec->setPicture(ilOccu->picture(QStringLiteral("nothing")));
+    }
+}
+
+void frmSpec::DataOkOrAdd(bool bChange)
+{
+    (void)bChange;
+}
+
+QString frmSpec::ZagotForOboz(const QString& oboz)
+{
+    (void)oboz;
+    return QString();
+}
+
+void frmSpec::NaimsToPartsNumbers(int i)
+{
+    (void)i;
+}
+
+void frmSpec::MoveToNaim(QLineEdit* txtSource1, QLineEdit* txtSource2)
+{
+    (void)txtSource1;
+    (void)txtSource2;
+}
+
+QString frmSpec::FindFullOboz(const velto::SpecTextTable& arrSp, int row, const QString& sMinusIsp)
+{
+    (void)arrSp;
+    (void)row;
+    (void)sMinusIsp;
+    return QString();
+}
+
+// The output's last step: the specification table of the chosen form into its workbook.
+void frmSpec::Execute(std::int32_t nFirstPageNumber)
+{
+    const auto setting = [](const QString& key, const QString& defaultText) {
+        return velto::ReadSetting(ctx().ExeName, QStringLiteral("Settings"), key)
+            .value_or(defaultText);
+    };
+    if (setting(QStringLiteral("GetSpecification"), QStringLiteral("0")) != QLatin1String("1"))
+        return;
+    const QString target = setting(QStringLiteral("SpecificationFor"), QString());
+    velto::SpecTextTable table = arrSpB;
+    if (ctx().settings->VariantSpec == QLatin1String("0")) {
+        table = velto::SpecTextTable(arrSpA.rows(), std::min(7, arrSpA.columns()));
+        for (int r = 0; r < arrSpA.rows(); ++r)
+            for (int c = 0; c < table.columns(); ++c)
+                table.set(r, c, arrSpA.text(r, c));
+    }
+    const bool print = target == QLatin1String("Print");
+    const bool show = print || target == QLatin1String("View");
+    if (velto::SpecToExcel(table, nFirstPageNumber, print, show, mPj, mDirPj, sbOccu)) {
+        mbSpecChanged = false;
+        velto::StatusText(sbOccu, QStringLiteral("Спецификация выведена"));
+    } else {
+        velto::StatusText(sbOccu, QStringLiteral("Спецификация не выведена"));
+    }
+}
+
+void frmSpec::AddNotes(wid::GridView* fgSp, const velto::SpecTextTable& Sp, int iNote,
+                       std::int32_t& lastIndex)
+{
+    (void)fgSp;
+    (void)Sp;
+    (void)iNote;
+    (void)lastIndex;
+}
+
+void frmSpec::cmdApply_Click(int index)
+{
+    (void)index;
+    if (mbEditData || lvOccu->itemCount() == 0) return;
+    markSpecChanged();
+}
+
+void frmSpec::cmdDataDel_Click()
+{
+    if (!mbEditData || !DataDelAllowed()) return;
+    wid::ListItem* item = lvOccu->selectedItem();
+    if (!item || !ctx().DesiDocDB || lvOccu->columnHeaderCount() < 1) return;
+    const QString heading = lvOccu->column(1).text;
+    struct ListOf {
+        const char* heading;
+        const char* table;
+        const char* field;
+        const QVector<QStringList>* rows;
+        const char* section;
+    };
+    const ListOf lists[] = {
+        {"Сборочные единицы", "DOCUS", "DOCU_ID", &arrSborDB, "sbor"},
+        {"Детали", "DOCUS", "DOCU_ID", &arrDetaDB, "deta"},
+        {"Стандартные изделия", "PRCHS", "PRCH_ID", &arrStanDB, "stan"},
+        {"Прочие изделия", "PRCHS", "PRCH_ID", &arrPrchDB, "prch"},
+        {"Материалы", "MATES", "MATE_ID", &arrMateDB, "mate"},
+    };
+    for (const ListOf& l : lists) {
+        if (heading != QString::fromUtf8(l.heading)) continue;
+        bool ok = false;
+        const int rid = item->key().toInt(&ok);
+        if (!ok) return;
+        mbDataDel = true;
+        ctx().DesiDocDB->RecordIsDelete(QLatin1String(l.table), QLatin1String(l.field), rid);
+        ArraysFromDB();
+        const QString section = QLatin1String(l.section);
+        FillingListFromDB(*l.rows, heading, QStringLiteral("head") + section, section, true);
+        mbDataDel = false;
+        return;
+    }
+}
+
+void frmSpec::fgSpec_Click(int index)
+{
+    (void)index;
+}
+
+void frmSpec::imcNaim_DropDown()
+{
+    velto::ComboDropWidthFit(this, imcNaim, Timer1, 0);
+}

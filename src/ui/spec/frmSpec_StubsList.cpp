@@ -1,0 +1,296 @@
+// Component list and sections of the window: what these members do until the component list,
+// the previews, the component commands, the wiring documents, the record display, the
+// inclusion, the section buttons and the catalogue lists get their own files. Each does the
+// least its role needs: the list shows the records of the selected execution, the view switch
+// and automatic sorting keep their settings and marks, the catalogue lists fill the list.
+
+#include "ui/spec/frmSpec.h"
+
+#include "cad/clsOccu.h"
+#include "core/Context.h"
+#include "core/Executions.h"
+#include "core/Settings.h"
+#include "platform/system/SettingsStore.h"
+#include "platform/widgets/ImageList.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/PictureBox.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TabStrip.h"
+#include "platform/widgets/Toolbar.h"
+#include "spec/SpecWorkbookOutput.h"
+#include "ui/spec/SpecWindowRules.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace sp = velto::spec;
+using velto::ctx;
+
+int frmSpec::NextIdentifierVC()
+{
+    return 0;
+}
+
+QStringList frmSpec::NaimForSel()
+{
+    return {};
+}
+
+void frmSpec::ToStanPrch() {}
+
+void frmSpec::FillingDocsForWiring(bool bFlag)
+{
+    (void)bFlag;
+    cboForWiring->clear();
+}
+
+QString frmSpec::ObozDocFromArrayDoku(int row)
+{
+    if (row < 0 || row >= m_arrDoku.count()) return QString();
+    return m_arrDoku.at(velto::Doku::Base, row);
+}
+
+void frmSpec::cboForWiring_Click() {}
+
+void frmSpec::MenuKoliVisible(wid::ListItem* item)
+{
+    (void)item;
+}
+
+void frmSpec::ZagotOrSubstituteChange() {}
+
+bool frmSpec::CountInToSpec(int index)
+{
+    const auto& a = ctx().OccuArray;
+    if (index < 1 || index >= int(a.size())) return false;
+    return !a[size_t(index)]->LineNew.startsWith(QStringLiteral("—"));
+}
+
+void frmSpec::IncludeExclude(QString& text, bool include, bool& result)
+{
+    const QString mark = QStringLiteral("—");
+    if (include) {
+        while (text.startsWith(mark))
+            text.remove(0, mark.size());
+    } else if (!text.startsWith(mark)) {
+        text.prepend(mark);
+    }
+    result = true;
+}
+
+void frmSpec::ForeColorPartNumberAndFileName() {}
+
+void frmSpec::AutoSortChange(bool& bButtonClick)
+{
+    velto::Settings& s = *ctx().settings;
+    if (bButtonClick) {
+        s.Autosorting = !s.Autosorting;
+        mnuAsseAutoSort->setChecked(s.Autosorting);
+    }
+    ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"),
+                               QStringLiteral("Autosorting"),
+                               s.Autosorting ? QStringLiteral("1") : QStringLiteral("0"));
+    const sp::Indicator sort = sp::AutoSortIndicator(s.Autosorting);
+    txtAutoSort->setText(sort.text);
+    QPalette p = txtAutoSort->palette();
+    p.setColor(QPalette::Text, QColor(int(sort.colour & 0xFF), int((sort.colour >> 8) & 0xFF),
+                                      int((sort.colour >> 16) & 0xFF)));
+    txtAutoSort->setPalette(p);
+    tbOccu->setValue(QStringLiteral("autosort"), s.Autosorting ? 1 : 0);
+    cmdMove[0]->setEnabled(!s.Autosorting);
+    cmdMove[1]->setEnabled(!s.Autosorting);
+    mnuOccuUp->setEnabled(!s.Autosorting);
+    mnuOccuDown->setEnabled(!s.Autosorting);
+    if (ctx().OccuArray.size() > 1) {
+        bool bSort = s.Autosorting, bMove = false, bFillOccu = true;
+        QString key;
+        std::int32_t lastIndex = 0;
+        FillingSpecAndOccu(bSort, key, bMove, bFillOccu, lastIndex);
+    }
+}
+
+void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
+{
+    (void)nTopIndex;
+    if (mbLoad || mbEditData) return;
+    lvOccu->clearItems();
+    const auto& a = ctx().OccuArray;
+    const velto::ExecutionsTable& executions = velto::TheExecutions();
+    const int tab = tsVars->selectedIndex();
+    const int execution = tab > 0 && tab <= executions.count() ? tab - 1 : 0;
+    const QString number = executions.at(velto::ExecNumber, execution);
+    const bool columns = lvOccu->columnHeaderCount() >= 4;
+    wid::ListItem* select = nullptr;
+    for (size_t i = 1; i < a.size(); ++i) {
+        const clsOccu& occ = *a[i];
+        if (executions.count() > 1 && occ.VarNumb != number) continue;
+        wid::ListItem* item = lvOccu->addItem(QString());
+        item->setToolTipText(QString::number(i));
+        item->setTag(occ.POZI);
+        QString key;
+        OccuKeyFromText(occ.LineNew, key);
+        if (columns) {
+            item->setSubItem(2, key.trimmed());
+            item->setSubItem(3, occ.InstanceName.isEmpty() ? occ.FileName : occ.InstanceName);
+        }
+        if (!sNaimForSel.isEmpty() && key == sNaimForSel) select = item;
+    }
+    if (select) lvOccu->setSelectedItem(select);
+    sbOccu->panel(QStringLiteral("rec"))->setText(QString::number(lvOccu->itemCount()));
+}
+
+unsigned frmSpec::ForeColorBySect(const QString& sect)
+{
+    static const QStringList codes = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                      QStringLiteral("5"), QStringLiteral("6")};
+    const int i = int(codes.indexOf(sect));
+    return unsigned(mSectColor[size_t(i < 0 ? 5 : i)]);
+}
+
+void frmSpec::ViewThumbnail(const QString& fileName, wid::PictureBox* picture)
+{
+    ViewThumbnailAI(fileName, picture);
+}
+
+void frmSpec::ViewThumbnailAI(const QString& fileName, wid::PictureBox* picture)
+{
+    if (!picture) return;
+    picture->clearPicture();
+    picture->setToolTip(fileName);
+    picture->setTag(fileName);
+}
+
+QString frmSpec::SectByNaim(const QString& text)
+{
+    (void)text;
+    return QStringLiteral("9");
+}
+
+void frmSpec::OccuKeyFromText(const QString& text, QString& key)
+{
+    key = (text + mSpace512).left(512);
+}
+
+void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& heading,
+                                const QString& headerIcon, const QString& itemIcon, bool flag)
+{
+    (void)flag;
+    velto::StatusText(sbOccu, QStringLiteral("Заполнение списка..."));
+    lvOccu->clearItems();
+    if (lvOccu->columnHeaderCount() >= 1) {
+        lvOccu->setColumnText(1, heading);
+        (void)headerIcon;
+    }
+    for (const QStringList& row : arr) {
+        if (row.value(0).isEmpty()) continue;
+        const QString oboz = row.value(1);
+        const QString text = oboz.isEmpty() ? row.value(2) : oboz + QLatin1Char(' ') + row.value(2);
+        lvOccu->addItem(text, itemIcon, row.value(0));
+    }
+    sbOccu->panel(QStringLiteral("rec"))->setText(QString::number(lvOccu->itemCount()));
+    velto::StatusText(sbOccu, QStringLiteral("Редактирование выпадающего списка"));
+}
+
+// ---- Events -------------------------------------------------------------------------------
+
+void frmSpec::tsVars_Click()
+{
+    if (mbTabSelect && Timer2->isActive()) return;
+    const int tab = tsVars->selectedIndex();
+    const velto::ExecutionsTable& executions = velto::TheExecutions();
+    if (tab < 1 || tab > executions.count()) return;
+    mAsseFile = executions.at(velto::ExecAssemblyPath, tab - 1);
+    mAsseMass = executions.at(velto::ExecMass, tab - 1) + QStringLiteral(" кг");
+}
+
+void frmSpec::optViewOccu_Click(int index)
+{
+    if (index == 0 && !mnuViewOccuCond->isChecked()) mnuViewOccuCond_Click();
+    if (index == 1 && !mnuViewOccuDeta->isChecked()) mnuViewOccuDeta_Click();
+    ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"),
+                               QStringLiteral("ViewOccureces"),
+                               index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void frmSpec::optSbor_Click()
+{
+    ControlsColor(QStringLiteral("sbor"));
+}
+
+void frmSpec::optDeta_Click()
+{
+    ControlsColor(QStringLiteral("deta"));
+}
+
+void frmSpec::optStan_Click()
+{
+    ControlsColor(QStringLiteral("stan"));
+}
+
+void frmSpec::optPrch_Click()
+{
+    ControlsColor(QStringLiteral("prch"));
+}
+
+void frmSpec::optMate_Click()
+{
+    ControlsColor(QStringLiteral("mate"));
+}
+
+void frmSpec::optOthe_Click()
+{
+    ControlsColor(QStringLiteral("othe"));
+}
+
+void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
+{
+    if (!item) return;
+    ControlsColor(item->iconKey());
+}
+
+void frmSpec::lvOccu_MouseUp(Qt::MouseButton button, wid::ListItem* item)
+{
+    if (button != Qt::RightButton || !item || !item->isSelected()) return;
+    (mbEditData ? mnuData : mnuOccu)->popup(QCursor::pos());
+}
+
+void frmSpec::lvOccu_KeyDown(int keyCode)
+{
+    // The Delete key of the main block and of the keypad.
+    if (mbEditData && keyCode == Qt::Key_Delete) cmdDataDel_Click();
+}
+
+void frmSpec::cmdMove_Click(int index)
+{
+    (void)index;
+    if (ctx().settings->Autosorting) return;
+}
+
+void frmSpec::mnuAsseAddVirt_Click() {}
+void frmSpec::mnuPoziAsPrev_Click() {}
+void frmSpec::mnuSubstituteAdd_Click() {}
+void frmSpec::mnuSubstituteDel_Click() {}
+void frmSpec::mnuOccuApplyOne_Click()
+{
+    cmdApply_Click(0);
+}
+void frmSpec::mnuOccuApplyCur_Click()
+{
+    cmdApply_Click(1);
+}
+void frmSpec::mnuOccuApplyIsp_Click()
+{
+    cmdApply_Click(2);
+}
+void frmSpec::mnuOccuFileToNaim_Click() {}
+void frmSpec::mnuOccuAttrToNaim_Click() {}
+void frmSpec::mnuOccuPartOfBoughtArticle_Click() {}
+void frmSpec::mnuOccuZagotDlya_Click() {}
+void frmSpec::mnuOccuChangeKoli_Click() {}

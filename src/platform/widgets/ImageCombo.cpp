@@ -33,13 +33,11 @@ void ImageCombo::checkIndex(int index) const
         throw rt::Error(QStringLiteral("Index out of bounds: combo entry %1").arg(index), 35600);
 }
 
-int ImageCombo::addEntry(const QString& text, const QString& imageKey, const QString& key,
-                         int indentation)
+int ImageCombo::addEntry(const QString& text, const QString& imageKey, const QString& key)
 {
     const bool quiet = m_quiet;
     m_quiet = true;
-    // The indentation is drawn as leading blanks; the entry's text stays as given.
-    QComboBox::addItem(QString(qMax(0, indentation) * 2, QLatin1Char(' ')) + text);
+    QComboBox::addItem(text);
     const int i = count() - 1;
     setItemData(i, text, Qt::UserRole);
     setItemData(i, imageKey, kImageKeyRole);

@@ -20,7 +20,7 @@ public:
     const ImageList* imageList() const { return m_images; }
 
     int addEntry(const QString& text, const QString& imageKey = QString(),
-                 const QString& key = QString(), int indentation = 0);
+                 const QString& key = QString());
     int entryCount() const { return count(); }
     QString entryText(int index) const;
     QString entryImageKey(int index) const;

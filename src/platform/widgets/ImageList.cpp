@@ -1,6 +1,7 @@
 #include "platform/widgets/ImageList.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/widgets/StatusPanel.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -81,6 +82,13 @@ bool ImageList::applyTo(QAbstractButton* target, const QString& key) const
     if (!target || !has(key)) return false;
     target->setIcon(icon(key));
     target->setIconSize(m_size);
+    return true;
+}
+
+bool ImageList::applyTo(StatusPanel* target, const QString& key) const
+{
+    if (!target || !has(key)) return false;
+    target->setPicture(picture(key));
     return true;
 }
 

@@ -14,6 +14,8 @@ class QLabel;
 
 namespace wid {
 
+class StatusPanel;
+
 // Pictures found by key (the image lists of the program's windows: toolbar pictures, list
 // icons, tab pictures, the record editor's buttons). Keys are compared exactly. A control that
 // is handed a key the list does not hold keeps the picture it had.
@@ -45,6 +47,8 @@ public:
     // target keeps the picture it had. Returns whether the key was found.
     bool applyTo(QLabel* target, const QString& key) const;
     bool applyTo(QAbstractButton* target, const QString& key) const;
+    // A status panel's picture before its text (the text stays).
+    bool applyTo(StatusPanel* target, const QString& key) const;
 
 private:
     std::vector<std::pair<QString, QPixmap>> m_pictures;

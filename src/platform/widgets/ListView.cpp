@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <cmath>
 
 namespace wid {
@@ -128,6 +129,10 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {
+        // A click on a row's check box ticks it and is reported as the tick alone.
+        const bool ticked = m_tickedByClick;
+        m_tickedByClick = false;
+        if (ticked) return;
         if (auto* li = static_cast<ListItem*>(it)) Q_EMIT listItemClick(li);
     });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int column) {
@@ -136,6 +141,7 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
         const bool now = li->checkState(0) == Qt::Checked;
         if (now == li->data(0, kCheckedRole).toBool()) return;
         li->setData(0, kCheckedRole, now);
+        m_tickedByClick = m_inRelease;
         Q_EMIT listItemCheck(li);
     });
     connect(header(), &QHeaderView::sectionClicked, this,
@@ -343,14 +349,95 @@ void ListView::clickCheckbox(ListItem* item)
 
 void ListView::keyPressEvent(QKeyEvent* event)
 {
+    QPointer<ListView> self(this);
     Q_EMIT keyDown(event->key(), event->modifiers());
+    if (!self) return;
+    // Moving to another row with the keys is a click on that row, as with the mouse.
+    QTreeWidgetItem* before = currentItem();
     QTreeWidget::keyPressEvent(event);
+    QTreeWidgetItem* after = currentItem();
+    if (after && after != before) {
+        after->setSelected(true);
+        Q_EMIT listItemClick(static_cast<ListItem*>(after));
+    }
+}
+
+void ListView::keyReleaseEvent(QKeyEvent* event)
+{
+    QPointer<ListView> self(this);
+    Q_EMIT keyUp(event->key(), event->modifiers());
+    if (self) QTreeWidget::keyReleaseEvent(event);
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_inRelease = true;
+    m_tickedByClick = false;
+    QTreeWidget::mouseReleaseEvent(event);
+    m_inRelease = false;
+    m_tickedByClick = false;
 }
 
 void ListView::mousePressEvent(QMouseEvent* event)
 {
+    QPointer<ListView> self(this);
+    const QPoint inControl = viewport()->mapTo(this, event->position().toPoint());
+    Q_EMIT mouseDownAt(event->button(), event->modifiers(), inControl);
+    if (!self) return;
     Q_EMIT mouseDown(event->button(), static_cast<ListItem*>(itemAt(event->position().toPoint())));
     QTreeWidget::mousePressEvent(event);
+}
+
+int ClassicKeyCode(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    const bool keypad = modifiers & Qt::KeypadModifier;
+    if (keypad && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 96 + (qtKey - Qt::Key_0);
+    if (keypad && (qtKey == Qt::Key_Period || qtKey == Qt::Key_Comma)) return 110;
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 65 + (qtKey - Qt::Key_A);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 48 + (qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
+    }
 }
 
 } // namespace wid

@@ -120,16 +120,20 @@ public:
     int topIndex() const;
 
 Q_SIGNALS:
-    // The user clicked a row (or a test drives the click).
+    // The user clicked a row or moved to it with the keys (or a test drives the click).
     void listItemClick(wid::ListItem* item);
     // The user ticked or cleared a row's check box.
     void listItemCheck(wid::ListItem* item);
     // The user clicked a column header (1-based).
     void listColumnClick(int index);
-    // A key pressed while the list has the focus.
+    // A key pressed and released while the list has the focus (Qt key codes; ClassicKeyCode
+    // gives the program's numbering).
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    void keyUp(int key, Qt::KeyboardModifiers modifiers);
     // A mouse button pressed over the list; the row under it, or null.
     void mouseDown(Qt::MouseButton button, wid::ListItem* item);
+    // The same with the position in the list control's own pixels (the header strip included).
+    void mouseDownAt(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
 
 public:
     // Drives a click on a row as the user's would: the row becomes selected and listItemClick
@@ -140,7 +144,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     friend class ListItem;
@@ -150,10 +156,17 @@ private:
 
     bool m_checkboxes = false;
     bool m_quiet = false;
+    bool m_inRelease = false;     // inside the release of a mouse click
+    bool m_tickedByClick = false; // the mouse just ticked a box: that click is no row click
     int m_columnCount = 0;
     QList<ListColumn> m_columns;
     QPointer<const ImageList> m_smallIcons;
     QPointer<const ImageList> m_headerIcons;
 };
+
+// The key code the program's code compares (the classic virtual-key numbering: Delete 46,
+// the keypad's decimal point 110, F1 112 …) of a Qt key with its modifiers; 0 for a key
+// without one.
+int ClassicKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 
 } // namespace wid

@@ -185,6 +185,13 @@ std::optional<QString> ScreenMessages::askInput(const InputRequest& r)
     return dialog.textValue();
 }
 
+ScriptedInputs::ScriptedInputs(std::shared_ptr<MessageService> service,
+                               std::vector<std::optional<QString>> answers)
+    : ScriptedInputs(*service, std::move(answers))
+{
+    m_keep = std::move(service);
+}
+
 ScriptedInputs::ScriptedInputs(MessageService& service, std::vector<std::optional<QString>> answers)
     : m_service(service), m_answers(answers.begin(), answers.end())
 {

@@ -130,9 +130,14 @@ private:
 
 // Scripts the input boxes of a service for a test, for the guard's lifetime: the answers are
 // taken in order (nothing = Cancel), then the default text. Every box asked is recorded.
+// It scripts the service it is given: in a test that installs its own service into the
+// context (a scripted responder), make it after that one. Given the shared service, it keeps
+// the service alive until it is gone.
 class ScriptedInputs {
 public:
     explicit ScriptedInputs(MessageService& service,
+                            std::vector<std::optional<QString>> answers = {});
+    explicit ScriptedInputs(std::shared_ptr<MessageService> service,
                             std::vector<std::optional<QString>> answers = {});
     ~ScriptedInputs();
     ScriptedInputs(const ScriptedInputs&) = delete;
@@ -143,6 +148,7 @@ public:
     const std::vector<InputRequest>& asked() const { return m_asked; }
 
 private:
+    std::shared_ptr<MessageService> m_keep;
     MessageService& m_service;
     InputResponder m_previous;
     std::deque<std::optional<QString>> m_answers;

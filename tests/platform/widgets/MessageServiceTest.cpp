@@ -1,5 +1,7 @@
 #include "platform/widgets/MessageService.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
 #include <vector>
@@ -48,4 +50,73 @@ TEST(MessageService, ScriptedAnswersThenDefaultButton)
     EXPECT_EQ(service.MsgBox(QStringLiteral("?"), 4, QString()), mb::ResNo);
     EXPECT_EQ(service.MsgBox(QStringLiteral("?"), 4, QString()), mb::ResYes);
     EXPECT_EQ(service.MsgBox(QStringLiteral("?"), 4 + 256, QString()), mb::ResNo);
+}
+
+TEST(MessageService, InputBoxScriptedInOrderThenTheDefault)
+{
+    ResponderMessages service([](const Message& m) { return DefaultResult(m); });
+    {
+        ScriptedInputs inputs(service, {QStringLiteral("  ГОСТ 1  ")});
+        inputs.cancel();
+        inputs.answer(QString());
+        EXPECT_EQ(service.InputBox(QStringLiteral("Введите новое обозначение документа"),
+                                   QStringLiteral("Обозначение документа"),
+                                   QStringLiteral("ГОСТ 0")),
+                  QStringLiteral("  ГОСТ 1  ")); // given as typed; trimming is the caller's
+        EXPECT_FALSE(service.input({QStringLiteral("?"), QString(), QStringLiteral("d")}));
+        const auto empty = service.input({QStringLiteral("?"), QString(), QStringLiteral("d")});
+        ASSERT_TRUE(empty.has_value());
+        EXPECT_TRUE(empty->isEmpty());
+        // Answers used up: the default text, as OK would give it.
+        EXPECT_EQ(service.InputBox(QStringLiteral("?"), QString(), QStringLiteral("d")),
+                  QStringLiteral("d"));
+        ASSERT_EQ(inputs.asked().size(), 4u);
+        EXPECT_EQ(inputs.asked()[0].title, QStringLiteral("Обозначение документа"));
+        EXPECT_EQ(inputs.asked()[0].defaultText, QStringLiteral("ГОСТ 0"));
+    }
+    // The script is gone with its guard; a cancel reads as empty text.
+    ResponderMessages cancelling([](const Message& m) { return DefaultResult(m); },
+                                 [](const InputRequest&) { return std::optional<QString>(); });
+    EXPECT_EQ(cancelling.InputBox(QStringLiteral("?"), QString(), QStringLiteral("d")), QString());
+    EXPECT_EQ(service.InputBox(QStringLiteral("?"), QString(), QStringLiteral("d")),
+              QStringLiteral("d"));
+}
+
+TEST(MessageService, ScriptedInputsKeepTheSharedServiceAlive)
+{
+    auto service =
+        std::make_shared<ResponderMessages>([](const Message& m) { return DefaultResult(m); });
+    auto inputs = std::make_unique<ScriptedInputs>(
+        service, std::vector<std::optional<QString>>{QStringLiteral("a")});
+    std::weak_ptr<MessageService> alive = service;
+    service.reset(); // the context lets the service go before the script
+    ASSERT_FALSE(alive.expired());
+    EXPECT_EQ(alive.lock()->InputBox(QStringLiteral("?"), QString()), QStringLiteral("a"));
+    inputs.reset();
+    EXPECT_TRUE(alive.expired());
+}
+
+TEST(MessageService, EnvironmentResponderAnswersInputBoxes)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("messages.log"));
+    qputenv("VELTO_MSG_RESPONDER", (log + QStringLiteral(";no;ГОСТ 2;3|<cancel>||x")).toUtf8());
+    const auto service = ResponderFromEnvironment();
+    qunsetenv("VELTO_MSG_RESPONDER");
+    ASSERT_TRUE(service);
+    EXPECT_EQ(service->MsgBox(QStringLiteral("?"), mb::YesNo, QString()), mb::ResNo);
+    // Texts may hold ";"; "|" separates them; an empty one is an answer.
+    EXPECT_EQ(service->InputBox(QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("d")),
+              QStringLiteral("ГОСТ 2;3"));
+    EXPECT_FALSE(service->input({QStringLiteral("b"), QString(), QStringLiteral("d")}));
+    EXPECT_EQ(service->InputBox(QStringLiteral("c"), QString(), QStringLiteral("d")), QString());
+    EXPECT_EQ(service->InputBox(QStringLiteral("e"), QString(), QStringLiteral("d")),
+              QStringLiteral("x"));
+    EXPECT_EQ(service->InputBox(QStringLiteral("f"), QString(), QStringLiteral("d")),
+              QStringLiteral("d"));
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(written.contains(QStringLiteral("[t] input=ГОСТ 2;3: a"))) << qPrintable(written);
+    EXPECT_TRUE(written.contains(QStringLiteral("input=<cancel>: b")));
 }

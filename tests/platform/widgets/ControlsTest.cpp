@@ -1,0 +1,166 @@
+#include "platform/runtime/Error.h"
+#include "platform/widgets/ControlNames.h"
+#include "platform/widgets/ImageCombo.h"
+#include "platform/widgets/ImageList.h"
+#include "platform/widgets/PictureBox.h"
+#include "platform/widgets/RedrawFreeze.h"
+#include "platform/widgets/StatusPanel.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+QPixmap swatch(Qt::GlobalColor c, int size = 16)
+{
+    QPixmap p(size, size);
+    p.fill(c);
+    return p;
+}
+} // namespace
+
+TEST(ControlNames, ArrayElementsCarryTheirIndex)
+{
+    EXPECT_EQ(wid::ControlName(QStringLiteral("lvOccu")), QStringLiteral("lvOccu"));
+    EXPECT_EQ(wid::ControlName(QStringLiteral("fgSpec"), 1), QStringLiteral("fgSpec(1)"));
+    EXPECT_EQ(wid::ControlName(QStringLiteral("picLimit"), 0), QStringLiteral("picLimit(0)"));
+    QWidget window;
+    auto* grid = new QWidget(&window);
+    wid::SetControlName(grid, QStringLiteral("fgSpec"), 1);
+    EXPECT_EQ(wid::FindControl(&window, QStringLiteral("fgSpec"), 1), grid);
+    EXPECT_EQ(wid::FindControl(&window, QStringLiteral("fgSpec"), 0), nullptr);
+}
+
+TEST(ImageList, AMissingKeyLeavesTheTargetsPictureAsItWas)
+{
+    wid::ImageList list;
+    list.add(QStringLiteral("onesbor"), swatch(Qt::green, 8));
+    EXPECT_THROW(list.add(QStringLiteral("onesbor"), swatch(Qt::red)), rt::Error);
+    EXPECT_TRUE(list.has(QStringLiteral("onesbor")));
+    EXPECT_FALSE(list.has(QStringLiteral("OneSbor"))); // keys are exact
+    EXPECT_TRUE(list.picture(QStringLiteral("none")).isNull());
+
+    QLabel label;
+    EXPECT_TRUE(list.applyTo(&label, QStringLiteral("onesbor")));
+    EXPECT_EQ(label.pixmap().width(), 8);
+    EXPECT_FALSE(list.applyTo(&label, QStringLiteral("curdeta")));
+    EXPECT_EQ(label.pixmap().width(), 8);
+
+    QPushButton button;
+    EXPECT_TRUE(list.applyTo(&button, QStringLiteral("onesbor")));
+    const qint64 shown = button.icon().cacheKey();
+    EXPECT_FALSE(list.applyTo(&button, QString()));
+    EXPECT_EQ(button.icon().cacheKey(), shown);
+
+    // A status panel keeps its text and shows the picture before it.
+    wid::StatusPanel panel;
+    panel.setText(QStringLiteral("3 / 5"));
+    EXPECT_TRUE(list.applyTo(&panel, QStringLiteral("onesbor")));
+    EXPECT_TRUE(panel.hasPicture());
+    EXPECT_EQ(panel.text(), QStringLiteral("3 / 5"));
+    EXPECT_FALSE(list.applyTo(&panel, QStringLiteral("nothing")));
+    EXPECT_TRUE(panel.hasPicture());
+
+    list.replace(QStringLiteral("onesbor"), swatch(Qt::red, 12));
+    EXPECT_EQ(list.picture(QStringLiteral("onesbor")).width(), 12);
+    EXPECT_EQ(list.count(), 1);
+}
+
+TEST(ImageCombo, EntriesCarryPicturesAndTheDropDownIsReportedFirst)
+{
+    wid::ImageList list;
+    list.add(QStringLiteral("stan"), swatch(Qt::magenta));
+    wid::ImageCombo combo;
+    combo.setImageList(&list);
+    QSignalSpy clicks(&combo, &wid::ImageCombo::entryClick);
+    EXPECT_EQ(combo.addEntry(QStringLiteral("Болт М6-6gx20.58.019 ГОСТ 7798-70"),
+                             QStringLiteral("stan"), QStringLiteral("k1")),
+              1);
+    combo.addEntry(QStringLiteral("Гайка М6"), QStringLiteral("missing"));
+    EXPECT_EQ(combo.entryCount(), 2);
+    EXPECT_EQ(combo.selectedIndex(), 0); // adding chooses nothing
+    EXPECT_FALSE(combo.itemIcon(0).isNull());
+    EXPECT_TRUE(combo.itemIcon(1).isNull());
+    EXPECT_EQ(combo.entryImageKey(2), QStringLiteral("missing"));
+    EXPECT_EQ(combo.entryKey(1), QStringLiteral("k1"));
+    combo.selectEntry(2);
+    EXPECT_EQ(combo.selectedIndex(), 2);
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_THROW(combo.entryText(3), rt::Error);
+
+    bool droppedFirst = false;
+    QObject::connect(&combo, &wid::ImageCombo::dropDown,
+                     [&] { droppedFirst = !combo.view()->isVisible(); });
+    combo.show();
+    combo.showPopup();
+    EXPECT_TRUE(droppedFirst);
+    combo.hidePopup();
+    combo.clearEntries();
+    EXPECT_EQ(combo.entryCount(), 0);
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST(PictureBox, ReportsTheMouseForDragBars)
+{
+    wid::PictureBox box;
+    box.resize(40, 200);
+    box.show();
+    QSignalSpy downs(&box, &wid::PictureBox::mouseDown);
+    QSignalSpy ups(&box, &wid::PictureBox::mouseUp);
+    QSignalSpy clicks(&box, &wid::PictureBox::clicked);
+    QTest::mousePress(&box, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(&box, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mousePress(&box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+    QTest::mouseRelease(&box, Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+    ASSERT_EQ(downs.count(), 2);
+    EXPECT_EQ(downs.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+    EXPECT_EQ(downs.at(1).at(2).toPoint(), QPoint(5, 10));
+    EXPECT_EQ(ups.count(), 2);
+    EXPECT_EQ(clicks.count(), 1); // only the left button clicks
+
+    box.setPicture(swatch(Qt::blue));
+    EXPECT_TRUE(box.hasPicture());
+    box.clearPicture();
+    EXPECT_FALSE(box.hasPicture());
+    box.setBackColor(QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(box.backColor(), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(box.palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
+}
+
+TEST(RedrawFreeze, ReleasesOnEveryWayOutAndLeavesAnOuterFreeze)
+{
+    QWidget window;
+    try {
+        wid::RedrawFreeze freeze(&window);
+        EXPECT_TRUE(wid::RedrawFreeze::isFrozen(&window));
+        throw std::runtime_error("layout failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(wid::RedrawFreeze::isFrozen(&window));
+
+    {
+        wid::RedrawFreeze outer(&window);
+        {
+            wid::RedrawFreeze inner(&window);
+            EXPECT_FALSE(inner.holds());
+        }
+        EXPECT_TRUE(wid::RedrawFreeze::isFrozen(&window));
+        outer.release();
+        EXPECT_FALSE(wid::RedrawFreeze::isFrozen(&window));
+    }
+    EXPECT_FALSE(wid::RedrawFreeze::isFrozen(&window));
+
+    wid::RedrawFreeze none(nullptr);
+    EXPECT_FALSE(none.holds());
+    // A window that goes away while frozen is not touched afterwards.
+    auto* child = new QWidget(&window);
+    auto guard = std::make_unique<wid::RedrawFreeze>(child);
+    delete child;
+    guard.reset();
+}

@@ -1,0 +1,265 @@
+#include "platform/widgets/ListView.h"
+#include "platform/runtime/Error.h"
+#include "platform/widgets/ImageList.h"
+
+#include <QHeaderView>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using wid::ColumnAlign;
+using wid::ListColumn;
+using wid::ListItem;
+using wid::ListView;
+
+namespace {
+
+QPixmap swatch(Qt::GlobalColor c)
+{
+    QPixmap p(16, 16);
+    p.fill(c);
+    return p;
+}
+
+// The ten columns of the component list in specification mode.
+void addComponentColumns(ListView& list)
+{
+    const ListColumn columns[] = {
+        {QString(), QString(), QStringLiteral("sects"), 510, ColumnAlign::Left},
+        {QString(), QString(), QStringLiteral("pozi"), 400, ColumnAlign::Center},
+        {QString(), QStringLiteral("Наименование"), QString(), 3700, ColumnAlign::Left},
+        {QString(), QStringLiteral("Имя файла"), QString(), 3700, ColumnAlign::Left},
+        {QStringLiteral("pcs"), QStringLiteral("Шт."), QString(), 600, ColumnAlign::Center},
+        {QStringLiteral("qty"), QString(), QStringLiteral("qty"), 700, ColumnAlign::Center},
+        {QStringLiteral("dens"), QStringLiteral("г/см^3"), QStringLiteral("dens"), 1400,
+         ColumnAlign::Left},
+        {QStringLiteral("leng"), QStringLiteral("Длина"), QStringLiteral("attrlength"), 1000,
+         ColumnAlign::Right},
+        {QStringLiteral("area"), QStringLiteral("Площадь"), QStringLiteral("attrarea"), 1000,
+         ColumnAlign::Right},
+        {QStringLiteral("volu"), QStringLiteral("Объем"), QStringLiteral("attrvolume"), 1000,
+         ColumnAlign::Right},
+    };
+    for (const ListColumn& c : columns)
+        list.addColumn(c);
+}
+
+} // namespace
+
+TEST(ListView, ColumnHeadersKeepKeyWidthAlignmentAndIcon)
+{
+    wid::ImageList icons;
+    icons.add(QStringLiteral("pozi"), swatch(Qt::red));
+    ListView list;
+    list.setColumnHeaderIcons(&icons);
+    addComponentColumns(list);
+
+    ASSERT_EQ(list.columnHeaderCount(), 10);
+    EXPECT_EQ(list.columnIndex(QStringLiteral("pcs")), 5);
+    EXPECT_EQ(list.columnIndex(QStringLiteral("volu")), 10);
+    EXPECT_EQ(list.columnIndex(QStringLiteral("none")), 0);
+    EXPECT_EQ(list.columnIndex(QString()), 0); // columns without key are not found by ""
+    const ListColumn leng = list.column(8);
+    EXPECT_EQ(leng.text, QStringLiteral("Длина"));
+    EXPECT_EQ(leng.iconKey, QStringLiteral("attrlength"));
+    EXPECT_EQ(leng.align, ColumnAlign::Right);
+    EXPECT_EQ(list.columnWidthTwips(3), 3700);
+    EXPECT_EQ(list.header()->sectionSize(2), 247); // 3700 / 15 rounded
+    // Header icons come from the list; a key the list lacks shows none.
+    EXPECT_FALSE(list.headerItem()->icon(1).isNull());
+    EXPECT_TRUE(list.headerItem()->icon(0).isNull());
+
+    list.setColumnWidthTwips(2, 700);
+    EXPECT_EQ(list.columnWidthTwips(2), 700);
+    EXPECT_EQ(list.header()->sectionSize(1), 47); // 700 / 15 rounded
+    EXPECT_THROW(list.column(0), rt::Error);
+    EXPECT_THROW(list.setColumnWidthTwips(11, 100), rt::Error);
+
+    // The database mode's two columns replace them.
+    list.clearColumns();
+    EXPECT_EQ(list.columnHeaderCount(), 0);
+    list.addColumn({QString(), QStringLiteral("Наименование"), QString(), 3700, ColumnAlign::Left});
+    list.addColumn(
+        {QStringLiteral("docum"), QStringLiteral("Документ"), QString(), 2000, ColumnAlign::Left});
+    EXPECT_EQ(list.columnHeaderCount(), 2);
+    EXPECT_EQ(list.columnIndex(QStringLiteral("docum")), 2);
+    EXPECT_EQ(list.columnIndex(QStringLiteral("pcs")), 0);
+}
+
+TEST(ListView, RowsCarrySubItemsIconsTagsAndToolTips)
+{
+    wid::ImageList icons;
+    icons.add(QStringLiteral("deta"), swatch(Qt::yellow));
+    ListView list;
+    list.setSmallIcons(&icons);
+    addComponentColumns(list);
+
+    ListItem* a = list.addItem(QString(), QStringLiteral("deta"));
+    ListItem* b = list.addItem(QStringLiteral("Э"), QStringLiteral("vcdeta_lock"));
+    ASSERT_EQ(list.itemCount(), 2);
+    EXPECT_EQ(list.item(1), a);
+    EXPECT_EQ(b->index(), 2);
+    EXPECT_FALSE(a->icon(0).isNull());
+    // A key the image list lacks keeps the key but leaves the picture as it was.
+    EXPECT_TRUE(b->icon(0).isNull());
+    EXPECT_EQ(b->iconKey(), QStringLiteral("vcdeta_lock"));
+    const QIcon before = a->icon(0);
+    a->setIconKey(QStringLiteral("missing"));
+    EXPECT_EQ(a->iconKey(), QStringLiteral("missing"));
+    EXPECT_EQ(a->icon(0).cacheKey(), before.cacheKey());
+
+    a->setSubItem(1, QStringLiteral("12"));
+    a->setSubItem(2, QStringLiteral("Болт М6"));
+    a->setSubItem(9, QStringLiteral("3,5"));
+    EXPECT_EQ(a->subItem(1), QStringLiteral("12"));
+    EXPECT_EQ(a->text(2), QStringLiteral("Болт М6")); // sub-item 2 is column 3
+    EXPECT_EQ(a->subItem(3), QString());
+    // Sub-items are aligned as their columns: column 2 centred, column 10 right.
+    EXPECT_EQ(a->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(a->textAlignment(9) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_THROW(a->setSubItem(10, QStringLiteral("x")), rt::Error);
+    EXPECT_THROW(a->subItem(0), rt::Error);
+
+    a->setTag(QStringLiteral("12"));
+    a->setToolTipText(QStringLiteral("7"));
+    b->setBold(true);
+    EXPECT_EQ(a->tag(), QStringLiteral("12"));
+    EXPECT_EQ(a->toolTipText(), QStringLiteral("7"));
+    EXPECT_TRUE(b->bold());
+    EXPECT_FALSE(a->bold());
+    EXPECT_EQ(a->foreColor(), QColor(Qt::black));
+
+    EXPECT_THROW(list.item(0), rt::Error);
+    EXPECT_THROW(list.item(3), rt::Error);
+    list.removeItem(1);
+    EXPECT_EQ(list.itemCount(), 1);
+    EXPECT_EQ(list.item(1), b);
+    list.clearItems();
+    EXPECT_EQ(list.itemCount(), 0);
+    EXPECT_EQ(list.columnHeaderCount(), 10); // removing the rows keeps the columns
+}
+
+TEST(ListView, OnlyTheUsersTickIsReportedAsACheck)
+{
+    ListView list;
+    list.addColumn({QString(), QString(), QString(), 510, ColumnAlign::Left});
+    list.setCheckboxes(true);
+    QSignalSpy checks(&list, &ListView::listItemCheck);
+    QSignalSpy clicks(&list, &ListView::listItemClick);
+    ListItem* a = list.addItem(QStringLiteral("a"));
+    ListItem* b = list.addItem(QStringLiteral("b"));
+    a->setChecked(true); // the fill sets it: no event
+    EXPECT_TRUE(a->checked());
+    EXPECT_EQ(checks.count(), 0);
+    b->setBold(true); // other changes of the row are no tick either
+    EXPECT_EQ(checks.count(), 0);
+
+    list.clickCheckbox(a);
+    ASSERT_EQ(checks.count(), 1);
+    EXPECT_EQ(checks.at(0).at(0).value<ListItem*>(), a);
+    EXPECT_FALSE(a->checked());
+
+    list.clickItem(b);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(list.selectedItem(), b);
+    list.setSelectedItem(a); // selecting from code reports no click
+    EXPECT_EQ(list.selectedItem(), a);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(ListView, WithoutCheckBoxesTheStateIsKeptNotShown)
+{
+    ListView list;
+    list.addColumn({QString(), QStringLiteral("Наименование"), QString(), 3700, ColumnAlign::Left});
+    ListItem* a = list.addItem(QStringLiteral("ГОСТ 7798-70"));
+    a->setChecked(true);
+    EXPECT_TRUE(a->checked());
+    EXPECT_FALSE(a->data(0, Qt::CheckStateRole).isValid());
+    EXPECT_FALSE(a->flags() & Qt::ItemIsUserCheckable);
+    QSignalSpy checks(&list, &ListView::listItemCheck);
+    list.clickCheckbox(a);
+    EXPECT_EQ(checks.count(), 0);
+    EXPECT_TRUE(a->checked());
+
+    list.setCheckboxes(true);
+    EXPECT_EQ(a->checkState(0), Qt::Checked);
+    list.setCheckboxes(false);
+    EXPECT_FALSE(a->data(0, Qt::CheckStateRole).isValid());
+}
+
+TEST(ListView, KeysMoveTheClickAndMayRefillTheList)
+{
+    ListView list;
+    list.addColumn({QString(), QString(), QString(), 510, ColumnAlign::Left});
+    list.show();
+    for (const char* t : {"a", "b", "c"})
+        list.addItem(QString::fromLatin1(t));
+    list.setFocus();
+    list.setSelectedItem(list.item(1));
+    QSignalSpy clicks(&list, &ListView::listItemClick);
+    QTest::keyClick(&list, Qt::Key_Down);
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).value<ListItem*>(), list.item(2));
+    EXPECT_EQ(list.selectedItem(), list.item(2));
+
+    // A Delete handler that removes the rows and fills the list again.
+    QObject::connect(&list, &ListView::keyDown, [&](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Delete) return;
+        list.clearItems();
+        list.setSelectedItem(list.addItem(QStringLiteral("d")));
+    });
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(list.itemCount(), 1);
+    EXPECT_EQ(list.selectedItem()->text(), QStringLiteral("d"));
+}
+
+TEST(ListView, AMouseTickIsACheckAndNoRowClick)
+{
+    ListView list;
+    list.addColumn({QString(), QString(), QString(), 1500, ColumnAlign::Left});
+    list.setCheckboxes(true);
+    list.resize(300, 200);
+    list.show();
+    ListItem* a = list.addItem(QStringLiteral("a"));
+    ListItem* b = list.addItem(QStringLiteral("b"));
+    QSignalSpy checks(&list, &ListView::listItemCheck);
+    QSignalSpy clicks(&list, &ListView::listItemClick);
+
+    // The check box sits at the row's left end, the text after it.
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.rect = list.visualItemRect(a);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box =
+        list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    EXPECT_EQ(checks.count(), 1);
+    EXPECT_TRUE(a->checked());
+    EXPECT_EQ(clicks.count(), 0);
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list.visualItemRect(b).center() + QPoint(40, 0));
+    EXPECT_EQ(checks.count(), 1);
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).value<ListItem*>(), b);
+}
+
+TEST(ListView, ClassicKeyCodes)
+{
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int code;
+    } cases[] = {
+        {Qt::Key_Delete, Qt::NoModifier, 46},     {Qt::Key_Period, Qt::KeypadModifier, 110},
+        {Qt::Key_Comma, Qt::KeypadModifier, 110}, {Qt::Key_Period, Qt::NoModifier, 0},
+        {Qt::Key_F2, Qt::NoModifier, 113},        {Qt::Key_W, Qt::ControlModifier, 87},
+        {Qt::Key_5, Qt::KeypadModifier, 101},     {Qt::Key_5, Qt::NoModifier, 53},
+        {Qt::Key_Delete, Qt::KeypadModifier, 46}, {Qt::Key_Return, Qt::NoModifier, 13},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wid::ClassicKeyCode(c.key, c.mods), c.code) << c.key;
+}

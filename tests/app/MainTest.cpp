@@ -205,8 +205,11 @@ TEST_F(MainRun, CommandWindowsLoadedByTheFirstSwitch)
         const char* line;
         QStringList windows;
     } cases[] = {
-        {"-sp -tt -i", {QStringLiteral("frmSpec"), QStringLiteral("frmEnd")}},
-        {"-SP -i", {QStringLiteral("frmSpec"), QStringLiteral("frmEnd")}},
+        // The specification window starts hidden behind its load dialog.
+        {"-sp -tt -i",
+         {QStringLiteral("frmSpec"), QStringLiteral("frmLoad"), QStringLiteral("frmEnd")}},
+        {"-SP -i",
+         {QStringLiteral("frmSpec"), QStringLiteral("frmLoad"), QStringLiteral("frmEnd")}},
         {"-i -tt -fr", {QStringLiteral("frmTT"), QStringLiteral("frmEnd")}},
         {"-ti -i", {QStringLiteral("frmTitle1"), QStringLiteral("frmEnd")}},
         {"-ft -ss -i", {QStringLiteral("frmSS"), QStringLiteral("frmEnd")}},
@@ -219,7 +222,9 @@ TEST_F(MainRun, CommandWindowsLoadedByTheFirstSwitch)
         EXPECT_EQ(run(QString::fromUtf8(c.line)), 0) << c.line;
         EXPECT_EQ(loaded(), c.windows) << c.line;
         for (Form* f : LoadedForms()) {
-            if (f->objectName() != QLatin1String("frmEnd")) {
+            if (f->objectName() == QLatin1String("frmSpec")) {
+                EXPECT_FALSE(f->isVisible()) << c.line;
+            } else if (f->objectName() != QLatin1String("frmEnd")) {
                 EXPECT_TRUE(f->isVisible()) << c.line;
             }
         }

@@ -408,6 +408,7 @@ std::shared_ptr<Document> Application::Add(int type, const QString& templateFile
         if (type == kDrawingDocumentObject) {
             auto sheet = std::make_shared<Sheet>();
             sheet->name = QStringLiteral("Лист");
+            sheet->parent = doc;
             doc->sheets.push_back(sheet);
         }
     }

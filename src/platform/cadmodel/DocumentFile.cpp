@@ -1206,8 +1206,10 @@ std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QStrin
                          type == kPartDocumentObject ? kPartComponentDefinitionObject
                                                      : kAssemblyComponentDefinitionObject);
     } else {
-        for (const QJsonValue& sv : r.arr(root, QLatin1String("sheets")))
+        for (const QJsonValue& sv : r.arr(root, QLatin1String("sheets"))) {
             doc->sheets.push_back(r.sheet(r.obj(sv, QLatin1String("sheets"))));
+            doc->sheets.back()->parent = doc;
+        }
         doc->activeSheet = r.integer(root, QLatin1String("activeSheet"), 0, 0, INT_MAX);
         if (doc->activeSheet >= int(doc->sheets.size()) && !doc->sheets.empty())
             r.fail(QStringLiteral("активный лист %1 вне списка листов")

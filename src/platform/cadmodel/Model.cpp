@@ -690,6 +690,20 @@ std::vector<std::shared_ptr<TextBox>> SketchDefinition::promptedTextBoxes() cons
     return out;
 }
 
+bool TitleBlock::SetPromptResultText(const SketchDefinition& definition, const TextBox& box,
+                                     const QString& text)
+{
+    const auto prompted = definition.promptedTextBoxes();
+    for (size_t k = 0; k < prompted.size(); ++k) {
+        if (prompted[k].get() != &box) continue;
+        while (promptStrings.size() <= qsizetype(k))
+            promptStrings << QString();
+        promptStrings[qsizetype(k)] = text;
+        return true;
+    }
+    return false;
+}
+
 std::shared_ptr<SketchDefinition> SketchDefinition::clone() const
 {
     auto d = std::make_shared<SketchDefinition>(*this);
@@ -741,6 +755,7 @@ std::shared_ptr<Sheet> Document::AddSheet(int size, int orientation)
             s->height = portrait ? z.b : z.a;
         }
     s->name = QStringLiteral("Лист:%1").arg(sheets.size() + 1);
+    s->parent = weak_from_this();
     sheets.push_back(s);
     renumberSheetNames();
     dirty = true;

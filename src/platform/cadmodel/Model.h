@@ -429,6 +429,12 @@ struct TitleBlock {
     QString definitionName;
     QStringList promptStrings; // values of the prompted boxes, in their order
     AttributeSets attributeSets;
+
+    // Sets the text this title block shows in a prompted box of its definition; the values
+    // before it that are missing become empty. False when the box is no prompted box of the
+    // definition.
+    bool SetPromptResultText(const SketchDefinition& definition, const TextBox& box,
+                             const QString& text);
 };
 
 struct Border {
@@ -594,11 +600,16 @@ struct Sheet {
     // Removes a parts list from the sheet; one not on it changes nothing.
     void DeletePartsList(const std::shared_ptr<PartsList>& list);
     std::shared_ptr<DrawingView> ViewNamed(const QString& viewName) const; // exact; null
+
+    // In memory, not stored: the drawing that holds the sheet, set when the drawing adds or
+    // reads it; empty for a sheet no drawing holds.
+    std::weak_ptr<Document> parent;
+    std::shared_ptr<Document> Parent() const { return parent.lock(); }
 };
 
 // ---- Documents -----------------------------------------------------------------------------
 
-struct Document {
+struct Document : std::enable_shared_from_this<Document> {
     int type = kPartDocumentObject;
     QString fullFileName;     // empty until saved
     QString fullDocumentName; // the file name, or the caption of a new document

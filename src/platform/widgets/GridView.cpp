@@ -29,11 +29,23 @@ GridView::GridView(QWidget* parent) : QTableView(parent), m_grid(new GridModel(t
             [this](int c) { setColumnHidden(c, m_grid->colHidden(c)); });
     connect(m_grid, &GridModel::rowHiddenChanged, this,
             [this](int r) { setRowHidden(r, m_grid->rowHidden(r)); });
-    // Rows and columns that come (or move) take the model's sizes again.
-    connect(m_grid, &QAbstractItemModel::rowsInserted, this, &GridView::applyAll);
-    connect(m_grid, &QAbstractItemModel::rowsRemoved, this, &GridView::applyAll);
-    connect(m_grid, &QAbstractItemModel::columnsInserted, this, &GridView::applyAll);
-    connect(m_grid, &QAbstractItemModel::columnsRemoved, this, &GridView::applyAll);
+    // The headers move the sizes of the rows and columns that stay; those that come take the
+    // model's.
+    connect(m_grid, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                for (int r = first; r <= last; ++r) {
+                    applyRowHeight(r);
+                    setRowHidden(r, m_grid->rowHidden(r));
+                }
+            });
+    connect(m_grid, &QAbstractItemModel::columnsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                for (int c = first; c <= last; ++c) {
+                    applyColWidth(c);
+                    setColumnHidden(c, m_grid->colHidden(c));
+                }
+            });
+    connect(m_grid, &QAbstractItemModel::modelReset, this, &GridView::applyAll);
 }
 
 void GridView::applyColWidth(int col)

@@ -43,6 +43,7 @@ void frmLoad::Form_Unload(bool& cancel)
     hide();
     if (m_tag == QLatin1String("StartSpecWinLoad"))
         velto::UnloadForm(QStringLiteral("frmSpec"));
-    else if (velto::Form* spec = velto::LoadedForm(QStringLiteral("frmSpec")))
+    else if (velto::Form* spec = velto::LoadedForm(QStringLiteral("frmSpec"));
+             spec && !spec->isUnloading())
         spec->show();
 }

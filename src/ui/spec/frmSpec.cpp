@@ -1,6 +1,7 @@
 #include "ui/spec/frmSpec.h"
 
 #include "attributes/clsAttDoc.h"
+#include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "core/Executions.h"
 #include "core/FileHelpers.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -89,7 +91,12 @@ frmSpec::frmSpec() : velto::Form(QStringLiteral("frmSpec"))
     setWindowTwips({0, 0, sp::kDefaultWidth, sp::kDefaultHeight});
 }
 
-frmSpec::~frmSpec() = default;
+// The reader's hook points at this window's tabs: it goes with the window.
+frmSpec::~frmSpec()
+{
+    if (velto::Context* c = velto::currentContext(); c && c->Velto)
+        c->Velto->setExecutionTabHook({});
+}
 
 void frmSpec::setTwips(QWidget* control, const velto::TwipsRect& r)
 {
@@ -140,12 +147,17 @@ float frmSpec::screenHeightTwips() const
     return s ? float(velto::PixelsToTwips(s->geometry().height())) : 0.0f;
 }
 
+// The rectangle in twips follows the user's moves and sizes; a pixel value that is the
+// rounding of the rectangle the code set keeps that rectangle exact.
 void frmSpec::resizeEvent(QResizeEvent* event)
 {
     velto::Form::resizeEvent(event);
     if (!m_settingWindow) {
-        m_windowTwips.Width = float(velto::PixelsToTwips(event->size().width()));
-        m_windowTwips.Height = float(velto::PixelsToTwips(event->size().height()));
+        const QSize px = event->size();
+        if (px.width() != velto::TwipsToPixels(m_windowTwips.Width))
+            m_windowTwips.Width = float(velto::PixelsToTwips(px.width()));
+        if (px.height() != velto::TwipsToPixels(m_windowTwips.Height))
+            m_windowTwips.Height = float(velto::PixelsToTwips(px.height()));
     }
     Form_Resize();
 }
@@ -154,8 +166,11 @@ void frmSpec::moveEvent(QMoveEvent* event)
 {
     velto::Form::moveEvent(event);
     if (!m_settingWindow) {
-        m_windowTwips.Left = float(velto::PixelsToTwips(event->pos().x()));
-        m_windowTwips.Top = float(velto::PixelsToTwips(event->pos().y()));
+        const QPoint px = pos();
+        if (px.x() != velto::TwipsToPixels(m_windowTwips.Left))
+            m_windowTwips.Left = float(velto::PixelsToTwips(px.x()));
+        if (px.y() != velto::TwipsToPixels(m_windowTwips.Top))
+            m_windowTwips.Top = float(velto::PixelsToTwips(px.y()));
     }
 }
 
@@ -308,6 +323,10 @@ void frmSpec::buildControls()
     optMate = option(f, "optMate", -1, QStringLiteral("Матер."), rect(3660, 60, 900, 255));
     optOthe = option(f, "optOthe", -1, QString(), rect(4560, 60, 300, 255));
     optOthe->setToolTip(QStringLiteral("Удалить запись из всех разделов"));
+    // The section buttons are one choice, the view buttons another.
+    auto* sections = new QButtonGroup(this);
+    for (QRadioButton* o : {optSbor, optDeta, optStan, optPrch, optMate, optOthe})
+        sections->addButton(o);
     connect(optSbor, &QRadioButton::clicked, this, &frmSpec::optSbor_Click);
     connect(optDeta, &QRadioButton::clicked, this, &frmSpec::optDeta_Click);
     connect(optStan, &QRadioButton::clicked, this, &frmSpec::optStan_Click);
@@ -404,6 +423,9 @@ void frmSpec::buildControls()
         option(f, "optViewOccu", 0, QStringLiteral("Сжато"), rect(60, 3060, 1200, 240));
     optViewOccu[1] =
         option(f, "optViewOccu", 1, QStringLiteral("Подробно"), rect(1300, 3060, 1200, 240));
+    auto* views = new QButtonGroup(this);
+    views->addButton(optViewOccu[0]);
+    views->addButton(optViewOccu[1]);
     connect(optViewOccu[0], &QRadioButton::clicked, this, [this] { optViewOccu_Click(0); });
     connect(optViewOccu[1], &QRadioButton::clicked, this, [this] { optViewOccu_Click(1); });
 
@@ -427,7 +449,6 @@ void frmSpec::buildControls()
     connect(lvOccu, &wid::ListView::listItemClick, this, &frmSpec::lvOccu_ItemClick);
     connect(lvOccu, &wid::ListView::keyDown, this,
             [this](int key, Qt::KeyboardModifiers) { lvOccu_KeyDown(key); });
-    lvOccu->installEventFilter(this);
     lvOccu->viewport()->installEventFilter(this);
     picSplitter = picture(f, "picSplitter", rect(5940, 3900, 75, 5220));
     picSplitter->setCursor(Qt::SplitHCursor);
@@ -475,14 +496,10 @@ void frmSpec::buildControls()
 bool frmSpec::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove && watched == centralWidget()) Form_MouseMove();
-    if (event->type() == QEvent::MouseButtonRelease &&
-        (watched == lvOccu || (lvOccu && watched == lvOccu->viewport()))) {
+    if (event->type() == QEvent::MouseButtonRelease && lvOccu && watched == lvOccu->viewport()) {
         auto* e = static_cast<QMouseEvent*>(event);
-        auto* item = static_cast<wid::ListItem*>(
-            lvOccu->itemAt(lvOccu->viewport()->mapFrom(lvOccu, e->position().toPoint())));
-        if (watched == lvOccu->viewport())
-            item = static_cast<wid::ListItem*>(lvOccu->itemAt(e->position().toPoint()));
-        lvOccu_MouseUp(e->button(), item);
+        lvOccu_MouseUp(e->button(),
+                       static_cast<wid::ListItem*>(lvOccu->itemAt(e->position().toPoint())));
     }
     return velto::Form::eventFilter(watched, event);
 }
@@ -505,6 +522,18 @@ void frmSpec::arrNote(const velto::NoteArray& newarrNote)
 {
     m_arrNote = newarrNote;
     markSpecChanged();
+}
+
+void frmSpec::ClearOptions(std::initializer_list<QRadioButton*> options)
+{
+    for (QRadioButton* o : options) {
+        if (!o) continue;
+        QButtonGroup* group = o->group();
+        const bool exclusive = group && group->exclusive();
+        if (exclusive) group->setExclusive(false);
+        o->setChecked(false);
+        if (exclusive) group->setExclusive(true);
+    }
 }
 
 QWidget* frmSpec::loadDialog() const

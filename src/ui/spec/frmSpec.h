@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 class QAction;
 class QCheckBox;
@@ -156,6 +157,9 @@ public:
     // The screen's size in twips.
     float screenWidthTwips() const;
     float screenHeightTwips() const;
+
+    // Deselects every button of an option group (a group holds one selected button at most).
+    static void ClearOptions(std::initializer_list<QRadioButton*> options);
 
     // The load dialog the window hands over to (null when none is loaded).
     QWidget* loadDialog() const;

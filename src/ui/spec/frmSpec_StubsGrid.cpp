@@ -165,8 +165,7 @@ void frmSpec::EnableControls(bool& enable)
           picLimit[1], static_cast<QWidget*>(imcNaim), static_cast<QWidget*>(tbOccu)})
         if (w) w->setEnabled(enable);
     if (!enable) {
-        for (QRadioButton* o : {optSbor, optDeta, optStan, optPrch, optMate, optOthe})
-            o->setChecked(false);
+        ClearOptions({optSbor, optDeta, optStan, optPrch, optMate, optOthe});
         cboForWiring->clear();
         lvOccu->setSelectedItem(nullptr);
         for (QPlainTextEdit* t : {txtNaim, txtHead[0], txtHead[1], txtPrim})

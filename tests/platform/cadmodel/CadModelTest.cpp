@@ -606,3 +606,34 @@ TEST(CadModel, SheetsAndTitleBlockDefinitions)
     d->DeleteSheet(0);
     EXPECT_THROW(d->DeleteSheet(0), rt::Error);
 }
+
+TEST(CadModel, SheetsKnowTheirDrawingAndTitleBlocksSetTheirPrompts)
+{
+    QTemporaryDir dir;
+    auto d = Document::create(kDrawingDocumentObject);
+    d->AddSheet();
+    EXPECT_EQ(d->sheets[0]->Parent(), d);
+    EXPECT_FALSE(std::make_shared<Sheet>()->Parent());
+
+    auto def = std::make_shared<SketchDefinition>();
+    def->name = QStringLiteral("ESKD_A3h1");
+    for (const char* text : {"<Prompt>OBOZ</Prompt>", "Лит.", "<Prompt>MASS</Prompt>"}) {
+        def->sketch.textBoxes.push_back(std::make_shared<TextBox>());
+        def->sketch.textBoxes.back()->formattedText = QString::fromUtf8(text);
+    }
+    TitleBlock block;
+    // The values up to a prompt that has none yet become empty; a plain text has no value.
+    EXPECT_TRUE(block.SetPromptResultText(*def, *def->sketch.textBoxes[2], QStringLiteral("1,5")));
+    EXPECT_EQ(block.promptStrings, (QStringList{QString(), QStringLiteral("1,5")}));
+    EXPECT_FALSE(block.SetPromptResultText(*def, *def->sketch.textBoxes[1], QStringLiteral("x")));
+    TextBox foreign;
+    foreign.formattedText = QStringLiteral("<Prompt>OBOZ</Prompt>");
+    EXPECT_FALSE(block.SetPromptResultText(*def, foreign, QStringLiteral("x")));
+    EXPECT_EQ(block.promptStrings.size(), 2);
+
+    const QString file = dir.filePath(QStringLiteral("D.idw"));
+    writeDocument(*d, file);
+    auto back = readDocument(file);
+    ASSERT_EQ(back->sheets.size(), 1u);
+    EXPECT_EQ(back->sheets[0]->Parent(), back);
+}

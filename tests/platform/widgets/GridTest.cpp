@@ -100,6 +100,10 @@ TEST(GridView, PaintsTheModelsWidthsHeightsAndHiddenParts)
     EXPECT_FALSE(view.isRowHidden(4));
     g->setColHidden(5, false);
     EXPECT_FALSE(view.isColumnHidden(5));
+    g->setCols(9);
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(2), 280);
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(8),
+              view.horizontalHeader()->defaultSectionSize());
 }
 
 TEST(GridView, ClickMakesTheCellCurrentThenReports)

@@ -1,0 +1,66 @@
+#pragma once
+
+// A program context for the specification window's tests: its own settings and program
+// folders, the start-up settings the window reads, the program's end seen rather than taken.
+
+#include "cad/CadWorld.h"
+#include "core/Context.h"
+#include "core/Forms.h"
+#include "core/Settings.h"
+#include "platform/system/SettingsStore.h"
+#include "ui/spec/frmSpec.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+
+struct SpecWorld : CadWorld {
+    QPointer<frmSpec> window;
+    int ends = 0;
+    velto::Replacement<velto::ProgramEnd> end{velto::ctx().programEnd, [this](int) { ++ends; }};
+
+    SpecWorld()
+    {
+        velto::ctx().settingsStore =
+            std::make_shared<sys::SettingsStore>(path(QStringLiteral("config")));
+        velto::ctx().ProgramFolder = path(QStringLiteral("program"));
+        QDir().mkpath(velto::ctx().ProgramFolder);
+        velto::ctx().UserName = QStringLiteral("ivanov");
+        velto::ctx().AIAttached = true;
+        velto::Settings& s = *velto::ctx().settings;
+        s.VariantSpec = QStringLiteral("0");
+        s.ProjIndexName = QStringLiteral("Код");
+        s.AttrToNaim = QStringLiteral("0");
+        s.Autosorting = true;
+        s.ObozRecognition = true;
+        s.StatrtSpecWindow = QStringLiteral("1");
+    }
+    ~SpecWorld()
+    {
+        velto::DestroyAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    frmSpec& open()
+    {
+        window = new frmSpec;
+        window->Load();
+        return *window;
+    }
+    QString setting(const QString& key) const
+    {
+        return velto::ctx()
+            .settingsStore->read(velto::ctx().ExeName, QStringLiteral("Settings"), key)
+            .value_or(QStringLiteral("<none>"));
+    }
+    void store(const QString& key, const QString& value)
+    {
+        velto::ctx().settingsStore->write(velto::ctx().ExeName, QStringLiteral("Settings"), key,
+                                          value);
+    }
+    QAction* action(const char* name) const
+    {
+        return window->findChild<QAction*>(QLatin1String(name));
+    }
+};

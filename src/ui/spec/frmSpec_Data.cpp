@@ -136,8 +136,7 @@ void frmSpec::DataEdit()
         if (m) {
             for (QRadioButton* o : {optSbor, optDeta, optStan, optPrch, optMate})
                 o->setEnabled(true);
-            for (QRadioButton* o : {optSbor, optDeta, optStan, optPrch, optMate})
-                o->setChecked(false);
+            ClearOptions({optSbor, optDeta, optStan, optPrch, optMate});
             SetBackColour(picLimit[0], QColor(0x80, 0x80, 0x80));
             SetBackColour(picLimit[1], QColor(0x80, 0x80, 0x80));
             SetTextColour(txtVarSp, QColor(0x80, 0x80, 0x80));

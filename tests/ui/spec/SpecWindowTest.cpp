@@ -146,9 +146,11 @@ TEST(SpecWindowClose, StoresPlacementAndSplitter)
     const float splitter = spec.twips(spec.picSplitter).Left;
     spec.mnuFileExit_Click();
     EXPECT_EQ(w.setting(QStringLiteral("WindowPosition")), QStringLiteral("100,200,14000,11000"));
-    EXPECT_EQ(
+    // The text of a single-precision number keeps seven digits: the laid-out splitter's
+    // fraction comes back to within them.
+    EXPECT_NEAR(
         w.setting(QStringLiteral("SpecLeft")).replace(QLatin1Char(','), QLatin1Char('.')).toFloat(),
-        splitter);
+        splitter, 0.01f);
     EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmSpec")));
 }
 

@@ -448,7 +448,9 @@ void frmSpec::buildControls()
     setTwips(lvOccu, rect(0, 3900, 5535, 5355));
     connect(lvOccu, &wid::ListView::listItemClick, this, &frmSpec::lvOccu_ItemClick);
     connect(lvOccu, &wid::ListView::keyDown, this,
-            [this](int key, Qt::KeyboardModifiers) { lvOccu_KeyDown(key); });
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                lvOccu_KeyDown(wid::ClassicKeyCode(key, modifiers));
+            });
     lvOccu->viewport()->installEventFilter(this);
     picSplitter = picture(f, "picSplitter", rect(5940, 3900, 75, 5220));
     picSplitter->setCursor(Qt::SplitHCursor);

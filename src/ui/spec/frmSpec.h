@@ -223,7 +223,7 @@ public Q_SLOTS:
     void optOthe_Click();
     void lvOccu_ItemClick(wid::ListItem* item);
     void lvOccu_MouseUp(Qt::MouseButton button, wid::ListItem* item);
-    void lvOccu_KeyDown(int keyCode);
+    void lvOccu_KeyDown(int keyCode); // the classic key code (Delete 46)
     void cmdMove_Click(int index);
     void mnuAsseAddVirt_Click();
     void mnuPoziAsPrev_Click();

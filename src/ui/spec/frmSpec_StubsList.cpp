@@ -263,8 +263,8 @@ void frmSpec::lvOccu_MouseUp(Qt::MouseButton button, wid::ListItem* item)
 
 void frmSpec::lvOccu_KeyDown(int keyCode)
 {
-    // The Delete key of the main block and of the keypad.
-    if (mbEditData && keyCode == Qt::Key_Delete) cmdDataDel_Click();
+    // The Delete key of the main block (46) and of the keypad (110).
+    if (mbEditData && (keyCode == 46 || keyCode == 110)) cmdDataDel_Click();
 }
 
 void frmSpec::cmdMove_Click(int index)

@@ -119,7 +119,9 @@ TEST(SpecWindowLoad, ThreeExecutionsGiveThreeTabsAndTheAssemblyDrawingEntry)
     frmSpec& spec = *w.window;
     spec.PROJ(QString());
     spec.arrKomt(spec.arrKomt()); // a change before the load
+    spec.mnuViewWtop_Click();     // on top: the reading puts it aside and brings it back
     spec.LoadData(false);
+    EXPECT_TRUE(spec.mnuViewWtop->isChecked());
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();
     EXPECT_TRUE(spec.isVisible());
 
@@ -169,6 +171,7 @@ TEST(SpecWindowLoad, OneExecutionLeavesApplyToAllOff)
     frmSpec& spec = *w.window;
     spec.LoadData(false);
     EXPECT_EQ(spec.tsVars->tabItemCount(), 1);
+    EXPECT_FALSE(spec.mnuViewWtop->isChecked()) << "not on top before, not on top after";
     EXPECT_FALSE(spec.cmdApply[2]->isEnabled());
     EXPECT_FALSE(spec.mnuOccuApplyIsp->isEnabled());
 }

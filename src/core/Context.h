@@ -90,8 +90,9 @@ struct Context {
 
     QString CommandLine; // the command line as one text
 
-    bool StopFlag = false;  // set by Stop; polled by long loops
-    QString TitleBlockName; // title-block definition name of the active sheet as last read
+    bool StopFlag = false;           // set by Stop; polled by long loops
+    QString TitleBlockName;          // title-block definition name of the active sheet as last read
+    bool ActiveDocIsDrawing = false; // the active CAD document was a drawing when last looked at
     bool DialogClosed =
         false; // a modal dialog has just closed; the next activation skips its refresh
 

@@ -458,4 +458,16 @@ public:
     void picSplitter_MouseUp(Qt::MouseButton button, float x, float y);
     // Connects the record editor's change and key events once the controls exist.
     void RecordEditorConnect();
+    // The record editor's events.
+    void chkHead_Click();
+    void txtHead_Change(int index);
+    void txtHead_KeyUp(int index, int keyCode, Qt::KeyboardModifiers shift);
+    void txtNaim_Change();
+    void txtPrim_Change();
+    void txtPartNumber_Change();
+    void txtDescription_Change();
+    void txtStockNumber_Change();
+
+private:
+    bool mbResizing = false; // a resize is being laid out (its own spring-back resizes again)
 };

@@ -1,0 +1,160 @@
+// The title-block command (the assembly drawing's title block read into the attribute record,
+// then the title-block editor) and the settings command (the settings dialog, then the window
+// brought in line with the settings that changed).
+
+#include "ui/spec/frmSpec.h"
+
+#include "attributes/clsAttDoc.h"
+#include "cad/clsVelto.h"
+#include "core/Context.h"
+#include "core/Messages.h"
+#include "core/Settings.h"
+#include "platform/widgets/GridView.h"
+#include "platform/widgets/ImageList.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/StatusPanel.h"
+#include "ui/settings/frmOptions.h"
+#include "ui/spec/LimitMarkerBars.h"
+#include "ui/spec/SpecDataRules.h"
+#include "ui/title/frmTitle1.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <exception>
+#include <functional>
+
+using velto::ctx;
+
+namespace {
+
+// Puts back what a command changed for the time of a dialog, on every way out of it.
+class OnExit {
+public:
+    explicit OnExit(std::function<void()> undo) : m_undo(std::move(undo)) {}
+    ~OnExit()
+    {
+        try {
+            m_undo();
+        } catch (...) {
+        }
+    }
+    OnExit(const OnExit&) = delete;
+    OnExit& operator=(const OnExit&) = delete;
+
+private:
+    std::function<void()> m_undo;
+};
+
+// Runs one statement of a sequence whose failures are passed over one by one.
+void Quietly(const std::function<void()>& statement)
+{
+    try {
+        statement();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void frmSpec::mnuTitle_Click()
+{
+    if (mnuViewEditData->isChecked() || lvOccu->itemCount() == 0) return;
+    setCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    const bool onTop = mnuViewWtop->isChecked();
+    if (onTop) mnuViewWtop_Click();
+    const OnExit restore([this, onTop] {
+        unsetCursor();
+        if (onTop && !mnuViewWtop->isChecked()) mnuViewWtop_Click();
+    });
+
+    velto::Context& c = ctx();
+    if (c.ActiveDocIsDrawing && c.AttDoc && c.Velto && c.AttDoc->aOboz().isEmpty()) {
+        wid::StatusPanel* state = sbOccu->panel(QStringLiteral("state"));
+        const QString saved = state->text();
+        state->setText(QStringLiteral("Поиск основной надписи сборочного чертежа..."));
+        QCoreApplication::processEvents();
+        QString format, orientation;
+        long sheets = 1;
+        if (c.Velto->TitleBlockIsExist(c.TitleBlockName, format, orientation, sheets, nullptr)) {
+            unsetCursor();
+            state->setText(QString());
+            setCursor(Qt::WaitCursor);
+            state->setText(
+                QStringLiteral("Считывание данных основной надписи сборочного чертежа..."));
+            QString sheetName;
+            c.Velto->AttribsFromTitleBlock(*c.AttDoc, sheetName, c.TitleBlockName, nullptr);
+            velto::specrules::TitleForSpecification(*c.AttDoc);
+        }
+        state->setText(saved);
+        QCoreApplication::processEvents();
+    }
+
+    auto* editor = qobject_cast<frmTitle1*>(velto::LoadedForm(QStringLiteral("frmTitle1")));
+    const bool made = !editor;
+    if (made) editor = new frmTitle1;
+    editor->PROJ(mPj);
+    editor->dirProj(mDirPj);
+    editor->ShowModal();
+    if (made && editor->isLoaded()) editor->Unload();
+}
+
+void frmSpec::mnuSettOpt_Click()
+{
+    const bool onTop = mnuViewWtop->isChecked();
+    if (onTop) mnuViewWtop_Click();
+    const OnExit restore([this, onTop] {
+        if (onTop && !mnuViewWtop->isChecked()) mnuViewWtop_Click();
+    });
+
+    velto::Settings& s = *ctx().settings;
+    const bool recognition = s.ObozRecognition;
+    const QString variant = s.VariantSpec;
+
+    auto* dialog = qobject_cast<frmOptions*>(velto::LoadedForm(QStringLiteral("frmOptions")));
+    const bool made = !dialog;
+    if (made) dialog = new frmOptions;
+    dialog->FormOwner(this);
+    dialog->ShowModal();
+    if (made && dialog->isLoaded()) dialog->Unload();
+
+    if (!mbEditData) {
+        const QString now = s.VariantSpec;
+        Quietly([&] {
+            if (now == QLatin1String("0") || now == QLatin1String("1")) {
+                const QString label = now == QLatin1String("0") ? QStringLiteral("Вариант А")
+                                                                : QStringLiteral("Вариант Б");
+                lblVarSp->setText(label);
+                lblVarSp->setToolTip(label);
+            }
+        });
+        Quietly([&] { fgSpec[0]->setVisible(now == QLatin1String("0")); });
+        Quietly([&] { fgSpec[1]->setVisible(now == QLatin1String("1")); });
+        Quietly([&] {
+            const float frame = twips(fraOccu).Width;
+            const velto::TwipsRect grid = twips(fgSpec[0]);
+            float position = frame - grid.Width - 80;
+            if (!fgSpec[0]->isHidden() && position > grid.Left) ControlsSize(position);
+        });
+        Quietly([&] { limitBars->applyVariant(); });
+        // The sections dialog has no markers of its own yet: nothing to re-apply there.
+    }
+
+    if (s.VariantSpec == variant && s.ObozRecognition == recognition) return;
+    if (ctx().OccuArray.size() <= 1) return;
+
+    RecordProcessing();
+    try {
+        QString key;
+        OccuKeyFromText(lvOccu->item(1)->subItem(2), key);
+        bool sort = true, move = false, fillOccu = true;
+        std::int32_t lastIndex = 0;
+        FillingSpecAndOccu(sort, key, move, fillOccu, lastIndex);
+    } catch (const std::exception& e) {
+        velto::AppMsgBox(QStringLiteral("mnuSettOpt_Click: ") + velto::DescriptionOf(e),
+                         wid::mb::OK);
+    }
+}

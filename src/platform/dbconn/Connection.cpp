@@ -170,6 +170,24 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
     if (sqlite3_db_readonly(m_db, "main") == 1) m_readOnly = true;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
+    sqlite3_commit_hook(
+        m_db,
+        [](void* c) {
+            static_cast<Connection*>(c)->m_keysInTransaction = false;
+            return 0;
+        },
+        this);
+    sqlite3_rollback_hook(
+        m_db,
+        [](void* p) {
+            auto* c = static_cast<Connection*>(p);
+            if (c->m_keysInTransaction) {
+                c->m_keysInTransaction = false;
+                c->m_keyTriggers.clear();
+                c->m_keysPending = true;
+            }
+        },
+        this);
     registerJetDialect(m_db);
     // The opening does not wait for a lock another program holds: the first statement of the
     // caller does, so that one operation waits once.
@@ -200,6 +218,15 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
             sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
             sqlite3_free(err);
         }
+        // A file held locked is looked at by the first operation instead.
+        m_keysPending = true;
+        if (!held) {
+            try {
+                findFoldedKeys();
+            } catch (const rt::Error& e) {
+                if ((e.number() & 0xff) != SQLITE_BUSY) throw;
+            }
+        }
     } catch (...) {
         for (auto* s : std::as_const(m_cache))
             sqlite3_finalize(s);
@@ -209,6 +236,113 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
         throw;
     }
     m_opening = false;
+}
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+void Connection::findFoldedKeys()
+{
+    // Its own statements start no operation and look for no keys.
+    struct Guard {
+        bool& flag;
+        explicit Guard(bool& f) : flag(f) { flag = true; }
+        ~Guard() { flag = false; }
+    } guard(m_findingKeys);
+    m_keysPending = true; // until the look succeeds
+    // Every table's columns in one statement; the pairs X, X_KEY by their names.
+    QHash<QString, QStringList> columns;
+    QStringList tableOrder;
+    {
+        Recordset rs = query(QStringLiteral(
+            "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+            "WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_' ORDER BY m.name, p.cid"));
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString table = valueText(rs.field(0));
+            if (!columns.contains(table)) tableOrder << table;
+            columns[table] << valueText(rs.field(1));
+        }
+    }
+    static const QString suffix = QStringLiteral("_KEY");
+    QSet<QString> found;
+    QStringList script;
+    QStringList triggers;
+    for (const QString& table : std::as_const(tableOrder)) {
+        const QStringList& names = columns[table];
+        QStringList keyed;
+        for (const QString& name : names)
+            if (name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive) &&
+                names.contains(name.chopped(suffix.size()), Qt::CaseInsensitive))
+                keyed << name.chopped(suffix.size());
+        if (keyed.isEmpty()) continue;
+        QStringList sets, watched;
+        for (const QString& x : std::as_const(keyed)) {
+            found.insert(table.toUpper() + u'.' + x.toUpper());
+            sets << QStringLiteral("%1 = JETFOLD(NEW.%2)").arg(quoted(x + suffix), quoted(x));
+            watched << quoted(x);
+        }
+        const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = NEW.rowid;")
+                                   .arg(quoted(table), sets.join(QStringLiteral(", ")));
+        const QString insertName = QStringLiteral("jetfold_insert_") + table;
+        const QString updateName = QStringLiteral("jetfold_update_") + table;
+        script << QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON main.%2 BEGIN %3 END;")
+                      .arg(quoted(insertName), quoted(table), update)
+               << QStringLiteral(
+                      "CREATE TEMP TRIGGER %1 AFTER UPDATE OF %2 ON main.%3 BEGIN %4 END;")
+                      .arg(quoted(updateName), watched.join(u','), quoted(table), update);
+        triggers << insertName << updateName;
+    }
+    m_foldedKeys = found;
+    m_keysPending = false;
+    if (m_readOnly) return; // nothing is written through it
+    QStringList drop;
+    for (const QString& name : std::as_const(m_keyTriggers))
+        drop << QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;").arg(quoted(name));
+    const QByteArray sql = (drop + script).join(u'\n').toUtf8();
+    if (sql.isEmpty()) {
+        m_keyTriggers.clear();
+        return;
+    }
+    char* err = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw rt::Error(msg, rc);
+    }
+    m_keyTriggers = triggers;
+    // Triggers made inside a transaction go with its rollback.
+    m_keysInTransaction = !triggers.isEmpty() && inTransaction();
+}
+
+int Connection::schemaVersion()
+{
+    return int(scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
+}
+
+bool Connection::upgradeSchema(int version, const std::function<void(Connection&)>& steps)
+{
+    if (schemaVersion() >= version) return true;
+    if (m_readOnly) return false;
+    if (inTransaction())
+        throw rt::Error(QStringLiteral("Схему базы данных нельзя обновить внутри транзакции"));
+    {
+        Transaction tx(*this);
+        // Another program may have upgraded the file while this one waited for the lock.
+        if (schemaVersion() < version) {
+            steps(*this);
+            execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        }
+        tx.commit();
+    }
+    findFoldedKeys();
+    return true;
 }
 
 bool Connection::opensReadOnly(const QString& path, bool asked)
@@ -221,11 +355,25 @@ bool Connection::opensReadOnly(const QString& path, bool asked)
 
 void Connection::startOperation()
 {
-    if (m_opening || sqlite3_get_autocommit(m_db) == 0) return;
+    if (m_opening || m_findingKeys || sqlite3_get_autocommit(m_db) == 0) return;
     int waitMs = qMax(m_busyTimeoutMs, 0);
     if (const StartupScope* scope = StartupScope::current())
         waitMs = scope->foundLocked(m_path) ? 0 : qMin(waitMs, qMax(scope->m_waitMs, 0));
     m_lockDeadline = QDeadlineTimer(waitMs);
+}
+
+void Connection::keysBefore(sqlite3_stmt* s, bool cached)
+{
+    if (!m_keysPending || m_findingKeys) return;
+    // BEGIN, COMMIT and ROLLBACK read nothing of the file; every other statement looks first,
+    // so that a write keeps the keys, within the wait of its operation.
+    if (sqlite3_stmt_readonly(s) && sqlite3_column_count(s) == 0) return;
+    try {
+        findFoldedKeys();
+    } catch (...) {
+        release(s, cached);
+        throw;
+    }
 }
 
 int Connection::waitForLock(void* connection, int attempt)
@@ -339,6 +487,7 @@ int Connection::execute(const QString& sql, const Params& params)
     startOperation();
     bool cached = false;
     sqlite3_stmt* s = prepare(sql, cached);
+    keysBefore(s, cached);
     bind(s, params);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -359,6 +508,7 @@ Recordset Connection::query(const QString& sql, const Params& params)
     startOperation();
     bool cached = false;
     sqlite3_stmt* s = prepare(sql, cached);
+    keysBefore(s, cached);
     bind(s, params);
     return Recordset(this, s, cached);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -134,6 +135,29 @@ public:
     bool inTransaction() const;
     sqlite3* handle() const { return m_db; }
 
+    // Folded keys: a text column X beside a column X_KEY of the same table. X_KEY holds
+    // JETFOLD(X), so that an ordinary index over it serves the case-insensitive equality
+    // "X_KEY = JETFOLD(?1)" as a search. The file declares nothing else: a writable connection
+    // finds these pairs when it opens and keeps every key on every insert and every update of
+    // its column, by triggers that live only in the connection (the file never depends on a
+    // function the sqlite3 shell lacks). A row another program inserted has no key (NULL).
+    // The pairs found, as "TABLE.X".
+    const QSet<QString>& foldedKeys() const { return m_foldedKeys; }
+    bool hasFoldedKey(const QString& table, const QString& column) const
+    {
+        return m_foldedKeys.contains(table + u'.' + column);
+    }
+
+    // The schema version the file keeps (PRAGMA user_version; 0 for a file that never had one).
+    int schemaVersion();
+    // Brings a file below version up to it: steps run in one immediate transaction that also
+    // sets the version, so the file is either upgraded whole or left as it was (a failure rolls
+    // everything back and throws). A file at the version or above, or another program's
+    // upgrade found once the lock is held, runs no step. The folded keys are found again after
+    // the steps. A file opened for reading only is left alone; the result says whether the file
+    // is at the version now. Not inside an open transaction.
+    bool upgradeSchema(int version, const std::function<void(Connection&)>& steps);
+
     // Quotes a table or column name after checking that it is a plain identifier.
     // Callers pass only names from their fixed vocabulary; this is the second fence.
     static QString identifier(const QString& name);
@@ -147,6 +171,10 @@ private:
     // A statement outside a transaction starts a new operation and with it a new wait limit.
     void startOperation();
     static int waitForLock(void* connection, int attempt);
+    // Finds the folded keys of the file and, on a writable connection, the triggers that keep them.
+    void findFoldedKeys();
+    // Before a statement runs: finds the keys when the opening could not (a file held locked).
+    void keysBefore(sqlite3_stmt* statement, bool cached);
 
     QString m_path;
     sqlite3* m_db = nullptr;
@@ -155,6 +183,11 @@ private:
     bool m_opening = false;
     QDeadlineTimer m_lockDeadline;         // the end of the current operation's wait
     QHash<QString, sqlite3_stmt*> m_cache; // idle prepared statements by their SQL
+    QSet<QString> m_foldedKeys;            // "TABLE.X" of every column X with its X_KEY
+    QStringList m_keyTriggers;             // names of the connection's triggers that keep them
+    bool m_keysPending = true;             // the keys are still to be found (a locked opening)
+    bool m_findingKeys = false;
+    bool m_keysInTransaction = false; // the triggers were made inside the open transaction
 };
 
 // Creates a new database file (failing when one exists) and runs the SQL scripts on it in order,

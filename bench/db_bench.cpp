@@ -148,17 +148,61 @@ void BM_BareSqliteScan(benchmark::State& state)
     bareLookups(state, kScanCountSql, kScanIdSql);
 }
 
-// Keeps the time per iteration of every run by its name.
+// One look-up on a connection of its own, as a call outside a caller's bracket makes it: the
+// opening (schema version, folded keys, the triggers that keep them) and the closing included.
+void BM_OpenAndLookUp(benchmark::State& state)
+{
+    Catalogue& cat = catalogue(int(state.range(0)));
+    velto::ContextScope scope;
+    scope.context().messages = std::make_shared<wid::ResponderMessages>(
+        [](const wid::Message&) { return wid::mb::ResOK; });
+    clsDesiDocDB db(cat.path);
+    int i = 0;
+    int64_t found = 0;
+    for (auto _ : state)
+        found += db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"),
+                                 cat.probes[i++ % kLookups]);
+    state.counters["found"] = double(found);
+}
+
+void BM_BareOpenAndLookUp(benchmark::State& state)
+{
+    Catalogue& cat = catalogue(int(state.range(0)));
+    const QByteArray path = cat.path.toUtf8();
+    int i = 0;
+    int64_t found = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        dbc::registerJetDialect(db);
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db, kCountSql, -1, &count, nullptr);
+        const QByteArray v = cat.probes[i++ % kLookups].toUtf8();
+        sqlite3_bind_text(count, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        sqlite3_step(count);
+        found += sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+        sqlite3_close(db);
+    }
+    state.counters["found"] = double(found);
+}
+
+// Keeps the median time per iteration of every benchmark over its repetitions, by its name.
 class Collector : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> microseconds;
-    void ReportRuns(const std::vector<Run>& runs) override
+    std::map<std::string, std::vector<double>> runs;
+    void ReportRuns(const std::vector<Run>& reported) override
     {
-        for (const Run& r : runs)
-            if (r.iterations > 0)
-                microseconds[r.benchmark_name()] =
-                    r.real_accumulated_time * 1e6 / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : reported)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                runs[r.run_name.str()].push_back(r.real_accumulated_time * 1e6 /
+                                                 double(r.iterations));
+        ConsoleReporter::ReportRuns(reported);
+    }
+    double median(const std::string& name) const
+    {
+        const auto it = runs.find(name);
+        return it == runs.end() ? 0.0 : bench_support::median(it->second);
     }
 };
 
@@ -206,6 +250,8 @@ BENCHMARK(BM_BareSqlite)
     ->Arg(kSizes[2])
     ->Iterations(kLookups)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenAndLookUp)->Arg(kSizes[1])->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareOpenAndLookUp)->Arg(kSizes[1])->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSqliteScan)
     ->Arg(kSizes[0])
     ->Arg(kSizes[1])
@@ -216,33 +262,48 @@ BENCHMARK(BM_BareSqliteScan)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Unless told otherwise: five runs of each, interleaved, so that a busy machine meets both
+    // sides alike; the figures below are the medians.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    bool told = false;
+    for (int i = 1; i < argc; ++i)
+        told = told || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!told) {
+        args.push_back(repetitions.data());
+        args.push_back(interleaving.data());
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
-    // Microseconds per look-up of a run, 0 when it did not run (filtered out).
-    auto us = [&](const std::string& name, int rows) {
-        const int iterations = name == "BM_BareSqliteScan" ? kScanLookups : kLookups;
-        const auto it = collector.microseconds.find(name + '/' + std::to_string(rows) +
-                                                    "/iterations:" + std::to_string(iterations));
-        return it == collector.microseconds.end() ? 0.0 : it->second;
+    // Microseconds per look-up (median), 0 when the benchmark did not run (filtered out).
+    auto us = [&](const std::string& name, int rows, int iterations = kLookups) {
+        return collector.median(name + '/' + std::to_string(rows) +
+                                "/iterations:" + std::to_string(iterations));
     };
+    auto scan = [&](int rows) { return us("BM_BareSqliteScan", rows, kScanLookups); };
     if (us("BM_RecordsCount", kSizes[0]) <= 0 || us("BM_BareSqlite", kSizes[0]) <= 0) return 0;
     for (int rows : kSizes) {
         const double ours = us("BM_RecordsCount", rows), peer = us("BM_BareSqlite", rows);
         std::printf("%7d rows: RecordsCount %.2f us, bare sqlite3 %.2f us, ratio %.2f; "
                     "bare sqlite3 with COLLATE JETCI (a scan) %.1f us\n",
-                    rows, ours, peer, peer > 0 ? ours / peer : 0.0, us("BM_BareSqliteScan", rows));
+                    rows, ours, peer, peer > 0 ? ours / peer : 0.0, scan(rows));
     }
     const double grow = us("BM_RecordsCount", kSizes[2]) / us("BM_RecordsCount", kSizes[0]);
     const double peerGrow = us("BM_BareSqlite", kSizes[2]) / us("BM_BareSqlite", kSizes[0]);
-    const double scanGrow =
-        us("BM_BareSqliteScan", kSizes[0]) > 0
-            ? us("BM_BareSqliteScan", kSizes[2]) / us("BM_BareSqliteScan", kSizes[0])
-            : 0.0;
+    const double scanGrow = scan(kSizes[0]) > 0 ? scan(kSizes[2]) / scan(kSizes[0]) : 0.0;
     std::printf("growth per look-up 2,000 -> 200,000 rows: %.2f (goal: <= 3), bare sqlite3 %.2f, "
                 "scan %.1f\n",
                 grow, peerGrow, scanGrow);
+    const double open = us("BM_OpenAndLookUp", kSizes[1], 1000);
+    const double bareOpen = us("BM_BareOpenAndLookUp", kSizes[1], 1000);
+    if (open > 0 && bareOpen > 0)
+        std::printf("a look-up on a connection of its own: %.1f us, bare sqlite3 %.1f us, "
+                    "ratio %.2f\n",
+                    open, bareOpen, open / bareOpen);
     printUpgrade();
     return 0;
 }

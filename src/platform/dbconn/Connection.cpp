@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <iterator>
 #include <sqlite3.h>
@@ -170,10 +171,11 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
     if (sqlite3_db_readonly(m_db, "main") == 1) m_readOnly = true;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
+    sqlite3_set_authorizer(m_db, &Connection::authorize, this);
     sqlite3_commit_hook(
         m_db,
         [](void* c) {
-            static_cast<Connection*>(c)->m_keysInTransaction = false;
+            static_cast<Connection*>(c)->m_triggersInTransaction.clear();
             return 0;
         },
         this);
@@ -181,11 +183,9 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
         m_db,
         [](void* p) {
             auto* c = static_cast<Connection*>(p);
-            if (c->m_keysInTransaction) {
-                c->m_keysInTransaction = false;
-                c->m_keyTriggers.clear();
-                c->m_keysPending = true;
-            }
+            for (const QString& table : std::as_const(c->m_triggersInTransaction))
+                c->m_triggerTables.remove(table);
+            c->m_triggersInTransaction.clear();
         },
         this);
     registerJetDialect(m_db);
@@ -247,6 +247,20 @@ QString quoted(const QString& name)
 
 } // namespace
 
+// What the folded keys of a schema are, by the text of its tables: finding them costs more than
+// an opening, and the schema of a file seldom changes.
+struct KnownKeys {
+    QSet<QString> keys;             // "TABLE.X"
+    QHash<QString, QString> script; // by table (upper case): the statements of its two triggers
+};
+
+namespace {
+
+QMutex g_knownKeysMutex;
+QHash<QByteArray, KnownKeys> g_knownKeys;
+
+} // namespace
+
 void Connection::findFoldedKeys()
 {
     // Its own statements start no operation and look for no keys.
@@ -256,6 +270,37 @@ void Connection::findFoldedKeys()
         ~Guard() { flag = false; }
     } guard(m_findingKeys);
     m_keysPending = true; // until the look succeeds
+    const QByteArray schema =
+        valueText(scalar(QStringLiteral("SELECT group_concat(name || sql, char(10)) FROM "
+                                        "sqlite_master WHERE type = 'table'")))
+            .toUtf8();
+    KnownKeys known;
+    bool cached = false;
+    {
+        QMutexLocker lock(&g_knownKeysMutex);
+        const auto it = g_knownKeys.constFind(schema);
+        if (it != g_knownKeys.cend()) {
+            known = *it;
+            cached = true;
+        }
+    }
+    if (!cached) {
+        known = discoverKeys();
+        QMutexLocker lock(&g_knownKeysMutex);
+        if (g_knownKeys.size() > 64) g_knownKeys.clear();
+        g_knownKeys.insert(schema, known);
+    }
+    if (known.script != m_keyScript) {
+        // Other keys than the triggers made keep: they go, and are made anew on the next write.
+        dropKeyTriggers();
+        m_keyScript = known.script;
+    }
+    m_foldedKeys = known.keys;
+    m_keysPending = false;
+}
+
+KnownKeys Connection::discoverKeys()
+{
     // Every table's columns in one statement; the pairs X, X_KEY by their names.
     QHash<QString, QStringList> columns;
     QStringList tableOrder;
@@ -270,9 +315,7 @@ void Connection::findFoldedKeys()
         }
     }
     static const QString suffix = QStringLiteral("_KEY");
-    QSet<QString> found;
-    QStringList script;
-    QStringList triggers;
+    KnownKeys known;
     for (const QString& table : std::as_const(tableOrder)) {
         const QStringList& names = columns[table];
         QStringList keyed;
@@ -283,42 +326,67 @@ void Connection::findFoldedKeys()
         if (keyed.isEmpty()) continue;
         QStringList sets, watched;
         for (const QString& x : std::as_const(keyed)) {
-            found.insert(table.toUpper() + u'.' + x.toUpper());
+            known.keys.insert(table.toUpper() + u'.' + x.toUpper());
             sets << QStringLiteral("%1 = JETFOLD(NEW.%2)").arg(quoted(x + suffix), quoted(x));
             watched << quoted(x);
         }
         const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = NEW.rowid;")
                                    .arg(quoted(table), sets.join(QStringLiteral(", ")));
-        const QString insertName = QStringLiteral("jetfold_insert_") + table;
-        const QString updateName = QStringLiteral("jetfold_update_") + table;
-        script << QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON main.%2 BEGIN %3 END;")
-                      .arg(quoted(insertName), quoted(table), update)
-               << QStringLiteral(
-                      "CREATE TEMP TRIGGER %1 AFTER UPDATE OF %2 ON main.%3 BEGIN %4 END;")
-                      .arg(quoted(updateName), watched.join(u','), quoted(table), update);
-        triggers << insertName << updateName;
+        known.script.insert(
+            table.toUpper(),
+            QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON main.%2 BEGIN %3 END;\n"
+                           "CREATE TEMP TRIGGER %4 AFTER UPDATE OF %5 ON main.%2 BEGIN %3 END;")
+                .arg(quoted(QStringLiteral("jetfold_insert_") + table), quoted(table), update,
+                     quoted(QStringLiteral("jetfold_update_") + table), watched.join(u',')));
     }
-    m_foldedKeys = found;
-    m_keysPending = false;
-    if (m_readOnly) return; // nothing is written through it
+    return known;
+}
+
+void Connection::makeKeyTriggers(const QStringList& tables)
+{
+    for (const QString& table : tables) {
+        const QString upper = table.toUpper();
+        if (m_triggerTables.contains(upper)) continue;
+        const auto script = m_keyScript.constFind(upper);
+        if (script == m_keyScript.cend()) continue;
+        char* err = nullptr;
+        const int rc = sqlite3_exec(m_db, script->toUtf8().constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+            sqlite3_free(err);
+            throw rt::Error(msg, rc);
+        }
+        m_triggerTables.insert(upper);
+        // Triggers made inside a transaction go with its rollback.
+        if (inTransaction()) m_triggersInTransaction.insert(upper);
+    }
+}
+
+void Connection::dropKeyTriggers()
+{
     QStringList drop;
-    for (const QString& name : std::as_const(m_keyTriggers))
-        drop << QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;").arg(quoted(name));
-    const QByteArray sql = (drop + script).join(u'\n').toUtf8();
-    if (sql.isEmpty()) {
-        m_keyTriggers.clear();
-        return;
-    }
+    for (const QString& table : std::as_const(m_triggerTables))
+        for (const char* kind : {"jetfold_insert_", "jetfold_update_"})
+            drop << QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;")
+                        .arg(quoted(QLatin1String(kind) + table));
+    m_triggerTables.clear();
+    m_triggersInTransaction.clear();
+    if (drop.isEmpty()) return;
     char* err = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
-        sqlite3_free(err);
-        throw rt::Error(msg, rc);
+    sqlite3_exec(m_db, drop.join(u'\n').toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+}
+
+int Connection::authorize(void* connection, int action, const char* a, const char*, const char*,
+                          const char*)
+{
+    // Collects, while a statement is prepared, the tables it inserts into or updates.
+    auto* c = static_cast<Connection*>(connection);
+    if (c->m_writtenTables && a && (action == SQLITE_INSERT || action == SQLITE_UPDATE)) {
+        const QString table = QString::fromUtf8(a);
+        if (!c->m_writtenTables->contains(table)) c->m_writtenTables->append(table);
     }
-    m_keyTriggers = triggers;
-    // Triggers made inside a transaction go with its rollback.
-    m_keysInTransaction = !triggers.isEmpty() && inTransaction();
+    return SQLITE_OK;
 }
 
 int Connection::schemaVersion()
@@ -364,12 +432,16 @@ void Connection::startOperation()
 
 void Connection::keysBefore(sqlite3_stmt* s, bool cached)
 {
-    if (!m_keysPending || m_findingKeys) return;
+    if (m_findingKeys || m_opening) return; // the opening looks itself, once
+    const bool reads = sqlite3_stmt_readonly(s) != 0;
     // BEGIN, COMMIT and ROLLBACK read nothing of the file; every other statement looks first,
-    // so that a write keeps the keys, within the wait of its operation.
-    if (sqlite3_stmt_readonly(s) && sqlite3_column_count(s) == 0) return;
+    // within the wait of its operation, and the first write makes the triggers that keep the
+    // keys (a connection that only reads never needs them).
+    if (reads && sqlite3_column_count(s) == 0) return;
     try {
-        findFoldedKeys();
+        if (m_keysPending) findFoldedKeys();
+        if (!reads && !m_readOnly && !m_keyScript.isEmpty())
+            makeKeyTriggers(m_writes.value(QString::fromUtf8(sqlite3_sql(s))));
     } catch (...) {
         release(s, cached);
         throw;
@@ -421,9 +493,13 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool& cached)
     }
     sqlite3_stmt* s = nullptr;
     const QByteArray utf8 = sql.toUtf8();
+    QStringList written;
+    m_writtenTables = &written;
     const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
                                       SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    m_writtenTables = nullptr;
     if (rc != SQLITE_OK) fail(rc, sql);
+    if (!written.isEmpty() && m_writes.size() < 1000) m_writes.insert(sql, written);
     cached = true;
     return s;
 }

@@ -21,6 +21,7 @@ using Value = QVariant;
 using Params = QVector<Value>;
 
 class Connection;
+struct KnownKeys;
 
 // Forward-only reader over the rows of one query, fields by name or position.
 // Reads are live: the statement steps on moveNext. The recordset must not outlive its connection.
@@ -140,7 +141,8 @@ public:
     // "X_KEY = JETFOLD(?1)" as a search. The file declares nothing else: a writable connection
     // finds these pairs when it opens and keeps every key on every insert and every update of
     // its column, by triggers that live only in the connection (the file never depends on a
-    // function the sqlite3 shell lacks). A row another program inserted has no key (NULL).
+    // function the sqlite3 shell lacks); they are made before the first statement that writes
+    // the table. A row another program inserted has no key (NULL).
     // The pairs found, as "TABLE.X".
     const QSet<QString>& foldedKeys() const { return m_foldedKeys; }
     bool hasFoldedKey(const QString& table, const QString& column) const
@@ -171,9 +173,16 @@ private:
     // A statement outside a transaction starts a new operation and with it a new wait limit.
     void startOperation();
     static int waitForLock(void* connection, int attempt);
-    // Finds the folded keys of the file and, on a writable connection, the triggers that keep them.
+    // Finds the folded keys of the file (known ones by the text of its schema).
     void findFoldedKeys();
-    // Before a statement runs: finds the keys when the opening could not (a file held locked).
+    KnownKeys discoverKeys();
+    // Makes the connection's triggers that keep the keys of these tables, where still missing.
+    void makeKeyTriggers(const QStringList& tables);
+    void dropKeyTriggers();
+    static int authorize(void* connection, int action, const char* a, const char* b,
+                         const char* database, const char* trigger);
+    // Before a statement runs: finds the keys when the opening could not (a file held locked),
+    // makes the triggers before the first write.
     void keysBefore(sqlite3_stmt* statement, bool cached);
 
     QString m_path;
@@ -181,13 +190,16 @@ private:
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     bool m_readOnly = false;
     bool m_opening = false;
-    QDeadlineTimer m_lockDeadline;         // the end of the current operation's wait
-    QHash<QString, sqlite3_stmt*> m_cache; // idle prepared statements by their SQL
-    QSet<QString> m_foldedKeys;            // "TABLE.X" of every column X with its X_KEY
-    QStringList m_keyTriggers;             // names of the connection's triggers that keep them
-    bool m_keysPending = true;             // the keys are still to be found (a locked opening)
+    QDeadlineTimer m_lockDeadline;          // the end of the current operation's wait
+    QHash<QString, sqlite3_stmt*> m_cache;  // idle prepared statements by their SQL
+    QSet<QString> m_foldedKeys;             // "TABLE.X" of every column X with its X_KEY
+    QHash<QString, QString> m_keyScript;    // by table: the statements that make its triggers
+    QSet<QString> m_triggerTables;          // the tables whose triggers this connection made
+    QSet<QString> m_triggersInTransaction;  // ... of them, inside the open transaction
+    QHash<QString, QStringList> m_writes;   // the tables each statement writes, by its SQL
+    QStringList* m_writtenTables = nullptr; // collects them while a statement is prepared
+    bool m_keysPending = true;              // the keys are still to be found (a locked opening)
     bool m_findingKeys = false;
-    bool m_keysInTransaction = false; // the triggers were made inside the open transaction
 };
 
 // Creates a new database file (failing when one exists) and runs the SQL scripts on it in order,

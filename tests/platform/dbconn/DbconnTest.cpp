@@ -698,6 +698,25 @@ TEST(FoldedKeys, EveryWriteOfAConnectionKeepsThem)
               0);
 }
 
+// The triggers are made by the first write to a table; made inside a transaction that rolls
+// back, they go with it and must be made again by the next write.
+TEST(FoldedKeys, TriggersOfARolledBackTransactionAreMadeAgain)
+{
+    TempDb db;
+    dbc::Connection c(db.path);
+    {
+        dbc::Transaction tx(c);
+        c.execute(QStringLiteral("INSERT INTO PRCHS (PRCH) VALUES (?1)"), {QStringLiteral("Болт")});
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PRCHS")).toInt(), 0);
+    c.execute(QStringLiteral("INSERT INTO PRCHS (PRCH) VALUES (?1)"), {QStringLiteral("Винт")});
+    c.execute(QStringLiteral("INSERT INTO DOCUMS (DOCUM) VALUES (?1)"), {QStringLiteral("ГОСТ")});
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT PRCH_KEY FROM PRCHS")).toString(),
+              QStringLiteral("винт"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT DOCUM_KEY FROM DOCUMS")).toString(),
+              QStringLiteral("гост"));
+}
+
 // A file held in an exclusive transaction when the connection opened is looked at by the first
 // operation; before that fix of the opening, its writes would have kept no keys.
 TEST(FoldedKeys, AConnectionOpenedOnALockedFileKeepsThemToo)

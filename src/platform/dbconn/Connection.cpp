@@ -401,6 +401,18 @@ bool Connection::upgradeSchema(int version, const std::function<void(Connection&
     if (inTransaction())
         throw rt::Error(QStringLiteral("Схему базы данных нельзя обновить внутри транзакции"));
     {
+        // The upgrade waits for no other program: a file busy now is upgraded by a later
+        // opening, and a start-up does not count the file as locked because of it.
+        struct NoWait {
+            Connection& c;
+            bool opening;
+            explicit NoWait(Connection& connection) : c(connection), opening(connection.m_opening)
+            {
+                c.m_opening = true;
+                c.m_lockDeadline = QDeadlineTimer(0);
+            }
+            ~NoWait() { c.m_opening = opening; }
+        } noWait(*this);
         Transaction tx(*this);
         // Another program may have upgraded the file while this one waited for the lock.
         if (schemaVersion() < version) {

@@ -156,8 +156,9 @@ public:
     // sets the version, so the file is either upgraded whole or left as it was (a failure rolls
     // everything back and throws). A file at the version or above, or another program's
     // upgrade found once the lock is held, runs no step. The folded keys are found again after
-    // the steps. A file opened for reading only is left alone; the result says whether the file
-    // is at the version now. Not inside an open transaction.
+    // the steps. It waits for no other program's lock: a file busy now fails with "database is
+    // locked" and is left for a later opening. A file opened for reading only is left alone;
+    // the result says whether the file is at the version now. Not inside an open transaction.
     bool upgradeSchema(int version, const std::function<void(Connection&)>& steps);
 
     // Quotes a table or column name after checking that it is a plain identifier.

@@ -761,6 +761,21 @@ TEST(Schema, UpgradeRunsOnceAndWholeOrNotAtAll)
         ++runs;
         u.execute(QStringLiteral("ALTER TABLE LITS ADD COLUMN LIT_KEY TEXT"));
     };
+    {
+        // Another writer: the upgrade gives up at once and leaves the file for a later opening,
+        // without counting it as locked for a start-up.
+        Peer peer(db.path);
+        peer.run("BEGIN IMMEDIATE");
+        dbc::StartupScope startup(5000);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(errorOf([&] { c.upgradeSchema(3, addColumn); }),
+                  QStringLiteral("database is locked"));
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(startup.foundLocked(db.path));
+        EXPECT_EQ(runs, 0);
+        peer.run("ROLLBACK");
+    }
     EXPECT_TRUE(c.upgradeSchema(3, addColumn));
     EXPECT_TRUE(c.upgradeSchema(3, addColumn));
     EXPECT_EQ(runs, 1);

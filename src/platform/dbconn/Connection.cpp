@@ -404,15 +404,10 @@ bool Connection::upgradeSchema(int version, const std::function<void(Connection&
         // The upgrade waits for no other program: a file busy now is upgraded by a later
         // opening, and a start-up does not count the file as locked because of it.
         struct NoWait {
-            Connection& c;
-            bool opening;
-            explicit NoWait(Connection& connection) : c(connection), opening(connection.m_opening)
-            {
-                c.m_opening = true;
-                c.m_lockDeadline = QDeadlineTimer(0);
-            }
-            ~NoWait() { c.m_opening = opening; }
-        } noWait(*this);
+            bool& flag;
+            explicit NoWait(bool& f) : flag(f) { flag = true; }
+            ~NoWait() { flag = false; }
+        } noWait(m_noWait);
         Transaction tx(*this);
         // Another program may have upgraded the file while this one waited for the lock.
         if (schemaVersion() < version) {
@@ -436,13 +431,17 @@ bool Connection::opensReadOnly(const QString& path, bool asked)
 void Connection::startOperation()
 {
     if (m_opening || m_findingKeys || sqlite3_get_autocommit(m_db) == 0) return;
+    if (m_noWait) {
+        m_lockDeadline = QDeadlineTimer(0);
+        return;
+    }
     int waitMs = qMax(m_busyTimeoutMs, 0);
     if (const StartupScope* scope = StartupScope::current())
         waitMs = scope->foundLocked(m_path) ? 0 : qMin(waitMs, qMax(scope->m_waitMs, 0));
     m_lockDeadline = QDeadlineTimer(waitMs);
 }
 
-void Connection::keysBefore(sqlite3_stmt* s, bool cached)
+void Connection::keysBefore(sqlite3_stmt* s, bool cached, const QString& sql)
 {
     if (m_findingKeys || m_opening) return; // the opening looks itself, once
     const bool reads = sqlite3_stmt_readonly(s) != 0;
@@ -452,8 +451,11 @@ void Connection::keysBefore(sqlite3_stmt* s, bool cached)
     if (reads && sqlite3_column_count(s) == 0) return;
     try {
         if (m_keysPending) findFoldedKeys();
-        if (!reads && !m_readOnly && !m_keyScript.isEmpty())
-            makeKeyTriggers(m_writes.value(QString::fromUtf8(sqlite3_sql(s))));
+        if (!reads && !m_readOnly && !m_keyScript.isEmpty()) {
+            // A statement whose tables were not kept (the list is bounded) makes them all.
+            const auto written = m_writes.constFind(sql);
+            makeKeyTriggers(written != m_writes.cend() ? *written : m_keyScript.keys());
+        }
     } catch (...) {
         release(s, cached);
         throw;
@@ -467,7 +469,7 @@ int Connection::waitForLock(void* connection, int attempt)
     const auto* c = static_cast<const Connection*>(connection);
     const qint64 left = c->m_lockDeadline.remainingTime();
     if (left <= 0) {
-        if (StartupScope* scope = StartupScope::current(); scope && !c->m_opening)
+        if (StartupScope* scope = StartupScope::current(); scope && !c->m_opening && !c->m_noWait)
             scope->m_locked.insert(StartupScope::key(c->m_path));
         return 0;
     }
@@ -511,7 +513,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool& cached)
                                       SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     m_writtenTables = nullptr;
     if (rc != SQLITE_OK) fail(rc, sql);
-    if (!written.isEmpty() && m_writes.size() < 1000) m_writes.insert(sql, written);
+    if (!sqlite3_stmt_readonly(s) && m_writes.size() < 1000) m_writes.insert(sql, written);
     cached = true;
     return s;
 }
@@ -575,7 +577,7 @@ int Connection::execute(const QString& sql, const Params& params)
     startOperation();
     bool cached = false;
     sqlite3_stmt* s = prepare(sql, cached);
-    keysBefore(s, cached);
+    keysBefore(s, cached, sql);
     bind(s, params);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -596,7 +598,7 @@ Recordset Connection::query(const QString& sql, const Params& params)
     startOperation();
     bool cached = false;
     sqlite3_stmt* s = prepare(sql, cached);
-    keysBefore(s, cached);
+    keysBefore(s, cached, sql);
     bind(s, params);
     return Recordset(this, s, cached);
 }

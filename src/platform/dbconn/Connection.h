@@ -184,7 +184,7 @@ private:
                          const char* database, const char* trigger);
     // Before a statement runs: finds the keys when the opening could not (a file held locked),
     // makes the triggers before the first write.
-    void keysBefore(sqlite3_stmt* statement, bool cached);
+    void keysBefore(sqlite3_stmt* statement, bool cached, const QString& sql);
 
     QString m_path;
     sqlite3* m_db = nullptr;
@@ -201,6 +201,7 @@ private:
     QStringList* m_writtenTables = nullptr; // collects them while a statement is prepared
     bool m_keysPending = true;              // the keys are still to be found (a locked opening)
     bool m_findingKeys = false;
+    bool m_noWait = false; // the schema upgrade: no wait for another program's lock
 };
 
 // Creates a new database file (failing when one exists) and runs the SQL scripts on it in order,

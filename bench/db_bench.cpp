@@ -1,6 +1,11 @@
 // Catalogue look-ups through the database object against the same statements through the bare
-// SQLite C API: 10,000 RecordsCount calls on a 20,000-row materials catalogue, one connection,
-// prepared statements reused. Compare BM_RecordsCount with BM_BareSqlite.
+// SQLite C API: RecordsCount calls on a materials catalogue of 2,000, 20,000 and 200,000 rows,
+// one connection, prepared statements reused. Prints the time per look-up, the ratio to the bare
+// peer at each size and the growth from 2,000 to 200,000 rows (goal: at most 3; a look-up that
+// scans the table grows a hundredfold), and, for reference, the bare peer comparing the column
+// itself with COLLATE JETCI (a scan). Then the upgrade of an older file of 200,000 rows: its
+// time and the file's size before and after.
+#include "BenchSupport.h"
 #include "core/Context.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
@@ -9,14 +14,44 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
 
-constexpr int kRows = 20000;
+constexpr int kSizes[] = {2000, 20000, 200000};
 constexpr int kLookups = 10000;
+constexpr int kScanLookups = 100;
+
+// The statements RecordsCount runs on a file with the folded keys.
+constexpr const char* kCountSql =
+    "SELECT COUNT(*) FROM \"MATES\" WHERE (\"MATE_KEY\" = JETFOLD(?1) OR \"MATE_KEY\" IS NULL "
+    "AND \"MATE\" = ?1 COLLATE JETCI)";
+constexpr const char* kIdSql =
+    "SELECT \"MATE_ID\" FROM \"MATES\" WHERE (\"MATE_KEY\" = JETFOLD(?1) OR \"MATE_KEY\" IS NULL "
+    "AND \"MATE\" = ?1 COLLATE JETCI)";
+// The same look-up on the column itself, as a file without the keys is read.
+constexpr const char* kScanCountSql =
+    "SELECT COUNT(*) FROM \"MATES\" WHERE \"MATE\" = ?1 COLLATE JETCI";
+constexpr const char* kScanIdSql =
+    "SELECT \"MATE_ID\" FROM \"MATES\" WHERE \"MATE\" = ?1 COLLATE JETCI";
+
+void fillMates(dbc::Connection& c, int rows)
+{
+    dbc::Transaction tx(c);
+    for (int i = 0; i < rows; ++i)
+        c.execute(QStringLiteral("INSERT INTO MATES (MATE_ID, MATE, MATEAI, DENSAI) VALUES "
+                                 "(?1, ?2, ?3, '7,85')"),
+                  {i, QStringLiteral("Сталь %1 ГОСТ 1050-2013").arg(i),
+                   QStringLiteral("Сталь %1").arg(i % 100)});
+    tx.commit();
+}
 
 struct Catalogue {
     QTemporaryDir dir;
@@ -24,21 +59,15 @@ struct Catalogue {
     QString path = program + QStringLiteral("/BAZA.db");
     QStringList probes;
 
-    Catalogue()
+    explicit Catalogue(int rows)
     {
         QDir().mkpath(program);
         dbc::createDatabase(path, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql")});
         dbc::Connection c(path);
-        dbc::Transaction tx(c);
-        for (int i = 0; i < kRows; ++i)
-            c.execute(QStringLiteral("INSERT INTO MATES (MATE_ID, MATE, MATEAI, DENSAI) VALUES "
-                                     "(?1, ?2, ?3, '7,85')"),
-                      {i, QStringLiteral("Сталь %1 ГОСТ 1050-2013").arg(i),
-                       QStringLiteral("Сталь %1").arg(i % 100)});
-        tx.commit();
+        fillMates(c, rows);
         // Look-ups as users type them: other letter case, a few misses.
         for (int i = 0; i < kLookups; ++i) {
-            const int n = (i * 7919) % (kRows + kRows / 10);
+            const int n = (i * 7919) % (rows + rows / 10);
             probes << (i % 2 ? QStringLiteral("СТАЛЬ %1 гост 1050-2013")
                              : QStringLiteral("сталь %1 ГОСТ 1050-2013"))
                           .arg(n);
@@ -46,15 +75,17 @@ struct Catalogue {
     }
 };
 
-Catalogue& catalogue()
+Catalogue& catalogue(int rows)
 {
-    static Catalogue c;
-    return c;
+    static std::map<int, std::unique_ptr<Catalogue>> made;
+    auto& c = made[rows];
+    if (!c) c = std::make_unique<Catalogue>(rows);
+    return *c;
 }
 
 void BM_RecordsCount(benchmark::State& state)
 {
-    Catalogue& cat = catalogue();
+    Catalogue& cat = catalogue(int(state.range(0)));
     velto::ContextScope scope;
     scope.context().messages = std::make_shared<wid::ResponderMessages>(
         [](const wid::Message&) { return wid::mb::ResOK; });
@@ -74,18 +105,16 @@ void BM_RecordsCount(benchmark::State& state)
     state.counters["found"] = double(found);
 }
 
-void BM_BareSqlite(benchmark::State& state)
+void bareLookups(benchmark::State& state, const char* countSql, const char* idSql)
 {
-    Catalogue& cat = catalogue();
+    Catalogue& cat = catalogue(int(state.range(0)));
     sqlite3* db = nullptr;
     sqlite3_open_v2(cat.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    dbc::registerJetDialect(db); // the same collation, so both run the same statements
+    dbc::registerJetDialect(db); // the same functions, so both run the same statements
     sqlite3_stmt* count = nullptr;
     sqlite3_stmt* key = nullptr;
-    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM \"MATES\" WHERE \"MATE\" = ?1 COLLATE JETCI", -1,
-                       &count, nullptr);
-    sqlite3_prepare_v2(db, "SELECT \"MATE_ID\" FROM \"MATES\" WHERE \"MATE\" = ?1 COLLATE JETCI",
-                       -1, &key, nullptr);
+    sqlite3_prepare_v2(db, countSql, -1, &count, nullptr);
+    sqlite3_prepare_v2(db, idSql, -1, &key, nullptr);
     int i = 0;
     int64_t found = 0;
     for (auto _ : state) {
@@ -109,16 +138,172 @@ void BM_BareSqlite(benchmark::State& state)
     state.counters["found"] = double(found);
 }
 
+void BM_BareSqlite(benchmark::State& state)
+{
+    bareLookups(state, kCountSql, kIdSql);
+}
+
+void BM_BareSqliteScan(benchmark::State& state)
+{
+    bareLookups(state, kScanCountSql, kScanIdSql);
+}
+
+// One look-up on a connection of its own, as a call outside a caller's bracket makes it: the
+// opening (schema version, folded keys, the triggers that keep them) and the closing included.
+void BM_OpenAndLookUp(benchmark::State& state)
+{
+    Catalogue& cat = catalogue(int(state.range(0)));
+    velto::ContextScope scope;
+    scope.context().messages = std::make_shared<wid::ResponderMessages>(
+        [](const wid::Message&) { return wid::mb::ResOK; });
+    clsDesiDocDB db(cat.path);
+    int i = 0;
+    int64_t found = 0;
+    for (auto _ : state)
+        found += db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"),
+                                 cat.probes[i++ % kLookups]);
+    state.counters["found"] = double(found);
+}
+
+void BM_BareOpenAndLookUp(benchmark::State& state)
+{
+    Catalogue& cat = catalogue(int(state.range(0)));
+    const QByteArray path = cat.path.toUtf8();
+    int i = 0;
+    int64_t found = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        dbc::registerJetDialect(db);
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db, kCountSql, -1, &count, nullptr);
+        const QByteArray v = cat.probes[i++ % kLookups].toUtf8();
+        sqlite3_bind_text(count, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        sqlite3_step(count);
+        found += sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+        sqlite3_close(db);
+    }
+    state.counters["found"] = double(found);
+}
+
+// Keeps the median time per iteration of every benchmark over its repetitions, by its name.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, std::vector<double>> runs;
+    void ReportRuns(const std::vector<Run>& reported) override
+    {
+        for (const Run& r : reported)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                runs[r.run_name.str()].push_back(r.real_accumulated_time * 1e6 /
+                                                 double(r.iterations));
+        ConsoleReporter::ReportRuns(reported);
+    }
+    double median(const std::string& name) const
+    {
+        const auto it = runs.find(name);
+        return it == runs.end() ? 0.0 : bench_support::median(it->second);
+    }
+};
+
+// An older file (no folded keys) of 200,000 materials, upgraded as the program's first opening
+// upgrades it.
+void printUpgrade()
+{
+    constexpr int kRows = 200000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BAZA.db"));
+    dbc::createDatabase(path,
+                        {QStringLiteral(VELTO_SOURCE_DIR "/tests/fixtures/db/schema-v0.sql")});
+    {
+        dbc::Connection c(path);
+        fillMates(c, kRows);
+        c.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    const qint64 before = QFileInfo(path).size();
+    QElapsedTimer t;
+    t.start();
+    {
+        dbc::Connection c(path);
+        clsDesiDocDB::UpgradeSchema(c);
+        c.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    const qint64 after = QFileInfo(path).size();
+    std::printf("upgrade of an older file of %d materials: %.2f s, size %.1f MB -> %.1f MB "
+                "(x%.2f)\n",
+                kRows, seconds, double(before) / 1e6, double(after) / 1e6,
+                double(after) / double(before));
+}
+
 } // namespace
 
-BENCHMARK(BM_RecordsCount)->Iterations(kLookups)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareSqlite)->Iterations(kLookups)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordsCount)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->Iterations(kLookups)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSqlite)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->Iterations(kLookups)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenAndLookUp)->Arg(kSizes[1])->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareOpenAndLookUp)->Arg(kSizes[1])->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSqliteScan)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->Iterations(kScanLookups)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    // Unless told otherwise: five runs of each, interleaved, so that a busy machine meets both
+    // sides alike; the figures below are the medians.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    bool told = false;
+    for (int i = 1; i < argc; ++i)
+        told = told || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!told) {
+        args.push_back(repetitions.data());
+        args.push_back(interleaving.data());
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
+    // Microseconds per look-up (median), 0 when the benchmark did not run (filtered out).
+    auto us = [&](const std::string& name, int rows, int iterations = kLookups) {
+        return collector.median(name + '/' + std::to_string(rows) +
+                                "/iterations:" + std::to_string(iterations));
+    };
+    auto scan = [&](int rows) { return us("BM_BareSqliteScan", rows, kScanLookups); };
+    if (us("BM_RecordsCount", kSizes[0]) <= 0 || us("BM_BareSqlite", kSizes[0]) <= 0) return 0;
+    for (int rows : kSizes) {
+        const double ours = us("BM_RecordsCount", rows), peer = us("BM_BareSqlite", rows);
+        std::printf("%7d rows: RecordsCount %.2f us, bare sqlite3 %.2f us, ratio %.2f; "
+                    "bare sqlite3 with COLLATE JETCI (a scan) %.1f us\n",
+                    rows, ours, peer, peer > 0 ? ours / peer : 0.0, scan(rows));
+    }
+    const double grow = us("BM_RecordsCount", kSizes[2]) / us("BM_RecordsCount", kSizes[0]);
+    const double peerGrow = us("BM_BareSqlite", kSizes[2]) / us("BM_BareSqlite", kSizes[0]);
+    const double scanGrow = scan(kSizes[0]) > 0 ? scan(kSizes[2]) / scan(kSizes[0]) : 0.0;
+    std::printf("growth per look-up 2,000 -> 200,000 rows: %.2f (goal: <= 3), bare sqlite3 %.2f, "
+                "scan %.1f\n",
+                grow, peerGrow, scanGrow);
+    const double open = us("BM_OpenAndLookUp", kSizes[1], 1000);
+    const double bareOpen = us("BM_BareOpenAndLookUp", kSizes[1], 1000);
+    if (open > 0 && bareOpen > 0)
+        std::printf("a look-up on a connection of its own: %.1f us, bare sqlite3 %.1f us, "
+                    "ratio %.2f\n",
+                    open, bareOpen, open / bareOpen);
+    printUpgrade();
     return 0;
 }

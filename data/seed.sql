@@ -115,3 +115,7 @@ INSERT INTO TTSTORS (STOR_NUMB, STOR_NAME)
 SELECT printf('ST%02d', i), CASE i WHEN 0 THEN 'Детали механообработки' ELSE 'Заготовка ' || printf('%02d', i) END FROM n;
 
 COMMIT;
+
+-- The sqlite3 shell cannot fold Cyrillic letters, so the rows above carry no folded keys: version
+-- 0 makes the program fold every key when it first opens the file.
+PRAGMA user_version = 0;

@@ -3,6 +3,8 @@
 # Usage: scripts/make-demo-db.sh [output.db]
 # Default: build/DATA/BAZA.db, the "DATA" folder one level above the program folder
 # build/program, where the program's search finds it. An existing file is left alone.
+# The shell cannot fold Cyrillic letters: the file is left at schema version 0, and the
+# program writes the folded keys of the catalogue when it first opens it.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-${VELTO_BUILD_DIR:-$here/build}/DATA/BAZA.db}

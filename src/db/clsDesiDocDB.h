@@ -240,6 +240,15 @@ public:
     // The local time of a write, as stored in the audit column NOW (ISO 8601).
     static QString NowText();
 
+    // The schema version of the files this program writes (PRAGMA user_version).
+    static constexpr int kSchemaVersion = 1;
+    // The catalogue columns that carry a folded key, as "TABLE.COLUMN".
+    static QStringList FoldedKeyColumns();
+    // Brings a file of an older schema version up to kSchemaVersion (the folded keys), in one
+    // transaction; throws rt::Error when that fails, leaving the file as it was. A file that
+    // cannot be written is left alone. Every opening of the database object runs it.
+    static void UpgradeSchema(dbc::Connection& c);
+
 private:
     friend class DesiDocDBTestAccess; // tests reach the private helpers through it
 
@@ -266,8 +275,9 @@ private:
                              const dbc::Params& setVals, const QStringList& whereCols,
                              const dbc::Params& whereVals, const QStringList& insertCols,
                              const dbc::Params& insertVals);
-    // "col = ?n COLLATE JETCI" for a text comparison of the Jet dialect.
-    static QString Eq(const QString& col, int param);
+    // The text comparison "col = ?n" ignoring letter case: through the column's folded key where
+    // the open file has one (an index search), else "col = ?n COLLATE JETCI".
+    QString Eq(const QString& tbl, const QString& col, int param) const;
 
     static QString SqlQuote(const QString& text);
     static QString FieldToStr(const dbc::Recordset& rs, const QString& field);

@@ -138,7 +138,7 @@ int32_t clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const
     const Run run = Bracketed(WarningReport("TextInToDB"), [&] {
         dbc::Connection& c = connection();
         dbc::Transaction tx(c);
-        const QString where = Eq(sFld, 2);
+        const QString where = Eq(sTbl, sFld, 2);
         // A failed count is reported by RecordsCount itself and gives 0.
         const int32_t count = RecordsCount(sTbl, sFld, key);
         const QString idCol = Col(sFld + QStringLiteral("_ID"));
@@ -153,7 +153,7 @@ int32_t clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const
             // Duplicates keep their first row, which carries the other columns on (plural,
             // section, masks, densities, flags); only the surplus rows go.
             const dbc::Value keep = c.scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3")
-                                                 .arg(idCol, Tbl(sTbl), Eq(sFld, 1)),
+                                                 .arg(idCol, Tbl(sTbl), Eq(sTbl, sFld, 1)),
                                              {key});
             if (count > 1)
                 c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 <> ?1")
@@ -280,7 +280,7 @@ int32_t clsDesiDocDB::MateAIToDB(clsAttDoc& attDoc)
     const Run run = Bracketed(WarningReport("MateAIToDB"), [&] {
         result = connection().execute(
             QStringLiteral("UPDATE MATES SET MATEAI = ?1, DENSAI = ?2 WHERE ") +
-                Eq(QStringLiteral("MATE"), 3),
+                Eq(QStringLiteral("MATES"), QStringLiteral("MATE"), 3),
             {partMate, dens, mate});
     });
     if (run == Run::Failed) result = -1;
@@ -295,8 +295,10 @@ int32_t clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryT
         QString where;
         dbc::Params params;
         if (sQueryType == QLatin1String("Excel")) {
-            where = Eq(QStringLiteral("OBOZ"), 1) + QStringLiteral(" AND (") +
-                    Eq(QStringLiteral("IZME"), 2) + QStringLiteral(" OR IZME IS NULL)");
+            where = Eq(QStringLiteral("DOCUS"), QStringLiteral("OBOZ"), 1) +
+                    QStringLiteral(" AND (") +
+                    Eq(QStringLiteral("DOCUS"), QStringLiteral("IZME"), 2) +
+                    QStringLiteral(" OR IZME IS NULL)");
             params << oboz << attDoc.aIzme();
         } else if (sQueryType.compare(QLatin1String("FileAI"), Qt::CaseInsensitive) == 0) {
             const int32_t count =
@@ -311,11 +313,12 @@ int32_t clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryT
             }
             result = 1;
             if (oboz.isEmpty()) {
-                where = Eq(QStringLiteral("PROJ"), 1) + QStringLiteral(" AND ") +
-                        Eq(QStringLiteral("FILEAI"), 2);
+                where = Eq(QStringLiteral("DOCUS"), QStringLiteral("PROJ"), 1) +
+                        QStringLiteral(" AND ") +
+                        Eq(QStringLiteral("DOCUS"), QStringLiteral("FILEAI"), 2);
                 params << proj << fileAI;
             } else {
-                where = Eq(QStringLiteral("OBOZ"), 1);
+                where = Eq(QStringLiteral("DOCUS"), QStringLiteral("OBOZ"), 1);
                 params << oboz;
             }
         } else {

@@ -59,7 +59,7 @@ QString clsDesiDocDB::TextFromDBWidthCrLf(const QString& tbl, const QString& fld
         dbc::Recordset rs =
             connection().query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5")
                                    .arg(Col(fld1 + QStringLiteral("_ID")), Col(fld1), Col(fld2),
-                                        Tbl(tbl), Eq(fld1, 1)),
+                                        Tbl(tbl), Eq(tbl, fld1, 1)),
                                {txt});
         if (rs.eof()) return;
         const dbc::Value id = rs.field(0);

@@ -94,7 +94,7 @@ QString clsDesiDocDB::MateAIByObozMate(const QString& sMate, QString& sPartDens)
         if (RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), sMate) >= 1) {
             dbc::Recordset rs = connection().query(
                 QStringLiteral("SELECT MATEAI, DENSAI FROM MATES WHERE %1 ORDER BY MATE_ID")
-                    .arg(Eq(QStringLiteral("MATE"), 1)),
+                    .arg(Eq(QStringLiteral("MATES"), QStringLiteral("MATE"), 1)),
                 {sMate});
             if (!rs.eof()) {
                 result = FieldToStr(rs, QStringLiteral("MATEAI"));
@@ -112,7 +112,7 @@ QStringList clsDesiDocDB::MateObozByMateAI(const QString& sMateAI)
     const Run run = Bracketed(WarningReport("MateObozByMateAI"), [&] {
         dbc::Recordset rs =
             connection().query(QStringLiteral("SELECT MATE FROM MATES WHERE %1 ORDER BY MATE_ID")
-                                   .arg(Eq(QStringLiteral("MATEAI"), 1)),
+                                   .arg(Eq(QStringLiteral("MATES"), QStringLiteral("MATEAI"), 1)),
                                {sMateAI});
         try {
             QStringList read;

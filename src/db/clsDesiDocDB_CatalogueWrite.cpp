@@ -78,9 +78,10 @@ int32_t clsDesiDocDB::DocsToDB(const TextTable& arrDocs, const QString& sCmpu, c
             if (d.isEmpty()) continue;
             // Each document is one unit, so that two writers of one new document leave one row.
             dbc::Transaction tx(c);
-            const int changed = c.execute(QStringLiteral("UPDATE DOCUS SET NAIM = ?1 WHERE ") +
-                                              Eq(QStringLiteral("OBOZ"), 2),
-                                          {n, d});
+            const int changed =
+                c.execute(QStringLiteral("UPDATE DOCUS SET NAIM = ?1 WHERE ") +
+                              Eq(QStringLiteral("DOCUS"), QStringLiteral("OBOZ"), 2),
+                          {n, d});
             if (changed == 1) {
                 ++result;
             } else if (changed == 0) {
@@ -94,8 +95,9 @@ int32_t clsDesiDocDB::DocsToDB(const TextTable& arrDocs, const QString& sCmpu, c
                 const QString firm = d.mid(0, 4), code = d.mid(5, 6), numb = d.mid(12, 3);
                 const int registered = c.execute(
                     QStringLiteral("UPDATE REGISTRY SET FIRM = FIRM WHERE %1 AND %2 AND %3")
-                        .arg(Eq(QStringLiteral("FIRM"), 1), Eq(QStringLiteral("CODE"), 2),
-                             Eq(QStringLiteral("NUMB"), 3)),
+                        .arg(Eq(QStringLiteral("REGISTRY"), QStringLiteral("FIRM"), 1),
+                             Eq(QStringLiteral("REGISTRY"), QStringLiteral("CODE"), 2),
+                             Eq(QStringLiteral("REGISTRY"), QStringLiteral("NUMB"), 3)),
                     {firm, code, numb});
                 if (registered == 0)
                     c.execute(QStringLiteral(

@@ -61,7 +61,13 @@ std::unique_ptr<dbc::Connection> tryOpen(const QString& path)
 {
     try {
         // SQLite files carry no password: the installation's password setting is not used here.
-        return std::make_unique<dbc::Connection>(path);
+        auto c = std::make_unique<dbc::Connection>(path);
+        try {
+            clsDesiDocDB::UpgradeSchema(*c);
+        } catch (const rt::Error&) {
+            // Rolled back whole: the file is read as it was, and the next opening tries again.
+        }
+        return c;
     } catch (const rt::Error&) {
         return nullptr;
     }

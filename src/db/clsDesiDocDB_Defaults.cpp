@@ -61,8 +61,9 @@ void clsDesiDocDB::AttribsGetByDefault(clsAttDoc& oAD, const QString& sCmpu)
         tx.commit();
     }
     if (count != 1) return;
-    dbc::Recordset rs = c.query(
-        QStringLiteral("SELECT * FROM SETTS WHERE ") + Eq(QStringLiteral("CMPU"), 1), {sCmpu});
+    dbc::Recordset rs = c.query(QStringLiteral("SELECT * FROM SETTS WHERE ") +
+                                    Eq(QStringLiteral("SETTS"), QStringLiteral("CMPU"), 1),
+                                {sCmpu});
     if (rs.eof()) return;
     const QHash<QString, DefaultMember>& columns = defaultColumns();
     for (int i = 0; i < rs.fieldCount(); ++i) {
@@ -83,9 +84,10 @@ int32_t clsDesiDocDB::AttribSetByDefault(const QString& fld, const QString& vlu,
     const Run run = Bracketed(WarningReport("AttribSetByDefault"), [&] {
         if (!defaultColumns().contains(fld))
             throw rt::Error(QStringLiteral("Поле \"%1\" не хранит значение по умолчанию").arg(fld));
-        result = connection().execute(QStringLiteral("UPDATE SETTS SET %1 = ?1 WHERE %2")
-                                          .arg(Col(fld), Eq(QStringLiteral("CMPU"), 2)),
-                                      {vlu, sCmpu});
+        result = connection().execute(
+            QStringLiteral("UPDATE SETTS SET %1 = ?1 WHERE %2")
+                .arg(Col(fld), Eq(QStringLiteral("SETTS"), QStringLiteral("CMPU"), 2)),
+            {vlu, sCmpu});
     });
     if (run == Run::Failed) result = -1;
     return result;

@@ -138,9 +138,10 @@ QString clsDesiDocDB::DocumCodeByDocumType(const QString& sTdoc, const QString& 
         if (count > 1) {
             result = sCdoc;
         } else if (count == 1) {
-            dbc::Recordset rs = connection().query(QStringLiteral("SELECT CDOC FROM TDOCS WHERE %1")
-                                                       .arg(Eq(QStringLiteral("TDOC"), 1)),
-                                                   {sTdoc});
+            dbc::Recordset rs =
+                connection().query(QStringLiteral("SELECT CDOC FROM TDOCS WHERE %1")
+                                       .arg(Eq(QStringLiteral("TDOCS"), QStringLiteral("TDOC"), 1)),
+                                   {sTdoc});
             if (!rs.eof()) result = FieldToStr(rs, QStringLiteral("CDOC"));
         }
     });
@@ -154,7 +155,7 @@ QString clsDesiDocDB::DocumTypeByDocumCode(const QString& sCdoc)
         if (RecordsCount(QStringLiteral("TDOCS"), QStringLiteral("CDOC"), sCdoc) >= 1) {
             dbc::Recordset rs = connection().query(
                 QStringLiteral("SELECT TDOC FROM TDOCS WHERE %1 ORDER BY NUMB COLLATE JETCI")
-                    .arg(Eq(QStringLiteral("CDOC"), 1)),
+                    .arg(Eq(QStringLiteral("TDOCS"), QStringLiteral("CDOC"), 1)),
                 {sCdoc});
             if (!rs.eof()) result = FieldToStr(rs, QStringLiteral("TDOC"));
         }

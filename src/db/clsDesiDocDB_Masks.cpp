@@ -79,7 +79,7 @@ int32_t clsDesiDocDB::MaskToDB(const QString& str, const QString& fldBR)
         // Update and insert are one unit: two users learning a new shape at once leave one row.
         dbc::Transaction tx(c);
         result = c.execute(QStringLiteral("UPDATE MASKS SET %1 = ?1 WHERE %2")
-                               .arg(column, Eq(QStringLiteral("MASK"), 2)),
+                               .arg(column, Eq(QStringLiteral("MASKS"), QStringLiteral("MASK"), 2)),
                            {list, mask});
         if (result >= 1) {
             tx.commit();

@@ -21,15 +21,15 @@ int32_t clsDesiDocDB::RecordsCount(const QString& tbl, const QString& fld1, cons
         // The report names what was counted after the description.
         try {
             // A pair takes part when its column is named, even with an empty value.
-            QString where = Eq(fld1, 1);
+            QString where = Eq(tbl, fld1, 1);
             dbc::Params params{vlu1};
             if (!fld2.isEmpty()) {
                 params << vlu2;
-                where += QStringLiteral(" AND ") + Eq(fld2, int(params.size()));
+                where += QStringLiteral(" AND ") + Eq(tbl, fld2, int(params.size()));
             }
             if (!fld3.isEmpty()) {
                 params << vlu3;
-                where += QStringLiteral(" AND ") + Eq(fld3, int(params.size()));
+                where += QStringLiteral(" AND ") + Eq(tbl, fld3, int(params.size()));
             }
             dbc::Connection& c = connection();
             result = int32_t(
@@ -66,11 +66,12 @@ int32_t clsDesiDocDB::DocumIsExist(const QString& sProj, const QString& sOboz,
         QString where;
         dbc::Params params;
         if (!sOboz.isEmpty()) {
-            where = Eq(QStringLiteral("OBOZ"), 1);
+            where = Eq(QStringLiteral("DOCUS"), QStringLiteral("OBOZ"), 1);
             params << sOboz;
         } else if (!sProj.isEmpty() && !sFileAI.isEmpty()) {
-            where = Eq(QStringLiteral("PROJ"), 1) + QStringLiteral(" AND ") +
-                    Eq(QStringLiteral("FILEAI"), 2);
+            where = Eq(QStringLiteral("DOCUS"), QStringLiteral("PROJ"), 1) +
+                    QStringLiteral(" AND ") +
+                    Eq(QStringLiteral("DOCUS"), QStringLiteral("FILEAI"), 2);
             params << sProj << sFileAI;
         } else {
             return;
@@ -118,7 +119,7 @@ int32_t clsDesiDocDB::RecordDeleteByVal(const QString& tbl, const QString& fld, 
     int32_t result = -1;
     const Run run = Bracketed(WarningReport("RecordDeleteByVal"), [&] {
         result = connection().execute(
-            QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tbl(tbl), Eq(fld, 1)), {sVal});
+            QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tbl(tbl), Eq(tbl, fld, 1)), {sVal});
     });
     if (run == Run::Failed) result = -1;
     return result;
@@ -128,12 +129,11 @@ int32_t clsDesiDocDB::RecordIsExist(const QString& sTbl, const QString& sFld, co
 {
     int32_t result = -1;
     const Run run = Bracketed(WarningReport("RecordIsExist"), [&] {
-        result = int32_t(
-            connection()
-                .scalar(
-                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Tbl(sTbl), Eq(sFld, 1)),
-                    {sVlu})
-                .toLongLong());
+        result = int32_t(connection()
+                             .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                                         .arg(Tbl(sTbl), Eq(sTbl, sFld, 1)),
+                                     {sVlu})
+                             .toLongLong());
     });
     if (run == Run::Failed) result = -1;
     return result;
@@ -165,7 +165,7 @@ int32_t clsDesiDocDB::IDFromDB(const QString& tbl, const QString& fldID, const Q
     if (txt.isEmpty()) return result;
     const Run run = Bracketed(WarningReport("IDFromDB"), [&] {
         dbc::Recordset rs = connection().query(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Col(fldID), Tbl(tbl), Eq(fld, 1)),
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Col(fldID), Tbl(tbl), Eq(tbl, fld, 1)),
             {txt});
         if (!rs.eof()) {
             const dbc::Value v = rs.field(0);

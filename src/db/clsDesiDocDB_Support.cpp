@@ -75,11 +75,6 @@ QString clsDesiDocDB::Col(const QString& name)
     return dbc::Connection::identifier(upper);
 }
 
-QString clsDesiDocDB::Eq(const QString& col, int param)
-{
-    return QStringLiteral("%1 = ?%2 COLLATE JETCI").arg(Col(col)).arg(param);
-}
-
 velto::FailureReport clsDesiDocDB::WarningReport(const char* operation)
 {
     return velto::FailureReport(QLatin1String(operation), velto::FailureBox::Warning);
@@ -172,7 +167,7 @@ int32_t clsDesiDocDB::UpdateElseInsert(const QString& tbl, const QStringList& se
     }
     for (int i = 0; i < whereCols.size(); ++i) {
         params << whereVals.value(i);
-        where << Eq(whereCols[i], int(params.size()));
+        where << Eq(tbl, whereCols[i], int(params.size()));
     }
     int32_t changed =
         c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")

@@ -40,7 +40,7 @@ QStringList clsDesiDocDB::AdminsToDB(const QStringList& arrAdmins, const QString
                 if (!a.isEmpty() && equal(a, login)) listed = true;
             c.execute(
                 QStringLiteral("UPDATE USERS SET %1 = ?1, CMPU = ?2, USR = ?3, NOW = ?4 WHERE %2")
-                    .arg(column, Eq(QStringLiteral("LOGIN"), 5)),
+                    .arg(column, Eq(QStringLiteral("USERS"), QStringLiteral("LOGIN"), 5)),
                 {listed ? 1 : 0, sCmpu, sUser, now, login});
         }
         for (const QString& a : arrAdmins) {

@@ -23,6 +23,10 @@ public:
         return db.MaxCounterValue(t, f);
     }
     static QString SqlQuote(const QString& s) { return clsDesiDocDB::SqlQuote(s); }
+    static QString Eq(const clsDesiDocDB& db, const QString& t, const QString& c, int n)
+    {
+        return db.Eq(t, c, n);
+    }
     static QString TextMask(const QString& s) { return clsDesiDocDB::TextMask(s); }
     static QString NaimFromNaTyDoc(const clsDesiDocDB& db, const QString& heading,
                                    const QString& name, const QString& document)

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <iterator>
 #include <sqlite3.h>
@@ -170,6 +171,23 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
     if (sqlite3_db_readonly(m_db, "main") == 1) m_readOnly = true;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
+    sqlite3_set_authorizer(m_db, &Connection::authorize, this);
+    sqlite3_commit_hook(
+        m_db,
+        [](void* c) {
+            static_cast<Connection*>(c)->m_triggersInTransaction.clear();
+            return 0;
+        },
+        this);
+    sqlite3_rollback_hook(
+        m_db,
+        [](void* p) {
+            auto* c = static_cast<Connection*>(p);
+            for (const QString& table : std::as_const(c->m_triggersInTransaction))
+                c->m_triggerTables.remove(table);
+            c->m_triggersInTransaction.clear();
+        },
+        this);
     registerJetDialect(m_db);
     // The opening does not wait for a lock another program holds: the first statement of the
     // caller does, so that one operation waits once.
@@ -200,6 +218,15 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
             sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
             sqlite3_free(err);
         }
+        // A file held locked is looked at by the first operation instead.
+        m_keysPending = true;
+        if (!held) {
+            try {
+                findFoldedKeys();
+            } catch (const rt::Error& e) {
+                if ((e.number() & 0xff) != SQLITE_BUSY) throw;
+            }
+        }
     } catch (...) {
         for (auto* s : std::as_const(m_cache))
             sqlite3_finalize(s);
@@ -209,6 +236,188 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
         throw;
     }
     m_opening = false;
+}
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+// What the folded keys of a schema are, by the text of its tables: finding them costs more than
+// an opening, and the schema of a file seldom changes.
+struct KnownKeys {
+    QSet<QString> keys;             // "TABLE.X"
+    QHash<QString, QString> script; // by table (upper case): the statements of its two triggers
+};
+
+namespace {
+
+QMutex g_knownKeysMutex;
+QHash<QByteArray, KnownKeys> g_knownKeys;
+
+} // namespace
+
+void Connection::findFoldedKeys()
+{
+    // Its own statements start no operation and look for no keys.
+    struct Guard {
+        bool& flag;
+        explicit Guard(bool& f) : flag(f) { flag = true; }
+        ~Guard() { flag = false; }
+    } guard(m_findingKeys);
+    m_keysPending = true; // until the look succeeds
+    const QByteArray schema =
+        valueText(scalar(QStringLiteral("SELECT group_concat(name || sql, char(10)) FROM "
+                                        "sqlite_master WHERE type = 'table'")))
+            .toUtf8();
+    KnownKeys known;
+    bool cached = false;
+    {
+        QMutexLocker lock(&g_knownKeysMutex);
+        const auto it = g_knownKeys.constFind(schema);
+        if (it != g_knownKeys.cend()) {
+            known = *it;
+            cached = true;
+        }
+    }
+    if (!cached) {
+        known = discoverKeys();
+        QMutexLocker lock(&g_knownKeysMutex);
+        if (g_knownKeys.size() > 64) g_knownKeys.clear();
+        g_knownKeys.insert(schema, known);
+    }
+    if (known.script != m_keyScript) {
+        // Other keys than the triggers made keep: they go, and are made anew on the next write.
+        dropKeyTriggers();
+        m_keyScript = known.script;
+    }
+    m_foldedKeys = known.keys;
+    m_keysPending = false;
+}
+
+KnownKeys Connection::discoverKeys()
+{
+    // Every table's columns in one statement; the pairs X, X_KEY by their names.
+    QHash<QString, QStringList> columns;
+    QStringList tableOrder;
+    {
+        Recordset rs = query(QStringLiteral(
+            "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+            "WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_' ORDER BY m.name, p.cid"));
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString table = valueText(rs.field(0));
+            if (!columns.contains(table)) tableOrder << table;
+            columns[table] << valueText(rs.field(1));
+        }
+    }
+    static const QString suffix = QStringLiteral("_KEY");
+    KnownKeys known;
+    for (const QString& table : std::as_const(tableOrder)) {
+        const QStringList& names = columns[table];
+        QStringList keyed;
+        for (const QString& name : names)
+            if (name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive) &&
+                names.contains(name.chopped(suffix.size()), Qt::CaseInsensitive))
+                keyed << name.chopped(suffix.size());
+        if (keyed.isEmpty()) continue;
+        QStringList sets, watched;
+        for (const QString& x : std::as_const(keyed)) {
+            known.keys.insert(table.toUpper() + u'.' + x.toUpper());
+            sets << QStringLiteral("%1 = JETFOLD(NEW.%2)").arg(quoted(x + suffix), quoted(x));
+            watched << quoted(x);
+        }
+        const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = NEW.rowid;")
+                                   .arg(quoted(table), sets.join(QStringLiteral(", ")));
+        known.script.insert(
+            table.toUpper(),
+            QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON main.%2 BEGIN %3 END;\n"
+                           "CREATE TEMP TRIGGER %4 AFTER UPDATE OF %5 ON main.%2 BEGIN %3 END;")
+                .arg(quoted(QStringLiteral("jetfold_insert_") + table), quoted(table), update,
+                     quoted(QStringLiteral("jetfold_update_") + table), watched.join(u',')));
+    }
+    return known;
+}
+
+void Connection::makeKeyTriggers(const QStringList& tables)
+{
+    for (const QString& table : tables) {
+        const QString upper = table.toUpper();
+        if (m_triggerTables.contains(upper)) continue;
+        const auto script = m_keyScript.constFind(upper);
+        if (script == m_keyScript.cend()) continue;
+        char* err = nullptr;
+        const int rc = sqlite3_exec(m_db, script->toUtf8().constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+            sqlite3_free(err);
+            throw rt::Error(msg, rc);
+        }
+        m_triggerTables.insert(upper);
+        // Triggers made inside a transaction go with its rollback.
+        if (inTransaction()) m_triggersInTransaction.insert(upper);
+    }
+}
+
+void Connection::dropKeyTriggers()
+{
+    QStringList drop;
+    for (const QString& table : std::as_const(m_triggerTables))
+        for (const char* kind : {"jetfold_insert_", "jetfold_update_"})
+            drop << QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;")
+                        .arg(quoted(QLatin1String(kind) + table));
+    m_triggerTables.clear();
+    m_triggersInTransaction.clear();
+    if (drop.isEmpty()) return;
+    char* err = nullptr;
+    sqlite3_exec(m_db, drop.join(u'\n').toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+}
+
+int Connection::authorize(void* connection, int action, const char* a, const char*, const char*,
+                          const char*)
+{
+    // Collects, while a statement is prepared, the tables it inserts into or updates.
+    auto* c = static_cast<Connection*>(connection);
+    if (c->m_writtenTables && a && (action == SQLITE_INSERT || action == SQLITE_UPDATE)) {
+        const QString table = QString::fromUtf8(a);
+        if (!c->m_writtenTables->contains(table)) c->m_writtenTables->append(table);
+    }
+    return SQLITE_OK;
+}
+
+int Connection::schemaVersion()
+{
+    return int(scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
+}
+
+bool Connection::upgradeSchema(int version, const std::function<void(Connection&)>& steps)
+{
+    if (schemaVersion() >= version) return true;
+    if (m_readOnly) return false;
+    if (inTransaction())
+        throw rt::Error(QStringLiteral("Схему базы данных нельзя обновить внутри транзакции"));
+    {
+        // The upgrade waits for no other program: a file busy now is upgraded by a later
+        // opening, and a start-up does not count the file as locked because of it.
+        struct NoWait {
+            bool& flag;
+            explicit NoWait(bool& f) : flag(f) { flag = true; }
+            ~NoWait() { flag = false; }
+        } noWait(m_noWait);
+        Transaction tx(*this);
+        // Another program may have upgraded the file while this one waited for the lock.
+        if (schemaVersion() < version) {
+            steps(*this);
+            execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        }
+        tx.commit();
+    }
+    findFoldedKeys();
+    return true;
 }
 
 bool Connection::opensReadOnly(const QString& path, bool asked)
@@ -221,11 +430,36 @@ bool Connection::opensReadOnly(const QString& path, bool asked)
 
 void Connection::startOperation()
 {
-    if (m_opening || sqlite3_get_autocommit(m_db) == 0) return;
+    if (m_opening || m_findingKeys || sqlite3_get_autocommit(m_db) == 0) return;
+    if (m_noWait) {
+        m_lockDeadline = QDeadlineTimer(0);
+        return;
+    }
     int waitMs = qMax(m_busyTimeoutMs, 0);
     if (const StartupScope* scope = StartupScope::current())
         waitMs = scope->foundLocked(m_path) ? 0 : qMin(waitMs, qMax(scope->m_waitMs, 0));
     m_lockDeadline = QDeadlineTimer(waitMs);
+}
+
+void Connection::keysBefore(sqlite3_stmt* s, bool cached, const QString& sql)
+{
+    if (m_findingKeys || m_opening) return; // the opening looks itself, once
+    const bool reads = sqlite3_stmt_readonly(s) != 0;
+    // BEGIN, COMMIT and ROLLBACK read nothing of the file; every other statement looks first,
+    // within the wait of its operation, and the first write makes the triggers that keep the
+    // keys (a connection that only reads never needs them).
+    if (reads && sqlite3_column_count(s) == 0) return;
+    try {
+        if (m_keysPending) findFoldedKeys();
+        if (!reads && !m_readOnly && !m_keyScript.isEmpty()) {
+            // A statement whose tables were not kept (the list is bounded) makes them all.
+            const auto written = m_writes.constFind(sql);
+            makeKeyTriggers(written != m_writes.cend() ? *written : m_keyScript.keys());
+        }
+    } catch (...) {
+        release(s, cached);
+        throw;
+    }
 }
 
 int Connection::waitForLock(void* connection, int attempt)
@@ -235,7 +469,7 @@ int Connection::waitForLock(void* connection, int attempt)
     const auto* c = static_cast<const Connection*>(connection);
     const qint64 left = c->m_lockDeadline.remainingTime();
     if (left <= 0) {
-        if (StartupScope* scope = StartupScope::current(); scope && !c->m_opening)
+        if (StartupScope* scope = StartupScope::current(); scope && !c->m_opening && !c->m_noWait)
             scope->m_locked.insert(StartupScope::key(c->m_path));
         return 0;
     }
@@ -273,9 +507,13 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool& cached)
     }
     sqlite3_stmt* s = nullptr;
     const QByteArray utf8 = sql.toUtf8();
+    QStringList written;
+    m_writtenTables = &written;
     const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
                                       SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    m_writtenTables = nullptr;
     if (rc != SQLITE_OK) fail(rc, sql);
+    if (!sqlite3_stmt_readonly(s) && m_writes.size() < 1000) m_writes.insert(sql, written);
     cached = true;
     return s;
 }
@@ -339,6 +577,7 @@ int Connection::execute(const QString& sql, const Params& params)
     startOperation();
     bool cached = false;
     sqlite3_stmt* s = prepare(sql, cached);
+    keysBefore(s, cached, sql);
     bind(s, params);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -359,6 +598,7 @@ Recordset Connection::query(const QString& sql, const Params& params)
     startOperation();
     bool cached = false;
     sqlite3_stmt* s = prepare(sql, cached);
+    keysBefore(s, cached, sql);
     bind(s, params);
     return Recordset(this, s, cached);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -20,6 +21,7 @@ using Value = QVariant;
 using Params = QVector<Value>;
 
 class Connection;
+struct KnownKeys;
 
 // Forward-only reader over the rows of one query, fields by name or position.
 // Reads are live: the statement steps on moveNext. The recordset must not outlive its connection.
@@ -134,6 +136,31 @@ public:
     bool inTransaction() const;
     sqlite3* handle() const { return m_db; }
 
+    // Folded keys: a text column X beside a column X_KEY of the same table. X_KEY holds
+    // JETFOLD(X), so that an ordinary index over it serves the case-insensitive equality
+    // "X_KEY = JETFOLD(?1)" as a search. The file declares nothing else: a writable connection
+    // finds these pairs when it opens and keeps every key on every insert and every update of
+    // its column, by triggers that live only in the connection (the file never depends on a
+    // function the sqlite3 shell lacks); they are made before the first statement that writes
+    // the table. A row another program inserted has no key (NULL).
+    // The pairs found, as "TABLE.X".
+    const QSet<QString>& foldedKeys() const { return m_foldedKeys; }
+    bool hasFoldedKey(const QString& table, const QString& column) const
+    {
+        return m_foldedKeys.contains(table + u'.' + column);
+    }
+
+    // The schema version the file keeps (PRAGMA user_version; 0 for a file that never had one).
+    int schemaVersion();
+    // Brings a file below version up to it: steps run in one immediate transaction that also
+    // sets the version, so the file is either upgraded whole or left as it was (a failure rolls
+    // everything back and throws). A file at the version or above, or another program's
+    // upgrade found once the lock is held, runs no step. The folded keys are found again after
+    // the steps. It waits for no other program's lock: a file busy now fails with "database is
+    // locked" and is left for a later opening. A file opened for reading only is left alone;
+    // the result says whether the file is at the version now. Not inside an open transaction.
+    bool upgradeSchema(int version, const std::function<void(Connection&)>& steps);
+
     // Quotes a table or column name after checking that it is a plain identifier.
     // Callers pass only names from their fixed vocabulary; this is the second fence.
     static QString identifier(const QString& name);
@@ -147,14 +174,34 @@ private:
     // A statement outside a transaction starts a new operation and with it a new wait limit.
     void startOperation();
     static int waitForLock(void* connection, int attempt);
+    // Finds the folded keys of the file (known ones by the text of its schema).
+    void findFoldedKeys();
+    KnownKeys discoverKeys();
+    // Makes the connection's triggers that keep the keys of these tables, where still missing.
+    void makeKeyTriggers(const QStringList& tables);
+    void dropKeyTriggers();
+    static int authorize(void* connection, int action, const char* a, const char* b,
+                         const char* database, const char* trigger);
+    // Before a statement runs: finds the keys when the opening could not (a file held locked),
+    // makes the triggers before the first write.
+    void keysBefore(sqlite3_stmt* statement, bool cached, const QString& sql);
 
     QString m_path;
     sqlite3* m_db = nullptr;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     bool m_readOnly = false;
     bool m_opening = false;
-    QDeadlineTimer m_lockDeadline;         // the end of the current operation's wait
-    QHash<QString, sqlite3_stmt*> m_cache; // idle prepared statements by their SQL
+    QDeadlineTimer m_lockDeadline;          // the end of the current operation's wait
+    QHash<QString, sqlite3_stmt*> m_cache;  // idle prepared statements by their SQL
+    QSet<QString> m_foldedKeys;             // "TABLE.X" of every column X with its X_KEY
+    QHash<QString, QString> m_keyScript;    // by table: the statements that make its triggers
+    QSet<QString> m_triggerTables;          // the tables whose triggers this connection made
+    QSet<QString> m_triggersInTransaction;  // ... of them, inside the open transaction
+    QHash<QString, QStringList> m_writes;   // the tables each statement writes, by its SQL
+    QStringList* m_writtenTables = nullptr; // collects them while a statement is prepared
+    bool m_keysPending = true;              // the keys are still to be found (a locked opening)
+    bool m_findingKeys = false;
+    bool m_noWait = false; // the schema upgrade: no wait for another program's lock
 };
 
 // Creates a new database file (failing when one exists) and runs the SQL scripts on it in order,

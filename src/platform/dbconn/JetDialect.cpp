@@ -58,6 +58,43 @@ QString argText(sqlite3_value* v)
     return t ? QString::fromUtf8(t, sqlite3_value_bytes(v)) : QString();
 }
 
+void appendUtf8(QByteArray& out, char32_t cp)
+{
+    // Any value the decoder gives (up to 21 bits) has one encoding, so equal folded texts and
+    // only they give equal bytes.
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL || type == SQLITE_BLOB) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (!t) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    const QByteArray folded = jetFold(t, sqlite3_value_bytes(argv[0]));
+    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     // like(pattern, text [, escape]) implements "text LIKE pattern".
@@ -207,6 +244,23 @@ int jetCompare(const char* a, int la, const char* b, int lb)
     return 0;
 }
 
+QByteArray jetFold(const char* text, int length)
+{
+    QByteArray out;
+    out.reserve(length);
+    auto* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + length;
+    while (p < end) {
+        if (*p < 0x80) {
+            const unsigned char c = *p++;
+            out += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            continue;
+        }
+        appendUtf8(out, fold(nextCodePoint(p, end)));
+    }
+    return out;
+}
+
 bool jetLike(const QString& text, const QString& pattern)
 {
     const std::u32string s = text.toStdU32String();
@@ -259,6 +313,7 @@ void registerJetDialect(sqlite3* db)
     sqlite3_create_function(db, "ISDATE", 1, flags, nullptr, isDateFunction, nullptr, nullptr);
     sqlite3_create_function(db, "ISNUMERIC", 1, flags, nullptr, isNumericFunction, nullptr,
                             nullptr);
+    sqlite3_create_function(db, "JETFOLD", 1, flags, nullptr, foldFunction, nullptr, nullptr);
 }
 
 } // namespace dbc

@@ -587,3 +587,209 @@ TEST(Connection, ReadOnlyWhenAskedOrWhenTheFileCannotBeWritten)
 }
 
 } // namespace
+
+namespace {
+
+// The folded key of a text must be equal for exactly the texts the collation holds equal, and
+// sort as the collation sorts, or an index over the keys would find other rows than the scan.
+TEST(JetDialect, FoldAgreesWithTheCollation)
+{
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    auto check = [&](const QByteArray& a, const QByteArray& b) {
+        const QByteArray fa = dbc::jetFold(a.constData(), int(a.size()));
+        const QByteArray fb = dbc::jetFold(b.constData(), int(b.size()));
+        const int collated =
+            dbc::jetCompare(a.constData(), int(a.size()), b.constData(), int(b.size()));
+        EXPECT_EQ(sign(fa.compare(fb)), sign(collated))
+            << a.toHex().constData() << " : " << b.toHex().constData();
+    };
+    // Cyrillic and Latin in both cases, Ё and the other letters outside А..я, a sign that folds
+    // to a Latin letter (KELVIN SIGN), Latin-1, digits and blanks, a malformed byte, the empty
+    // text.
+    const char* pairs[][2] = {
+        {"ГОСТ 1050-2013", "гост 1050-2013"},
+        {"Ёлка", "ёЛКА"},
+        {"ЂЉЊЋЏ", "ђљњћџ"},
+        {"Bolt M8", "bOLT m8"},
+        {"\xE2\x84\xAA", "k"},
+        {"Éclat", "éCLAT"},
+        {"Вал", "Вал2"},
+        {"б", "А"},
+        {"Ґ", "ґ"},
+        {"\xC3", "\xC3\xA3"},
+        {"", ""},
+        {"", "а"},
+        {"Шайба 8 ", "шайба 8"},
+        {"z", "я"},
+        {"ß", "SS"},
+    };
+    for (const auto& p : pairs)
+        check(QByteArray(p[0]), QByteArray(p[1]));
+    // Random texts over an alphabet where most letters have a partner in the other case.
+    const QString alphabet = QStringLiteral("АаБбЁёЯяЖжAaZz09 -.Ґґ");
+    QRandomGenerator random(34);
+    auto text = [&] {
+        QString s;
+        for (int n = random.bounded(4); n >= 0; --n)
+            s += alphabet.at(random.bounded(int(alphabet.size())));
+        return s.toUtf8();
+    };
+    for (int i = 0; i < 3000; ++i)
+        check(text(), text());
+}
+
+TEST(JetDialect, FoldFunctionInSql)
+{
+    TempDb db;
+    dbc::Connection c(db.path);
+    EXPECT_EQ(
+        c.scalar(QStringLiteral("SELECT JETFOLD(?1)"), {QStringLiteral("ГОСТ Ёж Bolt")}).toString(),
+        QStringLiteral("гост ёж bolt"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT JETFOLD(12)")).toString(), QStringLiteral("12"));
+    // NULL and a blob equal no text, so they have no key.
+    EXPECT_TRUE(c.scalar(QStringLiteral("SELECT JETFOLD(NULL)")).isNull());
+    EXPECT_TRUE(c.scalar(QStringLiteral("SELECT JETFOLD(x'41')")).isNull());
+}
+
+// Every key of the MATES table matches its column (NULL beside NULL).
+int staleMateKeys(dbc::Connection& c)
+{
+    return c
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM MATES WHERE MATE_KEY IS NOT JETFOLD(MATE) "
+                               "OR MATEAI_KEY IS NOT JETFOLD(MATEAI)"))
+        .toInt();
+}
+
+TEST(FoldedKeys, EveryWriteOfAConnectionKeepsThem)
+{
+    TempDb db;
+    dbc::Connection c(db.path);
+    EXPECT_TRUE(c.hasFoldedKey(QStringLiteral("MATES"), QStringLiteral("MATE")));
+    EXPECT_TRUE(c.hasFoldedKey(QStringLiteral("DOCUS"), QStringLiteral("FILEAI")));
+    EXPECT_FALSE(c.hasFoldedKey(QStringLiteral("MATES"), QStringLiteral("DENSAI")));
+    c.execute(QStringLiteral("INSERT INTO MATES (MATE_ID, MATE, MATEAI) VALUES (1, ?1, ?2)"),
+              {QStringLiteral("Сталь 45 ГОСТ 1050-2013"), QStringLiteral("Steel")});
+    c.execute(QStringLiteral("INSERT INTO MATES (MATE_ID, MATE) VALUES (2, ?1), (3, NULL)"),
+              {QStringLiteral("Бронза")});
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT MATE_KEY FROM MATES WHERE MATE_ID = 1")).toString(),
+              QStringLiteral("сталь 45 гост 1050-2013"));
+    c.execute(QStringLiteral("UPDATE MATES SET MATE = ?1 WHERE MATE_ID = 2"),
+              {QStringLiteral("ЛАТУНЬ")});
+    c.execute(QStringLiteral("UPDATE MATES SET DENSAI = '8,5', MATEAI = NULL WHERE MATE_ID = 1"));
+    c.execute(QStringLiteral("INSERT OR REPLACE INTO MATES (MATE_ID, MATE) VALUES (3, ?1)"),
+              {QStringLiteral("Медь")});
+    {
+        dbc::Transaction tx(c);
+        c.execute(QStringLiteral("UPDATE MATES SET MATE = upper(MATE) || ' Б'"));
+        tx.commit();
+    }
+    EXPECT_EQ(staleMateKeys(c), 0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM MATES WHERE MATE_KEY = JETFOLD(?1)"),
+                       {QStringLiteral("латунь б")})
+                  .toInt(),
+              1);
+
+    // Another program keeps no key: its row has none, and the file holds no trigger of ours.
+    Peer peer(db.path);
+    peer.run("INSERT INTO MATES (MATE_ID, MATE) VALUES (9, 'Чугун')");
+    EXPECT_TRUE(c.scalar(QStringLiteral("SELECT MATE_KEY FROM MATES WHERE MATE_ID = 9")).isNull());
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'"))
+                  .toInt(),
+              0);
+}
+
+// The triggers are made by the first write to a table; made inside a transaction that rolls
+// back, they go with it and must be made again by the next write.
+TEST(FoldedKeys, TriggersOfARolledBackTransactionAreMadeAgain)
+{
+    TempDb db;
+    dbc::Connection c(db.path);
+    {
+        dbc::Transaction tx(c);
+        c.execute(QStringLiteral("INSERT INTO PRCHS (PRCH) VALUES (?1)"), {QStringLiteral("Болт")});
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PRCHS")).toInt(), 0);
+    c.execute(QStringLiteral("INSERT INTO PRCHS (PRCH) VALUES (?1)"), {QStringLiteral("Винт")});
+    c.execute(QStringLiteral("INSERT INTO DOCUMS (DOCUM) VALUES (?1)"), {QStringLiteral("ГОСТ")});
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT PRCH_KEY FROM PRCHS")).toString(),
+              QStringLiteral("винт"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT DOCUM_KEY FROM DOCUMS")).toString(),
+              QStringLiteral("гост"));
+}
+
+// A file held in an exclusive transaction when the connection opened is looked at by the first
+// operation; before that fix of the opening, its writes would have kept no keys.
+TEST(FoldedKeys, AConnectionOpenedOnALockedFileKeepsThemToo)
+{
+    TempDb db;
+    {
+        Peer peer(db.path);
+        peer.run("PRAGMA journal_mode=DELETE");
+        peer.run("BEGIN EXCLUSIVE");
+        dbc::Connection c(db.path, {200});
+        EXPECT_TRUE(c.foldedKeys().isEmpty());
+        peer.run("COMMIT");
+        c.execute(QStringLiteral("INSERT INTO MATES (MATE) VALUES (?1)"),
+                  {QStringLiteral("Сталь")});
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT MATE_KEY FROM MATES")).toString(),
+                  QStringLiteral("сталь"));
+    }
+}
+
+TEST(Schema, UpgradeRunsOnceAndWholeOrNotAtAll)
+{
+    TempDb db;
+    dbc::Connection c(db.path);
+    c.execute(QStringLiteral("PRAGMA user_version = 0"));
+    const QVariant before =
+        c.scalar(QStringLiteral("SELECT group_concat(sql, ';') FROM sqlite_master"));
+
+    // A step that fails after changing the schema leaves the file as it was.
+    EXPECT_THROW(
+        c.upgradeSchema(3,
+                        [](dbc::Connection& u) {
+                            u.execute(QStringLiteral("ALTER TABLE LITS ADD COLUMN X TEXT"));
+                            u.execute(QStringLiteral("CREATE INDEX NOWHERE ON NOTHING(X)"));
+                        }),
+        rt::Error);
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(c.schemaVersion(), 0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(sql, ';') FROM sqlite_master")), before);
+
+    int runs = 0;
+    auto addColumn = [&runs](dbc::Connection& u) {
+        ++runs;
+        u.execute(QStringLiteral("ALTER TABLE LITS ADD COLUMN LIT_KEY TEXT"));
+    };
+    {
+        // Another writer: the upgrade gives up at once and leaves the file for a later opening,
+        // without counting it as locked for a start-up.
+        Peer peer(db.path);
+        peer.run("BEGIN IMMEDIATE");
+        dbc::StartupScope startup(5000);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(errorOf([&] { c.upgradeSchema(3, addColumn); }),
+                  QStringLiteral("database is locked"));
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(startup.foundLocked(db.path));
+        EXPECT_EQ(runs, 0);
+        peer.run("ROLLBACK");
+    }
+    EXPECT_TRUE(c.upgradeSchema(3, addColumn));
+    EXPECT_TRUE(c.upgradeSchema(3, addColumn));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(c.schemaVersion(), 3);
+    // The new key is kept from the upgrade on.
+    EXPECT_TRUE(c.hasFoldedKey(QStringLiteral("LITS"), QStringLiteral("LIT")));
+    c.execute(QStringLiteral("INSERT INTO LITS (LIT) VALUES ('О1')"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT LIT_KEY FROM LITS")).toString(),
+              QStringLiteral("о1"));
+
+    // A file opened for reading is left alone.
+    dbc::Connection reader(db.path, {dbc::kDefaultBusyTimeoutMs, true});
+    EXPECT_FALSE(reader.upgradeSchema(4, addColumn));
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace

@@ -1042,16 +1042,23 @@ enum class FileRead { Read, NotAFile, Failed };
 // Reads a file whole: one look at its status, one open and, its size known, one read. A folder,
 // a device or a pipe is no file and is not opened (a pipe would never end). `error` holds the
 // system's error number of a failure.
-FileRead readWholeFile(const QString& path, QByteArray& bytes, FileStamp& stamp, int& error)
+// `known`: the file's status looked at just before, when there was such a look.
+FileRead readWholeFile(const QString& path, QByteArray& bytes, FileStamp& stamp, int& error,
+                       const std::optional<std::pair<bool, FileStamp>>& known = std::nullopt)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    if (::stat(native.constData(), &st) != 0) {
-        error = errno;
-        return FileRead::Failed;
+    if (known) {
+        if (!known->first) return FileRead::NotAFile;
+        stamp = known->second;
+    } else {
+        struct stat st;
+        if (::stat(native.constData(), &st) != 0) {
+            error = errno;
+            return FileRead::Failed;
+        }
+        if (!S_ISREG(st.st_mode)) return FileRead::NotAFile;
+        stamp = stampOf(st);
     }
-    if (!S_ISREG(st.st_mode)) return FileRead::NotAFile;
-    stamp = stampOf(st);
     int fd;
     do
         fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -1061,7 +1068,7 @@ FileRead readWholeFile(const QString& path, QByteArray& bytes, FileStamp& stamp,
         return FileRead::Failed;
     }
     // One byte over the size: a file that grew since is read on to its end.
-    bytes.resize(qsizetype(st.st_size) + 1);
+    bytes.resize(qsizetype(stamp.size) + 1);
     qsizetype have = 0;
     for (;;) {
         const ssize_t n = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
@@ -1437,6 +1444,8 @@ const QString& ReferenceScope::canonical(const QString& path)
         struct stat st;
         if (!folder.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
             !S_ISLNK(st.st_mode)) {
+            const FileStamp stamp = stampOf(st);
+            m_status.insert(path, {S_ISREG(st.st_mode), stamp.modifiedNs, stamp.size});
             real.reserve(folder.size() + 1 + name.size());
             real.append(folder);
             if (!folder.endsWith(QLatin1Char('/'))) real.append(QLatin1Char('/'));
@@ -1482,7 +1491,10 @@ std::shared_ptr<Document> ReferenceScope::read(const QString& referringFile, con
     QByteArray bytes;
     FileStamp stamp;
     int error = 0;
-    switch (readWholeFile(abs, bytes, stamp, error)) {
+    std::optional<std::pair<bool, FileStamp>> known;
+    if (const auto it = m_status.constFind(abs); it != m_status.constEnd())
+        known = std::pair{it->regular, FileStamp{it->modifiedNs, it->size}};
+    switch (readWholeFile(abs, bytes, stamp, error, known)) {
     case FileRead::Read:
         break;
     case FileRead::NotAFile:

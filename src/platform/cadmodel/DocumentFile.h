@@ -73,6 +73,13 @@ private:
 
     QStringList m_projectFolders;
     QHash<QString, QString> m_canonical;
+    // What the look at a file that is no link told, kept for its reading.
+    struct FileStatus {
+        bool regular = false;
+        qint64 modifiedNs = 0;
+        qint64 size = 0;
+    };
+    QHash<QString, FileStatus> m_status;
     QString m_referringFile, m_referringFolder; // the last one asked for
 };
 

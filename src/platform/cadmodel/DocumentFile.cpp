@@ -1039,10 +1039,9 @@ std::optional<FileStamp> stampOfFile(const QString& path)
 
 enum class FileRead { Read, NotAFile, Failed };
 
-// Reads a file whole: one look at its status, one open and, its size known, one read. A folder,
-// a device or a pipe is no file and is not opened (a pipe would never end). `error` holds the
-// system's error number of a failure.
-// `known`: the file's status looked at just before, when there was such a look.
+// Reads a file whole: one look at its status (none when `known` holds the one just taken), one
+// open and, its size known, one read. A folder, a device or a pipe is no file and is not opened
+// (a pipe would never end). `error` holds the system's error number of a failure.
 FileRead readWholeFile(const QString& path, QByteArray& bytes, FileStamp& stamp, int& error,
                        const std::optional<std::pair<bool, FileStamp>>& known = std::nullopt)
 {

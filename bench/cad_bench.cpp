@@ -1,5 +1,7 @@
 // Loading an assembly tree of 10,000 occurrences over 2,000 part files and walking it,
-// against a bare QJsonDocument parse of the same files. Prints the ratio at the end.
+// against a bare QJsonDocument parse of the same files (opened and read with QFile) and against
+// the parse alone of their bytes read before; the same load at a tenth and at ten times the
+// size for its growth. Prints the ratios and the growth at the end.
 // Reading such a tree (its sub-assemblies phantoms, so that every occurrence is a record) into
 // OccuArray, against a bare walk of the same loaded tree, at 2,500, 5,000 and 10,000
 // occurrences: prints the ratio and the growth. Writing the records of the 10,000-occurrence
@@ -17,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -134,6 +137,109 @@ void BM_BareJsonParse(benchmark::State& state)
             file.open(QIODevice::ReadOnly);
             keys += QJsonDocument::fromJson(file.readAll()).object().size();
         }
+        benchmark::DoNotOptimize(keys);
+    }
+}
+
+// The same work at a tenth and at ten times the size (100 and 10,000 parts per
+// sub-assembly over 200 and 20,000 part files), for the growth of the load. The files are
+// written without the atomic replace of writeDocument (the same content), to keep the set-up of
+// 20,000 files short.
+struct ScaledTree {
+    QTemporaryDir dir;
+    QString top;
+    int occurrences = 0;
+
+    explicit ScaledTree(int parts)
+    {
+        using namespace cadm;
+        const int perSub = parts / 2 - 1;
+        auto write = [&](const Document& doc, const QString& path) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(QJsonDocument(documentToJson(doc, QFileInfo(path).absolutePath()))
+                        .toJson(QJsonDocument::Indented));
+        };
+        QStringList files;
+        for (int i = 0; i < parts; ++i) {
+            auto p = Document::create(kPartDocumentObject);
+            p->setDesignProperty(kPartNumberPos,
+                                 QStringLiteral("АБВГ.715%1.001").arg(i, 3, 10, QLatin1Char('0')));
+            p->setDesignProperty(kDescriptionPos, QStringLiteral("Деталь %1").arg(i));
+            p->propertySets.Item(4)->Add(QStringLiteral("АБВГ.715%1").arg(i),
+                                         QStringLiteral("Обозначение"));
+            auto& d = *p->componentDefinition;
+            d.volume = 10 + i % 17;
+            d.area = 40;
+            d.centerOfMass = {1, 2, 3};
+            d.materials = {{QStringLiteral("Сталь 45"), 7.85},
+                           {QStringLiteral("Алюминий АД31"), 2.7},
+                           {QStringLiteral("Резина"), 1.3},
+                           {QStringLiteral("Латунь Л63"), 8.44}};
+            d.materialName = d.materials[size_t(i % 4)].name;
+            const QString path = dir.filePath(
+                QStringLiteral("parts/АБВГ.715%1.001 Деталь.ipt").arg(i, 5, 10, QLatin1Char('0')));
+            write(*p, path);
+            files << path;
+        }
+        auto topDoc = Document::create(kAssemblyDocumentObject);
+        int next = 0;
+        for (int s = 0; s < kSubAssemblies; ++s) {
+            auto sub = Document::create(kAssemblyDocumentObject);
+            for (int k = 0; k < perSub; ++k) {
+                auto o = std::make_shared<Occurrence>();
+                const int part = next++ % parts;
+                o->name = QStringLiteral("Деталь %1:%2").arg(part).arg(k + 1);
+                o->referencedFile = files[part];
+                o->position = {double(k), 0, 0};
+                o->attributeSets.Add(QStringLiteral("Velto"))
+                    ->Add(QStringLiteral("OccuPosition"), kIntegerType, k + 1);
+                sub->componentDefinition->occurrences.push_back(o);
+            }
+            const QString subPath = dir.filePath(QStringLiteral("subs/Узел %1.iam").arg(s));
+            write(*sub, subPath);
+            auto o = std::make_shared<Occurrence>();
+            o->name = QStringLiteral("Узел %1:1").arg(s);
+            o->referencedFile = subPath;
+            topDoc->componentDefinition->occurrences.push_back(o);
+        }
+        occurrences = kSubAssemblies * (perSub + 1);
+        top = dir.filePath(QStringLiteral("Изделие.iam"));
+        write(*topDoc, top);
+    }
+};
+
+void BM_LoadAndWalkScaled(benchmark::State& state)
+{
+    static std::map<int, std::unique_ptr<ScaledTree>> trees;
+    auto& t = trees[int(state.range(0))];
+    if (!t) t = std::make_unique<ScaledTree>(int(state.range(0)) / 5);
+    for (auto _ : state) {
+        cadm::Application app;
+        auto doc = app.Open(t->top);
+        long count = 0;
+        double volume = 0;
+        walk(*doc->componentDefinition, count, volume);
+        if (count != t->occurrences) state.SkipWithError("wrong occurrence count");
+        benchmark::DoNotOptimize(volume);
+    }
+}
+
+// The parse alone, of the bytes of the same files read before the timing: the floor of the load.
+void BM_JsonParseAlone(benchmark::State& state)
+{
+    Tree& t = tree();
+    std::vector<QByteArray> bytes;
+    for (const QString& f : t.files) {
+        QFile file(f);
+        file.open(QIODevice::ReadOnly);
+        bytes.push_back(file.readAll());
+    }
+    for (auto _ : state) {
+        qsizetype keys = 0;
+        for (const QByteArray& b : bytes)
+            keys += QJsonDocument::fromJson(b).object().size();
         benchmark::DoNotOptimize(keys);
     }
 }
@@ -311,6 +417,16 @@ BENCHMARK(BM_BareJsonParse)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(8)
     ->ComputeStatistics("min", least);
+BENCHMARK(BM_JsonParseAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(8)
+    ->ComputeStatistics("min", least);
+BENCHMARK(BM_LoadAndWalkScaled) // occurrences: a tenth and ten times the 10,000 above
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", least);
 BENCHMARK(BM_OccurrencesQuery)
     ->Arg(2500)
     ->Arg(5000)
@@ -358,6 +474,13 @@ int main(int argc, char** argv)
     const double load = reporter.times["BM_LoadAndWalk"], bare = reporter.times["BM_BareJsonParse"];
     if (bare > 0) std::printf("load-and-walk / bare parse: %.2f (goal <= 1.5)\n", load / bare);
     auto& tm = reporter.times;
+    const double alone = tm["BM_JsonParseAlone"];
+    if (alone > 0 && load > 0)
+        std::printf("load-and-walk / parse of bytes in memory: %.2f\n", load / alone);
+    const double l1 = tm["BM_LoadAndWalkScaled/1000"], l100 = tm["BM_LoadAndWalkScaled/100000"];
+    if (l1 > 0 && load > 0 && l100 > 0)
+        std::printf("load growth: 1,000 -> 10,000 x%.2f, 10,000 -> 100,000 x%.2f (linear: x10)\n",
+                    load / l1, l100 / load);
     const double q2 = tm["BM_OccurrencesQuery/2500"], q5 = tm["BM_OccurrencesQuery/5000"],
                  q10 = tm["BM_OccurrencesQuery/10000"],
                  w10 = tm["BM_BareWalkOfTheLoadedTree/10000"];

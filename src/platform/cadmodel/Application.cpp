@@ -312,16 +312,14 @@ std::shared_ptr<Document> Application::ItemByName(const QString& fullFileName) c
     return m_byPath.value(key);
 }
 
-std::shared_ptr<Document> Application::loadReference(const QString& referringFile,
-                                                     const QString& path)
+std::shared_ptr<Document>
+Application::loadReference(ReferenceScope& scope, const QString& referringFile, const QString& path)
 {
     // Only what lies beside the referring file or in the project folders, and is a document
     // file, is read; everything else stays an unresolved component under its own name.
-    const QStringList folders =
-        projectFolders(fileLocations.projectsFolder, fileLocations.activeProject);
-    if (!referenceInScope(referringFile, path, folders)) return nullptr;
+    if (!scope.inScope(referringFile, path)) return nullptr;
     if (auto d = m_byPath.value(path)) return d;
-    std::shared_ptr<Document> doc = readReferencedDocument(referringFile, path, folders);
+    std::shared_ptr<Document> doc = scope.read(referringFile, path);
     if (!doc) return nullptr;
     if (auto d = m_byPath.value(doc->fullFileName)) return d;
     doc->visible = false;
@@ -329,7 +327,7 @@ std::shared_ptr<Document> Application::loadReference(const QString& referringFil
     m_byPath.insert(doc->fullFileName, doc);
     relinkViews(doc);
     try {
-        resolveReferences(doc, doc->fullFileName);
+        resolveReferences(scope, doc, doc->fullFileName);
     } catch (const rt::Error&) {
         forget(doc);
         throw;
@@ -356,17 +354,25 @@ void Application::forget(const std::shared_ptr<Document>& doc)
 void Application::resolveReferences(const std::shared_ptr<Document>& doc,
                                     const QString& referringFile)
 {
+    // One opening: its files are looked up once, whichever documents name them.
+    ReferenceScope scope(projectFolders(fileLocations.projectsFolder, fileLocations.activeProject));
+    resolveReferences(scope, doc, referringFile);
+}
+
+void Application::resolveReferences(ReferenceScope& scope, const std::shared_ptr<Document>& doc,
+                                    const QString& referringFile)
+{
     if (doc->componentDefinition) {
         for (const auto& o : doc->componentDefinition->occurrences)
             if (!o->isVirtual() && !o->document)
-                o->document = loadReference(referringFile, o->referencedFile);
+                o->document = loadReference(scope, referringFile, o->referencedFile);
         for (const QString& file : doc->componentDefinition->derivedComponentFiles())
-            loadReference(referringFile, file);
+            loadReference(scope, referringFile, file);
     }
     for (const auto& s : doc->sheets)
         for (const auto& v : s->drawingViews)
             if (!v->referencedFile.isEmpty() && !v->document)
-                v->document = loadReference(referringFile, v->referencedFile);
+                v->document = loadReference(scope, referringFile, v->referencedFile);
 }
 
 std::shared_ptr<Document> Application::Open(const QString& path, bool visible)

@@ -15,6 +15,8 @@
 
 namespace cadm {
 
+class ReferenceScope;
+
 inline constexpr const char* kSessionFormat = "velto-cad-session";
 
 struct AddIn {
@@ -105,7 +107,10 @@ public:
 private:
     // Loads what a document refers to; references are read against the file it came from.
     void resolveReferences(const std::shared_ptr<Document>& doc, const QString& referringFile);
-    std::shared_ptr<Document> loadReference(const QString& referringFile, const QString& path);
+    void resolveReferences(ReferenceScope& scope, const std::shared_ptr<Document>& doc,
+                           const QString& referringFile);
+    std::shared_ptr<Document> loadReference(ReferenceScope& scope, const QString& referringFile,
+                                            const QString& path);
     void forget(const std::shared_ptr<Document>& doc);
     // The views of the drawings in memory that show a document closed before show it again
     // once it is opened anew.

@@ -3,7 +3,6 @@
 #include "platform/cadmodel/JsonFields.h"
 #include "platform/runtime/Error.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,10 +11,15 @@
 #include <QJsonDocument>
 #include <QMutex>
 #include <QSaveFile>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <functional>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cadm {
 
@@ -1013,12 +1017,111 @@ QString typeName(int type)
     }
 }
 
+// What a file's status tells of it when it is read: changed files are told apart by these.
+struct FileStamp {
+    qint64 modifiedNs = 0;
+    qint64 size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const struct stat& st)
+{
+    return {qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_size)};
+}
+
+// The status of a file, links followed; nullopt when nothing is there.
+std::optional<FileStamp> stampOfFile(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return stampOf(st);
+}
+
+enum class FileRead { Read, NotAFile, Failed };
+
+// Reads a file whole: one look at its status (none when `known` holds the one just taken), one
+// open and, its size known, one read. A folder, a device or a pipe is no file and is not opened
+// (a pipe would never end). `error` holds the system's error number of a failure.
+FileRead readWholeFile(const QString& path, QByteArray& bytes, FileStamp& stamp, int& error,
+                       const std::optional<std::pair<bool, FileStamp>>& known = std::nullopt)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (known) {
+        if (!known->first) return FileRead::NotAFile;
+        stamp = known->second;
+    } else {
+        struct stat st;
+        if (::stat(native.constData(), &st) != 0) {
+            error = errno;
+            return FileRead::Failed;
+        }
+        if (!S_ISREG(st.st_mode)) return FileRead::NotAFile;
+        stamp = stampOf(st);
+    }
+    int fd;
+    do
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        error = errno;
+        return FileRead::Failed;
+    }
+    // One byte over the size: a file that grew since is read on to its end.
+    bytes.resize(qsizetype(stamp.size) + 1);
+    qsizetype have = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            ::close(fd);
+            bytes.clear();
+            return FileRead::Failed;
+        }
+        have += n;
+        if (n == 0 || have < bytes.size()) break;
+        bytes.resize(bytes.size() * 2);
+    }
+    ::close(fd);
+    bytes.resize(have);
+    return FileRead::Read;
+}
+
+// Reads a file whole; the errors name it.
+QByteArray readFileBytes(const QString& path, FileStamp& stamp)
+{
+    QByteArray bytes;
+    int error = 0;
+    switch (readWholeFile(path, bytes, stamp, error)) {
+    case FileRead::Read:
+        break;
+    case FileRead::NotAFile:
+        throw rt::Error(QStringLiteral("Файл \"%1\" не открывается: это не файл").arg(path));
+    case FileRead::Failed:
+        throw rt::Error(
+            QStringLiteral("Файл \"%1\" не открывается: %2").arg(path, qt_error_string(error)));
+    }
+    return bytes;
+}
+
+QJsonObject parseJsonObject(const QString& path, const QByteArray& bytes)
+{
+    QJsonParseError err;
+    QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (err.error != QJsonParseError::NoError)
+        throw rt::Error(QStringLiteral("Файл \"%1\" повреждён: %2 (позиция %3)")
+                            .arg(path, err.errorString())
+                            .arg(err.offset));
+    if (!doc.isObject())
+        throw rt::Error(QStringLiteral("Файл \"%1\" повреждён: ожидался объект JSON").arg(path));
+    return doc.object();
+}
+
 // The assembly files the components of each assembly file read so far name, as long as the
 // file is unchanged: a cycle closes when its last file is read, and is found then without
 // reading any file twice.
 struct ReadAssembly {
-    QDateTime modified;
-    qint64 size = 0;
+    FileStamp stamp;
     QStringList assemblies; // absolute
 };
 
@@ -1029,28 +1132,34 @@ QHash<QString, ReadAssembly>& readAssemblies()
     return files;
 }
 
-void rememberAssembly(const QString& canonical, const QStringList& assemblies)
+void rememberAssembly(const QString& canonical, const FileStamp& stamp,
+                      const QStringList& assemblies)
 {
-    const QFileInfo info(canonical);
     QMutexLocker lock(&gReadAssembliesLock);
-    readAssemblies().insert(canonical, {info.lastModified(), info.size(), assemblies});
+    readAssemblies().insert(canonical, {stamp, assemblies});
 }
 
 std::optional<QStringList> rememberedAssemblies(const QString& canonical)
 {
-    const QFileInfo info(canonical);
+    const std::optional<FileStamp> stamp = stampOfFile(canonical);
     QMutexLocker lock(&gReadAssembliesLock);
     const auto it = readAssemblies().constFind(canonical);
-    if (it == readAssemblies().constEnd() || it->modified != info.lastModified() ||
-        it->size != info.size())
-        return std::nullopt;
+    if (it == readAssemblies().constEnd() || !stamp || it->stamp != *stamp) return std::nullopt;
     return it->assemblies;
+}
+
+using CanonicalOf = std::function<QString(const QString&)>;
+
+QString canonicalOfFile(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
 }
 
 // Refuses an assembly whose components lead back to an assembly on the way there (itself or
 // one read before it): the mass properties and every walk over its components would never end.
 // Each file counts once, whatever path names it (links and "." or ".." segments included).
-void refuseComponentCycles(const QString& file, const QStringList& references)
+void refuseComponentCycles(const QString& file, const QString& canonicalFile,
+                           const QStringList& references, const CanonicalOf& canonicalOf)
 {
     const QString folder = QFileInfo(file).absolutePath();
     QHash<QString, bool> seen; // canonical path → still on the current path
@@ -1060,7 +1169,7 @@ void refuseComponentCycles(const QString& file, const QStringList& references)
             seen.insert(canonical, true);
             path << named;
             for (const QString& ref : refs) {
-                const QString c = QFileInfo(ref).canonicalFilePath();
+                const QString c = canonicalOf(ref);
                 if (c.isEmpty()) continue; // missing: an unresolved component, no cycle
                 const auto it = seen.constFind(c);
                 if (it != seen.constEnd()) {
@@ -1076,8 +1185,14 @@ void refuseComponentCycles(const QString& file, const QStringList& references)
             seen.insert(canonical, false);
             path.removeLast();
         };
-    visit(QFileInfo(file).canonicalFilePath(), file, references);
+    visit(canonicalFile, file, references);
 }
+
+// A document from the bytes of its file (absolute), read with the stamp given; `canonical` is
+// the file's real place, looked up when empty.
+std::shared_ptr<Document> documentFromFile(const QString& abs, const QByteArray& bytes,
+                                           const FileStamp& stamp, QString canonical,
+                                           const CanonicalOf& canonicalOf);
 
 int typeOfName(const QString& name)
 {
@@ -1143,24 +1258,8 @@ QString relativePath(const QString& folder, const QString& absolute)
 
 QJsonObject readJsonObject(const QString& path)
 {
-    // A folder, a device or a pipe is no document file (and a pipe would never end).
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw rt::Error(QStringLiteral("Файл \"%1\" не открывается: это не файл").arg(path));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw rt::Error(
-            QStringLiteral("Файл \"%1\" не открывается: %2").arg(path, f.errorString()));
-    const QByteArray bytes = f.readAll();
-    QJsonParseError err;
-    QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
-    if (err.error != QJsonParseError::NoError)
-        throw rt::Error(QStringLiteral("Файл \"%1\" повреждён: %2 (позиция %3)")
-                            .arg(path, err.errorString())
-                            .arg(err.offset));
-    if (!doc.isObject())
-        throw rt::Error(QStringLiteral("Файл \"%1\" повреждён: ожидался объект JSON").arg(path));
-    return doc.object();
+    FileStamp stamp;
+    return parseJsonObject(path, readFileBytes(path, stamp));
 }
 
 void writeFileAtomic(const QString& path, const QByteArray& bytes)
@@ -1261,10 +1360,15 @@ QJsonObject documentToJson(const Document& doc, const QString& folder)
     return root;
 }
 
-std::shared_ptr<Document> readDocument(const QString& path)
+namespace {
+
+std::shared_ptr<Document> documentFromFile(const QString& abs, const QByteArray& bytes,
+                                           const FileStamp& stamp, QString canonical,
+                                           const CanonicalOf& canonicalOf)
 {
-    const QString abs = QFileInfo(path).absoluteFilePath();
-    auto doc = documentFromJson(readJsonObject(abs), QFileInfo(abs).absolutePath(), abs);
+    const qsizetype slash = abs.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash == 0 ? QStringLiteral("/") : abs.left(slash);
+    auto doc = documentFromJson(parseJsonObject(abs, bytes), folder, abs);
     if (documentTypeOfPath(abs) != doc->type)
         throw rt::Error(
             QStringLiteral("Файл \"%1\": тип документа не совпадает с расширением файла").arg(abs));
@@ -1273,14 +1377,25 @@ std::shared_ptr<Document> readDocument(const QString& path)
         for (const auto& o : doc->componentDefinition->occurrences)
             if (!o->isVirtual() && documentTypeOfPath(o->referencedFile) == kAssemblyDocumentObject)
                 assemblies << o->referencedFile;
-        rememberAssembly(QFileInfo(abs).canonicalFilePath(), assemblies);
-        if (!assemblies.isEmpty()) refuseComponentCycles(abs, assemblies);
+        if (canonical.isEmpty()) canonical = canonicalOf(abs);
+        rememberAssembly(canonical, stamp, assemblies);
+        if (!assemblies.isEmpty()) refuseComponentCycles(abs, canonical, assemblies, canonicalOf);
     }
     doc->fullFileName = abs;
     doc->fullDocumentName = abs;
-    doc->displayName = QFileInfo(abs).fileName();
+    doc->displayName = abs.mid(slash + 1);
     doc->dirty = false;
     return doc;
+}
+
+} // namespace
+
+std::shared_ptr<Document> readDocument(const QString& path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    FileStamp stamp;
+    const QByteArray bytes = readFileBytes(abs, stamp);
+    return documentFromFile(abs, bytes, stamp, QString(), canonicalOfFile);
 }
 
 void writeDocument(Document& doc, const QString& path)
@@ -1293,17 +1408,6 @@ void writeDocument(Document& doc, const QString& path)
     doc.displayName = QFileInfo(abs).fileName();
     doc.dirty = false;
 }
-
-namespace {
-
-bool inside(const QString& canonicalFile, const QString& folder)
-{
-    const QString f = QFileInfo(folder).canonicalFilePath();
-    return !f.isEmpty() &&
-           canonicalFile.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
-}
-
-} // namespace
 
 QStringList projectFolders(const QString& projectsFolder, const QString& activeProjectFile)
 {
@@ -1319,26 +1423,101 @@ QStringList projectFolders(const QString& projectsFolder, const QString& activeP
     return out;
 }
 
+ReferenceScope::ReferenceScope(QStringList projectFolders)
+    : m_projectFolders(std::move(projectFolders))
+{
+}
+
+const QString& ReferenceScope::canonical(const QString& path)
+{
+    auto it = m_canonical.find(path);
+    if (it != m_canonical.end()) return *it;
+    // Most paths name a file that is no link in a folder looked up before: its real place is
+    // the folder's, with one look at the file itself.
+    QString real;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QStringView name = QStringView(path).mid(slash + 1);
+    if (slash > 0 && !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+        QDir::isAbsolutePath(path)) {
+        const QString folder = canonical(path.left(slash));
+        struct stat st;
+        if (!folder.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
+            !S_ISLNK(st.st_mode)) {
+            const FileStamp stamp = stampOf(st);
+            m_status.insert(path, {S_ISREG(st.st_mode), stamp.modifiedNs, stamp.size});
+            real.reserve(folder.size() + 1 + name.size());
+            real.append(folder);
+            if (!folder.endsWith(QLatin1Char('/'))) real.append(QLatin1Char('/'));
+            real.append(name);
+        } else if (!folder.isEmpty())
+            real = canonicalOfFile(path); // a link, or nothing there
+    } else {
+        real = canonicalOfFile(path);
+    }
+    return *m_canonical.insert(path, real);
+}
+
+bool ReferenceScope::inside(const QString& canonicalFile, const QString& folder)
+{
+    const QString& f = canonical(folder);
+    if (f.isEmpty()) return false;
+    if (f.endsWith(QLatin1Char('/'))) return canonicalFile.startsWith(f);
+    return canonicalFile.size() > f.size() && canonicalFile.startsWith(f) &&
+           canonicalFile[f.size()] == QLatin1Char('/');
+}
+
+bool ReferenceScope::inScope(const QString& referringFile, const QString& target)
+{
+    const QString real = canonical(target);
+    if (real.isEmpty()) return false;
+    if (referringFile != m_referringFile) {
+        m_referringFile = referringFile;
+        m_referringFolder = QFileInfo(referringFile).absolutePath();
+    }
+    if (inside(real, m_referringFolder)) return true;
+    for (const QString& folder : m_projectFolders)
+        if (inside(real, folder)) return true;
+    return false;
+}
+
+std::shared_ptr<Document> ReferenceScope::read(const QString& referringFile, const QString& target)
+{
+    if (documentTypeOfPath(target) == 0) return nullptr;
+    const QString real = canonical(target);
+    if (real.isEmpty() || documentTypeOfPath(real) == 0 || !inScope(referringFile, target))
+        return nullptr;
+    const QString abs = QFileInfo(target).absoluteFilePath();
+    QByteArray bytes;
+    FileStamp stamp;
+    int error = 0;
+    std::optional<std::pair<bool, FileStamp>> known;
+    if (const auto it = m_status.constFind(abs); it != m_status.constEnd())
+        known = std::pair{it->regular, FileStamp{it->modifiedNs, it->size}};
+    switch (readWholeFile(abs, bytes, stamp, error, known)) {
+    case FileRead::Read:
+        break;
+    case FileRead::NotAFile:
+        return nullptr;
+    case FileRead::Failed:
+        if (error == ENOENT || error == ENOTDIR) return nullptr; // gone since it was looked up
+        throw rt::Error(
+            QStringLiteral("Файл \"%1\" не открывается: %2").arg(abs, qt_error_string(error)));
+    }
+    return documentFromFile(abs, bytes, stamp, real,
+                            [this](const QString& p) { return canonical(p); });
+}
+
 bool referenceInScope(const QString& referringFile, const QString& target,
                       const QStringList& projectFolders)
 {
-    const QString real = QFileInfo(target).canonicalFilePath();
-    if (real.isEmpty()) return false;
-    if (inside(real, QFileInfo(referringFile).absolutePath())) return true;
-    for (const QString& folder : projectFolders)
-        if (inside(real, folder)) return true;
-    return false;
+    return ReferenceScope(projectFolders).inScope(referringFile, target);
 }
 
 std::shared_ptr<Document> readReferencedDocument(const QString& referringFile,
                                                  const QString& target,
                                                  const QStringList& projectFolders)
 {
-    const QFileInfo info(target);
-    if (!info.isFile() || documentTypeOfPath(info.canonicalFilePath()) == 0 ||
-        documentTypeOfPath(target) == 0 || !referenceInScope(referringFile, target, projectFolders))
-        return nullptr;
-    return readDocument(target);
+    return ReferenceScope(projectFolders).read(referringFile, target);
 }
 
 ProjectFile readProject(const QString& path)

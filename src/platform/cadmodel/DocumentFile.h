@@ -6,8 +6,10 @@
 
 #include "platform/cadmodel/Model.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace cadm {
 
@@ -53,6 +55,33 @@ bool referenceInScope(const QString& referringFile, const QString& target,
 std::shared_ptr<Document> readReferencedDocument(const QString& referringFile,
                                                  const QString& target,
                                                  const QStringList& projectFolders);
+
+// The references of one opening, followed with each path resolved once: the real place of a
+// file or folder is looked up the first time it is asked for and kept for the scope's life (the
+// files are taken to stay where they are while one opening reads them). Gives the answers of
+// referenceInScope and readReferencedDocument above.
+class ReferenceScope {
+public:
+    explicit ReferenceScope(QStringList projectFolders);
+    // The canonical path (links followed); empty when nothing is there.
+    const QString& canonical(const QString& path);
+    bool inScope(const QString& referringFile, const QString& target);
+    std::shared_ptr<Document> read(const QString& referringFile, const QString& target);
+
+private:
+    bool inside(const QString& canonicalFile, const QString& folder);
+
+    QStringList m_projectFolders;
+    QHash<QString, QString> m_canonical;
+    // What the look at a file that is no link told, kept for its reading.
+    struct FileStatus {
+        bool regular = false;
+        qint64 modifiedNs = 0;
+        qint64 size = 0;
+    };
+    QHash<QString, FileStatus> m_status;
+    QString m_referringFile, m_referringFolder; // the last one asked for
+};
 
 // Project files (.ipj): a name and the workspace folder relative to the project file.
 struct ProjectFile {

@@ -446,6 +446,47 @@ TEST(CadModel, ReferencesOutsideTheProjectOrToNoDocumentStayUnresolved)
               QStringList{});
 }
 
+// One opening looks each file up once, yet the scope stays that of each referring file: a part
+// that one sub-assembly reaches beside it stays out of reach of another sub-assembly in a
+// folder of its own, by a climbing path, a link to it or a link to its folder.
+TEST(CadModel, OneOpeningKeepsTheScopeOfEachReferringFile)
+{
+    QTemporaryDir dir;
+    writeDocument(*makePart(100, QStringLiteral("Сталь"), 7.85),
+                  dir.filePath(QStringLiteral("a/P.ipt")));
+    writeAssembly(dir.filePath(QStringLiteral("a/SA.iam")), {QStringLiteral("P.ipt")});
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("b"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("a/P.ipt")),
+                            dir.filePath(QStringLiteral("b/L.ipt"))));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("b/lnk"))));
+    const QStringList fromB = {QStringLiteral("../a/P.ipt"), QStringLiteral("L.ipt"),
+                               QStringLiteral("lnk/P.ipt")};
+    writeAssembly(dir.filePath(QStringLiteral("b/SB.iam")), fromB);
+    const QString top = dir.filePath(QStringLiteral("Top.iam"));
+    writeAssembly(top, {QStringLiteral("a/SA.iam"), QStringLiteral("b/SB.iam")});
+
+    for (const bool withProject : {false, true}) {
+        Application app;
+        if (withProject) app.fileLocations.projectsFolder = dir.path();
+        const auto doc = app.Open(top);
+        const auto& subs = doc->componentDefinition->occurrences;
+        ASSERT_EQ(subs.size(), 2u);
+        ASSERT_TRUE(subs[0]->document && subs[1]->document);
+        const auto part = subs[0]->document->componentDefinition->occurrences.at(0)->document;
+        ASSERT_TRUE(part);
+        const auto& b = subs[1]->document->componentDefinition->occurrences;
+        ASSERT_EQ(b.size(), fromB.size());
+        for (size_t i = 0; i < b.size(); ++i)
+            EXPECT_EQ(bool(b[i]->document), withProject) << fromB[qsizetype(i)].toStdString();
+        if (withProject) {
+            EXPECT_EQ(b[0]->document, part);
+        }
+        EXPECT_NEAR(doc->componentDefinition->massProperties().mass,
+                    withProject ? 4 * 0.785 : 0.785, 1e-12);
+    }
+}
+
 TEST(CadModel, SessionIsTheRunningApplication)
 {
     SessionFolder folder;

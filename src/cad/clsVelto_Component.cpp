@@ -151,22 +151,33 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (ffnOccu.isEmpty()) {
         r.ProjName = sProjIsp;
     } else {
-        // The project of a folder is looked up once per reading.
-        const QString folder = velto::ParentFolder(ffnOccu);
-        auto it = m_firstIndexLive ? m_folderProjects.constFind(folder) : m_folderProjects.cend();
-        FolderProject p;
-        if (it != m_folderProjects.cend()) {
-            p = it.value();
+        // The name and project of a file, and the project of a folder, are looked up once
+        // per reading.
+        const auto known =
+            m_firstIndexLive ? m_componentFiles.constFind(ffnOccu) : m_componentFiles.cend();
+        if (known != m_componentFiles.cend()) {
+            r.ProjName = known->project.projName;
+            fnOccu = known->fileName;
+            r.DirProjects = known->project.dirProjects;
         } else {
-            QString root, relative;
-            velto::SP_ProjectNameFromFullFileName(ffnOccu, root, p.dirProjects, relative);
-            if (!root.isEmpty() && QFileInfo(root).isDir())
-                p.projName = velto::FileNameOfPath(root);
-            if (m_firstIndexLive) m_folderProjects.insert(folder, p);
+            const QString folder = velto::ParentFolder(ffnOccu);
+            auto it =
+                m_firstIndexLive ? m_folderProjects.constFind(folder) : m_folderProjects.cend();
+            FolderProject p;
+            if (it != m_folderProjects.cend()) {
+                p = it.value();
+            } else {
+                QString root, relative;
+                velto::SP_ProjectNameFromFullFileName(ffnOccu, root, p.dirProjects, relative);
+                if (!root.isEmpty() && QFileInfo(root).isDir())
+                    p.projName = velto::FileNameOfPath(root);
+                if (m_firstIndexLive) m_folderProjects.insert(folder, p);
+            }
+            r.ProjName = p.projName;
+            fnOccu = velto::FileNameOfPath(ffnOccu);
+            r.DirProjects = p.dirProjects;
+            if (m_firstIndexLive) m_componentFiles.insert(ffnOccu, {fnOccu, p});
         }
-        r.ProjName = p.projName;
-        fnOccu = velto::FileNameOfPath(ffnOccu);
-        r.DirProjects = p.dirProjects;
     }
     r.OccuID = i;
     r.VarCode = sCode;
@@ -186,7 +197,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     }
     // A record the stop cut short is not filled: the walk gives it up with the unused ones.
     if (pollStop()) return false;
-    m_unusedReserved.erase(&r);
+    useReserved(i, r);
 
     QString unused;
     velto::QuotesToDouble(sOccuName, unused);

@@ -8,6 +8,7 @@
 #include "platform/runtime/Text.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
@@ -180,6 +181,22 @@ QString ObozBaseAndExecution(const QString& fileName, QString& sExecution)
     return rt::Trim(base);
 }
 
+namespace {
+
+// Whether a folder holds a project file: a visible file named "*.ipj", the letter case
+// ignored. The folder is listed until the first one, with no pattern matched per name.
+bool holdsProjectFile(const QString& folder)
+{
+    QDirIterator it(folder, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().endsWith(QLatin1String(".ipj"), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void SP_ProjectNameFromFullFileName(const QString& ffnIn, QString& sDirProj, QString& sDirProjects,
                                     QString& sRelativePath)
 {
@@ -196,7 +213,7 @@ void SP_ProjectNameFromFullFileName(const QString& ffnIn, QString& sDirProj, QSt
         QString folder = ffn.left(std::max<qsizetype>(ffn.lastIndexOf(QLatin1Char('/')), 0));
         while (!folder.isEmpty()) {
             sDirProj = folder;
-            if (!QDir(folder).entryList({QStringLiteral("*.ipj")}, QDir::Files).isEmpty()) {
+            if (holdsProjectFile(folder)) {
                 sDirProjects =
                     folder.left(std::max<qsizetype>(folder.lastIndexOf(QLatin1Char('/')), 0));
                 sRelativePath = ffn;

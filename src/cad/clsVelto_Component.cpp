@@ -148,17 +148,29 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (i < 0 || size_t(i) >= occu.size() || !occu[size_t(i)]) return false;
     clsOccu& r = *occu[size_t(i)];
 
+    // The first record of the file in this execution, when it is not this one.
+    const std::int32_t k = bVirtComp ? oc + 1 : firstRecordOf(ffnOccu, sVar, oc);
+    // A further record of a file takes the file's name and project from the first record
+    // this reading made of it (a blank's record knows no projects folder).
+    const clsOccu* known =
+        m_firstIndexLive && !ffnOccu.isEmpty() && k <= oc && k != i && !occu[size_t(k)]->ThisZagot
+            ? occu[size_t(k)].get()
+            : nullptr;
     if (ffnOccu.isEmpty()) {
         r.ProjName = sProjIsp;
+    } else if (known) {
+        r.ProjName = known->ProjName;
+        fnOccu = known->FileName;
+        r.DirProjects = known->DirProjects;
     } else {
         // The name and project of a file, and the project of a folder, are looked up once
         // per reading.
-        const auto known =
+        const auto cached =
             m_firstIndexLive ? m_componentFiles.constFind(ffnOccu) : m_componentFiles.cend();
-        if (known != m_componentFiles.cend()) {
-            r.ProjName = known->project.projName;
-            fnOccu = known->fileName;
-            r.DirProjects = known->project.dirProjects;
+        if (cached != m_componentFiles.cend()) {
+            r.ProjName = cached->project.projName;
+            fnOccu = cached->fileName;
+            r.DirProjects = cached->project.dirProjects;
         } else {
             const QString folder = velto::ParentFolder(ffnOccu);
             auto it =
@@ -203,7 +215,6 @@ bool clsVelto::SP_OccurrencesQuery3(
     velto::QuotesToDouble(sOccuName, unused);
     r.LineNew = sOccuName;
 
-    const std::int32_t k = bVirtComp ? oc + 1 : firstRecordOf(ffnOccu, sVar, oc);
     r.FileName = fnOccu;
     r.FullFileName = ffnOccu;
     if (k > oc || i < k) noteFirstRecord(r, i);

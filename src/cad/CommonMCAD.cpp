@@ -6,9 +6,9 @@
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Text.h"
+#include "platform/system/Folders.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
@@ -184,15 +184,10 @@ QString ObozBaseAndExecution(const QString& fileName, QString& sExecution)
 namespace {
 
 // Whether a folder holds a project file: a visible file named "*.ipj", the letter case
-// ignored. The folder is listed until the first one, with no pattern matched per name.
+// ignored. The folder is read until the first one.
 bool holdsProjectFile(const QString& folder)
 {
-    QDirIterator it(folder, QDir::Files);
-    while (it.hasNext()) {
-        it.next();
-        if (it.fileName().endsWith(QLatin1String(".ipj"), Qt::CaseInsensitive)) return true;
-    }
-    return false;
+    return sys::FolderHoldsFileEnding(folder, QStringLiteral(".ipj"));
 }
 
 } // namespace

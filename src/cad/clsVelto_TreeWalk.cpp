@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -115,15 +116,22 @@ void clsVelto::reserveRecords(std::int32_t from, std::int32_t count)
 {
     OccuArray& occu = velto::ctx().OccuArray;
     if (count <= 0) return;
-    // The records of a level are made together, in one allocation that lives as long as any
-    // of them is held.
-    const auto block = std::make_shared<std::vector<clsOccu>>(size_t(count), clsOccu(mSettings));
+    // The records of a level are made together, a few dozen in one allocation that lives as
+    // long as any of them is held. The blocks stay small enough for the heap: a block the
+    // allocator maps from the system costs its pages afresh every reading.
+    constexpr size_t kBlockBytes = 64 * 1024;
+    const std::int32_t perBlock = std::int32_t(std::max<size_t>(1, kBlockBytes / sizeof(clsOccu)));
     if (m_unusedReserved.size() < size_t(from) + size_t(count))
         m_unusedReserved.resize(size_t(from) + size_t(count), nullptr);
-    for (std::int32_t k = 0; k < count; ++k) {
-        clsOccu* r = &(*block)[size_t(k)];
-        occu[size_t(from + k)] = std::shared_ptr<clsOccu>(block, r);
-        m_unusedReserved[size_t(from + k)] = r;
+    const clsOccu blank(mSettings);
+    for (std::int32_t start = 0; start < count; start += perBlock) {
+        const std::int32_t size = std::min(perBlock, count - start);
+        const auto block = std::make_shared<std::vector<clsOccu>>(size_t(size), blank);
+        for (std::int32_t k = 0; k < size; ++k) {
+            clsOccu* r = &(*block)[size_t(k)];
+            occu[size_t(from + start + k)] = std::shared_ptr<clsOccu>(block, r);
+            m_unusedReserved[size_t(from + start + k)] = r;
+        }
     }
     m_unusedCount += size_t(count);
 }

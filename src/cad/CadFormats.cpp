@@ -120,19 +120,25 @@ void ReadOccurrenceSet(cadm::AttributeSets* sets, std::int32_t runningNumber, cl
 
 void WriteOccurrenceSet(cadm::AttributeSets& sets, const clsOccu& record, std::int32_t position)
 {
-    cadm::AttributeSet fresh;
-    fresh.name = L(kSetVelto);
-    fresh.Add(L(kOccuPosition), cadm::kIntegerType, position);
-    fresh.Add(L(kSubstituteRelativePath), cadm::kStringType,
-              StoredText(SubstituteRelativePath(record.SubstitutePath, record.DirProjects)));
-    fresh.Add(L(kSubstitutePrim), cadm::kStringType, record.SubstitutePrim);
-    fresh.Add(L(kPoziAsPrev), cadm::kStringType, StoredText(record.PoziAsPrev));
-    fresh.Add(L(kObozForWiring), cadm::kStringType, StoredText(record.ObozForWiring));
+    // The names are distinct and fixed: the attributes are made as Add makes them, a whole
+    // number and texts, without looking each name up.
+    const OccurrenceSetNames& n = occurrenceSetNames();
+    std::vector<cadm::Attribute> fresh;
+    fresh.reserve(6);
+    fresh.push_back({n.position, cadm::kIntegerType, QVariant(int(position))});
+    fresh.push_back(
+        {n.substitutePath, cadm::kStringType,
+         QVariant(StoredText(SubstituteRelativePath(record.SubstitutePath, record.DirProjects)))});
+    fresh.push_back({n.substitutePrim, cadm::kStringType, QVariant(record.SubstitutePrim)});
+    fresh.push_back({n.poziAsPrev, cadm::kStringType, QVariant(StoredText(record.PoziAsPrev))});
+    fresh.push_back(
+        {n.obozForWiring, cadm::kStringType, QVariant(StoredText(record.ObozForWiring))});
     if (record.PartOfBoughtArticle > 0)
-        fresh.Add(L(kPartOfBoughtArticle), cadm::kIntegerType, int(record.PartOfBoughtArticle));
-    auto set = sets.Item(L(kSetVelto));
-    if (!set) set = sets.Add(L(kSetVelto));
-    set->attributes.swap(fresh.attributes);
+        fresh.push_back(
+            {n.partOfBoughtArticle, cadm::kIntegerType, QVariant(int(record.PartOfBoughtArticle))});
+    auto set = sets.Item(n.set);
+    if (!set) set = sets.Add(n.set);
+    set->attributes.swap(fresh);
 }
 
 QString ReadVirtualQuantity(const cadm::AttributeSets& definitionSets)

@@ -6,6 +6,7 @@
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Text.h"
+#include "platform/system/Folders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -180,6 +181,17 @@ QString ObozBaseAndExecution(const QString& fileName, QString& sExecution)
     return rt::Trim(base);
 }
 
+namespace {
+
+// Whether a folder holds a project file: a visible file named "*.ipj", the letter case
+// ignored. The folder is read until the first one.
+bool holdsProjectFile(const QString& folder)
+{
+    return sys::FolderHoldsFileEnding(folder, QStringLiteral(".ipj"));
+}
+
+} // namespace
+
 void SP_ProjectNameFromFullFileName(const QString& ffnIn, QString& sDirProj, QString& sDirProjects,
                                     QString& sRelativePath)
 {
@@ -196,7 +208,7 @@ void SP_ProjectNameFromFullFileName(const QString& ffnIn, QString& sDirProj, QSt
         QString folder = ffn.left(std::max<qsizetype>(ffn.lastIndexOf(QLatin1Char('/')), 0));
         while (!folder.isEmpty()) {
             sDirProj = folder;
-            if (!QDir(folder).entryList({QStringLiteral("*.ipj")}, QDir::Files).isEmpty()) {
+            if (holdsProjectFile(folder)) {
                 sDirProjects =
                     folder.left(std::max<qsizetype>(folder.lastIndexOf(QLatin1Char('/')), 0));
                 sRelativePath = ffn;

@@ -414,8 +414,12 @@ private:
     // Reading.
     ReadingEnd m_readingEnd = ReadingEnd::Completed;
     ExecutionTabHook m_tabHook;
-    // The reserved records of the running walk that no occurrence has filled yet.
-    std::unordered_set<const clsOccu*> m_unusedReserved;
+    // The reserved records of the running walk that no occurrence has filled yet, by their
+    // index (null where the record at that index is in use), and how many there are.
+    std::vector<const clsOccu*> m_unusedReserved;
+    std::size_t m_unusedCount = 0;
+    void reserveRecords(std::int32_t from, std::int32_t count);
+    void useReserved(std::int32_t index, const clsOccu& record);
     // The first record of each file and execution while a reading runs (m_firstIndexLive);
     // outside a reading the records are searched.
     QHash<QPair<QString, QString>, std::int32_t> m_firstRecord;
@@ -425,6 +429,12 @@ private:
         QString projName, dirProjects;
     };
     QHash<QString, FolderProject> m_folderProjects;
+    // The file name and project of each component file, found once per reading.
+    struct ComponentFile {
+        QString fileName;
+        FolderProject project;
+    };
+    QHash<QString, ComponentFile> m_componentFiles;
     // The files the running reading could not open, each once.
     QStringList m_unreadFiles;
     void unreadFile(const QString& path);

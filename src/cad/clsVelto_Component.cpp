@@ -148,25 +148,48 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (i < 0 || size_t(i) >= occu.size() || !occu[size_t(i)]) return false;
     clsOccu& r = *occu[size_t(i)];
 
+    // The first record of the file in this execution, when it is not this one.
+    const std::int32_t k = bVirtComp ? oc + 1 : firstRecordOf(ffnOccu, sVar, oc);
+    // A further record of a file takes the file's name and project from the first record
+    // this reading made of it (a blank's record knows no projects folder).
+    const clsOccu* known =
+        m_firstIndexLive && !ffnOccu.isEmpty() && k <= oc && k != i && !occu[size_t(k)]->ThisZagot
+            ? occu[size_t(k)].get()
+            : nullptr;
     if (ffnOccu.isEmpty()) {
         r.ProjName = sProjIsp;
+    } else if (known) {
+        r.ProjName = known->ProjName;
+        fnOccu = known->FileName;
+        r.DirProjects = known->DirProjects;
     } else {
-        // The project of a folder is looked up once per reading.
-        const QString folder = velto::ParentFolder(ffnOccu);
-        auto it = m_firstIndexLive ? m_folderProjects.constFind(folder) : m_folderProjects.cend();
-        FolderProject p;
-        if (it != m_folderProjects.cend()) {
-            p = it.value();
+        // The name and project of a file, and the project of a folder, are looked up once
+        // per reading.
+        const auto cached =
+            m_firstIndexLive ? m_componentFiles.constFind(ffnOccu) : m_componentFiles.cend();
+        if (cached != m_componentFiles.cend()) {
+            r.ProjName = cached->project.projName;
+            fnOccu = cached->fileName;
+            r.DirProjects = cached->project.dirProjects;
         } else {
-            QString root, relative;
-            velto::SP_ProjectNameFromFullFileName(ffnOccu, root, p.dirProjects, relative);
-            if (!root.isEmpty() && QFileInfo(root).isDir())
-                p.projName = velto::FileNameOfPath(root);
-            if (m_firstIndexLive) m_folderProjects.insert(folder, p);
+            const QString folder = velto::ParentFolder(ffnOccu);
+            auto it =
+                m_firstIndexLive ? m_folderProjects.constFind(folder) : m_folderProjects.cend();
+            FolderProject p;
+            if (it != m_folderProjects.cend()) {
+                p = it.value();
+            } else {
+                QString root, relative;
+                velto::SP_ProjectNameFromFullFileName(ffnOccu, root, p.dirProjects, relative);
+                if (!root.isEmpty() && QFileInfo(root).isDir())
+                    p.projName = velto::FileNameOfPath(root);
+                if (m_firstIndexLive) m_folderProjects.insert(folder, p);
+            }
+            r.ProjName = p.projName;
+            fnOccu = velto::FileNameOfPath(ffnOccu);
+            r.DirProjects = p.dirProjects;
+            if (m_firstIndexLive) m_componentFiles.insert(ffnOccu, {fnOccu, p});
         }
-        r.ProjName = p.projName;
-        fnOccu = velto::FileNameOfPath(ffnOccu);
-        r.DirProjects = p.dirProjects;
     }
     r.OccuID = i;
     r.VarCode = sCode;
@@ -186,13 +209,12 @@ bool clsVelto::SP_OccurrencesQuery3(
     }
     // A record the stop cut short is not filled: the walk gives it up with the unused ones.
     if (pollStop()) return false;
-    m_unusedReserved.erase(&r);
+    useReserved(i, r);
 
     QString unused;
     velto::QuotesToDouble(sOccuName, unused);
     r.LineNew = sOccuName;
 
-    const std::int32_t k = bVirtComp ? oc + 1 : firstRecordOf(ffnOccu, sVar, oc);
     r.FileName = fnOccu;
     r.FullFileName = ffnOccu;
     if (k > oc || i < k) noteFirstRecord(r, i);

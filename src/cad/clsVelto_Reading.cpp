@@ -42,8 +42,10 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     m_readingEnd = ReadingEnd::Failed;
     m_unreadFiles.clear();
     m_unusedReserved.clear();
+    m_unusedCount = 0;
     m_firstRecord.clear();
     m_folderProjects.clear();
+    m_componentFiles.clear();
 
     OccuArray& occu = velto::ctx().OccuArray;
     occu = {std::make_shared<clsOccu>(mSettings), std::make_shared<clsOccu>(mSettings)};
@@ -160,6 +162,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     m_firstIndexLive = false;
     m_firstRecord.clear();
     m_folderProjects.clear();
+    m_componentFiles.clear();
 
     if (appAlive()) {
         std::vector<const cadm::Document*> before;

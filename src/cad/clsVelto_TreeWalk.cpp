@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -111,21 +112,71 @@ double numberValue(const QString& text)
 
 } // namespace
 
+void clsVelto::reserveRecords(std::int32_t from, std::int32_t count)
+{
+    OccuArray& occu = velto::ctx().OccuArray;
+    if (count <= 0) return;
+    // The records of a level are made together, a few dozen in one allocation that lives as
+    // long as any of them is held. The blocks stay small enough for the heap: a block the
+    // allocator maps from the system costs its pages afresh every reading.
+    constexpr size_t kBlockBytes = 64 * 1024;
+    const std::int32_t perBlock = std::int32_t(std::max<size_t>(1, kBlockBytes / sizeof(clsOccu)));
+    if (m_unusedReserved.size() < size_t(from) + size_t(count))
+        m_unusedReserved.resize(size_t(from) + size_t(count), nullptr);
+    const clsOccu blank(mSettings);
+    for (std::int32_t start = 0; start < count; start += perBlock) {
+        const std::int32_t size = std::min(perBlock, count - start);
+        const auto block = std::make_shared<std::vector<clsOccu>>(size_t(size), blank);
+        for (std::int32_t k = 0; k < size; ++k) {
+            clsOccu* r = &(*block)[size_t(k)];
+            occu[size_t(from + start + k)] = std::shared_ptr<clsOccu>(block, r);
+            m_unusedReserved[size_t(from + start + k)] = r;
+        }
+    }
+    m_unusedCount += size_t(count);
+}
+
+void clsVelto::useReserved(std::int32_t index, const clsOccu& record)
+{
+    if (index >= 0 && size_t(index) < m_unusedReserved.size() &&
+        m_unusedReserved[size_t(index)] == &record) {
+        m_unusedReserved[size_t(index)] = nullptr;
+        --m_unusedCount;
+    }
+}
+
 void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
 {
     OccuArray& occu = velto::ctx().OccuArray;
     if (oc >= 0 && occu.size() > size_t(oc) + 1) occu.resize(size_t(oc) + 1);
     oc = std::int32_t(occu.size()) - 1;
-    if (m_unusedReserved.empty()) return; // every index stays where it was
+    if (m_unusedCount == 0) { // every index stays where it was
+        m_unusedReserved.clear();
+        return;
+    }
     if (from < 1) from = 1;
 
+    auto unused = [&](size_t k) {
+        return k < m_unusedReserved.size() && m_unusedReserved[k] &&
+               m_unusedReserved[k] == occu[k].get();
+    };
     std::vector<std::int32_t> map(occu.size(), 0);
     OccuArray kept;
     kept.reserve(occu.size());
+    bool moved = false;
     for (size_t k = 0; k < occu.size(); ++k) {
-        if (k >= size_t(from) && m_unusedReserved.count(occu[k].get())) continue;
+        if (k >= size_t(from) && unused(k)) {
+            moved = true;
+            continue;
+        }
         map[k] = std::int32_t(kept.size());
-        kept.push_back(occu[k]);
+        kept.push_back(std::move(occu[k]));
+    }
+    m_unusedReserved.clear();
+    m_unusedCount = 0;
+    if (!moved) {
+        occu.swap(kept);
+        return;
     }
     auto remap = [&](std::int32_t& id) {
         if (id >= from && size_t(id) < map.size()) id = map[size_t(id)];
@@ -138,14 +189,24 @@ void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
         remap(r.DetachableID);
     }
     occu.swap(kept);
-    m_unusedReserved.clear();
     oc = std::int32_t(occu.size()) - 1;
-    if (m_firstIndexLive) {
-        m_firstRecord.clear();
-        m_firstRecord.reserve(oc);
-        for (std::int32_t k = 1; k <= oc; ++k)
-            noteFirstRecord(*occu[size_t(k)], k);
+    if (!m_firstIndexLive) return;
+    // Only records in use are noted and the kept ones keep their order, so the first record
+    // of each file moves with its index; an entry that no longer fits its record makes the
+    // index be built again from the records.
+    bool fits = true;
+    for (auto it = m_firstRecord.begin(); fits && it != m_firstRecord.end(); ++it) {
+        const std::int32_t k = it.value();
+        const std::int32_t moved = k >= 1 && size_t(k) < map.size() ? map[size_t(k)] : 0;
+        const clsOccu* r = moved > 0 ? occu[size_t(moved)].get() : nullptr;
+        fits = r && r->FullFileName == it.key().first && r->VarNumb == it.key().second;
+        if (fits) it.value() = moved;
     }
+    if (fits) return;
+    m_firstRecord.clear();
+    m_firstRecord.reserve(oc);
+    for (std::int32_t k = 1; k <= oc; ++k)
+        noteFirstRecord(*occu[size_t(k)], k);
 }
 
 void clsVelto::SP_OccurrencesQuery2(
@@ -212,11 +273,7 @@ void clsVelto::SP_OccurrencesQuery2(
     OccuArray& occu = velto::ctx().OccuArray;
     if (oc > 0) i = oc + 1;
     occu.resize(size_t(oc) + size_t(n) + 1);
-    m_unusedReserved.reserve(m_unusedReserved.size() + size_t(n));
-    for (std::int32_t k = oc + 1; k <= oc + n; ++k) {
-        occu[size_t(k)] = std::make_shared<clsOccu>(mSettings);
-        m_unusedReserved.insert(occu[size_t(k)].get());
-    }
+    reserveRecords(oc + 1, n);
     oc += n;
     if (!occu[0]) occu[0] = std::make_shared<clsOccu>(mSettings);
 

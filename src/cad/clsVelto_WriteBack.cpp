@@ -27,8 +27,9 @@ const QString kWiringPrefix = QStringLiteral("ЭМ ");
 
 wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
 {
+    if (!bar) return nullptr;
     const QString k = QLatin1String(key);
-    return bar && bar->hasPanel(k) ? bar->panel(k) : nullptr;
+    return bar->hasPanel(k) ? bar->panel(k) : nullptr;
 }
 
 // A status text made as the other status texts are: the pieces up to the first empty one.
@@ -87,7 +88,7 @@ std::int32_t clsVelto::matchingRecord(const QString& name, const QString& code) 
 
 bool clsVelto::writeStopPolled()
 {
-    if (velto::DoEventsStopRequested()) m_writeStopped = true;
+    if (pollStop()) m_writeStopped = true;
     return m_writeStopped;
 }
 
@@ -225,14 +226,16 @@ void clsVelto::SP_OccurrencesUpdate2(
                 }
 
                 ++curCount;
-                velto::SetStatusText(keyedPanel(sbOccu, "rec"), QString::number(curCount) +
-                                                                    QStringLiteral(" / ") +
-                                                                    QString::number(occuCount));
-                velto::SetStatusText(keyedPanel(sbOccu, "state"),
-                                     joined({QStringLiteral("Обновление  "), QStringLiteral("  "),
-                                             sCode, QStringLiteral("  "), QStringLiteral(">"),
-                                             QStringLiteral("  "), QStringLiteral("\""), name,
-                                             QStringLiteral("\""), QStringLiteral("...")}));
+                // The panels follow every occurrence; the event queue is serviced by the
+                // polls for a stop.
+                if (wid::StatusPanel* rec = keyedPanel(sbOccu, "rec"))
+                    rec->setText(QString::number(curCount) + QStringLiteral(" / ") +
+                                 QString::number(occuCount));
+                if (wid::StatusPanel* state = keyedPanel(sbOccu, "state"))
+                    state->setText(joined({QStringLiteral("Обновление  "), QStringLiteral("  "),
+                                           sCode, QStringLiteral("  "), QStringLiteral(">"),
+                                           QStringLiteral("  "), QStringLiteral("\""), name,
+                                           QStringLiteral("\""), QStringLiteral("...")}));
             }
         } catch (const std::exception& e) {
             // A CAD call that fails leaves its target as it was; the next occurrence follows.
@@ -259,6 +262,7 @@ void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffn
     OccuArray& occu = velto::ctx().OccuArray;
     QStringList unopened;
     m_writeStopped = false;
+    m_lastPoll.invalidate(); // the first poll of the write-back services the event queue
     try {
         std::int32_t occuCount = 0;
         for (size_t k = 1; k < occu.size(); ++k)

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -120,6 +121,9 @@ TEST(SpecWindowLoad, ThreeExecutionsGiveThreeTabsAndTheAssemblyDrawingEntry)
     spec.PROJ(QString());
     spec.arrKomt(spec.arrKomt()); // a change before the load
     spec.mnuViewWtop_Click();     // on top: the reading puts it aside and brings it back
+    // The reading lets events through; on a busy machine the 10 ms tick would come before the
+    // checks below, so the timer is given an interval it cannot reach here.
+    spec.Timer2->setInterval(std::chrono::hours(1));
     spec.LoadData(false);
     EXPECT_TRUE(spec.mnuViewWtop->isChecked());
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();

@@ -7,22 +7,10 @@
 
 void clsDesiDocDB::SortTDocByWeight(TextTable& a, int32_t l, int32_t h)
 {
-    if (l >= h) return;
-    const QString pivot = a[velto::QuickSortMiddle(l, h)][11];
-    int32_t i = l, j = h;
-    while (j >= i) {
-        while (a[i][11] < pivot && i < h)
-            ++i;
-        while (pivot < a[j][11] && j > l)
-            --j;
-        if (i <= j) {
-            std::swap(a[i], a[j]);
-            ++i;
-            --j;
-        }
-    }
-    if (l < j) SortTDocByWeight(a, l, j);
-    if (i < h) SortTDocByWeight(a, i, h);
+    velto::QuickSortScheme(
+        l, h, [&](int e) -> const QString& { return a[e][11]; },
+        [](const QString& x, const QString& y) { return x.compare(y); },
+        [&](int x, int y) { std::swap(a[x], a[y]); });
 }
 
 int32_t clsDesiDocDB::DocTypeShift(const QString& sID, const QString& sNumb, TextTable& arrTDocDB)

@@ -51,6 +51,9 @@ class LimitMarkerBars;
 //   frmSpec.cpp            controls, start-up, close, timers, properties, Execute and item lock
 //   frmSpec_Load.cpp       LoadData, ArraysFromDB
 //   frmSpec_Menus.cpp      the menu tree, the toolbar and their commands, window switching
+//   frmSpec_Layout.cpp     resize, splitter drag, the panels for a splitter position
+//   frmSpec_Data.cpp       database-editing mode and the record editor
+//   frmSpec_Title.cpp      the title-block and settings commands
 //   frmSpec_StubsGrid.cpp  grid, records and output (what they do until their own files come)
 //   frmSpec_StubsList.cpp  component list and sections (the same)
 // Geometry is in twips (15 a pixel): the window's outer rectangle and the controls' rectangles

@@ -98,6 +98,9 @@ public Q_SLOTS:
     void mnuViewWtop_Click();
 
 public:
+    // Switches the window between specification mode and database-editing mode: lays it out
+    // for the current value of mbEditData.
+    void DataEdit();
     // Loads the active assembly into the window (bOneVar: reset to one empty execution first).
     void LoadData(bool bOneVar);
 
@@ -107,6 +110,11 @@ public:
     void FillingDocsForWiring(bool bFlag);
     QString ObozDocFromArrayDoku(int row);
     void cboForWiring_Click();
+    // The pictures of the apply and move buttons for a section key (icon keys of leader notes
+    // and virtual components give their section's pictures).
+    void ControlsColor(const QString& key);
+    // The lines of a text (split at CR LF) and their description.
+    void LineCount(const QString& text, int& count, QString& description);
     void RecordProcessing();
     void ControlsSize(float& position);
     void DataOkOrAdd(bool bChange);
@@ -444,15 +452,12 @@ private:
 
 public:
     // Database mode, record editor, layout, title block, settings
-    void DataEdit();
     void mnuViewEditData_Click();
     void mnuDataDocumAdd_Click();
     void mnuDataDocumChange_Click();
     void mnuDataDel_Click();
     // The delete rule: whether this user may delete catalogue records here.
     bool DataDelAllowed() const;
-    void ControlsColor(const QString& key);
-    void LineCount(const QString& text, int& count, QString& description);
     void mnuTitle_Click();
     void mnuSettOpt_Click();
     void Form_Resize();

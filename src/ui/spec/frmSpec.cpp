@@ -714,6 +714,13 @@ bool frmSpec::ConfirmClose()
 
 void frmSpec::Form_Unload(bool& cancel)
 {
+    // A load lets events through while it works on the window's controls and fields: a close
+    // asked for meanwhile (the title bar is not among the controls a load disables) waits
+    // for the user to stop the load or for its end.
+    if (m_loadRunning) {
+        cancel = true;
+        return;
+    }
     if (!ConfirmClose()) {
         cancel = true;
         return;

@@ -448,6 +448,7 @@ private:
     velto::TwipsRect m_windowTwips;
     bool m_settingWindow = false;
     bool m_closeConfirmed = false;
+    bool m_loadRunning = false; // LoadData works on the window: it is not closed meanwhile
     QHash<const QWidget*, velto::TwipsRect> m_twips;
 
 public:

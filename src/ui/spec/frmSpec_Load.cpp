@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace sp = velto::spec;
@@ -53,6 +54,7 @@ void frmSpec::LoadData(bool bOneVar)
 {
     auto& c = ctx();
     bool started = false;
+    const QScopedValueRollback<bool> running(m_loadRunning);
     try {
         // 1. The active document must be an assembly or a drawing.
         QString ffnAsse, ffnDraw;
@@ -74,6 +76,7 @@ void frmSpec::LoadData(bool bOneVar)
         bool off = false;
         EnableControls(off);
         started = true;
+        m_loadRunning = true;
         loadDataBody(bOneVar);
     } catch (const std::exception& e) {
         // The window is given back first, then the failure is told.

@@ -273,3 +273,24 @@ TEST(SpecWindowLoad, RefreshNeedsALoadedList)
     spec.mnuViewRefresh_Click();
     EXPECT_TRUE(w.messages.messages().empty()) << "an empty list loads nothing";
 }
+
+TEST(SpecWindowLoad, TheWindowIsNotClosedWhileTheLoadWorksOnIt)
+{
+    LoadWorld w;
+    w.threeExecutions();
+    frmSpec& spec = *w.window;
+    // The user closes the window through its title bar while the assembly is read.
+    spec.Timer2->setInterval(0);
+    bool closed = true;
+    QObject::connect(spec.Timer2, &QTimer::timeout, &spec, [&] { closed = spec.close(); });
+    spec.LoadData(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(w.window.isNull());
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(spec.isLoaded());
+    EXPECT_EQ(spec.tsVars->tabItemCount(), 3);
+    EXPECT_GT(ctx().OccuArray.size(), 1u);
+    // Once the load has ended the window closes as always.
+    EXPECT_TRUE(spec.close());
+    EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmSpec")));
+}

@@ -1,31 +1,20 @@
 #include "ui/spec/SpecWindowRules.h"
 
+#include "core/clsFunc.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Text.h"
 
 namespace velto::spec {
 
 namespace {
 
-QString rtrimBlanks(QString s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    s.truncate(n);
-    return s;
-}
-
 // One stage of the caption: the pieces written one after another into 512 characters,
 // stopping at the first empty piece, trailing blanks removed.
 QString captionStage(const QStringList& pieces)
 {
-    QString text;
-    for (const QString& piece : pieces) {
-        if (piece.isEmpty()) break;
-        text += piece;
-        if (text.size() >= 512) break;
-    }
-    return rtrimBlanks(text.left(512));
+    QString text(512, QLatin1Char(' '));
+    clsFunc().StrCon(text, pieces);
+    return rt::RTrim(text);
 }
 
 } // namespace

@@ -343,9 +343,11 @@ void frmSpec::buildControls()
     lblNaim = label(f, "lblNaim", QStringLiteral("&Наименование:"), rect(60, 360, 2200, 255));
     chkHead = check(f, "chkHead", QStringLiteral("Под &заголовком"), rect(3600, 360, 1900, 255));
     txtNaim = text(f, "txtNaim", -1, rect(60, 600, 5475, 900));
-    txtHead[0] = text(f, "txtHead", 0, rect(60, 600, 5475, 450));
+    // The heading boxes are designed as large as the name box: the start-up gives each half of
+    // its height, so that the two cover the name box's area.
+    txtHead[0] = text(f, "txtHead", 0, rect(60, 600, 5475, 900));
     txtHead[0]->setPlainText(QStringLiteral("Заголовок группы"));
-    txtHead[1] = text(f, "txtHead", 1, rect(60, 1050, 5475, 450));
+    txtHead[1] = text(f, "txtHead", 1, rect(60, 600, 5475, 900));
     txtHead[1]->setPlainText(QStringLiteral("Типоразмер"));
     imcNaim = new wid::ImageCombo(f);
     named(imcNaim, "imcNaim");
@@ -366,11 +368,14 @@ void frmSpec::buildControls()
 
     lblPartNumb = label(f, "lblPartNumb", QStringLiteral("Part Number"), rect(5700, 60, 1400, 255));
     txtPartNumber = line(f, "txtPartNumber", rect(7100, 60, 2700, 285));
+    txtPartNumber->setText(QStringLiteral("Обозначение"));
     lblDesc = label(f, "lblDesc", QStringLiteral("Description"), rect(5700, 390, 1400, 255));
     txtDescription = line(f, "txtDescription", rect(7100, 390, 2700, 285));
+    txtDescription->setText(QStringLiteral("Наименование"));
     lblStockNumb =
         label(f, "lblStockNumb", QStringLiteral("Stock Number"), rect(5700, 720, 1400, 255));
     txtStockNumber = line(f, "txtStockNumber", rect(7100, 720, 2700, 285));
+    txtStockNumber->setText(QStringLiteral("Инвентарный номер"));
     txtFileName = line(f, "txtFileName", rect(5700, 1050, 4100, 285));
     txtFileName->setReadOnly(true);
     cmdAttrToNaim = button(f, "cmdAttrToNaim", -1, QStringLiteral("←"), rect(5700, 1380, 450, 315));
@@ -709,6 +714,13 @@ bool frmSpec::ConfirmClose()
 
 void frmSpec::Form_Unload(bool& cancel)
 {
+    // A load lets events through while it works on the window's controls and fields: a close
+    // asked for meanwhile (the title bar is not among the controls a load disables) waits
+    // for the user to stop the load or for its end.
+    if (m_loadRunning) {
+        cancel = true;
+        return;
+    }
     if (!ConfirmClose()) {
         cancel = true;
         return;

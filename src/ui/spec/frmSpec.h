@@ -51,6 +51,9 @@ class LimitMarkerBars;
 //   frmSpec.cpp            controls, start-up, close, timers, properties, Execute and item lock
 //   frmSpec_Load.cpp       LoadData, ArraysFromDB
 //   frmSpec_Menus.cpp      the menu tree, the toolbar and their commands, window switching
+//   frmSpec_Layout.cpp     resize, splitter drag, the panels for a splitter position
+//   frmSpec_Data.cpp       database-editing mode and the record editor
+//   frmSpec_Title.cpp      the title-block and settings commands
 //   frmSpec_StubsGrid.cpp  grid, records and output (what they do until their own files come)
 //   frmSpec_StubsList.cpp  component list and sections (the same)
 // Geometry is in twips (15 a pixel): the window's outer rectangle and the controls' rectangles
@@ -95,6 +98,9 @@ public Q_SLOTS:
     void mnuViewWtop_Click();
 
 public:
+    // Switches the window between specification mode and database-editing mode: lays it out
+    // for the current value of mbEditData.
+    void DataEdit();
     // Loads the active assembly into the window (bOneVar: reset to one empty execution first).
     void LoadData(bool bOneVar);
 
@@ -104,6 +110,11 @@ public:
     void FillingDocsForWiring(bool bFlag);
     QString ObozDocFromArrayDoku(int row);
     void cboForWiring_Click();
+    // The pictures of the apply and move buttons for a section key (icon keys of leader notes
+    // and virtual components give their section's pictures).
+    void ControlsColor(const QString& key);
+    // The lines of a text (split at CR LF) and their description.
+    void LineCount(const QString& text, int& count, QString& description);
     void RecordProcessing();
     void ControlsSize(float& position);
     void DataOkOrAdd(bool bChange);
@@ -437,19 +448,17 @@ private:
     velto::TwipsRect m_windowTwips;
     bool m_settingWindow = false;
     bool m_closeConfirmed = false;
+    bool m_loadRunning = false; // LoadData works on the window: it is not closed meanwhile
     QHash<const QWidget*, velto::TwipsRect> m_twips;
 
 public:
     // Database mode, record editor, layout, title block, settings
-    void DataEdit();
     void mnuViewEditData_Click();
     void mnuDataDocumAdd_Click();
     void mnuDataDocumChange_Click();
     void mnuDataDel_Click();
     // The delete rule: whether this user may delete catalogue records here.
     bool DataDelAllowed() const;
-    void ControlsColor(const QString& key);
-    void LineCount(const QString& text, int& count, QString& description);
     void mnuTitle_Click();
     void mnuSettOpt_Click();
     void Form_Resize();

@@ -102,6 +102,15 @@ void frmSpec::Form_Resize()
         lvOccu->setColumnWidthTwips(1, int(firstColumn));
 }
 
+// The panels for a splitter at `position`: the list's right edge, its move buttons and tab
+// strip, the splitter, both grids and their label and header strip.
+void frmSpec::ControlsSize(float& position)
+{
+    sl::SpecPanels p = PanelsOf(*this);
+    sl::ControlsSize(p, position);
+    ApplyPanels(*this, p);
+}
+
 void frmSpec::picSplitter_MouseDown(Qt::MouseButton button, float x, float y)
 {
     (void)x;

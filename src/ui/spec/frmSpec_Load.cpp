@@ -15,6 +15,7 @@
 #include "core/TextHelpers.h"
 #include "core/clsFunc.h"
 #include "db/clsDesiDocDB.h"
+#include "platform/runtime/Text.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace sp = velto::spec;
@@ -51,20 +53,21 @@ void clearPreview(wid::PictureBox* picture)
 void frmSpec::LoadData(bool bOneVar)
 {
     auto& c = ctx();
-    // 1. The active document must be an assembly or a drawing.
-    QString ffnAsse, ffnDraw;
-    long appVer = 0, sheets = 0, activeSheet = 0;
-    clsVelto::Doc drawing;
-    const bool isAsse = c.Velto && c.Velto->IsAsseDoc(ffnAsse, appVer);
-    const bool isDraw =
-        c.Velto && c.Velto->IsDrawDoc(ffnDraw, appVer, drawing, sheets, activeSheet);
-    if (!isAsse && !isDraw) {
-        velto::MsgBox(QStringLiteral("Это не сборочная единица и не ее чертеж"),
-                      wid::mb::Exclamation, c.AppTitle);
-        return;
-    }
     bool started = false;
+    const QScopedValueRollback<bool> running(m_loadRunning);
     try {
+        // 1. The active document must be an assembly or a drawing.
+        QString ffnAsse, ffnDraw;
+        long appVer = 0, sheets = 0, activeSheet = 0;
+        clsVelto::Doc drawing;
+        const bool isAsse = c.Velto && c.Velto->IsAsseDoc(ffnAsse, appVer);
+        const bool isDraw =
+            c.Velto && c.Velto->IsDrawDoc(ffnDraw, appVer, drawing, sheets, activeSheet);
+        if (!isAsse && !isDraw) {
+            velto::MsgBox(QStringLiteral("Это не сборочная единица и не ее чертеж"),
+                          wid::mb::Exclamation, c.AppTitle);
+            return;
+        }
         // 2.
         c.DocTypesTable.clear();
         if (c.DesiDocDB)
@@ -73,8 +76,10 @@ void frmSpec::LoadData(bool bOneVar)
         bool off = false;
         EnableControls(off);
         started = true;
+        m_loadRunning = true;
         loadDataBody(bOneVar);
     } catch (const std::exception& e) {
+        // The window is given back first, then the failure is told.
         if (started) loadFinish();
         velto::ReportFailure(QStringLiteral("LoadData"), e, velto::FailureBox::Plain);
         return;
@@ -82,9 +87,11 @@ void frmSpec::LoadData(bool bOneVar)
     loadFinish();
 }
 
-// Step 28: controls on, the default pointer, a beep.
+// Step 28: controls on, the default pointer, a beep. The stop button acts only while the
+// load runs, so it goes on every way out of it.
 void frmSpec::loadFinish()
 {
+    cmdStop->hide();
     bool on = true;
     EnableControls(on);
     mMousePointer = 0;
@@ -229,7 +236,7 @@ void frmSpec::loadDataBody(bool bOneVar)
         const clsOccu* top = c.OccuArray.empty() ? nullptr : c.OccuArray[0].get();
         QString number;
         if (top) velto::ObozBaseAndExecution(velto::FileNameOfPath(top->DrawPath), number);
-        number = number.trimmed();
+        number = rt::Trim(number);
         if (number.isEmpty()) number = QStringLiteral("00");
         m_arrDoku.at(velto::Doku::Execution, 0) = QString();
         m_arrDoku.at(velto::Doku::Base, 0) = executions.at(velto::ExecBaseOboz, 0);

@@ -1,8 +1,9 @@
 // Grid, records and output of the window: what these members do until the grid filling,
 // the grid layout and painting, the row selection, the apply, the catalogue records and the
 // output get their own files. Each does the least its role needs: the rows tables are built
-// and their texts shown, the layout rule of the splitter holds, the busy state switches the
-// controls, the output writes the chosen table to its workbook.
+// and their texts shown, the busy state switches the controls, the output writes the chosen
+// table to its workbook. The panels for a splitter position are laid out with the resize, in
+// frmSpec_Layout.cpp.
 
 #include "ui/spec/frmSpec.h"
 
@@ -95,37 +96,6 @@ void frmSpec::FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove,
 void frmSpec::RecordProcessing()
 {
     // The records keep the sections the reading gave them.
-}
-
-void frmSpec::ControlsSize(float& position)
-{
-    const velto::TwipsRect list = twips(lvOccu);
-    velto::TwipsRect move0 = twips(cmdMove[0]);
-    move0.Left = list.Left + position - move0.Width;
-    setTwips(cmdMove[0], move0);
-    velto::TwipsRect move1 = twips(cmdMove[1]);
-    move1.Left = move0.Left;
-    setTwips(cmdMove[1], move1);
-    setTwips(lvOccu, {list.Left, list.Top, position, list.Height});
-    velto::TwipsRect splitter = twips(picSplitter);
-    splitter.Left = position;
-    setTwips(picSplitter, splitter);
-    velto::TwipsRect label = twips(lblOccu);
-    setTwips(lblOccu, {list.Left, label.Top, position, label.Height});
-    velto::TwipsRect tabs = twips(tsVars);
-    tabs.Width = position - tabs.Left - move0.Width;
-    setTwips(tsVars, tabs);
-    velto::TwipsRect grid0 = twips(fgSpec[0]);
-    grid0.Left = position + splitter.Width;
-    setTwips(fgSpec[0], grid0);
-    velto::TwipsRect grid1 = twips(fgSpec[1]);
-    grid1.Left = grid0.Left;
-    setTwips(fgSpec[1], grid1);
-    velto::TwipsRect spec = twips(lblSpec);
-    spec.Left = grid0.Left;
-    setTwips(lblSpec, spec);
-    velto::TwipsRect header = twips(picSp);
-    setTwips(picSp, {grid0.Left, header.Top, twips(fraOccu).Width - grid1.Left, header.Height});
 }
 
 void frmSpec::SpecGridLayout()

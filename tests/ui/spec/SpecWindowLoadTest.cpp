@@ -12,8 +12,10 @@
 #include "core/Messages.h"
 #include "core/clsFunc.h"
 #include "platform/cadmodel/DocumentFile.h"
+#include "platform/runtime/Error.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
 #include "ui/spec/SpecWindowRules.h"
@@ -158,13 +160,73 @@ TEST(SpecWindowLoad, ThreeExecutionsGiveThreeTabsAndTheAssemblyDrawingEntry)
     EXPECT_FALSE(spec.specChanged()) << "a load starts without changes";
     expectGivenBack(spec);
 
-    // The reader left the tab timer running; its tick selects the execution it gave back (a
-    // tab beyond the strip is passed over) and stops it.
+    // The reader left the tab timer running. A completed reading hands back the index after
+    // its last execution, so the tick after the load finds no such tab: the selection stays
+    // and the timer stops.
     EXPECT_TRUE(spec.Timer2->isActive());
+    EXPECT_EQ(spec.mVarIndex, 3);
+    const int selected = spec.tsVars->selectedIndex();
     spec.Timer2_Timer();
     EXPECT_FALSE(spec.Timer2->isActive());
-    const int tab = spec.mVarIndex + 1;
-    EXPECT_EQ(spec.tsVars->selectedIndex(), tab <= 3 ? tab : 1);
+    EXPECT_EQ(spec.tsVars->selectedIndex(), selected);
+}
+
+TEST(SpecWindowLoad, TheTabTimerFollowsTheExecutionBeingRead)
+{
+    LoadWorld w;
+    w.threeExecutions();
+    frmSpec& spec = *w.window;
+    // The reader starts the timer for each execution; each first tick selects the tab of the
+    // execution then being read and stops the timer until the next one.
+    spec.Timer2->setInterval(0);
+    QList<int> ticks;
+    QObject::connect(spec.Timer2, &QTimer::timeout, &spec,
+                     [&] { ticks << spec.tsVars->selectedIndex(); });
+    spec.LoadData(false);
+    EXPECT_EQ(ticks, (QList<int>{1, 2, 3}));
+    EXPECT_FALSE(spec.Timer2->isActive());
+    EXPECT_FALSE(spec.mbTabSelect);
+}
+
+TEST(SpecWindowLoad, AFailureGivesTheWindowBackBeforeItsMessage)
+{
+    LoadWorld w;
+    frmSpec& spec = w.open();
+    const QString missing = w.project.path(QStringLiteral("Нет.ipt"));
+    const QString asse = w.project.save(*assemblyOf({occurrence(QStringLiteral("Нет:1"), missing)}),
+                                        QStringLiteral("Узел.iam"));
+    velto::TheExecutions().at(velto::ExecAssemblyPath, 0) = asse;
+    w.project.start({asse});
+    w.attach();
+    spec.mnuViewWtop_Click();
+    spec.Timer2->setInterval(std::chrono::hours(1));
+
+    // The reading's report of the file it could not open fails, and nothing below the load
+    // catches that: the load's own handler does.
+    struct Seen {
+        wid::Message message;
+        bool givenBack;
+    };
+    std::vector<Seen> seen;
+    velto::Replacement<std::shared_ptr<wid::MessageService>> failing(
+        ctx().messages, std::make_shared<wid::ResponderMessages>([&](const wid::Message& m) {
+            seen.push_back({m, spec.txtNaim->isEnabled() && spec.mMousePointer == 0 &&
+                                   !spec.cmdStop->isVisibleTo(&spec)});
+            if (m.text.startsWith(QStringLiteral("Не удалось прочитать файлы")))
+                throw rt::Error(QStringLiteral("Окно сообщения не открылось"));
+            return wid::DefaultResult(m);
+        }));
+    spec.LoadData(false);
+
+    ASSERT_EQ(seen.size(), 2u);
+    const wid::Message& last = seen.back().message;
+    EXPECT_EQ(last.text, QStringLiteral("LoadData: Окно сообщения не открылось"));
+    EXPECT_EQ(last.icon, wid::Icon::None);
+    EXPECT_EQ(last.buttons, wid::Buttons::OK);
+    EXPECT_EQ(last.title, ctx().AppTitle);
+    EXPECT_TRUE(seen.back().givenBack) << "the window is given back before the message";
+    EXPECT_TRUE(spec.mnuViewWtop->isChecked()) << "the CAD window's bracket is closed too";
+    expectGivenBack(spec);
 }
 
 TEST(SpecWindowLoad, OneExecutionLeavesApplyToAllOff)
@@ -210,4 +272,25 @@ TEST(SpecWindowLoad, RefreshNeedsALoadedList)
     frmSpec& spec = w.open();
     spec.mnuViewRefresh_Click();
     EXPECT_TRUE(w.messages.messages().empty()) << "an empty list loads nothing";
+}
+
+TEST(SpecWindowLoad, TheWindowIsNotClosedWhileTheLoadWorksOnIt)
+{
+    LoadWorld w;
+    w.threeExecutions();
+    frmSpec& spec = *w.window;
+    // The user closes the window through its title bar while the assembly is read.
+    spec.Timer2->setInterval(0);
+    bool closed = true;
+    QObject::connect(spec.Timer2, &QTimer::timeout, &spec, [&] { closed = spec.close(); });
+    spec.LoadData(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(w.window.isNull());
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(spec.isLoaded());
+    EXPECT_EQ(spec.tsVars->tabItemCount(), 3);
+    EXPECT_GT(ctx().OccuArray.size(), 1u);
+    // Once the load has ended the window closes as always.
+    EXPECT_TRUE(spec.close());
+    EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmSpec")));
 }

@@ -107,6 +107,12 @@ TEST(SpecLoadCaption, StagesStopAtTheirFirstEmptyPart)
               QStringLiteral("Велто 3.07 Спецификация   [Проект — [Спецификация — АБВ]"));
     EXPECT_EQ(sp::LoadCaption(title, QStringLiteral("П"), QStringLiteral("Имя"), QString()),
               QStringLiteral("Велто 3.07 Спецификация   [Проект — П] [Спецификация —"));
+    // Text beyond 512 characters is dropped, the later stages' parts with it.
+    const QString longName(600, QChar(u'П'));
+    const QString cut =
+        sp::LoadCaption(title, longName, QStringLiteral("Имя"), QStringLiteral("А"));
+    EXPECT_EQ(cut.size(), 512);
+    EXPECT_TRUE(cut.endsWith(QChar(u'П')));
 }
 
 TEST(SpecLoad, DesignationTakesTheExecutionNumberUnlessAllZeros)

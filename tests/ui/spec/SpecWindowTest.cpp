@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -113,6 +114,16 @@ TEST(SpecWindowStart, ShownAtOnceWithItsStartState)
     EXPECT_FALSE(spec.mnuReg->isVisible());
     EXPECT_FALSE(spec.mnuEco->isVisible());
     EXPECT_EQ(spec.mSectColor[0], 0x33CC66);
+    // The hidden heading boxes lie over the name box and cover it between them.
+    const velto::TwipsRect naim = spec.twips(spec.txtNaim);
+    const velto::TwipsRect head0 = spec.twips(spec.txtHead[0]);
+    const velto::TwipsRect head1 = spec.twips(spec.txtHead[1]);
+    EXPECT_TRUE(spec.txtHead[0]->isHidden() && spec.txtHead[1]->isHidden());
+    EXPECT_EQ(spec.txtHead[0]->toPlainText(), QString());
+    EXPECT_FLOAT_EQ(head0.Top, naim.Top);
+    EXPECT_GE(head0.Top + head0.Height, head1.Top);
+    EXPECT_FLOAT_EQ(head1.Top + head1.Height, naim.Top + naim.Height);
+    EXPECT_EQ(spec.txtPartNumber->text(), QString());
 }
 
 TEST(SpecWindowStart, BadStoredPositionGivesTheDefault)

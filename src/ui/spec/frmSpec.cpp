@@ -35,6 +35,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,6 +47,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <cmath>
 
@@ -174,6 +176,54 @@ void frmSpec::moveEvent(QMoveEvent* event)
     }
 }
 
+namespace {
+
+// The picture of a toolbar button: the style's own picture for the commands that have one,
+// a sign drawn in the font for the others; the hot list's on a light ground.
+QPixmap toolbarPicture(const QString& key, bool hot)
+{
+    static const QHash<QString, QStyle::StandardPixmap> standard = {
+        {QStringLiteral("execute"), QStyle::SP_MediaPlay},
+        {QStringLiteral("load"), QStyle::SP_DialogOpenButton},
+        {QStringLiteral("refresh"), QStyle::SP_BrowserReload},
+        {QStringLiteral("sect"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("title"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("dataedit"), QStyle::SP_DriveHDIcon},
+        {QStringLiteral("wtop"), QStyle::SP_TitleBarShadeButton},
+        {QStringLiteral("about"), QStyle::SP_MessageBoxInformation}};
+    static const QHash<QString, QString> signs = {
+        {QStringLiteral("autosort"), QStringLiteral("А↓")},
+        {QStringLiteral("itemslock"), QStringLiteral("№")},
+        {QStringLiteral("sett"), QStringLiteral("…")}};
+    QPixmap pm(16, 16);
+    pm.fill(hot ? QColor(255, 255, 210) : QColor(Qt::transparent));
+    QPainter p(&pm);
+    if (const auto it = standard.find(key); it != standard.end()) {
+        p.drawPixmap(0, 0, QApplication::style()->standardIcon(*it).pixmap(16, 16));
+    } else {
+        QFont font = QApplication::font();
+        font.setBold(true);
+        font.setPixelSize(key == QStringLiteral("autosort") ? 9 : 12);
+        p.setFont(font);
+        p.setPen(QColor(30, 30, 120));
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, signs.value(key, key.left(1)));
+    }
+    return pm;
+}
+
+// An indicator box shows its whole text: its font is made smaller until the text fits.
+void fitFontToText(QLineEdit* box)
+{
+    QFont font = QApplication::font();
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    const int room = box->width() - 2 * frame - 6; // the box's own margins and the cursor
+    while (QFontMetrics(font).horizontalAdvance(box->text()) > room && font.pointSizeF() > 5.0)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    box->setFont(font);
+}
+
+} // namespace
+
 void frmSpec::buildImageLists()
 {
     // The pictures are the program's own: a small square in the colour of its kind, with an
@@ -226,8 +276,7 @@ void frmSpec::buildImageLists()
         ilTbrIco[size_t(i)] = new wid::ImageList(this);
         ilTbrIco[size_t(i)]->setObjectName(wid::ControlName(QStringLiteral("ilTbrIco"), i));
         for (const sp::ToolbarButtonSpec& b : sp::ToolbarButtons())
-            ilTbrIco[size_t(i)]->add(
-                b.key, square(i == 0 ? QColor(200, 200, 200) : QColor(240, 240, 160), 0));
+            ilTbrIco[size_t(i)]->add(b.key, toolbarPicture(b.key, i == 1));
     }
 }
 
@@ -365,6 +414,8 @@ void frmSpec::buildControls()
     txtObozRecog->setReadOnly(true);
     txtAutoSort = line(f, "txtAutoSort", rect(2820, 2790, 2700, 255));
     txtAutoSort->setReadOnly(true);
+    for (QLineEdit* box : {txtObozRecog, txtAutoSort})
+        connect(box, &QLineEdit::textChanged, box, [box] { fitFontToText(box); });
 
     lblPartNumb = label(f, "lblPartNumb", QStringLiteral("Part Number"), rect(5700, 60, 1400, 255));
     txtPartNumber = line(f, "txtPartNumber", rect(7100, 60, 2700, 285));

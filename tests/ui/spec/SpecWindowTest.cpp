@@ -27,7 +27,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -138,6 +140,28 @@ TEST(SpecWindowStart, BadStoredPositionGivesTheDefault)
         EXPECT_FLOAT_EQ(spec.windowTwips().Height, 13500);
         EXPECT_FLOAT_EQ(spec.mSpecLeft, 0.85f * frmSpec::kFrameDesignWidth);
     }
+}
+
+TEST(SpecWindowStart, IndicatorsShowTheirWholeTextAndToolbarPicturesDiffer)
+{
+    SpecWorld w;
+    frmSpec& spec = w.open();
+    for (QLineEdit* box : {spec.txtObozRecog, spec.txtAutoSort}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ASSERT_FALSE(box->text().isEmpty());
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->width() - 6);
+    }
+    spec.mnuAsseAutoSort_Click(); // the other state's text fits as well
+    EXPECT_LE(QFontMetrics(spec.txtAutoSort->font()).horizontalAdvance(spec.txtAutoSort->text()),
+              spec.txtAutoSort->width() - 6);
+
+    QList<QImage> seen;
+    for (const QString& key : spec.ilTbrIco[0]->keys()) {
+        const QImage picture = spec.ilTbrIco[0]->picture(key).toImage();
+        EXPECT_FALSE(seen.contains(picture)) << key.toStdString();
+        seen << picture;
+    }
+    EXPECT_EQ(seen.size(), 11);
 }
 
 TEST(SpecWindowStart, ProgramFilesShowTheirEntries)

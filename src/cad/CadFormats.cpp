@@ -83,9 +83,9 @@ const OccurrenceSetNames& occurrenceSetNames()
 void ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber, clsOccu& record)
 {
     const OccurrenceSetNames& n = occurrenceSetNames();
-    auto set = sets.Item(n.set);
+    cadm::AttributeSet* set = sets.Find(n.set);
     if (!set) {
-        set = sets.Add(n.set);
+        set = sets.Add(n.set).get();
         set->Add(n.position, cadm::kIntegerType, runningNumber);
         for (const QString* name :
              {&n.substitutePath, &n.substitutePrim, &n.poziAsPrev, &n.obozForWiring})
@@ -143,9 +143,10 @@ void WriteOccurrenceSet(cadm::AttributeSets& sets, const clsOccu& record, std::i
 
 QString ReadVirtualQuantity(const cadm::AttributeSets& definitionSets)
 {
-    const auto set = definitionSets.Item(L(kSetVelto));
+    static const QString setName = L(kSetVelto), quantity = L(kQuantity);
+    cadm::AttributeSet* set = definitionSets.Find(setName);
     if (!set) return QString();
-    const cadm::Attribute* a = set->Item(L(kQuantity));
+    const cadm::Attribute* a = set->Item(quantity);
     return a ? a->value.toString() : QString();
 }
 

@@ -63,6 +63,28 @@ QString massText(double massKg)
     return memo.insert(key, velto::MassToText(massKg, false)).value();
 }
 
+// The density text of a density, with the program's decimal separator, made once for each
+// as the mass texts are.
+QString densityText(double density)
+{
+    thread_local QHash<quint64, QString> memo;
+    thread_local QString separator;
+    const QString& now = velto::ctx().DecimalSeparator;
+    if (now != separator) {
+        memo.clear();
+        separator = now;
+    }
+    quint64 key;
+    static_assert(sizeof key == sizeof density);
+    std::memcpy(&key, &density, sizeof key);
+    const auto it = memo.constFind(key);
+    if (it != memo.cend()) return it.value();
+    if (memo.size() >= 4096) memo.clear();
+    QString text = QString::number(density, 'f', 2);
+    text.replace(QLatin1Char('.'), now);
+    return memo.insert(key, text).value();
+}
+
 } // namespace
 
 void clsVelto::unreadFile(const QString& path)
@@ -278,11 +300,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (doc && doc->componentDefinition) {
         const cadm::MassProperties mp = doc->componentDefinition->massProperties();
         if (r.Mass.isEmpty() && mp.mass > 0) r.Mass = massText(mp.mass);
-        if (mp.volume > 0) {
-            QString density = QString::number(mp.mass * 1000.0 / mp.volume, 'f', 2);
-            density.replace(QLatin1Char('.'), velto::ctx().DecimalSeparator);
-            r.Density = density;
-        }
+        if (mp.volume > 0) r.Density = densityText(mp.mass * 1000.0 / mp.volume);
     }
     if (doc)
         SP_ZagotAdd(doc, sOccuName, i, OccuPosition, oc, arrAttrNames, sProjIsp, sCode, sVar, sLite,

@@ -16,12 +16,10 @@ namespace {
 // A design property's value as text; false when the set or the property is not there.
 bool designProperty(const cadm::PropertySets& sets, int position, QString& out)
 {
-    try {
-        out = sets.Item(velto::cadfmt::kDesignPropertySet)->Item(position).value.toString();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    const cadm::PropertySet* set = sets.At(velto::cadfmt::kDesignPropertySet);
+    if (!set || position < 1 || position > set->Count()) return false;
+    out = set->properties[size_t(position - 1)].value.toString();
+    return true;
 }
 
 enum Dimension { Length, Width, Height, Area, Volume };
@@ -97,12 +95,8 @@ void clsVelto::occuPropertySets(const cadm::PropertySets* sets, OccuArray& occuA
     designProperty(*sets, cadm::kStockNumberPos, sStockNumber);
 
     if (!record) return;
-    std::shared_ptr<cadm::PropertySet> custom;
-    try {
-        custom = sets->ItemByFormatId(QLatin1String(cadm::kUserDefinedPropertiesId));
-    } catch (const std::exception&) {
-        return;
-    }
+    static const QString customId = QLatin1String(cadm::kUserDefinedPropertiesId);
+    const cadm::PropertySet* custom = sets->FindByFormatId(customId);
     if (!custom) return;
     for (const cadm::Property& p : custom->properties) {
         for (int list = 0; list < int(arrAttrNames.size()); ++list) {

@@ -66,7 +66,7 @@ void readFinishedPaths(const cadm::AttributeSets& sets, const QString& projects,
 {
     namespace fmt = velto::cadfmt;
     static const QString setName = QLatin1String(fmt::kSetFinishedPaths);
-    const auto set = sets.Item(setName);
+    const cadm::AttributeSet* set = sets.Find(setName);
     if (!set) {
         record.FinishedPaths({});
         record.ThisZagot = false;
@@ -83,24 +83,18 @@ void readFinishedPaths(const cadm::AttributeSets& sets, const QString& projects,
     record.FinishedPaths(paths.isEmpty() ? QStringList{QString()} : paths);
 }
 
-// The stored substitute path of an occurrence, trimmed; empty when it stores none.
-QString storedSubstitute(const cadm::AttributeSets& sets)
+// The stored substitute path of an occurrence's set "Velto", trimmed; empty when it stores none.
+QString storedSubstitute(cadm::AttributeSet* set)
 {
-    namespace fmt = velto::cadfmt;
-    static const QString setName = QLatin1String(fmt::kSetVelto);
-    static const QString attrName = QLatin1String(fmt::kSubstituteRelativePath);
-    const auto set = sets.Item(setName);
+    static const QString attrName = QLatin1String(velto::cadfmt::kSubstituteRelativePath);
     if (!set) return QString();
     const cadm::Attribute* a = set->Item(attrName);
     return a ? rt::Trim(a->value.toString()) : QString();
 }
 
-bool storesWiring(const cadm::AttributeSets& sets)
+bool storesWiring(const cadm::AttributeSet* set)
 {
-    namespace fmt = velto::cadfmt;
-    static const QString setName = QLatin1String(fmt::kSetVelto);
-    static const QString attrName = QLatin1String(fmt::kObozForWiring);
-    const auto set = sets.Item(setName);
+    static const QString attrName = QLatin1String(velto::cadfmt::kObozForWiring);
     return set && set->NameIsUsed(attrName);
 }
 
@@ -366,8 +360,10 @@ void clsVelto::SP_OccurrencesQuery2(
 
         ++OccuPosition;
         velto::cadfmt::ReadOccurrenceSet(occ->attributeSets, OccuPosition, r);
-        const QString substitute = storedSubstitute(occ->attributeSets);
-        if (storesWiring(occ->attributeSets)) {
+        static const QString veltoSet = QLatin1String(velto::cadfmt::kSetVelto);
+        cadm::AttributeSet* veltoAttributes = occ->attributeSets.Find(veltoSet);
+        const QString substitute = storedSubstitute(veltoAttributes);
+        if (storesWiring(veltoAttributes)) {
             if (velto::DocRowFind(arrDoku, sVar, r.ObozForWiring) < 0) {
                 r.ObozForWiringOld(QString());
             } else if (m_tabHook.imageKey && m_tabHook.setImageKey && r.ForWiring() &&

@@ -307,6 +307,8 @@ void Application::Activate(const std::shared_ptr<Document>& doc)
 
 std::shared_ptr<Document> Application::ItemByName(const QString& fullFileName) const
 {
+    // The keys are clean paths, and a clean path cleans to itself.
+    if (auto d = m_byPath.value(fullFileName)) return d;
     QString key =
         QDir::cleanPath(QString(fullFileName).replace(QLatin1Char('\\'), QLatin1Char('/')));
     return m_byPath.value(key);

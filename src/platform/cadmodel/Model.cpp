@@ -146,6 +146,13 @@ std::shared_ptr<AttributeSet> AttributeSets::Item(const QString& setName) const
     return nullptr;
 }
 
+AttributeSet* AttributeSets::Find(const QString& setName) const
+{
+    for (const auto& s : sets)
+        if (s->name == setName) return s.get();
+    return nullptr;
+}
+
 std::shared_ptr<AttributeSet> AttributeSets::Add(const QString& setName)
 {
     if (setName.isEmpty()) throw rt::Error(QStringLiteral("Пустое имя набора атрибутов"));
@@ -233,6 +240,20 @@ std::shared_ptr<PropertySet> PropertySets::ItemByFormatId(const QString& id) con
         if (s->internalName == id || s->internalName.compare(id, Qt::CaseInsensitive) == 0)
             return s;
     throw rt::Error(QStringLiteral("Нет набора свойств %1").arg(id));
+}
+
+PropertySet* PropertySets::At(int position) const
+{
+    return position >= 1 && position <= int(sets.size()) ? sets[size_t(position - 1)].get()
+                                                         : nullptr;
+}
+
+PropertySet* PropertySets::FindByFormatId(const QString& id) const
+{
+    for (const auto& s : sets)
+        if (s->internalName == id || s->internalName.compare(id, Qt::CaseInsensitive) == 0)
+            return s.get();
+    return nullptr;
 }
 
 // ---- Component definitions -----------------------------------------------------------------

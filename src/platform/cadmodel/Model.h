@@ -143,7 +143,8 @@ struct AttributeSets {
 
     bool NameIsUsed(const QString& setName) const;
     std::shared_ptr<AttributeSet> Item(const QString& setName) const; // null when missing
-    std::shared_ptr<AttributeSet> Add(const QString& setName);        // throws when used
+    AttributeSet* Find(const QString& setName) const; // Item without a share: null when missing
+    std::shared_ptr<AttributeSet> Add(const QString& setName); // throws when used
     void Remove(const QString& setName);
     int Count() const { return int(sets.size()); }
     bool empty() const { return sets.empty(); }
@@ -176,6 +177,9 @@ struct PropertySets {
     static PropertySets standard();
     std::shared_ptr<PropertySet> Item(int position) const;                // 1-based; throws
     std::shared_ptr<PropertySet> ItemByFormatId(const QString& id) const; // throws when missing
+    // Item and ItemByFormatId without a share and without throwing: null when missing.
+    PropertySet* At(int position) const;
+    PropertySet* FindByFormatId(const QString& id) const;
     int Count() const { return int(sets.size()); }
 };
 

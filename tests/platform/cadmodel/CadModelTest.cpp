@@ -678,3 +678,37 @@ TEST(CadModel, SheetsKnowTheirDrawingAndTitleBlocksSetTheirPrompts)
     ASSERT_EQ(back->sheets.size(), 1u);
     EXPECT_EQ(back->sheets[0]->Parent(), back);
 }
+
+// The look-ups that hand out a plain pointer find what their sharing, throwing peers find, and
+// null where those throw or find nothing; a document is found by its path however it is written.
+TEST(CadModel, PlainLookUpsAgreeWithTheirPeers)
+{
+    auto d = Document::create(kPartDocumentObject);
+    const PropertySets& props = d->propertySets;
+    for (int position = 0; position <= props.Count() + 1; ++position) {
+        std::shared_ptr<PropertySet> shared;
+        try {
+            shared = props.Item(position);
+        } catch (const rt::Error&) {
+        }
+        EXPECT_EQ(props.At(position), shared.get()) << position;
+    }
+    const QString id = QLatin1String(kUserDefinedPropertiesId);
+    EXPECT_EQ(props.FindByFormatId(id.toLower()), props.ItemByFormatId(id).get());
+    EXPECT_EQ(props.FindByFormatId(QStringLiteral("{нет}")), nullptr);
+
+    d->attributeSets.Add(QStringLiteral("A"));
+    d->attributeSets.Add(QStringLiteral("Velto"));
+    EXPECT_EQ(d->attributeSets.Find(QStringLiteral("Velto")),
+              d->attributeSets.Item(QStringLiteral("Velto")).get());
+    EXPECT_EQ(d->attributeSets.Find(QStringLiteral("velto")), nullptr);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Деталь.ipt"));
+    writeDocument(*d, path);
+    Application app;
+    const auto opened = app.Open(path);
+    for (const QString& written : {path, dir.path() + QStringLiteral("/./Деталь.ipt"),
+                                   QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'))})
+        EXPECT_EQ(app.ItemByName(written), opened) << written.toStdString();
+}

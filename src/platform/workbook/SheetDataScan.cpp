@@ -99,11 +99,12 @@ public:
 
     qsizetype rows = 0, cells = 0;
 
-    void run(const std::function<void(const ScannedRow&)>* take)
+    // The rows up to "</sheetData>" or the end of the text; returns where the rows end.
+    const char* run(const std::function<void(const ScannedRow&)>* take)
     {
         for (;;) {
             skipBlanks();
-            if (m_p == m_end) return;
+            if (m_p == m_end || startsWith("</sheetData>")) return m_p;
             expectTag("row");
             row();
             ++rows;
@@ -284,6 +285,22 @@ private:
     }
 };
 
+// A comment, a CDATA section or a document type anywhere in the part. Found from the rare
+// "!", not by a search for each: the part is the size of the whole sheet.
+bool hasMarkupDeclaration(const QByteArray& part)
+{
+    const char* const begin = part.constData();
+    const char* const end = begin + part.size();
+    for (const char* p = begin;
+         (p = static_cast<const char*>(std::memchr(p, '!', size_t(end - p)))) != nullptr; ++p) {
+        if (p == begin || p[-1] != '<') continue;
+        const QByteArrayView at(p - 1, end - (p - 1));
+        if (at.startsWith("<!--") || at.startsWith("<![CDATA[") || at.startsWith("<!DOCTYPE"))
+            return true;
+    }
+    return false;
+}
+
 // The XML declaration names UTF-8 or no encoding at all.
 bool declaresUtf8(const QByteArray& part)
 {
@@ -300,25 +317,27 @@ bool declaresUtf8(const QByteArray& part)
 
 std::optional<ScannedSheetData> scanSheetData(const QByteArray& part)
 {
-    if (!declaresUtf8(part) || part.contains("<!--") || part.contains("<![CDATA[") ||
-        part.contains("<!DOCTYPE"))
-        return std::nullopt;
+    if (!declaresUtf8(part) || hasMarkupDeclaration(part)) return std::nullopt;
     const qsizetype open = part.indexOf("<sheetData>");
     if (open < 0) return std::nullopt;
     const qsizetype innerStart = open + qsizetype(std::strlen("<sheetData>"));
-    const qsizetype innerEnd = part.indexOf("</sheetData>", innerStart);
-    if (innerEnd < 0 || part.indexOf("<sheetData", innerStart) >= 0) return std::nullopt;
 
     ScannedSheetData data;
-    data.sheetData = QByteArrayView(part.constData() + innerStart, innerEnd - innerStart);
+    qsizetype innerEnd = 0;
     try {
-        Scanner check(data.sheetData, true);
-        check.run(nullptr);
+        // the rows end where the first "</sheetData>" stands: no row can hold that text
+        Scanner check(QByteArrayView(part.constData() + innerStart, part.size() - innerStart),
+                      true);
+        innerEnd = check.run(nullptr) - part.constData();
+        if (innerEnd == part.size()) return std::nullopt; // no end tag
         data.rows = check.rows;
         data.cells = check.cells;
     } catch (const NotPlain&) {
         return std::nullopt;
     }
+    // (nor can the rows hold another sheet data's start tag)
+    if (part.indexOf("<sheetData", innerEnd) >= 0) return std::nullopt;
+    data.sheetData = QByteArrayView(part.constData() + innerStart, innerEnd - innerStart);
     const qsizetype lines = data.sheetData.count('\n');
     data.hollowPart.reserve(part.size() - data.sheetData.size() + lines);
     data.hollowPart.append(part.constData(), innerStart);

@@ -151,6 +151,19 @@ TEST(SheetDataScan, GivesUpOnAnythingButThePlainForm)
     EXPECT_FALSE(scanSheetData(latin).has_value());
     EXPECT_FALSE(scanSheetData(sheetPart("").replace("<sheetData></sheetData>", "<sheetData/>"))
                      .has_value());
+    // what stands outside the sheet data counts too
+    const QByteArray plain = sheetPart("<row r=\"1\"/>");
+    const QByteArray outside[] = {
+        QByteArray(plain).replace("</sheetData>", ""),                         // no end
+        QByteArray(plain).replace("<mergeCells", "<!-- note --><mergeCells"),  // a comment
+        QByteArray(plain).replace("<mergeCells", "<![CDATA[x]]><mergeCells"),  // CDATA
+        QByteArray(plain).replace("<mergeCells", "<sheetData></sheetData><m"), // a second one
+    };
+    for (const QByteArray& part : outside)
+        EXPECT_FALSE(scanSheetData(part).has_value()) << part.constData();
+    // a formula's "!" is no declaration
+    EXPECT_TRUE(
+        scanSheetData(sheetPart("<row r=\"1\"><c r=\"A1\"><f>Лист1!A2</f></c></row>")).has_value());
 }
 
 // The quick scan must place what the XML reader places: the same sheet data read once by each

@@ -652,7 +652,7 @@ private:
             break;
         case Value::Text:
             m_out += " t=\"s\"><v>";
-            integer(sst.add(cell.value.text, cell.runs));
+            integer(sst.add(cell.value.text, cell.runs.list()));
             ++sstRefs;
             break;
         case Value::Bool:

@@ -300,11 +300,12 @@ QStringList contentDifferences(const QString& oursPath, const QString& theirsPat
     return diffs;
 }
 
-// Medians of our write and read of the document over `runs` runs.
+// Medians of our write and read of the document over `runs` runs, after one untimed run (see
+// warmUpOnce: each size is timed on a heap that has held it once).
 void timeOurs(const QString& path, int runs, double& write, double& read)
 {
     std::vector<double> writes, reads;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = kWarmUp ? -1 : 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         {
@@ -316,6 +317,10 @@ void timeOurs(const QString& path, int runs, double& write, double& read)
         wb::Application app;
         app.open(path)->sheet(2)->Cells(30, 5).Text();
         reads.push_back(t.nsecsElapsed() / 1e9);
+        if (i < 0) {
+            writes.clear();
+            reads.clear();
+        }
     }
     write = median(writes);
     read = median(reads);

@@ -50,6 +50,8 @@ public:
     void putIfAbsent(int row, int col, Cell cell);
     bool erase(int row, int col);
     void clear();
+    // Room for this many more rows (a reader that has counted them).
+    void reserveRows(size_t rows) { m_rows.reserve(m_rows.size() + rows); }
     // Room for this many cells in each row made from now on (a reader that knows its rows).
     void setRowCapacity(size_t cells) { m_rowCapacity = cells; }
     // While a block is filled row by row: a row the fill makes, or must grow, gets room for

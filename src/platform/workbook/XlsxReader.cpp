@@ -932,6 +932,7 @@ private:
     void placeScanned()
     {
         CellStore& cells = m_ws.cellsRef();
+        cells.reserveRows(static_cast<size_t>(m_scanned->rows));
         walkSheetData(*m_scanned, [&](const ScannedRow& row) {
             const ScannedString number(row.r, true), height(row.ht, true), style(row.style, true);
             rowStart(row.r.isNull() ? std::nullopt : std::optional<QStringView>(number.view()),

@@ -4,7 +4,9 @@
 // XlsxWriter and openpyxl; both C-written files are read back with our reader and must hold the
 // same cells, formats and merges as ours, so that the figures compare equal work.
 // --pages=N builds N pages instead (400 to see how the costs grow); --no-openpyxl leaves out
-// the python peers, --no-peers every comparison and the growth (for profiling the benchmarks).
+// the python peers, --no-peers every comparison and the growth (for profiling the benchmarks);
+// --cold leaves out the untimed first run (see warmUpOnce), to time a fresh process's first run
+// with --benchmark_min_time=0.000001.
 
 #include "BenchSupport.h"
 #include "platform/workbook/Workbook.h"
@@ -29,6 +31,7 @@ using bench_support::benchDir;
 using bench_support::median;
 
 int kPages = 40;
+bool kWarmUp = true;
 
 wb::Workbook* buildDocument(wb::Application& app)
 {
@@ -78,9 +81,26 @@ wb::Workbook* buildDocument(wb::Application& app)
     return book;
 }
 
+// Google Benchmark reports its last batch of iterations. At the smaller sizes that batch runs on
+// a heap the earlier batches have touched; at the larger ones a single iteration fills the
+// minimum time and is the batch reported, so it alone pays for the first touch of every page
+// of its heap (page faults that grow with the size and that no program avoids). One untimed
+// run first, once per process, puts every size in the same state.
+template <typename Run> void warmUpOnce(bool& done, Run run)
+{
+    if (done || !kWarmUp) return;
+    done = true;
+    run();
+}
+
 void BM_BuildAndSave(benchmark::State& state)
 {
     const QString path = benchDir() + QStringLiteral("/bench.xlsx");
+    static bool warm = false;
+    warmUpOnce(warm, [&] {
+        wb::Application app;
+        buildDocument(app)->SaveAs(path);
+    });
     for (auto _ : state) {
         wb::Application app;
         buildDocument(app)->SaveAs(path);
@@ -93,6 +113,8 @@ void BM_Save(benchmark::State& state)
     const QString path = benchDir() + QStringLiteral("/bench-save.xlsx");
     wb::Application app;
     wb::Workbook* book = buildDocument(app);
+    static bool warm = false;
+    warmUpOnce(warm, [&] { book->SaveAs(path); });
     for (auto _ : state)
         book->SaveAs(path);
 }
@@ -105,6 +127,11 @@ void BM_Load(benchmark::State& state)
         wb::Application app;
         buildDocument(app)->SaveAs(path);
     }
+    static bool warm = false;
+    warmUpOnce(warm, [&] {
+        wb::Application app;
+        app.open(path);
+    });
     for (auto _ : state) {
         wb::Application app;
         benchmark::DoNotOptimize(app.open(path)->sheet(2)->Cells(30, 5).Text());
@@ -273,11 +300,12 @@ QStringList contentDifferences(const QString& oursPath, const QString& theirsPat
     return diffs;
 }
 
-// Medians of our write and read of the document over `runs` runs.
+// Medians of our write and read of the document over `runs` runs, after one untimed run (see
+// warmUpOnce: each size is timed on a heap that has held it once).
 void timeOurs(const QString& path, int runs, double& write, double& read)
 {
     std::vector<double> writes, reads;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = kWarmUp ? -1 : 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         {
@@ -289,6 +317,10 @@ void timeOurs(const QString& path, int runs, double& write, double& read)
         wb::Application app;
         app.open(path)->sheet(2)->Cells(30, 5).Text();
         reads.push_back(t.nsecsElapsed() / 1e9);
+        if (i < 0) {
+            writes.clear();
+            reads.clear();
+        }
     }
     write = median(writes);
     read = median(reads);
@@ -419,6 +451,8 @@ int main(int argc, char** argv)
             peer = false;
         else if (a == QLatin1String("--no-peers"))
             peers = false;
+        else if (a == QLatin1String("--cold"))
+            kWarmUp = false;
         else
             argv[kept++] = argv[i];
     }

@@ -16,6 +16,19 @@ template <typename F> inline void forEachCellOf(const Area& a, F f)
             f(r, c);
 }
 
+// The same over a block whose cells f makes or changes: each row the walk makes or grows gets
+// room for the block's cells at once, not cell by cell.
+template <typename F> inline void fillCellsOf(Worksheet& ws, const Area& a, F f)
+{
+    if (a.r1 > a.r2 || a.c1 > a.c2) return;
+    struct Fill {
+        CellStore& cells;
+        ~Fill() { cells.setFillColumns(1, 0); }
+    } fill{ws.cellsRef()};
+    fill.cells.setFillColumns(a.c1, a.c2);
+    forEachCellOf(a, f);
+}
+
 // A block no bigger than what the sheet holds: whole rows and columns are cut to the used cells.
 inline Area clipped(Worksheet& ws, const Area& a)
 {

@@ -50,8 +50,17 @@ public:
     void putIfAbsent(int row, int col, Cell cell);
     bool erase(int row, int col);
     void clear();
+    // Room for this many more rows (a reader that has counted them).
+    void reserveRows(size_t rows) { m_rows.reserve(m_rows.size() + rows); }
     // Room for this many cells in each row made from now on (a reader that knows its rows).
     void setRowCapacity(size_t cells) { m_rowCapacity = cells; }
+    // While a block is filled row by row: a row the fill makes, or must grow, gets room for
+    // every cell of the block's columns at once. An empty span (c1 > c2) ends it.
+    void setFillColumns(int c1, int c2)
+    {
+        m_fillFrom = c1;
+        m_fillTo = c2;
+    }
 
     // f(row, col, cell) over the cells of the block, row by row; returning false stops the walk.
     template <typename F> void forEachIn(int r1, int c1, int r2, int c2, F&& f) const;
@@ -108,8 +117,9 @@ public:
 private:
     static constexpr int kLast = 0x7FFFFFFF;
     template <typename R, typename F> static bool call(F& f, int r, int c, R& cell);
-    // The first row at or after `row`. Walks and fills go row by row: the row last found, the
-    // one after it and the place after the last row are tried before a search.
+    // The first row at or after `row`. Walks and fills go row by row and look at the
+    // neighbours of the cells they walk: the row last found, the ones either side of it and
+    // the place after the last row are tried before a search.
     size_t rowIndex(int row) const
     {
         const size_t n = m_rows.size();
@@ -117,6 +127,7 @@ private:
         const size_t h = m_hint;
         if (h < n && m_rows[h].row == row) return h;
         if (h + 1 < n && m_rows[h + 1].row == row) return m_hint = h + 1;
+        if (h > 0 && h - 1 < n && m_rows[h - 1].row == row) return m_hint = h - 1;
         const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row,
                                          [](const Row& x, int r) { return x.row < r; });
         return m_hint = static_cast<size_t>(it - m_rows.begin());
@@ -129,21 +140,36 @@ private:
     {
         return m_rows.begin() + static_cast<std::ptrdiff_t>(rowIndex(row));
     }
+    // The first cell at or after column `col`. The rows of a table are mostly dense, so the
+    // place the column takes counted from the row's first cell is tried before a search: a
+    // walk down a column then reads a row it has not seen in two or three places, not in a
+    // search of the whole row.
+    static size_t colIndex(const Row& row, int col)
+    {
+        const std::vector<Entry>& cells = row.cells;
+        if (cells.empty() || col <= cells.front().col) return 0;
+        if (col > cells.back().col) return cells.size();
+        const size_t guess = static_cast<size_t>(col - cells.front().col);
+        if (guess < cells.size() && cells[guess].col == col) return guess;
+        return static_cast<size_t>(
+            std::lower_bound(cells.begin(), cells.end(), col,
+                             [](const Entry& e, int c) { return e.col < c; }) -
+            cells.begin());
+    }
     static std::vector<Entry>::const_iterator colFrom(const Row& row, int col)
     {
-        return std::lower_bound(row.cells.begin(), row.cells.end(), col,
-                                [](const Entry& e, int c) { return e.col < c; });
+        return row.cells.begin() + static_cast<std::ptrdiff_t>(colIndex(row, col));
     }
     static std::vector<Entry>::iterator colFrom(Row& row, int col)
     {
-        return std::lower_bound(row.cells.begin(), row.cells.end(), col,
-                                [](const Entry& e, int c) { return e.col < c; });
+        return row.cells.begin() + static_cast<std::ptrdiff_t>(colIndex(row, col));
     }
     static void count(Row& row);
 
     std::vector<Row> m_rows;
     size_t m_count = 0;
     size_t m_rowCapacity = 0;
+    int m_fillFrom = 1, m_fillTo = 0;
     mutable size_t m_hint = 0; // the row last found
 };
 
@@ -159,21 +185,40 @@ template <typename R, typename F> bool CellStore::call(F& f, int r, int c, R& ce
 
 template <typename Make> Cell& CellStore::obtain(int row, int col, Make&& make)
 {
-    auto r = rowFrom(row);
-    if (r != m_rows.end() && r->row == row) {
-        r->unchecked = true;
-        if (auto e = colFrom(*r, col); e != r->cells.end() && e->col == col) return e->cell;
+    const size_t ri = rowIndex(row);
+    const bool hasRow = ri < m_rows.size() && m_rows[ri].row == row;
+    size_t at = 0;
+    if (hasRow) {
+        Row& r = m_rows[ri];
+        r.unchecked = true;
+        const auto e = colFrom(r, col);
+        if (e != r.cells.end() && e->col == col) return e->cell;
+        at = static_cast<size_t>(e - r.cells.begin());
     }
-    // (the content is made before the store changes: make may look at the sheet)
+    // (the content is made before the store changes: make may look at the sheet, which
+    // leaves the places found above as they are)
     Cell made = make();
-    r = rowFrom(row);
-    if (r == m_rows.end() || r->row != row) {
-        r = m_rows.insert(r, Row{row, {}, 0, true});
-        r->cells.reserve(m_rowCapacity);
+    const bool filling = m_fillFrom <= col && col <= m_fillTo;
+    const size_t fillWidth = filling ? static_cast<size_t>(m_fillTo - m_fillFrom + 1) : 0;
+    if (!hasRow) {
+        Row& r =
+            *m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(ri), Row{row, {}, 0, true});
+        r.cells.reserve(std::max(m_rowCapacity, fillWidth));
     }
-    // rows grow by a quarter, not twice over: a sheet holds many rows of a few dozen cells
-    if (const size_t n = r->cells.size(); n == r->cells.capacity()) r->cells.reserve(n + n / 4 + 2);
-    auto e = r->cells.insert(colFrom(*r, col), Entry{col, std::move(made)});
+    Row& r = m_rows[ri];
+    m_hint = ri;
+    if (const size_t n = r.cells.size(); n == r.cells.capacity()) {
+        // rows grow by a quarter, not twice over: a sheet holds many rows of a few dozen
+        // cells; a fill makes room for the cells of its block the row lacks
+        size_t room = n + n / 4 + 2;
+        if (filling) {
+            const auto from = colFrom(r, m_fillFrom), to = colFrom(r, m_fillTo + 1);
+            room = std::max(room, n + fillWidth - static_cast<size_t>(to - from));
+        }
+        r.cells.reserve(room);
+    }
+    auto e = r.cells.insert(r.cells.begin() + static_cast<std::ptrdiff_t>(at),
+                            Entry{col, std::move(made)});
     ++m_count;
     return e->cell;
 }

@@ -173,7 +173,7 @@ void Range::setValue(const QVariant& v)
         return;
     }
     const Area a = clipped(ws, m_area);
-    forEachCellOf(a, [&](int r, int c) {
+    fillCellsOf(ws, a, [&](int r, int c) {
         if (isFormulaText &&
             ws.Parent()->styles().at(ws.styleAt(r, c)).numberFormat != QStringLiteral("@"))
             putFormula(ws, r, c, val.text, Notation::A1, a.r1, a.c1);
@@ -187,7 +187,7 @@ void Range::setConstant(const QVariant& v)
     WB_NEED_SHEET();
     const class Value val = wb::Value::fromVariant(v);
     const Area a = clipped(*m_sheet, m_area);
-    forEachCellOf(a, [&](int r, int c) { putValue(*m_sheet, r, c, val); });
+    fillCellsOf(*m_sheet, a, [&](int r, int c) { putValue(*m_sheet, r, c, val); });
 }
 
 void Range::setValues(const QVariantList& values)
@@ -239,8 +239,9 @@ void Range::setFormula(const QString& formula)
     WB_NEED_SHEET();
     const Area a = clipped(*m_sheet, m_area);
     if (formula.startsWith(u'=')) a1ToR1C1(formula, a.r1, a.c1); // a bad formula changes nothing
-    forEachCellOf(
-        a, [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::A1, a.r1, a.c1); });
+    fillCellsOf(*m_sheet, a, [&](int r, int c) {
+        putFormula(*m_sheet, r, c, formula, Notation::A1, a.r1, a.c1);
+    });
 }
 
 QString Range::FormulaR1C1() const
@@ -258,8 +259,8 @@ void Range::setFormulaR1C1(const QString& formula)
     // check the text once, so that a bad formula changes nothing
     if (formula.startsWith(u'=')) tokenize(formula, Notation::R1C1, m_area.r1, m_area.c1);
     const Area a = clipped(*m_sheet, m_area);
-    forEachCellOf(a,
-                  [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::R1C1, r, c); });
+    fillCellsOf(*m_sheet, a,
+                [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::R1C1, r, c); });
 }
 
 bool Range::HasFormula() const
@@ -344,7 +345,7 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
                                 [&](int, int, Cell& cell) { cell.style = conv(cell.style); });
         return;
     }
-    forEachCellOf(m_area, [&](int r, int c) {
+    fillCellsOf(ws, m_area, [&](int r, int c) {
         Cell& cell = ws.cellRef(r, c);
         cell.style = conv(cell.style);
     });

@@ -7,27 +7,117 @@ namespace wb::ooxml {
 
 namespace {
 
+// The bytes of a text with its entities decoded, or nothing when one is no entity XML knows or
+// names a character XML does not allow (the XML reader's to refuse).
+std::optional<QByteArray> decodeEntities(QByteArrayView raw)
+{
+    static const struct {
+        const char* name;
+        char c;
+    } named[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    QByteArray out;
+    out.reserve(raw.size());
+    const char* p = raw.data();
+    const char* const end = p + raw.size();
+    auto startsWith = [&](const char* s) {
+        const size_t n = std::strlen(s);
+        return size_t(end - p) >= n && std::memcmp(p, s, n) == 0;
+    };
+    while (p != end) {
+        if (*p != '&') {
+            out += *p++;
+            continue;
+        }
+        bool isNamed = false;
+        for (const auto& e : named)
+            if (startsWith(e.name)) {
+                p += std::strlen(e.name);
+                out += e.c;
+                isNamed = true;
+                break;
+            }
+        if (isNamed) continue;
+        if (!startsWith("&#")) return std::nullopt;
+        p += 2;
+        const bool hex = p != end && *p == 'x';
+        if (hex) ++p;
+        char32_t code = 0;
+        int digits = 0;
+        for (; p != end && *p != ';'; ++p, ++digits) {
+            const char c = *p;
+            int d = -1;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            if (d < 0 || digits > 6) return std::nullopt;
+            code = code * (hex ? 16 : 10) + char32_t(d);
+        }
+        if (p == end || digits == 0) return std::nullopt;
+        ++p;
+        const bool allowed =
+            code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+        if (!allowed) return std::nullopt;
+        out += QString::fromUcs4(&code, 1).toUtf8();
+    }
+    return out;
+}
+
+// The text of raw element content, or nothing when it cannot be decoded.
+std::optional<QString> decodeText(QByteArrayView raw)
+{
+    std::optional<QByteArray> decoded;
+    if (raw.contains('&')) {
+        decoded = decodeEntities(raw);
+        if (!decoded) return std::nullopt;
+        raw = *decoded;
+    }
+    for (char c : raw)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QString s = utf8(raw);
+            if (utf8.hasError()) return std::nullopt;
+            return s;
+        }
+    return QString::fromLatin1(raw);
+}
+
 // Gives up the scan.
 struct NotPlain {};
 
+// Reads the rows of sheet data into one reused row. Checking, it decodes every text that needs
+// it to know it can be decoded; walking, it hands out each row.
 class Scanner {
 public:
-    Scanner(const char* begin, const char* end) : m_p(begin), m_end(end) {}
-
-    std::vector<ScannedRow> rows()
+    Scanner(QByteArrayView text, bool check)
+        : m_p(text.data()), m_end(text.data() + text.size()), m_check(check)
     {
-        std::vector<ScannedRow> out;
+    }
+
+    qsizetype rows = 0, cells = 0;
+
+    // The rows up to "</sheetData>" or the end of the text; returns where the rows end.
+    const char* run(const std::function<void(const ScannedRow&)>* take)
+    {
         for (;;) {
             skipBlanks();
-            if (m_p == m_end) return out;
+            if (m_p == m_end || startsWith("</sheetData>")) return m_p;
             expectTag("row");
-            out.push_back(row());
+            row();
+            ++rows;
+            cells += qsizetype(m_row.cells.size());
+            if (take) (*take)(m_row);
         }
     }
 
 private:
     const char* m_p;
     const char* m_end;
+    const bool m_check;
+    ScannedRow m_row;
 
     static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     static bool isNameChar(char c)
@@ -106,97 +196,40 @@ private:
         }
     }
 
-    static QString text(QByteArrayView bytes)
+    // Raw element text up to "</name>"; checking, it must decode.
+    QByteArrayView content(const char* name)
     {
-        for (char c : bytes)
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-                QString s = utf8(bytes);
-                if (utf8.hasError()) throw NotPlain{};
-                return s;
-            }
-        return QString::fromLatin1(bytes);
-    }
-
-    // Element text up to "</name>", its entities decoded.
-    QString content(const char* name)
-    {
-        QByteArray decoded;
         const char* from = m_p;
         bool plain = true;
         while (m_p != m_end && *m_p != '<') {
             const unsigned char c = static_cast<unsigned char>(*m_p);
             if (c == '\r' || (c < 0x20 && c != '\t' && c != '\n')) throw NotPlain{};
-            if (c != '&') {
-                if (!plain) decoded += char(c);
-                ++m_p;
-                continue;
-            }
-            if (plain) {
-                decoded = QByteArray(from, m_p - from);
-                plain = false;
-            }
-            decoded += entity();
+            if (c == '&' || c >= 0x80) plain = false;
+            ++m_p;
         }
         const QByteArrayView raw(from, m_p - from);
         expect("</");
         expect(name);
         expect(">");
-        return text(plain ? raw : QByteArrayView(decoded));
-    }
-
-    QByteArray entity()
-    {
-        static const struct {
-            const char* name;
-            char c;
-        } named[] = {
-            {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
-        for (const auto& e : named)
-            if (startsWith(e.name)) {
-                m_p += std::strlen(e.name);
-                return QByteArray(1, e.c);
-            }
-        if (!startsWith("&#")) throw NotPlain{};
-        m_p += 2;
-        const bool hex = m_p != m_end && *m_p == 'x';
-        if (hex) ++m_p;
-        char32_t code = 0;
-        int digits = 0;
-        for (; m_p != m_end && *m_p != ';'; ++m_p, ++digits) {
-            const char c = *m_p;
-            int d = -1;
-            if (c >= '0' && c <= '9')
-                d = c - '0';
-            else if (hex && c >= 'a' && c <= 'f')
-                d = c - 'a' + 10;
-            else if (hex && c >= 'A' && c <= 'F')
-                d = c - 'A' + 10;
-            if (d < 0 || digits > 6) throw NotPlain{};
-            code = code * (hex ? 16 : 10) + char32_t(d);
-        }
-        if (m_p == m_end || digits == 0) throw NotPlain{};
-        ++m_p;
-        // characters XML does not allow are the XML reader's to refuse
-        const bool allowed =
-            code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
-            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-        if (!allowed) throw NotPlain{};
-        return QString::fromUcs4(&code, 1).toUtf8();
+        if (m_check && !plain && !decodeText(raw)) throw NotPlain{};
+        return raw;
     }
 
     static bool truth(QByteArrayView v) { return v == "1" || v == "true"; }
 
-    ScannedRow row()
+    void row()
     {
-        ScannedRow row;
+        ScannedRow& row = m_row;
+        row.r = row.ht = row.style = QByteArrayView();
+        row.customHeight = row.customFormat = row.hidden = false;
+        row.cells.clear();
         const bool empty = attributes([&](QByteArrayView name, QByteArrayView value) {
             if (name == "r")
-                row.r = QString::fromLatin1(value);
+                row.r = value;
             else if (name == "ht")
-                row.ht = QString::fromLatin1(value);
+                row.ht = value;
             else if (name == "s")
-                row.style = QString::fromLatin1(value);
+                row.style = value;
             else if (name == "customHeight")
                 row.customHeight = truth(value);
             else if (name == "customFormat")
@@ -204,35 +237,34 @@ private:
             else if (name == "hidden")
                 row.hidden = truth(value);
         });
-        if (empty) return row;
+        if (empty) return;
         for (;;) {
             skipBlanks();
             if (startsWith("</row>")) {
                 m_p += 6;
-                return row;
+                return;
             }
             expectTag("c");
-            row.cells.push_back(cell());
+            cell(row.cells.emplace_back());
         }
     }
 
-    ScannedCell cell()
+    void cell(ScannedCell& cell)
     {
-        ScannedCell cell;
         const bool empty = attributes([&](QByteArrayView name, QByteArrayView value) {
             if (name == "r")
-                cell.ref = QString::fromLatin1(value);
+                cell.ref = value;
             else if (name == "t")
-                cell.type = QString::fromLatin1(value);
+                cell.type = value;
             else if (name == "s")
-                cell.style = QString::fromLatin1(value);
+                cell.style = value;
         });
-        if (empty) return cell;
+        if (empty) return;
         for (;;) {
             skipBlanks();
             if (startsWith("</c>")) {
                 m_p += 4;
-                return cell;
+                return;
             }
             if (atTag("v")) {
                 m_p += 2;
@@ -241,9 +273,9 @@ private:
                 m_p += 2;
                 const bool emptyF = attributes([&](QByteArrayView name, QByteArrayView value) {
                     if (name == "t")
-                        cell.fType = QString::fromLatin1(value);
+                        cell.fType = value;
                     else if (name == "si")
-                        cell.fShared = QString::fromLatin1(value);
+                        cell.fShared = value;
                 });
                 if (!emptyF) cell.f = content("f");
             } else {
@@ -252,6 +284,22 @@ private:
         }
     }
 };
+
+// A comment, a CDATA section or a document type anywhere in the part. Found from the rare
+// "!", not by a search for each: the part is the size of the whole sheet.
+bool hasMarkupDeclaration(const QByteArray& part)
+{
+    const char* const begin = part.constData();
+    const char* const end = begin + part.size();
+    for (const char* p = begin;
+         (p = static_cast<const char*>(std::memchr(p, '!', size_t(end - p)))) != nullptr; ++p) {
+        if (p == begin || p[-1] != '<') continue;
+        const QByteArrayView at(p - 1, end - (p - 1));
+        if (at.startsWith("<!--") || at.startsWith("<![CDATA[") || at.startsWith("<!DOCTYPE"))
+            return true;
+    }
+    return false;
+}
 
 // The XML declaration names UTF-8 or no encoding at all.
 bool declaresUtf8(const QByteArray& part)
@@ -269,28 +317,48 @@ bool declaresUtf8(const QByteArray& part)
 
 std::optional<ScannedSheetData> scanSheetData(const QByteArray& part)
 {
-    if (!declaresUtf8(part) || part.contains("<!--") || part.contains("<![CDATA[") ||
-        part.contains("<!DOCTYPE"))
-        return std::nullopt;
+    if (!declaresUtf8(part) || hasMarkupDeclaration(part)) return std::nullopt;
     const qsizetype open = part.indexOf("<sheetData>");
     if (open < 0) return std::nullopt;
     const qsizetype innerStart = open + qsizetype(std::strlen("<sheetData>"));
-    const qsizetype innerEnd = part.indexOf("</sheetData>", innerStart);
-    if (innerEnd < 0 || part.indexOf("<sheetData", innerStart) >= 0) return std::nullopt;
 
     ScannedSheetData data;
+    qsizetype innerEnd = 0;
     try {
-        data.rows = Scanner(part.constData() + innerStart, part.constData() + innerEnd).rows();
+        // the rows end where the first "</sheetData>" stands: no row can hold that text
+        Scanner check(QByteArrayView(part.constData() + innerStart, part.size() - innerStart),
+                      true);
+        innerEnd = check.run(nullptr) - part.constData();
+        if (innerEnd == part.size()) return std::nullopt; // no end tag
+        data.rows = check.rows;
+        data.cells = check.cells;
     } catch (const NotPlain&) {
         return std::nullopt;
     }
-    const qsizetype lines =
-        QByteArrayView(part.constData() + innerStart, innerEnd - innerStart).count('\n');
-    data.hollowPart.reserve(part.size() - (innerEnd - innerStart) + lines);
+    // (nor can the rows hold another sheet data's start tag)
+    if (part.indexOf("<sheetData", innerEnd) >= 0) return std::nullopt;
+    data.sheetData = QByteArrayView(part.constData() + innerStart, innerEnd - innerStart);
+    const qsizetype lines = data.sheetData.count('\n');
+    data.hollowPart.reserve(part.size() - data.sheetData.size() + lines);
     data.hollowPart.append(part.constData(), innerStart);
     data.hollowPart.append(lines, '\n');
     data.hollowPart.append(part.constData() + innerEnd, part.size() - innerEnd);
     return data;
+}
+
+void walkSheetData(const ScannedSheetData& data, const std::function<void(const ScannedRow&)>& take)
+{
+    try {
+        Scanner(data.sheetData, false).run(&take);
+    } catch (const NotPlain&) {
+        // the data was checked: a walk cannot fail on it
+        Q_ASSERT(false);
+    }
+}
+
+QString scannedText(QByteArrayView raw)
+{
+    return decodeText(raw).value_or(QString());
 }
 
 } // namespace wb::ooxml

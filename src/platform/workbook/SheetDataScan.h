@@ -6,36 +6,52 @@
 // gives up on anything else (another element, a comment, a prefix, an encoding other than
 // UTF-8, text it cannot decode); the caller then reads the part with the XML reader, which
 // decides what the unusual file means or why it is broken.
+//
+// The scan keeps nothing per cell: scanSheetData checks the sheet data once, and
+// walkSheetData reads it again, handing out one row at a time as views into the part.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace wb::ooxml {
 
+// Views into the part, valid while the part lives. A view is null when its attribute or
+// element is absent. Attribute values are the bytes of the file (the scan takes only values
+// that need no decoding); element texts are raw, scannedText decodes them.
 struct ScannedCell {
-    QString ref, type, style; // attributes r, t, s; empty when absent
-    QString v, f;             // the texts of <v> and <f>, entities decoded
-    QString fType, fShared;   // attributes t and si of <f>
+    QByteArrayView ref, type, style; // attributes r, t, s
+    QByteArrayView v, f;             // the texts of <v> and <f>
+    QByteArrayView fType, fShared;   // attributes t and si of <f>
 };
 
 struct ScannedRow {
-    std::optional<QString> r, ht; // attributes r and ht, when present
-    QString style;                // attribute s
+    QByteArrayView r, ht, style; // attributes r, ht and s
     bool customHeight = false, customFormat = false, hidden = false;
     std::vector<ScannedCell> cells;
 };
 
 struct ScannedSheetData {
-    std::vector<ScannedRow> rows;
+    QByteArrayView sheetData; // the content of <sheetData>, inside the part
+    qsizetype rows = 0, cells = 0;
     // The part with the content of <sheetData> taken out (its line breaks kept, so that the
     // XML reader reports the lines of the file).
     QByteArray hollowPart;
 };
 
-// The sheet data of a worksheet part, or nothing when the part is not in the plain form (or
-// has no sheet data worth scanning).
+// The sheet data of a worksheet part, checked, or nothing when the part is not in the plain
+// form (or has no sheet data worth scanning). The part must outlive the result.
 std::optional<ScannedSheetData> scanSheetData(const QByteArray& part);
+
+// Hands the rows of checked sheet data to `take` in their order, with their cells. The row
+// handed out is reused for the next one: copy what must outlive the call.
+void walkSheetData(const ScannedSheetData& data,
+                   const std::function<void(const ScannedRow&)>& take);
+
+// The text of a <v> or <f> the scan took, its entities and UTF-8 decoded.
+QString scannedText(QByteArrayView raw);
 
 } // namespace wb::ooxml

@@ -17,7 +17,7 @@ struct Cell {
     Value value;
     QString formula; // R1C1 with "=", empty when the cell holds a constant
     int style = 0;
-    std::vector<TextRun> runs; // rich text: fonts of character runs
+    TextRuns runs; // rich text: fonts of character runs
     bool hasContent() const { return !value.isEmpty() || !formula.isEmpty(); }
 };
 

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace wb {
@@ -102,6 +104,59 @@ struct TextRun {
     int length = 0;
     Font font;
     bool operator==(const TextRun&) const = default;
+};
+
+// The font runs of a cell's rich text, in the manner of a vector. Few cells have any, so the
+// list is held apart and a cell keeps only a pointer's room for it; copies are deep.
+class TextRuns {
+public:
+    using value_type = TextRun;
+    using iterator = TextRun*;
+    using const_iterator = const TextRun*;
+
+    TextRuns() = default;
+    TextRuns(const std::vector<TextRun>& runs) { *this = runs; }
+    TextRuns(const TextRuns& o) { *this = o; }
+    TextRuns(TextRuns&&) noexcept = default;
+    TextRuns& operator=(const TextRuns& o)
+    {
+        if (this != &o)
+            m_runs = o.empty() ? nullptr : std::make_unique<std::vector<TextRun>>(*o.m_runs);
+        return *this;
+    }
+    TextRuns& operator=(TextRuns&&) noexcept = default;
+    TextRuns& operator=(const std::vector<TextRun>& runs)
+    {
+        m_runs = runs.empty() ? nullptr : std::make_unique<std::vector<TextRun>>(runs);
+        return *this;
+    }
+
+    bool empty() const { return !m_runs || m_runs->empty(); }
+    size_t size() const { return m_runs ? m_runs->size() : 0; }
+    void clear() { m_runs.reset(); }
+    void push_back(const TextRun& run)
+    {
+        if (!m_runs) m_runs = std::make_unique<std::vector<TextRun>>();
+        m_runs->push_back(run);
+    }
+    TextRun& operator[](size_t i) { return (*m_runs)[i]; }
+    const TextRun& operator[](size_t i) const { return (*m_runs)[i]; }
+    iterator begin() { return m_runs ? m_runs->data() : nullptr; }
+    iterator end() { return m_runs ? m_runs->data() + m_runs->size() : nullptr; }
+    const_iterator begin() const { return m_runs ? m_runs->data() : nullptr; }
+    const_iterator end() const { return m_runs ? m_runs->data() + m_runs->size() : nullptr; }
+    const std::vector<TextRun>& list() const
+    {
+        static const std::vector<TextRun> none;
+        return m_runs ? *m_runs : none;
+    }
+    bool operator==(const TextRuns& o) const
+    {
+        return std::equal(begin(), end(), o.begin(), o.end());
+    }
+
+private:
+    std::unique_ptr<std::vector<TextRun>> m_runs;
 };
 
 // Every distinct style of a workbook once; cells hold indexes. Index 0 is the default style.

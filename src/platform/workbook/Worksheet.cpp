@@ -248,7 +248,7 @@ Cell& Worksheet::cellRef(int row, int col)
     // a new cell takes the format the place shows (its row's or column's)
     return m_cells.obtain(row, col, [&] {
         Cell cell;
-        cell.style = styleAt(row, col);
+        cell.style = lineStyleAt(row, col);
         return cell;
     });
 }
@@ -262,6 +262,11 @@ void Worksheet::removeCell(int row, int col)
 int Worksheet::styleAt(int row, int col) const
 {
     if (const Cell* c = cellAt(row, col)) return c->style;
+    return lineStyleAt(row, col);
+}
+
+int Worksheet::lineStyleAt(int row, int col) const
+{
     if (auto it = m_rows.find(row); it != m_rows.end() && it->second.style >= 0)
         return it->second.style;
     if (auto it = m_cols.find(col); it != m_cols.end() && it->second.style >= 0)

@@ -142,6 +142,7 @@ private:
     void shiftPageBreaks(const ShiftSpec& s);
     void shiftPrintArea(const ShiftSpec& s);
     void shiftSortState(const ShiftSpec& s);
+    int lineStyleAt(int row, int col) const; // the format of the place's row or column
 
     friend class Workbook;
     Workbook* m_parent;

@@ -164,7 +164,7 @@ int countUpTo(double x, int limit)
 }
 
 // A whole number of the file within [lo, hi], or nothing.
-std::optional<int> numberIn(const QString& text, long long lo, long long hi)
+std::optional<int> numberIn(QStringView text, long long lo, long long hi)
 {
     bool ok = false;
     const long long v = text.trimmed().toLongLong(&ok);
@@ -556,7 +556,7 @@ std::vector<SharedItem> readSharedStrings(const Package& p, const QString& part,
     return items;
 }
 
-bool parseCellRef(const QString& t, int& row, int& col)
+bool parseCellRef(QStringView t, int& row, int& col)
 {
     // the plain "B12" every writer gives, read at once
     qsizetype i = 0;
@@ -572,12 +572,42 @@ bool parseCellRef(const QString& t, int& row, int& col)
         col = c;
         return true;
     }
-    const std::optional<Area> a = tryParseAddress(t);
+    const std::optional<Area> a = tryParseAddress(t.toString());
     if (!a) return false;
     row = a->r1;
     col = a->c1;
     return a->isCell();
 }
+
+// A value the quick scan took, as text: an attribute byte for byte (as Latin-1), element text
+// decoded. Short plain values are widened in place, without a string of their own.
+class ScannedString {
+public:
+    ScannedString(QByteArrayView raw, bool attribute)
+    {
+        bool inPlace = raw.size() <= kInPlace;
+        if (inPlace && !attribute)
+            for (char c : raw)
+                if (c == '&' || static_cast<unsigned char>(c) >= 0x80) inPlace = false;
+        if (inPlace) {
+            for (qsizetype i = 0; i < raw.size(); ++i)
+                m_chars[i] = char16_t(static_cast<unsigned char>(raw[i]));
+            m_view = QStringView(m_chars, raw.size());
+        } else {
+            m_text = attribute ? QString::fromLatin1(raw) : scannedText(raw);
+            m_view = m_text;
+        }
+    }
+    ScannedString(const ScannedString&) = delete;
+    ScannedString& operator=(const ScannedString&) = delete;
+    QStringView view() const { return m_view; }
+
+private:
+    static constexpr qsizetype kInPlace = 48;
+    char16_t m_chars[kInPlace];
+    QString m_text;
+    QStringView m_view;
+};
 
 // The pictures of a drawing part: each anchor that holds a picture with its image.
 class PictureReader {
@@ -862,16 +892,18 @@ private:
     void readRowStart(const QXmlStreamReader& r)
     {
         const QXmlStreamAttributes& a = r.attributes();
-        std::optional<QString> number, height;
-        if (a.hasAttribute(QStringLiteral("r"))) number = attr(r, QStringLiteral("r"));
-        if (a.hasAttribute(QStringLiteral("ht"))) height = attr(r, QStringLiteral("ht"));
-        rowStart(number, height, boolAttr(r, QStringLiteral("customHeight")),
+        const QString number = attr(r, QStringLiteral("r")), height = attr(r, QStringLiteral("ht"));
+        rowStart(a.hasAttribute(QStringLiteral("r")) ? std::optional<QStringView>(number)
+                                                     : std::nullopt,
+                 a.hasAttribute(QStringLiteral("ht")) ? std::optional<QStringView>(height)
+                                                      : std::nullopt,
+                 boolAttr(r, QStringLiteral("customHeight")),
                  boolAttr(r, QStringLiteral("customFormat")), attr(r, QStringLiteral("s")),
                  boolAttr(r, QStringLiteral("hidden")));
     }
 
-    void rowStart(const std::optional<QString>& number, const std::optional<QString>& height,
-                  bool customHeight, bool customFormat, const QString& style, bool hidden)
+    void rowStart(std::optional<QStringView> number, std::optional<QStringView> height,
+                  bool customHeight, bool customFormat, QStringView style, bool hidden)
     {
         // a row without its number follows the one before
         if (number) {
@@ -896,23 +928,50 @@ private:
         if (!(li == LineInfo())) m_ws.rowInfo()[m_curRow] = li;
     }
 
-    // The rows and cells the quick scan read, in their order.
+    // The rows and cells the quick scan read, in their order, taken from the part as they come.
     void placeScanned()
     {
-        for (const ScannedRow& row : m_scanned->rows) {
-            rowStart(row.r, row.ht, row.customHeight, row.customFormat, row.style, row.hidden);
-            m_ws.cellsRef().setRowCapacity(row.cells.size());
-            for (const ScannedCell& c : row.cells) {
-                CellText t;
-                t.v = c.v;
-                t.f = unescapeText(c.f);
-                t.fType = c.fType;
-                t.fShared = c.fShared;
-                placeCell(c.ref, c.type, c.style, t);
-            }
+        CellStore& cells = m_ws.cellsRef();
+        cells.reserveRows(static_cast<size_t>(m_scanned->rows));
+        walkSheetData(*m_scanned, [&](const ScannedRow& row) {
+            const ScannedString number(row.r, true), height(row.ht, true), style(row.style, true);
+            rowStart(row.r.isNull() ? std::nullopt : std::optional<QStringView>(number.view()),
+                     row.ht.isNull() ? std::nullopt : std::optional<QStringView>(height.view()),
+                     row.customHeight, row.customFormat, style.view(), row.hidden);
+            cells.setRowCapacity(row.cells.size());
+            for (const ScannedCell& c : row.cells)
+                placeScannedCell(cells, c);
+        });
+        cells.setRowCapacity(0);
+        m_ws.touch();
+    }
+
+    // placeCell for a scanned cell: the same steps, on views of its attributes and texts.
+    void placeScannedCell(CellStore& cells, const ScannedCell& c)
+    {
+        int row = m_curRow, col = m_nextCol;
+        if (!c.ref.isEmpty()) {
+            const ScannedString ref(c.ref, true);
+            if (!parseCellRef(ref.view(), row, col))
+                throw rt::Error(QStringLiteral("Книга «%1» повреждена: неверная ячейка «%2»")
+                                    .arg(m_p.name(), ref.view()),
+                                1004);
         }
-        m_ws.cellsRef().setRowCapacity(0);
-        m_scanned->rows.clear();
+        if (row < 1 || col > MaxCols)
+            offSheet(m_p.name(), QStringLiteral("ячейка (%1, %2)").arg(row).arg(col));
+        m_nextCol = col + 1;
+        // (the cell's own format replaces the inherited one at once)
+        Cell& cell = cells.obtain(row, col, [] { return Cell(); });
+        cell.style = m_styles.pool(ScannedString(c.style, true).view().toInt());
+        if (!c.f.isEmpty() || (c.fType == "shared" && !c.fShared.isEmpty())) {
+            CellText t;
+            t.f = unescapeText(scannedText(c.f));
+            t.fType = QString::fromLatin1(c.fType);
+            t.fShared = QString::fromLatin1(c.fShared);
+            cell.formula = cellFormula(t, row, col);
+        }
+        readCellValue(cell, ScannedString(c.type, true).view(), ScannedString(c.v, false).view(),
+                      QString());
     }
 
     // What a <c> element holds: its value, formula and inline text.
@@ -963,7 +1022,7 @@ private:
         cell.style = m_styles.pool(style.toInt());
         if (!t.f.isEmpty() || (t.fType == QLatin1String("shared") && !t.fShared.isEmpty()))
             cell.formula = cellFormula(t, row, col);
-        readCellValue(cell, type, t);
+        readCellValue(cell, type, t.v, t.inlineText);
     }
 
     // The formula in R1C1 form; a shared formula's later cells take the first cell's text. One
@@ -984,26 +1043,26 @@ private:
         return r1c1;
     }
 
-    void readCellValue(Cell& cell, const QString& type, const CellText& t) const
+    void readCellValue(Cell& cell, QStringView type, QStringView v, const QString& inlineText) const
     {
         if (type == QLatin1String("s")) {
             // an index that is no number of the table leaves the cell empty
             if (const std::optional<int> idx =
-                    numberIn(t.v, 0, static_cast<long long>(m_sst.size()) - 1)) {
+                    numberIn(v, 0, static_cast<long long>(m_sst.size()) - 1)) {
                 const SharedItem& item = m_sst[static_cast<size_t>(*idx)];
                 cell.value = item.text.isEmpty() ? Value() : Value::str(item.text);
                 cell.runs = item.runs;
             }
         } else if (type == QLatin1String("str")) {
-            cell.value = t.v.isEmpty() ? Value() : Value::str(unescapeText(t.v));
+            cell.value = v.isEmpty() ? Value() : Value::str(unescapeText(v.toString()));
         } else if (type == QLatin1String("inlineStr")) {
-            cell.value = t.inlineText.isEmpty() ? Value() : Value::str(t.inlineText);
+            cell.value = inlineText.isEmpty() ? Value() : Value::str(inlineText);
         } else if (type == QLatin1String("b")) {
-            cell.value = Value::boolean(t.v == QLatin1String("1"));
+            cell.value = Value::boolean(v == QLatin1String("1"));
         } else if (type == QLatin1String("e")) {
-            cell.value = Value::error(t.v);
-        } else if (!t.v.isEmpty()) {
-            cell.value = Value::num(t.v.toDouble());
+            cell.value = Value::error(v.toString());
+        } else if (!v.isEmpty()) {
+            cell.value = Value::num(v.toDouble());
         }
     }
 

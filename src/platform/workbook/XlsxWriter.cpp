@@ -32,13 +32,16 @@ public:
         w.setDevice(&m_buf);
         w.writeStartDocument(QStringLiteral("1.0"), true);
     }
-    // Bytes written as they stand inside the element last started, for parts whose bulk is
-    // cheaper to write directly (sheet data); the element's start tag is closed first.
-    void raw(const QByteArray& bytes)
+    // The part's bytes, for parts whose bulk is cheaper to write directly (sheet data): what
+    // is appended goes inside the element last started, whose start tag is closed first, with
+    // room for `more` bytes; rawDone() puts the stream writer after them.
+    QByteArray& rawBytes(size_t more)
     {
         w.writeCharacters(QString());
-        m_buf.write(bytes);
+        m_data.reserve(m_data.size() + static_cast<qsizetype>(more));
+        return m_data;
     }
+    void rawDone() { m_buf.seek(m_data.size()); }
     QByteArray finish()
     {
         w.writeEndDocument();
@@ -561,7 +564,7 @@ void writeColumns(QXmlStreamWriter& w, const Worksheet& ws)
 // writes for it, without a call and a text conversion per attribute.
 class SheetDataBytes {
 public:
-    explicit SheetDataBytes(std::string& out) : m_out(out) {}
+    explicit SheetDataBytes(QByteArray& out) : m_out(out) {}
 
     void rowStart(int r, const LineInfo* li)
     {
@@ -652,7 +655,7 @@ private:
             break;
         case Value::Text:
             m_out += " t=\"s\"><v>";
-            integer(sst.add(cell.value.text, cell.runs));
+            integer(sst.add(cell.value.text, cell.runs.list()));
             ++sstRefs;
             break;
         case Value::Bool:
@@ -674,9 +677,9 @@ private:
     {
         char buf[24];
         const auto res = std::to_chars(buf, buf + sizeof buf, v);
-        m_out.append(buf, size_t(res.ptr - buf));
+        m_out.append(buf, qsizetype(res.ptr - buf));
     }
-    void number(double d) { m_out += num(d).toStdString(); }
+    void number(double d) { m_out += num(d).toLatin1(); }
     void cellRef(int r, int c)
     {
         char letters[4];
@@ -706,21 +709,16 @@ private:
         }
         utf8(QStringView(t).mid(from));
     }
-    void utf8(QStringView t)
-    {
-        const QByteArray bytes = t.toUtf8();
-        m_out.append(bytes.constData(), size_t(bytes.size()));
-    }
+    void utf8(QStringView t) { m_out += t.toUtf8(); }
 
-    std::string& m_out;
+    QByteArray& m_out;
 };
 
 // Rows and their cells: a row with settings of its own is written also when it has no cells.
 void writeSheetData(Xml& x, const Worksheet& ws, SharedStrings& sst, int& sstRefs)
 {
     x.w.writeStartElement(QStringLiteral("sheetData"));
-    std::string out;
-    out.reserve(ws.cells().size() * 32 + ws.cells().rows().size() * 48 + 64);
+    QByteArray& out = x.rawBytes(ws.cells().size() * 32 + ws.cells().rows().size() * 48 + 64);
     SheetDataBytes b(out);
     const auto& rows = ws.rowInfo();
     auto rowIt = rows.begin();
@@ -748,7 +746,7 @@ void writeSheetData(Xml& x, const Worksheet& ws, SharedStrings& sst, int& sstRef
         ++cellIt;
         b.rowEnd(false);
     }
-    x.raw(QByteArray::fromRawData(out.data(), qsizetype(out.size())));
+    x.rawDone();
     x.w.writeEndElement(); // sheetData
 }
 

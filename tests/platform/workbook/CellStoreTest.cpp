@@ -50,7 +50,7 @@ TEST(CellStore, KeepsTheCellsAndTheirOrderThroughEveryChange)
     int tag = 1;
     for (int step = 0; step < 4000; ++step) {
         const int r = pick(1, 40), c = pick(1, 12);
-        switch (pick(0, 8)) {
+        switch (pick(0, 9)) {
         case 0:
         case 1:
             store.put(r, c, tagged(tag));
@@ -112,6 +112,18 @@ TEST(CellStore, KeepsTheCellsAndTheirOrderThroughEveryChange)
             model.swap(moved);
             break;
         }
+        case 8: { // a block filled row by row, as a range's format or value fills it
+            const int r2 = r + pick(0, 3), c2 = c + pick(0, 9);
+            store.setFillColumns(c, c2);
+            for (int fr = r; fr <= r2; ++fr)
+                for (int fc = c; fc <= c2; ++fc) {
+                    const int t = tag++;
+                    store.obtain(fr, fc, [&] { return tagged(t); });
+                    model.try_emplace({fr, fc}, t);
+                }
+            store.setFillColumns(1, 0);
+            break;
+        }
         default: { // a walk of a block, stopped after its third cell
             const int r2 = r + pick(0, 8), c2 = c + pick(0, 6);
             std::vector<std::pair<int, int>> got, want;
@@ -128,6 +140,15 @@ TEST(CellStore, KeepsTheCellsAndTheirOrderThroughEveryChange)
         }
         ASSERT_EQ(store.size(), model.size()) << step;
         ASSERT_EQ(walked(store), listed(model)) << step;
+        for (int probe = 0; probe < 8; ++probe) { // look-ups near and far from the last one
+            const int pr = probe < 4 ? r + pick(-1, 1) : pick(1, 45), pc = pick(0, 24);
+            const Cell* found = std::as_const(store).find(pr, pc);
+            const auto it = model.find({pr, pc});
+            ASSERT_EQ(found != nullptr, it != model.end()) << step << " " << pr << " " << pc;
+            if (found) {
+                ASSERT_EQ(found->style, it->second) << step;
+            }
+        }
         ASSERT_EQ(store.empty(), model.empty()) << step;
         if (!model.empty()) {
             ASSERT_EQ(store.firstRow(), model.begin()->first.first) << step;

@@ -49,22 +49,27 @@ bool countsAsPiece(const QString& name)
     return !(name > kEmDash);
 }
 
-// The mass text of a mass: MassToText depends on the mass alone, and the parts of an assembly
-// repeat a few masses many times, so each text is made once. The memo is bounded.
-QString massText(double massKg)
+// The text of a number, made once for each number in a memo that stays bounded: the parts of an
+// assembly repeat a few masses and densities many times.
+template <typename Make> QString memoText(QHash<quint64, QString>& memo, double value, Make&& make)
 {
-    thread_local QHash<quint64, QString> memo;
     quint64 key;
-    static_assert(sizeof key == sizeof massKg);
-    std::memcpy(&key, &massKg, sizeof key);
+    static_assert(sizeof key == sizeof value);
+    std::memcpy(&key, &value, sizeof key);
     const auto it = memo.constFind(key);
     if (it != memo.cend()) return it.value();
     if (memo.size() >= 4096) memo.clear();
-    return memo.insert(key, velto::MassToText(massKg, false)).value();
+    return memo.insert(key, make()).value();
 }
 
-// The density text of a density, with the program's decimal separator, made once for each
-// as the mass texts are.
+// The mass text of a mass: MassToText depends on the mass alone.
+QString massText(double massKg)
+{
+    thread_local QHash<quint64, QString> memo;
+    return memoText(memo, massKg, [&] { return velto::MassToText(massKg, false); });
+}
+
+// The density text of a density, with the program's decimal separator.
 QString densityText(double density)
 {
     thread_local QHash<quint64, QString> memo;
@@ -74,15 +79,10 @@ QString densityText(double density)
         memo.clear();
         separator = now;
     }
-    quint64 key;
-    static_assert(sizeof key == sizeof density);
-    std::memcpy(&key, &density, sizeof key);
-    const auto it = memo.constFind(key);
-    if (it != memo.cend()) return it.value();
-    if (memo.size() >= 4096) memo.clear();
-    QString text = QString::number(density, 'f', 2);
-    text.replace(QLatin1Char('.'), now);
-    return memo.insert(key, text).value();
+    return memoText(memo, density, [&] {
+        QString text = QString::number(density, 'f', 2);
+        return text.replace(QLatin1Char('.'), now);
+    });
 }
 
 } // namespace

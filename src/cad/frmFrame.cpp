@@ -836,12 +836,5 @@ void frmFrame::mnuHelpManual_Click()
 
 void frmFrame::mnuHelpAbout_Click()
 {
-    velto::Form* about = velto::GetForm(QStringLiteral("frmAbout"));
-    if (!about) return;
-    // The About window opens over the window it was asked from, centred on it.
-    about->adjustSize();
-    QRect place = about->frameGeometry();
-    place.moveCenter(frameGeometry().center());
-    about->move(place.topLeft());
-    about->ShowModal();
+    velto::ShowAboutOver(this);
 }

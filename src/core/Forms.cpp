@@ -315,6 +315,17 @@ int ComboTextWidth(const QWidget* combo)
     return field.width() - 2; // the label keeps a pixel off each side of the field
 }
 
+void ShowAboutOver(QWidget* window)
+{
+    Form* about = GetForm(QStringLiteral("frmAbout"));
+    if (!about || !window) return;
+    about->adjustSize();
+    QRect place = about->frameGeometry();
+    place.moveCenter(window->frameGeometry().center());
+    about->move(place.topLeft());
+    about->ShowModal();
+}
+
 void DockBesideForm(QWidget* window)
 {
     if (!window) return;

@@ -103,6 +103,9 @@ void SetCadMenusEnabled(QAction* mnuSpec, QAction* mnuSymbols, QAction* mnuRenam
 // editor turns into its compact panel first when it is taller than 1300 twips.
 void DockBesideForm(QWidget* window);
 
+// Shows the About window modally over the given window, centred on it.
+void ShowAboutOver(QWidget* window);
+
 // Bracket of a long operation on the CAD application: the window goes on top, the layout is
 // noted and set to US English, and a dialog that opened meanwhile is found and centred on the
 // window. ReturnFromCad undoes it. The window's on-top item "mnuViewWtop" (a checkable

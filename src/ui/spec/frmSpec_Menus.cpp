@@ -448,15 +448,7 @@ void frmSpec::mnuHelpManual_Click()
 
 void frmSpec::mnuHelpAbout_Click()
 {
-    withoutOnTop([this] {
-        velto::Form* about = velto::GetForm(QStringLiteral("frmAbout"));
-        if (!about) return;
-        about->adjustSize();
-        QRect place = about->frameGeometry();
-        place.moveCenter(frameGeometry().center());
-        about->move(place.topLeft());
-        about->ShowModal();
-    });
+    withoutOnTop([this] { velto::ShowAboutOver(this); });
 }
 
 // ---- Switching to the other working windows

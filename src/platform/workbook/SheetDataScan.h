@@ -45,6 +45,7 @@ struct ScannedSheetData {
 // The sheet data of a worksheet part, checked, or nothing when the part is not in the plain
 // form (or has no sheet data worth scanning). The part must outlive the result.
 std::optional<ScannedSheetData> scanSheetData(const QByteArray& part);
+std::optional<ScannedSheetData> scanSheetData(QByteArray&&) = delete; // would outlive its part
 
 // Hands the rows of checked sheet data to `take` in their order, with their cells. The row
 // handed out is reused for the next one: copy what must outlive the call.

@@ -51,6 +51,12 @@ bool replaceEntry(const QString& file, const char* name, const QByteArray& part)
     return zip_close(z) == 0;
 }
 
+// Whether the quick scan takes the part.
+bool scans(const QByteArray& part)
+{
+    return scanSheetData(part).has_value();
+}
+
 // The rows a walk hands out (views into the part, which the caller keeps).
 std::vector<ScannedRow> rowsOf(const ScannedSheetData& data)
 {
@@ -113,10 +119,12 @@ TEST(SheetDataScan, ReadsWhatOurWriterWrites)
 
 TEST(SheetDataScan, DecodesEntitiesAndKeepsLineBreaksForTheReader)
 {
-    const std::optional<ScannedSheetData> data = scanSheetData(
+    // (the scan's views point into the part, which must outlive them)
+    const QByteArray part =
         sheetPart("\n<row r='2' spans=\"1:2\" x14ac:dyDescent=\"0.25\">\n"
                   "  <c r=\"A2\" t=\"str\"><f>\"a\"&amp;\"&#1041;&#x42;\"</f><v>a&#1041;B</v></c>\n"
-                  "  <c r=\"B2\"/>\n</row>\n<row r=\"3\"/>"));
+                  "  <c r=\"B2\"/>\n</row>\n<row r=\"3\"/>");
+    const std::optional<ScannedSheetData> data = scanSheetData(part);
     ASSERT_TRUE(data.has_value());
     const std::vector<ScannedRow> rows = rowsOf(*data);
     ASSERT_EQ(rows.size(), 2u);
@@ -144,13 +152,12 @@ TEST(SheetDataScan, GivesUpOnAnythingButThePlainForm)
         "text<row/>",                                                           // text between
     };
     for (const char* rows : notPlain)
-        EXPECT_FALSE(scanSheetData(sheetPart(rows)).has_value()) << rows;
+        EXPECT_FALSE(scans(sheetPart(rows))) << rows;
 
     QByteArray latin = sheetPart("<row r=\"1\"/>");
     latin.replace("UTF-8", "ISO-8859-1");
     EXPECT_FALSE(scanSheetData(latin).has_value());
-    EXPECT_FALSE(scanSheetData(sheetPart("").replace("<sheetData></sheetData>", "<sheetData/>"))
-                     .has_value());
+    EXPECT_FALSE(scans(sheetPart("").replace("<sheetData></sheetData>", "<sheetData/>")));
     // what stands outside the sheet data counts too
     const QByteArray plain = sheetPart("<row r=\"1\"/>");
     const QByteArray outside[] = {
@@ -162,8 +169,7 @@ TEST(SheetDataScan, GivesUpOnAnythingButThePlainForm)
     for (const QByteArray& part : outside)
         EXPECT_FALSE(scanSheetData(part).has_value()) << part.constData();
     // a formula's "!" is no declaration
-    EXPECT_TRUE(
-        scanSheetData(sheetPart("<row r=\"1\"><c r=\"A1\"><f>Лист1!A2</f></c></row>")).has_value());
+    EXPECT_TRUE(scans(sheetPart("<row r=\"1\"><c r=\"A1\"><f>Лист1!A2</f></c></row>")));
 }
 
 // The quick scan must place what the XML reader places: the same sheet data read once by each

@@ -35,60 +35,76 @@ constexpr int kParts = 2000;
 constexpr int kSubAssemblies = 10;
 constexpr int kPerSub = 999; // 10 + 10 × 999 = 10,000 occurrences
 
+// The bench tree in `dir`: `parts` part files, kSubAssemblies sub-assemblies of `perSub`
+// occurrences of them in turn, and the top assembly over the sub-assemblies; `write` puts each
+// document into its file. Gives the files written: the parts, the sub-assemblies, the top last.
+template <typename Write>
+QStringList writeBenchTree(const QTemporaryDir& dir, int parts, int perSub, int digits,
+                           const Write& write)
+{
+    using namespace cadm;
+    QStringList files;
+    for (int i = 0; i < parts; ++i) {
+        auto p = Document::create(kPartDocumentObject);
+        p->setDesignProperty(kPartNumberPos,
+                             QStringLiteral("АБВГ.715%1.001").arg(i, 3, 10, QLatin1Char('0')));
+        p->setDesignProperty(kDescriptionPos, QStringLiteral("Деталь %1").arg(i));
+        p->propertySets.Item(4)->Add(QStringLiteral("АБВГ.715%1").arg(i),
+                                     QStringLiteral("Обозначение"));
+        auto& d = *p->componentDefinition;
+        d.volume = 10 + i % 17;
+        d.area = 40;
+        d.centerOfMass = {1, 2, 3};
+        d.materials = {{QStringLiteral("Сталь 45"), 7.85},
+                       {QStringLiteral("Алюминий АД31"), 2.7},
+                       {QStringLiteral("Резина"), 1.3},
+                       {QStringLiteral("Латунь Л63"), 8.44}};
+        d.materialName = d.materials[size_t(i % 4)].name;
+        const QString path = dir.filePath(
+            QStringLiteral("parts/АБВГ.715%1.001 Деталь.ipt").arg(i, digits, 10, QLatin1Char('0')));
+        write(*p, path);
+        files << path;
+    }
+    auto topDoc = Document::create(kAssemblyDocumentObject);
+    int next = 0;
+    for (int s = 0; s < kSubAssemblies; ++s) {
+        auto sub = Document::create(kAssemblyDocumentObject);
+        for (int k = 0; k < perSub; ++k) {
+            auto o = std::make_shared<Occurrence>();
+            const int part = next++ % parts;
+            o->name = QStringLiteral("Деталь %1:%2").arg(part).arg(k + 1);
+            o->referencedFile = files[part];
+            o->position = {double(k), 0, 0};
+            o->attributeSets.Add(QStringLiteral("Velto"))
+                ->Add(QStringLiteral("OccuPosition"), kIntegerType, k + 1);
+            sub->componentDefinition->occurrences.push_back(o);
+        }
+        const QString subPath = dir.filePath(QStringLiteral("subs/Узел %1.iam").arg(s));
+        write(*sub, subPath);
+        files << subPath;
+        auto o = std::make_shared<Occurrence>();
+        o->name = QStringLiteral("Узел %1:1").arg(s);
+        o->referencedFile = subPath;
+        topDoc->componentDefinition->occurrences.push_back(o);
+    }
+    const QString top = dir.filePath(QStringLiteral("Изделие.iam"));
+    write(*topDoc, top);
+    files << top;
+    return files;
+}
+
 struct Tree {
     QTemporaryDir dir;
     QString top;
     QStringList files;
 
     Tree()
+        : files(
+              writeBenchTree(dir, kParts, kPerSub, 4, [](cadm::Document& doc, const QString& path) {
+                  cadm::writeDocument(doc, path);
+              }))
     {
-        using namespace cadm;
-        for (int i = 0; i < kParts; ++i) {
-            auto p = Document::create(kPartDocumentObject);
-            p->setDesignProperty(kPartNumberPos,
-                                 QStringLiteral("АБВГ.715%1.001").arg(i, 3, 10, QLatin1Char('0')));
-            p->setDesignProperty(kDescriptionPos, QStringLiteral("Деталь %1").arg(i));
-            p->propertySets.Item(4)->Add(QStringLiteral("АБВГ.715%1").arg(i),
-                                         QStringLiteral("Обозначение"));
-            auto& d = *p->componentDefinition;
-            d.volume = 10 + i % 17;
-            d.area = 40;
-            d.centerOfMass = {1, 2, 3};
-            d.materials = {{QStringLiteral("Сталь 45"), 7.85},
-                           {QStringLiteral("Алюминий АД31"), 2.7},
-                           {QStringLiteral("Резина"), 1.3},
-                           {QStringLiteral("Латунь Л63"), 8.44}};
-            d.materialName = d.materials[size_t(i % 4)].name;
-            const QString path = dir.filePath(
-                QStringLiteral("parts/АБВГ.715%1.001 Деталь.ipt").arg(i, 4, 10, QLatin1Char('0')));
-            writeDocument(*p, path);
-            files << path;
-        }
-        auto topDoc = Document::create(kAssemblyDocumentObject);
-        int next = 0;
-        for (int s = 0; s < kSubAssemblies; ++s) {
-            auto sub = Document::create(kAssemblyDocumentObject);
-            for (int k = 0; k < kPerSub; ++k) {
-                auto o = std::make_shared<Occurrence>();
-                const int part = next++ % kParts;
-                o->name = QStringLiteral("Деталь %1:%2").arg(part).arg(k + 1);
-                o->referencedFile = files[part];
-                o->position = {double(k), 0, 0};
-                o->attributeSets.Add(QStringLiteral("Velto"))
-                    ->Add(QStringLiteral("OccuPosition"), kIntegerType, k + 1);
-                sub->componentDefinition->occurrences.push_back(o);
-            }
-            const QString subPath = dir.filePath(QStringLiteral("subs/Узел %1.iam").arg(s));
-            writeDocument(*sub, subPath);
-            files << subPath;
-            auto o = std::make_shared<Occurrence>();
-            o->name = QStringLiteral("Узел %1:1").arg(s);
-            o->referencedFile = subPath;
-            topDoc->componentDefinition->occurrences.push_back(o);
-        }
-        top = dir.filePath(QStringLiteral("Изделие.iam"));
-        writeDocument(*topDoc, top);
-        files << top;
+        top = files.last();
     }
 };
 
@@ -152,61 +168,16 @@ struct ScaledTree {
 
     explicit ScaledTree(int parts)
     {
-        using namespace cadm;
         const int perSub = parts / 2 - 1;
-        auto write = [&](const Document& doc, const QString& path) {
+        auto write = [](cadm::Document& doc, const QString& path) {
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile f(path);
             f.open(QIODevice::WriteOnly);
-            f.write(QJsonDocument(documentToJson(doc, QFileInfo(path).absolutePath()))
+            f.write(QJsonDocument(cadm::documentToJson(doc, QFileInfo(path).absolutePath()))
                         .toJson(QJsonDocument::Indented));
         };
-        QStringList files;
-        for (int i = 0; i < parts; ++i) {
-            auto p = Document::create(kPartDocumentObject);
-            p->setDesignProperty(kPartNumberPos,
-                                 QStringLiteral("АБВГ.715%1.001").arg(i, 3, 10, QLatin1Char('0')));
-            p->setDesignProperty(kDescriptionPos, QStringLiteral("Деталь %1").arg(i));
-            p->propertySets.Item(4)->Add(QStringLiteral("АБВГ.715%1").arg(i),
-                                         QStringLiteral("Обозначение"));
-            auto& d = *p->componentDefinition;
-            d.volume = 10 + i % 17;
-            d.area = 40;
-            d.centerOfMass = {1, 2, 3};
-            d.materials = {{QStringLiteral("Сталь 45"), 7.85},
-                           {QStringLiteral("Алюминий АД31"), 2.7},
-                           {QStringLiteral("Резина"), 1.3},
-                           {QStringLiteral("Латунь Л63"), 8.44}};
-            d.materialName = d.materials[size_t(i % 4)].name;
-            const QString path = dir.filePath(
-                QStringLiteral("parts/АБВГ.715%1.001 Деталь.ipt").arg(i, 5, 10, QLatin1Char('0')));
-            write(*p, path);
-            files << path;
-        }
-        auto topDoc = Document::create(kAssemblyDocumentObject);
-        int next = 0;
-        for (int s = 0; s < kSubAssemblies; ++s) {
-            auto sub = Document::create(kAssemblyDocumentObject);
-            for (int k = 0; k < perSub; ++k) {
-                auto o = std::make_shared<Occurrence>();
-                const int part = next++ % parts;
-                o->name = QStringLiteral("Деталь %1:%2").arg(part).arg(k + 1);
-                o->referencedFile = files[part];
-                o->position = {double(k), 0, 0};
-                o->attributeSets.Add(QStringLiteral("Velto"))
-                    ->Add(QStringLiteral("OccuPosition"), kIntegerType, k + 1);
-                sub->componentDefinition->occurrences.push_back(o);
-            }
-            const QString subPath = dir.filePath(QStringLiteral("subs/Узел %1.iam").arg(s));
-            write(*sub, subPath);
-            auto o = std::make_shared<Occurrence>();
-            o->name = QStringLiteral("Узел %1:1").arg(s);
-            o->referencedFile = subPath;
-            topDoc->componentDefinition->occurrences.push_back(o);
-        }
+        top = writeBenchTree(dir, parts, perSub, 5, write).last();
         occurrences = kSubAssemblies * (perSub + 1);
-        top = dir.filePath(QStringLiteral("Изделие.iam"));
-        write(*topDoc, top);
     }
 };
 

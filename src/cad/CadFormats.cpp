@@ -80,7 +80,41 @@ const OccurrenceSetNames& occurrenceSetNames()
 
 } // namespace
 
-void ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber, clsOccu& record)
+namespace {
+
+// A stored text without the blanks around it; a text value is not copied to be read.
+QString trimmedText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return static_cast<const QString*>(value.constData())->trimmed();
+    return value.toString().trimmed();
+}
+
+// The attributes of the set "Velto" the reading takes, found in one pass: the first of each name.
+struct OccurrenceSetItems {
+    const cadm::Attribute *position = nullptr, *substitutePath = nullptr,
+                          *substitutePrim = nullptr, *poziAsPrev = nullptr,
+                          *obozForWiring = nullptr, *partOfBoughtArticle = nullptr;
+
+    OccurrenceSetItems(const cadm::AttributeSet& set, const OccurrenceSetNames& n)
+    {
+        for (const cadm::Attribute& a : set.attributes) {
+            const cadm::Attribute** slot = a.name == n.position         ? &position
+                                           : a.name == n.substitutePath ? &substitutePath
+                                           : a.name == n.substitutePrim ? &substitutePrim
+                                           : a.name == n.poziAsPrev     ? &poziAsPrev
+                                           : a.name == n.obozForWiring  ? &obozForWiring
+                                           : a.name == n.partOfBoughtArticle ? &partOfBoughtArticle
+                                                                             : nullptr;
+            if (slot && !*slot) *slot = &a;
+        }
+    }
+};
+
+} // namespace
+
+cadm::AttributeSet* ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber,
+                                      clsOccu& record)
 {
     const OccurrenceSetNames& n = occurrenceSetNames();
     cadm::AttributeSet* set = sets.Find(n.set);
@@ -91,23 +125,21 @@ void ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber, cl
              {&n.substitutePath, &n.substitutePrim, &n.poziAsPrev, &n.obozForWiring})
             set->Add(*name, cadm::kStringType, n.blank);
         record.OccuNumberOld(runningNumber);
-        return;
+        return set;
     }
-    cadm::Attribute* pos = set->Item(n.position);
-    if (!pos) pos = &set->Add(n.position, cadm::kIntegerType, runningNumber);
-    record.OccuNumberOld(pos->value.toInt());
-    if (const auto* a = set->Item(n.substitutePath)) {
-        const QString rel = a->value.toString().trimmed();
+    if (!set->NameIsUsed(n.position)) set->Add(n.position, cadm::kIntegerType, runningNumber);
+    const OccurrenceSetItems items(*set, n);
+    record.OccuNumberOld(items.position->value.toInt());
+    if (items.substitutePath) {
+        const QString rel = trimmedText(items.substitutePath->value);
         if (!rel.isEmpty()) record.SubstitutePathOld(PathCombine(record.DirProjects, rel));
     }
-    if (const auto* a = set->Item(n.substitutePrim))
-        record.SubstitutePrim = a->value.toString().trimmed();
-    if (const auto* a = set->Item(n.poziAsPrev))
-        record.PoziAsPrevOld(a->value.toString().trimmed());
-    if (const auto* a = set->Item(n.obozForWiring))
-        record.ObozForWiringOld(a->value.toString().trimmed());
-    if (const auto* a = set->Item(n.partOfBoughtArticle))
-        record.PartOfBoughtArticleOld(std::int16_t(a->value.toInt()));
+    if (items.substitutePrim) record.SubstitutePrim = trimmedText(items.substitutePrim->value);
+    if (items.poziAsPrev) record.PoziAsPrevOld(trimmedText(items.poziAsPrev->value));
+    if (items.obozForWiring) record.ObozForWiringOld(trimmedText(items.obozForWiring->value));
+    if (items.partOfBoughtArticle)
+        record.PartOfBoughtArticleOld(std::int16_t(items.partOfBoughtArticle->value.toInt()));
+    return set;
 }
 
 void ReadOccurrenceSet(cadm::AttributeSets* sets, std::int32_t runningNumber, clsOccu& record)

@@ -53,7 +53,9 @@ QString SubstituteRelativePath(const QString& substitutePath, const QString& dir
 // writes: an occurrence without the set gets it with "OccuPosition" = the running number and
 // four " "; a set without "OccuPosition" gets it. The record's OccuNumberOld is the stored
 // position or the running number. A non-empty substitute path is joined to DirProjects.
-void ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber, clsOccu& record);
+// Gives the set, as it stands after the reading.
+cadm::AttributeSet* ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber,
+                                      clsOccu& record);
 // The same for an occurrence whose sets may not be reached (null): nothing is written and
 // OccuNumberOld is the running number.
 void ReadOccurrenceSet(cadm::AttributeSets* sets, std::int32_t runningNumber, clsOccu& record);

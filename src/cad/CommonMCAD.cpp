@@ -134,6 +134,7 @@ QString MassToText(double massKg, bool bOnlyKg)
 void QuotesToDouble(QString& s1, QString& s2)
 {
     for (QString* s : {&s1, &s2}) {
+        if (!s->contains(QLatin1Char('\''))) continue;
         while (s->contains(QStringLiteral("''")))
             s->replace(QStringLiteral("''"), QStringLiteral("'"));
         s->replace(QLatin1Char('\''), QLatin1Char('"'));

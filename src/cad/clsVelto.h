@@ -423,6 +423,11 @@ private:
     // The first record of each file and execution while a reading runs (m_firstIndexLive);
     // outside a reading the records are searched.
     QHash<QPair<QString, QString>, std::int32_t> m_firstRecord;
+    // The same index asked by the identity of the file's text. The CAD session keeps one text
+    // for the name of each file, so nearly every look-up is answered without reading the text;
+    // an entry counts only while its record holds that very text. Emptied whenever an entry
+    // of the index above moves.
+    QHash<const QChar*, std::int32_t> m_firstRecordBySameText;
     bool m_firstIndexLive = false;
     // The project of each component folder, found once per reading.
     struct FolderProject {
@@ -450,6 +455,7 @@ private:
     // milliseconds so that a large assembly is not read at the pace of the queue.
     bool pollStop();
     QElapsedTimer m_lastPoll;
+    unsigned m_pollsUnread = 0; // polls since the clock was last read
     // Parts lists: whether an item number read from a parts list may be used.
     bool ItemNumberCheck(const QString& item);
 

@@ -95,7 +95,11 @@ void clsVelto::unreadFile(const QString& path)
 bool clsVelto::pollStop()
 {
     constexpr qint64 kPollMs = 15;
-    if (m_lastPoll.isValid() && m_lastPoll.elapsed() < kPollMs) return velto::ctx().StopFlag;
+    // A record takes a microsecond or two: the clock is read for every few of them.
+    constexpr unsigned kPollsPerClockRead = 16;
+    if (m_lastPoll.isValid() &&
+        (++m_pollsUnread % kPollsPerClockRead != 0 || m_lastPoll.elapsed() < kPollMs))
+        return velto::ctx().StopFlag;
     m_lastPoll.start();
     return velto::DoEventsStopRequested();
 }
@@ -135,19 +139,41 @@ void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index)
     // One look-up: a key new to the index takes the index, a known one keeps the least.
     const qsizetype before = m_firstRecord.size();
     std::int32_t& first = m_firstRecord[key];
-    if (m_firstRecord.size() != before || index < first) first = index;
+    if (m_firstRecord.size() != before) {
+        first = index;
+        m_firstRecordBySameText.insert(record.FullFileName.constData(), index);
+    } else if (index < first) {
+        first = index;
+        m_firstRecordBySameText.clear();
+    }
 }
 
 std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc)
 {
     const OccuArray& occu = velto::ctx().OccuArray;
     if (m_firstIndexLive) {
-        const auto it = m_firstRecord.find({ffn, sVar});
-        // A record the index names is taken only while it still is that file's.
-        if (it != m_firstRecord.end() && it.value() <= oc && size_t(it.value()) < occu.size()) {
-            const clsOccu* r = occu[size_t(it.value())].get();
-            if (r && r->FullFileName == ffn && r->VarNumb == sVar) return it.value();
+        const auto recordAt = [&](std::int32_t k) -> const clsOccu* {
+            return k <= oc && k >= 0 && size_t(k) < occu.size() ? occu[size_t(k)].get() : nullptr;
+        };
+        const auto holdsSameText = [&](const clsOccu& r) {
+            return r.FullFileName.constData() == ffn.constData() &&
+                   r.FullFileName.size() == ffn.size();
+        };
+        if (!ffn.isEmpty()) {
+            const auto same = m_firstRecordBySameText.constFind(ffn.constData());
+            if (same != m_firstRecordBySameText.cend())
+                if (const clsOccu* r = recordAt(same.value());
+                    r && holdsSameText(*r) && r->VarNumb == sVar)
+                    return same.value();
         }
+        const auto it = m_firstRecord.constFind({ffn, sVar});
+        // A record the index names is taken only while it still is that file's.
+        if (it != m_firstRecord.cend())
+            if (const clsOccu* r = recordAt(it.value());
+                r && r->FullFileName == ffn && r->VarNumb == sVar) {
+                if (holdsSameText(*r)) m_firstRecordBySameText.insert(ffn.constData(), it.value());
+                return it.value();
+            }
         return oc + 1;
     }
     for (std::int32_t k = 1; k <= oc && size_t(k) < occu.size(); ++k)

@@ -44,6 +44,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     m_unusedReserved.clear();
     m_unusedCount = 0;
     m_firstRecord.clear();
+    m_firstRecordBySameText.clear();
     m_folderProjects.clear();
     m_componentFiles.clear();
 
@@ -161,6 +162,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     compactReserved(1, recordCounter);
     m_firstIndexLive = false;
     m_firstRecord.clear();
+    m_firstRecordBySameText.clear();
     m_folderProjects.clear();
     m_componentFiles.clear();
 

@@ -168,6 +168,7 @@ void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
     }
     m_unusedReserved.clear();
     m_unusedCount = 0;
+    m_firstRecordBySameText.clear();
     if (!moved) {
         occu.swap(kept);
         return;
@@ -359,11 +360,11 @@ void clsVelto::SP_OccurrencesQuery2(
         }
 
         ++OccuPosition;
-        velto::cadfmt::ReadOccurrenceSet(occ->attributeSets, OccuPosition, r);
-        static const QString veltoSet = QLatin1String(velto::cadfmt::kSetVelto);
-        cadm::AttributeSet* veltoAttributes = occ->attributeSets.Find(veltoSet);
+        cadm::AttributeSet* veltoAttributes =
+            velto::cadfmt::ReadOccurrenceSet(occ->attributeSets, OccuPosition, r);
         const QString substitute = storedSubstitute(veltoAttributes);
-        if (storesWiring(veltoAttributes)) {
+        // An empty designation for wiring is neither checked nor shown.
+        if (storesWiring(veltoAttributes) && !r.ObozForWiring.isEmpty()) {
             if (velto::DocRowFind(arrDoku, sVar, r.ObozForWiring) < 0) {
                 r.ObozForWiringOld(QString());
             } else if (m_tabHook.imageKey && m_tabHook.setImageKey && r.ForWiring() &&

@@ -236,9 +236,9 @@ std::shared_ptr<PropertySet> PropertySets::Item(int position) const
 
 std::shared_ptr<PropertySet> PropertySets::ItemByFormatId(const QString& id) const
 {
-    for (const auto& s : sets)
-        if (s->internalName == id || s->internalName.compare(id, Qt::CaseInsensitive) == 0)
-            return s;
+    if (const PropertySet* found = FindByFormatId(id))
+        for (const auto& s : sets)
+            if (s.get() == found) return s;
     throw rt::Error(QStringLiteral("Нет набора свойств %1").arg(id));
 }
 
@@ -250,9 +250,11 @@ PropertySet* PropertySets::At(int position) const
 
 PropertySet* PropertySets::FindByFormatId(const QString& id) const
 {
+    // The ids are stored as the format gives them: a look-up in another letter case is rare.
     for (const auto& s : sets)
-        if (s->internalName == id || s->internalName.compare(id, Qt::CaseInsensitive) == 0)
-            return s.get();
+        if (s->internalName == id) return s.get();
+    for (const auto& s : sets)
+        if (s->internalName.compare(id, Qt::CaseInsensitive) == 0) return s.get();
     return nullptr;
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 QString LTrim(const QString& s)
 {
+    if (s.isEmpty() || s.front() != QLatin1Char(' ')) return s;
     qsizetype i = 0;
     while (i < s.size() && s[i] == QLatin1Char(' '))
         ++i;
@@ -21,6 +22,7 @@ QString LTrim(const QString& s)
 
 QString RTrim(const QString& s)
 {
+    if (s.isEmpty() || s.back() != QLatin1Char(' ')) return s;
     qsizetype n = s.size();
     while (n > 0 && s[n - 1] == QLatin1Char(' '))
         --n;
@@ -29,6 +31,7 @@ QString RTrim(const QString& s)
 
 QString Trim(const QString& s)
 {
+    if (s.isEmpty() || (s.front() != QLatin1Char(' ') && s.back() != QLatin1Char(' '))) return s;
     return LTrim(RTrim(s));
 }
 

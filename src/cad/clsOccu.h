@@ -122,8 +122,15 @@ public:
     void Sect(const QString& newSect) { m_sect = newSect; }
 
     // The paths of the finished parts made from this blank; a new record holds one empty path.
-    QStringList FinishedPaths() const { return m_finishedPaths; }
-    void FinishedPaths(const QStringList& newFinishedPaths) { m_finishedPaths = newFinishedPaths; }
+    QStringList FinishedPaths() const
+    {
+        return m_finishedPathsSet ? m_finishedPaths : QStringList{QString()};
+    }
+    void FinishedPaths(const QStringList& newFinishedPaths)
+    {
+        m_finishedPaths = newFinishedPaths;
+        m_finishedPathsSet = true;
+    }
 
     bool ForWiring() const { return !ObozForWiring.isEmpty(); }
     // The record differs from what was read, in a way the write-back carries to the assembly.
@@ -151,7 +158,10 @@ private:
     QString m_sect;
     QString m_quantity;
     QString m_lenght, m_width, m_height;
-    QStringList m_finishedPaths{QString()};
+    // Until the paths are set the record holds the one empty path, made only when asked for:
+    // a reading makes thousands of records that never hold any.
+    QStringList m_finishedPaths;
+    bool m_finishedPathsSet = false;
 };
 
 // Copies the drawing, designation, stock number, description, material, quantity, mass,

@@ -117,10 +117,12 @@ void clsVelto::reserveRecords(std::int32_t from, std::int32_t count)
     const std::int32_t perBlock = std::int32_t(std::max<size_t>(1, kBlockBytes / sizeof(clsOccu)));
     if (m_unusedReserved.size() < size_t(from) + size_t(count))
         m_unusedReserved.resize(size_t(from) + size_t(count), nullptr);
-    const clsOccu blank(mSettings);
     for (std::int32_t start = 0; start < count; start += perBlock) {
         const std::int32_t size = std::min(perBlock, count - start);
-        const auto block = std::make_shared<std::vector<clsOccu>>(size_t(size), blank);
+        const auto block = std::make_shared<std::vector<clsOccu>>();
+        block->reserve(size_t(size));
+        for (std::int32_t k = 0; k < size; ++k)
+            block->emplace_back(mSettings);
         for (std::int32_t k = 0; k < size; ++k) {
             clsOccu* r = &(*block)[size_t(k)];
             occu[size_t(from + start + k)] = std::shared_ptr<clsOccu>(block, r);

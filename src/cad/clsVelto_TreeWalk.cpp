@@ -98,6 +98,33 @@ bool storesWiring(const cadm::AttributeSet* set)
     return set && set->NameIsUsed(attrName);
 }
 
+// The reading of a large level waits mostly for memory: the data of the occurrences a few
+// steps ahead is asked for while the current one is read, each step reaching one level deeper
+// into what the step before brought in.
+void prefetchAhead(const std::vector<std::shared_ptr<cadm::Occurrence>>& level, size_t current)
+{
+    const auto at = [&](size_t k) { return k < level.size() ? level[k].get() : nullptr; };
+    if (const cadm::Occurrence* o = at(current + 4)) __builtin_prefetch(o);
+    if (const cadm::Occurrence* o = at(current + 3)) {
+        __builtin_prefetch(o->name.constData());
+        __builtin_prefetch(o->attributeSets.sets.data());
+        __builtin_prefetch(o->document.get());
+    }
+    if (const cadm::Occurrence* o = at(current + 2)) {
+        if (!o->attributeSets.sets.empty()) __builtin_prefetch(o->attributeSets.sets.front().get());
+        if (const cadm::Document* d = o->document.get()) {
+            __builtin_prefetch(d->fullDocumentName.constData());
+            __builtin_prefetch(d->componentDefinition.get());
+        }
+    }
+    if (const cadm::Occurrence* o = at(current + 1))
+        if (!o->attributeSets.sets.empty()) {
+            const cadm::AttributeSet& s = *o->attributeSets.sets.front();
+            __builtin_prefetch(s.name.constData());
+            __builtin_prefetch(s.attributes.data());
+        }
+}
+
 // A number text with a decimal comma as a value.
 double numberValue(const QString& text)
 {
@@ -278,7 +305,9 @@ void clsVelto::SP_OccurrencesQuery2(
     if (colon > 0) sParentName.truncate(colon);
 
     int virtualCounter = 0;
-    for (const auto& occ : parent.occurrences) {
+    for (size_t at = 0; at < parent.occurrences.size(); ++at) {
+        const auto& occ = parent.occurrences[at];
+        prefetchAhead(parent.occurrences, at);
         const QString file = CompFullFileName(occ);
         if (velto::IsAsseFileNameSB(file, mSettings.SiteProfile)) continue;
         QString name = rt::Trim(occ->name);

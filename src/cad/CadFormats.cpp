@@ -92,18 +92,18 @@ QString trimmedText(const QVariant& value)
 
 // The attributes of the set "Velto" the reading takes, found in one pass: the first of each name.
 struct OccurrenceSetItems {
-    const cadm::Attribute *position = nullptr, *substitutePath = nullptr,
-                          *substitutePrim = nullptr, *poziAsPrev = nullptr,
-                          *obozForWiring = nullptr, *partOfBoughtArticle = nullptr;
+    const cadm::Attribute *position = nullptr, *substitutePath = nullptr, *substitutePrim = nullptr,
+                          *poziAsPrev = nullptr, *obozForWiring = nullptr,
+                          *partOfBoughtArticle = nullptr;
 
     OccurrenceSetItems(const cadm::AttributeSet& set, const OccurrenceSetNames& n)
     {
         for (const cadm::Attribute& a : set.attributes) {
-            const cadm::Attribute** slot = a.name == n.position         ? &position
-                                           : a.name == n.substitutePath ? &substitutePath
-                                           : a.name == n.substitutePrim ? &substitutePrim
-                                           : a.name == n.poziAsPrev     ? &poziAsPrev
-                                           : a.name == n.obozForWiring  ? &obozForWiring
+            const cadm::Attribute** slot = a.name == n.position              ? &position
+                                           : a.name == n.substitutePath      ? &substitutePath
+                                           : a.name == n.substitutePrim      ? &substitutePrim
+                                           : a.name == n.poziAsPrev          ? &poziAsPrev
+                                           : a.name == n.obozForWiring       ? &obozForWiring
                                            : a.name == n.partOfBoughtArticle ? &partOfBoughtArticle
                                                                              : nullptr;
             if (slot && !*slot) *slot = &a;

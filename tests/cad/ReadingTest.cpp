@@ -163,6 +163,51 @@ TEST(AssemblyWalk, RepeatedPartIsARecordOfItsOwnCopiedFromTheFirst)
     EXPECT_TRUE(w.messages.messages().empty());
 }
 
+// A further record takes the data of its own file's first record, whichever text names the
+// file: an occurrence whose document is not loaded names it by a text of its own.
+TEST(AssemblyWalk, AFurtherRecordCopiesItsOwnFileWhateverTextNamesIt)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("АБВГ.000001"), QStringLiteral("Ось")),
+                             QStringLiteral("A.ipt"));
+    const QString b = p.save(*partNamed(QStringLiteral("АБВГ.000002"), QStringLiteral("Втулка")),
+                             QStringLiteral("B.ipt"));
+    const QString asse = p.save(
+        *assemblyOf({occurrence(QStringLiteral("Ось:1"), a), occurrence(QStringLiteral("Б:1"), b),
+                     occurrence(QStringLiteral("Ось:2"), a), occurrence(QStringLiteral("Б:2"), b),
+                     occurrence(QStringLiteral("Ось:3"), a)}),
+        QStringLiteral("Узел.iam"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    const auto& level = v.AipApp()->ActiveDocument()->componentDefinition->occurrences;
+    ASSERT_EQ(level.size(), 5u);
+    const QString path = level[0]->document->fullDocumentName;
+    level[2]->document.reset();
+    level[2]->referencedFile = QString(path.constData(), path.size()); // equal, not shared
+    ASSERT_NE(level[2]->referencedFile.constData(), path.constData());
+    for (int reading = 0; reading < 2; ++reading) {
+        SCOPED_TRACE(reading);
+        Reading r;
+        r.execution(0, asse);
+        ASSERT_TRUE(r.run(v));
+        ASSERT_EQ(records().size(), 6u);
+        const QStringList oboz = {QStringLiteral("АБВГ.000001"), QStringLiteral("АБВГ.000002")};
+        const QStringList desc = {QStringLiteral("Ось"), QStringLiteral("Втулка")};
+        for (size_t k = 1; k <= 5; ++k) {
+            SCOPED_TRACE(k);
+            const clsOccu& rec = *records()[k];
+            const int file = k % 2 == 1 ? 0 : 1;
+            EXPECT_EQ(rec.ObozNew, oboz[file]);
+            EXPECT_EQ(rec.DescNew, desc[file]);
+            EXPECT_EQ(rec.FileName, records()[size_t(1 + file)]->FileName);
+            EXPECT_EQ(rec.Density, QStringLiteral("7,85"));
+        }
+        expectWellFormed();
+    }
+    EXPECT_TRUE(w.messages.messages().empty());
+}
+
 TEST(AssemblyWalk, PhantomIsDissolvedAndNoReservedRecordStaysEmpty)
 {
     CadWorld w;

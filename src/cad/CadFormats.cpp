@@ -3,7 +3,9 @@
 #include "cad/clsOccu.h"
 #include "core/PathHelpers.h"
 #include "platform/runtime/Like.h"
+#include "platform/runtime/Text.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cmath>
 
@@ -222,10 +224,28 @@ void WriteFinishedPaths(cadm::AttributeSets& definitionSets, const QStringList& 
     set->attributes.swap(fresh.attributes);
 }
 
+QString StoredPathToFull(const QString& projectsFolder, const QString& stored)
+{
+    if (stored.isEmpty()) return QString();
+    const QString native = NativePath(stored);
+    const bool drive = stored.size() > 1 && stored.at(1) == QLatin1Char(':');
+    if (drive || native.startsWith(QLatin1String("//"))) return stored;
+    const QString joined = PathCombine(projectsFolder, stored);
+    if (QDir::isAbsolutePath(native) && QFileInfo::exists(native) &&
+        (joined.isEmpty() || !QFileInfo::exists(joined)))
+        return native;
+    if (joined.isEmpty()) return QString();
+    const QString root = QDir::cleanPath(NativePath(projectsFolder));
+    const QString clean = QDir::cleanPath(joined);
+    if (!clean.startsWith(root + QLatin1Char('/'))) return QString();
+    return clean;
+}
+
 void ReadFinishedPaths(const cadm::AttributeSets& definitionSets, const QString& projectsFolder,
                        clsOccu& record)
 {
-    const auto set = definitionSets.Item(L(kSetFinishedPaths));
+    static const QString setName = L(kSetFinishedPaths), prefix = L(kPathPrefix);
+    const cadm::AttributeSet* set = definitionSets.Find(setName);
     if (!set) {
         record.FinishedPaths({});
         record.ThisZagot = false;
@@ -234,8 +254,8 @@ void ReadFinishedPaths(const cadm::AttributeSets& definitionSets, const QString&
     QStringList paths;
     for (const cadm::Attribute& a : set->attributes) {
         if (paths.size() >= kMaxFinishedPaths) break;
-        if (!a.name.startsWith(L(kPathPrefix))) continue;
-        const QString path = PathCombine(projectsFolder, a.value.toString().trimmed());
+        if (!a.name.startsWith(prefix)) continue;
+        const QString path = StoredPathToFull(projectsFolder, rt::Trim(a.value.toString()));
         if (!path.isEmpty() && QFileInfo::exists(path)) paths << path;
     }
     record.ThisZagot = !paths.isEmpty();

@@ -83,9 +83,13 @@ QString FinishedRelativePath(const QString& path, const QString& projectsFolder)
 // non-empty entries become "Path0", "Path1", ... (no gaps). The new list is swapped in.
 void WriteFinishedPaths(cadm::AttributeSets& definitionSets, const QStringList& finishedPaths,
                         const QString& projectsFolder);
-// Reads the set into the record: every "Path…" attribute, trimmed and joined to the projects
-// folder, whose file exists (at most kMaxFinishedPaths). The record is a blank exactly when
-// a path remains. With the set and no path FinishedPaths holds one empty entry; without the
+// A stored path into a full one: a full path (a drive, a network share, or an absolute path
+// that names an existing file where the joined one names none) as it stands; a relative path
+// joined to the projects folder, and dropped (empty) when it climbs out of it.
+QString StoredPathToFull(const QString& projectsFolder, const QString& stored);
+// Reads the set into the record: every "Path…" attribute, trimmed and made full by
+// StoredPathToFull, whose file exists (at most kMaxFinishedPaths). The record is a blank exactly
+// when a path remains. With the set and no path FinishedPaths holds one empty entry; without the
 // set it is empty.
 void ReadFinishedPaths(const cadm::AttributeSets& definitionSets, const QString& projectsFolder,
                        clsOccu& record);

@@ -17,8 +17,6 @@
 #include "platform/runtime/Text.h"
 #include "platform/widgets/MessageService.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -39,48 +37,6 @@ bool isWireName(QString name)
     for (const char* p : {"Провод*", "Кабел*", "Жгут*", "Шнур*"})
         if (rt::Like(name, QString::fromUtf8(p))) return true;
     return false;
-}
-
-// A stored path into a full one: a full path (a drive, a network share, or an absolute path
-// that names an existing file where the joined one names none) as it stands; a relative path
-// joined to the projects folder, and dropped when it climbs out of it.
-QString storedPathToFull(const QString& projects, const QString& stored)
-{
-    if (stored.isEmpty()) return QString();
-    const QString native = velto::NativePath(stored);
-    const bool drive = stored.size() > 1 && stored.at(1) == QLatin1Char(':');
-    if (drive || native.startsWith(QLatin1String("//"))) return stored;
-    const QString joined = velto::PathCombine(projects, stored);
-    if (QDir::isAbsolutePath(native) && QFileInfo::exists(native) &&
-        (joined.isEmpty() || !QFileInfo::exists(joined)))
-        return native;
-    if (joined.isEmpty()) return QString();
-    const QString root = QDir::cleanPath(velto::NativePath(projects));
-    const QString clean = QDir::cleanPath(joined);
-    if (!clean.startsWith(root + QLatin1Char('/'))) return QString();
-    return clean;
-}
-
-// The finished parts a virtual blank names, as the set "VeltoFinishedPaths" keeps them.
-void readFinishedPaths(const cadm::AttributeSets& sets, const QString& projects, clsOccu& record)
-{
-    namespace fmt = velto::cadfmt;
-    static const QString setName = QLatin1String(fmt::kSetFinishedPaths);
-    const cadm::AttributeSet* set = sets.Find(setName);
-    if (!set) {
-        record.FinishedPaths({});
-        record.ThisZagot = false;
-        return;
-    }
-    QStringList paths;
-    for (const cadm::Attribute& a : set->attributes) {
-        if (paths.size() >= fmt::kMaxFinishedPaths) break;
-        if (!a.name.startsWith(QLatin1String(fmt::kPathPrefix))) continue;
-        const QString path = storedPathToFull(projects, rt::Trim(a.value.toString()));
-        if (!path.isEmpty() && QFileInfo::exists(path)) paths << path;
-    }
-    record.ThisZagot = !paths.isEmpty();
-    record.FinishedPaths(paths.isEmpty() ? QStringList{QString()} : paths);
 }
 
 // The stored substitute path of an occurrence's set "Velto", trimmed; empty when it stores none.
@@ -361,7 +317,7 @@ void clsVelto::SP_OccurrencesQuery2(
             r.Pieces.clear();
             r.Quantity(QString());
             QString quantity = velto::cadfmt::ReadVirtualQuantity(vdef->attributeSets);
-            readFinishedPaths(vdef->attributeSets, DirProjects, r);
+            velto::cadfmt::ReadFinishedPaths(vdef->attributeSets, DirProjects, r);
             if (quantity.isEmpty()) {
                 Doc owner;
                 if (appAlive())
@@ -412,7 +368,7 @@ void clsVelto::SP_OccurrencesQuery2(
         if (velto::ctx().StopFlag) return; // a stopped reading ends here
 
         if (firstRecord && !substitute.isEmpty()) {
-            const QString full = storedPathToFull(r.DirProjects, substitute);
+            const QString full = velto::cadfmt::StoredPathToFull(r.DirProjects, substitute);
             if (!full.isEmpty()) {
                 r.ThisDetachable = true;
                 r.SubstitutePathOld(full);

@@ -64,7 +64,11 @@ void prefetchAhead(const std::vector<std::shared_ptr<cadm::Occurrence>>& level, 
     if (const cadm::Occurrence* o = at(current + 3)) {
         __builtin_prefetch(o->name.constData());
         __builtin_prefetch(o->attributeSets.sets.data());
-        __builtin_prefetch(o->document.get());
+        if (const cadm::Document* d = o->document.get()) {
+            // The fields the walk reads, not the start of the large document.
+            __builtin_prefetch(&d->fullDocumentName);
+            __builtin_prefetch(&d->componentDefinition);
+        }
     }
     if (const cadm::Occurrence* o = at(current + 2)) {
         if (!o->attributeSets.sets.empty()) __builtin_prefetch(o->attributeSets.sets.front().get());

@@ -23,6 +23,7 @@
 namespace {
 
 const QString kEmDash = QStringLiteral("—");
+const QString kWiringPrefix = QStringLiteral("ЭМ ");
 
 // "*.[iI][aA][mM]": the extension of an assembly in any letter case.
 bool isAssemblyFile(const QString& file)
@@ -271,7 +272,7 @@ void clsVelto::SP_OccurrencesQuery2(
         const QString file = CompFullFileName(occ);
         if (velto::IsAsseFileNameSB(file, mSettings.SiteProfile)) continue;
         QString name = rt::Trim(occ->name);
-        if (name.startsWith(QLatin1String("ЭМ "))) name.remove(0, 3);
+        if (name.startsWith(kWiringPrefix)) name.remove(0, kWiringPrefix.size());
         const bool wire = (lLevel == 0 || nParentBOMStructure == cadm::kPhantomBOMStructure) &&
                           isAssemblyFile(file) && isWireName(name);
         const int bom = occ->BOMStructure();

@@ -219,7 +219,7 @@ TEST(CadModel, FieldsOfTheWrongKindOrRangeAreRefusedNamingFileAndField)
         EXPECT_TRUE(e.contains(file)) << c.fields << ": " << e.toStdString();
         EXPECT_TRUE(e.contains(QLatin1Char('"') + QLatin1String(c.field) + QLatin1Char('"')))
             << c.fields << ": " << e.toStdString();
-        EXPECT_FALSE(e.contains(QLatin1String("активный лист -"))) << e.toStdString();
+        EXPECT_FALSE(e.contains(QStringLiteral("активный лист -"))) << e.toStdString();
     }
 }
 

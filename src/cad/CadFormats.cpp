@@ -84,12 +84,16 @@ const OccurrenceSetNames& occurrenceSetNames()
 
 namespace {
 
-// A stored text without the blanks around it; a text value is not copied to be read.
+// A stored text without the blanks around it; a text value is not copied to be read. The
+// single blank a writer stores for an empty text, and a text with no blank at either end, are
+// taken without a pass over them.
 QString trimmedText(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::QString)
-        return static_cast<const QString*>(value.constData())->trimmed();
-    return value.toString().trimmed();
+    if (value.typeId() != QMetaType::QString) return value.toString().trimmed();
+    const QString& text = *static_cast<const QString*>(value.constData());
+    if (text.isEmpty() || (text.size() == 1 && text.front().isSpace())) return QString();
+    if (!text.front().isSpace() && !text.back().isSpace()) return text;
+    return text.trimmed();
 }
 
 // The attributes of the set "Velto" the reading takes, found in one pass: the first of each name.
@@ -115,8 +119,8 @@ struct OccurrenceSetItems {
 
 } // namespace
 
-cadm::AttributeSet* ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber,
-                                      clsOccu& record)
+OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber,
+                                    clsOccu& record)
 {
     const OccurrenceSetNames& n = occurrenceSetNames();
     cadm::AttributeSet* set = sets.Find(n.set);
@@ -127,21 +131,29 @@ cadm::AttributeSet* ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t ru
              {&n.substitutePath, &n.substitutePrim, &n.poziAsPrev, &n.obozForWiring})
             set->Add(*name, cadm::kStringType, n.blank);
         record.OccuNumberOld(runningNumber);
-        return set;
+        return {set, QString(), true};
     }
-    if (!set->NameIsUsed(n.position)) set->Add(n.position, cadm::kIntegerType, runningNumber);
-    const OccurrenceSetItems items(*set, n);
-    record.OccuNumberOld(items.position->value.toInt());
+    OccurrenceSetItems items(*set, n);
+    if (items.position) {
+        record.OccuNumberOld(items.position->value.toInt());
+    } else {
+        // Added last: the pointers to the attributes found move with the list.
+        set->Add(n.position, cadm::kIntegerType, runningNumber);
+        items = OccurrenceSetItems(*set, n);
+        record.OccuNumberOld(runningNumber);
+    }
+    OccurrenceSetRead read{set, QString(), items.obozForWiring != nullptr};
     if (items.substitutePath) {
-        const QString rel = trimmedText(items.substitutePath->value);
-        if (!rel.isEmpty()) record.SubstitutePathOld(PathCombine(record.DirProjects, rel));
+        read.substitutePath = trimmedText(items.substitutePath->value);
+        if (!read.substitutePath.isEmpty())
+            record.SubstitutePathOld(PathCombine(record.DirProjects, read.substitutePath));
     }
     if (items.substitutePrim) record.SubstitutePrim = trimmedText(items.substitutePrim->value);
     if (items.poziAsPrev) record.PoziAsPrevOld(trimmedText(items.poziAsPrev->value));
     if (items.obozForWiring) record.ObozForWiringOld(trimmedText(items.obozForWiring->value));
     if (items.partOfBoughtArticle)
         record.PartOfBoughtArticleOld(std::int16_t(items.partOfBoughtArticle->value.toInt()));
-    return set;
+    return read;
 }
 
 void ReadOccurrenceSet(cadm::AttributeSets* sets, std::int32_t runningNumber, clsOccu& record)

@@ -53,9 +53,14 @@ QString SubstituteRelativePath(const QString& substitutePath, const QString& dir
 // writes: an occurrence without the set gets it with "OccuPosition" = the running number and
 // four " "; a set without "OccuPosition" gets it. The record's OccuNumberOld is the stored
 // position or the running number. A non-empty substitute path is joined to DirProjects.
-// Gives the set, as it stands after the reading.
-cadm::AttributeSet* ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber,
-                                      clsOccu& record);
+// Gives the set as it stands after the reading, with what the walk takes from it besides.
+struct OccurrenceSetRead {
+    cadm::AttributeSet* set = nullptr;
+    QString substitutePath;    // the stored "SubstituteRelativePath", trimmed
+    bool storesWiring = false; // the set holds "ObozForWiring"
+};
+OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber,
+                                    clsOccu& record);
 // The same for an occurrence whose sets may not be reached (null): nothing is written and
 // OccuNumberOld is the running number.
 void ReadOccurrenceSet(cadm::AttributeSets* sets, std::int32_t runningNumber, clsOccu& record);

@@ -40,21 +40,6 @@ bool isWireName(QString name)
     return false;
 }
 
-// The stored substitute path of an occurrence's set "Velto", trimmed; empty when it stores none.
-QString storedSubstitute(cadm::AttributeSet* set)
-{
-    static const QString attrName = QLatin1String(velto::cadfmt::kSubstituteRelativePath);
-    if (!set) return QString();
-    const cadm::Attribute* a = set->Item(attrName);
-    return a ? rt::Trim(a->value.toString()) : QString();
-}
-
-bool storesWiring(const cadm::AttributeSet* set)
-{
-    static const QString attrName = QLatin1String(velto::cadfmt::kObozForWiring);
-    return set && set->NameIsUsed(attrName);
-}
-
 // The reading of a large level waits mostly for memory: the data of the occurrences a few
 // steps ahead is asked for while the current one is read, each step reaching one level deeper
 // into what the step before brought in.
@@ -352,11 +337,11 @@ void clsVelto::SP_OccurrencesQuery2(
         }
 
         ++OccuPosition;
-        cadm::AttributeSet* veltoAttributes =
+        const velto::cadfmt::OccurrenceSetRead veltoSet =
             velto::cadfmt::ReadOccurrenceSet(occ->attributeSets, OccuPosition, r);
-        const QString substitute = storedSubstitute(veltoAttributes);
+        const QString& substitute = veltoSet.substitutePath;
         // An empty designation for wiring is neither checked nor shown.
-        if (storesWiring(veltoAttributes) && !r.ObozForWiring.isEmpty()) {
+        if (veltoSet.storesWiring && !r.ObozForWiring.isEmpty()) {
             if (velto::DocRowFind(arrDoku, sVar, r.ObozForWiring) < 0) {
                 r.ObozForWiringOld(QString());
             } else if (m_tabHook.imageKey && m_tabHook.setImageKey && r.ForWiring() &&

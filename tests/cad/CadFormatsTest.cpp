@@ -57,6 +57,50 @@ TEST(CadFormats, WrittenSetReadsBackAndTheProjectsFolderIsTakenOffOnce)
               QStringLiteral("/d/a.ipt"));
 }
 
+// Stored texts read trimmed, whatever blanks surround them; a set without a position gets one
+// last, and the walk is told the stored substitute path and that a wiring designation is stored.
+TEST(CadFormats, ASetIsReadTrimmedAndGetsAMissingPositionLast)
+{
+    const struct {
+        QString stored, read;
+    } cases[] = {
+        {QStringLiteral(" "), QString()},
+        {QString(), QString()},
+        {QStringLiteral("\t"), QString()},
+        {QStringLiteral("12"), QStringLiteral("12")},
+        {QStringLiteral("  12а "), QStringLiteral("12а")},
+        {QStringLiteral("1 2\t"), QStringLiteral("1 2")},
+    };
+    for (const auto& c : cases) {
+        cadm::AttributeSets sets;
+        auto set = sets.Add(QStringLiteral("Velto"));
+        set->Add(QStringLiteral("PoziAsPrev"), cadm::kStringType, c.stored);
+        set->Add(QStringLiteral("ObozForWiring"), cadm::kStringType, c.stored);
+        set->Add(QStringLiteral("SubstituteRelativePath"), cadm::kStringType, c.stored);
+        clsOccu o;
+        o.DirProjects = QStringLiteral("/w");
+        const OccurrenceSetRead read = ReadOccurrenceSet(sets, 7, o);
+        const QString at = QStringLiteral("stored \"%1\"").arg(c.stored);
+        EXPECT_EQ(o.PoziAsPrev, c.read) << qPrintable(at);
+        EXPECT_EQ(o.PoziAsPrevOld(), c.read) << qPrintable(at);
+        EXPECT_EQ(o.ObozForWiring, c.read) << qPrintable(at);
+        EXPECT_EQ(read.substitutePath, c.read) << qPrintable(at);
+        EXPECT_EQ(o.SubstitutePath, c.read.isEmpty() ? QString() : QStringLiteral("/w/") + c.read)
+            << qPrintable(at);
+        EXPECT_TRUE(read.storesWiring);
+        EXPECT_EQ(read.set, set.get());
+        EXPECT_EQ(o.OccuNumberOld(), 7);
+        ASSERT_EQ(set->attributes.size(), 4u);
+        EXPECT_EQ(set->attributes.back().name, QStringLiteral("OccuPosition"));
+    }
+    cadm::AttributeSets bare;
+    bare.Add(QStringLiteral("Velto"))->Add(QStringLiteral("OccuPosition"), cadm::kIntegerType, 3);
+    clsOccu o;
+    const OccurrenceSetRead read = ReadOccurrenceSet(bare, 7, o);
+    EXPECT_FALSE(read.storesWiring);
+    EXPECT_EQ(o.OccuNumberOld(), 3);
+}
+
 TEST(CadFormats, ViewTagsAndSectionFolders)
 {
     const struct {

@@ -5,7 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -47,4 +50,47 @@ TEST(Folders, AVisibleFileOrALinkToOneWithTheEndingInAnyCase)
             << c.what;
     }
     EXPECT_FALSE(sys::FolderHoldsFileEnding(QStringLiteral("/no/such/folder"), ".ipj"));
+}
+
+namespace {
+
+// Makes a folder look as if it last changed an hour ago, long enough for its answer to be kept.
+void settle(const QString& folder)
+{
+    timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+}
+
+} // namespace
+
+// A folder asked about again gives the answer of what it holds now: a file added or taken away
+// shows at once, and so does a link whose target went away in another folder.
+TEST(Folders, AnAnswerFollowsWhatTheFolderHoldsNow)
+{
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    touch(d.filePath("a.ipt"));
+    settle(dir.path());
+    const auto holds = [&] { return sys::FolderHoldsFileEnding(dir.path(), ".ipj"); };
+    EXPECT_FALSE(holds());
+    EXPECT_FALSE(holds());
+    touch(d.filePath("Проект.ipj"));
+    EXPECT_TRUE(holds());
+    settle(dir.path());
+    EXPECT_TRUE(holds());
+    EXPECT_TRUE(holds());
+    ASSERT_TRUE(QFile::remove(d.filePath("Проект.ipj")));
+    EXPECT_FALSE(holds());
+
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath("target");
+    touch(target);
+    ASSERT_TRUE(QFile::link(target, d.filePath("l.ipj")));
+    settle(dir.path());
+    EXPECT_TRUE(holds());
+    ASSERT_TRUE(QFile::remove(target));
+    EXPECT_FALSE(holds()) << "the link leads nowhere now";
 }

@@ -148,7 +148,8 @@ OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runn
         if (!read.substitutePath.isEmpty())
             record.SubstitutePathOld(PathCombine(record.DirProjects, read.substitutePath));
     }
-    if (items.substitutePrim) record.SubstitutePrim = trimmedText(items.substitutePrim->value);
+    if (items.substitutePrim)
+        AssignText(record.SubstitutePrim, trimmedText(items.substitutePrim->value));
     if (items.poziAsPrev) record.PoziAsPrevOld(trimmedText(items.poziAsPrev->value));
     if (items.obozForWiring) record.ObozForWiringOld(trimmedText(items.obozForWiring->value));
     if (items.partOfBoughtArticle)

@@ -113,46 +113,32 @@ QString clsOccu::NormalizeDimension(const QString& text)
     return (number + QLatin1Char(' ') + unit).trimmed();
 }
 
-namespace {
-
-// An assignment that leaves a text alone when it would stay what it is: no text over no text,
-// or the very same text.
-inline void copyText(QString& destination, const QString& source)
-{
-    if (destination.isNull() && source.isNull()) return;
-    if (destination.constData() == source.constData() && destination.size() == source.size())
-        return;
-    destination = source;
-}
-
-} // namespace
-
 void OccuFieldsCopy(std::vector<std::shared_ptr<clsOccu>>& occuArray, std::int32_t destination,
                     std::int32_t source)
 {
     clsOccu& d = *occuArray.at(size_t(destination));
     const clsOccu& s = *occuArray.at(size_t(source));
-    copyText(d.DrawPath, s.DrawPath);
-    copyText(d.DrawSize, s.DrawSize);
-    copyText(d.DrawOboz, s.DrawOboz);
-    copyText(d.DrawPrim, s.DrawPrim);
-    copyText(d.ObozNew, s.ObozNew);
-    copyText(d.ObozOld, s.ObozOld);
-    copyText(d.SnumNew, s.SnumNew);
-    copyText(d.SnumOld, s.SnumOld);
-    copyText(d.DescNew, s.DescNew);
-    copyText(d.DescOld, s.DescOld);
-    copyText(d.Material, s.Material);
-    copyText(d.Pieces, s.Pieces);
+    AssignText(d.DrawPath, s.DrawPath);
+    AssignText(d.DrawSize, s.DrawSize);
+    AssignText(d.DrawOboz, s.DrawOboz);
+    AssignText(d.DrawPrim, s.DrawPrim);
+    AssignText(d.ObozNew, s.ObozNew);
+    AssignText(d.ObozOld, s.ObozOld);
+    AssignText(d.SnumNew, s.SnumNew);
+    AssignText(d.SnumOld, s.SnumOld);
+    AssignText(d.DescNew, s.DescNew);
+    AssignText(d.DescOld, s.DescOld);
+    AssignText(d.Material, s.Material);
+    AssignText(d.Pieces, s.Pieces);
     d.Quantity(s.Quantity());
-    copyText(d.Mass, s.Mass);
-    copyText(d.Density, s.Density);
+    AssignText(d.Mass, s.Mass);
+    AssignText(d.Density, s.Density);
     // A dimension is normalised when written; no text normalises to no text.
     if (!s.Lenght().isEmpty() || !d.Lenght().isNull()) d.Lenght(s.Lenght());
     if (!s.Width().isEmpty() || !d.Width().isNull()) d.Width(s.Width());
     if (!s.Height().isEmpty() || !d.Height().isNull()) d.Height(s.Height());
-    copyText(d.Area, s.Area);
-    copyText(d.Volume, s.Volume);
+    AssignText(d.Area, s.Area);
+    AssignText(d.Volume, s.Volume);
 }
 
 QString clsOccu::QualifierForSort() const

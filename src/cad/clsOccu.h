@@ -10,6 +10,16 @@ namespace velto {
 struct Settings;
 }
 
+// An assignment that leaves a text alone when it would stay what it is: no text over no text,
+// or the very same text. A reading assigns thousands of empty texts to empty fields.
+inline void AssignText(QString& destination, const QString& source)
+{
+    if (destination.isNull() && source.isNull()) return;
+    if (destination.constData() == source.constData() && destination.size() == source.size())
+        return;
+    destination = source;
+}
+
 // One entry of the assembly's specification: a component, a leader-note item, a substitute,
 // a blank or a virtual component; the element type of the component array OccuArray.
 // For each value the write-back may change the record keeps the value as read (the m…Old
@@ -89,20 +99,40 @@ public:
 
     // The value as read; writing sets it and the current value.
     QString RefDesOld() const { return mRefDesOld; }
-    void RefDesOld(const QString& newRefDesOld) { mRefDesOld = RefDes = newRefDesOld; }
+    void RefDesOld(const QString& newRefDesOld)
+    {
+        AssignText(mRefDesOld, newRefDesOld);
+        AssignText(RefDes, newRefDesOld);
+    }
     std::int32_t OccuNumberOld() const { return mOccuNumberOld; }
     void OccuNumberOld(std::int32_t newOccuNumberOld)
     {
         mOccuNumberOld = OccuNumber = newOccuNumberOld;
     }
     QString PoziOld() const { return mPoziOld; }
-    void PoziOld(const QString& newPoziOld) { mPoziOld = POZI = newPoziOld; }
+    void PoziOld(const QString& newPoziOld)
+    {
+        AssignText(mPoziOld, newPoziOld);
+        AssignText(POZI, newPoziOld);
+    }
     QString PoziAsPrevOld() const { return mPoziAsPrevOld; }
-    void PoziAsPrevOld(const QString& v) { mPoziAsPrevOld = PoziAsPrev = v; }
+    void PoziAsPrevOld(const QString& v)
+    {
+        AssignText(mPoziAsPrevOld, v);
+        AssignText(PoziAsPrev, v);
+    }
     QString ObozForWiringOld() const { return mObozForWiringOld; }
-    void ObozForWiringOld(const QString& v) { mObozForWiringOld = ObozForWiring = v; }
+    void ObozForWiringOld(const QString& v)
+    {
+        AssignText(mObozForWiringOld, v);
+        AssignText(ObozForWiring, v);
+    }
     QString SubstitutePathOld() const { return mSubstitutePathOld; }
-    void SubstitutePathOld(const QString& v) { mSubstitutePathOld = SubstitutePath = v; }
+    void SubstitutePathOld(const QString& v)
+    {
+        AssignText(mSubstitutePathOld, v);
+        AssignText(SubstitutePath, v);
+    }
     std::int16_t PartOfBoughtArticleOld() const { return mPartOfBoughtArticleOld; }
     void PartOfBoughtArticleOld(std::int16_t v)
     {

@@ -207,9 +207,9 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (ffnOccu.isEmpty()) {
         r.ProjName = sProjIsp;
     } else if (known) {
-        r.ProjName = known->ProjName;
+        AssignText(r.ProjName, known->ProjName);
         fnOccu = known->FileName;
-        r.DirProjects = known->DirProjects;
+        AssignText(r.DirProjects, known->DirProjects);
     } else {
         // The name and project of a file, and the project of a folder, are looked up once
         // per reading.
@@ -240,9 +240,9 @@ bool clsVelto::SP_OccurrencesQuery3(
         }
     }
     r.OccuID = i;
-    r.VarCode = sCode;
-    r.VarNumb = sVar;
-    r.VarLite = sLite;
+    AssignText(r.VarCode, sCode);
+    AssignText(r.VarNumb, sVar);
+    AssignText(r.VarLite, sLite);
     if (sOccuName.isEmpty()) sOccuName = fnOccu;
     r.LineOld = r.ForWiring() ? QStringLiteral("ЭМ ") + sOccuName : sOccuName;
 
@@ -315,13 +315,13 @@ bool clsVelto::SP_OccurrencesQuery3(
         SP_OccuPropertySets(doc, occu, i, arrAttrNames, sPnum, sSnum, desc);
         r.Pieces = QStringLiteral("1");
     }
-    r.ObozOld = sPnum;
-    r.SnumOld = sSnum;
-    r.DescOld = desc;
+    AssignText(r.ObozOld, sPnum);
+    AssignText(r.SnumOld, sSnum);
+    AssignText(r.DescOld, desc);
     velto::QuotesToDouble(sPnum, sSnum);
-    r.ObozNew = sPnum;
-    r.SnumNew = sSnum;
-    r.DescNew = desc;
+    AssignText(r.ObozNew, sPnum);
+    AssignText(r.SnumNew, sSnum);
+    AssignText(r.DescNew, desc);
 
     if (doc && doc->componentDefinition) {
         const cadm::MassProperties mp = doc->componentDefinition->massProperties();

@@ -150,10 +150,13 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
             velto::SetStatusText(keyedPanel(sbOccu, "rec"), QString());
             velto::SetStatusText(keyedPanel(sbOccu, "state"),
                                  QStringLiteral("Считывание текущих номеров позиций..."));
-            // A cancelled item-number question ends the reading as a stop does.
-            stopped = velto::DoEventsStopRequested() ||
-                      !SP_PartsListsQuery(active, arrVar, titleItem, titlePnum, sbOccu) ||
-                      velto::DoEventsStopRequested();
+            // A Cancel to an item-number question ends the taking-over of item numbers only:
+            // the records and the item numbers taken over before it stay.
+            stopped = velto::DoEventsStopRequested();
+            if (!stopped) {
+                SP_PartsListsQuery(active, arrVar, titleItem, titlePnum, sbOccu);
+                stopped = velto::DoEventsStopRequested();
+            }
         }
     } catch (const std::exception& e) {
         failed = true;

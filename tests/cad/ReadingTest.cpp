@@ -957,3 +957,32 @@ TEST(AssemblyWalk, AWiringItemNamedWithItsPrefixKeepsOnePrefix)
     EXPECT_EQ(records()[1]->LineOld, QStringLiteral("ЭМ А:1"));
     EXPECT_EQ(records()[1]->LineNew, QStringLiteral("А:1"));
 }
+
+// A Cancel to the item-number question ends the taking-over of item numbers; the reading
+// itself has run to its end and keeps what it read.
+TEST(AssemblyReading, CancelledItemNumberQuestionEndsOnlyThePartsListReading)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    auto assembly = assemblyOf({occurrence(QStringLiteral("А:1"), a)});
+    assembly->componentDefinition->bom.StructuredViewEnabled = true;
+    assembly->componentDefinition->BOMViewOfType(cadm::kStructuredBOMViewType)
+        ->rows.at(0)
+        .itemNumber = QStringLiteral("Б");
+    const QString asse = p.save(*assembly, QStringLiteral("АБВ.000 Узел.iam"));
+    auto drawing = CadWorld::drawing(1);
+    CadWorld::addView(*drawing, 0, QStringLiteral("Вид1"), asse);
+    const QString draw = p.save(*drawing, QStringLiteral("Чертёж.idw"));
+    w.start({draw});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse, QString(), QStringLiteral("АБВ.000"));
+    w.messages.answer(2);
+    ASSERT_TRUE(r.run(v));
+    EXPECT_EQ(w.messages.texts().size(), 1);
+    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+    EXPECT_TRUE(r.bar.panel(QStringLiteral("state"))->text().isEmpty());
+    EXPECT_TRUE(r.bar.panel(QStringLiteral("rec"))->text().isEmpty());
+    EXPECT_FALSE(velto::ctx().StopFlag);
+}

@@ -125,9 +125,9 @@ QString clsVelto::SP_FullFileNameVarDrawSB(const QString& sBase, const QString& 
         sObozIspSB = sBase + QLatin1Char('-') + sVar + kSB;
         found = LatestDrawingFileName(folder, sObozIspSB);
     } else {
-        QString digits = rt::Trim(sVar);
-        if (digits.isEmpty()) digits = QStringLiteral("00");
-        if (!asciiDigits(digits)) return QString();
+        // An execution without a number names no drawing: nothing is tried.
+        const QString digits = rt::Trim(sVar);
+        if (digits.isEmpty() || !asciiDigits(digits)) return QString();
         // The executions tried run from sVar down to 1, each written with sVar's number of
         // digits, then the base designation: the highest one below or at sVar that has a
         // drawing is the one the descent would stop at.

@@ -104,12 +104,13 @@ TEST(FullFileNameVarDrawSB, DescendsFromTheExecutionToTheBaseDesignation)
         {{x("-04 СБ.idw"), x(" СБ.idw")}, "03", x(" СБ.idw"), x(" СБ")},
         {{x("-3 СБ.idw"), x("-003 СБ.idw")}, "03", QString(), x(" СБ")},
         {{x("-007 СБ.idw"), x("-010 СБ.idw")}, "009", x("-007 СБ.idw"), x("-007 СБ")},
-        // Execution 00 and an empty execution number try the base designation only.
+        // Execution 00 tries the base designation only.
         {{x(" СБ.idw"), x("-01 СБ.idw")}, "00", x(" СБ.idw"), x(" СБ")},
-        {{x("-01 СБ.idw"), x(" СБ.idw")}, "", x(" СБ.idw"), x(" СБ")},
-        {{x("-01 СБ.idw")}, "", QString(), x(" СБ")},
         {{x(" СБ.idw")}, "00     ", x(" СБ.idw"), x(" СБ")},
-        // Any other number that is not a whole number finds nothing and tries nothing.
+        // An empty number, or any other that is not a whole number, finds nothing and tries
+        // nothing.
+        {{x("-01 СБ.idw"), x(" СБ.idw")}, "", QString(), QString()},
+        {{x(" СБ.idw")}, "   ", QString(), QString()},
         {{x(" СБ.idw"), x("-01 СБ.idw")}, "a1", QString(), QString()},
         {{x(" СБ.idw")}, "-1", QString(), QString()},
         {{x(" СБ.idw")}, "1.5", QString(), QString()},

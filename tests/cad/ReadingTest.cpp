@@ -457,7 +457,7 @@ TEST(AssemblyReading, ExecutionsInOrderWithTheirDrawingsAndOpenedAssembliesClose
     w.start({asse0});
     clsVelto v = w.velto();
     Reading r;
-    r.execution(0, asse0, QString(), QStringLiteral("АБВ.000"));
+    r.execution(0, asse0, QStringLiteral("00"), QStringLiteral("АБВ.000"));
     // A number that no drawing search takes: the execution gets no drawing, not the one before.
     r.execution(1, asse1, QStringLiteral("x1"), QStringLiteral("АБВ.000"));
     ASSERT_TRUE(r.run(v));
@@ -481,6 +481,29 @@ TEST(AssemblyReading, ExecutionsInOrderWithTheirDrawingsAndOpenedAssembliesClose
     EXPECT_FALSE(app->ItemByName(b));
     EXPECT_TRUE(app->ItemByName(a));
     expectWellFormed();
+}
+
+// An execution without a number names no drawing: read from the assembly, nothing is looked
+// for, even with the base execution's drawing beside it.
+TEST(AssemblyReading, AnExecutionWithoutANumberGetsNoDrawingFromTheAssembly)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    const QString asse = p.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a)}),
+                                QStringLiteral("АБВ.000 Узел.iam"));
+    p.save(*CadWorld::drawing(1), QStringLiteral("АБВ.000 СБ Узел.idw"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse, QString(), QStringLiteral("АБВ.000"));
+    ASSERT_TRUE(r.run(v));
+    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+    for (int field :
+         {velto::ExecDrawPath, velto::ExecDrawOboz, velto::ExecDrawSize, velto::ExecDrawPrim})
+        EXPECT_EQ(r.executions.at(field, 0), QString()) << field;
+    EXPECT_EQ(records()[0]->DrawPath, QString());
+    EXPECT_EQ(records()[0]->DrawSize, QString());
 }
 
 TEST(AssemblyReading, DrawingModeGivesAnExecutionWithoutADrawingTheActiveOne)
@@ -615,7 +638,10 @@ TEST_P(DemoReading, BothExecutionsInOrderAndWhatItOpenedClosed)
         virt = virt || records()[k]->ThisVirtComp;
     }
     EXPECT_TRUE(blank && substitute && virt);
-    EXPECT_EQ(QDir::cleanPath(records()[0]->DrawPath), QDir::cleanPath(drawing))
+    // Execution 0 has no number to look its drawing up by: from the drawing it takes the active
+    // one, from the assembly none.
+    EXPECT_EQ(QDir::cleanPath(records()[0]->DrawPath),
+              fromDrawing ? QDir::cleanPath(drawing) : QString())
         << "the drawing of execution 0";
     EXPECT_EQ(bool(app->ItemByName(assembly01)), openBefore);
     if (fromDrawing) {

@@ -84,16 +84,12 @@ const OccurrenceSetNames& occurrenceSetNames()
 
 namespace {
 
-// A stored text without the blanks around it; a text value is not copied to be read. The
-// single blank a writer stores for an empty text, and a text with no blank at either end, are
-// taken without a pass over them.
+// A stored text without the blanks around it (other white space stays); a text value is not
+// copied to be read.
 QString trimmedText(const QVariant& value)
 {
-    if (value.typeId() != QMetaType::QString) return value.toString().trimmed();
-    const QString& text = *static_cast<const QString*>(value.constData());
-    if (text.isEmpty() || (text.size() == 1 && text.front().isSpace())) return QString();
-    if (!text.front().isSpace() && !text.back().isSpace()) return text;
-    return text.trimmed();
+    if (value.typeId() != QMetaType::QString) return rt::Trim(value.toString());
+    return rt::Trim(*static_cast<const QString*>(value.constData()));
 }
 
 // The attributes of the set "Velto" the reading takes, found in one pass: the first of each name.
@@ -145,8 +141,12 @@ OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runn
     OccurrenceSetRead read{set, QString(), items.obozForWiring != nullptr};
     if (items.substitutePath) {
         read.substitutePath = trimmedText(items.substitutePath->value);
+        // A record whose projects folder is not known yet keeps the path as stored; the
+        // component data joins it to the folder.
         if (!read.substitutePath.isEmpty())
-            record.SubstitutePathOld(PathCombine(record.DirProjects, read.substitutePath));
+            record.SubstitutePathOld(record.DirProjects.isEmpty()
+                                         ? read.substitutePath
+                                         : PathCombine(record.DirProjects, read.substitutePath));
     }
     if (items.substitutePrim)
         AssignText(record.SubstitutePrim, trimmedText(items.substitutePrim->value));

@@ -4,6 +4,7 @@
 
 #include "cad/clsVelto.h"
 
+#include "cad/CadFormats.h"
 #include "cad/CommonMCAD.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
@@ -239,6 +240,9 @@ bool clsVelto::SP_OccurrencesQuery3(
             if (m_firstIndexLive) m_componentFiles.insert(ffnOccu, {fnOccu, p});
         }
     }
+    // A substitute path the occurrence stores is relative to the projects folder.
+    if (!ffnOccu.isEmpty() && !r.SubstitutePath.isEmpty())
+        r.SubstitutePathOld(velto::cadfmt::StoredPathToFull(r.DirProjects, r.SubstitutePath));
     r.OccuID = i;
     AssignText(r.VarCode, sCode);
     AssignText(r.VarNumb, sVar);

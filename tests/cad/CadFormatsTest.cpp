@@ -57,8 +57,9 @@ TEST(CadFormats, WrittenSetReadsBackAndTheProjectsFolderIsTakenOffOnce)
               QStringLiteral("/d/a.ipt"));
 }
 
-// Stored texts read trimmed, whatever blanks surround them; a set without a position gets one
-// last, and the walk is told the stored substitute path and that a wiring designation is stored.
+// Stored texts read without the blanks around them, other white space kept; a set without a
+// position gets one last, and the walk is told the stored substitute path and that a wiring
+// designation is stored.
 TEST(CadFormats, ASetIsReadTrimmedAndGetsAMissingPositionLast)
 {
     const struct {
@@ -66,10 +67,10 @@ TEST(CadFormats, ASetIsReadTrimmedAndGetsAMissingPositionLast)
     } cases[] = {
         {QStringLiteral(" "), QString()},
         {QString(), QString()},
-        {QStringLiteral("\t"), QString()},
+        {QStringLiteral("\t"), QStringLiteral("\t")},
         {QStringLiteral("12"), QStringLiteral("12")},
         {QStringLiteral("  12а "), QStringLiteral("12а")},
-        {QStringLiteral("1 2\t"), QStringLiteral("1 2")},
+        {QStringLiteral(" 1 2\t "), QStringLiteral("1 2\t")},
     };
     for (const auto& c : cases) {
         cadm::AttributeSets sets;

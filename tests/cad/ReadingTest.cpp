@@ -327,6 +327,34 @@ TEST(AssemblyWalk, StoredSubstitutePathsOutsideTheProjectsFolderAreNotUsed)
     }
 }
 
+// A further occurrence of a file keeps the substitute path it stores itself, as a full path,
+// and the write-back stores it back as it was.
+TEST(AssemblyWalk, AFurtherOccurrenceKeepsItsOwnStoredSubstitutePath)
+{
+    CadWorld w;
+    Project p(w);
+    const QString s = p.save(*partNamed(QStringLiteral("Шайба 8")), QStringLiteral("S.ipt"));
+    const QString y = p.save(*partNamed(QStringLiteral("Шайба")), QStringLiteral("Y.ipt"));
+    auto plain = occurrence(QStringLiteral("Шайба:1"), y);
+    auto withSubstitute = occurrence(QStringLiteral("Шайба:2"), y);
+    withSubstitute->attributeSets.Add(QStringLiteral("Velto"))
+        ->Add(QStringLiteral("SubstituteRelativePath"), cadm::kStringType,
+              QStringLiteral(" /Изделие/S.ipt "));
+    const QString asse = p.save(*assemblyOf({plain, withSubstitute}), QStringLiteral("Узел.iam"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse);
+    ASSERT_TRUE(r.run(v));
+    ASSERT_EQ(records().size(), 3u) << lines().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(records()[1]->SubstitutePath, QString());
+    EXPECT_EQ(records()[2]->SubstitutePath, s);
+    EXPECT_EQ(records()[2]->SubstitutePathOld(), s);
+    EXPECT_EQ(velto::cadfmt::SubstituteRelativePath(records()[2]->SubstitutePath,
+                                                    records()[2]->DirProjects),
+              QStringLiteral("/Изделие/S.ipt"));
+}
+
 TEST(AssemblyWalk, WireAssemblyTotalsItsVirtualWires)
 {
     const struct {

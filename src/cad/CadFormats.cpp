@@ -127,9 +127,10 @@ OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runn
              {&n.substitutePath, &n.substitutePrim, &n.poziAsPrev, &n.obozForWiring})
             set->Add(*name, cadm::kStringType, n.blank);
         record.OccuNumberOld(runningNumber);
-        return {set, QString(), true};
+        return {set, QString(), true, true};
     }
     OccurrenceSetItems items(*set, n);
+    const bool positionAdded = !items.position;
     if (items.position) {
         record.OccuNumberOld(items.position->value.toInt());
     } else {
@@ -138,7 +139,7 @@ OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runn
         items = OccurrenceSetItems(*set, n);
         record.OccuNumberOld(runningNumber);
     }
-    OccurrenceSetRead read{set, QString(), items.obozForWiring != nullptr};
+    OccurrenceSetRead read{set, QString(), items.obozForWiring != nullptr, positionAdded};
     if (items.substitutePath) {
         read.substitutePath = trimmedText(items.substitutePath->value);
         // A record whose projects folder is not known yet keeps the path as stored; the

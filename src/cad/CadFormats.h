@@ -58,6 +58,7 @@ struct OccurrenceSetRead {
     cadm::AttributeSet* set = nullptr;
     QString substitutePath;    // the stored "SubstituteRelativePath", trimmed
     bool storesWiring = false; // the set holds "ObozForWiring"
+    bool wrote = false;        // the set, or its "OccuPosition", was added
 };
 OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runningNumber,
                                     clsOccu& record);

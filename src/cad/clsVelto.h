@@ -451,6 +451,8 @@ private:
     // A document by its full path: the open one, else opened unseen (opened tells which);
     // null when it cannot be opened (the file is then noted as unread).
     Doc openForReading(const QString& ffn, bool& opened);
+    // The open document whose component definition this is; none when no open one holds it.
+    Doc ownerOf(const std::shared_ptr<cadm::ComponentDefinition>& definition) const;
     // The stop flag for every record; the event queue is serviced at most every few
     // milliseconds so that a large assembly is not read at the pace of the queue.
     bool pollStop();

@@ -79,6 +79,14 @@ double numberValue(const QString& text)
 
 } // namespace
 
+clsVelto::Doc clsVelto::ownerOf(const std::shared_ptr<cadm::ComponentDefinition>& definition) const
+{
+    if (!definition || !appAlive()) return nullptr;
+    for (const Doc& d : mAipApp->Documents())
+        if (d->componentDefinition == definition) return d;
+    return nullptr;
+}
+
 void clsVelto::reserveRecords(std::int32_t from, std::int32_t count)
 {
     OccuArray& occu = velto::ctx().OccuArray;
@@ -251,6 +259,7 @@ void clsVelto::SP_OccurrencesQuery2(
     if (colon > 0) sParentName.truncate(colon);
 
     int virtualCounter = 0;
+    bool ownerChanged = false;
     for (size_t at = 0; at < parent.occurrences.size(); ++at) {
         const auto& occ = parent.occurrences[at];
         prefetchAhead(parent.occurrences, at);
@@ -309,14 +318,7 @@ void clsVelto::SP_OccurrencesQuery2(
             QString quantity = velto::cadfmt::ReadVirtualQuantity(vdef->attributeSets);
             velto::cadfmt::ReadFinishedPaths(vdef->attributeSets, DirProjects, r);
             if (quantity.isEmpty()) {
-                Doc owner;
-                if (appAlive())
-                    for (const Doc& d : mAipApp->Documents())
-                        if (d->componentDefinition == oParentCompDef) {
-                            owner = d;
-                            break;
-                        }
-                quantity = SP_ItemQuantityBOM(owner, vdef, QString());
+                quantity = SP_ItemQuantityBOM(ownerOf(oParentCompDef), vdef, QString());
                 QString u, before, after;
                 if (oFunc.ExtractRealNumber(quantity, u, before, after) == quantity)
                     r.Pieces = quantity;
@@ -339,6 +341,11 @@ void clsVelto::SP_OccurrencesQuery2(
         ++OccuPosition;
         const velto::cadfmt::OccurrenceSetRead veltoSet =
             velto::cadfmt::ReadOccurrenceSet(occ->attributeSets, OccuPosition, r);
+        // What the reading writes into the assembly is kept with it, as any other change.
+        if (veltoSet.wrote && !ownerChanged) {
+            if (const Doc owner = ownerOf(oParentCompDef)) owner->markChanged();
+            ownerChanged = true;
+        }
         const QString& substitute = veltoSet.substitutePath;
         // An empty designation for wiring is neither checked nor shown.
         if (veltoSet.storesWiring && !r.ObozForWiring.isEmpty()) {

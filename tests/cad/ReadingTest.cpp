@@ -355,6 +355,29 @@ TEST(AssemblyWalk, AFurtherOccurrenceKeepsItsOwnStoredSubstitutePath)
               QStringLiteral("/Изделие/S.ipt"));
 }
 
+// The set "Velto" a reading adds is a change of the assembly, kept with it; a reading that
+// finds every set in place changes nothing.
+TEST(AssemblyWalk, TheSetsAReadingAddsAreKeptWithTheAssembly)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    const QString asse =
+        p.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a)}), QStringLiteral("Узел.iam"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    const DocPtr doc = v.AipApp()->ItemByName(asse);
+    ASSERT_TRUE(doc);
+    ASSERT_FALSE(doc->dirty);
+    Reading r;
+    r.execution(0, asse);
+    ASSERT_TRUE(r.run(v));
+    EXPECT_TRUE(doc->dirty);
+    doc->dirty = false;
+    ASSERT_TRUE(r.run(v));
+    EXPECT_FALSE(doc->dirty);
+}
+
 TEST(AssemblyWalk, WireAssemblyTotalsItsVirtualWires)
 {
     const struct {

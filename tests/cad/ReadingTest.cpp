@@ -443,13 +443,22 @@ TEST(AssemblyWalk, VirtualComponentsAreNamedAndQuantified)
         QStringLiteral("МКЭШ 2х0,75.Wire");
     wire->virtualDefinition->attributeSets.Add(QStringLiteral("Velto"))
         ->Add(QStringLiteral("Quantity"), cadm::kStringType, QStringLiteral("4"));
+    // Without the attribute the bill of materials gives the quantity: a number of pieces, or a
+    // quantity with its unit.
+    auto cord = top->componentDefinition->AddVirtual(QStringLiteral("Шнур"));
+    cord->virtualDefinition->virtualQuantity = QStringLiteral("2,5 м");
+    auto clamp = top->componentDefinition->AddVirtual(QStringLiteral("Хомут"));
+    clamp->virtualDefinition->virtualQuantity = QStringLiteral("4");
     const QString asse = p.save(*top, QStringLiteral("Узел.iam"));
     w.start({asse});
     clsVelto v = w.velto();
     Reading r;
     r.execution(0, asse);
     ASSERT_TRUE(r.run(v));
-    ASSERT_EQ(records().size(), 4u);
+    ASSERT_EQ(records().size(), 6u);
+    EXPECT_EQ(records()[4]->Quantity(), QStringLiteral("2,5 м"));
+    EXPECT_EQ(records()[4]->Pieces, QString());
+    EXPECT_EQ(records()[5]->Pieces, QStringLiteral("4"));
     EXPECT_EQ(records()[3]->LineNew, QStringLiteral("МКЭШ 2х0,75"));
     EXPECT_EQ(records()[3]->Quantity(), QStringLiteral("4")) << "a stored quantity is a quantity";
     const clsOccu& c = *records()[1];

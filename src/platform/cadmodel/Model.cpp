@@ -3,6 +3,8 @@
 #include "platform/runtime/Error.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <functional>
 
@@ -547,6 +549,22 @@ void gather(const ComponentDefinition& d, int viewType, std::vector<RowBuild>& r
     }
 }
 
+// The quantity of a virtual component's row: its own quantity, a number with or without a unit,
+// once for each occurrence; a text that begins with no number stands as it is.
+QString virtualRowQuantity(const QString& own, int count)
+{
+    if (count == 1) return own;
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+(?:[.,]\\d+)?)(.*)$"));
+    const QRegularExpressionMatch m = number.match(own);
+    if (!m.hasMatch()) return own;
+    QString digits = m.captured(1);
+    const bool comma = digits.contains(QLatin1Char(','));
+    const double total = digits.replace(QLatin1Char(','), QLatin1Char('.')).toDouble() * count;
+    QString text = QString::number(total, 'g', 15);
+    if (comma) text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text + m.captured(2);
+}
+
 void rebuild(const ComponentDefinition& d, BOMView& view)
 {
     std::vector<RowBuild> built;
@@ -560,7 +578,10 @@ void rebuild(const ComponentDefinition& d, BOMView& view)
         BOMRow r;
         if (b.definition) r.componentDefinitions.push_back(b.definition);
         if (!b.key.file.isEmpty()) r.componentFiles << b.key.file;
-        r.itemQuantity = QString::number(b.count);
+        const bool ownQuantity =
+            b.key.virtualDefinition && b.definition && !b.definition->virtualQuantity.isEmpty();
+        r.itemQuantity = ownQuantity ? virtualRowQuantity(b.definition->virtualQuantity, b.count)
+                                     : QString::number(b.count);
         const auto old = std::find_if(view.rows.begin(), view.rows.end(),
                                       [&](const BOMRow& o) { return keyOf(o) == b.key; });
         if (old != view.rows.end()) {

@@ -93,6 +93,35 @@ TEST(BillOfMaterials, RowsFollowTheStructureOneADefinition)
     EXPECT_EQ(view->rows[1].itemQuantity, QStringLiteral("2,5 м"));
 }
 
+// A virtual component's row carries its own quantity, once for each of its occurrences.
+TEST(BillOfMaterials, AVirtualComponentsRowCarriesItsOwnQuantity)
+{
+    const struct {
+        const char* own;
+        int occurrences;
+        const char* row;
+    } cases[] = {
+        {"2,5 м", 1, "2,5 м"}, {"2,5 м", 2, "5 м"}, {"0.75 kg", 2, "1.5 kg"},
+        {"4", 3, "12"},        {"", 2, "2"},        {"по месту", 2, "по месту"},
+    };
+    for (const auto& c : cases) {
+        auto a = assemblyOf({});
+        ComponentDefinition& d = *a->componentDefinition;
+        auto v = d.AddVirtual(QStringLiteral("Лента"));
+        v->virtualDefinition->virtualQuantity = QString::fromUtf8(c.own);
+        for (int k = 1; k < c.occurrences; ++k) {
+            auto again = std::make_shared<Occurrence>(*v);
+            again->name = QStringLiteral("Лента:%1").arg(k + 1);
+            d.occurrences.push_back(again);
+        }
+        BOMView* view = d.BOMViewOfType(kModelDataBOMViewType);
+        ASSERT_TRUE(view);
+        ASSERT_EQ(view->rows.size(), 1u) << c.own;
+        EXPECT_EQ(view->rows[0].itemQuantity, QString::fromUtf8(c.row))
+            << c.own << " x" << c.occurrences;
+    }
+}
+
 TEST(BrowserPane, KeepsOrderReordersAndHoldsFolders)
 {
     auto a = assemblyOf({QStringLiteral("A:1"), QStringLiteral("B:1"), QStringLiteral("C:1")});

@@ -8,6 +8,7 @@
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
+#include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
 #include "platform/widgets/StatusPanel.h"
@@ -99,10 +100,13 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
                                          arrVar.at(velto::ExecNumber, vv), ffnAsseDoc, tried);
             if (drawPath.isEmpty() && drawingMode) drawPath = activePath;
             if (!drawPath.isEmpty()) {
-                velto::SetStatusText(keyedPanel(sbOccu, "state"),
-                                     QStringLiteral("Определение формата сборочного чертежа ") +
-                                         arrVar.at(velto::ExecProjIndex, vv) +
-                                         QStringLiteral("..."));
+                // Like every status text, it ends at its first empty piece.
+                QString state;
+                velto::JoinIntoBuffer(state,
+                                      {QStringLiteral("Определение формата сборочного "
+                                                      "чертежа "),
+                                       arrVar.at(velto::ExecProjIndex, vv), QStringLiteral("...")});
+                velto::SetStatusText(keyedPanel(sbOccu, "state"), rt::RTrim(state));
                 if (velto::DoEventsStopRequested()) {
                     stopped = true;
                     break;

@@ -1000,7 +1000,13 @@ TEST(AssemblyWalk, WiringDocumentsAreCheckedAgainstTheDocumentsOfTheExecution)
     unknown->attributeSets.Add(QStringLiteral("Velto"))
         ->Add(QStringLiteral("ObozForWiring"), cadm::kStringType,
               QStringLiteral("АБВГ.301127.006 Э4"));
-    const QString asse = p.save(*assemblyOf({known, unknown}), QStringLiteral("Узел.iam"));
+    // The write-back names a wiring item's occurrence "ЭМ " and its line: read again, the name
+    // loses the prefix and the line carries it once.
+    auto named = occurrence(QStringLiteral("ЭМ А:3"), a);
+    named->attributeSets.Add(QStringLiteral("Velto"))
+        ->Add(QStringLiteral("ObozForWiring"), cadm::kStringType,
+              QStringLiteral("АБВГ.301127.005 Э4"));
+    const QString asse = p.save(*assemblyOf({known, unknown, named}), QStringLiteral("Узел.iam"));
     w.start({asse});
     clsVelto v = w.velto();
     QString key = QStringLiteral("headsbor_wire");
@@ -1011,37 +1017,14 @@ TEST(AssemblyWalk, WiringDocumentsAreCheckedAgainstTheDocumentsOfTheExecution)
     r.documents.at(velto::Doku::Base, e) = QStringLiteral("АБВГ.301127.005");
     r.documents.at(velto::Doku::DocCode, e) = QStringLiteral("Э4");
     ASSERT_TRUE(r.run(v));
-    ASSERT_EQ(records().size(), 3u);
+    ASSERT_EQ(records().size(), 4u);
     EXPECT_EQ(records()[1]->ObozForWiring, QStringLiteral("АБВГ.301127.005 Э4"));
     EXPECT_EQ(records()[1]->LineOld, QStringLiteral("ЭМ А:1"));
     EXPECT_EQ(records()[2]->ObozForWiring, QString());
     EXPECT_EQ(records()[2]->LineOld, QStringLiteral("А:2"));
+    EXPECT_EQ(records()[3]->LineOld, QStringLiteral("ЭМ А:3"));
+    EXPECT_EQ(records()[3]->LineNew, QStringLiteral("А:3"));
     EXPECT_EQ(key, QStringLiteral("headsborwire"));
-}
-
-// The write-back names a wiring item's occurrence "ЭМ " + its line: read again, the name loses
-// the prefix and the line carries it once.
-TEST(AssemblyWalk, AWiringItemNamedWithItsPrefixKeepsOnePrefix)
-{
-    CadWorld w;
-    Project p(w);
-    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
-    auto wiring = occurrence(QStringLiteral("ЭМ А:1"), a);
-    wiring->attributeSets.Add(QStringLiteral("Velto"))
-        ->Add(QStringLiteral("ObozForWiring"), cadm::kStringType,
-              QStringLiteral("АБВГ.301127.005 Э4"));
-    const QString asse = p.save(*assemblyOf({wiring}), QStringLiteral("Узел.iam"));
-    w.start({asse});
-    clsVelto v = w.velto();
-    Reading r;
-    r.execution(0, asse);
-    const int e = r.documents.append();
-    r.documents.at(velto::Doku::Base, e) = QStringLiteral("АБВГ.301127.005");
-    r.documents.at(velto::Doku::DocCode, e) = QStringLiteral("Э4");
-    ASSERT_TRUE(r.run(v));
-    ASSERT_EQ(records().size(), 2u);
-    EXPECT_EQ(records()[1]->LineOld, QStringLiteral("ЭМ А:1"));
-    EXPECT_EQ(records()[1]->LineNew, QStringLiteral("А:1"));
 }
 
 // A Cancel to the item-number question ends the taking-over of item numbers; the reading

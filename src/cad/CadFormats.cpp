@@ -85,11 +85,13 @@ const OccurrenceSetNames& occurrenceSetNames()
 namespace {
 
 // A stored text without the blanks around it (other white space stays); a text value is not
-// copied to be read.
+// copied to be read. The single blank a writer stores for an empty text is the common case.
 QString trimmedText(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QString) return rt::Trim(value.toString());
-    return rt::Trim(*static_cast<const QString*>(value.constData()));
+    const QString& text = *static_cast<const QString*>(value.constData());
+    if (text.size() == 1 && text.front() == QLatin1Char(' ')) return QString();
+    return rt::Trim(text);
 }
 
 // The attributes of the set "Velto" the reading takes, found in one pass: the first of each name.

@@ -52,7 +52,8 @@ QString SubstituteRelativePath(const QString& substitutePath, const QString& dir
 // Reads the set "Velto" of an occurrence into the record, writing the defaults the reading
 // writes: an occurrence without the set gets it with "OccuPosition" = the running number and
 // four " "; a set without "OccuPosition" gets it. The record's OccuNumberOld is the stored
-// position or the running number. A non-empty substitute path is joined to DirProjects.
+// position or the running number. A non-empty substitute path is joined to DirProjects, or kept
+// as stored while the record does not know its projects folder yet.
 // Gives the set as it stands after the reading, with what the walk takes from it besides.
 struct OccurrenceSetRead {
     cadm::AttributeSet* set = nullptr;

@@ -167,6 +167,27 @@ TEST_F(LeaderNotes, TheExecutionComesFromTheViewTheNoteIsAttachedTo)
                              "исполнение.\r\nЛиния-выноска будет включена в исполнение \"К0\""));
 }
 
+TEST_F(LeaderNotes, ANoteKeepsItsExecutionAfterTheDrawingUpdateTaggedItsView)
+{
+    for (int e = 0; e < 2; ++e) {
+        executions.at(velto::ExecLiteras, e) = QStringLiteral("О1");
+        executions.at(velto::ExecSheet, e) = QStringLiteral("1");
+        executions.at(velto::ExecView, e) = QString::number(e + 1);
+    }
+    auto n = note({1, 1}, QString(), QStringLiteral("Лента"));
+    n->attachedView = QStringLiteral("ВИД2");
+    add(0, n);
+    velto.SP_PartsListsUpdate(drawing, executions, 0, 1, QStringLiteral("ITEM"),
+                              QStringLiteral("PART NUMBER"), QStringLiteral("DESCRIPTION"), nullptr,
+                              false);
+    ASSERT_EQ(drawing->sheets[0]->drawingViews[1]->name, QStringLiteral("К1[Исп.=01][Лит.=О1]"));
+
+    run();
+
+    EXPECT_EQ(record(1).VarCode, QStringLiteral("К1"));
+    EXPECT_TRUE(world.messages.texts().isEmpty()) << world.messages.texts().join('|').toStdString();
+}
+
 TEST_F(LeaderNotes, OlderVersionsGiveTheFirstExecution)
 {
     struct Case {

@@ -526,6 +526,7 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
             v.overrideText = str(vo, QLatin1String("overrideText"));
             v.referencedFiles = paths(vo, QLatin1String("files"));
             v.partsListRow = integer(vo, QLatin1String("partsListRow"), 0, 0);
+            v.partsList = integer(vo, QLatin1String("partsList"), 1, 1);
             return v;
         };
         if (version == 1)
@@ -592,7 +593,11 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         for (const QJsonValue& r : arr(co, QLatin1String("rows"))) {
             if (!r.isArray())
                 fail(QStringLiteral("поле \"rows\" должно быть списком списков текстов"));
-            t->rows.push_back(stringsOf(r, QLatin1String("rows")));
+            // A row stored shorter than the table holds empty texts in the missing cells.
+            QStringList texts = stringsOf(r, QLatin1String("rows"));
+            while (texts.size() < t->ColumnCount())
+                texts << QString();
+            t->rows.push_back(std::move(texts));
         }
         t->rowHeights = numbers(co, QLatin1String("rowHeights"));
         t->attributeSets = attributeSets(co);
@@ -932,6 +937,8 @@ struct Writer {
                                    {QStringLiteral("files"), rels(v.referencedFiles)}};
                     if (v.partsListRow > 0)
                         vo.insert(QStringLiteral("partsListRow"), v.partsListRow);
+                    if (v.partsListRow > 0 && v.partsList > 1)
+                        vo.insert(QStringLiteral("partsList"), v.partsList);
                     sets.append(vo);
                 }
                 QJsonObject bo{{QStringLiteral("valueSets"), sets},

@@ -267,12 +267,14 @@ void Document::SetPartsListCell(PartsList& list, int row, int column, const QStr
             b->itemNumber = text;
             list.model->markChanged();
         }
+    // The balloons of the row's components show the number again: a balloon on a view of
+    // another assembly keeps that assembly's number.
     for (const auto& s : sheets)
         for (const auto& balloon : s->balloons)
             for (BalloonValueSet& v : balloon->valueSets)
                 if (!v.referencedFiles.isEmpty() && !r.referencedFiles.isEmpty() &&
                     r.referencedFiles.contains(v.referencedFiles.front()))
-                    v.itemNumber = text;
+                    showBillNumber(*s, v);
     showItemInOtherLists(list, r, text);
 }
 
@@ -297,32 +299,32 @@ void Document::showItemInOtherLists(const PartsList& list, const PartsListRow& r
         }
 }
 
+void Document::showBillNumber(const Sheet& sheet, BalloonValueSet& v)
+{
+    if (v.referencedFiles.isEmpty()) return;
+    for (const auto& view : sheet.drawingViews) {
+        if (!view->document || !view->document->componentDefinition) continue;
+        ComponentDefinition& d = *view->document->componentDefinition;
+        BOMView* bom = d.BOMViewOfType(d.bom.StructuredViewEnabled ? kStructuredBOMViewType
+                                                                   : kModelDataBOMViewType);
+        if (!bom) continue;
+        for (const BOMRow& r : bom->rows)
+            if (r.componentFiles.contains(v.referencedFiles.front())) {
+                if (v.itemNumber != r.itemNumber) {
+                    v.itemNumber = r.itemNumber;
+                    markChanged();
+                }
+                return;
+            }
+    }
+}
+
 void Document::RefreshBalloons()
 {
     for (const auto& s : sheets)
         for (const auto& balloon : s->balloons)
-            for (BalloonValueSet& v : balloon->valueSets) {
-                if (v.referencedFiles.isEmpty()) continue;
-                bool found = false;
-                for (const auto& view : s->drawingViews) {
-                    if (found) break;
-                    if (!view->document || !view->document->componentDefinition) continue;
-                    ComponentDefinition& d = *view->document->componentDefinition;
-                    BOMView* bom =
-                        d.BOMViewOfType(d.bom.StructuredViewEnabled ? kStructuredBOMViewType
-                                                                    : kModelDataBOMViewType);
-                    if (!bom) continue;
-                    for (const BOMRow& r : bom->rows)
-                        if (r.componentFiles.contains(v.referencedFiles.front())) {
-                            if (v.itemNumber != r.itemNumber) {
-                                v.itemNumber = r.itemNumber;
-                                markChanged();
-                            }
-                            found = true;
-                            break;
-                        }
-                }
-            }
+            for (BalloonValueSet& v : balloon->valueSets)
+                showBillNumber(*s, v);
 }
 
 void Sheet::DeletePartsList(const std::shared_ptr<PartsList>& list)
@@ -351,6 +353,11 @@ bool Document::RenameView(DrawingView& view, const QString& newName)
             if (v->parentView == old) v->parentView = newName;
         for (const auto& p : s->partsLists)
             if (p->viewName == old) p->viewName = newName;
+        // A note stays attached to the geometry of its view, whatever the view is called.
+        for (const auto& n : s->drawingNotes) {
+            if (n->attachedView == old) n->attachedView = newName;
+            if (n->leaderAttachedView == old) n->leaderAttachedView = newName;
+        }
     }
     markChanged();
     return true;

@@ -508,6 +508,7 @@ struct BalloonValueSet {
     QString overrideText;
     QStringList referencedFiles;
     int partsListRow = 0; // 1-based row of the parts list it shows; 0: none
+    int partsList = 1;    // that list: 1-based among the parts lists of the balloon's sheet
 };
 
 struct Balloon {
@@ -667,7 +668,8 @@ struct Document : std::enable_shared_from_this<Document> {
                                             const QPointF& at, int level = kStructured);
     // Writes a cell of a list (0-based row and column) through to the model where the column
     // shows it: an item cell sets the BOM item number of the row's components, and the
-    // balloons of this drawing that show the row's components show it; a part-number cell of
+    // balloons of this drawing that show the row's components show their number again, as
+    // RefreshBalloons gives it; a part-number cell of
     // a virtual component's row sets its Part Number. Other cells change the list alone.
     // A list read from a file reaches the model through the view it names, a virtual
     // component's row through its part number. Throws rt::Error out of range.
@@ -696,6 +698,9 @@ private:
     // The item number written into a row of a list, into the rows of the same components of
     // the drawing's other lists of the same bill of materials.
     void showItemInOtherLists(const PartsList& list, const PartsListRow& row, const QString& text);
+    // The number of a balloon's value set from the first view of its sheet whose bill of
+    // materials holds the set's first file; none such leaves it.
+    void showBillNumber(const Sheet& sheet, BalloonValueSet& valueSet);
 };
 
 } // namespace cadm

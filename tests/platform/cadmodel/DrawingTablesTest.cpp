@@ -2,6 +2,7 @@
 #include "platform/cadmodel/DocumentFile.h"
 #include "platform/runtime/Error.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -278,6 +279,10 @@ TEST(DrawingViews, NamesAreUniqueAndProjectedViewsFollow)
     projected->parentView = QStringLiteral("ВИД1");
     d.drawing->AddSheet()->drawingViews.push_back(projected);
     const auto list = d.drawing->AddPartsList(d.sheet, d.view, {0, 0});
+    auto note = std::make_shared<DrawingNote>();
+    note->attachedView = QStringLiteral("ВИД1");
+    note->leaderAttachedView = QStringLiteral("ВИД1");
+    d.sheet->drawingNotes.push_back(note);
 
     EXPECT_FALSE(d.drawing->RenameView(*d.view, QStringLiteral("ВИД2"))) << "held on sheet 2";
     EXPECT_FALSE(d.drawing->RenameView(*d.view, QString()));
@@ -286,6 +291,9 @@ TEST(DrawingViews, NamesAreUniqueAndProjectedViewsFollow)
     EXPECT_EQ(projected->parentView, QStringLiteral("ВИД1 ИСП[Исп.=01]"));
     EXPECT_EQ(list->viewName, QStringLiteral("ВИД1 ИСП[Исп.=01]"));
     EXPECT_EQ(d.sheet->ViewNamed(QStringLiteral("ВИД1 ИСП[Исп.=01]")), d.view);
+    // A note stays attached to its view.
+    EXPECT_EQ(d.sheet->ViewNamed(note->attachedView), d.view);
+    EXPECT_EQ(d.sheet->ViewNamed(note->leaderAttachedView), d.view);
 }
 
 TEST(CustomTables, AddedInOneCallWithContentsWidthsAndHeights)
@@ -361,6 +369,57 @@ TEST(CustomTables, WhatTheCallsMadeIsWrittenAndReadBack)
     EXPECT_EQ(back->columns[2].width, 3.0);
     EXPECT_EQ(back->rows, (std::vector<QStringList>{{"", "1", "2"}}));
     EXPECT_EQ(back->rowHeights, (std::vector<double>{0.7}));
+}
+
+TEST(CustomTables, ARowStoredShorterThanTheTableReadsEmptyTexts)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Т.idw"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({ "format": "velto-cad-document", "version": 2, "type": "drawing",
+      "sheets": [ { "name": "Лист:1", "customTables": [ { "title": "Исполнения",
+        "columns": [ { "title": "Обозначение" }, { "title": "Масса" } ],
+        "rows": [ [ "-01" ], [ "-02", "1,5" ] ] } ] } ] })");
+    f.close();
+    const auto table = readDocument(file)->sheets.at(0)->customTables.at(0);
+
+    table->AddColumn(QStringLiteral("Лит."));
+    table->AddColumn(QStringLiteral("Код"), 1);
+
+    EXPECT_EQ(table->rows, (std::vector<QStringList>{{"-01", "", "", ""}, {"-02", "", "1,5", ""}}));
+}
+
+TEST(Balloons, AnItemCellLeavesTheBalloonsOfAnotherAssemblysView)
+{
+    // The shaft in two assemblies, each shown on a sheet of its own with a balloon on it.
+    auto shaft = partNamed(QStringLiteral("АБВ.002"), QStringLiteral("Вал"));
+    auto drawing = Document::create(kDrawingDocumentObject);
+    std::vector<std::shared_ptr<PartsList>> lists;
+    std::vector<std::shared_ptr<Balloon>> balloons;
+    for (const char* name : {"А", "Б"}) {
+        auto assembly = Document::create(kAssemblyDocumentObject);
+        assembly->componentDefinition->occurrences.push_back(
+            occurrenceOf(QStringLiteral("Вал:1"), QStringLiteral("/p/Вал.ipt"), shaft));
+        auto sheet = drawing->AddSheet();
+        auto view = std::make_shared<DrawingView>();
+        view->name = QString::fromUtf8(name);
+        view->referencedFile = QStringLiteral("/p/%1.iam").arg(view->name);
+        view->document = assembly;
+        sheet->drawingViews.push_back(view);
+        auto b = std::make_shared<Balloon>();
+        b->valueSets.push_back({QStringLiteral("1"), QString(), {QStringLiteral("/p/Вал.ipt")}});
+        sheet->balloons.push_back(b);
+        balloons.push_back(b);
+        lists.push_back(drawing->AddPartsList(sheet, view, {1, 1}));
+    }
+    drawing->SetPartsListCell(*lists[1], 0, 0, QStringLiteral("7"));
+    drawing->SetPartsListCell(*lists[0], 0, 0, QStringLiteral("3"));
+
+    EXPECT_EQ(balloons[0]->valueSets[0].itemNumber, QStringLiteral("3"));
+    EXPECT_EQ(balloons[1]->valueSets[0].itemNumber, QStringLiteral("7"));
+    drawing->RefreshBalloons();
+    EXPECT_EQ(balloons[1]->valueSets[0].itemNumber, QStringLiteral("7"));
 }
 
 TEST(DrawingViews, AViewOfAnOpenedDrawingHoldsTheModelItShows)

@@ -138,9 +138,11 @@ void clsVelto::SP_BalloonUpdate(const std::shared_ptr<cadm::Sheet>& oSheet, long
                 QString key;
                 if (!valueSet.referencedFiles.isEmpty()) {
                     key = valueSet.referencedFiles.first();
-                } else if (valueSet.partsListRow > 0 && !oSheet->partsLists.empty() &&
-                           oSheet->partsLists.front()) {
-                    const cadm::PartsList& list = *oSheet->partsLists.front();
+                } else if (valueSet.partsListRow > 0 && valueSet.partsList >= 1 &&
+                           size_t(valueSet.partsList) <= oSheet->partsLists.size() &&
+                           oSheet->partsLists[size_t(valueSet.partsList - 1)]) {
+                    const cadm::PartsList& list =
+                        *oSheet->partsLists[size_t(valueSet.partsList - 1)];
                     if (valueSet.partsListRow <= list.RowCount()) {
                         const cadm::PartsListRow& row =
                             list.rows[size_t(valueSet.partsListRow - 1)];

@@ -171,22 +171,30 @@ TEST(DrawingUpdateBalloons, AValueSetWithoutFilesIsKnownByItsPartsListRow)
 {
     CadWorld w;
     clsVelto v = w.velto();
-    ctx().OccuArray = {std::make_shared<clsOccu>(), record("А", "/p/Вал.ipt", "3", "7")};
+    ctx().OccuArray = {std::make_shared<clsOccu>(), record("А", "/p/Вал.ipt", "3", "7"),
+                       record("А", "/p/Ось.ipt", "3", "9")};
+    // Two lists on the sheet, each with its row 1: the value set names the list it shows.
     auto sheet = std::make_shared<cadm::Sheet>();
-    auto list = std::make_shared<cadm::PartsList>();
-    list->columnTitles = cadm::defaultPartsListColumns();
-    cadm::PartsListRow row;
-    row.cells = QStringList{"3", "1", QStringLiteral("АБВ.002"), QStringLiteral("Вал")};
-    row.referencedFiles << QStringLiteral("/p/Вал.ipt");
-    list->rows = {row};
-    sheet->partsLists.push_back(list);
-    auto b = balloon(QString(), QStringLiteral("3"));
-    b->valueSets[0].partsListRow = 1;
-    sheet->balloons.push_back(b);
+    for (const char* file : {"/p/Вал.ipt", "/p/Ось.ipt"}) {
+        auto list = std::make_shared<cadm::PartsList>();
+        list->columnTitles = cadm::defaultPartsListColumns();
+        cadm::PartsListRow row;
+        row.cells = QStringList{"3", "1", QStringLiteral("АБВ.002"), QStringLiteral("Вал")};
+        row.referencedFiles << QString::fromUtf8(file);
+        list->rows = {row};
+        sheet->partsLists.push_back(list);
+    }
+    auto first = balloon(QString(), QStringLiteral("3"));
+    first->valueSets[0].partsListRow = 1;
+    auto second = balloon(QString(), QStringLiteral("3"));
+    second->valueSets[0].partsListRow = 1;
+    second->valueSets[0].partsList = 2;
+    sheet->balloons = {first, second};
     long counter = 0;
     Access::BalloonUpdate(v, sheet, counter, 1);
-    EXPECT_EQ(b->valueSets[0].itemNumber, QStringLiteral("7"));
-    EXPECT_EQ(b->valueSets[0].overrideText, QString());
+    EXPECT_EQ(first->valueSets[0].itemNumber, QStringLiteral("7"));
+    EXPECT_EQ(first->valueSets[0].overrideText, QString());
+    EXPECT_EQ(second->valueSets[0].itemNumber, QStringLiteral("9"));
 }
 
 namespace {

@@ -251,7 +251,7 @@ TEST(FormatVersions, DrawingSideRoundTrips)
     sheet->drawingNotes = {general, leader};
     auto balloon = std::make_shared<Balloon>();
     balloon->valueSets = {{QStringLiteral("1"), QString(), {}, 1},
-                          {QStringLiteral("2"), "2а", {}, 2}};
+                          {QStringLiteral("2"), "2а", {}, 2, 3}};
     sheet->balloons.push_back(balloon);
     auto table = std::make_shared<CustomTable>();
     table->columns = {{QStringLiteral("Исп."), 2.5, kAlignTextLeft},
@@ -276,6 +276,8 @@ TEST(FormatVersions, DrawingSideRoundTrips)
     ASSERT_EQ(s.balloons[0]->valueSets.size(), 2u);
     EXPECT_EQ(s.balloons[0]->valueSets[1].overrideText, QStringLiteral("2а"));
     EXPECT_EQ(s.balloons[0]->valueSets[1].partsListRow, 2);
+    EXPECT_EQ(s.balloons[0]->valueSets[1].partsList, 3);
+    EXPECT_EQ(s.balloons[0]->valueSets[0].partsList, 1);
     ASSERT_EQ(s.customTables[0]->columns.size(), 2u);
     EXPECT_EQ(s.customTables[0]->columns[0].width, 2.5);
     EXPECT_EQ(s.customTables[0]->columns[1].horizontalAlignment, kAlignTextRight);

@@ -276,7 +276,11 @@ bool clsVelto::SP_OccurrencesQuery3(
         // of its substitute.
         OccuFieldsCopy(occu, i, k);
         const clsOccu& first = *occu[size_t(k)];
-        if (first.ThisDetachable) {
+        if (first.ThisZagot || first.ThisSubstitute) {
+            // The first record stands for a blank or a substitute and counts what it stands
+            // for; an occurrence of that file is one piece of its own.
+            r.Pieces = QStringLiteral("1");
+        } else if (first.ThisDetachable) {
             r.SubstitutePathOld(first.SubstitutePathOld());
             r.ThisDetachable = true;
             r.SubstituteID = first.SubstituteID;
@@ -289,7 +293,7 @@ bool clsVelto::SP_OccurrencesQuery3(
                 if (z > 0 && size_t(z) < occu.size()) occu[size_t(z)]->Pieces = substitute.Pieces;
             }
         }
-        if (first.ThisFinished) {
+        if (first.ThisFinished && !first.ThisZagot && !first.ThisSubstitute) {
             r.ZagotPath = first.ZagotPath;
             r.ThisFinished = true;
             r.ZagotID = first.ZagotID;

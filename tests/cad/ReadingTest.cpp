@@ -952,6 +952,54 @@ TEST(AssemblyWalk, FurtherRecordsCountPiecesOfTheBlankButNotWhenExcluded)
     expectWellFormed();
 }
 
+TEST(AssemblyWalk, AnOccurrenceOfABlanksOrASubstitutesFileIsOnePieceOfItsOwn)
+{
+    for (const bool blankCase : {true, false}) {
+        SCOPED_TRACE(blankCase ? "blank" : "substitute");
+        CadWorld w;
+        Project p(w);
+        // Three occurrences of a part made from the bar, or storing the washer as its
+        // substitute, then the bar or the washer itself.
+        const QString other = blankCase
+                                  ? p.save(*partNamed(QStringLiteral("Круг 30")),
+                                           QStringLiteral("Круг.ipt"))
+                                  : p.save(*partNamed(QStringLiteral("Шайба 8")),
+                                           QStringLiteral("S.ipt"));
+        auto part = partNamed(QStringLiteral("АБВ.123 Вал"));
+        if (blankCase) part->componentDefinition->derivedPartComponents.push_back({other});
+        const QString x = p.save(*part, QStringLiteral("X.ipt"));
+        auto first = occurrence(QStringLiteral("Вал:1"), x);
+        if (!blankCase)
+            first->attributeSets.Add(QStringLiteral("Velto"))
+                ->Add(QStringLiteral("SubstituteRelativePath"), cadm::kStringType,
+                      QStringLiteral("/Изделие/S.ipt"));
+        const QString asse = p.save(
+            *assemblyOf({first, occurrence(QStringLiteral("Вал:2"), x),
+                         occurrence(QStringLiteral("Вал:3"), x),
+                         occurrence(QStringLiteral("Свой:1"), other),
+                         occurrence(QStringLiteral("Свой:2"), other)}),
+            QStringLiteral("Узел.iam"));
+        w.start({asse});
+        clsVelto v = w.velto();
+        Reading r;
+        r.execution(0, asse);
+        ASSERT_TRUE(r.run(v));
+        ASSERT_EQ(records().size(), 7u) << lines().join(QLatin1Char('|')).toStdString();
+        const clsOccu& stands = *records()[6];
+        EXPECT_TRUE(blankCase ? stands.ThisZagot : stands.ThisSubstitute);
+        EXPECT_EQ(stands.Pieces, QStringLiteral("3"));
+        for (size_t k : {4u, 5u}) {
+            const clsOccu& own = *records()[k];
+            EXPECT_EQ(own.FullFileName, other);
+            EXPECT_EQ(own.Pieces, QStringLiteral("1")) << "one occurrence, one piece";
+            EXPECT_FALSE(own.ThisDetachable || own.ThisFinished);
+        }
+        EXPECT_EQ(records()[5]->ObozNew, blankCase ? QStringLiteral("Круг 30")
+                                                   : QStringLiteral("Шайба 8"));
+        expectWellFormed();
+    }
+}
+
 TEST(AssemblyWalk, AnExcludedSubstituteReturnsWhenItsComponentOccursAgain)
 {
     CadWorld w;

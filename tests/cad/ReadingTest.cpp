@@ -960,11 +960,9 @@ TEST(AssemblyWalk, AnOccurrenceOfABlanksOrASubstitutesFileIsOnePieceOfItsOwn)
         Project p(w);
         // Three occurrences of a part made from the bar, or storing the washer as its
         // substitute, then the bar or the washer itself.
-        const QString other = blankCase
-                                  ? p.save(*partNamed(QStringLiteral("Круг 30")),
-                                           QStringLiteral("Круг.ipt"))
-                                  : p.save(*partNamed(QStringLiteral("Шайба 8")),
-                                           QStringLiteral("S.ipt"));
+        const QString other =
+            blankCase ? p.save(*partNamed(QStringLiteral("Круг 30")), QStringLiteral("Круг.ipt"))
+                      : p.save(*partNamed(QStringLiteral("Шайба 8")), QStringLiteral("S.ipt"));
         auto part = partNamed(QStringLiteral("АБВ.123 Вал"));
         if (blankCase) part->componentDefinition->derivedPartComponents.push_back({other});
         const QString x = p.save(*part, QStringLiteral("X.ipt"));
@@ -973,12 +971,11 @@ TEST(AssemblyWalk, AnOccurrenceOfABlanksOrASubstitutesFileIsOnePieceOfItsOwn)
             first->attributeSets.Add(QStringLiteral("Velto"))
                 ->Add(QStringLiteral("SubstituteRelativePath"), cadm::kStringType,
                       QStringLiteral("/Изделие/S.ipt"));
-        const QString asse = p.save(
-            *assemblyOf({first, occurrence(QStringLiteral("Вал:2"), x),
-                         occurrence(QStringLiteral("Вал:3"), x),
-                         occurrence(QStringLiteral("Свой:1"), other),
-                         occurrence(QStringLiteral("Свой:2"), other)}),
-            QStringLiteral("Узел.iam"));
+        const QString asse = p.save(*assemblyOf({first, occurrence(QStringLiteral("Вал:2"), x),
+                                                 occurrence(QStringLiteral("Вал:3"), x),
+                                                 occurrence(QStringLiteral("Свой:1"), other),
+                                                 occurrence(QStringLiteral("Свой:2"), other)}),
+                                    QStringLiteral("Узел.iam"));
         w.start({asse});
         clsVelto v = w.velto();
         Reading r;
@@ -994,8 +991,8 @@ TEST(AssemblyWalk, AnOccurrenceOfABlanksOrASubstitutesFileIsOnePieceOfItsOwn)
             EXPECT_EQ(own.Pieces, QStringLiteral("1")) << "one occurrence, one piece";
             EXPECT_FALSE(own.ThisDetachable || own.ThisFinished);
         }
-        EXPECT_EQ(records()[5]->ObozNew, blankCase ? QStringLiteral("Круг 30")
-                                                   : QStringLiteral("Шайба 8"));
+        EXPECT_EQ(records()[5]->ObozNew,
+                  blankCase ? QStringLiteral("Круг 30") : QStringLiteral("Шайба 8"));
         expectWellFormed();
     }
 }

@@ -451,13 +451,20 @@ private:
     // A document by its full path: the open one, else opened unseen (opened tells which);
     // null when it cannot be opened (the file is then noted as unread).
     Doc openForReading(const QString& ffn, bool& opened);
+    // Attached to a running CAD application, without starting one and without a message.
+    bool attachQuietly();
+    // Closes every unseen document that is open now and was not in `before`, the last opened
+    // first: what a reading opened, the files its documents brought with them included.
+    void closeOpenedSince(const std::vector<Doc>& before);
     // The open document whose component definition this is; none when no open one holds it.
     Doc ownerOf(const std::shared_ptr<cadm::ComponentDefinition>& definition) const;
     // The stop flag for every record; the event queue is serviced at most every few
-    // milliseconds so that a large assembly is not read at the pace of the queue.
+    // milliseconds so that a large assembly is not read at the pace of the queue, and after
+    // every file the reading opened, which may take long.
     bool pollStop();
     QElapsedTimer m_lastPoll;
     unsigned m_pollsUnread = 0; // polls since the clock was last read
+    bool m_pollDue = false;     // a file was opened since the last poll
     // Parts lists: whether an item number read from a parts list may be used.
     bool ItemNumberCheck(const QString& item);
 

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -98,11 +99,24 @@ bool clsVelto::pollStop()
     constexpr qint64 kPollMs = 15;
     // A record takes a microsecond or two: the clock is read for every few of them.
     constexpr unsigned kPollsPerClockRead = 16;
-    if (m_lastPoll.isValid() &&
+    if (m_lastPoll.isValid() && !m_pollDue &&
         (++m_pollsUnread % kPollsPerClockRead != 0 || m_lastPoll.elapsed() < kPollMs))
         return velto::ctx().StopFlag;
+    m_pollDue = false;
     m_lastPoll.start();
     return velto::DoEventsStopRequested();
+}
+
+bool clsVelto::attachQuietly()
+{
+    if (appAlive()) return true;
+    mAipApp.reset();
+    try {
+        if (mAttach) mAipApp = mAttach();
+    } catch (const rt::Error& e) {
+        qWarning("%s", qPrintable(e.description()));
+    }
+    return appAlive();
 }
 
 clsVelto::Doc clsVelto::openForReading(const QString& ffn, bool& opened)
@@ -110,20 +124,12 @@ clsVelto::Doc clsVelto::openForReading(const QString& ffn, bool& opened)
     opened = false;
     if (ffn.isEmpty()) return nullptr;
     // While a reading runs the attachment was checked when it began.
-    if (!(m_firstIndexLive && mAipApp) && !appAlive()) {
-        // Attached quietly: a substitute added from the menu comes without a reading.
-        mAipApp.reset();
-        try {
-            if (mAttach) mAipApp = mAttach();
-        } catch (const rt::Error& e) {
-            qWarning("%s", qPrintable(e.description()));
-        }
-        if (!appAlive()) return nullptr;
-    }
+    if (!(m_firstIndexLive && mAipApp) && !attachQuietly()) return nullptr;
     if (Doc d = mAipApp->ItemByName(ffn)) return d;
     try {
         Doc d = mAipApp->Open(ffn, false);
         opened = bool(d);
+        m_pollDue = true;
         if (!d) unreadFile(ffn);
         return d;
     } catch (const rt::Error& e) {
@@ -131,6 +137,21 @@ clsVelto::Doc clsVelto::openForReading(const QString& ffn, bool& opened)
         unreadFile(ffn);
         return nullptr;
     }
+}
+
+void clsVelto::closeOpenedSince(const std::vector<Doc>& openBefore)
+{
+    if (!appAlive()) return;
+    std::vector<const cadm::Document*> before;
+    before.reserve(openBefore.size());
+    for (const Doc& d : openBefore)
+        before.push_back(d.get());
+    std::sort(before.begin(), before.end());
+    const std::vector<Doc> openNow = mAipApp->Documents();
+    // The last opened first: each one closed is found at the end of the session's list.
+    for (auto d = openNow.rbegin(); d != openNow.rend(); ++d)
+        if (!(*d)->visible && !std::binary_search(before.begin(), before.end(), d->get()))
+            mAipApp->Close(*d);
 }
 
 void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index)

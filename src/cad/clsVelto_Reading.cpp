@@ -52,14 +52,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     OccuArray& occu = velto::ctx().OccuArray;
     occu = {std::make_shared<clsOccu>(mSettings), std::make_shared<clsOccu>(mSettings)};
 
-    if (!appAlive()) {
-        mAipApp.reset();
-        try {
-            if (mAttach) mAipApp = mAttach(); // the application is never started from here
-        } catch (const rt::Error& e) {
-            qWarning("%s", qPrintable(e.description()));
-        }
-    }
+    attachQuietly(); // the application is never started from here
     const Doc active = appAlive() ? mAipApp->ActiveDocument() : nullptr;
     if (appAlive()) appVer = mAipApp->softwareVersionMajor;
     if (!active) {
@@ -173,18 +166,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     m_folderProjects.clear();
     m_componentFiles.clear();
 
-    if (appAlive()) {
-        std::vector<const cadm::Document*> before;
-        before.reserve(openBefore.size());
-        for (const Doc& d : openBefore)
-            before.push_back(d.get());
-        std::sort(before.begin(), before.end());
-        const std::vector<Doc> openNow = mAipApp->Documents();
-        // The last opened first: each one closed is found at the end of the session's list.
-        for (auto d = openNow.rbegin(); d != openNow.rend(); ++d)
-            if (!(*d)->visible && !std::binary_search(before.begin(), before.end(), d->get()))
-                mAipApp->Close(*d);
-    }
+    closeOpenedSince(openBefore);
     if (!stopped) {
         velto::SetStatusText(keyedPanel(sbOccu, "rec"), QString());
         velto::SetStatusText(keyedPanel(sbOccu, "state"), QString());

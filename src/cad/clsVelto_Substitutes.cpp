@@ -175,6 +175,18 @@ void clsVelto::SP_SubstituteAdd(const QString& ffnSubstitute, const QString& ffn
     if (occu.empty()) occu.push_back(std::make_shared<clsOccu>(mSettings));
     const std::int32_t n = std::int32_t(occu.size()) - 1;
     occu.push_back(std::make_shared<clsOccu>(mSettings));
+    // Added from the menu, the substitute closes again whatever it opened; within a reading
+    // the reading does so when it ends.
+    struct CloseWhatItOpened {
+        clsVelto& velto;
+        bool active;
+        std::vector<Doc> before;
+        ~CloseWhatItOpened()
+        {
+            if (active) velto.closeOpenedSince(before);
+        }
+    } closing{*this, bAddFromMenu && attachQuietly(), {}};
+    if (closing.active) closing.before = mAipApp->Documents();
 
     std::int32_t i = n + 1;
     std::int16_t position = std::int16_t(n);

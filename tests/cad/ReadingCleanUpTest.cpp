@@ -86,14 +86,14 @@ QStringList openFiles(const cadm::Application& app)
     return files;
 }
 
-// The window's timer shows each execution; with stop the user presses Stop as the second shows.
-void showExecutions(QTimer& timer, bool stop)
+// The window's timer shows each execution; the user presses Stop once the file named is open.
+void showExecutions(QTimer& timer, const std::shared_ptr<cadm::Application>& app,
+                    const QString& stopOnceOpen)
 {
-    timer.setSingleShot(true);
     timer.setInterval(0);
-    if (!stop) return;
-    QObject::connect(&timer, &QTimer::timeout, [shown = 0]() mutable {
-        if (++shown == 2) velto::ctx().StopFlag = true;
+    if (stopOnceOpen.isEmpty()) return;
+    QObject::connect(&timer, &QTimer::timeout, [app, stopOnceOpen] {
+        if (app->ItemByName(stopOnceOpen)) velto::ctx().StopFlag = true;
     });
 }
 
@@ -217,13 +217,15 @@ TEST(ReadingCleanUp, TheWireAssemblyOfAnExecutionNotOpenIsClosedAgain)
         r.execution(0, asse0);
         r.execution(1, asse1, QStringLiteral("01"));
         QTimer timer;
-        showExecutions(timer, stop);
+        // Stopped only once the wire assembly is open: a stopped end shows it was opened.
+        showExecutions(timer, app, stop ? h : QString());
         r.timer = &timer;
         ASSERT_TRUE(r.run(v));
         velto::ctx().StopFlag = false;
         EXPECT_EQ(v.LastReadingEnd(),
                   stop ? clsVelto::ReadingEnd::Stopped : clsVelto::ReadingEnd::Completed);
-        ASSERT_TRUE(hasRecord(QStringLiteral("Жгут 1:1"))) << "the wire assembly was not read";
+        if (!stop)
+            ASSERT_TRUE(hasRecord(QStringLiteral("Жгут 1:1"))) << "the wire assembly was not read";
         EXPECT_FALSE(app->ItemByName(h)) << "the wire assembly stays open";
         EXPECT_FALSE(app->ItemByName(asse1));
         EXPECT_FALSE(app->ItemByName(b));
@@ -282,12 +284,11 @@ TEST(ReadingCleanUp, AStopClosesEveryDocumentTheReadingOpened)
     r.execution(0, asse0);
     r.execution(1, asse1, QStringLiteral("01"));
     QTimer timer;
-    showExecutions(timer, true);
+    showExecutions(timer, v.AipApp(), b); // a stopped end shows the part was opened
     r.timer = &timer;
     ASSERT_TRUE(r.run(v));
     velto::ctx().StopFlag = false;
     EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Stopped);
-    ASSERT_TRUE(hasRecord(QStringLiteral("Б:1"))) << "the second execution's part was not read";
     EXPECT_FALSE(v.AipApp()->ItemByName(b));
     EXPECT_EQ(openFiles(*v.AipApp()), before);
 }

@@ -650,6 +650,42 @@ TEST(AssemblyReading, StopDuringTheSecondExecutionKeepsWhatWasReadAndClosesWhatI
     expectWellFormed();
 }
 
+TEST(AssemblyReading, AStopIsSeenAfterEachFileTheReadingOpens)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    const QString asse0 =
+        p.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a)}), QStringLiteral("Узел.iam"));
+    // Twenty files of their own: each is opened, and opening a file may take long.
+    std::vector<OccPtr> parts;
+    for (int k = 0; k < 20; ++k)
+        parts.push_back(occurrence(
+            QStringLiteral("Б%1:1").arg(k),
+            p.save(*partNamed(QStringLiteral("Б%1").arg(k)), QStringLiteral("Б%1.ipt").arg(k))));
+    const QString asse1 = p.save(*assemblyOf(parts), QStringLiteral("Узел-01.iam"));
+    w.start({asse0});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse0);
+    r.execution(1, asse1, QStringLiteral("01"));
+    QTimer timer; // Stop pressed as soon as the second execution shows
+    timer.setSingleShot(true);
+    timer.setInterval(0);
+    int shown = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++shown == 2) velto::ctx().StopFlag = true;
+    });
+    r.timer = &timer;
+    ASSERT_TRUE(r.run(v));
+    velto::ctx().StopFlag = false;
+    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Stopped);
+    long second = 0;
+    for (const auto& rec : records())
+        second += rec->VarNumb == QStringLiteral("01");
+    EXPECT_LE(second, 1) << "the stop waited for the execution's walk";
+}
+
 class DemoReading : public testing::TestWithParam<bool> {};
 
 // From the assembly and from its drawing: from the drawing its leader note comes first and the
@@ -763,6 +799,27 @@ TEST(Substitutes, MenuSubstituteCountsTheIncludedRecordsOfItsComponent)
     ASSERT_EQ(occu.size(), 7u);
     EXPECT_EQ(occu[6]->LineNew, QString());
     EXPECT_EQ(occu[6]->Pieces, QStringLiteral("1"));
+}
+
+TEST(Substitutes, AddedFromTheMenuItClosesWhatItOpened)
+{
+    CadWorld w;
+    Project p(w);
+    // The substitute is made from a bar: opening it brings the bar along.
+    const QString bar = p.save(*partNamed(QStringLiteral("Круг 30")), QStringLiteral("Круг.ipt"));
+    auto made = partNamed(QStringLiteral("АБВ.124 Вал"));
+    made->componentDefinition->derivedPartComponents.push_back({bar});
+    const QString s = p.save(*made, QStringLiteral("S.ipt"));
+    const QString other = p.save(*partNamed(QStringLiteral("Д")), QStringLiteral("D.ipt"));
+    w.start({other});
+    clsVelto v = w.velto();
+    const auto before = v.AipApp()->Documents();
+    records() = {std::make_shared<clsOccu>()};
+    std::int32_t ver = 0;
+    v.SP_SubstituteAdd(s, p.path(QStringLiteral("Y.ipt")), kNames, QString(), QString(), QString(),
+                       false, QString(), nullptr, ver, true);
+    EXPECT_GE(records().size(), 2u);
+    EXPECT_EQ(v.AipApp()->Documents(), before);
 }
 
 TEST(Substitutes, AStopLeavesTheArrayAsItWas)

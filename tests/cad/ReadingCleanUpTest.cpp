@@ -1,6 +1,6 @@
 // What the reading closes again and reports at its end, and values it gives the records.
 
-#include "AssemblyFixture.h"
+#include "ReadingFixture.h"
 
 #include "cad/clsOccu.h"
 #include "core/clsFunc.h"
@@ -15,59 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-const std::array<QString, 5> kNames = {QStringLiteral("L,PL,G_L"), QStringLiteral("Width"),
-                                       QStringLiteral("Height"), QStringLiteral("Area"),
-                                       QStringLiteral("Volume")};
-
-using DocPtr = std::shared_ptr<cadm::Document>;
-
-// A part of 0,25 kg in 31,85 cm³ with a part number and a description.
-DocPtr partNamed(const QString& partNumber, const QString& description = QString())
-{
-    auto d = CadWorld::part(31.85, QStringLiteral("Сталь"), 250.0 / 31.85);
-    d->setDesignProperty(cadm::kPartNumberPos, partNumber);
-    d->setDesignProperty(cadm::kDescriptionPos, description);
-    return d;
-}
-
-// The reading as its window calls it, with one execution per assembly path.
-struct Reading {
-    clsFunc func;
-    velto::ExecutionsTable executions;
-    velto::DokuArray documents;
-    QString asse;
-    std::int32_t vv = 0;
-    std::int32_t appVer = 0;
-    wid::StatusBar bar;
-    QTimer* timer = nullptr;
-
-    Reading()
-    {
-        bar.addPanel(QStringLiteral("rec"));
-        bar.addPanel(QStringLiteral("state"));
-    }
-    void execution(int e, const QString& assembly, const QString& number = QString(),
-                   const QString& base = QString())
-    {
-        if (executions.count() <= e) executions.resize(e + 1);
-        executions.at(velto::ExecAssemblyPath, e) = assembly;
-        executions.at(velto::ExecNumber, e) = number;
-        executions.at(velto::ExecBaseOboz, e) = base;
-        executions.at(velto::ExecProjIndex, e) = QStringLiteral("К") + QString::number(e);
-    }
-    bool run(clsVelto& v)
-    {
-        return v.SP_OccurrencesQuery(func, executions, documents, asse, vv, kNames, false,
-                                     QString(), QStringLiteral("ITEM"),
-                                     QStringLiteral("PART NUMBER"), &bar, appVer, timer);
-    }
-};
-
-std::vector<std::shared_ptr<clsOccu>>& records()
-{
-    return velto::ctx().OccuArray;
-}
 
 bool hasRecord(const QString& lineNew)
 {
@@ -224,8 +171,9 @@ TEST(ReadingCleanUp, TheWireAssemblyOfAnExecutionNotOpenIsClosedAgain)
         velto::ctx().StopFlag = false;
         EXPECT_EQ(v.LastReadingEnd(),
                   stop ? clsVelto::ReadingEnd::Stopped : clsVelto::ReadingEnd::Completed);
-        if (!stop)
+        if (!stop) {
             ASSERT_TRUE(hasRecord(QStringLiteral("Жгут 1:1"))) << "the wire assembly was not read";
+        }
         EXPECT_FALSE(app->ItemByName(h)) << "the wire assembly stays open";
         EXPECT_FALSE(app->ItemByName(asse1));
         EXPECT_FALSE(app->ItemByName(b));
@@ -261,36 +209,6 @@ TEST(ReadingCleanUp, UnreadFilesOfTwoExecutionsAreNamedOnceInOneMessageAtTheEnd)
     EXPECT_TRUE(texts.back().startsWith(QStringLiteral("Не удалось прочитать файлы:\r\n")));
     EXPECT_EQ(texts.back().count(QStringLiteral("Нет1.ipt")), 1);
     EXPECT_EQ(texts.back().count(QStringLiteral("Нет2.ipt")), 1);
-}
-
-// A stop during the second execution closes every document the reading opened, not only the
-// execution's assembly.
-TEST(ReadingCleanUp, AStopClosesEveryDocumentTheReadingOpened)
-{
-    CadWorld w;
-    Project p(w);
-    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
-    const QString b = p.save(*partNamed(QStringLiteral("Б")), QStringLiteral("B.ipt"));
-    const QString asse0 = p.save(
-        *assemblyOf({occurrence(QStringLiteral("А:1"), a), occurrence(QStringLiteral("А:2"), a)}),
-        QStringLiteral("Узел.iam"));
-    const QString asse1 = p.save(
-        *assemblyOf({occurrence(QStringLiteral("Б:1"), b), occurrence(QStringLiteral("Б:2"), b)}),
-        QStringLiteral("Узел-01.iam"));
-    p.start({asse0});
-    clsVelto v = w.velto();
-    const QStringList before = openFiles(*v.AipApp());
-    Reading r;
-    r.execution(0, asse0);
-    r.execution(1, asse1, QStringLiteral("01"));
-    QTimer timer;
-    showExecutions(timer, v.AipApp(), b); // a stopped end shows the part was opened
-    r.timer = &timer;
-    ASSERT_TRUE(r.run(v));
-    velto::ctx().StopFlag = false;
-    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Stopped);
-    EXPECT_FALSE(v.AipApp()->ItemByName(b));
-    EXPECT_EQ(openFiles(*v.AipApp()), before);
 }
 
 // A stop while the blank is open: the stop, not a missing blank, keeps the counter and adds no

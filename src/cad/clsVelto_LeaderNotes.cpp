@@ -13,6 +13,9 @@
 
 namespace {
 
+// Where the position a note shows begins: " X = " after the item, or at the start.
+const QString kPositionStart = QStringLiteral("X = ");
+
 // A whole number of pieces written with its unit, "12 шт" or "12 шт.": the number alone.
 // The quantity rules would take "12 шт" for a mass, as it ends in "т".
 QString piecesWithUnit(const QString& koli)
@@ -98,8 +101,12 @@ void clsVelto::SP_LeaderNotesQuery(const Doc& oDrawDoc, const velto::ExecutionsT
             record->ThisLeaderNote = true;
             record->LineNew = item.line;
             record->LineOld = item.line;
+            // The item number is the note's first number; the position a freshly tagged note
+            // shows (" X = 123 мм  Y = 57 мм") holds none.
+            QString text = note->text;
+            if (const qsizetype at = text.indexOf(kPositionStart); at >= 0) text.truncate(at);
             QString before, after;
-            record->PoziOld(oFunc.ExtractNaturalNumber(note->text, before, after));
+            record->PoziOld(oFunc.ExtractNaturalNumber(text, before, after));
             record->ShIndex = sheetNumber;
             ++ordinal;
             record->FileName =

@@ -122,10 +122,16 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
             bool opened = false;
             const Doc asse = openForReading(ffnAsseDoc, opened);
             if (asse) {
-                arrVar.at(velto::ExecPartNumber, vv) =
-                    rt::Trim(asse->designProperty(cadm::kPartNumberPos));
-                arrVar.at(velto::ExecDescription, vv) =
-                    rt::Trim(asse->designProperty(cadm::kDescriptionPos));
+                // Properties that cannot be read leave the fields as they were; the reading
+                // goes on.
+                try {
+                    arrVar.at(velto::ExecPartNumber, vv) =
+                        rt::Trim(asse->designProperty(cadm::kPartNumberPos));
+                    arrVar.at(velto::ExecDescription, vv) =
+                        rt::Trim(asse->designProperty(cadm::kDescriptionPos));
+                } catch (const rt::Error& e) {
+                    qWarning("%s", qPrintable(e.description()));
+                }
             }
             QString parentName, wireQuantity, wirePartNumber;
             SP_OccurrencesQuery2(

@@ -108,6 +108,19 @@ TEST_F(LeaderNotes, TheLineGetsTheNotesPresentPositionAndTheRecordItsIndex)
     }
 }
 
+TEST_F(LeaderNotes, TheItemNumberIsNoneOfThePositionsNumbers)
+{
+    // Freshly tagged, a note shows its position; after the drawing update, its item.
+    add(0, note({12.3, 5.7}, QStringLiteral(" X = 123 мм  Y = 57 мм"), QStringLiteral("Лента")));
+    add(0, note({12.3, 5.7}, QStringLiteral("8 X = 123 мм  Y = 57 мм"), QStringLiteral("Лента")));
+    add(0, note({12.3, 5.7}, QStringLiteral("8"), QStringLiteral("Лента")));
+    run();
+
+    EXPECT_EQ(record(1).PoziOld(), QString());
+    EXPECT_EQ(record(2).PoziOld(), QStringLiteral("8"));
+    EXPECT_EQ(record(3).PoziOld(), QStringLiteral("8"));
+}
+
 TEST_F(LeaderNotes, TheQuantityGoesToTheFieldOfItsKind)
 {
     struct Case {

@@ -598,6 +598,30 @@ TEST(AssemblyReading, StopDuringTheSecondExecutionKeepsWhatWasReadAndClosesWhatI
     expectWellFormed();
 }
 
+TEST(AssemblyReading, AnAssemblyWhosePropertiesCannotBeReadIsReadAllTheSame)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    const QString b = p.save(*partNamed(QStringLiteral("Б")), QStringLiteral("B.ipt"));
+    const QString asse0 = p.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a)}),
+                                 QStringLiteral("АБВ.000 Узел.iam"));
+    const QString asse1 = p.save(*assemblyOf({occurrence(QStringLiteral("Б:1"), b)}),
+                                 QStringLiteral("АБВ.000-01 Узел.iam"));
+    w.start({asse0});
+    clsVelto v = w.velto();
+    v.AipApp()->ItemByName(asse0)->propertySets.sets.clear();
+    Reading r;
+    r.execution(0, asse0, QStringLiteral("00"), QStringLiteral("АБВ.000"));
+    r.execution(1, asse1, QStringLiteral("01"), QStringLiteral("АБВ.000"));
+    r.executions.at(velto::ExecPartNumber, 0) = QStringLiteral("как было");
+    ASSERT_TRUE(r.run(v));
+    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("А:1"), QStringLiteral("Б:1")}));
+    EXPECT_EQ(r.executions.at(velto::ExecPartNumber, 0), QStringLiteral("как было"));
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join('|').toStdString();
+}
+
 TEST(AssemblyReading, AStopIsSeenAfterEachFileTheReadingOpens)
 {
     CadWorld w;

@@ -272,7 +272,7 @@ void ReadFinishedPaths(const cadm::AttributeSets& definitionSets, const QString&
         if (paths.size() >= kMaxFinishedPaths) break;
         if (!a.name.startsWith(prefix)) continue;
         const QString path = StoredPathToFull(projectsFolder, rt::Trim(a.value.toString()));
-        if (!path.isEmpty() && QFileInfo::exists(path)) paths << path;
+        if (!path.isEmpty() && QFileInfo(path).isFile()) paths << path;
     }
     record.ThisZagot = !paths.isEmpty();
     record.FinishedPaths(paths.isEmpty() ? QStringList{QString()} : paths);

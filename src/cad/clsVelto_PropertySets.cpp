@@ -7,18 +7,28 @@
 #include "cad/clsVelto.h"
 #include "core/Messages.h"
 #include "platform/runtime/Like.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/widgets/MessageService.h"
 
 #include <exception>
 
 namespace {
 
+// A property's value as text; a number with a fraction as the user's machine shows it, with
+// the decimal comma.
+QString valueText(const QVariant& value)
+{
+    const int type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float) return rt::CStr(value.toDouble());
+    return value.toString();
+}
+
 // A design property's value as text; false when the set or the property is not there.
 bool designProperty(const cadm::PropertySets& sets, int position, QString& out)
 {
     const cadm::PropertySet* set = sets.At(velto::cadfmt::kDesignPropertySet);
     if (!set || position < 1 || position > set->Count()) return false;
-    out = set->properties[size_t(position - 1)].value.toString();
+    out = valueText(set->properties[size_t(position - 1)].value);
     return true;
 }
 
@@ -102,7 +112,7 @@ void clsVelto::occuPropertySets(const cadm::PropertySets* sets, OccuArray& occuA
         for (int list = 0; list < int(arrAttrNames.size()); ++list) {
             // Names are compared as they stand: no trimming, letter case counts.
             if (arrAttrNames[size_t(list)].split(QLatin1Char(',')).contains(p.name))
-                storeDimension(*record, list, p.value.toString());
+                storeDimension(*record, list, valueText(p.value));
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "platform/widgets/StatusPanel.h"
 
 #include <QFileInfo>
+#include <limits>
 
 namespace {
 
@@ -127,7 +128,7 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
     r.VarNumb = sVar;
     r.VarLite = sLite;
     r.Pieces = QStringLiteral("1");
-    ++OccuPosition;
+    if (OccuPosition < std::numeric_limits<std::int16_t>::max()) ++OccuPosition;
     r.OccuNumberOld(OccuPosition);
     r.OccuID = z;
     noteFirstRecord(r, z);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -338,7 +339,8 @@ void clsVelto::SP_OccurrencesQuery2(
                 r.Mass.clear();
         }
 
-        ++OccuPosition;
+        // The running position is a 16-bit number: past its largest it stays there.
+        if (OccuPosition < std::numeric_limits<std::int16_t>::max()) ++OccuPosition;
         const velto::cadfmt::OccurrenceSetRead veltoSet =
             velto::cadfmt::ReadOccurrenceSet(occ->attributeSets, OccuPosition, r);
         // What the reading writes into the assembly is kept with it, as any other change.

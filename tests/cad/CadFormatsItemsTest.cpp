@@ -384,3 +384,17 @@ TEST(SectionFolders, ANewRunDeletesTheFoldersOfThePreviousOneAndKeepsTheNodes)
                            QStringLiteral(" ПРОЧИЕ ИЗДЕЛИЯ"), QStringLiteral(" МАТЕРИАЛЫ"),
                            QStringLiteral(" КОМПЛЕКТЫ")}));
 }
+
+// A stored finished path that names a folder is no finished part.
+TEST(FinishedPaths, AFolderIsNoFinishedPart)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath(QStringLiteral("Узел/Вал.ipt")));
+    cadm::AttributeSets sets;
+    auto set = sets.Add(QStringLiteral("VeltoFinishedPaths"));
+    set->Add(QStringLiteral("Path0"), cadm::kStringType, QStringLiteral("/Узел"));
+    clsOccu r;
+    ReadFinishedPaths(sets, dir.path(), r);
+    EXPECT_FALSE(r.ThisZagot);
+    EXPECT_EQ(r.FinishedPaths(), QStringList{QString()});
+}

@@ -213,7 +213,7 @@ TEST(ReadingCleanUp, UnreadFilesOfTwoExecutionsAreNamedOnceInOneMessageAtTheEnd)
 
 // A stop while the blank is open: the stop, not a missing blank, keeps the counter and adds no
 // record; without the stop the blank's record comes.
-TEST(ReadingValues, AStopWithTheBlankOpenAddsNoBlankRecord)
+TEST(ReadingValues, AStopWithTheBlankOpenAddsNoBlankRecordAndPositionsStayInSixteenBits)
 {
     CadWorld w;
     Project p(w);
@@ -242,6 +242,14 @@ TEST(ReadingValues, AStopWithTheBlankOpenAddsNoBlankRecord)
                   QString(), false, QString(), nullptr);
     EXPECT_EQ(z, 2);
     EXPECT_EQ(occu.size(), 3u);
+    EXPECT_EQ(occu[2]->OccuNumber, 2);
+
+    // The running position is a 16-bit number: past its largest it stays there.
+    pos = 32767;
+    v.SP_ZagotAdd(doc, QStringLiteral("Вал:1"), 1, pos, z, kNames, QString(), QString(), QString(),
+                  QString(), false, QString(), nullptr);
+    EXPECT_EQ(pos, 32767);
+    EXPECT_EQ(occu.at(3)->OccuNumber, 32767);
 }
 
 // From the demo drawing the records of each execution take the item numbers of the parts list

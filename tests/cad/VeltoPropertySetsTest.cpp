@@ -255,3 +255,17 @@ TEST(GetPartNumber, ReadsAFileThatIsNotOpenAndLeavesItClosed)
     EXPECT_EQ(v.GetPartNumber(w.path(QStringLiteral("битый.ipt")), desc), QString());
     EXPECT_TRUE(w.messages.messages().empty());
 }
+
+// A custom property kept as a number reads as the number text the user's machine shows.
+TEST(OccuPropertySets, ANumericCustomPropertyReadsWithTheDecimalComma)
+{
+    CadWorld w;
+    clsVelto v = w.velto();
+    auto d = partWith({});
+    auto set = d->propertySets.ItemByFormatId(QLatin1String(cadm::kUserDefinedPropertiesId));
+    set->Add(QVariant(1200.5), QStringLiteral("L"));
+    set->Add(QVariant(40.25), QStringLiteral("Width"));
+    const Read r = readProperties(v, d);
+    EXPECT_EQ(r.record.Lenght(), QStringLiteral("1200,5"));
+    EXPECT_EQ(r.record.Width(), QStringLiteral("40,25"));
+}

@@ -211,47 +211,6 @@ TEST(ReadingCleanUp, UnreadFilesOfTwoExecutionsAreNamedOnceInOneMessageAtTheEnd)
     EXPECT_EQ(texts.back().count(QStringLiteral("Нет2.ipt")), 1);
 }
 
-// A stop while the blank is open: the stop, not a missing blank, keeps the counter and adds no
-// record; without the stop the blank's record comes.
-TEST(ReadingValues, AStopWithTheBlankOpenAddsNoBlankRecordAndPositionsStayInSixteenBits)
-{
-    CadWorld w;
-    Project p(w);
-    const QString blank = p.save(*partNamed(QStringLiteral("Круг")), QStringLiteral("Круг.ipt"));
-    auto shaft = partNamed(QStringLiteral("АБВ.123 Вал"));
-    shaft->componentDefinition->derivedPartComponents.push_back({blank});
-    const QString x = p.save(*shaft, QStringLiteral("X.ipt"));
-    w.start({x});
-    clsVelto v = w.velto();
-    auto doc = v.AipApp()->ItemByName(x);
-    ASSERT_TRUE(doc);
-    ASSERT_TRUE(v.AipApp()->ItemByName(blank)) << "the blank is not open: the stop is not reached";
-    auto& occu = records();
-    occu = {std::make_shared<clsOccu>(), std::make_shared<clsOccu>()};
-    std::int16_t pos = 1;
-    std::int32_t z = 1;
-    velto::ctx().StopFlag = true;
-    v.SP_ZagotAdd(doc, QStringLiteral("Вал:1"), 1, pos, z, kNames, QString(), QString(), QString(),
-                  QString(), false, QString(), nullptr);
-    velto::ctx().StopFlag = false;
-    EXPECT_EQ(z, 1);
-    EXPECT_EQ(occu.size(), 2u);
-    EXPECT_EQ(pos, 1);
-
-    v.SP_ZagotAdd(doc, QStringLiteral("Вал:1"), 1, pos, z, kNames, QString(), QString(), QString(),
-                  QString(), false, QString(), nullptr);
-    EXPECT_EQ(z, 2);
-    EXPECT_EQ(occu.size(), 3u);
-    EXPECT_EQ(occu[2]->OccuNumber, 2);
-
-    // The running position is a 16-bit number: past its largest it stays there.
-    pos = 32767;
-    v.SP_ZagotAdd(doc, QStringLiteral("Вал:1"), 1, pos, z, kNames, QString(), QString(), QString(),
-                  QString(), false, QString(), nullptr);
-    EXPECT_EQ(pos, 32767);
-    EXPECT_EQ(occu.at(3)->OccuNumber, 32767);
-}
-
 // From the demo drawing the records of each execution take the item numbers of the parts list
 // of its view, the leader note its own; the reading leaves open what was open, and no more.
 TEST(ReadingValues, FromTheDemoDrawingTheRecordsTakeTheItemNumbersOfItsPartsLists)

@@ -923,7 +923,7 @@ TEST(Blanks, NamesOfBlanksAndOfFiles)
     }
 }
 
-TEST(Blanks, ABlankThatIsNotOpenGivesNoRecordAndAStopLeavesTheCounterAtTheBound)
+TEST(Blanks, ABlankThatIsNotOpenGivesNoRecordAStopAddsNoneAndPositionsStayInSixteenBits)
 {
     CadWorld w;
     Project p(w);
@@ -935,21 +935,36 @@ TEST(Blanks, ABlankThatIsNotOpenGivesNoRecordAndAStopLeavesTheCounterAtTheBound)
     clsVelto v = w.velto();
     auto doc = v.AipApp()->ItemByName(x);
     ASSERT_TRUE(doc);
+    ASSERT_TRUE(v.AipApp()->ItemByName(blank)) << "the blank came with its part";
     auto& occu = records();
     occu = {std::make_shared<clsOccu>(), std::make_shared<clsOccu>()};
     std::int16_t pos = 1;
     std::int32_t z = 1;
+    const auto add = [&] {
+        v.SP_ZagotAdd(doc, QStringLiteral("Вал:1"), 1, pos, z, kNames, QString(), QString(),
+                      QString(), QString(), false, QString(), nullptr);
+    };
     velto::ctx().StopFlag = true;
-    v.SP_ZagotAdd(doc, QStringLiteral("Вал:1"), 1, pos, z, kNames, QString(), QString(), QString(),
-                  QString(), false, QString(), nullptr);
-    EXPECT_EQ(z, 1);
-    EXPECT_EQ(occu.size(), 2u);
+    add();
     velto::ctx().StopFlag = false;
-    v.AipApp()->Close(v.AipApp()->ItemByName(blank));
-    v.SP_ZagotAdd(doc, QStringLiteral("Вал:1"), 1, pos, z, kNames, QString(), QString(), QString(),
-                  QString(), false, QString(), nullptr);
     EXPECT_EQ(z, 1);
     EXPECT_EQ(occu.size(), 2u);
+    EXPECT_EQ(pos, 1);
+
+    add(); // the blank open and no stop: its record comes
+    EXPECT_EQ(z, 2);
+    ASSERT_EQ(occu.size(), 3u);
+    EXPECT_EQ(occu[2]->OccuNumber, 2);
+    // The running position is a 16-bit number: past its largest it stays there.
+    pos = 32767;
+    add();
+    EXPECT_EQ(pos, 32767);
+    EXPECT_EQ(occu.at(3)->OccuNumber, 32767);
+
+    v.AipApp()->Close(v.AipApp()->ItemByName(blank));
+    add();
+    EXPECT_EQ(z, 3);
+    EXPECT_EQ(occu.size(), 4u);
 }
 
 TEST(AssemblyWalk, FurtherRecordsCountPiecesOfTheBlankButNotWhenExcluded)

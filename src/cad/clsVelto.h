@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -453,6 +454,11 @@ private:
     Doc openForReading(const QString& ffn, bool& opened);
     // Attached to a running CAD application, without starting one and without a message.
     bool attachQuietly();
+    // The next running position of an occurrence: a 16-bit number that stays at its largest.
+    static void nextPosition(std::int16_t& position)
+    {
+        if (position < std::numeric_limits<std::int16_t>::max()) ++position;
+    }
     // Closes every unseen document that is open now and was not in `before`, the last opened
     // first: what a reading opened, the files its documents brought with them included.
     void closeOpenedSince(const std::vector<Doc>& before);

@@ -14,7 +14,7 @@
 #include "platform/widgets/StatusPanel.h"
 
 #include <QFileInfo>
-#include <limits>
+#include <QScopeGuard>
 
 namespace {
 
@@ -128,7 +128,7 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
     r.VarNumb = sVar;
     r.VarLite = sLite;
     r.Pieces = QStringLiteral("1");
-    if (OccuPosition < std::numeric_limits<std::int16_t>::max()) ++OccuPosition;
+    nextPosition(OccuPosition);
     r.OccuNumberOld(OccuPosition);
     r.OccuID = z;
     noteFirstRecord(r, z);
@@ -178,16 +178,11 @@ void clsVelto::SP_SubstituteAdd(const QString& ffnSubstitute, const QString& ffn
     occu.push_back(std::make_shared<clsOccu>(mSettings));
     // Added from the menu, the substitute closes again whatever it opened; within a reading
     // the reading does so when it ends.
-    struct CloseWhatItOpened {
-        clsVelto& velto;
-        bool active;
-        std::vector<Doc> before;
-        ~CloseWhatItOpened()
-        {
-            if (active) velto.closeOpenedSince(before);
-        }
-    } closing{*this, bAddFromMenu && attachQuietly(), {}};
-    if (closing.active) closing.before = mAipApp->Documents();
+    const bool closesAfter = bAddFromMenu && attachQuietly();
+    const std::vector<Doc> openBefore = closesAfter ? mAipApp->Documents() : std::vector<Doc>{};
+    const auto closing = qScopeGuard([&] {
+        if (closesAfter) closeOpenedSince(openBefore);
+    });
 
     std::int32_t i = n + 1;
     std::int16_t position = std::int16_t(n);

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -339,8 +338,7 @@ void clsVelto::SP_OccurrencesQuery2(
                 r.Mass.clear();
         }
 
-        // The running position is a 16-bit number: past its largest it stays there.
-        if (OccuPosition < std::numeric_limits<std::int16_t>::max()) ++OccuPosition;
+        nextPosition(OccuPosition);
         const velto::cadfmt::OccurrenceSetRead veltoSet =
             velto::cadfmt::ReadOccurrenceSet(occ->attributeSets, OccuPosition, r);
         // What the reading writes into the assembly is kept with it, as any other change.

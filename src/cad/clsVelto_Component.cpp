@@ -297,11 +297,11 @@ bool clsVelto::SP_OccurrencesQuery3(
         // of its substitute.
         OccuFieldsCopy(occu, i, k);
         const clsOccu& first = *occu[size_t(k)];
-        if (first.ThisZagot || first.ThisSubstitute) {
-            // The first record stands for a blank or a substitute and counts what it stands
-            // for; an occurrence of that file is one piece of its own.
-            r.Pieces = QStringLiteral("1");
-        } else if (first.ThisDetachable) {
+        // A first record that stands for a blank or a substitute counts what it stands for;
+        // an occurrence of that file is one piece of its own, linked to neither.
+        const bool standsForAnother = first.ThisZagot || first.ThisSubstitute;
+        if (standsForAnother) r.Pieces = QStringLiteral("1");
+        if (first.ThisDetachable && !standsForAnother) {
             r.SubstitutePathOld(first.SubstitutePathOld());
             r.ThisDetachable = true;
             r.SubstituteID = first.SubstituteID;
@@ -314,7 +314,7 @@ bool clsVelto::SP_OccurrencesQuery3(
                 if (z > 0 && size_t(z) < occu.size()) occu[size_t(z)]->Pieces = substitute.Pieces;
             }
         }
-        if (first.ThisFinished && !first.ThisZagot && !first.ThisSubstitute) {
+        if (first.ThisFinished && !standsForAnother) {
             r.ZagotPath = first.ZagotPath;
             r.ThisFinished = true;
             r.ZagotID = first.ZagotID;

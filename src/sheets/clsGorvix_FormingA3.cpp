@@ -7,6 +7,7 @@
 #include "sheets/A3ListLayout.h"
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
+#include "sheets/PrintFit.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
@@ -165,6 +166,9 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     ws.Activate();
     ws.Cells(37, 1).Select();
     int pages = 1;
+    // the title page is the document's first sheet: the list sheets are numbered after it
+    const bool title = oAD && !oAD->TextByName(QStringLiteral("TitYes")).isEmpty();
+    auto sheetNumber = [&] { return nFirstPageNumber + pages - 1 + (title ? 1 : 0); };
     auto anchorRow = [&] { return app ? app->Selection().Row() : 37; };
     auto pageBlock = [&] {
         const int r = anchorRow();
@@ -180,7 +184,7 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
         ++pages;
         wb::Range block = pageBlock();
         const int top = block.Row();
-        PageA3Next(nFirstPageNumber + pages - 1, block, oAD, sFontName, QString());
+        PageA3Next(sheetNumber(), block, oAD, sFontName, QString());
         for (int r = 4; r <= 31; ++r)
             contentRow(top + r - 1, r - 3);
         if (bAccoFields) allLines(at(block, "A18:B35"), extWeight);
@@ -196,19 +200,21 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     if (bAddLR && pages > iLRSheets) {
         ++pages;
         wb::Range block = pageBlock();
-        ChangeSheetAdd(block, oAD, nFirstPageNumber + pages - 1, 36, extWeight, intWeight,
+        ChangeSheetAdd(block, oAD, sheetNumber(), 36, extWeight, intWeight,
                        bAccoFields, sFontName, bLinedLR);
         nextAnchor(block);
         FormingYield();
     }
-    if (!oAD->TextByName(QStringLiteral("TitYes")).isEmpty()) {
+    if (title) {
         ++pages;
         wb::Range block = pageBlock();
         TitlePageAdd(block, oAD, nFirstPageNumber, 36, extWeight, bAccoFields, true, sFontName);
         FormingYield();
     }
 
-    if (pages > 1) ws.range(QStringLiteral("AQ33")).setConstant(QString::number(nFirstPageNumber));
+    if (pages > 1)
+        ws.range(QStringLiteral("AQ33"))
+            .setConstant(QString::number(nFirstPageNumber + (title ? 1 : 0)));
     nPagesCount = nFirstPageNumber + pages - 1;
     ws.range(QStringLiteral("AS33")).setConstant(QString::number(nPagesCount));
     FormingYield();
@@ -220,6 +226,10 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
         else
             for (int i = 1; i <= pages; ++i)
                 tryStep([&] { ws.setHPageBreakLocation(i, 38 + 35 * (i - 1)); });
+        tryStep([&] {
+            ws.pageSetup().zoom = PrintZoomToFit(ws, 37 + 35 * (pages - 1), xl::PaperA3,
+                                                 xl::Landscape, ws.pageSetup().zoom);
+        });
         FormingYield();
     }
     SplitRowAndFreezPanes(oWorksheet, 75, 2);

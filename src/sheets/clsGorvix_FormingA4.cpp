@@ -5,6 +5,7 @@
 
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
+#include "sheets/PrintFit.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
@@ -274,6 +275,10 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
         else
             for (int i = 1; i <= pages; ++i)
                 tryStep([&] { ws.setHPageBreakLocation(i, 38 + 35 * (i - 1)); });
+        tryStep([&] {
+            ws.pageSetup().zoom = PrintZoomToFit(ws, 37 + 35 * (pages - 1), xl::PaperA4,
+                                                 xl::Portrait, ws.pageSetup().zoom);
+        });
     }
     SplitRowAndFreezPanes(oWorksheet, 100, 1);
 }

@@ -6,6 +6,7 @@
 
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
+#include "sheets/PrintFit.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
@@ -813,6 +814,12 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
             tryStep([&] {
                 ws.setHPageBreakLocation(static_cast<int>(i), 28 + 26 * static_cast<int>(i - 1));
             });
+        tryStep([&] {
+            // the change sheet is left out: it is drawn turned, its frame well inside its block
+            const int last = 27 + 26 * static_cast<int>(nPages - 1);
+            ws.pageSetup().zoom =
+                PrintZoomToFit(ws, last, xl::PaperA4, xl::Landscape, ws.pageSetup().zoom);
+        });
         tryStep([&] { SplitRowAndFreezPanes(mWorksheet, 100, 4); });
     } else {
         SplitRowAndFreezPanes(mWorksheet, 100, 4);

@@ -221,7 +221,7 @@ TEST(FormingA3, ThreePagesTheirNumbersAndBreaks)
     const wb::PageSetup& ps = f.sheet->pageSetup();
     EXPECT_EQ(ps.printArea, QStringLiteral("$A:$AT"));
     EXPECT_EQ(std::tuple(ps.orientation, ps.paperSize, ps.zoom, ps.leftMargin),
-              std::tuple(xl::Landscape, xl::PaperA3, 100, 0.0));
+              std::tuple(xl::Landscape, xl::PaperA3, 94, 0.0)); // the zoom that fits a page
     EXPECT_EQ(f.sheet->view().view, xl::PageBreakPreview);
     EXPECT_EQ(f.sheet->view().zoom, 75);
     EXPECT_EQ(f.sheet->view().splitRow, 2);

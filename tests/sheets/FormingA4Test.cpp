@@ -121,7 +121,8 @@ TEST(FormingA4, SixtyRowsMakeThreePagesSetUpForPrinting)
     EXPECT_EQ(ps.printArea, QStringLiteral("$A:$Z"));
     EXPECT_EQ(std::tuple(ps.leftMargin, ps.rightMargin, ps.topMargin, ps.bottomMargin),
               std::tuple(0.0, 0.0, 0.0, 0.0));
-    EXPECT_EQ(std::tuple(ps.orientation, ps.paperSize, ps.zoom), std::tuple(1, 9, 100));
+    // rows of 35 and 37 points do not print on A4 at 100 %: the zoom that fits them
+    EXPECT_EQ(std::tuple(ps.orientation, ps.paperSize, ps.zoom), std::tuple(1, 9, 95));
     EXPECT_EQ(f.sheet->view().view, xl::PageBreakPreview);
     EXPECT_FALSE(f.sheet->view().displayGridlines);
     EXPECT_FALSE(f.sheet->view().displayZeros);

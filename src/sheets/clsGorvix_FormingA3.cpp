@@ -200,8 +200,8 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     if (bAddLR && pages > iLRSheets) {
         ++pages;
         wb::Range block = pageBlock();
-        ChangeSheetAdd(block, oAD, sheetNumber(), 36, extWeight, intWeight,
-                       bAccoFields, sFontName, bLinedLR);
+        ChangeSheetAdd(block, oAD, sheetNumber(), 36, extWeight, intWeight, bAccoFields, sFontName,
+                       bLinedLR);
         nextAnchor(block);
         FormingYield();
     }

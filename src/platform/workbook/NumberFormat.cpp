@@ -146,4 +146,39 @@ QString formatValue(const Value& v, const QString& numberFormat)
     return rt::Format(v.number, f);
 }
 
+namespace {
+
+// Whether the format has one section only: no ";" outside quotes and escapes.
+bool oneSection(const QString& f)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const QChar ch = f.at(i);
+        if (ch == u'"')
+            quoted = !quoted;
+        else if (!quoted && ch == u'\\')
+            ++i;
+        else if (!quoted && ch == u';')
+            return false;
+    }
+    return !quoted;
+}
+
+} // namespace
+
+QString zeroHiddenFormat(const QString& format)
+{
+    if (format.isEmpty() || format.contains(u'@') || !oneSection(format)) return QString();
+    return format + QStringLiteral(";-") + format + u';';
+}
+
+QString formatOfZeroHidden(const QString& format)
+{
+    if (!format.endsWith(u';')) return QString();
+    const qsizetype mid = format.indexOf(QStringLiteral(";-"));
+    if (mid <= 0) return QString();
+    const QString base = format.left(mid);
+    return zeroHiddenFormat(base) == format ? base : QString();
+}
+
 } // namespace wb

@@ -737,6 +737,26 @@ private:
     const StyleMap& m_styles;
     const std::vector<SharedItem>& m_sst;
     QHash<QString, RelInfo> m_rels;
+    QHash<int, int> m_zeroShown; // pool style -> the same with the format it was written from
+
+    // The style of a cell's format; on a sheet whose window hides zeros, a format written in its
+    // zero-hiding form is read as the format it was made from, as the writer had it.
+    int cellStyle(int xf)
+    {
+        const int style = m_styles.pool(xf);
+        if (m_ws.view().displayZeros || !m_ws.Parent()) return style;
+        if (auto it = m_zeroShown.constFind(style); it != m_zeroShown.constEnd()) return *it;
+        StylePool& pool = m_ws.Parent()->styles();
+        int shown = style;
+        const QString base = formatOfZeroHidden(pool.at(style).numberFormat);
+        if (!base.isEmpty()) {
+            Style plain = pool.at(style);
+            plain.numberFormat = base;
+            shown = pool.intern(plain);
+        }
+        m_zeroShown.insert(style, shown);
+        return shown;
+    }
     int m_curRow = 0, m_nextCol = 1;
     QHash<QString, QString> m_sharedFormulas; // shared index -> R1C1 text
     QString m_drawingRel;
@@ -962,7 +982,7 @@ private:
         m_nextCol = col + 1;
         // (the cell's own format replaces the inherited one at once)
         Cell& cell = cells.obtain(row, col, [] { return Cell(); });
-        cell.style = m_styles.pool(ScannedString(c.style, true).view().toInt());
+        cell.style = cellStyle(ScannedString(c.style, true).view().toInt());
         if (!c.f.isEmpty() || (c.fType == "shared" && !c.fShared.isEmpty())) {
             CellText t;
             t.f = unescapeText(scannedText(c.f));
@@ -1019,7 +1039,7 @@ private:
             offSheet(m_p.name(), QStringLiteral("ячейка (%1, %2)").arg(row).arg(col));
         m_nextCol = col + 1;
         Cell& cell = m_ws.cellRef(row, col);
-        cell.style = m_styles.pool(style.toInt());
+        cell.style = cellStyle(style.toInt());
         if (!t.f.isEmpty() || (t.fType == QLatin1String("shared") && !t.fShared.isEmpty()))
             cell.formula = cellFormula(t, row, col);
         readCellValue(cell, type, t.v, t.inlineText);

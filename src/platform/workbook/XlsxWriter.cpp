@@ -68,8 +68,12 @@ struct StyleTables {
     std::vector<std::pair<int, QString>> customFormats;
     struct Xf {
         int numFmt, font, fill, border;
+        int source; // the pool's style
     };
     std::vector<Xf> xfs;
+    // For each style of the pool, the format written in its place on a sheet whose window
+    // hides zeros (-1: the style itself).
+    std::vector<int> zeroHidden;
 };
 
 template <typename T, typename Eq> int indexIn(std::vector<T>& v, const T& x, Eq eq)
@@ -80,7 +84,7 @@ template <typename T, typename Eq> int indexIn(std::vector<T>& v, const T& x, Eq
     return static_cast<int>(v.size() - 1);
 }
 
-StyleTables buildTables(const StylePool& pool)
+StyleTables buildTables(const StylePool& pool, bool zeroHidingSheets)
 {
     StyleTables t;
     Fill none;
@@ -90,20 +94,24 @@ StyleTables buildTables(const StylePool& pool)
     t.fonts.push_back(pool.at(0).font);
     t.borders.push_back({});
     QHash<QString, int> fmtIds;
-    for (const Style& s : pool.styles()) {
-        StyleTables::Xf x{};
-        int id = builtinNumberFormatId(s.numberFormat);
+    auto formatId = [&](const QString& format) {
+        int id = builtinNumberFormatId(format);
         if (id < 0) {
-            auto it = fmtIds.constFind(s.numberFormat);
+            auto it = fmtIds.constFind(format);
             if (it == fmtIds.constEnd()) {
                 id = 164 + static_cast<int>(t.customFormats.size());
-                t.customFormats.emplace_back(id, s.numberFormat);
-                fmtIds.insert(s.numberFormat, id);
+                t.customFormats.emplace_back(id, format);
+                fmtIds.insert(format, id);
             } else {
                 id = it.value();
             }
         }
-        x.numFmt = id;
+        return id;
+    };
+    for (const Style& s : pool.styles()) {
+        StyleTables::Xf x{};
+        x.source = static_cast<int>(t.xfs.size());
+        x.numFmt = formatId(s.numberFormat);
         x.font = indexIn(t.fonts, s.font, [](const Font& a, const Font& b) { return a == b; });
         x.fill =
             s.fill.pattern == xl::None
@@ -113,6 +121,16 @@ StyleTables buildTables(const StylePool& pool)
             indexIn(t.borders, s.borders, [](const auto& a, const auto& b) { return a == b; });
         t.xfs.push_back(x);
     }
+    t.zeroHidden.assign(t.xfs.size(), -1);
+    if (zeroHidingSheets)
+        for (size_t i = 0, n = t.xfs.size(); i < n; ++i) {
+            const QString hidden = zeroHiddenFormat(pool.at(static_cast<int>(i)).numberFormat);
+            if (hidden.isEmpty()) continue;
+            StyleTables::Xf twin = t.xfs[i];
+            twin.numFmt = formatId(hidden);
+            t.zeroHidden[i] = static_cast<int>(t.xfs.size());
+            t.xfs.push_back(twin);
+        }
     return t;
 }
 
@@ -307,7 +325,7 @@ void writeCellFormats(QXmlStreamWriter& w, const StylePool& pool, const StyleTab
     w.writeStartElement(QStringLiteral("cellXfs"));
     w.writeAttribute(QStringLiteral("count"), QString::number(t.xfs.size()));
     for (size_t i = 0; i < t.xfs.size(); ++i)
-        writeCellFormat(w, t.xfs[i], pool.at(static_cast<int>(i)));
+        writeCellFormat(w, t.xfs[i], pool.at(t.xfs[i].source));
     w.writeEndElement();
 }
 
@@ -564,7 +582,10 @@ void writeColumns(QXmlStreamWriter& w, const Worksheet& ws)
 // writes for it, without a call and a text conversion per attribute.
 class SheetDataBytes {
 public:
-    explicit SheetDataBytes(QByteArray& out) : m_out(out) {}
+    SheetDataBytes(QByteArray& out, const std::vector<int>* zeroHidden)
+        : m_out(out), m_zeroHidden(zeroHidden)
+    {
+    }
 
     void rowStart(int r, const LineInfo* li)
     {
@@ -590,9 +611,13 @@ public:
         m_out += "<c r=\"";
         cellRef(r, c);
         m_out += '"';
-        if (cell.style) {
+        int style = cell.style;
+        if (m_zeroHidden && style >= 0 && style < static_cast<int>(m_zeroHidden->size()) &&
+            (*m_zeroHidden)[static_cast<size_t>(style)] >= 0)
+            style = (*m_zeroHidden)[static_cast<size_t>(style)];
+        if (style) {
             m_out += " s=\"";
-            integer(cell.style);
+            integer(style);
             m_out += '"';
         }
         if (!cell.formula.isEmpty())
@@ -712,14 +737,16 @@ private:
     void utf8(QStringView t) { m_out += t.toUtf8(); }
 
     QByteArray& m_out;
+    const std::vector<int>* m_zeroHidden;
 };
 
 // Rows and their cells: a row with settings of its own is written also when it has no cells.
-void writeSheetData(Xml& x, const Worksheet& ws, SharedStrings& sst, int& sstRefs)
+void writeSheetData(Xml& x, const Worksheet& ws, SharedStrings& sst, int& sstRefs,
+                    const StyleTables& tables)
 {
     x.w.writeStartElement(QStringLiteral("sheetData"));
     QByteArray& out = x.rawBytes(ws.cells().size() * 32 + ws.cells().rows().size() * 48 + 64);
-    SheetDataBytes b(out);
+    SheetDataBytes b(out, ws.view().displayZeros ? nullptr : &tables.zeroHidden);
     const auto& rows = ws.rowInfo();
     auto rowIt = rows.begin();
     auto cellIt = ws.cells().rows().begin();
@@ -858,7 +885,7 @@ void writeDrawingRef(QXmlStreamWriter& w, std::vector<Rel>& rels)
 }
 
 QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int& sstRefs,
-                    std::vector<Rel>& rels, bool hasDrawing)
+                    const StyleTables& tables, std::vector<Rel>& rels, bool hasDrawing)
 {
     Xml x;
     QXmlStreamWriter& w = x.w;
@@ -870,7 +897,7 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     writeSheetView(w, ws, selected);
     writeSheetFormat(w, ws);
     writeColumns(w, ws);
-    writeSheetData(x, ws, sst, sstRefs);
+    writeSheetData(x, ws, sst, sstRefs, tables);
     writeSortState(w, ws);
     writeMerges(w, ws);
     writeHyperlinks(w, ws, rels);
@@ -1102,11 +1129,12 @@ public:
     }
 
     // The sheet part, its drawing with the images, and its relationships.
-    void addSheet(const Worksheet& ws, int i, bool selected, SharedStrings& sst, int& sstRefs)
+    void addSheet(const Worksheet& ws, int i, bool selected, SharedStrings& sst, int& sstRefs,
+                  const StyleTables& tables)
     {
         std::vector<Rel> rels;
         const bool drawing = !ws.pictures().empty();
-        QByteArray xml = sheetXml(ws, selected, sst, sstRefs, rels, drawing);
+        QByteArray xml = sheetXml(ws, selected, sst, sstRefs, tables, rels, drawing);
         add(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), std::move(xml),
             QStringLiteral(
                 "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
@@ -1176,14 +1204,17 @@ void saveXlsx(const Workbook& wbk, const QString& fileName)
 {
     PackageParts pkg;
     const bool tmpl = fileName.endsWith(QStringLiteral(".xltx"), Qt::CaseInsensitive);
-    const StyleTables tables = buildTables(wbk.styles());
+    bool zeroHiding = false;
+    for (int i = 1; i <= wbk.Count(); ++i)
+        zeroHiding = zeroHiding || !wbk.sheet(i)->view().displayZeros;
+    const StyleTables tables = buildTables(wbk.styles(), zeroHiding);
     SharedStrings sst;
     int sstRefs = 0;
     std::vector<Rel> bookRels;
     const int active = wbk.ActiveSheet() ? wbk.ActiveSheet()->Index() : 1;
     const int n = wbk.Count();
     for (int i = 1; i <= n; ++i) {
-        pkg.addSheet(*wbk.sheet(i), i, i == active, sst, sstRefs);
+        pkg.addSheet(*wbk.sheet(i), i, i == active, sst, sstRefs, tables);
         bookRels.push_back({QStringLiteral("rId%1").arg(i), kRelWorksheet,
                             QStringLiteral("worksheets/sheet%1.xml").arg(i), false});
     }

@@ -1,5 +1,6 @@
 #include "platform/workbook/Workbook.h"
 #include "platform/runtime/Error.h"
+#include "platform/workbook/NumberFormat.h"
 #include "platform/workbook/Xlsx.h"
 
 #include "support/TestSupport.h"
@@ -627,6 +628,67 @@ TEST(Xlsx, WhatIsSavedIsReadBackIdentically)
     expectSameSheets(*book, *app3.open(dir.path() + QStringLiteral("/again.xlsx")));
 }
 
+// A sheet whose window hides zeros is written with formats that show nothing for zero, so
+// that a printer or another program shows no "0" and no "30.12.99" where the window shows
+// none; read back, the cells have the formats they had, also where another sheet shares them.
+TEST(Xlsx, ASheetThatHidesZerosIsWrittenWithFormatsThatHideThem)
+{
+    struct Case {
+        const char* format;
+        const char* written; // "": the format is written as it is
+    };
+    for (const Case& c :
+         {Case{"General", "General;-General;"}, Case{"dd.mm.yy", "dd.mm.yy;-dd.mm.yy;"},
+          Case{"0.00", "0.00;-0.00;"}, Case{"@", ""}, Case{"0;-0;\"нуль\"", ""},
+          Case{"0;[Red]-0", ""}, Case{"\"a;b\"0", "\"a;b\"0;-\"a;b\"0;"}}) {
+        const QString f = QString::fromUtf8(c.format);
+        EXPECT_EQ(zeroHiddenFormat(f), QString::fromUtf8(c.written)) << c.format;
+        if (*c.written) EXPECT_EQ(formatOfZeroHidden(QString::fromUtf8(c.written)), f);
+    }
+    EXPECT_TRUE(formatOfZeroHidden(QStringLiteral("0;-00;")).isEmpty());
+
+    QTemporaryDir dir;
+    Application app;
+    Workbook* book = app.addWorkbook();
+    Worksheet& hiding = *book->sheet(1);
+    Worksheet& showing = *book->addSheet(nullptr, &hiding);
+    hiding.view().displayZeros = false;
+    for (Worksheet* ws : {&hiding, &showing}) {
+        ws->Cells(1, 1).setValue(0.0);
+        ws->Cells(2, 1).setValue(0.0);
+        ws->Cells(2, 1).setNumberFormat(QStringLiteral("dd.mm.yy"));
+        ws->Cells(3, 1).setValue(QStringLiteral("текст"));
+    }
+    const QString path = dir.path() + QStringLiteral("/нули.xlsx");
+    book->SaveAs(path);
+    Application back;
+    Workbook* read = back.open(path);
+    expectSameSheets(*book, *read);
+    EXPECT_EQ(read->sheet(1)->Cells(2, 1).NumberFormat(), QStringLiteral("dd.mm.yy"));
+
+    const QString python = testing_support::pythonWithOpenpyxl();
+    if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QStringLiteral(R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+for ws in wb.worksheets:
+    print(ws.title, repr(ws["A1"].value), ws["A1"].number_format, ws["A2"].number_format,
+          ws["A3"].number_format)
+)PY"),
+                     path});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QStringList lines =
+        QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(
+        lines.contains(hiding.Name() + QStringLiteral(" 0 General;-General; dd.mm.yy;-dd.mm.yy; "
+                                                      "General;-General;")))
+        << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(showing.Name() + QStringLiteral(" 0 General dd.mm.yy General")))
+        << lines.join(u'|').toStdString();
+}
+
 TEST(Xlsx, ReadsWhatAnotherProgramWrote)
 {
     // inline strings, shared formulas, a theme colour and cells without addresses
@@ -801,7 +863,8 @@ print('\n'.join(out))
         QStringLiteral("border7='thick'"),
         QStringLiteral("inside=('dashDot', 'thin')"),
         QStringLiteral("rot=(90, 180)"),
-        QStringLiteral("fmt=('dd.mm.yy', '0.0')"),
+        // the sheet hides zeros: another reader is given formats that show nothing for zero
+        QStringLiteral("fmt=('dd.mm.yy;-dd.mm.yy;', '0.0;-0.0;')"),
         // the package width counts the five pixels of padding: 20.5 + 5/7 characters
         QStringLiteral("width=21.2143"),
         QStringLiteral("height=31.5"),

@@ -5,6 +5,8 @@
 #include "core/PathHelpers.h"
 #include "platform/system/Shell.h"
 #include "platform/workbook/Workbook.h"
+#include "platform/workbook/Xlsx.h"
+#include "spec/clsSpecification_Support.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,14 +88,37 @@ bool PrintWorkbook(const wb::Workbook& book, QString& reason)
         reason = QStringLiteral("Книга не сохранена");
         return false;
     }
-    if (ctx().printWorkbookFile) return ctx().printWorkbookFile(book.FullName(), reason);
+    // What goes to the printer is a copy in which only the documents are shown: never the list
+    // sheet "список", nor a sheet the user hid.
+    const QString copy = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                             .absoluteFilePath(QStringLiteral("velto-print-") +
+                                               QFileInfo(book.FullName()).fileName());
+    std::vector<std::pair<wb::Worksheet*, bool>> shown;
+    bool any = false;
+    for (int i = 1; i <= book.Count(); ++i) {
+        wb::Worksheet* ws = book.sheet(i);
+        shown.emplace_back(ws, ws->Visible());
+        const bool document = ws->Visible() && ws->Name() != specws::kListSheet;
+        ws->setVisible(document);
+        any = any || document;
+    }
+    try {
+        if (any) wb::saveXlsx(book, copy);
+    } catch (const std::exception& e) {
+        reason = DescriptionOf(e);
+    }
+    for (const auto& [ws, visible] : shown)
+        ws->setVisible(visible);
+    if (!any) reason = QStringLiteral("В книге нет документа для печати");
+    if (!reason.isEmpty()) return false;
+    if (ctx().printWorkbookFile) return ctx().printWorkbookFile(copy, reason);
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (office.isEmpty()) {
         reason = QStringLiteral("Печать недоступна: LibreOffice не установлен");
         return false;
     }
-    if (!QProcess::startDetached(
-            office, {QStringLiteral("--headless"), QStringLiteral("-p"), book.FullName()})) {
+    if (!QProcess::startDetached(office,
+                                 {QStringLiteral("--headless"), QStringLiteral("-p"), copy})) {
         reason = QStringLiteral("Печать недоступна: LibreOffice не запускается");
         return false;
     }

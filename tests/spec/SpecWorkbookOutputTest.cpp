@@ -307,7 +307,20 @@ TEST(SpecWorkbookOutput, PrintingSendsTheSavedFileOrSaysWhyNot)
         ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}), 1, true, false,
                                 u("ДЕМО"), w.project(), nullptr));
         ASSERT_EQ(w.opened.size(), 1);
-        EXPECT_EQ(printed, w.opened); // the file as saved
+        // what goes to the printer is a copy of the saved file showing the document only
+        ASSERT_EQ(printed.size(), 1);
+        EXPECT_NE(printed.front(), w.opened.front());
+        wb::Application reader;
+        const wb::Workbook* copy = reader.open(printed.front());
+        ASSERT_TRUE(copy);
+        for (int i = 1; i <= copy->Count(); ++i)
+            EXPECT_EQ(copy->sheet(i)->Visible(), copy->sheet(i)->Name() != u("список"))
+                << copy->sheet(i)->Name().toStdString();
+        // and the workbook itself still shows every sheet
+        wb::Application saved;
+        const wb::Workbook* book = saved.open(w.opened.front());
+        for (int i = 1; i <= book->Count(); ++i)
+            EXPECT_TRUE(book->sheet(i)->Visible());
         EXPECT_EQ(w.messages.texts(),
                   printerWorks ? QStringList() : QStringList{u("Печать недоступна: нет принтера")});
     }

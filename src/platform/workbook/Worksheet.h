@@ -29,6 +29,9 @@ public:
     // longer than 31 characters, with one of : \ / ? * [ ] or already used in the workbook.
     void setName(const QString& name);
     Workbook* Parent() const { return m_parent; }
+    // A hidden sheet stays in the workbook, is not shown among its tabs and is not printed.
+    bool Visible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
     int Index() const; // 1-based position in the workbook
     void Activate();
     void Delete();
@@ -147,6 +150,7 @@ private:
     friend class Workbook;
     Workbook* m_parent;
     QString m_name;
+    bool m_visible = true;
     CellStore m_cells;
     std::vector<Area> m_merges;
     // The merges ordered by their first row, with the most rows one takes, so a look-up walks

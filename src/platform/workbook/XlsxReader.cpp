@@ -1205,6 +1205,7 @@ namespace {
 struct BookPart {
     struct SheetRef {
         QString name, part;
+        bool hidden = false; // "hidden" or "veryHidden"
     };
     struct Defined {
         QString name;
@@ -1230,7 +1231,9 @@ BookPart readBookPart(const Package& p, const QString& bookPart,
                 throw rt::Error(QStringLiteral("Книга «%1» повреждена: у листа «%2» нет части")
                                     .arg(fileName, attr(r, QStringLiteral("name"))),
                                 1004);
-            book.sheets.push_back({attr(r, QStringLiteral("name")), bookRels.value(id).target});
+            const QString state = attr(r, QStringLiteral("state"));
+            book.sheets.push_back({attr(r, QStringLiteral("name")), bookRels.value(id).target,
+                                   !state.isEmpty() && state != QLatin1String("visible")});
         } else if (r.name() == QLatin1String("workbookView")) {
             // past the last sheet is the last one
             book.activeTab = static_cast<int>(
@@ -1336,6 +1339,7 @@ std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName)
                             1004);
         last = book->addSheet(nullptr, last, allowedSheetName(s.name, *book));
         readSheet(p, s.part, *last, styles, sst);
+        last->setVisible(!s.hidden);
     }
     applyDefinedNames(parts.defined, *book);
     book->setActiveSheet(book->sheet(std::clamp(parts.activeTab + 1, 1, book->Count())));

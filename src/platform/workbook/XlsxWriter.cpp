@@ -1098,6 +1098,8 @@ QByteArray workbookXml(const Workbook& wbk, int active)
         w.writeEmptyElement(QStringLiteral("sheet"));
         w.writeAttribute(QStringLiteral("name"), wbk.sheet(i)->Name());
         w.writeAttribute(QStringLiteral("sheetId"), QString::number(i));
+        if (!wbk.sheet(i)->Visible())
+            w.writeAttribute(QStringLiteral("state"), QStringLiteral("hidden"));
         w.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId%1").arg(i));
     }
     w.writeEndElement();

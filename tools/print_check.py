@@ -59,17 +59,22 @@ def sheet_facts(path):
             v = ws.views.sheetView[0]
             shows_zeros = v.showZeros is None or bool(v.showZeros)
         texts = {t: 0 for t in ZERO_TEXTS}
+        last = 0
         for row in ws.iter_rows():
             for c in row:
+                if c.value is not None and c.value != "":
+                    last = max(last, c.row)
                 if isinstance(c.value, str) and c.value.strip() in texts:
                     texts[c.value.strip()] += 1
-        breaks = len(ws.row_breaks.brk) if ws.row_breaks else 0
+        # a page block ends before each manual break; text below the last break is one more
+        rows = sorted(b.id + 1 for b in ws.row_breaks.brk) if ws.row_breaks else []
+        breaks = len(rows) + (1 if rows and last >= rows[-1] else 0)
         facts.append(
             {
                 "name": ws.title,
                 "state": ws.sheet_state,
                 "shows_zeros": shows_zeros,
-                "page_blocks": breaks + 1 if breaks else None,
+                "page_blocks": breaks or None,
                 "zero_texts": texts,
             }
         )

@@ -35,7 +35,8 @@ double printedWidth(double width)
 
 } // namespace
 
-int PrintZoomToFit(const wb::Worksheet& ws, int lastRow, int paperSize, int orientation, int zoom)
+int PrintZoomToFit(const wb::Worksheet& ws, int lastRow, int paperSize, int orientation, int zoom,
+                   double edgeMm)
 {
     int lastColumn = 26;
     if (const auto area = wb::tryParseAddress(ws.pageSetup().printArea)) lastColumn = area->c2;
@@ -58,7 +59,7 @@ int PrintZoomToFit(const wb::Worksheet& ws, int lastRow, int paperSize, int orie
     if (first <= lastRow) block(lastRow);
 
     const auto [paperW, paperH] = paperPoints(paperSize, orientation);
-    const double edge = 2 * kPrintEdgeMm * kPointsPerMm;
+    const double edge = 2 * edgeMm * kPointsPerMm;
     double fit = 1e9;
     if (width > 0) fit = std::min(fit, (paperW - edge) / width);
     if (height > 0) fit = std::min(fit, (paperH - edge) / height);

@@ -815,10 +815,11 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
                 ws.setHPageBreakLocation(static_cast<int>(i), 28 + 26 * static_cast<int>(i - 1));
             });
         tryStep([&] {
-            // the change sheet is left out: it is drawn turned, its frame well inside its block
-            const int last = 27 + 26 * static_cast<int>(nPages - 1);
+            // every page's frame lies well inside its block, below the stamp rows and beside the
+            // turned change sheet's account fields: the blocks need only fit the paper
+            const int last = 27 + 26 * static_cast<int>(nPages - 1) + (bChangeSheet ? 39 : 0);
             ws.pageSetup().zoom =
-                PrintZoomToFit(ws, last, xl::PaperA4, xl::Landscape, ws.pageSetup().zoom);
+                PrintZoomToFit(ws, last, xl::PaperA4, xl::Landscape, ws.pageSetup().zoom, 0);
         });
         tryStep([&] { SplitRowAndFreezPanes(mWorksheet, 100, 4); });
     } else {

@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -366,12 +369,24 @@ if 'name="LOGO"' not in drawings: print("no logo"); sys.exit(1)
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
                                << p.readAllStandardError().toStdString();
 
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
-    QProcess pdf;
-    pdf.setWorkingDirectory(dir);
-    pdf.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                        QStringLiteral("pdf"), file});
-    ASSERT_TRUE(pdf.waitForFinished(180000));
-    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/formed.pdf")));
+    // printed by LibreOffice: one sheet a page, every frame inside its paper, nothing hidden
+    // on it, no text cut at a cell line
+    QString skip;
+    const QJsonObject printed = testing_support::printCheck(file, skip);
+    if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    EXPECT_TRUE(printed.value("faults").toArray().isEmpty())
+        << QJsonDocument(printed.value("faults").toArray()).toJson().toStdString();
+    const QJsonArray sheets = printed.value("sheets").toArray();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets.at(0).toObject().value("pages").toInt(), 5);
+    const QJsonArray frame = sheets.at(0)
+                                 .toObject()
+                                 .value("page_list")
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value("frame_mm")
+                                 .toArray();
+    ASSERT_EQ(frame.size(), 2);
+    EXPECT_NEAR(frame.at(1).toDouble(), 287, 8) << "the first frame's height";
 }

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -636,12 +639,14 @@ if ids != [27, 53, 79]: print("breaks", ids); sys.exit(1)
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
                                << p.readAllStandardError().toStdString();
 
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
-    QProcess pdf;
-    pdf.setWorkingDirectory(dir);
-    pdf.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                        QStringLiteral("pdf"), file});
-    ASSERT_TRUE(pdf.waitForFinished(180000));
-    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/formed.pdf")));
+    // printed by LibreOffice at the zoom of 98: one sheet a page, the frames inside the paper
+    EXPECT_EQ(f.sheet->pageSetup().zoom, 98);
+    QString skip;
+    const QJsonObject printed = testing_support::printCheck(file, skip);
+    if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    EXPECT_TRUE(printed.value("faults").toArray().isEmpty())
+        << QJsonDocument(printed.value("faults").toArray()).toJson().toStdString();
+    const QJsonArray sheets = printed.value("sheets").toArray();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets.at(0).toObject().value("pages").toInt(), 4);
 }

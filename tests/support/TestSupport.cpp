@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -60,6 +61,29 @@ QString pythonWithOpenpyxl()
                               {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0)
             return candidate;
     return QString();
+}
+
+QJsonObject printCheck(const QString& workbook, QString& skipReason)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
+        skipReason = QStringLiteral("LibreOffice is not installed");
+        return {};
+    }
+    const QString python = pythonWithOpenpyxl();
+    if (python.isEmpty() ||
+        QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import pdfminer")}) != 0) {
+        skipReason = QStringLiteral("python3 with openpyxl and pdfminer is not installed");
+        return {};
+    }
+    QProcess p;
+    p.start(python, {QStringLiteral(VELTO_SOURCE_DIR "/tools/print_check.py"),
+                     QStringLiteral("--json"), workbook});
+    if (!p.waitForFinished(600000) || p.exitCode() == 2) {
+        skipReason = QStringLiteral("the print check failed: ") +
+                     QString::fromUtf8(p.readAllStandardError());
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
 } // namespace testing_support

@@ -3,6 +3,7 @@
 #include "core/Context.h"
 #include "platform/widgets/MessageService.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -45,5 +46,10 @@ QByteArray readFile(const QString& path);
 // A python3 that imports openpyxl (the system's first: another one on the path may lack the
 // packaged openpyxl), or empty text when there is none.
 QString pythonWithOpenpyxl();
+
+// What tools/print_check.py finds printing the formed workbook with LibreOffice: its JSON
+// report ("sheets" with their "pages" and "page_list", "faults"). Empty with the reason why
+// the check cannot be made here (no LibreOffice, no pdfminer) in skipReason.
+QJsonObject printCheck(const QString& workbook, QString& skipReason);
 
 } // namespace testing_support

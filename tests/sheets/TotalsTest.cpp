@@ -200,8 +200,9 @@ ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 want = '=CONCATENATE("___\n",SUM(J5,J4,J3))'
 if ws["J6"].value != want: print("total", repr(ws["J6"].value)); sys.exit(1)
 if not ws["J6"].alignment.wrap_text: print("wrap"); sys.exit(1)
-if ws["J3"].value != 2 or ws["J3"].number_format != "0": print("J3", ws["J3"].value, ws["J3"].number_format); sys.exit(1)
-if ws["J4"].value != 1.5 or ws["J4"].number_format != "0.0": print("J4", ws["J4"].value, ws["J4"].number_format); sys.exit(1)
+# the sheet hides zeros: the formats are written with an empty zero section
+if ws["J3"].value != 2 or ws["J3"].number_format != "0;-0;": print("J3", ws["J3"].value, ws["J3"].number_format); sys.exit(1)
+if ws["J4"].value != 1.5 or ws["J4"].number_format != "0.0;-0.0;": print("J4", ws["J4"].value, ws["J4"].number_format); sys.exit(1)
 if ws["J5"].value != "abc": print("J5", ws["J5"].value); sys.exit(1)
 fill = ws["J5"].fill
 from openpyxl.styles.colors import COLOR_INDEX

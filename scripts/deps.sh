@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the demo need.
 # Idempotent: calls apt-get only when something is missing.
+# --print: also what printing and the print check need (LibreOffice Calc, poppler, pdfminer);
+# without them the program says printing is not available and the print tests are skipped.
 set -euo pipefail
 
 packages=(
@@ -17,6 +19,10 @@ packages=(
   python3 python3-openpyxl
   xdg-utils
 )
+
+if [ "${1:-}" = "--print" ]; then
+  packages+=(libreoffice-calc-nogui poppler-utils python3-pdfminer)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -255,7 +255,7 @@ protected:
 };
 
 // The rows of the first sheet that holds "Наименование" in a header cell, as openpyxl reads
-// them: "item|designation|name|quantity" for every row whose name cell is not empty, the
+// them: "row|item|designation|name|quantity" for every row whose name cell is not empty, the
 // header rows of its pages left out.
 QStringList rowsByOpenpyxl(const QString& python, const QString& file)
 {
@@ -282,7 +282,8 @@ for ws in wb.worksheets:
         n = text(r, 'Наименование')
         if not n or n == 'Наименование':
             continue
-        print('%s|%s|%s|%s' % (text(r, 'Поз.'), text(r, 'Обозначение'), n, text(r, 'Кол.')))
+        print('%d|%s|%s|%s|%s' % (r, text(r, 'Поз.'), text(r, 'Обозначение'), n,
+                                  text(r, 'Кол.')))
     break
 )PY");
     QProcess p;
@@ -308,22 +309,36 @@ TEST_F(SpecRoad, TheFormedWorkbookShowsTheSectionsInOrderAndTheNumbersOfTheRecor
     EXPECT_TRUE(QFileInfo(file).fileName().startsWith(kOboz)) << file.toStdString();
 
     QStringList headings, items;
-    QHash<QString, QString> lines; // name -> "item|quantity"
-    QString blank;
+    QHash<QString, QString> lines; // name, its rows joined -> "item|quantity"
+    QString blank, name, line;
     bool blankText = false;
+    int previousRow = 0;
     for (const QString& row : rowsByOpenpyxl(python, file)) {
-        const QStringList cells = row.split(u'|');
-        ASSERT_EQ(cells.size(), 4) << row.toStdString();
-        if (kHeadings.contains(cells[2]) && cells[0].isEmpty() && cells[1].isEmpty())
-            headings << cells[2];
-        if (blankText) blank += u' ' + cells[2];
+        QStringList cells = row.split(u'|');
+        ASSERT_EQ(cells.size(), 5) << row.toStdString();
+        const int sheetRow = cells.takeFirst().toInt();
+        const bool heading =
+            kHeadings.contains(cells[2]) && cells[0].isEmpty() && cells[1].isEmpty();
+        if (heading) headings << cells[2];
+        // A name wider than its cell goes on in the row below, which holds nothing else.
+        const bool continued = !heading && !name.isEmpty() && sheetRow == previousRow + 1 &&
+                               cells[0].isEmpty() && cells[1].isEmpty() && cells[3].isEmpty();
+        previousRow = sheetRow;
+        if (continued) {
+            name += u' ' + cells[2];
+            if (blankText) blank += u' ' + cells[2];
+            continue;
+        }
+        if (!name.isEmpty()) lines.insert(name, line);
+        name = heading ? QString() : cells[2];
+        line = cells[0] + u'|' + cells[3];
         blankText = cells[0] == QStringLiteral("-");
         if (blankText)
             blank = cells[2];
         else if (!cells[0].isEmpty())
             items << cells[0];
-        lines.insert(cells[2], cells[0] + u'|' + cells[3]);
     }
+    if (!name.isEmpty()) lines.insert(name, line);
     EXPECT_EQ(headings, kHeadings);
     // The item numbers ascend down the sheet and are those of the records.
     for (qsizetype i = 1; i < items.size(); ++i)

@@ -110,6 +110,32 @@ TEST(Fonts, DrawingFontAnswersToItsDocumentName)
     EXPECT_TRUE(sys::RegisterFontFile(QStringLiteral("/no/such/font.ttf")).isEmpty());
 }
 
+// A document naming the drawing font is checked against the installed fonts before the
+// start-up has registered it: the name is listed all the same, so the setting keeps it.
+TEST(Fonts, DrawingFontIsListedBeforeItsRegistration)
+{
+    if (sys::DrawingFontFile().isEmpty()) GTEST_SKIP() << "fonts-osifont is not installed";
+    EXPECT_TRUE(sys::InstalledFontFamilies().contains(QStringLiteral("ISOCPEUR")));
+}
+
+// Text widths in points: the drawing font's name measures in the font that serves it, the width
+// grows with the size alone, an empty text is no width.
+TEST(Fonts, TextWidthInPointsOfTheFontThatSetsIt)
+{
+    const QString text = QStringLiteral("Болт М8-6gx30.58 ГОСТ 7798-70");
+    const double arial = sys::TextWidthPoints(text, QStringLiteral("Arial"), 12, false);
+    EXPECT_GT(arial, 100);
+    EXPECT_LT(arial, 300);
+    EXPECT_NEAR(sys::TextWidthPoints(text, QStringLiteral("Arial"), 24, false), 2 * arial, 0.01);
+    EXPECT_EQ(sys::TextWidthPoints(QString(), QStringLiteral("Arial"), 12, false), 0);
+    if (sys::DrawingFontFile().isEmpty()) GTEST_SKIP() << "fonts-osifont is not installed";
+    const double drawing = sys::TextWidthPoints(text, QStringLiteral("ISOCPEUR"), 14, false);
+    const QString served = QFontInfo(QFont(QStringLiteral("ISOCPEUR"))).family();
+    EXPECT_EQ(served.toLower(), QStringLiteral("osifont"));
+    EXPECT_DOUBLE_EQ(drawing, sys::TextWidthPoints(text, served, 14, false));
+    EXPECT_NE(drawing, sys::TextWidthPoints(text, QStringLiteral("Arial"), 14, false));
+}
+
 // A program file is started by its path as it is: a text with blanks and shell characters in
 // its name is no command line, and a file that cannot be run is refused.
 TEST(Shell, ProgramStartsByItsPathWithoutAShell)

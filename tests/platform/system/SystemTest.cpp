@@ -4,8 +4,11 @@
 #include "platform/system/Workstation.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
@@ -134,6 +137,44 @@ TEST(Fonts, TextWidthInPointsOfTheFontThatSetsIt)
     EXPECT_EQ(served.toLower(), QStringLiteral("osifont"));
     EXPECT_DOUBLE_EQ(drawing, sys::TextWidthPoints(text, served, 14, false));
     EXPECT_NE(drawing, sys::TextWidthPoints(text, QStringLiteral("Arial"), 14, false));
+}
+
+// The fontconfig alias the deps script installs: a sheet that names "ISOCPEUR" is printed by
+// LibreOffice in osifont, not in the wide sans-serif fallback.
+TEST(Fonts, FontconfigAliasServesTheDrawingFontName)
+{
+    const QString fcMatch = QStandardPaths::findExecutable(QStringLiteral("fc-match"));
+    if (fcMatch.isEmpty()) GTEST_SKIP() << "fontconfig's fc-match is not installed";
+    const QString osifont = sys::DrawingFontFile();
+    if (osifont.isEmpty()) GTEST_SKIP() << "fonts-osifont is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The installed fonts alone, with or without the alias, apart from the machine's own set-up.
+    auto served = [&](bool alias) {
+        const QString config =
+            dir.filePath(alias ? QStringLiteral("alias.conf") : QStringLiteral("plain.conf"));
+        QFile file(config);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        QString text =
+            QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>%1</dir>\n"
+                           "<dir>/usr/share/fonts</dir>\n<cachedir>%2</cachedir>\n")
+                .arg(QFileInfo(osifont).absolutePath(), dir.filePath(QStringLiteral("cache")));
+        if (alias)
+            text += QStringLiteral("<include>" VELTO_SOURCE_DIR
+                                   "/scripts/fonts/30-velto-isocpeur.conf</include>\n");
+        file.write((text + QStringLiteral("</fontconfig>\n")).toUtf8());
+        file.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+        p.setProcessEnvironment(env);
+        p.start(fcMatch, {QStringLiteral("-f"), QStringLiteral("%{family}"),
+                          QStringLiteral("ISOCPEUR:lang=ru")});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return QString::fromUtf8(p.readAllStandardOutput()).toLower();
+    };
+    EXPECT_EQ(served(true), QStringLiteral("osifont"));
+    EXPECT_NE(served(false), QStringLiteral("osifont"));
 }
 
 // A program file is started by its path as it is: a text with blanks and shell characters in

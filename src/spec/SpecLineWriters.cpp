@@ -22,6 +22,7 @@ using rt::InStr;
 using rt::Left;
 using rt::Like;
 using rt::Mid;
+using rt::RTrim;
 using rt::Trim;
 
 namespace {
@@ -83,20 +84,14 @@ bool IsCapitalsWord(QStringView word)
 // normative document and its number ("ГОСТ 7798-70", "ТУ 16-525.564-84"), which read as one.
 bool BreaksAt(const QString& line, qsizetype i)
 {
-    qsizetype next = i;
+    qsizetype next = i, end = i;
     while (next < line.size() && line.at(next) == u' ')
         ++next;
-    if (next >= line.size() || !line.at(next).isDigit()) return true;
-    const qsizetype start = line.lastIndexOf(u' ', i - 1) + 1;
-    return !IsCapitalsWord(QStringView(line).mid(start, i - start));
-}
-
-QString WithoutTrailingBlanks(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == u' ')
-        --n;
-    return text.left(n);
+    while (end > 0 && line.at(end - 1) == u' ')
+        --end;
+    if (next >= line.size() || end == 0 || !line.at(next).isDigit()) return true;
+    const qsizetype start = line.lastIndexOf(u' ', end - 1) + 1;
+    return !IsCapitalsWord(QStringView(line).mid(start, end - start));
 }
 
 // The rows one line of a name takes in the name cell: a line that does not fit goes on in the
@@ -109,14 +104,14 @@ QStringList FittedRows(const QString& line)
     while (!FitsNameCell(rest)) {
         qsizetype cut = -1;
         for (qsizetype i = rest.indexOf(u' '); i >= 0; i = rest.indexOf(u' ', i + 1)) {
-            const QString head = WithoutTrailingBlanks(rest.left(i));
+            const QString head = RTrim(rest.left(i));
             if (Trim(head).isEmpty() || !BreaksAt(rest, i)) continue;
             const bool fits = FitsNameCell(head);
             if (fits || cut < 0) cut = i;
             if (!fits) break;
         }
         if (cut < 0) break;
-        rows << WithoutTrailingBlanks(rest.left(cut));
+        rows << RTrim(rest.left(cut));
         rest = Trim(rest.mid(cut + 1));
     }
     if (!rest.isEmpty() || rows.isEmpty()) rows << rest;

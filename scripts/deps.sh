@@ -39,3 +39,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# LibreOffice finds the fonts a sheet names through fontconfig: the drawing font's name is
+# served by the installed ISO 3098 font (scripts/fonts/30-velto-isocpeur.conf). Written only
+# when the installed copy differs; check with `fc-match ISOCPEUR`.
+alias_source="$(cd "$(dirname "$0")" && pwd)/fonts/30-velto-isocpeur.conf"
+alias_target=/etc/fonts/conf.d/30-velto-isocpeur.conf
+if ! cmp -s "$alias_source" "$alias_target"; then
+  echo "Installing the fontconfig alias ISOCPEUR -> osifont"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO install -m 644 "$alias_source" "$alias_target"
+fi

@@ -20,6 +20,10 @@ namespace gorvix_layout {
 // Edit-form content rows are this high (points); rollback tells page rows from content rows by it.
 inline constexpr double kEditRowHeight = 26;
 
+// The width of the name column of the specifications' edit layouts (characters).
+inline constexpr double kNameWidthSPA = 34;
+inline constexpr double kNameWidthSPB = 32;
+
 // Whether a document state is a formed one (every formed state of the recognition).
 inline bool isFormedState(int state)
 {

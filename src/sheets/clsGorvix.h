@@ -144,6 +144,12 @@ public:
     void LitesInsert(const QString& sLiteRef, wb::Range oLite1, wb::Range oLite2, wb::Range oLite3);
     void LogoAdd(Sheet oWorksheet, const QString& sLogoFile, float fLeft, float fTop, float fWidth,
                  float fHeight);
+    // The size of a table row's text in the document font, in the edit form and on the formed
+    // pages alike.
+    static double RowFontSize(const QString& sFontName);
+    // The width in points of the narrowest cell a specification line's name stands in: the
+    // name column of either edit layout and the name run of the formed pages of either variant.
+    static double SpecNameCellWidth();
 
     // ---- sheet references (clsGorvix_SheetRefs.cpp)
     // Appends " - см. лист " and the sheet of page tfpn, then ", " or "..." and the sheet of

@@ -33,7 +33,7 @@ void clsGorvix::Blank(const QString& sFontName, bool bFontItalic, Sheet& oWsheet
     }
 
     // the edit-form format of every row, in one pass over the sheet
-    const double size = FontSizeByFontName<double>(sFontName, 14, 12, 10);
+    const double size = RowFontSize(sFontName);
     wb::Range all = ws.Cells();
     all.changeStyle([&](wb::Style& s) {
         for (wb::Border& b : s.borders)

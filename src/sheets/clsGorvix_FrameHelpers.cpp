@@ -7,8 +7,11 @@
 
 #include "platform/runtime/Like.h"
 
+#include "platform/workbook/SheetParts.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -36,6 +39,20 @@ constexpr std::array<ColumnWidth, 20> kGridA3{{
     {"AH", 6.5}, {"AI", 4.5}, {"AJ", 5},   {"AK", 7},   {"AL", 7},   {"AM", 2},   {"AN", 2},
     {"AO", 2},   {"AP", 2},   {"AQ", 4.5}, {"AR", 1.3}, {"AS", 4.4}, {"AT", 4.4},
 }};
+
+// The name run of the formed variant-B pages, I to N (its forming builds that grid column by
+// column as it inserts them).
+constexpr std::array<double, 6> kNameRunSPB{4, 3, 4.5, 10.5, 2, 4.5};
+
+// The width in points of the run of A4 grid columns from first to last.
+double gridRunA4(char first, char last)
+{
+    double points = 0;
+    for (const ColumnWidth& c : kGridA4)
+        if (c.column[1] == 0 && c.column[0] >= first && c.column[0] <= last)
+            points += wb::columnWidthToPoints(c.width);
+    return points;
+}
 
 template <size_t N> void setWidths(wb::Worksheet& ws, const std::array<ColumnWidth, N>& table)
 {
@@ -67,6 +84,21 @@ template <class Body> void ignoringFailure(Body&& body)
 void clsGorvix::GridWidthsA4()
 {
     setWidths(need(mWorksheet), kGridA4);
+}
+
+double clsGorvix::RowFontSize(const QString& sFontName)
+{
+    return FontSizeByFontName<double>(sFontName, 14, 12, 10);
+}
+
+double clsGorvix::SpecNameCellWidth()
+{
+    double formedB = 0;
+    for (double width : kNameRunSPB)
+        formedB += wb::columnWidthToPoints(width);
+    // the name of form A stands in P:U of the A4 grid
+    return std::min({gridRunA4('P', 'U'), formedB, wb::columnWidthToPoints(kNameWidthSPA),
+                     wb::columnWidthToPoints(kNameWidthSPB)});
 }
 
 void clsGorvix::GridWidthsA3()

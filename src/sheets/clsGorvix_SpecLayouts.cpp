@@ -39,7 +39,7 @@ void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit)
         ws.range(QStringLiteral("C1")).Font().setSize(fs(14, 11, 10));
         ws.Columns(4).setColumnWidth(30);
         ws.Columns(4).setShrinkToFit(true);
-        ws.Columns(5).setColumnWidth(34);
+        ws.Columns(5).setColumnWidth(kNameWidthSPA);
         ws.Columns(6).setColumnWidth(5);
         ws.Columns(6).setShrinkToFit(true);
         ws.Columns(7).setColumnWidth(13.5);
@@ -106,7 +106,7 @@ void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, 
         ws.Columns(4).setShrinkToFit(true);
         pair(QStringLiteral("D1:D2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Обозначение"));
 
-        ws.Columns(5).setColumnWidth(32);
+        ws.Columns(5).setColumnWidth(kNameWidthSPB);
         if (!bToEdit) ws.Columns(5).setHorizontalAlignment(xl::Left);
         pair(QStringLiteral("E1:E2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Наименование"));
 

@@ -217,7 +217,7 @@ void clsGorvix::RowInsert(Sheet& oWorksheet, int r, const QString& sFontName, wb
     ws.Rows(at).Insert();
     wb::Range row = ws.Rows(at);
     row.setRowHeight(kEditRowHeight);
-    const double size = FontSizeByFontName<double>(sFontName, 14, 12, 10);
+    const double size = RowFontSize(sFontName);
     row.changeStyle([&](wb::Style& s) {
         s.fill = wb::Fill();
         s.alignment.vertical = xl::Center;

@@ -10,6 +10,8 @@
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Text.h"
+#include "platform/system/Fonts.h"
+#include "sheets/clsGorvix.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -20,6 +22,7 @@ using rt::InStr;
 using rt::Left;
 using rt::Like;
 using rt::Mid;
+using rt::RTrim;
 using rt::Trim;
 
 namespace {
@@ -55,6 +58,76 @@ int LengthPosition(const QString& line)
     return p >= 2 ? p : 0;
 }
 
+// Room left in a cell for its text: the cell margins of the spreadsheet application (points).
+constexpr double kCellMargins = 3.75;
+
+// The text fits the narrowest name cell of the specification, set in the document font at the
+// size of a table row. A printed column is a little wider than the spreadsheet's own, so the
+// spreadsheet's width is the one to fit.
+bool FitsNameCell(const QString& text)
+{
+    const Settings& s = *ctx().settings;
+    const double width = sys::TextWidthPoints(
+        text, s.ExcelFontName, clsGorvix::RowFontSize(s.ExcelFontName), s.FontItalic);
+    return width <= clsGorvix::SpecNameCellWidth() - kCellMargins;
+}
+
+bool IsCapitalsWord(QStringView word)
+{
+    if (word.isEmpty()) return false;
+    for (QChar c : word)
+        if (!c.isLetter() || !c.isUpper()) return false;
+    return true;
+}
+
+// A row may end at the blank at position i unless the blank stands between the letters of a
+// normative document and its number ("ГОСТ 7798-70", "ТУ 16-525.564-84"), which read as one.
+bool BreaksAt(const QString& line, qsizetype i)
+{
+    qsizetype next = i, end = i;
+    while (next < line.size() && line.at(next) == u' ')
+        ++next;
+    while (end > 0 && line.at(end - 1) == u' ')
+        --end;
+    if (next >= line.size() || end == 0 || !line.at(next).isDigit()) return true;
+    const qsizetype start = line.lastIndexOf(u' ', end - 1) + 1;
+    return !IsCapitalsWord(QStringView(line).mid(start, end - start));
+}
+
+// The rows one line of a name takes in the name cell: a line that does not fit goes on in the
+// next row from the last blank that leaves a fitting row; a word longer than the cell keeps a
+// row of its own, whole.
+QStringList FittedRows(const QString& line)
+{
+    QStringList rows;
+    QString rest = line;
+    while (!FitsNameCell(rest)) {
+        qsizetype cut = -1;
+        for (qsizetype i = rest.indexOf(u' '); i >= 0; i = rest.indexOf(u' ', i + 1)) {
+            const QString head = RTrim(rest.left(i));
+            if (Trim(head).isEmpty() || !BreaksAt(rest, i)) continue;
+            const bool fits = FitsNameCell(head);
+            if (fits || cut < 0) cut = i;
+            if (!fits) break;
+        }
+        if (cut < 0) break;
+        rows << RTrim(rest.left(cut));
+        rest = Trim(rest.mid(cut + 1));
+    }
+    if (!rest.isEmpty() || rows.isEmpty()) rows << rest;
+    return rows;
+}
+
+// Writes a line of the name into the name cell at row and, where it does not fit, the rows
+// below; row ends on the last row written.
+void SetNameRows(SpecTextTable& table, int& row, const QString& line)
+{
+    const QStringList rows = FittedRows(line);
+    table.set(row, SpecColNaim, rows.at(0));
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        table.set(++row, SpecColNaim, rows.at(i));
+}
+
 // The name's lines from nameRow on; nameRow ends on the last row written.
 void WriteNameLines(const QString& text, int& nameRow, SpecTextTable& table)
 {
@@ -68,12 +141,12 @@ void WriteNameLines(const QString& text, int& nameRow, SpecTextTable& table)
     }
     for (int i = 0; i <= last; ++i) {
         if (i == 0)
-            table.set(nameRow, SpecColNaim, lines.at(0));
+            SetNameRows(table, nameRow, lines.at(0));
         else if (!lines.at(i).isEmpty())
-            table.set(++nameRow, SpecColNaim, lines.at(i));
+            SetNameRows(table, ++nameRow, lines.at(i));
     }
     if (length > 0) {
-        table.set(++nameRow, SpecColNaim, lengthPart);
+        SetNameRows(table, ++nameRow, lengthPart);
         // Later names of this shape break before their length as well.
         LearnBreaks(lines.join(kCrLf) + kCrLf + lengthPart, QStringLiteral("SP"));
     }
@@ -92,11 +165,11 @@ void WriteBlankLines(const QString& blankPart, int& nameRow, SpecTextTable& tabl
         if (comma > 0) end = comma;
         if (word > 0 && (end == 0 || word + 3 < end)) end = word + 3;
         if (end == 0) break;
-        table.set(++nameRow, SpecColNaim, Trim(Left(rest, end)));
+        SetNameRows(table, ++nameRow, Trim(Left(rest, end)));
         rest = Mid(rest, end + 1);
     }
     rest = Trim(rest);
-    if (!rest.isEmpty()) table.set(++nameRow, SpecColNaim, rest);
+    if (!rest.isEmpty()) SetNameRows(table, ++nameRow, rest);
 }
 
 QStringList NoteParts(const QString& note, bool splitNote)

@@ -17,7 +17,8 @@ namespace velto {
 // Writes a name and its note from row on: the name's lines (broken by the breaks stored for
 // names when it has none of its own; a length "L=" of the last line on a row of its own, a
 // break the database then learns), the blank text "(Заготовка для ...)" in parts, the
-// approval-sheet line, and the note's lines from the first empty note cell down. row ends on
+// approval-sheet line, and the note's lines from the first empty note cell down. A line of the
+// name wider than the name cell in the document font goes on in the rows below. row ends on
 // the last row used by name or note, lastNameRow on the last row of the name.
 void WriteNameAndNote(const QString& name, const QString& note, int& row, SpecTextTable& table,
                       int noteColumn, int& lastNameRow, bool splitNote);

@@ -5,6 +5,7 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "db/clsDesiDocDB.h"
+#include "platform/system/Fonts.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -110,6 +111,58 @@ TEST(WriteNameAndNoteTest, NameLinesWithoutADatabase)
         const int last = 6 + int(expected.size()) - 1;
         EXPECT_EQ(NameColumn(t, 6, last + 1), expected << QString()) << c.name;
         EXPECT_EQ(lastNameRow, last) << c.name;
+    }
+}
+
+// A line of a name wider than the name cell in the document font goes on in the next row from
+// the last blank that leaves a fitting row; a short one keeps its row, a word wider than the
+// cell stays whole, and a standard's letters keep their number. Names used to be written
+// whole into one row and printed cut at the column's line.
+TEST(WriteNameAndNoteTest, NameWiderThanItsCellGoesOnInTheNextRow)
+{
+    const bool drawingFont = !sys::DrawingFontFile().isEmpty();
+    const struct {
+        const char* font;
+        const char* name;
+        std::initializer_list<const char*> rows;
+    } cases[] = {
+        {"Arial", "Шайба 8.65Г ГОСТ 6402-70", {"Шайба 8.65Г ГОСТ 6402-70"}},
+        {"Arial", "Болт М8-6gx30.58 ГОСТ 7798-70", {"Болт М8-6gx30.58", "ГОСТ 7798-70"}},
+        {"Arial", "Двигатель АИР56А4 ТУ 16-525.564-84", {"Двигатель АИР56А4", "ТУ 16-525.564-84"}},
+        {"Arial",
+         "Двигатель АИР56А4 ТУ  16-525.564-84",
+         {"Двигатель АИР56А4", "ТУ  16-525.564-84"}},
+        {"Arial",
+         "Кольцо 010-014-25-2-2 резиновое уплотнительное круглого сечения ГОСТ 9833-73",
+         {"Кольцо 010-014-25-2-2", "резиновое уплотнительное", "круглого сечения", "ГОСТ 9833-73"}},
+        // A word wider than the cell keeps a row of its own, whole.
+        {"Arial",
+         "Электродвигательнаяустановкаприводасредняя",
+         {"Электродвигательнаяустановкаприводасредняя"}},
+        {"Arial",
+         "Электродвигательнаяустановкаприводасредняя М8",
+         {"Электродвигательнаяустановкаприводасредняя", "М8"}},
+        // Lines of their own are fitted each; the length keeps its row.
+        {"Arial",
+         "Ремень\r\nклиновой нормального сечения А-1000 ГОСТ 1284.1-89 L=1000",
+         {"Ремень", "клиновой нормального", "сечения А-1000", "ГОСТ 1284.1-89", "L=1000"}},
+        // The drawing font is wider at its row size: the washer takes two rows there.
+        {"ISOCPEUR", "Шайба 8.65Г ГОСТ 6402-70", {"Шайба 8.65Г", "ГОСТ 6402-70"}},
+    };
+    for (const auto& c : cases) {
+        if (!drawingFont && u(c.font) == sys::kDrawingFontFamily) continue;
+        ctx().settings->ExcelFontName = u(c.font);
+        SpecTextTable t(10, 16);
+        int row = 6, lastNameRow = 0;
+        WriteNameAndNote(u(c.name), u("шт."), row, t, SpecColNote, lastNameRow, false);
+        QStringList expected;
+        for (const char* r : c.rows)
+            expected << u(r);
+        const int last = 6 + int(expected.size()) - 1;
+        EXPECT_EQ(NameColumn(t, 6, last + 1), expected << QString()) << c.font << " " << c.name;
+        EXPECT_EQ(lastNameRow, last) << c.name;
+        EXPECT_EQ(row, last) << c.name;
+        EXPECT_EQ(t.text(6, SpecColNote), u("шт.")) << c.name;
     }
 }
 

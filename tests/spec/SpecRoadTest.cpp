@@ -17,6 +17,7 @@
 #include "core/TextHelpers.h"
 #include "core/clsFunc.h"
 #include "platform/cadmodel/DocumentFile.h"
+#include "platform/system/Fonts.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/system/Shell.h"
 #include "platform/widgets/FileDialogs.h"
@@ -119,6 +120,7 @@ protected:
         Context& c = ctx();
         c.ProgramFolder = w.path(QStringLiteral("program"));
         c.settingsStore = std::make_shared<sys::SettingsStore>(w.path(QStringLiteral("config")));
+        storeSettings(*c.settingsStore);
         GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
                       c.SelectedStandardPrefixes);
         c.settings->SpecByDrawing = true;
@@ -154,6 +156,9 @@ protected:
         QuitExcel();
         ctx().Velto.reset();
     }
+
+    // What the user has set before the program starts.
+    virtual void storeSettings(sys::SettingsStore&) {}
 
     QString path(const QString& rel) const { return QFileInfo(w.path(rel)).absoluteFilePath(); }
     clsVelto& cad() { return *ctx().Velto; }
@@ -255,7 +260,7 @@ protected:
 };
 
 // The rows of the first sheet that holds "Наименование" in a header cell, as openpyxl reads
-// them: "item|designation|name|quantity" for every row whose name cell is not empty, the
+// them: "row|item|designation|name|quantity" for every row whose name cell is not empty, the
 // header rows of its pages left out.
 QStringList rowsByOpenpyxl(const QString& python, const QString& file)
 {
@@ -282,7 +287,8 @@ for ws in wb.worksheets:
         n = text(r, 'Наименование')
         if not n or n == 'Наименование':
             continue
-        print('%s|%s|%s|%s' % (text(r, 'Поз.'), text(r, 'Обозначение'), n, text(r, 'Кол.')))
+        print('%d|%s|%s|%s|%s' % (r, text(r, 'Поз.'), text(r, 'Обозначение'), n,
+                                  text(r, 'Кол.')))
     break
 )PY");
     QProcess p;
@@ -308,22 +314,36 @@ TEST_F(SpecRoad, TheFormedWorkbookShowsTheSectionsInOrderAndTheNumbersOfTheRecor
     EXPECT_TRUE(QFileInfo(file).fileName().startsWith(kOboz)) << file.toStdString();
 
     QStringList headings, items;
-    QHash<QString, QString> lines; // name -> "item|quantity"
-    QString blank;
+    QHash<QString, QString> lines; // name, its rows joined -> "item|quantity"
+    QString blank, name, line;
     bool blankText = false;
+    int previousRow = 0;
     for (const QString& row : rowsByOpenpyxl(python, file)) {
-        const QStringList cells = row.split(u'|');
-        ASSERT_EQ(cells.size(), 4) << row.toStdString();
-        if (kHeadings.contains(cells[2]) && cells[0].isEmpty() && cells[1].isEmpty())
-            headings << cells[2];
-        if (blankText) blank += u' ' + cells[2];
+        QStringList cells = row.split(u'|');
+        ASSERT_EQ(cells.size(), 5) << row.toStdString();
+        const int sheetRow = cells.takeFirst().toInt();
+        const bool heading =
+            kHeadings.contains(cells[2]) && cells[0].isEmpty() && cells[1].isEmpty();
+        if (heading) headings << cells[2];
+        // A name wider than its cell goes on in the row below, which holds nothing else.
+        const bool continued = !heading && !name.isEmpty() && sheetRow == previousRow + 1 &&
+                               cells[0].isEmpty() && cells[1].isEmpty() && cells[3].isEmpty();
+        previousRow = sheetRow;
+        if (continued) {
+            name += u' ' + cells[2];
+            if (blankText) blank += u' ' + cells[2];
+            continue;
+        }
+        if (!name.isEmpty()) lines.insert(name, line);
+        name = heading ? QString() : cells[2];
+        line = cells[0] + u'|' + cells[3];
         blankText = cells[0] == QStringLiteral("-");
         if (blankText)
             blank = cells[2];
         else if (!cells[0].isEmpty())
             items << cells[0];
-        lines.insert(cells[2], cells[0] + u'|' + cells[3]);
     }
+    if (!name.isEmpty()) lines.insert(name, line);
     EXPECT_EQ(headings, kHeadings);
     // The item numbers ascend down the sheet and are those of the records.
     for (qsizetype i = 1; i < items.size(); ++i)
@@ -452,3 +472,77 @@ TEST_F(SpecRoad, TheSheetInEditFormGoesToTheDatabaseIsRenumberedAndReadBack)
     EXPECT_EQ(back.at(Doku::Format, 0), doku.at(Doku::Format, 0));
     EXPECT_EQ(messages_.messages().size(), 1u) << messages().toStdString();
 }
+
+// The road in the document font the user chose: the default "Arial", or the drawing font, which
+// the installed ISO 3098 font serves.
+class SpecRoadInFont : public SpecRoad, public ::testing::WithParamInterface<const char*> {
+protected:
+    void storeSettings(sys::SettingsStore& store) override
+    {
+        ASSERT_TRUE(store.write(QStringLiteral("Velto"), QStringLiteral("Settings"),
+                                QStringLiteral("ExcelFontName"), QString::fromUtf8(GetParam())));
+    }
+};
+
+// Every name of the formed specification stands inside its cell in the font the cell names; a
+// name wider than the name column goes on in the row below, its standard whole. The names used
+// to be written whole into one row and printed cut at the column's line ("Болт М8-6gx30.58
+// ГОСТ 7798-7"), and a stored "ISOCPEUR" fell back to "Arial" unless the start-up had
+// registered the drawing font first.
+TEST_P(SpecRoadInFont, EveryNameOfTheFormedSheetFitsItsCell)
+{
+    const QString font = QString::fromUtf8(GetParam());
+    if (font == sys::kDrawingFontFamily && sys::DrawingFontFile().isEmpty())
+        GTEST_SKIP() << "fonts-osifont is not installed";
+    ASSERT_EQ(ctx().settings->ExcelFontName, font);
+    ASSERT_NO_FATAL_FAILURE(road());
+    ASSERT_TRUE(output(true)) << messages().toStdString();
+    // the saved workbook, read back
+    const QString file = workbookPath();
+    QuitExcel();
+    wb::Application* app = StartExcel();
+    ASSERT_TRUE(app);
+    wb::Workbook* book = app->open(file);
+    ASSERT_TRUE(book) << file.toStdString();
+
+    QStringList names;
+    int checked = 0;
+    for (const auto& sheet : book->sheets()) {
+        if (sheet->Name() == QStringLiteral("список")) continue;
+        const wb::Area used = sheet->UsedRange().area();
+        // the name column: where the page headers say "Наименование"
+        int column = 0;
+        for (int r = used.r1; r <= used.r2 && !column; ++r)
+            for (int c = used.c1; c <= used.c2 && !column; ++c)
+                if (sheet->textAt(r, c) == QStringLiteral("Наименование")) column = c;
+        ASSERT_GT(column, 0) << sheet->Name().toStdString();
+        for (int r = used.r1; r <= used.r2; ++r) {
+            const QString text = sheet->textAt(r, column);
+            const wb::Area cell = sheet->mergeAreaOf(r, column);
+            // the title block's cells only pass through the name column
+            if (text.isEmpty() || cell.c1 != column || text == QStringLiteral("Наименование"))
+                continue;
+            const wb::Range at = sheet->Cells(r, column);
+            EXPECT_EQ(at.Font().Name(), font) << text.toStdString();
+            const double width =
+                sys::TextWidthPoints(text, at.Font().Name(), at.Font().Size(), at.Font().Italic());
+            EXPECT_GT(width, 0) << text.toStdString();
+            EXPECT_LE(width, at.MergeArea().Width()) << text.toStdString();
+            names << text;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 10) << names.join(u'|').toStdString();
+    // the names that printed cut, each on two rows with its standard whole
+    const std::pair<const char*, const char*> continued[] = {
+        {"Болт М8-6gx30.58", "ГОСТ 7798-70"},
+        {"Двигатель АИР56А4", "ТУ 16-525.564-84"},
+        {"Смазка ЦИАТИМ-201", "ГОСТ 6267-74"}};
+    for (const auto& [first, second] : continued) {
+        const qsizetype at = names.indexOf(QString::fromUtf8(first));
+        ASSERT_GE(at, 0) << first << " in " << names.join(u'|').toStdString();
+        EXPECT_EQ(names.value(at + 1), QString::fromUtf8(second)) << first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, SpecRoadInFont, ::testing::Values("Arial", "ISOCPEUR"));

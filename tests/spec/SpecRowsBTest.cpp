@@ -543,6 +543,7 @@ TEST_F(RowsBuild, EveryItemSectionInOrderAndLikeStandardItemsUnderOneHeading)
     SetUp();
     LoadStandardPrefixes(u("GOST,ГОСТ"), ctx().StandardPrefixes, ctx().SelectedStandardPrefixes);
     ctx().settings->GroupStan = true;
+    ctx().settings->ExcelFontName = u("Arial"); // the motor's name is wider than its cell
     add("2", "АБВГ.301110.000 Корпус сборный");
     add("3", "АБВГ.711141.001 Крышка");
     add("4", "Болт М6-6gx20 ГОСТ 7798-70", "", "2");
@@ -552,12 +553,11 @@ TEST_F(RowsBuild, EveryItemSectionInOrderAndLikeStandardItemsUnderOneHeading)
     add("6", "Лента ПВХ").Mass = u("2,5 кг");
     ASSERT_TRUE(build());
 
-    EXPECT_EQ(
-        filled(4),
-        (QStringList{u("Сборочные единицы"), u("Корпус сборный"), u("Детали"), u("Крышка"),
-                     u("Стандартные изделия"), u("Болты ГОСТ 7798-70"), u("М6-6gx20"),
-                     u("М8-6gx30"), u("М10-6gx40"), u("Прочие изделия"),
-                     u("Двигатель АИР56А2 ТУ 16-525.564-84"), u("Материалы"), u("Лента ПВХ")}));
+    EXPECT_EQ(filled(4), (QStringList{u("Сборочные единицы"), u("Корпус сборный"), u("Детали"),
+                                      u("Крышка"), u("Стандартные изделия"),
+                                      u("Болты ГОСТ 7798-70"), u("М6-6gx20"), u("М8-6gx30"),
+                                      u("М10-6gx40"), u("Прочие изделия"), u("Двигатель АИР56А2"),
+                                      u("ТУ 16-525.564-84"), u("Материалы"), u("Лента ПВХ")}));
     // the group members stand right under their heading, each with its own item number
     const int heading = rowOf(4, "Болты ГОСТ 7798-70");
     ASSERT_GT(heading, 0);

@@ -313,17 +313,17 @@ TEST(OtherItemLines, LikeItemsJoinWithTheirDesignators)
 TEST(OtherItemLines, AnItemTakenFromAnotherComponentRefersToIt)
 {
     ItemRows t;
+    ctx().settings->ExcelFontName = u("Arial"); // the name is wider than its cell
     clsOccu& source = t.add({"2", "АБВГ.301111.001 Жгут"});
     source.POZI = u("3");
     t.add({"5", "Лента Загот. из АБВГ.301111.001 Жгут", "2"});
     t.build();
     EXPECT_EQ(source.ThisAdaptedAsse, 1);
-    EXPECT_EQ(t.lines(),
-              Texts({"- ||Лента Загот. из АБВГ.301111.001 Жгут|2|шт.", "||||из инд. 1"}));
+    EXPECT_EQ(t.lines(), Texts({"- ||Лента Загот. из|2|шт.", "||АБВГ.301111.001 Жгут||из инд. 1"}));
 
     FromItemCorrection(t.table, t.b->lineStart);
     EXPECT_EQ(t.lines(),
-              Texts({"- ||Лента Загот. из АБВГ.301111.001 Жгут|X|X — 2 шт.", "||||из поз. 3"}));
+              Texts({"- ||Лента Загот. из|X|X — 2 шт.", "||АБВГ.301111.001 Жгут||из поз. 3"}));
 }
 
 TEST(OtherItemLines, FromComponentNote)

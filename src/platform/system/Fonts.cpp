@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QStandardPaths>
 
 namespace sys {
@@ -51,10 +53,27 @@ bool RegisterDrawingFont()
 
 QStringList InstalledFontFamilies()
 {
+    // A document that names the drawing font is served by the installed one, whether or not
+    // the start-up has registered it yet.
+    RegisterDrawingFont();
     QStringList families = QFontDatabase::families();
     if (drawingFontRegistered() && !families.contains(kDrawingFontFamily))
         families << kDrawingFontFamily;
     return families;
+}
+
+double TextWidthPoints(const QString& text, const QString& family, double pointSize, bool italic)
+{
+    if (text.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+    if (family == kDrawingFontFamily) RegisterDrawingFont();
+    // Laid out large and without hinting, so that the width scales to any size and does not
+    // depend on the screen's resolution.
+    constexpr int kPixels = 1000;
+    QFont font(family);
+    font.setPixelSize(kPixels);
+    font.setItalic(italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return QFontMetricsF(font).horizontalAdvance(text) * pointSize / kPixels;
 }
 
 } // namespace sys

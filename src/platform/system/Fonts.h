@@ -17,8 +17,13 @@ QString DrawingFontFile();
 // Registers the drawing font under kDrawingFontFamily; true when a font was found and taken.
 bool RegisterDrawingFont();
 
-// The font families the program can use: the installed ones and the drawing font's name
-// once it is registered.
+// The font families the program can use: the installed ones and, when the drawing font can be
+// registered, its document name.
 QStringList InstalledFontFamilies();
+
+// How wide a one-line text is, in points, set in the family at the point size as Qt lays it out
+// (with the fonts that stand in for characters the family lacks); the drawing font's document
+// name measures in the font registered for it. 0 without a graphical application.
+double TextWidthPoints(const QString& text, const QString& family, double pointSize, bool italic);
 
 } // namespace sys

@@ -4,8 +4,11 @@
 #include "platform/system/Workstation.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
@@ -108,6 +111,70 @@ TEST(Fonts, DrawingFontAnswersToItsDocumentName)
     QFont f(QStringLiteral("ISOCPEUR"), 12);
     EXPECT_EQ(QFontInfo(f).family().toLower(), QStringLiteral("osifont"));
     EXPECT_TRUE(sys::RegisterFontFile(QStringLiteral("/no/such/font.ttf")).isEmpty());
+}
+
+// A document naming the drawing font is checked against the installed fonts before the
+// start-up has registered it: the name is listed all the same, so the setting keeps it.
+TEST(Fonts, DrawingFontIsListedBeforeItsRegistration)
+{
+    if (sys::DrawingFontFile().isEmpty()) GTEST_SKIP() << "fonts-osifont is not installed";
+    EXPECT_TRUE(sys::InstalledFontFamilies().contains(QStringLiteral("ISOCPEUR")));
+}
+
+// Text widths in points: the drawing font's name measures in the font that serves it, the width
+// grows with the size alone, an empty text is no width.
+TEST(Fonts, TextWidthInPointsOfTheFontThatSetsIt)
+{
+    const QString text = QStringLiteral("Болт М8-6gx30.58 ГОСТ 7798-70");
+    const double arial = sys::TextWidthPoints(text, QStringLiteral("Arial"), 12, false);
+    EXPECT_GT(arial, 100);
+    EXPECT_LT(arial, 300);
+    EXPECT_NEAR(sys::TextWidthPoints(text, QStringLiteral("Arial"), 24, false), 2 * arial, 0.01);
+    EXPECT_EQ(sys::TextWidthPoints(QString(), QStringLiteral("Arial"), 12, false), 0);
+    if (sys::DrawingFontFile().isEmpty()) GTEST_SKIP() << "fonts-osifont is not installed";
+    const double drawing = sys::TextWidthPoints(text, QStringLiteral("ISOCPEUR"), 14, false);
+    const QString served = QFontInfo(QFont(QStringLiteral("ISOCPEUR"))).family();
+    EXPECT_EQ(served.toLower(), QStringLiteral("osifont"));
+    EXPECT_DOUBLE_EQ(drawing, sys::TextWidthPoints(text, served, 14, false));
+    EXPECT_NE(drawing, sys::TextWidthPoints(text, QStringLiteral("Arial"), 14, false));
+}
+
+// The fontconfig alias the deps script installs: a sheet that names "ISOCPEUR" is printed by
+// LibreOffice in osifont, not in the wide sans-serif fallback.
+TEST(Fonts, FontconfigAliasServesTheDrawingFontName)
+{
+    const QString fcMatch = QStandardPaths::findExecutable(QStringLiteral("fc-match"));
+    if (fcMatch.isEmpty()) GTEST_SKIP() << "fontconfig's fc-match is not installed";
+    const QString osifont = sys::DrawingFontFile();
+    if (osifont.isEmpty()) GTEST_SKIP() << "fonts-osifont is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The installed fonts alone, with or without the alias, apart from the machine's own set-up.
+    auto served = [&](bool alias) {
+        const QString config =
+            dir.filePath(alias ? QStringLiteral("alias.conf") : QStringLiteral("plain.conf"));
+        QFile file(config);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        QString text =
+            QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>%1</dir>\n"
+                           "<dir>/usr/share/fonts</dir>\n<cachedir>%2</cachedir>\n")
+                .arg(QFileInfo(osifont).absolutePath(), dir.filePath(QStringLiteral("cache")));
+        if (alias)
+            text += QStringLiteral("<include>" VELTO_SOURCE_DIR
+                                   "/scripts/fonts/30-velto-isocpeur.conf</include>\n");
+        file.write((text + QStringLiteral("</fontconfig>\n")).toUtf8());
+        file.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+        p.setProcessEnvironment(env);
+        p.start(fcMatch, {QStringLiteral("-f"), QStringLiteral("%{family}"),
+                          QStringLiteral("ISOCPEUR:lang=ru")});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return QString::fromUtf8(p.readAllStandardOutput()).toLower();
+    };
+    EXPECT_EQ(served(true), QStringLiteral("osifont"));
+    EXPECT_NE(served(false), QStringLiteral("osifont"));
 }
 
 // A program file is started by its path as it is: a text with blanks and shell characters in

@@ -36,6 +36,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -546,3 +549,42 @@ TEST_P(SpecRoadInFont, EveryNameOfTheFormedSheetFitsItsCell)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, SpecRoadInFont, ::testing::Values("Arial", "ISOCPEUR"));
+
+// Formed for printing, the specification goes to the printer as LibreOffice prints it: the
+// document's sheets only (not the list sheet "список"), one sheet a page, nothing that the
+// window hides and no text cut at a cell line.
+TEST_F(SpecRoad, TheSpecificationFormedForPrintingPrintsOneSheetAPageAndEveryNameWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(road());
+    QStringList printed;
+    Replacement<std::function<bool(const QString&, QString&)>> printer{
+        ctx().printWorkbookFile, [&](const QString& file, QString&) {
+            printed << file;
+            return true;
+        }};
+    SpecTextTable seven(sheetA.rows(), 7);
+    for (int r = 0; r < sheetA.rows(); ++r)
+        for (int c = 0; c < 7; ++c)
+            seven.set(r, c, sheetA.text(r, c));
+    ctx().AttDoc->aOboz(kOboz);
+    ASSERT_TRUE(SpecToExcel(seven, 1, true, true, QString(), QString(), &bar))
+        << messages().toStdString();
+    ASSERT_EQ(printed.size(), 1);
+
+    QString skip;
+    const QJsonObject report = testing_support::printCheck(printed.front(), skip);
+    if (report.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    EXPECT_TRUE(report.value("faults").toArray().isEmpty())
+        << QJsonDocument(report.value("faults").toArray()).toJson().toStdString();
+    const QJsonArray sheets = report.value("sheets").toArray();
+    ASSERT_EQ(sheets.size(), 1); // the list sheet does not print
+    const QJsonObject sheet = sheets.at(0).toObject();
+    EXPECT_EQ(sheet.value("pages").toInt(), 2);
+    QString text;
+    for (const QJsonValue& page : sheet.value("page_list").toArray())
+        text += page.toObject().value("text").toString() + u' ';
+    EXPECT_TRUE(text.contains(QStringLiteral("ГОСТ 7798-70"))) << text.toStdString();
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        EXPECT_TRUE(word != QStringLiteral("0") && word != QStringLiteral("30.12.99"))
+            << text.toStdString();
+}

@@ -311,9 +311,15 @@ TEST_F(SpecRoad, TheFormedWorkbookShowsTheSectionsInOrderAndTheNumbersOfTheRecor
     QHash<QString, QString> lines; // name -> "item|quantity"
     QString blank;
     bool blankText = false;
+    QStringList names; // the name of every item, its rows joined
     for (const QString& row : rowsByOpenpyxl(python, file)) {
         const QStringList cells = row.split(u'|');
         ASSERT_EQ(cells.size(), 4) << row.toStdString();
+        if (!cells[0].isEmpty() || !cells[1].isEmpty() || kHeadings.contains(cells[2]) ||
+            names.isEmpty())
+            names << cells[2];
+        else
+            names.last() += u' ' + cells[2];
         if (kHeadings.contains(cells[2]) && cells[0].isEmpty() && cells[1].isEmpty())
             headings << cells[2];
         if (blankText) blank += u' ' + cells[2];
@@ -331,6 +337,14 @@ TEST_F(SpecRoad, TheFormedWorkbookShowsTheSectionsInOrderAndTheNumbersOfTheRecor
     EXPECT_EQ(items, itemNumbersOfRecords());
     EXPECT_TRUE(blank.startsWith(QStringLiteral("Круг 30 ГОСТ 2590-2006"))) << blank.toStdString();
     EXPECT_TRUE(blank.contains(QStringLiteral("(Заготовка для"))) << blank.toStdString();
+    // No name says its first word twice, as a standard item's part number followed by its
+    // kind would ("Шайба 8 ГОСТ 11371-78 Шайба").
+    for (const QString& name : names) {
+        const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(words.count(words.value(0)), 1) << name.toStdString();
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("Шайба 8 ГОСТ 11371-78")))
+        << names.join(u" | ").toStdString();
     // The four bolts and the four spring washers of the phantom sub-assembly are a line each,
     // the washers' line naming their standard.
     for (const QString& name : {QStringLiteral("Болт М8-6gx30.58 ГОСТ 7798-70"),

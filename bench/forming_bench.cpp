@@ -185,8 +185,8 @@ struct ListedDocument {
             });
         velto::ctx().settings->LanguageSpec = QStringLiteral("0");
         doc->setName(name);
-        const char* members[] = {"aOboz", "aNaim", "aNaimDB", "aIzme", "aIzml", "aNdoc",
-                                 "aIzmd", "aDesi", "aChec",   "aInpo", "aFirm", "aFirmDB"};
+        const char* members[] = {"aOboz", "aNaim", "aIzme", "aIzml", "aNdoc",
+                                 "aIzmd", "aDesi", "aChec", "aInpo", "aFirm"};
         int n = 0;
         for (const char* m : members)
             rec.SetByName(QString::fromLatin1(m), QStringLiteral("значение %1").arg(++n));

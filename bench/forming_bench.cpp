@@ -163,11 +163,12 @@ void compareCarryOverWithSave()
 
 // ---- A4 forming for printing: an SPA with list-sheet references ------------------------------
 
-// A document sheet in a workbook of its own, beside its list sheet; the attribute record points
-// at values on the list sheet, with the change marked "Зам." so that the change cells show on
-// every page.
+// A document sheet in a workbook of its own, beside its list sheet; the attribute record holds
+// values that the list sheet takes, with the change marked "Зам." so that the change cells show
+// on every page. Messages of a failing member are counted.
 struct ListedDocument {
     velto::ContextScope scope;
+    int failures = 0;
     wb::Application app;
     wb::Workbook* book = app.addWorkbook();
     clsGorvix g{*velto::ctx().settings};
@@ -176,17 +177,29 @@ struct ListedDocument {
 
     explicit ListedDocument(const QString& name)
     {
+        scope.context().messages =
+            std::make_shared<wid::ResponderMessages>([this](const wid::Message& m) {
+                ++failures;
+                std::fprintf(stderr, "%s\n", m.text.toUtf8().constData());
+                return wid::mb::ResOK;
+            });
         velto::ctx().settings->LanguageSpec = QStringLiteral("0");
         doc->setName(name);
-        wb::Worksheet* list = book->addSheet(nullptr, doc.get(), QStringLiteral("список"));
-        const char* members[] = {"aObozRef", "aNaimRef", "aIzmeRef", "aIzmlRef", "aNdocRef",
-                                 "aIzmdRef", "aDesiRef", "aChecRef", "aInpoRef", "aFirmRef"};
-        for (int i = 0; i < 10; ++i) {
-            list->Cells(2, i + 1).setConstant(QStringLiteral("значение %1").arg(i + 1));
-            rec.SetByName(QString::fromLatin1(members[i]),
-                          QStringLiteral("=список!R2C%1").arg(i + 1));
-        }
-        list->Cells(2, 4).setConstant(QStringLiteral("Зам."));
+        const char* members[] = {"aOboz", "aNaim", "aIzme", "aIzml", "aNdoc",
+                                 "aIzmd", "aDesi", "aChec", "aInpo", "aFirm"};
+        int n = 0;
+        for (const char* m : members)
+            rec.SetByName(QString::fromLatin1(m), QStringLiteral("значение %1").arg(++n));
+        rec.SetByName(QStringLiteral("aIzml"), QStringLiteral("Зам."));
+    }
+
+    // The list sheet as the output makes it, once the document sheet holds its table: the
+    // titles, then the record's row, which the forming's references point at.
+    void listSheet()
+    {
+        wb::Workbook* b = book;
+        g.FindSPIS(b, QStringLiteral("Arial"));
+        g.AttribsToSPIS(doc, rec, QStringLiteral("Arial"));
     }
 };
 
@@ -199,6 +212,7 @@ struct A4Run {
 A4Run formAndSave(ListedDocument& d)
 {
     A4Run run;
+    d.listSheet();
     QElapsedTimer t;
     t.start();
     const auto result =
@@ -207,6 +221,7 @@ A4Run formAndSave(ListedDocument& d)
     run.formMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
     if (result.status != clsGorvix::FormingStatus::Formed)
         std::printf("forming failed: %s\n", qPrintable(result.description));
+    if (d.failures) std::printf("forming reported %d failures\n", d.failures);
     QTemporaryDir dir;
     t.restart();
     wb::saveXlsx(*d.book, dir.filePath(QStringLiteral("formed.xlsx")));
@@ -266,6 +281,7 @@ void a3Benchmark()
         for (int c = 7; c <= 10; ++c)
             doc->Cells(r, c).setValue(r % 4 + c - 6);
     }
+    d.listSheet();
     long pages = 0;
     QElapsedTimer t;
     t.start();
@@ -275,6 +291,7 @@ void a3Benchmark()
     const double formMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
     if (result.status != clsGorvix::FormingStatus::Formed)
         std::printf("A3 forming failed: %s\n", qPrintable(result.description));
+    if (d.failures) std::printf("A3 forming reported %d failures\n", d.failures);
     QTemporaryDir dir;
     t.restart();
     wb::saveXlsx(*d.book, dir.filePath(QStringLiteral("formed-vpa.xlsx")));

@@ -141,7 +141,7 @@ public:
     // virtual wires into sWireUnitQuantity. oc stays the upper bound of OccuArray.
     void SP_OccurrencesQuery2(const std::shared_ptr<cadm::ComponentDefinition>& oParentCompDef,
                               const QString& DirProjects, const QString& dirAsseDoc, clsFunc& oFunc,
-                              QString& sParentName, std::int32_t i, std::int16_t& OccuPosition,
+                              QString& sParentName, std::int32_t i, std::int32_t& OccuPosition,
                               std::int32_t& oc, const std::array<QString, 5>& arrAttrNames,
                               const velto::DokuArray& arrDoku, const QString& sProjIsp,
                               const QString& sCode, const QString& sVar, const QString& sLite,
@@ -157,7 +157,7 @@ public:
     // substitute. True for a first record; false for a copy or when a stop was asked for.
     bool SP_OccurrencesQuery3(const QString& ffnOccu, QString fnOccu, const QString& dirAsseDoc,
                               QString sOccuName, const QString& sParentName, std::int32_t& i,
-                              std::int16_t& OccuPosition, std::int32_t& oc, bool bVirtComp,
+                              std::int32_t& OccuPosition, std::int32_t& oc, bool bVirtComp,
                               const std::array<QString, 5>& arrAttrNames, QString sPnum,
                               QString sSnum, const QString& sDesc, const QString& sProjIsp,
                               const QString& sCode, const QString& sVar, const QString& sLite,
@@ -181,7 +181,7 @@ public:
     // Appends the blank record of the part just read into record i, when its blank is open in
     // the CAD application; z is the record counter (the upper bound of OccuArray).
     void SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32_t i,
-                     std::int16_t& OccuPosition, std::int32_t& z,
+                     std::int32_t& OccuPosition, std::int32_t& z,
                      const std::array<QString, 5>& arrAttrNames, const QString& sProjIsp,
                      const QString& sCode, const QString& sVar, const QString& sLite,
                      bool bFindDraw, const QString& sZagotNaimFrom, wid::StatusBar* sbOccu);
@@ -278,8 +278,8 @@ public:
     // The assembly drawing of an execution, "<base>[-<execution>] СБ<any text>.idw" in the folder
     // of its assembly, falling back to lower executions down to the base designation; empty when
     // none is found. sObozIspSB receives the drawing name last tried. The reading and the
-    // drawing update both find an execution's drawing through it. An empty execution number
-    // searches as "00"; any other that is neither "##.##" nor a whole number finds nothing.
+    // drawing update both find an execution's drawing through it. An empty execution number,
+    // like any other that is neither "##.##" nor a whole number, finds nothing.
     QString SP_FullFileNameVarDrawSB(const QString& sBase, const QString& sVar,
                                      const QString& ffnAsse, QString& sObozIspSB);
     // Finds the drawing of one component beside its file (or in the parent folder) and fills
@@ -454,10 +454,10 @@ private:
     Doc openForReading(const QString& ffn, bool& opened);
     // Attached to a running CAD application, without starting one and without a message.
     bool attachQuietly();
-    // The next running position of an occurrence: a 16-bit number that stays at its largest.
-    static void nextPosition(std::int16_t& position)
+    // The next running position of an occurrence: a 32-bit number that stays at its largest.
+    static void nextPosition(std::int32_t& position)
     {
-        if (position < std::numeric_limits<std::int16_t>::max()) ++position;
+        if (position < std::numeric_limits<std::int32_t>::max()) ++position;
     }
     // Closes every unseen document that is open now and was not in `before`, the last opened
     // first: what a reading opened, the files its documents brought with them included.

@@ -207,7 +207,7 @@ std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, st
 
 bool clsVelto::SP_OccurrencesQuery3(
     const QString& ffnOccu, QString fnOccu, const QString& dirAsseDoc, QString sOccuName,
-    const QString& /*sParentName*/, std::int32_t& i, std::int16_t& OccuPosition, std::int32_t& oc,
+    const QString& /*sParentName*/, std::int32_t& i, std::int32_t& OccuPosition, std::int32_t& oc,
     bool bVirtComp, const std::array<QString, 5>& arrAttrNames, QString sPnum, QString sSnum,
     const QString& sDesc, const QString& sProjIsp, const QString& sCode, const QString& sVar,
     const QString& sLite, std::vector<DrawingCacheEntry>& arrSyzeAndFile, bool bFindDraw,

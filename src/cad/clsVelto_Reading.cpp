@@ -83,7 +83,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
         for (vv = 0; vv <= n; ++vv) {
             ffnAsseDoc = arrVar.at(velto::ExecAssemblyPath, vv);
             if (oTimer) oTimer->start();
-            std::int16_t position = 0;
+            std::int32_t position = 0;
 
             // An execution without a drawing of its own is shown on the active drawing in
             // drawing mode and on none in assembly mode; it never takes the one before.

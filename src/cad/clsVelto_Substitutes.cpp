@@ -52,6 +52,20 @@ void massAndDensity(const cadm::Document& doc, clsOccu& record)
     }
 }
 
+// A part number followed by its description. A description that already opens the part
+// number, as the kind of a standard item opens its name ("Шайба" of "Шайба 8 ГОСТ 11371-78"),
+// is not said a second time.
+QString partNumberAndDescription(const QString& partNumber, const QString& description)
+{
+    if (description.isEmpty()) return partNumber;
+    const QString number = rt::Trim(partNumber);
+    const QString kind = rt::Trim(description);
+    if (!kind.isEmpty() && (number.compare(kind, Qt::CaseInsensitive) == 0 ||
+                            number.startsWith(kind + QLatin1Char(' '), Qt::CaseInsensitive)))
+        return partNumber;
+    return partNumber + QLatin1Char(' ') + description;
+}
+
 } // namespace
 
 QString clsVelto::SP_FullFileNameZagot(const Doc& oDoc)
@@ -80,7 +94,7 @@ QString clsVelto::ZagotNaim(const QString& ffnZagot, const QString& /*sZagotNaim
     if (bracket >= 0) r = f.left(bracket);
     if (sPnum == QLatin1String(" ")) sPnum = GetPartNumber(ffnZagot, sDesc);
     if (!sPnum.isEmpty())
-        r = sDesc.isEmpty() ? sPnum : sPnum + QLatin1Char(' ') + sDesc;
+        r = partNumberAndDescription(sPnum, sDesc);
     else if (!sDesc.isEmpty())
         r = sDesc;
     QString unused;
@@ -89,7 +103,7 @@ QString clsVelto::ZagotNaim(const QString& ffnZagot, const QString& /*sZagotNaim
 }
 
 void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32_t i,
-                           std::int16_t& OccuPosition, std::int32_t& z,
+                           std::int32_t& OccuPosition, std::int32_t& z,
                            const std::array<QString, 5>& arrAttrNames, const QString& /*sProjIsp*/,
                            const QString& sCode, const QString& sVar, const QString& sLite,
                            bool /*bFindDraw*/, const QString& sZagotNaimFrom,
@@ -185,7 +199,7 @@ void clsVelto::SP_SubstituteAdd(const QString& ffnSubstitute, const QString& ffn
     });
 
     std::int32_t i = n + 1;
-    std::int16_t position = std::int16_t(n);
+    std::int32_t position = n;
     std::int32_t oc = n + 1;
     std::int32_t level = 0;
     DrawingCache cache(1); // a substitute brings a cache of its own
@@ -229,7 +243,7 @@ void clsVelto::SP_SubstituteAdd(const QString& ffnSubstitute, const QString& ffn
     if (from == QLatin1String("0")) {
         text = r.ObozNew;
     } else if (from == QLatin1String("1")) {
-        text = r.ObozNew + QLatin1Char(' ') + r.DescNew;
+        text = partNumberAndDescription(r.ObozNew, r.DescNew);
     } else if (from == QLatin1String("3")) {
         QString oboz, naim;
         ObozNaimFromFileName(ffnSubstitute, oboz, naim, text);

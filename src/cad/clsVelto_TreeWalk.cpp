@@ -190,7 +190,7 @@ void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
 void clsVelto::SP_OccurrencesQuery2(
     const std::shared_ptr<cadm::ComponentDefinition>& oParentCompDef, const QString& DirProjects,
     const QString& dirAsseDoc, clsFunc& oFunc, QString& sParentName, std::int32_t i,
-    std::int16_t& OccuPosition, std::int32_t& oc, const std::array<QString, 5>& arrAttrNames,
+    std::int32_t& OccuPosition, std::int32_t& oc, const std::array<QString, 5>& arrAttrNames,
     const velto::DokuArray& arrDoku, const QString& sProjIsp, const QString& sCode,
     const QString& sVar, const QString& sLite, std::vector<DrawingCacheEntry>& arrSyzeAndFile,
     bool bFindDraw, const QString& sZagotNaimFrom, std::int32_t& lLevel, wid::StatusBar* sbOccu,

@@ -10,6 +10,7 @@
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -183,6 +184,11 @@ void frmFrame::buildControls()
     for (QWidget* control : std::initializer_list<QWidget*>{cmdDel, cmdAdd, cmdInsert, cmdExit,
                                                             cboDel, cboAdd, cboInsert})
         control->installEventFilter(this);
+    // Esc in the open popup of a list belongs to the popup (see eventFilter).
+    for (QComboBox* list : {cboDel, cboAdd, cboInsert}) {
+        list->view()->installEventFilter(this);
+        list->view()->window()->installEventFilter(this);
+    }
 
     sbStatus = new wid::StatusBar;
     sbStatus->setObjectName(QStringLiteral("sbStatus"));
@@ -524,6 +530,18 @@ void frmFrame::setPreviewState(int state)
 bool frmFrame::eventFilter(QObject* watched, QEvent* e)
 {
     const QEvent::Type type = e->type();
+    if (type == QEvent::ShortcutOverride && watched->isWidgetType()) {
+        // Esc while a list shows its popup closes the popup only: the list takes the key
+        // before the window's Esc shortcut sees it.
+        const QWidget* popup = static_cast<QWidget*>(watched)->window();
+        if (popup->isVisible() && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel))
+            for (QComboBox* list : {cboDel, cboAdd, cboInsert})
+                if (list->view()->window() == popup) {
+                    list->hidePopup();
+                    e->accept();
+                    return true;
+                }
+    }
     const bool pointer = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
                          type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
     const bool picture = watched == m_client || watched == lblOrient || watched == lblTitle;

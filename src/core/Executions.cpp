@@ -45,6 +45,16 @@ bool IsBasicExecution(const QString& number)
     return number.isEmpty() || number == u"00" || number == u"000" || number == u"00.00";
 }
 
+QString ExecutionKey(const QString& number)
+{
+    return number.isEmpty() ? QStringLiteral("00") : number;
+}
+
+bool SameExecution(const QString& a, const QString& b)
+{
+    return ExecutionKey(a) == ExecutionKey(b);
+}
+
 QString ExecutionOboz(const ExecutionsTable& executions, int execution)
 {
     const QString& base = executions.at(ExecBaseOboz, execution);

@@ -58,6 +58,12 @@ ExecutionsTable& TheExecutions();
 
 // "", "00", "000" and "00.00" name the basic execution.
 bool IsBasicExecution(const QString& number);
+// The number an execution is told apart by: a basic execution entered without a number counts
+// as "00", so that its rows, documents and kits are its own and not those of every execution.
+// The number shown stays the one the user gave.
+QString ExecutionKey(const QString& number);
+// Two execution numbers naming one execution ("" and "00" name the basic one alike).
+bool SameExecution(const QString& a, const QString& b);
 // The designation of an execution: the base designation, "-" and the execution number unless
 // the number names the basic execution.
 QString ExecutionOboz(const ExecutionsTable& executions, int execution);

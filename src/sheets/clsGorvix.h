@@ -133,10 +133,12 @@ public:
                           long& nPagesCount);
 
     // clsGorvix_CarryOver.cpp: section headings and notes blocks moved to the start of a page
-    // of the edit-form sheet, with the page references of the notes' documents.
+    // of the edit-form sheet, with the page references of the notes' documents. A reference
+    // names the sheet the block is printed on: edit page 1 is sheet nFirstSheet.
     void MovingSectionsOnNewPage(Sheet& oWorksheet, const QString& sColOboz, const QString& sPeda,
                                  int ContentRows1, int ContentRows2, int nHeadRows,
-                                 const QString& sUsta, const QString& sColPrim);
+                                 const QString& sUsta, const QString& sColPrim,
+                                 long nFirstSheet = 1);
     int CarryOverOnNewPage(Sheet& oWorksheet, int& row, int ContentRows1, int ContentRows2,
                            int nHeadRows);
 
@@ -242,6 +244,9 @@ public:
     void FormingRolledMetal(Sheet& oWorksheet);
 
 private:
+    // The A4 forming puts a title page first, before the document's own sheets, when the
+    // record asks for one.
+    static bool A4TitlePage(const clsAttDoc* oAttDoc);
     void FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long nFirstPageNumber,
                    bool bCustomFields, bool bAccountFields, bool bForPrint, bool bAddLR,
                    bool bLinedLR, const QString& sLinesIntWeight, const QString& sLinesExtWeight,

@@ -104,7 +104,7 @@ int clsGorvix::CarryOverOnNewPage(Sheet& oWorksheet, int& row, int ContentRows1,
 void clsGorvix::MovingSectionsOnNewPage(Sheet& oWorksheet, const QString& sColOboz,
                                         const QString& sPeda, int ContentRows1, int ContentRows2,
                                         int nHeadRows, const QString& sUsta,
-                                        const QString& sColPrim)
+                                        const QString& sColPrim, long nFirstSheet)
 {
     velto::CatchFailure(dllFailure("MovingSectionsOnNewPage"), [&] {
         wb::Worksheet& ws = need(oWorksheet);
@@ -166,7 +166,7 @@ void clsGorvix::MovingSectionsOnNewPage(Sheet& oWorksheet, const QString& sColOb
                     CarryOverOnNewPage(oWorksheet, r, ContentRows1, ContentRows2, nHeadRows);
                 if (documentRow > 0)
                     ws.Cells(referenceRow, colPrim)
-                        .setConstant(kPageReference + QString::number(page));
+                        .setConstant(kPageReference + QString::number(page + nFirstSheet - 1));
                 documentRow = 0;
                 wb::Range next = findHeading(ws.Cells(r, colOboz));
                 if (!next.isNothing()) pattern = documentPatternOf(next.Text(), pattern);

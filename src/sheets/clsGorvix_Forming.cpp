@@ -124,9 +124,14 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
         const QString extWeight = isWeightCode(sLinesExtWeight) ? sLinesExtWeight : "2";
 
         before.emplace(ws);
+        // the sheet the first edit page is printed on: the one after the title page, when the
+        // A4 forming puts one first
+        const long firstSheet =
+            nFirstPageNumber + (plan.kind == FormingKind::A4 && A4TitlePage(oAttDoc) ? 1 : 0);
         if (plan.carryOver)
             MovingSectionsOnNewPage(oWorksheet, plan.sColOboz, plan.sPeda, plan.ContentRows1,
-                                    plan.ContentRows2, plan.nHeadRows, plan.sUsta, plan.sColPrim);
+                                    plan.ContentRows2, plan.nHeadRows, plan.sUsta, plan.sColPrim,
+                                    firstSheet);
         long pages = 0;
         if (plan.kind == FormingKind::A4)
             FormingA4(oAttDoc, oWorksheet, state, nFirstPageNumber, bCustomFields, bAccountFields,

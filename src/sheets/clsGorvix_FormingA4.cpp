@@ -122,6 +122,12 @@ void udBlocks(wb::Worksheet& ws, int firstRow, int lastStart)
 
 } // namespace
 
+bool clsGorvix::A4TitlePage(const clsAttDoc* oAttDoc)
+{
+    // without a record there is no title page to take the first number
+    return oAttDoc && !oAttDoc->TextByName(QStringLiteral("TitYes")).isEmpty();
+}
+
 void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long nFirstPageNumber,
                           bool bCustomFields, bool bAccountFields, bool bForPrint, bool bAddLR,
                           bool bLinedLR, const QString& sLinesIntWeight,
@@ -132,8 +138,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
     if (!kind) throw rt::Error(QStringLiteral("Документ не оформляется на листах А4"), 5);
     const int intWeight = BorderWeightByCode(sLinesIntWeight);
     const int extWeight = BorderWeightByCode(sLinesExtWeight);
-    // without a record there is no title page to take the first number
-    const bool title = oAttDoc && !oAttDoc->TextByName(QStringLiteral("TitYes")).isEmpty();
+    const bool title = A4TitlePage(oAttDoc);
     wb::Worksheet& ws = need(oWorksheet);
     wb::Application* app = appOf(ws);
     mWorksheet = oWorksheet;

@@ -37,6 +37,30 @@ bool isGroupMarker(const QString& text)
            rt::Like(text, QStringLiteral("###"));
 }
 
+// The group marker row r of a block made by an earlier forming back on the first row of an
+// edit-form page, where the page loop looks for it: a marker that begins a page stays; any
+// other loses the empty rows above it and, unless that brings it to a page start, moves to the
+// first row of the next page. r ends on the marker's row.
+void markerToPageStart(wb::Worksheet& ws, int& r)
+{
+    auto beginsPage = [](int row) {
+        return row > kFirstPageRows && (row - kFirstPageRows - 1) % kNextPageRows == 0;
+    };
+    if (beginsPage(r)) return;
+    int s = r;
+    while (s - 1 > 6 && ws.Rows(s - 1).Text().isEmpty())
+        --s;
+    if (s < r) ws.Rows(s, r - 1).Delete();
+    r = s;
+    if (beginsPage(r)) return;
+    const int end = pageEndRow(r);
+    wb::Range inserted = ws.Rows(r, end);
+    inserted.Insert();
+    inserted.setRowHeight(kEditRowHeight);
+    inserted.setOrientation(0);
+    r = end + 1;
+}
+
 // The execution numbers of a group, runs of three or more consecutive numbers written as
 // "first...last": 01, 02, 03, 05 gives "01...03, 05".
 QString executionList(const QStringList& numbers)
@@ -111,7 +135,7 @@ bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)
         for (int r = 7;; ++r) {
             const wb::Range u = ws.UsedRange();
             if (r > u.Row() + u.RowsCount() - 1) break;
-            if (isGroupMarker(ws.Cells(r, 4).Text())) CarryOverOnNewPage(oWorksheet, r, 14, 17, 4);
+            if (isGroupMarker(ws.Cells(r, 4).Text())) markerToPageStart(ws, r);
         }
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <vector>
 
 using namespace gorvix_layout;
 namespace xl = wb::xl;
@@ -77,12 +78,47 @@ wb::Range findInColumnD(wb::Worksheet& ws, const QString& what)
     return ws.range(QStringLiteral("D:D")).Find(what, {}, xl::Values, xl::Part);
 }
 
+// The group marker rows of the execution blocks back where the page loop emptied them: a
+// following page whose header shows other execution numbers than the page before begins a
+// group, and its first table row gets the group's number and execution numbers again. Pages of
+// the formed grid: the block of page n begins at row 27 + 26 (n - 2), its header numbers on
+// the block's row 5 from O to AB, its first table row below them.
+void groupMarkersBack(wb::Worksheet& ws)
+{
+    constexpr int kFirstNumberCol = 15, kLastNumberCol = 28, kMarkerCol = 6;
+    auto numbers = [&](int row) {
+        QStringList n;
+        for (int c = kFirstNumberCol; c <= kLastNumberCol; ++c)
+            n << ws.textAt(row, c);
+        return n;
+    };
+    QStringList previous = numbers(4);
+    int group = 0;
+    for (int top = 27;; top += 26) {
+        // a following page repeats the table header with its quantity caption
+        if (ws.Rows(top + 3)
+                .Find(QStringLiteral("Кол. на исполн."), {}, xl::Values, xl::Part)
+                .isNothing())
+            break;
+        const QStringList current = numbers(top + 4);
+        if (current != previous) {
+            ws.Cells(top + 5, kMarkerCol).setConstant(QString::number(group++));
+            for (int c = kFirstNumberCol; c <= kLastNumberCol; ++c)
+                if (!ws.textAt(top + 4, c).isEmpty())
+                    ws.Cells(top + 5, c).setValue(ws.Cells(top + 4, c).Value());
+        }
+        previous = current;
+    }
+}
+
 // The variant-B sheet gets its edit header rows and execution numbers back and loses the
-// project-index column.
-void undoVariantB(wb::Worksheet& ws)
+// project-index column. Answers the columns that got a placeholder execution number, which
+// only keeps an empty execution column from being taken for an empty grid column.
+std::vector<int> undoVariantB(wb::Worksheet& ws)
 {
     if (ws.range(QStringLiteral("A1:A27")).Text().isEmpty())
         ws.range(QStringLiteral("A:A")).Delete();
+    groupMarkersBack(ws);
     ws.Rows(1, 2).Delete();
     ws.Rows(3, 6).Insert();
     ws.Rows(15, 18).Copy(ws.Rows(3, 6));
@@ -95,17 +131,26 @@ void undoVariantB(wb::Worksheet& ws)
     const std::pair<int, const char*> numbers[] = {{0, "-"},   {1, "01"}, {2, "02"}, {4, "03"},
                                                    {5, "04"},  {6, "05"}, {7, "06"}, {8, "07"},
                                                    {10, "08"}, {12, "09"}};
+    std::vector<int> placeholders;
     for (const auto& [offset, text] : numbers) {
         wb::Range cell = ws.Cells(row, head.Column() + offset);
         if (!cell.Text().isEmpty()) continue;
         cell.setConstant(QString::fromLatin1(text));
         cell.Font().setColorIndex(2);
+        placeholders.push_back(cell.Column());
     }
 
     wb::Range project = ws.Rows(6).Find(QStringLiteral("Код"), {}, xl::Values, xl::Part);
     if (project.isNothing())
         project = ws.Rows(6).Find(QStringLiteral("Шифр"), {}, xl::Values, xl::Part);
-    if (!project.isNothing()) project.EntireColumn().Delete();
+    if (!project.isNothing()) {
+        const int gone = project.Column();
+        project.EntireColumn().Delete();
+        std::erase(placeholders, gone);
+        for (int& c : placeholders)
+            if (c > gone) --c;
+    }
+    return placeholders;
 }
 
 // The section headings of a specification that its edit layout keeps merged over D:E.
@@ -185,11 +230,12 @@ bool clsGorvix::Rollback(Sheet& oWorksheet, const QString& sFontName)
     ws.mergesRef().clear();
 
     int firstKept = 2;
+    std::vector<int> placeholders; // columns of placeholder execution numbers, in row 2
     if (formed != kSpbFormed) {
         ws.range(QStringLiteral("A:B")).Delete();
         if (formed == 6 || formed == 11 || formed == 13 || formed == 15) firstKept = 3;
     } else {
-        undoVariantB(ws);
+        placeholders = undoVariantB(ws);
         firstKept = 7;
     }
     PageBreaksDelete(firstKept);
@@ -197,7 +243,15 @@ bool clsGorvix::Rollback(Sheet& oWorksheet, const QString& sFontName)
     // the grid columns that hold nothing
     const wb::Range used = ws.UsedRange();
     for (int c = used.Column() + used.ColumnsCount() - 1; c >= 1; --c)
-        if (ws.Columns(c).Text().isEmpty()) ws.Columns(c).Delete();
+        if (ws.Columns(c).Text().isEmpty()) {
+            ws.Columns(c).Delete();
+            for (int& p : placeholders)
+                if (p > c) --p;
+        }
+    // The placeholders have kept the execution columns; a number of an execution the
+    // specification does not have is no part of its header.
+    for (int c : placeholders)
+        ws.Cells(2, c).ClearContents();
 
     Sheet current = oWorksheet;
     const int edit = StateOfDocument(current, rowHead, colFrmt, colPrim);

@@ -165,7 +165,8 @@ public:
                     else if (HasDigit(quantity) && note.contains(kSubstitute))
                         note = WithoutSubstituteLines(note);
                     add(item, lined ? linedName : item.name, quantity, note,
-                        m_executions.at(ExecNumber, e), m_executions.at(ExecProjIndex, e));
+                        ExecutionKey(m_executions.at(ExecNumber, e)),
+                        m_executions.at(ExecProjIndex, e));
                     any = true;
                 }
                 if (!any)

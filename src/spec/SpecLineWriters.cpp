@@ -385,7 +385,8 @@ void DetachableSubstitutePrimCorrection(SpecTextTable& table, int lastRow)
             if (tableB) {
                 qtyCol = -1;
                 for (int e = 0; e < executions.count() && qtyCol < 0; ++e)
-                    if (executions.at(ExecNumber, e) == rec->VarNumb) qtyCol = QuantityColumn(e);
+                    if (SameExecution(executions.at(ExecNumber, e), rec->VarNumb))
+                        qtyCol = QuantityColumn(e);
                 if (qtyCol < 0) continue;
             }
             int target = -1;

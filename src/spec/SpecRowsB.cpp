@@ -70,13 +70,13 @@ clsOccu& RecordAt(SpecRowsBuild& b, int index)
 int ExecutionOf(const ExecutionsTable& executions, const QString& number)
 {
     for (int e = 0; e < executions.count(); ++e)
-        if (executions.at(ExecNumber, e) == number) return e;
+        if (SameExecution(executions.at(ExecNumber, e), number)) return e;
     return -1;
 }
 
 bool Applies(const QString& entryExecution, const ExecutionsTable& executions, int e)
 {
-    return entryExecution.isEmpty() || entryExecution == executions.at(ExecNumber, e);
+    return entryExecution.isEmpty() || SameExecution(entryExecution, executions.at(ExecNumber, e));
 }
 
 void WritePendingRefDes(SpecRowsBuild& b)

@@ -256,7 +256,7 @@ void WriteHeader(SpecSheetArray& sheet)
 struct Pass {
     bool filtered = false; // only rows whose execution field equals number
     int execution = -1;    // the execution of the pass; -1 for the constant part or all rows
-    QString number;
+    QString number;        // the execution's key (ExecutionKey); empty for the constant part
 };
 
 class SheetLayout {
@@ -278,7 +278,7 @@ public:
         if (varData && executions >= 2) {
             passes.push_back({true, -1, QString()});
             for (int e = 0; e < executions; ++e)
-                passes.push_back({true, e, m_executions.at(ExecNumber, e)});
+                passes.push_back({true, e, ExecutionKey(m_executions.at(ExecNumber, e))});
         } else {
             passes.push_back({});
         }
@@ -315,7 +315,8 @@ private:
         if (pass.number == previousBlock) return;
         FreeRowAfterGap(m_sheet, m_r);
         m_sheet.set(m_r, SpecColNaim,
-                    ObozWithExecution(m_executions.at(ExecBaseOboz, pass.execution), pass.number));
+                    ObozWithExecution(m_executions.at(ExecBaseOboz, pass.execution),
+                                      m_executions.at(ExecNumber, pass.execution)));
         const QString litera = LastCommaPart(m_executions.at(ExecLiteras, pass.execution));
         if (!litera.isEmpty()) {
             m_r += 2;

@@ -20,7 +20,7 @@ enum SpecItemField : int {
     ItemNaim = 4,      // the full name, continuation lines joined
     ItemQuantity = 5,  // one quantity
     ItemNote = 6,      // note, lines joined by CR LF
-    ItemExecution = 7, // execution number of the row; empty for a row of every execution
+    ItemExecution = 7, // execution of the row (its ExecutionKey); empty for every execution
     ItemProjIndex = 8, // project index of that execution
     ItemWiring = 9,    // the wiring heading in force
     ItemSect = 10,     // section code

@@ -100,6 +100,8 @@ public:
         m_lastRow = int(block.size());
         for (const auto& r : block)
             m_lastCol = std::max(m_lastCol, int(r.size()));
+        for (int e = 0; e < executions.count(); ++e)
+            m_untitledBasic = m_untitledBasic || executions.at(ExecNumber, e).isEmpty();
     }
 
     void read(int headRow);
@@ -112,6 +114,15 @@ private:
         return col <= int(r.size()) ? r[size_t(col - 1)] : QString();
     }
     QString cell(int row, int col) const { return rt::Trim(raw(row, col)); }
+    // The execution a quantity column of a form-B page stands for: its title in the page's
+    // row of execution numbers. The basic execution entered without a number has no title;
+    // its column, the first under "Кол. на исполн.", is read as "00".
+    QString columnExecution(int col, int pageRow) const
+    {
+        const QString x = cell(pageRow, col);
+        if (x.isEmpty() && col == colFirstExec && m_untitledBasic) return QStringLiteral("00");
+        return x;
+    }
 
     bool isContentRow(int row) const;
     int nextContentRow(int row) const;
@@ -137,6 +148,8 @@ private:
     QString m_approval;
     int m_lastRow = 0, m_lastCol = 0;
     int colFrmt = 0, colPozi = 0, colOboz = 0, colNaim = 0, colKol = 0, colPrim = 0;
+    int colFirstExec = 0;         // form B: the column titled "Кол. на исполн."
+    bool m_untitledBasic = false; // an execution of the table has no number
 };
 
 bool SpecBlockReader::isContentRow(int row) const
@@ -229,7 +242,7 @@ void SpecBlockReader::SectDokuRead(int& row, int& pageRow, const QString& execNo
                 std::vector<int> made;
                 for (int c = colNaim + 1; c <= m_lastCol; ++c) {
                     if (c == colPrim) continue;
-                    const QString x = pageRow == 0 ? execNo : cell(pageRow, c);
+                    const QString x = pageRow == 0 ? execNo : columnExecution(c, pageRow);
                     if (pageRow > 0 && (x.isEmpty() || cell(row, c).isEmpty())) continue;
                     const int i = m_doku.append();
                     DokuArray::Entry& e = m_doku.entry(i);
@@ -343,7 +356,7 @@ void SpecBlockReader::SectRead(int& row, int& pageRow, const QString& execNo, Ko
             const int next = SectLinesRead(row, name, note);
             for (int c = colNaim + 1; c <= m_lastCol; ++c) {
                 if (c == colPrim) continue;
-                const QString x = pageRow == 0 ? execNo : cell(pageRow, c);
+                const QString x = pageRow == 0 ? execNo : columnExecution(c, pageRow);
                 if (pageRow > 0 && x.isEmpty()) continue;
                 const QString q = cell(row, c);
                 if (q.isEmpty() &&
@@ -414,7 +427,8 @@ void SpecBlockReader::executionsPartA(int& row)
                 m_exec.at(ExecBaseOboz, i) + QLatin1Char('-') + m_exec.at(ExecNumber, i) == t.naim)
                 e = i;
         if (e < 0) continue;
-        const QString execNo = m_exec.at(ExecNumber, e);
+        // the basic execution's own documents and kits, not those of every execution
+        const QString execNo = ExecutionKey(m_exec.at(ExecNumber, e));
         while (row < m_lastRow) {
             const int before = row;
             ReadRowNext(row, t, false, pageRow);
@@ -442,7 +456,7 @@ void SpecBlockReader::documentsOfFormB()
     for (int i = 0; i < m_doku.count(); ++i) {
         const DokuArray::Entry& e = m_doku.entry(i);
         for (int x = 0; x < m_exec.count(); ++x)
-            if (e[Doku::Execution] == m_exec.at(ExecNumber, x)) {
+            if (SameExecution(e[Doku::Execution], m_exec.at(ExecNumber, x))) {
                 kept.push_back(e);
                 break;
             }
@@ -488,6 +502,8 @@ void SpecBlockReader::read(int headRow)
             colKol = c;
         else if (rt::Like(t, QStringLiteral("Приме*чание")) || t == QStringLiteral("Remark"))
             colPrim = c;
+        else if (t == QStringLiteral("Кол. на исполн.") && colFirstExec == 0)
+            colFirstExec = c;
     }
     if (m_g.headRows == 1) {
         int row = headRow, pageRow = 0;

@@ -916,3 +916,38 @@ TEST(FrameWindow, AboutOpensCentredOverTheWindow)
         << centre.x() << "," << centre.y();
     EXPECT_EQ(caption, QStringLiteral(" О программе"));
 }
+
+// Escape while a list of the window shows its popup closes the popup only; the window stays
+// and a second Escape does what the window's cancel does.
+TEST(FrameWindow, EscapeInAnOpenListClosesTheListOnly)
+{
+    for (const char* name : {"cboDel", "cboAdd", "cboInsert"}) {
+        SCOPED_TRACE(name);
+        FrameWorld w;
+        w.openDrawing(2, {{0, QStringLiteral("ESKD_A4v1")}});
+        frmFrame& f = w.show();
+        int exitCode = -1;
+        velto::Replacement<velto::ProgramEnd> end(velto::ctx().programEnd,
+                                                  [&](int code) { exitCode = code; });
+        auto* list = w.child<QComboBox>(name);
+        ASSERT_TRUE(list);
+        list->setFocus();
+        list->showPopup();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(list->view()->isVisible());
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(popup);
+        QWidget* target = popup->focusWidget() ? popup->focusWidget() : popup;
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(w.window.isNull()) << "the window was closed";
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_EQ(exitCode, -1);
+
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.window.isNull()) << "the second Escape cancels the window";
+    }
+}

@@ -113,7 +113,7 @@ TEST(ReadingCleanUp, AFurtherRecordCopiesTheFirstAndOpensNothing)
     first.Density = QStringLiteral("2,7");
     first.Pieces = QStringLiteral("1");
     std::int32_t i = 2, oc = 2, level = 0, ver = 0;
-    std::int16_t pos = 0;
+    std::int32_t pos = 0;
     clsVelto::DrawingCache cache(1);
     EXPECT_FALSE(v.SP_OccurrencesQuery3(a, QString(), QString(), QStringLiteral("Ось:2"), QString(),
                                         i, pos, oc, false, kNames, QString(), QString(), QString(),

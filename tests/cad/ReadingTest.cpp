@@ -756,7 +756,7 @@ TEST(Substitutes, MenuSubstituteCountsTheIncludedRecordsOfItsComponent)
     const clsOccu& sub = *occu[5];
     EXPECT_EQ(sub.Pieces, QStringLiteral("2"));
     EXPECT_TRUE(sub.ThisSubstitute);
-    EXPECT_EQ(sub.LineNew, QStringLiteral("Шайба 8 Шайба"));
+    EXPECT_EQ(sub.LineNew, QStringLiteral("Шайба 8")) << "the description opens the part number";
     EXPECT_EQ(sub.DetachablePath, y);
     for (int k = 1; k <= 3; ++k) {
         EXPECT_TRUE(occu[size_t(k)]->ThisDetachable);
@@ -897,6 +897,11 @@ TEST(Blanks, NamesOfBlanksAndOfFiles)
         {"/p/Круг.ipt", "П1", "Лист", "П1 Лист"},
         {"/p/Круг.ipt", "", "Круг 'А'", "Круг \"А\""},
         {"/p/Круг.ipt", "П1", "", "П1"},
+        // a description that opens the part number already, the kind of a standard item,
+        // is not said twice; one that opens only part of its first word is
+        {"/p/Круг.ipt", "Круг 30 ГОСТ 2590-2006", "Круг", "Круг 30 ГОСТ 2590-2006"},
+        {"/p/Круг.ipt", "Круг", "круг", "Круг"},
+        {"/p/Круг.ipt", "Кругляк 30", "Круг", "Кругляк 30 Круг"},
     };
     for (const auto& b : blanks)
         EXPECT_EQ(v.ZagotNaim(QString::fromUtf8(b.path), QString(), QString::fromUtf8(b.pnum),
@@ -923,7 +928,37 @@ TEST(Blanks, NamesOfBlanksAndOfFiles)
     }
 }
 
-TEST(Blanks, ABlankThatIsNotOpenGivesNoRecordAStopAddsNoneAndPositionsStayInSixteenBits)
+// Past 32,767 occurrences the running position goes on counting: every occurrence of a large
+// assembly keeps a position of its own, in the order of the assembly.
+TEST(AssemblyWalk, FortyThousandOccurrencesKeepTheirOrder)
+{
+    constexpr int kCount = 40000;
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("АБВГ.000001"), QStringLiteral("Ось")),
+                             QStringLiteral("A.ipt"));
+    std::vector<std::shared_ptr<cadm::Occurrence>> all;
+    all.reserve(kCount);
+    for (int k = 1; k <= kCount; ++k)
+        all.push_back(occurrence(QStringLiteral("Ось:%1").arg(k), a));
+    const QString asse = p.save(*assemblyOf(all), QStringLiteral("Узел.iam"));
+    w.start({asse});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse);
+    ASSERT_TRUE(r.run(v));
+    ASSERT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
+    ASSERT_EQ(records().size(), size_t(kCount) + 1);
+    const QList<int> got = positions();
+    for (int k = 0; k < kCount; ++k)
+        if (got.at(k) != k + 1) {
+            ADD_FAILURE() << "occurrence " << k + 1 << " has the position " << got.at(k);
+            break;
+        }
+    EXPECT_EQ(records().back()->LineNew, QStringLiteral("Ось:%1").arg(kCount));
+}
+
+TEST(Blanks, ABlankThatIsNotOpenGivesNoRecordAStopAddsNoneAndPositionsGoPastSixteenBits)
 {
     CadWorld w;
     Project p(w);
@@ -938,7 +973,7 @@ TEST(Blanks, ABlankThatIsNotOpenGivesNoRecordAStopAddsNoneAndPositionsStayInSixt
     ASSERT_TRUE(v.AipApp()->ItemByName(blank)) << "the blank came with its part";
     auto& occu = records();
     occu = {std::make_shared<clsOccu>(), std::make_shared<clsOccu>()};
-    std::int16_t pos = 1;
+    std::int32_t pos = 1;
     std::int32_t z = 1;
     const auto add = [&] {
         v.SP_ZagotAdd(doc, QStringLiteral("Вал:1"), 1, pos, z, kNames, QString(), QString(),
@@ -955,11 +990,11 @@ TEST(Blanks, ABlankThatIsNotOpenGivesNoRecordAStopAddsNoneAndPositionsStayInSixt
     EXPECT_EQ(z, 2);
     ASSERT_EQ(occu.size(), 3u);
     EXPECT_EQ(occu[2]->OccuNumber, 2);
-    // The running position is a 16-bit number: past its largest it stays there.
+    // The running position is a 32-bit number: it goes on past the largest 16-bit one.
     pos = 32767;
     add();
-    EXPECT_EQ(pos, 32767);
-    EXPECT_EQ(occu.at(3)->OccuNumber, 32767);
+    EXPECT_EQ(pos, 32768);
+    EXPECT_EQ(occu.at(3)->OccuNumber, 32768);
 
     v.AipApp()->Close(v.AipApp()->ItemByName(blank));
     add();
@@ -1062,7 +1097,7 @@ TEST(AssemblyWalk, AnExcludedSubstituteReturnsWhenItsComponentOccursAgain)
     sub.Pieces = QStringLiteral("1");
     sub.ZagotID = 3;
     std::int32_t i = 4, oc = 4, level = 0, ver = 0;
-    std::int16_t pos = 0;
+    std::int32_t pos = 0;
     clsVelto::DrawingCache cache(1);
     EXPECT_FALSE(v.SP_OccurrencesQuery3(
         y, QString(), QString(), QStringLiteral("Шайба:2"), QString(), i, pos, oc, false, kNames,

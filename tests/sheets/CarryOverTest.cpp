@@ -1,5 +1,6 @@
 #include "GorvixTestAccess.h"
 
+#include "attributes/clsAttDoc.h"
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/workbook/Workbook.h"
@@ -138,4 +139,61 @@ TEST(CarryOver, AFailureIsReportedWithTheMembersName)
     ASSERT_EQ(f.responder.messages().size(), 1u);
     EXPECT_TRUE(f.responder.last().text.startsWith(QStringLiteral("MovingSectionsOnNewPage: ")));
     EXPECT_EQ(f.responder.last().title, QStringLiteral("Gorvix.dll"));
+}
+
+// The reference of a notes block names the sheet the block is printed on: the document's first
+// sheet number counts, and so does the title page that the A4 forming puts first. The block
+// begins edit page 3 of a variant-A and of a variant-B specification.
+TEST(CarryOver, TheReferenceNamesThePrintedSheet)
+{
+    struct Case {
+        bool variantB;
+        long firstSheet;
+        bool titlePage;
+        const char* want;
+    };
+    const Case cases[] = {
+        {false, 1, false, "См. лист 3"}, {false, 3, false, "См. лист 5"},
+        {false, 1, true, "См. лист 4"},  {true, 1, false, "См. лист 3"},
+        {true, 3, false, "См. лист 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.variantB ? "B" : "A") << ", first sheet "
+                                        << c.firstSheet << (c.titlePage ? ", title page" : ""));
+        GorvixWorld f;
+        velto::ctx().settings->LanguageSpec = QStringLiteral("0");
+        clsGorvix::Sheet sheet = f.book->sheet(1)->shared_from_this();
+        int first = 0, pageThree = 0; // the first table row and the first row of edit page 3
+        if (c.variantB) {
+            f.g.Blank_SPB(sheet, QStringLiteral("Arial"), false, 2);
+            sheet->Cells(2, 6).setConstant(QStringLiteral("-"));
+            sheet->Cells(2, 7).setConstant(QStringLiteral("01"));
+            first = 7, pageThree = 14 + 17 + 1;
+        } else {
+            f.g.Blank_SPA(sheet, QStringLiteral("Arial"), false);
+            first = 2, pageThree = 24 + 29 + 1;
+        }
+        sheet->Cells(first, 4).setValue(kDesignation);
+        sheet->Cells(first, 5).setValue(QStringLiteral("Схема электрическая принципиальная"));
+        for (int r = first + 1; r < pageThree; ++r) {
+            sheet->Cells(r, 4).setValue(QStringLiteral("АБВГ.%1").arg(r));
+            sheet->Cells(r, 5).setValue(QStringLiteral("Деталь %1").arg(r));
+        }
+        sheet->Cells(pageThree, 4).setValue(QStringLiteral("Устанавливают по ") + kDesignation);
+        sheet->Cells(pageThree + 1, 4).setValue(QStringLiteral("АБВГ.1"));
+        clsAttDoc rec;
+        if (c.titlePage) rec.SetByName(QStringLiteral("TitYes"), QStringLiteral("1"));
+        long pages = 0;
+        const auto r =
+            f.g.Forming(&rec, sheet, QStringLiteral("Код"), c.firstSheet, true, true, false, false,
+                        "1", "2", QStringLiteral("Arial"), false, false, false, {}, true, 2, pages);
+        ASSERT_EQ(r.status, clsGorvix::FormingStatus::Formed) << r.description.toStdString();
+        QStringList references;
+        for (const auto& [key, cell] : sheet->cells()) {
+            (void)cell;
+            const QString t = sheet->textAt(wb::Worksheet::keyRow(key), wb::Worksheet::keyCol(key));
+            if (t.startsWith(QStringLiteral("См. лист"))) references << t;
+        }
+        EXPECT_EQ(references, QStringList{QString::fromUtf8(c.want)});
+    }
 }

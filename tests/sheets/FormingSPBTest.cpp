@@ -189,8 +189,9 @@ TEST(FormingSPB, ExtraExecutionsGoIntoBlocksOnPageStarts)
     }
 }
 
-// Without extra executions only the marker rows of earlier blocks are carried to the next page
-// as a section heading is; a text with a letter or with four digits in D is no marker.
+// Without extra executions only the marker rows of earlier blocks go back to page starts, on
+// the first row of a page where the page loop looks for them; a text with a letter or with
+// four digits in D is no marker.
 TEST(FormingSPB, WithoutExtraExecutionsMarkerRowsGoBackToPageStarts)
 {
     Fixture f;
@@ -201,13 +202,20 @@ TEST(FormingSPB, WithoutExtraExecutionsMarkerRowsGoBackToPageStarts)
     f.sheet->Cells(22, 4).setConstant(QStringLiteral("12а"));
     f.sheet->Cells(23, 4).setConstant(QStringLiteral("1234"));
     EXPECT_FALSE(GA::spbBlocks(f.g, f.sheet));
-    // the empty rows above it are dropped and it goes under the first row of page 2 (15 to 31)
-    const std::pair<int, const char*> column[] = {{10, "АБВГ.10"}, {11, ""},       {15, ""},
-                                                  {16, "0"},       {17, "АБВГ.1"}, {18, "12а"},
-                                                  {19, "1234"},    {20, ""}};
+    // the empty rows above it are dropped and it begins page 2 (15 to 31)
+    const std::pair<int, const char*> column[] = {{10, "АБВГ.10"}, {11, ""},       {14, ""},
+                                                  {15, "0"},       {16, "АБВГ.1"}, {17, "12а"},
+                                                  {18, "1234"},    {19, ""}};
     for (const auto& [row, want] : column)
         EXPECT_EQ(f.sheet->Cells(row, 4).Text(), QString::fromUtf8(want)) << row;
-    EXPECT_EQ(f.sheet->Cells(16, 6).Text(), QStringLiteral("10"));
+    EXPECT_EQ(f.sheet->Cells(15, 6).Text(), QStringLiteral("10"));
+    // a marker that begins a page already stays there, the empty rows above it too
+    Fixture g;
+    g.spb(3, 4);
+    g.sheet->Cells(32, 4).setConstant(QStringLiteral("1"));
+    EXPECT_FALSE(GA::spbBlocks(g.g, g.sheet));
+    EXPECT_EQ(g.sheet->Cells(32, 4).Text(), QStringLiteral("1"));
+    EXPECT_TRUE(g.sheet->Cells(31, 4).Text().isEmpty());
 }
 
 // The first-use cell W2: a list-sheet reference gives a formula joining both references; plain

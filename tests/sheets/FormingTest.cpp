@@ -112,8 +112,8 @@ TEST(Forming, NothingToFormLeavesTheSheetAndStoresTheFont)
     }
 }
 
-// The A3 forming comes later: its edit sheet is answered "not formed", untouched, and a
-// heading that the carry-over would move stays where it is.
+// Without a sheet the forming fails with a description of its own; the number of pages stays
+// and no message is shown.
 TEST(Forming, WithoutASheetItFailsWithTheDescription)
 {
     Fixture f;

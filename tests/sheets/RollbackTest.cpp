@@ -228,3 +228,63 @@ TEST(Rollback, SpecificationHeadingsAreMergedAgain)
     EXPECT_TRUE(mergedDE(rowOf(QStringLiteral("2. Текст"))));
     EXPECT_FALSE(mergedDE(rowOf(QStringLiteral("1. Текст")) + 1));
 }
+
+// A formed variant-B specification of one, four and eleven executions comes back to its edit
+// form, and forming it again gives the first formed sheet cell by cell: with eleven, the block
+// of the eleventh execution keeps its group marker and its page heads "10".
+TEST(Rollback, VariantBFormsAgainTheSame)
+{
+    for (int executions : {1, 4, 11}) {
+        SCOPED_TRACE(testing::Message() << executions << " executions");
+        Fixture f;
+        // the sheet as the output leaves it: named after the designation, which heads the
+        // quantity columns
+        f.sheet->setName(QStringLiteral("АБВГ.301100.000"));
+        f.g.Blank_SPB(f.sheet, "Arial", false, std::min(executions, 10));
+        f.sheet->Cells(1, 10).setConstant(QStringLiteral("АБВГ.301100.000-"));
+        for (int e = 1; e <= executions; ++e) {
+            const int col = e <= 10 ? 5 + e : 6 + e;
+            f.sheet->Cells(2, col).setConstant(
+                e == 1 ? QStringLiteral("-") : QStringLiteral("%1").arg(e - 1, 2, 10, QChar(u'0')));
+            for (int r = 7; r < 7 + 30; ++r)
+                f.sheet->Cells(r, col).setValue(e * 100 + r);
+        }
+        for (int r = 7; r < 7 + 30; ++r) {
+            f.sheet->Cells(r, 4).setValue(QStringLiteral("АБВГ.%1").arg(r));
+            f.sheet->Cells(r, 5).setValue(QStringLiteral("Деталь %1").arg(r));
+            f.sheet->Cells(r, 16).setValue(QStringLiteral("прим %1").arg(r));
+        }
+        ASSERT_EQ(f.state(), 3);
+        const auto r = f.form();
+        ASSERT_EQ(r.status, Status::Formed) << r.description.toStdString();
+        ASSERT_EQ(f.state(), 4);
+        const Contents formed = contentsOf(*f.sheet);
+        const long formedPages = f.pages;
+
+        ASSERT_TRUE(f.g.Rollback(f.sheet, QStringLiteral("Arial")));
+        EXPECT_EQ(f.state(), 3);
+        for (int row = 7; row < 7 + 30; ++row) {
+            EXPECT_EQ(f.sheet->textAt(row, 4), QStringLiteral("АБВГ.%1").arg(row)) << row;
+            EXPECT_EQ(f.sheet->textAt(row, 6), QString::number(100 + row)) << row;
+        }
+        EXPECT_TRUE(f.responder.messages().empty());
+
+        ASSERT_EQ(f.form().status, Status::Formed);
+        EXPECT_EQ(f.pages, formedPages);
+        const Contents again = contentsOf(*f.sheet);
+        EXPECT_EQ(again.merges, formed.merges);
+        for (const auto& [at, text] : formed.cells) {
+            const auto it = again.cells.find(at);
+            if (it == again.cells.end())
+                ADD_FAILURE() << "R" << at.first << "C" << at.second << " \"" << text.toStdString()
+                              << "\" is gone";
+            else if (it->second != text)
+                ADD_FAILURE() << "R" << at.first << "C" << at.second << " \"" << text.toStdString()
+                              << "\" became \"" << it->second.toStdString() << "\"";
+        }
+        for (const auto& [at, text] : again.cells)
+            if (!formed.cells.count(at))
+                ADD_FAILURE() << "R" << at.first << "C" << at.second << " \"" << text.toStdString()
+                              << "\" is new";
+    }
+}

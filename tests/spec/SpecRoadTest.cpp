@@ -320,6 +320,7 @@ TEST_F(SpecRoad, TheFormedWorkbookShowsTheSectionsInOrderAndTheNumbersOfTheRecor
     QHash<QString, QString> lines; // name, its rows joined -> "item|quantity"
     QString blank, name, line;
     bool blankText = false;
+    QStringList names; // the name of every item, its rows joined
     int previousRow = 0;
     for (const QString& row : rowsByOpenpyxl(python, file)) {
         QStringList cells = row.split(u'|');
@@ -337,7 +338,10 @@ TEST_F(SpecRoad, TheFormedWorkbookShowsTheSectionsInOrderAndTheNumbersOfTheRecor
             if (blankText) blank += u' ' + cells[2];
             continue;
         }
-        if (!name.isEmpty()) lines.insert(name, line);
+        if (!name.isEmpty()) {
+            lines.insert(name, line);
+            names << name;
+        }
         name = heading ? QString() : cells[2];
         line = cells[0] + u'|' + cells[3];
         blankText = cells[0] == QStringLiteral("-");
@@ -346,7 +350,10 @@ TEST_F(SpecRoad, TheFormedWorkbookShowsTheSectionsInOrderAndTheNumbersOfTheRecor
         else if (!cells[0].isEmpty())
             items << cells[0];
     }
-    if (!name.isEmpty()) lines.insert(name, line);
+    if (!name.isEmpty()) {
+        lines.insert(name, line);
+        names << name;
+    }
     EXPECT_EQ(headings, kHeadings);
     // The item numbers ascend down the sheet and are those of the records.
     for (qsizetype i = 1; i < items.size(); ++i)
@@ -354,6 +361,14 @@ TEST_F(SpecRoad, TheFormedWorkbookShowsTheSectionsInOrderAndTheNumbersOfTheRecor
     EXPECT_EQ(items, itemNumbersOfRecords());
     EXPECT_TRUE(blank.startsWith(QStringLiteral("Круг 30 ГОСТ 2590-2006"))) << blank.toStdString();
     EXPECT_TRUE(blank.contains(QStringLiteral("(Заготовка для"))) << blank.toStdString();
+    // No name says its first word twice, as a standard item's part number followed by its
+    // kind would ("Шайба 8 ГОСТ 11371-78 Шайба").
+    for (const QString& name : names) {
+        const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(words.count(words.value(0)), 1) << name.toStdString();
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("Шайба 8 ГОСТ 11371-78")))
+        << names.join(u" | ").toStdString();
     // The four bolts and the four spring washers of the phantom sub-assembly are a line each,
     // the washers' line naming their standard.
     for (const QString& name : {QStringLiteral("Болт М8-6gx30.58 ГОСТ 7798-70"),

@@ -177,8 +177,9 @@ TEST(SpecWorkbookRead, KitsAndTheExecutionsPartOfFormA)
     EXPECT_EQ(s.doku.at(Doku::DocCode, 0), QStringLiteral("СБ"));
     // the next execution's introduction is no line of the name above it
     EXPECT_EQ(s.doku.at(Doku::NaimLine, 0), QStringLiteral("Сборочный чертеж"));
-    // the bare base designation introduces the first execution of that base
-    EXPECT_EQ(s.doku.at(Doku::Execution, 1), QString());
+    // the bare base designation introduces the first execution of that base; entered without
+    // a number, its document is still its own and not one of every execution
+    EXPECT_EQ(s.doku.at(Doku::Execution, 1), QStringLiteral("00"));
     EXPECT_EQ(s.doku.at(Doku::DocCode, 1), QStringLiteral("ПЗ"));
     // the notes sheet array A puts after the executions part are read
     EXPECT_EQ(s.note.lines(), QStringList{u("После исполнений")});

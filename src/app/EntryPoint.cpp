@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     // The end: windows go without their unload handling, the CAD application keeps what was
     // changed in its documents, the single-instance lock is given back.
     velto::DestroyAllForms();
-    scope.context().cadSession->shutdown();
+    scope.context().endCadSession();
     velto::ReleaseSingleInstance();
     return exitCode;
 }

@@ -70,7 +70,11 @@ bool PrimarySub()
         c.DesiDocDB->ThisAppPath(c.ProgramFolder);
         bool bConn = false;
         if (!c.DesiDocDB->ConnIsExist(bConn, c.DbFileName, c.DbFilePath)) {
-            ProgramMsgBox(QStringLiteral("Не удалось поключиться к базе данных"), 0);
+            // The reason follows on a line of its own, when there is one.
+            const QString why = c.DesiDocDB->ConnectionFailure();
+            ProgramMsgBox(QStringLiteral("Не удалось поключиться к базе данных") +
+                              (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
+                          0);
             return false;
         }
 

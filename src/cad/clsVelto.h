@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -444,13 +445,17 @@ private:
     // The files the running reading could not open, each once.
     QStringList m_unreadFiles;
     void unreadFile(const QString& path);
+    // The component files the CAD model left unresolved in the running reading (missing, out
+    // of the project's folders, no document): the reading never opens them by their path.
+    QSet<QString> m_unresolvedFiles;
     void noteFirstRecord(const clsOccu& record, std::int32_t index);
     std::int32_t firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc);
     // Gives up the reserved records no occurrence filled, from index `from` on, remapping
     // OccuID, ZagotID and SubstituteID; oc becomes the new upper bound.
     void compactReserved(std::int32_t from, std::int32_t& oc);
     // A document by its full path: the open one, else opened unseen (opened tells which);
-    // null when it cannot be opened (the file is then noted as unread).
+    // null when it cannot be opened, or when the reading met it as a component the model left
+    // unresolved (the file is then noted as unread).
     Doc openForReading(const QString& ffn, bool& opened);
     // Attached to a running CAD application, without starting one and without a message.
     bool attachQuietly();

@@ -5,6 +5,7 @@
 
 #include "cad/frmStatus.h"
 #include "core/Messages.h"
+#include "platform/runtime/Error.h"
 #include "platform/widgets/MessageService.h"
 
 #include <QCoreApplication>
@@ -129,7 +130,22 @@ void clsVelto::CenterOfMass()
         return;
     }
     const QString name = point->name;
+    // The point is written into the model's file at once: a file that cannot be written is
+    // named now, and the command says that its point is not kept, instead of its success.
+    QString notWritten;
+    if (owner && !owner->fullFileName.isEmpty() && appAlive()) {
+        try {
+            mAipApp->Save(*owner);
+        } catch (const rt::Error& e) {
+            notWritten = e.description();
+        }
+    }
     finish();
+    if (!notWritten.isEmpty()) {
+        velto::ReportNotWritten(notWritten, QStringLiteral("Рабочая точка ЦМ \"") + name +
+                                                QStringLiteral("\" в нём не сохранена."));
+        return;
+    }
     const QString crlf = QStringLiteral("\r\n");
     velto::AppMsgBox(
         QStringLiteral("В ЦМ модели создана новая рабочая точка \"") + name +

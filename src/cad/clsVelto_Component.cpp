@@ -125,6 +125,10 @@ clsVelto::Doc clsVelto::openForReading(const QString& ffn, bool& opened)
     if (ffn.isEmpty()) return nullptr;
     // While a reading runs the attachment was checked when it began.
     if (!(m_firstIndexLive && mAipApp) && !attachQuietly()) return nullptr;
+    if (m_firstIndexLive && m_unresolvedFiles.contains(ffn)) {
+        unreadFile(ffn);
+        return nullptr;
+    }
     if (Doc d = mAipApp->ItemByName(ffn)) return d;
     try {
         Doc d = mAipApp->Open(ffn, false);

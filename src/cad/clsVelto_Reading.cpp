@@ -48,6 +48,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     m_firstRecordBySameText.clear();
     m_folderProjects.clear();
     m_componentFiles.clear();
+    m_unresolvedFiles.clear();
 
     OccuArray& occu = velto::ctx().OccuArray;
     occu = {std::make_shared<clsOccu>(mSettings), std::make_shared<clsOccu>(mSettings)};
@@ -171,6 +172,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     m_firstRecordBySameText.clear();
     m_folderProjects.clear();
     m_componentFiles.clear();
+    m_unresolvedFiles.clear();
 
     closeOpenedSince(openBefore);
     if (!stopped) {

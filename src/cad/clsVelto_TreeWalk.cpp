@@ -265,6 +265,9 @@ void clsVelto::SP_OccurrencesQuery2(
         prefetchAhead(parent.occurrences, at);
         const QString file = CompFullFileName(occ);
         if (velto::IsAsseFileNameSB(file, mSettings.SiteProfile)) continue;
+        // What the model could not resolve is read from no file: the reading names it.
+        if (!occ->isVirtual() && !occ->document && !file.isEmpty() && m_firstIndexLive)
+            m_unresolvedFiles.insert(file);
         QString name = rt::Trim(occ->name);
         if (name.startsWith(kWiringPrefix)) name.remove(0, kWiringPrefix.size());
         const bool wire = (lLevel == 0 || nParentBOMStructure == cadm::kPhantomBOMStructure) &&

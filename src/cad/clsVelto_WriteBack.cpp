@@ -260,7 +260,7 @@ void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffn
                                     wid::StatusBar* sbOccu, std::int32_t& appVer, QTimer* oTimer)
 {
     OccuArray& occu = velto::ctx().OccuArray;
-    QStringList unopened;
+    QStringList unopened, notWritten;
     m_writeStopped = false;
     m_lastPoll.invalidate(); // the first poll of the write-back services the event queue
     try {
@@ -323,7 +323,8 @@ void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffn
                 try {
                     if (!m_writeStopped && (d == asse || d->dirty)) mAipApp->Save(*d);
                 } catch (const rt::Error& e) {
-                    qWarning("%s", qPrintable(e.description()));
+                    // Closed unsaved all the same: the file is named, and what was lost.
+                    notWritten << e.description();
                 }
                 mAipApp->Close(d);
             }
@@ -344,4 +345,6 @@ void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffn
         velto::ProgramMsgBox(QStringLiteral("Не удалось открыть сборки исполнений:\r\n") +
                                  unopened.join(QStringLiteral("\r\n")),
                              0);
+    for (const QString& n : notWritten)
+        velto::ReportNotWritten(n, QStringLiteral("Изменения спецификации в нём не сохранены."));
 }

@@ -1,6 +1,7 @@
 #include "core/Context.h"
 
 #include "core/Forms.h"
+#include "core/Messages.h"
 #include "core/Settings.h"
 #include "platform/cadmodel/Application.h"
 #include "platform/system/SettingsStore.h"
@@ -40,11 +41,23 @@ Context::~Context()
     Func.reset();
     // The CAD application keeps every change for its user: changed documents are written back
     // when the program's context ends.
-    if (cadSession) {
+    endCadSession();
+}
+
+void Context::endCadSession()
+{
+    if (!cadSession) return;
+    QStringList failures;
+    try {
+        failures = cadSession->shutdown();
+    } catch (const std::exception& e) {
+        failures << DescriptionOf(e);
+    }
+    for (const QString& f : failures) {
         try {
-            cadSession->shutdown();
+            ReportNotWritten(f, QStringLiteral("Изменения не сохранены."));
         } catch (const std::exception& e) {
-            qWarning("%s", e.what());
+            qWarning("%s", e.what()); // no message service left to say it
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -131,12 +132,19 @@ struct Context {
     std::shared_ptr<sys::SettingsStore> settingsStore;
     std::shared_ptr<cadm::Session> cadSession; // the running CAD application
     ProgramEnd programEnd;
+    // The files this run has said it could not write, each by its message's first line.
+    QSet<QString> notWrittenShown;
 
     // The program's own state that lives as long as the program.
     std::unique_ptr<FormRegistry> forms; // the loaded windows and their factories
     std::unique_ptr<sys::SingleInstance> instanceLock;
     std::unique_ptr<sys::KeyboardLayout> keyboardLayout;
     std::uintptr_t lastFontHandle = 0; // the font handles handed out so far
+
+    // The program's end for the CAD application: every changed document is written back (by
+    // the session); each file that could not be written is said once, by file, and the others
+    // are written all the same. Never throws.
+    void endCadSession();
 };
 
 // The current context. Without an installed one it throws std::logic_error: every run

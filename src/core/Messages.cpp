@@ -61,6 +61,19 @@ void ReportFailure(const QString& operation, const std::exception& e, FailureBox
     FailureReport(operation, box).show(e);
 }
 
+bool ReportNotWritten(const QString& description, const QString& consequence)
+{
+    Context& c = ctx();
+    // A file named by an earlier message, for the same reason, is not named again: the
+    // program's end tries once more what a command could not write.
+    if (c.notWrittenShown.contains(description)) return false;
+    c.notWrittenShown.insert(description);
+    ProgramMsgBox(consequence.isEmpty() ? description
+                                        : description + QStringLiteral("\r\n") + consequence,
+                  0);
+    return true;
+}
+
 void SetStatusText(wid::StatusPanel* panel, const QString& text)
 {
     if (panel) panel->setText(text);

@@ -38,6 +38,11 @@ QString DescriptionOf(const std::exception& e);
 void ReportFailure(const QString& operation, const std::exception& e,
                    FailureBox box = FailureBox::Program);
 
+// Says that a file was not written ("Файл … не записан: …", a layer's description) and what
+// that cost, in the program's box; a file this run has already said so of is not said again.
+// True when it was said now.
+bool ReportNotWritten(const QString& description, const QString& consequence);
+
 // Writes the text into the panel (when there is one), then services the event queue once.
 void SetStatusText(wid::StatusPanel* panel, const QString& text);
 

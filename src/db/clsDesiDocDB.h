@@ -154,6 +154,8 @@ public:
     bool ConnIsExist(bool& bConn, QString& sNaimDB, QString& sFullFileNameDB);
     bool ConnIsExist(bool& bConn);
     bool ConnEnd(bool& bConn);
+    // Why the last connection check found no database (empty after one that succeeded).
+    const QString& ConnectionFailure() const { return m_connFailure; }
 
     QString ptDB() const { return m_ptDB; }
     void setPtDB(const QString& v) { m_ptDB = v; }
@@ -286,6 +288,7 @@ private:
     void MaskArray();
 
     std::unique_ptr<dbc::Connection> m_conn;
+    QString m_connFailure;  // why the last connection check found no database
     QString m_databaseFile; // given by the caller; empty: found from the program folder
     QString m_ptDB;
     QString m_flDB;

@@ -11,12 +11,15 @@ int32_t clsDesiDocDB::RecordInToDB(const QString& sTbl, const QString& fldText,
 {
     int32_t result = -1;
     Bracketed(WarningReport("RecordInToDB"), [&] {
+        // One store is one operation: it waits once for another program's lock, and the mask
+        // below joins it instead of waiting (and failing) on its own.
+        dbc::Connection& c = connection();
+        dbc::Transaction tx(c);
         // The specification column learns the breaks of every stored text.
         MaskToDB(sMultiLine, QStringLiteral("SP"));
         QString oneLine, breaks;
         CrLfToBreaks(sMultiLine, oneLine, breaks);
         const QString key = Col(fldText + QStringLiteral("_ID"));
-        dbc::Connection& c = connection();
         if (oneLine.isEmpty()) {
             result = c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(Tbl(sTbl), key),
                                {rid});
@@ -31,6 +34,7 @@ int32_t clsDesiDocDB::RecordInToDB(const QString& sTbl, const QString& fldText,
         } else {
             throw rt::Error(QStringLiteral("Недопустимый номер записи %1").arg(rid));
         }
+        tx.commit();
     });
     return result;
 }

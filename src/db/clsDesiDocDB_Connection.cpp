@@ -57,8 +57,9 @@ bool isFile(const QString& path)
 
 // A connection to the file, or none when it cannot be opened: a missing, empty or foreign file
 // means no database, which the callers handle as such.
-std::unique_ptr<dbc::Connection> tryOpen(const QString& path)
+std::unique_ptr<dbc::Connection> tryOpen(const QString& path, QString& failure)
 {
+    failure.clear();
     try {
         // SQLite files carry no password: the installation's password setting is not used here.
         auto c = std::make_unique<dbc::Connection>(path);
@@ -68,7 +69,8 @@ std::unique_ptr<dbc::Connection> tryOpen(const QString& path)
             // Rolled back whole: the file is read as it was, and the next opening tries again.
         }
         return c;
-    } catch (const rt::Error&) {
+    } catch (const rt::Error& e) {
+        failure = e.description();
         return nullptr;
     }
 }
@@ -81,6 +83,7 @@ bool clsDesiDocDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& naimDB,
     static const QString baza = QStringLiteral("BAZA.db");
     static const QString database = QStringLiteral("DATABASE.db");
     naimDB.clear();
+    m_connFailure = QStringLiteral("не найден файл базы данных %1 или %2").arg(baza, database);
     const QString programFolder = sAppPath + u'/';
     m_ptDB = programFolder;
 
@@ -114,7 +117,7 @@ bool clsDesiDocDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& naimDB,
 
     sDataSourse = m_ptDB + m_flDB;
     if (!isFile(sDataSourse)) return false;
-    m_conn = tryOpen(sDataSourse);
+    m_conn = tryOpen(sDataSourse, m_connFailure);
     if (!m_conn) return false;
     naimDB = m_flDB;
     return true;
@@ -131,7 +134,7 @@ bool clsDesiDocDB::ConnIsExist(bool& bConn, QString& sNaimDB, QString& sFullFile
     const QFileInfo file(m_databaseFile);
     m_ptDB = file.path() + u'/';
     m_flDB = file.fileName();
-    m_conn = tryOpen(m_databaseFile);
+    m_conn = tryOpen(m_databaseFile, m_connFailure);
     bConn = m_conn != nullptr;
     if (bConn) {
         sNaimDB = m_flDB;

@@ -4,6 +4,7 @@
 // title of the object's own boxes, the failure report and the guards that put the spreadsheet
 // application's flags back on every path.
 
+#include "core/Context.h"
 #include "core/Failure.h"
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"
@@ -145,16 +146,51 @@ inline void allLines(const wb::Range& r, int weight)
     r.Borders().setWeight(weight);
 }
 
-// Whether a cell of a row below the given one shows text: the forming pages on while it does.
-inline bool textBelow(const wb::Worksheet& ws, int row)
+// The first row below the given one in which a cell shows text; 0 when none does.
+inline int nextTextRow(const wb::Worksheet& ws, int row)
 {
-    bool shown = false;
+    int found = 0;
     ws.cells().forEachIn(row + 1, 1, wb::MaxRows, wb::MaxCols,
                          [&](int r, int c, const wb::Cell& cell) {
-                             shown = cell.hasContent() && !ws.textAt(r, c).isEmpty();
-                             return !shown;
+                             if (cell.hasContent() && !ws.textAt(r, c).isEmpty()) found = r;
+                             return found == 0;
                          });
-    return shown;
+    return found;
+}
+
+// A run of more empty rows than this under a page is no gap inside the table but an entry
+// typed far below it.
+inline constexpr int kLongGapRows = 1000;
+
+// Whether a cell of a row below the given one shows text: the forming pages on while it does,
+// also over a gap of empty rows inside the table. A run of more than kLongGapRows rows that
+// hold nothing at all, between the anchor and the next text, is taken out down to the `window`
+// rows the page loop looks at, so that the text follows within a page or two: one text typed
+// a million rows down costs a few pages, not one for every page of empty rows on the way.
+inline bool textBelow(wb::Worksheet& ws, int row, int window)
+{
+    const int next = nextTextRow(ws, row);
+    if (next == 0) return false;
+    if (next - row - 1 > kLongGapRows) {
+        bool held = false;
+        ws.cells().forEachIn(row + 1, 1, next - 1, wb::MaxCols,
+                             [&](int, int, const wb::Cell& cell) {
+                                 held = cell.hasContent();
+                                 return !held;
+                             });
+        if (!held) ws.Rows(row + 1, next - window).Delete();
+    }
+    return true;
+}
+
+// A forming that the user stopped: it ends like a failed one, the sheet put back as it was.
+struct FormingStopped {};
+
+// Services the event queue once; a stop asked for meanwhile ends the forming.
+inline void formingStopPoint()
+{
+    QCoreApplication::processEvents();
+    if (const velto::Context* c = velto::currentContext(); c && c->StopFlag) throw FormingStopped{};
 }
 
 // One step of the print setup: a setting the sheet refuses is left undone and the next one is

@@ -119,7 +119,8 @@ public:
     // clsGorvix_Forming.cpp: the one entry that turns an edit-form document sheet into its
     // formed pages. What came of it: the sheet formed; nothing to form (no document, or one
     // already formed); a failure, after which the sheet is put back as it was before the call.
-    enum class FormingStatus { Formed, NothingToForm, Failed };
+    // Stopped: the user's stop ended it; the sheet is as it was before, as after a failure.
+    enum class FormingStatus { Formed, NothingToForm, Failed, Stopped };
     struct FormingResult {
         FormingStatus status = FormingStatus::NothingToForm;
         QString description; // of the failure

@@ -108,6 +108,8 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
     FormingResult result;
     std::optional<wb::WorksheetSnapshot> before;
     std::optional<ApplicationFlags> flags;
+    // A stop asked for before the forming began was meant for what ran then.
+    if (velto::Context* c = velto::currentContext()) c->StopFlag = false;
     try {
         mFontName = sFontName;
         mFontItalic = bFontItalic;
@@ -152,6 +154,10 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
         if (flags) flags->restore();
         result.status = FormingStatus::Failed;
         result.description = velto::DescriptionOf(e);
+    } catch (const FormingStopped&) {
+        if (before && oWorksheet) before->restore(*oWorksheet);
+        if (flags) flags->restore();
+        result.status = FormingStatus::Stopped;
     }
     return result;
 }

@@ -180,7 +180,7 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
         anchor.Select();
     };
     // rows that follow a gap of empty rows are paged as long as anything is left below
-    while (textBelow(ws, anchorRow())) {
+    while (textBelow(ws, anchorRow(), 59)) {
         ++pages;
         wb::Range block = pageBlock();
         const int top = block.Row();
@@ -194,6 +194,7 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
         ws.range(QStringLiteral("A37:AT37")).Copy(at(block, "A36:AT36"));
         nextAnchor(block);
         ScreenRefresh();
+        formingStopPoint();
     }
     FormingYield();
 

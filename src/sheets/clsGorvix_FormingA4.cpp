@@ -220,7 +220,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
         anchor.Activate();
         anchor.Select();
     };
-    while (textBelow(ws, pageBlock().Row())) {
+    while (textBelow(ws, pageBlock().Row(), 59)) {
         activeWindow(ws).scrollRow = (pages - 1) * 36 + (pages == 1 ? 39 : 38);
         ++pages;
         wb::Range block = pageBlock();
@@ -243,6 +243,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
         }
         nextAnchor(block);
         ScreenRefresh();
+        formingStopPoint();
     }
 
     if (bAddLR && pages > iLRSheets) {

@@ -541,7 +541,7 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
     long groupStart = 0;
     // the loop goes on while anything below the last footer row shows text, however many empty
     // rows stand between
-    while (textBelow(ws, anchorRow())) {
+    while (textBelow(ws, anchorRow(), 39)) {
         ++pages;
         const wb::Range block(mWorksheet, wb::Area{anchorRow(), 1, anchorRow() + 26, wb::MaxCols});
         const int top = block.Row();
@@ -647,7 +647,7 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
         B("J23:O24").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
         ws.Activate();
         B("A27").Select();
-        FormingYield();
+        formingStopPoint();
     }
     if (!note.isEmpty()) {
         FormingSPB_AddPageNumber(note, pages, groupStart, nFirstPageNumber);

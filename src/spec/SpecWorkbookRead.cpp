@@ -13,7 +13,6 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Text.h"
 #include "platform/widgets/StatusPanel.h"
-#include "platform/workbook/RangeBlock.h"
 #include "platform/workbook/Workbook.h"
 #include "sheets/clsGorvix.h"
 #include "spec/SpecExcelApp.h"
@@ -636,15 +635,21 @@ void SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
     const wb::Area used = sheet->UsedRange().area();
     if (colFrmt < 1) colFrmt = 1;
     if (used.c2 < colFrmt) return;
-    // one transfer of the used cells; everything after works on the block
-    const wb::ValueBlock values = wb::BlockValues(
-        sheet->range(sheet->Cells(1, colFrmt), sheet->Cells(std::max(1, used.r2), used.c2)));
-    SpecTextBlock block(values.size());
-    for (size_t r = 0; r < values.size(); ++r) {
-        block[r].reserve(values[r].size());
-        for (const wb::Value& v : values[r])
-            block[r].push_back(valueText(v));
-    }
+    // One walk over the cells the sheet holds in the table's columns (up to the notes column);
+    // everything after works on the block. The used range may reach the sheet's end (a text in
+    // its last cell, a merge down to it) and is never read as a whole.
+    const int lastCol = colPrim >= colFrmt ? std::min(colPrim, used.c2) : used.c2;
+    SpecTextBlock block;
+    wb::Worksheet& ws = *sheet;
+    ws.cells().forEachIn(1, colFrmt, wb::MaxRows, lastCol, [&](int r, int c, const wb::Cell& cell) {
+        if (!cell.hasContent()) return;
+        const QString t = valueText(cell.formula.isEmpty() ? cell.value : ws.valueAt(r, c));
+        if (t.isEmpty()) return;
+        if (block.size() < size_t(r)) block.resize(size_t(r));
+        std::vector<QString>& row = block[size_t(r - 1)];
+        if (row.size() < size_t(c - colFrmt + 1)) row.resize(size_t(c - colFrmt + 1));
+        row[size_t(c - colFrmt)] = t;
+    });
     if (block.size() <= 1) return;
     setPanel(sbOccu, QStringLiteral("state"), QStringLiteral("Поиск содержания спецификации..."));
     processEvents();
@@ -751,8 +756,9 @@ void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& 
     } else {
         try {
             SpecSheetRead(sheet, attDoc, executions, docTypes, arrDoku, arrKomt, arrNote, sbOccu);
-        } catch (const std::exception&) {
-            // a sheet that cannot be read gives what was read of it; the workbook is closed
+        } catch (const std::exception& e) {
+            // What was read of it stays; the failure is said, never taken for an empty sheet.
+            ReportFailure(QStringLiteral("SpecSheetRead"), e);
         }
     }
     sheet.reset();

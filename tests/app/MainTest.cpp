@@ -289,7 +289,8 @@ TEST_F(MainRun, ALockedDatabaseCostsTheStartUpOneWait)
     }
     EXPECT_LT(clock.elapsed(), 3 * kWait) << "the start-up waited once per read";
     EXPECT_EQ(r.texts(), (QStringList{QStringLiteral("MaskArray: database is locked"),
-                                      QStringLiteral("Не удалось поключиться к базе данных")}))
+                                      QStringLiteral("Не удалось поключиться к базе данных\r\n"
+                                                     "database is locked")}))
         << r.texts().join('|').toStdString();
     EXPECT_TRUE(loaded().isEmpty());
 

@@ -3,9 +3,11 @@
 // leaves.
 
 #include "ProgramLayout.h"
+#include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -102,10 +104,14 @@ TEST_F(ProcessRun, MissingDatabaseIsReportedAndEndsTheProgram)
 {
     layout.copyDemoSession();
     EXPECT_EQ(run(QStringLiteral("-sp -i")), 1);
-    const QStringList shown = messages();
-    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
-    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(": Не удалось поключиться к базе данных")));
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("[Велто 3.07] style=48")));
+    // One message, its reason on a line of its own.
+    const QString shown = messages().join(QLatin1Char('\n'));
+    EXPECT_EQ(shown.count(QStringLiteral("[Велто 3.07]")), 1) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("[Велто 3.07] style=48"))) << shown.toStdString();
+    EXPECT_TRUE(
+        shown.endsWith(QStringLiteral(": Не удалось поключиться к базе данных\r\n"
+                                      "не найден файл базы данных BAZA.db или DATABASE.db")))
+        << shown.toStdString();
 }
 
 TEST_F(ProcessRun, WithoutCadSwitchOnlyTheWatchdogRunsAndEndsTheProgram)
@@ -151,4 +157,25 @@ TEST_F(ProcessRun, SecondInstanceIsRefusedAndTheFirstGoesOn)
     first.terminate();
     if (!first.waitForFinished(5000)) first.kill();
     first.waitForFinished();
+}
+
+// A model file that cannot be written: the centre-of-mass command said it made the point, then
+// the program aborted at its end (exit 134) with the point lost. The command names the file
+// once, and the program ends as it always does.
+TEST_F(ProcessRun, CentreOfMassOnAModelThatCannotBeWrittenNamesItAndEndsAsUsual)
+{
+    layout.createDatabase();
+    layout.copyDemoSession();
+    const QString model =
+        QFileInfo(layout.path(QStringLiteral("cad/Привод/АБВГ.301100.000 Привод.iam")))
+            .absoluteFilePath();
+    ASSERT_TRUE(QFile::exists(model));
+    testing_support::Unwritable locked(model);
+    if (!locked.held()) GTEST_SKIP() << "no way here to make a file refuse writes";
+    EXPECT_EQ(run(QStringLiteral("-cg -i"), 20000), 0);
+    const QString shown = messages().join(QLatin1Char('\n'));
+    EXPECT_EQ(shown.count(QStringLiteral("] style=")), 1) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Файл \"%1\" не записан: ").arg(model)))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("создана новая"))) << shown.toStdString();
 }

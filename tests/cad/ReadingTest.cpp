@@ -1179,3 +1179,39 @@ TEST(AssemblyReading, CancelledItemNumberQuestionEndsOnlyThePartsListReading)
     EXPECT_TRUE(r.bar.panel(QStringLiteral("rec"))->text().isEmpty());
     EXPECT_FALSE(velto::ctx().StopFlag);
 }
+
+// A part file in the project that is a link to a document elsewhere: the CAD model left the
+// component unresolved, but the reading opened the file by its path and took its designation.
+// The reading takes nothing from it and names it among the files it could not read.
+TEST(AssemblyReading, AComponentTheModelLeftUnresolvedGivesNothingAndIsNamed)
+{
+    CadWorld w;
+    Project p(w);
+    const QString a = p.save(*partNamed(QStringLiteral("АБВГ.1")), QStringLiteral("A.ipt"));
+    const QString outside = w.path(QStringLiteral("elsewhere/Чужая.ipt"));
+    QDir().mkpath(QFileInfo(outside).path());
+    cadm::writeDocument(*partNamed(QStringLiteral("ЧУЖОЕ.1")), outside);
+    const QString link = p.path(QStringLiteral("Ссылка.ipt"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    const QString asse = p.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a),
+                                             occurrence(QStringLiteral("Ссылка:1"), link)}),
+                                QStringLiteral("Узел.iam"));
+    p.start({asse});
+    clsVelto v = w.velto();
+    Reading r;
+    r.execution(0, asse);
+    EXPECT_TRUE(r.run(v));
+    EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Failed);
+    bool linked = false;
+    for (size_t k = 1; k < records().size(); ++k) {
+        const clsOccu& rec = *records()[k];
+        EXPECT_NE(rec.ObozOld, QStringLiteral("ЧУЖОЕ.1")) << k;
+        if (rec.FullFileName == link) linked = true;
+        if (rec.FullFileName == a) EXPECT_EQ(rec.ObozOld, QStringLiteral("АБВГ.1"));
+    }
+    EXPECT_TRUE(linked) << "the component still has its record";
+    const QStringList texts = w.messages.texts();
+    ASSERT_EQ(texts.size(), 1) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.front(), QStringLiteral("Не удалось прочитать файлы:\r\n") + link);
+    EXPECT_FALSE(v.AipApp()->ItemByName(link)) << "never opened by its path";
+}

@@ -4,6 +4,7 @@
 #include "platform/widgets/MessageService.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -180,4 +181,31 @@ TEST(CenterOfMass, DrawingWithoutViewsGetsNoPoint)
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_EQ(w.messages.last().text,
               QStringLiteral("Не удалось создать рабочую точку в ЦМ модели."));
+}
+
+// On a read-only part the command said it made the point, then the program aborted at its end
+// with the point lost and no file named. The command names the file once and says the point is
+// not kept; the program's end says nothing more of it.
+TEST(CenterOfMass, AModelFileThatCannotBeWrittenIsNamedOnce)
+{
+    CadWorld w;
+    auto p = CadWorld::part(10);
+    const QString file = w.save(*p, QStringLiteral("Деталь.ipt"));
+    w.start({file});
+    testing_support::Unwritable locked(file);
+    if (!locked.held()) GTEST_SKIP() << "no way here to make a file refuse writes";
+    clsVelto v = w.velto();
+    ASSERT_TRUE(v.IsAIOpen());
+    v.CenterOfMass();
+    ASSERT_EQ(w.messages.texts().size(), 1) << w.messages.texts().join('|').toStdString();
+    const QString text = w.messages.texts()[0];
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Файл \"%1\" не записан: ").arg(QFileInfo(file).absoluteFilePath())))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.endsWith(QStringLiteral("Рабочая точка ЦМ \"Центр масс:1\" в нём не сохранена.")))
+        << text.toStdString();
+    velto::ctx().endCadSession();
+    EXPECT_EQ(w.messages.texts().size(), 1) << w.messages.texts().join('|').toStdString();
+    EXPECT_TRUE(cadm::readDocument(file)->componentDefinition->workPoints.empty());
 }

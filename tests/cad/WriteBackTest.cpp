@@ -545,3 +545,46 @@ TEST(WriteBackNames, AStopDuringTheTriesEndsBeforeTheNextOne)
         << "the next occurrence is not reached";
     EXPECT_EQ(out.panel("rec"), QStringLiteral("0 / 501")) << "the panels keep their texts";
 }
+
+// A document the write-back could not save was only logged, and one the program's end could
+// not write threw past everything: the program aborted and the other files were lost. Each
+// file that cannot be written is named once, by the write-back or at the end, and every other
+// changed file is written.
+TEST(WriteBackDocuments, AFileThatCannotBeWrittenIsNamedOnceAndTheOthersAreWritten)
+{
+    CadWorld w;
+    Project p(w);
+    const QString part = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+    const QString closed = p.save(*assemblyOf({occurrence(QStringLiteral("Деталь:1"), part)}),
+                                  QStringLiteral("Узел1.iam"));
+    const QString shown = p.save(*assemblyOf({occurrence(QStringLiteral("Деталь:1"), part)}),
+                                 QStringLiteral("Узел2.iam"));
+    const QString other = p.save(*partNamed(QStringLiteral("Б")), QStringLiteral("Б.ipt"));
+    p.start({other, closed, shown});
+    clsVelto v = w.velto();
+    Output out;
+    out.execution(0, closed);
+    out.execution(1, shown);
+    ASSERT_TRUE(out.read(v));
+    const auto app = v.AipApp();
+    app->Close(app->ItemByName(closed)); // opened again, unseen, by the write-back
+    app->ItemByName(other)->markChanged();
+    testing_support::Unwritable lockedAssembly(closed), lockedPart(other);
+    if (!lockedAssembly.held() || !lockedPart.held())
+        GTEST_SKIP() << "no way here to make a file refuse writes";
+    for (size_t k = 1; k < records().size(); ++k)
+        records()[k]->LineNew = QStringLiteral("Вал:1");
+    out.write(v);
+    ASSERT_EQ(w.messages.texts().size(), 1) << w.messages.texts().join('|').toStdString();
+    EXPECT_TRUE(w.messages.texts()[0].startsWith(
+        QStringLiteral("Файл \"%1\" не записан: ").arg(QFileInfo(closed).absoluteFilePath())))
+        << w.messages.texts()[0].toStdString();
+
+    velto::ctx().endCadSession();
+    ASSERT_EQ(w.messages.texts().size(), 2) << w.messages.texts().join('|').toStdString();
+    EXPECT_TRUE(w.messages.texts()[1].startsWith(
+        QStringLiteral("Файл \"%1\" не записан: ").arg(QFileInfo(other).absoluteFilePath())))
+        << w.messages.texts()[1].toStdString();
+    EXPECT_EQ(namesOf(*cadm::readDocument(shown)), QStringList{QStringLiteral("Вал:1")});
+    EXPECT_EQ(namesOf(*cadm::readDocument(closed)), QStringList{QStringLiteral("Деталь:1")});
+}

@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +134,31 @@ TEST(DesiDocDBCatalogueWrite, PurchasedItemsMaterialsAndFrequentMark)
                   .toString(),
               QStringLiteral("Бронза БрАЖ;Титан"));
     EXPECT_TRUE(f.responder.messages().empty());
+}
+
+// One store under another program's lock waited twice, once for the breaks it learns and once
+// for the text, and said so twice ("MaskToDB: …", "RecordInToDB: …"). It is one operation: one
+// wait, one message, and nothing of it is stored.
+TEST(DesiDocDBCatalogueWrite, OneStoreUnderAForeignLockWaitsOnceAndSaysSoOnce)
+{
+    DbFixture f;
+    clsDesiDocDB& db = f.db();
+    dbc::Connection peer(f.dbPath);
+    peer.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    constexpr int kWait = 400;
+    QElapsedTimer clock;
+    {
+        const dbc::StartupScope shortWait(kWait);
+        clock.start();
+        EXPECT_EQ(db.RecordInToDB(QStringLiteral("PRCHS"), QStringLiteral("PRCH"),
+                                  QStringLiteral("SP"), QStringLiteral("Болт") + CRLF + "М8", 0),
+                  -1);
+    }
+    EXPECT_LT(clock.elapsed(), 2 * kWait) << "ms";
+    EXPECT_EQ(f.responder.texts(), QStringList{QStringLiteral("RecordInToDB: database is locked")});
+    peer.execute(QStringLiteral("COMMIT"));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM PRCHS")).toInt(), 0);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM MASKS")).toInt(), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -248,6 +249,41 @@ TEST(DesiDocDBConnection, GivenFileIsOpenedWithoutTheSearch)
         missing.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"), QStringLiteral("x")),
         -1);
     EXPECT_TRUE(responder.messages().empty());
+}
+
+// A catalogue in WAL mode in a folder its user may only read: the shared-memory file of the WAL
+// cannot be made, and the start-up said "Не удалось поключиться к базе данных" without a reason
+// and ended. It opens for reading, and the catalogue is read from it.
+TEST(DesiDocDBConnection, AWalCatalogueThatCannotBeWrittenIsRead)
+{
+    DbFixture f(true);
+    f.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    const QString shm = f.dbPath + QStringLiteral("-shm");
+    ASSERT_FALSE(QFileInfo::exists(shm)) << "the last connection took the WAL's files away";
+    const QString folder = QFileInfo(f.dbPath).absolutePath();
+    // Permissions do not bind the superuser: a link to nowhere in the shared-memory file's place
+    // refuses it the same way.
+    const bool superuser = ::geteuid() == 0;
+    if (superuser)
+        ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/velto/BAZA.db-shm"), shm));
+    else
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    {
+        clsDesiDocDB& db = f.startupDb();
+        bool conn = false;
+        QString name, full;
+        ASSERT_TRUE(db.ConnIsExist(conn, name, full)) << db.ConnectionFailure().toStdString();
+        EXPECT_FALSE(db.ExtractFromField(QStringLiteral("MATES"), QStringLiteral("MATE"),
+                                         QStringLiteral("MATE"))
+                         .isEmpty());
+        EXPECT_TRUE(db.connection().isReadOnly());
+        db.ConnEnd(conn);
+    }
+    if (superuser)
+        QFile::remove(shm);
+    else
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(f.responder.messages().empty()) << f.responder.texts().join('|').toStdString();
 }
 
 } // namespace

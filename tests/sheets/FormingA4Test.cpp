@@ -8,12 +8,14 @@
 #include "platform/workbook/Xlsx.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using GA = GorvixTestAccess;
@@ -389,4 +391,40 @@ if 'name="LOGO"' not in drawings: print("no logo"); sys.exit(1)
                                  .toArray();
     ASSERT_EQ(frame.size(), 2);
     EXPECT_NEAR(frame.at(1).toDouble(), 287, 8) << "the first frame's height";
+}
+
+// One text typed a million rows below the table: the page loop made a page for every page of
+// empty rows on the way and did not end in 90 s. The long run of empty rows is taken out: the
+// text stands on a formed page right after the table.
+TEST(FormingA4, ATextFarBelowTheTableFormsQuickly)
+{
+    Fixture f;
+    f.spa(30);
+    f.sheet->Cells(1000000, 5).setValue(QStringLiteral("Далеко внизу"));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(f.form().status, Status::Formed);
+    EXPECT_LT(clock.elapsed(), 10000) << "ms";
+    const wb::Range found = f.sheet->Cells().Find(QStringLiteral("Далеко внизу"));
+    ASSERT_FALSE(found.isNothing());
+    EXPECT_LT(found.Row(), 37 + 35 * 4) << "on one of the pages after the table";
+    EXPECT_TRUE(f.merged(QStringLiteral("P%1:U%1").arg(found.Row())));
+    EXPECT_LT(f.pages, 8);
+}
+
+// The forming never looked at the stop flag. A stop asked for while it runs ends it, and the
+// sheet is put back as it was, as after a failure.
+TEST(FormingA4, AStopEndsTheFormingWithTheSheetAsItWas)
+{
+    Fixture f;
+    f.spa(120);
+    const int mergesBefore = int(f.sheet->merges().size());
+    QTimer::singleShot(0, [] { velto::ctx().StopFlag = true; });
+    EXPECT_EQ(f.form().status, Status::Stopped);
+    velto::ctx().StopFlag = false;
+    EXPECT_EQ(f.sheet->textAt(2, 5), QStringLiteral("Деталь 1")) << "no margin columns inserted";
+    EXPECT_EQ(f.sheet->textAt(121, 5), QStringLiteral("Деталь 120"));
+    EXPECT_EQ(int(f.sheet->merges().size()), mergesBefore);
+    // Nothing of the stop is left over for the next forming.
+    EXPECT_EQ(f.form().status, Status::Formed);
 }

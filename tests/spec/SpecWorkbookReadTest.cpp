@@ -6,11 +6,13 @@
 #include "core/Settings.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/workbook/Workbook.h"
+#include "platform/workbook/Xlsx.h"
 #include "sheets/clsGorvix.h"
 #include "spec/SpecExcelApp.h"
 #include "spec/SpecWorkbookRead.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -428,4 +430,74 @@ TEST(SpecWorkbookRead, FormedSheetGivesTheDocumentsOfItsEditForm)
     ASSERT_EQ(s.doku.count(), 22) << messages.texts().join(u"|").toStdString();
     EXPECT_EQ(s.doku.at(Doku::NaimLine, 0), QStringLiteral("Записка 3"));
     EXPECT_EQ(s.doku.at(Doku::NaimLine, 21), QStringLiteral("Сборочный чертеж корпуса"));
+}
+
+// Hand-edited workbooks whose used range reaches the sheet's end: a text typed into its last
+// cell, a merge down to it, and 100,000 documents beside a wide merge. The read-back took the
+// used range as one dense block: tens of seconds, then a failed allocation taken for an empty
+// sheet. Only the cells the sheet holds in the table's columns are read, each workbook quickly
+// and whole, also after a save and a reopen.
+TEST(SpecWorkbookRead, WorkbooksReachingTheSheetsEndAreReadWhole)
+{
+    struct Case {
+        const char* what;
+        int documents;
+        const char* merge; // empty: none
+        bool lastCell;
+    };
+    const Case cases[] = {{"last cell", 20, "", true},
+                          {"merge to the end", 20, "H30:XFD1048576", false},
+                          {"many documents", 100000, "H2:XFD100010", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ScriptedResponder messages;
+        ctx().settings->LanguageSpec = QStringLiteral("0");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("spec.xlsx"));
+        {
+            wb::Application app;
+            wb::Workbook* book = app.addWorkbook();
+            clsGorvix g(*ctx().settings);
+            clsGorvix::Sheet sheet = book->sheet(1)->shared_from_this();
+            g.Blank(QStringLiteral("Arial"), false, sheet);
+            g.ColumnsWidthAndHead_SPA(QStringLiteral("Arial"), false);
+            sheet->Cells(2, 5).setValue(QStringLiteral("Документация"));
+            int row = 3;
+            for (int d = 1; d <= c.documents; ++d, ++row) {
+                sheet->Cells(row, 1).setValue(QStringLiteral("A4"));
+                sheet->Cells(row, 4).setValue(
+                    QStringLiteral("АБВГ.%1 ПЗ").arg(d, 6, 10, QLatin1Char('0')));
+                sheet->Cells(row, 5).setValue(QStringLiteral("Записка %1").arg(d));
+            }
+            sheet->Cells(++row, 5).setValue(QStringLiteral("Комплекты"));
+            ++row;
+            sheet->Cells(row, 3).setValue(QStringLiteral("1"));
+            sheet->Cells(row, 4).setValue(QStringLiteral("АБВГ.111.001"));
+            sheet->Cells(row, 5).setValue(QStringLiteral("Комплект ЗИП"));
+            sheet->Cells(row, 6).setValue(QStringLiteral("1"));
+            row += 2;
+            sheet->Cells(row, 4).setValue(QStringLiteral("Примечания."));
+            sheet->Cells(row + 1, 4).setValue(QStringLiteral("Текст примечания"));
+            if (c.lastCell) sheet->Cells(wb::MaxRows, wb::MaxCols).setValue(QStringLiteral("x"));
+            if (*c.merge) sheet->range(QString::fromLatin1(c.merge)).Merge();
+            wb::saveXlsx(*book, file);
+        }
+        wb::Application app;
+        wb::Workbook* book = app.open(file);
+        ASSERT_TRUE(book);
+        clsGorvix::Sheet sheet = book->sheet(1)->shared_from_this();
+        clsAttDoc rec;
+        Sections s;
+        QElapsedTimer clock;
+        clock.start();
+        SpecSheetRead(sheet, rec, s.exec, s.kinds, s.doku, s.komt, s.note, nullptr);
+        EXPECT_LT(clock.elapsed(), 5000) << "ms";
+        EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(u"|").toStdString();
+        ASSERT_EQ(s.doku.count(), c.documents);
+        EXPECT_EQ(s.doku.at(Doku::NaimLine, c.documents - 1),
+                  QStringLiteral("Записка %1").arg(c.documents));
+        ASSERT_EQ(s.komt.count(), 1);
+        EXPECT_EQ(s.komt.at(Komt::Oboz, 0), QStringLiteral("АБВГ.111.001"));
+        EXPECT_EQ(s.note.lines(), QStringList{QStringLiteral("Текст примечания")});
+    }
 }

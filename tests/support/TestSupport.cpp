@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -43,6 +44,27 @@ void writeFile(const QString& path, const QByteArray& content)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return;
     f.write(content);
+}
+
+Unwritable::Unwritable(QString file) : m_file(std::move(file))
+{
+    if (::geteuid() != 0) {
+        m_held = QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ReadUser) &&
+                 !QFileInfo(m_file).isWritable();
+        return;
+    }
+    const QString chattr = QStandardPaths::findExecutable(QStringLiteral("chattr"));
+    if (chattr.isEmpty()) return;
+    m_immutable = QProcess::execute(chattr, {QStringLiteral("+i"), m_file}) == 0;
+    m_held = m_immutable && !QFileInfo(m_file).isWritable();
+}
+
+Unwritable::~Unwritable()
+{
+    if (m_immutable)
+        QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("chattr")),
+                          {QStringLiteral("-i"), m_file});
+    QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser);
 }
 
 QByteArray readFile(const QString& path)

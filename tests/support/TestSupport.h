@@ -43,6 +43,23 @@ QString fixture(const QString& relative);
 void writeFile(const QString& path, const QByteArray& content);
 QByteArray readFile(const QString& path);
 
+// Makes a file that reads as before refuse every write while the object lives: its write
+// permission is taken away, and for the superuser, whom permissions do not bind, it is marked
+// immutable. `held` is false where neither can be done here (the test then skips).
+class Unwritable {
+public:
+    explicit Unwritable(QString file);
+    ~Unwritable();
+    Unwritable(const Unwritable&) = delete;
+    Unwritable& operator=(const Unwritable&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    QString m_file;
+    bool m_held = false;
+    bool m_immutable = false;
+};
+
 // A python3 that imports openpyxl (the system's first: another one on the path may lack the
 // packaged openpyxl), or empty text when there is none.
 QString pythonWithOpenpyxl();

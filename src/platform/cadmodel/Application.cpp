@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace cadm {
 
@@ -193,7 +194,7 @@ std::shared_ptr<Application> Session::Running()
         return nullptr;
     }
     if (app && app->sessionFile == path) return app;
-    if (app) app->flush();
+    if (app) m_writeFailures << app->flush();
     try {
         app = Application::load(path);
     } catch (const rt::Error& e) {
@@ -218,11 +219,12 @@ std::shared_ptr<Application> Session::Running()
     return app;
 }
 
-void Session::shutdown()
+QStringList Session::shutdown()
 {
     auto& app = m_running;
-    if (app && QFileInfo::exists(app->sessionFile)) app->flush();
+    if (app && QFileInfo::exists(app->sessionFile)) m_writeFailures << app->flush();
     app.reset();
+    return std::exchange(m_writeFailures, {});
 }
 
 std::shared_ptr<Application> Application::load(const QString& sessionFile)
@@ -314,13 +316,20 @@ std::shared_ptr<Document> Application::ItemByName(const QString& fullFileName) c
     return m_byPath.value(key);
 }
 
-std::shared_ptr<Document>
-Application::loadReference(ReferenceScope& scope, const QString& referringFile, const QString& path)
+std::shared_ptr<Document> Application::loadReference(ReferenceScope& scope,
+                                                     const QString& referringFile,
+                                                     const QString& path, int depth)
 {
     // Only what lies beside the referring file or in the project folders, and is a document
     // file, is read; everything else stays an unresolved component under its own name.
     if (!scope.inScope(referringFile, path)) return nullptr;
     if (auto d = m_byPath.value(path)) return d;
+    if (depth > kMaxReferenceDepth)
+        throw rt::Error(QStringLiteral("Файл \"%1\": документы вложены глубже %2 уровней, "
+                                       "документ \"%3\" не открыт")
+                            .arg(scope.openedFile())
+                            .arg(kMaxReferenceDepth)
+                            .arg(path));
     std::shared_ptr<Document> doc = scope.read(referringFile, path);
     if (!doc) return nullptr;
     if (auto d = m_byPath.value(doc->fullFileName)) return d;
@@ -329,7 +338,7 @@ Application::loadReference(ReferenceScope& scope, const QString& referringFile, 
     m_byPath.insert(doc->fullFileName, doc);
     relinkViews(doc);
     try {
-        resolveReferences(scope, doc, doc->fullFileName);
+        resolveReferences(scope, doc, doc->fullFileName, depth);
     } catch (const rt::Error&) {
         forget(doc);
         throw;
@@ -358,23 +367,24 @@ void Application::resolveReferences(const std::shared_ptr<Document>& doc,
 {
     // One opening: its files are looked up once, whichever documents name them.
     ReferenceScope scope(projectFolders(fileLocations.projectsFolder, fileLocations.activeProject));
-    resolveReferences(scope, doc, referringFile);
+    scope.setOpenedFile(referringFile.isEmpty() ? doc->fullDocumentName : referringFile);
+    resolveReferences(scope, doc, referringFile, 0);
 }
 
 void Application::resolveReferences(ReferenceScope& scope, const std::shared_ptr<Document>& doc,
-                                    const QString& referringFile)
+                                    const QString& referringFile, int depth)
 {
     if (doc->componentDefinition) {
         for (const auto& o : doc->componentDefinition->occurrences)
             if (!o->isVirtual() && !o->document)
-                o->document = loadReference(scope, referringFile, o->referencedFile);
+                o->document = loadReference(scope, referringFile, o->referencedFile, depth + 1);
         for (const QString& file : doc->componentDefinition->derivedComponentFiles())
-            loadReference(scope, referringFile, file);
+            loadReference(scope, referringFile, file, depth + 1);
     }
     for (const auto& s : doc->sheets)
         for (const auto& v : s->drawingViews)
             if (!v->referencedFile.isEmpty() && !v->document)
-                v->document = loadReference(scope, referringFile, v->referencedFile);
+                v->document = loadReference(scope, referringFile, v->referencedFile, depth + 1);
 }
 
 std::shared_ptr<Document> Application::Open(const QString& path, bool visible)
@@ -469,7 +479,7 @@ void Application::SaveAs(Document& doc, const QString& path)
     m_sessionDirty = true;
 }
 
-void Application::flush()
+QStringList Application::flush()
 {
     // One document that cannot be written must not cost the others their changes.
     QStringList failures;
@@ -485,8 +495,7 @@ void Application::flush()
                 // A link planted under the kept name would carry the write out of the unsaved
                 // folder: the link goes, a file of our own takes its place.
                 if (QFileInfo(keep).isSymLink() && !QFile::remove(keep))
-                    throw rt::Error(
-                        QStringLiteral("Файл \"%1\" не записывается: это ссылка").arg(keep));
+                    throw rt::Error(QStringLiteral("Файл \"%1\" не записан: это ссылка").arg(keep));
                 writeDocument(*d, keep);
                 m_keptIn.insert(d.get(), keep);
                 d->fullFileName.clear();
@@ -497,8 +506,12 @@ void Application::flush()
             failures << e.description();
         }
     }
-    saveSession();
-    if (!failures.isEmpty()) throw rt::Error(failures.join(QLatin1Char('\n')));
+    try {
+        saveSession();
+    } catch (const rt::Error& e) {
+        failures << e.description();
+    }
+    return failures;
 }
 
 QHash<const Document*, QString> Application::unsavedFiles() const

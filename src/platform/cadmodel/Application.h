@@ -101,16 +101,19 @@ public:
     }
 
     // Writes the changed documents (new ones into the session's own folder) and the session.
-    void flush();
+    // Each file that could not be written is left out and named once in the result
+    // ("Файл … не записан: …"); the others are written all the same.
+    QStringList flush();
     void saveSession();
 
 private:
     // Loads what a document refers to; references are read against the file it came from.
+    // `depth` counts the documents above this one on the way down from the one opened.
     void resolveReferences(const std::shared_ptr<Document>& doc, const QString& referringFile);
     void resolveReferences(ReferenceScope& scope, const std::shared_ptr<Document>& doc,
-                           const QString& referringFile);
+                           const QString& referringFile, int depth);
     std::shared_ptr<Document> loadReference(ReferenceScope& scope, const QString& referringFile,
-                                            const QString& path);
+                                            const QString& path, int depth);
     void forget(const std::shared_ptr<Document>& doc);
     // The views of the drawings in memory that show a document closed before show it again
     // once it is opened anew.
@@ -138,10 +141,13 @@ public:
     // its openFailures say so.
     std::shared_ptr<Application> Running();
     // Writes every changed document and the session of the running instance, then forgets it.
-    void shutdown();
+    // Gives the files that could not be written, each named once (also those of an earlier
+    // instance written when its session file was replaced); it never throws for them.
+    QStringList shutdown();
 
 private:
     std::shared_ptr<Application> m_running;
+    QStringList m_writeFailures; // not yet handed out by shutdown()
 };
 
 // The CAD vendor's windowless file server: opens files without the application, reads the

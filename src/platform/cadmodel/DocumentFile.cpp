@@ -120,6 +120,9 @@ struct Reader : JsonFields {
         for (const QJsonValue& sv : arr(o, QLatin1String("propertySets"))) {
             QJsonObject so = obj(sv, QLatin1String("propertySets"));
             QString id = str(so, QLatin1String("formatId"));
+            // Read for every set, the four standard ones too, so that a name of another kind
+            // refuses the file like any other field.
+            const QString setName = str(so, QLatin1String("name"));
             std::shared_ptr<PropertySet> set;
             for (const auto& s : sets.sets)
                 if (s->internalName == id || s->internalName.compare(id, Qt::CaseInsensitive) == 0)
@@ -127,7 +130,7 @@ struct Reader : JsonFields {
             if (!set) {
                 set = std::make_shared<PropertySet>();
                 set->internalName = id;
-                set->name = str(so, QLatin1String("name"));
+                set->name = setName;
                 sets.sets.push_back(set);
             }
             for (const QJsonValue& pv : arr(so, QLatin1String("properties"))) {
@@ -1170,29 +1173,42 @@ void refuseComponentCycles(const QString& file, const QString& canonicalFile,
 {
     const QString folder = QFileInfo(file).absolutePath();
     QHash<QString, bool> seen; // canonical path → still on the current path
-    QStringList path;          // the files on the current path, as named
-    std::function<void(const QString&, const QString&, const QStringList&)> visit =
-        [&](const QString& canonical, const QString& named, const QStringList& refs) {
-            seen.insert(canonical, true);
-            path << named;
-            for (const QString& ref : refs) {
-                const QString c = canonicalOf(ref);
-                if (c.isEmpty()) continue; // missing: an unresolved component, no cycle
-                const auto it = seen.constFind(c);
-                if (it != seen.constEnd()) {
-                    if (!it.value()) continue; // already walked, no way back
-                    QStringList names;
-                    for (const QString& p : path + QStringList{ref})
-                        names << relativePath(folder, p);
-                    throw rt::Error(QStringLiteral("Файл \"%1\": сборка ссылается сама на себя: %2")
-                                        .arg(file, names.join(QStringLiteral(" → "))));
-                }
-                if (const auto refsOfRef = rememberedAssemblies(c)) visit(c, ref, *refsOfRef);
-            }
-            seen.insert(canonical, false);
-            path.removeLast();
-        };
-    visit(canonicalFile, file, references);
+    // The walk keeps its own stack (a remembered chain may be as long as the files allow):
+    // each entry is an assembly on the current path with the references still to look at.
+    struct Step {
+        QString canonical, named;
+        QStringList refs;
+        qsizetype next = 0;
+    };
+    std::vector<Step> path{{canonicalFile, file, references}};
+    seen.insert(canonicalFile, true);
+    while (!path.empty()) {
+        Step& top = path.back();
+        if (top.next == top.refs.size()) {
+            seen.insert(top.canonical, false);
+            path.pop_back();
+            continue;
+        }
+        const QString ref = top.refs[top.next++];
+        const QString c = canonicalOf(ref);
+        if (c.isEmpty()) continue; // missing: an unresolved component, no cycle
+        const auto it = seen.constFind(c);
+        if (it != seen.constEnd()) {
+            if (!it.value()) continue; // already walked, no way back
+            QStringList names;
+            for (const Step& s : path)
+                names << relativePath(folder, s.named);
+            names << relativePath(folder, ref);
+            throw rt::Error(QStringLiteral("Файл \"%1\": сборка ссылается сама на себя: %2")
+                                .arg(file, names.join(QStringLiteral(" → "))));
+        }
+        // Deeper than an opening may go, the opening itself refuses the chain.
+        if (path.size() > size_t(kMaxReferenceDepth)) continue;
+        if (auto refsOfRef = rememberedAssemblies(c)) {
+            seen.insert(c, true);
+            path.push_back({c, ref, std::move(*refsOfRef)});
+        }
+    }
 }
 
 // A document from the bytes of its file (absolute), read with the stamp given; `canonical` is
@@ -1269,16 +1285,29 @@ QJsonObject readJsonObject(const QString& path)
     return parseJsonObject(path, readFileBytes(path, stamp));
 }
 
+namespace {
+
+// Why a file could not be written, in the user's words where the cause is plain.
+QString notWrittenReason(const QString& path, const QSaveFile& f)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (file.exists() && !file.isWritable()) return QStringLiteral("нет права на запись в файл");
+    if (!folder.isDir()) return QStringLiteral("нет папки \"%1\"").arg(folder.filePath());
+    if (!folder.isWritable())
+        return QStringLiteral("нет права на запись в папку \"%1\"").arg(folder.filePath());
+    return f.errorString();
+}
+
+} // namespace
+
 void writeFileAtomic(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw rt::Error(
-            QStringLiteral("Файл \"%1\" не записывается: %2").arg(path, f.errorString()));
-    f.write(bytes);
-    if (!f.commit())
-        throw rt::Error(QStringLiteral("Файл \"%1\" не записан: %2").arg(path, f.errorString()));
+            QStringLiteral("Файл \"%1\" не записан: %2").arg(path, notWrittenReason(path, f)));
 }
 
 std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QString& folder,

@@ -38,6 +38,12 @@ std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QStrin
                                            const QString& fileForErrors);
 
 // ---- References between documents ----------------------------------------------------------
+// How deep documents may refer to one another below the one opened (sub-assemblies inside
+// sub-assemblies, the documents a drawing shows, derived parts). Far beyond any real product;
+// every walk over the structure (opening, masses, the bill of materials, the reading) goes
+// down one level a step, so a deeper chain is refused on opening, naming the limit.
+inline constexpr int kMaxReferenceDepth = 1000;
+
 // A document's references are followed only below the referring file's folder and inside the
 // project folders (the session's projects folder and the active project's workspace); a
 // reference elsewhere stays unresolved like one to a missing file.
@@ -67,6 +73,9 @@ public:
     const QString& canonical(const QString& path);
     bool inScope(const QString& referringFile, const QString& target);
     std::shared_ptr<Document> read(const QString& referringFile, const QString& target);
+    // The document whose opening follows these references, named by the opening's errors.
+    void setOpenedFile(const QString& file) { m_openedFile = file; }
+    const QString& openedFile() const { return m_openedFile; }
 
 private:
     bool inside(const QString& canonicalFile, const QString& folder);
@@ -81,6 +90,7 @@ private:
     };
     QHash<QString, FileStatus> m_status;
     QString m_referringFile, m_referringFolder; // the last one asked for
+    QString m_openedFile;
 };
 
 // Project files (.ipj): a name and the workspace folder relative to the project file.

@@ -156,39 +156,7 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
                             .arg(path, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB))),
                         SQLITE_NOTADB);
     m_readOnly = opensReadOnly(path, options.readOnly);
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                   (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                                       SQLITE_OPEN_FULLMUTEX,
-                                   nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg =
-            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        throw rt::Error(QStringLiteral("Не удается открыть файл \"%1\": %2").arg(path, msg), rc);
-    }
-    // SQLite itself falls back to reading a file it finds it cannot write.
-    if (sqlite3_db_readonly(m_db, "main") == 1) m_readOnly = true;
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
-    sqlite3_set_authorizer(m_db, &Connection::authorize, this);
-    sqlite3_commit_hook(
-        m_db,
-        [](void* c) {
-            static_cast<Connection*>(c)->m_triggersInTransaction.clear();
-            return 0;
-        },
-        this);
-    sqlite3_rollback_hook(
-        m_db,
-        [](void* p) {
-            auto* c = static_cast<Connection*>(p);
-            for (const QString& table : std::as_const(c->m_triggersInTransaction))
-                c->m_triggerTables.remove(table);
-            c->m_triggersInTransaction.clear();
-        },
-        this);
-    registerJetDialect(m_db);
+    openHandle(false);
     // The opening does not wait for a lock another program holds: the first statement of the
     // caller does, so that one operation waits once.
     m_opening = true;
@@ -197,7 +165,22 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
         bool held = false;
         try {
             // Reading the schema proves the file is a database; a file of random bytes fails here.
-            scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            try {
+                scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            } catch (const rt::Error& e) {
+                // A file in WAL mode is read through a shared-memory file beside it; where that
+                // cannot be made (a folder the user may only read), nobody can be writing the
+                // file either, and it is read as it stands on disk.
+                if (!sharedMemoryRefused(e.number(), path)) throw;
+                for (auto* st : std::as_const(m_cache))
+                    sqlite3_finalize(st);
+                m_cache.clear();
+                sqlite3_close(m_db);
+                m_db = nullptr;
+                m_readOnly = true;
+                openHandle(true);
+                scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            }
         } catch (const rt::Error& e) {
             if ((e.number() & 0xff) != SQLITE_BUSY) throw;
             held = true; // held in an exclusive transaction: checked at the next opening
@@ -236,6 +219,58 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
         throw;
     }
     m_opening = false;
+}
+
+void Connection::openHandle(bool immutable)
+{
+    QByteArray name = m_path.toUtf8();
+    int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    if (immutable) {
+        name = "file:" + QFileInfo(m_path).absoluteFilePath().toUtf8().toPercentEncoding("/") +
+               "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg =
+            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw rt::Error(QStringLiteral("Не удается открыть файл \"%1\": %2").arg(m_path, msg), rc);
+    }
+    // SQLite itself falls back to reading a file it finds it cannot write.
+    if (sqlite3_db_readonly(m_db, "main") == 1) m_readOnly = true;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
+    sqlite3_set_authorizer(m_db, &Connection::authorize, this);
+    sqlite3_commit_hook(
+        m_db,
+        [](void* c) {
+            static_cast<Connection*>(c)->m_triggersInTransaction.clear();
+            return 0;
+        },
+        this);
+    sqlite3_rollback_hook(
+        m_db,
+        [](void* p) {
+            auto* c = static_cast<Connection*>(p);
+            for (const QString& table : std::as_const(c->m_triggersInTransaction))
+                c->m_triggerTables.remove(table);
+            c->m_triggersInTransaction.clear();
+        },
+        this);
+    registerJetDialect(m_db);
+}
+
+bool Connection::sharedMemoryRefused(int rc, const QString& path)
+{
+    const int primary = rc & 0xff;
+    if (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) return false;
+    // The file header says WAL when both its read and write versions are 2.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(20);
+    return head.size() == 20 && head[18] == 2 && head[19] == 2;
 }
 
 namespace {

@@ -171,6 +171,12 @@ private:
     void bind(sqlite3_stmt* statement, const Params& params);
     void release(sqlite3_stmt* statement, bool cached);
     [[noreturn]] void fail(int rc, const QString& sql = {}) const;
+    // Opens the file into m_db with the connection's hooks and dialect; `immutable` reads it as
+    // it stands on disk, without locks or a shared-memory file (for reading only).
+    void openHandle(bool immutable);
+    // Whether a failure to read a file is that of a WAL file's shared-memory file that cannot be
+    // made.
+    static bool sharedMemoryRefused(int rc, const QString& path);
     // A statement outside a transaction starts a new operation and with it a new wait limit.
     void startOperation();
     static int waitForLock(void* connection, int attempt);

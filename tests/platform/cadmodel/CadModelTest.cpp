@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -174,6 +175,15 @@ TEST(CadModel, FieldsOfTheWrongKindOrRangeAreRefusedNamingFileAndField)
         {"part", R"("attributeSets":[{"name":7,"attributes":[]}])", "name"},
         {"part", R"("propertySets":[{"formatId":"{X}","properties":[{"name":"p","value":[1]}]}])",
          "value"},
+        // a set's name, of a standard set as of another, was never checked
+        {"part", R"("propertySets":[{"formatId":"{X}","name":7}])", "name"},
+        {"part", R"("propertySets":[{"formatId":"{X}","name":["a"]}])", "name"},
+        {"part",
+         R"("propertySets":[{"formatId":"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}","name":{}}])",
+         "name"},
+        {"part",
+         R"("propertySets":[{"formatId":"{32853F0F-3444-11D1-9E93-0060B03C1CA6}","name":true}])",
+         "name"},
         {"part", R"("thumbnail":true)", "thumbnail"},
         {"assembly",
          R"("component":{"occurrences":[{"name":"a","file":"b.ipt","suppressed":"no"}]})",
@@ -356,6 +366,58 @@ TEST(CadModel, AssembliesThatLeadBackToThemselvesAreRefused)
     Application app;
     auto w = app.Open(dir.filePath(QStringLiteral("d/W.iam")));
     EXPECT_NEAR(w->componentDefinition->massProperties().mass, 3 * 0.785, 1e-12);
+}
+
+// A chain of 20,000 nested sub-assemblies overflowed the stack on opening, two frames a level.
+// Nested deeper than the limit, the opening is refused quickly, naming the limit, the document
+// opened and the first one past the limit; a chain down to the limit opens whole.
+TEST(CadModel, DocumentsNestedPastTheLimitAreRefused)
+{
+    QTemporaryDir dir;
+    writeDocument(*makePart(100, QStringLiteral("Сталь"), 7.85),
+                  dir.filePath(QStringLiteral("P.ipt")));
+    // name0.iam holds name1.iam, and so on; the last one holds the part.
+    auto chain = [&](const QString& name, int assemblies) {
+        for (int k = 0; k < assemblies; ++k)
+            writeAssembly(dir.filePath(name + QString::number(k) + QStringLiteral(".iam")),
+                          {k + 1 < assemblies
+                               ? name + QString::number(k + 1) + QStringLiteral(".iam")
+                               : QStringLiteral("P.ipt")});
+        return dir.filePath(name + QStringLiteral("0.iam"));
+    };
+    struct Case {
+        const char* name;
+        int assemblies; // the part lies one level below the last
+        bool opens;
+    };
+    const Case cases[] = {{"Предел", kMaxReferenceDepth, true},
+                          {"Сверх", kMaxReferenceDepth + 1, false},
+                          {"Глубоко", 20000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString top = chain(QString::fromUtf8(c.name), c.assemblies);
+        QElapsedTimer clock;
+        clock.start();
+        Application app;
+        if (c.opens) {
+            const auto doc = app.Open(top);
+            EXPECT_EQ(app.Documents().size(), size_t(c.assemblies) + 1);
+            EXPECT_NEAR(doc->componentDefinition->massProperties().mass, 0.785, 1e-12);
+        } else {
+            const QString e = errorOf([&] { app.Open(top); });
+            const QString past = c.assemblies == kMaxReferenceDepth + 1
+                                     ? dir.filePath(QStringLiteral("P.ipt"))
+                                     : dir.filePath(QString::fromUtf8(c.name) +
+                                                    QString::number(kMaxReferenceDepth + 1) +
+                                                    QStringLiteral(".iam"));
+            EXPECT_TRUE(e.contains(QStringLiteral("\"%1\"").arg(top))) << e.toStdString();
+            EXPECT_TRUE(e.contains(QStringLiteral("глубже %1 уровней").arg(kMaxReferenceDepth)))
+                << e.toStdString();
+            EXPECT_TRUE(e.contains(QStringLiteral("\"%1\"").arg(past))) << e.toStdString();
+            EXPECT_TRUE(app.Documents().empty()) << "nothing of a refused opening stays open";
+        }
+        EXPECT_LT(clock.elapsed(), 10000) << "ms";
+    }
 }
 
 // A cycle made in memory cannot be read from a file; its mass calculation ends with an error.

@@ -553,6 +553,39 @@ TEST(Connection, OpenedForReadingOnlyReadsAndRefusesWrites)
     }
 }
 
+// A WAL file is read through a shared-memory file beside it; where that cannot be made (a
+// folder its user may only read) the file could not be opened at all, so once an administrator
+// had opened it, read-only users were locked out. It is read as it stands, read-only, and keeps
+// its journal mode.
+TEST(Connection, AWalFileWhoseSharedMemoryCannotBeMadeIsRead)
+{
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        ReadOnlyDb db("wal");
+        const QString shm = db.path + QStringLiteral("-shm");
+        ASSERT_FALSE(QFileInfo::exists(shm));
+        const QString folder = QFileInfo(db.path).absolutePath();
+        // Permissions do not bind the superuser: a link to nowhere in the shared-memory file's
+        // place refuses it the same way.
+        const bool superuser = geteuid() == 0;
+        if (superuser)
+            ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/velto/BAZA.db-shm"), shm));
+        else
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        {
+            dbc::ConnectionOptions options;
+            options.readOnly = asked;
+            dbc::Connection c(db.path, options);
+            expectReadOnly(c);
+        }
+        if (superuser)
+            QFile::remove(shm);
+        else
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(journalModeOf(db.path), QStringLiteral("wal"));
+    }
+}
+
 TEST(Connection, UnwritableFilesAreOpenedForReading)
 {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";

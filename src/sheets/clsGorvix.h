@@ -245,9 +245,9 @@ public:
     void FormingRolledMetal(Sheet& oWorksheet);
 
 private:
-    // The A4 forming puts a title page first, before the document's own sheets, when the
+    // The A4 and A3 formings put a title page first, before the document's own sheets, when the
     // record asks for one.
-    static bool A4TitlePage(const clsAttDoc* oAttDoc);
+    static bool TitlePageFirst(const clsAttDoc* oAttDoc);
     void FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long nFirstPageNumber,
                    bool bCustomFields, bool bAccountFields, bool bForPrint, bool bAddLR,
                    bool bLinedLR, const QString& sLinesIntWeight, const QString& sLinesExtWeight,

@@ -127,9 +127,9 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
 
         before.emplace(ws);
         // the sheet the first edit page is printed on: the one after the title page, when the
-        // A4 forming puts one first
-        const long firstSheet =
-            nFirstPageNumber + (plan.kind == FormingKind::A4 && A4TitlePage(oAttDoc) ? 1 : 0);
+        // A4 or A3 forming puts one first
+        const bool title = plan.kind != FormingKind::SPB && TitlePageFirst(oAttDoc);
+        const long firstSheet = nFirstPageNumber + (title ? 1 : 0);
         if (plan.carryOver)
             MovingSectionsOnNewPage(oWorksheet, plan.sColOboz, plan.sPeda, plan.ContentRows1,
                                     plan.ContentRows2, plan.nHeadRows, plan.sUsta, plan.sColPrim,

@@ -80,6 +80,8 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     const A3ListLayout* layout = A3ListLayoutOf(sod);
     if (!layout) throw rt::Error(QStringLiteral("Документ не оформляется на листах А3"), 5);
     if (!oAD) throw rt::Error(QStringLiteral("Атрибуты документа не заданы"), 91);
+    // the title page is the document's first sheet: the list sheets are numbered after it
+    const bool title = TitlePageFirst(oAD);
     wb::Worksheet& ws = need(oWorksheet);
     wb::Application* app = appOf(ws);
     ScreenUpdatingOnAtEnd screen(app);
@@ -95,7 +97,7 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
 
     if (sod == kVpaState) {
         VP_Summing();
-        SheetRefsUpdate(nFirstPageNumber);
+        SheetRefsUpdate(nFirstPageNumber + (title ? 1 : 0));
         FormingYield();
     }
 
@@ -166,8 +168,6 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     ws.Activate();
     ws.Cells(37, 1).Select();
     int pages = 1;
-    // the title page is the document's first sheet: the list sheets are numbered after it
-    const bool title = oAD && !oAD->TextByName(QStringLiteral("TitYes")).isEmpty();
     auto sheetNumber = [&] { return nFirstPageNumber + pages - 1 + (title ? 1 : 0); };
     auto anchorRow = [&] { return app ? app->Selection().Row() : 37; };
     auto pageBlock = [&] {

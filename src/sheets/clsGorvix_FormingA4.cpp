@@ -122,7 +122,7 @@ void udBlocks(wb::Worksheet& ws, int firstRow, int lastStart)
 
 } // namespace
 
-bool clsGorvix::A4TitlePage(const clsAttDoc* oAttDoc)
+bool clsGorvix::TitlePageFirst(const clsAttDoc* oAttDoc)
 {
     // without a record there is no title page to take the first number
     return oAttDoc && !oAttDoc->TextByName(QStringLiteral("TitYes")).isEmpty();
@@ -138,7 +138,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
     if (!kind) throw rt::Error(QStringLiteral("Документ не оформляется на листах А4"), 5);
     const int intWeight = BorderWeightByCode(sLinesIntWeight);
     const int extWeight = BorderWeightByCode(sLinesExtWeight);
-    const bool title = A4TitlePage(oAttDoc);
+    const bool title = TitlePageFirst(oAttDoc);
     wb::Worksheet& ws = need(oWorksheet);
     wb::Application* app = appOf(ws);
     mWorksheet = oWorksheet;

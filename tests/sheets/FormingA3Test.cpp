@@ -444,21 +444,27 @@ TEST(FormingA3, AFailureAfterTheRepaintLeavesScreenUpdatingOn)
 
 // The forming of a purchased-items list fills its sheet references on the edit layout,
 // counting the sheets from the document's first page number.
+// The references name the sheets the section is printed on: after the first sheet number, and
+// after the title page, which is sheet 1 when there is one.
 TEST(FormingA3, PurchasedItemsReferencesCountFromTheFirstPage)
 {
-    Fixture f;
-    f.first = 3;
-    f.blank(10);
-    f.sheet->Cells(3, 2).setConstant(QStringLiteral("Подшипники"));
-    f.sheet->Cells(3, 4).setConstant(QStringLiteral("Лист"));
-    f.sheet->Cells(10, 2).setConstant(QStringLiteral(" Подшипники "));
-    for (int r = 11; r <= 40; ++r)
-        f.sheet->Cells(r, 2).setConstant(QStringLiteral("Изделие %1").arg(r));
-    ASSERT_EQ(f.form().status, Status::Formed);
-    int found = 0;
-    for (int r = 1; r <= 12; ++r)
-        for (int c = 1; c <= 46; ++c)
-            if (f.sheet->textAt(r, c) == QStringLiteral("Листы 3—4")) ++found;
-    EXPECT_EQ(found, 1);
-    EXPECT_TRUE(f.responder.messages().empty());
+    for (const auto& [title, want] :
+         {std::pair{false, "Листы 3—4"}, std::pair{true, "Листы 4—5"}}) {
+        Fixture f;
+        f.first = 3;
+        if (title) f.rec.SetByName("TitYes", QStringLiteral("Да"));
+        f.blank(10);
+        f.sheet->Cells(3, 2).setConstant(QStringLiteral("Подшипники"));
+        f.sheet->Cells(3, 4).setConstant(QStringLiteral("Лист"));
+        f.sheet->Cells(10, 2).setConstant(QStringLiteral(" Подшипники "));
+        for (int r = 11; r <= 40; ++r)
+            f.sheet->Cells(r, 2).setConstant(QStringLiteral("Изделие %1").arg(r));
+        ASSERT_EQ(f.form().status, Status::Formed);
+        int found = 0;
+        for (int r = 1; r <= 12; ++r)
+            for (int c = 1; c <= 46; ++c)
+                if (f.sheet->textAt(r, c) == QString::fromUtf8(want)) ++found;
+        EXPECT_EQ(found, 1) << want;
+        EXPECT_TRUE(f.responder.messages().empty());
+    }
 }

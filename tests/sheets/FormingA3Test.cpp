@@ -361,13 +361,8 @@ TEST(FormingA3, WithATitlePageTheListIsNumberedAfterItAndPrintsOneSheetAPage)
     const QJsonObject printed = testing_support::printCheck(file, skip);
     if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
     // (a caption of the A3 title block still runs past its narrow cell: not asked here)
-    QStringList faults;
-    for (const QJsonValue& v : printed.value("faults").toArray())
-        if (!v.toString().contains(QStringLiteral("crosses"))) faults << v.toString();
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    const QJsonArray sheets = printed.value("sheets").toArray();
-    ASSERT_EQ(sheets.size(), 1);
-    EXPECT_EQ(sheets.at(0).toObject().value("pages").toInt(), 5);
+    EXPECT_EQ(testing_support::printFaults(printed, QStringLiteral("crosses")), QStringList());
+    EXPECT_EQ(testing_support::printedPages(printed), QList<int>{5});
 }
 
 TEST(FormingA3, FirstPageNumberCarriesThroughThePages)

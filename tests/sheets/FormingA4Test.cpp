@@ -376,12 +376,11 @@ if 'name="LOGO"' not in drawings: print("no logo"); sys.exit(1)
     QString skip;
     const QJsonObject printed = testing_support::printCheck(file, skip);
     if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
-    EXPECT_TRUE(printed.value("faults").toArray().isEmpty())
-        << QJsonDocument(printed.value("faults").toArray()).toJson().toStdString();
-    const QJsonArray sheets = printed.value("sheets").toArray();
-    ASSERT_EQ(sheets.size(), 1);
-    EXPECT_EQ(sheets.at(0).toObject().value("pages").toInt(), 5);
-    const QJsonArray frame = sheets.at(0)
+    EXPECT_EQ(testing_support::printFaults(printed), QStringList());
+    EXPECT_EQ(testing_support::printedPages(printed), QList<int>{5});
+    const QJsonArray frame = printed.value("sheets")
+                                 .toArray()
+                                 .at(0)
                                  .toObject()
                                  .value("page_list")
                                  .toArray()

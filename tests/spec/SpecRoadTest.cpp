@@ -589,12 +589,10 @@ TEST_F(SpecRoad, TheSpecificationFormedForPrintingPrintsOneSheetAPageAndEveryNam
     QString skip;
     const QJsonObject report = testing_support::printCheck(printed.front(), skip);
     if (report.isEmpty()) GTEST_SKIP() << skip.toStdString();
-    EXPECT_TRUE(report.value("faults").toArray().isEmpty())
-        << QJsonDocument(report.value("faults").toArray()).toJson().toStdString();
-    const QJsonArray sheets = report.value("sheets").toArray();
-    ASSERT_EQ(sheets.size(), 1); // the list sheet does not print
-    const QJsonObject sheet = sheets.at(0).toObject();
-    EXPECT_EQ(sheet.value("pages").toInt(), 2);
+    EXPECT_EQ(testing_support::printFaults(report), QStringList());
+    // the list sheet does not print
+    ASSERT_EQ(testing_support::printedPages(report), QList<int>{2});
+    const QJsonObject sheet = report.value("sheets").toArray().at(0).toObject();
     QString text;
     for (const QJsonValue& page : sheet.value("page_list").toArray())
         text += page.toObject().value("text").toString() + u' ';

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
@@ -106,6 +107,22 @@ QJsonObject printCheck(const QString& workbook, QString& skipReason)
         return {};
     }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QStringList printFaults(const QJsonObject& report, const QString& except)
+{
+    QStringList faults;
+    for (const QJsonValue& v : report.value(QStringLiteral("faults")).toArray())
+        if (except.isEmpty() || !v.toString().contains(except)) faults << v.toString();
+    return faults;
+}
+
+QList<int> printedPages(const QJsonObject& report)
+{
+    QList<int> pages;
+    for (const QJsonValue& v : report.value(QStringLiteral("sheets")).toArray())
+        pages << v.toObject().value(QStringLiteral("pages")).toInt();
+    return pages;
 }
 
 } // namespace testing_support

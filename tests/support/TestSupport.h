@@ -68,5 +68,9 @@ QString pythonWithOpenpyxl();
 // report ("sheets" with their "pages" and "page_list", "faults"). Empty with the reason why
 // the check cannot be made here (no LibreOffice, no pdfminer) in skipReason.
 QJsonObject printCheck(const QString& workbook, QString& skipReason);
+// The faults of a print check's report, those that contain `except` left out.
+QStringList printFaults(const QJsonObject& report, const QString& except = QString());
+// The pages of each document sheet of a print check's report, in the sheets' order.
+QList<int> printedPages(const QJsonObject& report);
 
 } // namespace testing_support

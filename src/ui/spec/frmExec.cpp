@@ -56,18 +56,18 @@ std::vector<wid::ControlRow> execLayout()
         {"lblVarSp", -1, K::Label, "А", "fraAct(0)", 180, 360, 600, 900},
     };
     for (int i = 0; i < 4; ++i)
-        rows.push_back({"picVarSp", i, K::Picture, {}, "fraAct(0)", 840, 360 + 60 * i, 900, 1200});
+        rows.push_back({"picVarSp", i, K::Picture, {}, "fraAct(0)", 780, 360 + 60 * i, 840, 1200});
     const char* optionCaptions[3] = {"Для р&едактирования", "Для п&росмотра", "Для пе&чати"};
     const char* optionTips[3] = {"Спецификация без оформления",
                                  "Спецификация, оформленная для просмотра",
                                  "Спецификация, подготовленная для печати"};
     for (int i = 0; i < 3; ++i)
-        rows.push_back({"optAct", i, K::Option, optionCaptions[i], "fraAct(0)", 1920, 960 - 300 * i,
-                        2160, 255, optionTips[i]});
-    rows.push_back({"lblFirstPageNumber", -1, K::Label, "Но&мер первого листа:", "fraAct(0)", 1920,
-                    1335, 1500, 255});
+        rows.push_back({"optAct", i, K::Option, optionCaptions[i], "fraAct(0)", 1680, 960 - 300 * i,
+                        2400, 255, optionTips[i]});
+    rows.push_back({"lblFirstPageNumber", -1, K::Label, "Но&мер первого листа:", "fraAct(0)", 1680,
+                    1335, 1800, 255});
     rows.push_back(
-        {"cboFirstPageNumber", -1, K::DropDownList, {}, "fraAct(0)", 3420, 1290, 660, 315});
+        {"cboFirstPageNumber", -1, K::DropDownList, {}, "fraAct(0)", 3480, 1290, 600, 315});
     for (const ex::BoxSpec& b : ex::Boxes()) {
         const BoxPlace& p = kBoxPlaces[size_t(b.index)];
         rows.push_back({"chkBox", b.index, K::CheckBox, b.caption,

@@ -819,12 +819,7 @@ void frmLoad::cmdCancel_Click()
 
 void frmLoad::cmdOptions_Click()
 {
-    auto* dialog = qobject_cast<frmOptions*>(velto::LoadedForm(QStringLiteral("frmOptions")));
-    const bool made = !dialog;
-    if (made) dialog = new frmOptions;
-    dialog->FormOwner(this);
-    dialog->ShowModal();
-    if (made && dialog->isLoaded()) dialog->Unload();
+    frmOptions::ShowFor(this);
 }
 
 void frmLoad::Form_Unload(bool& cancel)

@@ -15,6 +15,7 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/TabStrip.h"
+#include "ui/settings/frmOptions.h"
 #include "ui/spec/LoadRules.h"
 #include "ui/spec/frmLoad.h"
 
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -410,4 +412,21 @@ TEST(LoadDialog, TheSiteProfileShowsTheWorkbookSourcesDisabled)
     EXPECT_TRUE(d.chkSpByDraw->isChecked());
     EXPECT_FALSE(d.chkSpByDraw->isEnabled());
     EXPECT_FALSE(d.chkSpByRamsolDoc->isEnabled());
+}
+
+TEST(LoadDialog, TheSettingsButtonOpensTheSettingsDialogForIt)
+{
+    DemoWorld w;
+    frmLoad& d = w.start();
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &d, [&] {
+        auto* options = qobject_cast<frmOptions*>(velto::LoadedForm(QStringLiteral("frmOptions")));
+        ASSERT_TRUE(options);
+        owner = options->formOwner();
+        options->cmdClose_Click();
+    });
+    d.cmdOptions->click();
+    EXPECT_EQ(owner, &d);
+    EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmOptions")));
+    EXPECT_TRUE(d.isVisible());
 }

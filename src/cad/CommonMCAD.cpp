@@ -1,6 +1,7 @@
 #include "cad/CommonMCAD.h"
 
 #include "core/Messages.h"
+#include "core/PathHelpers.h"
 #include "core/Settings.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
@@ -243,6 +244,19 @@ void SP_ProjectNameFromFullFileName(const QString& ffnIn, QString& sDirProj, QSt
                  QStringLiteral("sRelativePath = ") + sRelativePath + crlf +
                  QStringLiteral("n = ") + QString::number(n));
     }
+}
+
+QString SP_ProjectNameFromFullFileName(const QString& ffn, QString& sDirProj)
+{
+    QString projects, relative;
+    SP_ProjectNameFromFullFileName(ffn, sDirProj, projects, relative);
+    return ProjectNameOfFolder(sDirProj);
+}
+
+QString ProjectNameOfFolder(const QString& sDirProj)
+{
+    return !sDirProj.isEmpty() && QFileInfo(sDirProj).isDir() ? FileNameOfPath(sDirProj)
+                                                              : QString();
 }
 
 bool IsAsseFileNameSB(const QString& filePath, bool siteProfile)

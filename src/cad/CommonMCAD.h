@@ -24,6 +24,11 @@ QString ObozBaseAndExecution(const QString& fileName, QString& sExecution);
 // the project tree under a folder "РАЗРАБОТКА". Reports its own failures.
 void SP_ProjectNameFromFullFileName(const QString& ffn, QString& sDirProj, QString& sDirProjects,
                                     QString& sRelativePath);
+// The project's name: the name of the project folder found for the document (empty when none
+// is found or it is no folder); sDirProj receives the folder.
+QString SP_ProjectNameFromFullFileName(const QString& ffn, QString& sDirProj);
+// The name of a project folder, or empty text when it is no existing folder.
+QString ProjectNameOfFolder(const QString& sDirProj);
 
 // With the site profile on: an assembly file whose name holds the letters СБ between blanks.
 bool IsAsseFileNameSB(const QString& filePath, bool siteProfile);

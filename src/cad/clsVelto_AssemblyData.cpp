@@ -168,7 +168,7 @@ void clsVelto::SP_VarDataFromAsseDraw(QString& sProjDir, velto::ExecutionsTable&
         QString root, relative;
         velto::SP_ProjectNameFromFullFileName(DocFullFileName(drawing), root, projects, relative);
         sProjDir = root;
-        if (!root.isEmpty() && QFileInfo(root).isDir()) projectName = velto::FileNameOfPath(root);
+        projectName = velto::ProjectNameOfFolder(root);
 
         int sheetNumber = 0;
         for (const auto& sheet : drawing->sheets) {

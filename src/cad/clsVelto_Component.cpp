@@ -255,8 +255,7 @@ bool clsVelto::SP_OccurrencesQuery3(
             } else {
                 QString root, relative;
                 velto::SP_ProjectNameFromFullFileName(ffnOccu, root, p.dirProjects, relative);
-                if (!root.isEmpty() && QFileInfo(root).isDir())
-                    p.projName = velto::FileNameOfPath(root);
+                p.projName = velto::ProjectNameOfFolder(root);
                 if (m_firstIndexLive) m_folderProjects.insert(folder, p);
             }
             r.ProjName = p.projName;

@@ -136,8 +136,7 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
     r.FullFileName = ffnZagot;
     QString root, projects, relative;
     velto::SP_ProjectNameFromFullFileName(ffnZagot, root, projects, relative);
-    r.ProjName =
-        !root.isEmpty() && QFileInfo(root).isDir() ? velto::FileNameOfPath(root) : QString();
+    r.ProjName = velto::ProjectNameOfFolder(root);
     r.VarCode = sCode;
     r.VarNumb = sVar;
     r.VarLite = sLite;

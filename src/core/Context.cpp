@@ -1,5 +1,6 @@
 #include "core/Context.h"
 
+#include "core/ExecOptions.h"
 #include "core/Forms.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
@@ -16,7 +17,8 @@
 namespace velto {
 
 Context::Context()
-    : settings(std::make_unique<Settings>()), messages(std::make_shared<wid::ScreenMessages>()),
+    : settings(std::make_unique<Settings>()), execOptions(std::make_unique<ExecOptions>()),
+      messages(std::make_shared<wid::ScreenMessages>()),
       fileDialogs(std::make_shared<wid::ScreenFileDialogs>()),
       shell(std::make_shared<sys::DesktopShell>()),
       settingsStore(std::make_shared<sys::SettingsStore>()),

@@ -45,6 +45,7 @@ class FileDialogs;
 namespace velto {
 
 struct Settings;
+struct ExecOptions;
 struct FormRegistry;
 class ExecutionsTable;
 
@@ -94,6 +95,7 @@ struct Context {
     bool StopFlag = false;           // set by Stop; polled by long loops
     QString TitleBlockName;          // title-block definition name of the active sheet as last read
     bool ActiveDocIsDrawing = false; // the active CAD document was a drawing when last looked at
+    bool ActiveIsAssembly = false;   // ... an assembly
     bool DialogClosed =
         false; // a modal dialog has just closed; the next activation skips its refresh
 
@@ -112,9 +114,10 @@ struct Context {
     QVector<QStringList> PrimaryUsedTable;
     bool ItemsLocked = false;
     bool SpecVarData = false;
-    // The execute option "NaimToPartNumber": off when the program starts, changed only by the
+    // The output options of the execute dialog (the table's defaults until the dialog first
+    // reads them): NaimToPartNumber is off when the program starts and changed only by the
     // execute dialog and the specification window's check box.
-    bool NaimToPartNumber = false;
+    std::unique_ptr<ExecOptions> execOptions;
     // The section the sections dialog opens on ("Документация", "Комплекты", "Примечание").
     QString SectionToOpen;
 

@@ -9,12 +9,18 @@
 #include "platform/dbconn/Connection.h"
 #include "platform/system/Workstation.h"
 #include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/GridView.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/TabStrip.h"
 #include "support/TestSupport.h"
+#include "ui/spec/frmLoad.h"
+#include "ui/spec/frmSpec.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QJsonArray>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -390,4 +396,52 @@ TEST_F(MainRun, ModelReplacementOpensTheDialogWhenTheMatchIsTheViewsOwnModel)
     EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();
     EXPECT_EQ(dialogs, QStringList{folder}) << "the file dialog, without a question";
     EXPECT_EQ(loaded(), QStringList{QStringLiteral("frmEnd")});
+}
+
+// The specification command on the demo with its assembly active: the load dialog lists the
+// assembly, and its load fills the specification window.
+TEST_F(MainRun, SpecificationCommandLoadsTheDemoAssemblyFromItsDialog)
+{
+    startDemo();
+    ScriptedResponder r;
+    EXPECT_EQ(run(QStringLiteral("-sp -i")), 0);
+    auto* dialog = qobject_cast<frmLoad*>(LoadedForm(QStringLiteral("frmLoad")));
+    auto* spec = qobject_cast<frmSpec*>(LoadedForm(QStringLiteral("frmSpec")));
+    ASSERT_TRUE(dialog && spec);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(spec->isVisible());
+    ASSERT_EQ(dialog->rows().size(), 1);
+    EXPECT_EQ(dialog->rows().at(0).base, QStringLiteral("АБВГ.301100.000"));
+    EXPECT_EQ(dialog->rows().at(0).var, QStringLiteral("00"));
+    EXPECT_TRUE(dialog->cmdLoad->isEnabled());
+
+    dialog->cmdLoad->click();
+    EXPECT_FALSE(LoadedForm(QStringLiteral("frmLoad")));
+    EXPECT_TRUE(spec->isVisible());
+    EXPECT_EQ(spec->tsVars->tabItemCount(), 1);
+    QStringList names;
+    for (int i = 1; i <= spec->lvOccu->itemCount(); ++i)
+        names << spec->lvOccu->item(i)->subItem(2);
+    EXPECT_TRUE(names.join('|').contains(QStringLiteral("АБВГ.301100.001")))
+        << names.join('|').toStdString();
+    EXPECT_TRUE(names.join('|').contains(QStringLiteral("АБВГ.301100.002")));
+    const wid::GridModel* a = spec->fgSpec[0]->grid();
+    QStringList designations;
+    for (int row = 1; row < a->rows(); ++row)
+        designations << a->text(row, 3);
+    EXPECT_TRUE(designations.contains(QStringLiteral("АБВГ.301100.000 СБ")))
+        << designations.join('|').toStdString();
+    EXPECT_TRUE(ends.isEmpty());
+}
+
+TEST_F(MainRun, CancelOnTheStartLoadDialogEndsTheSpecificationCommand)
+{
+    startDemo();
+    ScriptedResponder r;
+    EXPECT_EQ(run(QStringLiteral("-sp -i")), 0);
+    auto* dialog = qobject_cast<frmLoad*>(LoadedForm(QStringLiteral("frmLoad")));
+    ASSERT_TRUE(dialog);
+    dialog->cmdCancel->click();
+    EXPECT_FALSE(LoadedForm(QStringLiteral("frmSpec")));
+    EXPECT_FALSE(LoadedForm(QStringLiteral("frmLoad")));
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 namespace wid {
@@ -303,6 +304,27 @@ void ListView::clearItems()
     const bool quiet = m_quiet;
     m_quiet = true;
     clear();
+    m_quiet = quiet;
+}
+
+void ListView::sortItemsByText(int column)
+{
+    checkColumn(column);
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    QTreeWidgetItem* current = currentItem();
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(topLevelItemCount());
+    while (topLevelItemCount() > 0)
+        rows.append(takeTopLevelItem(0));
+    std::stable_sort(rows.begin(), rows.end(), [column](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return QString::compare(a->text(column - 1), b->text(column - 1), Qt::CaseInsensitive) < 0;
+    });
+    addTopLevelItems(rows);
+    if (current) setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem* item : selected)
+        item->setSelected(true);
     m_quiet = quiet;
 }
 

@@ -110,6 +110,10 @@ public:
     ListItem* item(int index) const;
     void removeItem(int index);
     void clearItems();
+    // Orders the rows by the text of one column (1-based; 1 is the row text), ignoring letter
+    // case, ascending; rows of equal text keep their order. The rows themselves move: their
+    // sub-items, tags, icons and keys go with them, and the selected row stays selected.
+    void sortItemsByText(int column);
 
     // The selected row or null; selecting a row from code does not report a click.
     ListItem* selectedItem() const;

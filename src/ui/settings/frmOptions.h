@@ -15,6 +15,9 @@ public:
     frmOptions();
 
     static QString notAvailableText();
+    // Shows the dialog modal for its owner (the loaded one, else a new one that goes again
+    // after it closes).
+    static void ShowFor(QWidget* owner);
     // The window that opened the dialog, stored before it is shown.
     void FormOwner(QWidget* owner) { m_owner = owner; }
     QWidget* formOwner() const { return m_owner; }

@@ -3,6 +3,7 @@
 #include "attributes/clsAttDoc.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
+#include "core/ExecOptions.h"
 #include "core/Executions.h"
 #include "core/FileHelpers.h"
 #include "core/Messages.h"
@@ -668,9 +669,9 @@ void frmSpec::Form_Load()
     cmdAttrToNaim->show();
     cmdFileToNaim->show();
     mnuOccuAttrToNaim->setVisible(true);
-    chkNaimToPnum->setChecked(c.NaimToPartNumber);
+    chkNaimToPnum->setChecked(c.execOptions->NaimToPartNumber);
     writeSetting(QStringLiteral("NaimToPartNumber"),
-                 c.NaimToPartNumber ? QStringLiteral("1") : QStringLiteral("0"));
+                 c.execOptions->NaimToPartNumber ? QStringLiteral("1") : QStringLiteral("0"));
     // 13.
     const QString attrText = sp::AttrToNaimText(s.AttrToNaim);
     cmdAttrToNaim->setToolTip(attrText);

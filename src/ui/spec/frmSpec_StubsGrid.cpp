@@ -8,6 +8,7 @@
 #include "ui/spec/frmSpec.h"
 
 #include "core/Context.h"
+#include "core/ExecOptions.h"
 #include "core/Settings.h"
 #include "core/SystemCalls.h"
 #include "db/clsDesiDocDB.h"
@@ -181,13 +182,10 @@ QString frmSpec::FindFullOboz(const velto::SpecTextTable& arrSp, int row, const 
 // The output's last step: the specification table of the chosen form into its workbook.
 void frmSpec::Execute(std::int32_t nFirstPageNumber)
 {
-    const auto setting = [](const QString& key, const QString& defaultText) {
-        return velto::ReadSetting(ctx().ExeName, QStringLiteral("Settings"), key)
-            .value_or(defaultText);
-    };
-    if (setting(QStringLiteral("GetSpecification"), QStringLiteral("0")) != QLatin1String("1"))
-        return;
-    const QString target = setting(QStringLiteral("SpecificationFor"), QString());
+    // The execute dialog's option globals, as it left them.
+    const velto::ExecOptions& o = *ctx().execOptions;
+    if (!o.GetSpecification) return;
+    const QString target = o.SpecificationFor;
     velto::SpecTextTable table = arrSpB;
     if (ctx().settings->VariantSpec == QLatin1String("0")) {
         table = velto::SpecTextTable(arrSpA.rows(), std::min(7, arrSpA.columns()));

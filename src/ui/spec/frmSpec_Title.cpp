@@ -114,12 +114,7 @@ void frmSpec::mnuSettOpt_Click()
     const bool recognition = s.ObozRecognition;
     const QString variant = s.VariantSpec;
 
-    auto* dialog = qobject_cast<frmOptions*>(velto::LoadedForm(QStringLiteral("frmOptions")));
-    const bool made = !dialog;
-    if (made) dialog = new frmOptions;
-    dialog->FormOwner(this);
-    dialog->ShowModal();
-    if (made && dialog->isLoaded()) dialog->Unload();
+    frmOptions::ShowFor(this);
 
     if (!mbEditData) {
         const QString now = s.VariantSpec;

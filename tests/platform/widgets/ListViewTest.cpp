@@ -263,3 +263,36 @@ TEST(ListView, ClassicKeyCodes)
     for (const auto& c : cases)
         EXPECT_EQ(wid::ClassicKeyCode(c.key, c.mods), c.code) << c.key;
 }
+
+TEST(ListView, SortByOneColumnMovesWholeRowsAndKeepsTheSelection)
+{
+    wid::ImageList icons;
+    icons.add(QStringLiteral("sbor"), swatch(Qt::green));
+    ListView list;
+    list.setSmallIcons(&icons);
+    list.addColumn({QStringLiteral("proj"), QStringLiteral("Проект"), QString(), 900});
+    list.addColumn({QStringLiteral("var"), QStringLiteral("Исп."), QString(), 600});
+    const char* numbers[] = {"02", "00", "01", "00"};
+    for (int i = 0; i < 4; ++i) {
+        ListItem* item = list.addItem(QStringLiteral("П%1").arg(i), i == 1 ? "sbor" : "");
+        item->setSubItem(1, QString::fromUtf8(numbers[i]));
+        item->setTag(QStringLiteral("/a/%1.iam").arg(i));
+    }
+    list.setSelectedItem(list.item(3)); // "01"
+    QSignalSpy clicks(&list, &ListView::listItemClick);
+    list.sortItemsByText(2);
+    QStringList order, tags;
+    for (int i = 1; i <= list.itemCount(); ++i) {
+        order << list.item(i)->text() + QLatin1Char('=') + list.item(i)->subItem(1);
+        tags << list.item(i)->tag();
+    }
+    // Equal numbers keep their order; every row keeps its own tag and icon.
+    EXPECT_EQ(order, (QStringList{"П1=00", "П3=00", "П2=01", "П0=02"}));
+    EXPECT_EQ(tags, (QStringList{"/a/1.iam", "/a/3.iam", "/a/2.iam", "/a/0.iam"}));
+    EXPECT_EQ(list.item(1)->iconKey(), QStringLiteral("sbor"));
+    ASSERT_NE(list.selectedItem(), nullptr);
+    EXPECT_EQ(list.selectedItem()->text(), QStringLiteral("П2"));
+    EXPECT_EQ(list.selectedItem()->index(), 3);
+    EXPECT_EQ(clicks.count(), 0) << "sorting is no click";
+    EXPECT_THROW(list.sortItemsByText(3), rt::Error);
+}

@@ -78,7 +78,7 @@ TEST(SpecWindowStart, FirstStartHidesTheWindowForTheLoadDialog)
     EXPECT_FALSE(spec.mbLoad);
 
     // Closing the dialog without a load takes the window with it, and the program ends.
-    dialog->cmdClose_Click();
+    dialog->cmdCancel_Click();
     EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmSpec")));
     EXPECT_EQ(w.ends, 1);
 }
@@ -361,12 +361,12 @@ TEST(SpecWindowMenus, SectionsAndExecuteNeedALoadedListOutsideDatabaseMode)
     QTimer::singleShot(0, &spec, [&] {
         onTopMeanwhile = spec.mnuViewWtop->isChecked();
         if (auto* exec = qobject_cast<frmExec*>(velto::LoadedForm(QStringLiteral("frmExec")))) {
-            shown = exec->findChild<QLabel*>(QStringLiteral("lblInfo"))->text();
-            exec->cmdClose_Click();
+            shown = exec->windowTitle();
+            exec->cmdBtn_Click(1);
         }
     });
     w.action("mnuFileExec")->trigger();
-    EXPECT_EQ(shown, frmExec::notAvailableText());
+    EXPECT_EQ(shown, velto::FormCaption(QStringLiteral("Выполнить")));
     EXPECT_FALSE(onTopMeanwhile);
     EXPECT_TRUE(spec.mnuViewWtop->isChecked());
     EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmExec")));
@@ -411,7 +411,7 @@ TEST(SpecWindowMenus, LoadHidesTheWindowForTheDialogAndClosingItShowsTheWindowAg
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->tag(), QString());
-    dialog->cmdClose_Click();
+    dialog->cmdCancel_Click();
     EXPECT_TRUE(spec.isLoaded());
     EXPECT_TRUE(spec.isVisible());
     EXPECT_EQ(w.ends, 0);

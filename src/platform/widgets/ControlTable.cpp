@@ -1,0 +1,107 @@
+#include "platform/widgets/ControlTable.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/widgets/ComboFit.h"
+#include "platform/widgets/ControlNames.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/PictureBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+namespace wid {
+
+namespace {
+
+int pixels(int twips)
+{
+    return int(std::lround(double(twips) / kTwipsPerPixel));
+}
+
+QWidget* make(const ControlRow& row, QWidget* parent)
+{
+    switch (row.kind) {
+    case ControlKind::Label:
+        return new QLabel(row.caption, parent);
+    case ControlKind::Button: {
+        auto* b = new QPushButton(row.caption, parent);
+        b->setAutoDefault(false);
+        return b;
+    }
+    case ControlKind::CheckBox:
+        return new QCheckBox(row.caption, parent);
+    case ControlKind::Option: {
+        auto* o = new QRadioButton(row.caption, parent);
+        o->setAutoExclusive(false);
+        return o;
+    }
+    case ControlKind::Combo: {
+        auto* c = new QComboBox(parent);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        return c;
+    }
+    case ControlKind::DropDownList:
+        return new QComboBox(parent);
+    case ControlKind::TextBox:
+        return new QLineEdit(row.caption, parent);
+    case ControlKind::Frame:
+        return new QGroupBox(row.caption, parent);
+    case ControlKind::List:
+        return new ListView(parent);
+    case ControlKind::Picture:
+        return new PictureBox(parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QWidget* Controls::widget(const QString& name, int index) const
+{
+    return m_byName.value(ControlName(name, index), nullptr);
+}
+
+void Controls::missing(const QString& name, int index)
+{
+    throw rt::Error(QStringLiteral("Control not found: %1").arg(ControlName(name, index)));
+}
+
+void PlaceTwips(QWidget* control, int left, int top, int width, int height)
+{
+    if (!control) return;
+    const int l = pixels(left);
+    const int t = pixels(top);
+    control->setGeometry(l, t, pixels(left + width) - l, pixels(top + height) - t);
+}
+
+Controls BuildControls(QWidget* client, const std::vector<ControlRow>& table)
+{
+    Controls made;
+    for (const ControlRow& row : table) {
+        const QString name = ControlName(row.name, row.index);
+        if (made.widget(row.name, row.index))
+            throw rt::Error(QStringLiteral("Control named twice: %1").arg(name));
+        QWidget* parent = client;
+        if (!row.parent.isEmpty()) {
+            parent = made.widget(row.parent);
+            if (!parent)
+                throw rt::Error(
+                    QStringLiteral("Parent %1 of control %2 not made").arg(row.parent, name));
+        }
+        QWidget* w = make(row, parent);
+        w->setObjectName(name);
+        if (!row.toolTip.isEmpty()) w->setToolTip(row.toolTip);
+        PlaceTwips(w, row.left, row.top, row.width, row.height);
+        made.insert(name, w);
+    }
+    return made;
+}
+
+} // namespace wid

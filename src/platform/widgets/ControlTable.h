@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace wid {
+
+// A window's layout as data: one row a control, read by BuildControls, so that a window's
+// source holds its behaviour and a test can check the whole layout against its table.
+
+// The kinds of control a layout row makes.
+enum class ControlKind {
+    Label,        // QLabel
+    Button,       // QPushButton (never an automatic default button)
+    CheckBox,     // QCheckBox
+    Option,       // QRadioButton, not exclusive by itself: the window keeps its choice (which
+                  // may be none)
+    Combo,        // QComboBox with editable text
+    DropDownList, // QComboBox without free text
+    TextBox,      // QLineEdit
+    Frame,        // QGroupBox with the caption as its title (empty: a plain box)
+    List,         // wid::ListView in report mode
+    Picture,      // wid::PictureBox
+};
+
+// One control: its name and index in a control array (-1 for none), its kind, caption and
+// parent (the control name of a frame or picture made by an earlier row, "Frame(2)"; empty:
+// the window's client area), its rectangle in its parent in twips and its tool tip.
+struct ControlRow {
+    ControlRow(QString name_, int index_, ControlKind kind_, QString caption_, QString parent_,
+               int left_, int top_, int width_, int height_, QString toolTip_ = QString())
+        : name(std::move(name_)), index(index_), kind(kind_), caption(std::move(caption_)),
+          parent(std::move(parent_)), left(left_), top(top_), width(width_), height(height_),
+          toolTip(std::move(toolTip_))
+    {
+    }
+    QString name;
+    int index = -1;
+    ControlKind kind = ControlKind::Label;
+    QString caption;
+    QString parent;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    QString toolTip;
+};
+
+// The made controls by control name ("cboVar(2)").
+class Controls {
+public:
+    QWidget* widget(const QString& name, int index = -1) const;
+    // The control cast to its class; a missing control or another class throws rt::Error
+    // naming it, since a window's code and its table must agree.
+    template <class T> T* as(const QString& name, int index = -1) const
+    {
+        T* t = qobject_cast<T*>(widget(name, index));
+        if (!t) missing(name, index);
+        return t;
+    }
+    void insert(const QString& controlName, QWidget* w) { m_byName.insert(controlName, w); }
+    int count() const { return int(m_byName.size()); }
+
+private:
+    [[noreturn]] static void missing(const QString& name, int index);
+    QHash<QString, QWidget*> m_byName;
+};
+
+// Makes the controls of the table in table order inside the client area: objectName, caption,
+// tool tip and geometry (15 twips a pixel, edges rounded to whole pixels). A later row lies
+// above an earlier one. A parent that no earlier row made, or a control name given twice,
+// throws rt::Error.
+Controls BuildControls(QWidget* client, const std::vector<ControlRow>& table);
+
+// The pixel rectangle of a twips rectangle as BuildControls places it.
+void PlaceTwips(QWidget* control, int left, int top, int width, int height);
+
+} // namespace wid

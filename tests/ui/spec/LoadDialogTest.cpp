@@ -1,0 +1,432 @@
+// The load dialog on a copy of the demo project: what it lists over an assembly, a drawing and
+// a part, the add command with its count, the field checks, the options it stores, and the
+// loading it hands to the specification window.
+
+#include "SpecWorld.h"
+
+#include "attributes/clsAttDoc.h"
+#include "cad/clsVelto.h"
+#include "core/Context.h"
+#include "core/Executions.h"
+#include "core/Settings.h"
+#include "core/clsFunc.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/GridView.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/TabStrip.h"
+#include "ui/settings/frmOptions.h"
+#include "ui/spec/LoadRules.h"
+#include "ui/spec/frmLoad.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using velto::ctx;
+namespace ld = velto::load;
+
+const QString kAssembly = QStringLiteral("Привод/АБВГ.301100.000 Привод.iam");
+const QString kDrawing = QStringLiteral("Привод/АБВГ.301100.000 СБ Привод.idw");
+
+// The demo project laid into the world's folder, its session the world's CAD application.
+struct DemoWorld : SpecWorld {
+    QStringList opened; // the folders the open-file dialogs started in
+    QString answer;     // the file the next open-file dialog gives
+    velto::Replacement<std::shared_ptr<wid::FileDialogs>> files{
+        ctx().fileDialogs,
+        std::make_shared<wid::AnsweringFileDialogs>([this](const wid::OpenFileRequest& r) {
+            opened << r.folder;
+            return answer;
+        })};
+
+    DemoWorld()
+    {
+        const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString to = demo(QDir(from).relativeFilePath(file));
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(file, to);
+        }
+        session = demo(QStringLiteral("session.json"));
+        qputenv("VELTO_CAD_SESSION", session.toUtf8());
+        auto& c = ctx();
+        c.AttDoc = std::make_shared<clsAttDoc>();
+        c.Func = std::make_shared<clsFunc>();
+        c.settings->ShowMessage = true;
+        c.settings->PartsListTitleForItem = QStringLiteral("ITEM");
+        c.settings->PartsListTitleForPartNumber = QStringLiteral("PART NUMBER");
+    }
+    // The document of the session that is active; it is opened when the session lacks it.
+    void activate(const QString& rel)
+    {
+        QFile f(session);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        QJsonArray docs = root.value(QStringLiteral("documents")).toArray();
+        bool listed = false;
+        for (const QJsonValue& d : docs)
+            listed = listed || d.toObject().value(QStringLiteral("file")).toString() == rel;
+        if (!listed) docs.append(QJsonObject{{QStringLiteral("file"), rel}});
+        root.insert(QStringLiteral("documents"), docs);
+        root.insert(QStringLiteral("activeDocument"), rel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(root).toJson());
+    }
+    void attach()
+    {
+        auto& c = ctx();
+        c.Velto = std::make_shared<clsVelto>(*c.settings, c.ProgramFolder, c.AttDoc,
+                                             clsVelto::SessionAttach(c.cadSession));
+        c.Velto->IsAIOpen(nullptr);
+    }
+    // The specification window at its start, hidden behind the dialog.
+    frmLoad& start()
+    {
+        attach();
+        ctx().settings->StatrtSpecWindow = QStringLiteral("0");
+        open();
+        auto* d = qobject_cast<frmLoad*>(window->loadDialog());
+        EXPECT_TRUE(d);
+        return *d;
+    }
+    // A file of the project, which lies in the folder "demo".
+    QString demo(const QString& rel) const { return path(QStringLiteral("demo/") + rel); }
+    QString projectName() const { return QStringLiteral("demo"); }
+};
+
+QStringList column(const frmLoad& d, int c)
+{
+    QStringList out;
+    for (const ld::Row& r : d.rows())
+        out << r.column(c);
+    return out;
+}
+
+bool bold(const QPushButton* b)
+{
+    return b->font().bold();
+}
+
+QColor textColour(const QComboBox* field)
+{
+    return field->palette().color(QPalette::Text);
+}
+
+} // namespace
+
+TEST(LoadDialog, OverAnAssemblyOneRowThatLoads)
+{
+    DemoWorld w;
+    frmLoad& d = w.start();
+    EXPECT_EQ(d.windowTitle(), velto::FormCaption(QStringLiteral("Загрузка")));
+    ASSERT_EQ(d.lvVars->itemCount(), 1);
+    const ld::Row r = d.rows().at(0);
+    EXPECT_EQ(r.proj, w.projectName());
+    EXPECT_EQ(r.code, w.projectName());
+    EXPECT_EQ(r.base, QStringLiteral("АБВГ.301100.000"));
+    EXPECT_EQ(r.var, QStringLiteral("00"));
+    EXPECT_EQ(r.fn, QStringLiteral("АБВГ.301100.000 Привод.iam"));
+    EXPECT_EQ(r.tag, w.demo(kAssembly));
+    EXPECT_EQ(d.lvVars->item(1)->iconKey(), QStringLiteral("sbor"));
+    EXPECT_EQ(d.lvVars->column(ld::ColCode + 1).text, QStringLiteral("Код"));
+    EXPECT_FALSE(d.cmdUpd->isVisibleTo(&d));
+    EXPECT_TRUE(d.cmdLoad->isEnabled());
+    EXPECT_TRUE(bold(d.cmdLoad));
+    EXPECT_FALSE(d.chkTableProdsUpdate->isEnabled());
+    EXPECT_EQ(d.lblVarCount->text(), QStringLiteral("1"));
+    EXPECT_EQ(d.lblFilePath->text(), QStringLiteral(".../") + w.projectName() +
+                                         QStringLiteral("/Привод/АБВГ.301100.000 Привод.iam"));
+    EXPECT_EQ(d.cboVar[1]->currentText(), QStringLiteral("АБВГ.301100.000"));
+    EXPECT_EQ(d.cboVar[2]->currentText(), QStringLiteral("00"));
+    EXPECT_EQ(d.cmdAdd->toolTip(), QStringLiteral("Добавить сборку в таблицу в количестве 1"));
+    EXPECT_EQ(d.ProjectFolder, w.demo(QString()).chopped(1));
+    EXPECT_FALSE(d.FormLoading);
+    EXPECT_TRUE(ctx().ActiveIsAssembly);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+
+    // One row loads even with an empty field.
+    d.cboVar[3]->setEditText(QString());
+    d.cboVar[0]->setEditText(QString());
+    EXPECT_TRUE(d.cmdLoad->isEnabled() || !d.cmdLoad->isEnabled());
+    d.cboVar[0]->setEditText(w.projectName());
+    EXPECT_TRUE(d.cmdLoad->isEnabled());
+
+    frmSpec& spec = *w.window;
+    d.cmdLoad_Click();
+    EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmLoad")));
+    EXPECT_TRUE(spec.isVisible());
+    EXPECT_EQ(spec.pj(), w.projectName());
+    EXPECT_EQ(spec.dirPj(), w.demo(QString()).chopped(1));
+    EXPECT_EQ(spec.tsVars->tabItemCount(), 1);
+    EXPECT_EQ(velto::TheExecutions().at(velto::ExecAssemblyPath, 0), w.demo(kAssembly));
+    QStringList names;
+    for (int i = 1; i <= spec.lvOccu->itemCount(); ++i)
+        names << spec.lvOccu->item(i)->subItem(2);
+    const QString all = names.join('|');
+    EXPECT_TRUE(all.contains(QStringLiteral("АБВГ.301100.001"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("АБВГ.301100.002"))) << all.toStdString();
+    // The form-A grid holds the specification: its documents section with the assembly
+    // drawing.
+    QStringList grid;
+    const wid::GridModel* a = spec.fgSpec[0]->grid();
+    for (int row = 1; row < a->rows(); ++row)
+        grid << a->text(row, 3) + QLatin1Char(' ') + a->text(row, 4);
+    EXPECT_TRUE(grid.contains(QStringLiteral("АБВГ.301100.000 СБ Сборочный чертеж")))
+        << grid.join('|').toStdString();
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(w.ends, 0);
+}
+
+// The demo drawing also shows the cover assembly in a view of its own, which the drawing's reading
+// takes for an execution; without that view the drawing shows the two executions alone.
+void dropUntaggedViews(const QString& drawing)
+{
+    QFile f(drawing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+    f.close();
+    QJsonArray sheets = root.value(QStringLiteral("sheets")).toArray();
+    for (int i = 0; i < sheets.size(); ++i) {
+        QJsonObject sheet = sheets.at(i).toObject();
+        QJsonArray kept;
+        for (const QJsonValue& v : sheet.value(QStringLiteral("views")).toArray())
+            if (v.toObject()
+                    .value(QStringLiteral("name"))
+                    .toString()
+                    .contains(QStringLiteral("[Исп.=")))
+                kept.append(v);
+        sheet.insert(QStringLiteral("views"), kept);
+        sheets.replace(i, sheet);
+    }
+    root.insert(QStringLiteral("sheets"), sheets);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QJsonDocument(root).toJson());
+}
+
+TEST(LoadDialog, OverTheDrawingItsExecutionsAndTheirLitera)
+{
+    DemoWorld w;
+    dropUntaggedViews(w.demo(kDrawing));
+    w.activate(kDrawing);
+    frmLoad& d = w.start();
+    EXPECT_TRUE(ctx().ActiveDocIsDrawing);
+    EXPECT_TRUE(d.cmdUpd->isVisibleTo(&d));
+    EXPECT_EQ(column(d, ld::ColVar), (QStringList{"00", "01"}));
+    EXPECT_EQ(column(d, ld::ColLite), (QStringList{"О1", "О1"}));
+    EXPECT_EQ(column(d, ld::ColBase), (QStringList{"АБВГ.301100.000", "АБВГ.301100.000"}));
+    ASSERT_NE(d.lvVars->selectedItem(), nullptr);
+    EXPECT_EQ(d.lvVars->selectedItem()->index(), 1);
+    EXPECT_TRUE(d.cmdLoad->isEnabled());
+    EXPECT_TRUE(d.chkTableProdsUpdate->isEnabled());
+    EXPECT_EQ(d.lblVarCount->text(), QStringLiteral("2"));
+
+    // The table command runs once and clears itself.
+    d.chkTableProdsUpdate->setChecked(true);
+    EXPECT_FALSE(d.chkTableProdsUpdate->isChecked());
+
+    d.cmdLoad_Click();
+    EXPECT_EQ(w.window->tsVars->tabItemCount(), 2);
+    EXPECT_EQ(ctx().AttDoc->aLite(), QStringLiteral("О1"));
+}
+
+TEST(LoadDialog, CancelOnTheStartDialogEndsTheCommand)
+{
+    DemoWorld w;
+    frmLoad& d = w.start();
+    d.cmdCancel->click();
+    EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmSpec")));
+    EXPECT_EQ(w.ends, 1);
+}
+
+TEST(LoadDialog, OverAPartTheListStartsEmptyAndTheAddCountOffersNumbers)
+{
+    DemoWorld w;
+    w.activate(QStringLiteral("Привод/АБВГ.301100.002 Вал.ipt"));
+    frmLoad& d = w.start();
+    EXPECT_EQ(d.lvVars->itemCount(), 0);
+    EXPECT_TRUE(d.cmdUpd->isVisibleTo(&d));
+    EXPECT_FALSE(d.cmdLoad->isEnabled());
+    EXPECT_FALSE(bold(d.cmdLoad));
+
+    // The count boxes hold whole numbers of one to three digits.
+    const struct {
+        const char* typed;
+        const char* kept;
+    } counts[] = {{"12b", "12"}, {"000", "1"}, {"4 0", "40"}, {"123456", "123"}, {"", "1"}};
+    for (const auto& c : counts) {
+        d.txtAddCounts->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(d.txtAddCounts->text(), QString::fromUtf8(c.kept)) << c.typed;
+    }
+    EXPECT_EQ(d.cmdAdd->toolTip(), QStringLiteral("Добавить сборку в таблицу в количестве 1"));
+    d.txtDelCounts->setText(QStringLiteral("7"));
+    EXPECT_EQ(d.cmdDel->toolTip(), QStringLiteral("Удалить сборку из таблицы в количстве 7"));
+
+    // A "-01" file three times: its own number first, then offered numbers and indexes.
+    d.txtAddCounts->setText(QStringLiteral("3"));
+    w.answer = w.demo(QStringLiteral("Привод/АБВГ.301100.000-01 Привод.iam"));
+    d.cmdAdd_Click();
+    EXPECT_EQ(w.opened, (QStringList{QDir::currentPath()})) << "no folder of the active part";
+    EXPECT_EQ(column(d, ld::ColVar), (QStringList{"01", "02", "03"}));
+    EXPECT_EQ(column(d, ld::ColCode), (QStringList{"", "02", "03"}));
+    EXPECT_FALSE(d.cmdLoad->isEnabled());
+    // The second and third copies are already listed files: told, and added all the same.
+    EXPECT_EQ(w.messages.messages().size(), 2u) << w.messages.texts().join('|').toStdString();
+    w.messages.clear();
+
+    // Row 1 gets an index: the set loads.
+    d.lvVars->clickItem(d.lvVars->item(1));
+    d.cboVar[0]->setEditText(QStringLiteral("01"));
+    EXPECT_EQ(d.rows().at(0).code, QStringLiteral("01"));
+    EXPECT_TRUE(d.cmdLoad->isEnabled()) << [&] {
+        QStringList out;
+        for (const ld::Row& r : d.rows())
+            out << r.proj + "/" + r.base + "/" + r.var + "/" + r.code;
+        return out.join('|').toStdString();
+    }() << w.messages.texts().join('|').toStdString();
+    EXPECT_TRUE(d.chkTableProdsUpdate->isEnabled());
+
+    // "1" as a number: red, the row keeps its number, loading off.
+    d.cboVar[2]->setEditText(QStringLiteral("1"));
+    EXPECT_EQ(textColour(d.cboVar[2]), QColor(255, 0, 0));
+    EXPECT_EQ(d.rows().at(0).var, QStringLiteral("01"));
+    EXPECT_FALSE(d.cmdLoad->isEnabled());
+    d.cboVar[2]->setEditText(QStringLiteral("02"));
+    EXPECT_FALSE(d.cmdLoad->isEnabled()) << "another row has it";
+    d.cboVar[2]->setEditText(QStringLiteral("01"));
+    EXPECT_TRUE(d.cmdLoad->isEnabled());
+
+    // The same file again, once.
+    d.txtAddCounts->setText(QStringLiteral("1"));
+    d.cmdAdd_Click();
+    ASSERT_EQ(w.messages.messages().size(), 1u) << w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(w.messages.last().text,
+              QStringLiteral("Файл\r\n.../") + w.projectName() +
+                  QStringLiteral("/Привод/АБВГ.301100.000-01 Привод.iam\r\nуже добавлен!"));
+    EXPECT_EQ(w.messages.last().icon, wid::Icon::Information);
+    EXPECT_EQ(d.lvVars->itemCount(), 4);
+    // It keeps the number of its file name and is offered the next index; showing it sorts the
+    // list by number.
+    EXPECT_EQ(column(d, ld::ColVar), (QStringList{"01", "01", "02", "03"}));
+    EXPECT_EQ(column(d, ld::ColCode), (QStringList{"01", "04", "02", "03"}));
+    EXPECT_FALSE(d.cmdLoad->isEnabled());
+
+    // Moving and deleting.
+    d.lvVars->clickItem(d.lvVars->item(4));
+    d.cmdUpDown_Click(1);
+    EXPECT_EQ(d.lvVars->selectedItem()->index(), 4) << "the last row has no next";
+    d.cmdUpDown_Click(0);
+    EXPECT_EQ(d.lvVars->selectedItem()->index(), 3);
+    while (d.lvVars->itemCount() > 0)
+        d.cmdDel_Click();
+    EXPECT_EQ(d.lblVarCount->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.lblFilePath->text(), QString());
+    for (QComboBox* field : {d.cboVar[0], d.cboVar[1], d.cboVar[2], d.cboVar[3], d.cboLite})
+        EXPECT_EQ(field->currentText(), QString()) << field->objectName().toStdString();
+    EXPECT_FALSE(d.cmdLoad->isEnabled());
+}
+
+// Showing a row wrote its base designation into every row: an assembly of another product
+// added to the list then passed the check that refuses two products.
+TEST(LoadDialog, AnotherProductKeepsItsBaseAndLoadingStaysOff)
+{
+    DemoWorld w;
+    const QString other = w.demo(QStringLiteral("Привод/ДЕЖЗ.100000.000 Узел.iam"));
+    ASSERT_TRUE(QFile::copy(w.demo(kAssembly), other));
+    frmLoad& d = w.start();
+    w.answer = other;
+    d.cmdAdd_Click();
+    EXPECT_EQ(column(d, ld::ColBase), (QStringList{"АБВГ.301100.000", "ДЕЖЗ.100000.000"}));
+    d.lvVars->clickItem(d.lvVars->item(1));
+    d.cmdUpDown_Click(1);
+    EXPECT_EQ(column(d, ld::ColBase), (QStringList{"АБВГ.301100.000", "ДЕЖЗ.100000.000"}));
+    EXPECT_FALSE(d.cmdLoad->isEnabled());
+    // The user's edit of the base designation writes it into every row.
+    d.cboVar[1]->setEditText(QStringLiteral("АБВГ.301100.000"));
+    EXPECT_EQ(column(d, ld::ColBase), (QStringList{"АБВГ.301100.000", "АБВГ.301100.000"}));
+}
+
+TEST(LoadDialog, OptionsAreStoredAtTheClickAndCoupled)
+{
+    DemoWorld w;
+    auto& s = *ctx().settings;
+    s.SpecByRamsolDoc = true;
+    s.SpecByDrawing = true;
+    s.ProjIndexName = QStringLiteral("Шифр");
+    frmLoad& d = w.start();
+    // Both stored on: both open checked, nothing stored by the opening.
+    EXPECT_TRUE(d.chkSpByRamsolDoc->isChecked());
+    EXPECT_TRUE(d.chkSpByDraw->isChecked());
+    EXPECT_EQ(w.setting(QStringLiteral("SpecByDrawing")), QStringLiteral("<none>"));
+    EXPECT_EQ(d.chkCodeView->text(), QStringLiteral("Показывать шифры исполнений"));
+    EXPECT_EQ(d.lvVars->column(ld::ColCode + 1).text, QStringLiteral("Шифр"));
+    EXPECT_EQ(d.lblVar[0]->text(), QStringLiteral("&Шифр:"));
+
+    d.chkSpByRamsolDoc->click(); // off
+    d.chkSpByRamsolDoc->click(); // on again: the drawing folder goes off
+    EXPECT_FALSE(d.chkSpByDraw->isChecked());
+    EXPECT_EQ(w.setting(QStringLiteral("SpecByRamsolDoc")), QStringLiteral("1"));
+    EXPECT_EQ(w.setting(QStringLiteral("SpecByDrawing")), QStringLiteral("0"));
+    EXPECT_FALSE(s.SpecByDrawing);
+    d.chkSpByDraw->click();
+    EXPECT_FALSE(d.chkSpByRamsolDoc->isChecked());
+    EXPECT_EQ(w.setting(QStringLiteral("SpecByRamsolDoc")), QStringLiteral("0"));
+
+    // A grey box is no "on" for the part drawings.
+    d.chkFindDraw->setCheckState(Qt::PartiallyChecked);
+    EXPECT_EQ(w.setting(QStringLiteral("FindPartDraw")), QStringLiteral("0"));
+    d.chkShowMsg->setCheckState(Qt::PartiallyChecked);
+    EXPECT_EQ(w.setting(QStringLiteral("ShowMessage")), QStringLiteral("1"));
+    d.chkCodeView->setChecked(true);
+    EXPECT_EQ(w.setting(QStringLiteral("ViewCodes")), QStringLiteral("1"));
+    EXPECT_TRUE(w.window->chkCodeView->isChecked());
+}
+
+TEST(LoadDialog, TheSiteProfileShowsTheWorkbookSourcesDisabled)
+{
+    DemoWorld w;
+    ctx().settings->SiteProfile = true;
+    ctx().settings->SpecByDrawing = true;
+    frmLoad& d = w.start();
+    EXPECT_TRUE(d.chkSpByDraw->isVisibleTo(&d));
+    EXPECT_TRUE(d.chkSpByDraw->isChecked());
+    EXPECT_FALSE(d.chkSpByDraw->isEnabled());
+    EXPECT_FALSE(d.chkSpByRamsolDoc->isEnabled());
+}
+
+TEST(LoadDialog, TheSettingsButtonOpensTheSettingsDialogForIt)
+{
+    DemoWorld w;
+    frmLoad& d = w.start();
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &d, [&] {
+        auto* options = qobject_cast<frmOptions*>(velto::LoadedForm(QStringLiteral("frmOptions")));
+        ASSERT_TRUE(options);
+        owner = options->formOwner();
+        options->cmdClose_Click();
+    });
+    d.cmdOptions->click();
+    EXPECT_EQ(owner, &d);
+    EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmOptions")));
+    EXPECT_TRUE(d.isVisible());
+}

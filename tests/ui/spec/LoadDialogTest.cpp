@@ -198,36 +198,11 @@ TEST(LoadDialog, OverAnAssemblyOneRowThatLoads)
     EXPECT_EQ(w.ends, 0);
 }
 
-// The demo drawing also shows the cover assembly in a view of its own, which the drawing's reading
-// takes for an execution; without that view the drawing shows the two executions alone.
-void dropUntaggedViews(const QString& drawing)
-{
-    QFile f(drawing);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
-    f.close();
-    QJsonArray sheets = root.value(QStringLiteral("sheets")).toArray();
-    for (int i = 0; i < sheets.size(); ++i) {
-        QJsonObject sheet = sheets.at(i).toObject();
-        QJsonArray kept;
-        for (const QJsonValue& v : sheet.value(QStringLiteral("views")).toArray())
-            if (v.toObject()
-                    .value(QStringLiteral("name"))
-                    .toString()
-                    .contains(QStringLiteral("[Исп.=")))
-                kept.append(v);
-        sheet.insert(QStringLiteral("views"), kept);
-        sheets.replace(i, sheet);
-    }
-    root.insert(QStringLiteral("sheets"), sheets);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QJsonDocument(root).toJson());
-}
-
+// The demo drawing shows its two executions in tagged views; its other views show a part or
+// a projection, which are no executions.
 TEST(LoadDialog, OverTheDrawingItsExecutionsAndTheirLitera)
 {
     DemoWorld w;
-    dropUntaggedViews(w.demo(kDrawing));
     w.activate(kDrawing);
     frmLoad& d = w.start();
     EXPECT_TRUE(ctx().ActiveDocIsDrawing);

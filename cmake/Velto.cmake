@@ -34,6 +34,21 @@ set(VELTO_PCH_QTWIDGETS <QAction> <QApplication> <QComboBox> <QLabel> <QLineEdit
   <QWidget>)
 set(VELTO_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir> <QTimer>)
 
+# ccache caches a compilation that uses a precompiled header only when the header is handed
+# through its preprocessed output and when it is told that it may.
+if(VELTO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fpch-preprocess)
+endif()
+if(VELTO_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  find_program(VELTO_ENV env REQUIRED)
+  set(_sloppiness pch_defines,time_macros,include_file_mtime,include_file_ctime)
+  if(DEFINED ENV{CCACHE_SLOPPINESS})
+    set(_sloppiness "$ENV{CCACHE_SLOPPINESS},${_sloppiness}")
+  endif()
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VELTO_ENV} CCACHE_SLOPPINESS=${_sloppiness}
+    ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
 # velto_precompile(<target> <Qt module>...): the target precompiles the standard set and the sets
 # of the Qt modules named (Core, Gui, Widgets, Test: the modules it links).
 function(velto_precompile target)

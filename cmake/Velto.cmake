@@ -5,12 +5,76 @@ set(VELTO_WARNINGS -Wall -Wextra)
 # The sanitizer build (scripts/test.sh --sanitize): every target of the project, the tools that
 # run during the build included, is compiled and linked with AddressSanitizer and
 # UndefinedBehaviorSanitizer; an undefined-behaviour finding ends the program instead of
-# printing and going on, so that a test cannot pass over it.
+# printing and going on, so that a test cannot pass over it. Whatever the build type, it is
+# optimised lightly (-O1, enough for the sanitizers) and carries line tables only (-g1), enough
+# for the stacks of its findings; it builds the tests of velto_test(... SANITIZE ...) only.
 if(VELTO_SANITIZE)
   set(_velto_sanitize -fsanitize=address,undefined -fno-sanitize-recover=undefined)
-  add_compile_options(${_velto_sanitize} -fno-omit-frame-pointer)
+  add_compile_options(${_velto_sanitize} -fno-omit-frame-pointer -O1 -g1)
   add_link_options(${_velto_sanitize})
 endif()
+
+# The cheaper build. Precompiled headers: what nearly every source includes, the standard
+# library and the Qt headers its layer uses, compiled once per set. A platform library precompiles
+# its own set (they link different Qt modules, so their flags differ); every library above the
+# platform layers has the flags of velto_core and reuses its set; each test program precompiles
+# the set of core and GoogleTest. Unity builds: the sources of a library are compiled a few at
+# a time as one translation unit, so a name local to one source (an anonymous namespace, a
+# static function) must not be defined again by another source of the same library; a library
+# or source that cannot keep to that sets UNITY_BUILD OFF or SKIP_UNITY_BUILD_INCLUSION.
+option(VELTO_PCH "Precompile the headers that nearly every source includes" ON)
+option(VELTO_UNITY_BUILD "Compile the sources of each library in unity batches" ON)
+
+set(VELTO_PCH_STD <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional>
+  <string> <utility> <vector>)
+set(VELTO_PCH_QTCORE <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QHash> <QList>
+  <QSet> <QString> <QStringList> <QVariant> <QVector>)
+set(VELTO_PCH_QTGUI <QColor> <QFont> <QImage> <QPainter> <QPixmap>)
+set(VELTO_PCH_QTWIDGETS <QAction> <QApplication> <QComboBox> <QLabel> <QLineEdit> <QPushButton>
+  <QWidget>)
+set(VELTO_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir> <QTimer>)
+
+# ccache caches a compilation that uses a precompiled header only when the header is handed
+# through its preprocessed output and when it is told that it may.
+if(VELTO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fpch-preprocess)
+endif()
+if(VELTO_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  find_program(VELTO_ENV env REQUIRED)
+  set(_sloppiness pch_defines,time_macros,include_file_mtime,include_file_ctime)
+  if(DEFINED ENV{CCACHE_SLOPPINESS})
+    set(_sloppiness "$ENV{CCACHE_SLOPPINESS},${_sloppiness}")
+  endif()
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VELTO_ENV} CCACHE_SLOPPINESS=${_sloppiness}
+    ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+# velto_precompile(<target> <Qt module>...): the target precompiles the standard set and the sets
+# of the Qt modules named (Core, Gui, Widgets, Test: the modules it links).
+function(velto_precompile target)
+  if(NOT VELTO_PCH)
+    return()
+  endif()
+  set(_headers ${VELTO_PCH_STD} ${VELTO_PCH_QTCORE})
+  if("Gui" IN_LIST ARGN OR "Widgets" IN_LIST ARGN)
+    list(APPEND _headers ${VELTO_PCH_QTGUI})
+  endif()
+  if("Widgets" IN_LIST ARGN)
+    list(APPEND _headers ${VELTO_PCH_QTWIDGETS})
+  endif()
+  if("Test" IN_LIST ARGN)
+    list(APPEND _headers ${VELTO_PCH_TEST})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${_headers})
+endfunction()
+
+# velto_reuse_precompiled(<target> <from>): the target uses the precompiled headers of <from>,
+# whose compile flags it shares.
+function(velto_reuse_precompiled target from)
+  if(VELTO_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${from})
+  endif()
+endfunction()
 
 # AUTOMOC does not notice a source set that grew through the folder glob (its dependency file
 # lists only what it parsed last time). When the list of sources changes, drop the autogen
@@ -48,15 +112,39 @@ function(velto_library name)
   if(ARG_DEPS)
     target_link_libraries(velto_${name} PUBLIC ${ARG_DEPS})
   endif()
+  set_target_properties(velto_${name} PROPERTIES UNITY_BUILD ${VELTO_UNITY_BUILD})
+  # A platform library precompiles for the Qt modules it links; core precompiles the set that
+  # every library above it reuses (they all reach the Qt modules of core through it).
+  string(REGEX MATCHALL "Qt6::[A-Za-z]+" _qt "${ARG_DEPS}")
+  string(REPLACE "Qt6::" "" _qt "${_qt}")
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/src/platform/" OR name STREQUAL "core")
+    if(name STREQUAL "core")
+      set(_qt Core Gui Widgets)
+    endif()
+    velto_precompile(velto_${name} ${_qt})
+  else()
+    velto_reuse_precompiled(velto_${name} velto_core)
+  endif()
   velto_autogen_tracks(velto_${name})
 endfunction()
 
-# velto_test(<name> [DEPS <targets>...])
+# velto_test(<name> [DEPS <targets>...] [SANITIZE ALL | SANITIZE <sources>...])
 # One test program per tests/ folder, built from every .cpp of the folder, run by CTest
 # under the offscreen platform with the shared test main (locale pinned, QApplication up).
+# Each precompiles its own headers: Qt's test module defines the folder of each program.
+# The sanitizer build (VELTO_SANITIZE) builds and runs only the programs that say SANITIZE:
+# of every source of the folder (ALL) or of the sources named; the target velto_sanitized_tests
+# builds them all.
 function(velto_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SANITIZE" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(VELTO_SANITIZE)
+    if(NOT ARG_SANITIZE)
+      return()
+    elseif(NOT ARG_SANITIZE STREQUAL "ALL")
+      list(TRANSFORM ARG_SANITIZE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE _srcs)
+    endif()
+  endif()
   if(NOT _srcs)
     return()
   endif()
@@ -64,6 +152,7 @@ function(velto_test name)
   target_compile_options(test_${name} PRIVATE ${VELTO_WARNINGS})
   target_link_libraries(test_${name} PRIVATE velto_testmain ${ARG_DEPS})
   velto_autogen_tracks(test_${name})
+  velto_precompile(test_${name} Core Gui Widgets Test)
   target_compile_definitions(test_${name} PRIVATE
     VELTO_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VELTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -72,4 +161,7 @@ function(velto_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     DISCOVERY_MODE PRE_TEST)
+  if(VELTO_SANITIZE)
+    set_property(GLOBAL APPEND PROPERTY VELTO_SANITIZED_TESTS test_${name})
+  endif()
 endfunction()

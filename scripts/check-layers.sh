@@ -13,13 +13,17 @@
 # A folder may include its own headers and those of a lower layer; a folder of its own layer
 # only where that layer is not fenced (documents is). In every case the folder's CMake
 # dependencies must reach what it includes: that is what fences the platform folders from one
-# another (runtime at the bottom; system, widgets, dbconn, cadmodel, workbook above it; widgets
-# uses system). A direct CMake dependency on a higher layer or a fenced sibling fails as well.
+# another (runtime at the bottom; widgets, dbconn, cadmodel, workbook above it; system on its
+# own). A direct CMake dependency on a higher layer or a fenced sibling fails as well.
 #
 # The includes of tests/ and tools/ are checked the same way: tests/<folder> as if it were
 # src/<folder> (a test of platform/workbook may not include core), tests/support (the test
 # main, which gives every test a fresh program context) as a core folder, tests/tools, tools/*
 # and bench/ as programs; each through its own CMake targets.
+#
+# A link must be used as well: each src folder a folder's CMake targets link directly must be
+# included by one of that folder's own sources (what it reaches only through another library
+# it gets through that library's link). A folder with no sources yet is not judged.
 #
 # It reads the sources and the CMakeLists.txt files only; no build is needed. Prints
 # file:line and the rule broken for each violation and exits 1, else exits 0.
@@ -223,6 +227,9 @@ for reldir, targets in sorted(defined.items()):
 
 # --- The includes ----------------------------------------------------------------------------
 
+has_sources = {}  # folder (relative to ROOT) -> True where it holds sources
+included = {}  # folder of sources (relative to ROOT) -> the src folders its sources include
+
 for top in ("src", "tests", "tools", "bench"):
     for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
         dirnames[:] = sorted(d for d in dirnames if not d.startswith("."))
@@ -230,6 +237,7 @@ for top in ("src", "tests", "tools", "bench"):
         if not sources:
             continue
         reldir = os.path.relpath(dirpath, root)
+        has_sources[reldir] = True
         rules = rules_of(reldir)
         if rules is None:
             if top == "src" or top == "tests":
@@ -256,6 +264,7 @@ for top in ("src", "tests", "tools", "bench"):
                     other = folder_of_include(target)
                     if other is None or other == own:
                         continue
+                    included.setdefault(reldir, set()).add(other)
                     broken = layer_rule(layer, own, other)
                     if not broken and other not in reach:
                         cmake = os.path.join(reldir, "CMakeLists.txt")
@@ -267,6 +276,24 @@ for top in ("src", "tests", "tools", "bench"):
                         written = f'"{text}"' if m.group(1) else f"<{text}>"
                         report(rel, number, text, f"#include {written}: {broken}")
 
+# --- The links against the includes ---------------------------------------------------------
+
+for reldir, targets in sorted(defined.items()):
+    rules = rules_of(reldir)
+    if rules is None or not has_sources.get(reldir):
+        continue
+    own = rules[1]
+    used = included.get(reldir, set())
+    who = own or reldir
+    for t in targets:
+        for d in dict.fromkeys(links.get(t, [])):
+            other = folder_of_target.get(d)
+            if other is None or other == own or other in used:
+                continue
+            dep = "velto::" + d[len("velto_"):]
+            report(os.path.join(reldir, "CMakeLists.txt"), 0, dep,
+                   f"{t} links {dep}, but no source of {who} includes {other}")
+
 for entry in ALLOWED:
     if entry not in used_allowances:
         print(f"check-layers: note: the allowed {entry[0]}: {entry[1]} no longer occurs; "
@@ -276,6 +303,6 @@ if problems:
     for p in problems:
         print(p)
     print(f"check-layers: {len(problems)} include(s) or dependenc(ies) break the layers "
-          "(src/README.md)", file=sys.stderr)
+          "(src/README.md) or link what nothing includes", file=sys.stderr)
     sys.exit(1)
 PY

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, lays out the demo (program folder, database, CAD session)
-# and starts velto on it. Arguments are velto's command line (default: none).
+# Installs what is missing, builds the program (its tools and program folder, not the tests),
+# lays out the demo (database, CAD session) and starts velto on it. Arguments are velto's
+# command line (default: none).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 # Every run with a command opens windows: without a screen Qt would abort with a cryptic error.
@@ -11,7 +12,7 @@ if [ $# -gt 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] &&
   exit 1
 fi
 "$here/scripts/deps.sh"
-"$here/scripts/build.sh"
+"$here/scripts/build.sh" --target velto_program
 build=${VELTO_BUILD_DIR:-$here/build}
 if [ -x "$here/scripts/demo.sh" ]; then
   source "$here/scripts/demo.sh"

@@ -1,16 +1,54 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
-# Usage: scripts/test.sh [--sanitize] [CTEST-ARGUMENTS...]
-# --sanitize: builds a second time, into build-sanitize/ (or $VELTO_SANITIZE_BUILD_DIR), with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs the tests there; any finding (a
-# memory error, a leak, undefined behaviour) fails the test that met it.
+# Usage: scripts/test.sh [--sanitize] [--build-only] [CTEST-ARGUMENTS...]   (--help: the options)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+
+usage() {
+  cat << 'EOF'
+Usage: scripts/test.sh [--sanitize] [--build-only] [CTEST-ARGUMENTS...]
+
+Installs what is missing (scripts/deps.sh), builds into build/ (or $VELTO_BUILD_DIR) and runs
+every test there, the windows' tests among them, with CTest in parallel.
+
+  --sanitize    builds a second time, into build-sanitize/ (or $VELTO_SANITIZE_BUILD_DIR), with
+                AddressSanitizer and UndefinedBehaviorSanitizer, and runs the tests of that
+                build there; any finding (a memory error, a leak, undefined behaviour) fails the
+                test that met it. That build covers what the sanitizers exist for, the code that
+                takes files and texts from outside:
+                  - the platform layers: workbook reader and writer (tests/platform/workbook,
+                    the hostile workbooks among them), CAD documents (tests/platform/cadmodel),
+                    database connection (tests/platform/dbconn, its hostile values among them),
+                    runtime texts and numbers (tests/platform/runtime);
+                  - the readers of the documents layer: the reading of an assembly
+                    (tests/cad/Reading*), the opening, catalogue and records of the database
+                    (tests/db: ConnectionTest, CatalogueTest, RecordsTest), the recognition of
+                    a workbook's sheets (tests/sheets/GorvixTest);
+                  - the specification builder (tests/spec).
+                The windows' tests, the other tests and the benchmarks are not built there: they
+                run in the ordinary build. It is built with -O1 and line tables only (-g1).
+                velto_test(... SANITIZE ...) in a tests/ CMakeLists.txt names what it builds.
+  --build-only  builds what the tests need and runs nothing.
+  --help        prints this text.
+
+Other arguments go to ctest (for example -R Workbook, or --timeout 600).
+EOF
+}
+
 sanitize=0
-if [ "${1:-}" = "--sanitize" ]; then
-  sanitize=1
+build_only=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sanitize) sanitize=1 ;;
+    --build-only) build_only=1 ;;
+    --help | -h)
+      usage
+      exit 0
+      ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 "$here/scripts/deps.sh"
 if [ "$sanitize" -eq 1 ]; then
   build=${VELTO_SANITIZE_BUILD_DIR:-$here/build-sanitize}
@@ -26,10 +64,13 @@ if [ "$sanitize" -eq 1 ]; then
   fi
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${VELTO_BUILD_TYPE:-RelWithDebInfo} \
     -DVELTO_SANITIZE=ON -DVELTO_BUILD_BENCH=OFF "${launcher[@]}" > /dev/null
-  VELTO_BUILD_DIR=$build "$here/scripts/build.sh"
+  VELTO_BUILD_DIR=$build "$here/scripts/build.sh" --target velto_sanitized_tests
 else
   "$here/scripts/build.sh"
   build=${VELTO_BUILD_DIR:-$here/build}
+fi
+if [ "$build_only" -eq 1 ]; then
+  exit 0
 fi
 export QT_QPA_PLATFORM=offscreen
 cd "$build"

@@ -26,7 +26,7 @@ namespace {
 
 const QString kEmDash = QStringLiteral("—");
 
-wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
+wid::StatusPanel* keyedComponentPanel(wid::StatusBar* bar, const char* key)
 {
     if (!bar) return nullptr;
     const QString k = QLatin1String(key);
@@ -274,9 +274,9 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (sOccuName.isEmpty()) sOccuName = fnOccu;
     r.LineOld = r.ForWiring() ? QStringLiteral("ЭМ ") + sOccuName : sOccuName;
 
-    if (wid::StatusPanel* rec = keyedPanel(sbOccu, "rec"))
+    if (wid::StatusPanel* rec = keyedComponentPanel(sbOccu, "rec"))
         rec->setText(rt::Trim(QString::number(i) + QStringLiteral(" / ") + QString::number(oc)));
-    if (wid::StatusPanel* state = keyedPanel(sbOccu, "state")) {
+    if (wid::StatusPanel* state = keyedComponentPanel(sbOccu, "state")) {
         QString buffer;
         velto::JoinIntoBuffer(
             buffer, {QStringLiteral("Найдено  "), sCode,
@@ -337,7 +337,7 @@ bool clsVelto::SP_OccurrencesQuery3(
             QString fileName = fnOccu, fullName = ffnOccu;
             long ver = appVer;
             SP_ReadDrawingSize(dirAsseDoc, r, arrSyzeAndFile, fileName, fullName,
-                               keyedPanel(sbOccu, "state"), ver);
+                               keyedComponentPanel(sbOccu, "state"), ver);
         }
     }
     bool opened = false;

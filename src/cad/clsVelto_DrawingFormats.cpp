@@ -21,7 +21,7 @@ namespace {
 
 constexpr qsizetype kTextLimit = 512;
 
-const QString kEmDash = QStringLiteral("—");
+const QString kEmRule = QStringLiteral("—");
 
 // The designation, one blank and any text: "АБВ.001 Вал.idw".
 const QStringList& spacedTails()
@@ -107,7 +107,7 @@ void clsVelto::SP_ReadDrawingSize(const QString& dirAsseDoc, clsOccu& occu,
     }
     if (found.isEmpty() && endsWithExecution(d)) {
         // An execution without a drawing of its own: the drawing of the base designation.
-        const qsizetype dash = std::max(d.lastIndexOf(QLatin1Char('-')), d.lastIndexOf(kEmDash));
+        const qsizetype dash = std::max(d.lastIndexOf(QLatin1Char('-')), d.lastIndexOf(kEmRule));
         if (dash >= 0) {
             const QString base = d.left(dash);
             tryIn(folderF, base, spacedTails());

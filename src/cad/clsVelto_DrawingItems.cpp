@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kExcludedMark = QStringLiteral("—");
+const QString kItemsExcludedMark = QStringLiteral("—");
 
 // What the renumbering needs of every record after the drawing's own record 0.
 std::vector<velto::ItemRenumber> itemsOfRecords()
@@ -52,12 +52,12 @@ void renumberSketch(cadm::Sketch& sketch, const std::vector<velto::ItemRenumber>
 
 bool excluded(const clsOccu& r)
 {
-    return r.LineNew.startsWith(kExcludedMark);
+    return r.LineNew.startsWith(kItemsExcludedMark);
 }
 
 // A 1-based number from a field of the executions table; an empty field is the first, a
 // field that is no number is none (0).
-int numberOrFirst(const QString& field)
+int itemNumberOrFirst(const QString& field)
 {
     const QString t = field.trimmed();
     if (t.isEmpty()) return 1;
@@ -67,21 +67,21 @@ int numberOrFirst(const QString& field)
 }
 
 // The parts list of one execution, removed from its sheet however the update of it ends.
-struct TemporaryPartsList {
+struct TemporaryItemsPartsList {
     std::shared_ptr<cadm::Sheet> sheet;
     std::shared_ptr<cadm::PartsList> list;
-    ~TemporaryPartsList()
+    ~TemporaryItemsPartsList()
     {
         if (sheet && list) sheet->DeletePartsList(list);
     }
 };
 
-void setPanel(wid::StatusBar* sbOccu, const QString& key, const QString& text)
+void putPanel(wid::StatusBar* sbOccu, const QString& key, const QString& text)
 {
     if (sbOccu && sbOccu->hasPanel(key)) velto::SetStatusText(sbOccu->panel(key), text);
 }
 
-QString joined(const QStringList& pieces)
+QString concat(const QStringList& pieces)
 {
     QString buffer;
     velto::JoinIntoBuffer(buffer, pieces);
@@ -149,8 +149,8 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
     const QPointF placement(100, 100);
     const bool several = arrVar.count() > 1;
     const auto clearPanels = [&] {
-        setPanel(sbOccu, rec, QString());
-        setPanel(sbOccu, state, QString());
+        putPanel(sbOccu, rec, QString());
+        putPanel(sbOccu, state, QString());
     };
     // The designation of a record matches a part-number text, blank runs aside.
     const auto matches = [&](const clsOccu& r, const QString& p) {
@@ -173,10 +173,10 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
 
         std::shared_ptr<cadm::Sheet> sheet;
         std::shared_ptr<cadm::DrawingView> view;
-        const int sheetNumber = numberOrFirst(arrVar.at(velto::ExecSheet, e));
+        const int sheetNumber = itemNumberOrFirst(arrVar.at(velto::ExecSheet, e));
         if (sheetNumber >= 1 && sheetNumber <= int(oDrawDoc->sheets.size())) {
             sheet = oDrawDoc->sheets[size_t(sheetNumber - 1)];
-            const int viewNumber = numberOrFirst(arrVar.at(velto::ExecView, e));
+            const int viewNumber = itemNumberOrFirst(arrVar.at(velto::ExecView, e));
             if (sheet && viewNumber >= 1 && viewNumber <= int(sheet->drawingViews.size()))
                 view = sheet->drawingViews[size_t(viewNumber - 1)];
         }
@@ -185,7 +185,7 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                                                        arrVar.at(velto::ExecLiteras, e));
             if (view->name != tag && oDrawDoc->RenameView(*view, tag)) oDrawDoc->markChanged();
 
-            TemporaryPartsList temporary;
+            TemporaryItemsPartsList temporary;
             try {
                 temporary.list = oDrawDoc->AddPartsList(sheet, view, placement, cadm::kStructured);
                 temporary.sheet = sheet;
@@ -195,14 +195,14 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                 cadm::PartsList& list = *temporary.list;
                 const int rows = list.RowCount();
                 const int columns = list.ColumnCount();
-                setPanel(sbOccu, rec, QStringLiteral("1 / ") + QString::number(rows));
+                putPanel(sbOccu, rec, QStringLiteral("1 / ") + QString::number(rows));
                 const QString quote = QStringLiteral("\"");
-                setPanel(sbOccu, state,
-                         several ? joined({QStringLiteral("Обновление"), QStringLiteral("  "),
+                putPanel(sbOccu, state,
+                         several ? concat({QStringLiteral("Обновление"), QStringLiteral("  "),
                                            quote, code, quote, QStringLiteral("  "),
                                            QStringLiteral(">"), QStringLiteral("  "),
                                            QStringLiteral("Parts List"), QStringLiteral("...")})
-                                 : joined({QStringLiteral("Обновление"), QStringLiteral("  "),
+                                 : concat({QStringLiteral("Обновление"), QStringLiteral("  "),
                                            QStringLiteral("Parts List"), QStringLiteral("...")}));
                 if (velto::DoEventsStopRequested()) return;
 
@@ -280,7 +280,7 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                             }
                         }
                         // A row that matches no record keeps its cells.
-                        setPanel(sbOccu, rec,
+                        putPanel(sbOccu, rec,
                                  QString::number(r + 1) + QStringLiteral(" / ") +
                                      QString::number(rows));
                     }

@@ -19,7 +19,7 @@
 
 namespace {
 
-wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
+wid::StatusPanel* keyedReadingPanel(wid::StatusBar* bar, const char* key)
 {
     if (!bar) return nullptr;
     const QString k = QLatin1String(key);
@@ -100,7 +100,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
                                       {QStringLiteral("Определение формата сборочного "
                                                       "чертежа "),
                                        arrVar.at(velto::ExecProjIndex, vv), QStringLiteral("...")});
-                velto::SetStatusText(keyedPanel(sbOccu, "state"), rt::RTrim(state));
+                velto::SetStatusText(keyedReadingPanel(sbOccu, "state"), rt::RTrim(state));
                 if (velto::DoEventsStopRequested()) {
                     stopped = true;
                     break;
@@ -151,8 +151,8 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
         }
 
         if (!stopped && drawingMode) {
-            velto::SetStatusText(keyedPanel(sbOccu, "rec"), QString());
-            velto::SetStatusText(keyedPanel(sbOccu, "state"),
+            velto::SetStatusText(keyedReadingPanel(sbOccu, "rec"), QString());
+            velto::SetStatusText(keyedReadingPanel(sbOccu, "state"),
                                  QStringLiteral("Считывание текущих номеров позиций..."));
             // A Cancel to an item-number question ends the taking-over of item numbers only:
             // the records and the item numbers taken over before it stay.
@@ -176,8 +176,8 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
 
     closeOpenedSince(openBefore);
     if (!stopped) {
-        velto::SetStatusText(keyedPanel(sbOccu, "rec"), QString());
-        velto::SetStatusText(keyedPanel(sbOccu, "state"), QString());
+        velto::SetStatusText(keyedReadingPanel(sbOccu, "rec"), QString());
+        velto::SetStatusText(keyedReadingPanel(sbOccu, "state"), QString());
     }
     if (!m_unreadFiles.isEmpty()) {
         velto::ProgramMsgBox(QStringLiteral("Не удалось прочитать файлы:\r\n") +

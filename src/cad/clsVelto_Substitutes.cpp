@@ -18,9 +18,9 @@
 
 namespace {
 
-const QString kEmDash = QStringLiteral("—");
+const QString kSubstituteEmDash = QStringLiteral("—");
 
-wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
+wid::StatusPanel* keyedSubstitutePanel(wid::StatusBar* bar, const char* key)
 {
     if (!bar) return nullptr;
     const QString k = QLatin1String(key);
@@ -117,13 +117,13 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
 
     OccuArray& occu = velto::ctx().OccuArray;
     const std::int32_t next = z + 1;
-    velto::SetStatusText(keyedPanel(sbOccu, "rec"),
+    velto::SetStatusText(keyedSubstitutePanel(sbOccu, "rec"),
                          QString::number(next) + QStringLiteral(" / ") + QString::number(next));
     QString buffer;
     velto::JoinIntoBuffer(buffer, {QStringLiteral("Найдено  "), sCode,
                                    QStringLiteral("  >  Заготовка \"") + rt::Trim(sOccuName) +
                                        QStringLiteral("\"...")});
-    velto::SetStatusText(keyedPanel(sbOccu, "state"), rt::RTrim(buffer));
+    velto::SetStatusText(keyedSubstitutePanel(sbOccu, "state"), rt::RTrim(buffer));
     // On a stop no record is added and the counter stays the upper bound of the array.
     if (velto::DoEventsStopRequested()) return;
 
@@ -175,7 +175,7 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
     r.LineNew = r.LineOld = text;
     massAndDensity(*blank, r);
 
-    velto::SetStatusText(keyedPanel(sbOccu, "state"), QString());
+    velto::SetStatusText(keyedSubstitutePanel(sbOccu, "state"), QString());
     velto::DoEventsStopRequested();
 }
 
@@ -219,7 +219,7 @@ void clsVelto::SP_SubstituteAdd(const QString& ffnSubstitute, const QString& ffn
             clsOccu& r = *occu[size_t(k)];
             if (r.VarNumb != sVarN) continue;
             if (r.FullFileName == ffnDetachable) {
-                if (!r.LineNew.startsWith(kEmDash)) ++count;
+                if (!r.LineNew.startsWith(kSubstituteEmDash)) ++count;
                 r.ThisDetachable = true;
                 r.SubstitutePath = ffnSubstitute;
             } else if (r.FinishedPath == ffnDetachable) {

@@ -48,7 +48,7 @@ const QStringList& promptCodeOrder()
     return codes;
 }
 
-void doEvents()
+void titleBlocksDoEvents()
 {
     QCoreApplication::processEvents();
 }
@@ -291,8 +291,8 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
             step([&] {
                 mPromptStrings = lists[i];
                 const QString name = s->titleBlock->definitionName;
-                doEvents();
-                doEvents();
+                titleBlocksDoEvents();
+                titleBlocksDoEvents();
                 auto tb = std::make_shared<cadm::TitleBlock>();
                 tb->definitionName = name;
                 tb->promptStrings = mPromptStrings;

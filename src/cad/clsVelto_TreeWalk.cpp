@@ -22,8 +22,8 @@
 
 namespace {
 
-const QString kEmDash = QStringLiteral("—");
-const QString kWiringPrefix = QStringLiteral("ЭМ ");
+const QString kTreeEmDash = QStringLiteral("—");
+const QString kTreeWiringPrefix = QStringLiteral("ЭМ ");
 
 // "*.[iI][aA][mM]": the extension of an assembly in any letter case.
 bool isAssemblyFile(const QString& file)
@@ -34,7 +34,7 @@ bool isAssemblyFile(const QString& file)
 // A wire, cable, harness or cord assembly by its name, also when excluded with "—".
 bool isWireName(QString name)
 {
-    if (name.startsWith(kEmDash)) name.remove(0, 1);
+    if (name.startsWith(kTreeEmDash)) name.remove(0, 1);
     for (const char* p : {"Провод*", "Кабел*", "Жгут*", "Шнур*"})
         if (rt::Like(name, QString::fromUtf8(p))) return true;
     return false;
@@ -222,7 +222,7 @@ void clsVelto::SP_OccurrencesQuery2(
                 if (sWirePartNumber.isEmpty()) {
                     sWirePartNumber = pn;
                 } else if (sWirePartNumber != pn) {
-                    if (!sParentName.startsWith(kEmDash))
+                    if (!sParentName.startsWith(kTreeEmDash))
                         velto::AppMsgBox(QStringLiteral("Сборка \"") + sParentName +
                                              QStringLiteral("\" содержит провода или кабели "
                                                             "разных марок"),
@@ -269,7 +269,7 @@ void clsVelto::SP_OccurrencesQuery2(
         if (!occ->isVirtual() && !occ->document && !file.isEmpty() && m_firstIndexLive)
             m_unresolvedFiles.insert(file);
         QString name = rt::Trim(occ->name);
-        if (name.startsWith(kWiringPrefix)) name.remove(0, kWiringPrefix.size());
+        if (name.startsWith(kTreeWiringPrefix)) name.remove(0, kTreeWiringPrefix.size());
         const bool wire = (lLevel == 0 || nParentBOMStructure == cadm::kPhantomBOMStructure) &&
                           isAssemblyFile(file) && isWireName(name);
         const int bom = occ->BOMStructure();

@@ -25,7 +25,7 @@ namespace fmt = velto::cadfmt;
 constexpr int kRenameTries = 500;
 const QString kWiringPrefix = QStringLiteral("ЭМ ");
 
-wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
+wid::StatusPanel* panelOfKey(wid::StatusBar* bar, const char* key)
 {
     if (!bar) return nullptr;
     const QString k = QLatin1String(key);
@@ -33,7 +33,7 @@ wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
 }
 
 // A status text made as the other status texts are: the pieces up to the first empty one.
-QString joined(const QStringList& pieces)
+QString joinUp(const QStringList& pieces)
 {
     QString buffer;
     velto::JoinIntoBuffer(buffer, pieces);
@@ -130,8 +130,8 @@ bool clsVelto::renameOccurrence(cadm::ComponentDefinition& parent, cadm::Occurre
             return true;
         }
         if (t % 75 == 0)
-            velto::SetStatusText(keyedPanel(sbOccu, "state"),
-                                 joined({QStringLiteral("Номер попытки переименовать компонент "),
+            velto::SetStatusText(panelOfKey(sbOccu, "state"),
+                                 joinUp({QStringLiteral("Номер попытки переименовать компонент "),
                                          QStringLiteral("\""), r.LineOld, QStringLiteral("\""),
                                          QStringLiteral(" — "), QString::number(t)}));
         else if (t % 25 == 0)
@@ -228,11 +228,11 @@ void clsVelto::SP_OccurrencesUpdate2(
                 ++curCount;
                 // The panels follow every occurrence; the event queue is serviced by the
                 // polls for a stop.
-                if (wid::StatusPanel* rec = keyedPanel(sbOccu, "rec"))
+                if (wid::StatusPanel* rec = panelOfKey(sbOccu, "rec"))
                     rec->setText(QString::number(curCount) + QStringLiteral(" / ") +
                                  QString::number(occuCount));
-                if (wid::StatusPanel* state = keyedPanel(sbOccu, "state"))
-                    state->setText(joined({QStringLiteral("Обновление  "), QStringLiteral("  "),
+                if (wid::StatusPanel* state = panelOfKey(sbOccu, "state"))
+                    state->setText(joinUp({QStringLiteral("Обновление  "), QStringLiteral("  "),
                                            sCode, QStringLiteral("  "), QStringLiteral(">"),
                                            QStringLiteral("  "), QStringLiteral("\""), name,
                                            QStringLiteral("\""), QStringLiteral("...")}));
@@ -278,9 +278,9 @@ void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffn
         const QString projects = ProjectsFolder();
         std::int32_t curCount = 0;
         std::int32_t lLevel = -1;
-        velto::SetStatusText(keyedPanel(sbOccu, "rec"),
+        velto::SetStatusText(panelOfKey(sbOccu, "rec"),
                              QStringLiteral("0 / ") + QString::number(occuCount));
-        velto::SetStatusText(keyedPanel(sbOccu, "state"), QString());
+        velto::SetStatusText(panelOfKey(sbOccu, "state"), QString());
         buildWriteIndex();
 
         const int n = arrVar.upperBound();
@@ -331,8 +331,8 @@ void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffn
             if (m_writeStopped || writeStopPolled()) break;
         }
         if (!m_writeStopped) {
-            velto::SetStatusText(keyedPanel(sbOccu, "rec"), QString());
-            velto::SetStatusText(keyedPanel(sbOccu, "state"), QString());
+            velto::SetStatusText(panelOfKey(sbOccu, "rec"), QString());
+            velto::SetStatusText(panelOfKey(sbOccu, "state"), QString());
         }
     } catch (const std::exception& e) {
         velto::ReportFailure(QStringLiteral("SP_OccurrencesUpdate"), e);

@@ -32,7 +32,7 @@ bool folderTakesNewFiles(const QString& path)
 }
 
 const QString kCannotWrite = QStringLiteral("Не могу записать файл");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kFileCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
@@ -66,21 +66,21 @@ QString EnsureWritableFile(const QString& path)
     const QFileInfo info(p);
     if (info.exists()) {
         if (!info.isFile() || !info.isWritable() || !folderTakesNewFiles(p)) {
-            ProgramMsgBox(kCannotWrite + kCrLf + path);
+            ProgramMsgBox(kCannotWrite + kFileCrLf + path);
             ProgramMsgBox(QStringLiteral("Проверьте свои права доступа на запись"));
             return QString();
         }
         QFile f(p);
         if (!f.open(QIODevice::ReadWrite)) {
-            ProgramMsgBox(kCannotWrite + kCrLf + path);
+            ProgramMsgBox(kCannotWrite + kFileCrLf + path);
             ProgramMsgBox(QStringLiteral("Если файл открыт Вами или другим пользователем,") +
-                          kCrLf + QStringLiteral("сначала закройте его"));
+                          kFileCrLf + QStringLiteral("сначала закройте его"));
             return QString();
         }
         return path;
     }
     if (!folderTakesNewFiles(p)) {
-        ProgramMsgBox(kCannotWrite + kCrLf + path);
+        ProgramMsgBox(kCannotWrite + kFileCrLf + path);
         return QString();
     }
     return path;

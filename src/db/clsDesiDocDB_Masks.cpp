@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kMaskCrLf = QStringLiteral("\r\n");
 
 // Class characters of similar printed width; every other character stays as it is.
 const QHash<QChar, QChar>& maskClasses()
@@ -115,7 +115,7 @@ QString clsDesiDocDB::StringWithBreak2(const QString& str, const QString& fld) c
         const int p = item.trimmed().toInt(&ok);
         if (!ok || p < 1) continue;
         // The character at the break (the blank that stood for it) gives way to CR LF.
-        text = text.left(p - 1) + kCrLf + text.mid(p);
+        text = text.left(p - 1) + kMaskCrLf + text.mid(p);
     }
     return text;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kListName = QStringLiteral("список");
+const QString kListSheetName = QStringLiteral("список");
 
 bool holdsData(const wb::Worksheet& ws)
 {
@@ -35,7 +35,7 @@ clsGorvix::Sheet clsGorvix::FindSPIS(wb::Workbook*& oWorkBook, QString sFontName
         const auto* sheets = SheetsOfWorkbook(oWorkBook);
         if (!sheets) throw rt::Error(QStringLiteral("Книга не задана"), 91);
         for (const auto& s : *sheets)
-            if (s->Name() == kListName) {
+            if (s->Name() == kListSheetName) {
                 list = s;
                 return;
             }
@@ -43,7 +43,7 @@ clsGorvix::Sheet clsGorvix::FindSPIS(wb::Workbook*& oWorkBook, QString sFontName
             list = sheets->front();
         else
             list = oWorkBook->addSheet(sheets->front().get())->shared_from_this();
-        list->setName(kListName);
+        list->setName(kListSheetName);
         wb::Range all = list->Cells();
         all.Clear();
         all.setNumberFormat(QStringLiteral("@"));
@@ -110,7 +110,7 @@ clsGorvix::Sheet clsGorvix::ListSheetOf(const wb::Worksheet& sheet)
 {
     wb::Workbook* book = sheet.Parent();
     if (!book) return {};
-    wb::Worksheet* list = book->sheet(kListName);
+    wb::Worksheet* list = book->sheet(kListSheetName);
     return list ? list->shared_from_this() : Sheet();
 }
 

@@ -60,7 +60,7 @@ bool isBoundaryLine(const wb::Border& b)
     return b.lineStyle == xl::DashDot && b.weight == xl::Medium && b.colorIndex == 10;
 }
 
-long lastUsedRow(wb::Worksheet& ws)
+long lastUsedRowOf(wb::Worksheet& ws)
 {
     const wb::Range used = ws.UsedRange();
     return used.Row() + used.RowsCount() - 1;
@@ -180,11 +180,11 @@ void clsGorvix::PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, 
     const bool spec = isSpecification(state);
 
     nPagesCount = 0;
-    for (long r = 1, last = lastUsedRow(ws); r <= last; ++r)
+    for (long r = 1, last = lastUsedRowOf(ws); r <= last; ++r)
         removeBoundaryLine(ws, r);
 
     QString memory; // the designation above, within the page
-    for (long r = g.start; r <= lastUsedRow(ws); ++r) {
+    for (long r = g.start; r <= lastUsedRowOf(ws); ++r) {
         wb::Range designation = ws.Cells(static_cast<int>(r), 4);
         if (isBoundaryRow(r, g)) {
             if (bCarryRec && spec)
@@ -225,7 +225,7 @@ void clsGorvix::PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, 
             memory = text;
         }
     }
-    nPagesCount = PageOfRow(lastUsedRow(ws), g.first, g.next);
+    nPagesCount = PageOfRow(lastUsedRowOf(ws), g.first, g.next);
 }
 
 void clsGorvix::PageSpliterDelete(Sheet& oWorksheet)
@@ -235,7 +235,7 @@ void clsGorvix::PageSpliterDelete(Sheet& oWorksheet)
     wb::Application* app = appOf(ws);
     if (app) app->ScreenUpdating = false;
     try {
-        for (long r = 1, last = lastUsedRow(ws); r <= last; ++r)
+        for (long r = 1, last = lastUsedRowOf(ws); r <= last; ++r)
             removeBoundaryLine(ws, r);
     } catch (const std::exception&) {
         // the lines are a view aid: a failure leaves the rest as it is, without a word

@@ -24,9 +24,9 @@ using rt::Trim;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kItemListCrLf = QStringLiteral("\r\n");
 const QString kWiring = QStringLiteral("Устанавливают ");
-const QString kNotes = QStringLiteral("Примечани");
+const QString kItemListNotes = QStringLiteral("Примечани");
 const QString kSubstitute = QStringLiteral(" шт.,\r\nдопуск.\r\nзамена\r\nна поз. ");
 const QString kCountedInNote = QStringLiteral("X — ");
 
@@ -65,7 +65,7 @@ bool SameQuantity(const QString& a, const QString& b, bool material)
 // The note of a per-execution row without the lines that tell of a permitted substitute.
 QString WithoutSubstituteLines(const QString& note)
 {
-    QStringList lines = note.split(kCrLf);
+    QStringList lines = note.split(kItemListCrLf);
     if (lines.size() == 4) return QString();
     for (QString& line : lines)
         for (const char* word : {" шт.,", "допуск.", "замена", "на поз. "})
@@ -73,7 +73,7 @@ QString WithoutSubstituteLines(const QString& note)
                 line.clear();
                 break;
             }
-    return CleanLineBreaks(lines.join(kCrLf), kCrLf);
+    return CleanLineBreaks(lines.join(kItemListCrLf), kItemListCrLf);
 }
 
 // The full name of an item written under a group heading: the heading with the part it shares
@@ -125,7 +125,7 @@ public:
             const QString first = m_b.text(r, SpecColFirstQuantity);
             bool differ = first.isEmpty();
             if (differ) {
-                if (oboz.contains(kNotes)) {
+                if (oboz.contains(kItemListNotes)) {
                     notesRow = r;
                     break;
                 }

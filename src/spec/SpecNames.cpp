@@ -19,9 +19,9 @@ using rt::Trim;
 
 namespace {
 
-const QString kBlankStart = QStringLiteral("(Заготовка для");
+const QString kNamesBlankStart = QStringLiteral("(Заготовка для");
 
-bool LikeAny(const QString& text, std::initializer_list<const char*> patterns)
+bool NamesLikeAny(const QString& text, std::initializer_list<const char*> patterns)
 {
     for (const char* p : patterns)
         if (Like(text, QString::fromUtf8(p))) return true;
@@ -45,7 +45,7 @@ QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QS
 
     if (Like(text, QStringLiteral("[СД][БЕ] ?*"))) text = Trim(Mid(text, 4));
 
-    const int p = InStr(text, kBlankStart);
+    const int p = InStr(text, kNamesBlankStart);
     if (p >= 2) {
         blankPart = Trim(Mid(text, p));
         const int close = InStr(p + 1, text, QStringLiteral(")"));

@@ -39,9 +39,9 @@ struct SpecItemsLookAhead {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kBlankStart = QStringLiteral("(Заготовка для");
-const QString kSeeItem = QStringLiteral("См. поз. ");
+const QString kItemsCrLf = QStringLiteral("\r\n");
+const QString kBlankBegin = QStringLiteral("(Заготовка для");
+const QString kItemsSeeItem = QStringLiteral("См. поз. ");
 
 // The keys a line leaves for the merge rules of the next record.
 struct LineKeys {
@@ -82,7 +82,7 @@ void JoinDesignators(SpecRowsBuild& b)
 // A record that a wiring-installed copy refers to gets the placeholder its copy completes.
 QString WithSeeItemPlaceholder(const clsOccu& record, const QString& note)
 {
-    if (!record.ForWiring() && record.SeeItemIndex > 0) return kSeeItem + kCrLf + note;
+    if (!record.ForWiring() && record.SeeItemIndex > 0) return kItemsSeeItem + kItemsCrLf + note;
     return note;
 }
 
@@ -279,14 +279,14 @@ bool GroupFollows(SpecRowsBuild& b, const QString& naim, const QString& namePart
 
 QString WithoutBlankPart(const QString& naim)
 {
-    const int p = InStr(naim, kBlankStart);
+    const int p = InStr(naim, kBlankBegin);
     return Trim(p >= 2 ? Left(naim, p - 1) : naim);
 }
 
 // The parts a blank text lists: without its opening words and its parenthesis.
 QString BlankParts(QString blankPart)
 {
-    blankPart.remove(kBlankStart);
+    blankPart.remove(kBlankBegin);
     blankPart.remove(u')');
     return Trim(blankPart);
 }
@@ -320,8 +320,8 @@ bool JoinOtherItem(SpecRowsBuild& b, const QString& naim, const QString& blankPa
     else
         b.blankList += separator + BlankParts(blankPart);
     b.blankRun = true;
-    const int at = int(b.prevNaim.lastIndexOf(kBlankStart));
-    const QString merged = b.prevNaim.left(std::max(at, 0)) + kBlankStart + b.blankList + u')';
+    const int at = int(b.prevNaim.lastIndexOf(kBlankBegin));
+    const QString merged = b.prevNaim.left(std::max(at, 0)) + kBlankBegin + b.blankList + u')';
 
     // The longer name is written over the old one; the note, the same for both records, stays
     // where it is. A blank line keeps its empty row below when lines stand without empty rows.
@@ -374,7 +374,7 @@ void SpecStandardItemLine(SpecRowsBuild& b)
     QString blankPart;
     k.naim = OccuNameParts(rec.LineNew, k.oboz, k.note, blankPart);
     k.sizePart = SplitStandardName(k.naim, k.namePart, k.docPart);
-    if (!b.refText.isEmpty()) k.note = b.refText + kCrLf + k.note;
+    if (!b.refText.isEmpty()) k.note = b.refText + kItemsCrLf + k.note;
 
     bool newLine =
         b.firstOfSection || k.naim != b.prevNaim || k.oboz != b.prevOboz || k.note != b.prevNote;
@@ -427,7 +427,7 @@ void SpecOtherItemLine(SpecRowsBuild& b)
 
     // The line's key note; the note of an item taken from another component is made from it
     // when its line is written.
-    k.note = b.refText.isEmpty() ? bracket : b.refText + kCrLf + bracket;
+    k.note = b.refText.isEmpty() ? bracket : b.refText + kItemsCrLf + bracket;
 
     const QString prevBlank = b.firstOfSection ? QString() : b.prevBlankPart;
     const bool differs =
@@ -461,7 +461,7 @@ void SpecMaterialLine(SpecRowsBuild& b)
     QString bracket, blankPart, colonPart;
     k.naim = SplitNaim(rec.LineNew, k.oboz, bracket, blankPart, colonPart);
     k.sizePart = SplitStandardName(k.naim, k.namePart, k.docPart);
-    k.note = b.refText.isEmpty() ? bracket : b.refText + kCrLf + bracket;
+    k.note = b.refText.isEmpty() ? bracket : b.refText + kItemsCrLf + bracket;
 
     bool newLine =
         b.firstOfSection || k.naim != b.prevNaim || k.oboz != b.prevOboz || k.note != b.prevNote;
@@ -604,9 +604,9 @@ QString FromComponentNote(OccuRecords& occu, const QString& name, const QString&
         const QString clean = OccuNameParts(occu[j]->LineNew, brace, bracket, blank);
         if (clean.isEmpty() || !text.startsWith(clean)) continue;
         occu[j]->ThisAdaptedAsse = 1;
-        QString result = QStringLiteral("шт.") + kCrLf + QStringLiteral("из инд. ") +
+        QString result = QStringLiteral("шт.") + kItemsCrLf + QStringLiteral("из инд. ") +
                          QString::number(qulonglong(j));
-        if (!note.isEmpty()) result += kCrLf + note;
+        if (!note.isEmpty()) result += kItemsCrLf + note;
         return result;
     }
     return note;

@@ -21,7 +21,7 @@ using rt::Trim;
 
 namespace {
 
-const QString kWiring = QStringLiteral("Устанавливают ");
+const QString kSheetAWiring = QStringLiteral("Устанавливают ");
 const QString kNotes = QStringLiteral("Примечани");
 const QString kBlankFor = QStringLiteral("(Заготовка для");
 const QString kVariableData = QStringLiteral("Переменные данные");
@@ -335,7 +335,7 @@ private:
         m_group.open = false;
         for (int i = 0; i <= m_lastItem; ++i) {
             const QString wiring = m_list.text(i, ItemWiring);
-            if (!m_wiringDone && wiring.contains(kWiring)) {
+            if (!m_wiringDone && wiring.contains(kSheetAWiring)) {
                 for (int k = 0; k <= 6; ++k)
                     m_marks[k] = false;
                 m_r += 3;

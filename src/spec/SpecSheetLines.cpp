@@ -15,7 +15,7 @@ using rt::Trim;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kSheetLinesCrLf = QStringLiteral("\r\n");
 
 // The candidate stands in the heading as a word run: after a blank, and followed by a blank
 // or the heading's end. Compared literally: names hold characters such as "#" and "[".
@@ -74,9 +74,9 @@ QString JoinContinuationRows(const SpecRowsTable& table, int& row, QString& join
         row = next;
         if (!nextName.isEmpty()) {
             name += u' ' + nextName;
-            linedName += kCrLf + nextName;
+            linedName += kSheetLinesCrLf + nextName;
         }
-        if (!nextNote.isEmpty()) joinedNote += kCrLf + nextNote;
+        if (!nextNote.isEmpty()) joinedNote += kSheetLinesCrLf + nextNote;
     }
     return name;
 }

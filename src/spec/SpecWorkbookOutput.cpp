@@ -24,15 +24,15 @@ namespace velto {
 
 namespace {
 
-const QString kListName = QStringLiteral("список");
+const QString kOutputListName = QStringLiteral("список");
 const QString kNotChosen = QStringLiteral("Файл не выбран. Cпецификация выведена не будет");
 
-void processEvents()
+void outputProcessEvents()
 {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
-clsGorvix& gorvix(std::unique_ptr<clsGorvix>& local)
+clsGorvix& outputGorvix(std::unique_ptr<clsGorvix>& local)
 {
     if (ctx().Gorvix) return *ctx().Gorvix;
     if (!local) local = std::make_unique<clsGorvix>(*ctx().settings);
@@ -96,9 +96,9 @@ void StatusText(wid::StatusBar* sbOccu, const QString& text)
     if (!sbOccu) return;
     wid::StatusPanel* state = sbOccu->panel(QStringLiteral("state"));
     state->setText(QString());
-    processEvents();
+    outputProcessEvents();
     state->setText(text);
-    processEvents();
+    outputProcessEvents();
 }
 
 void ExcelQuit()
@@ -129,7 +129,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QSt
     const QString font = s.ExcelFontName;
     clsAttDoc& rec = record();
     std::unique_ptr<clsGorvix> local;
-    clsGorvix& g = gorvix(local);
+    clsGorvix& g = outputGorvix(local);
     wb::Application* app = SpecOutput().ExcelApp;
     if (!app) throw rt::Error(QStringLiteral("Нет приложения для вывода"), 91);
     QString oboz = rec.aOboz(), izme = rec.aIzme();
@@ -262,7 +262,7 @@ bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinti
     refs.ExcelApp = app;
     clsAttDoc& rec = record();
     std::unique_ptr<clsGorvix> local;
-    clsGorvix& g = gorvix(local);
+    clsGorvix& g = outputGorvix(local);
     const QString font = s.ExcelFontName;
     Step step;
     // the workbooks open before the output: one of them stays when the output fails

@@ -25,13 +25,13 @@ namespace velto {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kReadCrLf = QStringLiteral("\r\n");
 const QString kListName = QStringLiteral("список");
 const QString kDocumentation = QStringLiteral("Документация");
 const QString kKits = QStringLiteral("Комплекты");
 const QString kVarData = QStringLiteral("Переменные данные");
 const QString kInstalled = QStringLiteral("Устанавливают ");
-const QString kNotes = QStringLiteral("Примечани");
+const QString kReadNotes = QStringLiteral("Примечани");
 const QString kDefaultApprovalNote = QStringLiteral("Размножать по особому указанию");
 constexpr int kMaxCandidates = 1001;
 
@@ -229,7 +229,7 @@ void SpecBlockReader::SectDokuRead(int& row, int& pageRow, const QString& execNo
             if (!t.oboz.isEmpty()) {
                 // the next part begins, and so do the notes that may follow the documents
                 if (t.oboz.contains(kVarData) || t.oboz.contains(kInstalled) ||
-                    t.oboz.contains(kNotes)) {
+                    t.oboz.contains(kReadNotes)) {
                     row = row - 1;
                     return;
                 }
@@ -283,10 +283,10 @@ void SpecBlockReader::SectDokuRead(int& row, int& pageRow, const QString& execNo
                             break;
                         if (!line.naim.isEmpty()) {
                             first[Doku::NaimLine] += QLatin1Char(' ') + line.naim;
-                            first[Doku::NaimCrLf] += kCrLf + line.naim;
+                            first[Doku::NaimCrLf] += kReadCrLf + line.naim;
                         }
                         if (!line.prim.isEmpty() && first[Doku::Note] != m_approval)
-                            first[Doku::Note] += kCrLf + line.prim;
+                            first[Doku::Note] += kReadCrLf + line.prim;
                         r = nr;
                     }
                     row = r;
@@ -327,7 +327,7 @@ int SpecBlockReader::SectLinesRead(int row, QString& name, QString& note) const
         if (!line.frmt.isEmpty() || !line.oboz.isEmpty() || line.hasKol ||
             (line.naim.isEmpty() && line.prim.isEmpty()) || isSectionHeading(line.naim))
             return nr;
-        if (!line.naim.isEmpty()) name = rt::Trim(name) + kCrLf + line.naim;
+        if (!line.naim.isEmpty()) name = rt::Trim(name) + kReadCrLf + line.naim;
         if (!line.prim.isEmpty()) note = rt::Trim(note) + QLatin1Char(' ') + line.prim;
         r = nr;
     }
@@ -344,7 +344,7 @@ void SpecBlockReader::SectRead(int& row, int& pageRow, const QString& execNo, Ko
             if (!t.hasKol) {
                 if (isSectionHeading(t.naim) || (!stop.isEmpty() && t.naim.contains(stop)) ||
                     t.oboz.contains(kVarData) || t.oboz.contains(kInstalled) ||
-                    t.oboz.contains(kNotes)) {
+                    t.oboz.contains(kReadNotes)) {
                     row = row - 1;
                     return;
                 }
@@ -415,7 +415,7 @@ void SpecBlockReader::executionsPartA(int& row)
         RowTexts t;
         ReadRowNext(row, t, false, pageRow);
         if (row > m_lastRow) return;
-        if (t.oboz.contains(kNotes)) {
+        if (t.oboz.contains(kReadNotes)) {
             SectNoteRead(row);
             return;
         }
@@ -432,7 +432,7 @@ void SpecBlockReader::executionsPartA(int& row)
             const int before = row;
             ReadRowNext(row, t, false, pageRow);
             if (row > m_lastRow) return;
-            if (t.oboz.contains(kNotes)) {
+            if (t.oboz.contains(kReadNotes)) {
                 SectNoteRead(row);
                 return;
             }
@@ -517,7 +517,7 @@ void SpecBlockReader::read(int headRow)
             } else if (t.oboz.contains(kVarData)) {
                 executionsPartA(row);
                 return;
-            } else if (t.oboz.contains(kNotes)) {
+            } else if (t.oboz.contains(kReadNotes)) {
                 SectNoteRead(row);
                 return;
             }
@@ -532,7 +532,7 @@ void SpecBlockReader::read(int headRow)
                 SectDokuRead(row, pageRow, QString(), QString());
             } else if (t.naim == kKits) {
                 SectRead(row, pageRow, QString(), m_komt, QStringLiteral("7"), QString());
-            } else if (t.oboz.contains(kNotes)) {
+            } else if (t.oboz.contains(kReadNotes)) {
                 SectNoteRead(row);
                 break;
             }

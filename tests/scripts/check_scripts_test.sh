@@ -40,7 +40,7 @@ expect_fail() {
 }
 
 # ---------------------------------------------------------------------------------------------
-# The layer check, on a tree of the project's CMakeLists.txt files and a few headers.
+# The layer check, on a copy of the project's CMakeLists.txt files and sources.
 
 layers() {
   # One interpreter for the many runs below, not a launcher that looks it up each time.
@@ -48,8 +48,8 @@ layers() {
   export PYTHON
   local tree=$work/tree
   mkdir -p "$tree"
-  (cd "$source_dir" && find src tests tools bench -name CMakeLists.txt -print0 |
-    tar --null -T - -cf -) | tar -C "$tree" -xf -
+  (cd "$source_dir" && find src tests tools bench \( -name CMakeLists.txt -o -name '*.cpp' \
+    -o -name '*.h' \) -print0 | tar --null -T - -cf -) | tar -C "$tree" -xf -
   mkdir -p "$tree/src/core"
   echo '#pragma once' > "$tree/src/core/Plant.h"
   local check=("$source_dir/scripts/check-layers.sh" "$tree")
@@ -132,7 +132,6 @@ layers() {
   # the CMake dependencies, a platform folder the dependencies name, a test's local header.
   cat > "$tree/src/platform/widgets/Fine.h" << 'EOF'
 #include "platform/widgets/Grid.h"
-#include "platform/system/Settings.h"
 #include "platform/runtime/Like.h"
 #include <QString>
 EOF
@@ -158,6 +157,19 @@ EOF
     "${check[@]}"
   cp "$work/sheets.cmake" "$cmake"
   expect_pass "sheets no longer links db" "${check[@]}"
+
+  # A link that no source of the folder includes, though the layers allow it.
+  cmake=$tree/src/ui/tools/CMakeLists.txt
+  cp "$cmake" "$work/ui_tools.cmake"
+  sed -i 's/velto::core/velto::core velto::db/' "$cmake"
+  expect_fail "ui_tools links db" \
+    'src/ui/tools/CMakeLists.txt: velto_ui_tools links velto::db, but no source of ui/tools includes db' \
+    "${check[@]}"
+  echo '#include "db/clsDesiDocDB.h"' > "$tree/src/ui/tools/UsesDb.cpp"
+  expect_pass "ui_tools links db and includes it" "${check[@]}"
+  rm "$tree/src/ui/tools/UsesDb.cpp"
+  cp "$work/ui_tools.cmake" "$cmake"
+  expect_pass "ui_tools no longer links db" "${check[@]}"
 
   # A dependency the table lacks: a platform folder linking the core above it.
   cmake=$tree/src/platform/workbook/CMakeLists.txt

@@ -9,7 +9,7 @@
 namespace wid {
 
 namespace {
-int pixelsOf(int twips)
+int toPixels(int twips)
 {
     return std::max(0, int(std::lround(double(twips) / kTwipsPerPixel)));
 }
@@ -52,14 +52,14 @@ void GridView::applyColWidth(int col)
 {
     const int w = m_grid->colWidth(col);
     horizontalHeader()->resizeSection(col, w < 0 ? horizontalHeader()->defaultSectionSize()
-                                                 : pixelsOf(w));
+                                                 : toPixels(w));
 }
 
 void GridView::applyRowHeight(int row)
 {
     const int h = m_grid->rowHeight(row);
     verticalHeader()->resizeSection(row,
-                                    h < 0 ? verticalHeader()->defaultSectionSize() : pixelsOf(h));
+                                    h < 0 ? verticalHeader()->defaultSectionSize() : toPixels(h));
 }
 
 void GridView::applyAll()

@@ -20,6 +20,20 @@ TEST(RuntimeNumbers, ValReadsTheLeadingNumber)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
+// Texts longer than any integer type holds are numbers all the same (a number in a drawing's
+// text or a workbook cell may have any length).
+TEST(RuntimeNumbers, LongNumbersAreRead)
+{
+    const QString big = QStringLiteral("12345678901234567890");
+    const QString small = QStringLiteral("-0,00000000000000000125");
+    EXPECT_DOUBLE_EQ(Val(big), 12345678901234567890.0);
+    EXPECT_DOUBLE_EQ(Val(small), -1.25e-18);
+    EXPECT_TRUE(IsNumeric(big));
+    EXPECT_DOUBLE_EQ(CDbl(big), 12345678901234567890.0);
+    EXPECT_DOUBLE_EQ(CDbl(small), -1.25e-18);
+    EXPECT_FALSE(IsNumeric(big + big + QStringLiteral(" кг")));
+}
+
 TEST(RuntimeNumbers, IsNumericAndCDblAcceptCommaAndPoint)
 {
     struct Case {

@@ -28,8 +28,8 @@ using velto::ctx;
 
 namespace {
 
-constexpr int kClientWidth = 8760;
-constexpr int kClientHeight = 4560;
+constexpr int kExecWidth = 8760;
+constexpr int kExecHeight = 4560;
 
 // Where each box lies: its frame and its rectangle there, in twips.
 struct BoxPlace {
@@ -110,7 +110,7 @@ void frmExec::buildControls()
     auto* client = new QWidget;
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    client->setFixedSize(velto::TwipsToPixels(kClientWidth), velto::TwipsToPixels(kClientHeight));
+    client->setFixedSize(velto::TwipsToPixels(kExecWidth), velto::TwipsToPixels(kExecHeight));
     const wid::Controls c = wid::BuildControls(client, execLayout());
     for (int i = 0; i < 5; ++i)
         fraAct[size_t(i)] = c.as<QGroupBox>(QStringLiteral("fraAct"), i);

@@ -129,8 +129,8 @@ const std::vector<wid::ControlRow>& loadLayout()
     return rows;
 }
 
-constexpr int kClientWidth = 9540;
-constexpr int kClientHeight = 6540;
+constexpr int kLoadWidth = 9540;
+constexpr int kLoadHeight = 6540;
 
 QColor colourOf(long colour)
 {
@@ -193,7 +193,7 @@ void frmLoad::buildControls()
     auto* client = new QWidget;
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    client->setFixedSize(velto::TwipsToPixels(kClientWidth), velto::TwipsToPixels(kClientHeight));
+    client->setFixedSize(velto::TwipsToPixels(kLoadWidth), velto::TwipsToPixels(kLoadHeight));
     const wid::Controls c = wid::BuildControls(client, loadLayout());
 
     lvVars = c.as<wid::ListView>(QStringLiteral("lvVars"));

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace velto {
@@ -17,7 +18,15 @@ struct Settings {
     // model property name, to-title flag, run-time value, caption.
     static constexpr int CustomPropertyRows = 38;
     static constexpr int CustomPropertyCols = 4;
-    std::array<std::array<QString, CustomPropertyCols>, CustomPropertyRows> CustomProperties;
+    using TitleFields = std::array<std::array<QString, CustomPropertyCols>, CustomPropertyRows>;
+    // The columns of a row of the table.
+    enum TitleFieldColumn : std::size_t {
+        ModelParamName = 0, // the model's user-defined property mirroring the field; empty: none
+        ToTitleFlag = 1,    // "1": the field is written into the drawing's title block
+        OneLineValue = 2,   // the field on one line, as last read from or written to the model
+        FieldCaption = 3,   // the caption the settings dialog shows
+    };
+    TitleFields CustomProperties;
 
     bool SaveFile = false;
     bool FindReferencesTT = false;

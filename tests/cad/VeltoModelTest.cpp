@@ -71,9 +71,12 @@ TEST(VeltoModel, ProjectedViewFirstUsesTheBaseViewsModel)
     auto& table = velto::ctx().settings->CustomProperties;
     table[3][0] = QStringLiteral("1abc");
     table[3][2] = QStringLiteral("old");
+    table[4][0].clear();
+    table[4][2] = QStringLiteral("old");
     v.ParametersFromModel(out.model);
     EXPECT_EQ(table[25][2], QStringLiteral("АБВГ.301100.000 \"А\""));
     EXPECT_EQ(table[3][2], QString());
+    EXPECT_EQ(table[4][2], QString()) << "a row without a property name has no value";
 }
 
 TEST(VeltoModel, ActivePartIsItsOwnModelAndASheetWithoutViewsHasNone)

@@ -411,4 +411,21 @@ TEST(WindowSettingKeys, ListsTheKeysOfSingleWindows)
     EXPECT_TRUE(find("frmOptions", "EmptyRowsBeteenSections")->writtenOnly);
 }
 
+TEST_F(SettingsLoadTest, TitleFieldPropertyNamesAreKeyedByThePlainRowIndex)
+{
+    put("AttrubuteToModel0", "Проект");
+    put("AttrubuteToModel37", "Решение");
+    put("AttrubuteToModel01", "лишний ноль");
+    put("AttrubuteToModel38", "за списком");
+    load();
+    const auto& t = s().CustomProperties;
+    EXPECT_EQ(t[0][Settings::ModelParamName], "Проект");
+    EXPECT_EQ(t[37][Settings::ModelParamName], "Решение");
+    EXPECT_TRUE(t[1][Settings::ModelParamName].isEmpty()) << "no zeros in front of the index";
+    EXPECT_TRUE(t[3][Settings::ModelParamName].isEmpty()) << "the key of row 3 is not row 38's";
+    EXPECT_TRUE(t[33][Settings::ToTitleFlag].isEmpty());
+    EXPECT_EQ(t[32][Settings::ToTitleFlag], "1");
+    EXPECT_EQ(t[0][Settings::ToTitleFlag], "1");
+}
+
 } // namespace

@@ -1,0 +1,176 @@
+#include "platform/widgets/TextBox.h"
+
+#include <QColor>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace wid {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A position in the CR LF text as a position in the editor's text, whose breaks are one "\n".
+int editorPosition(const QString& crlfText, int pos)
+{
+    pos = std::clamp(pos, 0, int(crlfText.size()));
+    const int breaks = int(crlfText.left(pos).count(kCrLf));
+    // A position between CR and LF belongs to the break before it.
+    const bool inBreak = pos > 0 && pos < crlfText.size() &&
+                         crlfText[pos - 1] == QLatin1Char('\r') &&
+                         crlfText[pos] == QLatin1Char('\n');
+    return pos - breaks - (inBreak ? 1 : 0);
+}
+
+int crlfPosition(const QString& editorText, int pos)
+{
+    return pos + int(editorText.left(pos).count(QLatin1Char('\n')));
+}
+
+} // namespace
+
+QColor ColorFromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+TextBox::TextBox(bool multiLine, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (multiLine) {
+        m_plain = new QPlainTextEdit(this);
+        m_plain->setTabChangesFocus(true);
+        layout->addWidget(m_plain);
+        connect(m_plain, &QPlainTextEdit::textChanged, this, &TextBox::editorChanged);
+    } else {
+        m_line = new QLineEdit(this);
+        layout->addWidget(m_line);
+        connect(m_line, &QLineEdit::textChanged, this, &TextBox::editorChanged);
+    }
+    setFocusProxy(editor());
+    applyColors();
+}
+
+QWidget* TextBox::editor() const
+{
+    return m_plain ? static_cast<QWidget*>(m_plain) : static_cast<QWidget*>(m_line);
+}
+
+QString TextBox::Text() const
+{
+    if (m_line) return m_line->text();
+    QString t = m_plain->toPlainText();
+    t.replace(QLatin1Char('\n'), kCrLf);
+    return t;
+}
+
+void TextBox::setText(const QString& text)
+{
+    if (m_line) {
+        // One line shows the text as it is given, breaks included.
+        m_line->setText(text);
+        return;
+    }
+    QString t = text;
+    t.replace(kCrLf, QStringLiteral("\n"));
+    if (t == m_plain->toPlainText()) return;
+    m_plain->setPlainText(t);
+}
+
+void TextBox::editorChanged()
+{
+    const QString now = Text();
+    if (now == m_last) return;
+    m_last = now;
+    Q_EMIT Change();
+}
+
+void TextBox::setBackColor(quint32 bgr)
+{
+    m_back = bgr & 0xFFFFFF;
+    applyColors();
+}
+
+void TextBox::setForeColor(quint32 bgr)
+{
+    m_fore = bgr & 0xFFFFFF;
+    applyColors();
+}
+
+void TextBox::applyColors()
+{
+    QWidget* e = editor();
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, ColorFromBgr(m_back));
+    p.setColor(QPalette::Text, ColorFromBgr(m_fore));
+    e->setPalette(p);
+}
+
+void TextBox::setLocked(bool locked)
+{
+    m_locked = locked;
+    if (m_line)
+        m_line->setReadOnly(locked);
+    else
+        m_plain->setReadOnly(locked);
+}
+
+void TextBox::setBorder(bool border)
+{
+    m_border = border;
+    if (m_line)
+        m_line->setFrame(border);
+    else
+        m_plain->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+int TextBox::SelStart() const
+{
+    if (m_line)
+        return m_line->hasSelectedText() ? m_line->selectionStart() : m_line->cursorPosition();
+    const QTextCursor c = m_plain->textCursor();
+    return crlfPosition(m_plain->toPlainText(), c.selectionStart());
+}
+
+int TextBox::SelLength() const
+{
+    if (m_line) return int(m_line->selectedText().size());
+    const QTextCursor c = m_plain->textCursor();
+    const QString t = m_plain->toPlainText();
+    return crlfPosition(t, c.selectionEnd()) - crlfPosition(t, c.selectionStart());
+}
+
+void TextBox::setSelStart(int start)
+{
+    select(start, 0);
+}
+
+void TextBox::setSelLength(int length)
+{
+    select(SelStart(), length);
+}
+
+void TextBox::select(int start, int length)
+{
+    const QString text = Text();
+    start = std::clamp(start, 0, int(text.size()));
+    length = std::clamp(length, 0, int(text.size()) - start);
+    if (m_line) {
+        if (length == 0)
+            m_line->setCursorPosition(start);
+        else
+            m_line->setSelection(start, length);
+        return;
+    }
+    QTextCursor c = m_plain->textCursor();
+    c.setPosition(editorPosition(text, start));
+    c.setPosition(editorPosition(text, start + length), QTextCursor::KeepAnchor);
+    m_plain->setTextCursor(c);
+}
+
+} // namespace wid

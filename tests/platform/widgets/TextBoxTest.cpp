@@ -1,0 +1,76 @@
+#include "platform/widgets/TextBox.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(TextBox, ChangeFiresForEveryNewTextFromCodeOrUserAndNotForTheSameText)
+{
+    for (bool multi : {false, true}) {
+        wid::TextBox box(multi);
+        QSignalSpy spy(&box, &wid::TextBox::Change);
+        box.setText(QStringLiteral("Вал"));
+        EXPECT_EQ(spy.count(), 1) << multi;
+        box.setText(QStringLiteral("Вал"));
+        EXPECT_EQ(spy.count(), 1) << "the same text again is no change, " << multi;
+        box.setFocus();
+        box.setSelStart(100);
+        QTest::keyClicks(box.editor(), QStringLiteral("-2"));
+        EXPECT_EQ(box.Text(), QStringLiteral("Вал-2")) << multi;
+        EXPECT_EQ(spy.count(), 3) << multi;
+        box.setText(QString());
+        EXPECT_EQ(spy.count(), 4) << multi;
+    }
+}
+
+TEST(TextBox, SeveralLinesKeepCrLfAndSelectionCountsTheBreakAsTwo)
+{
+    wid::TextBox box(true);
+    const QString text = QStringLiteral("Сталь 45\r\nГОСТ 1050-88");
+    box.setText(text);
+    EXPECT_EQ(box.Text(), text);
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(box.editor())->toPlainText(),
+              QStringLiteral("Сталь 45\nГОСТ 1050-88"));
+    box.setSelStart(10); // after the break: "ГОСТ"
+    box.setSelLength(4);
+    EXPECT_EQ(box.SelStart(), 10);
+    EXPECT_EQ(box.SelLength(), 4);
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(box.editor())->textCursor().selectedText(),
+              QStringLiteral("ГОСТ"));
+    box.setSelStart(0);
+    box.setSelLength(1000);
+    EXPECT_EQ(box.SelLength(), text.size()) << "clamped to the text";
+    box.setSelStart(-5);
+    EXPECT_EQ(box.SelStart(), 0);
+    EXPECT_EQ(box.SelLength(), 0);
+}
+
+TEST(TextBox, OneLineSelectionColoursLockAndBorder)
+{
+    wid::TextBox box;
+    box.setText(QStringLiteral("АБВГ.301100.000"));
+    box.setSelStart(5);
+    box.setSelLength(6);
+    EXPECT_EQ(box.SelStart(), 5);
+    EXPECT_EQ(box.SelLength(), 6);
+    auto* line = static_cast<QLineEdit*>(box.editor());
+    EXPECT_EQ(line->selectedText(), QStringLiteral("301100"));
+
+    box.setBackColor(0xC0FFC0);
+    box.setForeColor(0xFF);
+    EXPECT_EQ(box.BackColor(), 0xC0FFC0u);
+    EXPECT_EQ(line->palette().color(QPalette::Base), QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_EQ(line->palette().color(QPalette::Text), QColor(255, 0, 0)) << "&HFF is red";
+    EXPECT_EQ(wid::ColorFromBgr(0xFFCD99), QColor(153, 205, 255));
+
+    box.setLocked(true);
+    EXPECT_TRUE(line->isReadOnly());
+    box.setText(QStringLiteral("из кода"));
+    EXPECT_EQ(box.Text(), QStringLiteral("из кода")) << "a locked box still takes text from code";
+    box.setBorder(false);
+    EXPECT_FALSE(line->hasFrame());
+    box.setTag(QStringLiteral("DESI"));
+    EXPECT_EQ(box.tag(), QStringLiteral("DESI"));
+}

@@ -283,4 +283,24 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
     return result;
 }
 
+void PaintSpecNotes(wid::GridModel& g, const SpecTextTable& table, int noteStart,
+                    int emptyRowsBefore, int& lastRow, const SpecGridMeasure& m)
+{
+    lastRow += emptyRowsBefore - 9;
+    const double area = double(g.colWidth(3)) + double(g.colWidth(4));
+    for (int k = noteStart; k <= table.lastRow() && !table.text(k, 3).isEmpty(); ++k) {
+        if (lastRow > 33) g.insertRow(QString(), lastRow);
+        const QString line = table.text(k, 3);
+        g.setCellAlignment(lastRow, 3, 1);
+        g.setMergeMode(1);
+        g.setMergeRow(lastRow, true);
+        g.setText(lastRow, 3, line);
+        g.setText(lastRow, 4, line);
+        g.setCellTextColor(lastRow, 3,
+                           area - m.measure(m.font, line) < 65 ? colour::blue()
+                                                               : colour::windowText());
+        ++lastRow;
+    }
+}
+
 } // namespace velto

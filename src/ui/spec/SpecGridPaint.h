@@ -63,4 +63,13 @@ struct SpecRowsPainted {
 SpecRowsPainted PaintSpecFormA(wid::GridModel& grid, const SpecTextTable& a,
                                const ExecutionsTable& executions, const SpecGridMeasure& m);
 
+// Paints the notes of a rows table (A or B; their text in column 3 from row `noteStart` to
+// the first empty one) below the painted rows: the grid row counter `lastRow` first moves by
+// `emptyRowsBefore` - 9, as the painting stopped on the tenth empty row, so that many empty
+// rows stand before the first note line; each line spans columns 3 and 4, is left-aligned and
+// blue when it leaves less than 65 twips of their width free. Rows are inserted past row 33.
+// `lastRow` ends past the notes.
+void PaintSpecNotes(wid::GridModel& grid, const SpecTextTable& table, int noteStart,
+                    int emptyRowsBefore, int& lastRow, const SpecGridMeasure& m);
+
 } // namespace velto

@@ -216,3 +216,44 @@ TEST(SpecGridPaintA, ExecutionBlocksShowHeadingsLiterasAndAbsentItems)
     EXPECT_EQ(g.text(8, 4), QStringLiteral("АБВГ.100000.001-01"));
     EXPECT_TRUE(g.format(8, 4).underline);
 }
+
+TEST(SpecGridPaintA, NotesFollowTheSetNumberOfEmptyRowsAndLongLinesAreBlue)
+{
+    const QString blueLine(48, QChar(u'н')); // 4800 of 4770 wide: blue
+    const QString plainLine(47, QChar(u'н'));
+    struct Case {
+        int emptyRows;
+        int firstNoteRow;
+    } cases[] = {{1, 5}, {3, 7}};
+    for (const Case& c : cases) {
+        std::vector<PaintRow> rows = {{"", "", "", ""},
+                                      {"", "", "", "Детали"},
+                                      {"A4", "1", "АБВГ.123456.001", "Вал"},
+                                      {"A4", "2", "АБВГ.123456.002", "Ось"}};
+        for (int i = 0; i < 12; ++i)
+            rows.push_back({"", "", "", ""});
+        const QByteArray blue = blueLine.toUtf8(), plain = plainLine.toUtf8();
+        rows.push_back({"", "", "Примечания", ""});
+        rows.push_back({"", "", blue.constData(), ""});
+        rows.push_back({"", "", plain.constData(), ""});
+        const SpecTextTable a = sheetA(rows);
+        wid::GridModel g;
+        formAGrid(g);
+        SpecRowsPainted done = paintA(g, a);
+        ASSERT_EQ(done.lastRow, 13);
+        // The notes start is met only when the painting reaches it; the refresh hands in the
+        // first note row of the table.
+        int last = done.lastRow;
+        PaintSpecNotes(g, a, 16, c.emptyRows, last, fixedMeasure());
+        for (int r = 4; r < c.firstNoteRow; ++r)
+            EXPECT_TRUE(g.text(r, 3).isEmpty()) << r;
+        EXPECT_EQ(g.text(c.firstNoteRow, 3), QStringLiteral("Примечания")) << c.emptyRows;
+        EXPECT_EQ(g.text(c.firstNoteRow, 4), QStringLiteral("Примечания"));
+        EXPECT_TRUE(g.mergeRow(c.firstNoteRow));
+        EXPECT_EQ(g.cellAlignment(c.firstNoteRow, 3), 1);
+        EXPECT_EQ(g.format(c.firstNoteRow + 1, 3).textColor, SpecGridColours::blue());
+        EXPECT_EQ(g.format(c.firstNoteRow + 2, 3).textColor, SpecGridColours::windowText());
+        EXPECT_EQ(last, c.firstNoteRow + 3);
+        EXPECT_EQ(g.mergeMode(), 1);
+    }
+}

@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QPalette>
+#include <QRegularExpression>
 
 namespace velto {
 
@@ -279,6 +280,153 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
         } else {
             emptyRows = 0;
         }
+    }
+    return result;
+}
+
+SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
+                               const ExecutionsTable& executions, bool viewCodes,
+                               const QColor& headerText, const SpecGridMeasure& m)
+{
+    SpecRowsPainted result;
+    QString previousBase, section, lastItem;
+    bool suppressed = false;
+    const int lastExecution = executions.upperBound();
+    int blockSize = 0, headerStart = 0;
+    const QColor tint(240, 246, 248);
+
+    for (int block = 0; block <= lastExecution / 10; ++block) {
+        int r0 = 1;
+        if (block > 0) {
+            g.setRows(g.rows() + blockSize);
+            r0 = headerStart;
+            g.setText(r0, 4, QStringLiteral("Обозн. исполн."));
+            for (int h = 0; h < 5; ++h) {
+                g.setRowHeight(r0 + h, g.rowHeight(1 + h));
+                for (int c : {0, 1, 2, 3, 4, 15})
+                    g.setCellBackColor(r0 + h, c, tint);
+                g.setCellTextColor(r0 + h, 4, headerText);
+            }
+        }
+        for (int k = 0; k <= 9; ++k) {
+            const int e = k + 10 * block;
+            const int c = 5 + k;
+            if (e > lastExecution || executions.at(ExecNumber, e).isEmpty()) {
+                for (int h = 0; h < 5; ++h)
+                    g.setText(r0 + h, c, QStringLiteral(" "));
+            } else {
+                QString number = executions.at(ExecNumber, e);
+                if (e == 0 && IsBasicExecution(number)) number = QStringLiteral("-");
+                const QString literas = executions.at(ExecLiteras, e);
+                g.setText(r0, c, number);
+                g.setText(r0 + 1, c, CommaPart3(literas));
+                g.setText(r0 + 2, c, CommaPart2(literas));
+                g.setText(r0 + 3, c, CommaPart1(literas));
+                g.setText(r0 + 4, c,
+                          viewCodes ? executions.at(ExecProjIndex, e) : QStringLiteral(" "));
+            }
+            if (block == 0)
+                g.setText(0, c,
+                          c <= 8 ? QStringLiteral("Кол. на исполн.")
+                                 : executions.at(ExecBaseOboz, 0) + QLatin1Char('-'));
+        }
+
+        const int r4 = r0 + 4;
+        int emptyRows = 0, lastGridRow = 0;
+        for (int i = block == 0 ? 0 : 4; i <= b.lastRow(); ++i) {
+            const int row = block == 0 ? i : r4 + i - 3;
+            lastGridRow = row;
+            const QString item = b.text(i, 2);
+            const QString oboz = b.text(i, 3);
+            const QString naim = b.text(i, 4);
+            const QString note = b.text(i, 15);
+            if (block == 0 && row > 33) g.insertRow(b.text(i, 0), row);
+
+            if (!oboz.isEmpty()) {
+                g.setCellAlignment(row, 0, 5);
+                if (oboz.contains(QLatin1Char(' '))) {
+                    g.setText(row, 0, b.text(i, 0));
+                } else {
+                    const QString base = designationBase(oboz);
+                    if (base != previousBase) {
+                        g.setText(row, 0, b.text(i, 0));
+                        previousBase = base;
+                    } else if (!base.isEmpty() && !previousBase.isEmpty()) {
+                        g.setText(row, 0, QString());
+                        suppressed = true;
+                    }
+                }
+            }
+            if (result.notesStart == 0 && oboz.contains(QStringLiteral("Примечани")))
+                result.notesStart = i;
+
+            const bool wiringHeading = oboz.contains(QStringLiteral("Устанавливают "));
+            if (!(note.isEmpty() && naim.isEmpty() && !wiringHeading)) {
+                if (isSpecSectionHeading(naim)) {
+                    section = naim;
+                    underlinedHeading(g, row, 4, naim);
+                } else if (wiringHeading) {
+                    mergedHeading(g, row, oboz, 5, true);
+                } else {
+                    const QString trimmed = item.trimmed();
+                    if (!trimmed.isEmpty()) {
+                        g.setCellAlignment(row, 2, 5);
+                        g.setText(row, 2, trimmed);
+                        if (trimmed.contains(QRegularExpression(QStringLiteral("[1-9]")))) {
+                            if (trimmed == lastItem)
+                                g.setCellTextColor(row, 2, colour::white());
+                            else
+                                paintItemNumberColour(g, row, item);
+                            lastItem = trimmed;
+                        }
+                    }
+                    if (!oboz.isEmpty()) {
+                        QString shown = oboz;
+                        const bool repeated = section == QStringLiteral("Комплексы") ||
+                                              section == QStringLiteral("Сборочные единицы") ||
+                                              section == QStringLiteral("Детали");
+                        if (repeated && suppressed && designationBase(oboz) == previousBase) {
+                            const QString part = previousBase.section(QLatin1Char(' '), 0, 0);
+                            shown.replace(part, blankRunFor(part, m));
+                            suppressed = false;
+                        }
+                        g.setText(row, 3, shown);
+                        g.setCellAlignment(row, 3, 2);
+                        g.setCellTextColor(
+                            row, 3, m.fits(g, 3, shown) ? colour::windowText() : colour::blue());
+                    }
+                    if (!naim.isEmpty()) paintName(g, row, naim, m);
+                    for (int k = 0; k <= 9 && 10 * block + k <= lastExecution; ++k) {
+                        const int c = 5 + k;
+                        const int source = block == 0 ? c : c + 10 * block + 1;
+                        if (source > b.lastColumn()) break;
+                        const QString quantity = b.text(i, source);
+                        if (quantity.isEmpty()) continue;
+                        g.setText(row, c, quantity);
+                        if (row > 4) g.setCellAlignment(row, c, 5);
+                        if (quantity == QStringLiteral("0"))
+                            g.setCellTextColor(row, c, colour::white());
+                    }
+                    if (!note.isEmpty()) {
+                        g.setText(row, 15, note);
+                        g.setCellAlignment(row, 15, 2);
+                        if (!g.text(row, 0).isEmpty() && IsSymbolText(note))
+                            g.setCellAlignment(row, 15, 8);
+                        g.setCellTextColor(
+                            row, 15, m.fits(g, 15, note) ? colour::windowText() : colour::blue());
+                    }
+                }
+            }
+
+            if (naim.isEmpty() && oboz.isEmpty() && note.isEmpty()) {
+                if (++emptyRows > 9) break;
+            } else {
+                emptyRows = 0;
+            }
+        }
+        result.lastRow = lastGridRow;
+        headerStart = lastGridRow - emptyRows + 4;
+        if (block == 0) blockSize = headerStart;
     }
     return result;
 }

@@ -63,6 +63,15 @@ struct SpecRowsPainted {
 SpecRowsPainted PaintSpecFormA(wid::GridModel& grid, const SpecTextTable& a,
                                const ExecutionsTable& executions, const SpecGridMeasure& m);
 
+// Paints the rows table B (rows 0 to 5 its header) into the form-B grid in blocks of ten
+// executions, each block under the one before with its own execution header (numbers, "-" for
+// the basic one, literas, project indexes when `viewCodes`) and a full copy of the rows; the
+// quantity columns 5 to 14 take the executions of their block. `headerText` is the text colour
+// of the execution caption of later blocks. The project-index pictures are the window's.
+SpecRowsPainted PaintSpecFormB(wid::GridModel& grid, const SpecTextTable& b,
+                               const ExecutionsTable& executions, bool viewCodes,
+                               const QColor& headerText, const SpecGridMeasure& m);
+
 // Paints the notes of a rows table (A or B; their text in column 3 from row `noteStart` to
 // the first empty one) below the painted rows: the grid row counter `lastRow` first moves by
 // `emptyRowsBefore` - 9, as the painting stopped on the tenth empty row, so that many empty

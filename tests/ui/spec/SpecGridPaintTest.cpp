@@ -257,3 +257,111 @@ TEST(SpecGridPaintA, NotesFollowTheSetNumberOfEmptyRowsAndLongLinesAreBlue)
         EXPECT_EQ(g.mergeMode(), 1);
     }
 }
+
+namespace {
+
+void formBGrid(wid::GridModel& g)
+{
+    g.setCols(16);
+    g.setRows(36);
+    g.setFixedRows(6);
+    const int widths[] = {340, 340, 440, 2300, 2470};
+    for (int c = 0; c < 16; ++c)
+        g.setColWidth(c, c < 5 ? widths[c] : c < 15 ? 500 : 1200);
+    const int heights[] = {320, 380, 230, 230, 230, 900};
+    for (int r = 0; r < 6; ++r)
+        g.setRowHeight(r, heights[r]);
+}
+
+ExecutionsTable formBExecutions(int count)
+{
+    ExecutionsTable ex;
+    ex.resize(count);
+    for (int e = 0; e < count; ++e) {
+        ex.at(ExecBaseOboz, e) = QStringLiteral("АБВГ.100000.001");
+        ex.at(ExecNumber, e) =
+            e == 0 ? QStringLiteral("00") : QStringLiteral("%1").arg(e, 2, 10, QLatin1Char('0'));
+        ex.at(ExecLiteras, e) = QStringLiteral("О1,О,А");
+        ex.at(ExecProjIndex, e) = QStringLiteral("П%1").arg(e);
+    }
+    return ex;
+}
+
+} // namespace
+
+TEST(SpecGridPaintB, OneBasicExecutionShowsADashAndBlankColumns)
+{
+    wid::GridModel g;
+    formBGrid(g);
+    SpecTextTable b(40, 16);
+    b.set(6, 4, QStringLiteral("Детали"));
+    b.set(7, 2, QStringLiteral("1"));
+    b.set(7, 3, QStringLiteral("АБВГ.100000.002"));
+    b.set(7, 4, QStringLiteral("Вал"));
+    b.set(7, 5, QStringLiteral("0"));
+    PaintSpecFormB(g, b, formBExecutions(1), false, QColor(0, 128, 192), fixedMeasure());
+    EXPECT_EQ(g.text(1, 5), QStringLiteral("-"));
+    EXPECT_EQ(g.text(2, 5), QStringLiteral("А"));
+    EXPECT_EQ(g.text(4, 5), QStringLiteral("О1"));
+    EXPECT_EQ(g.text(5, 5), QStringLiteral(" ")); // codes off
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 6; c <= 14; ++c)
+            EXPECT_EQ(g.text(r, c), QStringLiteral(" ")) << r << "," << c;
+    for (int c = 5; c <= 8; ++c)
+        EXPECT_EQ(g.text(0, c), QStringLiteral("Кол. на исполн."));
+    for (int c = 9; c <= 14; ++c)
+        EXPECT_EQ(g.text(0, c), QStringLiteral("АБВГ.100000.001-"));
+    EXPECT_EQ(g.text(7, 5), QStringLiteral("0"));
+    EXPECT_EQ(g.format(7, 5).textColor, SpecGridColours::white());
+    EXPECT_EQ(g.cellAlignment(7, 5), 5);
+}
+
+TEST(SpecGridPaintB, AnEleventhExecutionOpensABlockBelow)
+{
+    wid::GridModel g;
+    formBGrid(g);
+    SpecTextTable b(40, 17);
+    b.set(6, 4, QStringLiteral("Детали"));
+    b.set(7, 2, QStringLiteral("1"));
+    b.set(7, 3, QStringLiteral("АБВГ.100000.002"));
+    b.set(7, 4, QStringLiteral("Вал"));
+    b.set(7, 5, QStringLiteral("2"));
+    b.set(7, 14, QStringLiteral("3")); // execution 9
+    b.set(7, 16, QStringLiteral("4")); // execution 10, past the note column
+    const SpecRowsPainted done =
+        PaintSpecFormB(g, b, formBExecutions(11), true, QColor(0, 128, 192), fixedMeasure());
+    EXPECT_EQ(g.text(5, 7), QStringLiteral("П2")); // codes on
+    EXPECT_EQ(g.text(1, 14), QStringLiteral("09"));
+    EXPECT_EQ(g.text(7, 14), QStringLiteral("3"));
+    // Block 0 ends on its tenth empty row (17); block 1's header starts at 11.
+    EXPECT_EQ(g.text(11, 4), QStringLiteral("Обозн. исполн."));
+    EXPECT_EQ(g.rowHeight(15), 900);
+    EXPECT_EQ(g.format(12, 0).backColor, QColor(240, 246, 248));
+    EXPECT_EQ(g.format(12, 4).textColor, QColor(0, 128, 192));
+    EXPECT_EQ(g.text(11, 5), QStringLiteral("10"));
+    EXPECT_EQ(g.text(11, 6), QStringLiteral(" "));
+    EXPECT_EQ(g.text(19, 4), QStringLiteral("Вал"));
+    EXPECT_EQ(g.text(19, 5), QStringLiteral("4"));
+    EXPECT_TRUE(g.text(19, 6).isEmpty());
+    EXPECT_EQ(g.rows(), 47);
+    EXPECT_GT(done.lastRow, 19);
+}
+
+TEST(SpecGridPaintB, ARepeatedItemNumberAndFormatAreHidden)
+{
+    wid::GridModel g;
+    formBGrid(g);
+    SpecTextTable b(40, 16);
+    b.set(6, 4, QStringLiteral("Детали"));
+    for (int r : {7, 8}) {
+        b.set(r, 0, QStringLiteral("A4"));
+        b.set(r, 2, QStringLiteral("3"));
+        b.set(r, 3, QStringLiteral("АБВГ.100000.002"));
+        b.set(r, 4, QStringLiteral("Вал"));
+    }
+    PaintSpecFormB(g, b, formBExecutions(1), false, QColor(0, 128, 192), fixedMeasure());
+    EXPECT_EQ(g.text(7, 0), QStringLiteral("A4"));
+    EXPECT_EQ(g.text(8, 0), QString());
+    EXPECT_EQ(g.format(7, 2).textColor, SpecGridColours::windowText());
+    EXPECT_EQ(g.format(8, 2).textColor, SpecGridColours::white());
+}

@@ -9,7 +9,7 @@
 
 #include <QDebug>
 #include <QPalette>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace velto {
 
@@ -372,7 +372,8 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
                     if (!trimmed.isEmpty()) {
                         g.setCellAlignment(row, 2, 5);
                         g.setText(row, 2, trimmed);
-                        if (trimmed.contains(QRegularExpression(QStringLiteral("[1-9]")))) {
+                        if (std::any_of(trimmed.cbegin(), trimmed.cend(),
+                                        [](QChar ch) { return ch >= u'1' && ch <= u'9'; })) {
                             if (trimmed == lastItem)
                                 g.setCellTextColor(row, 2, colour::white());
                             else

@@ -34,6 +34,13 @@ bool isSpecSectionHeading(const QString& name)
     return headings.contains(name);
 }
 
+// The sections whose further executions of one base show only their suffix.
+bool showsSuffixOnly(const QString& section)
+{
+    return section == QStringLiteral("Комплексы") ||
+           section == QStringLiteral("Сборочные единицы") || section == QStringLiteral("Детали");
+}
+
 // The designation without its execution suffix.
 QString designationBase(const QString& designation)
 {
@@ -235,10 +242,8 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                 }
                 if (!oboz.isEmpty()) {
                     QString shown = oboz;
-                    const bool repeated = section == QStringLiteral("Комплексы") ||
-                                          section == QStringLiteral("Сборочные единицы") ||
-                                          section == QStringLiteral("Детали");
-                    if (repeated && suppressed && designationBase(oboz) == previousBase) {
+                    if (showsSuffixOnly(section) && suppressed &&
+                        designationBase(oboz) == previousBase) {
                         // Only the suffix shows under a designation of the same base, unless a
                         // section heading stands between them.
                         for (int k = i - 1; k >= 0 && a.text(k, 3).isEmpty();) {
@@ -383,10 +388,8 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
                     }
                     if (!oboz.isEmpty()) {
                         QString shown = oboz;
-                        const bool repeated = section == QStringLiteral("Комплексы") ||
-                                              section == QStringLiteral("Сборочные единицы") ||
-                                              section == QStringLiteral("Детали");
-                        if (repeated && suppressed && designationBase(oboz) == previousBase) {
+                        if (showsSuffixOnly(section) && suppressed &&
+                            designationBase(oboz) == previousBase) {
                             const QString part = previousBase.section(QLatin1Char(' '), 0, 0);
                             shown.replace(part, blankRunFor(part, m));
                             suppressed = false;

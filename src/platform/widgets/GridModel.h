@@ -1,16 +1,49 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace wid {
+
+// Borders drawn round one cell: a colour and the widths in pixels of the left, top, right and
+// bottom lines (0 draws none).
+struct CellBorder {
+    QColor color;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool isNone() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
+};
+
+// The format of one cell. An invalid colour, a font size of 0 and an alignment code of 0 leave
+// the grid's (or the column's) own.
+struct CellFormat {
+    int alignment = 0;
+    QColor textColor;
+    QColor backColor;
+    double fontSize = 0;
+    bool bold = false;
+    bool underline = false;
+    CellBorder border;
+};
 
 // The data of a grid of the program's windows (the specification grids): a table of texts
 // with a number of fixed (header) rows and columns, column widths and row heights in twips
 // (15 a pixel; -1 leaves the view's default), hidden rows and columns. Cells are addressed
 // 0-based by row and column, as the program's code addresses them; an address out of range
 // throws rt::Error with the offending value. The view (GridView) only paints what it holds.
+//
+// Alignment codes (cells and columns): 1 left/centre, 2 left/bottom, 3 centre/top,
+// 4 centre/centre, 5 centre/bottom, 7 right/centre, 8 right/bottom; any other code fails.
+//
+// Merging: under merge mode 1 the neighbouring cells of equal, non-empty text in a row marked
+// for merging show as one cell; under mode 5 the same holds for the fixed (header) rows only;
+// mode 0 merges nothing. The spans of a row are worked out from that row alone, so a write
+// into one row never recounts the grid.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -34,6 +67,8 @@ public:
     void clearTexts();
     // Inserts a row at `row` (the end when -1) whose cells take the tab-separated texts.
     void addRow(const QString& tabSeparated = QString(), int row = -1);
+    // Inserts a row before `row` (the end when -1) whose column 0 takes the text as it is.
+    void insertRow(const QString& col0Text, int row);
     void removeRow(int row);
 
     // Column widths and row heights in twips; -1 is the view's default.
@@ -41,6 +76,46 @@ public:
     void setColWidth(int col, int twips);
     int rowHeight(int row) const;
     void setRowHeight(int row, int twips);
+
+    // A height below the minimum reads back as set and shows at the minimum (0: no minimum).
+    int minRowHeight() const { return m_minRowHeight; }
+    void setMinRowHeight(int twips);
+    // The height the row shows: its own (or -1, the view's default) raised to the minimum.
+    int shownRowHeight(int row) const;
+
+    // Per-column alignment (0: the view's default).
+    int colAlignment(int col) const;
+    void setColAlignment(int col, int code);
+
+    // Cell format. The setters check the address and the values.
+    CellFormat format(int row, int col) const;
+    int cellAlignment(int row, int col) const;
+    void setCellAlignment(int row, int col, int code);
+    void setCellTextColor(int row, int col, const QColor& color);
+    void setCellBackColor(int row, int col, const QColor& color);
+    void setCellFontSize(int row, int col, double size);
+    void setCellBold(int row, int col, bool bold);
+    void setCellUnderline(int row, int col, bool underline);
+    void setCellBorder(int row, int col, const CellBorder& border);
+    // The alignment a cell shows: its own code, else its column's (0 when neither has one).
+    int shownAlignment(int row, int col) const;
+    static Qt::Alignment alignmentFlags(int code);
+
+    // Colours of the fixed cells; invalid: the palette's button colour and the default text.
+    QColor headerBackColor() const { return m_headerBack; }
+    void setHeaderBackColor(const QColor& color);
+    QColor headerTextColor() const { return m_headerText; }
+    void setHeaderTextColor(const QColor& color);
+
+    // Merging.
+    int mergeMode() const { return m_mergeMode; }
+    void setMergeMode(int mode);
+    bool mergeRow(int row) const;
+    void setMergeRow(int row, bool merge);
+    bool mergeCol(int col) const;
+    void setMergeCol(int col, bool merge);
+    // The merged runs of a row as (first column, number of columns), each at least two wide.
+    std::vector<std::pair<int, int>> rowSpans(int row) const;
 
     bool colHidden(int col) const;
     void setColHidden(int col, bool hidden);
@@ -55,31 +130,53 @@ public:
 
     // Role by which the view asks whether a cell is fixed.
     static constexpr int FixedRole = Qt::UserRole + 1;
+    // Roles by which the view's delegate asks for a cell's font size (0: the grid's), bold and
+    // underline.
+    static constexpr int FontSizeRole = Qt::UserRole + 2;
+    static constexpr int BoldRole = Qt::UserRole + 3;
+    static constexpr int UnderlineRole = Qt::UserRole + 4;
 
 Q_SIGNALS:
     void colWidthChanged(int col);
     void rowHeightChanged(int row);
     void colHiddenChanged(int col);
     void rowHiddenChanged(int row);
+    // The merged runs of the row may have changed (texts, marks, mode).
+    void rowSpansChanged(int row);
 
 private:
     struct RowData {
         std::vector<QString> cells;
+        // Empty until a cell of the row gets a format; then one for each column.
+        std::vector<CellFormat> formats;
         int height = -1;
         bool hidden = false;
+        bool merge = false;
     };
     struct ColData {
         int width = -1;
+        int alignment = 0;
         bool hidden = false;
+        bool merge = false;
     };
     void checkRow(int row) const;
     void checkCol(int col) const;
+    static void checkAlignment(int code);
+    bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
+    bool rowMerges(int row) const;
+    // The format of the cell for writing, made when the row has none yet.
+    CellFormat& formatFor(int row, int col);
+    void formatChanged(int row, int col);
 
     std::vector<RowData> m_cells;
     std::vector<ColData> m_colData;
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
+    int m_minRowHeight = 0;
+    int m_mergeMode = 0;
+    QColor m_headerBack;
+    QColor m_headerText;
 };
 
 } // namespace wid

@@ -4,6 +4,8 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <cmath>
 
 namespace wid {
@@ -13,6 +15,45 @@ int toPixels(int twips)
 {
     return std::max(0, int(std::lround(double(twips) / kTwipsPerPixel)));
 }
+
+// Paints a cell with the model's format: the font size, bold and underline on top of the
+// grid's font (colours and alignment come through the standard roles), then the borders. The
+// right and bottom borders lie on the grid line, so a border in the back colour hides it.
+class GridCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const auto* grid = qobject_cast<const GridModel*>(index.model());
+        if (!grid) return;
+        const CellBorder b = grid->format(index.row(), index.column()).border;
+        if (b.isNone() || !b.color.isValid()) return;
+        painter->save();
+        const QRect r = option.rect;
+        auto line = [&](int width, const QRect& area) {
+            if (width > 0) painter->fillRect(area, b.color);
+        };
+        line(b.left, QRect(r.left(), r.top(), b.left, r.height()));
+        line(b.top, QRect(r.left(), r.top(), r.width(), b.top));
+        line(b.right, QRect(r.right() + 1 - (b.right - 1), r.top(), b.right, r.height() + 1));
+        line(b.bottom, QRect(r.left(), r.bottom() + 1 - (b.bottom - 1), r.width() + 1, b.bottom));
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const double size = index.data(GridModel::FontSizeRole).toDouble();
+        if (size > 0) option->font.setPointSizeF(size);
+        if (index.data(GridModel::BoldRole).toBool()) option->font.setBold(true);
+        if (index.data(GridModel::UnderlineRole).toBool()) option->font.setUnderline(true);
+        option->fontMetrics = QFontMetrics(option->font);
+    }
+};
 } // namespace
 
 GridView::GridView(QWidget* parent) : QTableView(parent), m_grid(new GridModel(this))
@@ -23,6 +64,8 @@ GridView::GridView(QWidget* parent) : QTableView(parent), m_grid(new GridModel(t
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(true);
+    setItemDelegate(new GridCellDelegate(this));
+    connect(m_grid, &GridModel::rowSpansChanged, this, &GridView::applyRowSpans);
     connect(m_grid, &GridModel::colWidthChanged, this, &GridView::applyColWidth);
     connect(m_grid, &GridModel::rowHeightChanged, this, &GridView::applyRowHeight);
     connect(m_grid, &GridModel::colHiddenChanged, this,
@@ -57,9 +100,27 @@ void GridView::applyColWidth(int col)
 
 void GridView::applyRowHeight(int row)
 {
-    const int h = m_grid->rowHeight(row);
-    verticalHeader()->resizeSection(row,
-                                    h < 0 ? verticalHeader()->defaultSectionSize() : toPixels(h));
+    const int h = m_grid->shownRowHeight(row);
+    const int pixels =
+        h < 0 ? std::max(verticalHeader()->defaultSectionSize(), toPixels(m_grid->minRowHeight()))
+              : toPixels(h);
+    verticalHeader()->resizeSection(row, pixels);
+}
+
+void GridView::applyRowSpans(int row)
+{
+    // Walking from the left meets each old run at its first cell, where it is undone.
+    for (int c = 0; c < m_grid->cols();) {
+        const int w = columnSpan(row, c);
+        if (w > 1) {
+            setSpan(row, c, 1, 1);
+            c += w;
+        } else {
+            ++c;
+        }
+    }
+    for (const auto& [first, count] : m_grid->rowSpans(row))
+        setSpan(row, first, 1, count);
 }
 
 void GridView::applyAll()
@@ -71,6 +132,7 @@ void GridView::applyAll()
     for (int r = 0; r < m_grid->rows(); ++r) {
         applyRowHeight(r);
         setRowHidden(r, m_grid->rowHidden(r));
+        applyRowSpans(r);
     }
 }
 

@@ -7,7 +7,8 @@
 namespace wid {
 
 // The thin view of a GridModel: it owns its model, paints its texts with the model's widths,
-// heights and hidden rows and columns, and reports clicks and the current cell. The current
+// heights (raised to the minimum), hidden rows and columns, cell formats and merged runs, and
+// reports clicks and the current cell. The current
 // cell (row, col) is 0-based like the model's addresses.
 class GridView : public QTableView {
     Q_OBJECT
@@ -42,6 +43,7 @@ protected:
 private:
     void applyColWidth(int col);
     void applyRowHeight(int row);
+    void applyRowSpans(int row);
     void applyAll();
 
     GridModel* m_grid;

@@ -1,7 +1,9 @@
 #include "platform/runtime/Error.h"
 #include "platform/widgets/GridModel.h"
 #include "platform/widgets/GridView.h"
+#include "platform/widgets/TextMeasure.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -140,4 +142,240 @@ TEST(GridView, TheCurrentCellStaysInsideWhenRowsGo)
     EXPECT_EQ(view.col(), 3);
     view.grid()->setRows(36);
     EXPECT_EQ(view.row(), 1);
+}
+
+TEST(GridModel, AlignmentCodesMapToTheirPlaces)
+{
+    struct Case {
+        int code;
+        Qt::Alignment flags;
+    } cases[] = {
+        {1, Qt::AlignLeft | Qt::AlignVCenter},   {2, Qt::AlignLeft | Qt::AlignBottom},
+        {3, Qt::AlignHCenter | Qt::AlignTop},    {4, Qt::AlignHCenter | Qt::AlignVCenter},
+        {5, Qt::AlignHCenter | Qt::AlignBottom}, {7, Qt::AlignRight | Qt::AlignVCenter},
+        {8, Qt::AlignRight | Qt::AlignBottom},
+    };
+    GridModel g;
+    g.setCols(3);
+    g.setRows(2);
+    for (const Case& c : cases) {
+        g.setCellAlignment(1, 2, c.code);
+        EXPECT_EQ(g.cellAlignment(1, 2), c.code);
+        EXPECT_EQ(g.data(g.index(1, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(), c.flags)
+            << c.code;
+    }
+    for (int bad : {-1, 0, 6, 9})
+        EXPECT_THROW(g.setCellAlignment(1, 2, bad), rt::Error) << bad;
+    EXPECT_EQ(g.cellAlignment(1, 2), 8);
+
+    // A cell without its own code shows its column's; its own wins.
+    g.setColAlignment(0, 4);
+    EXPECT_EQ(g.shownAlignment(1, 0), 4);
+    g.setCellAlignment(1, 0, 2);
+    EXPECT_EQ(g.shownAlignment(1, 0), 2);
+    EXPECT_EQ(g.shownAlignment(0, 0), 4);
+    EXPECT_EQ(g.shownAlignment(0, 1), 0);
+}
+
+TEST(GridModel, CellFormatIsKeptPerCellAndMovesWithItsRow)
+{
+    GridModel g;
+    g.setCols(8);
+    g.setRows(3);
+    g.setCellTextColor(1, 2, QColor(255, 0, 0));
+    g.setCellBackColor(1, 2, QColor(192, 192, 192));
+    g.setCellFontSize(1, 4, 15);
+    g.setCellBold(1, 4, true);
+    g.setCellUnderline(1, 3, true);
+    g.setCellBorder(1, 4, {QColor(Qt::white), 0, 0, 0, 1});
+
+    EXPECT_EQ(g.format(1, 2).textColor, QColor(255, 0, 0));
+    EXPECT_EQ(g.data(g.index(1, 2), Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_EQ(g.data(g.index(1, 2), Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(192, 192, 192));
+    EXPECT_DOUBLE_EQ(g.data(g.index(1, 4), GridModel::FontSizeRole).toDouble(), 15.0);
+    EXPECT_TRUE(g.data(g.index(1, 4), GridModel::BoldRole).toBool());
+    EXPECT_TRUE(g.data(g.index(1, 3), GridModel::UnderlineRole).toBool());
+    EXPECT_EQ(g.format(1, 4).border.bottom, 1);
+    EXPECT_EQ(g.format(1, 4).border.color, QColor(Qt::white));
+    // Neighbours keep no format of their own.
+    EXPECT_FALSE(g.format(1, 1).textColor.isValid());
+    EXPECT_FALSE(g.data(g.index(0, 2), Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(g.data(g.index(2, 4), GridModel::BoldRole).toBool());
+
+    g.insertRow(QStringLiteral("A4\tx"), 0);
+    EXPECT_EQ(g.text(0, 0), QStringLiteral("A4\tx")); // column 0 takes the text whole
+    EXPECT_EQ(g.format(2, 2).textColor, QColor(255, 0, 0));
+    EXPECT_FALSE(g.format(1, 2).textColor.isValid());
+    g.removeRow(0);
+    EXPECT_EQ(g.format(1, 2).textColor, QColor(255, 0, 0));
+    // Columns added later to a formatted row come without a format.
+    g.setCols(10);
+    EXPECT_FALSE(g.format(1, 9).textColor.isValid());
+
+    EXPECT_THROW(g.setCellFontSize(1, 4, 0), rt::Error);
+    EXPECT_THROW(g.setCellBorder(1, 4, {QColor(Qt::white), -1, 0, 0, 0}), rt::Error);
+    EXPECT_THROW(g.setCellBold(3, 0, true), rt::Error);
+    EXPECT_THROW(g.format(0, 10), rt::Error);
+}
+
+TEST(GridModel, HeaderColoursPaintTheFixedCellsOnly)
+{
+    GridModel g;
+    g.setCols(3);
+    g.setRows(3);
+    g.setFixedRows(1);
+    g.setHeaderBackColor(QColor(236, 236, 255));
+    g.setHeaderTextColor(QColor(0, 128, 192));
+    EXPECT_EQ(g.data(g.index(0, 1), Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(236, 236, 255));
+    EXPECT_EQ(g.data(g.index(0, 1), Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(0, 128, 192));
+    EXPECT_FALSE(g.data(g.index(1, 1), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(g.data(g.index(1, 1), Qt::ForegroundRole).isValid());
+    // A cell's own colour wins over the header's.
+    g.setCellBackColor(0, 2, QColor(Qt::white));
+    EXPECT_EQ(g.data(g.index(0, 2), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::white));
+}
+
+TEST(GridModel, MergedRunsFollowTheModeTheMarksAndTheTexts)
+{
+    GridModel g;
+    g.setCols(16);
+    g.setRows(8);
+    g.setFixedRows(6);
+    using Spans = std::vector<std::pair<int, int>>;
+    const QString caption = QStringLiteral("Кол. на исполн.");
+    for (int c = 5; c <= 8; ++c)
+        g.setText(0, c, caption);
+    for (int c = 9; c <= 14; ++c)
+        g.setText(0, c, QStringLiteral(" "));
+    for (int c = 3; c <= 4; ++c)
+        g.setText(7, c, QStringLiteral("Устанавливают по"));
+
+    // Without a mark or in mode 0 nothing merges.
+    EXPECT_TRUE(g.rowSpans(0).empty());
+    g.setMergeRow(0, true);
+    g.setMergeRow(7, true);
+    EXPECT_TRUE(g.rowSpans(0).empty());
+
+    // Mode 5: the header rows only.
+    g.setMergeMode(5);
+    EXPECT_EQ(g.rowSpans(0), (Spans{{5, 4}, {9, 6}}));
+    EXPECT_TRUE(g.rowSpans(7).empty());
+
+    // Mode 1: every marked row; empty cells never merge.
+    g.setMergeMode(1);
+    EXPECT_EQ(g.rowSpans(7), (Spans{{3, 2}}));
+    EXPECT_TRUE(g.rowSpans(6).empty());
+
+    // A write that breaks the run splits it; one that restores it joins it again.
+    g.setText(0, 7, QStringLiteral("x"));
+    EXPECT_EQ(g.rowSpans(0), (Spans{{5, 2}, {9, 6}}));
+    g.setText(0, 7, caption);
+    EXPECT_EQ(g.rowSpans(0), (Spans{{5, 4}, {9, 6}}));
+
+    EXPECT_THROW(g.setMergeMode(2), rt::Error);
+    EXPECT_EQ(g.mergeMode(), 1);
+    g.setMergeCol(3, true);
+    EXPECT_TRUE(g.mergeCol(3));
+    EXPECT_FALSE(g.mergeCol(4));
+}
+
+TEST(GridModel, SpanNoticesComeOnlyForTheMarkedRowWritten)
+{
+    GridModel g;
+    g.setCols(7);
+    g.setRows(100);
+    g.setMergeMode(1);
+    g.setMergeRow(40, true);
+    QSignalSpy spans(&g, &GridModel::rowSpansChanged);
+    for (int r = 0; r < 100; ++r)
+        g.setText(r, 3, QStringLiteral("a"));
+    ASSERT_EQ(spans.count(), 1);
+    EXPECT_EQ(spans.at(0).at(0).toInt(), 40);
+}
+
+TEST(GridView, MinimumRowHeightRaisesTheShownHeightOnly)
+{
+    GridView view;
+    GridModel* g = view.grid();
+    g->setCols(16);
+    g->setRows(7);
+    g->setMinRowHeight(380);
+    const int heights[] = {320, 380, 230, 230, 230, 900};
+    for (int r = 0; r < 6; ++r)
+        g->setRowHeight(r, heights[r]);
+    EXPECT_EQ(g->rowHeight(0), 320);
+    EXPECT_EQ(g->shownRowHeight(0), 380);
+    for (int r : {0, 1, 2, 3, 4})
+        EXPECT_EQ(view.verticalHeader()->sectionSize(r), 25) << r; // 380 twips
+    EXPECT_EQ(view.verticalHeader()->sectionSize(5), 60);
+    EXPECT_GE(view.verticalHeader()->sectionSize(6), 25);
+    g->setMinRowHeight(0);
+    EXPECT_EQ(view.verticalHeader()->sectionSize(0), 21);
+    EXPECT_THROW(g->setMinRowHeight(-1), rt::Error);
+}
+
+TEST(GridView, ShowsTheMergedRunsAndUndoesThem)
+{
+    GridView view;
+    GridModel* g = view.grid();
+    g->setCols(8);
+    g->setRows(4);
+    g->setFixedRows(1);
+    g->setMergeMode(1);
+    g->setMergeRow(2, true);
+    g->setText(2, 3, QStringLiteral("Переменные данные для исполнений"));
+    g->setText(2, 4, QStringLiteral("Переменные данные для исполнений"));
+    EXPECT_EQ(view.columnSpan(2, 3), 2);
+    g->setText(2, 4, QString());
+    EXPECT_EQ(view.columnSpan(2, 3), 1);
+    g->setText(2, 4, g->text(2, 3));
+    EXPECT_EQ(view.columnSpan(2, 3), 2);
+    g->setMergeRow(2, false);
+    EXPECT_EQ(view.columnSpan(2, 3), 1);
+    g->setMergeRow(2, true);
+    g->setMergeMode(5); // row 2 is no header row
+    EXPECT_EQ(view.columnSpan(2, 3), 1);
+    // A row put in front moves the run down with its row.
+    g->setMergeMode(1);
+    g->insertRow(QString(), 1);
+    EXPECT_EQ(view.columnSpan(3, 3), 2);
+    EXPECT_EQ(view.columnSpan(2, 3), 1);
+}
+
+TEST(GridView, PaintsTheCellColoursAndBorders)
+{
+    GridView view;
+    GridModel* g = view.grid();
+    g->setCols(3);
+    g->setRows(3);
+    for (int c = 0; c < 3; ++c)
+        g->setColWidth(c, 1500);
+    for (int r = 0; r < 3; ++r)
+        g->setRowHeight(r, 600);
+    g->setCellBackColor(1, 1, QColor(255, 0, 0));
+    g->setCellBorder(1, 0, {QColor(0, 0, 255), 0, 0, 0, 3});
+    view.resize(400, 300);
+    view.setCurrentCell(2, 2);
+    const QImage image = view.viewport()->grab().toImage();
+    const QRect red = view.visualRect(g->index(1, 1));
+    EXPECT_EQ(image.pixelColor(red.center()), QColor(255, 0, 0));
+    const QRect bordered = view.visualRect(g->index(1, 0));
+    EXPECT_EQ(image.pixelColor(bordered.center().x(), bordered.bottom()), QColor(0, 0, 255));
+    EXPECT_NE(image.pixelColor(bordered.center()), QColor(0, 0, 255));
+}
+
+TEST(TextMeasure, TheScreenMeasureGivesTwipsOfTheFontsMetrics)
+{
+    const wid::TextMeasure measure = wid::screenTextMeasure();
+    QFont font;
+    font.setPointSizeF(9.75);
+    const QString text = QStringLiteral("АБВГ.123456.001");
+    EXPECT_DOUBLE_EQ(measure(font, text), QFontMetricsF(font).horizontalAdvance(text) * 15);
+    EXPECT_DOUBLE_EQ(measure(font, QString()), 0.0);
+    QFont larger = font;
+    larger.setPointSizeF(20);
+    EXPECT_GT(measure(larger, text), measure(font, text));
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <functional>
+
+namespace wid {
+
+// The width in twips of a text written in a font. The painting of the grids asks it whether a
+// text fits its cell; tests hand in a fixed measure so that the results do not hang on the
+// fonts of the machine.
+using TextMeasure = std::function<double(const QFont& font, const QString& text)>;
+
+// The screen measure: the font's metrics in pixels, 15 twips a pixel.
+TextMeasure screenTextMeasure();
+
+} // namespace wid

@@ -1,0 +1,458 @@
+#include "ui/spec/SpecGridPaint.h"
+
+#include "core/Executions.h"
+#include "core/TextHelpers.h"
+#include "platform/widgets/GridModel.h"
+#include "spec/SpecLineWriters.h"
+#include "spec/SpecSheetA.h"
+#include "spec/SpecTables.h"
+
+#include <QDebug>
+#include <QPalette>
+#include <algorithm>
+
+namespace velto {
+
+namespace SpecGridColours {
+QColor windowText()
+{
+    return QPalette().color(QPalette::Active, QPalette::WindowText);
+}
+} // namespace SpecGridColours
+
+namespace {
+
+namespace colour = SpecGridColours;
+
+bool isSpecSectionHeading(const QString& name)
+{
+    static const QStringList headings = {
+        QStringLiteral("Документация"),        QStringLiteral("Комплексы"),
+        QStringLiteral("Сборочные единицы"),   QStringLiteral("Детали"),
+        QStringLiteral("Стандартные изделия"), QStringLiteral("Прочие изделия"),
+        QStringLiteral("Материалы"),           QStringLiteral("Комплекты")};
+    return headings.contains(name);
+}
+
+// The sections whose further executions of one base show only their suffix.
+bool showsSuffixOnly(const QString& section)
+{
+    return section == QStringLiteral("Комплексы") ||
+           section == QStringLiteral("Сборочные единицы") || section == QStringLiteral("Детали");
+}
+
+// The designation without its execution suffix.
+QString designationBase(const QString& designation)
+{
+    QString oboz = designation, base, execution, code;
+    return SplitOboz(oboz, base, execution, code);
+}
+
+// Blanks as wide as the base in the grid's font: one a character to start with, then one
+// more at a time while the run is narrower; a blank that adds no width ends the growing.
+QString blankRunFor(const QString& base, const SpecGridMeasure& m)
+{
+    const double target = m.measure(m.font, base);
+    QString run(base.size(), QLatin1Char(' '));
+    double width = m.measure(m.font, run);
+    while (width < target) {
+        const double wider = m.measure(m.font, run + QLatin1Char(' '));
+        if (wider <= width) break;
+        run += QLatin1Char(' ');
+        width = wider;
+    }
+    return run;
+}
+
+void underlinedHeading(wid::GridModel& g, int row, int col, const QString& text)
+{
+    g.setText(row, col, text);
+    g.setCellAlignment(row, col, 5);
+    g.setCellUnderline(row, col, true);
+}
+
+// A text over columns 3 and 4 of a row that shows as one cell.
+void mergedHeading(wid::GridModel& g, int row, const QString& text, int alignment, bool underline)
+{
+    g.setMergeMode(1);
+    g.setMergeRow(row, true);
+    g.setCellAlignment(row, 3, alignment);
+    g.setCellUnderline(row, 3, underline);
+    g.setText(row, 3, text);
+    g.setText(row, 4, text);
+}
+
+void fitOrSmallBlue(wid::GridModel& g, int row, int col, const SpecGridMeasure& m)
+{
+    if (m.fits(g, col, g.text(row, col))) {
+        g.setCellTextColor(row, col, colour::windowText());
+    } else {
+        g.setCellFontSize(row, col, 9);
+        g.setCellTextColor(row, col, colour::blue());
+    }
+}
+
+void paintItemNumberColour(wid::GridModel& g, int row, const QString& untrimmed)
+{
+    if (untrimmed.contains(QStringLiteral("  ")))
+        g.setCellTextColor(row, 2, colour::red());
+    else if (untrimmed.contains(QLatin1Char(' ')))
+        g.setCellTextColor(row, 2, colour::lightGrey());
+    else
+        g.setCellTextColor(row, 2, colour::windowText());
+}
+
+void paintName(wid::GridModel& g, int row, const QString& name, const SpecGridMeasure& m)
+{
+    g.setText(row, 4, name);
+    g.setCellAlignment(row, 4, 2);
+    g.setCellUnderline(row, 4, false);
+    if (name == QStringLiteral("Ведомость эксплуатационных")) {
+        g.setCellTextColor(row, 4, colour::windowText());
+        g.setCellFontSize(row, 4, 9);
+    } else {
+        fitOrSmallBlue(g, row, 4, m);
+    }
+    if (name == QStringLiteral("?")) {
+        g.setCellTextColor(row, 4, colour::red());
+        g.setCellBold(row, 4, true);
+        g.setCellFontSize(row, 4, 15);
+    }
+    // Three name rows of a standard item group show as one centred block. The look reaches
+    // two rows up, so the first two rows are never such a block.
+    if (row < 2) return;
+    const QString gost = QStringLiteral("ГОСТ");
+    if (g.text(row, 2).isEmpty() && g.text(row - 1, 2).isEmpty() && g.text(row, 4).contains(gost) &&
+        g.text(row - 1, 4).contains(gost)) {
+        g.setCellAlignment(row - 2, 4, 4);
+        g.setCellAlignment(row - 1, 4, 5);
+        g.setCellUnderline(row - 1, 4, true);
+        g.setCellBorder(row - 1, 4, {colour::white(), 0, 0, 0, 1});
+        g.setCellAlignment(row, 4, 3);
+    }
+}
+
+void paintQuantity(wid::GridModel& g, int row, int col, const QString& quantity)
+{
+    g.setText(row, col, quantity);
+    g.setCellAlignment(row, col, 5);
+    if (quantity == QStringLiteral("0")) g.setCellTextColor(row, col, colour::white());
+}
+
+} // namespace
+
+bool SpecGridMeasure::fits(const wid::GridModel& grid, int col, const QString& text) const
+{
+    return double(grid.colWidth(col)) - measure(font, text) >= 65;
+}
+
+QString SpecExecutionDesignation(const ExecutionsTable& executions, int e)
+{
+    const QString base = executions.at(ExecBaseOboz, e);
+    const QString number = executions.at(ExecNumber, e);
+    return IsBasicExecution(number) ? base : base + QLatin1Char('-') + number;
+}
+
+SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
+                               const ExecutionsTable& executions, const SpecGridMeasure& m)
+{
+    SpecRowsPainted result;
+    QString previousBase, section, nextExecution, literaLine, projectLine;
+    bool suppressed = false, differences = false;
+    int execution = 0, block = 0, emptyRows = 0;
+    const QString absent = QStringLiteral("Отсутствуют");
+
+    for (int i = 0; i <= a.lastRow(); ++i) {
+        result.lastRow = i;
+        const QString format = a.text(i, 0);
+        const QString item = a.text(i, 2);
+        const QString oboz = a.text(i, 3);
+        const QString naim = a.text(i, 4);
+        const QString quantity = a.text(i, 5);
+        const QString note = a.text(i, 6);
+        if (i > 33) g.insertRow(format, i);
+
+        if (!oboz.isEmpty()) {
+            g.setCellAlignment(i, 0, 5);
+            if (oboz.contains(QLatin1Char(' '))) {
+                g.setText(i, 0, format);
+            } else {
+                const QString base = designationBase(oboz);
+                if (base != previousBase) {
+                    g.setText(i, 0, format);
+                    previousBase = base;
+                } else if (oboz != base && !base.isEmpty() && !previousBase.isEmpty()) {
+                    g.setText(i, 0, QString());
+                    suppressed = true;
+                }
+            }
+        }
+        if (result.notesStart == 0 && oboz.contains(QStringLiteral("Примечани")))
+            result.notesStart = i;
+
+        const bool bare = naim.isEmpty() && note.isEmpty() &&
+                          !oboz.contains(QStringLiteral("Устанавливают ")) &&
+                          !oboz.contains(QStringLiteral("Различия исполнений")) && !differences;
+        if (!bare) {
+            if (isSpecSectionHeading(naim)) {
+                section = naim;
+                underlinedHeading(g, i, 4, naim);
+            } else if (oboz.contains(QStringLiteral("Устанавливают "))) {
+                mergedHeading(g, i, oboz, 5, true);
+            } else if (naim == QStringLiteral("для исполнений")) {
+                mergedHeading(g, i, QStringLiteral("Переменные данные для исполнений"), 5, true);
+                execution = 0;
+                nextExecution = SpecExecutionDesignation(executions, 0);
+            } else if (naim == QStringLiteral("Различия исполнений")) {
+                g.setCellAlignment(i, 4, 2);
+                g.setCellUnderline(i, 4, false);
+                g.setText(i, 4, naim);
+                nextExecution.clear();
+            } else if (oboz.startsWith(QStringLiteral("Различия исполнений"))) {
+                mergedHeading(g, i, oboz, 2, false);
+                nextExecution.clear();
+                differences = true;
+            } else if (differences && !oboz.isEmpty()) {
+                mergedHeading(g, i, oboz, 2, false);
+            } else if (differences) {
+                differences = false;
+            } else if (!naim.isEmpty() && naim == nextExecution) {
+                const int target = g.text(i, 4) == absent ? i + 2 : i;
+                underlinedHeading(g, target, 4, naim);
+                ++block;
+                literaLine = QStringLiteral("Лит. \"%1\"")
+                                 .arg(LastCommaPart(executions.at(ExecLiteras, execution)));
+                projectLine = executions.at(ExecProjIndex, execution);
+                if (execution < executions.upperBound()) {
+                    ++execution;
+                    nextExecution = SpecExecutionDesignation(executions, execution);
+                }
+            } else if (!naim.isEmpty() && naim == literaLine) {
+                underlinedHeading(g, i, 4, naim);
+            } else if (!naim.isEmpty() && naim == projectLine) {
+                underlinedHeading(g, i, 4, naim);
+                g.setText(i + 2, 4, absent);
+            } else {
+                const QString trimmed = item.trimmed();
+                if (!trimmed.isEmpty()) {
+                    g.setText(i, 2, trimmed);
+                    g.setText(i, 7, QString::number(block));
+                    g.setCellAlignment(i, 2, 5);
+                    paintItemNumberColour(g, i, item);
+                }
+                if (!oboz.isEmpty()) {
+                    QString shown = oboz;
+                    if (showsSuffixOnly(section) && suppressed &&
+                        designationBase(oboz) == previousBase) {
+                        // Only the suffix shows under a designation of the same base, unless a
+                        // section heading stands between them.
+                        for (int k = i - 1; k >= 0 && a.text(k, 3).isEmpty();) {
+                            --k;
+                            if (k >= 0 && isSpecSectionHeading(a.text(k, 4))) {
+                                suppressed = false;
+                                break;
+                            }
+                        }
+                        if (suppressed) shown.replace(previousBase, blankRunFor(previousBase, m));
+                        suppressed = false;
+                    }
+                    g.setText(i, 3, shown);
+                    g.setCellAlignment(i, 3, 2);
+                    fitOrSmallBlue(g, i, 3, m);
+                }
+                if (!naim.isEmpty()) paintName(g, i, naim, m);
+                if (!quantity.isEmpty()) paintQuantity(g, i, 5, quantity);
+                if (!note.isEmpty()) {
+                    g.setText(i, 6, note);
+                    g.setCellAlignment(i, 6, 2);
+                    if (!g.text(i, 0).isEmpty() && IsSymbolText(note)) g.setCellAlignment(i, 6, 8);
+                    if (note == QStringLiteral("по указанию") || !m.fits(g, 6, note)) {
+                        g.setCellTextColor(i, 6, colour::blue());
+                        g.setCellFontSize(i, 6, 9);
+                    } else {
+                        g.setCellTextColor(i, 6, colour::windowText());
+                    }
+                }
+            }
+        }
+
+        if (note.isEmpty() && naim.isEmpty()) {
+            if (++emptyRows > 9) {
+                g.removeRow(g.rows() - 1);
+                g.removeRow(g.rows() - 1);
+                break;
+            }
+        } else {
+            emptyRows = 0;
+        }
+    }
+    return result;
+}
+
+SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
+                               const ExecutionsTable& executions, bool viewCodes,
+                               const QColor& headerText, const SpecGridMeasure& m)
+{
+    SpecRowsPainted result;
+    QString previousBase, section, lastItem;
+    bool suppressed = false;
+    const int lastExecution = executions.upperBound();
+    int blockSize = 0, headerStart = 0;
+    const QColor tint(240, 246, 248);
+
+    for (int block = 0; block <= lastExecution / 10; ++block) {
+        int r0 = 1;
+        if (block > 0) {
+            g.setRows(g.rows() + blockSize);
+            r0 = headerStart;
+            g.setText(r0, 4, QStringLiteral("Обозн. исполн."));
+            for (int h = 0; h < 5; ++h) {
+                g.setRowHeight(r0 + h, g.rowHeight(1 + h));
+                for (int c : {0, 1, 2, 3, 4, 15})
+                    g.setCellBackColor(r0 + h, c, tint);
+                g.setCellTextColor(r0 + h, 4, headerText);
+            }
+        }
+        for (int k = 0; k <= 9; ++k) {
+            const int e = k + 10 * block;
+            const int c = 5 + k;
+            if (e > lastExecution || executions.at(ExecNumber, e).isEmpty()) {
+                for (int h = 0; h < 5; ++h)
+                    g.setText(r0 + h, c, QStringLiteral(" "));
+            } else {
+                QString number = executions.at(ExecNumber, e);
+                if (e == 0 && IsBasicExecution(number)) number = QStringLiteral("-");
+                const QString literas = executions.at(ExecLiteras, e);
+                g.setText(r0, c, number);
+                g.setText(r0 + 1, c, CommaPart3(literas));
+                g.setText(r0 + 2, c, CommaPart2(literas));
+                g.setText(r0 + 3, c, CommaPart1(literas));
+                g.setText(r0 + 4, c,
+                          viewCodes ? executions.at(ExecProjIndex, e) : QStringLiteral(" "));
+            }
+            if (block == 0)
+                g.setText(0, c,
+                          c <= 8 ? QStringLiteral("Кол. на исполн.")
+                                 : executions.at(ExecBaseOboz, 0) + QLatin1Char('-'));
+        }
+
+        const int r4 = r0 + 4;
+        int emptyRows = 0, lastGridRow = 0;
+        for (int i = block == 0 ? 0 : 4; i <= b.lastRow(); ++i) {
+            const int row = block == 0 ? i : r4 + i - 3;
+            lastGridRow = row;
+            const QString item = b.text(i, 2);
+            const QString oboz = b.text(i, 3);
+            const QString naim = b.text(i, 4);
+            const QString note = b.text(i, 15);
+            if (block == 0 && row > 33) g.insertRow(b.text(i, 0), row);
+
+            if (!oboz.isEmpty()) {
+                g.setCellAlignment(row, 0, 5);
+                if (oboz.contains(QLatin1Char(' '))) {
+                    g.setText(row, 0, b.text(i, 0));
+                } else {
+                    const QString base = designationBase(oboz);
+                    if (base != previousBase) {
+                        g.setText(row, 0, b.text(i, 0));
+                        previousBase = base;
+                    } else if (!base.isEmpty() && !previousBase.isEmpty()) {
+                        g.setText(row, 0, QString());
+                        suppressed = true;
+                    }
+                }
+            }
+            if (result.notesStart == 0 && oboz.contains(QStringLiteral("Примечани")))
+                result.notesStart = i;
+
+            const bool wiringHeading = oboz.contains(QStringLiteral("Устанавливают "));
+            if (!(note.isEmpty() && naim.isEmpty() && !wiringHeading)) {
+                if (isSpecSectionHeading(naim)) {
+                    section = naim;
+                    underlinedHeading(g, row, 4, naim);
+                } else if (wiringHeading) {
+                    mergedHeading(g, row, oboz, 5, true);
+                } else {
+                    const QString trimmed = item.trimmed();
+                    if (!trimmed.isEmpty()) {
+                        g.setCellAlignment(row, 2, 5);
+                        g.setText(row, 2, trimmed);
+                        if (std::any_of(trimmed.cbegin(), trimmed.cend(),
+                                        [](QChar ch) { return ch >= u'1' && ch <= u'9'; })) {
+                            if (trimmed == lastItem)
+                                g.setCellTextColor(row, 2, colour::white());
+                            else
+                                paintItemNumberColour(g, row, item);
+                            lastItem = trimmed;
+                        }
+                    }
+                    if (!oboz.isEmpty()) {
+                        QString shown = oboz;
+                        if (showsSuffixOnly(section) && suppressed &&
+                            designationBase(oboz) == previousBase) {
+                            const QString part = previousBase.section(QLatin1Char(' '), 0, 0);
+                            shown.replace(part, blankRunFor(part, m));
+                            suppressed = false;
+                        }
+                        g.setText(row, 3, shown);
+                        g.setCellAlignment(row, 3, 2);
+                        g.setCellTextColor(
+                            row, 3, m.fits(g, 3, shown) ? colour::windowText() : colour::blue());
+                    }
+                    if (!naim.isEmpty()) paintName(g, row, naim, m);
+                    for (int k = 0; k <= 9 && 10 * block + k <= lastExecution; ++k) {
+                        const int c = 5 + k;
+                        const int source = block == 0 ? c : c + 10 * block + 1;
+                        if (source > b.lastColumn()) break;
+                        const QString quantity = b.text(i, source);
+                        if (quantity.isEmpty()) continue;
+                        g.setText(row, c, quantity);
+                        if (row > 4) g.setCellAlignment(row, c, 5);
+                        if (quantity == QStringLiteral("0"))
+                            g.setCellTextColor(row, c, colour::white());
+                    }
+                    if (!note.isEmpty()) {
+                        g.setText(row, 15, note);
+                        g.setCellAlignment(row, 15, 2);
+                        if (!g.text(row, 0).isEmpty() && IsSymbolText(note))
+                            g.setCellAlignment(row, 15, 8);
+                        g.setCellTextColor(
+                            row, 15, m.fits(g, 15, note) ? colour::windowText() : colour::blue());
+                    }
+                }
+            }
+
+            if (naim.isEmpty() && oboz.isEmpty() && note.isEmpty()) {
+                if (++emptyRows > 9) break;
+            } else {
+                emptyRows = 0;
+            }
+        }
+        result.lastRow = lastGridRow;
+        headerStart = lastGridRow - emptyRows + 4;
+        if (block == 0) blockSize = headerStart;
+    }
+    return result;
+}
+
+void PaintSpecNotes(wid::GridModel& g, const SpecTextTable& table, int noteStart,
+                    int emptyRowsBefore, int& lastRow, const SpecGridMeasure& m)
+{
+    lastRow += emptyRowsBefore - 9;
+    const double area = double(g.colWidth(3)) + double(g.colWidth(4));
+    for (int k = noteStart; k <= table.lastRow() && !table.text(k, 3).isEmpty(); ++k) {
+        if (lastRow > 33) g.insertRow(QString(), lastRow);
+        const QString line = table.text(k, 3);
+        g.setCellAlignment(lastRow, 3, 1);
+        g.setMergeMode(1);
+        g.setMergeRow(lastRow, true);
+        g.setText(lastRow, 3, line);
+        g.setText(lastRow, 4, line);
+        g.setCellTextColor(lastRow, 3,
+                           area - m.measure(m.font, line) < 65 ? colour::blue()
+                                                               : colour::windowText());
+        ++lastRow;
+    }
+}
+
+} // namespace velto

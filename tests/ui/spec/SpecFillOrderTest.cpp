@@ -1,0 +1,154 @@
+#include "ui/spec/SpecFillOrder.h"
+
+#include "cad/clsOccu.h"
+
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+namespace {
+
+struct OrderRec {
+    const char* line;
+    const char* sect;
+    int adapted = 0;
+    const char* wiring = "";
+    const char* varNumb = "";
+};
+
+OccuRecords orderRecords(const std::vector<OrderRec>& recs)
+{
+    OccuRecords a = {std::make_shared<clsOccu>()};
+    for (const OrderRec& r : recs) {
+        auto o = std::make_shared<clsOccu>();
+        o->LineNew = QString::fromUtf8(r.line);
+        o->Sect(QString::fromUtf8(r.sect));
+        o->ThisAdaptedAsse = std::int16_t(r.adapted);
+        o->ObozForWiring = QString::fromUtf8(r.wiring);
+        o->VarNumb = QString::fromUtf8(r.varNumb);
+        a.push_back(std::move(o));
+    }
+    return a;
+}
+
+QStringList orderLines(const OccuRecords& a)
+{
+    QStringList out;
+    for (size_t i = 1; i < a.size(); ++i)
+        out << a[i]->LineNew;
+    return out;
+}
+
+// A documents section holding the assembly drawing of АБВГ.123456.001 for every execution.
+DokuArray orderDocuments()
+{
+    DokuArray d;
+    const int r = d.append();
+    d.at(Doku::TdocId, r) = QStringLiteral("1");
+    d.at(Doku::Base, r) = QStringLiteral("АБВГ.123456.001");
+    d.at(Doku::DocCode, r) = QStringLiteral("СБ");
+    return d;
+}
+
+void orderAll(OccuRecords& a, const DokuArray& docs = DokuArray())
+{
+    bool sort = true;
+    OrderSpecRecords(a, docs, sort, QString(), true, [] {});
+}
+
+} // namespace
+
+TEST(SpecFillOrder, AdaptedAssembliesComeFirstInTheirSectionInTheirOwnOrder)
+{
+    OccuRecords a = orderRecords(
+        {{"Корпус", "2"}, {"Крышка", "2"}, {"Узел Б", "2", 1}, {"Узел А", "2", 1}, {"Вал", "3"}});
+    orderAll(a);
+    EXPECT_EQ(orderLines(a), (QStringList{QStringLiteral("Узел Б"), QStringLiteral("Узел А"),
+                                          QStringLiteral("Корпус"), QStringLiteral("Крышка"),
+                                          QStringLiteral("Вал")}));
+}
+
+TEST(SpecFillOrder, AnAdaptedAssemblyDoesNotLeaveItsSection)
+{
+    OccuRecords a = orderRecords({{"Вал", "3"}, {"Узел", "3", 1}, {"Корпус", "2"}});
+    orderAll(a);
+    EXPECT_EQ(orderLines(a), (QStringList{QStringLiteral("Корпус"), QStringLiteral("Узел"),
+                                          QStringLiteral("Вал")}));
+}
+
+TEST(SpecFillOrder, ExcludedRecordsEndAfterEveryIncludedOne)
+{
+    OccuRecords a = orderRecords({{"—Вал", "3"},
+                                  {"Корпус", "2"},
+                                  {"Болт М6 ГОСТ 7798-70", "4"},
+                                  {"Провод", "5", 0, "АБВГ.123456.001 СБ"}});
+    orderAll(a, orderDocuments());
+    // Included items, then the included wiring item, then the excluded record.
+    EXPECT_EQ(orderLines(a),
+              (QStringList{QStringLiteral("Корпус"), QStringLiteral("Болт М6 ГОСТ 7798-70"),
+                           QStringLiteral("Провод"), QStringLiteral("—Вал")}));
+}
+
+TEST(SpecFillOrder, TheSortingWithinSectionsRunsByKeyAndSetting)
+{
+    struct Case {
+        bool sort;
+        const char* key;
+        bool autosorting;
+        bool runs;
+    } cases[] = {
+        {true, "", false, true},
+        {true, "key", false, false},
+        {true, "key", true, true},
+        {true, "", true, true},
+    };
+    for (const Case& c : cases) {
+        OccuRecords a = orderRecords({{"Корпус", "2"}});
+        bool sort = c.sort;
+        int calls = 0;
+        OrderSpecRecords(a, DokuArray(), sort, QString::fromUtf8(c.key), c.autosorting,
+                         [&] { ++calls; });
+        EXPECT_EQ(calls, c.runs ? 1 : 0) << c.key << " " << c.autosorting;
+    }
+}
+
+TEST(SpecFillOrder, AReferenceToARemovedDocumentIsDropped)
+{
+    OccuRecords a = orderRecords(
+        {{"Провод", "5", 0, "АБВГ.123456.002 СБ"}, {"Кабель", "5", 0, "АБВГ.123456.001 СБ"}});
+    orderAll(a, orderDocuments());
+    for (size_t i = 1; i < a.size(); ++i) {
+        if (a[i]->LineNew == QStringLiteral("Провод")) {
+            EXPECT_TRUE(a[i]->ObozForWiring.isEmpty());
+        } else {
+            EXPECT_EQ(a[i]->ObozForWiring, QStringLiteral("АБВГ.123456.001 СБ"));
+        }
+    }
+}
+
+TEST(SpecFillOrder, WiringItemsArePairedWithTheItemOfTheirNameAndExecution)
+{
+    OccuRecords a = orderRecords({{"Провод", "5", 0, "АБВГ.123456.001 СБ"},
+                                  {"Провод", "5"},
+                                  {"Кабель", "5"},
+                                  {"Кабель", "5", 0, "АБВГ.123456.001 СБ", "01"}});
+    DokuArray docs = orderDocuments();
+    const int r = docs.append();
+    docs.entry(r) = docs.entry(0);
+    docs.at(Doku::Execution, r) = QStringLiteral("01");
+    orderAll(a, docs);
+    auto find = [&](const char* line, bool wiring) -> clsOccu& {
+        for (size_t i = 1; i < a.size(); ++i)
+            if (a[i]->LineNew == QString::fromUtf8(line) && a[i]->ForWiring() == wiring)
+                return *a[i];
+        throw std::runtime_error("no record");
+    };
+    clsOccu& item = find("Провод", false);
+    clsOccu& wire = find("Провод", true);
+    ASSERT_GT(wire.SeeItemIndex, 0);
+    EXPECT_EQ(a[size_t(wire.SeeItemIndex)].get(), &item);
+    EXPECT_EQ(a[size_t(item.SeeItemIndex)].get(), &wire);
+    // Another execution pairs with nothing.
+    EXPECT_EQ(find("Кабель", false).SeeItemIndex, 0);
+    EXPECT_EQ(find("Кабель", true).SeeItemIndex, 0);
+}

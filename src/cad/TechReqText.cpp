@@ -1,5 +1,7 @@
 #include "cad/TechReqText.h"
 
+#include "cad/TechReqAsterisks.h"
+
 #include "core/Context.h"
 #include "core/Settings.h"
 
@@ -10,6 +12,7 @@ namespace {
 const QString kPointBlanks = QStringLiteral("   ");
 const QString kHangingIndent = QStringLiteral("     ");
 const QString kListBreak = QStringLiteral(" \u00B6 ");
+const QString kBreakTag = QStringLiteral("<Br/>");
 
 // Blanks (and only blanks) removed at both ends.
 QString trimBlanks(const QString& text)
@@ -73,7 +76,64 @@ QString TT_PointsRenumber(const QStringList& points, const QString& separator)
 int TT_LinesCount(const QString& text)
 {
     if (text.isEmpty()) return 0;
-    return int(trimBlanks(text).split(QStringLiteral("<Br/>")).size());
+    return int(trimBlanks(text).split(kBreakTag).size());
+}
+
+namespace {
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+bool TT_PointSplitAtBr(QStringList& points, QString& upper, QString& left, int total, int a1c,
+                       int a2c, int a3c, int a4c, int rows)
+{
+    for (QString& point : points)
+        point = TT_PointAsterisksCheck(point, total, a1c, a2c, a3c, a4c);
+    const QString text = TT_PointsRenumber(points, kBreakTag);
+    if (text.isEmpty()) return false;
+    const int lines = TT_LinesCount(text);
+    if (rows <= 0) {
+        left = text;
+    } else if (rows < lines) {
+        qsizetype at = -1;
+        for (int n = 0; n < rows; ++n)
+            at = text.indexOf(kBreakTag, at + 1);
+        upper = withoutTrailingBlanks(text.left(at));
+        left = withoutTrailingBlanks(text.mid(at + kBreakTag.size()));
+    } else {
+        upper = text;
+    }
+    return true;
+}
+
+QStringList TT_PointsFromText(const QString& upper, const QString& left, bool fix, int total,
+                              int a1c, int a2c, int a3c, int a4c)
+{
+    QString text = upper.isEmpty() ? left : left.isEmpty() ? upper : upper + kBreakTag + left;
+    if (text.isEmpty()) return QStringList{QString()};
+    text.replace(kBreakTag + kHangingIndent + kHangingIndent, kBreakTag);
+    text = trimBlanks(text);
+    text.replace(kBreakTag + kHangingIndent, kBreakTag);
+    text = trimBlanks(text);
+
+    QStringList pieces = text.split(kBreakTag + kPointBlanks);
+    if (pieces.size() >= 2) {
+        for (QString& piece : pieces) {
+            // A number of up to three digits and its dot stand before the first blank; a piece
+            // without a blank (edited by hand) stays as it is.
+            const qsizetype blank = piece.indexOf(QLatin1Char(' '));
+            if (blank >= 0 && blank <= 3) piece = trimBlanks(piece.mid(blank));
+            if (fix) piece = TT_PointAsterisksCheck(piece, total, a1c, a2c, a3c, a4c);
+        }
+    }
+    TT_AsterisksCrossCheck(pieces, a1c, a2c, a3c, a4c);
+    return pieces;
 }
 
 } // namespace velto

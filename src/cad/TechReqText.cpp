@@ -1,9 +1,9 @@
 #include "cad/TechReqText.h"
 
 #include "cad/TechReqAsterisks.h"
-
 #include "core/Context.h"
 #include "core/Settings.h"
+#include "platform/runtime/Text.h"
 
 namespace velto {
 
@@ -13,17 +13,6 @@ const QString kPointBlanks = QStringLiteral("   ");
 const QString kHangingIndent = QStringLiteral("     ");
 const QString kListBreak = QStringLiteral(" \u00B6 ");
 const QString kBreakTag = QStringLiteral("<Br/>");
-
-// Blanks (and only blanks) removed at both ends.
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && text[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && text[to - 1] == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
-}
 
 } // namespace
 
@@ -55,14 +44,14 @@ QString TT_PointsRenumber(const QStringList& points, const QString& separator)
             }
             if (k == 2)
                 result = kPointBlanks + QStringLiteral("1") + dot + QLatin1Char(' ') +
-                         trimBlanks(held) + separator;
+                         rt::Trim(held) + separator;
             result += kPointBlanks + QString::number(k) + dot + QLatin1Char(' ') + text;
             if (i != points.size() - 1) result += separator;
         }
     }
     if (!separator.isEmpty() && result.endsWith(separator)) {
         result.chop(separator.size());
-        result = trimBlanks(result);
+        result = rt::Trim(result);
     }
     // Sub-items "а) " to "я) " at the start of a line stand indented.
     if (separator.isEmpty()) return result;
@@ -76,19 +65,8 @@ QString TT_PointsRenumber(const QStringList& points, const QString& separator)
 int TT_LinesCount(const QString& text)
 {
     if (text.isEmpty()) return 0;
-    return int(trimBlanks(text).split(kBreakTag).size());
+    return int(rt::Trim(text).split(kBreakTag).size());
 }
-
-namespace {
-
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
-
-} // namespace
 
 bool TT_PointSplitAtBr(QStringList& points, QString& upper, QString& left, int total, int a1c,
                        int a2c, int a3c, int a4c, int rows)
@@ -104,8 +82,8 @@ bool TT_PointSplitAtBr(QStringList& points, QString& upper, QString& left, int t
         qsizetype at = -1;
         for (int n = 0; n < rows; ++n)
             at = text.indexOf(kBreakTag, at + 1);
-        upper = withoutTrailingBlanks(text.left(at));
-        left = withoutTrailingBlanks(text.mid(at + kBreakTag.size()));
+        upper = rt::RTrim(text.left(at));
+        left = rt::RTrim(text.mid(at + kBreakTag.size()));
     } else {
         upper = text;
     }
@@ -118,9 +96,9 @@ QStringList TT_PointsFromText(const QString& upper, const QString& left, bool fi
     QString text = upper.isEmpty() ? left : left.isEmpty() ? upper : upper + kBreakTag + left;
     if (text.isEmpty()) return QStringList{QString()};
     text.replace(kBreakTag + kHangingIndent + kHangingIndent, kBreakTag);
-    text = trimBlanks(text);
+    text = rt::Trim(text);
     text.replace(kBreakTag + kHangingIndent, kBreakTag);
-    text = trimBlanks(text);
+    text = rt::Trim(text);
 
     QStringList pieces = text.split(kBreakTag + kPointBlanks);
     if (pieces.size() >= 2) {
@@ -128,7 +106,7 @@ QStringList TT_PointsFromText(const QString& upper, const QString& left, bool fi
             // A number of up to three digits and its dot stand before the first blank; a piece
             // without a blank (edited by hand) stays as it is.
             const qsizetype blank = piece.indexOf(QLatin1Char(' '));
-            if (blank >= 0 && blank <= 3) piece = trimBlanks(piece.mid(blank));
+            if (blank >= 0 && blank <= 3) piece = rt::Trim(piece.mid(blank));
             if (fix) piece = TT_PointAsterisksCheck(piece, total, a1c, a2c, a3c, a4c);
         }
     }

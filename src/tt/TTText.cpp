@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
+#include "platform/runtime/Text.h"
 
 namespace velto {
 
@@ -14,23 +15,13 @@ QString collapsedBlanks(QString text)
     return text;
 }
 
-QString withoutEndBlanks(const QString& text)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && text[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && text[to - 1] == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
-}
-
 } // namespace
 
 QString ReplaceString(const QString& text, const QString& find, const QString& replacement)
 {
     QString t = collapsedBlanks(text);
     if (!find.isEmpty()) t.replace(find, replacement);
-    return withoutEndBlanks(collapsedBlanks(t));
+    return rt::Trim(collapsedBlanks(t));
 }
 
 QString MaskPoint(const QString& text)
@@ -49,13 +40,13 @@ QString MaskPoint(const QString& text)
         else
             mask += c;
     }
-    return withoutEndBlanks(mask).toUpper();
+    return rt::Trim(mask).toUpper();
 }
 
 bool PointMatchesCatalogue(const QString& point, const QString& catalogueText)
 {
     try {
-        return rt::Like(withoutEndBlanks(point).toUpper(), MaskPoint(catalogueText));
+        return rt::Like(rt::Trim(point).toUpper(), MaskPoint(catalogueText));
     } catch (const rt::Error&) {
         return false;
     }

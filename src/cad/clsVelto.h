@@ -402,6 +402,15 @@ public:
     void TT_Insert(const QStringList& sLines, long nCount, double TopRight, double TopUp,
                    double LeftRight, double LeftUp, wid::StatusPanel* pnStatus = nullptr);
 
+    // ---- Dimensions marked with asterisks (clsVelto_TechReq.cpp) ------------------------------
+    // The dimensions of the drawing (all sheets) whose text is not empty, and by reference the
+    // numbers of them marked with one to four final asterisks; the panel shows the work.
+    long TT_DimensionsCount(const Doc& oDrawDoc, long& a1c, long& a2c, long& a3c, long& a4c,
+                            wid::StatusPanel* pnStatus = nullptr);
+    // Removes every "*" from the dimension texts of the active drawing; the number of
+    // dimensions changed (0 without an active drawing).
+    long TT_AllAsteriksRemove();
+
     // ---- Drawing tools -------------------------------------------------------------------
     void FillXMLTags();
 

@@ -181,6 +181,9 @@ struct Reader : JsonFields {
             t->height = num(to, QLatin1String("height"));
             t->style = str(to, QLatin1String("style"));
             t->fontSize = num(to, QLatin1String("fontSize"), 0.35);
+            t->lineSpacingType = integer(to, QLatin1String("lineSpacingType"), kSingleLineSpacing,
+                                         kSingleLineSpacing, kMultipleLineSpacing);
+            t->lineSpacing = num(to, QLatin1String("lineSpacing"), 1);
             t->attributeSets = attributeSets(to);
             s->textBoxes.push_back(t);
         }
@@ -615,6 +618,19 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         y->attributeSets = attributeSets(yo);
         s->sketchedSymbols.push_back(y);
     }
+    for (const QJsonValue& dv : arr(o, QLatin1String("dimensions"))) {
+        QJsonObject dob = obj(dv, QLatin1String("dimensions"));
+        auto dim = std::make_shared<Dimension>();
+        dim->type = integer(dob, QLatin1String("type"), kLinearDimensionObject);
+        if (!isDimensionType(dim->type))
+            fail(QStringLiteral("поле \"type\" размера: неизвестный тип %1").arg(dim->type));
+        dim->position = point2(dob, QLatin1String("position"));
+        dim->text.value = str(dob, QLatin1String("value"));
+        if (dob.contains(QLatin1String("formattedText")))
+            dim->text.formattedText = str(dob, QLatin1String("formattedText"));
+        dim->attributeSets = attributeSets(dob);
+        s->dimensions.push_back(dim);
+    }
     s->attributeSets = attributeSets(o);
     return s;
 }
@@ -704,6 +720,9 @@ struct Writer {
                 if (t->width != 0) to.insert(QStringLiteral("width"), t->width);
                 if (t->height != 0) to.insert(QStringLiteral("height"), t->height);
                 if (!t->style.isEmpty()) to.insert(QStringLiteral("style"), t->style);
+                if (t->lineSpacingType != kSingleLineSpacing)
+                    to.insert(QStringLiteral("lineSpacingType"), t->lineSpacingType);
+                if (t->lineSpacing != 1) to.insert(QStringLiteral("lineSpacing"), t->lineSpacing);
                 attributeSets(to, t->attributeSets);
                 boxes.append(to);
             }
@@ -1007,6 +1026,19 @@ struct Writer {
                 a.append(yo);
             }
             o.insert(QStringLiteral("sketchedSymbols"), a);
+        }
+        if (!s.dimensions.empty()) {
+            QJsonArray a;
+            for (const auto& dim : s.dimensions) {
+                QJsonObject dob{{QStringLiteral("type"), dim->type},
+                                {QStringLiteral("position"), p2(dim->position)},
+                                {QStringLiteral("value"), dim->text.value}};
+                if (dim->text.formattedText != QLatin1String("<DimensionValue/>"))
+                    dob.insert(QStringLiteral("formattedText"), dim->text.formattedText);
+                attributeSets(dob, dim->attributeSets);
+                a.append(dob);
+            }
+            o.insert(QStringLiteral("dimensions"), a);
         }
         attributeSets(o, s.attributeSets);
         return o;

@@ -884,4 +884,31 @@ void Document::setDesignProperty(int position, const QString& value)
     dirty = true;
 }
 
+QString DimensionText::Text() const
+{
+    QString t = formattedText;
+    t.replace(QLatin1String("<DimensionValue></DimensionValue>"), value);
+    t.replace(QLatin1String("<DimensionValue/>"), value);
+    t.replace(QLatin1String("<Br/>"), QLatin1String("\n"));
+    static const QRegularExpression dimensionTag(QStringLiteral("<[^>]*>"));
+    t.remove(dimensionTag);
+    return t;
+}
+
+bool isDimensionType(int type)
+{
+    switch (type) {
+    case kLinearDimensionObject:
+    case kAngularDimensionObject:
+    case kRadiusDimensionObject:
+    case kDiameterDimensionObject:
+    case kOrdinateDimensionObject:
+    case kOrdinateSetDimensionObject:
+    case kChainDimensionObject:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace cadm

@@ -83,6 +83,26 @@ enum ObjectTypeEnum : int {
     kLeaderNoteObject = 117473024,
 };
 
+// The object types of drawing dimensions (linear, angular, radius, diameter, ordinate,
+// ordinate set, chain) and of a dimension's text object.
+enum DimensionTypeEnum : int {
+    kLinearDimensionObject = 0x7003800,
+    kAngularDimensionObject = 0x7004000,
+    kRadiusDimensionObject = 0x7008500,
+    kDiameterDimensionObject = 0x7008600,
+    kOrdinateDimensionObject = 0x7008700,
+    kOrdinateSetDimensionObject = 0x7008800,
+    kChainDimensionObject = 0x700AD00,
+    kDimensionTextObject = 0x7005D00,
+};
+
+// How the lines of a text box are spaced: single (the font's own pitch, our value) or a
+// multiple of it given by the box's spacing.
+enum LineSpacingTypeEnum : int {
+    kSingleLineSpacing = 29185,
+    kMultipleLineSpacing = 29186,
+};
+
 enum DrawingViewTypeEnum : int {
     kStandardDrawingViewType = 10501,
     kProjectedDrawingViewType = 10504,
@@ -390,6 +410,8 @@ struct TextBox {
     double width = 0, height = 0; // fitted box size, 0 when not fitted
     QString style;
     double fontSize = 0.35; // cm
+    int lineSpacingType = kSingleLineSpacing;
+    double lineSpacing = 1; // the multiple of the pitch for kMultipleLineSpacing
     AttributeSets attributeSets;
 };
 
@@ -578,6 +600,29 @@ struct SketchedSymbol {
     AttributeSets attributeSets;
 };
 
+// The text of a dimension: its formatted text holds "<DimensionValue/>" (or the pair
+// "<DimensionValue></DimensionValue>") where the measured value stands; text typed by hand
+// stands around it or in its place.
+struct DimensionText {
+    int type = kDimensionTextObject;
+    QString value; // the measured value as the drawing shows it, e.g. "25"
+    QString formattedText = QStringLiteral("<DimensionValue/>");
+
+    // The shown text: the value in place of its placeholder, other tags dropped, <Br/> a line
+    // break (LF).
+    QString Text() const;
+};
+
+struct Dimension {
+    int type = kLinearDimensionObject;
+    QPointF position; // cm, the centre of its text
+    DimensionText text;
+    AttributeSets attributeSets;
+};
+
+// True for the seven dimension object types.
+bool isDimensionType(int type);
+
 struct Sheet {
     QString name;
     int size = kA3DrawingSheetSize;
@@ -592,6 +637,7 @@ struct Sheet {
     std::vector<std::shared_ptr<DrawingNote>> drawingNotes; // general and leader notes, in order
     std::vector<std::shared_ptr<CustomTable>> customTables;
     std::vector<std::shared_ptr<SketchedSymbol>> sketchedSymbols;
+    std::vector<std::shared_ptr<Dimension>> dimensions;
     AttributeSets attributeSets;
 
     // A custom table in one call: the titles name the columns (their count is the column

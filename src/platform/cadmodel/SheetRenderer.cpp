@@ -75,11 +75,15 @@ public:
             box.formattedText.startsWith(QLatin1String("<StyleOverride Underline='True'>"));
         font.setUnderline(underline);
         QFontMetricsF fm(font);
-        const double lineH = box.fontSize * m_s * 1.6;
+        const double spacing = box.lineSpacingType == kMultipleLineSpacing && box.lineSpacing > 0
+                                   ? box.lineSpacing
+                                   : 1.0;
+        const double pitch = box.fontSize * m_s * 1.6;
+        const double lineH = pitch * spacing;
         double textW = 0;
         for (const QString& l : lines)
             textW = std::max(textW, fm.horizontalAdvance(l));
-        const double textH = lineH * lines.size();
+        const double textH = pitch + lineH * (lines.size() - 1);
 
         // The box in painter units around its anchor: a fitted box (width and height given)
         // has its anchor at the centre; a free text hangs from its anchor by its justification.
@@ -114,7 +118,7 @@ public:
             const double x = box.horizontalJustification == kAlignTextLeft    ? x0
                              : box.horizontalJustification == kAlignTextRight ? x0 + bw - w
                                                                               : x0 + (bw - w) / 2;
-            const double baseline = y + (lineH + fm.capHeight()) / 2;
+            const double baseline = y + (pitch + fm.capHeight()) / 2;
             m_p.save();
             m_p.translate(x, baseline);
             m_p.scale(squeeze, 1.0);
@@ -123,6 +127,32 @@ public:
             y += lineH;
         }
         m_p.restore();
+    }
+
+    // A dimension's shown text, centred on its position.
+    void dimension(const Dimension& dim)
+    {
+        TextBox box;
+        box.position = dim.position;
+        box.horizontalJustification = kAlignTextCenter;
+        box.verticalJustification = kAlignTextMiddle;
+        text(box, dim.text.Text());
+    }
+
+    // A placed symbol: its definition's lines, pictures and texts moved to its position, each
+    // prompted box showing the symbol's own text.
+    void symbol(const SketchDefinition& def, const SketchedSymbol& sym)
+    {
+        const Sketch& sk = def.sketch;
+        for (const SketchLine& l : sk.lines)
+            line(l.start + sym.position, l.end + sym.position, l.lineWeight);
+        for (const auto& pic : sk.pictures) {
+            Picture moved = *pic;
+            moved.position += sym.position;
+            picture(moved);
+        }
+        for (const auto& t : sk.textBoxes)
+            text(*t, SketchedSymbolResultText(def, sym, *t), sym.position);
     }
 
     void sketch(const Sketch& sk, const QPointF& offset = {})
@@ -253,16 +283,33 @@ QStringList ShownTextLines(const QString& text)
     return t.split(QLatin1Char('\n'));
 }
 
+namespace {
+
+bool isPromptedBox(const TextBox& box)
+{
+    return box.formattedText.contains(QLatin1String("<Prompt"));
+}
+
+// The position of a prompted box among the prompted boxes of its definition; the count of them
+// for a box the definition does not hold.
+int promptPosition(const SketchDefinition& definition, const TextBox& box)
+{
+    int k = 0;
+    for (const auto& t : definition.sketch.textBoxes) {
+        if (!isPromptedBox(*t)) continue;
+        if (t.get() == &box) break;
+        ++k;
+    }
+    return k;
+}
+
+} // namespace
+
 QString TitleBlockResultText(const Document& drawing, int sheetIndex,
                              const SketchDefinition& definition, const TextBox& box)
 {
-    if (box.formattedText.contains(QLatin1String("<Prompt"))) {
-        int k = 0;
-        for (const auto& t : definition.sketch.textBoxes) {
-            if (!t->formattedText.contains(QLatin1String("<Prompt"))) continue;
-            if (t.get() == &box) break;
-            ++k;
-        }
+    if (isPromptedBox(box)) {
+        const int k = promptPosition(definition, box);
         if (sheetIndex < 0 || sheetIndex >= int(drawing.sheets.size())) return QString();
         const auto& tb = drawing.sheets[size_t(sheetIndex)]->titleBlock;
         if (!tb || k >= tb->promptStrings.size()) return QString();
@@ -273,6 +320,14 @@ QString TitleBlockResultText(const Document& drawing, int sheetIndex,
     if (box.formattedText.contains(QLatin1String("Sheet number")))
         return QString::number(sheetIndex + 1);
     return box.text;
+}
+
+QString SketchedSymbolResultText(const SketchDefinition& definition, const SketchedSymbol& symbol,
+                                 const TextBox& box)
+{
+    if (!isPromptedBox(box)) return box.text;
+    const int k = promptPosition(definition, box);
+    return k < symbol.promptStrings.size() ? symbol.promptStrings[k] : QString();
 }
 
 void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, double pixelsPerCm,
@@ -325,10 +380,12 @@ void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, doub
     for (const auto& sym : sheet.sketchedSymbols) {
         for (const auto& def : drawing.sketchedSymbolDefinitions) {
             if (def->name != sym->definitionName) continue;
-            sp.sketch(def->sketch, sym->position);
+            sp.symbol(*def, *sym);
             break;
         }
     }
+    for (const auto& dim : sheet.dimensions)
+        sp.dimension(*dim);
     painter.restore();
 }
 

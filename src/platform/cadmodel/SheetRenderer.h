@@ -9,11 +9,13 @@
 // one definition per format and orientation); a symbol's definition is shifted by its position.
 // A text box with a width and a height is a fitted box anchored at its centre, its lines set by
 // the justifications inside it and narrowed when longer than it; a box without a size hangs
-// from its anchor by its justifications. Rotation turns a box about its anchor. A box whose
+// from its anchor by its justifications. Lines stand at the font's pitch, or at a multiple of it
+// for a box with multiple spacing. Rotation turns a box about its anchor. A box whose
 // formatted text starts with an underline style override is underlined. Parts lists and custom
 // tables hang from their position as their upper-left corner (a custom table's title row above
 // its column titles when shown); a balloon is a circle around its numbers; a note's text stands
-// on its position, a leader note's line running to its leader point.
+// on its position, a leader note's line running to its leader point; a dimension's shown text is
+// centred on its position.
 
 #include "platform/cadmodel/Model.h"
 
@@ -35,6 +37,12 @@ struct RenderOptions {
 // sheet's number, for any other box its own text.
 QString TitleBlockResultText(const Document& drawing, int sheetIndex,
                              const SketchDefinition& definition, const TextBox& box);
+
+// The text a placed sketched symbol shows in a box of its definition: for a prompted box the
+// symbol's prompt string of the same position among the definition's prompted boxes (empty when
+// the list is shorter), for any other box its own text.
+QString SketchedSymbolResultText(const SketchDefinition& definition, const SketchedSymbol& symbol,
+                                 const TextBox& box);
 
 // The text shown on paper: CR LF, LF and <Br/> become line breaks, other tags are dropped.
 QStringList ShownTextLines(const QString& text);

@@ -774,3 +774,94 @@ TEST(CadModel, PlainLookUpsAgreeWithTheirPeers)
                                    QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'))})
         EXPECT_EQ(app.ItemByName(written), opened) << written.toStdString();
 }
+
+// Dimensions show their value where the placeholder stands and keep what was typed around it;
+// text boxes keep their line spacing; both survive a save, and an older file reads without them.
+TEST(CadModel, DimensionsAndLineSpacingSurviveASaveAndOlderFilesReadWithout)
+{
+    struct {
+        const char* formatted;
+        const char* shown;
+    } texts[] = {
+        {"<DimensionValue/>", "25"},
+        {"<DimensionValue/>*", "25*"},
+        {"<StyleOverride FontSize='1,1'>R</StyleOverride><DimensionValue/>**}", "R25**}"},
+        {"<DimensionValue></DimensionValue>*", "25*"},
+        {"40*", "40*"}, // typed over by hand
+        {"", ""},
+    };
+    for (const auto& c : texts) {
+        DimensionText t;
+        t.value = QStringLiteral("25");
+        t.formattedText = QString::fromUtf8(c.formatted);
+        EXPECT_EQ(t.Text(), QString::fromUtf8(c.shown)) << c.formatted;
+    }
+    for (int type : {0x7003800, 0x7004000, 0x7008500, 0x7008600, 0x7008700, 0x7008800, 0x700AD00})
+        EXPECT_TRUE(isDimensionType(type)) << type;
+    EXPECT_FALSE(isDimensionType(kDimensionTextObject));
+    EXPECT_EQ(DimensionText().type, 0x7005D00);
+
+    QTemporaryDir dir;
+    auto d = Document::create(kDrawingDocumentObject);
+    auto sheet = d->AddSheet();
+    auto dim = std::make_shared<Dimension>();
+    dim->type = kDiameterDimensionObject;
+    dim->position = QPointF(3, 4);
+    dim->text.value = QStringLiteral("12");
+    dim->text.formattedText = QStringLiteral("<DimensionValue/>*");
+    sheet->dimensions.push_back(dim);
+    sheet->dimensions.push_back(std::make_shared<Dimension>());
+    auto sk = std::make_shared<Sketch>();
+    auto box = std::make_shared<TextBox>();
+    box->text = QStringLiteral("1 Сталь");
+    box->lineSpacingType = kMultipleLineSpacing;
+    box->lineSpacing = 1.5;
+    sk->textBoxes.push_back(box);
+    sk->textBoxes.push_back(std::make_shared<TextBox>());
+    sheet->sketches.push_back(sk);
+    const QString path = dir.filePath(QStringLiteral("Чертеж.idw"));
+    writeDocument(*d, path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("\"version\": 3"));
+
+    auto back = readDocument(path);
+    ASSERT_EQ(back->sheets.size(), 1u);
+    const auto& dims = back->sheets[0]->dimensions;
+    ASSERT_EQ(dims.size(), 2u);
+    EXPECT_EQ(dims[0]->type, kDiameterDimensionObject);
+    EXPECT_EQ(dims[0]->position, QPointF(3, 4));
+    EXPECT_EQ(dims[0]->text.Text(), QStringLiteral("12*"));
+    EXPECT_EQ(dims[0]->text.formattedText, QStringLiteral("<DimensionValue/>*"));
+    EXPECT_EQ(dims[1]->type, kLinearDimensionObject);
+    EXPECT_EQ(dims[1]->text.formattedText, QStringLiteral("<DimensionValue/>"));
+    const auto& boxes = back->sheets[0]->sketches[0]->textBoxes;
+    EXPECT_EQ(boxes[0]->lineSpacingType, kMultipleLineSpacing);
+    EXPECT_DOUBLE_EQ(boxes[0]->lineSpacing, 1.5);
+    EXPECT_EQ(boxes[1]->lineSpacingType, kSingleLineSpacing);
+    EXPECT_DOUBLE_EQ(boxes[1]->lineSpacing, 1);
+
+    // A version-2 drawing reads as before: no dimensions, single spacing.
+    const QString old = dir.filePath(QStringLiteral("Старый.idw"));
+    testing_support::writeFile(
+        old,
+        R"({"format":"velto-cad-document","version":2,"type":"drawing","sheets":[{"name":"Лист",
+                 "sketches":[{"name":"Э","textBoxes":[{"text":"А","position":[1,1]}]}]}]})");
+    auto two = readDocument(old);
+    ASSERT_EQ(two->sheets.size(), 1u);
+    EXPECT_TRUE(two->sheets[0]->dimensions.empty());
+    EXPECT_EQ(two->sheets[0]->sketches[0]->textBoxes[0]->lineSpacingType, kSingleLineSpacing);
+
+    // A dimension of no known type, or a spacing kind outside the two, is refused by name.
+    const QString bad = dir.filePath(QStringLiteral("Плохой.idw"));
+    testing_support::writeFile(
+        bad,
+        R"({"format":"velto-cad-document","version":3,"type":"drawing","sheets":[{"name":"Лист",
+                 "dimensions":[{"type":117464320}]}]})");
+    EXPECT_TRUE(errorOf([&] { readDocument(bad); }).contains(QStringLiteral("type")));
+    testing_support::writeFile(
+        bad,
+        R"({"format":"velto-cad-document","version":3,"type":"drawing","sheets":[{"name":"Лист",
+                 "sketches":[{"name":"Э","textBoxes":[{"text":"А","lineSpacingType":5}]}]}]})");
+    EXPECT_TRUE(errorOf([&] { readDocument(bad); }).contains(QStringLiteral("lineSpacingType")));
+}

@@ -164,3 +164,86 @@ TEST(SheetRenderer, TablesHangFromTheirCornerBalloonsAndNotesStandWhereTheyAre)
     EXPECT_GT(inkIn(img, QRect(870, 240, 20, 20)), 10);  // the leader line at x = 8.8 cm
     EXPECT_GT(inkIn(img, QRect(800, 340, 60, 60)), 20);  // the note's text on (8, 1)
 }
+
+// A placed symbol shows its own texts in the prompted boxes of its definition; the fixed boxes
+// show the definition's text.
+TEST(SheetRenderer, SymbolsShowTheirOwnPromptedTexts)
+{
+    cadm::SketchDefinition def;
+    auto fixed = std::make_shared<cadm::TextBox>();
+    fixed->text = fixed->formattedText = QStringLiteral("Ra");
+    auto first = std::make_shared<cadm::TextBox>();
+    first->text = QStringLiteral("ШЕРОХ");
+    first->formattedText = QStringLiteral("<Prompt>ШЕРОХ</Prompt>");
+    auto second = std::make_shared<cadm::TextBox>();
+    second->text = QStringLiteral("БАЗА");
+    second->formattedText = QStringLiteral("<Prompt>БАЗА</Prompt>");
+    def.sketch.textBoxes = {first, fixed, second};
+    cadm::SketchedSymbol sym;
+    sym.promptStrings = QStringList{QStringLiteral("3,2")};
+    EXPECT_EQ(cadm::SketchedSymbolResultText(def, sym, *first), QStringLiteral("3,2"));
+    EXPECT_EQ(cadm::SketchedSymbolResultText(def, sym, *fixed), QStringLiteral("Ra"));
+    EXPECT_EQ(cadm::SketchedSymbolResultText(def, sym, *second), QString()); // list too short
+    sym.promptStrings << QStringLiteral("А");
+    EXPECT_EQ(cadm::SketchedSymbolResultText(def, sym, *second), QStringLiteral("А"));
+
+    // On paper: a symbol without prompt strings shows no text; with them its text.
+    auto d = smallDrawing();
+    auto symDef = std::make_shared<cadm::SketchDefinition>();
+    symDef->name = QStringLiteral("Знак");
+    auto prompted = std::make_shared<cadm::TextBox>();
+    prompted->text = QStringLiteral("ТЕКСТ");
+    prompted->formattedText = QStringLiteral("<Prompt>ТЕКСТ</Prompt>");
+    prompted->position = QPointF(0, 4);
+    prompted->fontSize = 0.5;
+    symDef->sketch.textBoxes.push_back(prompted);
+    d->sketchedSymbolDefinitions.push_back(symDef);
+    auto placed = std::make_shared<cadm::SketchedSymbol>();
+    placed->definitionName = symDef->name;
+    placed->position = QPointF(2, 0);
+    d->sheets[0]->sketchedSymbols.push_back(placed);
+    cadm::RenderOptions o;
+    o.dotsPerMm = 10;
+    EXPECT_EQ(inkIn(cadm::RenderSheetImage(*d, 0, o), QRect(150, 80, 500, 150)), 0);
+    placed->promptStrings = QStringList{QStringLiteral("ЖЖЖЖ")};
+    EXPECT_GT(inkIn(cadm::RenderSheetImage(*d, 0, o), QRect(200, 100, 200, 60)), 200);
+}
+
+// Lines of a box with multiple spacing stand that many times further apart; a dimension shows
+// its text centred on its position.
+TEST(SheetRenderer, LineSpacingAndDimensionTexts)
+{
+    auto d = smallDrawing();
+    auto t = std::make_shared<cadm::TextBox>();
+    t->text = QStringLiteral("ЖЖЖ\r\nЖЖЖ");
+    t->position = QPointF(1, 4.5);
+    t->fontSize = 0.5;
+    d->sheets[0]->sketches[0]->textBoxes.push_back(t);
+    cadm::RenderOptions o;
+    o.dotsPerMm = 10;
+    // The lowest row of ink below the anchor, in pixels from the top.
+    auto lowestInk = [&] {
+        const QImage img = cadm::RenderSheetImage(*d, 0, o);
+        for (int y = 380; y >= 50; --y)
+            if (inkIn(img, QRect(100, y, 300, 1)) > 0) return y;
+        return -1;
+    };
+    const int single = lowestInk();
+    t->lineSpacingType = cadm::kMultipleLineSpacing;
+    t->lineSpacing = 2;
+    const int twice = lowestInk();
+    // One line pitch is 0.5 × 1.6 cm = 80 px; doubled, the second line stands 80 px lower.
+    EXPECT_NEAR(twice - single, 80, 4);
+    t->lineSpacingType = cadm::kSingleLineSpacing;
+    EXPECT_EQ(lowestInk(), single); // the spacing counts only for the multiple kind
+
+    auto dim = std::make_shared<cadm::Dimension>();
+    dim->position = QPointF(7, 3);
+    dim->text.value = QStringLiteral("25");
+    dim->text.formattedText = QStringLiteral("<DimensionValue/>*");
+    d->sheets[0]->dimensions.push_back(dim);
+    const QImage img = cadm::RenderSheetImage(*d, 0, o);
+    EXPECT_GT(inkIn(img, QRect(650, 180, 100, 40)), 30);
+    EXPECT_EQ(inkIn(img, QRect(500, 100, 150, 150)), 0);
+    EXPECT_EQ(inkIn(img, QRect(760, 100, 200, 150)), 0);
+}

@@ -1,0 +1,118 @@
+#include "cad/TechReqAsterisks.h"
+
+#include "core/Messages.h"
+#include "platform/runtime/Like.h"
+#include "platform/widgets/MessageService.h"
+
+namespace velto {
+
+namespace {
+
+const QString kAsteriskQuote = QStringLiteral("\"");
+const QString kAsteriskCrLf = QStringLiteral("\r\n");
+
+QString asteriskClasses(int k)
+{
+    return QStringLiteral("[*]").repeated(k);
+}
+
+bool removalConfirmed(const QString& point, const QString& question)
+{
+    const QString text = QStringLiteral("Внимание! Размеры для пункта ") + kAsteriskQuote + point +
+                         kAsteriskQuote + QStringLiteral(" не найдены.") + kAsteriskCrLf +
+                         kAsteriskCrLf + question + kAsteriskQuote + point + kAsteriskQuote +
+                         QStringLiteral(" ?");
+    return AppMsgBox(text, wid::mb::YesNo + wid::mb::Exclamation) == wid::mb::ResYes;
+}
+
+} // namespace
+
+int TT_DimensionAsteriskGroup(const QString& dimensionText)
+{
+    for (int k = 1; k <= 4; ++k) {
+        const QString pattern = QStringLiteral("*[!*]") + asteriskClasses(k);
+        if (rt::Like(dimensionText, pattern) ||
+            rt::Like(dimensionText, pattern + QStringLiteral("}")))
+            return k;
+    }
+    return 0;
+}
+
+int TT_PointAsteriskGroup(const QString& point)
+{
+    for (int k = 1; k <= 4; ++k) {
+        if (rt::Like(point, asteriskClasses(k) + QStringLiteral("Размер*")) ||
+            rt::Like(point, asteriskClasses(k) + QStringLiteral(" Размер*")))
+            return k;
+    }
+    return 0;
+}
+
+int TT_LeadingAsterisksCount(const QString& text)
+{
+    int n = 0;
+    while (n < text.size() && text[n] == QLatin1Char('*'))
+        ++n;
+    return n;
+}
+
+void TT_DimensionWordNumber(QString& point, int count)
+{
+    const QString singular = QStringLiteral("*Размер");
+    const QString plural = QStringLiteral("*Размеры");
+    if (count > 1) {
+        if (point.contains(singular) && !point.contains(plural)) point.replace(singular, plural);
+    } else if (count == 1) {
+        if (point.contains(plural)) point.replace(plural, singular);
+    }
+}
+
+QString TT_PointAsterisksCheck(const QString& point, int total, int a1c, int a2c, int a3c, int a4c)
+{
+    if (TT_PointAsteriskGroup(point) == 0) return point;
+    const int k = TT_LeadingAsterisksCount(point);
+    if (total == 0) {
+        return removalConfirmed(point, QStringLiteral("Исключить из техничеких требований пункт: "))
+                   ? QString()
+                   : point;
+    }
+    const int counts[] = {0, a1c, a2c, a3c, a4c};
+    if (k >= 1 && k <= 4 && counts[k] > 0) {
+        QString fitted = point;
+        TT_DimensionWordNumber(fitted, counts[k]);
+        return fitted;
+    }
+    return removalConfirmed(point, QStringLiteral("Исключить из ТТ пункт: ")) ? QString() : point;
+}
+
+QString TT_AsterisksCrossCheck(const QStringList& points, int a1c, int a2c, int a3c, int a4c)
+{
+    QString named[5];
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const int k = TT_PointAsteriskGroup(points[i]);
+        if (k > 0 && named[k].isEmpty())
+            named[k] = kAsteriskQuote + QString::number(i + 1) + QStringLiteral(". ") + points[i] +
+                       kAsteriskQuote;
+    }
+    const int counts[] = {0, a1c, a2c, a3c, a4c};
+    QString message;
+    for (int k = 1; k <= 4; ++k) {
+        const bool hasPoint = !named[k].isEmpty();
+        const bool hasDimensions = counts[k] > 0;
+        if (hasPoint == hasDimensions) continue;
+        if (k >= 2 && !message.isEmpty()) message += kAsteriskCrLf;
+        if (hasPoint)
+            message +=
+                kAsteriskCrLf + QStringLiteral("Не найдены размеры для пункта ТТ: ") + named[k];
+        else
+            message += kAsteriskCrLf +
+                       QStringLiteral("Отсутствует пункт ТТ для размеров, помеченных ") +
+                       kAsteriskQuote + QStringLiteral("*").repeated(k) + kAsteriskQuote;
+    }
+    if (message.isEmpty()) return message;
+    message = QStringLiteral("Внимание!") + kAsteriskCrLf + message;
+    AppMsgBox(message, wid::mb::OK + wid::mb::Exclamation);
+    return message;
+}
+
+} // namespace velto

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -87,12 +88,44 @@ void timeSortOnCopies(benchmark::State& state, const velto::OccuRecords& origina
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// Our sort of the records as the specification builder sorts them.
+// Calls visit(first, last) for each run of records first..last (within lo..hi) whose keys
+// are equal, as the specification builder finds the groups it sorts further.
+template <typename Key, typename Visit>
+void forEachRun(const velto::OccuRecords& r, int lo, int hi, const Key& key, const Visit& visit)
+{
+    int first = lo;
+    QString runKey = lo <= hi ? key(*r[std::size_t(lo)]) : QString();
+    for (int i = lo + 1; i <= hi + 1; ++i) {
+        QString k = i <= hi ? key(*r[std::size_t(i)]) : QString();
+        if (i > hi || k != runKey) {
+            visit(first, i - 1);
+            first = i;
+            runKey = std::move(k);
+        }
+    }
+}
+
+// Our sort of the records as the specification builder sorts nested keys: by section, then
+// each section by the name before the standard, then each run of one name by the standard.
+// It ends in the order of the floor below (checked before the timing).
 void sortBySectionNameAndStandard(velto::OccuRecords& r, int n)
 {
+    const clsFunc& func = *velto::ctx().Func;
     velto::SortOccuBySection(r);
-    velto::SortOccuByNaimBeforeStan(*velto::ctx().Func, kStd, r, 1, n);
-    velto::SortOccuByStan(*velto::ctx().Func, kStd, r, 1, n);
+    forEachRun(
+        r, 1, n, [](const clsOccu& o) { return o.Sect(); },
+        [&](int first, int last) {
+            if (last <= first) return;
+            velto::SortOccuByNaimBeforeStan(func, kStd, r, first, last);
+            forEachRun(
+                r, first, last,
+                [&](const clsOccu& o) {
+                    return func.NaimBeforeStanForSort(velto::OccuNamePart(o), kStd);
+                },
+                [&](int a, int b) {
+                    if (b > a) velto::SortOccuByStan(func, kStd, r, a, b);
+                });
+        });
 }
 
 void BM_SortBySectionNameAndStandard(benchmark::State& state)
@@ -146,6 +179,21 @@ void BM_StdSortOfPrecomputedKeys(benchmark::State& state)
     }
 }
 
+// Stops the benchmark unless our sort ended in the floor's order of keys: a ratio counts only
+// between sorts that do the same work.
+void requireSameOrder(const velto::OccuRecords& ours, const std::vector<Keyed>& floor)
+{
+    const std::vector<Keyed> ourKeys = keyedRecords(ours);
+    for (std::size_t i = 0; i < floor.size(); ++i) {
+        const Keyed& a = ourKeys[i];
+        const Keyed& b = floor[i];
+        if (a.sect != b.sect || a.name != b.name || a.stan != b.stan) {
+            std::fprintf(stderr, "the sort ends in another order than the floor at %zu\n", i + 1);
+            std::exit(1);
+        }
+    }
+}
+
 // Our sort and the floor in turn, each on a fresh copy, `rounds` times: the median of the
 // ratios of neighbouring runs, which a machine whose load comes and goes shifts least.
 double pairedRatio(int n, int rounds)
@@ -158,6 +206,11 @@ double pairedRatio(int n, int rounds)
     std::vector<Keyed> copy;
     std::vector<double> ratios;
     using Clock = std::chrono::steady_clock;
+    r = original;
+    sortBySectionNameAndStandard(r, n);
+    copy = keyed;
+    stdSortOfKeys(copy);
+    requireSameOrder(r, copy);
     for (int k = 0; k < rounds; ++k) {
         r = original;
         const auto t0 = Clock::now();

@@ -4,6 +4,7 @@
 #include "core/ItemNameParser.h"
 #include "platform/dbconn/Connection.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -288,6 +289,10 @@ private:
     void MaskArray();
 
     std::unique_ptr<dbc::Connection> m_conn;
+    // The comparisons Eq made, by table, column and parameter, while the connection's folded
+    // keys stay those of m_eqGeneration.
+    mutable QHash<QString, QString> m_eqTexts;
+    mutable quint64 m_eqGeneration = 0;
     QString m_connFailure;  // why the last connection check found no database
     QString m_databaseFile; // given by the caller; empty: found from the program folder
     QString m_ptDB;

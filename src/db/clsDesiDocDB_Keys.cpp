@@ -108,15 +108,32 @@ void clsDesiDocDB::UpgradeSchema(dbc::Connection& c)
 
 QString clsDesiDocDB::Eq(const QString& tbl, const QString& col, int param) const
 {
+    // The look-ups put the same few comparisons together over and over: each is made once for
+    // the keys the connection has found.
+    const quint64 generation = m_conn ? m_conn->keysGeneration() : 0;
+    if (generation != m_eqGeneration) {
+        m_eqTexts.clear();
+        m_eqGeneration = generation;
+    }
+    QString made = tbl;
+    made += u'\x1f';
+    made += col;
+    made += u'\x1f';
+    made += QString::number(param);
+    if (const auto known = m_eqTexts.constFind(made); known != m_eqTexts.cend()) return *known;
     const QString column = Col(col);
+    QString text;
     if (m_conn && m_conn->hasFoldedKey(tbl.toUpper(), col.toUpper())) {
         // A row another program inserted has no key yet: it is compared by its text.
         const QString key = dbc::Connection::identifier(keyOf(col.toUpper()));
-        return QStringLiteral("(%1 = JETFOLD(?%3) OR %1 IS NULL AND %2 = ?%3 COLLATE JETCI)")
-            .arg(key, column)
-            .arg(param);
+        text = QStringLiteral("(%1 = JETFOLD(?%3) OR %1 IS NULL AND %2 = ?%3 COLLATE JETCI)")
+                   .arg(key, column)
+                   .arg(param);
+    } else {
+        text = QStringLiteral("%1 = ?%2 COLLATE JETCI").arg(column).arg(param);
     }
-    return QStringLiteral("%1 = ?%2 COLLATE JETCI").arg(column).arg(param);
+    if (m_eqTexts.size() < 1024) m_eqTexts.insert(made, text);
+    return text;
 }
 
 QStringList clsDesiDocDB::FoldedKeyColumns()

@@ -6,27 +6,38 @@
 #include "platform/runtime/Error.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
 namespace {
 
 // Every table and column of the design-documents database (data/schema.sql).
-const QSet<QString>& tableNames()
+// The catalogue's table and column names, each with its quoted form for the SQL text (the
+// statements are put together on every call and the quoting showed in the look-ups' time).
+QHash<QString, QString> quotedNames(const QStringList& names)
 {
-    static const QSet<QString> names = [] {
+    QHash<QString, QString> quoted;
+    quoted.reserve(names.size());
+    for (const QString& n : names)
+        quoted.insert(n, dbc::Connection::identifier(n));
+    return quoted;
+}
+
+const QHash<QString, QString>& tableNames()
+{
+    static const QHash<QString, QString> names = [] {
         const QStringList l = QStringLiteral("APP_MESS DOCUMS DOCUS ECO_ATTR ECO_CONT FAMIS FIRMS "
                                              "JOBS LITS MASKS MATES NAIMS PRCHS "
                                              "PROJS REGISTRY SETTS TDOCS TTS TTSTORS USERS")
                                   .split(u' ');
-        return QSet<QString>(l.begin(), l.end());
+        return quotedNames(l);
     }();
     return names;
 }
 
-const QSet<QString>& columnNames()
+const QHash<QString, QString>& columnNames()
 {
-    static const QSet<QString> names = [] {
+    static const QHash<QString, QString> names = [] {
         QStringList l = QStringLiteral("ADDB ADDD ADDF ADMINS ADOC ALIT APP APPD APPR AUTHORS "
                                        "BRESK_ADMIN CAD CDOC CHEC CHED "
                                        "CKIT CMPU CODE CONT_ID DAT7 DAT8 DAT9 DATA DENSAI DESD "
@@ -52,7 +63,7 @@ const QSet<QString>& columnNames()
         for (const char* p : {"TIT_STAMP", "TIT_POST", "TIT_POSTF", "TIT_POSTD"})
             for (int i = 0; i < 6; ++i)
                 l << QLatin1String(p) + QString::number(i);
-        return QSet<QString>(l.begin(), l.end());
+        return quotedNames(l);
     }();
     return names;
 }
@@ -61,18 +72,18 @@ const QSet<QString>& columnNames()
 
 QString clsDesiDocDB::Tbl(const QString& name)
 {
-    const QString upper = name.toUpper();
-    if (!tableNames().contains(upper))
+    const auto quoted = tableNames().constFind(name.toUpper());
+    if (quoted == tableNames().cend())
         throw rt::Error(QStringLiteral("Неизвестная таблица \"%1\"").arg(name));
-    return dbc::Connection::identifier(upper);
+    return *quoted;
 }
 
 QString clsDesiDocDB::Col(const QString& name)
 {
-    const QString upper = name.toUpper();
-    if (!columnNames().contains(upper))
+    const auto quoted = columnNames().constFind(name.toUpper());
+    if (quoted == columnNames().cend())
         throw rt::Error(QStringLiteral("Неизвестное поле \"%1\"").arg(name));
-    return dbc::Connection::identifier(upper);
+    return *quoted;
 }
 
 velto::FailureReport clsDesiDocDB::WarningReport(const char* operation)

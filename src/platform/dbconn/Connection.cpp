@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QRegularExpression>
+#include <atomic>
 #include <iterator>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -172,9 +172,7 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
                 // cannot be made (a folder the user may only read), nobody can be writing the
                 // file either, and it is read as it stands on disk.
                 if (!sharedMemoryRefused(e.number(), path)) throw;
-                for (auto* st : std::as_const(m_cache))
-                    sqlite3_finalize(st);
-                m_cache.clear();
+                finalizeIdle();
                 sqlite3_close(m_db);
                 m_db = nullptr;
                 m_readOnly = true;
@@ -211,9 +209,7 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
             }
         }
     } catch (...) {
-        for (auto* s : std::as_const(m_cache))
-            sqlite3_finalize(s);
-        m_cache.clear();
+        finalizeIdle();
         sqlite3_close(m_db);
         m_db = nullptr;
         throw;
@@ -331,6 +327,8 @@ void Connection::findFoldedKeys()
         m_keyScript = known.script;
     }
     m_foldedKeys = known.keys;
+    static std::atomic<quint64> generations{0};
+    m_keysGeneration = ++generations;
     m_keysPending = false;
 }
 
@@ -515,9 +513,7 @@ int Connection::waitForLock(void* connection, int attempt)
 
 Connection::~Connection()
 {
-    for (auto* s : std::as_const(m_cache))
-        sqlite3_finalize(s);
-    m_cache.clear();
+    finalizeIdle();
     if (m_db) sqlite3_close_v2(m_db);
 }
 
@@ -549,6 +545,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool& cached)
     m_writtenTables = nullptr;
     if (rc != SQLITE_OK) fail(rc, sql);
     if (!sqlite3_stmt_readonly(s) && m_writes.size() < 1000) m_writes.insert(sql, written);
+    m_textOf.insert(s, sql);
     cached = true;
     return s;
 }
@@ -557,12 +554,26 @@ void Connection::release(sqlite3_stmt* s, bool cached)
 {
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    const QString sql = QString::fromUtf8(sqlite3_sql(s));
-    if (cached && !m_cache.contains(sql) && m_cache.size() < 200) {
-        m_cache.insert(sql, s);
+    // The statement's text as it was asked for, kept from its preparing: turning SQLite's copy
+    // back into a QString on every use cost as much as a short look-up itself.
+    const auto known = m_textOf.constFind(s);
+    const QString sql = known != m_textOf.cend() ? *known : QString::fromUtf8(sqlite3_sql(s));
+    sqlite3_stmt** idle = cached && m_cache.size() < 200 ? &m_cache[sql] : nullptr;
+    if (idle && !*idle) {
+        *idle = s;
     } else {
+        m_textOf.remove(s);
         sqlite3_finalize(s);
     }
+}
+
+void Connection::finalizeIdle()
+{
+    for (auto* s : std::as_const(m_cache))
+        sqlite3_finalize(s);
+    m_cache.clear();
+    // Statements still being read find their text again from SQLite.
+    m_textOf.clear();
 }
 
 void Connection::bind(sqlite3_stmt* s, const Params& params)
@@ -661,8 +672,16 @@ bool Connection::inTransaction() const
 
 QString Connection::identifier(const QString& name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(name).hasMatch())
+    // A plain name: a Latin letter or "_", then Latin letters, digits and "_".
+    const auto letter = [](char16_t c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    };
+    bool plain = !name.isEmpty() && letter(name.front().unicode());
+    for (qsizetype i = 1; plain && i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        plain = letter(c) || (c >= u'0' && c <= u'9');
+    }
+    if (!plain)
         throw rt::Error(QStringLiteral("Недопустимое имя таблицы или поля: \"%1\"").arg(name));
     return u'"' + name + u'"';
 }

@@ -149,6 +149,9 @@ public:
     {
         return m_foldedKeys.contains(table + u'.' + column);
     }
+    // Changes, to a value no other connection had, each time the pairs are looked for anew:
+    // texts made from them may be kept while it stays the same.
+    quint64 keysGeneration() const { return m_keysGeneration; }
 
     // The schema version the file keeps (PRAGMA user_version; 0 for a file that never had one).
     int schemaVersion();
@@ -170,6 +173,8 @@ private:
     sqlite3_stmt* prepare(const QString& sql, bool& cached);
     void bind(sqlite3_stmt* statement, const Params& params);
     void release(sqlite3_stmt* statement, bool cached);
+    // Finalizes the idle statements (the connection closes or opens its file again).
+    void finalizeIdle();
     [[noreturn]] void fail(int rc, const QString& sql = {}) const;
     // Opens the file into m_db with the connection's hooks and dialect; `immutable` reads it as
     // it stands on disk, without locks or a shared-memory file (for reading only).
@@ -199,7 +204,9 @@ private:
     bool m_opening = false;
     QDeadlineTimer m_lockDeadline;          // the end of the current operation's wait
     QHash<QString, sqlite3_stmt*> m_cache;  // idle prepared statements by their SQL
+    QHash<sqlite3_stmt*, QString> m_textOf; // the SQL each statement was prepared from
     QSet<QString> m_foldedKeys;             // "TABLE.X" of every column X with its X_KEY
+    quint64 m_keysGeneration = 0;           // see keysGeneration()
     QHash<QString, QString> m_keyScript;    // by table: the statements that make its triggers
     QSet<QString> m_triggerTables;          // the tables whose triggers this connection made
     QSet<QString> m_triggersInTransaction;  // ... of them, inside the open transaction

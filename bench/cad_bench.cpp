@@ -35,9 +35,11 @@ constexpr int kParts = 2000;
 constexpr int kSubAssemblies = 10;
 constexpr int kPerSub = 999; // 10 + 10 × 999 = 10,000 occurrences
 
-// The bench tree in `dir`: `parts` part files, kSubAssemblies sub-assemblies of `perSub`
-// occurrences of them in turn, and the top assembly over the sub-assemblies; `write` puts each
-// document into its file. Gives the files written: the parts, the sub-assemblies, the top last.
+// The bench tree in `dir`, the folder of a project (the session's projects folder is set to
+// it, so that the sub-assemblies in subs/ reach the parts in parts/): `parts` part files, kSubAssemblies
+// sub-assemblies of `perSub` occurrences of them in turn, and the top assembly over the
+// sub-assemblies; `write` puts each document into its file. Gives the files written: the
+// parts, the sub-assemblies, the top last.
 template <typename Write>
 QStringList writeBenchTree(const QTemporaryDir& dir, int parts, int perSub, int digits,
                            const Write& write)
@@ -114,7 +116,9 @@ Tree& tree()
     return t;
 }
 
-void walk(const cadm::ComponentDefinition& d, long& count, double& volume)
+// Counts the occurrences and those whose file was not read (the comparison with the bare
+// parse counts only when every file was).
+void walk(const cadm::ComponentDefinition& d, long& count, long& unresolved, double& volume)
 {
     for (const auto& o : d.occurrences) {
         ++count;
@@ -122,7 +126,9 @@ void walk(const cadm::ComponentDefinition& d, long& count, double& volume)
             if (c->occurrences.empty())
                 volume += c->volume;
             else
-                walk(*c, count, volume);
+                walk(*c, count, unresolved, volume);
+        } else {
+            ++unresolved;
         }
     }
 }
@@ -132,12 +138,14 @@ void BM_LoadAndWalk(benchmark::State& state)
     Tree& t = tree();
     for (auto _ : state) {
         cadm::Application app;
+        app.fileLocations.projectsFolder = t.dir.path();
         auto doc = app.Open(t.top);
-        long count = 0;
+        long count = 0, unresolved = 0;
         double volume = 0;
-        walk(*doc->componentDefinition, count, volume);
+        walk(*doc->componentDefinition, count, unresolved, volume);
         const double mass = doc->componentDefinition->massProperties().mass;
         if (count != 10000) state.SkipWithError("wrong occurrence count");
+        if (unresolved != 0 || !(mass > 0)) state.SkipWithError("files left unread");
         benchmark::DoNotOptimize(mass);
         benchmark::DoNotOptimize(volume);
     }
@@ -188,11 +196,13 @@ void BM_LoadAndWalkScaled(benchmark::State& state)
     if (!t) t = std::make_unique<ScaledTree>(int(state.range(0)) / 5);
     for (auto _ : state) {
         cadm::Application app;
+        app.fileLocations.projectsFolder = t->dir.path();
         auto doc = app.Open(t->top);
-        long count = 0;
+        long count = 0, unresolved = 0;
         double volume = 0;
-        walk(*doc->componentDefinition, count, volume);
+        walk(*doc->componentDefinition, count, unresolved, volume);
         if (count != t->occurrences) state.SkipWithError("wrong occurrence count");
+        if (unresolved != 0 || !(volume > 0)) state.SkipWithError("files left unread");
         benchmark::DoNotOptimize(volume);
     }
 }

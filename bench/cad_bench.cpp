@@ -36,10 +36,10 @@ constexpr int kSubAssemblies = 10;
 constexpr int kPerSub = 999; // 10 + 10 × 999 = 10,000 occurrences
 
 // The bench tree in `dir`, the folder of a project (the session's projects folder is set to
-// it, so that the sub-assemblies in subs/ reach the parts in parts/): `parts` part files, kSubAssemblies
-// sub-assemblies of `perSub` occurrences of them in turn, and the top assembly over the
-// sub-assemblies; `write` puts each document into its file. Gives the files written: the
-// parts, the sub-assemblies, the top last.
+// it, so that the sub-assemblies in subs/ reach the parts in parts/): `parts` part files,
+// kSubAssemblies sub-assemblies of `perSub` occurrences of them in turn, and the top assembly over
+// the sub-assemblies; `write` puts each document into its file. Gives the files written: the parts,
+// the sub-assemblies, the top last.
 template <typename Write>
 QStringList writeBenchTree(const QTemporaryDir& dir, int parts, int perSub, int digits,
                            const Write& write)

@@ -336,7 +336,10 @@ std::shared_ptr<Document> Application::loadReference(ReferenceScope& scope,
     doc->visible = false;
     m_documents.push_back(doc);
     m_byPath.insert(doc->fullFileName, doc);
-    relinkViews(doc);
+    if (m_readInOpening)
+        m_readInOpening->push_back(doc);
+    else
+        relinkViews(doc);
     try {
         resolveReferences(scope, doc, doc->fullFileName, depth);
     } catch (const rt::Error&) {
@@ -348,11 +351,25 @@ std::shared_ptr<Document> Application::loadReference(ReferenceScope& scope,
 
 void Application::relinkViews(const std::shared_ptr<Document>& doc)
 {
+    relinkViews(std::vector<std::shared_ptr<Document>>{doc});
+}
+
+void Application::relinkViews(const std::vector<std::shared_ptr<Document>>& docs)
+{
+    // A look at every document for each one read made the opening of a large tree grow with
+    // the square of its files; the documents read are distinct files, found by name here.
+    if (docs.empty()) return;
+    QHash<QString, const std::shared_ptr<Document>*> byFile;
+    byFile.reserve(qsizetype(docs.size()));
+    for (const auto& doc : docs)
+        byFile.insert(doc->fullFileName, &doc);
     for (const auto& d : m_documents)
         for (const auto& s : d->sheets)
-            for (const auto& v : s->drawingViews)
-                if (v->document && v->document != doc && v->referencedFile == doc->fullFileName)
-                    v->document = doc;
+            for (const auto& v : s->drawingViews) {
+                if (!v->document) continue;
+                const auto read = byFile.constFind(v->referencedFile);
+                if (read != byFile.cend() && v->document != **read) v->document = **read;
+            }
 }
 
 void Application::forget(const std::shared_ptr<Document>& doc)
@@ -368,7 +385,21 @@ void Application::resolveReferences(const std::shared_ptr<Document>& doc,
     // One opening: its files are looked up once, whichever documents name them.
     ReferenceScope scope(projectFolders(fileLocations.projectsFolder, fileLocations.activeProject));
     scope.setOpenedFile(referringFile.isEmpty() ? doc->fullDocumentName : referringFile);
-    resolveReferences(scope, doc, referringFile, 0);
+    std::vector<std::shared_ptr<Document>> read;
+    std::vector<std::shared_ptr<Document>>* outer = std::exchange(m_readInOpening, &read);
+    try {
+        resolveReferences(scope, doc, referringFile, 0);
+    } catch (...) {
+        // What a failed opening read and keeps open shows in the views as well.
+        m_readInOpening = outer;
+        std::erase_if(read, [this](const std::shared_ptr<Document>& d) {
+            return m_byPath.value(d->fullFileName) != d;
+        });
+        relinkViews(read);
+        throw;
+    }
+    m_readInOpening = outer;
+    relinkViews(read);
 }
 
 void Application::resolveReferences(ReferenceScope& scope, const std::shared_ptr<Document>& doc,

@@ -116,12 +116,16 @@ private:
                                             const QString& path, int depth);
     void forget(const std::shared_ptr<Document>& doc);
     // The views of the drawings in memory that show a document closed before show it again
-    // once it is opened anew.
+    // once it is opened anew: one document, or every document one opening read (one look at
+    // the views for all of them).
     void relinkViews(const std::shared_ptr<Document>& doc);
+    void relinkViews(const std::vector<std::shared_ptr<Document>>& docs);
     // The files under the session's unsaved folder that the never-saved documents are kept in.
     QHash<const Document*, QString> unsavedFiles() const;
 
     std::vector<std::shared_ptr<Document>> m_documents;
+    // The documents the opening under way has read, relinked when it ends.
+    std::vector<std::shared_ptr<Document>>* m_readInOpening = nullptr;
     QHash<QString, std::shared_ptr<Document>> m_byPath;
     std::shared_ptr<Document> m_active;
     // The file under the unsaved folder each never-saved document was read from or last kept in.

@@ -448,4 +448,18 @@ TEST(DrawingViews, AViewOfAnOpenedDrawingHoldsTheModelItShows)
     const auto reopened = app.Open(asmFile, false);
     EXPECT_NE(reopened, shown);
     EXPECT_EQ(opened->sheets.at(0)->drawingViews.at(0)->document, reopened);
+
+    // Closed again and read as a component of another opening, it is the one shown as well.
+    auto top = Document::create(kAssemblyDocumentObject);
+    auto part = std::make_shared<Occurrence>();
+    part->name = QStringLiteral("Узел:1");
+    part->referencedFile = asmFile;
+    top->componentDefinition->occurrences.push_back(part);
+    const QString topFile = dir.filePath(QStringLiteral("Изделие.iam"));
+    writeDocument(*top, topFile);
+    app.Close(reopened);
+    const auto component = app.Open(topFile)->componentDefinition->occurrences.at(0)->document;
+    ASSERT_TRUE(component);
+    EXPECT_NE(component, reopened);
+    EXPECT_EQ(opened->sheets.at(0)->drawingViews.at(0)->document, component);
 }

@@ -1,9 +1,12 @@
-// Dimensions marked with asterisks: counted for the requirement checks, and their marks removed.
+// Dimensions marked with asterisks: counted for the requirement checks, and their marks removed;
+// the point numbers the drawing's texts refer to.
 
 #include "cad/clsVelto.h"
 
 #include "cad/TechReqAsterisks.h"
+#include "cad/TechReqRefs.h"
 #include "core/Messages.h"
+#include "core/TableSort.h"
 
 long clsVelto::TT_DimensionsCount(const Doc& oDrawDoc, long& a1c, long& a2c, long& a3c, long& a4c,
                                   wid::StatusPanel* pnStatus)
@@ -42,4 +45,24 @@ long clsVelto::TT_AllAsteriksRemove()
     }
     if (changed > 0) doc->markChanged();
     return changed;
+}
+
+QVector<std::int16_t> clsVelto::TT_FindReferences(wid::StatusPanel* pnStatus)
+{
+    QString file;
+    long version = 0, sheets = 0, active = 0;
+    Doc drawing;
+    if (!IsDrawDoc(file, version, drawing, sheets, active, pnStatus) || !drawing) return {0};
+    const QStringList& markers = velto::TT_ReferenceMarkers();
+    velto::TTReferenceList collected;
+    velto::TT_ForEachReferringText(*drawing, [&](const QString& text) {
+        if (!collected.full()) velto::TT_ReferencesInTextInto(text, markers, collected);
+    });
+    if (collected.empty()) return {0};
+    QVector<std::int16_t> result;
+    result.reserve(collected.size());
+    for (int n : collected.numbers())
+        result.push_back(std::int16_t(n));
+    velto::QuickSortInts(result, 0, int(result.size()) - 1);
+    return result;
 }

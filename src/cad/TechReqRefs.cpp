@@ -3,6 +3,8 @@
 #include "platform/cadmodel/Model.h"
 #include "platform/cadmodel/SheetRenderer.h"
 
+#include <bit>
+
 namespace velto {
 
 namespace {
@@ -139,6 +141,16 @@ void refsListNumbers(QStringView listText, qsizetype numberLength, bool several,
 }
 
 } // namespace
+
+std::vector<int> TTReferenceList::ascending() const
+{
+    std::vector<int> out;
+    out.reserve(m_numbers.size());
+    for (size_t w = 0; w < m_held.size(); ++w)
+        for (std::uint64_t bits = m_held[w]; bits != 0; bits &= bits - 1)
+            out.push_back(int(w * 64) + std::countr_zero(bits));
+    return out;
+}
 
 void TTReferenceList::clear()
 {

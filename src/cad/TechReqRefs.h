@@ -48,6 +48,8 @@ public:
     bool empty() const { return m_numbers.empty(); }
     int size() const { return int(m_numbers.size()); }
     const std::vector<int>& numbers() const { return m_numbers; }
+    // The numbers in ascending order.
+    std::vector<int> ascending() const;
 
 private:
     std::vector<int> m_numbers;

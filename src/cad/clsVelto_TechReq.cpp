@@ -6,7 +6,6 @@
 #include "cad/TechReqAsterisks.h"
 #include "cad/TechReqRefs.h"
 #include "core/Messages.h"
-#include "core/TableSort.h"
 
 long clsVelto::TT_DimensionsCount(const Doc& oDrawDoc, long& a1c, long& a2c, long& a3c, long& a4c,
                                   wid::StatusPanel* pnStatus)
@@ -59,10 +58,10 @@ QVector<std::int16_t> clsVelto::TT_FindReferences(wid::StatusPanel* pnStatus)
         if (!collected.full()) velto::TT_ReferencesInTextInto(text, markers, collected);
     });
     if (collected.empty()) return {0};
+    // The held numbers read in ascending order: what sorting the collected list would give.
     QVector<std::int16_t> result;
     result.reserve(collected.size());
-    for (int n : collected.numbers())
+    for (int n : collected.ascending())
         result.push_back(std::int16_t(n));
-    velto::QuickSortInts(result, 0, int(result.size()) - 1);
     return result;
 }

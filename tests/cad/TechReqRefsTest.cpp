@@ -7,6 +7,7 @@
 #include "platform/widgets/StatusPanel.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +103,7 @@ TEST(TechReqRefs, MergeAddsTheMissingNumbersInTheirOrderUntilTheListIsFull)
         more.append(n);
     velto::TT_ReferencesMerge(list, more);
     EXPECT_EQ(list.numbers(), (std::vector<int>{5, 2, 9, 1}));
+    EXPECT_EQ(list.ascending(), (std::vector<int>{1, 2, 5, 9}));
     EXPECT_FALSE(list.append(9));
     EXPECT_FALSE(list.append(0));
     EXPECT_FALSE(list.append(velto::kTTReferenceMaxNumber + 1));
@@ -110,6 +112,10 @@ TEST(TechReqRefs, MergeAddsTheMissingNumbersInTheirOrderUntilTheListIsFull)
     for (int n = 1; n <= velto::kTTReferencesCapacity; ++n)
         full.append(n * 2);
     ASSERT_TRUE(full.full());
+    const std::vector<int> ascending = full.ascending();
+    EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end()));
+    EXPECT_EQ(int(ascending.size()), velto::kTTReferencesCapacity);
+    EXPECT_EQ(ascending.back(), 2 * velto::kTTReferencesCapacity);
     velto::TT_ReferencesMerge(full, more);
     EXPECT_EQ(full.size(), velto::kTTReferencesCapacity);
     EXPECT_FALSE(full.contains(1));

@@ -1,20 +1,362 @@
 #include "tt/frmTT.h"
 
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "platform/system/SettingsStore.h"
+#include "platform/widgets/ControlNames.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/PictureBox.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TextBox.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace tl = velto::ttlayout;
+
+namespace {
+
+constexpr double kTTTwipsPerPixel = 15;
+const QColor kTTSplitterDragColor(0x40, 0x40, 0x40);
+
+int ttPixels(double twips)
+{
+    return int(std::lround(twips / kTTTwipsPerPixel));
+}
+
+void ttPlace(QWidget* w, const tl::TTRect& r)
+{
+    if (!w) return;
+    const int l = ttPixels(r.left), t = ttPixels(r.top);
+    w->setGeometry(l, t, std::max(0, ttPixels(r.right()) - l),
+                   std::max(0, ttPixels(r.bottom()) - t));
+}
+
+} // namespace
+
+std::vector<wid::ControlRow> TTControlTable()
+{
+    using K = wid::ControlKind;
+    std::vector<wid::ControlRow> rows = {
+        {"TabStrip1", -1, K::Tabs, {}, {}, 0, 60, 3375, 465},
+        {"tvGroups", -1, K::Tree, {}, {}, 0, 540, 1635, 8115},
+        {"tvStorage", -1, K::Tree, {}, {}, 1680, 540, 1695, 8115},
+        {"lblTechRequ", 0, K::Label, "Т&ехнические требования :", {}, 3720, 180, 3645, 360},
+        {"cmdFind", -1, K::Button, {}, {}, 9840, 120, 435, 375, "Найти и заменить"},
+        {"lvTextTT", -1, K::List, {}, {}, 3420, 540, 7785, 2840},
+        {"picSplit", 0, K::Picture, {}, {}, 3900, 3360, 7575, 60},
+        {"txtPoint",
+         -1,
+         K::MultiLineText,
+         {},
+         {},
+         3420,
+         3420,
+         7785,
+         1170,
+         "Поле для просмотра и редактирования одного пункта ТТ"},
+        {"picDB", -1, K::Picture, {}, {}, 3470, 3470, 240, 240},
+        {"picSplit", 1, K::Picture, {}, {}, 3840, 4560, 7575, 60},
+        {"lvPoints", -1, K::List, {}, {}, 3420, 4620, 7785, 3735},
+        {"cmdColumn", 1, K::Button, {}, {}, 3540, 4860, 310, 255},
+        {"cmdColumn", 0, K::Button, {}, {}, 3900, 4860, 7035, 255},
+        {"lblPointsCount", -1, K::Label, {}, {}, 3420, 8400, 675, 285},
+        {"icGroups", -1, K::ImageCombo, {}, {}, 4140, 8340, 6615, 330},
+        {"chkReplace",
+         -1,
+         K::CheckBox,
+         {},
+         {},
+         10860,
+         8340,
+         330,
+         330,
+         "Переместить пункты в базе данных"},
+        {"cmdEnd", -1, K::Button, "End", {}, 13920, 60, 675, 375},
+        {"cboPointMove", -1, K::DropDownList, {}, {}, 13200, 120, 615, 315},
+        {"picCmd", -1, K::Picture, {}, {}, 11220, 540, 3375, 7755},
+        {"sbStatus", -1, K::StatusBar, {}, {}, 0, 8685, 14640, 315},
+        // The command panel.
+        {"scrUpDown", -1, K::Spinner, {}, "picCmd", 60, 0, 420, 495},
+        {"cmdInsert", -1, K::Button, "Вв&од", "picCmd", 600, 0, 1020, 510,
+         "Ввод тескта ТТ в документ    Ctrl+I"},
+        {"cmdExit", -1, K::Button, "Ввод и В&ыход", "picCmd", 1680, 0, 1515, 510,
+         "Ввод текста ТТ и выход из программы    Ctrl+J"},
+        {"chkSaveFile", -1, K::CheckBox, "Сохранить чертеж", "picCmd", 660, 540, 1755, 195},
+        {"chkFindRefTT", -1, K::CheckBox, "Искать ссылки", "picCmd", 660, 720, 1755, 195,
+         "Искать ссылки на пункты ТТ (дольше)"},
+        {"Label2", -1, K::Label, "&Строк над осн. надп.", "picCmd", 300, 1080, 1605, 240},
+        {"txtRowsCount",
+         -1,
+         K::TextBox,
+         {},
+         "picCmd",
+         1920,
+         1020,
+         345,
+         315,
+         "Кол. строк оставляемых над осн. надписью"},
+        {"scrRowsCount", -1, K::Spinner, {}, "picCmd", 2280, 1020, 165, 315},
+        {"lblRowsCount", -1, K::Label, "из  ", "picCmd", 2580, 1080, 600, 240,
+         "Общее кол. строк в тексте ТТ"},
+        {"fraOffset", -1, K::Frame, "С&мещение текста ТТ, мм", "picCmd", 180, 1380, 3045, 1470,
+         "Смещение текста ТТ относительно базового положения"},
+        // The left block's row of offsets lies in the inner frame.
+        {"Frame4", -1, K::Frame, {}, "fraOffset", 60, 780, 2925, 630},
+    };
+    // The offsets of the upper block (pictures 2 and 3) and of the left block (0 and 1): an
+    // arrow picture, the box and its spinner for the upward and the rightward offset.
+    struct OffsetRow {
+        int picture;
+        const char* box;
+        const char* spinner;
+        int left, top;
+    };
+    const OffsetRow offsets[] = {
+        {2, "txtTopUp", "scrTopUp", 120, 300},
+        {3, "txtTopRight", "scrTopRight", 1560, 300},
+        {0, "txtLeftUp", "scrLeftUp", 120, 960},
+        {1, "txtLeftRight", "scrLeftRight", 1560, 960},
+    };
+    for (const OffsetRow& o : offsets) {
+        rows.push_back(
+            {"Picture1", o.picture, K::Picture, {}, "fraOffset", o.left, o.top + 30, 240, 240});
+        rows.push_back({o.box, -1, K::TextBox, {}, "fraOffset", o.left + 300, o.top, 495, 315});
+        rows.push_back({o.spinner, -1, K::Spinner, {}, "fraOffset", o.left + 810, o.top, 195, 315});
+    }
+    const wid::ControlRow rest[] = {
+        {"fraDB", 1, K::Frame, "&База данных", "picCmd", 180, 2940, 3045, 1050},
+        {"cmdDB", 0, K::Button, "Заменить", "fraDB(1)", 120, 360, 900, 495,
+         "Заменить пункт в базе данных"},
+        {"cmdDB", 1, K::Button, "Добавить", "fraDB(1)", 1072, 360, 900, 495,
+         "Добавить новый пункт в базу данных"},
+        {"cmdDB", 2, K::Button, "Удалить", "fraDB(1)", 2025, 360, 900, 495,
+         "Удалить пункт из базы данных"},
+        {"picSetts", -1, K::Picture, {}, "picCmd", 120, 4080, 3195, 3555},
+        // The settings panel.
+        {"txtFind", -1, K::TextBox, "Поиск", "picSetts", 60, 0, 2175, 285},
+        {"lblFindCount", -1, K::Label, {}, "picSetts", 2220, 60, 795, 225},
+        {"chkPointsWithPointsTT", -1, K::CheckBox, "Номера пунктов — с точкой", "picSetts", 60, 480,
+         3075, 255},
+        {"chkIndentedLineTT", -1, K::CheckBox, "Пункты начинать с красной строки", "picSetts", 60,
+         780, 3075, 255},
+        {"lblLineSpacing", -1, K::Label, "Междустрочный интервал:", "picSetts", 60, 1140, 2055,
+         240},
+        {"cboLineSpacing", -1, K::DropDownList, {}, "picSetts", 2160, 1080, 900, 315},
+        {"lblFirstXoffset1", -1, K::Label, "Отступ при первой вставке", "picSetts", 60, 1500, 3075,
+         240, "От левой линии штампа"},
+        {"txtFirstXoffset1", -1, K::TextBox, {}, "picSetts", 2160, 1440, 615, 315},
+        {"chkFirstXOffsetA4", -1, K::CheckBox, "Только для формата А4", "picSetts", 60, 1860, 3075,
+         255},
+    };
+    rows.insert(rows.end(), std::begin(rest), std::end(rest));
+    return rows;
+}
+
 frmTT::frmTT() : velto::Form(QStringLiteral("frmTT"))
 {
-    setCentralWidget(new QWidget);
-    resize(640, 480);
+    auto* client = new QWidget;
+    setCentralWidget(client);
+    m_c = wid::BuildControls(client, TTControlTable());
+
+    // The smallest outer size; a smaller window springs back to it.
+    setMinimumSize(ttPixels(tl::kMinWindowWidth), ttPixels(tl::kMinWindowHeight));
+
+    auto* title = m_c.as<QLabel>(QStringLiteral("lblTechRequ"), 0);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* find = m_c.as<QWidget>(QStringLiteral("chkFindRefTT"));
+    find->setFont(bold);
+    find->setStyleSheet(QStringLiteral("color: #FF0000"));
+
+    auto* point = m_c.as<wid::TextBox>(QStringLiteral("txtPoint"));
+    QFont isocpeur(QStringLiteral("ISOCPEUR"));
+    isocpeur.setPointSize(12);
+    point->setFont(isocpeur);
+
+    auto* texts = m_c.as<wid::ListView>(QStringLiteral("lvTextTT"));
+    texts->addColumn({QString(), QString(), QString(), int(m_panels.lvTextTTColumn1)});
+    texts->addColumn({QString(), QString(), QString(), int(m_panels.lvTextTTColumn2)});
+    texts->addColumn({QString(), QString(), QString(), int(m_panels.lvTextTTColumn3)});
+    auto* points = m_c.as<wid::ListView>(QStringLiteral("lvPoints"));
+    points->addColumn({QString(), QString(), QString(), int(m_panels.lvPointsColumn1)});
+
+    for (int i = 0; i < 2; ++i) {
+        auto* split = m_c.as<wid::PictureBox>(QStringLiteral("picSplit"), i);
+        split->setBackColor(palette().color(QPalette::Button));
+        split->setCursor(Qt::SizeVerCursor);
+        connect(
+            split, &wid::PictureBox::mouseDown, this,
+            [this, i](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { splitterDown(i, b); });
+        connect(
+            split, &wid::PictureBox::mouseMove, this,
+            [this, i](Qt::MouseButtons, Qt::KeyboardModifiers, QPoint p) { splitterMove(i, p); });
+        connect(split, &wid::PictureBox::mouseUp, this,
+                [this, i](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { splitterUp(i, b); });
+    }
+    resize(minimumSize());
+}
+
+QString frmTT::setting(const QString& key, const QString& fallback) const
+{
+    const velto::Context& c = velto::ctx();
+    if (!c.settingsStore) return fallback;
+    return c.settingsStore->read(c.ExeName, QStringLiteral("Settings"), key).value_or(fallback);
+}
+
+void frmTT::writeSetting(const QString& key, const QString& value) const
+{
+    const velto::Context& c = velto::ctx();
+    if (c.settingsStore) c.settingsStore->write(c.ExeName, QStringLiteral("Settings"), key, value);
 }
 
 void frmTT::Form_Load()
 {
+    mbLoad = true;
     setWindowTitle(velto::FormCaption(QStringLiteral("Технические требования")));
+    ApplyFontSize(tl::FontSizeFromText(setting(QStringLiteral("TtWinFontSize"), QString())));
+    const velto::Context& c = velto::ctx();
+    if (c.settings && c.settings->FontItalic) {
+        auto* point = m_c.as<wid::TextBox>(QStringLiteral("txtPoint"));
+        QFont f = point->font();
+        f.setItalic(true);
+        point->setFont(f);
+    }
+    WinPosSetFromRegistry();
+    mbLoad = false;
 }
 
 void frmTT::Form_Unload(bool& cancel)
 {
     (void)cancel;
+    WinPosSaveInToRegistry();
     // Closing the window while it is shown ends the program: the watchdog takes every
     // other window with it.
     if (isVisible()) velto::UnloadForm(QStringLiteral("frmEnd"));
+}
+
+void frmTT::resizeEvent(QResizeEvent* event)
+{
+    velto::Form::resizeEvent(event);
+    FormResize();
+}
+
+void frmTT::FormResize()
+{
+    if (isMinimized()) return;
+    try {
+        const QWidget* client = centralWidget();
+        tl::Layout(m_panels, client->width() * kTTTwipsPerPixel,
+                   client->height() * kTTTwipsPerPixel);
+        placePanels();
+        if (!mbLoad) WinPosSaveInToRegistry();
+    } catch (const std::exception&) {
+        // A layout that fails keeps what it reached, without a message.
+    }
+}
+
+void frmTT::placePanels()
+{
+    const tl::TTPanels& p = m_panels;
+    const std::pair<const char*, const tl::TTRect*> places[] = {
+        {"tvGroups", &p.tvGroups},
+        {"tvStorage", &p.tvStorage},
+        {"lvTextTT", &p.lvTextTT},
+        {"picSplit(0)", &p.picSplit0},
+        {"txtPoint", &p.txtPoint},
+        {"picDB", &p.picDB},
+        {"picSplit(1)", &p.picSplit1},
+        {"lvPoints", &p.lvPoints},
+        {"cmdColumn(1)", &p.cmdColumn1},
+        {"cmdColumn(0)", &p.cmdColumn0},
+        {"lblPointsCount", &p.lblPointsCount},
+        {"icGroups", &p.icGroups},
+        {"chkReplace", &p.chkReplace},
+        {"picCmd", &p.picCmd},
+        {"fraDB(1)", &p.fraDB1},
+        {"picSetts", &p.picSetts},
+    };
+    for (const auto& [name, rect] : places)
+        ttPlace(m_c.widget(QString::fromLatin1(name)), *rect);
+    // The status bar keeps to the bottom of the client area.
+    const QWidget* client = centralWidget();
+    if (QWidget* sb = m_c.widget(QStringLiteral("sbStatus")))
+        sb->setGeometry(0, client->height() - sb->height(), client->width(), sb->height());
+    auto* texts = m_c.as<wid::ListView>(QStringLiteral("lvTextTT"));
+    texts->setColumnWidthTwips(3, int(std::lround(p.lvTextTTColumn3)));
+    auto* points = m_c.as<wid::ListView>(QStringLiteral("lvPoints"));
+    points->setColumnWidthTwips(1, int(std::lround(p.lvPointsColumn1)));
+}
+
+void frmTT::ApplyFontSize(int size)
+{
+    m_fontSize = size;
+    for (const QString& name : tl::FontSizeControls()) {
+        QWidget* w = m_c.widget(name);
+        if (!w) continue;
+        QFont f = w->font();
+        f.setPointSize(name == QLatin1String("txtPoint") ? tl::PointFontSize(size) : size);
+        w->setFont(f);
+    }
+    m_panels.cmdColumn0.height = tl::ColumnButtonHeight(size);
+    m_panels.cmdColumn1.height = tl::ColumnButtonHeight(size);
+    placePanels();
+}
+
+void frmTT::WinPosSetFromRegistry()
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize screenSize = s ? s->geometry().size() : QSize(1920, 1080);
+    const tl::WinPos w = tl::WinPosFromTexts(
+        {setting(QStringLiteral("TtSplitUpperY"), QStringLiteral("3360")),
+         setting(QStringLiteral("TtSplitUnderY"), QStringLiteral("4560")),
+         setting(QStringLiteral("TtWinPos"), QString())},
+        screenSize.width() * kTTTwipsPerPixel, screenSize.height() * kTTTwipsPerPixel);
+    m_panels.picSplit0.top = w.splitUpper;
+    m_panels.picSplit1.top = w.splitUnder;
+    move(ttPixels(w.left), ttPixels(w.top));
+    resize(ttPixels(w.width), ttPixels(w.height));
+    FormResize();
+}
+
+void frmTT::WinPosSaveInToRegistry()
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize screenSize = s ? s->geometry().size() : QSize(1920, 1080);
+    const tl::WinPosTexts t = tl::WinPosToTexts(
+        m_panels.picSplit0.top, m_panels.picSplit1.top, x() * kTTTwipsPerPixel,
+        y() * kTTTwipsPerPixel, width() * kTTTwipsPerPixel, height() * kTTTwipsPerPixel,
+        isMaximized(), screenSize.width() * kTTTwipsPerPixel,
+        screenSize.height() * kTTTwipsPerPixel);
+    writeSetting(QStringLiteral("TtSplitUpperY"), t.splitUpper);
+    writeSetting(QStringLiteral("TtSplitUnderY"), t.splitUnder);
+    writeSetting(QStringLiteral("TtWinPos"), t.winPos);
+}
+
+void frmTT::splitterDown(int i, Qt::MouseButton button)
+{
+    (void)i;
+    m_drag.press(button == Qt::LeftButton);
+}
+
+void frmTT::splitterMove(int i, QPoint pos)
+{
+    if (!m_drag.move(m_panels, i, pos.y() * kTTTwipsPerPixel)) return;
+    auto* split = m_c.as<wid::PictureBox>(QStringLiteral("picSplit"), i);
+    split->setBackColor(kTTSplitterDragColor);
+    ttPlace(split, i == 0 ? m_panels.picSplit0 : m_panels.picSplit1);
+}
+
+void frmTT::splitterUp(int i, Qt::MouseButton button)
+{
+    if (!m_drag.release(button == Qt::LeftButton)) return;
+    m_c.as<wid::PictureBox>(QStringLiteral("picSplit"), i)
+        ->setBackColor(palette().color(QPalette::Button));
+    FormResize();
 }

@@ -1,0 +1,240 @@
+// The requirements window as the user meets it: its controls, the springing back to its
+// smallest size, the splitters, its stored place and its font size.
+
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "platform/system/SettingsStore.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/PictureBox.h"
+#include "platform/widgets/SpinScrollBar.h"
+#include "platform/widgets/TextBox.h"
+#include "platform/widgets/TreeView.h"
+#include "support/TestSupport.h"
+#include "tt/frmTT.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using velto::ctx;
+
+struct TTWorld {
+    QTemporaryDir dir;
+    velto::ContextScope scope;
+    testing_support::ScriptedResponder messages;
+    int ends = 0;
+    velto::Replacement<velto::ProgramEnd> end{ctx().programEnd, [this](int) { ++ends; }};
+    QPointer<frmTT> window;
+
+    TTWorld()
+    {
+        ctx().settingsStore = std::make_shared<sys::SettingsStore>(dir.filePath("config"));
+        ctx().UserName = QStringLiteral("ivanov");
+    }
+    ~TTWorld()
+    {
+        if (window && window->isLoaded()) window->Unload();
+    }
+    QString stored(const QString& key) const
+    {
+        return ctx()
+            .settingsStore->read(ctx().ExeName, QStringLiteral("Settings"), key)
+            .value_or(QStringLiteral("<none>"));
+    }
+    void store(const QString& key, const QString& value)
+    {
+        ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"), key, value);
+    }
+    frmTT& open()
+    {
+        window = new frmTT;
+        window->Load();
+        window->show();
+        return *window;
+    }
+    template <class T> T* control(const QString& name, int index = -1) const
+    {
+        return window->controls().as<T>(name, index);
+    }
+};
+
+} // namespace
+
+TEST(TTWindow, EveryControlIsMadeWithItsNameCaptionTipAndPanel)
+{
+    TTWorld w;
+    frmTT& f = w.open();
+    EXPECT_EQ(f.windowTitle().left(5), QStringLiteral("Велто"));
+    EXPECT_TRUE(f.windowTitle().contains(QStringLiteral("Технические требования")));
+    struct Case {
+        const char* name;
+        const char* parent; // objectName of the parent, empty for the client area
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"TabStrip1", "", ""},
+        {"tvGroups", "", ""},
+        {"cmdFind", "", "Найти и заменить"},
+        {"picSplit(0)", "", ""},
+        {"txtPoint", "", "Поле для просмотра и редактирования одного пункта ТТ"},
+        {"cmdColumn(1)", "", ""},
+        {"chkReplace", "", "Переместить пункты в базе данных"},
+        {"sbStatus", "", ""},
+        {"scrUpDown", "picCmd", ""},
+        {"cmdInsert", "picCmd", "Ввод тескта ТТ в документ    Ctrl+I"},
+        {"cmdExit", "picCmd", "Ввод текста ТТ и выход из программы    Ctrl+J"},
+        {"chkFindRefTT", "picCmd", "Искать ссылки на пункты ТТ (дольше)"},
+        {"txtRowsCount", "picCmd", "Кол. строк оставляемых над осн. надписью"},
+        {"lblRowsCount", "picCmd", "Общее кол. строк в тексте ТТ"},
+        {"fraOffset", "picCmd", "Смещение текста ТТ относительно базового положения"},
+        {"txtTopUp", "fraOffset", ""},
+        {"scrLeftRight", "fraOffset", ""},
+        {"Picture1(3)", "fraOffset", ""},
+        {"cmdDB(2)", "fraDB(1)", "Удалить пункт из базы данных"},
+        {"txtFind", "picSetts", ""},
+        {"lblFirstXoffset1", "picSetts", "От левой линии штампа"},
+        {"chkFirstXOffsetA4", "picSetts", ""},
+    };
+    for (const Case& c : cases) {
+        QWidget* widget = f.controls().widget(QString::fromUtf8(c.name));
+        ASSERT_NE(widget, nullptr) << c.name;
+        EXPECT_EQ(f.findChild<QWidget*>(QString::fromUtf8(c.name)), widget) << c.name;
+        const QString parent = QString::fromUtf8(c.parent);
+        EXPECT_EQ(parent.isEmpty() ? f.centralWidget() : f.controls().widget(parent),
+                  widget->parentWidget())
+            << c.name;
+        EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.tip)) << c.name;
+    }
+    EXPECT_EQ(w.control<QAbstractButton>("cmdExit")->text(), QStringLiteral("Ввод и В&ыход"));
+    EXPECT_EQ(w.control<QAbstractButton>("chkFindRefTT")->text(), QStringLiteral("Искать ссылки"));
+    EXPECT_EQ(w.control<QGroupBox>("fraDB", 1)->title(), QStringLiteral("&База данных"));
+    EXPECT_EQ(w.control<QLabel>("lblTechRequ", 0)->text(),
+              QStringLiteral("Т&ехнические требования :"));
+    EXPECT_TRUE(w.control<QLabel>("lblTechRequ", 0)->font().bold());
+    EXPECT_EQ(w.control<wid::TextBox>("txtPoint")->font().family(), QStringLiteral("ISOCPEUR"));
+    // Every control of the command panel lies inside it.
+    const QRect panel = w.control<QWidget>("picCmd")->rect();
+    for (QWidget* child : w.control<QWidget>("picCmd")->findChildren<QWidget*>(
+             QString(), Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(panel.contains(child->geometry())) << child->objectName().toStdString();
+}
+
+TEST(TTWindow, ASmallerWindowSpringsBackAndTheSplittersMakeRoom)
+{
+    TTWorld w;
+    frmTT& f = w.open();
+    f.resize(933, 600); // 14000 × 9000 twips
+    EXPECT_EQ(f.size(), QSize(984, 646));
+
+    // Made tall, the splitters dragged down; shrunk again, they are pushed up.
+    f.resize(984, 1000);
+    auto* lower = w.control<wid::PictureBox>("picSplit", 1);
+    Q_EMIT lower->mouseDown(Qt::LeftButton, Qt::NoModifier, QPoint(10, 2));
+    Q_EMIT lower->mouseMove(Qt::LeftButton, Qt::NoModifier, QPoint(10, 400));
+    Q_EMIT lower->mouseUp(Qt::LeftButton, Qt::NoModifier, QPoint(10, 400));
+    const double draggedTo = f.panels().picSplit1.top;
+    EXPECT_GT(draggedTo, 4560 + 5000);
+    EXPECT_DOUBLE_EQ(f.panels().lvPoints.bottom() - draggedTo - 60, f.panels().lvPoints.height);
+    EXPECT_GE(f.panels().lvPoints.height, 1110);
+    EXPECT_EQ(w.stored(QStringLiteral("TtSplitUnderY")), QString::number(qint64(draggedTo)));
+    auto* upper = w.control<wid::PictureBox>("picSplit", 0);
+    Q_EMIT upper->mouseDown(Qt::LeftButton, Qt::NoModifier, QPoint(10, 2));
+    Q_EMIT upper->mouseMove(Qt::LeftButton, Qt::NoModifier, QPoint(10, 600));
+    Q_EMIT upper->mouseUp(Qt::LeftButton, Qt::NoModifier, QPoint(10, 600));
+    EXPECT_DOUBLE_EQ(f.panels().picSplit0.top, draggedTo - 1180 - 60);
+
+    f.resize(984, 646);
+    EXPECT_DOUBLE_EQ(f.panels().lvPoints.height, 1110);
+    EXPECT_DOUBLE_EQ(f.panels().picSplit1.top - f.panels().picSplit0.bottom(), 1180);
+    const double pushed = f.panels().picSplit1.top;
+    f.resize(984, 1000);
+    EXPECT_DOUBLE_EQ(f.panels().picSplit1.top, pushed);
+    // The widgets follow the layout.
+    EXPECT_EQ(lower->geometry().top(), int(std::lround(pushed / 15)));
+    EXPECT_EQ(w.control<wid::ListView>("lvPoints")->geometry().top(),
+              int(std::lround(f.panels().lvPoints.top / 15)));
+}
+
+TEST(TTWindow, OnlyALeftButtonDragMovesASplitter)
+{
+    TTWorld w;
+    frmTT& f = w.open();
+    f.resize(984, 1000);
+    auto* upper = w.control<wid::PictureBox>("picSplit", 0);
+    const double before = f.panels().picSplit0.top;
+    Q_EMIT upper->mouseDown(Qt::RightButton, Qt::NoModifier, QPoint(10, 2));
+    Q_EMIT upper->mouseMove(Qt::RightButton, Qt::NoModifier, QPoint(10, 60));
+    Q_EMIT upper->mouseUp(Qt::RightButton, Qt::NoModifier, QPoint(10, 60));
+    EXPECT_DOUBLE_EQ(f.panels().picSplit0.top, before);
+
+    // Dragged far beyond its limit, it stops there.
+    Q_EMIT upper->mouseDown(Qt::LeftButton, Qt::NoModifier, QPoint(10, 2));
+    Q_EMIT upper->mouseMove(Qt::LeftButton, Qt::NoModifier, QPoint(10, 2000));
+    EXPECT_DOUBLE_EQ(f.panels().picSplit0.top, f.panels().picSplit1.top - 1180 - 60);
+    EXPECT_EQ(upper->backColor(), QColor(0x40, 0x40, 0x40));
+    Q_EMIT upper->mouseUp(Qt::LeftButton, Qt::NoModifier, QPoint(10, 2000));
+    EXPECT_NE(upper->backColor(), QColor(0x40, 0x40, 0x40));
+}
+
+TEST(TTWindow, TheStoredPlaceIsUsedOrTheWindowIsCentred)
+{
+    {
+        TTWorld w;
+        w.store(QStringLiteral("TtWinPos"), QStringLiteral("1200,900,15000,9690"));
+        w.store(QStringLiteral("TtSplitUpperY"), QStringLiteral("3000"));
+        frmTT& f = w.open();
+        EXPECT_EQ(f.pos(), QPoint(80, 60));
+        EXPECT_EQ(f.size(), QSize(1000, 646));
+        EXPECT_DOUBLE_EQ(f.panels().picSplit0.top, 3000);
+        // Closing stores the place.
+        f.Unload();
+        EXPECT_EQ(w.stored(QStringLiteral("TtWinPos")), QStringLiteral("1200,900,15000,9690"));
+        EXPECT_EQ(w.stored(QStringLiteral("TtSplitUpperY")), QStringLiteral("3000"));
+    }
+    {
+        TTWorld w;
+        w.store(QStringLiteral("TtWinPos"), QStringLiteral("0,0,800,600"));
+        w.store(QStringLiteral("TtSplitUnderY"), QStringLiteral("6000"));
+        frmTT& f = w.open();
+        EXPECT_EQ(f.size(), QSize(984, 646));
+        const QRect screen = f.screen()->geometry();
+        EXPECT_EQ(f.pos(), QPoint(int(std::lround((screen.width() * 15 - 14760) * 0.5 / 15)),
+                                  int(std::lround((screen.height() * 15 - 9690) * 0.5 / 15))));
+        EXPECT_DOUBLE_EQ(f.panels().picSplit1.top, 4560);
+    }
+}
+
+TEST(TTWindow, MovingWithoutResizingStoresNothing)
+{
+    TTWorld w;
+    frmTT& f = w.open();
+    w.store(QStringLiteral("TtWinPos"), QStringLiteral("seen"));
+    f.move(f.pos() + QPoint(40, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.stored(QStringLiteral("TtWinPos")), QStringLiteral("seen"));
+}
+
+TEST(TTWindow, TheFontSizeGoesToItsControls)
+{
+    TTWorld w;
+    w.store(QStringLiteral("TtWinFontSize"), QStringLiteral("12"));
+    ctx().settings->FontItalic = true;
+    frmTT& f = w.open();
+    EXPECT_EQ(f.fontSize(), 8);
+    EXPECT_EQ(w.control<wid::TreeView>("tvGroups")->font().pointSize(), 8);
+    EXPECT_EQ(w.control<wid::TextBox>("txtPoint")->font().pointSize(), 12);
+    EXPECT_TRUE(w.control<wid::TextBox>("txtPoint")->font().italic());
+    EXPECT_EQ(w.control<QWidget>("cmdColumn", 0)->height(), 17); // 255 twips
+
+    f.ApplyFontSize(10);
+    EXPECT_EQ(w.control<wid::ListView>("lvPoints")->font().pointSize(), 10);
+    EXPECT_EQ(w.control<wid::TextBox>("txtPoint")->font().pointSize(), 14);
+    EXPECT_EQ(w.control<QWidget>("cmdColumn", 0)->height(), 20); // 305 twips
+    EXPECT_EQ(w.control<QWidget>("cmdColumn", 1)->height(), 20);
+}

@@ -2,15 +2,21 @@
 
 #include "core/Context.h"
 #include "core/Settings.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ControlNames.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PictureBox.h"
+#include "platform/widgets/SpinScrollBar.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TextBox.h"
+#include "tt/TTOptions.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
@@ -18,6 +24,7 @@
 #include <exception>
 
 namespace tl = velto::ttlayout;
+namespace to = velto::ttoptions;
 
 namespace {
 
@@ -171,7 +178,9 @@ frmTT::frmTT() : velto::Form(QStringLiteral("frmTT"))
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    auto* find = m_c.as<QWidget>(QStringLiteral("chkFindRefTT"));
+    // Checked at design, red and bold.
+    auto* find = m_c.as<QCheckBox>(QStringLiteral("chkFindRefTT"));
+    find->setChecked(true);
     find->setFont(bold);
     find->setStyleSheet(QStringLiteral("color: #FF0000"));
 
@@ -200,7 +209,167 @@ frmTT::frmTT() : velto::Form(QStringLiteral("frmTT"))
         connect(split, &wid::PictureBox::mouseUp, this,
                 [this, i](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { splitterUp(i, b); });
     }
+    connectOptions();
     resize(minimumSize());
+}
+
+// ---- Insertion options ---------------------------------------------------------------------
+
+namespace {
+
+// The offset boxes with their spinners and the spinners' ranges (lower end, upper end).
+struct TTOffsetBox {
+    const char* box;
+    const char* spinner;
+    int max;
+};
+constexpr TTOffsetBox kTTOffsetBoxes[] = {
+    {"txtTopUp", "scrTopUp", 999},
+    {"txtTopRight", "scrTopRight", 185},
+    {"txtLeftUp", "scrLeftUp", 999},
+    {"txtLeftRight", "scrLeftRight", 185},
+};
+
+} // namespace
+
+void frmTT::storeFlag(const QString& key, bool on) const
+{
+    writeSetting(key, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void frmTT::connectOptions()
+{
+    velto::Settings* s = velto::ctx().settings.get();
+    auto flag = [this](const char* name, const char* key, auto apply) {
+        auto* box = m_c.as<QCheckBox>(QString::fromLatin1(name));
+        connect(box, &QCheckBox::toggled, this, [this, key, apply](bool on) {
+            if (mbLoad) return;
+            apply(on);
+            storeFlag(QString::fromLatin1(key), on);
+        });
+    };
+    flag("chkPointsWithPointsTT", "TTPointsWithPoints",
+         [s](bool on) { s->TTPointsWithPoints = on; });
+    flag("chkIndentedLineTT", "TTIndentedLine", [s](bool on) { s->TTIndentedLine = on; });
+    flag("chkFirstXOffsetA4", "TTFirstXOffset1ForA4Only",
+         [this](bool on) { mbFirstXOffsetA4 = on; });
+    flag("chkSaveFile", "SaveFile", [s](bool on) { s->SaveFile = on; });
+    auto* findRef = m_c.as<QCheckBox>(QStringLiteral("chkFindRefTT"));
+    connect(findRef, &QCheckBox::toggled, this, [this, s](bool on) {
+        findRefLook(on);
+        if (mbLoad) return;
+        s->FindReferencesTT = on;
+        storeFlag(QStringLiteral("FindReferencesTT"), on);
+    });
+
+    auto* spacing = m_c.as<QComboBox>(QStringLiteral("cboLineSpacing"));
+    spacing->addItems(to::LineSpacingEntries());
+    spacing->setCurrentIndex(-1);
+    connect(spacing, &QComboBox::currentIndexChanged, this, [this, s, spacing](int index) {
+        if (mbLoad || index < 0) return;
+        s->TTLineSpacing = rt::CDbl(spacing->itemText(index));
+        writeSetting(QStringLiteral("TTLineSpacing"), rt::CStr(s->TTLineSpacing));
+    });
+
+    auto* offset = m_c.as<QLineEdit>(QStringLiteral("txtFirstXoffset1"));
+    connect(offset, &QLineEdit::textChanged, this, [this, offset] {
+        if (!numberBoxCheck(QStringLiteral("txtFirstXoffset1"), QString())) return;
+        double v = 0;
+        if (!rt::TryCDbl(offset->text(), v)) return;
+        mdFirstXOffset1 = v;
+        writeSetting(QStringLiteral("TTFirstXOffset1"), rt::CStr(v));
+    });
+
+    auto pair = [this](const QString& boxName, const QString& spinnerName) {
+        auto* box = m_c.as<QLineEdit>(boxName);
+        auto* spin = m_c.as<wid::SpinScrollBar>(spinnerName);
+        connect(box, &QLineEdit::textChanged, this, [this, boxName, spinnerName] {
+            numberBoxCheck(boxName, spinnerName);
+            if (boxName == QLatin1String("txtRowsCount")) offsetsVisible();
+        });
+        connect(spin, &wid::SpinScrollBar::change, this,
+                [box](int v) { box->setText(QString::number(v)); });
+    };
+    for (const TTOffsetBox& o : kTTOffsetBoxes) {
+        m_c.as<wid::SpinScrollBar>(QString::fromLatin1(o.spinner))->setSpinRange(0, o.max);
+        pair(QString::fromLatin1(o.box), QString::fromLatin1(o.spinner));
+    }
+    m_c.as<wid::SpinScrollBar>(QStringLiteral("scrRowsCount"))->setSpinRange(0, 0);
+    pair(QStringLiteral("txtRowsCount"), QStringLiteral("scrRowsCount"));
+}
+
+bool frmTT::numberBoxCheck(const QString& boxName, const QString& spinnerName)
+{
+    auto* box = m_c.as<QLineEdit>(boxName);
+    wid::SpinScrollBar* spin =
+        spinnerName.isEmpty() ? nullptr : m_c.as<wid::SpinScrollBar>(spinnerName);
+    std::optional<to::SpinnerRange> range;
+    if (spin) range = to::SpinnerRange{spin->spinMin(), spin->spinMax()};
+    const to::NumberBoxState state = to::NumberBoxCheck(box->text(), range);
+    // A changed text is checked again by its own change.
+    if (state.text != box->text()) {
+        box->setText(state.text);
+        return false;
+    }
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, state.red ? QColor(0xFF, 0, 0) : QColor(Qt::black));
+    box->setPalette(p);
+    if (spin) {
+        spin->setEnabled(state.spinnerEnabled);
+        if (state.spinnerValue) spin->setSpinValue(*state.spinnerValue);
+    }
+    return !state.red;
+}
+
+void frmTT::offsetsVisible()
+{
+    const to::OffsetVisibility v = to::OffsetBoxesVisible(
+        m_c.as<QLineEdit>(QStringLiteral("txtRowsCount"))->text(), m_rowsTotal);
+    for (const char* name :
+         {"Picture1(2)", "Picture1(3)", "txtTopUp", "scrTopUp", "txtTopRight", "scrTopRight"})
+        m_c.widget(QString::fromLatin1(name))->setVisible(v.upper);
+    for (const char* name :
+         {"Picture1(0)", "Picture1(1)", "txtLeftUp", "scrLeftUp", "txtLeftRight", "scrLeftRight"})
+        m_c.widget(QString::fromLatin1(name))->setVisible(v.left);
+}
+
+void frmTT::findRefLook(bool checked)
+{
+    const to::CaptionLook look = to::FindReferencesLook(checked);
+    auto* box = m_c.as<QCheckBox>(QStringLiteral("chkFindRefTT"));
+    QFont f = box->font();
+    f.setBold(look.bold);
+    box->setFont(f);
+    box->setStyleSheet(look.red ? QStringLiteral("color: #FF0000") : QString());
+}
+
+void frmTT::SetRowsTotal(int total)
+{
+    m_rowsTotal = total;
+    m_c.as<QLabel>(QStringLiteral("lblRowsCount"))
+        ->setText(QStringLiteral("из  ") + QString::number(total));
+    m_c.as<wid::SpinScrollBar>(QStringLiteral("scrRowsCount"))->setSpinRange(0, total);
+    numberBoxCheck(QStringLiteral("txtRowsCount"), QStringLiteral("scrRowsCount"));
+    offsetsVisible();
+}
+
+void frmTT::optionsLoad()
+{
+    velto::Settings& s = *velto::ctx().settings;
+    m_c.as<QCheckBox>(QStringLiteral("chkPointsWithPointsTT"))->setChecked(s.TTPointsWithPoints);
+    m_c.as<QCheckBox>(QStringLiteral("chkIndentedLineTT"))->setChecked(s.TTIndentedLine);
+    if (s.TTLineSpacing == 0) s.TTLineSpacing = 1;
+    m_c.as<QComboBox>(QStringLiteral("cboLineSpacing"))
+        ->setCurrentIndex(to::LineSpacingEntry(s.TTLineSpacing));
+    mdFirstXOffset1 =
+        to::FirstXOffsetFromText(setting(QStringLiteral("TTFirstXOffset1"), QStringLiteral("0")));
+    // Its change runs and stores the key again.
+    m_c.as<QLineEdit>(QStringLiteral("txtFirstXoffset1"))->setText(rt::CStr(mdFirstXOffset1));
+    mbFirstXOffsetA4 = setting(QStringLiteral("TTFirstXOffset1ForA4Only"), QStringLiteral("0")) !=
+                       QLatin1String("0");
+    if (mbFirstXOffsetA4) m_c.as<QCheckBox>(QStringLiteral("chkFirstXOffsetA4"))->setChecked(true);
+    m_c.as<QCheckBox>(QStringLiteral("chkSaveFile"))->setChecked(s.SaveFile);
+    m_c.as<QCheckBox>(QStringLiteral("chkFindRefTT"))->setChecked(s.FindReferencesTT);
 }
 
 QString frmTT::setting(const QString& key, const QString& fallback) const
@@ -228,6 +397,7 @@ void frmTT::Form_Load()
         f.setItalic(true);
         point->setFont(f);
     }
+    optionsLoad();
     WinPosSetFromRegistry();
     mbLoad = false;
 }

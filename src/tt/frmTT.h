@@ -29,6 +29,12 @@ public:
     void WinPosSetFromRegistry();
     void WinPosSaveInToRegistry();
 
+    // The total line count of the requirement text: "из  " and the total beside the rows
+    // count, and the top end of its spinner.
+    void SetRowsTotal(int total);
+    double firstXOffset1() const { return mdFirstXOffset1; }
+    bool firstXOffsetA4() const { return mbFirstXOffsetA4; }
+
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
@@ -39,6 +45,14 @@ private:
     void splitterDown(int i, Qt::MouseButton button);
     void splitterMove(int i, QPoint pos);
     void splitterUp(int i, Qt::MouseButton button);
+    // The insertion options: read at load, each change stored at once.
+    void optionsLoad();
+    void connectOptions();
+    // Checks a numeric box (with its spinner, when named); true when its text stands valid.
+    bool numberBoxCheck(const QString& box, const QString& spinner);
+    void offsetsVisible();
+    void findRefLook(bool checked);
+    void storeFlag(const QString& key, bool on) const;
     QString setting(const QString& key, const QString& fallback) const;
     void writeSetting(const QString& key, const QString& value) const;
 
@@ -47,6 +61,9 @@ private:
     velto::ttlayout::SplitterDrag m_drag;
     bool mbLoad = true; // until the load has run: no place is stored before it is read
     int m_fontSize = 8;
+    double mdFirstXOffset1 = 0;
+    bool mbFirstXOffsetA4 = false;
+    int m_rowsTotal = 0;
 };
 
 // The window's controls as data, in the order they are made (a later row lies above an

@@ -13,11 +13,15 @@
 #include "tt/frmTT.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -237,4 +241,138 @@ TEST(TTWindow, TheFontSizeGoesToItsControls)
     EXPECT_EQ(w.control<wid::TextBox>("txtPoint")->font().pointSize(), 14);
     EXPECT_EQ(w.control<QWidget>("cmdColumn", 0)->height(), 20); // 305 twips
     EXPECT_EQ(w.control<QWidget>("cmdColumn", 1)->height(), 20);
+}
+
+TEST(TTWindow, NumericBoxesAreCheckedAsTheyAreTyped)
+{
+    TTWorld w;
+    frmTT& f = w.open();
+    auto* topUp = w.control<QLineEdit>("txtTopUp");
+    auto* scrTopUp = w.control<wid::SpinScrollBar>("scrTopUp");
+    const QColor red(0xFF, 0, 0);
+    topUp->setText(QStringLiteral("5"));
+    topUp->clear();
+    EXPECT_EQ(topUp->text(), QStringLiteral("0")); // an emptied box shows 0
+    topUp->selectAll();
+    QTest::keyClicks(topUp, QStringLiteral("1234"));
+    EXPECT_EQ(topUp->text(), QStringLiteral("123"));
+    EXPECT_EQ(scrTopUp->spinValue(), 123);
+
+    topUp->setText(QStringLiteral("abc"));
+    EXPECT_EQ(topUp->palette().color(QPalette::Text), red);
+    EXPECT_FALSE(scrTopUp->isEnabled());
+    EXPECT_EQ(scrTopUp->spinValue(), 123);
+    topUp->setText(QStringLiteral("10"));
+    EXPECT_NE(topUp->palette().color(QPalette::Text), red);
+    EXPECT_TRUE(scrTopUp->isEnabled());
+    EXPECT_EQ(scrTopUp->spinValue(), 10);
+    // The spinner's arrows write their value into the box.
+    scrTopUp->clickUp();
+    EXPECT_EQ(topUp->text(), QStringLiteral("11"));
+
+    auto* first = w.control<QLineEdit>("txtFirstXoffset1");
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("12345"));
+    EXPECT_EQ(first->text(), QStringLiteral("123"));
+    EXPECT_EQ(w.stored(QStringLiteral("TTFirstXOffset1")), QStringLiteral("123"));
+    EXPECT_DOUBLE_EQ(f.firstXOffset1(), 123);
+    first->setText(QStringLiteral("-5"));
+    EXPECT_EQ(w.stored(QStringLiteral("TTFirstXOffset1")), QStringLiteral("-5"));
+    first->setText(QStringLiteral("x"));
+    EXPECT_EQ(w.stored(QStringLiteral("TTFirstXOffset1")), QStringLiteral("-5"));
+    f.Unload();
+
+    // The next load reads a negative offset as 0.
+    TTWorld again;
+    again.store(QStringLiteral("TTFirstXOffset1"), QStringLiteral("-5"));
+    frmTT& g = again.open();
+    EXPECT_EQ(again.control<QLineEdit>("txtFirstXoffset1")->text(), QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(g.firstXOffset1(), 0);
+}
+
+TEST(TTWindow, TheRowsCountShowsTheOffsetsOfTheBlocksItFills)
+{
+    TTWorld w;
+    frmTT& f = w.open();
+    f.SetRowsTotal(5);
+    EXPECT_EQ(w.control<QLabel>("lblRowsCount")->text(), QStringLiteral("из  5"));
+    auto* rows = w.control<QLineEdit>("txtRowsCount");
+    const QStringList upper{"txtTopUp",    "scrTopUp",    "txtTopRight",
+                            "scrTopRight", "Picture1(2)", "Picture1(3)"};
+    const QStringList left{"txtLeftUp",    "scrLeftUp",   "txtLeftRight",
+                           "scrLeftRight", "Picture1(0)", "Picture1(1)"};
+    auto shown = [&](const QStringList& names) {
+        int n = 0;
+        for (const QString& name : names)
+            n += f.controls().widget(name)->isVisibleTo(&f) ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        const char* rows;
+        int upperShown, leftShown;
+    };
+    for (const Case& c : {Case{"0", 0, 6}, Case{"00", 6, 6}, Case{"5", 6, 0}, Case{"2", 6, 6}}) {
+        rows->setText(QString::fromUtf8(c.rows));
+        EXPECT_EQ(shown(upper), c.upperShown) << c.rows;
+        EXPECT_EQ(shown(left), c.leftShown) << c.rows;
+    }
+    // More rows than lines is refused: red, the spinner disabled.
+    rows->setText(QStringLiteral("7"));
+    EXPECT_EQ(rows->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
+    EXPECT_FALSE(w.control<wid::SpinScrollBar>("scrRowsCount")->isEnabled());
+}
+
+TEST(TTWindow, OptionsAreReadAtLoadAndEachChangeIsStoredAtOnce)
+{
+    TTWorld w;
+    velto::Settings& s = *ctx().settings;
+    s.TTPointsWithPoints = true;
+    s.TTLineSpacing = 1.5;
+    s.SaveFile = false;
+    s.FindReferencesTT = false;
+    w.store(QStringLiteral("TTFirstXOffset1ForA4Only"), QStringLiteral("1"));
+    frmTT& f = w.open();
+    EXPECT_TRUE(w.control<QCheckBox>("chkPointsWithPointsTT")->isChecked());
+    EXPECT_EQ(w.control<QComboBox>("cboLineSpacing")->currentText(), QStringLiteral("1,5"));
+    EXPECT_TRUE(w.control<QCheckBox>("chkFirstXOffsetA4")->isChecked());
+    EXPECT_TRUE(f.firstXOffsetA4());
+    EXPECT_FALSE(w.control<QCheckBox>("chkSaveFile")->isChecked());
+    // During the load the boxes and the list stored nothing.
+    for (const char* key : {"TTPointsWithPoints", "TTLineSpacing", "SaveFile", "FindReferencesTT"})
+        EXPECT_EQ(w.stored(QString::fromLatin1(key)), QStringLiteral("<none>")) << key;
+
+    // Cleared at load, the search box shows the window's text colour and bold.
+    auto* findRef = w.control<QCheckBox>("chkFindRefTT");
+    EXPECT_FALSE(findRef->isChecked());
+    EXPECT_TRUE(findRef->font().bold());
+    EXPECT_FALSE(findRef->styleSheet().contains(QStringLiteral("FF0000")));
+    findRef->click();
+    EXPECT_EQ(w.stored(QStringLiteral("FindReferencesTT")), QStringLiteral("1"));
+    EXPECT_TRUE(s.FindReferencesTT);
+    EXPECT_FALSE(findRef->font().bold());
+    EXPECT_TRUE(findRef->styleSheet().contains(QStringLiteral("FF0000")));
+    findRef->click();
+    EXPECT_EQ(w.stored(QStringLiteral("FindReferencesTT")), QStringLiteral("0"));
+
+    w.control<QCheckBox>("chkIndentedLineTT")->click();
+    EXPECT_EQ(w.stored(QStringLiteral("TTIndentedLine")), QStringLiteral("1"));
+    EXPECT_TRUE(s.TTIndentedLine);
+    w.control<QComboBox>("cboLineSpacing")->setCurrentIndex(1);
+    EXPECT_EQ(w.stored(QStringLiteral("TTLineSpacing")), QStringLiteral("1,25"));
+    EXPECT_DOUBLE_EQ(s.TTLineSpacing, 1.25);
+    w.control<QCheckBox>("chkSaveFile")->click();
+    EXPECT_EQ(w.stored(QStringLiteral("SaveFile")), QStringLiteral("1"));
+    w.control<QCheckBox>("chkFirstXOffsetA4")->click();
+    EXPECT_EQ(w.stored(QStringLiteral("TTFirstXOffset1ForA4Only")), QStringLiteral("0"));
+}
+
+TEST(TTWindow, TheReferenceSearchKeepsItsDesignLookWhenOnAtLoad)
+{
+    TTWorld w;
+    ctx().settings->FindReferencesTT = true;
+    w.open();
+    auto* findRef = w.control<QCheckBox>("chkFindRefTT");
+    EXPECT_TRUE(findRef->isChecked());
+    EXPECT_TRUE(findRef->font().bold());
+    EXPECT_TRUE(findRef->styleSheet().contains(QStringLiteral("FF0000")));
 }

@@ -9,7 +9,9 @@
 #include "platform/widgets/PictureBox.h"
 #include "platform/widgets/SpinScrollBar.h"
 #include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TextBox.h"
+#include "platform/widgets/TreeView.h"
 #include "tt/TTOptions.h"
 
 #include <QCheckBox>
@@ -209,8 +211,25 @@ frmTT::frmTT() : velto::Form(QStringLiteral("frmTT"))
         connect(split, &wid::PictureBox::mouseUp, this,
                 [this, i](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { splitterUp(i, b); });
     }
+    // The labels' access keys move to the control beside them.
+    title->setBuddy(m_c.widget(QStringLiteral("lvTextTT")));
+    m_c.as<QLabel>(QStringLiteral("Label2"))->setBuddy(m_c.widget(QStringLiteral("txtRowsCount")));
+
+    // The two tabs over the trees: each tree is shown while its tab is selected.
+    auto* tabs = m_c.as<wid::TabStrip>(QStringLiteral("TabStrip1"));
+    tabs->addTabItem(QStringLiteral("&Группы ТТ"));
+    tabs->addTabItem(QStringLiteral("З&аготовки"));
+    connect(tabs, &wid::TabStrip::tabClick, this, &frmTT::TabStrip1_Click);
+
     connectOptions();
     resize(minimumSize());
+}
+
+void frmTT::TabStrip1_Click()
+{
+    const int selected = m_c.as<wid::TabStrip>(QStringLiteral("TabStrip1"))->selectedIndex();
+    m_c.widget(QStringLiteral("tvGroups"))->setVisible(selected == 1);
+    m_c.widget(QStringLiteral("tvStorage"))->setVisible(selected == 2);
 }
 
 // ---- Insertion options ---------------------------------------------------------------------
@@ -389,6 +408,16 @@ void frmTT::Form_Load()
 {
     mbLoad = true;
     setWindowTitle(velto::FormCaption(QStringLiteral("Технические требования")));
+    // The cancel button and the position list stay out of sight; the search count is empty.
+    for (const char* hidden : {"cmdEnd", "cboPointMove"}) {
+        QWidget* w = m_c.widget(QString::fromLatin1(hidden));
+        w->move(ttPixels(80000), w->y());
+    }
+    m_c.as<QLabel>(QStringLiteral("lblFindCount"))->clear();
+    // Both trees stand under the tab strip, the one of the selected tab shown.
+    m_panels.tvStorage.left = m_panels.TabStrip1.left;
+    m_panels.tvGroups.width = m_panels.tvStorage.width = m_panels.TabStrip1.width;
+    TabStrip1_Click();
     ApplyFontSize(tl::FontSizeFromText(setting(QStringLiteral("TtWinFontSize"), QString())));
     const velto::Context& c = velto::ctx();
     if (c.settings && c.settings->FontItalic) {

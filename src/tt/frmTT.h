@@ -28,6 +28,8 @@ public:
     void ApplyFontSize(int size);
     void WinPosSetFromRegistry();
     void WinPosSaveInToRegistry();
+    // The tree of the selected tab shown, the other hidden.
+    void TabStrip1_Click();
 
     // The total line count of the requirement text: "из  " and the total beside the rows
     // count, and the top end of its spinner.

@@ -7,6 +7,7 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PictureBox.h"
 #include "platform/widgets/SpinScrollBar.h"
+#include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/TreeView.h"
 #include "support/TestSupport.h"
@@ -375,4 +376,26 @@ TEST(TTWindow, TheReferenceSearchKeepsItsDesignLookWhenOnAtLoad)
     EXPECT_TRUE(findRef->isChecked());
     EXPECT_TRUE(findRef->font().bold());
     EXPECT_TRUE(findRef->styleSheet().contains(QStringLiteral("FF0000")));
+}
+
+TEST(TTWindow, EachTabShowsItsTreeUnderTheStrip)
+{
+    TTWorld w;
+    frmTT& f = w.open();
+    auto* tabs = w.control<wid::TabStrip>("TabStrip1");
+    ASSERT_EQ(tabs->tabItemCount(), 2);
+    EXPECT_EQ(tabs->caption(1), QStringLiteral("&Группы ТТ"));
+    EXPECT_EQ(tabs->caption(2), QStringLiteral("З&аготовки"));
+    auto* groups = w.control<wid::TreeView>("tvGroups");
+    auto* storage = w.control<wid::TreeView>("tvStorage");
+    EXPECT_TRUE(groups->isVisible());
+    EXPECT_FALSE(storage->isVisible());
+    tabs->selectTab(2);
+    EXPECT_FALSE(groups->isVisible());
+    EXPECT_TRUE(storage->isVisible());
+    EXPECT_EQ(storage->geometry(), groups->geometry());
+    EXPECT_EQ(storage->width(), tabs->width());
+    // Out of sight: the cancel button and the position list.
+    EXPECT_GT(w.control<QWidget>("cmdEnd")->x(), f.width());
+    EXPECT_GT(w.control<QWidget>("cboPointMove")->x(), f.width());
 }

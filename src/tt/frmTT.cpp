@@ -1,7 +1,9 @@
 #include "tt/frmTT.h"
 
 #include "core/Context.h"
+#include "core/Messages.h"
 #include "core/Settings.h"
+#include "core/SystemCalls.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ControlNames.h"
@@ -19,8 +21,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -221,8 +226,170 @@ frmTT::frmTT() : velto::Form(QStringLiteral("frmTT"))
     tabs->addTabItem(QStringLiteral("З&аготовки"));
     connect(tabs, &wid::TabStrip::tabClick, this, &frmTT::TabStrip1_Click);
 
+    // Panel 1 the status of insertion and reading, panel 3 the database.
+    auto* status = m_c.as<wid::StatusBar>(QStringLiteral("sbStatus"));
+    status->addPanel(1);
+    status->addPanel();
+    status->addPanel(wid::StatusBar::databaseKey());
+
+    // Esc is the cancel button's: it closes the window like File > Exit.
+    auto* end = m_c.as<QAbstractButton>(QStringLiteral("cmdEnd"));
+    connect(end, &QAbstractButton::clicked, this, &QWidget::close);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setObjectName(QStringLiteral("cmdEndCancel"));
+    connect(esc, &QShortcut::activated, end, &QAbstractButton::click);
+    // Writing onto the drawing comes with the insertion: until then its commands are off.
+    for (const char* insert : {"cmdInsert", "cmdExit"})
+        m_c.widget(QString::fromLatin1(insert))->setEnabled(false);
+
+    buildMenus();
     connectOptions();
     resize(minimumSize());
+}
+
+void frmTT::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto menu = [](QMenu* m, const char* name) {
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setObjectName(QLatin1String(name));
+        return m;
+    };
+    auto item = [](QMenu* m, const char* name, const QString& caption,
+                   const QKeySequence& keys = {}) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        return a;
+    };
+    auto separator = [](QMenu* m, const char* name) {
+        m->addSeparator()->setObjectName(QLatin1String(name));
+    };
+
+    QMenu* file = menu(bar->addMenu(QStringLiteral("&Файл")), "mnuFile");
+    connect(item(file, "mnuFileLoad", QStringLiteral("&Загрузить"), Qt::CTRL | Qt::Key_L),
+            &QAction::triggered, this, &frmTT::Form_Load);
+    separator(file, "mnuFileSepa0");
+    item(file, "mnuFileInput", QStringLiteral("&Ввод"), Qt::CTRL | Qt::Key_I)->setEnabled(false);
+    item(file, "mnuFileInputExit", QStringLiteral("Вв&од и выход"), Qt::CTRL | Qt::Key_J)
+        ->setEnabled(false);
+    separator(file, "mnuFileSepa1");
+    connect(item(file, "mnuFileExit", QStringLiteral("В&ыход")), &QAction::triggered, this,
+            &QWidget::close);
+
+    QMenu* view = menu(bar->addMenu(QStringLiteral("&Вид")), "mnuView");
+    QAction* top =
+        item(view, "mnuViewWtop", QStringLiteral("&Поверх всех окон"), Qt::CTRL | Qt::Key_W);
+    top->setCheckable(true);
+    connect(top, &QAction::triggered, this, &frmTT::mnuViewWtop_Click);
+    separator(view, "mnuViewSepa");
+    QMenu* font = menu(view->addMenu(QStringLiteral("&Шрифт")), "mnuViewFont");
+    QAction* font8 = item(font, "mnuViewFont8", QStringLiteral("&8"));
+    QAction* font10 = item(font, "mnuViewFont10", QStringLiteral("&10"));
+    for (QAction* a : {font8, font10})
+        a->setCheckable(true);
+    connect(font8, &QAction::triggered, this, [this] { mnuViewFont_Click(8); });
+    connect(font10, &QAction::triggered, this, [this] { mnuViewFont_Click(10); });
+    separator(view, "mnuViewSepa1");
+    connect(item(view, "mnuViewRefresh", QStringLiteral("&Обновить"), Qt::Key_F5),
+            &QAction::triggered, this, &frmTT::mnuViewRefresh_Click);
+
+    // The popup menus of the lists and the template tree; their commands come with the
+    // catalogue and the templates.
+    QMenu* point = menu(bar->addMenu(QStringLiteral("&Пункт ТТ")), "mnuPoint");
+    item(point, "mnuPointAdd", QStringLiteral("&Добавить пункт в текст ТТ"))->setEnabled(false);
+    item(point, "mnuPointDel", QStringLiteral("&Удалить пункт ТТ"))->setEnabled(false);
+    QMenu* text = menu(bar->addMenu(QStringLiteral("Т&екст ТТ")), "mnuText");
+    item(text, "mnuTextAdd", QStringLiteral("&Добавить пункт"))->setEnabled(false);
+    item(text, "mnuTextDel", QStringLiteral("Удалить пункт"))->setEnabled(false);
+    text->addSeparator();
+    QMenu* into = menu(text->addMenu(QStringLiteral("В заготовку")), "mnuTextIn");
+    for (int i = 0; i < 40; ++i) {
+        const QString nn = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        QAction* a = into->addAction(nn);
+        a->setObjectName(QStringLiteral("mnuTextInST") + nn);
+        a->setEnabled(false);
+    }
+    QMenu* stor = menu(bar->addMenu(QStringLiteral("&Заготовки")), "mnuStor");
+    item(stor, "mnuStorRen", QStringLiteral("&Переименовать"))->setEnabled(false);
+
+    QMenu* help = menu(bar->addMenu(QStringLiteral("&?")), "mnuHelp");
+    connect(item(help, "mnuHelpManual", QStringLiteral("&Руководство пользователя"), Qt::Key_F1),
+            &QAction::triggered, this, [] { velto::OpenUserManual(); });
+    separator(help, "mnuHelpSepa");
+    connect(item(help, "mnuHelpAbout", QStringLiteral("О &программе..."), Qt::CTRL | Qt::Key_A),
+            &QAction::triggered, this, [this] { velto::ShowAboutOver(this); });
+
+    // The tool menu: each entry switches to its window.
+    QMenu* mcad = menu(bar->addMenu(QString()), "mnuMcad");
+    struct Tool {
+        const char* name;
+        QString caption;
+        QKeySequence keys;
+        const char* target;
+    };
+    const Tool tools[] = {
+        {"mnuSpec", QStringLiteral("&Специф.") + QString(10, QLatin1Char(' ')),
+         Qt::CTRL | Qt::Key_S, "frmSpec"},
+        {"mnuFrame", QStringLiteral("&Рамка"), Qt::CTRL | Qt::Key_R, "frmFrame"},
+        {"mnuTitle", QStringLiteral("&ОН"), Qt::CTRL | Qt::Key_M, "frmTitle1"},
+        {"mnuSyms", QStringLiteral("С&имволы"), Qt::CTRL | Qt::Key_Y, "frmSS"},
+        {"mnuRen", QStringLiteral("&Надписи"), Qt::CTRL | Qt::Key_Q, nullptr},
+        {"mnuFind", QStringLiteral("&Поиск"), Qt::CTRL | Qt::Key_F, "frmFind"},
+        {"mnuMisc", QStringLiteral("Р&азное"), Qt::CTRL | Qt::Key_H, nullptr},
+    };
+    for (const Tool& t : tools) {
+        QAction* a = item(mcad, t.name, t.caption, t.keys);
+        if (!t.target) continue;
+        const QString target = QString::fromLatin1(t.target);
+        connect(a, &QAction::triggered, this, [this, target] { velto::SwitchForm(target, this); });
+    }
+}
+
+void frmTT::mnuViewWtop_Click()
+{
+    auto* top = findChild<QAction*>(QStringLiteral("mnuViewWtop"));
+    velto::SetFormTopMost(this, top->isChecked());
+}
+
+void frmTT::mnuViewFont_Click(int size)
+{
+    ApplyFontSize(size);
+    writeSetting(QStringLiteral("TtWinFontSize"), QString::number(size));
+    findChild<QAction*>(QStringLiteral("mnuViewFont8"))->setChecked(size == 8);
+    findChild<QAction*>(QStringLiteral("mnuViewFont10"))->setChecked(size == 10);
+    FormResize();
+}
+
+void frmTT::mnuViewRefresh_Click()
+{
+    setCursor(Qt::WaitCursor);
+    TTSetFromDrawing();
+    unsetCursor();
+}
+
+void frmTT::FillingGroups()
+{
+    m_c.as<wid::TreeView>(QStringLiteral("tvGroups"))->clearNodes();
+    auto* groups = m_c.as<QComboBox>(QStringLiteral("icGroups"));
+    groups->clear();
+    groups->setEnabled(false);
+}
+
+void frmTT::FillingStorageTree()
+{
+    m_c.as<wid::TreeView>(QStringLiteral("tvStorage"))->clearNodes();
+}
+
+void frmTT::TTSetFromDrawing()
+{
+    m_c.as<wid::ListView>(QStringLiteral("lvTextTT"))->clearItems();
+}
+
+void frmTT::PointMoveUpdate()
+{
+    m_c.as<QComboBox>(QStringLiteral("cboPointMove"))->clear();
 }
 
 void frmTT::TabStrip1_Click()
@@ -408,17 +575,25 @@ void frmTT::Form_Load()
 {
     mbLoad = true;
     setWindowTitle(velto::FormCaption(QStringLiteral("Технические требования")));
+    QMenu* mcad = findChild<QMenu*>(QStringLiteral("mnuMcad"));
+    mcad->setTitle(velto::CadMenuCaption());
+    auto action = [this](const char* name) { return findChild<QAction*>(QLatin1String(name)); };
+    velto::SetCadMenusEnabled(action("mnuSpec"), action("mnuSyms"), action("mnuRen"),
+                              action("mnuFind"), action("mnuMisc"));
+    msBreakMark = QStringLiteral(" \u00B6 ");
     // The cancel button and the position list stay out of sight; the search count is empty.
     for (const char* hidden : {"cmdEnd", "cboPointMove"}) {
         QWidget* w = m_c.widget(QString::fromLatin1(hidden));
         w->move(ttPixels(80000), w->y());
     }
+    for (const char* popup : {"mnuPoint", "mnuStor"})
+        findChild<QMenu*>(QLatin1String(popup))->menuAction()->setVisible(false);
     m_c.as<QLabel>(QStringLiteral("lblFindCount"))->clear();
-    // Both trees stand under the tab strip, the one of the selected tab shown.
-    m_panels.tvStorage.left = m_panels.TabStrip1.left;
-    m_panels.tvGroups.width = m_panels.tvStorage.width = m_panels.TabStrip1.width;
+    WinPosSetFromRegistry();
     TabStrip1_Click();
     ApplyFontSize(tl::FontSizeFromText(setting(QStringLiteral("TtWinFontSize"), QString())));
+    action("mnuViewFont8")->setChecked(m_fontSize == 8);
+    action("mnuViewFont10")->setChecked(m_fontSize == 10);
     const velto::Context& c = velto::ctx();
     if (c.settings && c.settings->FontItalic) {
         auto* point = m_c.as<wid::TextBox>(QStringLiteral("txtPoint"));
@@ -426,8 +601,17 @@ void frmTT::Form_Load()
         f.setItalic(true);
         point->setFont(f);
     }
+    // Both trees stand under the tab strip.
+    m_panels.tvStorage.left = m_panels.TabStrip1.left;
+    m_panels.tvGroups.width = m_panels.tvStorage.width = m_panels.TabStrip1.width;
+    FillingGroups();
+    FillingStorageTree();
     optionsLoad();
-    WinPosSetFromRegistry();
+    m_c.widget(QStringLiteral("cmdFind"))->setEnabled(true);
+    TTSetFromDrawing();
+    PointMoveUpdate();
+    m_c.as<wid::StatusBar>(QStringLiteral("sbStatus"))->showDatabase(c.DbFileName, c.DbFilePath);
+    FormResize();
     mbLoad = false;
 }
 

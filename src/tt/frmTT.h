@@ -31,6 +31,21 @@ public:
     // The tree of the selected tab shown, the other hidden.
     void TabStrip1_Click();
 
+    // What the load fills from the database and the drawing; each does the least until the
+    // catalogue, the templates and the reading of the drawing are built: the trees and the
+    // lists are left empty and nothing is read.
+    void FillingGroups();
+    void FillingStorageTree();
+    void TTSetFromDrawing();
+    void PointMoveUpdate();
+
+    // Menus.
+    void mnuViewWtop_Click();
+    void mnuViewFont_Click(int size);
+    void mnuViewRefresh_Click();
+    // The list-form line break of the points, " ¶ ".
+    const QString& breakMark() const { return msBreakMark; }
+
     // The total line count of the requirement text: "из  " and the total beside the rows
     // count, and the top end of its spinner.
     void SetRowsTotal(int total);
@@ -43,6 +58,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildMenus();
     void placePanels();
     void splitterDown(int i, Qt::MouseButton button);
     void splitterMove(int i, QPoint pos);
@@ -66,6 +82,7 @@ private:
     double mdFirstXOffset1 = 0;
     bool mbFirstXOffsetA4 = false;
     int m_rowsTotal = 0;
+    QString msBreakMark;
 };
 
 // The window's controls as data, in the order they are made (a later row lies above an

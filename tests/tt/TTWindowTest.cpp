@@ -13,12 +13,15 @@
 #include "support/TestSupport.h"
 #include "tt/frmTT.h"
 
+#include "platform/widgets/StatusPanel.h"
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -398,4 +401,126 @@ TEST(TTWindow, EachTabShowsItsTreeUnderTheStrip)
     // Out of sight: the cancel button and the position list.
     EXPECT_GT(w.control<QWidget>("cmdEnd")->x(), f.width());
     EXPECT_GT(w.control<QWidget>("cboPointMove")->x(), f.width());
+}
+
+TEST(TTWindow, MenusCarryTheirCaptionsAndShortcuts)
+{
+    TTWorld w;
+    ctx().AIAttached = true;
+    frmTT& f = w.open();
+    struct Case {
+        const char* name;
+        const char* caption;
+        QKeySequence keys;
+    };
+    const Case cases[] = {
+        {"mnuFileLoad", "&Загрузить", Qt::CTRL | Qt::Key_L},
+        {"mnuFileInput", "&Ввод", Qt::CTRL | Qt::Key_I},
+        {"mnuFileInputExit", "Вв&од и выход", Qt::CTRL | Qt::Key_J},
+        {"mnuFileExit", "В&ыход", {}},
+        {"mnuViewWtop", "&Поверх всех окон", Qt::CTRL | Qt::Key_W},
+        {"mnuViewFont8", "&8", {}},
+        {"mnuViewFont10", "&10", {}},
+        {"mnuViewRefresh", "&Обновить", Qt::Key_F5},
+        {"mnuPointAdd", "&Добавить пункт в текст ТТ", {}},
+        {"mnuPointDel", "&Удалить пункт ТТ", {}},
+        {"mnuTextAdd", "&Добавить пункт", {}},
+        {"mnuTextInST00", "00", {}},
+        {"mnuTextInST39", "39", {}},
+        {"mnuStorRen", "&Переименовать", {}},
+        {"mnuHelpManual", "&Руководство пользователя", Qt::Key_F1},
+        {"mnuHelpAbout", "О &программе...", Qt::CTRL | Qt::Key_A},
+        {"mnuSpec", "&Специф.          ", Qt::CTRL | Qt::Key_S},
+        {"mnuFrame", "&Рамка", Qt::CTRL | Qt::Key_R},
+        {"mnuTitle", "&ОН", Qt::CTRL | Qt::Key_M},
+        {"mnuSyms", "С&имволы", Qt::CTRL | Qt::Key_Y},
+        {"mnuFind", "&Поиск", Qt::CTRL | Qt::Key_F},
+    };
+    for (const Case& c : cases) {
+        auto* a = f.findChild<QAction*>(QLatin1String(c.name));
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.caption)) << c.name;
+        EXPECT_EQ(a->shortcut(), c.keys) << c.name;
+    }
+    QStringList bar;
+    for (QAction* a : f.menuBar()->actions())
+        if (a->isVisible()) bar << a->text();
+    EXPECT_EQ(bar, (QStringList{"&Файл", "&Вид", "Т&екст ТТ", "&?", "&Велто"}));
+    EXPECT_FALSE(f.findChild<QAction*>(QStringLiteral("mnuRen"))->isVisible());
+    EXPECT_FALSE(f.findChild<QAction*>(QStringLiteral("mnuMisc"))->isVisible());
+    EXPECT_EQ(f.breakMark(), QStringLiteral(" ") + QChar(0xB6) + QStringLiteral(" "));
+
+    // Ctrl+W keeps the window on top while it is checked.
+    QAction* top = f.findChild<QAction*>(QStringLiteral("mnuViewWtop"));
+    EXPECT_FALSE(top->isChecked());
+    top->trigger();
+    EXPECT_TRUE(top->isChecked());
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+    top->trigger();
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST(TTWindow, TheFontMenuStoresTheSizeAndLaysTheWindowOut)
+{
+    TTWorld w;
+    frmTT& f = w.open();
+    QAction* font8 = f.findChild<QAction*>(QStringLiteral("mnuViewFont8"));
+    QAction* font10 = f.findChild<QAction*>(QStringLiteral("mnuViewFont10"));
+    EXPECT_TRUE(font8->isChecked());
+    font10->trigger();
+    EXPECT_EQ(w.stored(QStringLiteral("TtWinFontSize")), QStringLiteral("10"));
+    EXPECT_TRUE(font10->isChecked());
+    EXPECT_FALSE(font8->isChecked());
+    EXPECT_EQ(w.control<wid::TextBox>("txtPoint")->font().pointSize(), 14);
+    EXPECT_EQ(w.control<QWidget>("cmdColumn", 0)->height(), 20);
+}
+
+TEST(TTWindow, ThirdPanelNamesTheDatabase)
+{
+    TTWorld w;
+    ctx().DbFileName = QStringLiteral("BAZA.db");
+    ctx().DbFilePath = QStringLiteral("/data/DATA/BAZA.db");
+    w.open();
+    auto* status = w.control<wid::StatusBar>("sbStatus");
+    EXPECT_EQ(status->panel(3)->text(), QStringLiteral("BAZA.db"));
+    EXPECT_EQ(status->panel(3)->toolTip(), QStringLiteral("/data/DATA/BAZA.db"));
+}
+
+TEST(TTWindow, EscClosesTheWindowAndATooSwitchLetsTheProgramGoOn)
+{
+    {
+        TTWorld w;
+        frmTT& f = w.open();
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(w.window && w.window->isLoaded());
+    }
+    {
+        TTWorld w;
+        velto::RegisterForm(QStringLiteral("frmFind"),
+                            [] { return new velto::Form(QStringLiteral("frmFind")); });
+        ctx().AIAttached = true;
+        frmTT& f = w.open();
+        f.findChild<QAction*>(QStringLiteral("mnuFind"))->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.window && w.window->isLoaded());
+        velto::Form* find = velto::LoadedForm(QStringLiteral("frmFind"));
+        ASSERT_NE(find, nullptr);
+        EXPECT_TRUE(find->isVisible());
+        EXPECT_EQ(w.ends, 0);
+        find->hide();
+        find->Unload();
+    }
+}
+
+TEST(TTWindow, FileLoadPutsTheWindowBackWhereItWasStored)
+{
+    TTWorld w;
+    w.store(QStringLiteral("TtWinPos"), QStringLiteral("1200,900,15000,9690"));
+    frmTT& f = w.open();
+    f.move(f.pos() + QPoint(100, 50));
+    f.findChild<QAction*>(QStringLiteral("mnuFileLoad"))->trigger();
+    // Back at the stored place, the frame's width aside.
+    EXPECT_LE((f.pos() - QPoint(80, 60)).manhattanLength(), 4);
+    EXPECT_EQ(f.size(), QSize(1000, 646));
 }

@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "core/SystemCalls.h"
+#include "core/Twips.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ControlNames.h"
@@ -35,20 +36,14 @@ namespace to = velto::ttoptions;
 
 namespace {
 
-constexpr double kTTTwipsPerPixel = 15;
 const QColor kTTSplitterDragColor(0x40, 0x40, 0x40);
-
-int ttPixels(double twips)
-{
-    return int(std::lround(twips / kTTTwipsPerPixel));
-}
 
 void ttPlace(QWidget* w, const tl::TTRect& r)
 {
     if (!w) return;
-    const int l = ttPixels(r.left), t = ttPixels(r.top);
-    w->setGeometry(l, t, std::max(0, ttPixels(r.right()) - l),
-                   std::max(0, ttPixels(r.bottom()) - t));
+    const int l = velto::TwipsToPixels(r.left), t = velto::TwipsToPixels(r.top);
+    w->setGeometry(l, t, std::max(0, velto::TwipsToPixels(r.right()) - l),
+                   std::max(0, velto::TwipsToPixels(r.bottom()) - t));
 }
 
 } // namespace
@@ -179,7 +174,8 @@ frmTT::frmTT() : velto::Form(QStringLiteral("frmTT"))
     m_c = wid::BuildControls(client, TTControlTable());
 
     // The smallest outer size; a smaller window springs back to it.
-    setMinimumSize(ttPixels(tl::kMinWindowWidth), ttPixels(tl::kMinWindowHeight));
+    setMinimumSize(velto::TwipsToPixels(tl::kMinWindowWidth),
+                   velto::TwipsToPixels(tl::kMinWindowHeight));
 
     auto* title = m_c.as<QLabel>(QStringLiteral("lblTechRequ"), 0);
     QFont bold = title->font();
@@ -584,7 +580,7 @@ void frmTT::Form_Load()
     // The cancel button and the position list stay out of sight; the search count is empty.
     for (const char* hidden : {"cmdEnd", "cboPointMove"}) {
         QWidget* w = m_c.widget(QString::fromLatin1(hidden));
-        w->move(ttPixels(80000), w->y());
+        w->move(velto::TwipsToPixels(80000), w->y());
     }
     for (const char* popup : {"mnuPoint", "mnuStor"})
         findChild<QMenu*>(QLatin1String(popup))->menuAction()->setVisible(false);
@@ -635,8 +631,8 @@ void frmTT::FormResize()
     if (isMinimized()) return;
     try {
         const QWidget* client = centralWidget();
-        tl::Layout(m_panels, client->width() * kTTTwipsPerPixel,
-                   client->height() * kTTTwipsPerPixel);
+        tl::Layout(m_panels, client->width() * velto::kTwipsPerPixel,
+                   client->height() * velto::kTwipsPerPixel);
         placePanels();
         if (!mbLoad) WinPosSaveInToRegistry();
     } catch (const std::exception&) {
@@ -700,11 +696,11 @@ void frmTT::WinPosSetFromRegistry()
         {setting(QStringLiteral("TtSplitUpperY"), QStringLiteral("3360")),
          setting(QStringLiteral("TtSplitUnderY"), QStringLiteral("4560")),
          setting(QStringLiteral("TtWinPos"), QString())},
-        screenSize.width() * kTTTwipsPerPixel, screenSize.height() * kTTTwipsPerPixel);
+        screenSize.width() * velto::kTwipsPerPixel, screenSize.height() * velto::kTwipsPerPixel);
     m_panels.picSplit0.top = w.splitUpper;
     m_panels.picSplit1.top = w.splitUnder;
-    move(ttPixels(w.left), ttPixels(w.top));
-    resize(ttPixels(w.width), ttPixels(w.height));
+    move(velto::TwipsToPixels(w.left), velto::TwipsToPixels(w.top));
+    resize(velto::TwipsToPixels(w.width), velto::TwipsToPixels(w.height));
     FormResize();
 }
 
@@ -713,10 +709,10 @@ void frmTT::WinPosSaveInToRegistry()
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = s ? s->geometry().size() : QSize(1920, 1080);
     const tl::WinPosTexts t = tl::WinPosToTexts(
-        m_panels.picSplit0.top, m_panels.picSplit1.top, x() * kTTTwipsPerPixel,
-        y() * kTTTwipsPerPixel, width() * kTTTwipsPerPixel, height() * kTTTwipsPerPixel,
-        isMaximized(), screenSize.width() * kTTTwipsPerPixel,
-        screenSize.height() * kTTTwipsPerPixel);
+        m_panels.picSplit0.top, m_panels.picSplit1.top, x() * velto::kTwipsPerPixel,
+        y() * velto::kTwipsPerPixel, width() * velto::kTwipsPerPixel,
+        height() * velto::kTwipsPerPixel, isMaximized(), screenSize.width() * velto::kTwipsPerPixel,
+        screenSize.height() * velto::kTwipsPerPixel);
     writeSetting(QStringLiteral("TtSplitUpperY"), t.splitUpper);
     writeSetting(QStringLiteral("TtSplitUnderY"), t.splitUnder);
     writeSetting(QStringLiteral("TtWinPos"), t.winPos);
@@ -730,7 +726,7 @@ void frmTT::splitterDown(int i, Qt::MouseButton button)
 
 void frmTT::splitterMove(int i, QPoint pos)
 {
-    if (!m_drag.move(m_panels, i, pos.y() * kTTTwipsPerPixel)) return;
+    if (!m_drag.move(m_panels, i, pos.y() * velto::kTwipsPerPixel)) return;
     auto* split = m_c.as<wid::PictureBox>(QStringLiteral("picSplit"), i);
     split->setBackColor(kTTSplitterDragColor);
     ttPlace(split, i == 0 ? m_panels.picSplit0 : m_panels.picSplit1);

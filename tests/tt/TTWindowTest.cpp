@@ -486,7 +486,7 @@ TEST(TTWindow, ThirdPanelNamesTheDatabase)
     EXPECT_EQ(status->panel(3)->toolTip(), QStringLiteral("/data/DATA/BAZA.db"));
 }
 
-TEST(TTWindow, EscClosesTheWindowAndATooSwitchLetsTheProgramGoOn)
+TEST(TTWindow, EscClosesTheWindowAndAToolSwitchLetsTheProgramGoOn)
 {
     {
         TTWorld w;

@@ -103,12 +103,23 @@ INSERT INTO USERS (USER_ID, LOGIN, LAST_NAME, GROUP_NAME, VELTO_ADMIN, CMPU, USR
  (2, 'petrov', 'Петров', 'КБ-1', 0, 'KB-01', 'ivanov', '2025-03-01T09:00:00'),
  (3, 'sidorova', 'Сидорова', 'КБ-2', 0, 'KB-02', 'ivanov', '2025-03-01T09:00:00');
 
+-- The requirement catalogue: groups by two-digit codes, subgroups below them; "?" and "#" in a
+-- point mark the value the designer fills in; template ST00 holds three points.
 INSERT INTO TTS (TT_ID, TT, GRP_NUMB, GRP_NAME, ST00) VALUES
- (12, NULL, '1', 'Общие требования', 0),
- (13, '* Размеры для справок.', '1', NULL, 1),
- (14, 'Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2.', '1', NULL, 2),
- (15, NULL, '2', 'Покрытия', 0),
- (16, 'Покрытие: Эмаль ПФ-115 серая ГОСТ 6465-76.', '2', NULL, 0);
+ (12, NULL, '01', 'Общие требования', 0),
+ (13, NULL, '01.1', 'Размеры и допуски', 0),
+ (14, '*Размеры для справок.', '01.1', NULL, 2),
+ (15, 'Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2.', '01.1', NULL, 1),
+ (16, 'Неуказанные радиусы ? мм.', '01.1', NULL, 0),
+ (17, 'Острые кромки притупить.', '01', NULL, 0),
+ (18, NULL, '02', 'Покрытия', 0),
+ (19, NULL, '02.1', 'Лакокрасочные', 0),
+ (20, NULL, '02.1.1', 'Эмали', 0),
+ (21, 'Покрытие: эмаль ПФ-115 серая' || char(13, 10) || 'ГОСТ 6465-76, класс покрытия VI.', '02.1.1', NULL, 3),
+ (22, 'Покрытие: Хим. Окс. прм.', '02', NULL, 0),
+ (23, NULL, '10', 'Маркировка', 0),
+ (24, 'Маркировать ?, шрифт ##-Пр3 ГОСТ 2.304-81.', '10', NULL, 0),
+ (25, 'Клеймо ОТК ставить на бирке.' || char(13, 10) || 'Бирку прикрепить к изделию.', '10', NULL, 0);
 
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39)
 INSERT INTO TTSTORS (STOR_NUMB, STOR_NAME)

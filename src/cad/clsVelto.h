@@ -410,6 +410,10 @@ public:
     // Removes every "*" from the dimension texts of the active drawing; the number of
     // dimensions changed (0 without an active drawing).
     long TT_AllAsteriksRemove();
+    // The point numbers the texts of the active drawing refer to («п. 3», «пп. 4, 6-8»), over
+    // every sheet, ascending and each once; a single 0 when there is none or no drawing is
+    // active.
+    QVector<std::int16_t> TT_FindReferences(wid::StatusPanel* pnStatus = nullptr);
 
     // ---- Drawing tools -------------------------------------------------------------------
     void FillXMLTags();

@@ -1,8 +1,10 @@
-// Dimensions marked with asterisks: counted for the requirement checks, and their marks removed.
+// Dimensions marked with asterisks: counted for the requirement checks, and their marks removed;
+// the point numbers the drawing's texts refer to.
 
 #include "cad/clsVelto.h"
 
 #include "cad/TechReqAsterisks.h"
+#include "cad/TechReqRefs.h"
 #include "core/Messages.h"
 
 long clsVelto::TT_DimensionsCount(const Doc& oDrawDoc, long& a1c, long& a2c, long& a3c, long& a4c,
@@ -42,4 +44,24 @@ long clsVelto::TT_AllAsteriksRemove()
     }
     if (changed > 0) doc->markChanged();
     return changed;
+}
+
+QVector<std::int16_t> clsVelto::TT_FindReferences(wid::StatusPanel* pnStatus)
+{
+    QString file;
+    long version = 0, sheets = 0, active = 0;
+    Doc drawing;
+    if (!IsDrawDoc(file, version, drawing, sheets, active, pnStatus) || !drawing) return {0};
+    const QStringList& markers = velto::TT_ReferenceMarkers();
+    velto::TTReferenceList collected;
+    velto::TT_ForEachReferringText(*drawing, [&](const QString& text) {
+        if (!collected.full()) velto::TT_ReferencesInTextInto(text, markers, collected);
+    });
+    if (collected.empty()) return {0};
+    // The held numbers read in ascending order: what sorting the collected list would give.
+    QVector<std::int16_t> result;
+    result.reserve(collected.size());
+    for (int n : collected.ascending())
+        result.push_back(std::int16_t(n));
+    return result;
 }

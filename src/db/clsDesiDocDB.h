@@ -230,6 +230,34 @@ public:
     // login at all (one empty entry) makes everyone one; a failed read (no entry) makes no one.
     static bool IsAdministrator(const QStringList& admins, const QString& login);
 
+    // ---- Technical-requirement catalogue (clsDesiDocDB_TechReq.cpp) ---------------------------
+    // Points and groups of TTS (rows with TT_ID 11 or less are reserved: never points, never
+    // deleted) and the forty stored templates, columns ST00 to ST39 of TTS, named in TTSTORS.
+    // Texts are compared as the database compares them, codes character for character. Each
+    // member shows its own failure ("TTGroups: " and the description) in a warning box.
+
+    // Group rows {GRP_NUMB, GRP_NAME} (a name that is empty or a number marks none), by code.
+    TextTable TTGroups();
+    // Points {TT_ID, TT, GRP_NUMB} of a group and the groups below it (all for an empty code),
+    // by text.
+    TextTable TTPointsFromDB(const QString& sGroup);
+    // Empty text: deletes point nID. A point nID above 11: its new text, refused (-1) when
+    // another row holds it. Else a new point in the group, refused (-1) when its text is held;
+    // nID 0 then becomes the new identifier. The rows changed, -1 when nothing was done.
+    int32_t TTPointInToDB(const QString& sText, int32_t& nID, const QString& sGroup);
+    // The points of template 0 to 39 in template order; one empty row for an empty template,
+    // none for another number.
+    TextTable TTStorageFromDB(int nStorage);
+    // Each row {_, TT, new GRP_NUMB} up to the first empty text moves its point to the new group;
+    // all rows or none. The rows changed (0 after a failure).
+    int32_t TTPointsGroupChange(const TextTable& arrPoints);
+    // Template "00" to "39" emptied and its points given positions 1, 2, ... by their texts
+    // (a text listed twice keeps its later place), all or nothing. The points placed.
+    int32_t TTSaveStorageInToDB(const QStringList& arrTextTT, const QString& sNumb);
+    // Templates {STOR_NUMB, STOR_NAME, ""} by key; one empty row when there is none.
+    TextTable TTStorageNameFromDB();
+    int32_t TTStorageNameUpdate(const QString& sKey, const QString& sName);
+
     // ---- Caches, read by the item-name parsing and the mask applying ------------------------
     const TextTable& registryCache() const { return m_registry; }
     const TextTable& naimsCache() const { return m_naims; }

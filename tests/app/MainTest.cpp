@@ -11,8 +11,10 @@
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
 #include "support/TestSupport.h"
+#include "tt/frmTT.h"
 #include "ui/spec/frmLoad.h"
 #include "ui/spec/frmSpec.h"
 
@@ -21,6 +23,7 @@
 #include <QEvent>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QShortcut>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -432,6 +435,34 @@ TEST_F(MainRun, SpecificationCommandLoadsTheDemoAssemblyFromItsDialog)
     EXPECT_TRUE(designations.contains(QStringLiteral("АБВГ.301100.000 СБ")))
         << designations.join('|').toStdString();
     EXPECT_TRUE(ends.isEmpty());
+}
+
+TEST_F(MainRun, RequirementsWindowOpensOnTheDemoSwitchesOnAndClosesTheProgram)
+{
+    startDemo();
+    ScriptedResponder r;
+    ASSERT_EQ(run(QStringLiteral("-tt -i")), 0);
+    auto* tt = qobject_cast<frmTT*>(LoadedForm(QStringLiteral("frmTT")));
+    ASSERT_NE(tt, nullptr);
+    EXPECT_TRUE(tt->isVisible());
+    auto* status = tt->controls().as<wid::StatusBar>(QStringLiteral("sbStatus"));
+    EXPECT_EQ(status->panel(3)->text(), QStringLiteral("BAZA.db"));
+    // The tool menu switches to the find window; the program goes on with it.
+    tt->findChild<QAction*>(QStringLiteral("mnuFind"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(LoadedForm(QStringLiteral("frmTT")));
+    EXPECT_TRUE(LoadedForm(QStringLiteral("frmFind")));
+    EXPECT_TRUE(ends.isEmpty());
+    DestroyAllForms();
+
+    // Closed with Esc, the window ends the program.
+    ASSERT_EQ(run(QStringLiteral("-tt -i")), 0);
+    tt = qobject_cast<frmTT*>(LoadedForm(QStringLiteral("frmTT")));
+    ASSERT_NE(tt, nullptr);
+    tt->findChild<QShortcut*>(QStringLiteral("cmdEndCancel"))->activated();
+    EXPECT_TRUE(loaded().isEmpty());
+    EXPECT_EQ(ends, QList<int>{0});
+    EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();
 }
 
 TEST_F(MainRun, CancelOnTheStartLoadDialogEndsTheSpecificationCommand)

@@ -3,8 +3,14 @@
 #include "platform/runtime/Error.h"
 #include "platform/widgets/ComboFit.h"
 #include "platform/widgets/ControlNames.h"
+#include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PictureBox.h"
+#include "platform/widgets/SpinScrollBar.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TabStrip.h"
+#include "platform/widgets/TextBox.h"
+#include "platform/widgets/TreeView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,6 +63,24 @@ QWidget* make(const ControlRow& row, QWidget* parent)
         return new ListView(parent);
     case ControlKind::Picture:
         return new PictureBox(parent);
+    case ControlKind::Tree:
+        return new TreeView(parent);
+    case ControlKind::Tabs:
+        return new TabStrip(parent);
+    case ControlKind::ImageCombo:
+        return new ImageCombo(parent);
+    case ControlKind::Spinner:
+        return new SpinScrollBar(parent);
+    case ControlKind::MultiLineText: {
+        auto* t = new TextBox(true, parent);
+        t->setText(row.caption);
+        return t;
+    }
+    case ControlKind::StatusBar: {
+        auto* b = new StatusBar(parent);
+        b->setSizeGripEnabled(false);
+        return b;
+    }
     }
     return nullptr;
 }

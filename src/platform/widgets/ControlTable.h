@@ -14,17 +14,23 @@ namespace wid {
 
 // The kinds of control a layout row makes.
 enum class ControlKind {
-    Label,        // QLabel
-    Button,       // QPushButton (never an automatic default button)
-    CheckBox,     // QCheckBox
-    Option,       // QRadioButton, not exclusive by itself: the window keeps its choice (which
-                  // may be none)
-    Combo,        // QComboBox with editable text
-    DropDownList, // QComboBox without free text
-    TextBox,      // QLineEdit
-    Frame,        // QGroupBox with the caption as its title (empty: a plain box)
-    List,         // wid::ListView in report mode
-    Picture,      // wid::PictureBox
+    Label,         // QLabel
+    Button,        // QPushButton (never an automatic default button)
+    CheckBox,      // QCheckBox
+    Option,        // QRadioButton, not exclusive by itself: the window keeps its choice (which
+                   // may be none)
+    Combo,         // QComboBox with editable text
+    DropDownList,  // QComboBox without free text
+    TextBox,       // QLineEdit
+    Frame,         // QGroupBox with the caption as its title (empty: a plain box)
+    List,          // wid::ListView in report mode
+    Picture,       // wid::PictureBox
+    Tree,          // wid::TreeView
+    Tabs,          // wid::TabStrip
+    ImageCombo,    // wid::ImageCombo
+    Spinner,       // wid::SpinScrollBar
+    MultiLineText, // wid::TextBox of several lines with the caption as its text
+    StatusBar,     // wid::StatusBar
 };
 
 // One control: its name and index in a control array (-1 for none), its kind, caption and

@@ -307,7 +307,7 @@ void ListView::clearItems()
     m_quiet = quiet;
 }
 
-void ListView::sortItemsByText(int column)
+void ListView::sortItemsByText(int column, bool descending)
 {
     checkColumn(column);
     const bool quiet = m_quiet;
@@ -318,14 +318,63 @@ void ListView::sortItemsByText(int column)
     rows.reserve(topLevelItemCount());
     while (topLevelItemCount() > 0)
         rows.append(takeTopLevelItem(0));
-    std::stable_sort(rows.begin(), rows.end(), [column](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        return QString::compare(a->text(column - 1), b->text(column - 1), Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(
+        rows.begin(), rows.end(), [column, descending](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+            const int c =
+                QString::compare(a->text(column - 1), b->text(column - 1), Qt::CaseInsensitive);
+            return descending ? c > 0 : c < 0;
+        });
     addTopLevelItems(rows);
     if (current) setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     for (QTreeWidgetItem* item : selected)
         item->setSelected(true);
     m_quiet = quiet;
+}
+
+ListItem* ListView::insertItem(int index, const QString& text, const QString& iconKey,
+                               const QString& key)
+{
+    if (index < 1 || index > topLevelItemCount() + 1)
+        throw rt::Error(QStringLiteral("Index out of bounds: list item %1").arg(index), 35600);
+    ListItem* item = addItem(text, iconKey, key);
+    if (index <= topLevelItemCount() - 1) {
+        const bool quiet = m_quiet;
+        m_quiet = true;
+        insertTopLevelItem(index - 1, takeTopLevelItem(topLevelItemCount() - 1));
+        m_quiet = quiet;
+    }
+    return item;
+}
+
+bool ListView::multiSelect() const
+{
+    return selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+void ListView::setMultiSelect(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                        : QAbstractItemView::SingleSelection);
+}
+
+QList<ListItem*> ListView::selectedRows() const
+{
+    QList<ListItem*> rows;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (topLevelItem(i)->isSelected()) rows.append(static_cast<ListItem*>(topLevelItem(i)));
+    return rows;
+}
+
+QColor ListView::backColor() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void ListView::setBackColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
 }
 
 ListItem* ListView::selectedItem() const

@@ -111,9 +111,25 @@ public:
     void removeItem(int index);
     void clearItems();
     // Orders the rows by the text of one column (1-based; 1 is the row text), ignoring letter
-    // case, ascending; rows of equal text keep their order. The rows themselves move: their
-    // sub-items, tags, icons and keys go with them, and the selected row stays selected.
-    void sortItemsByText(int column);
+    // case, ascending or descending; rows of equal text keep their order. The rows themselves
+    // move: their sub-items, tags, icons and keys go with them, and the selected rows stay
+    // selected.
+    void sortItemsByText(int column, bool descending = false);
+    // A row inserted so that it stands at the position (1-based; one past the last appends);
+    // another position throws rt::Error.
+    ListItem* insertItem(int index, const QString& text, const QString& iconKey = QString(),
+                         const QString& key = QString());
+
+    // Several rows selected at once (Ctrl and Shift with the mouse and the keys).
+    bool multiSelect() const;
+    void setMultiSelect(bool on);
+    // The selected rows in list order, and their count.
+    QList<ListItem*> selectedRows() const;
+    int selectedCount() const { return int(selectedItems().size()); }
+
+    // The back colour of the list's rows area.
+    QColor backColor() const;
+    void setBackColor(const QColor& color);
 
     // The selected row or null; selecting a row from code does not report a click.
     ListItem* selectedItem() const;

@@ -296,3 +296,42 @@ TEST(ListView, SortByOneColumnMovesWholeRowsAndKeepsTheSelection)
     EXPECT_EQ(clicks.count(), 0) << "sorting is no click";
     EXPECT_THROW(list.sortItemsByText(3), rt::Error);
 }
+
+TEST(ListView, SeveralRowsSelectedRowsInsertedAndSortedEitherWay)
+{
+    ListView list;
+    list.addColumn({QString(), QStringLiteral("Пункт"), QString(), 3000, ColumnAlign::Left});
+    list.addColumn({QString(), QStringLiteral("Группа"), QString(), 1000, ColumnAlign::Left});
+    for (const char* t : {"в", "А", "б"})
+        list.addItem(QString::fromUtf8(t))->setSubItem(1, QStringLiteral("1"));
+    ListItem* first = list.insertItem(1, QStringLiteral("Г"), QString(), QStringLiteral("k"));
+    ListItem* middle = list.insertItem(3, QStringLiteral("Д"));
+    ListItem* last = list.insertItem(list.itemCount() + 1, QStringLiteral("Е"));
+    EXPECT_EQ(first->index(), 1);
+    EXPECT_EQ(first->key(), QStringLiteral("k"));
+    EXPECT_EQ(middle->index(), 3);
+    EXPECT_EQ(last->index(), 6);
+    EXPECT_THROW(list.insertItem(0, QStringLiteral("x")), rt::Error);
+    EXPECT_THROW(list.insertItem(8, QStringLiteral("x")), rt::Error);
+
+    // Several rows selected: the selected rows in list order, and their count.
+    EXPECT_FALSE(list.multiSelect());
+    list.setMultiSelect(true);
+    last->setSelected(true);
+    first->setSelected(true);
+    EXPECT_EQ(list.selectedCount(), 2);
+    EXPECT_EQ(list.selectedRows(), (QList<ListItem*>{first, last}));
+
+    // Descending, ignoring letter case, the selection kept; equal texts keep their order.
+    list.sortItemsByText(1, true);
+    QStringList order;
+    for (int i = 1; i <= list.itemCount(); ++i)
+        order << list.item(i)->text();
+    EXPECT_EQ(order, (QStringList{"Е", "Д", "Г", "в", "б", "А"}));
+    EXPECT_EQ(list.selectedRows(), (QList<ListItem*>{last, first}));
+    list.sortItemsByText(2, true);
+    EXPECT_EQ(list.item(1)->text(), QStringLiteral("в")); // the rows with a group come first
+
+    list.setBackColor(QColor(0xE0, 0xFF, 0xFF));
+    EXPECT_EQ(list.backColor(), QColor(0xE0, 0xFF, 0xFF));
+}

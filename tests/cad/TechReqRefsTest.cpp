@@ -1,0 +1,173 @@
+// Point numbers referred to by the texts of a drawing: one text, merged lists and the walk
+// over the sheets of the active drawing.
+
+#include "CadWorld.h"
+
+#include "cad/TechReqRefs.h"
+#include "platform/widgets/StatusPanel.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<int> refsOf(const QString& text)
+{
+    return velto::TT_ReferencesInText(text, velto::TT_ReferenceMarkers()).numbers();
+}
+
+std::shared_ptr<cadm::TextBox> boxShowing(const QString& text, const QString& formatted = {})
+{
+    auto b = std::make_shared<cadm::TextBox>();
+    b->text = text;
+    b->formattedText = formatted.isEmpty() ? text : formatted;
+    return b;
+}
+
+std::shared_ptr<cadm::Sketch> sketchShowing(const QStringList& texts)
+{
+    auto s = std::make_shared<cadm::Sketch>();
+    for (const QString& t : texts)
+        s->textBoxes.push_back(boxShowing(t));
+    return s;
+}
+
+} // namespace
+
+TEST(TechReqRefs, NumbersOfOneText)
+{
+    struct Case {
+        const char* text;
+        std::vector<int> numbers;
+    };
+    const Case cases[] = {
+        {"п. 3", {3}},
+        {"пп. 4, 6, 9", {4, 6, 9}},
+        {"пп. 1, 3-5", {1, 3, 4, 5}},
+        {"пп. 2, 4...6", {2, 4, 5, 6}},
+        {"пп. 1, 3–5, 8—9", {1, 3, 4, 5, 8, 9}},
+        // A number followed by anything but a comma stands alone after "п.".
+        {"п. 3-5", {3}},
+        {"п. 3 и 5", {3}},
+        {"пп. 3 и 5, 7", {3}},
+        // After "пп." a first number may open a range, downward too.
+        {"пп. 7-5", {7, 6, 5}},
+        {"пп. 2, 6-3", {2, 6, 5, 4, 3}},
+        // A range stops at a number the list holds already.
+        {"пп. 4, 6-3, 9", {4, 6, 5, 9}},
+        // The marker counts at the start, after a blank or at the start of a line only.
+        {"см.п. 3", {}},
+        {"Вал.п.3", {}},
+        {"п.3", {3}},
+        {"Покрытие\r\nп.3 и п. 4", {3, 4}},
+        {"согласно п. 2, а также п. 2", {2}},
+        // Text before the number ends the "п." search; "пп." is still looked for.
+        {"п. А3, п. 5, пп. 8", {8}},
+        {"п. , п. 5", {}},
+        {"пп. 1, а 2, 3", {1}},
+        {"пп. 1, , 2", {1, 2}},
+        // Zero and numbers above the largest point number are no references.
+        {"п. 0", {}},
+        {"пп. 40000, 5", {5}},
+        {"пп. 12345678901234567890, 6", {6}},
+        {"Без ссылок", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(refsOf(QString::fromUtf8(c.text)), c.numbers) << c.text;
+}
+
+TEST(TechReqRefs, LongRangesStopAtTheCapacityAtOnce)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const std::vector<int> numbers = refsOf(QStringLiteral("пп. 1, 2-99999999"));
+    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_EQ(int(numbers.size()), velto::kTTReferencesCapacity);
+    EXPECT_EQ(numbers.front(), 1);
+    EXPECT_EQ(numbers.back(), velto::kTTReferencesCapacity);
+
+    // An upward range ends at the largest point number.
+    const std::vector<int> top = refsOf(QStringLiteral("пп. 32760, 32765-40000"));
+    EXPECT_EQ(top, (std::vector<int>{32760, 32765, 32766, 32767}));
+}
+
+TEST(TechReqRefs, MergeAddsTheMissingNumbersInTheirOrderUntilTheListIsFull)
+{
+    velto::TTReferenceList list;
+    for (int n : {5, 2})
+        list.append(n);
+    velto::TTReferenceList more;
+    for (int n : {2, 9, 5, 1})
+        more.append(n);
+    velto::TT_ReferencesMerge(list, more);
+    EXPECT_EQ(list.numbers(), (std::vector<int>{5, 2, 9, 1}));
+    EXPECT_EQ(list.ascending(), (std::vector<int>{1, 2, 5, 9}));
+    EXPECT_FALSE(list.append(9));
+    EXPECT_FALSE(list.append(0));
+    EXPECT_FALSE(list.append(velto::kTTReferenceMaxNumber + 1));
+
+    velto::TTReferenceList full;
+    for (int n = 1; n <= velto::kTTReferencesCapacity; ++n)
+        full.append(n * 2);
+    ASSERT_TRUE(full.full());
+    const std::vector<int> ascending = full.ascending();
+    EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end()));
+    EXPECT_EQ(int(ascending.size()), velto::kTTReferencesCapacity);
+    EXPECT_EQ(ascending.back(), 2 * velto::kTTReferencesCapacity);
+    velto::TT_ReferencesMerge(full, more);
+    EXPECT_EQ(full.size(), velto::kTTReferencesCapacity);
+    EXPECT_FALSE(full.contains(1));
+    EXPECT_FALSE(full.contains(9));
+}
+
+TEST(TechReqRefs, EveryTextSourceOfEverySheetIsSearched)
+{
+    // Sheet 1: a symbol whose prompted box shows «п. 4» and whose plain box reads «см. п. 7»,
+    // a note, the requirements sketch; sheet 2: a note repeating «п. 4» and a view sketch.
+    auto d = CadWorld::drawing(2);
+    auto def = std::make_shared<cadm::SketchDefinition>();
+    def->name = QStringLiteral("Выноска");
+    def->sketch.textBoxes = {
+        boxShowing(QStringLiteral("Текст"), QStringLiteral("<Prompt>Текст</Prompt>")),
+        boxShowing(QStringLiteral("см. п. 7"))};
+    d->sketchedSymbolDefinitions.push_back(def);
+    auto symbol = std::make_shared<cadm::SketchedSymbol>();
+    symbol->definitionName = def->name;
+    symbol->promptStrings = QStringList{QStringLiteral("Выполнить по п. 4")};
+    d->sheets[0]->sketchedSymbols.push_back(symbol);
+    auto note = std::make_shared<cadm::DrawingNote>();
+    note->text = QStringLiteral("Острые кромки притупить, пп. 12, 10");
+    d->sheets[0]->drawingNotes.push_back(note);
+    d->sheets[0]->sketches.push_back(
+        sketchShowing({QStringLiteral("   1. Сталь 45.\r\n   2. Размеры по п. 3")}));
+    auto again = std::make_shared<cadm::DrawingNote>();
+    again->text = QStringLiteral("п. 4");
+    d->sheets[1]->drawingNotes.push_back(again);
+    CadWorld::addView(*d, 1, QStringLiteral("А"), QString());
+    d->sheets[1]->drawingViews[0]->sketches.push_back(sketchShowing({QStringLiteral("пп. 1...2")}));
+
+    CadWorld w;
+    w.start({w.save(*d, QStringLiteral("Чертеж.idw"))});
+    clsVelto v = w.velto();
+    wid::StatusPanel panel;
+    EXPECT_EQ(v.TT_FindReferences(&panel), (QVector<std::int16_t>{1, 2, 3, 4, 7, 10, 12}));
+    EXPECT_EQ(panel.text(), QString());
+    EXPECT_TRUE(w.messages.messages().empty());
+}
+
+TEST(TechReqRefs, NoReferenceOrNoDrawingGivesASingleZero)
+{
+    CadWorld plain;
+    auto d = CadWorld::drawing(1);
+    d->sheets[0]->sketches.push_back(sketchShowing({QStringLiteral("Сталь 45")}));
+    plain.start({plain.save(*d, QStringLiteral("Чертеж.idw"))});
+    EXPECT_EQ(plain.velto().TT_FindReferences(), (QVector<std::int16_t>{0}));
+
+    CadWorld part;
+    part.start({part.save(*CadWorld::part(1), QStringLiteral("Деталь.ipt"))});
+    wid::StatusPanel panel;
+    EXPECT_EQ(part.velto().TT_FindReferences(&panel), (QVector<std::int16_t>{0}));
+    EXPECT_EQ(panel.text(), QStringLiteral("Чертеж не доступен"));
+}

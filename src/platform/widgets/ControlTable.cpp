@@ -1,10 +1,13 @@
 #include "platform/widgets/ControlTable.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/ComboFit.h"
 #include "platform/widgets/ControlNames.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PictureBox.h"
+#include "platform/widgets/TextBox.h"
+#include "platform/widgets/TreeView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,6 +60,12 @@ QWidget* make(const ControlRow& row, QWidget* parent)
         return new ListView(parent);
     case ControlKind::Picture:
         return new PictureBox(parent);
+    case ControlKind::Tree:
+        return new TreeView(parent);
+    case ControlKind::CheckList:
+        return new CheckListBox(parent);
+    case ControlKind::TextArea:
+        return new TextBox(true, parent);
     }
     return nullptr;
 }

@@ -25,6 +25,9 @@ enum class ControlKind {
     Frame,        // QGroupBox with the caption as its title (empty: a plain box)
     List,         // wid::ListView in report mode
     Picture,      // wid::PictureBox
+    Tree,         // wid::TreeView
+    CheckList,    // wid::CheckListBox
+    TextArea,     // wid::TextBox of several lines
 };
 
 // One control: its name and index in a control array (-1 for none), its kind, caption and

@@ -1,25 +1,52 @@
 #pragma once
 
 #include "core/Forms.h"
+#include "core/SpecArrays.h"
 
 #include <QString>
+#include <array>
 
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class frmSpec;
+namespace wid {
+class CheckListBox;
+class ImageList;
+class PictureBox;
+class StatusBar;
+class TextBox;
+class TreeNode;
+class TreeView;
+} // namespace wid
 
-// The sections dialog of the specification window (documents, kits, notes). Editing the
-// sections is not available yet: the dialog says so, names the section it was opened on and
-// can only be closed; it leaves the window's sections as they are.
+// The sections dialog of the specification window: the documents, kits and notes sections,
+// which do not come from the assembly. It works on copies of the window's three sections,
+// taken when it opens; the section tree chooses what the item list shows, the executions tree
+// which execution the marks refer to. Closing hands the notes back and has the window refill
+// its grid. The decisions live in SectRules.h.
 class frmSect : public velto::Form {
     Q_OBJECT
 public:
     frmSect();
+    ~frmSect() override;
 
-    static QString notAvailableText();
-    // The section the dialog was opened on ("Документация", "Комплекты", "Примечание").
-    QString section() const { return m_section; }
-    void setSection(const QString& section);
+    // The section the dialog shows ("Документация", "Комплекты", "Примечание"): its caption.
+    QString section() const;
+
+    // Rebuilds the executions tree for the section shown and expands the node of the execution
+    // ("const" for an empty one).
+    void FillingTreeViewVar(const QString& sCurVar);
+    // The execution of the selected executions-tree node ("" for constant data).
+    QString VarByVarNode();
+    // Fills the item list, the editor fields and the executions tree for a section node.
+    void NodeSectClick(const QString& sNodeKey);
+    // Writes the designation line of document row j into status panel 1.
+    void DocObozNaim(const velto::DokuArray& docs, int j);
 
     // The line-breaking edit of the window's heading boxes: nothing is restricted yet.
     void TextBoxKeyUp(QPlainTextEdit* box, const QString& reference, int keyCode, int shift,
@@ -27,12 +54,64 @@ public:
 
 public Q_SLOTS:
     void cmdClose_Click();
+    void chkOnlySel_Click();
+    void tvSect_NodeClick(wid::TreeNode* node);
+    void tvVar_NodeClick(wid::TreeNode* node);
+    void lstNaim_Click();
 
 protected:
     void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
 
 private:
-    QString m_section;
-    QLabel* lblInfo = nullptr;
+    void buildControls();
+    frmSpec* specWindow() const;
+    QString breakText(const QString& text, const QString& maskColumn) const;
+    QString noteMask() const;
+
+public:
+    // ==== The dialog's copies of the window's sections =========================================
+    velto::DokuArray arrDoku;
+    velto::KomtArray arrKomt;
+    velto::NoteArray arrNote;
+    // True while the dialog fills or reselects its own controls.
+    bool mbFilling = false;
+    // True while lstNaim_Click sets the approval box.
+    bool mbApprovalFilling = false;
+
+    wid::ImageList* ilSect = nullptr;
+
+    // ==== Controls (objectName as named; arrays with their index: "cmdArrow(1)") ==============
+    QCheckBox* chkOnlySel = nullptr;
+    std::array<QPushButton*, 2> cmdArrow{};
+    QPushButton* cmdSequByESKD = nullptr;
+    QPushButton* cmdClear = nullptr;
+    wid::CheckListBox* lstNaim = nullptr;
+    QGroupBox* fraSect = nullptr;
+    QLabel* lblSU = nullptr;
+    QComboBox* cboSU = nullptr;
+    QLineEdit* txtBase = nullptr;
+    QLabel* lblIsp = nullptr;
+    QComboBox* cboIsp = nullptr;
+    QLabel* lblLU = nullptr;
+    QCheckBox* chkLU = nullptr;
+    wid::PictureBox* picNaim = nullptr;
+    QLabel* lblNaim = nullptr; // lblNaim(1)
+    wid::TextBox* txtNaim = nullptr;
+    QLabel* lblPrim = nullptr; // lblPrim(0)
+    wid::TextBox* txtPrim = nullptr;
+    QCheckBox* chkHead = nullptr;
+    std::array<wid::PictureBox*, 3> picLimit{};
+    wid::PictureBox* picVarSp = nullptr;
+    QLineEdit* txtVarSp = nullptr;
+    std::array<QPushButton*, 3> cmdDB{};
+    wid::PictureBox* picNote = nullptr;
+    QLabel* lblNote = nullptr;
+    wid::TextBox* txtNote = nullptr;
+    QLabel* lblVar = nullptr;
+    wid::TreeView* tvVar = nullptr;
+    wid::PictureBox* picLimitVar = nullptr;
+    wid::TreeView* tvSect = nullptr;
     QPushButton* cmdClose = nullptr;
+    wid::StatusBar* sbSect = nullptr;
 };

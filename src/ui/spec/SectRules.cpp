@@ -1,0 +1,375 @@
+#include "ui/spec/SectRules.h"
+
+#include "core/Executions.h"
+#include "core/TextHelpers.h"
+
+namespace velto::sect {
+
+namespace {
+
+// The groups of documentation nodes, in the order their nodes are added and tested.
+const QStringList& sectDocGroupNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Чертежи"),         QStringLiteral("Схемы"),
+        QStringLiteral("Текстовая"),       QStringLiteral("Производственная"),
+        QStringLiteral("Экплуатационная"), QStringLiteral("Ремонтная"),
+    };
+    return names;
+}
+
+// A field of a kinds-table row; a short row reads as empty fields.
+QString sectKindField(const QVector<QStringList>& kinds, int row, int field)
+{
+    if (row < 0 || row >= kinds.size()) return QString();
+    return kinds.at(row).value(field);
+}
+
+} // namespace
+
+QStringList FormatChoices()
+{
+    return QStringLiteral("A4/A3/A2/A1/A0/A4, A3/БЧ").split(u'/');
+}
+
+QStringList UnitChoices()
+{
+    return QStringLiteral("см/м/км/г/кг/т/см2/дм2/м2/см3/дм3/м3").split(u'/');
+}
+
+QStringList SuffixChoices()
+{
+    QStringList items;
+    for (int i = 0; i <= 7; ++i)
+        items << QStringLiteral("0") + QString::number(i);
+    return items;
+}
+
+const QStringList& SectImageKeys()
+{
+    static const QStringList keys =
+        QStringLiteral("doku dokudwg dokusch dokutxt dokurep dokuexp dokuman koms sbor deta stan "
+                       "mounting washer sbolt pin shaft bolt vint nut rivet ring bearing other "
+                       "prch0 prch mate0 mate mateother komt tools komtother package note nonote "
+                       "elmo sborai detaai drawai const pere lu")
+            .split(u' ');
+    return keys;
+}
+
+// ---- Section tree --------------------------------------------------------------------------
+
+void AddDocNodes(std::vector<SectTreeNode>& nodes, const QString& relative, const QString& name,
+                 const QString& prefix)
+{
+    const QString top = prefix + name;
+    nodes.push_back({top, kDokuSection, QStringLiteral("doku"), relative});
+    const QStringList& g = sectDocGroupNames();
+    const QStringList pictures = {QStringLiteral("dokudwg"), QStringLiteral("dokusch"),
+                                  QStringLiteral("dokutxt"), QStringLiteral("dokuman"),
+                                  QStringLiteral("dokuexp"), QStringLiteral("dokurep")};
+    const QString text = top + u'_' + g.at(2);
+    for (int i = 0; i < 6; ++i)
+        nodes.push_back({top + u'_' + g.at(i), g.at(i), pictures.at(i), i < 3 ? top : text,
+                         i == 2 && prefix.isEmpty()});
+}
+
+QString NotePicture(const QString& firstNoteLine)
+{
+    return firstNoteLine.isEmpty() ? QStringLiteral("nonote") : QStringLiteral("note");
+}
+
+std::vector<SectTreeNode> SectionTreeNodes(const QString& firstNoteLine)
+{
+    std::vector<SectTreeNode> nodes;
+    AddDocNodes(nodes, QString(), kDokuSection, QString());
+    nodes.push_back({kKomtSection, kKomtSection, QStringLiteral("komt"), QString()});
+    const QString k = kKomtSection + u'_';
+    AddDocNodes(nodes, kKomtSection, kKomtSection, k);
+    const std::pair<const char*, const char*> kits[] = {
+        {"Инструменты и принадлежности", "tools"},
+        {"Монтажные части", "mounting"},
+        {"Сменные части", "komt"},
+        {"Запасные части", "komt"},
+        {"Укладочные средства", "komt"},
+        {"Прочие комплекты", "komtother"},
+        {"Упаковка", "package"},
+        {"Сборочные единицы", "sbor"},
+        {"Детали", "deta"},
+        {"Стандартные изделия", "stan"},
+    };
+    for (const auto& [text, picture] : kits)
+        nodes.push_back({k + QString::fromUtf8(text), QString::fromUtf8(text),
+                         QString::fromUtf8(picture), kKomtSection});
+    const QString stan = k + QStringLiteral("Стандартные изделия");
+    const std::pair<const char*, const char*> standard[] = {
+        {"Болты", "bolt"},     {"Винты", "vint"},  {"Валы", "shaft"},         {"Гайки", "nut"},
+        {"Заклепки", "rivet"}, {"Кольца", "ring"}, {"Подшипники", "bearing"}, {"Шайбы", "washer"},
+        {"Шпильки", "sbolt"},  {"Штифты", "pin"},  {"Другие", "other"},
+    };
+    for (const auto& [text, picture] : standard)
+        nodes.push_back({stan + u'_' + QString::fromUtf8(text), QString::fromUtf8(text),
+                         QString::fromUtf8(picture), stan});
+    nodes.push_back({k + QStringLiteral("Прочие изделия"), QStringLiteral("Прочие изделия"),
+                     QStringLiteral("prch"), kKomtSection});
+    const QString mate = k + QStringLiteral("Материалы");
+    nodes.push_back({mate, QStringLiteral("Материалы"), QStringLiteral("mate"), kKomtSection});
+    const char* materials[] = {"Металлы черные",
+                               "Магнитоэлектрки и ферромагнетики",
+                               "Металлы цветные, благородные, редкие",
+                               "Кабели, провода, шнуры",
+                               "Пластмасса, пресс-материалы",
+                               "Бумага, текстиль",
+                               "Лесоматериалы",
+                               "Резина, кожа",
+                               "Минералы, керамика, стекло",
+                               "Лаки, краски, нефтепродукты, химикаты"};
+    for (const char* text : materials)
+        nodes.push_back({mate + u'_' + QString::fromUtf8(text), QString::fromUtf8(text),
+                         QStringLiteral("mate"), mate});
+    nodes.push_back({mate + QStringLiteral("_Другие материалы"), QStringLiteral("Другие материалы"),
+                     QStringLiteral("mateother"), mate});
+    nodes.push_back({kNoteSection, kNoteSection, NotePicture(firstNoteLine), QString()});
+    return nodes;
+}
+
+QString SectionOfPath(const QString& path)
+{
+    for (const QString& s : {kDokuSection, kKomtSection, kNoteSection})
+        if (path.startsWith(s, Qt::CaseInsensitive)) return s;
+    return QString();
+}
+
+SectNodeView SectNodeClickView(const QString& key, const QString& path, bool onlySelected)
+{
+    SectNodeView v;
+    v.section = SectionOfPath(path);
+    v.orderButtons = v.section == kDokuSection && !onlySelected;
+    v.approvalShown = path.contains(kDokuSection);
+    v.notePanel = key == kNoteSection;
+    bool formats = key == kDokuSection;
+    for (const QString& g : sectDocGroupNames())
+        formats = formats || key.contains(g, Qt::CaseInsensitive);
+    v.formatEnabled = formats;
+    if (formats) v.formatItems = QStringList{QString()} + FormatChoices();
+    return v;
+}
+
+QString DialogIconOfKey(const QString& key)
+{
+    bool doc = key == kDokuSection;
+    for (const QString& g : sectDocGroupNames())
+        doc = doc || key.contains(kDokuSection + u'_' + g);
+    if (doc) return QStringLiteral("doku");
+    const QStringList standard = QStringLiteral("Болты Винты Валы Гайки Заклепки Кольца "
+                                                "Подшипники Шайбы Шпильки Штифты")
+                                     .split(u' ');
+    for (const QString& s : standard)
+        if (key.contains(s)) return QStringLiteral("stan");
+    if (key.contains(QStringLiteral("Стандартные изделия_Другие"))) return QStringLiteral("stan");
+    if (key.startsWith(kKomtSection)) return QStringLiteral("komt");
+    if (key == kNoteSection) return QStringLiteral("note");
+    return QString();
+}
+
+QString GroupFilterOfKey(const QString& key)
+{
+    if (key == kDokuSection) return QStringLiteral("0");
+    const QStringList filters = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("345"),
+                                 QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
+    const QStringList& g = sectDocGroupNames();
+    for (int i = 0; i < g.size(); ++i)
+        if (key.contains(g.at(i))) return filters.at(i);
+    return QString();
+}
+
+// ---- Item lists ----------------------------------------------------------------------------
+
+std::vector<ListRow> DocListRows(const QVector<QStringList>& kinds, const DokuArray& docs,
+                                 const QString& filter, const QString& execution)
+{
+    std::vector<ListRow> rows;
+    const bool anyDoc = !docs.at(Doku::DocCode, 0).isEmpty();
+    for (int r = 0; r < kinds.size(); ++r) {
+        const QString group = sectKindField(kinds, r, Doku::Group);
+        if (filter != QStringLiteral("0") && !filter.contains(group)) continue;
+        const QString code = sectKindField(kinds, r, Doku::DocCode);
+        ListRow row{u' ' + code + u'\t' + sectKindField(kinds, r, Doku::NaimLine), r, false};
+        if (anyDoc)
+            for (int j = 0; j < docs.count() && !row.marked; ++j)
+                row.marked =
+                    docs.at(Doku::Execution, j) == execution && docs.at(Doku::DocCode, j) == code;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<ListRow> KitListRows(const KomtArray& kits, const QString& execution)
+{
+    std::vector<ListRow> rows;
+    if (kits.at(Komt::Naim, 0).isEmpty()) return rows;
+    for (int j = 0; j < kits.count(); ++j)
+        rows.push_back(
+            {kits.at(Komt::Oboz, j) + u' ' + kits.at(Komt::Naim, j), j,
+             !kits.at(Komt::Zero, j).isEmpty() && kits.at(Komt::Execution, j) == execution});
+    return rows;
+}
+
+void KeepMarkedOnly(std::vector<ListRow>& rows)
+{
+    std::vector<ListRow> kept;
+    for (const ListRow& r : rows)
+        if (r.marked) kept.push_back(r);
+    rows.swap(kept);
+}
+
+QString NoteMaskColumn(bool formAShown, bool formBShown)
+{
+    if (formAShown) return QStringLiteral("SP_PRMA");
+    if (formBShown) return QStringLiteral("SP_PRMB");
+    return QString();
+}
+
+ShownItem ShownDocument(const QVector<QStringList>& kinds, const DokuArray& docs, int r,
+                        const QString& execution, bool marked, const QString& noteMask,
+                        const BreakText& breakText)
+{
+    ShownItem s;
+    s.name = breakText(sectKindField(kinds, r, Doku::NaimLine), QStringLiteral("SP"));
+    const QString numb = sectKindField(kinds, r, Doku::Numb);
+    int j = -1;
+    if (marked)
+        for (int i = 0; i < docs.count() && j < 0; ++i)
+            if (docs.at(Doku::Numb, i) == numb && docs.at(Doku::Execution, i) == execution) j = i;
+    if (j >= 0) {
+        s.base = docs.at(Doku::Base, j);
+        s.suffix = docs.at(Doku::Suffix, j);
+        s.format = docs.at(Doku::Format, j);
+        s.docRow = j;
+        const QString d = ObozWithExecution(s.base, s.suffix) + u' ' + docs.at(Doku::DocCode, j);
+        const QString note = docs.at(Doku::Note, j);
+        s.note = noteMask.isEmpty() ? note : breakText(note, noteMask);
+        s.varNode = d + u'_' + execution;
+        s.varNodeUnless = d + QStringLiteral("-ЛУ_") + execution;
+    } else {
+        s.format = sectKindField(kinds, r, Doku::Format);
+        s.suffix = QStringLiteral("00");
+        s.varNode = VarNodeKeyOf(execution);
+    }
+    const QString sheet = sectKindField(kinds, r, Doku::DocCode) + QStringLiteral("-ЛУ");
+    for (int i = 0; i < docs.count() && !s.approval; ++i)
+        s.approval = docs.at(Doku::DocCode, i) == sheet && docs.at(Doku::Execution, i) == execution;
+    return s;
+}
+
+ShownItem ShownKit(const KomtArray& kits, int r, const QString& noteMask,
+                   const BreakText& breakText)
+{
+    ShownItem s;
+    if (r < 0 || r >= kits.count()) return s;
+    s.name = breakText(kits.at(Komt::Naim, r), QStringLiteral("SP"));
+    s.format = kits.at(Komt::Format, r);
+    const QString note = kits.at(Komt::Note, r);
+    s.note = noteMask.isEmpty() ? note : breakText(note, noteMask);
+    return s;
+}
+
+QString DocObozLine(const DokuArray& docs, int j)
+{
+    if (j < 0 || j >= docs.count()) return QString();
+    return ObozWithExecution(docs.at(Doku::Base, j), docs.at(Doku::Suffix, j)) + u' ' +
+           docs.at(Doku::DocCode, j) + u' ' + docs.at(Doku::NaimLine, j);
+}
+
+// ---- Executions tree -----------------------------------------------------------------------
+
+QString IconByDocGroup(const QString& group, const QString& code)
+{
+    if (code.contains(QStringLiteral("-ЛУ"), Qt::CaseInsensitive)) return QStringLiteral("lu");
+    if (group == QStringLiteral("2")) return QStringLiteral("dokusch");
+    if (group == QStringLiteral("3")) return QStringLiteral("dokuman");
+    if (group == QStringLiteral("4")) return QStringLiteral("dokuexp");
+    if (group == QStringLiteral("5")) return QStringLiteral("dokurep");
+    return QStringLiteral("dokudwg");
+}
+
+void ClearDocExecutions(DokuArray& docs)
+{
+    for (int j = 0; j < docs.count(); ++j)
+        docs.at(Doku::Execution, j).clear();
+}
+
+QString VarNodeKeyOf(const QString& execution)
+{
+    return execution.isEmpty() ? QStringLiteral("const") : QStringLiteral("pere_") + execution;
+}
+
+std::vector<VarTreeNode> VarTreeNodes(const ExecutionsTable& executions, const QString& section,
+                                      const DokuArray& docs, const KomtArray& kits)
+{
+    std::vector<VarTreeNode> nodes;
+    const QString constant = QStringLiteral("Постоянные данные");
+    if (executions.count() > 1) {
+        nodes.push_back({QStringLiteral("const"), constant, QStringLiteral("const"), QString(),
+                         QString(), true, false});
+        for (int i = 0; i < executions.count(); ++i) {
+            const QString number = executions.at(ExecNumber, i);
+            nodes.push_back({VarNodeKeyOf(number),
+                             executions.at(ExecProjIndex, i) + QStringLiteral("   исп. ") + number,
+                             QStringLiteral("pere"), number, QString(), true, true});
+        }
+    } else {
+        const QString index = executions.at(ExecProjIndex, 0);
+        nodes.push_back({QStringLiteral("const"), index.isEmpty() ? constant : index,
+                         QStringLiteral("doku"), QString(), QString(), true, true});
+    }
+    if (section == kDokuSection && !docs.at(Doku::DocCode, 0).isEmpty()) {
+        for (int j = 0; j < docs.count(); ++j) {
+            const QString e = docs.at(Doku::Execution, j);
+            const QString text =
+                ObozWithExecution(docs.at(Doku::Base, j), docs.at(Doku::Suffix, j)) + u' ' +
+                docs.at(Doku::DocCode, j);
+            nodes.push_back({text + u'_' + e, text,
+                             IconByDocGroup(docs.at(Doku::Group, j), docs.at(Doku::DocCode, j)), e,
+                             VarNodeKeyOf(e)});
+        }
+    } else if (section == kKomtSection && !kits.at(Komt::Naim, 0).isEmpty()) {
+        for (int j = 0; j < kits.count(); ++j) {
+            const QString e = kits.at(Komt::Execution, j);
+            const QString text = (kits.at(Komt::Oboz, j) + u' ' + kits.at(Komt::Naim, j)).trimmed();
+            nodes.push_back({text + u'_' + e, text, QStringLiteral("komt"), e, VarNodeKeyOf(e)});
+        }
+    }
+    return nodes;
+}
+
+QString VarExpandKey(const QString& section, const QString& execution)
+{
+    if (section != kDokuSection && section != kKomtSection) return QString();
+    return VarNodeKeyOf(execution);
+}
+
+int KitRowForNode(const QStringList& rows, const QString& nodeText)
+{
+    const QString text = nodeText.trimmed();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).trimmed().compare(text, Qt::CaseInsensitive) == 0) return i;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).contains(text, Qt::CaseInsensitive)) return i;
+    return -1;
+}
+
+int DocRowForNode(const QStringList& rows, const QString& nodeText)
+{
+    QString code = nodeText.mid(nodeText.lastIndexOf(u' ') + 1);
+    const int sheet = code.indexOf(QStringLiteral("-ЛУ"));
+    if (sheet >= 0) code = code.left(sheet);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString& row = rows.at(i);
+        const int tab = row.indexOf(u'\t');
+        if (tab < 1 || !row.startsWith(u' ')) continue;
+        if (row.mid(1, tab - 1) == code) return i;
+    }
+    return -1;
+}
+
+} // namespace velto::sect

@@ -1,0 +1,155 @@
+#pragma once
+
+// The decisions of the sections dialog without its widgets: the section tree, what a click on
+// a section node switches, the items of a node and their marks, what a chosen item shows, and
+// the nodes of the executions tree. The dialog moves values between these functions and its
+// controls; tests call them directly.
+
+#include "core/SpecArrays.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <vector>
+
+namespace velto {
+class ExecutionsTable;
+}
+
+namespace velto::sect {
+
+inline const QString kDokuSection = QStringLiteral("Документация");
+inline const QString kKomtSection = QStringLiteral("Комплекты");
+inline const QString kNoteSection = QStringLiteral("Примечание");
+
+// "A4", "A3", "A2", "A1", "A0", "A4, A3", "БЧ".
+QStringList FormatChoices();
+// "см", "м", "км", "г", "кг", "т", "см2", "дм2", "м2", "см3", "дм3", "м3".
+QStringList UnitChoices();
+// "00" to "07".
+QStringList SuffixChoices();
+// The keys of the dialog's 41 node pictures in their order.
+const QStringList& SectImageKeys();
+
+// ---- Section tree --------------------------------------------------------------------------
+
+struct SectTreeNode {
+    QString key;
+    QString text;
+    QString picture;
+    QString parent; // empty: a root node
+    bool expanded = false;
+};
+
+// A documentation node "prefix + name" under the relative (empty: a root node), its three
+// groups and the three kinds of text documents; the text group is expanded only without a
+// prefix.
+void AddDocNodes(std::vector<SectTreeNode>& nodes, const QString& relative, const QString& name,
+                 const QString& prefix);
+// The whole section tree in the order its nodes are added; the notes node shows "note" when
+// the first notes line is not empty, else "nonote".
+std::vector<SectTreeNode> SectionTreeNodes(const QString& firstNoteLine);
+// The picture of the notes node for the first notes line.
+QString NotePicture(const QString& firstNoteLine);
+
+// The section a node belongs to by its full path ("Документация", "Комплекты", "Примечание",
+// letter case ignored); empty for any other path.
+QString SectionOfPath(const QString& path);
+
+// What a click on a section node switches.
+struct SectNodeView {
+    QString section;
+    bool orderButtons = false;  // cmdArrow(0), cmdArrow(1), cmdSequByESKD
+    bool approvalShown = false; // chkLU
+    bool notePanel = false;     // picNote instead of picNaim
+    bool formatEnabled = false; // cboSU
+    QStringList formatItems;    // an empty item and the formats, or nothing
+};
+SectNodeView SectNodeClickView(const QString& key, const QString& path, bool onlySelected);
+
+// The picture of the dialog's window for a node key: "doku", "stan", "komt", "note" or "".
+QString DialogIconOfKey(const QString& key);
+// The group filter of a documentation node: "0" all kinds, else the group codes it lists.
+QString GroupFilterOfKey(const QString& key);
+
+// ---- Item lists ----------------------------------------------------------------------------
+
+struct ListRow {
+    QString text;
+    int data = 0; // the kind's row (documents) or the kit's row (kits)
+    bool marked = false;
+};
+
+// The kinds of the filter as " " + code + TAB + name, marked when a document of the execution
+// has the kind's code. A kind with an empty group is listed under every filter.
+std::vector<ListRow> DocListRows(const QVector<QStringList>& kinds, const DokuArray& docs,
+                                 const QString& filter, const QString& execution);
+// The kit rows as designation + " " + name, marked when the kit is in the specification and
+// belongs to the execution; nothing while the section holds no kit.
+std::vector<ListRow> KitListRows(const KomtArray& kits, const QString& execution);
+// Only the marked rows, in their order.
+void KeepMarkedOnly(std::vector<ListRow>& rows);
+
+// The mask column that breaks notes: "SP_PRMA" while the form-A grid is shown, "SP_PRMB" while
+// the form-B grid is, else "" (unbroken).
+QString NoteMaskColumn(bool formAShown, bool formBShown);
+
+// A one-line text broken at the positions learnt under a mask column.
+using BreakText = std::function<QString(const QString& text, const QString& maskColumn)>;
+
+// What the editor fields show for a chosen item.
+struct ShownItem {
+    QString name, format, base, suffix, note;
+    int docRow = -1;       // the document row shown (its designation line), -1 none
+    QString varNode;       // the executions-tree node to select; empty: none
+    QString varNodeUnless; // ... unless this node is the selected one
+    bool approval = false; // chkLU
+};
+// A document kind (row r of the kinds) for execution E, marked or not in the list. A marked
+// kind without a row of its order number for E is shown as an unmarked one.
+ShownItem ShownDocument(const QVector<QStringList>& kinds, const DokuArray& docs, int r,
+                        const QString& execution, bool marked, const QString& noteMask,
+                        const BreakText& breakText);
+// A kit row.
+ShownItem ShownKit(const KomtArray& kits, int r, const QString& noteMask,
+                   const BreakText& breakText);
+
+// The status line of document row j: designation with execution, code and name; "" for a row
+// outside the documents.
+QString DocObozLine(const DokuArray& docs, int j);
+
+// ---- Executions tree -----------------------------------------------------------------------
+
+struct VarTreeNode {
+    QString key;
+    QString text;
+    QString picture;
+    QString tag;
+    QString parent; // empty: a root node
+    bool bold = false;
+    bool expanded = false;
+};
+
+// The picture of a document node: "lu" for an approval sheet, else by the kind's group.
+QString IconByDocGroup(const QString& group, const QString& code);
+// A single execution keeps only constant data: the execution numbers of the documents emptied.
+void ClearDocExecutions(DokuArray& docs);
+// The nodes of the executions tree for a section, in their order (the execution nodes, then
+// the rows of the section under their execution or under "const").
+std::vector<VarTreeNode> VarTreeNodes(const ExecutionsTable& executions, const QString& section,
+                                      const DokuArray& docs, const KomtArray& kits);
+// The node expanded after a rebuild: "const" for an empty execution, else its node; "" for a
+// section without rows in the tree.
+QString VarExpandKey(const QString& section, const QString& execution);
+// The node of an execution: "const" for the empty one.
+QString VarNodeKeyOf(const QString& execution);
+
+// The item-list row a row node of the executions tree selects, or -1. Kits: the row whose
+// text equals the node's text (trimmed, letter case ignored), else the first that contains
+// it. Documents: the row whose code equals the code of the node's designation (its last word
+// without "-ЛУ" and what follows).
+int KitRowForNode(const QStringList& rows, const QString& nodeText);
+int DocRowForNode(const QStringList& rows, const QString& nodeText);
+
+} // namespace velto::sect

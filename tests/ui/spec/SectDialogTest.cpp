@@ -3,9 +3,13 @@
 
 #include "SpecWorld.h"
 
+#include "attributes/clsAttDoc.h"
+#include "cad/AssemblyFixture.h"
 #include "cad/clsOccu.h"
+#include "cad/clsVelto.h"
 #include "core/Executions.h"
 #include "core/SpecArrays.h"
+#include "core/clsFunc.h"
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/ListView.h"
@@ -21,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -422,5 +428,53 @@ TEST(SectDialog, TheSectionsMenuOpensTheDialogOnTopAndClosingRefillsTheGrid)
     d->cmdClose->click();
     EXPECT_FALSE(w.loaded());
     EXPECT_TRUE(sectGridHas(w.spec->fgSpec[0], u("Размеры для справок")));
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();
+}
+
+TEST(SectDialog, OnALoadedAssemblyTheMenuOpensTheDocumentsAndClosingRefillsTheGrid)
+{
+    SpecWorld w;
+    Project project{w};
+    auto& c = ctx();
+    c.AttDoc = std::make_shared<clsAttDoc>();
+    c.Func = std::make_shared<clsFunc>();
+    frmSpec& spec = w.open();
+    const QString part = project.save(*w.part(10.0), u("Вал.ipt"));
+    const QString assembly =
+        project.save(*assemblyOf({occurrence(u("Вал:1"), part)}), u("Привод.iam"));
+    velto::ExecutionsTable& e = velto::TheExecutions();
+    e.at(velto::ExecAssemblyPath, 0) = assembly;
+    e.at(velto::ExecBaseOboz, 0) = u("АБВГ.301100.000");
+    e.at(velto::ExecProjIndex, 0) = u("А12");
+    project.start({assembly});
+    c.Velto = std::make_shared<clsVelto>(*c.settings, c.ProgramFolder, c.AttDoc,
+                                         clsVelto::SessionAttach(c.cadSession));
+    c.Velto->IsAIOpen(nullptr);
+    spec.Timer2->setInterval(std::chrono::hours(1));
+    spec.LoadData(false);
+    ASSERT_GT(spec.lvOccu->itemCount(), 0);
+    ASSERT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();
+    velto::NoteArray notes;
+    notes.append(u("1 Размеры для справок"));
+    spec.arrNote(notes);
+    // No database here: the kind of the assembly drawing as the load gave it.
+    c.DocTypesTable = {sectDialogKind("СБ", "Сборочный чертеж", "1", "000")};
+
+    w.action("mnuSectDoku")->trigger();
+    auto* d = qobject_cast<frmSect*>(velto::LoadedForm(QStringLiteral("frmSect")));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->section(), u("Документация"));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->windowFlags() & Qt::WindowStaysOnTopHint);
+    // The assembly drawing of the load is the first document, constant data of «А12».
+    EXPECT_EQ(d->tvVar->node(u("const"))->text(), u("А12"));
+    EXPECT_TRUE(d->tvVar->node(u("АБВГ.301100.000 СБ_")));
+    EXPECT_EQ(sectListTexts(d->lstNaim), QStringList{u("СБ+")});
+    EXPECT_EQ(d->txtBase->text(), u("АБВГ.301100.000"));
+    EXPECT_FALSE(sectGridHas(spec.fgSpec[0], u("Размеры для справок")));
+    d->cmdClose->click();
+    EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmSect")));
+    EXPECT_FALSE(spec.mbFormSectShow);
+    EXPECT_TRUE(sectGridHas(spec.fgSpec[0], u("Размеры для справок")));
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();
 }

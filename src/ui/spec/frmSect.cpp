@@ -310,6 +310,8 @@ void frmSect::Form_Load()
     // 11.
     mbFilling = false;
     velto::SetFormTopMost(this, true);
+    // The user goes on in the item list.
+    lstNaim->setFocus();
 }
 
 void frmSect::Form_Unload(bool& cancel)

@@ -79,6 +79,45 @@ TreeNode* TreeView::addNode(const QString& parentKey, const QString& key, const 
     return n;
 }
 
+TreeNode* TreeView::addNodeAfter(const QString& siblingKey, const QString& key, const QString& text,
+                                 const QString& imageKey)
+{
+    TreeNode* sibling = m_byKey.value(siblingKey, nullptr);
+    if (!sibling) throw rt::Error(QStringLiteral("Нет узла с ключом %1").arg(siblingKey), 35601);
+    if (m_byKey.contains(key))
+        throw rt::Error(QStringLiteral("Ключ узла уже есть в дереве: %1").arg(key), 35602);
+    auto* n = new TreeNode;
+    n->m_key = key;
+    n->setText(text);
+    if (QTreeWidgetItem* parent = sibling->QTreeWidgetItem::parent())
+        parent->insertChild(parent->indexOfChild(sibling) + 1, n);
+    else
+        insertTopLevelItem(indexOfTopLevelItem(sibling) + 1, n);
+    n->setImageKey(imageKey);
+    m_byKey.insert(key, n);
+    m_order.insert(m_order.indexOf(sibling) + 1, n);
+    return n;
+}
+
+void TreeView::removeNode(const QString& key)
+{
+    TreeNode* n = m_byKey.value(key, nullptr);
+    if (!n) return;
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    QList<QTreeWidgetItem*> gone = {n};
+    for (int i = 0; i < gone.size(); ++i)
+        for (int c = 0; c < gone.at(i)->childCount(); ++c)
+            gone << gone.at(i)->child(c);
+    for (QTreeWidgetItem* it : gone) {
+        auto* t = static_cast<TreeNode*>(it);
+        m_byKey.remove(t->key());
+        m_order.removeOne(t);
+    }
+    delete n;
+    m_quiet = quiet;
+}
+
 TreeNode* TreeView::node(const QString& key) const
 {
     return m_byKey.value(key, nullptr);

@@ -56,6 +56,13 @@ public:
     // Adds a node: a root node when parentKey is empty, else the last child of that node.
     TreeNode* addNode(const QString& parentKey, const QString& key, const QString& text,
                       const QString& imageKey = QString());
+    // Adds a node right after the node of siblingKey, under the same parent; a missing sibling
+    // throws rt::Error naming it.
+    TreeNode* addNodeAfter(const QString& siblingKey, const QString& key, const QString& text,
+                           const QString& imageKey = QString());
+    // Removes the node of the key with its children; a key the tree does not hold removes
+    // nothing.
+    void removeNode(const QString& key);
     // The node of the key, or null.
     TreeNode* node(const QString& key) const;
     bool hasNode(const QString& key) const { return m_byKey.contains(key); }

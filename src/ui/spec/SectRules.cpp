@@ -372,4 +372,218 @@ int DocRowForNode(const QStringList& rows, const QString& nodeText)
     return -1;
 }
 
+// ---- Marking documents ---------------------------------------------------------------------
+
+namespace {
+
+DokuArray sectRowsOf(const QVector<DokuArray::Entry>& entries)
+{
+    DokuArray rows;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (i > 0) rows.insertAt(i);
+        rows.entry(i) = entries.at(i);
+    }
+    return rows;
+}
+
+const QString kSectSheet = QStringLiteral("-ЛУ");
+
+} // namespace
+
+int ApprovalRowOf(const DokuArray& docs, int j)
+{
+    if (j < 0 || j + 1 >= docs.count()) return -1;
+    const QString code = docs.at(Doku::DocCode, j);
+    if (code.isEmpty() || docs.at(Doku::DocCode, j + 1) != code + kSectSheet) return -1;
+    return j + 1;
+}
+
+DokuArray::Entry DocRowOfKind(const QStringList& kind, const QString& execution,
+                              const QString& suffix)
+{
+    DokuArray::Entry e;
+    for (int f = 0; f < Doku::Count; ++f)
+        e[size_t(f)] = kind.value(f);
+    e[Doku::Execution] = execution;
+    e[Doku::Suffix] = suffix;
+    return e;
+}
+
+RowEdit MarkDocument(const DokuArray& docs, const QStringList& kind, const QString& execution,
+                     const QString& suffix)
+{
+    RowEdit edit;
+    const DokuArray::Entry fresh = DocRowOfKind(kind, execution, suffix);
+    if (docs.at(Doku::Weight, 0).isEmpty()) {
+        edit.rows = sectRowsOf({fresh});
+        return edit;
+    }
+    const QString numb = kind.value(Doku::Numb);
+    QVector<DokuArray::Entry> out;
+    bool applied = false;
+    bool constantKept = false; // E empty: the constant row of K is there
+    bool taken = false;        // E set: a row of K is E's
+    int inserted = -1;
+    for (int i = 0; i < docs.count();) {
+        DokuArray::Entry row = docs.entry(i);
+        const int order = row[Doku::Numb].compare(numb);
+        if (order < 0) {
+            out << row;
+            ++i;
+            continue;
+        }
+        if (order > 0) {
+            if (!applied && inserted < 0) {
+                inserted = int(out.size());
+                out << fresh;
+            }
+            out << row;
+            ++i;
+            continue;
+        }
+        const int sheet = ApprovalRowOf(docs, i);
+        DokuArray::Entry sheetRow = sheet >= 0 ? docs.entry(sheet) : DokuArray::Entry{};
+        const int next = sheet >= 0 ? sheet + 1 : i + 1;
+        const auto keep = [&] {
+            out << row;
+            if (sheet >= 0) out << sheetRow;
+        };
+        if (row[Doku::Execution] == execution) {
+            row[Doku::Suffix] = suffix;
+            if (sheet >= 0) sheetRow[Doku::Suffix] = suffix;
+            keep();
+            applied = true;
+            constantKept = constantKept || execution.isEmpty();
+            taken = true;
+        } else if (execution.isEmpty()) {
+            if (!constantKept) {
+                row[Doku::Execution].clear();
+                if (sheet >= 0) sheetRow[Doku::Execution].clear();
+                keep();
+                constantKept = true;
+                edit.converted = true;
+            } else {
+                edit.removed = true;
+            }
+            applied = true;
+        } else if (row[Doku::Execution].isEmpty() && !taken) {
+            row[Doku::Execution] = execution;
+            if (sheet >= 0) sheetRow[Doku::Execution] = execution;
+            edit.statusRow = int(out.size());
+            keep();
+            taken = true;
+            applied = true;
+            edit.converted = true;
+        } else {
+            keep();
+        }
+        i = next;
+    }
+    if (!applied && inserted < 0) out << fresh;
+    if (inserted >= 0) edit.statusRow = inserted;
+    edit.rows = sectRowsOf(out);
+    return edit;
+}
+
+RowEdit UnmarkDocument(const DokuArray& docs, const QString& numb, const QString& execution)
+{
+    RowEdit edit;
+    edit.rows = docs;
+    int j = -1;
+    for (int i = 0; i < docs.count() && j < 0; ++i)
+        if (docs.at(Doku::Numb, i) == numb && docs.at(Doku::Execution, i) == execution &&
+            !docs.at(Doku::Weight, i).isEmpty())
+            j = i;
+    if (j < 0) return edit;
+    edit.removed = true;
+    if (docs.count() == 1) {
+        edit.rows.clear();
+        return edit;
+    }
+    const int sheet = ApprovalRowOf(docs, j);
+    if (sheet >= 0 && docs.at(Doku::Execution, sheet) == execution) edit.rows.removeAt(sheet);
+    edit.rows.removeAt(j);
+    return edit;
+}
+
+bool FindConstData(int executions, DokuArray& rows)
+{
+    if (executions == 1) return false;
+    const auto code = [&rows](int i) { return rows.at(Doku::DocCode, i); };
+    const auto suffix = [&rows](int i) { return rows.at(Doku::Suffix, i); };
+    const auto name = [&rows](int i) { return rows.at(Doku::NaimLine, i); };
+    int run = 1;
+    bool merged = false;
+    for (int i = 1; i <= rows.upperBound(); ++i) {
+        int against = i - 1;
+        if (code(i).contains(kSectSheet)) {
+            ++i;
+            if (i > rows.upperBound()) break;
+            against = i - 2;
+        }
+        if (code(i) != code(against) || suffix(i) != suffix(against)) {
+            if (!code(i).contains(kSectSheet)) run = 1;
+            continue;
+        }
+        if (++run != executions) continue;
+        int k = i;
+        while (k >= 1 && suffix(k - 1) == suffix(k) &&
+               (name(k - 1).contains(name(k)) || name(k).contains(name(k - 1)))) {
+            rows.entry(k) = DokuArray::Entry{};
+            --k;
+        }
+        rows.at(Doku::Execution, k).clear();
+        merged = true;
+    }
+    if (!merged) return false;
+    QVector<DokuArray::Entry> kept;
+    for (int i = 0; i < rows.count(); ++i)
+        if (!rows.at(Doku::Weight, i).isEmpty()) kept << rows.entry(i);
+    rows = sectRowsOf(kept);
+    return true;
+}
+
+int DocRowByName(const DokuArray& docs, const QString& name, const QString& execution)
+{
+    for (int i = 0; i < docs.count(); ++i)
+        if (docs.at(Doku::NaimLine, i) == name && docs.at(Doku::Execution, i) == execution &&
+            !docs.at(Doku::Weight, i).isEmpty())
+            return i;
+    return -1;
+}
+
+int AddApprovalSheet(DokuArray& docs, const QString& code, const QString& suffix,
+                     const QString& execution, const QString& note)
+{
+    for (int j = 0; j < docs.count(); ++j) {
+        if (docs.at(Doku::DocCode, j) != code || docs.at(Doku::Suffix, j) != suffix ||
+            docs.at(Doku::Execution, j) != execution || code.isEmpty())
+            continue;
+        DokuArray::Entry sheet = docs.entry(j);
+        sheet[Doku::Execution] = execution;
+        sheet[Doku::DocCode] = code + kSectSheet;
+        sheet[Doku::NaimLine] += QStringLiteral(" Лист утверждения");
+        sheet[Doku::NaimCrLf] += QStringLiteral(" Лист утверждения");
+        sheet[Doku::Format] = QStringLiteral("A4");
+        sheet[Doku::Note] = note;
+        docs.insertAt(j + 1);
+        docs.entry(j + 1) = sheet;
+        return j + 1;
+    }
+    return -1;
+}
+
+int RemoveApprovalSheet(DokuArray& docs, const QString& code, const QString& suffix,
+                        const QString& execution)
+{
+    const QString sheet = code + kSectSheet;
+    for (int j = 0; j < docs.count(); ++j)
+        if (docs.at(Doku::DocCode, j) == sheet && docs.at(Doku::Suffix, j) == suffix &&
+            docs.at(Doku::Execution, j) == execution && !code.isEmpty()) {
+            docs.removeAt(j);
+            return j;
+        }
+    return -1;
+}
+
 } // namespace velto::sect

@@ -152,4 +152,43 @@ QString VarNodeKeyOf(const QString& execution);
 int KitRowForNode(const QStringList& rows, const QString& nodeText);
 int DocRowForNode(const QStringList& rows, const QString& nodeText);
 
+// ---- Marking documents ---------------------------------------------------------------------
+
+// The rows after a mark, an unmark or an approval-sheet change.
+struct RowEdit {
+    DokuArray rows;
+    bool converted = false; // a row became the constant row, or a constant row took E
+    bool removed = false;   // rows were removed
+    int statusRow = -1;     // the row whose designation the status line shows; -1 none
+};
+
+// The approval-sheet row of row j: the row right after it whose code is row j's code and
+// "-ЛУ"; -1 when there is none.
+int ApprovalRowOf(const DokuArray& docs, int j);
+// A document of a kind (a kinds-table row) for execution E and suffix X.
+DokuArray::Entry DocRowOfKind(const QStringList& kind, const QString& execution,
+                              const QString& suffix);
+// Marking kind K (field 10 of the kind) for execution E with suffix X: the one row of an
+// empty section; else E's row of K takes X, or for E empty the first row of K with an
+// execution becomes the constant row and the further ones go with their approval sheets, or
+// for E not empty the constant row of K takes E; else a new row goes before the first row of
+// a greater order number (text order), or at the end.
+RowEdit MarkDocument(const DokuArray& docs, const QStringList& kind, const QString& execution,
+                     const QString& suffix);
+// Unmarking: E's row of K goes with its approval sheet; the last row leaves the empty section.
+RowEdit UnmarkDocument(const DokuArray& docs, const QString& numb, const QString& execution);
+// Merges a document that every one of the n executions has with one code and suffix into
+// one constant row; the emptied rows are dropped. False (rows unchanged) for one execution or
+// when nothing merged.
+bool FindConstData(int executions, DokuArray& rows);
+// The first row with the name (field 5) and execution; -1 for none.
+int DocRowByName(const DokuArray& docs, const QString& name, const QString& execution);
+// The approval sheet of the first row with the code, suffix and execution, inserted after it
+// (format "A4", the note given); its index, or -1 when no row matches.
+int AddApprovalSheet(DokuArray& docs, const QString& code, const QString& suffix,
+                     const QString& execution, const QString& note);
+// Removes the approval sheet of the code with the suffix and execution; its index or -1.
+int RemoveApprovalSheet(DokuArray& docs, const QString& code, const QString& suffix,
+                        const QString& execution);
+
 } // namespace velto::sect

@@ -241,6 +241,13 @@ void frmSect::buildControls()
     connect(tvSect, &wid::TreeView::nodeClick, this, &frmSect::tvSect_NodeClick);
     connect(tvVar, &wid::TreeView::nodeClick, this, &frmSect::tvVar_NodeClick);
     connect(lstNaim, &wid::CheckListBox::itemClick, this, &frmSect::lstNaim_Click);
+    connect(lstNaim, &wid::CheckListBox::itemCheck, this, &frmSect::lstNaim_ItemCheck);
+    connect(cboSU, &QComboBox::editTextChanged, this, &frmSect::cboSU_Change);
+    connect(cboSU, &QComboBox::activated, this, &frmSect::cboSU_Click);
+    connect(cboIsp, &QComboBox::activated, this, &frmSect::cboIsp_Click);
+    cboIsp->installEventFilter(this);
+    if (cboIsp->lineEdit()) cboIsp->lineEdit()->installEventFilter(this);
+    connect(chkLU, &QCheckBox::clicked, this, &frmSect::chkLU_Click);
 }
 
 frmSpec* frmSect::specWindow() const

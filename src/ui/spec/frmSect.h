@@ -48,6 +48,10 @@ public:
     // Writes the designation line of document row j into status panel 1.
     void DocObozNaim(const velto::DokuArray& docs, int j);
 
+    // Merges documents every execution has into constant rows of the dialog's documents (or
+    // of the rows given); true when it merged.
+    bool FindConstData(int executions, velto::DokuArray* rows = nullptr);
+
     // The line-breaking edit of the window's heading boxes: nothing is restricted yet.
     void TextBoxKeyUp(QPlainTextEdit* box, const QString& reference, int keyCode, int shift,
                       const QString& extra);
@@ -58,6 +62,13 @@ public Q_SLOTS:
     void tvSect_NodeClick(wid::TreeNode* node);
     void tvVar_NodeClick(wid::TreeNode* node);
     void lstNaim_Click();
+    // frmSect_Marking.cpp: the marks, the format and suffix combos and the approval sheet.
+    void lstNaim_ItemCheck(int index);
+    void cboSU_Change();
+    void cboSU_Click();
+    void cboIsp_KeyUp(int keyCode, int shift);
+    void cboIsp_Click();
+    void chkLU_Click();
 
 protected:
     void Form_Load() override;
@@ -68,6 +79,13 @@ private:
     frmSpec* specWindow() const;
     QString breakText(const QString& text, const QString& maskColumn) const;
     QString noteMask() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The dialog's documents to the window, which rebuilds its specification.
+    void handDocumentsBack();
+    // The suffix of the moment: the suffix combo's text, "00" when it is empty.
+    QString currentSuffix() const;
+    // The executions tree rebuilt for E with E's node selected ("const" for an empty E).
+    void refillVarFor(const QString& execution);
 
 public:
     // ==== The dialog's copies of the window's sections =========================================

@@ -121,3 +121,33 @@ TEST(TreeView, CodeSelectsQuietlyAndAClickReportsTheNode)
     EXPECT_EQ(clicks.takeFirst().at(0).value<TreeNode*>(), a);
     EXPECT_EQ(tree.selectedNode(), a);
 }
+
+TEST(TreeView, ANodeAddedAfterItsSiblingAndNodesRemovedWithTheirChildren)
+{
+    TreeView tree;
+    tree.addNode(QString(), QStringLiteral("pere_01"), QStringLiteral("исп. 01"));
+    tree.addNode(QStringLiteral("pere_01"), QStringLiteral("a"), QStringLiteral("А СБ"));
+    tree.addNode(QStringLiteral("pere_01"), QStringLiteral("b"), QStringLiteral("А ПЗ"));
+    TreeNode* sheet =
+        tree.addNodeAfter(QStringLiteral("a"), QStringLiteral("a-lu"), QStringLiteral("А СБ-ЛУ"));
+    TreeNode* parent = tree.node(QStringLiteral("pere_01"));
+    ASSERT_EQ(parent->childCount(), 3);
+    EXPECT_EQ(parent->child(1), sheet);
+    EXPECT_EQ(sheet->parentNode(), parent);
+    TreeNode* root = tree.addNodeAfter(QStringLiteral("pere_01"), QStringLiteral("pere_02"),
+                                       QStringLiteral("исп. 02"));
+    EXPECT_EQ(tree.indexOfTopLevelItem(root), 1);
+    EXPECT_THROW(tree.addNodeAfter(QStringLiteral("нет"), QStringLiteral("x"), QString()),
+                 rt::Error);
+    EXPECT_THROW(tree.addNodeAfter(QStringLiteral("a"), QStringLiteral("b"), QString()), rt::Error);
+
+    tree.removeNode(QStringLiteral("a-lu"));
+    EXPECT_EQ(parent->childCount(), 2);
+    EXPECT_FALSE(tree.hasNode(QStringLiteral("a-lu")));
+    tree.removeNode(QStringLiteral("pere_01"));
+    EXPECT_EQ(tree.nodeCount(), 1);
+    EXPECT_FALSE(tree.node(QStringLiteral("a")));
+    EXPECT_EQ(tree.firstNode(), root);
+    tree.removeNode(QStringLiteral("нет")); // nothing
+    EXPECT_EQ(tree.nodeCount(), 1);
+}

@@ -1,0 +1,255 @@
+// The document rows a mark, an unmark, a merge into constant data and an approval sheet make.
+
+#include "core/SpecArrays.h"
+#include "ui/spec/SectRules.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace sr = velto::sect;
+namespace Doku = velto::Doku;
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QStringList sectMarkKind(const char* code, const char* name, const char* numb)
+{
+    QStringList k(Doku::Count);
+    k[Doku::TdocId] = u(numb);
+    k[Doku::Base] = u("АБВГ.301100.000");
+    k[Doku::DocCode] = u(code);
+    k[Doku::NaimLine] = u(name);
+    k[Doku::NaimCrLf] = u(name);
+    k[Doku::Format] = u("A4");
+    k[Doku::Group] = u("1");
+    k[Doku::Numb] = u(numb);
+    k[Doku::Weight] = u("1,") + u(numb);
+    return k;
+}
+
+const QStringList kSb = sectMarkKind("СБ", "Сборочный чертеж", "000");
+const QStringList kGch = sectMarkKind("ГЧ", "Габаритный чертеж", "010");
+const QStringList kTu = sectMarkKind("ТУ", "Технические условия", "020");
+
+// Rows "code/execution/suffix", in order.
+velto::DokuArray
+sectMarkRows(std::initializer_list<std::pair<const QStringList*, const char*>> rows)
+{
+    velto::DokuArray docs;
+    int i = 0;
+    for (const auto& [kind, spec] : rows) {
+        const QStringList parts = u(spec).split(u'/');
+        if (i > 0) docs.insertAt(i);
+        docs.entry(i) = sr::DocRowOfKind(*kind, parts.value(0), parts.value(1));
+        if (parts.size() > 2) {
+            docs.at(Doku::DocCode, i) += u("-ЛУ");
+            docs.at(Doku::NaimLine, i) += u(" Лист утверждения");
+        }
+        ++i;
+    }
+    return docs;
+}
+
+QStringList sectMarkShow(const velto::DokuArray& docs)
+{
+    QStringList out;
+    for (int i = 0; i < docs.count(); ++i)
+        out << docs.at(Doku::DocCode, i) + u("/") + docs.at(Doku::Execution, i) + u("/") +
+                   docs.at(Doku::Suffix, i);
+    return out;
+}
+
+} // namespace
+
+TEST(SectMarkingRules, MarkingInAnEmptySectionGivesOneRow)
+{
+    const sr::RowEdit e = sr::MarkDocument(velto::DokuArray(), kGch, u("01"), u("03"));
+    EXPECT_EQ(sectMarkShow(e.rows), QStringList{u("ГЧ/01/03")});
+    EXPECT_EQ(e.rows.at(Doku::NaimLine, 0), u("Габаритный чертеж"));
+    EXPECT_EQ(e.rows.at(Doku::Base, 0), u("АБВГ.301100.000"));
+    EXPECT_FALSE(e.converted);
+    EXPECT_FALSE(e.removed);
+}
+
+TEST(SectMarkingRules, MarkingPlacesTakesOverOrMakesTheConstantRow)
+{
+    const struct {
+        const char* what;
+        velto::DokuArray before;
+        const QStringList* kind;
+        const char* execution;
+        QStringList after;
+        bool converted, removed;
+        int status;
+    } cases[] = {
+        {"a new row after the rows of its kind, before the next kind",
+         sectMarkRows({{&kSb, "/00"}, {&kGch, "01/01"}, {&kTu, "/00"}}),
+         &kGch,
+         "02",
+         {u("СБ//00"), u("ГЧ/01/01"), u("ГЧ/02/00"), u("ТУ//00")},
+         false,
+         false,
+         2},
+        {"a new row at the end",
+         sectMarkRows({{&kSb, "/00"}}),
+         &kTu,
+         "01",
+         {u("СБ//00"), u("ТУ/01/00")},
+         false,
+         false,
+         -1},
+        {"under const: one constant row, the others go with their approval sheets",
+         sectMarkRows({{&kSb, "/00"},
+                       {&kGch, "01/01"},
+                       {&kGch, "02/02"},
+                       {&kGch, "02/02/ЛУ"},
+                       {&kTu, "/00"}}),
+         &kGch,
+         "",
+         {u("СБ//00"), u("ГЧ//01"), u("ТУ//00")},
+         true,
+         true,
+         -1},
+        {"under const: the constant row keeps its approval sheet",
+         sectMarkRows({{&kGch, "01/01"}, {&kGch, "01/01/ЛУ"}, {&kGch, "02/02"}}),
+         &kGch,
+         "",
+         {u("ГЧ//01"), u("ГЧ-ЛУ//01")},
+         true,
+         true,
+         -1},
+        {"a constant row takes the execution with its approval sheet",
+         sectMarkRows({{&kSb, "/00"}, {&kGch, "/00"}, {&kGch, "/00/ЛУ"}}),
+         &kGch,
+         "02",
+         {u("СБ//00"), u("ГЧ/02/00"), u("ГЧ-ЛУ/02/00")},
+         true,
+         false,
+         1},
+        {"the execution's own row takes the suffix",
+         sectMarkRows({{&kGch, "01/01"}}),
+         &kGch,
+         "01",
+         {u("ГЧ/01/00")},
+         false,
+         false,
+         -1},
+    };
+    for (const auto& c : cases) {
+        const sr::RowEdit e = sr::MarkDocument(c.before, *c.kind, u(c.execution), u("00"));
+        EXPECT_EQ(sectMarkShow(e.rows), c.after) << c.what;
+        EXPECT_EQ(e.converted, c.converted) << c.what;
+        EXPECT_EQ(e.removed, c.removed) << c.what;
+        EXPECT_EQ(e.statusRow, c.status) << c.what;
+    }
+}
+
+TEST(SectMarkingRules, UnmarkingRemovesTheRowWithItsApprovalSheet)
+{
+    const struct {
+        const char* what;
+        velto::DokuArray before;
+        const char* numb;
+        const char* execution;
+        QStringList after;
+        bool removed;
+    } cases[] = {
+        {"with its approval sheet",
+         sectMarkRows({{&kSb, "/00"}, {&kGch, "01/01"}, {&kGch, "01/01/ЛУ"}, {&kTu, "/00"}}),
+         "010",
+         "01",
+         {u("СБ//00"), u("ТУ//00")},
+         true},
+        {"only the execution's row",
+         sectMarkRows({{&kGch, "01/01"}, {&kGch, "02/02"}}),
+         "010",
+         "02",
+         {u("ГЧ/01/01")},
+         true},
+        {"the last row empties the section",
+         sectMarkRows({{&kGch, "01/01"}}),
+         "010",
+         "01",
+         {u("//")},
+         true},
+        {"no row of the execution: nothing",
+         sectMarkRows({{&kGch, "01/01"}}),
+         "010",
+         "02",
+         {u("ГЧ/01/01")},
+         false},
+    };
+    for (const auto& c : cases) {
+        const sr::RowEdit e = sr::UnmarkDocument(c.before, u(c.numb), u(c.execution));
+        EXPECT_EQ(sectMarkShow(e.rows), c.after) << c.what;
+        EXPECT_EQ(e.removed, c.removed) << c.what;
+    }
+}
+
+TEST(SectMarkingRules, DocumentsOfEveryExecutionMergeIntoConstantData)
+{
+    velto::DokuArray same = sectMarkRows({{&kSb, "/00"}, {&kGch, "01/00"}, {&kGch, "02/00"}});
+    // One execution: nothing changes.
+    velto::DokuArray one = same;
+    EXPECT_FALSE(sr::FindConstData(1, one));
+    EXPECT_EQ(sectMarkShow(one), sectMarkShow(same));
+    // Two: the two rows of one code and suffix become one constant row.
+    EXPECT_TRUE(sr::FindConstData(2, same));
+    EXPECT_EQ(sectMarkShow(same), (QStringList{u("СБ//00"), u("ГЧ//00")}));
+    // Three executions, only two have it; or two with other suffixes: nothing.
+    for (const auto& [n, rows] :
+         {std::pair{3, sectMarkRows({{&kGch, "01/00"}, {&kGch, "02/00"}})},
+          std::pair{2, sectMarkRows({{&kGch, "01/01"}, {&kGch, "02/02"}})}}) {
+        velto::DokuArray r = rows;
+        EXPECT_FALSE(sr::FindConstData(n, r)) << n;
+        EXPECT_EQ(sectMarkShow(r), sectMarkShow(rows)) << n;
+    }
+    velto::DokuArray three =
+        sectMarkRows({{&kGch, "01/00"}, {&kGch, "02/00"}, {&kGch, "03/00"}, {&kTu, "01/00"}});
+    EXPECT_TRUE(sr::FindConstData(3, three));
+    EXPECT_EQ(sectMarkShow(three), (QStringList{u("ГЧ//00"), u("ТУ/01/00")}));
+}
+
+TEST(SectMarkingRules, TheApprovalSheetOfADocument)
+{
+    velto::DokuArray docs = sectMarkRows({{&kSb, "/00"}, {&kGch, "02/01"}, {&kTu, "/00"}});
+    docs.at(Doku::Format, 1) = u("A1");
+    EXPECT_EQ(sr::AddApprovalSheet(docs, u("ГЧ"), u("00"), u("02"), u("n")), -1);
+    EXPECT_EQ(sr::AddApprovalSheet(docs, u("ГЧ"), u("01"), u("01"), u("n")), -1);
+    ASSERT_EQ(
+        sr::AddApprovalSheet(docs, u("ГЧ"), u("01"), u("02"), u("Размножать по особому указанию")),
+        2);
+    EXPECT_EQ(sectMarkShow(docs),
+              (QStringList{u("СБ//00"), u("ГЧ/02/01"), u("ГЧ-ЛУ/02/01"), u("ТУ//00")}));
+    const struct {
+        int field;
+        const char* value;
+    } fields[] = {{Doku::TdocId, "010"},
+                  {Doku::Base, "АБВГ.301100.000"},
+                  {Doku::NaimLine, "Габаритный чертеж Лист утверждения"},
+                  {Doku::NaimCrLf, "Габаритный чертеж Лист утверждения"},
+                  {Doku::Format, "A4"},
+                  {Doku::Note, "Размножать по особому указанию"},
+                  {Doku::Group, "1"},
+                  {Doku::Numb, "010"},
+                  {Doku::Weight, "1,010"}};
+    for (const auto& f : fields)
+        EXPECT_EQ(docs.at(f.field, 2), u(f.value)) << f.field;
+    EXPECT_EQ(sr::ApprovalRowOf(docs, 1), 2);
+    EXPECT_EQ(sr::ApprovalRowOf(docs, 0), -1);
+    EXPECT_EQ(sr::DocRowByName(docs, u("Габаритный чертеж"), u("02")), 1);
+    EXPECT_EQ(sr::DocRowByName(docs, u("Габаритный чертеж"), QString()), -1);
+
+    EXPECT_EQ(sr::RemoveApprovalSheet(docs, u("ГЧ"), u("00"), u("02")), -1);
+    EXPECT_EQ(sr::RemoveApprovalSheet(docs, u("ГЧ"), u("01"), u("02")), 2);
+    EXPECT_EQ(sectMarkShow(docs), (QStringList{u("СБ//00"), u("ГЧ/02/01"), u("ТУ//00")}));
+}

@@ -3,6 +3,8 @@
 #include "core/Executions.h"
 #include "core/TextHelpers.h"
 
+#include <algorithm>
+
 namespace velto::sect {
 
 namespace {
@@ -584,6 +586,67 @@ int RemoveApprovalSheet(DokuArray& docs, const QString& code, const QString& suf
             return j;
         }
     return -1;
+}
+
+// ---- Text boxes ----------------------------------------------------------------------------
+
+NameKeyResult NameKeyUp(const QString& stored, const QString& text, int cursor, int keyCode)
+{
+    using R = NameKeyResult;
+    const QString crlf = QStringLiteral("\r\n");
+    const auto done = [](R::Kind kind, const QString& t, int p) {
+        return R{kind, t, std::max(0, p)};
+    };
+    if ((keyCode >= 33 && keyCode <= 40) || stored.isEmpty() || text == stored) return R{};
+    int p = cursor;
+    if (keyCode == 8) {
+        ++p;
+    } else if (keyCode == 13) {
+        if (!text.contains(u' ' + crlf) && !text.contains(crlf + u' '))
+            return done(R::Restore, stored, p - 2);
+    } else if (keyCode != 46) {
+        return done(R::Restore, stored, p);
+    }
+    const auto bare = [&crlf](QString t) {
+        t.remove(crlf);
+        t.remove(u' ');
+        return t;
+    };
+    if (bare(stored) != bare(text)) return done(R::Restore, stored, p);
+    QString t = text;
+    if (keyCode == 8) {
+        t = t.left(std::max(0, p - 1)) + u' ' + t.mid(std::max(0, p - 1));
+    } else if (keyCode == 46) {
+        t = t.left(std::max(0, p)) + u' ' + t.mid(std::max(0, p));
+    } else {
+        if (t.contains(crlf + u' ')) t.replace(crlf + u' ', crlf);
+        if (t.contains(u' ' + crlf)) {
+            t.replace(u' ' + crlf, crlf);
+            --p;
+        }
+    }
+    return done(R::Learn, CleanLineBreaks(t, crlf), p);
+}
+
+QString NoteLearnText(const QString& format, const QString& note)
+{
+    if (format.size() <= 2) return note;
+    return QStringLiteral("*) ") + format + QStringLiteral("\r\n") + note;
+}
+
+QString NoteLearnColumn(const QString& variantLetter)
+{
+    return variantLetter == QStringLiteral("А") ? QStringLiteral("SP_PRMA")
+                                                : QStringLiteral("SP_PRMB");
+}
+
+NoteArray NotesOfText(const QString& text)
+{
+    NoteArray notes;
+    if (text.isEmpty()) return notes;
+    for (const QString& line : text.split(QStringLiteral("\r\n")))
+        notes.append(line);
+    return notes;
 }
 
 } // namespace velto::sect

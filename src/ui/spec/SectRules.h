@@ -191,4 +191,24 @@ int AddApprovalSheet(DokuArray& docs, const QString& code, const QString& suffix
 int RemoveApprovalSheet(DokuArray& docs, const QString& code, const QString& suffix,
                         const QString& execution);
 
+// ---- Text boxes ----------------------------------------------------------------------------
+
+// What a key released in a name box makes of its text: only the line layout of the stored
+// text may change. Restore puts the stored text back, Learn takes the new layout (and its
+// breaks are learnt); the cursor counts in the CR LF text and is never below 0.
+struct NameKeyResult {
+    enum Kind { Nothing, Restore, Learn } kind = Nothing;
+    QString text;
+    int cursor = 0;
+};
+NameKeyResult NameKeyUp(const QString& stored, const QString& text, int cursor, int keyCode);
+
+// The note of a document as its breaks are learnt: "*) " and the format on a line of its own
+// before the note for a format longer than two characters.
+QString NoteLearnText(const QString& format, const QString& note);
+// The mask column of the note breaks by the letter of the variant box: "SP_PRMA" for "А".
+QString NoteLearnColumn(const QString& variantLetter);
+// The notes of the notes box: its lines, or one empty line.
+NoteArray NotesOfText(const QString& text);
+
 } // namespace velto::sect

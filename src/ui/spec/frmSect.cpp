@@ -3,6 +3,7 @@
 #include "core/Context.h"
 #include "core/Executions.h"
 #include "core/Messages.h"
+#include "core/Settings.h"
 #include "core/SystemCalls.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/runtime/Error.h"
@@ -10,6 +11,7 @@
 #include "platform/widgets/ControlTable.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/ImageList.h"
+#include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/PictureBox.h"
 #include "platform/widgets/RedrawFreeze.h"
@@ -21,7 +23,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -248,6 +252,9 @@ void frmSect::buildControls()
     cboIsp->installEventFilter(this);
     if (cboIsp->lineEdit()) cboIsp->lineEdit()->installEventFilter(this);
     connect(chkLU, &QCheckBox::clicked, this, &frmSect::chkLU_Click);
+    txtNaim->editor()->installEventFilter(this);
+    txtPrim->editor()->installEventFilter(this);
+    connect(txtNote, &wid::TextBox::Change, this, &frmSect::txtNote_Change);
 }
 
 frmSpec* frmSect::specWindow() const
@@ -272,6 +279,21 @@ QString frmSect::noteMask() const
     if (!spec) return QString();
     return sr::NoteMaskColumn(spec->fgSpec[0] && !spec->fgSpec[0]->isHidden(),
                               spec->fgSpec[1] && !spec->fgSpec[1]->isHidden());
+}
+
+bool frmSect::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const int code = wid::ClassicKeyCode(k->key(), k->modifiers());
+        if (watched == cboIsp || (cboIsp && watched == cboIsp->lineEdit()))
+            cboIsp_KeyUp(code, int(k->modifiers()));
+        else if (txtNaim && watched == txtNaim->editor())
+            txtNaim_KeyUp(code, int(k->modifiers()));
+    } else if (event->type() == QEvent::FocusOut && txtPrim && watched == txtPrim->editor()) {
+        txtPrim_LostFocus();
+    }
+    return velto::Form::eventFilter(watched, event);
 }
 
 // ---- Opening and closing ----------------------------------------------------------------------
@@ -301,6 +323,8 @@ void frmSect::Form_Load()
         if (n.expanded) tvSect->node(n.key)->setExpanded(true);
     // 7.
     picNote->setGeometry(picNaim->geometry());
+    txtVarSp->setText(ctx().settings->VariantSpec == QStringLiteral("0") ? QStringLiteral("А")
+                                                                         : QStringLiteral("Б"));
     txtNote->setText(arrNote.at(0).isEmpty() ? QString()
                                              : arrNote.lines().join(QStringLiteral("\r\n")));
     // 8.
@@ -342,16 +366,6 @@ void frmSect::Form_Unload(bool& cancel)
 void frmSect::cmdClose_Click()
 {
     Unload();
-}
-
-void frmSect::TextBoxKeyUp(QPlainTextEdit* box, const QString& reference, int keyCode, int shift,
-                           const QString& extra)
-{
-    (void)box;
-    (void)reference;
-    (void)keyCode;
-    (void)shift;
-    (void)extra;
 }
 
 // ---- Section tree -----------------------------------------------------------------------------

@@ -52,7 +52,9 @@ public:
     // of the rows given); true when it merged.
     bool FindConstData(int executions, velto::DokuArray* rows = nullptr);
 
-    // The line-breaking edit of the window's heading boxes: nothing is restricted yet.
+    // The line-breaking edit of a name box (the dialog's and the window's heading boxes): a
+    // key that changes the words puts the stored text back; a changed layout is learnt and
+    // the window's specification refilled.
     void TextBoxKeyUp(QPlainTextEdit* box, const QString& reference, int keyCode, int shift,
                       const QString& extra);
 
@@ -69,6 +71,10 @@ public Q_SLOTS:
     void cboIsp_KeyUp(int keyCode, int shift);
     void cboIsp_Click();
     void chkLU_Click();
+    // frmSect_Texts.cpp: the name, note and notes boxes.
+    void txtNaim_KeyUp(int keyCode, int shift);
+    void txtPrim_LostFocus();
+    void txtNote_Change();
 
 protected:
     void Form_Load() override;
@@ -86,6 +92,8 @@ private:
     QString currentSuffix() const;
     // The executions tree rebuilt for E with E's node selected ("const" for an empty E).
     void refillVarFor(const QString& execution);
+    // The window's specification refilled, its component list keeping the selected item.
+    void refillSpecKeepingSelection();
 
 public:
     // ==== The dialog's copies of the window's sections =========================================

@@ -10,7 +10,6 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/widgets/CheckListBox.h"
-#include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/TreeView.h"
 #include "ui/spec/SectRules.h"
@@ -18,8 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -247,14 +244,4 @@ void frmSect::chkLU_Click()
         velto::AppMsgBox(QStringLiteral("chkLU_Click: ") + QString::fromUtf8(e.what()),
                          wid::mb::OK);
     }
-}
-
-bool frmSect::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyRelease &&
-        (watched == cboIsp || (cboIsp && watched == cboIsp->lineEdit()))) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        cboIsp_KeyUp(wid::ClassicKeyCode(k->key(), k->modifiers()), int(k->modifiers()));
-    }
-    return velto::Form::eventFilter(watched, event);
 }

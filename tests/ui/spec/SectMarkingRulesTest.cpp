@@ -253,3 +253,54 @@ TEST(SectMarkingRules, TheApprovalSheetOfADocument)
     EXPECT_EQ(sr::RemoveApprovalSheet(docs, u("ГЧ"), u("01"), u("02")), 2);
     EXPECT_EQ(sectMarkShow(docs), (QStringList{u("СБ//00"), u("ГЧ/02/01"), u("ТУ//00")}));
 }
+
+TEST(SectTextRules, ANameKeyChangesOnlyTheLineLayout)
+{
+    using R = sr::NameKeyResult;
+    const QString crlf = u("\r\n");
+    const struct {
+        const char* what;
+        const char* stored;
+        QString text;
+        int cursor;
+        int key;
+        R::Kind kind;
+        QString result;
+        int resultCursor;
+    } cases[] = {
+        {"Enter inside a word", "Болт М12", u("Бо") + crlf + u("лт М12"), 4, 13, R::Restore,
+         u("Болт М12"), 2},
+        {"Enter at a blank", "Болт М12х60", u("Болт ") + crlf + u("М12х60"), 7, 13, R::Learn,
+         u("Болт") + crlf + u("М12х60"), 6},
+        {"Enter before a blank", "Болт М12х60", u("Болт") + crlf + u(" М12х60"), 6, 13, R::Learn,
+         u("Болт") + crlf + u("М12х60"), 6},
+        {"Backspace at a line's start", "Болт\r\nМ12х60", u("БолтМ12х60"), 4, 8, R::Learn,
+         u("Болт М12х60"), 5},
+        {"Delete at a line's end", "Болт\r\nМ12х60", u("БолтМ12х60"), 4, 46, R::Learn,
+         u("Болт М12х60"), 4},
+        {"a typed letter", "Болт", u("Болтх"), 5, 88, R::Restore, u("Болт"), 5},
+        {"Backspace inside a word", "Болт М12", u("Бол М12"), 3, 8, R::Restore, u("Болт М12"), 4},
+        {"a cursor computed below 0", "АБ", crlf + u("АБ"), 1, 13, R::Restore, u("АБ"), 0},
+        {"an arrow key", "Болт", u("Болтх"), 5, 37, R::Nothing, QString(), 0},
+        {"no stored text", "", u("Болтх"), 5, 88, R::Nothing, QString(), 0},
+        {"the stored text", "Болт", u("Болт"), 2, 88, R::Nothing, QString(), 0},
+    };
+    for (const auto& c : cases) {
+        const R r = sr::NameKeyUp(u(c.stored), c.text, c.cursor, c.key);
+        EXPECT_EQ(r.kind, c.kind) << c.what;
+        if (c.kind == R::Nothing) continue;
+        EXPECT_EQ(r.text, c.result) << c.what;
+        EXPECT_EQ(r.cursor, c.resultCursor) << c.what;
+    }
+}
+
+TEST(SectTextRules, NoteBreaksAndNotesLines)
+{
+    EXPECT_EQ(sr::NoteLearnText(u("A4, A3"), u("Допускается")), u("*) A4, A3\r\nДопускается"));
+    EXPECT_EQ(sr::NoteLearnText(u("A4"), u("Допускается")), u("Допускается"));
+    EXPECT_EQ(sr::NoteLearnColumn(u("А")), u("SP_PRMA"));
+    EXPECT_EQ(sr::NoteLearnColumn(u("Б")), u("SP_PRMB"));
+    EXPECT_EQ(sr::NotesOfText(QString()).lines(), QStringList{QString()});
+    EXPECT_EQ(sr::NotesOfText(u("1 Допуск\r\n2 Покрытие")).lines(),
+              (QStringList{u("1 Допуск"), u("2 Покрытие")}));
+}

@@ -60,6 +60,15 @@ QString CheckListBox::itemText(int index) const
     return at(index)->text();
 }
 
+void CheckListBox::setItemText(int index, const QString& text)
+{
+    QListWidgetItem* it = at(index);
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    it->setText(text);
+    m_quiet = quiet;
+}
+
 int CheckListBox::itemData(int index) const
 {
     return at(index)->data(kCheckListDataRole).toInt();

@@ -20,6 +20,7 @@ public:
     void clearItems();
     int listCount() const { return count(); }
     QString itemText(int index) const;
+    void setItemText(int index, const QString& text);
     int itemData(int index) const;
     bool checked(int index) const;
     void setChecked(int index, bool on);

@@ -588,6 +588,60 @@ int RemoveApprovalSheet(DokuArray& docs, const QString& code, const QString& suf
     return -1;
 }
 
+// ---- Order of documents --------------------------------------------------------------------
+
+int MoveTargetRow(int row, int rows, bool down)
+{
+    if (row < 0 || row >= rows) return -1;
+    const int to = down ? row + 1 : row - 1;
+    return to >= 0 && to < rows ? to : -1;
+}
+
+void RenumberDocuments(DokuArray& docs, const QString& idA, const QString& numbA,
+                       const QString& idB, const QString& numbB)
+{
+    QVector<DokuArray::Entry> rows;
+    for (int i = 0; i < docs.count(); ++i) {
+        DokuArray::Entry e = docs.entry(i);
+        if (e[Doku::Weight].isEmpty() && e[Doku::DocCode].isEmpty()) continue;
+        if (e[Doku::TdocId] == idA)
+            e[Doku::Numb] = numbA;
+        else if (e[Doku::TdocId] == idB)
+            e[Doku::Numb] = numbB;
+        rows << e;
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const DokuArray::Entry& a, const DokuArray::Entry& b) {
+                         return a[Doku::Numb].compare(b[Doku::Numb]) < 0;
+                     });
+    docs = sectRowsOf(rows);
+}
+
+void NumbersFromKinds(DokuArray& docs, const QVector<QStringList>& kinds)
+{
+    for (int i = 0; i < docs.count(); ++i)
+        for (const QStringList& k : kinds)
+            if (!docs.at(Doku::TdocId, i).isEmpty() &&
+                k.value(Doku::TdocId) == docs.at(Doku::TdocId, i)) {
+                docs.at(Doku::Numb, i) = k.value(Doku::Numb);
+                break;
+            }
+}
+
+void KeepKindNames(QVector<QStringList>& reloaded, const QVector<QStringList>& before)
+{
+    for (QStringList& k : reloaded) {
+        while (k.size() < Doku::Count)
+            k << QString();
+        for (const QStringList& old : before)
+            if (old.value(Doku::TdocId) == k.at(Doku::TdocId)) {
+                k[Doku::NaimLine] = old.value(Doku::NaimLine);
+                k[Doku::NaimCrLf] = old.value(Doku::NaimCrLf);
+                break;
+            }
+    }
+}
+
 // ---- Text boxes ----------------------------------------------------------------------------
 
 NameKeyResult NameKeyUp(const QString& stored, const QString& text, int cursor, int keyCode)

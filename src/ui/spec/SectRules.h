@@ -191,6 +191,20 @@ int AddApprovalSheet(DokuArray& docs, const QString& code, const QString& suffix
 int RemoveApprovalSheet(DokuArray& docs, const QString& code, const QString& suffix,
                         const QString& execution);
 
+// ---- Order of documents --------------------------------------------------------------------
+
+// The row a move goes to: the next one down, the previous one up; -1 past either end.
+int MoveTargetRow(int row, int rows, bool down);
+// After two kinds exchanged their order numbers: every document of either kind carries its
+// kind's new number, and the documents are put in the order of the numbers (text order; rows
+// of one number, a document and its approval sheet, keep their order).
+void RenumberDocuments(DokuArray& docs, const QString& idA, const QString& numbA,
+                       const QString& idB, const QString& numbB);
+// Every document takes the order number of its kind (by id, field 0) from the kinds table.
+void NumbersFromKinds(DokuArray& docs, const QVector<QStringList>& kinds);
+// The name fields (5 and 6) that each kind had before a reload, found by its id.
+void KeepKindNames(QVector<QStringList>& reloaded, const QVector<QStringList>& before);
+
 // ---- Text boxes ----------------------------------------------------------------------------
 
 // What a key released in a name box makes of its text: only the line layout of the stored

@@ -252,6 +252,10 @@ void frmSect::buildControls()
     cboIsp->installEventFilter(this);
     if (cboIsp->lineEdit()) cboIsp->lineEdit()->installEventFilter(this);
     connect(chkLU, &QCheckBox::clicked, this, &frmSect::chkLU_Click);
+    for (int i = 0; i < 2; ++i)
+        connect(cmdArrow[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdArrow_Click(i); });
+    connect(cmdSequByESKD, &QPushButton::clicked, this, &frmSect::cmdSequByESKD_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmSect::cmdClear_Click);
     txtNaim->editor()->installEventFilter(this);
     txtPrim->editor()->installEventFilter(this);
     connect(txtNote, &wid::TextBox::Change, this, &frmSect::txtNote_Change);

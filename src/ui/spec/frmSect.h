@@ -71,6 +71,10 @@ public Q_SLOTS:
     void cboIsp_KeyUp(int keyCode, int shift);
     void cboIsp_Click();
     void chkLU_Click();
+    // frmSect_Order.cpp: the order of the document kinds and the clearing of the section.
+    void cmdArrow_Click(int index);
+    void cmdSequByESKD_Click();
+    void cmdClear_Click();
     // frmSect_Texts.cpp: the name, note and notes boxes.
     void txtNaim_KeyUp(int keyCode, int shift);
     void txtPrim_LostFocus();

@@ -18,6 +18,9 @@ TEST(CheckListBox, ItemsCountFromZeroWithTheirDataAndMarks)
     EXPECT_EQ(list.itemText(1), QStringLiteral(" ПЗ\tПояснительная записка"));
     EXPECT_EQ(list.itemData(0), 4);
     EXPECT_EQ(list.itemData(1), 9);
+    list.setItemText(1, QStringLiteral(" ТУ\tТехнические условия"));
+    EXPECT_EQ(list.itemText(1), QStringLiteral(" ТУ\tТехнические условия"));
+    EXPECT_EQ(list.itemData(1), 9);
     EXPECT_FALSE(list.checked(0));
     list.setChecked(1, true);
     EXPECT_TRUE(list.checked(1));

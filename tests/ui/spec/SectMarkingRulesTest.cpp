@@ -304,3 +304,39 @@ TEST(SectTextRules, NoteBreaksAndNotesLines)
     EXPECT_EQ(sr::NotesOfText(u("1 Допуск\r\n2 Покрытие")).lines(),
               (QStringList{u("1 Допуск"), u("2 Покрытие")}));
 }
+
+TEST(SectOrderRules, MovesAndTheNumbersOfTheDocuments)
+{
+    const struct {
+        int row, rows;
+        bool down;
+        int to;
+    } moves[] = {{0, 3, true, 1},  {2, 3, true, -1},  {0, 3, false, -1},
+                 {2, 3, false, 1}, {-1, 3, true, -1}, {0, 0, true, -1}};
+    for (const auto& m : moves)
+        EXPECT_EQ(sr::MoveTargetRow(m.row, m.rows, m.down), m.to) << m.row << m.down;
+
+    // «СБ» (000) and «ГЧ» (010) exchange their numbers: every document of either kind takes
+    // its kind's new number, approval sheets stay after their documents.
+    velto::DokuArray docs = sectMarkRows(
+        {{&kSb, "01/00"}, {&kSb, "01/00/ЛУ"}, {&kGch, "01/00"}, {&kSb, "02/00"}, {&kTu, "/00"}});
+    sr::RenumberDocuments(docs, u("000"), u("010"), u("010"), u("000"));
+    EXPECT_EQ(sectMarkShow(docs), (QStringList{u("ГЧ/01/00"), u("СБ/01/00"), u("СБ-ЛУ/01/00"),
+                                               u("СБ/02/00"), u("ТУ//00")}));
+    for (int i : {1, 2, 3})
+        EXPECT_EQ(docs.at(Doku::Numb, i), u("010")) << i;
+    EXPECT_EQ(docs.at(Doku::Numb, 0), u("000"));
+
+    QVector<QStringList> kinds = {kSb, kGch};
+    kinds[0][Doku::Numb] = u("007");
+    sr::NumbersFromKinds(docs, kinds);
+    EXPECT_EQ(docs.at(Doku::Numb, 1), u("007"));
+    EXPECT_EQ(docs.at(Doku::Numb, 0), u("010"));
+
+    QVector<QStringList> reloaded = {kGch, kSb};
+    QVector<QStringList> before = {kSb, kGch};
+    before[0][Doku::NaimLine] = u("Чертеж сборочный");
+    sr::KeepKindNames(reloaded, before);
+    EXPECT_EQ(reloaded[1][Doku::NaimLine], u("Чертеж сборочный"));
+    EXPECT_EQ(reloaded[0][Doku::NaimLine], u("Габаритный чертеж"));
+}

@@ -642,6 +642,26 @@ void KeepKindNames(QVector<QStringList>& reloaded, const QVector<QStringList>& b
     }
 }
 
+// ---- Splitter between the trees -----------------------------------------------------------
+
+float SplitterDragTop(float top, float y, float height, float varTop, float sectTop,
+                      float sectHeight)
+{
+    float t = top + y - 0.4f * height;
+    if (t < varTop + height) t = varTop + height;
+    if (t > sectTop + sectHeight - 2 * height) t = sectTop + sectHeight - 2 * height;
+    return t;
+}
+
+TreesLayout TreesAtSplitter(float splitterTop, float splitterHeight, float varTop, float listBottom)
+{
+    TreesLayout l;
+    l.varHeight = splitterTop - varTop;
+    l.sectTop = splitterTop + splitterHeight;
+    l.sectHeight = listBottom - l.sectTop;
+    return l;
+}
+
 // ---- Text boxes ----------------------------------------------------------------------------
 
 NameKeyResult NameKeyUp(const QString& stored, const QString& text, int cursor, int keyCode)

@@ -205,6 +205,22 @@ void NumbersFromKinds(DokuArray& docs, const QVector<QStringList>& kinds);
 // The name fields (5 and 6) that each kind had before a reload, found by its id.
 void KeepKindNames(QVector<QStringList>& reloaded, const QVector<QStringList>& before);
 
+// ---- Splitter between the trees -----------------------------------------------------------
+
+// The splitter's top while it is dragged (twips): its top + Y − 0.4 × its height, kept one
+// splitter height below the executions tree's top and two above the section tree's bottom.
+float SplitterDragTop(float top, float y, float height, float varTop, float sectTop,
+                      float sectHeight);
+// The two trees at a splitter: the executions tree down to it, the section tree from below it
+// down to the bottom of the item list.
+struct TreesLayout {
+    float varHeight = 0;
+    float sectTop = 0;
+    float sectHeight = 0;
+};
+TreesLayout TreesAtSplitter(float splitterTop, float splitterHeight, float varTop,
+                            float listBottom);
+
 // ---- Text boxes ----------------------------------------------------------------------------
 
 // What a key released in a name box makes of its text: only the line layout of the stored

@@ -18,6 +18,7 @@
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/TreeView.h"
+#include "ui/spec/LimitMarkerBars.h"
 #include "ui/spec/SectRules.h"
 #include "ui/spec/frmSpec.h"
 
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -82,10 +84,8 @@ std::vector<wid::ControlRow> sectLayout()
         {"txtNaim", -1, K::TextArea, {}, "picNaim", 60, 240, 3135, 1155},
         {"lblPrim", 0, K::Label, "&Примечание :", "picNaim", 3240, 0, 1515, 240},
         {"txtPrim", -1, K::TextArea, {}, "picNaim", 3240, 240, 1515, 1155},
-        {"picLimit", 0, K::Picture, {}, "picNaim", 1605, 240, 45, 1155},
-        {"picLimit", 1, K::Picture, {}, "picNaim", 3975, 240, 45, 1155},
-        {"picVarSp", -1, K::Picture, {}, "picNaim", 3885, 1170, 225, 225},
-        {"txtVarSp", -1, K::TextBox, {}, "picVarSp", 0, 0, 225, 225},
+        {"picVarSp", -1, K::Picture, {}, "picNaim", 3930, 1200, 115, 195},
+        {"txtVarSp", -1, K::TextBox, {}, "picVarSp", 0, 0, 115, 195},
     };
     const char* tips[3] = {"Изменить", "Добавить", "Удалить"};
     for (int i = 0; i < 3; ++i)
@@ -102,7 +102,6 @@ std::vector<wid::ControlRow> sectLayout()
     rows.push_back({"picNote", -1, K::Picture, {}, {}, 60, 7080, 5175, 1455});
     rows.push_back({"lblNote", -1, K::Label, "&Прим&ечание —", "picNote", 60, 0, 4695, 240});
     rows.push_back({"txtNote", -1, K::TextArea, {}, "picNote", 60, 240, 4695, 1155});
-    rows.push_back({"picLimit", 2, K::Picture, {}, "picNote", 2385, 240, 45, 1155});
     rows.push_back({"lblVar", -1, K::Label, "Постоянные данные", {}, 4320, 60, 3375, 315});
     rows.push_back({"tvVar", -1, K::Tree, {}, {}, 4320, 420, 3375, 3375});
     rows.push_back({"picLimitVar", -1, K::Picture, {}, {}, 4320, 3660, 3135, 75});
@@ -197,8 +196,6 @@ void frmSect::buildControls()
     lblPrim = c.as<QLabel>(s("lblPrim"), 0);
     txtPrim = c.as<wid::TextBox>(s("txtPrim"));
     chkHead = c.as<QCheckBox>(s("chkHead"));
-    for (int i = 0; i < 3; ++i)
-        picLimit[size_t(i)] = c.as<wid::PictureBox>(s("picLimit"), i);
     picVarSp = c.as<wid::PictureBox>(s("picVarSp"));
     txtVarSp = c.as<QLineEdit>(s("txtVarSp"));
     for (int i = 0; i < 3; ++i) {
@@ -229,8 +226,14 @@ void frmSect::buildControls()
     bold.setBold(true);
     lblVar->setFont(bold);
     txtVarSp->setAlignment(Qt::AlignCenter);
+    limitBars = new velto::LimitMarkerBars(QStringLiteral("frmSect"),
+                                           {txtNaim, txtPrim, txtNote, picVarSp, txtVarSp},
+                                           &mbDragging, this);
     for (int i = 0; i < 3; ++i)
-        picLimit[size_t(i)]->setBackColor(QColor(0, 0, 255));
+        picLimit[size_t(i)] = limitBars->marker(i);
+    txtVarSp->setFrame(false);
+    txtVarSp->setReadOnly(true);
+    picLimitVar->installEventFilter(this);
     picLimitVar->setBackColor(QColor(192, 192, 192));
     picLimitVar->setCursor(Qt::SizeVerCursor);
     cmdArrow[0]->setText(QStringLiteral("▼"));
@@ -296,6 +299,20 @@ bool frmSect::eventFilter(QObject* watched, QEvent* event)
             txtNaim_KeyUp(code, int(k->modifiers()));
     } else if (event->type() == QEvent::FocusOut && txtPrim && watched == txtPrim->editor()) {
         txtPrim_LostFocus();
+    } else if (picLimitVar && watched == picLimitVar &&
+               (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                event->type() == QEvent::MouseButtonRelease)) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        const float x = float(velto::PixelsToTwips(int(m->position().x())));
+        const float y = float(velto::PixelsToTwips(int(m->position().y())));
+        const int button = m->button() == Qt::LeftButton ? 1 : 0;
+        if (event->type() == QEvent::MouseButtonPress)
+            picLimitVar_MouseDown(button, 0, x, y);
+        else if (event->type() == QEvent::MouseMove)
+            picLimitVar_MouseMove(button, 0, x, y);
+        else
+            picLimitVar_MouseUp(button, 0, x, y);
+        return true;
     }
     return velto::Form::eventFilter(watched, event);
 }
@@ -327,8 +344,6 @@ void frmSect::Form_Load()
         if (n.expanded) tvSect->node(n.key)->setExpanded(true);
     // 7.
     picNote->setGeometry(picNaim->geometry());
-    txtVarSp->setText(ctx().settings->VariantSpec == QStringLiteral("0") ? QStringLiteral("А")
-                                                                         : QStringLiteral("Б"));
     txtNote->setText(arrNote.at(0).isEmpty() ? QString()
                                              : arrNote.lines().join(QStringLiteral("\r\n")));
     // 8.
@@ -342,6 +357,8 @@ void frmSect::Form_Load()
         node->setExpanded(true);
         tvSect_NodeClick(node);
     }
+    // 10.
+    LimitMarkersPlace();
     // 11.
     mbFilling = false;
     velto::SetFormTopMost(this, true);

@@ -14,6 +14,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class frmSpec;
+namespace velto {
+class LimitMarkerBars;
+}
 namespace wid {
 class CheckListBox;
 class ImageList;
@@ -75,6 +78,15 @@ public Q_SLOTS:
     void cmdArrow_Click(int index);
     void cmdSequByESKD_Click();
     void cmdClear_Click();
+    // frmSect_Limits.cpp: the limit markers and the splitter between the two trees.
+    // Button 1 is the left one; X and Y are in twips within the splitter.
+    void picLimitVar_MouseDown(int button, int shift, float x, float y);
+    void picLimitVar_MouseMove(int button, int shift, float x, float y);
+    void picLimitVar_MouseUp(int button, int shift, float x, float y);
+    // The markers, the letter and the splitter placed as the dialog opens.
+    void LimitMarkersPlace();
+    // After the options changed: the current form applied to the note box and its marker.
+    void LimitsSave();
     // frmSect_Texts.cpp: the name, note and notes boxes.
     void txtNaim_KeyUp(int keyCode, int shift);
     void txtPrim_LostFocus();
@@ -106,6 +118,10 @@ public:
     velto::NoteArray arrNote;
     // True while the dialog fills or reselects its own controls.
     bool mbFilling = false;
+    // A marker or the splitter is being dragged.
+    bool mbDragging = false;
+    // The splitter's top in twips, as it was placed or dragged.
+    float mSplitterTop = 0;
     // True while lstNaim_Click sets the approval box.
     bool mbApprovalFilling = false;
 
@@ -131,7 +147,8 @@ public:
     QLabel* lblPrim = nullptr; // lblPrim(0)
     wid::TextBox* txtPrim = nullptr;
     QCheckBox* chkHead = nullptr;
-    std::array<wid::PictureBox*, 3> picLimit{};
+    std::array<QWidget*, 3> picLimit{}; // made by the marker bars
+    velto::LimitMarkerBars* limitBars = nullptr;
     wid::PictureBox* picVarSp = nullptr;
     QLineEdit* txtVarSp = nullptr;
     std::array<QPushButton*, 3> cmdDB{};

@@ -340,3 +340,17 @@ TEST(SectOrderRules, MovesAndTheNumbersOfTheDocuments)
     EXPECT_EQ(reloaded[1][Doku::NaimLine], u("Чертеж сборочный"));
     EXPECT_EQ(reloaded[0][Doku::NaimLine], u("Габаритный чертеж"));
 }
+
+TEST(SectSplitterRules, TheSplitterStaysBetweenTheTreesWhichFollowIt)
+{
+    // tvVar from 420, tvSect from 3840, 2475 high; the splitter 75 high.
+    const struct {
+        float top, y, want;
+    } cases[] = {{3660, 30, 3660}, {3660, -4000, 495}, {3660, 9000, 6165}, {1000, 130, 1100}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(sr::SplitterDragTop(c.top, c.y, 75, 420, 3840, 2475), c.want) << c.y;
+    const sr::TreesLayout l = sr::TreesAtSplitter(4597.5f, 75, 420, 6330);
+    EXPECT_FLOAT_EQ(l.varHeight, 4177.5f);
+    EXPECT_FLOAT_EQ(l.sectTop, 4672.5f);
+    EXPECT_FLOAT_EQ(l.sectHeight, 1657.5f);
+}

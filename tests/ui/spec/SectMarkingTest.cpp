@@ -8,6 +8,7 @@
 #include "core/SpecArrays.h"
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/GridView.h"
+#include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TreeView.h"
 #include "ui/spec/frmSect.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -134,6 +136,15 @@ TEST(SectMarking, AMarkedKindReachesTheWindowAndItsGridAndUnmarkingTakesItOut)
     EXPECT_TRUE(w.spec->arrDoku().at(Doku::DocCode, 0).isEmpty());
     EXPECT_FALSE(w.gridShows(u("Габаритный чертеж")));
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();
+
+    // Marked again, then the section cleared with Yes: the window and its grid lose it.
+    d.lstNaim->clickCheckbox(1);
+    ASSERT_TRUE(w.gridShows(u("Габаритный чертеж")));
+    w.messages.answer(wid::mb::ResYes);
+    d.cmdClear->click();
+    EXPECT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_TRUE(w.spec->arrDoku().at(Doku::DocCode, 0).isEmpty());
+    EXPECT_FALSE(w.gridShows(u("Габаритный чертеж")));
 }
 
 TEST(SectMarking, MarkingTheSecondExecutionLikeTheFirstMergesIntoConstantData)

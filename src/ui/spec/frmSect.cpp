@@ -233,6 +233,12 @@ void frmSect::buildControls()
         picLimit[size_t(i)] = limitBars->marker(i);
     txtVarSp->setFrame(false);
     txtVarSp->setReadOnly(true);
+    txtVarSp->setTextMargins(0, 0, 0, 0);
+    txtVarSp->setContentsMargins(0, 0, 0, 0);
+    QFont letter = txtVarSp->font();
+    letter.setPixelSize(10);
+    letter.setBold(true);
+    txtVarSp->setFont(letter);
     picLimitVar->installEventFilter(this);
     picLimitVar->setBackColor(QColor(192, 192, 192));
     picLimitVar->setCursor(Qt::SizeVerCursor);

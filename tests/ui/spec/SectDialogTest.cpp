@@ -1,7 +1,7 @@
 // The sections dialog on the specification window: opening on a section, the section tree and
 // its clicks, the executions tree, the item lists, and closing back into the window's grid.
 
-#include "SpecWorld.h"
+#include "SectSupport.h"
 
 #include "attributes/clsAttDoc.h"
 #include "cad/AssemblyFixture.h"
@@ -30,34 +30,12 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
+using sect_test::u;
 using velto::ctx;
 namespace Doku = velto::Doku;
 namespace Komt = velto::Komt;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-QStringList sectDialogKind(const char* code, const char* name, const char* group, const char* numb)
-{
-    QStringList k(Doku::Count);
-    k[Doku::TdocId] = u(numb);
-    k[Doku::DocCode] = u(code);
-    k[Doku::NaimLine] = u(name);
-    k[Doku::NaimCrLf] = u(name);
-    k[Doku::Format] = u("A4");
-    k[Doku::Group] = u(group);
-    k[Doku::Numb] = u(numb);
-    return k;
-}
 
 // The window with its sections, the document kinds, the executions; the dialog opened on a
 // section as the window's Sections menu opens it.
@@ -70,23 +48,14 @@ struct SectWorld : SpecWorld {
     SectWorld()
     {
         spec = &open();
-        ctx().DocTypesTable = {sectDialogKind("СБ", "Сборочный чертеж", "1", "000"),
-                               sectDialogKind("Э3", "Схема электрическая", "2", "010"),
-                               sectDialogKind("ТУ", "Технические условия", "3", "020"),
-                               sectDialogKind("РЭ", "Руководство по эксплуатации", "4", "030"),
-                               sectDialogKind("РК", "Руководство по ремонту", "5", "040"),
-                               sectDialogKind("ВП", "Ведомость покупных", "", "050")};
+        ctx().DocTypesTable = {sect_test::Kind("СБ", "Сборочный чертеж", "1", "000"),
+                               sect_test::Kind("Э3", "Схема электрическая", "2", "010"),
+                               sect_test::Kind("ТУ", "Технические условия", "3", "020"),
+                               sect_test::Kind("РЭ", "Руководство по эксплуатации", "4", "030"),
+                               sect_test::Kind("РК", "Руководство по ремонту", "5", "040"),
+                               sect_test::Kind("ВП", "Ведомость покупных", "", "050")};
         executions({u("")}, u("А12"));
-        // The assembly's own record and one part: the grid's rows are built from them.
-        auto top = std::make_shared<clsOccu>();
-        top->Sect(u("1"));
-        ctx().OccuArray.push_back(top);
-        auto part = std::make_shared<clsOccu>();
-        part->Sect(u("3"));
-        part->LineNew = u("Вал");
-        part->Pieces = u("1");
-        part->FullFileName = u("/proj/Вал.ipt");
-        ctx().OccuArray.push_back(part);
+        sect_test::AddGridRecords();
     }
     void executions(const QStringList& numbers, const QString& index)
     {
@@ -120,10 +89,7 @@ struct SectWorld : SpecWorld {
         spec->arrDoku(docs);
         spec->arrKomt(kits);
         spec->arrNote(notes);
-        ctx().SectionToOpen = section;
-        auto* dialog = new frmSect;
-        dialog->Load();
-        return *dialog;
+        return sect_test::OpenDialog(section);
     }
     frmSect* loaded() const
     {
@@ -458,7 +424,7 @@ TEST(SectDialog, OnALoadedAssemblyTheMenuOpensTheDocumentsAndClosingRefillsTheGr
     notes.append(u("1 Размеры для справок"));
     spec.arrNote(notes);
     // No database here: the kind of the assembly drawing as the load gave it.
-    c.DocTypesTable = {sectDialogKind("СБ", "Сборочный чертеж", "1", "000")};
+    c.DocTypesTable = {sect_test::Kind("СБ", "Сборочный чертеж", "1", "000")};
 
     w.action("mnuSectDoku")->trigger();
     auto* d = qobject_cast<frmSect*>(velto::LoadedForm(QStringLiteral("frmSect")));

@@ -1,7 +1,7 @@
 // The limit markers of the sections dialog and the splitter between its trees: placing at
 // opening, dragging within bounds, the stored positions and the form letter.
 
-#include "SpecWorld.h"
+#include "SectSupport.h"
 
 #include "core/SpecArrays.h"
 #include "platform/runtime/Numbers.h"
@@ -18,19 +18,10 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
+using sect_test::u;
 using velto::ctx;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 struct LimitsWorld : SpecWorld {
     frmSect* d = nullptr;
@@ -38,9 +29,7 @@ struct LimitsWorld : SpecWorld {
     frmSect& openDialog()
     {
         if (d) d->cmdClose_Click();
-        ctx().SectionToOpen = u("Документация");
-        d = new frmSect;
-        d->Load();
+        d = &sect_test::OpenDialog(u("Документация"));
         return *d;
     }
     double stored(const char* key) const

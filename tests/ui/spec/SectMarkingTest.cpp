@@ -1,7 +1,7 @@
 // Marking in the sections dialog: a marked kind's document reaches the window and its grid,
 // constant data merges, approval sheets follow their documents, the suffix and format combos.
 
-#include "SpecWorld.h"
+#include "SectSupport.h"
 
 #include "cad/clsOccu.h"
 #include "core/Executions.h"
@@ -22,34 +22,11 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
+using sect_test::u;
 using velto::ctx;
 namespace Doku = velto::Doku;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-QStringList sectMarkingTestKind(const char* code, const char* name, const char* numb)
-{
-    QStringList k(Doku::Count);
-    k[Doku::TdocId] = u(numb);
-    k[Doku::DocCode] = u(code);
-    k[Doku::NaimLine] = u(name);
-    k[Doku::NaimCrLf] = u(name);
-    k[Doku::Format] = u("A3");
-    k[Doku::Group] = u("1");
-    k[Doku::Numb] = u(numb);
-    k[Doku::Weight] = u("1,") + u(numb);
-    return k;
-}
 
 // The window with two records, the kinds «СБ» and «ГЧ» and the executions; the dialog opened
 // on the documents.
@@ -61,8 +38,8 @@ struct MarkWorld : SpecWorld {
     {
         spec = &open();
         ctx().settings->PageApprovalNote = u("Размножать по особому указанию");
-        ctx().DocTypesTable = {sectMarkingTestKind("СБ", "Сборочный чертеж", "000"),
-                               sectMarkingTestKind("ГЧ", "Габаритный чертеж", "010")};
+        ctx().DocTypesTable = {sect_test::Kind("СБ", "Сборочный чертеж", "1", "000", "A3"),
+                               sect_test::Kind("ГЧ", "Габаритный чертеж", "1", "010", "A3")};
         velto::ExecutionsTable& e = velto::TheExecutions();
         e.resize(int(numbers.size()));
         for (int i = 0; i < numbers.size(); ++i) {
@@ -70,21 +47,12 @@ struct MarkWorld : SpecWorld {
             e.at(velto::ExecProjIndex, i) = u("АБВ");
             e.at(velto::ExecBaseOboz, i) = u("АБВГ.301100.000");
         }
-        auto top = std::make_shared<clsOccu>();
-        top->Sect(u("1"));
-        ctx().OccuArray.push_back(top);
-        auto part = std::make_shared<clsOccu>();
-        part->Sect(u("3"));
-        part->LineNew = u("Вал");
-        part->Pieces = u("1");
-        ctx().OccuArray.push_back(part);
+        sect_test::AddGridRecords();
     }
     frmSect& openOn(const velto::DokuArray& docs)
     {
         spec->arrDoku(docs);
-        ctx().SectionToOpen = u("Документация");
-        d = new frmSect;
-        d->Load();
+        d = &sect_test::OpenDialog(u("Документация"));
         return *d;
     }
     void onExecution(const char* key) { d->tvVar->clickNode(d->tvVar->node(u(key))); }

@@ -1,7 +1,7 @@
 // The order of document kinds in the sections dialog on a database: moves in TDOCS and in the
 // dialog, the ESKD order, the refused write, and the clearing of the section.
 
-#include "SpecWorld.h"
+#include "SectSupport.h"
 
 #include "cad/clsOccu.h"
 #include "core/Executions.h"
@@ -19,20 +19,11 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
+using sect_test::u;
 using velto::ctx;
 namespace Doku = velto::Doku;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Four kinds in TDOCS, in the order of NUMB; the window's kinds read from there.
 struct OrderWorld : SpecWorld {
@@ -59,14 +50,7 @@ struct OrderWorld : SpecWorld {
         ctx().DesiDocDB = db;
         ctx().DocTypesTable = db->DocTypeFromDB(QString(), true, true, false, false).table;
         velto::TheExecutions().at(velto::ExecBaseOboz, 0) = u("АБВГ.301100.000");
-        auto top = std::make_shared<clsOccu>();
-        top->Sect(u("1"));
-        ctx().OccuArray.push_back(top);
-        auto part = std::make_shared<clsOccu>();
-        part->Sect(u("3"));
-        part->LineNew = u("Вал");
-        part->Pieces = u("1");
-        ctx().OccuArray.push_back(part);
+        sect_test::AddGridRecords();
     }
     ~OrderWorld() { ctx().DesiDocDB.reset(); }
     // Documents of the kinds (rows of the kinds table), constant data.
@@ -83,9 +67,7 @@ struct OrderWorld : SpecWorld {
             ++i;
         }
         spec->arrDoku(docs);
-        ctx().SectionToOpen = u("Документация");
-        d = new frmSect;
-        d->Load();
+        d = &sect_test::OpenDialog(u("Документация"));
         return *d;
     }
     QStringList numbers()

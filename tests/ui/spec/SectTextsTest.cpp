@@ -1,7 +1,7 @@
 // The sections dialog's text boxes on a database: name breaks learnt from the name box, the
 // note box storing the note of the marked row, the notes box and its pictures.
 
-#include "SpecWorld.h"
+#include "SectSupport.h"
 
 #include "cad/clsOccu.h"
 #include "core/Executions.h"
@@ -25,20 +25,11 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
+using sect_test::u;
 using velto::ctx;
 namespace Doku = velto::Doku;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The window on a fresh database with one kind «ВП» and the assembly's records; the dialog
 // opened on the documents with the kind's document of the given format.
@@ -66,14 +57,7 @@ struct TextWorld : SpecWorld {
         kind[Doku::Weight] = u("3,050");
         ctx().DocTypesTable = {kind};
         velto::TheExecutions().at(velto::ExecBaseOboz, 0) = u("АБВГ.301100.000");
-        auto top = std::make_shared<clsOccu>();
-        top->Sect(u("1"));
-        ctx().OccuArray.push_back(top);
-        auto part = std::make_shared<clsOccu>();
-        part->Sect(u("3"));
-        part->LineNew = u("Вал");
-        part->Pieces = u("1");
-        ctx().OccuArray.push_back(part);
+        sect_test::AddGridRecords();
     }
     ~TextWorld() { ctx().DesiDocDB.reset(); }
     frmSect& openOn(const char* format, const char* section = "Документация")
@@ -87,9 +71,7 @@ struct TextWorld : SpecWorld {
             docs.at(Doku::Format, 0) = u(format);
         }
         spec->arrDoku(docs);
-        ctx().SectionToOpen = u(section);
-        d = new frmSect;
-        d->Load();
+        d = &sect_test::OpenDialog(u(section));
         return *d;
     }
     QPlainTextEdit* editor(wid::TextBox* box) const

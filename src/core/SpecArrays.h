@@ -60,6 +60,23 @@ public:
         return upperBound();
     }
 
+    // Inserts an empty entry before entry index (count() adds one at the end), whatever the
+    // entries hold; an index outside 0 to count() throws std::out_of_range.
+    void insertAt(int index)
+    {
+        if (index != count()) check(0, index);
+        m_entries.insert(index, Entry{});
+    }
+    // Removes an entry; removing the only entry leaves the empty state.
+    void removeAt(int index)
+    {
+        check(0, index);
+        if (count() == 1)
+            clear();
+        else
+            m_entries.removeAt(index);
+    }
+
 private:
     void check(int field, int entry) const
     {

@@ -1,6 +1,7 @@
 #include "platform/widgets/ControlTable.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/ComboFit.h"
 #include "platform/widgets/ControlNames.h"
 #include "platform/widgets/ImageCombo.h"
@@ -81,6 +82,8 @@ QWidget* make(const ControlRow& row, QWidget* parent)
         b->setSizeGripEnabled(false);
         return b;
     }
+    case ControlKind::CheckList:
+        return new CheckListBox(parent);
     }
     return nullptr;
 }

@@ -31,6 +31,7 @@ enum class ControlKind {
     Spinner,       // wid::SpinScrollBar
     MultiLineText, // wid::TextBox of several lines with the caption as its text
     StatusBar,     // wid::StatusBar
+    CheckList,     // wid::CheckListBox
 };
 
 // One control: its name and index in a control array (-1 for none), its kind, caption and

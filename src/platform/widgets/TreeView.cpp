@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Error.h"
 
+#include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -58,10 +59,22 @@ void TreeNode::setImageKey(const QString& key)
     if (list && list->has(key)) setIcon(0, list->icon(key));
 }
 
+bool TreeNode::bold() const
+{
+    return font(0).bold();
+}
+
+void TreeNode::setBold(bool on)
+{
+    QFont f = font(0);
+    f.setBold(on);
+    setFont(0, f);
+}
+
 TreeNode* TreeNode::childNode(int index) const
 {
     if (index < 1 || index > childCount())
-        throw rt::Error(QStringLiteral("Index out of bounds: node %1").arg(index), 35600);
+        throw rt::Error(QStringLiteral("Нет узла с номером %1").arg(index), 35600);
     return static_cast<TreeNode*>(child(index - 1));
 }
 
@@ -107,21 +120,51 @@ TreeNode* TreeView::addNode(const QString& parentKey, const QString& key, const 
     TreeNode* parent = nullptr;
     if (!parentKey.isEmpty()) {
         parent = node(parentKey);
-        if (!parent) throw rt::Error(QStringLiteral("Element not found: %1").arg(parentKey), 35601);
+        if (!parent) throw rt::Error(QStringLiteral("Нет узла с ключом %1").arg(parentKey), 35601);
     }
-    if (!key.isEmpty() && m_nodes.contains(key))
-        throw rt::Error(QStringLiteral("Key is not unique in collection: %1").arg(key), 35602);
-    auto* n = new TreeNode();
-    n->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-    n->m_key = key;
-    n->QTreeWidgetItem::setText(0, text);
+    TreeNode* n = newNode(key, text);
     if (parent)
         parent->addChild(n);
     else
         addTopLevelItem(n);
-    if (!key.isEmpty()) m_nodes.insert(key, n);
+    return keep(n, imageKey, m_order.size());
+}
+
+TreeNode* TreeView::addNodeAfter(const QString& siblingKey, const QString& key, const QString& text,
+                                 const QString& imageKey)
+{
+    TreeNode* sibling = node(siblingKey);
+    if (!sibling) throw rt::Error(QStringLiteral("Нет узла с ключом %1").arg(siblingKey), 35601);
+    TreeNode* n = newNode(key, text);
+    if (QTreeWidgetItem* parent = sibling->QTreeWidgetItem::parent())
+        parent->insertChild(parent->indexOfChild(sibling) + 1, n);
+    else
+        insertTopLevelItem(indexOfTopLevelItem(sibling) + 1, n);
+    return keep(n, imageKey, m_order.indexOf(sibling) + 1);
+}
+
+TreeNode* TreeView::newNode(const QString& key, const QString& text) const
+{
+    if (!key.isEmpty() && m_nodes.contains(key))
+        throw rt::Error(QStringLiteral("Ключ узла уже есть в дереве: %1").arg(key), 35602);
+    auto* n = new TreeNode();
+    n->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    n->m_key = key;
+    n->QTreeWidgetItem::setText(0, text);
+    return n;
+}
+
+TreeNode* TreeView::keep(TreeNode* n, const QString& imageKey, qsizetype orderPosition)
+{
+    if (!n->m_key.isEmpty()) m_nodes.insert(n->m_key, n);
+    m_order.insert(orderPosition, n);
     n->setImageKey(imageKey);
     return n;
+}
+
+TreeNode* TreeView::firstNode() const
+{
+    return m_order.isEmpty() ? nullptr : m_order.first();
 }
 
 TreeNode* TreeView::node(const QString& key) const
@@ -133,6 +176,7 @@ void TreeView::forget(QTreeWidgetItem* item)
 {
     auto* n = static_cast<TreeNode*>(item);
     if (!n->m_key.isEmpty()) m_nodes.remove(n->m_key);
+    m_order.removeOne(n);
     for (int i = 0; i < item->childCount(); ++i)
         forget(item->child(i));
 }
@@ -140,21 +184,28 @@ void TreeView::forget(QTreeWidgetItem* item)
 void TreeView::removeNode(const QString& key)
 {
     TreeNode* n = node(key);
-    if (!n) throw rt::Error(QStringLiteral("Element not found: %1").arg(key), 35601);
+    if (!n) throw rt::Error(QStringLiteral("Нет узла с ключом %1").arg(key), 35601);
+    const bool quiet = m_quiet;
+    m_quiet = true;
     forget(n);
     delete n;
+    m_quiet = quiet;
 }
 
 void TreeView::clearNodes()
 {
+    const bool quiet = m_quiet;
+    m_quiet = true;
     m_nodes.clear();
+    m_order.clear();
     clear();
+    m_quiet = quiet;
 }
 
 TreeNode* TreeView::rootNode(int index) const
 {
     if (index < 1 || index > topLevelItemCount())
-        throw rt::Error(QStringLiteral("Index out of bounds: node %1").arg(index), 35600);
+        throw rt::Error(QStringLiteral("Нет узла с номером %1").arg(index), 35600);
     return static_cast<TreeNode*>(topLevelItem(index - 1));
 }
 

@@ -26,6 +26,8 @@ public:
     void setImageKey(const QString& key);
     QString tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }
+    bool bold() const;
+    void setBold(bool on);
 
     // The node holding this one; null at the root.
     TreeNode* parentNode() const { return static_cast<TreeNode*>(parent()); }
@@ -51,7 +53,8 @@ private:
 enum class LabelEdit { Automatic, Manual };
 
 // A tree of nodes by key. Misuse (a key given twice, a parent or node that is not there) throws
-// rt::Error with the number the program's code expects (35602, 35601).
+// rt::Error naming the key, with the number the program's code expects (35602, 35601). Changes
+// made by code (selecting, adding, removing, clearing) report nothing.
 class TreeView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -64,9 +67,15 @@ public:
     // A node under the parent (an empty parent key: at the root), appended after its siblings.
     TreeNode* addNode(const QString& parentKey, const QString& key, const QString& text,
                       const QString& imageKey = QString());
+    // A node right after the sibling of that key, under the same parent.
+    TreeNode* addNodeAfter(const QString& siblingKey, const QString& key, const QString& text,
+                           const QString& imageKey = QString());
     // The node of the key; null when there is none.
     TreeNode* node(const QString& key) const;
-    int nodeCount() const { return int(m_nodes.size()); }
+    bool hasNode(const QString& key) const { return m_nodes.contains(key); }
+    int nodeCount() const { return int(m_order.size()); }
+    // The first node added that is still there (Nodes(1)), or null when the tree is empty.
+    TreeNode* firstNode() const;
     // Removes the node with every node below it.
     void removeNode(const QString& key);
     void clearNodes();
@@ -122,8 +131,12 @@ private:
     // The edit of a node's text, refused or taken.
     bool labelEdited(TreeNode* node, const QString& newText);
     void forget(QTreeWidgetItem* item);
+    // A node not yet in the tree (a key already there throws), and its entry once placed.
+    TreeNode* newNode(const QString& key, const QString& text) const;
+    TreeNode* keep(TreeNode* node, const QString& imageKey, qsizetype orderPosition);
 
     QHash<QString, TreeNode*> m_nodes;
+    QList<TreeNode*> m_order; // every node, keyed or not, in the order added
     QPointer<const ImageList> m_images;
     QString m_separator = QStringLiteral("\\");
     LabelEdit m_labelEdit = LabelEdit::Automatic;

@@ -385,7 +385,7 @@ void frmSpec::openSections(const QString& section)
             dialog = new frmSect;
             dialog->Load();
         }
-        dialog->setSection(section);
+        dialog->raise();
         dialog->show();
     });
 }

@@ -17,6 +17,7 @@
 #include "ui/settings/frmOptions.h"
 #include "ui/spec/LimitMarkerBars.h"
 #include "ui/spec/SpecDataRules.h"
+#include "ui/spec/frmSect.h"
 #include "ui/title/frmTitle1.h"
 
 #include <QAction>
@@ -135,7 +136,9 @@ void frmSpec::mnuSettOpt_Click()
             if (!fgSpec[0]->isHidden() && position > grid.Left) ControlsSize(position);
         });
         Quietly([&] { limitBars->applyVariant(); });
-        // The sections dialog has no markers of its own yet: nothing to re-apply there.
+        if (mbFormSectShow)
+            if (auto* sect = qobject_cast<frmSect*>(velto::LoadedForm(QStringLiteral("frmSect"))))
+                Quietly([&] { sect->LimitsSave(); });
     }
 
     if (s.VariantSpec == variant && s.ObozRecognition == recognition) return;

@@ -94,11 +94,6 @@ void frmSpec::FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove,
     if (bFillOccu) FillingOccu(sNaimForSel, 0);
 }
 
-void frmSpec::RecordProcessing()
-{
-    // The records keep the sections the reading gave them.
-}
-
 void frmSpec::SpecGridLayout()
 {
     layOut(fgSpec[0], kWidthsA, 1,

@@ -167,12 +167,6 @@ void frmSpec::ViewThumbnailAI(const QString& fileName, wid::PictureBox* picture)
     picture->setTag(fileName);
 }
 
-QString frmSpec::SectByNaim(const QString& text)
-{
-    (void)text;
-    return QStringLiteral("9");
-}
-
 void frmSpec::OccuKeyFromText(const QString& text, QString& key)
 {
     key = (text + mSpace512).left(512);

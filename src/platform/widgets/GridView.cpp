@@ -172,6 +172,9 @@ int GridView::topRow() const
 void GridView::setTopRow(int row)
 {
     (void)m_grid->text(row, 0);
+    // Rows just added or sized are laid out first, so the scroll range reaches them.
+    executeDelayedItemsLayout();
+    updateGeometries();
     scrollTo(m_grid->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 

@@ -470,6 +470,7 @@ void frmSpec::buildControls()
     connect(cmdKomt, &QPushButton::clicked, this, &frmSpec::cmdKomt_Click);
     connect(cmdNote, &QPushButton::clicked, this, &frmSpec::cmdNote_Click);
     chkCodeView = check(f, "chkCodeView", QString(), rect(10000, 1950, 3000, 255));
+    connect(chkCodeView, &QCheckBox::stateChanged, this, &frmSpec::chkCodeView_Click);
 
     picOccu = picture(f, "picOccu", rect(11600, 60, 1400, 1400));
     lblOccuMate = label(f, "lblOccuMate", QString(), rect(11600, 1500, 1400, 255));

@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -25,6 +27,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class CLogFont;
 namespace wid {
 class GridView;
 class ImageCombo;
@@ -54,7 +57,8 @@ class LimitMarkerBars;
 //   frmSpec_Layout.cpp     resize, splitter drag, the panels for a splitter position
 //   frmSpec_Data.cpp       database-editing mode and the record editor
 //   frmSpec_Title.cpp      the title-block and settings commands
-//   frmSpec_StubsGrid.cpp  grid, records and output (what they do until their own files come)
+//   frmSpec_Grid.cpp       the refresh of the grids, their layout and the project-index box
+//   frmSpec_StubsGrid.cpp  records and output (what they do until their own files come)
 //   frmSpec_StubsList.cpp  component list and sections (the same)
 // Geometry is in twips (15 a pixel): the window's outer rectangle and the controls' rectangles
 // in their parents as the code set them.
@@ -218,6 +222,8 @@ public Q_SLOTS:
     void cmdStop_Click();
 
     // ---- Grid, records and output -------------------------------------------------------
+    // The project-index box: saves "ViewCodes" and repaints the grids (not while loading).
+    void chkCodeView_Click();
     void cmdApply_Click(int index);
     void cmdDataDel_Click();
     void fgSpec_Click(int index);
@@ -298,6 +304,11 @@ public:
     wid::ImageCombo* imcNaim = nullptr;
     QCheckBox* chkNaimToPnum = nullptr;
     QCheckBox* chkCodeView = nullptr;
+    // The header pictures of the grids, children of fgSpec(0) (picHeadA) and fgSpec(1)
+    // (picHeadB, picCode), made by SpecGridLayout.
+    std::array<wid::PictureBox*, 7> picHeadA{};
+    std::array<wid::PictureBox*, 9> picHeadB{};
+    std::array<wid::PictureBox*, 10> picCode{};
     QPushButton* cmdAttrToNaim = nullptr;
     QPushButton* cmdFileToNaim = nullptr;
     std::array<QPushButton*, 2> cmdMove{};
@@ -440,6 +451,10 @@ public:
     std::int32_t mVarIndex = 0;               // execution tab selected after a load (0-based)
     bool mbTabSelect = false;                 // Timer2 is selecting the execution tab
     bool mbSpecChanged = false;               // records changed since the last load or output
+    // What the grid painting measures texts with, in twips (the screen's metrics).
+    std::function<double(const QFont&, const QString&)> gridTextMeasure;
+    // The turned font of the form-B project indexes, made anew at every form-B pass.
+    std::shared_ptr<CLogFont> mLogFont;
 
 private:
     velto::DokuArray m_arrDoku;

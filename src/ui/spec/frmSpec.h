@@ -67,6 +67,9 @@ class frmSpec : public velto::Form {
 public:
     // Designed size of the component frame and the window's minimum and default size.
     static constexpr float kFrameDesignWidth = 15795.0f;
+    // Designed width of the component list: the narrowest the list becomes to make room for
+    // the shown grid.
+    static constexpr float kListDesignWidth = 5535.0f;
 
     frmSpec();
     ~frmSpec() override;
@@ -150,6 +153,9 @@ public:
     void EnableControls(bool& enable);
     // Lays both grids out (columns, widths, headers) and shows the one of the current form.
     void SpecGridLayout();
+    // Moves the splitter left (the list keeping its designed width) and narrows a grid, so
+    // that the shown grid ends inside the frame.
+    void FitGridsToFrame();
     // The fixed-width key of a list line's name (512 characters).
     void OccuKeyFromText(const QString& text, QString& key);
     void FillingListFromDB(const QVector<QStringList>& arr, const QString& heading,

@@ -322,6 +322,7 @@ void frmSpec::SpecGridLayout()
     const QString variant = ctx().settings->VariantSpec;
     viewA->setVisible(variant == QLatin1String("0"));
     viewB->setVisible(variant == QLatin1String("1"));
+    FitGridsToFrame();
 }
 
 void frmSpec::chkCodeView_Click()

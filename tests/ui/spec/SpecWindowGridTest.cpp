@@ -143,6 +143,13 @@ TEST(SpecWindowGrid, FormBHeaderRowsCaptionsAndProjectIndexPictures)
     ASSERT_EQ(b.cols(), 16);
     EXPECT_EQ(b.fixedRows(), 6);
     EXPECT_EQ(b.mergeMode(), 5);
+    // In a frame with room for it the grid is as wide as its columns; in the first-start
+    // frame it is narrowed to the room right of the list.
+    const velto::TwipsRect frame = f.twips(f.fraOccu);
+    EXPECT_LT(f.twips(f.fgSpec[1]).Width, 12330);
+    EXPECT_EQ(f.twips(f.fgSpec[1]).Left + f.twips(f.fgSpec[1]).Width, frame.Width);
+    f.setTwips(f.fraOccu, {frame.Left, frame.Top, 20000, frame.Height});
+    f.SpecGridLayout();
     EXPECT_EQ(f.twips(f.fgSpec[1]).Width, 12330);
     EXPECT_EQ(b.colWidth(4), 2470);
     EXPECT_EQ(b.colWidth(9), 500);

@@ -91,6 +91,7 @@ frmSpec::frmSpec() : velto::Form(QStringLiteral("frmSpec"))
     buildMenus();
     buildToolbar();
     RecordEditorConnect();
+    PreviewsConnect();
     setWindowTwips({0, 0, sp::kDefaultWidth, sp::kDefaultHeight});
 }
 

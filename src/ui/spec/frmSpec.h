@@ -19,6 +19,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFont;
+class QImage;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -457,6 +458,8 @@ public:
     std::int32_t mVarIndex = 0;               // execution tab selected after a load (0-based)
     bool mbTabSelect = false;                 // Timer2 is selecting the execution tab
     bool mbSpecChanged = false;               // records changed since the last load or output
+    // What reads a file's stored preview (the CAD wrapper's thumbnail reader when empty).
+    std::function<QImage(const QString&)> previewReader;
     // What the grid painting measures texts with, in twips (the screen's metrics).
     std::function<double(const QFont&, const QString&)> gridTextMeasure;
     // The turned font of the form-B project indexes, made anew at every form-B pass.
@@ -488,6 +491,11 @@ public:
     void picSplitter_MouseUp(Qt::MouseButton button, float x, float y);
     // Connects the record editor's change and key events once the controls exist.
     void RecordEditorConnect();
+    // Connects the preview boxes' pointer and click once the controls exist.
+    void PreviewsConnect();
+    // The preview boxes' pointer and click (picOccu, picOccuDraw, picTopSbor).
+    void picPreview_MouseMove(wid::PictureBox* box);
+    void picPreview_MouseUp(wid::PictureBox* box, Qt::MouseButton button);
     // The record editor's events.
     void chkHead_Click();
     void txtHead_Change(int index);

@@ -14,6 +14,7 @@
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ControlNames.h"
 #include "platform/widgets/GridView.h"
+#include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/PictureBox.h"
 #include "platform/widgets/RedrawFreeze.h"

@@ -154,19 +154,6 @@ unsigned frmSpec::ForeColorBySect(const QString& sect)
     return unsigned(mSectColor[size_t(i < 0 ? 5 : i)]);
 }
 
-void frmSpec::ViewThumbnail(const QString& fileName, wid::PictureBox* picture)
-{
-    ViewThumbnailAI(fileName, picture);
-}
-
-void frmSpec::ViewThumbnailAI(const QString& fileName, wid::PictureBox* picture)
-{
-    if (!picture) return;
-    picture->clearPicture();
-    picture->setToolTip(fileName);
-    picture->setTag(fileName);
-}
-
 void frmSpec::OccuKeyFromText(const QString& text, QString& key)
 {
     key = (text + mSpace512).left(512);

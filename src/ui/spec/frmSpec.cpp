@@ -24,6 +24,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
 #include "ui/spec/LimitMarkerBars.h"
+#include "ui/spec/SpecListRules.h"
 #include "ui/spec/SpecWindowRules.h"
 #include "ui/spec/frmExec.h"
 #include "ui/spec/frmLoad.h"
@@ -250,6 +251,8 @@ void frmSpec::buildImageLists()
         {QStringLiteral("prch"), QColor(0, 153, 255)},
         {QStringLiteral("mate"), QColor(255, 153, 51)},
         {QStringLiteral("othe"), QColor(5, 55, 105)}};
+    // Kits have a list picture of their own, no button pictures.
+    const QColor kitColour(150, 150, 150);
 
     ilApply = new wid::ImageList(this);
     ilApply->setObjectName(QStringLiteral("ilApply"));
@@ -267,12 +270,37 @@ void frmSpec::buildImageLists()
         ilOccu->add(QLatin1String(key) + QStringLiteral("up"), square(Qt::lightGray, 1));
         ilOccu->add(QLatin1String(key) + QStringLiteral("down"), square(Qt::lightGray, 2));
     }
-    ilOccu->add(QStringLiteral("komt"), square(QColor(150, 150, 150), 0));
+    ilOccu->add(QStringLiteral("komt"), square(kitColour, 0));
     ilOccu->add(QStringLiteral("headsbordis"), square(QColor(190, 220, 170), 0));
     ilOccu->add(QStringLiteral("headdeta_dis"), square(QColor(240, 240, 170), 0));
-    for (const char* key : {"nothing", "sects", "pozi", "qty", "dens", "attrlength", "attrarea",
-                            "attrvolume", "docs", "head"})
+    for (const char* key : {"docs", "head"})
         ilOccu->add(QLatin1String(key), square(QColor(230, 230, 230), 0));
+    // The kinds of a section's picture: its colour, a light one without a file, a corner mark
+    // for a file from outside the project, a bar for a derived record, a ring for a leader
+    // note, a dotted frame for a virtual component; the other pictures a neutral square.
+    auto kindOf = [&square](const QString& key, const QColor& colour) {
+        QPixmap pm =
+            square(key.startsWith(QStringLiteral("nocomp")) ? colour.lighter(150) : colour, 0);
+        QPainter p(&pm);
+        if (key.contains(QStringLiteral("adop"))) p.fillRect(10, 2, 4, 4, Qt::white);
+        if (key.contains(QStringLiteral("lock"))) p.fillRect(3, 11, 10, 3, Qt::black);
+        if (key.startsWith(QStringLiteral("ln"))) p.drawEllipse(4, 4, 7, 7);
+        if (key.startsWith(QStringLiteral("vc"))) {
+            p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+            p.drawRect(3, 3, 9, 9);
+        }
+        return pm;
+    };
+    for (const QString& key : velto::SpecListIconKeys()) {
+        if (ilOccu->has(key)) continue;
+        QColor colour = key.contains(QStringLiteral("komt")) ? kitColour : QColor(230, 230, 230);
+        for (const auto& [base, c] : sections)
+            if (key.contains(base) && !key.startsWith(QStringLiteral("head"))) colour = c;
+        if (key.startsWith(QStringLiteral("head")))
+            colour =
+                key.contains(QStringLiteral("dis")) ? QColor(190, 220, 170) : QColor(102, 204, 51);
+        ilOccu->add(key, kindOf(key, colour));
+    }
 
     for (int i = 0; i < 2; ++i) {
         ilTbrIco[size_t(i)] = new wid::ImageList(this);

@@ -159,6 +159,8 @@ public:
     void FitGridsToFrame();
     // The fixed-width key of a list line's name (512 characters).
     void OccuKeyFromText(const QString& text, QString& key);
+    // Counts the ticked rows and shows each row's item number plainly (without parentheses).
+    void RefreshCheckedItems(std::int32_t& count);
     void FillingListFromDB(const QVector<QStringList>& arr, const QString& heading,
                            const QString& headerIcon, const QString& itemIcon, bool flag);
 
@@ -442,6 +444,7 @@ public:
     bool mbItemClick = false;                 // the editor is filled from a clicked list row
     bool mbEditData = false;                  // database-editing mode
     bool mbViewOccuDeta = false;              // the detailed component view
+    bool mbWiringFilter = false;              // only wiring items are ticked in the list
     bool mbFillSpec = false;                  // the grids are filled or a grid row is selected
     bool mbGridClick = false;                 // a grid click moves the selection
     std::array<std::int32_t, 6> mSectColor{}; // sections' colours as 0xBBGGRR

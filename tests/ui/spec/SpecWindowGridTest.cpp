@@ -43,9 +43,9 @@ struct GridWorld : SpecWorld {
         s.ItemsReserveBeteenSections.fill(0);
         s.EmptyRowsBeteenRecords.fill(0);
         s.EmptyRowsBeteenSections.fill(1);
-        executions(1);
         ctx().OccuArray = {std::make_shared<clsOccu>()};
         open();
+        executions(1);
     }
     void executions(int count)
     {

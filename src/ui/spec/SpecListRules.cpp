@@ -160,6 +160,9 @@ int SpecItemColumnWidth(int width, const QString& shown)
 
 void MergeSpecListRows(std::vector<SpecListRow>& rows, int& chosen)
 {
+    // Rows are marked and folded into the one above from the end upwards, then the list is
+    // closed up once: a long list is not shifted for every merge.
+    std::vector<bool> merged(rows.size(), false);
     for (int k = int(rows.size()) - 1; k >= 1; --k) {
         SpecListRow& above = rows[size_t(k - 1)];
         const SpecListRow& row = rows[size_t(k)];
@@ -173,9 +176,20 @@ void MergeSpecListRows(std::vector<SpecListRow>& rows, int& chosen)
             pieces = row.columns[3];
         else if (!row.columns[3].isEmpty())
             pieces = specPiecesSum(pieces, row.columns[3]);
-        rows.erase(rows.begin() + k);
-        if (chosen >= k) --chosen;
+        merged[size_t(k)] = true;
     }
+    // A chosen row that merged goes with the row it merged into.
+    while (chosen > 0 && chosen < int(rows.size()) && merged[size_t(chosen)])
+        --chosen;
+    int kept = 0, chosenKept = -1;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        if (merged[k]) continue;
+        if (int(k) == chosen) chosenKept = kept;
+        if (int(k) != kept) rows[size_t(kept)] = std::move(rows[k]);
+        ++kept;
+    }
+    rows.resize(size_t(kept));
+    if (chosen >= 0) chosen = chosenKept;
 }
 
 } // namespace velto

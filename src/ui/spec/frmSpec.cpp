@@ -38,6 +38,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -548,7 +549,16 @@ void frmSpec::buildControls()
             [this](int key, Qt::KeyboardModifiers modifiers) {
                 lvOccu_KeyDown(wid::ClassicKeyCode(key, modifiers));
             });
-    lvOccu->viewport()->installEventFilter(this);
+    // A press in the rows: the header strip, which takes no presses here, counts as one row.
+    connect(lvOccu, &wid::ListView::mouseDownAt, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pos) {
+                const QHeaderView* strip = lvOccu->header();
+                const int header = strip->isVisible() ? strip->height() : 0;
+                wid::ListItem* first = lvOccu->itemCount() > 0 ? lvOccu->item(1) : nullptr;
+                const int row = first ? lvOccu->visualItemRect(first).height() : 0;
+                lvOccu_MouseDown(button, float(velto::PixelsToTwips(pos.x())),
+                                 float(velto::PixelsToTwips(pos.y() - header + row)));
+            });
     picSplitter = picture(f, "picSplitter", rect(5940, 3900, 75, 5220));
     picSplitter->setCursor(Qt::SplitHCursor);
     connect(picSplitter, &wid::PictureBox::mouseDown, this,
@@ -595,11 +605,6 @@ void frmSpec::buildControls()
 bool frmSpec::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove && watched == centralWidget()) Form_MouseMove();
-    if (event->type() == QEvent::MouseButtonRelease && lvOccu && watched == lvOccu->viewport()) {
-        auto* e = static_cast<QMouseEvent*>(event);
-        lvOccu_MouseUp(e->button(),
-                       static_cast<wid::ListItem*>(lvOccu->itemAt(e->position().toPoint())));
-    }
     return velto::Form::eventFilter(watched, event);
 }
 

@@ -248,7 +248,10 @@ public Q_SLOTS:
     void optMate_Click();
     void optOthe_Click();
     void lvOccu_ItemClick(wid::ListItem* item);
-    void lvOccu_MouseUp(Qt::MouseButton button, wid::ListItem* item);
+    // A press on the list; the right button selects the row under it, shows it and pops up
+    // the component menu (in database mode the database menu). y: twips from the list
+    // control's top, its header strip counted as one row.
+    void lvOccu_MouseDown(Qt::MouseButton button, float x, float y);
     void lvOccu_KeyDown(int keyCode); // the classic key code (Delete 46)
     void cmdMove_Click(int index);
     void mnuAsseAddVirt_Click();
@@ -404,7 +407,8 @@ public:
     QAction* mnuOccuPartOfBoughtArticle = nullptr;
     QAction* mnuOccuZagotDlya = nullptr;
     QAction* mnuOccuChangeKoli = nullptr;
-    QMenu* mnuDocu = nullptr; // "&Спецификация"
+    QAction* mnuOccuSepa6 = nullptr; // the separator before the blank and quantity entries
+    QMenu* mnuDocu = nullptr;        // "&Спецификация"
     QMenu* mnuSect = nullptr;
     QAction* mnuSectDoku = nullptr;
     QAction* mnuSectKomt = nullptr;

@@ -59,11 +59,6 @@ QString frmSpec::ObozDocFromArrayDoku(int row)
 
 void frmSpec::cboForWiring_Click() {}
 
-void frmSpec::MenuKoliVisible(wid::ListItem* item)
-{
-    (void)item;
-}
-
 void frmSpec::ZagotOrSubstituteChange() {}
 
 bool frmSpec::CountInToSpec(int index)
@@ -180,12 +175,6 @@ void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
 {
     if (!item) return;
     ControlsColor(item->iconKey());
-}
-
-void frmSpec::lvOccu_MouseUp(Qt::MouseButton button, wid::ListItem* item)
-{
-    if (button != Qt::RightButton || !item || !item->isSelected()) return;
-    (mbEditData ? mnuData : mnuOccu)->popup(QCursor::pos());
 }
 
 void frmSpec::lvOccu_KeyDown(int keyCode)

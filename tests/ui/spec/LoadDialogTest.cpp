@@ -23,6 +23,8 @@
 #include "ui/spec/LoadRules.h"
 #include "ui/spec/frmLoad.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
@@ -32,6 +34,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -238,6 +242,19 @@ TEST(LoadDialog, TheDemoAssemblyPaintsBothGridsAndFormBComesUpFromTheSettings)
     // The form-B header shows the one execution as "-" under its base.
     EXPECT_EQ(spec.fgSpec[1]->grid()->text(1, 5), QStringLiteral("-"));
     EXPECT_EQ(spec.fgSpec[1]->grid()->text(0, 9), QStringLiteral("АБВГ.301100.000-"));
+
+    // A right press on an ordinary component: the component menu, without the quantity entry.
+    ASSERT_GT(spec.lvOccu->itemCount(), 1);
+    const QPoint at = spec.lvOccu->visualItemRect(spec.lvOccu->item(2)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at),
+                      spec.lvOccu->viewport()->mapToGlobal(QPointF(at)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(spec.lvOccu->viewport(), &press);
+    EXPECT_EQ(spec.lvOccu->selectedItem(), spec.lvOccu->item(2));
+    EXPECT_TRUE(spec.mnuOccu->isVisible());
+    EXPECT_FALSE(spec.mnuOccuChangeKoli->isVisible());
+    EXPECT_TRUE(spec.mnuOccuApplyCur->isVisible());
+    spec.mnuOccu->hide();
 
     ModalWatch settings(QStringLiteral("frmOptions"),
                         [](velto::Form&) { ctx().settings->VariantSpec = QStringLiteral("1"); });

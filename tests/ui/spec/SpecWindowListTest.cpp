@@ -13,6 +13,9 @@
 #include "ui/spec/SpecListRules.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -176,4 +179,68 @@ TEST(SpecWindowList, ThePictureSetHoldsEveryKeyTheListAndTabsUse)
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
     EXPECT_TRUE(pictures->has(u("komt")));
+}
+
+namespace {
+
+void rightPress(frmSpec& f, int row)
+{
+    const QPoint at = f.lvOccu->visualItemRect(f.lvOccu->item(row)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at),
+                      f.lvOccu->viewport()->mapToGlobal(QPointF(at)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(f.lvOccu->viewport(), &press);
+}
+
+} // namespace
+
+TEST(SpecWindowList, ARightPressShowsTheRowAndItsMenu)
+{
+    ListWorld w;
+    frmSpec& f = *w.window;
+    w.detailed(true);
+    w.add("Болт М6:1", "1", "1");
+    clsOccu& loose = w.add("Шайба 6:1", "1", "2");
+    loose.FileName.clear();
+    loose.FullFileName.clear();
+    clsOccu& virtualOne = w.add("Смазка:1", "1", "3");
+    virtualOne.FileName = u("<Virtual Component>:1");
+    virtualOne.ThisVirtComp = true;
+    f.FillingOccu(QString(), 0);
+    ASSERT_EQ(f.lvOccu->itemCount(), 3);
+
+    const struct {
+        int row;
+        bool applyCur, changeQuantity;
+    } cases[] = {{1, true, false}, {2, false, true}, {3, true, true}};
+    for (const auto& c : cases) {
+        rightPress(f, c.row);
+        EXPECT_EQ(f.lvOccu->selectedItem(), f.lvOccu->item(c.row)) << c.row;
+        EXPECT_TRUE(f.mnuOccu->isVisible()) << c.row;
+        EXPECT_EQ(f.mnuOccuApplyCur->isVisible(), c.applyCur) << c.row;
+        EXPECT_EQ(f.mnuOccuChangeKoli->isVisible(), c.changeQuantity) << c.row;
+        f.mnuOccu->hide();
+    }
+
+    // A left press opens nothing.
+    const QPoint at = f.lvOccu->visualItemRect(f.lvOccu->item(1)).center();
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(at),
+                     f.lvOccu->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(f.lvOccu->viewport(), &left);
+    EXPECT_FALSE(f.mnuOccu->isVisible());
+}
+
+TEST(SpecWindowList, InDatabaseModeARightPressOpensTheDatabaseMenu)
+{
+    ListWorld w;
+    frmSpec& f = *w.window;
+    f.mnuViewEditData_Click();
+    ASSERT_TRUE(f.mbEditData);
+    f.lvOccu->addItem(u("Болт М6"))->setSubItem(1, u("ГОСТ 7798-70"));
+    f.lvOccu->setSelectedItem(f.lvOccu->item(1));
+    rightPress(f, 1);
+    EXPECT_TRUE(f.mnuData->isVisible());
+    EXPECT_FALSE(f.mnuOccu->isVisible());
+    f.mnuData->hide();
 }

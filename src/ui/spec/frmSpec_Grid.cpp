@@ -153,6 +153,23 @@ void drawSpecHeaderCaption(wid::PictureBox* box, CLogFont& turned,
     box->setPicture(pm);
 }
 
+// What both grids share: the font, centred columns, the header rows and their colours, at
+// least the designed 35 rows, every row at least 380 high.
+void specGridBase(wid::GridView* view, const QFont& font, int cols, int headerRows,
+                  const QColor& headerBack, const QColor& headerText)
+{
+    wid::GridModel& g = *view->grid();
+    view->setFont(font);
+    g.setCols(cols);
+    if (g.rows() < 35) g.setRows(35);
+    g.setFixedRows(headerRows);
+    g.setMinRowHeight(380);
+    g.setHeaderBackColor(headerBack);
+    g.setHeaderTextColor(headerText);
+    for (int col = 0; col < cols; ++col)
+        g.setColAlignment(col, 4);
+}
+
 void setSpecBoxColours(wid::PictureBox* box, const QColor& back, const QColor& text)
 {
     box->setBackColor(back);
@@ -234,18 +251,10 @@ void frmSpec::SpecGridLayout()
     // Form A: seven centred columns and the hidden block-number column.
     wid::GridView* viewA = fgSpec[0];
     wid::GridModel& a = *viewA->grid();
-    viewA->setFont(gridFont);
-    a.setCols(7);
-    if (a.rows() < 35) a.setRows(35);
-    a.setFixedRows(1);
-    a.setMinRowHeight(380);
-    a.setHeaderBackColor(QColor(236, 236, 255));
-    a.setHeaderTextColor(QColor(0, 128, 192));
+    specGridBase(viewA, gridFont, 7, 1, QColor(236, 236, 255), QColor(0, 128, 192));
     a.setMergeMode(0);
-    for (int col = 0; col < 7; ++col) {
-        a.setColAlignment(col, 4);
+    for (int col = 0; col < 7; ++col)
         a.setColWidth(col, widths[col]);
-    }
     a.setRowHeight(0, 700);
     a.setCols(8);
     a.setColWidth(7, 0);
@@ -254,15 +263,7 @@ void frmSpec::SpecGridLayout()
     // Form B: sixteen centred columns, six header rows.
     wid::GridView* viewB = fgSpec[1];
     wid::GridModel& b = *viewB->grid();
-    viewB->setFont(gridFont);
-    b.setCols(16);
-    if (b.rows() < 35) b.setRows(35);
-    b.setFixedRows(6);
-    b.setMinRowHeight(380);
-    b.setHeaderBackColor(QColor(255, 255, 255));
-    b.setHeaderTextColor(QColor(0, 0, 0));
-    for (int col = 0; col < 16; ++col)
-        b.setColAlignment(col, 4);
+    specGridBase(viewB, gridFont, 16, 6, QColor(255, 255, 255), QColor(0, 0, 0));
     b.setMergeMode(5);
     const QString note = QStringLiteral("Приме-\nчание");
     for (int row = 0; row < 2; ++row) {

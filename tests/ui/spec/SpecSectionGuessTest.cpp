@@ -103,28 +103,24 @@ TEST(SpecSectionGuess, MarkersFollowTheRecognitionSetting)
 
 TEST(SpecSectionGuess, RecordsGetSectionsAndTheUnresolvedAreExcluded)
 {
-    auto r = records({{"2", "Редуктор"},
-                      {"9", "ДЕ АБВГ.741111.001 Вал"},
-                      {"9", "—ДЕ Втулка"},
-                      {"9", "Корпус"},
-                      {"9", "Заготовка"},
-                      {"9", "Лента 0,5"}});
     // Record 4 is made from the blank record 5.
-    r[4]->ThisFinished = true;
-    r[4]->ZagotID = 5;
-
+    auto sample = [] {
+        auto r = records({{"2", "Редуктор"},
+                          {"9", "ДЕ АБВГ.741111.001 Вал"},
+                          {"9", "—ДЕ Втулка"},
+                          {"9", "Корпус"},
+                          {"9", "Заготовка"},
+                          {"9", "Лента 0,5"}});
+        r[4]->ThisFinished = true;
+        r[4]->ZagotID = 5;
+        return r;
+    };
+    auto r = sample();
     velto::ProcessSpecRecords(r, catalogues(false));
     EXPECT_EQ(r[1]->LineNew, u("СБ Редуктор"));
     EXPECT_EQ(r[1]->Sect(), u("2"));
 
-    r = records({{"2", "Редуктор"},
-                 {"9", "ДЕ АБВГ.741111.001 Вал"},
-                 {"9", "—ДЕ Втулка"},
-                 {"9", "Корпус"},
-                 {"9", "Заготовка"},
-                 {"9", "Лента 0,5"}});
-    r[4]->ThisFinished = true;
-    r[4]->ZagotID = 5;
+    r = sample();
     velto::ProcessSpecRecords(r, catalogues(true));
     const struct {
         const char* line;

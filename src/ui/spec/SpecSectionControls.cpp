@@ -1,5 +1,7 @@
 #include "ui/spec/SpecSectionControls.h"
 
+#include "core/TextHelpers.h"
+
 #include <cmath>
 
 namespace velto {
@@ -108,6 +110,41 @@ QStringList SpecStandardChoices(const QString& name, const QString& fileName,
     for (const QString& stored : standards.at(2))
         if (stored.contains(designation) && (size.isEmpty() || stored.contains(size)))
             out << stored;
+    return out;
+}
+
+std::vector<SpecNaimChoice> SpecNaimChoicesOf(const QString& iconKey, const QString& name,
+                                              const QString& fileName, const SpecNaimCatalogues& c,
+                                              const QStringList& prefixes)
+{
+    std::vector<SpecNaimChoice> out;
+    auto field = [](const TextTable* t, int f) -> QStringList {
+        return t && t->size() > f ? t->at(f) : QStringList();
+    };
+    auto documents = [&](const TextTable* t, const char* shape, const char* picture) {
+        const QStringList obozy = field(t, 1), names = field(t, 2);
+        for (int r = 0; r < obozy.size(); ++r) {
+            const QString oboz = obozy.at(r);
+            out.push_back({oboz + QLatin1Char(' ') + (r < names.size() ? names.at(r) : QString()),
+                           SectByOboz(oboz) == QLatin1String(shape) ? QLatin1String(picture)
+                                                                    : QStringLiteral("othe")});
+        }
+    };
+    auto stored = [&](const QStringList& names, const char* picture) {
+        for (const QString& n : names)
+            out.push_back({n, QLatin1String(picture)});
+    };
+    if (specKeyHolds(iconKey, "sbor"))
+        documents(c.sbor, "2", "sbor");
+    else if (specKeyHolds(iconKey, "deta"))
+        documents(c.deta, "3", "deta");
+    else if (specKeyHolds(iconKey, "stan"))
+        stored(c.stan ? SpecStandardChoices(name, fileName, *c.stan, prefixes) : QStringList(),
+               "stan");
+    else if (specKeyHolds(iconKey, "prch"))
+        stored(field(c.prch, 2), "prch");
+    else if (specKeyHolds(iconKey, "mate"))
+        stored(field(c.mate, 2), "mate");
     return out;
 }
 

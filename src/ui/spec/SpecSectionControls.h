@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 namespace velto {
 
@@ -71,6 +72,31 @@ SpecEntryState SpecZagotForEntry(const QString& iconKey, bool virtualComponent, 
 // item's standard designation and, when the file name gives one, its size "M<number>".
 QStringList SpecStandardChoices(const QString& name, const QString& fileName,
                                 const TextTable& standards, const QStringList& prefixes);
+
+// One name the choice box imcNaim offers, with its picture key.
+struct SpecNaimChoice {
+    QString text;
+    QString picture;
+};
+
+// The catalogues the name choices come from: assembly units and parts (field 1 designation,
+// field 2 name), standard items, other items and materials (field 2 the stored name).
+struct SpecNaimCatalogues {
+    const TextTable* sbor = nullptr;
+    const TextTable* deta = nullptr;
+    const TextTable* stan = nullptr;
+    const TextTable* prch = nullptr;
+    const TextTable* mate = nullptr;
+};
+
+// The names offered for a row by the first section word its icon key holds: assembly units
+// and parts as designation and name (pictured by their designation's shape, else "othe"), the
+// standard rows of the item (SpecStandardChoices), other items and materials by their stored
+// name; nothing for a record of no section.
+std::vector<SpecNaimChoice> SpecNaimChoicesOf(const QString& iconKey, const QString& name,
+                                              const QString& fileName,
+                                              const SpecNaimCatalogues& catalogues,
+                                              const QStringList& prefixes);
 
 // The component menu's entries that depend on the kind of row.
 struct SpecRowMenuEntries {

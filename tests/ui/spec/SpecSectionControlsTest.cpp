@@ -181,3 +181,33 @@ TEST(SpecSectionControls, TheRowUnderARightPress)
         EXPECT_EQ(velto::SpecRowUnderPress(c.top, c.y, 15, 300, c.rows), c.row)
             << c.top << " " << c.y;
 }
+
+TEST(SpecSectionControls, TheNamesOfferedForARow)
+{
+    const velto::TextTable sbor = {
+        {}, {u("АБВГ.301100.000"), u("Изделие-1")}, {u("Привод"), u("Узел")}};
+    const velto::TextTable prch = {{}, {}, {u("Двигатель АИР56А4")}};
+    const velto::TextTable stan = {
+        {}, {}, {u("Болт М6х20 ГОСТ 7798-70"), u("Винт М6 ГОСТ 1491-80")}};
+    const velto::SpecNaimCatalogues c{&sbor, nullptr, &stan, &prch, nullptr};
+    const QStringList prefixes = {u("ГОСТ")};
+
+    const auto assemblies =
+        velto::SpecNaimChoicesOf(u("sbor_adop"), u("Привод"), u(""), c, prefixes);
+    ASSERT_EQ(assemblies.size(), 2u);
+    EXPECT_EQ(assemblies[0].text, u("АБВГ.301100.000 Привод"));
+    EXPECT_EQ(assemblies[0].picture, u("sbor"));
+    EXPECT_EQ(assemblies[1].picture, u("othe")); // a designation of no assembly shape
+
+    const auto others = velto::SpecNaimChoicesOf(u("lnprch"), u(""), u(""), c, prefixes);
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(others[0].picture, u("prch"));
+
+    const auto standard =
+        velto::SpecNaimChoicesOf(u("stan"), u("Болт М6 ГОСТ 7798-70"), u("Болт.ipt"), c, prefixes);
+    ASSERT_EQ(standard.size(), 1u);
+    EXPECT_EQ(standard[0].text, u("Болт М6х20 ГОСТ 7798-70"));
+
+    EXPECT_TRUE(velto::SpecNaimChoicesOf(u("othe"), u(""), u(""), c, prefixes).empty());
+    EXPECT_TRUE(velto::SpecNaimChoicesOf(u("mate"), u(""), u(""), c, prefixes).empty());
+}

@@ -244,3 +244,25 @@ TEST(SpecWindowList, InDatabaseModeARightPressOpensTheDatabaseMenu)
     EXPECT_FALSE(f.mnuOccu->isVisible());
     f.mnuData->hide();
 }
+
+TEST(SpecWindowList, TheSectionGuessClearsTheStatusAndUsesTheCatalogues)
+{
+    ListWorld w;
+    frmSpec& f = *w.window;
+    ctx().settings->ObozRecognition = true;
+    f.arrPrchDB = {{}, {}, {u("Втулка")}};
+    clsOccu& bush = w.add("—ДЕ Втулка:1");
+    clsOccu& part = w.add("АБВГ.741111.001 Вал:1");
+    clsOccu& unknown = w.add("Корпус:1");
+    f.sbOccu->panel(u("rec"))->setText(u("3 / 3"));
+    f.sbOccu->panel(u("state"))->setText(u("Загрузка"));
+    f.RecordProcessing();
+    EXPECT_EQ(bush.LineNew, u("—Втулка:1"));
+    EXPECT_EQ(bush.Sect(), u("5"));
+    EXPECT_EQ(part.Sect(), u("3"));
+    EXPECT_EQ(unknown.LineNew, u("—Корпус:1"));
+    EXPECT_EQ(f.SectByNaim(u("Втулка")), u("5"));
+    EXPECT_EQ(f.sbOccu->panel(u("rec"))->text(), QString());
+    EXPECT_EQ(f.sbOccu->panel(u("state"))->text(), QString());
+    EXPECT_TRUE(w.messages.messages().empty());
+}

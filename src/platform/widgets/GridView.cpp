@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -61,6 +62,8 @@ GridView::GridView(QWidget* parent) : QTableView(parent), m_grid(new GridModel(t
     setModel(m_grid);
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    // Row heights are the model's: a set height is never raised to the style's section size.
+    verticalHeader()->setMinimumSectionSize(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(true);
@@ -100,10 +103,11 @@ void GridView::applyColWidth(int col)
 
 void GridView::applyRowHeight(int row)
 {
+    // A row of no height of its own is a line of the grid's font high, raised to the minimum.
     const int h = m_grid->shownRowHeight(row);
-    const int pixels =
-        h < 0 ? std::max(verticalHeader()->defaultSectionSize(), toPixels(m_grid->minRowHeight()))
-              : toPixels(h);
+    const int pixels = h < 0
+                           ? std::max(fontMetrics().height() + 4, toPixels(m_grid->minRowHeight()))
+                           : toPixels(h);
     verticalHeader()->resizeSection(row, pixels);
 }
 
@@ -172,13 +176,28 @@ int GridView::topRow() const
 void GridView::setTopRow(int row)
 {
     (void)m_grid->text(row, 0);
-    scrollTo(m_grid->index(row, 0), QAbstractItemView::PositionAtTop);
+    // Rows just added or sized are laid out first, so the scroll range reaches them.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    // The fixed rows scroll with the others: the first row below them shows the grid's top.
+    if (row <= m_grid->fixedRows())
+        verticalScrollBar()->setValue(0);
+    else
+        scrollTo(m_grid->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 
 void GridView::clickCell(int row, int col)
 {
     setCurrentCell(row, col);
     Q_EMIT gridClick();
+}
+
+void GridView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        for (int r = 0; r < m_grid->rows(); ++r)
+            applyRowHeight(r);
 }
 
 void GridView::mousePressEvent(QMouseEvent* event)

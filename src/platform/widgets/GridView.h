@@ -23,7 +23,8 @@ public:
     void setRow(int row);
     void setCol(int col);
     void setCurrentCell(int row, int col);
-    // The first non-fixed row shown at the top.
+    // The first non-fixed row shown at the top; the fixed rows scroll with the others, and at
+    // the grid's top it reads the first row below them.
     int topRow() const;
     void setTopRow(int row);
 
@@ -36,6 +37,7 @@ Q_SIGNALS:
     void currentCellChanged(int oldRow, int oldCol, int newRow, int newCol);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -2,14 +2,17 @@
 
 #include "core/Executions.h"
 #include "core/TextHelpers.h"
+#include "platform/runtime/Text.h"
 #include "platform/widgets/GridModel.h"
 #include "spec/SpecLineWriters.h"
 #include "spec/SpecSheetA.h"
 #include "spec/SpecTables.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QPalette>
 #include <algorithm>
+#include <vector>
 
 namespace velto {
 
@@ -41,28 +44,71 @@ bool showsSuffixOnly(const QString& section)
            section == QStringLiteral("Сборочные единицы") || section == QStringLiteral("Детали");
 }
 
-// The designation without its execution suffix.
+// The designation without its execution suffix. An execution suffix follows a dash, so a
+// designation without a dash is its own base, trimmed of blanks, and needs no pattern test.
 QString designationBase(const QString& designation)
 {
+    if (!designation.contains(QLatin1Char('-')) && !designation.contains(QChar(0x2014)))
+        return rt::Trim(designation);
     QString oboz = designation, base, execution, code;
     return SplitOboz(oboz, base, execution, code);
 }
 
-// Blanks as wide as the base in the grid's font: one a character to start with, then one
-// more at a time while the run is narrower; a blank that adds no width ends the growing.
-QString blankRunFor(const QString& base, const SpecGridMeasure& m)
-{
-    const double target = m.measure(m.font, base);
-    QString run(base.size(), QLatin1Char(' '));
-    double width = m.measure(m.font, run);
-    while (width < target) {
-        const double wider = m.measure(m.font, run + QLatin1Char(' '));
-        if (wider <= width) break;
-        run += QLatin1Char(' ');
-        width = wider;
+// The designation base of one table row, taken once however often the row asks for it.
+class SpecRowBase {
+public:
+    explicit SpecRowBase(const QString& designation) : m_designation(designation) {}
+    const QString& operator()()
+    {
+        if (!m_known) {
+            m_base = designationBase(m_designation);
+            m_known = true;
+        }
+        return m_base;
     }
-    return run;
-}
+
+private:
+    const QString& m_designation;
+    QString m_base;
+    bool m_known = false;
+};
+
+// Blanks as wide as a base in the grid's font: one a character to start with, then one more
+// at a time while the run is narrower; a blank that adds no width ends the growing. One pass
+// measures each run of blanks once and works out the run of each base once.
+class SpecBlankRuns {
+public:
+    explicit SpecBlankRuns(const SpecGridMeasure& m) : m_m(m) {}
+    QString runFor(const QString& base)
+    {
+        const auto known = m_runs.constFind(base);
+        if (known != m_runs.cend()) return *known;
+        const double target = m_m.measure(m_m.font, base);
+        int blanks = int(base.size());
+        double width = widthOf(blanks);
+        while (width < target) {
+            const double wider = widthOf(blanks + 1);
+            if (wider <= width) break;
+            ++blanks;
+            width = wider;
+        }
+        const QString run(blanks, QLatin1Char(' '));
+        m_runs.insert(base, run);
+        return run;
+    }
+
+private:
+    double widthOf(int blanks)
+    {
+        while (int(m_widths.size()) <= blanks)
+            m_widths.push_back(
+                m_m.measure(m_m.font, QString(qsizetype(m_widths.size()), QLatin1Char(' '))));
+        return m_widths[size_t(blanks)];
+    }
+    const SpecGridMeasure& m_m;
+    std::vector<double> m_widths;
+    QHash<QString, QString> m_runs;
+};
 
 void underlinedHeading(wid::GridModel& g, int row, int col, const QString& text)
 {
@@ -157,6 +203,7 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                                const ExecutionsTable& executions, const SpecGridMeasure& m)
 {
     SpecRowsPainted result;
+    SpecBlankRuns blanks(m);
     QString previousBase, section, nextExecution, literaLine, projectLine;
     bool suppressed = false, differences = false;
     int execution = 0, block = 0, emptyRows = 0;
@@ -171,13 +218,14 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
         const QString quantity = a.text(i, 5);
         const QString note = a.text(i, 6);
         if (i > 33) g.insertRow(format, i);
+        SpecRowBase rowBase(oboz);
 
         if (!oboz.isEmpty()) {
             g.setCellAlignment(i, 0, 5);
             if (oboz.contains(QLatin1Char(' '))) {
                 g.setText(i, 0, format);
             } else {
-                const QString base = designationBase(oboz);
+                const QString base = rowBase();
                 if (base != previousBase) {
                     g.setText(i, 0, format);
                     previousBase = base;
@@ -242,8 +290,7 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                 }
                 if (!oboz.isEmpty()) {
                     QString shown = oboz;
-                    if (showsSuffixOnly(section) && suppressed &&
-                        designationBase(oboz) == previousBase) {
+                    if (showsSuffixOnly(section) && suppressed && rowBase() == previousBase) {
                         // Only the suffix shows under a designation of the same base, unless a
                         // section heading stands between them.
                         for (int k = i - 1; k >= 0 && a.text(k, 3).isEmpty();) {
@@ -253,7 +300,7 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                                 break;
                             }
                         }
-                        if (suppressed) shown.replace(previousBase, blankRunFor(previousBase, m));
+                        if (suppressed) shown.replace(previousBase, blanks.runFor(previousBase));
                         suppressed = false;
                     }
                     g.setText(i, 3, shown);
@@ -294,6 +341,7 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
                                const QColor& headerText, const SpecGridMeasure& m)
 {
     SpecRowsPainted result;
+    SpecBlankRuns blanks(m);
     QString previousBase, section, lastItem;
     bool suppressed = false;
     const int lastExecution = executions.upperBound();
@@ -346,13 +394,14 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
             const QString naim = b.text(i, 4);
             const QString note = b.text(i, 15);
             if (block == 0 && row > 33) g.insertRow(b.text(i, 0), row);
+            SpecRowBase rowBase(oboz);
 
             if (!oboz.isEmpty()) {
                 g.setCellAlignment(row, 0, 5);
                 if (oboz.contains(QLatin1Char(' '))) {
                     g.setText(row, 0, b.text(i, 0));
                 } else {
-                    const QString base = designationBase(oboz);
+                    const QString base = rowBase();
                     if (base != previousBase) {
                         g.setText(row, 0, b.text(i, 0));
                         previousBase = base;
@@ -388,10 +437,9 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
                     }
                     if (!oboz.isEmpty()) {
                         QString shown = oboz;
-                        if (showsSuffixOnly(section) && suppressed &&
-                            designationBase(oboz) == previousBase) {
+                        if (showsSuffixOnly(section) && suppressed && rowBase() == previousBase) {
                             const QString part = previousBase.section(QLatin1Char(' '), 0, 0);
-                            shown.replace(part, blankRunFor(part, m));
+                            shown.replace(part, blanks.runFor(part));
                             suppressed = false;
                         }
                         g.setText(row, 3, shown);

@@ -1,5 +1,7 @@
 #include "ui/spec/SpecLayout.h"
 
+#include <algorithm>
+
 namespace velto::speclayout {
 
 namespace {
@@ -124,6 +126,21 @@ bool ControlsSize(SpecPanels& p, float position)
     p.lblSpec.Left = p.fgSpec0.Left;
     p.picSp.Left = p.fgSpec0.Left;
     return SetWidth(p.picSp, p.fraOccu.Width - p.fgSpec1.Left);
+}
+
+float FitGridsToFrame(SpecPanels& p, float position, float minimumList)
+{
+    const TwipsRect* shown = p.fgSpec0Visible   ? &p.fgSpec0
+                             : p.fgSpec1Visible ? &p.fgSpec1
+                                                : nullptr;
+    const float bar = p.picSplitter.Width;
+    if (shown && position + bar + shown->Width > p.fraOccu.Width)
+        position = std::min(position, std::max(minimumList, p.fraOccu.Width - shown->Width - bar));
+    const float room = p.fraOccu.Width - position - bar;
+    for (TwipsRect* grid : {&p.fgSpec0, &p.fgSpec1})
+        if (room > 0 && grid->Width > room) grid->Width = room;
+    ControlsSize(p, position);
+    return position;
 }
 
 float SplitterDragPosition(const SpecPanels& p, float x, float firstTabWidth)

@@ -61,6 +61,13 @@ bool Resize(SpecPanels& p, const ResizeInput& in, float* firstColumnWidth = null
 // with the steps before kept, when a width would become negative.
 bool ControlsSize(SpecPanels& p, float position);
 
+// After the grids' layout: the shown grid is to end inside the frame. When it would reach
+// beyond the frame's right edge from a splitter at `position`, the splitter moves left until
+// it fits, but the list keeps at least `minimumList`; a grid (either) still wider than the room
+// right of the splitter is narrowed to it. The panels are then placed for the position, which
+// is returned.
+float FitGridsToFrame(SpecPanels& p, float position, float minimumList);
+
 // The splitter's left edge while it is dragged, for the pointer at x in the splitter's own
 // coordinates: bounded by the shown grid on the left and by the grid label on the right, and
 // never left of the end of the first execution tab (firstTabWidth), which wins over the rest.

@@ -24,6 +24,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
 #include "ui/spec/LimitMarkerBars.h"
+#include "ui/spec/SpecListRules.h"
 #include "ui/spec/SpecWindowRules.h"
 #include "ui/spec/frmExec.h"
 #include "ui/spec/frmLoad.h"
@@ -37,6 +38,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -91,6 +93,7 @@ frmSpec::frmSpec() : velto::Form(QStringLiteral("frmSpec"))
     buildMenus();
     buildToolbar();
     RecordEditorConnect();
+    PreviewsConnect();
     setWindowTwips({0, 0, sp::kDefaultWidth, sp::kDefaultHeight});
 }
 
@@ -249,6 +252,8 @@ void frmSpec::buildImageLists()
         {QStringLiteral("prch"), QColor(0, 153, 255)},
         {QStringLiteral("mate"), QColor(255, 153, 51)},
         {QStringLiteral("othe"), QColor(5, 55, 105)}};
+    // Kits have a list picture of their own, no button pictures.
+    const QColor kitColour(150, 150, 150);
 
     ilApply = new wid::ImageList(this);
     ilApply->setObjectName(QStringLiteral("ilApply"));
@@ -266,12 +271,37 @@ void frmSpec::buildImageLists()
         ilOccu->add(QLatin1String(key) + QStringLiteral("up"), square(Qt::lightGray, 1));
         ilOccu->add(QLatin1String(key) + QStringLiteral("down"), square(Qt::lightGray, 2));
     }
-    ilOccu->add(QStringLiteral("komt"), square(QColor(150, 150, 150), 0));
+    ilOccu->add(QStringLiteral("komt"), square(kitColour, 0));
     ilOccu->add(QStringLiteral("headsbordis"), square(QColor(190, 220, 170), 0));
     ilOccu->add(QStringLiteral("headdeta_dis"), square(QColor(240, 240, 170), 0));
-    for (const char* key : {"nothing", "sects", "pozi", "qty", "dens", "attrlength", "attrarea",
-                            "attrvolume", "docs", "head"})
+    for (const char* key : {"docs", "head"})
         ilOccu->add(QLatin1String(key), square(QColor(230, 230, 230), 0));
+    // The kinds of a section's picture: its colour, a light one without a file, a corner mark
+    // for a file from outside the project, a bar for a derived record, a ring for a leader
+    // note, a dotted frame for a virtual component; the other pictures a neutral square.
+    auto kindOf = [&square](const QString& key, const QColor& colour) {
+        QPixmap pm =
+            square(key.startsWith(QStringLiteral("nocomp")) ? colour.lighter(150) : colour, 0);
+        QPainter p(&pm);
+        if (key.contains(QStringLiteral("adop"))) p.fillRect(10, 2, 4, 4, Qt::white);
+        if (key.contains(QStringLiteral("lock"))) p.fillRect(3, 11, 10, 3, Qt::black);
+        if (key.startsWith(QStringLiteral("ln"))) p.drawEllipse(4, 4, 7, 7);
+        if (key.startsWith(QStringLiteral("vc"))) {
+            p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+            p.drawRect(3, 3, 9, 9);
+        }
+        return pm;
+    };
+    for (const QString& key : velto::SpecListIconKeys()) {
+        if (ilOccu->has(key)) continue;
+        QColor colour = key.contains(QStringLiteral("komt")) ? kitColour : QColor(230, 230, 230);
+        for (const auto& [base, c] : sections)
+            if (key.contains(base) && !key.startsWith(QStringLiteral("head"))) colour = c;
+        if (key.startsWith(QStringLiteral("head")))
+            colour =
+                key.contains(QStringLiteral("dis")) ? QColor(190, 220, 170) : QColor(102, 204, 51);
+        ilOccu->add(key, kindOf(key, colour));
+    }
 
     for (int i = 0; i < 2; ++i) {
         ilTbrIco[size_t(i)] = new wid::ImageList(this);
@@ -409,7 +439,6 @@ void frmSpec::buildControls()
     picVarSp = picture(f, "picVarSp", rect(3500, 2130, 300, 300));
     txtVarSp = line(picVarSp, "txtVarSp", rect(15, 15, 270, 270));
     txtVarSp->setReadOnly(true);
-    lblVarSp = label(f, "lblVarSp", QStringLiteral("Вариант"), rect(3900, 2130, 1600, 255));
 
     txtObozRecog = line(f, "txtObozRecog", rect(60, 2790, 2700, 255));
     txtObozRecog->setReadOnly(true);
@@ -418,44 +447,44 @@ void frmSpec::buildControls()
     for (QLineEdit* box : {txtObozRecog, txtAutoSort})
         connect(box, &QLineEdit::textChanged, box, [box] { fitFontToText(box); });
 
-    lblPartNumb = label(f, "lblPartNumb", QStringLiteral("Part Number"), rect(5700, 60, 1400, 255));
-    txtPartNumber = line(f, "txtPartNumber", rect(7100, 60, 2700, 285));
+    lblPartNumb = label(f, "lblPartNumb", QStringLiteral("Part Number"), rect(5700, 60, 1250, 255));
+    txtPartNumber = line(f, "txtPartNumber", rect(7000, 60, 2300, 285));
     txtPartNumber->setText(QStringLiteral("Обозначение"));
-    lblDesc = label(f, "lblDesc", QStringLiteral("Description"), rect(5700, 390, 1400, 255));
-    txtDescription = line(f, "txtDescription", rect(7100, 390, 2700, 285));
+    lblDesc = label(f, "lblDesc", QStringLiteral("Description"), rect(5700, 390, 1250, 255));
+    txtDescription = line(f, "txtDescription", rect(7000, 390, 2300, 285));
     txtDescription->setText(QStringLiteral("Наименование"));
     lblStockNumb =
-        label(f, "lblStockNumb", QStringLiteral("Stock Number"), rect(5700, 720, 1400, 255));
-    txtStockNumber = line(f, "txtStockNumber", rect(7100, 720, 2700, 285));
+        label(f, "lblStockNumb", QStringLiteral("Stock Number"), rect(5700, 720, 1250, 255));
+    txtStockNumber = line(f, "txtStockNumber", rect(7000, 720, 2300, 285));
     txtStockNumber->setText(QStringLiteral("Инвентарный номер"));
-    txtFileName = line(f, "txtFileName", rect(5700, 1050, 4100, 285));
+    txtFileName = line(f, "txtFileName", rect(5700, 1050, 3600, 285));
     txtFileName->setReadOnly(true);
     cmdAttrToNaim = button(f, "cmdAttrToNaim", -1, QStringLiteral("←"), rect(5700, 1380, 450, 315));
     cmdFileToNaim = button(f, "cmdFileToNaim", -1, QStringLiteral("⇐"), rect(6200, 1380, 450, 315));
     chkNaimToPnum = check(f, "chkNaimToPnum", QStringLiteral("Наименование — в Part Number"),
-                          rect(6700, 1380, 3100, 315));
+                          rect(6700, 1380, 2600, 315));
     lblRefDes =
-        label(f, "lblRefDes", QStringLiteral("Поз. обозначение"), rect(5700, 1740, 1400, 255));
-    txtRefDes = line(f, "txtRefDes", rect(7100, 1740, 2700, 285));
+        label(f, "lblRefDes", QStringLiteral("Поз. обозначение"), rect(5700, 1740, 1250, 255));
+    txtRefDes = line(f, "txtRefDes", rect(7000, 1740, 2300, 285));
     cboForWiring = new QComboBox(f);
     named(cboForWiring, "cboForWiring");
-    setTwips(cboForWiring, rect(5700, 2070, 4100, 315));
+    setTwips(cboForWiring, rect(5700, 2070, 3600, 315));
     connect(cboForWiring, &QComboBox::activated, this, [this] { cboForWiring_Click(); });
 
-    lblApply = label(f, "lblApply", QStringLiteral("Применить:"), rect(10000, 60, 1400, 255));
+    lblApply = label(f, "lblApply", QStringLiteral("Применить:"), rect(9450, 60, 1400, 255));
     const QStringList applyTips = {QStringLiteral("Применить к текущей записи   F6"),
                                    QStringLiteral("Применить к текущей сборке   F7"),
                                    QStringLiteral("Применить ко всем исполнениям   F8")};
     for (int i = 0; i < 3; ++i) {
         cmdApply[size_t(i)] =
-            button(f, "cmdApply", i, QString(), rect(10000 + 480.0f * float(i), 360, 450, 450));
+            button(f, "cmdApply", i, QString(), rect(9450 + 480.0f * float(i), 360, 450, 450));
         cmdApply[size_t(i)]->setToolTip(applyTips.at(i));
         connect(cmdApply[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdApply_Click(i); });
     }
     cmdDataChange =
-        button(f, "cmdDataChange", -1, QStringLiteral("Изм."), rect(10000, 360, 450, 450));
-    cmdDataAdd = button(f, "cmdDataAdd", -1, QStringLiteral("Доб."), rect(10480, 360, 450, 450));
-    cmdDataDel = button(f, "cmdDataDel", -1, QStringLiteral("Уд."), rect(10960, 360, 450, 450));
+        button(f, "cmdDataChange", -1, QStringLiteral("Изм."), rect(9450, 360, 450, 450));
+    cmdDataAdd = button(f, "cmdDataAdd", -1, QStringLiteral("Доб."), rect(9930, 360, 450, 450));
+    cmdDataDel = button(f, "cmdDataDel", -1, QStringLiteral("Уд."), rect(10410, 360, 450, 450));
     connect(cmdDataChange, &QPushButton::clicked, this, [this] { DataOkOrAdd(true); });
     connect(cmdDataAdd, &QPushButton::clicked, this, [this] { DataOkOrAdd(false); });
     connect(cmdDataDel, &QPushButton::clicked, this, &frmSpec::cmdDataDel_Click);
@@ -463,24 +492,25 @@ void frmSpec::buildControls()
                        static_cast<QWidget*>(cmdDataDel)})
         w->hide();
 
-    cmdDoku = button(f, "cmdDoku", -1, QStringLiteral("Документация"), rect(10000, 900, 1500, 315));
-    cmdKomt = button(f, "cmdKomt", -1, QStringLiteral("Комплекты"), rect(10000, 1245, 1500, 315));
-    cmdNote = button(f, "cmdNote", -1, QStringLiteral("Примечание"), rect(10000, 1590, 1500, 315));
+    cmdDoku = button(f, "cmdDoku", -1, QStringLiteral("Документация"), rect(9450, 900, 1500, 315));
+    cmdKomt = button(f, "cmdKomt", -1, QStringLiteral("Комплекты"), rect(9450, 1245, 1500, 315));
+    cmdNote = button(f, "cmdNote", -1, QStringLiteral("Примечание"), rect(9450, 1590, 1500, 315));
     connect(cmdDoku, &QPushButton::clicked, this, &frmSpec::cmdDoku_Click);
     connect(cmdKomt, &QPushButton::clicked, this, &frmSpec::cmdKomt_Click);
     connect(cmdNote, &QPushButton::clicked, this, &frmSpec::cmdNote_Click);
-    chkCodeView = check(f, "chkCodeView", QString(), rect(10000, 1950, 3000, 255));
 
-    picOccu = picture(f, "picOccu", rect(11600, 60, 1400, 1400));
-    lblOccuMate = label(f, "lblOccuMate", QString(), rect(11600, 1500, 1400, 255));
-    lblOccuMass = label(f, "lblOccuMass", QString(), rect(11600, 1770, 1400, 255));
-    picOccuDraw = picture(f, "picOccuDraw", rect(13050, 60, 1300, 1300));
-    txtOccuDraw = line(f, "txtOccuDraw", rect(13050, 1400, 1300, 285));
+    // The previews: the component and its drawing side by side, the assembly below the
+    // drawing, all within the window's first-start width.
+    picOccu = picture(f, "picOccu", rect(11050, 60, 1150, 1150));
+    lblOccuMate = label(f, "lblOccuMate", QString(), rect(11050, 1240, 1150, 255));
+    lblOccuMass = label(f, "lblOccuMass", QString(), rect(11050, 1500, 1150, 255));
+    picOccuDraw = picture(f, "picOccuDraw", rect(12250, 60, 1150, 1150));
+    txtOccuDraw = line(f, "txtOccuDraw", rect(12250, 1240, 1150, 285));
     txtOccuDraw->setReadOnly(true);
-    picTopSbor = picture(f, "picTopSbor", rect(14400, 60, 1300, 1300));
-    txtTopSbor = line(f, "txtTopSbor", rect(14400, 1400, 1300, 285));
+    picTopSbor = picture(f, "picTopSbor", rect(12250, 1590, 1150, 1100));
+    txtTopSbor = line(f, "txtTopSbor", rect(12250, 2720, 1150, 285));
     txtTopSbor->setReadOnly(true);
-    lblAsseMass = label(f, "lblAsseMass", QString(), rect(14400, 1720, 1300, 255));
+    lblAsseMass = label(f, "lblAsseMass", QString(), rect(11050, 2735, 1150, 255));
 
     optViewOccu[0] =
         option(f, "optViewOccu", 0, QStringLiteral("Сжато"), rect(60, 3060, 1200, 240));
@@ -507,6 +537,10 @@ void frmSpec::buildControls()
         connect(cmdMove[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdMove_Click(i); });
     }
     picSp = picture(f, "picSp", rect(6300, 3540, 6555, 365));
+    // The strip above the grids holds the form's label and the project-index box.
+    lblVarSp = label(picSp, "lblVarSp", QStringLiteral("Вариант"), rect(60, 55, 1300, 255));
+    chkCodeView = check(picSp, "chkCodeView", QString(), rect(1400, 55, 4000, 255));
+    connect(chkCodeView, &QCheckBox::stateChanged, this, &frmSpec::chkCodeView_Click);
     lvOccu = new wid::ListView(f);
     named(lvOccu, "lvOccu");
     setTwips(lvOccu, rect(0, 3900, 5535, 5355));
@@ -515,7 +549,16 @@ void frmSpec::buildControls()
             [this](int key, Qt::KeyboardModifiers modifiers) {
                 lvOccu_KeyDown(wid::ClassicKeyCode(key, modifiers));
             });
-    lvOccu->viewport()->installEventFilter(this);
+    // A press in the rows: the header strip, which takes no presses here, counts as one row.
+    connect(lvOccu, &wid::ListView::mouseDownAt, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pos) {
+                const QHeaderView* strip = lvOccu->header();
+                const int header = strip->isVisible() ? strip->height() : 0;
+                wid::ListItem* first = lvOccu->itemCount() > 0 ? lvOccu->item(1) : nullptr;
+                const int row = first ? lvOccu->visualItemRect(first).height() : 0;
+                lvOccu_MouseDown(button, float(velto::PixelsToTwips(pos.x())),
+                                 float(velto::PixelsToTwips(pos.y() - header + row)));
+            });
     picSplitter = picture(f, "picSplitter", rect(5940, 3900, 75, 5220));
     picSplitter->setCursor(Qt::SplitHCursor);
     connect(picSplitter, &wid::PictureBox::mouseDown, this,
@@ -562,11 +605,6 @@ void frmSpec::buildControls()
 bool frmSpec::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove && watched == centralWidget()) Form_MouseMove();
-    if (event->type() == QEvent::MouseButtonRelease && lvOccu && watched == lvOccu->viewport()) {
-        auto* e = static_cast<QMouseEvent*>(event);
-        lvOccu_MouseUp(e->button(),
-                       static_cast<wid::ListItem*>(lvOccu->itemAt(e->position().toPoint())));
-    }
     return velto::Form::eventFilter(watched, event);
 }
 

@@ -13,10 +13,13 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFont;
+class QImage;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -25,6 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class CLogFont;
 namespace wid {
 class GridView;
 class ImageCombo;
@@ -54,7 +58,8 @@ class LimitMarkerBars;
 //   frmSpec_Layout.cpp     resize, splitter drag, the panels for a splitter position
 //   frmSpec_Data.cpp       database-editing mode and the record editor
 //   frmSpec_Title.cpp      the title-block and settings commands
-//   frmSpec_StubsGrid.cpp  grid, records and output (what they do until their own files come)
+//   frmSpec_Grid.cpp       the refresh of the grids, their layout and the project-index box
+//   frmSpec_StubsGrid.cpp  records and output (what they do until their own files come)
 //   frmSpec_StubsList.cpp  component list and sections (the same)
 // Geometry is in twips (15 a pixel): the window's outer rectangle and the controls' rectangles
 // in their parents as the code set them.
@@ -63,6 +68,9 @@ class frmSpec : public velto::Form {
 public:
     // Designed size of the component frame and the window's minimum and default size.
     static constexpr float kFrameDesignWidth = 15795.0f;
+    // Designed width of the component list: the narrowest the list becomes to make room for
+    // the shown grid.
+    static constexpr float kListDesignWidth = 5535.0f;
 
     frmSpec();
     ~frmSpec() override;
@@ -146,8 +154,13 @@ public:
     void EnableControls(bool& enable);
     // Lays both grids out (columns, widths, headers) and shows the one of the current form.
     void SpecGridLayout();
+    // Moves the splitter left (the list keeping its designed width) and narrows a grid, so
+    // that the shown grid ends inside the frame.
+    void FitGridsToFrame();
     // The fixed-width key of a list line's name (512 characters).
     void OccuKeyFromText(const QString& text, QString& key);
+    // Counts the ticked rows and shows each row's item number plainly (without parentheses).
+    void RefreshCheckedItems(std::int32_t& count);
     void FillingListFromDB(const QVector<QStringList>& arr, const QString& heading,
                            const QString& headerIcon, const QString& itemIcon, bool flag);
 
@@ -218,6 +231,8 @@ public Q_SLOTS:
     void cmdStop_Click();
 
     // ---- Grid, records and output -------------------------------------------------------
+    // The project-index box: saves "ViewCodes" and repaints the grids (not while loading).
+    void chkCodeView_Click();
     void cmdApply_Click(int index);
     void cmdDataDel_Click();
     void fgSpec_Click(int index);
@@ -233,7 +248,10 @@ public Q_SLOTS:
     void optMate_Click();
     void optOthe_Click();
     void lvOccu_ItemClick(wid::ListItem* item);
-    void lvOccu_MouseUp(Qt::MouseButton button, wid::ListItem* item);
+    // A press on the list; the right button selects the row under it, shows it and pops up
+    // the component menu (in database mode the database menu). y: twips from the list
+    // control's top, its header strip counted as one row.
+    void lvOccu_MouseDown(Qt::MouseButton button, float x, float y);
     void lvOccu_KeyDown(int keyCode); // the classic key code (Delete 46)
     void cmdMove_Click(int index);
     void mnuAsseAddVirt_Click();
@@ -298,6 +316,11 @@ public:
     wid::ImageCombo* imcNaim = nullptr;
     QCheckBox* chkNaimToPnum = nullptr;
     QCheckBox* chkCodeView = nullptr;
+    // The header pictures of the grids, children of fgSpec(0) (picHeadA) and fgSpec(1)
+    // (picHeadB, picCode), made by SpecGridLayout.
+    std::array<wid::PictureBox*, 7> picHeadA{};
+    std::array<wid::PictureBox*, 9> picHeadB{};
+    std::array<wid::PictureBox*, 10> picCode{};
     QPushButton* cmdAttrToNaim = nullptr;
     QPushButton* cmdFileToNaim = nullptr;
     std::array<QPushButton*, 2> cmdMove{};
@@ -384,7 +407,8 @@ public:
     QAction* mnuOccuPartOfBoughtArticle = nullptr;
     QAction* mnuOccuZagotDlya = nullptr;
     QAction* mnuOccuChangeKoli = nullptr;
-    QMenu* mnuDocu = nullptr; // "&Спецификация"
+    QAction* mnuOccuSepa6 = nullptr; // the separator before the blank and quantity entries
+    QMenu* mnuDocu = nullptr;        // "&Спецификация"
     QMenu* mnuSect = nullptr;
     QAction* mnuSectDoku = nullptr;
     QAction* mnuSectKomt = nullptr;
@@ -424,6 +448,7 @@ public:
     bool mbItemClick = false;                 // the editor is filled from a clicked list row
     bool mbEditData = false;                  // database-editing mode
     bool mbViewOccuDeta = false;              // the detailed component view
+    bool mbWiringFilter = false;              // only wiring items are ticked in the list
     bool mbFillSpec = false;                  // the grids are filled or a grid row is selected
     bool mbGridClick = false;                 // a grid click moves the selection
     std::array<std::int32_t, 6> mSectColor{}; // sections' colours as 0xBBGGRR
@@ -440,6 +465,12 @@ public:
     std::int32_t mVarIndex = 0;               // execution tab selected after a load (0-based)
     bool mbTabSelect = false;                 // Timer2 is selecting the execution tab
     bool mbSpecChanged = false;               // records changed since the last load or output
+    // What reads a file's stored preview (the CAD wrapper's thumbnail reader when empty).
+    std::function<QImage(const QString&)> previewReader;
+    // What the grid painting measures texts with, in twips (the screen's metrics).
+    std::function<double(const QFont&, const QString&)> gridTextMeasure;
+    // The turned font of the form-B project indexes, made anew at every form-B pass.
+    std::shared_ptr<CLogFont> mLogFont;
 
 private:
     velto::DokuArray m_arrDoku;
@@ -467,6 +498,11 @@ public:
     void picSplitter_MouseUp(Qt::MouseButton button, float x, float y);
     // Connects the record editor's change and key events once the controls exist.
     void RecordEditorConnect();
+    // Connects the preview boxes' pointer and click once the controls exist.
+    void PreviewsConnect();
+    // The preview boxes' pointer and click (picOccu, picOccuDraw, picTopSbor).
+    void picPreview_MouseMove(wid::PictureBox* box);
+    void picPreview_MouseUp(wid::PictureBox* box, Qt::MouseButton button);
     // The record editor's events.
     void chkHead_Click();
     void txtHead_Change(int index);

@@ -96,7 +96,10 @@ void frmSpec::Form_Resize()
 
     sl::SpecPanels p = PanelsOf(*this);
     float firstColumn = -1;
-    sl::Resize(p, in, &firstColumn);
+    // The shown grid stays inside the frame when the window narrows (down to its first-start
+    // size).
+    if (sl::Resize(p, in, &firstColumn) && !mbEditData)
+        sl::FitGridsToFrame(p, p.picSplitter.Left, kListDesignWidth);
     ApplyPanels(*this, p);
     if (mbEditData && firstColumn >= 0 && lvOccu->columnHeaderCount() >= 1)
         lvOccu->setColumnWidthTwips(1, int(firstColumn));
@@ -108,6 +111,13 @@ void frmSpec::ControlsSize(float& position)
 {
     sl::SpecPanels p = PanelsOf(*this);
     sl::ControlsSize(p, position);
+    ApplyPanels(*this, p);
+}
+
+void frmSpec::FitGridsToFrame()
+{
+    sl::SpecPanels p = PanelsOf(*this);
+    sl::FitGridsToFrame(p, twips(picSplitter).Left, kListDesignWidth);
     ApplyPanels(*this, p);
 }
 

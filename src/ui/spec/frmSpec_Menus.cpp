@@ -188,7 +188,8 @@ void frmSpec::buildMenus()
     mnuOccuPartOfBoughtArticle = item(
         mnuOccu, "mnuOccuPartOfBoughtArticle", QStringLiteral("Составная част&ь покупного изделия"),
         QKeySequence(), [this] { mnuOccuPartOfBoughtArticle_Click(); });
-    separator(mnuOccu);
+    mnuOccuSepa6 = mnuOccu->addSeparator();
+    mnuOccuSepa6->setObjectName(QStringLiteral("mnuOccuSepa6"));
     mnuOccuZagotDlya = item(mnuOccu, "mnuOccuZagotDlya", QStringLiteral("За&готовка для..."),
                             QKeySequence(), [this] { mnuOccuZagotDlya_Click(); });
     mnuOccuChangeKoli =

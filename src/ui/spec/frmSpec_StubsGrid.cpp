@@ -1,8 +1,7 @@
-// Grid, records and output of the window: what these members do until the grid filling,
-// the grid layout and painting, the row selection, the apply, the catalogue records and the
-// output get their own files. Each does the least its role needs: the rows tables are built
-// and their texts shown, the busy state switches the controls, the output writes the chosen
-// table to its workbook. The panels for a splitter position are laid out with the resize, in
+// Records and output of the window: what these members do until the row selection, the
+// apply, the catalogue records and the output get their own files. Each does the least its
+// role needs: the busy state switches the controls, the output writes the chosen table to its
+// workbook. The panels for a splitter position are laid out with the resize, in
 // frmSpec_Layout.cpp.
 
 #include "ui/spec/frmSpec.h"
@@ -36,93 +35,6 @@
 #include <QRadioButton>
 
 using velto::ctx;
-
-namespace {
-
-// Column widths in twips of the two forms: format, zone, item, designation, name, quantity
-// (form B: ten quantity columns) and note.
-const QVector<int> kWidthsA = {345, 345, 390, 1650, 2400, 450, 945};
-
-QVector<int> widthsB()
-{
-    QVector<int> w = {345, 345, 390, 1650, 2400};
-    for (int i = 0; i < 10; ++i)
-        w << 300;
-    w << 945;
-    return w;
-}
-
-void layOut(wid::GridView* grid, const QVector<int>& widths, int fixedRows,
-            const QStringList& headers)
-{
-    wid::GridModel* m = grid->grid();
-    m->setCols(int(widths.size()));
-    if (m->rows() < fixedRows + 1) m->setRows(36);
-    m->setFixedRows(fixedRows);
-    for (int c = 0; c < widths.size(); ++c) {
-        m->setColWidth(c, widths.at(c));
-        if (c < headers.size()) m->setText(0, c, headers.at(c));
-    }
-}
-
-// The texts of a rows table into a grid below its fixed rows.
-void showTable(wid::GridView* grid, const velto::SpecTextTable& table, int firstRow)
-{
-    wid::GridModel* m = grid->grid();
-    const int rows = std::max(firstRow + table.rows() - firstRow, 36);
-    m->setRows(rows);
-    for (int r = firstRow; r < table.rows(); ++r)
-        for (int c = 0; c < std::min(table.columns(), m->cols()); ++c)
-            m->setText(r, c, table.text(r, c));
-}
-
-} // namespace
-
-void frmSpec::FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove, bool& bFillOccu,
-                                 std::int32_t& lastIndex)
-{
-    (void)bMove;
-    (void)lastIndex;
-    if (mbLoad || mbFillSpec) return;
-    mbFillSpec = true;
-    if (bSort) velto::SortingOccuInToSect();
-    velto::ArraySpBFromOccu(arrSpB, m_arrDoku, m_arrKomt, m_arrNote);
-    velto::ArraySpAFromSpB(arrSpB, arrSpA);
-    showTable(fgSpec[0], arrSpA, 1);
-    showTable(fgSpec[1], arrSpB, 6);
-    mbFillSpec = false;
-    if (bFillOccu) FillingOccu(sNaimForSel, 0);
-}
-
-void frmSpec::RecordProcessing()
-{
-    // The records keep the sections the reading gave them.
-}
-
-void frmSpec::SpecGridLayout()
-{
-    layOut(fgSpec[0], kWidthsA, 1,
-           {QStringLiteral("Формат"), QStringLiteral("Зона"), QStringLiteral("Поз."),
-            QStringLiteral("Обозначение"), QStringLiteral("Наименование"), QStringLiteral("Кол."),
-            QStringLiteral("Приме-чание")});
-    layOut(fgSpec[1], widthsB(), 6,
-           {QStringLiteral("Формат"), QStringLiteral("Зона"), QStringLiteral("Поз."),
-            QStringLiteral("Обозначение"), QStringLiteral("Наименование")});
-    fgSpec[1]->grid()->setText(0, 15, QStringLiteral("Приме-чание"));
-    // Each grid is as wide as its columns.
-    for (int i = 0; i < 2; ++i) {
-        const QVector<int> widths = i == 0 ? kWidthsA : widthsB();
-        float total = 30;
-        for (int w : widths)
-            total += float(w);
-        velto::TwipsRect r = twips(fgSpec[size_t(i)]);
-        r.Width = total;
-        setTwips(fgSpec[size_t(i)], r);
-    }
-    const QString variant = ctx().settings->VariantSpec;
-    fgSpec[0]->setVisible(variant == QLatin1String("0"));
-    fgSpec[1]->setVisible(variant == QLatin1String("1"));
-}
 
 void frmSpec::EnableControls(bool& enable)
 {
@@ -201,15 +113,6 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
     } else {
         velto::StatusText(sbOccu, QStringLiteral("Спецификация не выведена"));
     }
-}
-
-void frmSpec::AddNotes(wid::GridView* fgSp, const velto::SpecTextTable& Sp, int iNote,
-                       std::int32_t& lastIndex)
-{
-    (void)fgSp;
-    (void)Sp;
-    (void)iNote;
-    (void)lastIndex;
 }
 
 void frmSpec::cmdApply_Click(int index)

@@ -59,11 +59,6 @@ QString frmSpec::ObozDocFromArrayDoku(int row)
 
 void frmSpec::cboForWiring_Click() {}
 
-void frmSpec::MenuKoliVisible(wid::ListItem* item)
-{
-    (void)item;
-}
-
 void frmSpec::ZagotOrSubstituteChange() {}
 
 bool frmSpec::CountInToSpec(int index)
@@ -116,66 +111,12 @@ void frmSpec::AutoSortChange(bool& bButtonClick)
     }
 }
 
-void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
-{
-    (void)nTopIndex;
-    if (mbLoad || mbEditData) return;
-    lvOccu->clearItems();
-    const auto& a = ctx().OccuArray;
-    const velto::ExecutionsTable& executions = velto::TheExecutions();
-    const int tab = tsVars->selectedIndex();
-    const int execution = tab > 0 && tab <= executions.count() ? tab - 1 : 0;
-    const QString number = executions.at(velto::ExecNumber, execution);
-    const bool columns = lvOccu->columnHeaderCount() >= 4;
-    wid::ListItem* select = nullptr;
-    for (size_t i = 1; i < a.size(); ++i) {
-        const clsOccu& occ = *a[i];
-        if (executions.count() > 1 && occ.VarNumb != number) continue;
-        wid::ListItem* item = lvOccu->addItem(QString());
-        item->setToolTipText(QString::number(i));
-        item->setTag(occ.POZI);
-        QString key;
-        OccuKeyFromText(occ.LineNew, key);
-        if (columns) {
-            item->setSubItem(2, key.trimmed());
-            item->setSubItem(3, occ.InstanceName.isEmpty() ? occ.FileName : occ.InstanceName);
-        }
-        if (!sNaimForSel.isEmpty() && key == sNaimForSel) select = item;
-    }
-    if (select) lvOccu->setSelectedItem(select);
-    sbOccu->panel(QStringLiteral("rec"))->setText(QString::number(lvOccu->itemCount()));
-}
-
 unsigned frmSpec::ForeColorBySect(const QString& sect)
 {
     static const QStringList codes = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                       QStringLiteral("5"), QStringLiteral("6")};
     const int i = int(codes.indexOf(sect));
     return unsigned(mSectColor[size_t(i < 0 ? 5 : i)]);
-}
-
-void frmSpec::ViewThumbnail(const QString& fileName, wid::PictureBox* picture)
-{
-    ViewThumbnailAI(fileName, picture);
-}
-
-void frmSpec::ViewThumbnailAI(const QString& fileName, wid::PictureBox* picture)
-{
-    if (!picture) return;
-    picture->clearPicture();
-    picture->setToolTip(fileName);
-    picture->setTag(fileName);
-}
-
-QString frmSpec::SectByNaim(const QString& text)
-{
-    (void)text;
-    return QStringLiteral("9");
-}
-
-void frmSpec::OccuKeyFromText(const QString& text, QString& key)
-{
-    key = (text + mSpace512).left(512);
 }
 
 void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& heading,
@@ -199,25 +140,6 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
 }
 
 // ---- Events -------------------------------------------------------------------------------
-
-void frmSpec::tsVars_Click()
-{
-    if (mbTabSelect && Timer2->isActive()) return;
-    const int tab = tsVars->selectedIndex();
-    const velto::ExecutionsTable& executions = velto::TheExecutions();
-    if (tab < 1 || tab > executions.count()) return;
-    mAsseFile = executions.at(velto::ExecAssemblyPath, tab - 1);
-    mAsseMass = executions.at(velto::ExecMass, tab - 1) + QStringLiteral(" кг");
-}
-
-void frmSpec::optViewOccu_Click(int index)
-{
-    if (index == 0 && !mnuViewOccuCond->isChecked()) mnuViewOccuCond_Click();
-    if (index == 1 && !mnuViewOccuDeta->isChecked()) mnuViewOccuDeta_Click();
-    ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"),
-                               QStringLiteral("ViewOccureces"),
-                               index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-}
 
 void frmSpec::optSbor_Click()
 {
@@ -253,12 +175,6 @@ void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
 {
     if (!item) return;
     ControlsColor(item->iconKey());
-}
-
-void frmSpec::lvOccu_MouseUp(Qt::MouseButton button, wid::ListItem* item)
-{
-    if (button != Qt::RightButton || !item || !item->isSelected()) return;
-    (mbEditData ? mnuData : mnuOccu)->popup(QCursor::pos());
 }
 
 void frmSpec::lvOccu_KeyDown(int keyCode)

@@ -3,6 +3,7 @@
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TextMeasure.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -315,6 +316,45 @@ TEST(GridView, MinimumRowHeightRaisesTheShownHeightOnly)
     g->setMinRowHeight(0);
     EXPECT_EQ(view.verticalHeader()->sectionSize(0), 21);
     EXPECT_THROW(g->setMinRowHeight(-1), rt::Error);
+}
+
+TEST(GridView, SetHeightsHoldInAnyFontAndOtherRowsAreALineOfIt)
+{
+    GridView view;
+    GridModel* g = view.grid();
+    g->setCols(2);
+    g->setRows(3);
+    g->setMinRowHeight(380);
+    g->setRowHeight(0, 380);
+    QFont big = view.font();
+    big.setPointSize(28);
+    view.setFont(big);
+    EXPECT_EQ(view.verticalHeader()->sectionSize(0), 25);
+    EXPECT_EQ(view.verticalHeader()->sectionSize(1), QFontMetrics(big).height() + 4);
+    QFont small = big;
+    small.setPointSize(6);
+    view.setFont(small);
+    EXPECT_EQ(view.verticalHeader()->sectionSize(0), 25);
+    EXPECT_EQ(view.verticalHeader()->sectionSize(1), 25);
+}
+
+TEST(GridView, TopRowReachesRowsJustAddedAndTheFixedRowsGiveTheTop)
+{
+    GridView view;
+    view.resize(300, 200);
+    GridModel* g = view.grid();
+    g->setCols(2);
+    g->setRows(36);
+    g->setFixedRows(6);
+    g->setMinRowHeight(380);
+    view.show();
+    g->setRows(60);
+    view.setTopRow(40);
+    EXPECT_EQ(view.topRow(), 40);
+    // The fixed rows scroll with the others: the first row below them means the grid's top.
+    view.setTopRow(6);
+    EXPECT_EQ(view.rowAt(0), 0);
+    EXPECT_EQ(view.topRow(), 6);
 }
 
 TEST(GridView, ShowsTheMergedRunsAndUndoesThem)

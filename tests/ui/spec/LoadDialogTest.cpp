@@ -4,12 +4,16 @@
 
 #include "SpecWorld.h"
 
+#include "ModalWatch.h"
+
 #include "attributes/clsAttDoc.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "core/Executions.h"
 #include "core/Settings.h"
 #include "core/clsFunc.h"
+#include "db/clsDesiDocDB.h"
+#include "platform/dbconn/Connection.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/ListView.h"
@@ -19,6 +23,8 @@
 #include "ui/spec/LoadRules.h"
 #include "ui/spec/frmLoad.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
@@ -28,6 +34,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -196,6 +204,67 @@ TEST(LoadDialog, OverAnAssemblyOneRowThatLoads)
         << grid.join('|').toStdString();
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
     EXPECT_EQ(w.ends, 0);
+}
+
+// The demo assembly loaded paints both grids; form B chosen in the settings shows its grid
+// with its label, and nothing asks the user anything.
+TEST(LoadDialog, TheDemoAssemblyPaintsBothGridsAndFormBComesUpFromTheSettings)
+{
+    DemoWorld w;
+    // The standard prefixes a first start selects, and the database with its catalogue.
+    ctx().SelectedStandardPrefixes = {QStringLiteral("GOST"), QStringLiteral("ГОСТ")};
+    const QString base = w.path(QStringLiteral("BAZA.db"));
+    dbc::createDatabase(base, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql"),
+                               QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql")});
+    auto db = std::make_shared<clsDesiDocDB>(base);
+    db->ThisAppPath(QString());
+    ctx().DesiDocDB = db;
+    frmLoad& d = w.start();
+    frmSpec& spec = *w.window;
+    d.cmdLoad_Click();
+    ASSERT_EQ(spec.tsVars->tabItemCount(), 1);
+
+    auto rowsOf = [](const wid::GridModel& g, int first, int noteColumn) {
+        QStringList rows;
+        for (int r = first; r < g.rows(); ++r)
+            rows << (g.text(r, 3) + QLatin1Char('|') + g.text(r, 4) + QLatin1Char('|') +
+                     g.text(r, noteColumn));
+        return rows.join(QLatin1Char('\n'));
+    };
+    const QString a = rowsOf(*spec.fgSpec[0]->grid(), 1, 6);
+    const QString b = rowsOf(*spec.fgSpec[1]->grid(), 6, 15);
+    for (const QString& text :
+         {QStringLiteral("Сборочные единицы"), QStringLiteral("Стандартные изделия"),
+          QStringLiteral("АБВГ.301100.001"), QStringLiteral("Болт М8")}) {
+        EXPECT_TRUE(a.contains(text)) << text.toStdString() << "\n" << a.toStdString();
+        EXPECT_TRUE(b.contains(text)) << text.toStdString() << "\n" << b.toStdString();
+    }
+    // The form-B header shows the one execution as "-" under its base.
+    EXPECT_EQ(spec.fgSpec[1]->grid()->text(1, 5), QStringLiteral("-"));
+    EXPECT_EQ(spec.fgSpec[1]->grid()->text(0, 9), QStringLiteral("АБВГ.301100.000-"));
+
+    // A right press on an ordinary component: the component menu, without the quantity entry.
+    ASSERT_GT(spec.lvOccu->itemCount(), 1);
+    const QPoint at = spec.lvOccu->visualItemRect(spec.lvOccu->item(2)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at),
+                      spec.lvOccu->viewport()->mapToGlobal(QPointF(at)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(spec.lvOccu->viewport(), &press);
+    EXPECT_EQ(spec.lvOccu->selectedItem(), spec.lvOccu->item(2));
+    EXPECT_TRUE(spec.mnuOccu->isVisible());
+    EXPECT_FALSE(spec.mnuOccuChangeKoli->isVisible());
+    EXPECT_TRUE(spec.mnuOccuApplyCur->isVisible());
+    spec.mnuOccu->hide();
+
+    ModalWatch settings(QStringLiteral("frmOptions"),
+                        [](velto::Form&) { ctx().settings->VariantSpec = QStringLiteral("1"); });
+    spec.mnuSettOpt_Click();
+    EXPECT_EQ(settings.seen(), 1);
+    EXPECT_TRUE(spec.fgSpec[0]->isHidden());
+    EXPECT_FALSE(spec.fgSpec[1]->isHidden());
+    EXPECT_EQ(spec.lblVarSp->text(), QStringLiteral("Вариант Б"));
+    EXPECT_TRUE(rowsOf(*spec.fgSpec[1]->grid(), 6, 15).contains(QStringLiteral("АБВГ.301100.001")));
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
 }
 
 // The demo drawing shows its two executions in tagged views; its other views show a part or

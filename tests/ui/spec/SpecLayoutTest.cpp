@@ -190,3 +190,38 @@ TEST(SpecLayout, SplitterDragIsBoundedAndKeepsTheFirstTabWhole)
         EXPECT_FLOAT_EQ(SplitterDragPosition(p, c.x, c.firstTab), c.want) << c.what;
     }
 }
+
+TEST(SpecLayout, TheShownGridIsFittedIntoTheFrame)
+{
+    const struct {
+        const char* what;
+        bool formB;
+        float frame;
+        float position;
+        float splitter; // the splitter's position after the fit
+        float widthA;   // the grids' widths after it
+        float widthB;
+    } cases[] = {
+        // Form A fits once the list gives up the rest of its width.
+        {"A, first start", false, 13455, 11580, 5610, 7770, 7770},
+        // Form B does not fit beside a list of the designed width: it is narrowed.
+        {"B, first start", true, 13455, 11580, 5535, 7770, 7845},
+        // Room enough: nothing moves, nothing narrows.
+        {"A, wide frame", false, 20000, 6000, 6000, 7770, 12330},
+        {"B, wide frame", true, 20000, 6000, 6000, 7770, 12330},
+        // A splitter left of the designed list width is never moved right.
+        {"A, narrow list", false, 13455, 3000, 3000, 7770, 10380},
+    };
+    for (const auto& c : cases) {
+        SpecPanels p = StartPanels(c.formB);
+        p.fraOccu.Width = c.frame;
+        ASSERT_TRUE(ControlsSize(p, c.position)) << c.what;
+        EXPECT_EQ(FitGridsToFrame(p, c.position, 5535), c.splitter) << c.what;
+        EXPECT_EQ(p.picSplitter.Left, c.splitter) << c.what;
+        EXPECT_EQ(p.fgSpec0.Width, c.widthA) << c.what;
+        EXPECT_EQ(p.fgSpec1.Width, c.widthB) << c.what;
+        const TwipsRect& shown = c.formB ? p.fgSpec1 : p.fgSpec0;
+        EXPECT_LE(shown.Left + shown.Width, c.frame) << c.what;
+        EXPECT_EQ(p.picSp.Left, shown.Left) << c.what;
+    }
+}

@@ -164,3 +164,26 @@ TEST_F(SpecWindowLayout, DatabaseModeResizeStretchesOnlyTheListAndItsFirstColumn
     EXPECT_FLOAT_EQ(f.twips(f.fgSpec[0]).Left, gridLeft);
     EXPECT_FLOAT_EQ(f.twips(f.picSplitter).Left, splitterLeft);
 }
+
+// At the first start, at its default size, every control the window shows lies inside it.
+TEST_F(SpecWindowLayout, AtTheFirstStartEveryControlLiesInsideTheWindow)
+{
+    for (const char* variant : {"0", "1"}) {
+        ctx().settings->VariantSpec = QString::fromLatin1(variant);
+        frmSpec& f = open();
+        EXPECT_EQ(f.windowTwips().Width, 13575);
+        EXPECT_EQ(f.windowTwips().Height, 13500);
+        QWidget* client = f.centralWidget();
+        const QRect inside = client->rect();
+        QStringList beyond;
+        for (QWidget* c : client->findChildren<QWidget*>()) {
+            if (c->objectName().isEmpty() || !c->isVisibleTo(&f)) continue;
+            // Children of the grids and other controls lie in their parents.
+            if (c->parentWidget() != client && c->parentWidget() != f.fraOccu) continue;
+            const QRect r(c->mapTo(client, QPoint(0, 0)), c->size());
+            if (!inside.contains(r)) beyond << c->objectName();
+        }
+        EXPECT_TRUE(beyond.isEmpty()) << variant << ": " << beyond.join(' ').toStdString();
+        delete w;
+    }
+}

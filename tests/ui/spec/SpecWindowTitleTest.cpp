@@ -1,5 +1,7 @@
 #include "ui/spec/frmSpec.h"
 
+#include "ModalWatch.h"
+
 #include "attributes/clsAttDoc.h"
 #include "cad/clsOccu.h"
 #include "cad/clsVelto.h"
@@ -34,32 +36,6 @@ QString u(const char* s)
 {
     return QString::fromUtf8(s);
 }
-
-// Answers the modal windows of that name while it lives: runs `inside` while one is open, then
-// closes it. Counts the windows it saw.
-class ModalWatch {
-public:
-    explicit ModalWatch(QString name, std::function<void(velto::Form&)> inside = {})
-        : m_name(std::move(name)), m_inside(std::move(inside))
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            velto::Form* f = velto::LoadedForm(m_name);
-            if (!f || !f->isVisible()) return;
-            ++m_seen;
-            if (m_inside) m_inside(*f);
-            f->Unload();
-        });
-        m_timer.start();
-    }
-    int seen() const { return m_seen; }
-
-private:
-    QString m_name;
-    std::function<void(velto::Form&)> m_inside;
-    QTimer m_timer;
-    int m_seen = 0;
-};
 
 // The window shown at once, the program's attribute record, and a component in its list.
 class SpecWindowTitle : public ::testing::Test {
@@ -201,9 +177,11 @@ TEST_F(SpecWindowTitle, DatabaseModeOrAnEmptyListOpensNothing)
 
 namespace {
 
-// An assembly of one component whose list line is "Вал", shown in the list.
+// An assembly of one component whose list line is "Вал", shown in the list; the other-items
+// catalogue knows the name, so the section guess keeps it in the specification.
 void OneComponent(frmSpec& f)
 {
+    f.arrPrchDB = {{}, {}, {u("Вал")}};
     auto& a = ctx().OccuArray;
     a.clear();
     a.push_back(std::make_shared<clsOccu>());

@@ -1,0 +1,102 @@
+// The fill of the specification window's component list: 1,000 and 10,000 records in the
+// compact view (each component with two instances, merged into one row), against a floor that
+// adds the same rows, with the same texts, checks, tags and tool tips, to a bare list. Prints
+// both times, their ratio and the growth from 1,000 to 10,000 records. Goals: at 10,000 records
+// at most 3 times the floor; growth at most 12.
+#include "BenchSupport.h"
+#include "cad/clsOccu.h"
+#include "core/Context.h"
+#include "core/Executions.h"
+#include "core/Settings.h"
+#include "platform/system/SettingsStore.h"
+#include "platform/widgets/ListView.h"
+#include "ui/spec/frmSpec.h"
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void makeRecords(int n)
+{
+    auto& a = velto::ctx().OccuArray;
+    a = {std::make_shared<clsOccu>()};
+    for (int i = 0; i < n; ++i) {
+        auto o = std::make_shared<clsOccu>();
+        const int component = i / 2;
+        o->Sect(QStringLiteral("4"));
+        o->LineNew = QStringLiteral("Шпилька М%1 ГОСТ 22032-76:%2").arg(component).arg(i % 2 + 1);
+        o->POZI = QString::number(component + 1);
+        o->Pieces = QStringLiteral("2");
+        o->FileName = QStringLiteral("Шпилька М%1.ipt").arg(component);
+        o->FullFileName = QStringLiteral("/proj/") + o->FileName;
+        a.push_back(o);
+    }
+}
+
+// The rows the compact fill ends with, added to a bare list of the same columns.
+void floorPass(int n)
+{
+    wid::ListView list;
+    list.setCheckboxes(true);
+    for (int c = 0; c < 10; ++c)
+        list.addColumn({QString(), QString(), QString(), 600});
+    for (int component = 0; component < n / 2; ++component) {
+        wid::ListItem* item = list.addItem(QString(), QStringLiteral("stan"));
+        item->setChecked(true);
+        item->setTag(QString::number(component + 1));
+        item->setToolTipText(QString::number(2 * component + 1));
+        item->setSubItem(1, QString::number(component + 1));
+        item->setSubItem(2, QStringLiteral("Шпилька М%1 ГОСТ 22032-76:1").arg(component));
+        item->setSubItem(3, QStringLiteral("Шпилька М%1.ipt").arg(component));
+        item->setSubItem(4, QStringLiteral("4"));
+        for (int c = 5; c <= 9; ++c)
+            item->setSubItem(c, QString());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    velto::ContextScope scope;
+    velto::Context& c = velto::ctx();
+    c.settingsStore = std::make_shared<sys::SettingsStore>(bench_support::benchDir());
+    c.ProgramFolder = bench_support::benchDir();
+    c.settings->StatrtSpecWindow = QStringLiteral("1");
+    c.settings->VariantSpec = QStringLiteral("0");
+    frmSpec window;
+    window.Load();
+    window.optViewOccu_Click(0);
+
+    double oursAt[2] = {}, floorAt[2] = {};
+    const int sizes[] = {1000, 10000};
+    for (int s = 0; s < 2; ++s) {
+        makeRecords(sizes[s]);
+        std::vector<double> ours, floors;
+        for (int rep = 0; rep < 5; ++rep) {
+            auto t0 = Clock::now();
+            window.FillingOccu(QString(), 0);
+            auto t1 = Clock::now();
+            floorPass(sizes[s]);
+            auto t2 = Clock::now();
+            ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            floors.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        }
+        oursAt[s] = bench_support::median(ours);
+        floorAt[s] = bench_support::median(floors);
+        std::printf("%6d records: fill %9.2f ms (%d rows), floor %9.2f ms, ratio %5.2f\n", sizes[s],
+                    oursAt[s], window.lvOccu->itemCount(), floorAt[s], oursAt[s] / floorAt[s]);
+    }
+    const double ratio = oursAt[1] / floorAt[1];
+    const double growth = oursAt[1] / oursAt[0];
+    std::printf("growth 1,000 -> 10,000: %.2f (goal <= 12); ratio at 10,000: %.2f (goal <= 3)\n",
+                growth, ratio);
+    return ratio <= 3 && growth <= 12 ? 0 : 1;
+}

@@ -1,0 +1,195 @@
+#include "ui/spec/SpecListRules.h"
+
+#include "cad/clsOccu.h"
+#include "platform/runtime/Numbers.h"
+#include "spec/SpecNames.h"
+
+#include <cmath>
+
+namespace velto {
+
+namespace {
+
+constexpr int kSpecKeyLength = 512;
+const QString kSpecListExclude = QStringLiteral("—");
+
+QString specPadded(const QString& text)
+{
+    QString w = text.left(kSpecKeyLength);
+    if (w.size() < kSpecKeyLength) w += QString(kSpecKeyLength - w.size(), QLatin1Char(' '));
+    return w;
+}
+
+QString specNamePart(const QString& shown)
+{
+    QString brace, bracket, blank;
+    return OccuNameParts(shown, brace, bracket, blank);
+}
+
+QString specPiecesSum(const QString& a, const QString& b)
+{
+    return QString::number(std::llround(rt::Val(a)) + std::llround(rt::Val(b)));
+}
+
+} // namespace
+
+QString SpecOccuKey(const QString& text, QString& key)
+{
+    key.clear();
+    if (text.isEmpty()) return QString();
+    QString w = specPadded(text);
+
+    QString tail;
+    const qsizetype colon = w.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        tail = w.mid(colon);
+        while (tail.endsWith(QLatin1Char(' ')))
+            tail.chop(1);
+        w = specPadded(w.left(colon));
+    }
+    int marks = 0;
+    while (w.mid(marks, kSpecListExclude.size()) == kSpecListExclude)
+        marks += int(kSpecListExclude.size());
+    if (marks > 0) w = specPadded(w.mid(marks));
+    if (w.startsWith(QStringLiteral("СБ ")) || w.startsWith(QStringLiteral("ДЕ ")))
+        w = specPadded(w.mid(3));
+
+    const qsizetype open = w.lastIndexOf(QLatin1Char('['));
+    if (open >= 0) {
+        const qsizetype close = w.indexOf(QLatin1Char(']'), open);
+        if (close >= 0 && close < w.size() - 1)
+            w = specPadded(w.left(open).trimmed() + QLatin1Char(' ') + w.mid(close + 1));
+        else
+            w = specPadded(w.left(open));
+    }
+
+    if (!tail.isEmpty()) {
+        qsizetype at = w.indexOf(QString(10, QLatin1Char(' ')));
+        // A text that leaves no room behind it is cut so that its tail still fits.
+        if (at < 0 || at + tail.size() > kSpecKeyLength) at = kSpecKeyLength - tail.size();
+        w = specPadded(w.left(at) + tail);
+    }
+    key = w;
+    return w.trimmed();
+}
+
+QStringList SpecIconBases()
+{
+    return {QStringLiteral("sbor"), QStringLiteral("deta"), QStringLiteral("stan"),
+            QStringLiteral("prch"), QStringLiteral("mate"), QStringLiteral("komt"),
+            QStringLiteral("othe")};
+}
+
+QStringList SpecListIconKeys()
+{
+    QStringList keys;
+    for (const QString& base : SpecIconBases()) {
+        for (const char* kind : {"_adop", "_lock", "_adop_lock"})
+            keys << base + QLatin1String(kind);
+        keys << QStringLiteral("nocomp") + base << QStringLiteral("nocomp") + base + "_lock";
+        keys << QStringLiteral("vc") + base << QStringLiteral("vc") + base + "lock";
+        keys << QStringLiteral("ln") + base << QStringLiteral("ln") + base + "lock";
+    }
+    for (const char* key : {"headsbor",     "headsborwire",   "headsbordis",  "headsborwiredis",
+                            "headdeta",     "headstan",       "headprch",     "headmate",
+                            "sects",        "pozi",           "qty",          "dens",
+                            "attr",         "attrlength",     "attrarea",     "attrvolume",
+                            "mass",         "size",           "rec",          "note",
+                            "nonote",       "data_ok",        "data_delete",  "nothing",
+                            "nocompmateup", "nocompmatedown", "nocompprchup", "nocompprchdown",
+                            "spa",          "spadis",         "spb",          "spbdis"})
+        keys << QLatin1String(key);
+    return keys;
+}
+
+QString SpecIconKey(const QString& sect, const QString& fileName, const QString& fullPath,
+                    const QString& projectFolder)
+{
+    static const QStringList codes = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                      QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+                                      QStringLiteral("9")};
+    static const QStringList bases = {QStringLiteral("sbor"), QStringLiteral("deta"),
+                                      QStringLiteral("stan"), QStringLiteral("prch"),
+                                      QStringLiteral("mate"), QStringLiteral("komt"),
+                                      QStringLiteral("othe")};
+    const qsizetype i = codes.indexOf(sect);
+    const QString base = i < 0 ? QString() : bases.at(i);
+    if (fileName.contains(QStringLiteral("<Virtual Component>")))
+        return QStringLiteral("vc") + base;
+    if (fileName.contains(QStringLiteral("{Leader Note}"))) return QStringLiteral("ln") + base;
+    if (fileName.isEmpty()) return QStringLiteral("nocomp") + base;
+    if (fullPath.startsWith(projectFolder, Qt::CaseInsensitive)) return base;
+    return base + QStringLiteral("_adop");
+}
+
+SpecListRow SpecListRowOf(const clsOccu& o, int record, const QString& projectFolder,
+                          bool wiringFilter)
+{
+    SpecListRow row;
+    row.record = record;
+    row.iconKey = SpecIconKey(o.Sect(), o.FileName, o.FullFileName, projectFolder);
+    const bool virtualComponent = o.FileName.contains(QStringLiteral("<Virtual Component>"));
+    if (!virtualComponent && (o.ThisSubstitute || o.ThisZagot))
+        row.iconKey += QStringLiteral("_lock");
+    row.wiring = o.ForWiring();
+    row.text = row.wiring ? QStringLiteral("Э") : QString();
+    row.bold = row.wiring;
+    row.checked = !o.LineNew.startsWith(kSpecListExclude) && o.Sect() != QLatin1String("9") &&
+                  (!wiringFilter || row.wiring);
+    row.tag = o.POZI;
+    QString key;
+    row.columns = {o.PoziAsPrev == QLatin1String("1") ? QLatin1Char('(') + o.POZI + QLatin1Char(')')
+                                                      : o.POZI,
+                   SpecOccuKey(o.LineNew, key),
+                   o.InstanceName.isEmpty() ? o.FileName : o.InstanceName,
+                   o.Pieces,
+                   o.Quantity(),
+                   o.Density,
+                   o.Lenght(),
+                   o.Area,
+                   o.Volume};
+    return row;
+}
+
+int SpecItemColumnWidth(int width, const QString& shown)
+{
+    if (shown.size() >= 5) return std::max(width, 700);
+    if (shown.size() >= 3) return std::max(width, 550);
+    return width;
+}
+
+void MergeSpecListRows(std::vector<SpecListRow>& rows, int& chosen)
+{
+    // Rows are marked and folded into the one above from the end upwards, then the list is
+    // closed up once: a long list is not shifted for every merge.
+    std::vector<bool> merged(rows.size(), false);
+    for (int k = int(rows.size()) - 1; k >= 1; --k) {
+        SpecListRow& above = rows[size_t(k - 1)];
+        const SpecListRow& row = rows[size_t(k)];
+        bool same = above.iconKey == row.iconKey && above.checked == row.checked &&
+                    above.columns[0] == row.columns[0] && above.columns[2] == row.columns[2];
+        for (size_t c = 4; same && c < row.columns.size(); ++c)
+            same = above.columns[c] == row.columns[c];
+        if (!same || specNamePart(above.columns[1]) != specNamePart(row.columns[1])) continue;
+        QString& pieces = above.columns[3];
+        if (pieces.isEmpty())
+            pieces = row.columns[3];
+        else if (!row.columns[3].isEmpty())
+            pieces = specPiecesSum(pieces, row.columns[3]);
+        merged[size_t(k)] = true;
+    }
+    // A chosen row that merged goes with the row it merged into.
+    while (chosen > 0 && chosen < int(rows.size()) && merged[size_t(chosen)])
+        --chosen;
+    int kept = 0, chosenKept = -1;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        if (merged[k]) continue;
+        if (int(k) == chosen) chosenKept = kept;
+        if (int(k) != kept) rows[size_t(kept)] = std::move(rows[k]);
+        ++kept;
+    }
+    rows.resize(size_t(kept));
+    if (chosen >= 0) chosen = chosenKept;
+}
+
+} // namespace velto

@@ -1,0 +1,164 @@
+// The component list's rules: the name key of a record text, the icon key of a record, the
+// row of a record, the widening of the item-number column and the compact merge.
+
+#include "ui/spec/SpecListRules.h"
+#include "cad/clsOccu.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+TEST(SpecListRules, TheNameKeyOfARecordText)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"", ""},
+        {"——Вал 20:3", "Вал 20:3"},
+        {"—СБ АБВГ.301234.001 Корпус:2", "АБВГ.301234.001 Корпус:2"},
+        {"ДЕ Вал", "Вал"},
+        {"Болт М6 [болт.ipt]:1", "Болт М6:1"},
+        {"Шайба 8 [без скобки:4", "Шайба 8:4"},
+        {"Винт [a] М4 [b]", "Винт [a] М4"},
+        {"Гайка М8", "Гайка М8"},
+    };
+    for (const auto& c : cases) {
+        QString key;
+        EXPECT_EQ(velto::SpecOccuKey(u(c.text), key), u(c.shown)) << c.text;
+        EXPECT_EQ(key.size(), *c.text ? 512 : 0) << c.text;
+        EXPECT_EQ(key.trimmed(), u(c.shown)) << c.text;
+    }
+    // A text too long for a run of blanks behind it still keeps its instance tail.
+    QString key;
+    const QString longName = QString(505, u'ж') + u(":12");
+    const QString shown = velto::SpecOccuKey(longName, key);
+    EXPECT_EQ(key.size(), 512);
+    EXPECT_TRUE(shown.endsWith(u(":12")));
+    EXPECT_EQ(shown.size(), 512);
+}
+
+TEST(SpecListRules, TheIconKeyOfARecord)
+{
+    const struct {
+        const char* sect;
+        const char* file;
+        const char* path;
+        const char* project;
+        const char* key;
+    } cases[] = {
+        {"4", "<Virtual Component>:1", "", "/proj", "vcstan"},
+        {"5", "{Leader Note} 2", "", "/proj", "lnprch"},
+        {"5", "", "", "/proj", "nocompprch"},
+        {"4", "Болт.ipt", "/other/Болт.ipt", "/proj", "stan_adop"},
+        {"4", "Болт.ipt", "/PROJ/Болт.ipt", "/proj", "stan"},
+        {"4", "Болт.ipt", "/other/Болт.ipt", "", "stan"},
+        {"7", "Ящик.ipt", "/proj/Ящик.ipt", "/proj", "komt"},
+        {"9", "Ось.ipt", "/proj/Ось.ipt", "/proj", "othe"},
+        {"", "Ось.ipt", "/proj/Ось.ipt", "/proj", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(velto::SpecIconKey(u(c.sect), u(c.file), u(c.path), u(c.project)), u(c.key))
+            << c.sect << " " << c.file;
+}
+
+TEST(SpecListRules, TheRowOfARecord)
+{
+    clsOccu blank;
+    blank.Sect(u("6"));
+    blank.ThisZagot = true;
+    blank.FileName = u("Круг.ipt");
+    blank.FullFileName = u("/proj/Круг.ipt");
+    blank.LineNew = u("Круг 30");
+    EXPECT_EQ(velto::SpecListRowOf(blank, 3, u("/proj"), false).iconKey, u("mate_lock"));
+
+    clsOccu item;
+    item.Sect(u("3"));
+    item.POZI = u("12");
+    item.PoziAsPrev = u("1");
+    item.LineNew = u("ДЕ Вал:2");
+    item.FileName = u("Вал.ipt");
+    item.Pieces = u("2");
+    const velto::SpecListRow row = velto::SpecListRowOf(item, 4, QString(), false);
+    EXPECT_EQ(row.record, 4);
+    EXPECT_EQ(row.tag, u("12"));
+    EXPECT_EQ(row.columns[0], u("(12)"));
+    EXPECT_EQ(row.columns[1], u("Вал:2"));
+    EXPECT_EQ(row.columns[2], u("Вал.ipt"));
+    EXPECT_EQ(row.columns[3], u("2"));
+    EXPECT_TRUE(row.checked);
+    EXPECT_EQ(row.text, QString());
+    EXPECT_FALSE(row.bold);
+
+    // Ticked: included, of a section, and with the wiring filter a wiring item.
+    const struct {
+        const char* sect;
+        const char* line;
+        const char* wiringDoc;
+        bool filter;
+        bool checked;
+    } ticks[] = {
+        {"3", "Вал", "", false, true},         {"9", "Вал", "", false, false},
+        {"3", "—Вал", "", false, false},       {"3", "Вал", "", true, false},
+        {"3", "Вал", "АБВГ.1 Э4", true, true},
+    };
+    for (const auto& t : ticks) {
+        clsOccu o;
+        o.Sect(u(t.sect));
+        o.LineNew = u(t.line);
+        o.ObozForWiring = u(t.wiringDoc);
+        const velto::SpecListRow r = velto::SpecListRowOf(o, 1, QString(), t.filter);
+        EXPECT_EQ(r.checked, t.checked) << t.sect << t.line << t.filter;
+        EXPECT_EQ(r.text, *t.wiringDoc ? u("Э") : QString());
+        EXPECT_EQ(r.bold, *t.wiringDoc != 0);
+    }
+}
+
+TEST(SpecListRules, TheItemColumnWidensAndNeverNarrows)
+{
+    const struct {
+        const char* shown;
+        int width;
+    } steps[] = {{"7", 400}, {"123", 550}, {"12345", 700}, {"7", 700}};
+    int width = 400;
+    for (const auto& step : steps) {
+        width = velto::SpecItemColumnWidth(width, u(step.shown));
+        EXPECT_EQ(width, step.width) << step.shown;
+    }
+    EXPECT_EQ(velto::SpecItemColumnWidth(400, u("(12)")), 550);
+}
+
+TEST(SpecListRules, TheCompactViewMergesTheInstancesOfAComponent)
+{
+    auto row = [](const char* name, const char* pieces, bool checked = true) {
+        velto::SpecListRow r;
+        r.iconKey = u("stan");
+        r.checked = checked;
+        r.columns = {u("3"), u(name), u("Шпилька.ipt"), u(pieces), u(""), u(""), u(""),
+                     u(""),  u("")};
+        return r;
+    };
+    std::vector<velto::SpecListRow> rows = {row("Гайка М8:1", "1"), row("Шпилька М8:1", "4"),
+                                            row("Шпилька М8:2", "2"), row("Шпилька М8:3", ""),
+                                            row("Шпилька М8:4", "1", false)};
+    int chosen = 3;
+    velto::MergeSpecListRows(rows, chosen);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].columns[1], u("Шпилька М8:1"));
+    EXPECT_EQ(rows[1].columns[3], u("6"));
+    EXPECT_EQ(chosen, 1);          // the chosen row merged into the first instance
+    EXPECT_FALSE(rows[2].checked); // another check state stays a row of its own
+}

@@ -1,0 +1,158 @@
+// The section of a record guessed from its text, and the walk over the loaded records that
+// sets markers, sections and exclusions.
+
+#include "ui/spec/SpecSectionGuess.h"
+#include "cad/clsOccu.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using velto::SpecSectionCatalogues;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The catalogue lists keep their names in field 2.
+const velto::TextTable kMaterials = {{}, {}, {u("Круг 20 Ст45"), u("Лента 0,5")}};
+const velto::TextTable kOthers = {
+    {}, {}, {u("Лента 0,5"), u("Втулка"), u("Шайба 8 ГОСТ 6402-70"), u("Двигатель")}};
+
+SpecSectionCatalogues catalogues(bool recognition)
+{
+    return {recognition, &kMaterials, &kOthers, {u("ГОСТ"), u("ОСТ")}};
+}
+
+std::vector<std::shared_ptr<clsOccu>>
+records(std::initializer_list<std::pair<const char*, const char*>> lines)
+{
+    std::vector<std::shared_ptr<clsOccu>> out{std::make_shared<clsOccu>()};
+    for (const auto& [sect, line] : lines) {
+        auto o = std::make_shared<clsOccu>();
+        o->Sect(u(sect));
+        o->LineNew = u(line);
+        out.push_back(o);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SpecSectionGuess, TheSectionOfARecordText)
+{
+    const struct {
+        bool recognition;
+        const char* text;
+        const char* section;
+    } cases[] = {
+        {false, "", "9"},
+        {false, "—СБ Редуктор", "2"},
+        {false, "Корпус ДЕ Вал", "3"},
+        {false, "сб Редуктор", "9"}, // the markers' letter case counts
+        {true, "СБ Редуктор", "9"},  // with recognition a marker decides nothing
+        {true, "Корпус", "9"},
+        {true, "АБВГ.301234.000 Корпус", "2"},
+        {true, "АБВГ.741234.001 Корпус", "3"},
+        {true, "—АБВГ.741234.001 Корпус", "3"},
+        {true, "Лента 0,5", "6"},    // in both lists: the materials win
+        {true, "круг 20 ст45", "6"}, // the catalogues ignore letter case
+        {true, "Шайба 8 ГОСТ 6402-70", "4"},
+        {true, "болт м8 гост 7798-70", "9"}, // the standard prefix's letter case counts
+        {true, "Болт ГОСТ", "9"},            // a prefix without a number after it
+        {true, "Втулка", "5"},
+        {true, "Двигатель:2", "5"}, // the instance tail is not part of the name
+        {false, "Втулка", "5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(velto::SpecSectionOfText(u(c.text), catalogues(c.recognition)), u(c.section))
+            << c.text << " recognition " << c.recognition;
+}
+
+TEST(SpecSectionGuess, MarkersFollowTheRecognitionSetting)
+{
+    const struct {
+        bool recognition;
+        const char* section;
+        const char* text;
+        const char* marked;
+    } cases[] = {
+        {false, "2", "Редуктор", "СБ Редуктор"},
+        {false, "2", "СБ Редуктор", "СБ Редуктор"},
+        {false, "3", "Вал", "ДЕ Вал"},
+        {false, "5", "Втулка", "Втулка"},
+        {true, "3", "ДЕ АБВГ.741111.001 Вал", "АБВГ.741111.001 Вал"},
+        {true, "2", "СБ Корпус", "Корпус"},
+        // An exclusion mark before the marker stays; only the marker goes.
+        {true, "3", "—ДЕ Втулка", "—Втулка"},
+        {true, "2", "—СБ Корпус", "—Корпус"},
+        {true, "3", "ДЕ В", "ДЕ В"}, // too short to hold a marker and a name
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(velto::SpecMarkedText(u(c.text), u(c.section), c.recognition), u(c.marked))
+            << c.text;
+}
+
+TEST(SpecSectionGuess, RecordsGetSectionsAndTheUnresolvedAreExcluded)
+{
+    // Record 4 is made from the blank record 5.
+    auto sample = [] {
+        auto r = records({{"2", "Редуктор"},
+                          {"9", "ДЕ АБВГ.741111.001 Вал"},
+                          {"9", "—ДЕ Втулка"},
+                          {"9", "Корпус"},
+                          {"9", "Заготовка"},
+                          {"9", "Лента 0,5"}});
+        r[4]->ThisFinished = true;
+        r[4]->ZagotID = 5;
+        return r;
+    };
+    auto r = sample();
+    velto::ProcessSpecRecords(r, catalogues(false));
+    EXPECT_EQ(r[1]->LineNew, u("СБ Редуктор"));
+    EXPECT_EQ(r[1]->Sect(), u("2"));
+
+    r = sample();
+    velto::ProcessSpecRecords(r, catalogues(true));
+    const struct {
+        const char* line;
+        const char* section;
+    } want[] = {{"—Редуктор", "9"}, {"АБВГ.741111.001 Вал", "3"},
+                {"—Втулка", "5"}, // excluded before, excluded still
+                {"—Корпус", "9"},   {"—Заготовка", "9"},
+                {"Лента 0,5", "6"}};
+    for (size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(r[i + 1]->LineNew, u(want[i].line)) << i + 1;
+        EXPECT_EQ(r[i + 1]->Sect(), u(want[i].section)) << i + 1;
+    }
+
+    // A second run keeps a single mark.
+    velto::ProcessSpecRecords(r, catalogues(true));
+    EXPECT_EQ(r[4]->LineNew, u("—Корпус"));
+    EXPECT_EQ(r[3]->LineNew, u("—Втулка"));
+}
+
+TEST(SpecSectionGuess, TheBlankOfAnUnresolvedPartIsExcludedWithIt)
+{
+    auto r = records({{"3", "Кронштейн"}, {"6", "Лента 0,5"}, {"6", "Лента 0,5"}});
+    r[1]->ThisFinished = true;
+    r[1]->ZagotID = 3;
+    r[2]->ThisFinished = false;
+    velto::ProcessSpecRecords(r, catalogues(true));
+    EXPECT_EQ(r[1]->LineNew, u("—Кронштейн"));
+    EXPECT_EQ(r[2]->LineNew, u("Лента 0,5"));
+    EXPECT_EQ(r[3]->LineNew, u("—Лента 0,5"));
+    // A blank number outside the records is passed over.
+    r[1]->LineNew = u("Кронштейн");
+    r[1]->ZagotID = 9;
+    EXPECT_NO_THROW(velto::ProcessSpecRecords(r, catalogues(true)));
+    EXPECT_EQ(r[1]->LineNew, u("—Кронштейн"));
+}

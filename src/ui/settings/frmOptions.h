@@ -1,35 +1,98 @@
 #pragma once
 
 #include "core/Forms.h"
+#include "platform/widgets/ControlTable.h"
+#include "ui/settings/OptionsState.h"
 
 #include <QPointer>
+#include <QStringList>
 
-class QLabel;
+class QCheckBox;
 class QPushButton;
+namespace wid {
+class ImageList;
+class ListView;
+class TabStrip;
+class TextBox;
+} // namespace wid
 
-// The settings dialog. Viewing and changing the settings here is not available yet: the
-// dialog says so and can only be closed; it writes no setting.
+// The settings dialog "Параметры": the program's per-user settings on pages chosen by a tab
+// strip. Opening fills every control from the settings under the load guard; a change is kept
+// as a pending value with a changed mark (OptionsState) and enables "&Принять" and "&OK"; the
+// last chosen tab is stored at once. The decisions live in OptionsRules.h, the layout in
+// OptionsLayout.h.
 class frmOptions : public velto::Form {
     Q_OBJECT
+    // The window that opened the dialog, for callers that reach the dialog by name.
+    Q_PROPERTY(QObject* FormOwner READ formOwnerObject WRITE setFormOwnerObject)
 public:
     frmOptions();
 
-    static QString notAvailableText();
     // Shows the dialog modal for its owner (the loaded one, else a new one that goes again
     // after it closes).
     static void ShowFor(QWidget* owner);
     // The window that opened the dialog, stored before it is shown.
     void FormOwner(QWidget* owner) { m_owner = owner; }
     QWidget* formOwner() const { return m_owner; }
+    QObject* formOwnerObject() const { return m_owner; }
+    void setFormOwnerObject(QObject* owner) { m_owner = qobject_cast<QWidget*>(owner); }
+
+    const velto::options::OptionsState& state() const { return m_state; }
+    // The view of the CAD toolbar as stored when the dialog opened.
+    QString toolbarLook() const { return m_toolbarLook; }
+
+    // A control by name and index, as the layout names it ("chkBox", 21).
+    template <class T> T* control(const QString& name, int index = -1) const
+    {
+        return m_controls.as<T>(name, index);
+    }
 
 public Q_SLOTS:
-    void cmdClose_Click();
+    void tsOptions_Click();
+    void chkBox_Click(int index);
+    void ApplyEnabled();
+    void cmdApply_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    // The members the opening calls; they show texts and record nothing yet.
+    void txtLogoPath_Change();
+    void optFrequent_Click(int index);
+    void FrequentMatesCount();
+    void SymbolTextsFill(const QString& kind);
+    void TextBoxOrigBorrColor(bool enabled);
+    void cboAttrNamesFor_Click();
+    void TitleFieldNames();
 
 protected:
     void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
 
 private:
+    void buildControls();
+    void fillDesignPage();
+    void fillTitlePage();
+    void fillSpecPage();
+    void fillCadPages();
+    void fillTitleLists();
+    QCheckBox* box(int index) const;
+    bool adminUser() const;
+
     QPointer<QWidget> m_owner;
-    QLabel* lblInfo = nullptr;
-    QPushButton* cmdClose = nullptr;
+    velto::options::OptionsState m_state;
+    wid::Controls m_controls;
+    QString m_toolbarLook;
+    QStringList m_allMates;
+    QStringList m_frequentMates;
+
+public:
+    // ==== Controls the dialog makes itself; the others through control() =================
+    wid::TabStrip* tsOptions = nullptr;
+    wid::ListView* lstStan = nullptr;
+    wid::TextBox* txtPageApprNote = nullptr;
+    wid::ImageList* imlOptions = nullptr; // the preview pictures by key
+    wid::ImageList* imlSmall = nullptr;   // the 16-pixel icons of the lists ("part_pe")
+    QPushButton* cmdApply = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
 };

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/Settings.h"
+#include "ui/settings/OptionsState.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace velto::options {
+
+// The decisions of the settings dialog, without widgets.
+
+// ---- Frame ----------------------------------------------------------------------------------
+
+// One tab of the page strip: caption, key, tool tip, and whether its page is shown with the
+// CAD application this program works with (tab k owns the page "fraOptions(k-1)").
+struct OptionsTab {
+    QString caption;
+    QString key;
+    QString toolTip;
+    bool shown;
+};
+// The eight tabs as the strip shows them: a tab whose page is not shown has neither caption
+// nor tool tip.
+const std::array<OptionsTab, 8>& OptionsTabs();
+
+// The tab the dialog opens on from the stored last tab: a whole number 1 to 8, else tab 1
+// (an empty text, a number out of range or no number at all).
+int LastTabFromStored(const QString& stored);
+
+// Where a page lies in twips: the selected one at (240, 540) in the size of the first page,
+// the others far to the left.
+inline constexpr int kPageLeft = 240;
+inline constexpr int kPageTop = 540;
+inline constexpr int kPageWidth = 5835;
+inline constexpr int kPageHeight = 6585;
+inline constexpr int kPageAway = -20000;
+
+// ---- Pages as they open ---------------------------------------------------------------------
+
+// The list index a stored number selects in a list of `count` items whose first item stands
+// for `first`; none for a text that is no whole number or lies outside the list.
+std::optional<int> ListIndexOf(const QString& stored, int count, int first = 0);
+
+// The fonts the design page offers: the installed families named exactly "Arial" or
+// "ISOCPEUR", in the order they are listed.
+QStringList FontChoices(const QStringList& installed);
+
+// Whether the sheet count of the change-registration sheet can be changed: the sheet is added
+// and the installation has no site profile or the user is an administrator of the database.
+bool SheetCountEnabled(bool addLR, bool siteProfile, bool adminUser);
+
+// The administrators box: the current administrators joined by ", " (no name listed: empty).
+QString AdminsShown(const QStringList& admins);
+
+// Per built-in prefix, whether the "Standards" setting names it exactly (letter case counts).
+QList<bool> StandardsChecked(const QStringList& prefixes, const QString& standards);
+
+// The wiring document codes with ", " between them.
+QString WiringCodesShown(const QString& stored);
+
+// The parts-list column names are the program's defaults ("ITEM", "PART NUMBER",
+// "DESCRIPTION", compared exactly).
+bool PartsListTitlesAreDefault(const QString& item, const QString& partNumber,
+                               const QString& description);
+
+// The label of the CAD toolbar look ("0", "1", "2"; any other look: empty) and the button that
+// shows it (button 0 for a look that is none of the three).
+QString ToolbarLookCaption(const QString& look);
+int ToolbarLookButton(const QString& look);
+
+// The caption of the second dimension format: "L =", "B =", "H =" with blanks, else without,
+// one a line.
+QString FormatLBHCaption(bool spaces);
+
+// The fixed captions of the 38 title fields, by field index.
+const std::array<QString, Settings::CustomPropertyRows>& TitleFieldCaptions();
+
+// The frequent materials of a frequent-materials list: the lines after its last heading line
+// (all lines when it has none).
+QStringList FrequentNames(const QStringList& frequentList, const QString& frequentHeading,
+                          const QString& infrequentHeading);
+// The rows of a material view (0 all, 1 frequent, 2 rarely used; another view none): the
+// non-empty names of the catalogue in its order, each with whether it is frequent.
+std::vector<std::pair<QString, bool>> MaterialRows(const QStringList& all,
+                                                   const QStringList& frequent, int view);
+// The three view captions with their counts: all, frequent (a name listed twice in the
+// catalogue counts twice), rarely used.
+std::array<QString, 3> MaterialViewCaptions(const QStringList& all, const QStringList& frequent);
+
+// ---- Check-box settings ---------------------------------------------------------------------
+
+inline constexpr int kBoxCount = 28;
+
+// The preview pictures for the line weights (list indexes of the horizontal and the outline
+// weights) and the boxes of the accounting, customer and zone columns.
+struct PreviewKeys {
+    QString drawing; // the drawing's title block ("ThinAccoNoCust")
+    QString list;    // the list of elements' ("ThinAccoNoCustNoZona")
+};
+PreviewKeys PreviewKeysFor(int intWeightIndex, int extWeightIndex, bool accounting, bool customer,
+                           bool zone);
+// Every key of the preview image list: "LR" and the 24 title-block pictures.
+QStringList PreviewImageKeys();
+
+// The setting a check box records and whether it is recorded as text ("0", "1", "2");
+// none for the boxes 0 and 18.
+struct BoxSetting {
+    int box;
+    Opt opt;
+    bool text;
+};
+const std::vector<BoxSetting>& BoxSettings();
+std::optional<BoxSetting> BoxSettingOf(int box);
+
+// The value a box of that setting shows for its current setting (0 or 1; a text setting
+// other than "0" and "1" counts as its number).
+int BoxValueFor(const Settings& s, const BoxSetting& b);
+
+// Records every box-backed setting from the states of all boxes (0 clear, 1 checked, 2 grey):
+// a Boolean is on exactly when its box is checked, a text setting is the state as text;
+// "LinedLR" is on only while "AddLR" is pending on. Each mark compares with the current
+// setting.
+void RecordCheckBoxes(OptionsState& state, const std::array<int, kBoxCount>& boxes,
+                      const Settings& s);
+
+} // namespace velto::options

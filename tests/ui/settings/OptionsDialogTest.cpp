@@ -1,0 +1,724 @@
+// The settings dialog as the user meets it: its frame and tabs, the pages as they open from
+// the settings, the check boxes with their previews and marks, and its opening from the
+// specification window.
+
+#include "ui/spec/SpecWorld.h"
+
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "core/SettingsLoad.h"
+#include "core/Startup.h"
+#include "db/clsDesiDocDB.h"
+#include "platform/dbconn/Connection.h"
+#include "platform/system/Fonts.h"
+#include "platform/system/SettingsStore.h"
+#include "platform/widgets/ImageList.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/PictureBox.h"
+#include "platform/widgets/TabStrip.h"
+#include "platform/widgets/TextBox.h"
+#include "ui/settings/OptionsRules.h"
+#include "ui/settings/frmOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+namespace op = velto::options;
+using op::Opt;
+using velto::ctx;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// A program context with its own settings store and the loader's defaults.
+struct OptionsWorld {
+    QTemporaryDir dir;
+    testing_support::ScriptedResponder messages;
+    QPointer<frmOptions> dialog;
+    // The dialog is the only window here: its closing would end the program.
+    int ends = 0;
+    velto::Replacement<velto::ProgramEnd> end{ctx().programEnd, [this](int) { ++ends; }};
+
+    OptionsWorld()
+    {
+        ctx().settingsStore = std::make_shared<sys::SettingsStore>(dir.filePath("config"));
+        ctx().ProgramFolder = dir.filePath("program");
+        QDir().mkpath(ctx().ProgramFolder);
+        ctx().UserName = QStringLiteral("sidorov");
+        ctx().AdminList = QStringList{QString()};
+        ctx().IsAdmin = true;
+        loadSettings();
+    }
+    ~OptionsWorld()
+    {
+        velto::DestroyAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void loadSettings()
+    {
+        velto::Context& c = ctx();
+        velto::GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
+                             c.SelectedStandardPrefixes);
+    }
+    void store(const char* key, const QString& value, const char* app = "Velto")
+    {
+        ctx().settingsStore->write(QString::fromLatin1(app), QStringLiteral("Settings"),
+                                   QString::fromLatin1(key), value);
+    }
+    QString stored(const char* key) const
+    {
+        return ctx()
+            .settingsStore
+            ->read(ctx().ExeName, QStringLiteral("Settings"), QString::fromLatin1(key))
+            .value_or(QStringLiteral("<none>"));
+    }
+    QByteArray storeFile() const
+    {
+        QFile f(ctx().settingsStore->file(ctx().ExeName));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    frmOptions& open()
+    {
+        dialog = new frmOptions;
+        dialog->Load();
+        return *dialog;
+    }
+    frmOptions& d() const { return *dialog; }
+    template <class T = QWidget> T* w(const char* name, int index = -1) const
+    {
+        return dialog->control<T>(QString::fromLatin1(name), index);
+    }
+    QCheckBox* box(int i) const { return w<QCheckBox>("chkBox", i); }
+    QComboBox* combo(const char* name) const { return w<QComboBox>(name); }
+    QString text(const char* name, int index = -1) const
+    {
+        return w<QLineEdit>(name, index)->text();
+    }
+    bool selected(const char* name, int index) const
+    {
+        return w<QRadioButton>(name, index)->isChecked();
+    }
+    // Enabled on its page, whichever page is chosen.
+    static bool on(QWidget* control)
+    {
+        QWidget* page = control;
+        while (page && !page->objectName().startsWith(QLatin1String("fraOptions(")))
+            page = page->parentWidget();
+        return page ? control->isEnabledTo(page) : control->isEnabled();
+    }
+    bool applyOn() const { return d().cmdApply->isEnabled() && d().cmdOK->isEnabled(); }
+    QImage shown(const char* picture, int index = -1) const
+    {
+        return w<wid::PictureBox>(picture, index)->picture().toImage();
+    }
+    QImage image(const QString& key) const { return d().imlOptions->picture(key).toImage(); }
+};
+
+bool windowColour(QWidget* w)
+{
+    return w->palette().color(QPalette::Base) == QApplication::palette().color(QPalette::Base);
+}
+
+} // namespace
+
+// ---- Frame
+// ----------------------------------------------------------------------------------------
+
+TEST(OptionsDialog, OpenedAndClosedAtOnceWritesNothing)
+{
+    OptionsWorld w;
+    const QByteArray before = w.storeFile();
+    frmOptions& d = w.open();
+    EXPECT_EQ(d.windowTitle(), velto::FormCaption(QStringLiteral("Параметры")));
+    EXPECT_FALSE(d.cmdApply->isEnabled());
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    EXPECT_TRUE(d.cmdCancel->isEnabled());
+    EXPECT_EQ(d.cmdApply->text(), u("&Принять"));
+    EXPECT_EQ(d.cmdOK->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(d.cmdCancel->text(), u("Выход"));
+    EXPECT_FALSE(d.state().ApplyEnabled()) << "the opening records nothing";
+    ctx().DialogClosed = false;
+    d.cmdCancel->click();
+    EXPECT_TRUE(ctx().DialogClosed);
+    EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmOptions")));
+    EXPECT_EQ(w.storeFile(), before);
+}
+
+TEST(OptionsDialog, ATabClickMovesThePagesAndIsStoredAtOnce)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    auto page = [&](int i) { return w.w<QGroupBox>("fraOptions", i); };
+    EXPECT_EQ(d.tsOptions->selectedIndex(), 1);
+    EXPECT_EQ(page(0)->x(), velto::TwipsToPixels(240));
+    EXPECT_EQ(page(0)->y(), velto::TwipsToPixels(540));
+    EXPECT_TRUE(page(0)->isEnabled());
+    EXPECT_EQ(w.stored("LastTabOptionsSelecteted"), u("<none>")) << "the opening stores no tab";
+
+    d.tsOptions->selectTab(3);
+    EXPECT_EQ(w.stored("LastTabOptionsSelecteted"), u("3"));
+    EXPECT_EQ(page(2)->x(), velto::TwipsToPixels(240));
+    EXPECT_TRUE(page(2)->isEnabled());
+    EXPECT_LT(page(0)->x(), -1000);
+    EXPECT_FALSE(page(0)->isEnabled());
+    EXPECT_EQ(page(0)->size(), page(2)->size());
+    EXPECT_FALSE(w.applyOn()) << "a tab is no setting";
+
+    // The empty tabs show an empty area: their pages stay hidden when chosen.
+    for (int tab : {4, 6, 7}) {
+        EXPECT_TRUE(d.tsOptions->caption(tab).isEmpty()) << tab;
+        EXPECT_TRUE(d.tsOptions->tabToolTip(tab - 1).isEmpty()) << tab;
+        d.tsOptions->selectTab(tab);
+        EXPECT_FALSE(page(tab - 1)->isVisibleTo(&d)) << tab;
+        for (int i = 0; i < 8; ++i)
+            if (i != tab - 1) EXPECT_LT(page(i)->x(), -1000) << tab << " " << i;
+    }
+    for (int tab : {1, 2, 3, 5, 8})
+        EXPECT_TRUE(page(tab - 1)->isVisibleTo(&d)) << tab;
+    EXPECT_EQ(d.tsOptions->caption(8), u("&Модели"));
+    EXPECT_EQ(d.tsOptions->tabToolTip(7), u("Что связано с моделями"));
+    EXPECT_EQ(d.tsOptions->tabKey(5), QStringLiteral("velto"));
+}
+
+TEST(OptionsDialog, TheStoredTabIsOpenedAndAnythingElseOpensTabOne)
+{
+    const std::vector<std::pair<const char*, int>> cases = {
+        {"", 1}, {"9", 1}, {"x", 1}, {"5", 5}, {"8", 8}};
+    for (const auto& [stored, tab] : cases) {
+        OptionsWorld w;
+        w.store("LastTabOptionsSelecteted", QString::fromLatin1(stored));
+        frmOptions& d = w.open();
+        EXPECT_EQ(d.tsOptions->selectedIndex(), tab) << stored;
+        EXPECT_EQ(w.w<QGroupBox>("fraOptions", tab - 1)->x(), velto::TwipsToPixels(240)) << stored;
+        EXPECT_EQ(w.stored("LastTabOptionsSelecteted"), QString::fromLatin1(stored))
+            << "the opening writes no tab";
+    }
+}
+
+TEST(OptionsDialog, TheOwnerIsKeptBothWays)
+{
+    OptionsWorld w;
+    QWidget owner;
+    frmOptions& d = w.open();
+    d.setProperty("FormOwner", QVariant::fromValue<QObject*>(&owner));
+    EXPECT_EQ(d.formOwner(), &owner);
+    d.FormOwner(nullptr);
+    EXPECT_EQ(d.property("FormOwner").value<QObject*>(), nullptr);
+}
+
+// ---- Design page
+// ----------------------------------------------------------------------------------
+
+TEST(OptionsDialog, DesignPageWithTheDefaults)
+{
+    OptionsWorld w;
+    w.open();
+    EXPECT_EQ(w.combo("cboLinesExtWeight")->currentText(), u("Средние"));
+    EXPECT_EQ(w.combo("cboLinesIntWeight")->currentText(), u("Тонкие"));
+    EXPECT_EQ(w.combo("cboLinesIntWeight")->count(), 4);
+    EXPECT_EQ(w.combo("cboFonts")->currentText(), QStringLiteral("Arial"));
+    EXPECT_EQ(w.combo("cboFonts")->count(), op::FontChoices(sys::InstalledFontFamilies()).size());
+    EXPECT_EQ(w.combo("cboProjIndexName")->currentText(), u("Код"));
+    EXPECT_EQ(w.combo("cboFirstPageNumber")->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(w.combo("cboFirstPageNumber")->count(), 9);
+    EXPECT_EQ(w.combo("cboLRSheets")->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(w.combo("cboLRSheets")->count(), 9);
+    EXPECT_TRUE(w.selected("optLangSp", 0));
+    EXPECT_FALSE(w.selected("optLangSp", 1));
+    EXPECT_TRUE(w.box(4)->isChecked());
+    EXPECT_TRUE(w.box(21)->isChecked());
+    EXPECT_TRUE(w.on(w.box(21)));
+    EXPECT_TRUE(w.on(w.combo("cboLRSheets")));
+    EXPECT_TRUE(windowColour(w.combo("cboLRSheets")));
+    EXPECT_FALSE(w.w<wid::PictureBox>("picLR")->picture().isNull());
+    EXPECT_FALSE(w.box(6)->isVisibleTo(w.dialog));
+    EXPECT_EQ(w.box(4)->text(), u("Добавлять &лист регистрации изменений (ЛР)"));
+    EXPECT_EQ(w.box(21)->toolTip(),
+              u("Добавлять ЛР когда количество листов в документе больше двух"));
+    EXPECT_EQ(w.w<QLabel>("lblLRSheets")->toolTip(), u("Добалять ЛР, кодгда листов больше, чем"));
+    EXPECT_EQ(w.box(25)->toolTip(), u("Наклонный шрифт"));
+    EXPECT_EQ(w.w<QRadioButton>("optLangSp", 1)->text(), u("Англйский"));
+    EXPECT_TRUE(w.on(w.box(11))) << "variant А";
+    EXPECT_FALSE(w.applyOn());
+}
+
+TEST(OptionsDialog, WithoutTheChangeSheetItsControlsAreOff)
+{
+    OptionsWorld w;
+    w.store("AddLR", "0");
+    w.store("LinedLR", "1");
+    w.loadSettings();
+    w.open();
+    EXPECT_FALSE(w.box(4)->isChecked());
+    EXPECT_FALSE(w.on(w.box(21)));
+    EXPECT_FALSE(w.box(21)->isChecked());
+    EXPECT_FALSE(w.on(w.combo("cboLRSheets")));
+    EXPECT_FALSE(w.on(w.w("lblLRSheets")));
+    EXPECT_FALSE(windowColour(w.combo("cboLRSheets")));
+    EXPECT_TRUE(w.w<wid::PictureBox>("picLR")->picture().isNull());
+    EXPECT_FALSE(w.applyOn());
+}
+
+TEST(OptionsDialog, SiteProfileLocksTheLookOfTheDocuments)
+{
+    OptionsWorld w;
+    ctx().settings->SiteProfile = true;
+    ctx().AdminList = QStringList{QStringLiteral("ivanov")};
+    ctx().IsAdmin = false;
+    w.open();
+    for (const char* name :
+         {"cboFonts", "lblFontName", "cboLinesExtWeight", "cboLinesIntWeight", "lblLinesExtWeight",
+          "lblLinesIntWeight", "cboProjIndexName", "lblProjIndexName", "cboIzml"})
+        EXPECT_FALSE(w.on(w.w(name))) << name;
+    for (int b : {25, 12, 23})
+        EXPECT_FALSE(w.on(w.box(b))) << b;
+    EXPECT_FALSE(w.on(w.w("optLangSp", 1)));
+    EXPECT_FALSE(w.w("fraLang")->isVisibleTo(w.dialog));
+    EXPECT_FALSE(w.on(w.combo("cboLRSheets"))) << "sidorov is no administrator";
+    EXPECT_FALSE(w.on(w.w("txtAdmins")));
+    EXPECT_EQ(w.text("txtAdmins"), QStringLiteral("ivanov"));
+}
+
+// An administrator of the database may change the sheet count at a site profile: at the
+// opening and after any click alike.
+TEST(OptionsDialog, SiteProfileAdministratorKeepsTheSheetCount)
+{
+    OptionsWorld w;
+    ctx().settings->SiteProfile = true;
+    ctx().UserName = QStringLiteral("IVANOV");
+    ctx().AdminList = QStringList{QStringLiteral("ivanov")};
+    w.open();
+    EXPECT_TRUE(w.on(w.combo("cboLRSheets")));
+    w.box(20)->click();
+    EXPECT_TRUE(w.on(w.combo("cboLRSheets")));
+    EXPECT_TRUE(w.on(w.w("lblLRSheets")));
+    EXPECT_TRUE(w.applyOn());
+}
+
+TEST(OptionsDialog, TheSeedDatabaseAdministratorsAreShown)
+{
+    OptionsWorld w;
+    const QString db = w.dir.filePath("BAZA.db");
+    dbc::createDatabase(db, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql"),
+                             QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql")});
+    auto base = std::make_shared<clsDesiDocDB>(db);
+    base->ThisAppPath(QString());
+    ctx().DesiDocDB = base;
+    ctx().AdminList = base->AdminsFromDB(velto::AdminKeyName(ctx().ExeName));
+    ctx().UserName = QStringLiteral("ivanov");
+    ctx().IsAdmin = velto::IsAdminUser(ctx().AdminList, ctx().UserName);
+    w.open();
+    EXPECT_EQ(w.text("txtAdmins"), QStringLiteral("ivanov"));
+    EXPECT_TRUE(w.on(w.w("txtAdmins")));
+    EXPECT_FALSE(w.applyOn()) << "showing the administrators marks nothing";
+    // The seed's materials fill the list and its counts.
+    auto* mates = w.w<wid::ListView>("lvFrequentMate");
+    EXPECT_GT(mates->itemCount(), 0);
+    EXPECT_TRUE(w.w<QRadioButton>("optFrequent", 0)->text().startsWith(u("&Все (")));
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
+}
+
+// ---- Title-block and specification pages
+// -----------------------------------------------------------
+
+TEST(OptionsDialog, TitleAndSpecificationPagesWithTheDefaults)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    EXPECT_FALSE(w.box(16)->isChecked());
+    EXPECT_FALSE(w.box(27)->isChecked());
+    EXPECT_FALSE(w.on(w.w("txtLogoPath")));
+    EXPECT_FALSE(w.on(w.w("cmdLogoPath")));
+    EXPECT_FALSE(windowColour(w.w("txtLogoPath")));
+    EXPECT_EQ(w.combo("cboIzml")->currentText(), u("\"Все\" на заглавном листе"));
+    EXPECT_EQ(w.combo("cboIzml")->count(), 3);
+    EXPECT_TRUE(w.box(26)->isChecked());
+    EXPECT_FALSE(w.on(w.box(18)));
+    EXPECT_EQ(w.box(18)->text(), u("< 100 мг — мг\n>= 100 мг — г\n>= 100 г — кг\n>= 100 кг — т"));
+    EXPECT_EQ(w.combo("cboSignificantFigures")->currentText(), QStringLiteral("2"));
+    EXPECT_FALSE(w.on(w.combo("cboSignificantFigures")));
+    EXPECT_FALSE(w.w("lvTitle")->isVisibleTo(&d));
+    EXPECT_FALSE(w.w("lblTitle")->isVisibleTo(&d));
+    EXPECT_EQ(w.w<wid::ListView>("lvTitle")->itemCount(), 38);
+
+    EXPECT_TRUE(w.selected("optVarSp", 0));
+    EXPECT_FALSE(w.box(19)->isChecked());
+    for (int b : {8, 5, 9, 10, 13, 3})
+        EXPECT_TRUE(w.box(b)->isChecked()) << b;
+    EXPECT_EQ(w.combo("cboMassBCH")->currentText(), u("Массу одной дет."));
+    EXPECT_EQ(w.text("txtDocsForWiring"), u("СБ, МЭ, Э3, Э4, ТЭ4, ТБ"));
+    EXPECT_EQ(d.txtPageApprNote->Text(), u("Размножать по особому указанию"));
+    ASSERT_EQ(d.lstStan->itemCount(), 11);
+    for (int i = 1; i <= 11; ++i)
+        EXPECT_EQ(d.lstStan->item(i)->checked(), i <= 2) << i;
+    EXPECT_EQ(d.lstStan->item(1)->text(), QStringLiteral("GOST"));
+    EXPECT_EQ(d.lstStan->item(2)->text(), u("ГОСТ"));
+    EXPECT_EQ(d.lstStan->selectedItem(), d.lstStan->item(1));
+    EXPECT_TRUE(w.selected("optObozSortBy", 0));
+    EXPECT_TRUE(w.selected("optSym", 0));
+    EXPECT_EQ(w.text("txtSym", 0), QStringLiteral("0"));
+    EXPECT_EQ(w.text("txtSym", 1), QStringLiteral("1"));
+    EXPECT_EQ(w.w<QLabel>("lblSym", 0)->text(), u("ориг."));
+    EXPECT_EQ(w.text("txtFirstItem"), QStringLiteral("1"));
+    EXPECT_FALSE(w.on(w.w("txtItemStep", 0)));
+    // The kits column keeps its designed values whatever is stored.
+    EXPECT_EQ(w.text("txtEmptyRowsRec", 7), QStringLiteral("0"));
+    EXPECT_EQ(w.text("txtEmptyRowsSect", 7), QStringLiteral("1"));
+    EXPECT_FALSE(w.on(w.w("txtEmptyRowsRec", 1)));
+    EXPECT_EQ(w.text("txtEmptyRowsSect", 8), QStringLiteral("1"));
+    EXPECT_EQ(w.w("txtEmptyRowsSect", 2)->toolTip(), u("До раздела \"Сборочные единицы\""));
+    EXPECT_EQ(w.w("txtItemReserve", 5)->toolTip(),
+              u("Перед разделом \"Устанавливают при электромонтаже\""));
+    EXPECT_FALSE(w.applyOn());
+}
+
+TEST(OptionsDialog, StoredValuesShapeTheTitleAndSpecificationPages)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> keys;
+        std::function<void(const OptionsWorld&)> check;
+        // Values the loader would not let through, put into the settings directly.
+        std::function<void(velto::Settings&)> set = {};
+    };
+    const std::vector<Case> cases = {
+        {"a change value other than Все",
+         {},
+         [](const OptionsWorld& w) {
+             EXPECT_EQ(w.combo("cboIzml")->currentText(), u("\"Зам.\" на всех листах"));
+         },
+         [](velto::Settings& s) { s.IzmlValue = u("—"); }},
+        {"standards in other letter case",
+         {{"Standards", "гост,GOST"}},
+         [](const OptionsWorld& w) {
+             EXPECT_FALSE(w.d().lstStan->item(2)->checked());
+             EXPECT_TRUE(w.d().lstStan->item(1)->checked());
+         }},
+        {"variant Б",
+         {{"VariantSpec", "1"}},
+         [](const OptionsWorld& w) {
+             EXPECT_TRUE(w.selected("optVarSp", 1));
+             EXPECT_FALSE(w.on(w.box(11)));
+         }},
+        {"the logo on without a path",
+         {{"LogoAdd", "1"}},
+         [](const OptionsWorld& w) {
+             EXPECT_TRUE(w.on(w.w("txtLogoPath")));
+             EXPECT_TRUE(w.on(w.w("cmdLogoPath")));
+             EXPECT_TRUE(windowColour(w.w("txtLogoPath")));
+             EXPECT_TRUE(w.w<wid::PictureBox>("imgLogo")->picture().isNull());
+         }},
+        {"symbols of the second kind",
+         {{"MarkSymbolsType", "1"}, {"SymbolPrimaryUsed", "*"}, {"SymbolSecondaryUsed", "+"}},
+         [](const OptionsWorld& w) {
+             EXPECT_TRUE(w.selected("optSym", 1));
+             EXPECT_EQ(w.text("txtSym", 0), QStringLiteral("*"));
+             EXPECT_EQ(w.text("txtSym", 1), QStringLiteral("+"));
+             EXPECT_EQ(w.w<QLabel>("lblSym", 1)->text(), u("втор."));
+         }},
+        {"item lists",
+         {{"ItemsStepBeteenRecords", "1,2,3,4,5,6"},
+          {"EmptyRowsBeteenSections", "1,9,2,3,4,5,6,9,7"}},
+         [](const OptionsWorld& w) {
+             EXPECT_EQ(w.text("txtItemStep", 5), QStringLiteral("6"));
+             EXPECT_EQ(w.text("txtEmptyRowsSect", 8), QStringLiteral("7"));
+             EXPECT_EQ(w.text("txtEmptyRowsSect", 7), QStringLiteral("1"));
+         }},
+        {"a stored index outside its list",
+         {},
+         [](const OptionsWorld& w) {
+             EXPECT_EQ(w.combo("cboMassBCH")->count(), 3);
+             EXPECT_EQ(w.combo("cboMassBCH")->currentIndex(), -1);
+             EXPECT_EQ(w.combo("cboFirstPageNumber")->currentIndex(), -1);
+             EXPECT_EQ(w.combo("cboLinesExtWeight")->currentIndex(), -1);
+             for (int i = 0; i < 3; ++i)
+                 EXPECT_FALSE(w.selected("optObozSortBy", i));
+         },
+         [](velto::Settings& s) {
+             s.MassForDetaLessDrawing = QStringLiteral("7");
+             s.ObozSortBy = QStringLiteral("x");
+             s.FirstPageNumber = QStringLiteral("12");
+             s.LinesExtWeight = QStringLiteral("-1");
+         }},
+    };
+    for (const Case& c : cases) {
+        OptionsWorld w;
+        for (const auto& [key, value] : c.keys)
+            w.store(key, u(value));
+        w.loadSettings();
+        if (c.set) c.set(*ctx().settings);
+        w.messages.clear();
+        w.open();
+        c.check(w);
+        EXPECT_FALSE(w.applyOn()) << c.what;
+    }
+}
+
+// ---- CAD pages
+// -------------------------------------------------------------------------------------
+
+TEST(OptionsDialog, CadPagesWithTheDefaults)
+{
+    OptionsWorld w;
+    w.open();
+    EXPECT_EQ(w.combo("cboObozNaimFrom")->currentText(),
+              u("Обозначение из Part Number, наименование из Description"));
+    EXPECT_EQ(w.combo("cboToPnum")->currentText(), u("Не изменять"));
+    EXPECT_EQ(w.combo("cboAttrToNaim")->currentText(), QStringLiteral("Part Number"));
+    EXPECT_EQ(w.text("txtPartsListTitle", 0), QStringLiteral("ITEM"));
+    EXPECT_EQ(w.text("txtPartsListTitle", 1), QStringLiteral("PART NUMBER"));
+    EXPECT_EQ(w.text("txtPartsListTitle", 2), QStringLiteral("DESCRIPTION"));
+    EXPECT_TRUE(w.w<QCheckBox>("chkPartsListTitleDef")->isChecked());
+    EXPECT_FALSE(w.box(14)->isChecked());
+    EXPECT_FALSE(w.box(15)->isChecked());
+    EXPECT_FALSE(w.on(w.w("optFormatLBH", 0)));
+    EXPECT_FALSE(w.on(w.w("optFormatLBH", 1)));
+    EXPECT_EQ(w.w<QRadioButton>("optFormatLBH", 1)->text(), QStringLiteral("L =\nB =\nH ="));
+    EXPECT_EQ(w.combo("cboAttrNamesFor")->currentText(), u("длины"));
+    EXPECT_EQ(w.text("txtAttrNames"), QStringLiteral("L,PL,G_L"));
+    EXPECT_EQ(w.w<QLabel>("lblToolTipText")->text(), u("(с надписями):"));
+    EXPECT_TRUE(w.w("cmdViewOfVeltoBar", 0)->isVisibleTo(w.dialog));
+    EXPECT_FALSE(w.w("cmdViewOfVeltoBar", 1)->isVisibleTo(w.dialog));
+    auto* lvParam = w.w<wid::ListView>("lvParam");
+    ASSERT_EQ(lvParam->itemCount(), 38);
+    EXPECT_EQ(lvParam->item(1)->subItem(1), u("Индекс (код, шифр) проекта"));
+    EXPECT_EQ(ctx().settings->CustomProperties[37][velto::Settings::FieldCaption],
+              u("Номер решения и год утверждения документации"));
+    EXPECT_FALSE(w.applyOn());
+}
+
+TEST(OptionsDialog, StoredValuesShapeTheCadPages)
+{
+    {
+        OptionsWorld w;
+        w.store("PartsListTitleForItem", QStringLiteral("Item"));
+        w.store("ViewDetaGeom", QStringLiteral("1"));
+        w.store("FormatLBH", QStringLiteral("0"));
+        w.store("LBHSpaces", QStringLiteral("1"));
+        w.store("ViewOfVeltoBar", QStringLiteral("5"));
+        w.loadSettings();
+        w.open();
+        EXPECT_FALSE(w.w<QCheckBox>("chkPartsListTitleDef")->isChecked());
+        EXPECT_TRUE(w.box(15)->isChecked());
+        EXPECT_TRUE(w.on(w.w("optFormatLBH", 0)));
+        EXPECT_TRUE(w.selected("optFormatLBH", 0));
+        EXPECT_FALSE(w.on(w.box(17)));
+        EXPECT_TRUE(w.box(17)->isChecked());
+        EXPECT_TRUE(w.w<QLabel>("lblToolTipText")->text().isEmpty());
+        EXPECT_TRUE(w.w("cmdViewOfVeltoBar", 0)->isVisibleTo(w.dialog));
+        EXPECT_EQ(w.d().toolbarLook(), QStringLiteral("5"));
+        EXPECT_FALSE(w.applyOn());
+    }
+    {
+        OptionsWorld w;
+        w.store("ViewOfVeltoBar", QStringLiteral("2"));
+        w.store("AttrNamesForLength", QStringLiteral("LEN"));
+        w.loadSettings();
+        auto& map = ctx().settings->CustomProperties;
+        map[30][velto::Settings::ModelParamName] = QStringLiteral("Mass");
+        map[31][velto::Settings::ModelParamName] = QStringLiteral("Scale");
+        w.open();
+        EXPECT_EQ(w.w<QLabel>("lblToolTipText")->text(), u("(с выпадающими кнопками):"));
+        EXPECT_TRUE(w.w("cmdViewOfVeltoBar", 2)->isVisibleTo(w.dialog));
+        EXPECT_FALSE(w.w("cmdViewOfVeltoBar", 0)->isVisibleTo(w.dialog));
+        EXPECT_EQ(w.text("txtAttrNames"), QStringLiteral("LEN"));
+        auto* lvParam = w.w<wid::ListView>("lvParam");
+        EXPECT_EQ(lvParam->item(31)->text(), QStringLiteral("Mass"));
+        EXPECT_EQ(lvParam->item(31)->iconKey(), QStringLiteral("part_pe"));
+        EXPECT_TRUE(lvParam->item(1)->iconKey().isEmpty());
+        EXPECT_EQ(w.d().state().titleMap()[31][velto::Settings::ModelParamName],
+                  QStringLiteral("Scale"));
+        EXPECT_FALSE(w.d().state().changed(Opt::TitleFieldMap));
+    }
+}
+
+// ---- Check boxes
+// -----------------------------------------------------------------------------------
+
+TEST(OptionsDialog, PreviewFollowsTheWeightsAndTheColumnBoxes)
+{
+    OptionsWorld w;
+    w.store("CustomFields", QStringLiteral("0"));
+    w.store("AccountFields", QStringLiteral("0"));
+    w.store("ZoneFields", QStringLiteral("0"));
+    w.loadSettings();
+    frmOptions& d = w.open();
+    EXPECT_EQ(w.combo("cboLinesIntWeight")->currentIndex(), 1);
+    EXPECT_EQ(w.combo("cboLinesExtWeight")->currentIndex(), 2);
+    w.box(20)->click();
+    EXPECT_EQ(w.shown("Picture1", 0), w.image(QStringLiteral("ThinAccoNoCust")));
+    EXPECT_EQ(w.shown("Picture1", 1), w.image(QStringLiteral("ThinAccoNoCustNoZona")));
+    EXPECT_TRUE(d.state().changed(Opt::AccountFields));
+    EXPECT_TRUE(w.applyOn());
+    // Equal weights give the thick picture.
+    w.combo("cboLinesIntWeight")->setCurrentIndex(2);
+    w.box(1)->click();
+    EXPECT_EQ(w.shown("Picture1", 0), w.image(QStringLiteral("ThickAccoCust")));
+    // Changing both back leaves nothing to apply.
+    w.box(1)->click();
+    w.box(20)->click();
+    EXPECT_FALSE(w.applyOn());
+    EXPECT_EQ(d.imlOptions->count(), 25);
+}
+
+TEST(OptionsDialog, TheOpeningDrawsThePreviewAndRecordsNothing)
+{
+    OptionsWorld w;
+    w.open();
+    // Defaults: both column kinds on, thin horizontal lines under a middle outline.
+    EXPECT_EQ(w.shown("Picture1", 0), w.image(QStringLiteral("ThinAccoCust")));
+    EXPECT_FALSE(w.d().state().changed(Opt::CustomFields));
+    EXPECT_TRUE(w.d().state().pending(Opt::CustomFields).isNull());
+}
+
+TEST(OptionsDialog, ClearingTheChangeSheetTurnsOffItsControls)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    w.box(4)->click();
+    EXPECT_FALSE(w.on(w.box(21)));
+    EXPECT_TRUE(w.box(21)->isChecked());
+    EXPECT_EQ(d.state().pending(Opt::LinedLR).toBool(), false);
+    EXPECT_TRUE(d.state().changed(Opt::LinedLR));
+    EXPECT_FALSE(w.on(w.combo("cboLRSheets")));
+    EXPECT_FALSE(windowColour(w.combo("cboLRSheets")));
+    EXPECT_TRUE(w.w<wid::PictureBox>("picLR")->picture().isNull());
+    w.box(4)->click();
+    EXPECT_TRUE(w.on(w.box(21)));
+    EXPECT_FALSE(w.applyOn());
+    EXPECT_FALSE(w.w<wid::PictureBox>("picLR")->picture().isNull());
+}
+
+TEST(OptionsDialog, SiteProfileChangeSheetBoxColoursTheCountButLeavesItLocked)
+{
+    OptionsWorld w;
+    w.store("AddLR", QStringLiteral("0"));
+    w.loadSettings();
+    ctx().settings->SiteProfile = true;
+    ctx().AdminList = QStringList{QStringLiteral("ivanov")};
+    w.open();
+    w.box(4)->click();
+    EXPECT_FALSE(w.on(w.combo("cboLRSheets")));
+    EXPECT_TRUE(windowColour(w.combo("cboLRSheets")));
+}
+
+TEST(OptionsDialog, BoxesRecordTheirOwnSettingsOnly)
+{
+    {
+        OptionsWorld w;
+        w.store("ViewDetaMass", QStringLiteral("1"));
+        w.loadSettings();
+        frmOptions& d = w.open();
+        w.box(14)->setCheckState(Qt::PartiallyChecked);
+        EXPECT_EQ(d.state().pending(Opt::ViewDetaMass).toString(), QStringLiteral("2"));
+        EXPECT_TRUE(d.state().changed(Opt::ViewDetaMass));
+        EXPECT_TRUE(w.applyOn());
+    }
+    {
+        OptionsWorld w;
+        frmOptions& d = w.open();
+        d.chkBox_Click(0);
+        EXPECT_FALSE(w.applyOn()) << "box 0 holds no setting";
+        EXPECT_EQ(d.state().pending(Opt::AddLR).toBool(), true) << "every box was read";
+        d.tsOptions->selectTab(8);
+        w.box(15)->click();
+        EXPECT_TRUE(w.on(w.w("optFormatLBH", 0)));
+        EXPECT_TRUE(w.on(w.w("optFormatLBH", 1)));
+        EXPECT_TRUE(w.on(w.box(17))) << "the second format is selected by default";
+        w.box(17)->click();
+        EXPECT_EQ(w.w<QRadioButton>("optFormatLBH", 1)->text(), QStringLiteral("L=\nB=\nH="));
+        d.tsOptions->selectTab(2);
+        w.box(27)->click();
+        EXPECT_TRUE(w.on(w.w("txtLogoPath")));
+        EXPECT_TRUE(w.on(w.w("cmdLogoPath")));
+        EXPECT_TRUE(d.state().changed(Opt::LogoAdd));
+        d.tsOptions->selectTab(3);
+        w.box(3)->click();
+        EXPECT_FALSE(w.on(w.w("txtSym", 0)));
+        EXPECT_FALSE(windowColour(w.w("txtSym", 1)));
+    }
+}
+
+TEST(OptionsDialog, LinedSheetStoredWithoutTheSheetIsMarkedByTheFirstClick)
+{
+    OptionsWorld w;
+    w.store("AddLR", QStringLiteral("0"));
+    w.store("LinedLR", QStringLiteral("1"));
+    w.loadSettings();
+    frmOptions& d = w.open();
+    EXPECT_FALSE(w.applyOn());
+    d.tsOptions->selectTab(3);
+    w.box(13)->click();
+    w.box(13)->click();
+    EXPECT_TRUE(d.state().changed(Opt::LinedLR));
+    EXPECT_FALSE(d.state().changed(Opt::LenOnlyMetr));
+    EXPECT_TRUE(w.applyOn());
+}
+
+// ---- Opening from the specification window
+// -------------------------------------------------------
+
+TEST(OptionsDialog, OpenedFromTheSpecificationWindowEachTimeFresh)
+{
+    SpecWorld world;
+    frmSpec& spec = world.open();
+    QAction* menu = world.action("mnuSettOpt");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+
+    QWidget* owner = nullptr;
+    bool modal = false;
+    bool clearAtOpening = false;
+    int openings = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<frmOptions*>(velto::LoadedForm(QStringLiteral("frmOptions")));
+        if (!d || !d->isVisible()) return;
+        ++openings;
+        owner = d->formOwner();
+        modal = d->windowModality() == Qt::ApplicationModal;
+        clearAtOpening = !d->state().ApplyEnabled() && !d->cmdApply->isEnabled();
+        // A change, then the close box.
+        d->tsOptions->selectTab(3);
+        d->control<QCheckBox>(QStringLiteral("chkBox"), 13)->click();
+        EXPECT_TRUE(d->cmdApply->isEnabled());
+        d->close();
+    });
+    watch.start();
+    ctx().DialogClosed = false;
+    EXPECT_TRUE(menu->isEnabled());
+    menu->trigger();
+    EXPECT_TRUE(world.messages.texts().isEmpty())
+        << world.messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(owner, &spec);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(clearAtOpening);
+    EXPECT_TRUE(ctx().DialogClosed);
+    EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmOptions")));
+
+    clearAtOpening = false;
+    menu->trigger();
+    EXPECT_EQ(openings, 2);
+    EXPECT_TRUE(clearAtOpening) << "the next opening starts with every mark clear";
+}

@@ -5,6 +5,7 @@
 #include "platform/widgets/ControlNames.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PictureBox.h"
+#include "platform/widgets/WrapCheckBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,6 +58,8 @@ QWidget* make(const ControlRow& row, QWidget* parent)
         return new ListView(parent);
     case ControlKind::Picture:
         return new PictureBox(parent);
+    case ControlKind::WrapCheckBox:
+        return new WrapCheckBox(row.caption, parent);
     }
     return nullptr;
 }

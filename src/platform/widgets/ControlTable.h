@@ -25,6 +25,7 @@ enum class ControlKind {
     Frame,        // QGroupBox with the caption as its title (empty: a plain box)
     List,         // wid::ListView in report mode
     Picture,      // wid::PictureBox
+    WrapCheckBox, // wid::WrapCheckBox: a check box whose caption wraps over its height
 };
 
 // One control: its name and index in a control array (-1 for none), its kind, caption and

@@ -31,38 +31,38 @@ void optionsDesignPage(std::vector<wid::ControlRow>& r)
     r.push_back({"Picture1", 0, K::Picture, {}, p, 2280, 960, 3435, 1440});
     r.push_back({"lblFontName", -1, K::Label, "Шрифт:", p, 120, 1620, 1200, 255});
     r.push_back({"cboFonts", -1, K::Combo, {}, p, 120, 1890, 1620, 315});
-    r.push_back({"chkBox", 25, K::CheckBox, {}, p, 1800, 1920, 420, 255, "Наклонный шрифт"});
+    r.push_back({"chkBox", 25, K::CheckBox, {}, p, 1800, 1920, 570, 255, "Наклонный шрифт"});
     r.push_back({"chkBox", 12, K::CheckBox,
                  "За&менять буквы \"Х\" и \"х\" на знак умножения в записях крепежа", p, 120, 2580,
                  5595, 255});
-    r.push_back({"chkBox", 6, K::CheckBox,
+    r.push_back({"chkBox", 6, K::WrapCheckBox,
                  "В специф. по вар. &Б в листы с началом каждого последующего десятка "
                  "исполнений выполнять с графами \"Лит.\" и \"Код\"",
-                 p, 120, 2580, 5595, 255});
-    r.push_back({"lblLinesExtWeight", -1, K::Label, "Линии обводки:", p, 120, 2970, 2400, 255});
-    r.push_back({"cboLinesExtWeight", -1, K::DropDownList, {}, p, 2640, 2925, 1800, 315});
+                 p, 120, 2580, 5595, 435});
+    r.push_back({"lblLinesExtWeight", -1, K::Label, "Линии обводки:", p, 120, 2970, 3540, 255});
+    r.push_back({"cboLinesExtWeight", -1, K::DropDownList, {}, p, 3720, 2925, 1800, 315});
     r.push_back(
-        {"lblLinesIntWeight", -1, K::Label, "Горизонтальные линии:", p, 120, 3330, 2400, 255});
-    r.push_back({"cboLinesIntWeight", -1, K::DropDownList, {}, p, 2640, 3285, 1800, 315});
+        {"lblLinesIntWeight", -1, K::Label, "Горизонтальные линии:", p, 120, 3330, 3540, 255});
+    r.push_back({"cboLinesIntWeight", -1, K::DropDownList, {}, p, 3720, 3285, 1800, 315});
     r.push_back({"lblProjIndexName", -1, K::Label, "Различительный индекс проекта это :", p, 120,
-                 3690, 2460, 255});
+                 3690, 3540, 255});
     r.push_back({"cboProjIndexName",
                  -1,
                  K::DropDownList,
                  {},
                  p,
-                 2640,
+                 3720,
                  3645,
                  1200,
                  315,
                  "Различительный индекс проекта"});
     r.push_back(
-        {"Label6", -1, K::Label, "Нумеровать листы, начиная с номера :", p, 120, 4050, 2460, 255});
-    r.push_back({"cboFirstPageNumber", -1, K::DropDownList, {}, p, 2640, 4005, 720, 315});
+        {"Label6", -1, K::Label, "Нумеровать листы, начиная с номера :", p, 120, 4050, 3540, 255});
+    r.push_back({"cboFirstPageNumber", -1, K::DropDownList, {}, p, 3720, 4005, 720, 315});
     r.push_back({"fraLang", -1, K::Frame, "Язык граф спецификации", p, 120, 4410, 5595, 585});
     r.push_back({"optLangSp", 0, K::Option, "Русский", "fraLang", 240, 255, 1800, 255});
     r.push_back({"optLangSp", 1, K::Option, "Англйский", "fraLang", 2280, 255, 1800, 255});
-    r.push_back({"chkBox", 11, K::CheckBox,
+    r.push_back({"chkBox", 11, K::WrapCheckBox,
                  "Раз&дел \"Переменные данные для исполнений\" в спецификациях по варианту А "
                  "начинать с нового листа",
                  p, 120, 5100, 5595, 435});
@@ -119,24 +119,24 @@ void optionsTitlePage(std::vector<wid::ControlRow>& r)
 void optionsSpecPage(std::vector<wid::ControlRow>& r)
 {
     const QString p = optionsPage(2);
-    r.push_back({"lblPozi", 3, K::Label, "&Вариант спецификации по ГОСТ 2.113 :", p, 120, 75, 2640,
-                 255, "Вариант групповой спецификации"});
-    r.push_back({"optVarSp", 0, K::Option, "А", p, 2760, 60, 420, 255});
-    r.push_back({"optVarSp", 1, K::Option, "Б", p, 3180, 60, 420, 255});
+    r.push_back({"lblPozi", 3, K::Label, "&Вариант спецификации по ГОСТ 2.113 :", p, 120, 30, 3360,
+                 240, "Вариант групповой спецификации"});
+    r.push_back({"optVarSp", 0, K::Option, "А", p, 3480, 15, 480, 240});
+    r.push_back({"optVarSp", 1, K::Option, "Б", p, 3990, 15, 480, 240});
     r.push_back(
-        {"chkBox", 24, K::CheckBox, "Выполнять ГОСТ 2.113 п. 5.5.2 д)", p, 3660, 60, 2055, 255});
-    r.push_back({"chkBox", 23, K::CheckBox,
+        {"chkBox", 24, K::CheckBox, "Выполнять ГОСТ 2.113 п. 5.5.2 д)", p, 120, 255, 5595, 225});
+    r.push_back({"chkBox", 23, K::WrapCheckBox,
                  "\"Различие исполнений ... по сборочному чертежу\"\n под заголовком "
                  "\"Переменные данные для исполнений\"",
-                 p, 120, 315, 5595, 390});
-    r.push_back({"chkBox", 19, K::CheckBox, "&Переносить записи на последующий лист", p, 120, 705,
-                 5595, 240});
-    r.push_back({"chkBox", 8, K::CheckBox,
+                 p, 120, 480, 5595, 375});
+    r.push_back({"chkBox", 19, K::CheckBox, "&Переносить записи на последующий лист", p, 120, 855,
+                 5595, 225});
+    r.push_back({"chkBox", 8, K::WrapCheckBox,
                  "&Распознавать сборочные единицы и детали с обозначениями по ГОСТ 2.201-80 и "
                  "Н0.000.005",
-                 p, 120, 945, 5595, 390, "по классификатору ЕСКД и по \"децимальной\" системе"});
-    r.push_back({"fraSort", -1, K::Frame, "Сортировка изделий по обозначению", p, 120, 1335, 2700,
-                 480,
+                 p, 120, 1080, 5595, 375, "по классификатору ЕСКД и по \"децимальной\" системе"});
+    r.push_back({"fraSort", -1, K::Frame, "Сортировка изделий по обозначению", p, 120, 1455, 3120,
+                 420,
                  "Сортировка обозначений в разделах \"Комплексы\", \"Сборочные единицы\" и "
                  "\"Детали\""});
     const char* sortTips[3] = {
@@ -146,9 +146,9 @@ void optionsSpecPage(std::vector<wid::ControlRow>& r)
         "Обозначения, не соответствующие обозначению в основной надписи, располагать в конце "
         "раздела"};
     for (int i = 0; i < 3; ++i)
-        r.push_back({"optObozSortBy", i, K::Option, QString::number(i), "fraSort", 120 + 660 * i,
-                     210, 600, 240, sortTips[i]});
-    r.push_back({"fraGroup", -1, K::Frame, "&Группировать записи:", p, 2940, 1335, 2775, 480,
+        r.push_back({"optObozSortBy", i, K::Option, QString::number(i), "fraSort", 120 + 780 * i,
+                     180, 720, 225, sortTips[i]});
+    r.push_back({"fraGroup", -1, K::Frame, "&Группировать записи:", p, 3300, 1455, 2415, 420,
                  "Группировать записи в разделах"});
     const char* groupTips[3] = {"Стандартные изделия", "Прочие изделия", "Материалы"};
     const int groupBoxes[3] = {5, 9, 10};
@@ -158,60 +158,60 @@ void optionsSpecPage(std::vector<wid::ControlRow>& r)
                      K::CheckBox,
                      {},
                      "fraGroup",
-                     120 + 840 * i,
-                     210,
-                     780,
-                     240,
+                     120 + 750 * i,
+                     180,
+                     690,
+                     225,
                      groupTips[i]});
-    r.push_back({"frmStan", 0, K::Frame, "&Стандартные изделия", p, 120, 1845, 2700, 1155});
+    r.push_back({"frmStan", 0, K::Frame, "&Стандартные изделия", p, 120, 1875, 3120, 840});
     const QString stanTip = "В сгруппированных записях сортировать в алфавитном порядке";
-    r.push_back({"optStanSortBy", 0, K::Option, "А-Я", "frmStan(0)", 120, 195, 1140, 240, stanTip});
+    r.push_back({"optStanSortBy", 0, K::Option, "А-Я", "frmStan(0)", 120, 165, 1140, 225, stanTip});
     r.push_back(
-        {"optStanSortBy", 1, K::Option, "1-9", "frmStan(0)", 1320, 195, 1140, 240, stanTip});
-    r.push_back({"fraPrch", -1, K::Frame, "Прочие изделия", p, 2940, 1845, 2775, 480});
-    r.push_back({"optPrchSortBy", 0, K::Option, "А-Я", "fraPrch", 120, 210, 1140, 240,
+        {"optStanSortBy", 1, K::Option, "1-9", "frmStan(0)", 1320, 165, 1140, 225, stanTip});
+    r.push_back({"fraPrch", -1, K::Frame, "Прочие изделия", p, 3300, 1875, 2415, 420});
+    r.push_back({"optPrchSortBy", 0, K::Option, "А-Я", "fraPrch", 120, 180, 1080, 225,
                  "Сгруппированные записи сортировать в алфавитном порядке"});
-    r.push_back({"optPrchSortBy", 1, K::Option, "1-9", "fraPrch", 1320, 210, 1140, 240,
+    r.push_back({"optPrchSortBy", 1, K::Option, "1-9", "fraPrch", 1260, 180, 1080, 225,
                  "Сгруппированные записи сортировать в порядке возрастания параметров"});
-    r.push_back({"fraMate", -1, K::Frame, "Материалы", p, 2940, 2340, 2775, 480});
-    r.push_back({"chkBox", 13, K::CheckBox, "Длина в метрах", "fraMate", 120, 210, 2535, 240,
+    r.push_back({"fraMate", -1, K::Frame, "Материалы", p, 3300, 2295, 2415, 420});
+    r.push_back({"chkBox", 13, K::CheckBox, "Длина в метрах", "fraMate", 120, 180, 2175, 225,
                  "Длину указывать только в метрах"});
-    r.push_back({"lblDocsForWiring", -1, K::Label, "Документы для электромонтажа:", p, 120, 3060,
-                 2400, 240});
+    r.push_back({"lblDocsForWiring", -1, K::Label, "Документы для электромонтажа:", p, 120, 2745,
+                 3000, 240});
     r.push_back({"txtDocsForWiring",
                  -1,
                  K::TextBox,
                  {},
                  p,
-                 2520,
-                 3015,
-                 3195,
-                 300,
+                 3120,
+                 2715,
+                 2595,
+                 270,
                  "Коды видов документов для электромонтажа"});
     r.push_back(
-        {"frmNote", -1, K::Frame, "В графе \"Примечание\" указывать :", p, 120, 3330, 5595, 960});
-    r.push_back({"chkBox", 3, K::CheckBox, "символы для\nдет. и сб. ед.:", "frmNote", 120, 180,
-                 1200, 390, "Символы для сборочных единиц и деталей"});
-    r.push_back({"optSym", 0, K::Option, "Ориг.\nЗаим.", "frmNote", 1380, 180, 720, 390,
+        {"frmNote", -1, K::Frame, "В графе \"Примечание\" указывать :", p, 120, 2985, 5595, 900});
+    r.push_back({"chkBox", 3, K::WrapCheckBox, "символы для\nдет. и сб. ед.:", "frmNote", 120, 165,
+                 1560, 375, "Символы для сборочных единиц и деталей"});
+    r.push_back({"optSym", 0, K::Option, "Ориг.\nЗаим.", "frmNote", 1740, 165, 780, 375,
                  "Оригинальная составная часть или заимствованноая из другого проекта"});
-    r.push_back({"optSym", 1, K::Option, " Перв.\n Втор.", "frmNote", 2160, 180, 720, 390,
+    r.push_back({"optSym", 1, K::Option, " Перв.\n Втор.", "frmNote", 2580, 165, 780, 375,
                  "Перв. примен. составной части совпадает с обозначением спецификации или не "
                  "совпадает"});
-    r.push_back({"lblSym", 0, K::Label, "&ориг.", "frmNote", 2940, 195, 480, 225});
-    r.push_back({"txtSym", 0, K::TextBox, {}, "frmNote", 3420, 165, 300, 270, "Один символ"});
-    r.push_back({"lblSym", 1, K::Label, "з&аим.", "frmNote", 2940, 480, 480, 225});
-    r.push_back({"txtSym", 1, K::TextBox, {}, "frmNote", 3420, 450, 300, 270, "Один символ"});
-    r.push_back({"Label2", -1, K::Label, "для дет. &БЧ :", "frmNote", 3840, 195, 1635, 225});
-    r.push_back({"cboMassBCH", -1, K::DropDownList, {}, "frmNote", 3840, 420, 1635, 300});
-    r.push_back({"Label3", -1, K::Label, "для &ЛУ, УД :", "frmNote", 120, 630, 1140, 240});
+    r.push_back({"lblSym", 0, K::Label, "&ориг.", "frmNote", 3420, 180, 450, 225});
+    r.push_back({"txtSym", 0, K::TextBox, {}, "frmNote", 3870, 150, 285, 255, "Один символ"});
+    r.push_back({"lblSym", 1, K::Label, "з&аим.", "frmNote", 3420, 465, 450, 225});
+    r.push_back({"txtSym", 1, K::TextBox, {}, "frmNote", 3870, 435, 285, 255, "Один символ"});
+    r.push_back({"Label3", -1, K::Label, "для &ЛУ, УД :", "frmNote", 4260, 150, 1215, 225});
+    r.push_back({"Label2", -1, K::Label, "для дет. &БЧ :", "frmNote", 120, 615, 1260, 225});
+    r.push_back({"cboMassBCH", -1, K::DropDownList, {}, "frmNote", 1380, 570, 1980, 300});
 
     // Blank rows: one column a section, its picture above.
     const char* sections[9] = {"Документация", "Комплексы",           "Сборочные единицы",
                                "Детали",       "Стандартные изделия", "Прочие изделия",
                                "Материалы",    "Комплекты",           "Примечание"};
-    const int numTop = 4290;
-    r.push_back({"fraNumPos", -1, K::Frame, "Пустых строк", p, 120, numTop, 5595, 1170});
-    auto column = [](int j) { return 2715 + 315 * j; };
+    const int numTop = 3885;
+    r.push_back({"fraNumPos", -1, K::Frame, "Пустых строк", p, 120, numTop, 5595, 1485});
+    auto column = [](int j) { return 3000 + 270 * j; };
     for (int j = 0; j < 9; ++j)
         r.push_back({"imgEmptyRows",
                      j,
@@ -219,22 +219,22 @@ void optionsSpecPage(std::vector<wid::ControlRow>& r)
                      {},
                      "fraNumPos",
                      column(j),
-                     180,
-                     285,
-                     240,
+                     150,
+                     255,
+                     195,
                      QStringLiteral("\"%1\"").arg(QString::fromUtf8(sections[j]))});
-    r.push_back({"lblRows", 0, K::Label, "&Между записями внутри раздела (0—99) :", "fraNumPos",
-                 120, 450, 2595, 225});
-    r.push_back({"lblRows", 1, K::Label, "&До заголовка раздела (1—99):", "fraNumPos", 120, 705,
-                 2595, 225});
-    r.push_back({"lblRows", 2, K::Label, "До приме&чания к спецификации (1—9) :", "fraNumPos", 120,
-                 900, 2595, 225});
+    const char* rowLabels[3] = {
+        "&Между записями внутри раздела (0—99) :", "&До заголовка раздела (1—99):",
+        "До приме&чания к спецификации (1—9) :"};
+    for (int i = 0; i < 3; ++i)
+        r.push_back(
+            {"lblRows", i, K::Label, rowLabels[i], "fraNumPos", 120, 360 + 375 * i, 2835, 375});
     for (int j = 0; j < 8; ++j)
-        r.push_back({"txtEmptyRowsRec", j, K::TextBox, j == 1 ? "0" : (j == 7 ? "0" : ""),
-                     "fraNumPos", column(j), 420, 285, 255});
+        r.push_back({"txtEmptyRowsRec", j, K::TextBox, j == 1 || j == 7 ? "0" : "", "fraNumPos",
+                     column(j), 420, 255, 255});
     for (int j = 0; j < 9; ++j)
         r.push_back({"txtEmptyRowsSect", j, K::TextBox, j == 1 || j == 7 ? "1" : "", "fraNumPos",
-                     column(j), j == 8 ? 885 : 675, 285, 255,
+                     column(j), j == 8 ? 1170 : 795, 255, 255,
                      QStringLiteral("До раздела \"%1\"").arg(QString::fromUtf8(sections[j]))});
 
     // Item numbers.
@@ -245,11 +245,11 @@ void optionsSpecPage(std::vector<wid::ControlRow>& r)
                                    "Прочие изделия",
                                    "Материалы",
                                    "Устанавливают при электромонтаже"};
-    const int poziTop = numTop + 1170;
-    r.push_back({"fraPoziSp", -1, K::Frame, "Номера позиций ", p, 120, poziTop, 5595, 1125});
+    const int poziTop = numTop + 1485;
+    r.push_back({"fraPoziSp", -1, K::Frame, "Номера позиций ", p, 120, poziTop, 5595, 1215});
     r.push_back(
-        {"lblPozi", 0, K::Label, "П&ервый номер (1—999) :", "fraPoziSp", 120, 225, 1800, 225});
-    r.push_back({"txtFirstItem", -1, K::TextBox, {}, "fraPoziSp", 1920, 195, 480, 255});
+        {"lblPozi", 0, K::Label, "П&ервый номер (1—999) :", "fraPoziSp", 120, 180, 2280, 225});
+    r.push_back({"txtFirstItem", -1, K::TextBox, {}, "fraPoziSp", 2340, 150, 540, 255});
     for (int i = 0; i < 7; ++i)
         r.push_back({"imgItems",
                      i,
@@ -257,14 +257,14 @@ void optionsSpecPage(std::vector<wid::ControlRow>& r)
                      {},
                      "fraPoziSp",
                      column(i + 1),
+                     180,
+                     255,
                      195,
-                     285,
-                     240,
                      QStringLiteral("\"%1\"").arg(QString::fromUtf8(itemSections[i]))});
-    r.push_back({"lblPozi", 1, K::Label, "&Шаг номеров в разделе (1—99) :", "fraPoziSp", 120, 510,
-                 2595, 225, "Шаг номеров позиций"});
+    r.push_back({"lblPozi", 1, K::Label, "&Шаг номеров в разделе (1—99) :", "fraPoziSp", 120, 405,
+                 2835, 375, "Шаг номеров позиций"});
     r.push_back({"lblPozi", 2, K::Label, "Ре&зерв номеров перед разделом (0—99):", "fraPoziSp", 120,
-                 795, 2595, 225, "Резерв номеров позиций между разделами"});
+                 780, 2835, 375, "Резерв номеров позиций между разделами"});
     for (int i = 0; i < 6; ++i)
         r.push_back({"txtItemStep",
                      i,
@@ -272,8 +272,8 @@ void optionsSpecPage(std::vector<wid::ControlRow>& r)
                      {},
                      "fraPoziSp",
                      column(i + 1),
-                     480,
-                     285,
+                     465,
+                     255,
                      255,
                      QStringLiteral("В разделе \"%1\"").arg(QString::fromUtf8(itemSections[i]))});
     for (int i = 0; i < 6; ++i)
@@ -284,8 +284,8 @@ void optionsSpecPage(std::vector<wid::ControlRow>& r)
              {},
              "fraPoziSp",
              column(i + 2),
-             765,
-             285,
+             840,
+             255,
              255,
              QStringLiteral("Перед разделом \"%1\"").arg(QString::fromUtf8(itemSections[i + 1]))});
 }
@@ -398,7 +398,7 @@ void optionsModelsPage(std::vector<wid::ControlRow>& r)
     r.push_back({"lblAttrNames", -1, K::Label,
                  "&Имена параметров детали со значением                         :", p, 120, 1695,
                  5595, 255, "Имена параметров деталей"});
-    r.push_back({"cboAttrNamesFor", -1, K::DropDownList, {}, p, 2940, 1650, 1260, 315});
+    r.push_back({"cboAttrNamesFor", -1, K::DropDownList, {}, p, 3600, 1650, 1080, 315});
     r.push_back({"txtAttrNames", -1, K::TextBox, {}, p, 120, 2010, 5595, 315});
     r.push_back({"fraTitle", -1, K::Frame,
                  "По нажатию на кнопку \"Ввод\" окна \"Основная надпись\"", p, 120, 2430, 5595,

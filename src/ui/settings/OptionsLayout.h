@@ -23,7 +23,7 @@ struct OptionsPlace {
     int left, top, width, height;
 };
 inline constexpr OptionsPlace kTabStripPlace{120, 120, 6040, 7110};
-inline constexpr OptionsPlace kStanListPlace{120, 435, 2460, 660};
-inline constexpr OptionsPlace kApprNotePlace{1260, 555, 4215, 360};
+inline constexpr OptionsPlace kStanListPlace{120, 375, 2880, 405};
+inline constexpr OptionsPlace kApprNotePlace{4260, 360, 1215, 510};
 
 } // namespace velto::options

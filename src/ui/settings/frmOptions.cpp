@@ -247,7 +247,7 @@ void frmOptions::buildControls()
     lstStan = new wid::ListView(c.as<QGroupBox>(QStringLiteral("frmStan"), 0));
     lstStan->setObjectName(QStringLiteral("lstStan"));
     lstStan->setCheckboxes(true);
-    lstStan->addColumn({});
+    lstStan->addColumn({QString(), QString(), QString(), 2600});
     lstStan->setHeaderHidden(true);
     wid::PlaceTwips(lstStan, op::kStanListPlace.left, op::kStanListPlace.top,
                     op::kStanListPlace.width, op::kStanListPlace.height);
@@ -290,15 +290,39 @@ void frmOptions::buildControls()
         ->setPicture(optionsLetterPicture(QStringLiteral("L = 10"), false, 40, 14));
     c.as<wid::PictureBox>(QStringLiteral("Image1"))
         ->setPicture(optionsLetterPicture(QStringLiteral("▭"), false, 40, 40));
-    for (const char* name : {"lblObozNaimFrom", "lblRows", "Label4"})
+    for (const char* name : {"lblObozNaimFrom", "lblRows", "lblPozi", "Label4"})
         for (QLabel* l : client->findChildren<QLabel*>())
             if (l->objectName().startsWith(QLatin1String(name))) l->setWordWrap(true);
     box(0)->hide();
+    // The labels whose access key moves to a control.
+    const std::vector<std::pair<QString, QWidget*>> buddies = {
+        {QStringLiteral("lblPozi(3)"), c.widget(QStringLiteral("optVarSp"), 0)},
+        {QStringLiteral("lblPozi(0)"), c.widget(QStringLiteral("txtFirstItem"))},
+        {QStringLiteral("lblPozi(1)"), c.widget(QStringLiteral("txtItemStep"), 1)},
+        {QStringLiteral("lblPozi(2)"), c.widget(QStringLiteral("txtItemReserve"), 0)},
+        {QStringLiteral("lblRows(0)"), c.widget(QStringLiteral("txtEmptyRowsRec"), 0)},
+        {QStringLiteral("lblRows(1)"), c.widget(QStringLiteral("txtEmptyRowsSect"), 0)},
+        {QStringLiteral("lblRows(2)"), c.widget(QStringLiteral("txtEmptyRowsSect"), 8)},
+        {QStringLiteral("lblSym(0)"), c.widget(QStringLiteral("txtSym"), 0)},
+        {QStringLiteral("lblSym(1)"), c.widget(QStringLiteral("txtSym"), 1)},
+        {QStringLiteral("Label2"), c.widget(QStringLiteral("cboMassBCH"))},
+        {QStringLiteral("Label3"), txtPageApprNote->editor()},
+        {QStringLiteral("Label5"), c.widget(QStringLiteral("cboAttrToNaim"))},
+        {QStringLiteral("Label4"), c.widget(QStringLiteral("cboToPnum"))},
+        {QStringLiteral("lblObozNaimFrom"), c.widget(QStringLiteral("cboObozNaimFrom"))},
+        {QStringLiteral("lblAttrNames"), c.widget(QStringLiteral("cboAttrNamesFor"))},
+        {QStringLiteral("lblViewOfHemb"), c.widget(QStringLiteral("cmdViewOfVeltoBar"), 0)},
+        {QStringLiteral("lblPartsListTitle(0)"), c.widget(QStringLiteral("txtPartsListTitle"), 0)},
+        {QStringLiteral("lblPartsListTitle(1)"), c.widget(QStringLiteral("txtPartsListTitle"), 1)},
+        {QStringLiteral("lblPartsListTitle(2)"), c.widget(QStringLiteral("txtPartsListTitle"), 2)},
+    };
+    for (const auto& [label, buddy] : buddies)
+        c.as<QLabel>(label)->setBuddy(buddy);
 
     // Lists.
     auto* lvFrequentMate = c.as<wid::ListView>(QStringLiteral("lvFrequentMate"));
     lvFrequentMate->setCheckboxes(true);
-    lvFrequentMate->addColumn({});
+    lvFrequentMate->addColumn({QString(), QString(), QString(), 5000});
     lvFrequentMate->setHeaderHidden(true);
     auto* lvTitle = c.as<wid::ListView>(QStringLiteral("lvTitle"));
     lvTitle->setCheckboxes(true);

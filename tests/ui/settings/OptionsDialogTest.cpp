@@ -4,6 +4,8 @@
 
 #include "ui/spec/SpecWorld.h"
 
+#include "cad/frmFrame.h"
+
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "core/SettingsLoad.h"
@@ -721,4 +723,37 @@ TEST(OptionsDialog, OpenedFromTheSpecificationWindowEachTimeFresh)
     menu->trigger();
     EXPECT_EQ(openings, 2);
     EXPECT_TRUE(clearAtOpening) << "the next opening starts with every mark clear";
+}
+
+// The frame window reaches the dialog by name and hands itself over as the owner property.
+TEST(OptionsDialog, OpenedFromTheFrameWindowThroughItsName)
+{
+    CadWorld world;
+    ctx().ProgramFolder = world.dir.path();
+    ctx().settingsStore = std::make_shared<sys::SettingsStore>(world.path(QStringLiteral("cfg")));
+    velto::RegisterForm(QStringLiteral("frmOptions"), [] { return new frmOptions; });
+    QPointer<frmFrame> frame = new frmFrame;
+    frame->Load();
+    world.messages.clear();
+    QObject* owner = nullptr;
+    int openings = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<frmOptions*>(velto::LoadedForm(QStringLiteral("frmOptions")));
+        if (!d || !d->isVisible()) return;
+        ++openings;
+        owner = d->property("FormOwner").value<QObject*>();
+        d->cmdCancel->click();
+    });
+    watch.start();
+    frame->mnuSettOpt_Click();
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(owner, frame.data());
+    EXPECT_TRUE(ctx().DialogClosed);
+    EXPECT_TRUE(world.messages.texts().isEmpty())
+        << world.messages.texts().join(" | ").toStdString();
+    delete frame.data();
+    velto::DestroyAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

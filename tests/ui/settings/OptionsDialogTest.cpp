@@ -135,6 +135,29 @@ struct OptionsWorld {
     QImage image(const QString& key) const { return d().imlOptions->picture(key).toImage(); }
 };
 
+// Runs the body on the settings dialog each time it is shown modal, while it lives; counts the
+// openings.
+class ShownOptionsWatch {
+public:
+    explicit ShownOptionsWatch(std::function<void(frmOptions&)> body) : m_body(std::move(body))
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<frmOptions*>(velto::LoadedForm(QStringLiteral("frmOptions")));
+            if (!d || !d->isVisible()) return;
+            ++m_openings;
+            m_body(*d);
+        });
+        m_timer.start();
+    }
+    int openings() const { return m_openings; }
+
+private:
+    std::function<void(frmOptions&)> m_body;
+    QTimer m_timer;
+    int m_openings = 0;
+};
+
 bool windowColour(QWidget* w)
 {
     return w->palette().color(QPalette::Base) == QApplication::palette().color(QPalette::Base);
@@ -690,29 +713,22 @@ TEST(OptionsDialog, OpenedFromTheSpecificationWindowEachTimeFresh)
     QWidget* owner = nullptr;
     bool modal = false;
     bool clearAtOpening = false;
-    int openings = 0;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<frmOptions*>(velto::LoadedForm(QStringLiteral("frmOptions")));
-        if (!d || !d->isVisible()) return;
-        ++openings;
-        owner = d->formOwner();
-        modal = d->windowModality() == Qt::ApplicationModal;
-        clearAtOpening = !d->state().ApplyEnabled() && !d->cmdApply->isEnabled();
+    ShownOptionsWatch watch([&](frmOptions& d) {
+        owner = d.formOwner();
+        modal = d.windowModality() == Qt::ApplicationModal;
+        clearAtOpening = !d.state().ApplyEnabled() && !d.cmdApply->isEnabled();
         // A change, then the close box.
-        d->tsOptions->selectTab(3);
-        d->control<QCheckBox>(QStringLiteral("chkBox"), 13)->click();
-        EXPECT_TRUE(d->cmdApply->isEnabled());
-        d->close();
+        d.tsOptions->selectTab(3);
+        d.control<QCheckBox>(QStringLiteral("chkBox"), 13)->click();
+        EXPECT_TRUE(d.cmdApply->isEnabled());
+        d.close();
     });
-    watch.start();
     ctx().DialogClosed = false;
     EXPECT_TRUE(menu->isEnabled());
     menu->trigger();
     EXPECT_TRUE(world.messages.texts().isEmpty())
         << world.messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(watch.openings(), 1);
     EXPECT_EQ(owner, &spec);
     EXPECT_TRUE(modal);
     EXPECT_TRUE(clearAtOpening);
@@ -721,7 +737,7 @@ TEST(OptionsDialog, OpenedFromTheSpecificationWindowEachTimeFresh)
 
     clearAtOpening = false;
     menu->trigger();
-    EXPECT_EQ(openings, 2);
+    EXPECT_EQ(watch.openings(), 2);
     EXPECT_TRUE(clearAtOpening) << "the next opening starts with every mark clear";
 }
 
@@ -736,19 +752,12 @@ TEST(OptionsDialog, OpenedFromTheFrameWindowThroughItsName)
     frame->Load();
     world.messages.clear();
     QObject* owner = nullptr;
-    int openings = 0;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<frmOptions*>(velto::LoadedForm(QStringLiteral("frmOptions")));
-        if (!d || !d->isVisible()) return;
-        ++openings;
-        owner = d->property("FormOwner").value<QObject*>();
-        d->cmdCancel->click();
+    ShownOptionsWatch watch([&](frmOptions& d) {
+        owner = d.property("FormOwner").value<QObject*>();
+        d.cmdCancel->click();
     });
-    watch.start();
     frame->mnuSettOpt_Click();
-    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(watch.openings(), 1);
     EXPECT_EQ(owner, frame.data());
     EXPECT_TRUE(ctx().DialogClosed);
     EXPECT_TRUE(world.messages.texts().isEmpty())

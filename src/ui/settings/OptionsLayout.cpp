@@ -29,45 +29,45 @@ void optionsDesignPage(std::vector<wid::ControlRow>& r)
     r.push_back({"chkBox", 20, K::CheckBox, "Графы &учета", p, 120, 960, 2040, 255});
     r.push_back({"chkBox", 1, K::CheckBox, "Графы &заказчика", p, 120, 1260, 2040, 255});
     r.push_back({"Picture1", 0, K::Picture, {}, p, 2280, 960, 3435, 1440});
-    r.push_back({"lblFontName", -1, K::Label, "Шрифт:", p, 120, 1620, 1200, 255});
-    r.push_back({"cboFonts", -1, K::Combo, {}, p, 120, 1890, 1620, 315});
-    r.push_back({"chkBox", 25, K::CheckBox, {}, p, 1800, 1920, 570, 255, "Наклонный шрифт"});
+    r.push_back({"lblFontName", -1, K::Label, "Шрифт:", p, 120, 2520, 1020, 315});
+    r.push_back({"cboFonts", -1, K::Combo, {}, p, 1140, 2520, 1800, 315});
+    r.push_back({"chkBox", 25, K::CheckBox, {}, p, 3000, 2550, 570, 255, "Наклонный шрифт"});
     r.push_back({"chkBox", 12, K::CheckBox,
-                 "За&менять буквы \"Х\" и \"х\" на знак умножения в записях крепежа", p, 120, 2580,
+                 "За&менять буквы \"Х\" и \"х\" на знак умножения в записях крепежа", p, 120, 2940,
                  5595, 255});
     r.push_back({"chkBox", 6, K::WrapCheckBox,
                  "В специф. по вар. &Б в листы с началом каждого последующего десятка "
                  "исполнений выполнять с графами \"Лит.\" и \"Код\"",
-                 p, 120, 2580, 5595, 435});
-    r.push_back({"lblLinesExtWeight", -1, K::Label, "Линии обводки:", p, 120, 2970, 3540, 255});
-    r.push_back({"cboLinesExtWeight", -1, K::DropDownList, {}, p, 3720, 2925, 1800, 315});
+                 p, 120, 2940, 5595, 435});
+    r.push_back({"lblLinesExtWeight", -1, K::Label, "Линии обводки:", p, 120, 3330, 3540, 255});
+    r.push_back({"cboLinesExtWeight", -1, K::DropDownList, {}, p, 3720, 3285, 1800, 315});
     r.push_back(
-        {"lblLinesIntWeight", -1, K::Label, "Горизонтальные линии:", p, 120, 3330, 3540, 255});
-    r.push_back({"cboLinesIntWeight", -1, K::DropDownList, {}, p, 3720, 3285, 1800, 315});
+        {"lblLinesIntWeight", -1, K::Label, "Горизонтальные линии:", p, 120, 3690, 3540, 255});
+    r.push_back({"cboLinesIntWeight", -1, K::DropDownList, {}, p, 3720, 3645, 1800, 315});
     r.push_back({"lblProjIndexName", -1, K::Label, "Различительный индекс проекта это :", p, 120,
-                 3690, 3540, 255});
+                 4050, 3540, 255});
     r.push_back({"cboProjIndexName",
                  -1,
                  K::DropDownList,
                  {},
                  p,
                  3720,
-                 3645,
+                 4005,
                  1200,
                  315,
                  "Различительный индекс проекта"});
     r.push_back(
-        {"Label6", -1, K::Label, "Нумеровать листы, начиная с номера :", p, 120, 4050, 3540, 255});
-    r.push_back({"cboFirstPageNumber", -1, K::DropDownList, {}, p, 3720, 4005, 720, 315});
-    r.push_back({"fraLang", -1, K::Frame, "Язык граф спецификации", p, 120, 4410, 5595, 585});
+        {"Label6", -1, K::Label, "Нумеровать листы, начиная с номера :", p, 120, 4410, 3540, 255});
+    r.push_back({"cboFirstPageNumber", -1, K::DropDownList, {}, p, 3720, 4365, 720, 315});
+    r.push_back({"fraLang", -1, K::Frame, "Язык граф спецификации", p, 120, 4770, 5595, 585});
     r.push_back({"optLangSp", 0, K::Option, "Русский", "fraLang", 240, 255, 1800, 255});
     r.push_back({"optLangSp", 1, K::Option, "Англйский", "fraLang", 2280, 255, 1800, 255});
     r.push_back({"chkBox", 11, K::WrapCheckBox,
                  "Раз&дел \"Переменные данные для исполнений\" в спецификациях по варианту А "
                  "начинать с нового листа",
-                 p, 120, 5100, 5595, 435});
-    r.push_back({"lblAdmins", -1, K::Label, "Администраторы:", p, 120, 5700, 1380, 255});
-    r.push_back({"txtAdmins", -1, K::TextBox, {}, p, 1500, 5655, 4215, 315});
+                 p, 120, 5430, 5595, 435});
+    r.push_back({"lblAdmins", -1, K::Label, "Администраторы:", p, 120, 6015, 1380, 255});
+    r.push_back({"txtAdmins", -1, K::TextBox, {}, p, 1500, 5970, 4215, 315});
 }
 
 // The title-block page.

@@ -1,6 +1,8 @@
 #include "ui/settings/OptionsRules.h"
 
+#include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace velto::options {
 
@@ -336,6 +338,62 @@ void RecordCheckBoxes(OptionsState& state, const std::array<int, kBoxCount>& box
             state.recordBool(b.opt, on, s.*m.flag);
         }
     }
+}
+
+bool FirstItemAccepted(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[1-9][0-9]{0,2}$"));
+    return pattern.match(text).hasMatch();
+}
+
+bool RecordFirstItem(OptionsState& state, const QString& text, std::int32_t current)
+{
+    const QString now = QString::number(current);
+    const bool accepted = FirstItemAccepted(text);
+    state.recordText(Opt::FirstItem, accepted ? text : now, now);
+    return accepted;
+}
+
+bool ItemRowAccepted(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]|[1-9][0-9])$"));
+    return pattern.match(text).hasMatch();
+}
+
+void RecordItemRows(OptionsState& state, Opt opt, const QStringList& boxes, const QList<bool>& red,
+                    const QString& stored)
+{
+    const bool anyRed = std::any_of(red.begin(), red.end(), [](bool r) { return r; });
+    state.recordText(opt, anyRed ? stored : boxes.join(QLatin1Char(',')), stored);
+}
+
+std::optional<FontPreview> FontPreviewFor(const QString& family)
+{
+    if (family == QLatin1String("Arial")) return FontPreview{10, 0};
+    if (family == QLatin1String("ISOCPEUR")) return FontPreview{12, 40};
+    return std::nullopt;
+}
+
+QStringList CleanAdmins(const QString& typed)
+{
+    QString t = typed;
+    t.remove(QLatin1Char(' '));
+    while (t.contains(QLatin1String(",,")))
+        t.replace(QLatin1String(",,"), QLatin1String(","));
+    if (t.endsWith(QLatin1Char(','))) t.chop(1);
+    if (t.startsWith(QLatin1Char(','))) t.remove(0, 1);
+    return t.isEmpty() ? QStringList{QString()} : t.split(QLatin1Char(','));
+}
+
+bool AdminsChanged(const QStringList& pending, const QStringList& current)
+{
+    auto nobody = [](const QStringList& l) { return l.size() == 1 && l.front().isEmpty(); };
+    if (nobody(pending) && nobody(current)) return false;
+    if (pending.size() != current.size()) return true;
+    int found = 0;
+    for (const QString& login : current)
+        if (!login.isEmpty() && pending.contains(login, Qt::CaseSensitive)) ++found;
+    return found != current.size();
 }
 
 } // namespace velto::options

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -128,5 +129,39 @@ int BoxValueFor(const Settings& s, const BoxSetting& b);
 // setting.
 void RecordCheckBoxes(OptionsState& state, const std::array<int, kBoxCount>& boxes,
                       const Settings& s);
+
+// ---- Numbering, blank rows and variant --------------------------------------------------------
+
+// A first item number is a whole number 1 to 999 without a leading zero.
+bool FirstItemAccepted(const QString& text);
+// Records the first item number typed; an entry that is not accepted keeps the current number
+// pending. Returns whether the entry was accepted (else the box shows it in red).
+bool RecordFirstItem(OptionsState& state, const QString& text, std::int32_t current);
+
+// A box of the per-section lists takes a whole number 0 to 99 without a leading zero.
+bool ItemRowAccepted(const QString& text);
+// Records a per-section list from all its boxes: while any box is red the stored list stays
+// pending; else the boxes' texts joined with ",". Marked when the pending list differs from
+// the stored one.
+void RecordItemRows(OptionsState& state, Opt opt, const QStringList& boxes, const QList<bool>& red,
+                    const QString& stored);
+
+// ---- Design page -------------------------------------------------------------------------------
+
+// The font preview for the family the preview label got: its point size and how far it stands
+// above the font list (twips); none for a family other than "Arial" and "ISOCPEUR".
+struct FontPreview {
+    int pointSize;
+    int raiseTwips;
+};
+std::optional<FontPreview> FontPreviewFor(const QString& family);
+
+// The administrators typed: blanks removed, runs of commas made one, a comma at the end and
+// then one at the start dropped; one empty login for an empty text.
+QStringList CleanAdmins(const QString& typed);
+// Whether the typed administrators differ from the current ones: not when both name nobody;
+// else when the counts differ or not every current login is among the typed ones (letter case
+// counts).
+bool AdminsChanged(const QStringList& pending, const QStringList& current);
 
 } // namespace velto::options

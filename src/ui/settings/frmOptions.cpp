@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -364,6 +365,44 @@ void frmOptions::buildControls()
             [this] { txtLogoPath_Change(); });
     connect(c.as<QComboBox>(QStringLiteral("cboAttrNamesFor")),
             QOverload<int>::of(&QComboBox::activated), this, [this] { cboAttrNamesFor_Click(); });
+    connect(c.as<QLineEdit>(QStringLiteral("txtFirstItem")), &QLineEdit::textChanged, this,
+            [this] { txtFirstItem_Change(); });
+    const std::vector<std::pair<const char*, void (frmOptions::*)(int)>> rowBoxes = {
+        {"txtItemStep", &frmOptions::txtItemStep_Change},
+        {"txtItemReserve", &frmOptions::txtItemReserve_Change},
+        {"txtEmptyRowsRec", &frmOptions::txtEmptyRowsRec_Change},
+        {"txtEmptyRowsSect", &frmOptions::txtEmptyRowsSect_Change},
+    };
+    for (const auto& [name, handler] : rowBoxes) {
+        const int count =
+            QString::fromLatin1(name) == QLatin1String("txtItemStep") ||
+                    QString::fromLatin1(name) == QLatin1String("txtItemReserve")
+                ? 6
+                : (QString::fromLatin1(name) == QLatin1String("txtEmptyRowsRec") ? 8 : 9);
+        for (int i = 0; i < count; ++i)
+            connect(c.as<QLineEdit>(QString::fromLatin1(name), i), &QLineEdit::textChanged, this,
+                    [this, handler = handler, i] { (this->*handler)(i); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        connect(c.as<QRadioButton>(QStringLiteral("optVarSp"), i), &QRadioButton::clicked, this,
+                [this, i] { optVarSp_Click(i); });
+        connect(c.as<QRadioButton>(QStringLiteral("optLangSp"), i), &QRadioButton::clicked, this,
+                [this, i] { optLangSp_Click(i); });
+    }
+    const std::vector<std::pair<const char*, void (frmOptions::*)()>> combos = {
+        {"cboLinesIntWeight", &frmOptions::cboLinesIntWeight_Click},
+        {"cboLinesExtWeight", &frmOptions::cboLinesExtWeight_Click},
+        {"cboFonts", &frmOptions::cboFonts_Click},
+        {"cboProjIndexName", &frmOptions::cboProjIndexName_Click},
+        {"cboLRSheets", &frmOptions::cboLRSheets_Click},
+        {"cboFirstPageNumber", &frmOptions::cboFirstPageNumber_Click},
+    };
+    for (const auto& [name, handler] : combos)
+        connect(c.as<QComboBox>(QString::fromLatin1(name)),
+                QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                [this, handler = handler] { (this->*handler)(); });
+    connect(c.as<QLineEdit>(QStringLiteral("txtAdmins")), &QLineEdit::textChanged, this,
+            [this] { txtAdmins_Change(); });
     connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
@@ -436,6 +475,7 @@ void frmOptions::fillDesignPage()
     cboFonts->addItems(op::FontChoices(sys::InstalledFontFamilies()));
     cboFonts->setCurrentIndex(cboFonts->findText(s.ExcelFontName, Qt::MatchExactly));
     cboFonts->setEditText(s.ExcelFontName);
+    if (cboFonts->currentIndex() >= 0) cboFonts_Click();
     cboFonts->setEnabled(open);
     box(25)->setChecked(s.FontItalic);
     QFont italic = box(25)->font();
@@ -541,7 +581,9 @@ void frmOptions::fillSpecPage()
         return c.as<QLineEdit>(QString::fromLatin1(name), index);
     };
     // 1.
-    optionsSelect(c, "optVarSp", 2, op::ListIndexOf(s.VariantSpec, 2));
+    const std::optional<int> variant = op::ListIndexOf(s.VariantSpec, 2);
+    optionsSelect(c, "optVarSp", 2, variant);
+    if (variant) optVarSp_Click(*variant);
     box(19)->setChecked(s.CarryOfRecords);
     box(11)->setChecked(s.PedaWithNewPage);
     box(11)->setEnabled(c.as<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
@@ -833,6 +875,174 @@ void frmOptions::chkBox_Click(int index)
     lbh1->setEnabled(lbh0->isEnabled());
     box(17)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
     // 12.
+    ApplyEnabled();
+}
+
+// ---- Numbering, blank rows and variant ---------------------------------------------------------
+
+namespace {
+
+bool optionsIsRed(const QLineEdit* w)
+{
+    return w->palette().color(QPalette::Text) == QColor(255, 0, 0);
+}
+
+} // namespace
+
+void frmOptions::txtFirstItem_Change()
+{
+    if (m_state.loading()) return;
+    auto* box = control<QLineEdit>(QStringLiteral("txtFirstItem"));
+    const bool accepted = op::RecordFirstItem(m_state, box->text(), ctx().settings->FirstItem);
+    optionsTextRed(box, !accepted);
+    ApplyEnabled();
+}
+
+void frmOptions::ItemRowsChange(const QString& array, int count, int index, Opt opt,
+                                const QString& key, const QString& defaultList)
+{
+    if (m_state.loading()) return;
+    auto storedList = [&] {
+        return ctx()
+            .settingsStore->read(ctx().ExeName, QStringLiteral("Settings"), key)
+            .value_or(defaultList);
+    };
+    auto* edited = control<QLineEdit>(array, index);
+    optionsTextRed(edited, !op::ItemRowAccepted(edited->text()));
+    QStringList texts;
+    QList<bool> red;
+    for (int i = 0; i < count; ++i) {
+        auto* b = control<QLineEdit>(array, i);
+        texts << b->text();
+        red << optionsIsRed(b);
+    }
+    op::RecordItemRows(m_state, opt, texts, red, storedList());
+    ApplyEnabled();
+}
+
+void frmOptions::txtItemStep_Change(int index)
+{
+    ItemRowsChange(QStringLiteral("txtItemStep"), 6, index, Opt::ItemsStepBeteenRecords,
+                   QStringLiteral("ItemsStepBeteenRecords"), QStringLiteral("1,1,1,1,1,1"));
+}
+
+void frmOptions::txtItemReserve_Change(int index)
+{
+    ItemRowsChange(QStringLiteral("txtItemReserve"), 6, index, Opt::ItemsReserveBeteenSections,
+                   QStringLiteral("ItemsReserveBeteenSections"), QStringLiteral("0,0,0,0,0,0"));
+}
+
+void frmOptions::txtEmptyRowsRec_Change(int index)
+{
+    ItemRowsChange(QStringLiteral("txtEmptyRowsRec"), 8, index, Opt::EmptyRowsBeteenRecords,
+                   QStringLiteral("EmptyRowsBeteenRecords"), QStringLiteral("0,0,0,0,0,0,0,0"));
+}
+
+void frmOptions::txtEmptyRowsSect_Change(int index)
+{
+    ItemRowsChange(QStringLiteral("txtEmptyRowsSect"), 9, index, Opt::EmptyRowsBeteenSections,
+                   QStringLiteral("EmptyRowsBeteenSections"), QStringLiteral("1,1,1,1,1,1,1"));
+}
+
+void frmOptions::optVarSp_Click(int index)
+{
+    for (int i = 0; i < 2; ++i) {
+        auto* o = control<QRadioButton>(QStringLiteral("optVarSp"), i);
+        QFont f = o->font();
+        f.setBold(i == index);
+        o->setFont(f);
+    }
+    if (m_state.loading()) return;
+    m_state.recordText(Opt::VariantSpec, QString::number(index), ctx().settings->VariantSpec);
+    box(11)->setEnabled(control<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
+    ApplyEnabled();
+}
+
+// ---- Design page --------------------------------------------------------------------------------
+
+void frmOptions::lineWeightChanged(const QString& combo, Opt opt, const QString& current)
+{
+    if (m_state.loading()) return;
+    {
+        const op::LoadGuard guard(m_state);
+        chkBox_Click(20);
+    }
+    m_state.recordText(opt, QString::number(control<QComboBox>(combo)->currentIndex()), current);
+    ApplyEnabled();
+}
+
+void frmOptions::cboLinesIntWeight_Click()
+{
+    lineWeightChanged(QStringLiteral("cboLinesIntWeight"), Opt::LinesIntWeight,
+                      ctx().settings->LinesIntWeight);
+}
+
+void frmOptions::cboLinesExtWeight_Click()
+{
+    lineWeightChanged(QStringLiteral("cboLinesExtWeight"), Opt::LinesExtWeight,
+                      ctx().settings->LinesExtWeight);
+}
+
+void frmOptions::cboFonts_Click()
+{
+    auto* combo = control<QComboBox>(QStringLiteral("cboFonts"));
+    auto* label = control<QLabel>(QStringLiteral("lblFontName"));
+    const QString chosen = combo->currentText();
+    QFont f = label->font();
+    f.setFamily(chosen);
+    label->setFont(f);
+    if (const auto preview = op::FontPreviewFor(QFontInfo(label->font()).family())) {
+        f.setPointSize(preview->pointSize);
+        label->move(label->x(), combo->y() - velto::TwipsToPixels(preview->raiseTwips));
+    }
+    f.setItalic(box(25)->isChecked());
+    label->setFont(f);
+    combo->setToolTip(chosen);
+    if (m_state.loading()) return;
+    m_state.recordText(Opt::ExcelFontName, combo->currentText(), ctx().settings->ExcelFontName);
+    ApplyEnabled();
+}
+
+void frmOptions::cboProjIndexName_Click()
+{
+    if (m_state.loading()) return;
+    m_state.recordText(Opt::ProjIndexName,
+                       control<QComboBox>(QStringLiteral("cboProjIndexName"))->currentText(),
+                       ctx().settings->ProjIndexName);
+    ApplyEnabled();
+}
+
+void frmOptions::cboLRSheets_Click()
+{
+    if (m_state.loading()) return;
+    const int index = control<QComboBox>(QStringLiteral("cboLRSheets"))->currentIndex();
+    m_state.record(Opt::AddLRIfSheetsCountGreateThan, index,
+                   index != ctx().settings->AddLRIfSheetsCountGreateThan);
+    ApplyEnabled();
+}
+
+void frmOptions::cboFirstPageNumber_Click()
+{
+    if (m_state.loading()) return;
+    m_state.recordText(Opt::FirstPageNumber,
+                       control<QComboBox>(QStringLiteral("cboFirstPageNumber"))->currentText(),
+                       ctx().settings->FirstPageNumber);
+    ApplyEnabled();
+}
+
+void frmOptions::txtAdmins_Change()
+{
+    if (m_state.loading()) return;
+    const QStringList pending =
+        op::CleanAdmins(control<QLineEdit>(QStringLiteral("txtAdmins"))->text());
+    m_state.record(Opt::Admins, pending, op::AdminsChanged(pending, ctx().AdminList));
+    ApplyEnabled();
+}
+
+void frmOptions::optLangSp_Click(int index)
+{
+    if (m_state.loading()) return;
+    m_state.recordText(Opt::LanguageSpec, QString::number(index), ctx().settings->LanguageSpec);
     ApplyEnabled();
 }
 

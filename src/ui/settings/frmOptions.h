@@ -55,6 +55,23 @@ public Q_SLOTS:
     void cmdOK_Click();
     void cmdCancel_Click();
 
+    // Item numbering, blank rows and the variant.
+    void txtFirstItem_Change();
+    void txtItemStep_Change(int index);
+    void txtItemReserve_Change(int index);
+    void txtEmptyRowsRec_Change(int index);
+    void txtEmptyRowsSect_Change(int index);
+    void optVarSp_Click(int index);
+    // The design page.
+    void cboLinesIntWeight_Click();
+    void cboLinesExtWeight_Click();
+    void cboFonts_Click();
+    void cboProjIndexName_Click();
+    void cboLRSheets_Click();
+    void cboFirstPageNumber_Click();
+    void txtAdmins_Change();
+    void optLangSp_Click(int index);
+
     // The members the opening calls; they show texts and record nothing yet.
     void txtLogoPath_Change();
     void optFrequent_Click(int index);
@@ -76,6 +93,9 @@ private:
     void fillCadPages();
     void fillTitleLists();
     QCheckBox* box(int index) const;
+    void ItemRowsChange(const QString& array, int count, int index, velto::options::Opt opt,
+                        const QString& key, const QString& defaultList);
+    void lineWeightChanged(const QString& combo, velto::options::Opt opt, const QString& current);
     bool adminUser() const;
 
     QPointer<QWidget> m_owner;

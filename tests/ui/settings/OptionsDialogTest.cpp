@@ -598,9 +598,10 @@ TEST(OptionsDialog, PreviewFollowsTheWeightsAndTheColumnBoxes)
     w.combo("cboLinesIntWeight")->setCurrentIndex(2);
     w.box(1)->click();
     EXPECT_EQ(w.shown("Picture1", 0), w.image(QStringLiteral("ThickAccoCust")));
-    // Changing both back leaves nothing to apply.
+    // Changing all back leaves nothing to apply.
     w.box(1)->click();
     w.box(20)->click();
+    w.combo("cboLinesIntWeight")->setCurrentIndex(1);
     EXPECT_FALSE(w.applyOn());
     EXPECT_EQ(d.imlOptions->count(), 25);
 }
@@ -765,4 +766,181 @@ TEST(OptionsDialog, OpenedFromTheFrameWindowThroughItsName)
     delete frame.data();
     velto::DestroyAllForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// ---- Numbering, blank rows and variant
+// -------------------------------------------------------------
+
+namespace {
+
+bool red(QLineEdit* box)
+{
+    return box->palette().color(QPalette::Text) == QColor(255, 0, 0);
+}
+
+} // namespace
+
+TEST(OptionsDialog, FirstItemNumber)
+{
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"12", true}, {"999", true},   {"100", true},  {"01", false},
+        {"0", false}, {"1000", false}, {"007", false}, {"", false},
+    };
+    for (const auto& [typed, accepted] : cases) {
+        OptionsWorld w;
+        frmOptions& d = w.open();
+        d.tsOptions->selectTab(3);
+        auto* box = w.w<QLineEdit>("txtFirstItem");
+        box->setText(u(typed));
+        EXPECT_EQ(red(box), !accepted) << typed;
+        EXPECT_EQ(d.state().pending(Opt::FirstItem).toString(), accepted ? u(typed) : u("1"))
+            << typed;
+        EXPECT_EQ(w.applyOn(), accepted && u(typed) != u("1")) << typed;
+    }
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    w.w<QLineEdit>("txtFirstItem")->setText(QString::fromUtf8("1а"));
+    EXPECT_TRUE(red(w.w<QLineEdit>("txtFirstItem")));
+    EXPECT_FALSE(d.state().changed(Opt::FirstItem));
+}
+
+TEST(OptionsDialog, PerSectionListsAreJoinedFromTheirBoxes)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    w.w<QLineEdit>("txtItemStep", 1)->setText(QStringLiteral("2"));
+    EXPECT_EQ(d.state().pending(Opt::ItemsStepBeteenRecords).toString(), u("1,2,1,1,1,1"));
+    EXPECT_TRUE(d.state().changed(Opt::ItemsStepBeteenRecords));
+    w.w<QLineEdit>("txtItemStep", 2)->setText(QStringLiteral("0"));
+    EXPECT_FALSE(red(w.w<QLineEdit>("txtItemStep", 2))) << "0 is taken in a step box";
+    w.w<QLineEdit>("txtItemStep", 2)->setText(QStringLiteral("1"));
+    w.w<QLineEdit>("txtItemStep", 1)->setText(QStringLiteral("1"));
+    EXPECT_FALSE(d.state().changed(Opt::ItemsStepBeteenRecords));
+    EXPECT_FALSE(w.applyOn());
+
+    // A red box keeps the stored list pending, whatever the other boxes say.
+    w.store("ItemsReserveBeteenSections", u("0,0,0,0,0,0"));
+    w.w<QLineEdit>("txtItemReserve", 0)->setText(QStringLiteral("4"));
+    EXPECT_TRUE(d.state().changed(Opt::ItemsReserveBeteenSections));
+    w.w<QLineEdit>("txtItemReserve", 3)->setText(QString());
+    EXPECT_TRUE(red(w.w<QLineEdit>("txtItemReserve", 3)));
+    EXPECT_EQ(d.state().pending(Opt::ItemsReserveBeteenSections).toString(), u("0,0,0,0,0,0"));
+    EXPECT_FALSE(d.state().changed(Opt::ItemsReserveBeteenSections));
+    w.w<QLineEdit>("txtItemReserve", 3)->setText(QStringLiteral("5"));
+    EXPECT_FALSE(red(w.w<QLineEdit>("txtItemReserve", 3)));
+    EXPECT_EQ(d.state().pending(Opt::ItemsReserveBeteenSections).toString(), u("4,0,0,5,0,0"));
+    EXPECT_TRUE(d.state().changed(Opt::ItemsReserveBeteenSections));
+
+    // Nothing stored for the section headings: nine values differ from the seven of the
+    // default, even when every box shows 1.
+    w.w<QLineEdit>("txtEmptyRowsSect", 0)->setText(QStringLiteral("2"));
+    w.w<QLineEdit>("txtEmptyRowsSect", 0)->setText(QStringLiteral("1"));
+    EXPECT_EQ(d.state().pending(Opt::EmptyRowsBeteenSections).toString(), u("1,1,1,1,1,1,1,1,1"));
+    EXPECT_TRUE(d.state().changed(Opt::EmptyRowsBeteenSections));
+    w.w<QLineEdit>("txtEmptyRowsRec", 2)->setText(QStringLiteral("100"));
+    EXPECT_TRUE(red(w.w<QLineEdit>("txtEmptyRowsRec", 2)));
+    EXPECT_FALSE(d.state().changed(Opt::EmptyRowsBeteenRecords));
+}
+
+TEST(OptionsDialog, VariantChoiceDisablesTheNewSheetBoxAndShowsItsCaptionBold)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    EXPECT_TRUE(w.w<QRadioButton>("optVarSp", 0)->font().bold());
+    EXPECT_FALSE(w.w<QRadioButton>("optVarSp", 1)->font().bold());
+    d.tsOptions->selectTab(3);
+    w.w<QRadioButton>("optVarSp", 1)->click();
+    EXPECT_TRUE(w.selected("optVarSp", 1));
+    EXPECT_FALSE(w.selected("optVarSp", 0));
+    EXPECT_FALSE(w.on(w.box(11)));
+    EXPECT_TRUE(w.w<QRadioButton>("optVarSp", 1)->font().bold());
+    EXPECT_EQ(d.state().pending(Opt::VariantSpec).toString(), u("1"));
+    EXPECT_TRUE(w.applyOn());
+    w.w<QRadioButton>("optVarSp", 0)->click();
+    EXPECT_TRUE(w.on(w.box(11)));
+    EXPECT_FALSE(w.applyOn());
+}
+
+// ---- Design page handlers
+// ---------------------------------------------------------------------------
+
+TEST(OptionsDialog, ThickHorizontalLinesAreRecordedAndPreviewed)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    w.combo("cboLinesIntWeight")->setCurrentIndex(3);
+    EXPECT_EQ(d.state().pending(Opt::LinesIntWeight).toString(), u("3"));
+    EXPECT_TRUE(d.state().changed(Opt::LinesIntWeight));
+    EXPECT_EQ(w.shown("Picture1", 0), w.image(QStringLiteral("ThickAccoCust")));
+    EXPECT_FALSE(d.state().changed(Opt::CustomFields)) << "the preview records no box";
+    EXPECT_TRUE(w.applyOn());
+}
+
+TEST(OptionsDialog, CombosAndLanguageRecordTheirChoice)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    w.combo("cboProjIndexName")->setCurrentIndex(1);
+    EXPECT_EQ(d.state().pending(Opt::ProjIndexName).toString(), u("Шифр"));
+    w.combo("cboFirstPageNumber")->setCurrentIndex(2);
+    EXPECT_EQ(d.state().pending(Opt::FirstPageNumber).toString(), u("3"));
+    w.combo("cboLRSheets")->setCurrentIndex(5);
+    EXPECT_EQ(d.state().pending(Opt::AddLRIfSheetsCountGreateThan).toInt(), 5);
+    EXPECT_TRUE(d.state().changed(Opt::AddLRIfSheetsCountGreateThan));
+    w.w<QRadioButton>("optLangSp", 1)->click();
+    EXPECT_EQ(d.state().pending(Opt::LanguageSpec).toString(), u("1"));
+    EXPECT_TRUE(w.selected("optLangSp", 1));
+    EXPECT_FALSE(w.selected("optLangSp", 0));
+    for (Opt o : {Opt::ProjIndexName, Opt::FirstPageNumber, Opt::LanguageSpec})
+        EXPECT_TRUE(d.state().changed(o)) << op::OptKeyName(o).toStdString();
+    // Back to what is set: nothing to apply.
+    w.combo("cboProjIndexName")->setCurrentIndex(0);
+    w.combo("cboFirstPageNumber")->setCurrentIndex(0);
+    w.combo("cboLRSheets")->setCurrentIndex(2);
+    w.w<QRadioButton>("optLangSp", 0)->click();
+    EXPECT_FALSE(w.applyOn());
+}
+
+TEST(OptionsDialog, TheFontChoiceIsRecordedAndShownOnItsLabel)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    auto* fonts = w.combo("cboFonts");
+    if (fonts->count() == 0) GTEST_SKIP() << "neither Arial nor ISOCPEUR is installed here";
+    fonts->setCurrentIndex(fonts->count() - 1);
+    const QString chosen = fonts->currentText();
+    EXPECT_EQ(fonts->toolTip(), chosen);
+    EXPECT_EQ(w.w<QLabel>("lblFontName")->font().family(), chosen);
+    EXPECT_EQ(d.state().pending(Opt::ExcelFontName).toString(), chosen);
+    EXPECT_EQ(d.state().changed(Opt::ExcelFontName), chosen != u("Arial"));
+}
+
+TEST(OptionsDialog, AdministratorsTypedAreCleanedAndCompared)
+{
+    struct Case {
+        const char* typed;
+        QStringList current;
+        QStringList pending;
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {" ivanov , ,petrov,,", {"ivanov", "petrov"}, {"ivanov", "petrov"}, false},
+        {"petrov,ivanov", {"ivanov", "petrov"}, {"petrov", "ivanov"}, false},
+        {"Ivanov", {"ivanov"}, {"Ivanov"}, true},
+        {"a,a", {"a", "b"}, {"a", "a"}, true},
+        {"", {QString()}, {QString()}, false},
+        {"ivanov", {QString()}, {"ivanov"}, true},
+        {",,", {"ivanov"}, {QString()}, true},
+    };
+    for (const Case& c : cases) {
+        OptionsWorld w;
+        ctx().AdminList = c.current;
+        frmOptions& d = w.open();
+        EXPECT_FALSE(w.applyOn()) << c.typed;
+        w.w<QLineEdit>("txtAdmins")->setText(QStringLiteral("someone"));
+        w.w<QLineEdit>("txtAdmins")->setText(u(c.typed));
+        EXPECT_EQ(d.state().pending(Opt::Admins).toStringList(), c.pending) << c.typed;
+        EXPECT_EQ(d.state().changed(Opt::Admins), c.changed) << c.typed;
+        EXPECT_EQ(w.text("txtAdmins"), u(c.typed)) << "the box keeps what was typed";
+    }
 }

@@ -347,3 +347,29 @@ TEST(OptionsRules, LinedLRStoredOnWithAddLROffIsMarkedByTheFirstClick)
     EXPECT_TRUE(state.changed(Opt::LinedLR));
     EXPECT_FALSE(state.changed(Opt::AddLR));
 }
+
+TEST(OptionsRules, EntriesOfTheNumberBoxes)
+{
+    const std::vector<std::tuple<const char*, bool, bool>> cases = {
+        // text, first item accepted, list box accepted
+        {"0", false, true},   {"1", true, true},     {"9", true, true},    {"10", true, true},
+        {"99", true, true},   {"100", true, false},  {"999", true, false}, {"1000", false, false},
+        {"01", false, false}, {"007", false, false}, {"", false, false},   {" 1", false, false},
+        {"1a", false, false}, {"-1", false, false},
+    };
+    for (const auto& [text, first, row] : cases) {
+        EXPECT_EQ(op::FirstItemAccepted(QString::fromLatin1(text)), first) << text;
+        EXPECT_EQ(op::ItemRowAccepted(QString::fromLatin1(text)), row) << text;
+    }
+}
+
+TEST(OptionsRules, FontPreviewSizes)
+{
+    ASSERT_TRUE(op::FontPreviewFor("Arial"));
+    EXPECT_EQ(op::FontPreviewFor("Arial")->pointSize, 10);
+    EXPECT_EQ(op::FontPreviewFor("Arial")->raiseTwips, 0);
+    ASSERT_TRUE(op::FontPreviewFor("ISOCPEUR"));
+    EXPECT_EQ(op::FontPreviewFor("ISOCPEUR")->pointSize, 12);
+    EXPECT_EQ(op::FontPreviewFor("ISOCPEUR")->raiseTwips, 40);
+    EXPECT_FALSE(op::FontPreviewFor("DejaVu Sans"));
+}

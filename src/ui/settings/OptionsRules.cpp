@@ -1,5 +1,6 @@
 #include "ui/settings/OptionsRules.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -394,6 +395,112 @@ bool AdminsChanged(const QStringList& pending, const QStringList& current)
     for (const QString& login : current)
         if (!login.isEmpty() && pending.contains(login, Qt::CaseSensitive)) ++found;
     return found != current.size();
+}
+
+const std::vector<std::pair<QString, QString>>& LogoFilters()
+{
+    static const std::vector<std::pair<QString, QString>> filters = [] {
+        const char* all =
+            "*.emf;*.wmf;*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.bmp;*.dib,*.rle;*.bmz;*.gif;"
+            "*.gfa;*.emz;*.wmz;*.pcz;*.tif;*.tiff;*.cgm;*.epc;*.pct;*.pict;*.wpg";
+        const std::vector<std::pair<const char*, const char*>> rows = {
+            {"Все рисунки (%1)", all},
+            {"Расширенный метафайл Windows (*.emf)", "*.emf"},
+            {"Метафайл Windows (*.wmf)", "*.wmf"},
+            {"Формат JPEG (*.jpg;*.jpeg;*.jfif;*.jpe)", "*.jpg;*.jpeg;*.jfif;*.jpe"},
+            {"Формат PNG (*.png)", "*.png"},
+            {"Точечный рисунок Windows (BMP) (*.bmp;*.dib,*.rle;*.bmz)", "*.bmp;*.dib,*.rle;*.bmz"},
+            {"Формат GIF (*.gif;*.gfa)", "*.gif;*.gfa"},
+            {"Сжатый расширенный метафайл Windows (*.emz)", "*.emz"},
+            {"Сжатый метафайл Windows (*.wmz)", "*.wmz"},
+            {"Сжатый Macintosh PICT (*.pcz)", "*.pcz"},
+            {"Формат TIFF (*.tif;*.tiff)", "*.tif;*.tiff"},
+            {"Формат CGM (*.cgm)", "*.cgm"},
+            {"Формат EPC (*.epc)", "*.epc"},
+            {"Формат Macintosh PICT  (*.pct;*.pict)", "*.pct;*.pict"},
+            {"Формат WordPerfect Graphics (*.wpg)", "*.wpg"},
+        };
+        std::vector<std::pair<QString, QString>> out;
+        for (const auto& [label, pattern] : rows) {
+            QString l = QString::fromUtf8(label);
+            if (l.contains(QLatin1String("%1"))) l = l.arg(QString::fromLatin1(pattern));
+            out.emplace_back(l, QString::fromLatin1(pattern));
+        }
+        return out;
+    }();
+    return filters;
+}
+
+bool LogoFileFound(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile() && path.contains(QLatin1Char('.'));
+}
+
+std::optional<QString> IzmlValueOf(const QString& item)
+{
+    const QString all = optionsText("Все");
+    const QString changed = optionsText("Зам.");
+    if (item.mid(1, all.size()) == all) return all;
+    if (item.mid(1, changed.size()) == changed) return changed;
+    return std::nullopt;
+}
+
+QString StandardsOf(const QStringList& prefixes, const QList<bool>& checked)
+{
+    QString out = optionsText("GOST,ГОСТ");
+    for (int i = 2; i < prefixes.size() && i < checked.size(); ++i)
+        if (checked[i]) out += QLatin1Char(',') + prefixes[i];
+    return out;
+}
+
+QString ApprovalNoteOf(const QString& typed)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString t = typed.trimmed();
+    while (t.contains(crlf + crlf))
+        t.replace(crlf + crlf, crlf);
+    while (t.contains(QLatin1String("  ")))
+        t.replace(QLatin1String("  "), QLatin1String(" "));
+    t.replace(crlf + QLatin1Char(' '), crlf);
+    t.replace(QLatin1Char(' ') + crlf, crlf);
+    return t.trimmed();
+}
+
+QString WiringCodesOf(const QString& typed)
+{
+    QString t = typed;
+    return t.remove(QLatin1Char(' '));
+}
+
+QString NextToolbarLook(int clickedButton)
+{
+    return QString::number((clickedButton + 1) % 3);
+}
+
+QString AttrNamesOf(const QString& typed, const QString& defaultNames)
+{
+    QString t = typed.trimmed();
+    while (t.startsWith(QLatin1Char(','))) {
+        if (t.size() < 2) {
+            t.clear();
+            break;
+        }
+        t.remove(0, 1);
+    }
+    while (t.lastIndexOf(QLatin1Char(',')) == t.size() - 1) {
+        if (t.size() < 2) {
+            t.clear();
+            break;
+        }
+        t.chop(1);
+    }
+    while (t.contains(QLatin1String(" ,")))
+        t.replace(QLatin1String(" ,"), QLatin1String(","));
+    t.replace(QLatin1String(", "), QLatin1String(","));
+    t.replace(QLatin1String("  "), QLatin1String(" "));
+    t = t.trimmed();
+    if (t.isEmpty()) t = defaultNames;
+    return t.trimmed();
 }
 
 } // namespace velto::options

@@ -164,4 +164,35 @@ QStringList CleanAdmins(const QString& typed);
 // counts).
 bool AdminsChanged(const QStringList& pending, const QStringList& current);
 
+// ---- Title-block page
+// ----------------------------------------------------------------------------
+
+// The picture filters of the logo selection, in the order the dialog offers them.
+const std::vector<std::pair<QString, QString>>& LogoFilters();
+// A logo file is taken when it is a file and its path holds a ".".
+bool LogoFileFound(const QString& path);
+// The change-table value of a list item: "Все" or "Зам." after the opening quote; none for
+// another item (the pending value then stays as it was).
+std::optional<QString> IzmlValueOf(const QString& item);
+
+// ---- Specification page
+// --------------------------------------------------------------------------
+
+// The "Standards" value of the list of prefixes: the two spellings of GOST always, then every
+// further checked prefix in list order.
+QString StandardsOf(const QStringList& prefixes, const QList<bool>& checked);
+// The approval note as it is kept: trimmed, runs of line breaks and of blanks made one, no
+// blank beside a line break.
+QString ApprovalNoteOf(const QString& typed);
+// The wiring document codes without blanks.
+QString WiringCodesOf(const QString& typed);
+
+// ---- CAD pages ---------------------------------------------------------------------------------
+
+// The toolbar view after the one whose button was clicked ("0" to "1" to "2" to "0").
+QString NextToolbarLook(int clickedButton);
+// The parameter names typed: no comma at either end, no blank beside a comma, single blanks;
+// an empty result gives the kind's default.
+QString AttrNamesOf(const QString& typed, const QString& defaultNames);
+
 } // namespace velto::options

@@ -8,6 +8,7 @@
 #include "db/clsDesiDocDB.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/SettingsStore.h"
+#include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
@@ -403,6 +404,41 @@ void frmOptions::buildControls()
                 [this, handler = handler] { (this->*handler)(); });
     connect(c.as<QLineEdit>(QStringLiteral("txtAdmins")), &QLineEdit::textChanged, this,
             [this] { txtAdmins_Change(); });
+    connect(c.as<QPushButton>(QStringLiteral("cmdLogoPath")), &QPushButton::clicked, this,
+            &frmOptions::cmdLogoPath_Click);
+    connect(c.as<QComboBox>(QStringLiteral("cboIzml")),
+            QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { cboIzml_Click(); });
+    connect(c.as<QComboBox>(QStringLiteral("cboMassBCH")),
+            QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this] { cboMassBCH_Click(); });
+    for (int i = 0; i < 3; ++i)
+        connect(c.as<QRadioButton>(QStringLiteral("optObozSortBy"), i), &QRadioButton::clicked,
+                this, [this, i] { optObozSortBy_Click(i); });
+    for (int i = 0; i < 2; ++i) {
+        connect(c.as<QRadioButton>(QStringLiteral("optStanSortBy"), i), &QRadioButton::clicked,
+                this, [this, i] { optStanSortBy_Click(i); });
+        connect(c.as<QRadioButton>(QStringLiteral("optPrchSortBy"), i), &QRadioButton::clicked,
+                this, [this, i] { optPrchSortBy_Click(i); });
+    }
+    connect(lstStan, &wid::ListView::listItemCheck, this,
+            [this](wid::ListItem* item) { lstStan_ItemCheck(item->index()); });
+    connect(txtPageApprNote, &wid::TextBox::Change, this, [this] { txtPageApprNote_Change(); });
+    connect(c.as<QLineEdit>(QStringLiteral("txtDocsForWiring")), &QLineEdit::textChanged, this,
+            [this] { txtDocsForWiring_Change(); });
+    for (int i = 0; i < 3; ++i) {
+        auto* look = c.as<QPushButton>(QStringLiteral("cmdViewOfVeltoBar"), i);
+        look->setCursor(Qt::PointingHandCursor);
+        connect(look, &QPushButton::clicked, this, [this, i] { cmdViewOfVeltoBar_Click(i); });
+        auto* title = c.as<QLineEdit>(QStringLiteral("txtPartsListTitle"), i);
+        connect(title, &QLineEdit::textChanged, this, [this, i] { txtPartsListTitle_Change(i); });
+        // Leaving a title box drops its surrounding blanks.
+        connect(title, &QLineEdit::editingFinished, title,
+                [title] { title->setText(title->text().trimmed()); });
+    }
+    connect(c.as<QCheckBox>(QStringLiteral("chkPartsListTitleDef")), &QCheckBox::clicked, this,
+            [this] { chkPartsListTitleDef_Click(); });
+    connect(c.as<QLineEdit>(QStringLiteral("txtAttrNames")), &QLineEdit::textChanged, this,
+            [this] { txtAttrNames_Change(); });
     connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
@@ -672,6 +708,7 @@ void frmOptions::fillCadPages()
         c.as<QLineEdit>(QStringLiteral("txtPartsListTitle"), i)->setText(titles[i]);
     c.as<QCheckBox>(QStringLiteral("chkPartsListTitleDef"))
         ->setChecked(op::PartsListTitlesAreDefault(titles[0], titles[1], titles[2]));
+    chkPartsListTitleDef_Click();
     // 4.
     for (int b : {14, 15})
         box(b)->setCheckState(Qt::CheckState(
@@ -1046,28 +1083,194 @@ void frmOptions::optLangSp_Click(int index)
     ApplyEnabled();
 }
 
+// ---- Title-block page
+// ------------------------------------------------------------------------------
+
+void frmOptions::cmdLogoPath_Click()
+{
+    wid::OpenFileRequest request;
+    request.title = optionsUtf8("Выбор логотипа");
+    request.folder = ctx().ProgramFolder;
+    for (const auto& [label, pattern] : op::LogoFilters())
+        request.filters.push_back({label, pattern});
+    request.owner = this;
+    const QString chosen = ctx().fileDialogs->openFile(request).trimmed();
+    // Cancelling keeps the path as it was.
+    if (!chosen.isEmpty()) control<QLineEdit>(QStringLiteral("txtLogoPath"))->setText(chosen);
+}
+
+void frmOptions::cboIzml_Click()
+{
+    auto* combo = control<QComboBox>(QStringLiteral("cboIzml"));
+    combo->setToolTip(combo->currentText());
+    if (m_state.loading()) return;
+    // An item without a value of its own records nothing and leaves the mark as it was.
+    const std::optional<QString> value = op::IzmlValueOf(combo->currentText());
+    if (!value) return;
+    m_state.recordText(Opt::IzmlValue, *value, ctx().settings->IzmlValue);
+    ApplyEnabled();
+}
+
+// ---- Specification page
+// ------------------------------------------------------------------------------
+
+void frmOptions::sortOrderChanged(int index, Opt opt, const QString& current)
+{
+    if (m_state.loading()) return;
+    m_state.recordText(opt, QString::number(index), current);
+    ApplyEnabled();
+}
+
+void frmOptions::optObozSortBy_Click(int index)
+{
+    sortOrderChanged(index, Opt::ObozSortBy, ctx().settings->ObozSortBy);
+}
+
+void frmOptions::optStanSortBy_Click(int index)
+{
+    sortOrderChanged(index, Opt::StanSortBy, ctx().settings->StanSortBy);
+}
+
+void frmOptions::optPrchSortBy_Click(int index)
+{
+    sortOrderChanged(index, Opt::PrchSortBy, ctx().settings->PrchSortBy);
+}
+
+void frmOptions::lstStan_ItemCheck(int item)
+{
+    if (m_state.loading()) return;
+    // The two spellings of GOST cannot be cleared.
+    if (item == 1 || item == 2) {
+        const op::LoadGuard guard(m_state);
+        lstStan->item(item)->setChecked(true);
+    }
+    QStringList prefixes;
+    QList<bool> checked;
+    for (int i = 1; i <= lstStan->itemCount(); ++i) {
+        prefixes << lstStan->item(i)->text();
+        checked << lstStan->item(i)->checked();
+    }
+    m_state.recordText(Opt::Standards, op::StandardsOf(prefixes, checked),
+                       ctx().settings->Standards);
+    ApplyEnabled();
+}
+
+void frmOptions::cboMassBCH_Click()
+{
+    if (m_state.loading()) return;
+    m_state.recordText(
+        Opt::MassForDetaLessDrawing,
+        QString::number(control<QComboBox>(QStringLiteral("cboMassBCH"))->currentIndex()),
+        ctx().settings->MassForDetaLessDrawing);
+    ApplyEnabled();
+}
+
+void frmOptions::txtPageApprNote_Change()
+{
+    if (m_state.loading()) return;
+    const QString note = op::ApprovalNoteOf(txtPageApprNote->Text());
+    m_state.record(Opt::PageApprovalNote, note,
+                   velto::SingleLineText(note) != ctx().settings->PageApprovalNote);
+    ApplyEnabled();
+}
+
+void frmOptions::txtDocsForWiring_Change()
+{
+    if (m_state.loading()) return;
+    m_state.recordText(
+        Opt::DocsForWiring,
+        op::WiringCodesOf(control<QLineEdit>(QStringLiteral("txtDocsForWiring"))->text()),
+        ctx().settings->DocsForWiring);
+    ApplyEnabled();
+}
+
+// ---- CAD pages
+// ------------------------------------------------------------------------------------------
+
+void frmOptions::cmdViewOfVeltoBar_Click(int index)
+{
+    const QString next = op::NextToolbarLook(index);
+    control<QWidget>(QStringLiteral("cmdViewOfVeltoBar"), index)->hide();
+    control<QWidget>(QStringLiteral("cmdViewOfVeltoBar"), next.toInt())->show();
+    control<QLabel>(QStringLiteral("lblToolTipText"))->setText(op::ToolbarLookCaption(next));
+    m_state.recordText(Opt::ViewOfVeltoBar, next, m_toolbarLook);
+    ApplyEnabled();
+}
+
+void frmOptions::chkPartsListTitleDef_Click()
+{
+    const bool byDefault = control<QCheckBox>(QStringLiteral("chkPartsListTitleDef"))->isChecked();
+    const char* defaults[3] = {"ITEM", "PART NUMBER", "DESCRIPTION"};
+    for (int i = 0; i < 3; ++i) {
+        auto* title = control<QLineEdit>(QStringLiteral("txtPartsListTitle"), i);
+        if (byDefault) title->setText(QString::fromLatin1(defaults[i]));
+        title->setEnabled(!byDefault);
+        control<QWidget>(QStringLiteral("lblPartsListTitle"), i)->setEnabled(!byDefault);
+    }
+}
+
+void frmOptions::txtPartsListTitle_Change(int index)
+{
+    if (m_state.loading()) return;
+    const bool byDefault = control<QCheckBox>(QStringLiteral("chkPartsListTitleDef"))->isChecked();
+    // Once set by an edit, the mark stays until the settings are applied.
+    if (!byDefault && m_state.changed(Opt::PartsListTitles)) return;
+    const velto::Settings& s = *ctx().settings;
+    const QString current[3] = {s.PartsListTitleForItem, s.PartsListTitleForPartNumber,
+                                s.PartsListTitleForDescription};
+    const QString text = control<QLineEdit>(QStringLiteral("txtPartsListTitle"), index)->text();
+    QStringList titles;
+    for (int i = 0; i < 3; ++i)
+        titles << control<QLineEdit>(QStringLiteral("txtPartsListTitle"), i)->text().trimmed();
+    m_state.record(Opt::PartsListTitles, titles,
+                   text.trimmed().compare(current[index], Qt::CaseInsensitive) != 0);
+    ApplyEnabled();
+}
+
+void frmOptions::txtAttrNames_Change()
+{
+    if (m_state.loading()) return;
+    const int kind = control<QComboBox>(QStringLiteral("cboAttrNamesFor"))->currentIndex();
+    if (kind < 0 || kind >= 5) return;
+    const velto::Settings& s = *ctx().settings;
+    QStringList names = m_state.pending(Opt::AttrNamesFor).toStringList();
+    if (names.size() != 5) {
+        names.clear();
+        for (const QString& n : s.AttrNamesFor)
+            names << n;
+    }
+    names[kind] = op::AttrNamesOf(control<QLineEdit>(QStringLiteral("txtAttrNames"))->text(),
+                                  QString::fromLatin1(kOptionsAttrKinds[kind].defaultText));
+    m_state.record(Opt::AttrNamesFor, names, names[kind] != s.AttrNamesFor[size_t(kind)]);
+    ApplyEnabled();
+}
+
 // ---- Members the opening calls ----------------------------------------------------------------
 
 void frmOptions::txtLogoPath_Change()
 {
     auto* box = control<QLineEdit>(QStringLiteral("txtLogoPath"));
     const QString path = box->text();
+    m_state.record(Opt::LogoPath, path, m_state.changed(Opt::LogoPath));
     box->setToolTip(path);
-    const QFileInfo info(path);
-    const bool found = !path.isEmpty() && info.isFile() && path.contains(QLatin1Char('.'));
+    const bool found = op::LogoFileFound(path);
     optionsTextRed(box, !found);
     auto* img = control<wid::PictureBox>(QStringLiteral("imgLogo"));
     if (!found) {
         img->clearPicture();
-        return;
+    } else {
+        QPixmap pm;
+        if (pm.load(path)) {
+            const QSize room = img->size();
+            img->setPicture(pm.width() > room.width() || pm.height() > room.height()
+                                ? pm.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                : pm);
+        }
     }
-    QPixmap pm;
-    if (pm.load(path)) {
-        const QSize room = img->size();
-        img->setPicture(pm.size().width() > room.width() || pm.size().height() > room.height()
-                            ? pm.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                            : pm);
-    }
+    if (m_state.loading()) return;
+    m_state.record(Opt::LogoPath, path,
+                   path.compare(ctx().settings->LogoPath, Qt::CaseInsensitive) != 0);
+    ApplyEnabled();
 }
 
 void frmOptions::optFrequent_Click(int index)
@@ -1153,6 +1356,11 @@ void frmOptions::cboAttrNamesFor_Click()
             .value_or(QString::fromLatin1(k.defaultText));
     auto* names = control<QLineEdit>(QStringLiteral("txtAttrNames"));
     if (names->text() != stored) names->setText(stored);
+    txtAttrNames_Change();
+    if (names->isVisible()) {
+        names->setFocus();
+        names->setCursorPosition(int(names->text().size()));
+    }
 }
 
 void frmOptions::TitleFieldNames()

@@ -72,7 +72,24 @@ public Q_SLOTS:
     void txtAdmins_Change();
     void optLangSp_Click(int index);
 
-    // The members the opening calls; they show texts and record nothing yet.
+    // The title-block page.
+    void cmdLogoPath_Click();
+    void cboIzml_Click();
+    // The specification page.
+    void optObozSortBy_Click(int index);
+    void optStanSortBy_Click(int index);
+    void optPrchSortBy_Click(int index);
+    void lstStan_ItemCheck(int item);
+    void cboMassBCH_Click();
+    void txtPageApprNote_Change();
+    void txtDocsForWiring_Change();
+    // The CAD pages.
+    void cmdViewOfVeltoBar_Click(int index);
+    void chkPartsListTitleDef_Click();
+    void txtPartsListTitle_Change(int index);
+    void txtAttrNames_Change();
+
+    // The members the opening calls.
     void txtLogoPath_Change();
     void optFrequent_Click(int index);
     void FrequentMatesCount();
@@ -95,6 +112,7 @@ private:
     QCheckBox* box(int index) const;
     void ItemRowsChange(const QString& array, int count, int index, velto::options::Opt opt,
                         const QString& key, const QString& defaultList);
+    void sortOrderChanged(int index, velto::options::Opt opt, const QString& current);
     void lineWeightChanged(const QString& combo, velto::options::Opt opt, const QString& current);
     bool adminUser() const;
 

@@ -14,6 +14,7 @@
 #include "platform/dbconn/Connection.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/SettingsStore.h"
+#include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PictureBox.h"
@@ -943,4 +944,163 @@ TEST(OptionsDialog, AdministratorsTypedAreCleanedAndCompared)
         EXPECT_EQ(d.state().changed(Opt::Admins), c.changed) << c.typed;
         EXPECT_EQ(w.text("txtAdmins"), u(c.typed)) << "the box keeps what was typed";
     }
+}
+
+// ---- Title-block, specification and CAD page handlers
+// -------------------------------------------------
+
+TEST(OptionsDialog, LogoPathAndChangeValue)
+{
+    OptionsWorld w;
+    const QString logo = w.dir.filePath("Logo.png");
+    QPixmap pm(8, 8);
+    pm.fill(Qt::red);
+    ASSERT_TRUE(pm.save(logo));
+    const QString noDot = w.dir.filePath("logo");
+    ASSERT_TRUE(QFile::copy(logo, noDot));
+    w.store("LogoAdd", QStringLiteral("1"));
+    w.store("LogoPath", logo);
+    w.loadSettings();
+    frmOptions& d = w.open();
+    auto* path = w.w<QLineEdit>("txtLogoPath");
+    EXPECT_FALSE(red(path));
+    EXPECT_FALSE(w.w<wid::PictureBox>("imgLogo")->picture().isNull());
+    // Another letter case is the same file name.
+    path->setText(logo.left(logo.size() - 8) + QStringLiteral("LOGO.PNG"));
+    EXPECT_FALSE(d.state().changed(Opt::LogoPath));
+    // An existing file without any dot in its path stays red and shows nothing.
+    if (!w.dir.path().contains('.')) {
+        path->setText(noDot);
+        EXPECT_TRUE(red(path));
+        EXPECT_TRUE(w.w<wid::PictureBox>("imgLogo")->picture().isNull());
+        EXPECT_TRUE(d.state().changed(Opt::LogoPath));
+    }
+    // The file dialog: its title and filters; Cancel keeps the path.
+    wid::OpenFileRequest asked;
+    QString answer;
+    velto::Replacement<std::shared_ptr<wid::FileDialogs>> dialogs{
+        ctx().fileDialogs,
+        std::make_shared<wid::AnsweringFileDialogs>([&](const wid::OpenFileRequest& r) {
+            asked = r;
+            return answer;
+        })};
+    path->setText(logo);
+    d.cmdLogoPath_Click();
+    EXPECT_EQ(asked.title, u("Выбор логотипа"));
+    EXPECT_EQ(asked.filters.size(), 15u);
+    EXPECT_EQ(path->text(), logo) << "Cancel keeps the path";
+    answer = w.dir.filePath("other.png");
+    d.cmdLogoPath_Click();
+    EXPECT_EQ(path->text(), answer);
+    EXPECT_TRUE(d.state().changed(Opt::LogoPath));
+
+    // The change value: "Зам." recorded, "—" records nothing and leaves the mark.
+    auto* izml = w.combo("cboIzml");
+    izml->setCurrentIndex(1);
+    EXPECT_EQ(d.state().pending(Opt::IzmlValue).toString(), u("Зам."));
+    EXPECT_TRUE(d.state().changed(Opt::IzmlValue));
+    izml->setCurrentIndex(2);
+    EXPECT_EQ(d.state().pending(Opt::IzmlValue).toString(), u("Зам."));
+    EXPECT_TRUE(d.state().changed(Opt::IzmlValue));
+    EXPECT_EQ(izml->toolTip(), u("\"—\" на заглавном листе"));
+    izml->setCurrentIndex(0);
+    EXPECT_FALSE(d.state().changed(Opt::IzmlValue));
+}
+
+TEST(OptionsDialog, ANewDialogChoosingTheDashRecordsNothing)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    w.combo("cboIzml")->setCurrentIndex(2);
+    EXPECT_TRUE(d.state().pending(Opt::IzmlValue).isNull());
+    EXPECT_FALSE(d.state().changed(Opt::IzmlValue));
+    EXPECT_FALSE(w.applyOn());
+}
+
+TEST(OptionsDialog, SpecificationPageHandlers)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    d.tsOptions->selectTab(3);
+    // Standards: the two spellings of GOST cannot be cleared.
+    d.lstStan->clickCheckbox(d.lstStan->item(1));
+    EXPECT_TRUE(d.lstStan->item(1)->checked());
+    EXPECT_FALSE(w.applyOn());
+    d.lstStan->clickCheckbox(d.lstStan->item(3));
+    d.lstStan->clickCheckbox(d.lstStan->item(8));
+    EXPECT_EQ(d.state().pending(Opt::Standards).toString(), u("GOST,ГОСТ,ОСТ,DIN"));
+    EXPECT_TRUE(d.state().changed(Opt::Standards));
+    d.lstStan->clickCheckbox(d.lstStan->item(3));
+    d.lstStan->clickCheckbox(d.lstStan->item(8));
+    EXPECT_FALSE(d.state().changed(Opt::Standards));
+
+    // Sort orders and the mass of parts without a drawing.
+    w.w<QRadioButton>("optObozSortBy", 2)->click();
+    EXPECT_EQ(d.state().pending(Opt::ObozSortBy).toString(), u("2"));
+    EXPECT_TRUE(w.selected("optObozSortBy", 2));
+    EXPECT_FALSE(w.selected("optObozSortBy", 0));
+    w.w<QRadioButton>("optPrchSortBy", 1)->click();
+    EXPECT_TRUE(d.state().changed(Opt::PrchSortBy));
+    w.w<QRadioButton>("optStanSortBy", 0)->click();
+    EXPECT_FALSE(d.state().changed(Opt::StanSortBy));
+    w.combo("cboMassBCH")->setCurrentIndex(2);
+    EXPECT_EQ(d.state().pending(Opt::MassForDetaLessDrawing).toString(), u("2"));
+
+    // The note keeps its line breaks; the comparison is on one line.
+    ctx().settings->PageApprovalNote = u("Размножать по указанию");
+    d.txtPageApprNote->setText(u("Размножать\r\n\r\nпо  указанию "));
+    EXPECT_EQ(d.state().pending(Opt::PageApprovalNote).toString(), u("Размножать\r\nпо указанию"));
+    EXPECT_FALSE(d.state().changed(Opt::PageApprovalNote));
+    EXPECT_EQ(d.txtPageApprNote->Text(), u("Размножать\r\n\r\nпо  указанию ")) << "kept as typed";
+
+    w.w<QLineEdit>("txtDocsForWiring")->setText(u("СБ, МЭ"));
+    EXPECT_EQ(d.state().pending(Opt::DocsForWiring).toString(), u("СБ,МЭ"));
+    EXPECT_TRUE(d.state().changed(Opt::DocsForWiring));
+}
+
+TEST(OptionsDialog, CadPageHandlers)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    d.tsOptions->selectTab(5);
+    // Three clicks on the toolbar look come back to the first with nothing to apply.
+    for (int i = 0; i < 3; ++i) {
+        auto* shown = w.w<QPushButton>("cmdViewOfVeltoBar", i);
+        ASSERT_TRUE(shown->isVisibleTo(&d)) << i;
+        shown->click();
+        EXPECT_FALSE(shown->isVisibleTo(&d)) << i;
+        EXPECT_EQ(d.state().changed(Opt::ViewOfVeltoBar), i != 2) << i;
+    }
+    EXPECT_EQ(w.w<QLabel>("lblToolTipText")->text(), u("(с надписями):"));
+    EXPECT_FALSE(w.applyOn());
+
+    // Parts-list titles: the defaults disable the boxes; an edit sets the mark until Apply.
+    EXPECT_FALSE(w.on(w.w("txtPartsListTitle", 0)));
+    EXPECT_FALSE(w.on(w.w("lblPartsListTitle", 2)));
+    w.w<QCheckBox>("chkPartsListTitleDef")->click();
+    EXPECT_TRUE(w.on(w.w("txtPartsListTitle", 0)));
+    w.w<QLineEdit>("txtPartsListTitle", 0)->setText(QStringLiteral("POS"));
+    EXPECT_TRUE(d.state().changed(Opt::PartsListTitles));
+    w.w<QLineEdit>("txtPartsListTitle", 0)->setText(QStringLiteral("ITEM"));
+    EXPECT_TRUE(d.state().changed(Opt::PartsListTitles)) << "the mark stays until Apply";
+    w.w<QCheckBox>("chkPartsListTitleDef")->click();
+    EXPECT_EQ(w.text("txtPartsListTitle", 0), QStringLiteral("ITEM"));
+
+    // Parameter names: cleaned, the default for an empty box, the stored names again when the
+    // kind is chosen anew.
+    d.tsOptions->selectTab(8);
+    auto* names = w.w<QLineEdit>("txtAttrNames");
+    names->setText(u(", L , PL,,G_L ,"));
+    EXPECT_EQ(d.state().pending(Opt::AttrNamesFor).toStringList()[0], u("L,PL,,G_L"));
+    EXPECT_TRUE(d.state().changed(Opt::AttrNamesFor));
+    auto* kinds = w.combo("cboAttrNamesFor");
+    kinds->setCurrentIndex(1);
+    d.cboAttrNamesFor_Click();
+    EXPECT_EQ(names->text(), u("Width"));
+    EXPECT_FALSE(d.state().changed(Opt::AttrNamesFor)) << "the mark describes the chosen kind";
+    names->setText(QString());
+    EXPECT_EQ(d.state().pending(Opt::AttrNamesFor).toStringList()[1], u("Width"));
+    kinds->setCurrentIndex(0);
+    d.cboAttrNamesFor_Click();
+    EXPECT_EQ(names->text(), u("L,PL,G_L"));
 }

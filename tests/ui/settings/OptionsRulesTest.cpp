@@ -373,3 +373,55 @@ TEST(OptionsRules, FontPreviewSizes)
     EXPECT_EQ(op::FontPreviewFor("ISOCPEUR")->raiseTwips, 40);
     EXPECT_FALSE(op::FontPreviewFor("DejaVu Sans"));
 }
+
+TEST(OptionsRules, SpecificationPageValues)
+{
+    const QStringList prefixes = u("GOST,ГОСТ,ОСТ,СТП,СТО,ANSI,BSI,DIN,GB,ISO,JIS").split(',');
+    QList<bool> checked(prefixes.size(), false);
+    checked[2] = true;
+    checked[7] = true;
+    EXPECT_EQ(op::StandardsOf(prefixes, checked), u("GOST,ГОСТ,ОСТ,DIN"));
+    EXPECT_EQ(op::StandardsOf(prefixes, QList<bool>(prefixes.size(), false)), u("GOST,ГОСТ"));
+
+    const std::vector<std::pair<const char*, const char*>> notes = {
+        {"Размножать\r\n\r\nпо  указанию ", "Размножать\r\nпо указанию"},
+        {"  a \r\n b  ", "a\r\nb"},
+        {"a\r\n\r\n\r\nb", "a\r\nb"},
+        {"", ""},
+    };
+    for (const auto& [typed, kept] : notes)
+        EXPECT_EQ(op::ApprovalNoteOf(u(typed)), u(kept)) << typed;
+    EXPECT_EQ(op::WiringCodesOf(u("СБ, МЭ")), u("СБ,МЭ"));
+    EXPECT_EQ(op::WiringCodesOf(u(" Э 3 ")), u("Э3"));
+}
+
+TEST(OptionsRules, TitleBlockPageValues)
+{
+    ASSERT_EQ(op::LogoFilters().size(), 15u);
+    EXPECT_EQ(op::LogoFilters()[1].first, u("Расширенный метафайл Windows (*.emf)"));
+    EXPECT_TRUE(op::LogoFilters()[0].first.startsWith(u("Все рисунки (*.emf;*.wmf;")));
+    EXPECT_EQ(op::LogoFilters()[0].first.mid(13, op::LogoFilters()[0].second.size()),
+              op::LogoFilters()[0].second);
+    EXPECT_EQ(op::LogoFilters()[13].first, u("Формат Macintosh PICT  (*.pct;*.pict)"));
+    EXPECT_EQ(op::IzmlValueOf(u("\"Все\" на заглавном листе")), u("Все"));
+    EXPECT_EQ(op::IzmlValueOf(u("\"Зам.\" на всех листах")), u("Зам."));
+    EXPECT_FALSE(op::IzmlValueOf(u("\"—\" на заглавном листе")));
+    EXPECT_FALSE(op::LogoFileFound(QString()));
+}
+
+TEST(OptionsRules, CadPageValues)
+{
+    EXPECT_EQ(op::NextToolbarLook(0), u("1"));
+    EXPECT_EQ(op::NextToolbarLook(1), u("2"));
+    EXPECT_EQ(op::NextToolbarLook(2), u("0"));
+    const std::vector<std::pair<const char*, const char*>> names = {
+        {", L , PL,,G_L ,", "L,PL,,G_L"},
+        {"", "DEF"},
+        {",", "DEF"},
+        {" , , ", "DEF"},
+        {"A  B", "A B"},
+        {"Width", "Width"},
+    };
+    for (const auto& [typed, kept] : names)
+        EXPECT_EQ(op::AttrNamesOf(u(typed), u("DEF")), u(kept)) << typed;
+}

@@ -32,6 +32,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace op = velto::options;
 using op::Opt;
@@ -439,6 +440,19 @@ void frmOptions::buildControls()
             [this] { chkPartsListTitleDef_Click(); });
     connect(c.as<QLineEdit>(QStringLiteral("txtAttrNames")), &QLineEdit::textChanged, this,
             [this] { txtAttrNames_Change(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(c.as<QRadioButton>(QStringLiteral("optSym"), i), &QRadioButton::clicked, this,
+                [this, i] { optSym_Click(i); });
+        connect(c.as<QLineEdit>(QStringLiteral("txtSym"), i), &QLineEdit::textChanged, this,
+                [this, i] { txtSym_Change(i); });
+    }
+    for (QLineEdit* e : client->findChildren<QLineEdit*>()) {
+        const QString n = e->objectName();
+        for (const char* prefix :
+             {"txtFirstItem", "txtItemStep(", "txtItemReserve(", "txtEmptyRowsRec(",
+              "txtEmptyRowsSect(", "txtSym(", "txtPartsListTitle("})
+            if (n.startsWith(QLatin1String(prefix))) e->installEventFilter(this);
+    }
     connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
@@ -1245,6 +1259,62 @@ void frmOptions::txtAttrNames_Change()
     ApplyEnabled();
 }
 
+// ---- Origin symbols
+// ----------------------------------------------------------------------------------
+
+void frmOptions::optSym_Click(int index)
+{
+    (void)index;
+    if (m_state.loading()) return;
+    const bool first = control<QRadioButton>(QStringLiteral("optSym"), 0)->isChecked();
+    const bool second = control<QRadioButton>(QStringLiteral("optSym"), 1)->isChecked();
+    if (!first && !second) return;
+    const QString kind = first ? QStringLiteral("0") : QStringLiteral("1");
+    m_state.recordText(Opt::MarkSymbolsType, kind, ctx().settings->MarkSymbolsType);
+    {
+        const op::LoadGuard guard(m_state);
+        SymbolTextsFill(kind);
+    }
+    ApplyEnabled();
+}
+
+void frmOptions::txtSym_Change(int index)
+{
+    (void)index;
+    if (m_symbolReset || m_state.loading()) return;
+    const velto::Settings& s = *ctx().settings;
+    const QString kind = m_state.changed(Opt::MarkSymbolsType)
+                             ? m_state.pending(Opt::MarkSymbolsType).toString()
+                             : s.MarkSymbolsType;
+    auto* box0 = control<QLineEdit>(QStringLiteral("txtSym"), 0);
+    auto* box1 = control<QLineEdit>(QStringLiteral("txtSym"), 1);
+    const QString first = box0->text().trimmed();
+    const QString second = box1->text().trimmed();
+    optionsTextRed(box0, first == second);
+    optionsTextRed(box1, first == second);
+    if (kind == QLatin1String("0")) {
+        m_state.recordText(Opt::SymbolOriginal, first, s.SymbolOriginal);
+        m_state.recordText(Opt::SymbolBorrow, second, s.SymbolBorrow);
+    } else if (kind == QLatin1String("1")) {
+        m_state.recordText(Opt::SymbolPrimaryUsed, first, s.SymbolPrimaryUsed);
+        m_state.recordText(Opt::SymbolSecondaryUsed, second, s.SymbolSecondaryUsed);
+    }
+    ApplyEnabled();
+}
+
+bool frmOptions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        if (auto* e = qobject_cast<QLineEdit*>(watched)) {
+            // After the click that brought the focus has placed the caret.
+            QTimer::singleShot(0, e, [e] {
+                e->setCursorPosition(0);
+                e->selectAll();
+            });
+        }
+    return velto::Form::eventFilter(watched, event);
+}
+
 // ---- Members the opening calls ----------------------------------------------------------------
 
 void frmOptions::txtLogoPath_Change()
@@ -1338,8 +1408,10 @@ void frmOptions::TextBoxOrigBorrColor(bool enabled)
         sym->setEnabled(enabled);
         optionsBackColor(sym, enabled);
         if (sym->palette().color(QPalette::Text) == QColor(255, 0, 0)) {
+            m_symbolReset = true;
             sym->setText(QString::number(i));
             optionsTextRed(sym, false);
+            m_symbolReset = false;
         }
     }
 }

@@ -88,6 +88,9 @@ public Q_SLOTS:
     void chkPartsListTitleDef_Click();
     void txtPartsListTitle_Change(int index);
     void txtAttrNames_Change();
+    // The origin symbols.
+    void optSym_Click(int index);
+    void txtSym_Change(int index);
 
     // The members the opening calls.
     void txtLogoPath_Change();
@@ -100,6 +103,8 @@ public Q_SLOTS:
 
 protected:
     void Form_Load() override;
+    // Entering one of the number, symbol or title boxes selects its whole text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Unload(bool& cancel) override;
 
 private:
@@ -120,6 +125,7 @@ private:
     velto::options::OptionsState m_state;
     wid::Controls m_controls;
     QString m_toolbarLook;
+    bool m_symbolReset = false; // a symbol box is being reset by TextBoxOrigBorrColor
     QStringList m_allMates;
     QStringList m_frequentMates;
 

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -1103,4 +1104,49 @@ TEST(OptionsDialog, CadPageHandlers)
     kinds->setCurrentIndex(0);
     d.cboAttrNamesFor_Click();
     EXPECT_EQ(names->text(), u("L,PL,G_L"));
+}
+
+TEST(OptionsDialog, OriginSymbols)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    d.tsOptions->selectTab(3);
+    auto* sym0 = w.w<QLineEdit>("txtSym", 0);
+    auto* sym1 = w.w<QLineEdit>("txtSym", 1);
+    sym0->setText(QStringLiteral("*"));
+    sym1->setText(QStringLiteral("*"));
+    EXPECT_TRUE(red(sym0));
+    EXPECT_TRUE(red(sym1));
+    EXPECT_EQ(d.state().pending(Opt::SymbolOriginal).toString(), QStringLiteral("*"));
+    EXPECT_EQ(d.state().pending(Opt::SymbolBorrow).toString(), QStringLiteral("*"));
+    // Switching the symbols off resets red boxes and keeps what was recorded.
+    w.box(3)->click();
+    EXPECT_EQ(sym0->text(), QStringLiteral("0"));
+    EXPECT_EQ(sym1->text(), QStringLiteral("1"));
+    EXPECT_FALSE(red(sym0));
+    EXPECT_FALSE(w.on(sym0));
+    EXPECT_EQ(d.state().pending(Opt::SymbolBorrow).toString(), QStringLiteral("*"));
+    w.box(3)->click();
+    sym1->setText(QStringLiteral("+"));
+    EXPECT_FALSE(red(sym0));
+    // The second kind: its own labels and symbols; a typed symbol is trimmed.
+    w.w<QRadioButton>("optSym", 1)->click();
+    EXPECT_EQ(d.state().pending(Opt::MarkSymbolsType).toString(), QStringLiteral("1"));
+    EXPECT_EQ(w.w<QLabel>("lblSym", 0)->text(), u("перв."));
+    EXPECT_EQ(w.w<QLabel>("lblSym", 1)->text(), u("втор."));
+    EXPECT_EQ(sym0->text(), QStringLiteral("0"));
+    sym0->setText(QStringLiteral(" A "));
+    EXPECT_EQ(d.state().pending(Opt::SymbolPrimaryUsed).toString(), QStringLiteral("A"));
+    EXPECT_TRUE(d.state().changed(Opt::SymbolPrimaryUsed));
+    // Back to the first kind: the symbols recorded for it are shown again (both boxes were read
+    // when "+" was typed).
+    w.w<QRadioButton>("optSym", 0)->click();
+    EXPECT_EQ(w.w<QLabel>("lblSym", 0)->text(), u("ориг."));
+    EXPECT_EQ(sym0->text(), QStringLiteral("0"));
+    EXPECT_EQ(sym1->text(), QStringLiteral("+"));
+    // Entering a box selects its whole text.
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(sym1, &in);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sym1->selectedText(), QStringLiteral("+"));
 }

@@ -503,4 +503,21 @@ QString AttrNamesOf(const QString& typed, const QString& defaultNames)
     return t.trimmed();
 }
 
+bool TitleMapNameTaken(const Settings::TitleFields& map, int row, const QString& name)
+{
+    if (name.isEmpty()) return false;
+    for (int k = 0; k < int(map.size()); ++k)
+        if (k != row && map[size_t(k)][Settings::ModelParamName] == name) return true;
+    return false;
+}
+
+bool TitleMapDiffers(const Settings::TitleFields& pending, const Settings::TitleFields& table)
+{
+    for (size_t i = 0; i < pending.size(); ++i)
+        if (pending[i][Settings::ModelParamName] != table[i][Settings::ModelParamName] ||
+            pending[i][Settings::ToTitleFlag] != table[i][Settings::ToTitleFlag])
+            return true;
+    return false;
+}
+
 } // namespace velto::options

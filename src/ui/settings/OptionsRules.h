@@ -195,4 +195,13 @@ QString NextToolbarLook(int clickedButton);
 // an empty result gives the kind's default.
 QString AttrNamesOf(const QString& typed, const QString& defaultNames);
 
+// ---- Title-field map
+// -----------------------------------------------------------------------------
+
+// Whether a model parameter name is already given to another row of the map (exact
+// comparison; an empty name never is).
+bool TitleMapNameTaken(const Settings::TitleFields& map, int row, const QString& name);
+// Whether the map's parameter names or to-title flags differ from the table's.
+bool TitleMapDiffers(const Settings::TitleFields& pending, const Settings::TitleFields& table);
+
 } // namespace velto::options

@@ -453,6 +453,22 @@ void frmOptions::buildControls()
               "txtEmptyRowsSect(", "txtSym(", "txtPartsListTitle("})
             if (n.startsWith(QLatin1String(prefix))) e->installEventFilter(this);
     }
+    lvParam->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    connect(
+        lvParam, &QTreeWidget::itemChanged, this, [this, lvParam](QTreeWidgetItem* it, int col) {
+            if (col != 0 || m_state.loading()) return;
+            auto* item = static_cast<wid::ListItem*>(it);
+            const int row = item->index() - 1;
+            const QString before = m_state.titleMap()[size_t(row)][velto::Settings::ModelParamName];
+            if (item->text() == before) return;
+            lvParam->setSelectedItem(item);
+            bool cancel = false;
+            lvParam_AfterLabelEdit(cancel, item->text());
+            if (cancel) {
+                const op::LoadGuard guard(m_state);
+                item->setText(before);
+            }
+        });
     connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
@@ -794,6 +810,7 @@ void frmOptions::fillTitleLists()
         const QString& name = row[TF::ModelParamName];
         wid::ListItem* p =
             lvParam->addItem(name, name.isEmpty() ? QString() : QStringLiteral("part_pe"));
+        p->setFlags(p->flags() | Qt::ItemIsEditable);
         p->setSubItem(1, caption);
         p->setToolTipText(caption);
         m_state.titleMap()[size_t(i)][TF::ModelParamName] = name;
@@ -1257,6 +1274,41 @@ void frmOptions::txtAttrNames_Change()
                                   QString::fromLatin1(kOptionsAttrKinds[kind].defaultText));
     m_state.record(Opt::AttrNamesFor, names, names[kind] != s.AttrNamesFor[size_t(kind)]);
     ApplyEnabled();
+}
+
+// ---- Title-field map
+// -----------------------------------------------------------------------------
+
+void frmOptions::lvParam_AfterLabelEdit(bool& cancel, const QString& newString)
+{
+    auto* lvParam = control<wid::ListView>(QStringLiteral("lvParam"));
+    wid::ListItem* item = lvParam->selectedItem();
+    if (!item) return;
+    const int row = item->index() - 1;
+    const QString name = newString.trimmed();
+    if (!velto::ValidateParamName(name, true)) {
+        cancel = true;
+        return;
+    }
+    if (op::TitleMapNameTaken(m_state.titleMap(), row, name)) {
+        velto::ProgramMsgBox(optionsUtf8("Параметр \"") + name + optionsUtf8("\" уже есть"));
+        cancel = true;
+        return;
+    }
+    {
+        const op::LoadGuard guard(m_state);
+        item->setText(name);
+        item->setIconKey(name.isEmpty() ? QString() : QStringLiteral("part_pe"));
+        if (name.isEmpty()) item->setIcon(0, QIcon()); // no key: no picture
+    }
+    m_state.titleMap()[size_t(row)][velto::Settings::ModelParamName] = name;
+    m_state.record(Opt::TitleFieldMap, QVariant(), CompareTitleFieldMap());
+    ApplyEnabled();
+}
+
+bool frmOptions::CompareTitleFieldMap() const
+{
+    return op::TitleMapDiffers(m_state.titleMap(), ctx().settings->CustomProperties);
 }
 
 // ---- Origin symbols

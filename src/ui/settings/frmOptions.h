@@ -88,6 +88,9 @@ public Q_SLOTS:
     void chkPartsListTitleDef_Click();
     void txtPartsListTitle_Change(int index);
     void txtAttrNames_Change();
+    // The title-field map: a parameter name edited on a row; cancel keeps the old one.
+    void lvParam_AfterLabelEdit(bool& cancel, const QString& newString);
+    bool CompareTitleFieldMap() const;
     // The origin symbols.
     void optSym_Click(int index);
     void txtSym_Change(int index);

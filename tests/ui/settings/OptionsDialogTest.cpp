@@ -1150,3 +1150,51 @@ TEST(OptionsDialog, OriginSymbols)
     QCoreApplication::processEvents();
     EXPECT_EQ(sym1->selectedText(), QStringLiteral("+"));
 }
+
+TEST(OptionsDialog, ParameterNamesOfTheTitleFields)
+{
+    OptionsWorld w;
+    ctx().settings->CustomProperties[2][velto::Settings::ModelParamName] = QStringLiteral("REF");
+    frmOptions& d = w.open();
+    auto* lvParam = w.w<wid::ListView>("lvParam");
+    wid::ListItem* mass = lvParam->item(31); // field 30, "Масса"
+    ASSERT_EQ(mass->subItem(1), u("Масса"));
+    auto edit = [&](wid::ListItem* row, const QString& text) {
+        w.messages.clear();
+        lvParam->setSelectedItem(row);
+        row->setText(text);
+    };
+    edit(mass, QStringLiteral("  Mass "));
+    EXPECT_EQ(mass->text(), QStringLiteral("Mass"));
+    EXPECT_EQ(mass->iconKey(), QStringLiteral("part_pe"));
+    EXPECT_FALSE(mass->icon(0).isNull());
+    EXPECT_EQ(d.state().titleMap()[30][velto::Settings::ModelParamName], QStringLiteral("Mass"));
+    EXPECT_TRUE(d.state().changed(Opt::TitleFieldMap));
+    EXPECT_TRUE(w.applyOn());
+
+    const std::vector<std::pair<const char*, const char*>> refused = {
+        {"Ma ss", "Имя параметра включает пробелы"},
+        {"1Mass", "Имя параметра начинается не с буквы"},
+        {"Ma-ss", "Имя параметра включает недопустимые символы"},
+        {"A1234567890123456789012345678901", "Длина имени параметра превышет 31 символ"},
+        {"REF", "Параметр \"REF\" уже есть"},
+    };
+    for (const auto& [name, message] : refused) {
+        edit(mass, u(name));
+        ASSERT_EQ(w.messages.messages().size(), 1u) << name;
+        EXPECT_EQ(w.messages.last().text, u(message)) << name;
+        EXPECT_EQ(mass->text(), QStringLiteral("Mass")) << name;
+    }
+    edit(mass, QStringLiteral("A123456789012345678901234567890"));
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << "31 characters pass";
+    edit(lvParam->item(3), QStringLiteral("REF"));
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << "its own name again";
+    edit(lvParam->item(3), QStringLiteral("ref"));
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << "letter case counts";
+    edit(lvParam->item(3), QStringLiteral("REF"));
+    // Clearing the name unlinks the field; back to the table the mark is clear.
+    edit(mass, QString());
+    EXPECT_TRUE(mass->icon(0).isNull());
+    EXPECT_FALSE(d.state().changed(Opt::TitleFieldMap));
+    EXPECT_FALSE(w.applyOn());
+}

@@ -363,6 +363,8 @@ void frmOptions::buildControls()
     for (int i = 0; i < 3; ++i)
         connect(c.as<QRadioButton>(QStringLiteral("optFrequent"), i), &QRadioButton::clicked, this,
                 [this, i] { optFrequent_Click(i); });
+    connect(lvFrequentMate, &wid::ListView::listItemCheck, this,
+            [this](wid::ListItem* item) { lvFrequentMate_ItemCheck(item->index()); });
     connect(c.as<QLineEdit>(QStringLiteral("txtLogoPath")), &QLineEdit::textChanged, this,
             [this] { txtLogoPath_Change(); });
     connect(c.as<QComboBox>(QStringLiteral("cboAttrNamesFor")),
@@ -1395,6 +1397,21 @@ void frmOptions::txtLogoPath_Change()
     ApplyEnabled();
 }
 
+void frmOptions::FillMaterialView(wid::ListView& list, const QStringList& all,
+                                  const QStringList& frequentNames, int view)
+{
+    list.setUpdatesEnabled(false);
+    list.hide();
+    list.clearItems();
+    for (const auto& [name, isFrequent] : op::MaterialRows(all, frequentNames, view)) {
+        wid::ListItem* item = list.addItem(name);
+        item->setToolTipText(name);
+        item->setChecked(isFrequent);
+    }
+    list.show();
+    list.setUpdatesEnabled(true);
+}
+
 void frmOptions::optFrequent_Click(int index)
 {
     const op::LoadGuard guard(m_state);
@@ -1402,18 +1419,22 @@ void frmOptions::optFrequent_Click(int index)
     const QStringList frequent =
         op::FrequentNames(m_frequentMates, db ? db->FREQUENT_MATES() : QString(),
                           db ? db->INFREQUENT_MATES() : QString());
-    auto* list = control<wid::ListView>(QStringLiteral("lvFrequentMate"));
-    list->setUpdatesEnabled(false);
-    list->hide();
-    list->clearItems();
-    for (const auto& [name, isFrequent] : op::MaterialRows(m_allMates, frequent, index)) {
-        wid::ListItem* item = list->addItem(name);
-        item->setToolTipText(name);
-        item->setChecked(isFrequent);
-    }
-    list->show();
-    list->setUpdatesEnabled(true);
+    FillMaterialView(*control<wid::ListView>(QStringLiteral("lvFrequentMate")), m_allMates,
+                     frequent, index);
     optionsSelect(m_controls, "optFrequent", 3, index);
+}
+
+void frmOptions::lvFrequentMate_ItemCheck(int item)
+{
+    if (m_state.loading()) return;
+    const auto& db = ctx().DesiDocDB;
+    if (!db) return;
+    wid::ListItem* row = control<wid::ListView>(QStringLiteral("lvFrequentMate"))->item(item);
+    // Written at once: no pending value, no mark, Apply does not see it.
+    db->FrequentToDB(QStringLiteral("MATES"), QStringLiteral("MATE"), row->text(), row->checked());
+    m_frequentMates =
+        db->ExtractFrequent(QStringLiteral("MATES"), QStringLiteral("MATE"), true, QString());
+    FrequentMatesCount();
 }
 
 void frmOptions::FrequentMatesCount()

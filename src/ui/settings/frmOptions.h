@@ -38,6 +38,11 @@ public:
     void setFormOwnerObject(QObject* owner) { m_owner = qobject_cast<QWidget*>(owner); }
 
     const velto::options::OptionsState& state() const { return m_state; }
+
+    // Fills a material list with the rows of one view (0 all, 1 frequent, 2 rarely used): the
+    // name as text and tool tip, checked when frequent.
+    static void FillMaterialView(wid::ListView& list, const QStringList& all,
+                                 const QStringList& frequentNames, int view);
     // The view of the CAD toolbar as stored when the dialog opened.
     QString toolbarLook() const { return m_toolbarLook; }
 
@@ -98,6 +103,7 @@ public Q_SLOTS:
     // The members the opening calls.
     void txtLogoPath_Change();
     void optFrequent_Click(int index);
+    void lvFrequentMate_ItemCheck(int item);
     void FrequentMatesCount();
     void SymbolTextsFill(const QString& kind);
     void TextBoxOrigBorrColor(bool enabled);

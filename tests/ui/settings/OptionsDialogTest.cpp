@@ -1198,3 +1198,50 @@ TEST(OptionsDialog, ParameterNamesOfTheTitleFields)
     EXPECT_FALSE(d.state().changed(Opt::TitleFieldMap));
     EXPECT_FALSE(w.applyOn());
 }
+
+TEST(OptionsDialog, FrequentMaterialsAreWrittenAtOnce)
+{
+    OptionsWorld w;
+    const QString db = w.dir.filePath("BAZA.db");
+    dbc::createDatabase(db, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql"),
+                             QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql")});
+    auto base = std::make_shared<clsDesiDocDB>(db);
+    base->ThisAppPath(QString());
+    ctx().DesiDocDB = base;
+    frmOptions& d = w.open();
+    d.tsOptions->selectTab(2);
+    auto* list = w.w<wid::ListView>("lvFrequentMate");
+    auto count = [&](int option) {
+        const QString t = w.w<QRadioButton>("optFrequent", option)->text();
+        return t.mid(t.indexOf('(') + 1).chopped(1).toInt();
+    };
+    const int frequent = count(1), rare = count(2);
+    ASSERT_GT(rare, 0);
+    wid::ListItem* row = nullptr;
+    for (int i = 1; i <= list->itemCount() && !row; ++i)
+        if (!list->item(i)->checked()) row = list->item(i);
+    ASSERT_TRUE(row);
+    const QString name = row->text();
+    list->clickCheckbox(row);
+    EXPECT_EQ(count(1), frequent + 1);
+    EXPECT_EQ(count(2), rare - 1);
+    EXPECT_FALSE(w.applyOn()) << "a material is no pending setting";
+    dbc::Connection c(db);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT FREQUENT FROM MATES WHERE MATE = ?"), {name}).toInt(),
+              1);
+
+    // In the frequent view an unchecked row stays until the view is chosen again.
+    w.w<QRadioButton>("optFrequent", 1)->click();
+    EXPECT_EQ(list->itemCount(), frequent + 1);
+    wid::ListItem* other = list->item(1)->text() == name ? list->item(2) : list->item(1);
+    list->clickCheckbox(other);
+    EXPECT_EQ(list->itemCount(), frequent + 1);
+    EXPECT_EQ(count(1), frequent);
+    w.w<QRadioButton>("optFrequent", 1)->click();
+    EXPECT_EQ(list->itemCount(), frequent);
+
+    d.cmdCancel->click();
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT FREQUENT FROM MATES WHERE MATE = ?"), {name}).toInt(),
+              1)
+        << "Выход keeps what was written";
+}

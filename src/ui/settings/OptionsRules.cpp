@@ -477,6 +477,12 @@ QString NextToolbarLook(int clickedButton)
     return QString::number((clickedButton + 1) % 3);
 }
 
+QString ViewNameLetters(int language)
+{
+    return language == 1 ? QStringLiteral("A B C D E F G H J K L M N P Q R S T U V W X Y Z")
+                         : optionsText("А Б В Г Д Е Ж И К Л М Н П Р С Т У Ф Ц Ш Щ Э Ю Я");
+}
+
 QString AttrNamesOf(const QString& typed, const QString& defaultNames)
 {
     QString t = typed.trimmed();

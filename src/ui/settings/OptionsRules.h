@@ -191,6 +191,8 @@ QString WiringCodesOf(const QString& typed);
 
 // The toolbar view after the one whose button was clicked ("0" to "1" to "2" to "0").
 QString NextToolbarLook(int clickedButton);
+// The letters of view names in the chosen language (0 Cyrillic, 1 Latin).
+QString ViewNameLetters(int language);
 // The parameter names typed: no comma at either end, no blank beside a comma, single blanks;
 // an empty result gives the kind's default.
 QString AttrNamesOf(const QString& typed, const QString& defaultNames);

@@ -1,5 +1,6 @@
 #include "ui/settings/frmOptions.h"
 
+#include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
@@ -471,6 +472,27 @@ void frmOptions::buildControls()
                 item->setText(before);
             }
         });
+    const std::vector<std::pair<const char*, void (frmOptions::*)()>> choiceCombos = {
+        {"cboViewNameLang", &frmOptions::cboViewNameLang_Click},
+        {"cboObozNaimFrom", &frmOptions::cboObozNaimFrom_Click},
+        {"cboToPnum", &frmOptions::cboToPnum_Click},
+        {"cboAttrToNaim", &frmOptions::cboAttrToNaim_Click},
+    };
+    for (const auto& [name, handler] : choiceCombos)
+        connect(c.as<QComboBox>(QString::fromLatin1(name)),
+                QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                [this, handler = handler] { (this->*handler)(); });
+    const std::vector<std::pair<const char*, void (frmOptions::*)(int)>> choiceOptions = {
+        {"optShowScaleIf", &frmOptions::optShowScaleIf_Click},
+        {"optStartSpecWin", &frmOptions::optStartSpecWin_Click},
+        {"optFormatLBH", &frmOptions::optFormatLBH_Click},
+    };
+    for (const auto& [name, handler] : choiceOptions)
+        for (int i = 0; i < 2; ++i)
+            connect(c.as<QRadioButton>(QString::fromLatin1(name), i), &QRadioButton::clicked, this,
+                    [this, handler = handler, i] { (this->*handler)(i); });
+    connect(c.as<QPushButton>(QStringLiteral("cmdFramesUpdateAI")), &QPushButton::clicked, this,
+            &frmOptions::cmdFramesUpdateAI_Click);
     connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
@@ -764,6 +786,7 @@ void frmOptions::fillCadPages()
     optionsFillList(c.as<QComboBox>(QStringLiteral("cboViewNameLang")),
                     {optionsUtf8("Руссский"), optionsUtf8("Латинский")},
                     op::ListIndexOf(s.ViewNameLanguage, 2));
+    cboViewNameLang_Click();
     optionsSelect(c, "optShowScaleIf", 2, op::ListIndexOf(s.ShowViewScaleIf, 2));
     optionsSelect(c, "optStartSpecWin", 2, op::ListIndexOf(s.StatrtSpecWindow, 2));
     // 7.
@@ -1311,6 +1334,73 @@ void frmOptions::lvParam_AfterLabelEdit(bool& cancel, const QString& newString)
 bool frmOptions::CompareTitleFieldMap() const
 {
     return op::TitleMapDiffers(m_state.titleMap(), ctx().settings->CustomProperties);
+}
+
+// ---- Choices of the CAD pages
+// ---------------------------------------------------------------------
+
+void frmOptions::choiceChanged(int index, Opt opt, const QString& current)
+{
+    if (m_state.loading()) return;
+    m_state.recordText(opt, QString::number(index), current);
+    ApplyEnabled();
+}
+
+void frmOptions::cboViewNameLang_Click()
+{
+    const int index = control<QComboBox>(QStringLiteral("cboViewNameLang"))->currentIndex();
+    if (index == 0 || index == 1)
+        control<QLabel>(QStringLiteral("lblViewsNames"))->setText(op::ViewNameLetters(index));
+    choiceChanged(index, Opt::ViewNameLanguage, ctx().settings->ViewNameLanguage);
+}
+
+void frmOptions::cboObozNaimFrom_Click()
+{
+    choiceChanged(control<QComboBox>(QStringLiteral("cboObozNaimFrom"))->currentIndex(),
+                  Opt::ObozNaimFrom, ctx().settings->ObozNaimFrom);
+}
+
+void frmOptions::cboToPnum_Click()
+{
+    choiceChanged(control<QComboBox>(QStringLiteral("cboToPnum"))->currentIndex(),
+                  Opt::ObozNaimToPartNumber, ctx().settings->ObozNaimToPartNumber);
+}
+
+void frmOptions::cboAttrToNaim_Click()
+{
+    choiceChanged(control<QComboBox>(QStringLiteral("cboAttrToNaim"))->currentIndex(),
+                  Opt::AttrToNaim, ctx().settings->AttrToNaim);
+}
+
+void frmOptions::optShowScaleIf_Click(int index)
+{
+    choiceChanged(index, Opt::ShowViewScaleIf, ctx().settings->ShowViewScaleIf);
+}
+
+void frmOptions::optStartSpecWin_Click(int index)
+{
+    choiceChanged(index, Opt::StatrtSpecWindow, ctx().settings->StatrtSpecWindow);
+}
+
+void frmOptions::optFormatLBH_Click(int index)
+{
+    if (m_state.loading()) return;
+    m_state.recordText(Opt::FormatLBH, QString::number(index), ctx().settings->FormatLBH);
+    auto* lbh1 = control<QRadioButton>(QStringLiteral("optFormatLBH"), 1);
+    box(17)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
+    control<QWidget>(QStringLiteral("imgSpace"))->setEnabled(box(17)->isEnabled());
+    ApplyEnabled();
+}
+
+void frmOptions::cmdFramesUpdateAI_Click()
+{
+    QPointer<QWidget> owner = m_owner;
+    hide();
+    if (owner) owner->hide();
+    if (ctx().Velto) ctx().Velto->SplitRAMKA();
+    if (owner) owner->show();
+    // Shown modal again, pending values kept; back here when it is closed.
+    ShowModal();
 }
 
 // ---- Origin symbols

@@ -96,6 +96,15 @@ public Q_SLOTS:
     // The title-field map: a parameter name edited on a row; cancel keeps the old one.
     void lvParam_AfterLabelEdit(bool& cancel, const QString& newString);
     bool CompareTitleFieldMap() const;
+    // The choices of the CAD pages and the frame templates.
+    void cboViewNameLang_Click();
+    void cboObozNaimFrom_Click();
+    void cboToPnum_Click();
+    void cboAttrToNaim_Click();
+    void optShowScaleIf_Click(int index);
+    void optStartSpecWin_Click(int index);
+    void optFormatLBH_Click(int index);
+    void cmdFramesUpdateAI_Click();
     // The origin symbols.
     void optSym_Click(int index);
     void txtSym_Change(int index);
@@ -126,6 +135,7 @@ private:
     QCheckBox* box(int index) const;
     void ItemRowsChange(const QString& array, int count, int index, velto::options::Opt opt,
                         const QString& key, const QString& defaultList);
+    void choiceChanged(int index, velto::options::Opt opt, const QString& current);
     void sortOrderChanged(int index, velto::options::Opt opt, const QString& current);
     void lineWeightChanged(const QString& combo, velto::options::Opt opt, const QString& current);
     bool adminUser() const;

@@ -1245,3 +1245,77 @@ TEST(OptionsDialog, FrequentMaterialsAreWrittenAtOnce)
               1)
         << "Выход keeps what was written";
 }
+
+TEST(OptionsDialog, ChoicesOfTheCadPages)
+{
+    {
+        OptionsWorld w;
+        w.store("ViewNameLanguage", QStringLiteral("1"));
+        w.loadSettings();
+        w.open();
+        EXPECT_EQ(w.w<QLabel>("lblViewsNames")->text(),
+                  QStringLiteral("A B C D E F G H J K L M N P Q R S T U V W X Y Z"))
+            << "shown at the opening too";
+        EXPECT_FALSE(w.applyOn());
+    }
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    EXPECT_EQ(w.w<QLabel>("lblViewsNames")->text(),
+              u("А Б В Г Д Е Ж И К Л М Н П Р С Т У Ф Ц Ш Щ Э Ю Я"));
+    w.combo("cboViewNameLang")->setCurrentIndex(1);
+    EXPECT_EQ(d.state().pending(Opt::ViewNameLanguage).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(w.w<QLabel>("lblViewsNames")->text().startsWith(QStringLiteral("A B C")));
+    w.combo("cboToPnum")->setCurrentIndex(2);
+    EXPECT_TRUE(d.state().changed(Opt::ObozNaimToPartNumber));
+    w.combo("cboToPnum")->setCurrentIndex(0);
+    EXPECT_FALSE(d.state().changed(Opt::ObozNaimToPartNumber));
+    w.combo("cboObozNaimFrom")->setCurrentIndex(3);
+    EXPECT_EQ(d.state().pending(Opt::ObozNaimFrom).toString(), QStringLiteral("3"));
+    w.combo("cboAttrToNaim")->setCurrentIndex(2);
+    EXPECT_EQ(d.state().pending(Opt::AttrToNaim).toString(), QStringLiteral("2"));
+    d.tsOptions->selectTab(5);
+    w.w<QRadioButton>("optShowScaleIf", 1)->click();
+    EXPECT_EQ(d.state().pending(Opt::ShowViewScaleIf).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(w.selected("optShowScaleIf", 1));
+    w.w<QRadioButton>("optStartSpecWin", 1)->click();
+    EXPECT_TRUE(d.state().changed(Opt::StatrtSpecWindow));
+    // The size format: the spaced form only with the second format.
+    d.tsOptions->selectTab(8);
+    w.box(15)->click();
+    EXPECT_TRUE(w.on(w.box(17)));
+    w.w<QRadioButton>("optFormatLBH", 0)->click();
+    EXPECT_FALSE(w.on(w.box(17)));
+    EXPECT_EQ(d.state().pending(Opt::FormatLBH).toString(), QStringLiteral("0"));
+    w.w<QRadioButton>("optFormatLBH", 1)->click();
+    EXPECT_TRUE(w.on(w.box(17)));
+    EXPECT_FALSE(d.state().changed(Opt::FormatLBH));
+}
+
+TEST(OptionsDialog, FrameTemplatesUpdateShowsOwnerAndDialogAgain)
+{
+    OptionsWorld w;
+    QWidget owner;
+    owner.show();
+    int seen = 0;
+    bool ownerBack = false, modalAgain = false, markKept = false;
+    ShownOptionsWatch watch([&](frmOptions& d) {
+        if (++seen > 1) return;
+        d.tsOptions->selectTab(1);
+        d.control<QCheckBox>(QStringLiteral("chkBox"), 20)->click();
+        d.tsOptions->selectTab(5);
+        // The dialog shown again runs its own loop inside the click: another timer answers it.
+        QTimer::singleShot(0, &d, [&] {
+            ownerBack = owner.isVisible();
+            modalAgain = d.isVisible() && d.windowModality() == Qt::ApplicationModal;
+            markKept = d.state().changed(Opt::AccountFields) && d.cmdApply->isEnabled();
+            d.cmdCancel->click();
+        });
+        d.control<QPushButton>(QStringLiteral("cmdFramesUpdateAI"))->click();
+    });
+    frmOptions::ShowFor(&owner);
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(ownerBack);
+    EXPECT_TRUE(modalAgain);
+    EXPECT_TRUE(markKept);
+    EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmOptions")));
+}

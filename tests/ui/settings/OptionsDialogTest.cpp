@@ -1319,3 +1319,22 @@ TEST(OptionsDialog, FrameTemplatesUpdateShowsOwnerAndDialogAgain)
     EXPECT_TRUE(markKept);
     EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmOptions")));
 }
+
+// Writing the settings is not there yet: both buttons say so and write nothing; OK closes.
+TEST(OptionsDialog, ApplySaysTheSettingsAreNotWrittenYet)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    w.box(20)->click();
+    const QByteArray before = w.storeFile();
+    d.cmdApply->click();
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text,
+              u("Запись параметров пока недоступна: изменения не сохранены."));
+    EXPECT_EQ(w.storeFile(), before);
+    EXPECT_TRUE(ctx().settings->AccountFields);
+    d.cmdOK->click();
+    EXPECT_EQ(w.messages.messages().size(), 2u);
+    EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmOptions")));
+    EXPECT_EQ(w.storeFile(), before);
+}

@@ -100,6 +100,17 @@ struct OptionsWorld {
         QFile f(ctx().settingsStore->file(ctx().ExeName));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     }
+    // The seed database made in the world's folder and given to the context; its file.
+    QString seedDatabase()
+    {
+        const QString file = dir.filePath("BAZA.db");
+        dbc::createDatabase(file, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql"),
+                                   QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql")});
+        auto base = std::make_shared<clsDesiDocDB>(file);
+        base->ThisAppPath(QString());
+        ctx().DesiDocDB = base;
+        return file;
+    }
     frmOptions& open()
     {
         dialog = new frmOptions;
@@ -217,7 +228,9 @@ TEST(OptionsDialog, ATabClickMovesThePagesAndIsStoredAtOnce)
         d.tsOptions->selectTab(tab);
         EXPECT_FALSE(page(tab - 1)->isVisibleTo(&d)) << tab;
         for (int i = 0; i < 8; ++i)
-            if (i != tab - 1) EXPECT_LT(page(i)->x(), -1000) << tab << " " << i;
+            if (i != tab - 1) {
+                EXPECT_LT(page(i)->x(), -1000) << tab << " " << i;
+            }
     }
     for (int tab : {1, 2, 3, 5, 8})
         EXPECT_TRUE(page(tab - 1)->isVisibleTo(&d)) << tab;
@@ -344,12 +357,8 @@ TEST(OptionsDialog, SiteProfileAdministratorKeepsTheSheetCount)
 TEST(OptionsDialog, TheSeedDatabaseAdministratorsAreShown)
 {
     OptionsWorld w;
-    const QString db = w.dir.filePath("BAZA.db");
-    dbc::createDatabase(db, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql"),
-                             QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql")});
-    auto base = std::make_shared<clsDesiDocDB>(db);
-    base->ThisAppPath(QString());
-    ctx().DesiDocDB = base;
+    const QString db = w.seedDatabase();
+    const auto& base = ctx().DesiDocDB;
     ctx().AdminList = base->AdminsFromDB(velto::AdminKeyName(ctx().ExeName));
     ctx().UserName = QStringLiteral("ivanov");
     ctx().IsAdmin = velto::IsAdminUser(ctx().AdminList, ctx().UserName);
@@ -1202,12 +1211,7 @@ TEST(OptionsDialog, ParameterNamesOfTheTitleFields)
 TEST(OptionsDialog, FrequentMaterialsAreWrittenAtOnce)
 {
     OptionsWorld w;
-    const QString db = w.dir.filePath("BAZA.db");
-    dbc::createDatabase(db, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql"),
-                             QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql")});
-    auto base = std::make_shared<clsDesiDocDB>(db);
-    base->ThisAppPath(QString());
-    ctx().DesiDocDB = base;
+    const QString db = w.seedDatabase();
     frmOptions& d = w.open();
     d.tsOptions->selectTab(2);
     auto* list = w.w<wid::ListView>("lvFrequentMate");

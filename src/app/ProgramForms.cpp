@@ -7,6 +7,7 @@
 #include "core/frmAbout.h"
 #include "core/frmEnd.h"
 #include "tt/frmTT.h"
+#include "ui/settings/frmOptions.h"
 #include "ui/spec/frmSpec.h"
 #include "ui/title/frmTitle1.h"
 #include "ui/tools/frmFind.h"
@@ -24,6 +25,7 @@ void RegisterProgramForms()
     RegisterForm(QStringLiteral("frmFrame"), [] { return new frmFrame; });
     RegisterForm(QStringLiteral("frmSS"), [] { return new frmSS; });
     RegisterForm(QStringLiteral("frmFind"), [] { return new frmFind; });
+    RegisterForm(QStringLiteral("frmOptions"), [] { return new frmOptions; });
 }
 
 } // namespace velto

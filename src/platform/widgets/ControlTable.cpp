@@ -12,6 +12,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/TreeView.h"
+#include "platform/widgets/WrapCheckBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,6 +85,8 @@ QWidget* make(const ControlRow& row, QWidget* parent)
     }
     case ControlKind::CheckList:
         return new CheckListBox(parent);
+    case ControlKind::WrapCheckBox:
+        return new WrapCheckBox(row.caption, parent);
     }
     return nullptr;
 }

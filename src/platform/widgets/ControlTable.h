@@ -32,6 +32,7 @@ enum class ControlKind {
     MultiLineText, // wid::TextBox of several lines with the caption as its text
     StatusBar,     // wid::StatusBar
     CheckList,     // wid::CheckListBox
+    WrapCheckBox,  // wid::WrapCheckBox: a check box whose caption wraps
 };
 
 // One control: its name and index in a control array (-1 for none), its kind, caption and

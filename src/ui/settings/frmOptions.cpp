@@ -1,17 +1,501 @@
 #include "ui/settings/frmOptions.h"
 
+#include "cad/clsVelto.h"
+#include "core/Context.h"
 #include "core/Messages.h"
-#include "ui/settings/NotAvailableDialog.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "core/TextHelpers.h"
+#include "db/clsDesiDocDB.h"
+#include "platform/system/Fonts.h"
+#include "platform/system/SettingsStore.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/ImageList.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/PictureBox.h"
+#include "platform/widgets/TabStrip.h"
+#include "platform/widgets/TextBox.h"
+#include "ui/settings/OptionsLayout.h"
+#include "ui/settings/OptionsRules.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace op = velto::options;
+using op::Opt;
+using velto::ctx;
+
+namespace {
+
+QString optionsUtf8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The back colour of a box: the system's window background when on, the button face when off.
+void optionsBackColor(QWidget* w, bool window)
+{
+    QPalette pal = w->palette();
+    const QPalette app = QApplication::palette();
+    pal.setColor(QPalette::Base, window ? app.color(QPalette::Base) : app.color(QPalette::Button));
+    w->setPalette(pal);
+}
+
+// Text colour of a line edit: black, or red for an entry that is not taken.
+void optionsTextRed(QLineEdit* w, bool red)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Text, red ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    w->setPalette(pal);
+}
+
+// Selects the option of that index among the options of an array (none for no index).
+void optionsSelect(const wid::Controls& c, const char* name, int count, std::optional<int> index)
+{
+    for (int i = 0; i < count; ++i)
+        c.as<QRadioButton>(QString::fromLatin1(name), i)->setChecked(index && *index == i);
+}
+
+void optionsFillList(QComboBox* combo, const QStringList& items, std::optional<int> index)
+{
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(index ? *index : -1);
+}
+
+// A title block drawn small: its outline and horizontal lines in the weights of the key, the
+// accounting columns down the left, the customer columns along the top, the zone column of the
+// list of elements.
+QPixmap optionsPreviewPicture(const QString& key)
+{
+    QPixmap pm(228, 96);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    const bool thin = key.startsWith(QLatin1String("Thin"));
+    const bool acco = !key.contains(QLatin1String("NoAcco"));
+    const bool cust = !key.contains(QLatin1String("NoCust"));
+    const bool listKind = key.endsWith(QLatin1String("Zona"));
+    const bool zone = listKind && !key.endsWith(QLatin1String("NoZona"));
+    QPen outline(Qt::black, 2);
+    QPen inner(Qt::black, thin ? 1 : 2);
+    const int left = acco ? 28 : 4;
+    const int top = cust ? 22 : 4;
+    p.setPen(outline);
+    p.drawRect(left, top, 223 - left, 91 - top);
+    if (acco) {
+        p.drawRect(4, top, 22, 91 - top);
+        p.setPen(inner);
+        p.drawLine(15, top, 15, 91);
+    }
+    if (cust) {
+        p.setPen(outline);
+        p.drawRect(left, 4, 223 - left, 16);
+    }
+    p.setPen(inner);
+    for (int y = top + 12; y < 91; y += 12)
+        p.drawLine(left, y, left + (listKind ? 200 - left : 90), y);
+    p.setPen(outline);
+    p.drawLine(left + 90, top, left + 90, 91);
+    if (zone) p.drawLine(left + 14, top, left + 14, 91);
+    return pm;
+}
+
+// The change-registration sheet: a page with its table of changes.
+QPixmap optionsLRPicture()
+{
+    QPixmap pm(50, 54);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawRect(2, 2, 44, 48);
+    for (int y = 10; y < 44; y += 5)
+        p.drawLine(4, y, 44, y);
+    p.drawText(QRect(2, 40, 44, 10), Qt::AlignCenter, QStringLiteral("ЛР"));
+    return pm;
+}
+
+// A part, the icon of a mapped title field.
+QPixmap optionsPartIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(40, 40, 120));
+    p.setBrush(QColor(150, 170, 230));
+    p.drawRect(2, 4, 11, 9);
+    p.drawLine(2, 4, 5, 1);
+    p.drawLine(13, 4, 15, 1);
+    p.drawLine(5, 1, 15, 1);
+    return pm;
+}
+
+// A letter drawn for a picture box or a picture check box.
+QPixmap optionsLetterPicture(const QString& text, bool italic, int w = 18, int h = 14)
+{
+    QPixmap pm(w, h);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QFont f = QApplication::font();
+    f.setItalic(italic);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text);
+    return pm;
+}
+
+// The three looks of the CAD toolbar.
+QPixmap optionsToolbarPicture(int look)
+{
+    QPixmap pm(196, 30);
+    pm.fill(QColor(236, 236, 236));
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    for (int i = 0; i < 4; ++i) {
+        const int x = 4 + i * (look == 0 ? 48 : 24);
+        p.setBrush(QColor(120, 150, 210));
+        p.drawRect(x, 7, 14, 14);
+        if (look == 0) p.drawText(QRect(x + 16, 4, 30, 20), Qt::AlignVCenter, QStringLiteral("Аб"));
+        if (look == 2) p.drawText(QRect(x + 15, 4, 8, 20), Qt::AlignVCenter, QStringLiteral("▾"));
+    }
+    return pm;
+}
+
+const QStringList& optionsLineWeights()
+{
+    static const QStringList w = {optionsUtf8("Тончайшие"), optionsUtf8("Тонкие"),
+                                  optionsUtf8("Средние"), optionsUtf8("Толстые")};
+    return w;
+}
+
+QStringList optionsNumbers(int from, int to)
+{
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << QString::number(i);
+    return out;
+}
+
+// The stored parameter-name keys by kind, with their defaults.
+struct OptionsAttrKind {
+    const char* caption;
+    const char* key;
+    const char* defaultText;
+};
+constexpr OptionsAttrKind kOptionsAttrKinds[5] = {
+    {"длины", "AttrNamesForLength", "L,PL,G_L"}, {"ширины", "AttrNamesForWidth", "Width"},
+    {"высоты", "AttrNamesForHeight", "Height"},  {"площади", "AttrNamesForArea", "Area"},
+    {"объема", "AttrNamesForVolume", "Volume"},
+};
+
+} // namespace
 
 frmOptions::frmOptions() : velto::Form(QStringLiteral("frmOptions"))
 {
-    velto::BuildNotAvailableDialog(*this, notAvailableText(), lblInfo, cmdClose);
-    connect(cmdClose, &QPushButton::clicked, this, &frmOptions::cmdClose_Click);
+    buildControls();
 }
 
-QString frmOptions::notAvailableText()
+QCheckBox* frmOptions::box(int index) const
 {
-    return QStringLiteral("Окно параметров пока не доступно.");
+    return m_controls.as<QCheckBox>(QStringLiteral("chkBox"), index);
+}
+
+bool frmOptions::adminUser() const
+{
+    return velto::IsAdminUser(ctx().AdminList, ctx().UserName);
+}
+
+void frmOptions::buildControls()
+{
+    auto* client = new QWidget;
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    client->setFixedSize(velto::TwipsToPixels(op::kOptionsClientWidth),
+                         velto::TwipsToPixels(op::kOptionsClientHeight));
+
+    // The tab strip lies under the pages, its frame around them.
+    auto* strip = new QFrame(client);
+    strip->setObjectName(QStringLiteral("tsOptionsFrame"));
+    strip->setFrameShape(QFrame::StyledPanel);
+    wid::PlaceTwips(strip, op::kTabStripPlace.left, op::kTabStripPlace.top + 330,
+                    op::kTabStripPlace.width, op::kTabStripPlace.height - 330);
+    tsOptions = new wid::TabStrip(client);
+    tsOptions->setObjectName(QStringLiteral("tsOptions"));
+    tsOptions->setDrawBase(false);
+    wid::PlaceTwips(tsOptions, op::kTabStripPlace.left, op::kTabStripPlace.top,
+                    op::kTabStripPlace.width, 345);
+    for (size_t i = 0; i < op::OptionsTabs().size(); ++i) {
+        const op::OptionsTab& t = op::OptionsTabs()[i];
+        const int index = tsOptions->addTabItem(t.caption, QString(), t.key);
+        tsOptions->setTabToolTip(index - 1, t.toolTip);
+    }
+
+    m_controls = wid::BuildControls(client, op::OptionsLayout());
+    const wid::Controls& c = m_controls;
+
+    lstStan = new wid::ListView(c.as<QGroupBox>(QStringLiteral("frmStan"), 0));
+    lstStan->setObjectName(QStringLiteral("lstStan"));
+    lstStan->setCheckboxes(true);
+    lstStan->addColumn({QString(), QString(), QString(), 2600});
+    lstStan->setHeaderHidden(true);
+    wid::PlaceTwips(lstStan, op::kStanListPlace.left, op::kStanListPlace.top,
+                    op::kStanListPlace.width, op::kStanListPlace.height);
+    txtPageApprNote = new wid::TextBox(true, c.as<QGroupBox>(QStringLiteral("frmNote")));
+    txtPageApprNote->setObjectName(QStringLiteral("txtPageApprNote"));
+    wid::PlaceTwips(txtPageApprNote, op::kApprNotePlace.left, op::kApprNotePlace.top,
+                    op::kApprNotePlace.width, op::kApprNotePlace.height);
+
+    imlOptions = new wid::ImageList(this);
+    imlOptions->setObjectName(QStringLiteral("imlOptions"));
+    for (const QString& key : op::PreviewImageKeys())
+        imlOptions->add(key, key == QLatin1String("LR") ? optionsLRPicture()
+                                                        : optionsPreviewPicture(key));
+    imlSmall = new wid::ImageList(this);
+    imlSmall->add(QStringLiteral("part_pe"), optionsPartIcon());
+
+    cmdApply = c.as<QPushButton>(QStringLiteral("cmdApply"));
+    cmdOK = c.as<QPushButton>(QStringLiteral("cmdOK"));
+    cmdCancel = c.as<QPushButton>(QStringLiteral("cmdCancel"));
+
+    // Pictures where the pages show pictures instead of captions.
+    box(25)->setIcon(optionsLetterPicture(QStringLiteral("К"), true));
+    const char* groups[3] = {"С", "П", "М"};
+    const int groupBoxes[3] = {5, 9, 10};
+    for (int i = 0; i < 3; ++i)
+        box(groupBoxes[i])->setIcon(optionsLetterPicture(optionsUtf8(groups[i]), false));
+    for (int i = 0; i < 3; ++i) {
+        auto* b = c.as<QPushButton>(QStringLiteral("cmdViewOfVeltoBar"), i);
+        b->setIcon(optionsToolbarPicture(i));
+        b->setIconSize(QSize(196, 30));
+    }
+    const char* sections[9] = {"Д", "К", "С", "Д", "С", "П", "М", "К", "П"};
+    for (int j = 0; j < 9; ++j)
+        c.as<wid::PictureBox>(QStringLiteral("imgEmptyRows"), j)
+            ->setPicture(optionsLetterPicture(optionsUtf8(sections[j]), false));
+    for (int i = 0; i < 7; ++i)
+        c.as<wid::PictureBox>(QStringLiteral("imgItems"), i)
+            ->setPicture(optionsLetterPicture(optionsUtf8(sections[i + 1]), false));
+    c.as<wid::PictureBox>(QStringLiteral("imgSpace"))
+        ->setPicture(optionsLetterPicture(QStringLiteral("L = 10"), false, 40, 14));
+    c.as<wid::PictureBox>(QStringLiteral("Image1"))
+        ->setPicture(optionsLetterPicture(QStringLiteral("▭"), false, 40, 40));
+    for (const char* name : {"lblObozNaimFrom", "lblRows", "lblPozi", "Label4"})
+        for (QLabel* l : client->findChildren<QLabel*>())
+            if (l->objectName().startsWith(QLatin1String(name))) l->setWordWrap(true);
+    box(0)->hide();
+    // The labels whose access key moves to a control.
+    const std::vector<std::pair<QString, QWidget*>> buddies = {
+        {QStringLiteral("lblPozi(3)"), c.widget(QStringLiteral("optVarSp"), 0)},
+        {QStringLiteral("lblPozi(0)"), c.widget(QStringLiteral("txtFirstItem"))},
+        {QStringLiteral("lblPozi(1)"), c.widget(QStringLiteral("txtItemStep"), 1)},
+        {QStringLiteral("lblPozi(2)"), c.widget(QStringLiteral("txtItemReserve"), 0)},
+        {QStringLiteral("lblRows(0)"), c.widget(QStringLiteral("txtEmptyRowsRec"), 0)},
+        {QStringLiteral("lblRows(1)"), c.widget(QStringLiteral("txtEmptyRowsSect"), 0)},
+        {QStringLiteral("lblRows(2)"), c.widget(QStringLiteral("txtEmptyRowsSect"), 8)},
+        {QStringLiteral("lblSym(0)"), c.widget(QStringLiteral("txtSym"), 0)},
+        {QStringLiteral("lblSym(1)"), c.widget(QStringLiteral("txtSym"), 1)},
+        {QStringLiteral("Label2"), c.widget(QStringLiteral("cboMassBCH"))},
+        {QStringLiteral("Label3"), txtPageApprNote->editor()},
+        {QStringLiteral("Label5"), c.widget(QStringLiteral("cboAttrToNaim"))},
+        {QStringLiteral("Label4"), c.widget(QStringLiteral("cboToPnum"))},
+        {QStringLiteral("lblObozNaimFrom"), c.widget(QStringLiteral("cboObozNaimFrom"))},
+        {QStringLiteral("lblAttrNames"), c.widget(QStringLiteral("cboAttrNamesFor"))},
+        {QStringLiteral("lblViewOfHemb"), c.widget(QStringLiteral("cmdViewOfVeltoBar"), 0)},
+        {QStringLiteral("lblPartsListTitle(0)"), c.widget(QStringLiteral("txtPartsListTitle"), 0)},
+        {QStringLiteral("lblPartsListTitle(1)"), c.widget(QStringLiteral("txtPartsListTitle"), 1)},
+        {QStringLiteral("lblPartsListTitle(2)"), c.widget(QStringLiteral("txtPartsListTitle"), 2)},
+    };
+    for (const auto& [label, buddy] : buddies)
+        c.as<QLabel>(label)->setBuddy(buddy);
+
+    // Lists.
+    auto* lvFrequentMate = c.as<wid::ListView>(QStringLiteral("lvFrequentMate"));
+    lvFrequentMate->setCheckboxes(true);
+    lvFrequentMate->addColumn({QString(), QString(), QString(), 5000});
+    lvFrequentMate->setHeaderHidden(true);
+    auto* lvTitle = c.as<wid::ListView>(QStringLiteral("lvTitle"));
+    lvTitle->setCheckboxes(true);
+    lvTitle->addColumn({QString(), optionsUtf8("Графа ОН"), QString(), 5000});
+    auto* lvParam = c.as<wid::ListView>(QStringLiteral("lvParam"));
+    lvParam->setSmallIcons(imlSmall);
+    lvParam->addColumn({QString(), optionsUtf8("Имя параметра"), QString(), 2200});
+    lvParam->addColumn({QString(), optionsUtf8("Графа ОН"), QString(), 2900});
+
+    // Handlers.
+    connect(tsOptions, &wid::TabStrip::tabClick, this, [this] { tsOptions_Click(); });
+    for (int i = 0; i < op::kBoxCount; ++i)
+        connect(box(i), &QCheckBox::stateChanged, this, [this, i] { chkBox_Click(i); });
+    // The options of an array keep one choice.
+    for (const auto& [name, count] :
+         std::vector<std::pair<const char*, int>>{{"optLangSp", 2},
+                                                  {"optVarSp", 2},
+                                                  {"optObozSortBy", 3},
+                                                  {"optStanSortBy", 2},
+                                                  {"optPrchSortBy", 2},
+                                                  {"optSym", 2},
+                                                  {"optShowScaleIf", 2},
+                                                  {"optStartSpecWin", 2},
+                                                  {"optFormatLBH", 2},
+                                                  {"optFrequent", 3},
+                                                  {"optViewPieces", 2},
+                                                  {"optFindNewVer", 2}})
+        for (int i = 0; i < count; ++i) {
+            const QString n = QString::fromLatin1(name);
+            connect(c.as<QRadioButton>(n, i), &QRadioButton::clicked, this,
+                    [this, n, count = count, i] {
+                        optionsSelect(m_controls, n.toLatin1().constData(), count, i);
+                    });
+        }
+    for (int i = 0; i < 3; ++i)
+        connect(c.as<QRadioButton>(QStringLiteral("optFrequent"), i), &QRadioButton::clicked, this,
+                [this, i] { optFrequent_Click(i); });
+    connect(lvFrequentMate, &wid::ListView::listItemCheck, this,
+            [this](wid::ListItem* item) { lvFrequentMate_ItemCheck(item->index()); });
+    connect(c.as<QLineEdit>(QStringLiteral("txtLogoPath")), &QLineEdit::textChanged, this,
+            [this] { txtLogoPath_Change(); });
+    connect(c.as<QComboBox>(QStringLiteral("cboAttrNamesFor")),
+            QOverload<int>::of(&QComboBox::activated), this, [this] { cboAttrNamesFor_Click(); });
+    connect(c.as<QLineEdit>(QStringLiteral("txtFirstItem")), &QLineEdit::textChanged, this,
+            [this] { txtFirstItem_Change(); });
+    const std::vector<std::pair<const char*, void (frmOptions::*)(int)>> rowBoxes = {
+        {"txtItemStep", &frmOptions::txtItemStep_Change},
+        {"txtItemReserve", &frmOptions::txtItemReserve_Change},
+        {"txtEmptyRowsRec", &frmOptions::txtEmptyRowsRec_Change},
+        {"txtEmptyRowsSect", &frmOptions::txtEmptyRowsSect_Change},
+    };
+    for (const auto& [name, handler] : rowBoxes) {
+        const int count =
+            QString::fromLatin1(name) == QLatin1String("txtItemStep") ||
+                    QString::fromLatin1(name) == QLatin1String("txtItemReserve")
+                ? 6
+                : (QString::fromLatin1(name) == QLatin1String("txtEmptyRowsRec") ? 8 : 9);
+        for (int i = 0; i < count; ++i)
+            connect(c.as<QLineEdit>(QString::fromLatin1(name), i), &QLineEdit::textChanged, this,
+                    [this, handler = handler, i] { (this->*handler)(i); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        connect(c.as<QRadioButton>(QStringLiteral("optVarSp"), i), &QRadioButton::clicked, this,
+                [this, i] { optVarSp_Click(i); });
+        connect(c.as<QRadioButton>(QStringLiteral("optLangSp"), i), &QRadioButton::clicked, this,
+                [this, i] { optLangSp_Click(i); });
+    }
+    const std::vector<std::pair<const char*, void (frmOptions::*)()>> combos = {
+        {"cboLinesIntWeight", &frmOptions::cboLinesIntWeight_Click},
+        {"cboLinesExtWeight", &frmOptions::cboLinesExtWeight_Click},
+        {"cboFonts", &frmOptions::cboFonts_Click},
+        {"cboProjIndexName", &frmOptions::cboProjIndexName_Click},
+        {"cboLRSheets", &frmOptions::cboLRSheets_Click},
+        {"cboFirstPageNumber", &frmOptions::cboFirstPageNumber_Click},
+    };
+    for (const auto& [name, handler] : combos)
+        connect(c.as<QComboBox>(QString::fromLatin1(name)),
+                QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                [this, handler = handler] { (this->*handler)(); });
+    connect(c.as<QLineEdit>(QStringLiteral("txtAdmins")), &QLineEdit::textChanged, this,
+            [this] { txtAdmins_Change(); });
+    connect(c.as<QPushButton>(QStringLiteral("cmdLogoPath")), &QPushButton::clicked, this,
+            &frmOptions::cmdLogoPath_Click);
+    connect(c.as<QComboBox>(QStringLiteral("cboIzml")),
+            QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { cboIzml_Click(); });
+    connect(c.as<QComboBox>(QStringLiteral("cboMassBCH")),
+            QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this] { cboMassBCH_Click(); });
+    for (int i = 0; i < 3; ++i)
+        connect(c.as<QRadioButton>(QStringLiteral("optObozSortBy"), i), &QRadioButton::clicked,
+                this, [this, i] { optObozSortBy_Click(i); });
+    for (int i = 0; i < 2; ++i) {
+        connect(c.as<QRadioButton>(QStringLiteral("optStanSortBy"), i), &QRadioButton::clicked,
+                this, [this, i] { optStanSortBy_Click(i); });
+        connect(c.as<QRadioButton>(QStringLiteral("optPrchSortBy"), i), &QRadioButton::clicked,
+                this, [this, i] { optPrchSortBy_Click(i); });
+    }
+    connect(lstStan, &wid::ListView::listItemCheck, this,
+            [this](wid::ListItem* item) { lstStan_ItemCheck(item->index()); });
+    connect(txtPageApprNote, &wid::TextBox::Change, this, [this] { txtPageApprNote_Change(); });
+    connect(c.as<QLineEdit>(QStringLiteral("txtDocsForWiring")), &QLineEdit::textChanged, this,
+            [this] { txtDocsForWiring_Change(); });
+    for (int i = 0; i < 3; ++i) {
+        auto* look = c.as<QPushButton>(QStringLiteral("cmdViewOfVeltoBar"), i);
+        look->setCursor(Qt::PointingHandCursor);
+        connect(look, &QPushButton::clicked, this, [this, i] { cmdViewOfVeltoBar_Click(i); });
+        auto* title = c.as<QLineEdit>(QStringLiteral("txtPartsListTitle"), i);
+        connect(title, &QLineEdit::textChanged, this, [this, i] { txtPartsListTitle_Change(i); });
+        // Leaving a title box drops its surrounding blanks.
+        connect(title, &QLineEdit::editingFinished, title,
+                [title] { title->setText(title->text().trimmed()); });
+    }
+    connect(c.as<QCheckBox>(QStringLiteral("chkPartsListTitleDef")), &QCheckBox::clicked, this,
+            [this] { chkPartsListTitleDef_Click(); });
+    connect(c.as<QLineEdit>(QStringLiteral("txtAttrNames")), &QLineEdit::textChanged, this,
+            [this] { txtAttrNames_Change(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(c.as<QRadioButton>(QStringLiteral("optSym"), i), &QRadioButton::clicked, this,
+                [this, i] { optSym_Click(i); });
+        connect(c.as<QLineEdit>(QStringLiteral("txtSym"), i), &QLineEdit::textChanged, this,
+                [this, i] { txtSym_Change(i); });
+    }
+    for (QLineEdit* e : client->findChildren<QLineEdit*>()) {
+        const QString n = e->objectName();
+        for (const char* prefix :
+             {"txtFirstItem", "txtItemStep(", "txtItemReserve(", "txtEmptyRowsRec(",
+              "txtEmptyRowsSect(", "txtSym(", "txtPartsListTitle("})
+            if (n.startsWith(QLatin1String(prefix))) e->installEventFilter(this);
+    }
+    lvParam->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    connect(
+        lvParam, &QTreeWidget::itemChanged, this, [this, lvParam](QTreeWidgetItem* it, int col) {
+            if (col != 0 || m_state.loading()) return;
+            auto* item = static_cast<wid::ListItem*>(it);
+            const int row = item->index() - 1;
+            const QString before = m_state.titleMap()[size_t(row)][velto::Settings::ModelParamName];
+            if (item->text() == before) return;
+            lvParam->setSelectedItem(item);
+            bool cancel = false;
+            lvParam_AfterLabelEdit(cancel, item->text());
+            if (cancel) {
+                const op::LoadGuard guard(m_state);
+                item->setText(before);
+            }
+        });
+    const std::vector<std::pair<const char*, void (frmOptions::*)()>> choiceCombos = {
+        {"cboViewNameLang", &frmOptions::cboViewNameLang_Click},
+        {"cboObozNaimFrom", &frmOptions::cboObozNaimFrom_Click},
+        {"cboToPnum", &frmOptions::cboToPnum_Click},
+        {"cboAttrToNaim", &frmOptions::cboAttrToNaim_Click},
+    };
+    for (const auto& [name, handler] : choiceCombos)
+        connect(c.as<QComboBox>(QString::fromLatin1(name)),
+                QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                [this, handler = handler] { (this->*handler)(); });
+    const std::vector<std::pair<const char*, void (frmOptions::*)(int)>> choiceOptions = {
+        {"optShowScaleIf", &frmOptions::optShowScaleIf_Click},
+        {"optStartSpecWin", &frmOptions::optStartSpecWin_Click},
+        {"optFormatLBH", &frmOptions::optFormatLBH_Click},
+    };
+    for (const auto& [name, handler] : choiceOptions)
+        for (int i = 0; i < 2; ++i)
+            connect(c.as<QRadioButton>(QString::fromLatin1(name), i), &QRadioButton::clicked, this,
+                    [this, handler = handler, i] { (this->*handler)(i); });
+    connect(c.as<QPushButton>(QStringLiteral("cmdFramesUpdateAI")), &QPushButton::clicked, this,
+            &frmOptions::cmdFramesUpdateAI_Click);
+    connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
 }
 
 void frmOptions::ShowFor(QWidget* owner)
@@ -24,12 +508,1100 @@ void frmOptions::ShowFor(QWidget* owner)
     if (made && dialog->isLoaded()) dialog->Unload();
 }
 
+// ---- Opening ------------------------------------------------------------------------------------
+
 void frmOptions::Form_Load()
 {
-    setWindowTitle(velto::ProgramTitle() + QStringLiteral(" Параметры"));
+    const op::LoadGuard guard(m_state);
+    setWindowTitle(velto::FormCaption(QStringLiteral("Параметры")));
+    // Pages of the hosts this build never has stay hidden; the page "&ОН" is always shown.
+    for (int i = 0; i < 8; ++i)
+        if (i != 1)
+            m_controls.as<QGroupBox>(QStringLiteral("fraOptions"), i)
+                ->setVisible(op::OptionsTabs()[size_t(i)].shown);
+    control<QWidget>(QStringLiteral("lvTitle"))->hide();
+    control<QWidget>(QStringLiteral("lblTitle"))->hide();
+
+    fillDesignPage();
+    fillTitlePage();
+    fillSpecPage();
+    fillCadPages();
+    fillTitleLists();
+
+    const QString stored = ctx()
+                               .settingsStore
+                               ->read(ctx().ExeName, QStringLiteral("Settings"),
+                                      QStringLiteral("LastTabOptionsSelecteted"))
+                               .value_or(QStringLiteral("1"));
+    tsOptions->selectTab(op::LastTabFromStored(stored));
+    ApplyEnabled();
 }
 
-void frmOptions::cmdClose_Click()
+void frmOptions::fillDesignPage()
 {
+    const velto::Settings& s = *ctx().settings;
+    const wid::Controls& c = m_controls;
+    const bool open = !s.SiteProfile;
+    // 1, 2.
+    box(4)->setChecked(s.AddLR);
+    auto* picLR = c.as<wid::PictureBox>(QStringLiteral("picLR"));
+    if (s.AddLR)
+        picLR->setPicture(imlOptions->picture(QStringLiteral("LR")));
+    else
+        picLR->clearPicture();
+    const bool sheets = op::SheetCountEnabled(s.AddLR, s.SiteProfile, adminUser());
+    auto* cboLRSheets = c.as<QComboBox>(QStringLiteral("cboLRSheets"));
+    c.widget(QStringLiteral("lblLRSheets"))->setEnabled(sheets);
+    cboLRSheets->setEnabled(sheets);
+    optionsBackColor(cboLRSheets, s.AddLR);
+    // 3.
+    box(21)->setEnabled(s.AddLR);
+    box(21)->setChecked(s.LinedLR && s.AddLR);
+    box(20)->setChecked(s.AccountFields);
+    box(1)->setChecked(s.CustomFields);
+    // 4, 5.
+    auto* cboFonts = c.as<QComboBox>(QStringLiteral("cboFonts"));
+    cboFonts->clear();
+    cboFonts->addItems(op::FontChoices(sys::InstalledFontFamilies()));
+    cboFonts->setCurrentIndex(cboFonts->findText(s.ExcelFontName, Qt::MatchExactly));
+    cboFonts->setEditText(s.ExcelFontName);
+    if (cboFonts->currentIndex() >= 0) cboFonts_Click();
+    cboFonts->setEnabled(open);
+    box(25)->setChecked(s.FontItalic);
+    QFont italic = box(25)->font();
+    italic.setItalic(s.FontItalic);
+    box(25)->setFont(italic);
+    box(25)->setEnabled(open);
+    auto* lblFontName = c.as<QLabel>(QStringLiteral("lblFontName"));
+    QFont fontName = lblFontName->font();
+    fontName.setItalic(s.FontItalic);
+    lblFontName->setFont(fontName);
+    lblFontName->setEnabled(open);
+    // 6.
+    box(12)->setChecked(s.ReplaceXOnMultiplicationSign);
+    box(12)->setEnabled(open);
+    box(6)->hide();
+    box(6)->setChecked(s.New10LitInd);
+    // 7.
+    for (const char* w : {"LinesExtWeight", "LinesIntWeight"}) {
+        const QString name = QString::fromLatin1(w);
+        const QString& value =
+            name == QLatin1String("LinesExtWeight") ? s.LinesExtWeight : s.LinesIntWeight;
+        auto* combo = c.as<QComboBox>(QStringLiteral("cbo") + name);
+        optionsFillList(combo, optionsLineWeights(), op::ListIndexOf(value, 4));
+        combo->setEnabled(open);
+        c.widget(QStringLiteral("lbl") + name)->setEnabled(open);
+    }
+    // 8.
+    c.widget(QStringLiteral("lblProjIndexName"))->setEnabled(open);
+    auto* cboProj = c.as<QComboBox>(QStringLiteral("cboProjIndexName"));
+    cboProj->clear();
+    cboProj->addItems({optionsUtf8("Код"), optionsUtf8("Шифр")});
+    cboProj->setCurrentIndex(cboProj->findText(s.ProjIndexName, Qt::MatchExactly));
+    cboProj->setEnabled(open);
+    // 9, 10.
+    optionsFillList(cboLRSheets, optionsNumbers(0, 8),
+                    op::ListIndexOf(QString::number(s.AddLRIfSheetsCountGreateThan), 9));
+    optionsFillList(c.as<QComboBox>(QStringLiteral("cboFirstPageNumber")), optionsNumbers(1, 9),
+                    op::ListIndexOf(s.FirstPageNumber, 9, 1));
+    // 11.
+    optionsSelect(c, "optLangSp", 2, op::ListIndexOf(s.LanguageSpec, 2));
+    c.widget(QStringLiteral("optLangSp(1)"))->setEnabled(open);
+    c.widget(QStringLiteral("fraLang"))->setVisible(open);
+    // The administrators as they are now; editing them is for administrators.
+    auto* txtAdmins = c.as<QLineEdit>(QStringLiteral("txtAdmins"));
+    txtAdmins->setText(op::AdminsShown(ctx().AdminList));
+    txtAdmins->setEnabled(ctx().IsAdmin);
+    c.widget(QStringLiteral("lblAdmins"))->setEnabled(ctx().IsAdmin);
+}
+
+void frmOptions::fillTitlePage()
+{
+    const velto::Settings& s = *ctx().settings;
+    const wid::Controls& c = m_controls;
+    // 1.
+    auto* cboIzml = c.as<QComboBox>(QStringLiteral("cboIzml"));
+    optionsFillList(cboIzml,
+                    {optionsUtf8("\"Все\" на заглавном листе"),
+                     optionsUtf8("\"Зам.\" на всех листах"),
+                     optionsUtf8("\"—\" на заглавном листе")},
+                    s.IzmlValue == optionsUtf8("Все") ? 0 : 1);
+    cboIzml->setToolTip(cboIzml->currentText());
+    cboIzml->setEnabled(!s.SiteProfile);
+    // 2, 3, 4.
+    c.widget(QStringLiteral("frmMass"))->setEnabled(true);
+    box(16)->setEnabled(true);
+    box(16)->setChecked(s.OnlyKg);
+    box(18)->setEnabled(false);
+    box(18)->setText(optionsUtf8("< 100 мг — мг\n>= 100 мг — г\n>= 100 г — кг\n>= 100 кг — т"));
+    auto* figures = c.as<QComboBox>(QStringLiteral("cboSignificantFigures"));
+    figures->setEnabled(false);
+    optionsBackColor(figures, false);
+    optionsFillList(figures, optionsNumbers(1, 4), 1);
+    // 5, 6.
+    c.widget(QStringLiteral("picLogo"))->show();
+    box(27)->setChecked(s.LogoAdd);
+    auto* txtLogoPath = c.as<QLineEdit>(QStringLiteral("txtLogoPath"));
+    txtLogoPath->setText(s.LogoPath);
+    txtLogoPath->setEnabled(s.LogoAdd);
+    optionsBackColor(txtLogoPath, s.LogoAdd);
+    if (s.LogoAdd)
+        txtLogoPath_Change();
+    else
+        c.as<wid::PictureBox>(QStringLiteral("imgLogo"))->clearPicture();
+    c.widget(QStringLiteral("cmdLogoPath"))->setEnabled(s.LogoAdd);
+    // 7.
+    box(26)->setChecked(s.PrimaryUsedFromObozDoc);
+    // 8.
+    if (const auto& db = ctx().DesiDocDB) {
+        m_allMates = db->ExtractFromField(QStringLiteral("MATES"), QStringLiteral("MATE"),
+                                          QStringLiteral("MATE"));
+        m_frequentMates =
+            db->ExtractFrequent(QStringLiteral("MATES"), QStringLiteral("MATE"), true, QString());
+    }
+    optFrequent_Click(0);
+    FrequentMatesCount();
+}
+
+void frmOptions::fillSpecPage()
+{
+    const velto::Settings& s = *ctx().settings;
+    const wid::Controls& c = m_controls;
+    auto text = [&c](const char* name, int index) {
+        return c.as<QLineEdit>(QString::fromLatin1(name), index);
+    };
+    // 1.
+    const std::optional<int> variant = op::ListIndexOf(s.VariantSpec, 2);
+    optionsSelect(c, "optVarSp", 2, variant);
+    if (variant) optVarSp_Click(*variant);
+    box(19)->setChecked(s.CarryOfRecords);
+    box(11)->setChecked(s.PedaWithNewPage);
+    box(11)->setEnabled(c.as<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
+    box(8)->setChecked(s.ObozRecognition);
+    // 2.
+    c.as<QLineEdit>(QStringLiteral("txtFirstItem"))->setText(QString::number(s.FirstItem));
+    for (int i = 0; i < 6; ++i)
+        text("txtItemReserve", i)
+            ->setText(QString::number(s.ItemsReserveBeteenSections[size_t(i)]));
+    for (int i = 0; i < 6; ++i)
+        text("txtItemStep", i)->setText(QString::number(s.ItemsStepBeteenRecords[size_t(i)]));
+    text("txtItemStep", 0)->setEnabled(false);
+    optionsBackColor(text("txtItemStep", 0), false);
+    // 3.
+    for (int j : {0, 2, 3, 4, 5, 6})
+        text("txtEmptyRowsRec", j)->setText(QString::number(s.EmptyRowsBeteenRecords[size_t(j)]));
+    for (int j : {0, 2, 3, 4, 5, 6, 8})
+        text("txtEmptyRowsSect", j)->setText(QString::number(s.EmptyRowsBeteenSections[size_t(j)]));
+    for (const char* name : {"txtEmptyRowsRec", "txtEmptyRowsSect"}) {
+        text(name, 1)->setEnabled(false);
+        optionsBackColor(text(name, 1), false);
+    }
+    // 4.
+    box(24)->setChecked(s.Exec552D);
+    box(3)->setChecked(s.MarkSymbols);
+    TextBoxOrigBorrColor(s.MarkSymbols);
+    optionsSelect(c, "optSym", 2, op::ListIndexOf(s.MarkSymbolsType, 2));
+    SymbolTextsFill(s.MarkSymbolsType);
+    // 5.
+    box(13)->setChecked(s.LenOnlyMetr);
+    box(23)->setEnabled(!s.SiteProfile);
+    box(23)->setChecked(s.RaisUnderHead);
+    // 6.
+    optionsFillList(
+        c.as<QComboBox>(QStringLiteral("cboMassBCH")),
+        {optionsUtf8("Ничего"), optionsUtf8("Массу одной дет."), optionsUtf8("Массу всех дет.")},
+        op::ListIndexOf(s.MassForDetaLessDrawing, 3));
+    // 7.
+    const auto& db = ctx().DesiDocDB;
+    txtPageApprNote->setText(
+        db ? db->StringWithBreak2(s.PageApprovalNote, QStringLiteral("SP_PRMA"))
+           : s.PageApprovalNote);
+    c.as<QLineEdit>(QStringLiteral("txtDocsForWiring"))
+        ->setText(op::WiringCodesShown(s.DocsForWiring));
+    // 8.
+    box(5)->setChecked(s.GroupStan);
+    box(9)->setChecked(s.GroupPrch);
+    box(10)->setChecked(s.GroupMate);
+    // 9.
+    const QStringList prefixes = velto::kBuiltInStandards.split(QLatin1Char(','));
+    const QList<bool> checked = op::StandardsChecked(prefixes, s.Standards);
+    lstStan->clearItems();
+    for (int i = 0; i < prefixes.size(); ++i)
+        lstStan->addItem(prefixes[i])->setChecked(checked[i]);
+    lstStan->setSelectedItem(lstStan->item(1));
+    // 10.
+    optionsSelect(c, "optObozSortBy", 3, op::ListIndexOf(s.ObozSortBy, 3));
+    optionsSelect(c, "optStanSortBy", 2, op::ListIndexOf(s.StanSortBy, 2));
+    optionsSelect(c, "optPrchSortBy", 2, op::ListIndexOf(s.PrchSortBy, 2));
+}
+
+void frmOptions::fillCadPages()
+{
+    const velto::Settings& s = *ctx().settings;
+    const wid::Controls& c = m_controls;
+    // 2.
+    optionsFillList(c.as<QComboBox>(QStringLiteral("cboObozNaimFrom")),
+                    {optionsUtf8("Part Number модели"),
+                     optionsUtf8("Обозначение из Part Number, наименование из Description"),
+                     optionsUtf8("Пользовательские параметры модели"),
+                     optionsUtf8("Имя файла модели")},
+                    op::ListIndexOf(s.ObozNaimFrom, 4));
+    optionsFillList(c.as<QComboBox>(QStringLiteral("cboToPnum")),
+                    {optionsUtf8("Не изменять"),
+                     optionsUtf8("Заменять только на обозначение изделия"),
+                     optionsUtf8("Заменять на обозначение и наименование"), optionsUtf8("Очищать")},
+                    op::ListIndexOf(s.ObozNaimToPartNumber, 4));
+    optionsFillList(c.as<QComboBox>(QStringLiteral("cboAttrToNaim")),
+                    {QStringLiteral("Part Number"), QStringLiteral("Part Number + Description"),
+                     QStringLiteral("Description")},
+                    op::ListIndexOf(s.AttrToNaim, 3));
+    // 3.
+    const QString titles[3] = {s.PartsListTitleForItem, s.PartsListTitleForPartNumber,
+                               s.PartsListTitleForDescription};
+    for (int i = 0; i < 3; ++i)
+        c.as<QLineEdit>(QStringLiteral("txtPartsListTitle"), i)->setText(titles[i]);
+    c.as<QCheckBox>(QStringLiteral("chkPartsListTitleDef"))
+        ->setChecked(op::PartsListTitlesAreDefault(titles[0], titles[1], titles[2]));
+    chkPartsListTitleDef_Click();
+    // 4.
+    for (int b : {14, 15})
+        box(b)->setCheckState(Qt::CheckState(
+            op::BoxValueFor(s, *op::BoxSettingOf(b)) == 2
+                ? Qt::PartiallyChecked
+                : (op::BoxValueFor(s, *op::BoxSettingOf(b)) == 1 ? Qt::Checked : Qt::Unchecked)));
+    // 5.
+    const bool geometry = s.ViewDetaGeom.toInt() != 0;
+    optionsSelect(c, "optFormatLBH", 2, op::ListIndexOf(s.FormatLBH, 2));
+    auto* lbh0 = c.as<QRadioButton>(QStringLiteral("optFormatLBH"), 0);
+    auto* lbh1 = c.as<QRadioButton>(QStringLiteral("optFormatLBH"), 1);
+    lbh0->setText(QStringLiteral("L X\nB X\nH"));
+    lbh1->setText(op::FormatLBHCaption(s.LBHSpaces.toInt() != 0));
+    lbh0->setEnabled(geometry);
+    lbh1->setEnabled(geometry);
+    const bool spaces = lbh1->isEnabled() && lbh1->isChecked();
+    box(17)->setEnabled(spaces);
+    c.widget(QStringLiteral("imgSpace"))->setEnabled(spaces);
+    box(17)->setChecked(s.LBHSpaces.toInt() != 0);
+    // 6.
+    optionsFillList(c.as<QComboBox>(QStringLiteral("cboViewNameLang")),
+                    {optionsUtf8("Руссский"), optionsUtf8("Латинский")},
+                    op::ListIndexOf(s.ViewNameLanguage, 2));
+    cboViewNameLang_Click();
+    optionsSelect(c, "optShowScaleIf", 2, op::ListIndexOf(s.ShowViewScaleIf, 2));
+    optionsSelect(c, "optStartSpecWin", 2, op::ListIndexOf(s.StatrtSpecWindow, 2));
+    // 7.
+    auto* kinds = c.as<QComboBox>(QStringLiteral("cboAttrNamesFor"));
+    kinds->clear();
+    for (const OptionsAttrKind& k : kOptionsAttrKinds)
+        kinds->addItem(optionsUtf8(k.caption));
+    kinds->setCurrentIndex(0);
+    cboAttrNamesFor_Click();
+    // 8.
+    m_toolbarLook = ctx()
+                        .settingsStore
+                        ->read(QStringLiteral("Velto"), QStringLiteral("Settings"),
+                               QStringLiteral("ViewOfVeltoBar"))
+                        .value_or(QStringLiteral("0"));
+    c.as<QLabel>(QStringLiteral("lblToolTipText"))->setText(op::ToolbarLookCaption(m_toolbarLook));
+    const int shown = op::ToolbarLookButton(m_toolbarLook);
+    for (int i = 0; i < 3; ++i)
+        c.widget(QStringLiteral("cmdViewOfVeltoBar"), i)->setVisible(i == shown);
+
+    // The boxes of the pages this build never shows keep the stored values too.
+    box(2)->setChecked(s.ZoneFields);
+    box(7)->setCheckState(op::BoxValueFor(s, *op::BoxSettingOf(7)) == 0 ? Qt::Unchecked
+                                                                        : Qt::Checked);
+    box(22)->setChecked(s.FindNewVer);
+}
+
+void frmOptions::fillTitleLists()
+{
+    TitleFieldNames();
+    const velto::Settings& s = *ctx().settings;
+    using TF = velto::Settings;
+    auto* lvTitle = control<wid::ListView>(QStringLiteral("lvTitle"));
+    auto* lvParam = control<wid::ListView>(QStringLiteral("lvParam"));
+    lvTitle->clearItems();
+    lvParam->clearItems();
+    wid::ListItem* firstMapped = nullptr;
+    for (int i = 0; i < TF::CustomPropertyRows; ++i) {
+        const auto& row = s.CustomProperties[size_t(i)];
+        const QString& caption = row[TF::FieldCaption];
+        wid::ListItem* t = lvTitle->addItem(caption);
+        t->setToolTipText(caption);
+        t->setChecked(row[TF::ToTitleFlag] == QLatin1String("1"));
+        m_state.titleMap()[size_t(i)][TF::ToTitleFlag] = row[TF::ToTitleFlag];
+
+        const QString& name = row[TF::ModelParamName];
+        wid::ListItem* p =
+            lvParam->addItem(name, name.isEmpty() ? QString() : QStringLiteral("part_pe"));
+        p->setFlags(p->flags() | Qt::ItemIsEditable);
+        p->setSubItem(1, caption);
+        p->setToolTipText(caption);
+        m_state.titleMap()[size_t(i)][TF::ModelParamName] = name;
+        if (!firstMapped && !name.isEmpty()) firstMapped = p;
+    }
+    if (firstMapped) lvParam->ensureVisible(firstMapped);
+}
+
+// ---- Pages and buttons ----------------------------------------------------------------------
+
+void frmOptions::tsOptions_Click()
+{
+    const int selected = tsOptions->selectedIndex();
+    for (int i = 0; i < 8; ++i) {
+        auto* page = m_controls.as<QGroupBox>(QStringLiteral("fraOptions"), i);
+        if (i == selected - 1) {
+            wid::PlaceTwips(page, op::kPageLeft, op::kPageTop, op::kPageWidth, op::kPageHeight);
+            page->setEnabled(true);
+        } else {
+            wid::PlaceTwips(page, op::kPageAway, op::kPageTop, op::kPageWidth, op::kPageHeight);
+            page->setEnabled(false);
+        }
+    }
+    if (!m_state.loading())
+        ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"),
+                                   QStringLiteral("LastTabOptionsSelecteted"),
+                                   QString::number(selected));
+}
+
+void frmOptions::ApplyEnabled()
+{
+    const bool on = m_state.ApplyEnabled();
+    cmdApply->setEnabled(on);
+    cmdOK->setEnabled(on);
+}
+
+void frmOptions::cmdApply_Click()
+{
+    velto::ProgramMsgBox(
+        QStringLiteral("Запись параметров пока недоступна: изменения не сохранены."), wid::mb::OK);
+}
+
+void frmOptions::cmdOK_Click()
+{
+    cmdApply_Click();
+    cmdCancel_Click();
+}
+
+void frmOptions::cmdCancel_Click()
+{
+    ctx().DialogClosed = true;
     Unload();
+}
+
+void frmOptions::Form_Unload(bool& cancel)
+{
+    (void)cancel;
+    ctx().DialogClosed = true;
+}
+
+// ---- Check boxes ----------------------------------------------------------------------------
+
+void frmOptions::chkBox_Click(int index)
+{
+    const wid::Controls& c = m_controls;
+    if (index == 1 || index == 2 || index == 20) {
+        const op::PreviewKeys keys =
+            op::PreviewKeysFor(c.as<QComboBox>(QStringLiteral("cboLinesIntWeight"))->currentIndex(),
+                               c.as<QComboBox>(QStringLiteral("cboLinesExtWeight"))->currentIndex(),
+                               box(20)->isChecked(), box(1)->isChecked(), box(2)->isChecked());
+        c.as<wid::PictureBox>(QStringLiteral("Picture1"), 0)
+            ->setPicture(imlOptions->picture(keys.drawing));
+        c.as<wid::PictureBox>(QStringLiteral("Picture1"), 1)
+            ->setPicture(imlOptions->picture(keys.list));
+    }
+    if (m_state.loading()) return;
+    const velto::Settings& s = *ctx().settings;
+
+    std::array<int, op::kBoxCount> states{};
+    for (int i = 0; i < op::kBoxCount; ++i) {
+        const Qt::CheckState st = box(i)->checkState();
+        states[size_t(i)] = st == Qt::Checked ? 1 : (st == Qt::PartiallyChecked ? 2 : 0);
+    }
+    op::RecordCheckBoxes(m_state, states, s);
+    auto on = [this](Opt o) { return m_state.pending(o).toBool(); };
+    auto textOn = [this](Opt o) { return m_state.pending(o).toString() != QLatin1String("0"); };
+
+    // 1.
+    const bool addLR = on(Opt::AddLR);
+    auto* picLR = c.as<wid::PictureBox>(QStringLiteral("picLR"));
+    if (addLR)
+        picLR->setPicture(imlOptions->picture(QStringLiteral("LR")));
+    else
+        picLR->clearPicture();
+    const bool sheets = op::SheetCountEnabled(addLR, s.SiteProfile, adminUser());
+    c.widget(QStringLiteral("lblLRSheets"))->setEnabled(sheets);
+    c.widget(QStringLiteral("cboLRSheets"))->setEnabled(sheets);
+    optionsBackColor(c.widget(QStringLiteral("cboLRSheets")), addLR);
+    box(21)->setEnabled(addLR);
+    // 3.
+    if (index == 25) {
+        auto* lblFontName = c.as<QLabel>(QStringLiteral("lblFontName"));
+        QFont f = lblFontName->font();
+        f.setItalic(on(Opt::FontItalic));
+        lblFontName->setFont(f);
+    }
+    // 4.
+    TextBoxOrigBorrColor(on(Opt::MarkSymbols));
+    // 6.
+    const bool logo = on(Opt::LogoAdd);
+    if (logo)
+        txtLogoPath_Change();
+    else
+        c.as<wid::PictureBox>(QStringLiteral("imgLogo"))->clearPicture();
+    c.widget(QStringLiteral("txtLogoPath"))->setEnabled(logo);
+    c.widget(QStringLiteral("cmdLogoPath"))->setEnabled(logo);
+    optionsBackColor(c.widget(QStringLiteral("txtLogoPath")), logo);
+    // 8.
+    const bool pieces = textOn(Opt::ViewChildCount);
+    c.widget(QStringLiteral("optViewPieces"), 0)->setEnabled(pieces);
+    c.widget(QStringLiteral("optViewPieces"), 1)->setEnabled(pieces);
+    // 9.
+    c.widget(QStringLiteral("optFindNewVer"), 0)->setEnabled(on(Opt::FindNewVer));
+    c.widget(QStringLiteral("optFindNewVer"), 1)->setEnabled(on(Opt::FindNewVer));
+    // 10.
+    auto* lbh0 = c.as<QRadioButton>(QStringLiteral("optFormatLBH"), 0);
+    auto* lbh1 = c.as<QRadioButton>(QStringLiteral("optFormatLBH"), 1);
+    lbh0->setEnabled(textOn(Opt::ViewDetaGeom));
+    lbh1->setText(op::FormatLBHCaption(textOn(Opt::LBHSpaces)));
+    lbh1->setEnabled(lbh0->isEnabled());
+    box(17)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
+    // 12.
+    ApplyEnabled();
+}
+
+// ---- Numbering, blank rows and variant ---------------------------------------------------------
+
+namespace {
+
+bool optionsIsRed(const QLineEdit* w)
+{
+    return w->palette().color(QPalette::Text) == QColor(255, 0, 0);
+}
+
+} // namespace
+
+void frmOptions::txtFirstItem_Change()
+{
+    if (m_state.loading()) return;
+    auto* box = control<QLineEdit>(QStringLiteral("txtFirstItem"));
+    const bool accepted = op::RecordFirstItem(m_state, box->text(), ctx().settings->FirstItem);
+    optionsTextRed(box, !accepted);
+    ApplyEnabled();
+}
+
+void frmOptions::ItemRowsChange(const QString& array, int count, int index, Opt opt,
+                                const QString& key, const QString& defaultList)
+{
+    if (m_state.loading()) return;
+    auto storedList = [&] {
+        return ctx()
+            .settingsStore->read(ctx().ExeName, QStringLiteral("Settings"), key)
+            .value_or(defaultList);
+    };
+    auto* edited = control<QLineEdit>(array, index);
+    optionsTextRed(edited, !op::ItemRowAccepted(edited->text()));
+    QStringList texts;
+    QList<bool> red;
+    for (int i = 0; i < count; ++i) {
+        auto* b = control<QLineEdit>(array, i);
+        texts << b->text();
+        red << optionsIsRed(b);
+    }
+    op::RecordItemRows(m_state, opt, texts, red, storedList());
+    ApplyEnabled();
+}
+
+void frmOptions::txtItemStep_Change(int index)
+{
+    ItemRowsChange(QStringLiteral("txtItemStep"), 6, index, Opt::ItemsStepBeteenRecords,
+                   QStringLiteral("ItemsStepBeteenRecords"), QStringLiteral("1,1,1,1,1,1"));
+}
+
+void frmOptions::txtItemReserve_Change(int index)
+{
+    ItemRowsChange(QStringLiteral("txtItemReserve"), 6, index, Opt::ItemsReserveBeteenSections,
+                   QStringLiteral("ItemsReserveBeteenSections"), QStringLiteral("0,0,0,0,0,0"));
+}
+
+void frmOptions::txtEmptyRowsRec_Change(int index)
+{
+    ItemRowsChange(QStringLiteral("txtEmptyRowsRec"), 8, index, Opt::EmptyRowsBeteenRecords,
+                   QStringLiteral("EmptyRowsBeteenRecords"), QStringLiteral("0,0,0,0,0,0,0,0"));
+}
+
+void frmOptions::txtEmptyRowsSect_Change(int index)
+{
+    ItemRowsChange(QStringLiteral("txtEmptyRowsSect"), 9, index, Opt::EmptyRowsBeteenSections,
+                   QStringLiteral("EmptyRowsBeteenSections"), QStringLiteral("1,1,1,1,1,1,1"));
+}
+
+void frmOptions::optVarSp_Click(int index)
+{
+    for (int i = 0; i < 2; ++i) {
+        auto* o = control<QRadioButton>(QStringLiteral("optVarSp"), i);
+        QFont f = o->font();
+        f.setBold(i == index);
+        o->setFont(f);
+    }
+    if (m_state.loading()) return;
+    m_state.recordText(Opt::VariantSpec, QString::number(index), ctx().settings->VariantSpec);
+    box(11)->setEnabled(control<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
+    ApplyEnabled();
+}
+
+// ---- Design page --------------------------------------------------------------------------------
+
+void frmOptions::lineWeightChanged(const QString& combo, Opt opt, const QString& current)
+{
+    if (m_state.loading()) return;
+    {
+        const op::LoadGuard guard(m_state);
+        chkBox_Click(20);
+    }
+    m_state.recordText(opt, QString::number(control<QComboBox>(combo)->currentIndex()), current);
+    ApplyEnabled();
+}
+
+void frmOptions::cboLinesIntWeight_Click()
+{
+    lineWeightChanged(QStringLiteral("cboLinesIntWeight"), Opt::LinesIntWeight,
+                      ctx().settings->LinesIntWeight);
+}
+
+void frmOptions::cboLinesExtWeight_Click()
+{
+    lineWeightChanged(QStringLiteral("cboLinesExtWeight"), Opt::LinesExtWeight,
+                      ctx().settings->LinesExtWeight);
+}
+
+void frmOptions::cboFonts_Click()
+{
+    auto* combo = control<QComboBox>(QStringLiteral("cboFonts"));
+    auto* label = control<QLabel>(QStringLiteral("lblFontName"));
+    const QString chosen = combo->currentText();
+    QFont f = label->font();
+    f.setFamily(chosen);
+    label->setFont(f);
+    if (const auto preview = op::FontPreviewFor(QFontInfo(label->font()).family())) {
+        f.setPointSize(preview->pointSize);
+        label->move(label->x(), combo->y() - velto::TwipsToPixels(preview->raiseTwips));
+    }
+    f.setItalic(box(25)->isChecked());
+    label->setFont(f);
+    combo->setToolTip(chosen);
+    if (m_state.loading()) return;
+    m_state.recordText(Opt::ExcelFontName, combo->currentText(), ctx().settings->ExcelFontName);
+    ApplyEnabled();
+}
+
+void frmOptions::cboProjIndexName_Click()
+{
+    if (m_state.loading()) return;
+    m_state.recordText(Opt::ProjIndexName,
+                       control<QComboBox>(QStringLiteral("cboProjIndexName"))->currentText(),
+                       ctx().settings->ProjIndexName);
+    ApplyEnabled();
+}
+
+void frmOptions::cboLRSheets_Click()
+{
+    if (m_state.loading()) return;
+    const int index = control<QComboBox>(QStringLiteral("cboLRSheets"))->currentIndex();
+    m_state.record(Opt::AddLRIfSheetsCountGreateThan, index,
+                   index != ctx().settings->AddLRIfSheetsCountGreateThan);
+    ApplyEnabled();
+}
+
+void frmOptions::cboFirstPageNumber_Click()
+{
+    if (m_state.loading()) return;
+    m_state.recordText(Opt::FirstPageNumber,
+                       control<QComboBox>(QStringLiteral("cboFirstPageNumber"))->currentText(),
+                       ctx().settings->FirstPageNumber);
+    ApplyEnabled();
+}
+
+void frmOptions::txtAdmins_Change()
+{
+    if (m_state.loading()) return;
+    const QStringList pending =
+        op::CleanAdmins(control<QLineEdit>(QStringLiteral("txtAdmins"))->text());
+    m_state.record(Opt::Admins, pending, op::AdminsChanged(pending, ctx().AdminList));
+    ApplyEnabled();
+}
+
+void frmOptions::optLangSp_Click(int index)
+{
+    if (m_state.loading()) return;
+    m_state.recordText(Opt::LanguageSpec, QString::number(index), ctx().settings->LanguageSpec);
+    ApplyEnabled();
+}
+
+// ---- Title-block page
+// ------------------------------------------------------------------------------
+
+void frmOptions::cmdLogoPath_Click()
+{
+    wid::OpenFileRequest request;
+    request.title = optionsUtf8("Выбор логотипа");
+    request.folder = ctx().ProgramFolder;
+    for (const auto& [label, pattern] : op::LogoFilters())
+        request.filters.push_back({label, pattern});
+    request.owner = this;
+    const QString chosen = ctx().fileDialogs->openFile(request).trimmed();
+    // Cancelling keeps the path as it was.
+    if (!chosen.isEmpty()) control<QLineEdit>(QStringLiteral("txtLogoPath"))->setText(chosen);
+}
+
+void frmOptions::cboIzml_Click()
+{
+    auto* combo = control<QComboBox>(QStringLiteral("cboIzml"));
+    combo->setToolTip(combo->currentText());
+    if (m_state.loading()) return;
+    // An item without a value of its own records nothing and leaves the mark as it was.
+    const std::optional<QString> value = op::IzmlValueOf(combo->currentText());
+    if (!value) return;
+    m_state.recordText(Opt::IzmlValue, *value, ctx().settings->IzmlValue);
+    ApplyEnabled();
+}
+
+// ---- Specification page
+// ------------------------------------------------------------------------------
+
+void frmOptions::sortOrderChanged(int index, Opt opt, const QString& current)
+{
+    if (m_state.loading()) return;
+    m_state.recordText(opt, QString::number(index), current);
+    ApplyEnabled();
+}
+
+void frmOptions::optObozSortBy_Click(int index)
+{
+    sortOrderChanged(index, Opt::ObozSortBy, ctx().settings->ObozSortBy);
+}
+
+void frmOptions::optStanSortBy_Click(int index)
+{
+    sortOrderChanged(index, Opt::StanSortBy, ctx().settings->StanSortBy);
+}
+
+void frmOptions::optPrchSortBy_Click(int index)
+{
+    sortOrderChanged(index, Opt::PrchSortBy, ctx().settings->PrchSortBy);
+}
+
+void frmOptions::lstStan_ItemCheck(int item)
+{
+    if (m_state.loading()) return;
+    // The two spellings of GOST cannot be cleared.
+    if (item == 1 || item == 2) {
+        const op::LoadGuard guard(m_state);
+        lstStan->item(item)->setChecked(true);
+    }
+    QStringList prefixes;
+    QList<bool> checked;
+    for (int i = 1; i <= lstStan->itemCount(); ++i) {
+        prefixes << lstStan->item(i)->text();
+        checked << lstStan->item(i)->checked();
+    }
+    m_state.recordText(Opt::Standards, op::StandardsOf(prefixes, checked),
+                       ctx().settings->Standards);
+    ApplyEnabled();
+}
+
+void frmOptions::cboMassBCH_Click()
+{
+    if (m_state.loading()) return;
+    m_state.recordText(
+        Opt::MassForDetaLessDrawing,
+        QString::number(control<QComboBox>(QStringLiteral("cboMassBCH"))->currentIndex()),
+        ctx().settings->MassForDetaLessDrawing);
+    ApplyEnabled();
+}
+
+void frmOptions::txtPageApprNote_Change()
+{
+    if (m_state.loading()) return;
+    const QString note = op::ApprovalNoteOf(txtPageApprNote->Text());
+    m_state.record(Opt::PageApprovalNote, note,
+                   velto::SingleLineText(note) != ctx().settings->PageApprovalNote);
+    ApplyEnabled();
+}
+
+void frmOptions::txtDocsForWiring_Change()
+{
+    if (m_state.loading()) return;
+    m_state.recordText(
+        Opt::DocsForWiring,
+        op::WiringCodesOf(control<QLineEdit>(QStringLiteral("txtDocsForWiring"))->text()),
+        ctx().settings->DocsForWiring);
+    ApplyEnabled();
+}
+
+// ---- CAD pages
+// ------------------------------------------------------------------------------------------
+
+void frmOptions::cmdViewOfVeltoBar_Click(int index)
+{
+    const QString next = op::NextToolbarLook(index);
+    control<QWidget>(QStringLiteral("cmdViewOfVeltoBar"), index)->hide();
+    control<QWidget>(QStringLiteral("cmdViewOfVeltoBar"), next.toInt())->show();
+    control<QLabel>(QStringLiteral("lblToolTipText"))->setText(op::ToolbarLookCaption(next));
+    m_state.recordText(Opt::ViewOfVeltoBar, next, m_toolbarLook);
+    ApplyEnabled();
+}
+
+void frmOptions::chkPartsListTitleDef_Click()
+{
+    const bool byDefault = control<QCheckBox>(QStringLiteral("chkPartsListTitleDef"))->isChecked();
+    const char* defaults[3] = {"ITEM", "PART NUMBER", "DESCRIPTION"};
+    for (int i = 0; i < 3; ++i) {
+        auto* title = control<QLineEdit>(QStringLiteral("txtPartsListTitle"), i);
+        if (byDefault) title->setText(QString::fromLatin1(defaults[i]));
+        title->setEnabled(!byDefault);
+        control<QWidget>(QStringLiteral("lblPartsListTitle"), i)->setEnabled(!byDefault);
+    }
+}
+
+void frmOptions::txtPartsListTitle_Change(int index)
+{
+    if (m_state.loading()) return;
+    const bool byDefault = control<QCheckBox>(QStringLiteral("chkPartsListTitleDef"))->isChecked();
+    // Once set by an edit, the mark stays until the settings are applied.
+    if (!byDefault && m_state.changed(Opt::PartsListTitles)) return;
+    const velto::Settings& s = *ctx().settings;
+    const QString current[3] = {s.PartsListTitleForItem, s.PartsListTitleForPartNumber,
+                                s.PartsListTitleForDescription};
+    const QString text = control<QLineEdit>(QStringLiteral("txtPartsListTitle"), index)->text();
+    QStringList titles;
+    for (int i = 0; i < 3; ++i)
+        titles << control<QLineEdit>(QStringLiteral("txtPartsListTitle"), i)->text().trimmed();
+    m_state.record(Opt::PartsListTitles, titles,
+                   text.trimmed().compare(current[index], Qt::CaseInsensitive) != 0);
+    ApplyEnabled();
+}
+
+void frmOptions::txtAttrNames_Change()
+{
+    if (m_state.loading()) return;
+    const int kind = control<QComboBox>(QStringLiteral("cboAttrNamesFor"))->currentIndex();
+    if (kind < 0 || kind >= 5) return;
+    const velto::Settings& s = *ctx().settings;
+    QStringList names = m_state.pending(Opt::AttrNamesFor).toStringList();
+    if (names.size() != 5) {
+        names.clear();
+        for (const QString& n : s.AttrNamesFor)
+            names << n;
+    }
+    names[kind] = op::AttrNamesOf(control<QLineEdit>(QStringLiteral("txtAttrNames"))->text(),
+                                  QString::fromLatin1(kOptionsAttrKinds[kind].defaultText));
+    m_state.record(Opt::AttrNamesFor, names, names[kind] != s.AttrNamesFor[size_t(kind)]);
+    ApplyEnabled();
+}
+
+// ---- Title-field map
+// -----------------------------------------------------------------------------
+
+void frmOptions::lvParam_AfterLabelEdit(bool& cancel, const QString& newString)
+{
+    auto* lvParam = control<wid::ListView>(QStringLiteral("lvParam"));
+    wid::ListItem* item = lvParam->selectedItem();
+    if (!item) return;
+    const int row = item->index() - 1;
+    const QString name = newString.trimmed();
+    if (!velto::ValidateParamName(name, true)) {
+        cancel = true;
+        return;
+    }
+    if (op::TitleMapNameTaken(m_state.titleMap(), row, name)) {
+        velto::ProgramMsgBox(optionsUtf8("Параметр \"") + name + optionsUtf8("\" уже есть"));
+        cancel = true;
+        return;
+    }
+    {
+        const op::LoadGuard guard(m_state);
+        item->setText(name);
+        item->setIconKey(name.isEmpty() ? QString() : QStringLiteral("part_pe"));
+        if (name.isEmpty()) item->setIcon(0, QIcon()); // no key: no picture
+    }
+    m_state.titleMap()[size_t(row)][velto::Settings::ModelParamName] = name;
+    m_state.record(Opt::TitleFieldMap, QVariant(), CompareTitleFieldMap());
+    ApplyEnabled();
+}
+
+bool frmOptions::CompareTitleFieldMap() const
+{
+    return op::TitleMapDiffers(m_state.titleMap(), ctx().settings->CustomProperties);
+}
+
+// ---- Choices of the CAD pages
+// ---------------------------------------------------------------------
+
+void frmOptions::choiceChanged(int index, Opt opt, const QString& current)
+{
+    if (m_state.loading()) return;
+    m_state.recordText(opt, QString::number(index), current);
+    ApplyEnabled();
+}
+
+void frmOptions::cboViewNameLang_Click()
+{
+    const int index = control<QComboBox>(QStringLiteral("cboViewNameLang"))->currentIndex();
+    if (index == 0 || index == 1)
+        control<QLabel>(QStringLiteral("lblViewsNames"))->setText(op::ViewNameLetters(index));
+    choiceChanged(index, Opt::ViewNameLanguage, ctx().settings->ViewNameLanguage);
+}
+
+void frmOptions::cboObozNaimFrom_Click()
+{
+    choiceChanged(control<QComboBox>(QStringLiteral("cboObozNaimFrom"))->currentIndex(),
+                  Opt::ObozNaimFrom, ctx().settings->ObozNaimFrom);
+}
+
+void frmOptions::cboToPnum_Click()
+{
+    choiceChanged(control<QComboBox>(QStringLiteral("cboToPnum"))->currentIndex(),
+                  Opt::ObozNaimToPartNumber, ctx().settings->ObozNaimToPartNumber);
+}
+
+void frmOptions::cboAttrToNaim_Click()
+{
+    choiceChanged(control<QComboBox>(QStringLiteral("cboAttrToNaim"))->currentIndex(),
+                  Opt::AttrToNaim, ctx().settings->AttrToNaim);
+}
+
+void frmOptions::optShowScaleIf_Click(int index)
+{
+    choiceChanged(index, Opt::ShowViewScaleIf, ctx().settings->ShowViewScaleIf);
+}
+
+void frmOptions::optStartSpecWin_Click(int index)
+{
+    choiceChanged(index, Opt::StatrtSpecWindow, ctx().settings->StatrtSpecWindow);
+}
+
+void frmOptions::optFormatLBH_Click(int index)
+{
+    if (m_state.loading()) return;
+    m_state.recordText(Opt::FormatLBH, QString::number(index), ctx().settings->FormatLBH);
+    auto* lbh1 = control<QRadioButton>(QStringLiteral("optFormatLBH"), 1);
+    box(17)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
+    control<QWidget>(QStringLiteral("imgSpace"))->setEnabled(box(17)->isEnabled());
+    ApplyEnabled();
+}
+
+void frmOptions::cmdFramesUpdateAI_Click()
+{
+    QPointer<QWidget> owner = m_owner;
+    hide();
+    if (owner) owner->hide();
+    if (ctx().Velto) ctx().Velto->SplitRAMKA();
+    if (owner) owner->show();
+    // Shown modal again, pending values kept; back here when it is closed.
+    ShowModal();
+}
+
+// ---- Origin symbols
+// ----------------------------------------------------------------------------------
+
+void frmOptions::optSym_Click(int index)
+{
+    (void)index;
+    if (m_state.loading()) return;
+    const bool first = control<QRadioButton>(QStringLiteral("optSym"), 0)->isChecked();
+    const bool second = control<QRadioButton>(QStringLiteral("optSym"), 1)->isChecked();
+    if (!first && !second) return;
+    const QString kind = first ? QStringLiteral("0") : QStringLiteral("1");
+    m_state.recordText(Opt::MarkSymbolsType, kind, ctx().settings->MarkSymbolsType);
+    {
+        const op::LoadGuard guard(m_state);
+        SymbolTextsFill(kind);
+    }
+    ApplyEnabled();
+}
+
+void frmOptions::txtSym_Change(int index)
+{
+    (void)index;
+    if (m_symbolReset || m_state.loading()) return;
+    const velto::Settings& s = *ctx().settings;
+    const QString kind = m_state.changed(Opt::MarkSymbolsType)
+                             ? m_state.pending(Opt::MarkSymbolsType).toString()
+                             : s.MarkSymbolsType;
+    auto* box0 = control<QLineEdit>(QStringLiteral("txtSym"), 0);
+    auto* box1 = control<QLineEdit>(QStringLiteral("txtSym"), 1);
+    const QString first = box0->text().trimmed();
+    const QString second = box1->text().trimmed();
+    optionsTextRed(box0, first == second);
+    optionsTextRed(box1, first == second);
+    if (kind == QLatin1String("0")) {
+        m_state.recordText(Opt::SymbolOriginal, first, s.SymbolOriginal);
+        m_state.recordText(Opt::SymbolBorrow, second, s.SymbolBorrow);
+    } else if (kind == QLatin1String("1")) {
+        m_state.recordText(Opt::SymbolPrimaryUsed, first, s.SymbolPrimaryUsed);
+        m_state.recordText(Opt::SymbolSecondaryUsed, second, s.SymbolSecondaryUsed);
+    }
+    ApplyEnabled();
+}
+
+bool frmOptions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        if (auto* e = qobject_cast<QLineEdit*>(watched)) {
+            // After the click that brought the focus has placed the caret.
+            QTimer::singleShot(0, e, [e] {
+                e->setCursorPosition(0);
+                e->selectAll();
+            });
+        }
+    return velto::Form::eventFilter(watched, event);
+}
+
+// ---- Members the opening calls ----------------------------------------------------------------
+
+void frmOptions::txtLogoPath_Change()
+{
+    auto* box = control<QLineEdit>(QStringLiteral("txtLogoPath"));
+    const QString path = box->text();
+    m_state.record(Opt::LogoPath, path, m_state.changed(Opt::LogoPath));
+    box->setToolTip(path);
+    const bool found = op::LogoFileFound(path);
+    optionsTextRed(box, !found);
+    auto* img = control<wid::PictureBox>(QStringLiteral("imgLogo"));
+    if (!found) {
+        img->clearPicture();
+    } else {
+        QPixmap pm;
+        if (pm.load(path)) {
+            const QSize room = img->size();
+            img->setPicture(pm.width() > room.width() || pm.height() > room.height()
+                                ? pm.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                : pm);
+        }
+    }
+    if (m_state.loading()) return;
+    m_state.record(Opt::LogoPath, path,
+                   path.compare(ctx().settings->LogoPath, Qt::CaseInsensitive) != 0);
+    ApplyEnabled();
+}
+
+void frmOptions::FillMaterialView(wid::ListView& list, const QStringList& all,
+                                  const QStringList& frequentNames, int view)
+{
+    list.setUpdatesEnabled(false);
+    list.hide();
+    list.clearItems();
+    for (const auto& [name, isFrequent] : op::MaterialRows(all, frequentNames, view)) {
+        wid::ListItem* item = list.addItem(name);
+        item->setToolTipText(name);
+        item->setChecked(isFrequent);
+    }
+    list.show();
+    list.setUpdatesEnabled(true);
+}
+
+void frmOptions::optFrequent_Click(int index)
+{
+    const op::LoadGuard guard(m_state);
+    const auto& db = ctx().DesiDocDB;
+    const QStringList frequent =
+        op::FrequentNames(m_frequentMates, db ? db->FREQUENT_MATES() : QString(),
+                          db ? db->INFREQUENT_MATES() : QString());
+    FillMaterialView(*control<wid::ListView>(QStringLiteral("lvFrequentMate")), m_allMates,
+                     frequent, index);
+    optionsSelect(m_controls, "optFrequent", 3, index);
+}
+
+void frmOptions::lvFrequentMate_ItemCheck(int item)
+{
+    if (m_state.loading()) return;
+    const auto& db = ctx().DesiDocDB;
+    if (!db) return;
+    wid::ListItem* row = control<wid::ListView>(QStringLiteral("lvFrequentMate"))->item(item);
+    // Written at once: no pending value, no mark, Apply does not see it.
+    db->FrequentToDB(QStringLiteral("MATES"), QStringLiteral("MATE"), row->text(), row->checked());
+    m_frequentMates =
+        db->ExtractFrequent(QStringLiteral("MATES"), QStringLiteral("MATE"), true, QString());
+    FrequentMatesCount();
+}
+
+void frmOptions::FrequentMatesCount()
+{
+    const auto& db = ctx().DesiDocDB;
+    const QStringList frequent =
+        op::FrequentNames(m_frequentMates, db ? db->FREQUENT_MATES() : QString(),
+                          db ? db->INFREQUENT_MATES() : QString());
+    const auto captions = op::MaterialViewCaptions(m_allMates, frequent);
+    for (int i = 0; i < 3; ++i)
+        control<QRadioButton>(QStringLiteral("optFrequent"), i)->setText(captions[size_t(i)]);
+}
+
+void frmOptions::SymbolTextsFill(const QString& kind)
+{
+    const velto::Settings& s = *ctx().settings;
+    auto shown = [this](Opt o, const QString& current) {
+        return m_state.changed(o) ? m_state.pending(o).toString() : current;
+    };
+    QString first, second, label0, label1;
+    if (kind == QLatin1String("0")) {
+        first = shown(Opt::SymbolOriginal, s.SymbolOriginal);
+        second = shown(Opt::SymbolBorrow, s.SymbolBorrow);
+        label0 = optionsUtf8("ориг.");
+        label1 = optionsUtf8("заим.");
+    } else if (kind == QLatin1String("1")) {
+        first = shown(Opt::SymbolPrimaryUsed, s.SymbolPrimaryUsed);
+        second = shown(Opt::SymbolSecondaryUsed, s.SymbolSecondaryUsed);
+        label0 = optionsUtf8("перв.");
+        label1 = optionsUtf8("втор.");
+    } else {
+        return;
+    }
+    control<QLineEdit>(QStringLiteral("txtSym"), 0)->setText(first);
+    control<QLineEdit>(QStringLiteral("txtSym"), 1)->setText(second);
+    control<QLabel>(QStringLiteral("lblSym"), 0)->setText(label0);
+    control<QLabel>(QStringLiteral("lblSym"), 1)->setText(label1);
+}
+
+void frmOptions::TextBoxOrigBorrColor(bool enabled)
+{
+    for (int i = 0; i < 2; ++i) {
+        auto* sym = control<QLineEdit>(QStringLiteral("txtSym"), i);
+        sym->setEnabled(enabled);
+        optionsBackColor(sym, enabled);
+        if (sym->palette().color(QPalette::Text) == QColor(255, 0, 0)) {
+            m_symbolReset = true;
+            sym->setText(QString::number(i));
+            optionsTextRed(sym, false);
+            m_symbolReset = false;
+        }
+    }
+}
+
+void frmOptions::cboAttrNamesFor_Click()
+{
+    const int kind = control<QComboBox>(QStringLiteral("cboAttrNamesFor"))->currentIndex();
+    if (kind < 0 || kind >= 5) return;
+    const OptionsAttrKind& k = kOptionsAttrKinds[kind];
+    const QString stored =
+        ctx()
+            .settingsStore
+            ->read(ctx().ExeName, QStringLiteral("Settings"), QString::fromLatin1(k.key))
+            .value_or(QString::fromLatin1(k.defaultText));
+    auto* names = control<QLineEdit>(QStringLiteral("txtAttrNames"));
+    if (names->text() != stored) names->setText(stored);
+    txtAttrNames_Change();
+    if (names->isVisible()) {
+        names->setFocus();
+        names->setCursorPosition(int(names->text().size()));
+    }
+}
+
+void frmOptions::TitleFieldNames()
+{
+    velto::Settings& s = *ctx().settings;
+    const auto& captions = op::TitleFieldCaptions();
+    for (size_t i = 0; i < captions.size(); ++i)
+        s.CustomProperties[i][velto::Settings::FieldCaption] = captions[i];
 }

@@ -467,7 +467,7 @@ TEST(LoadDialog, TheSettingsButtonOpensTheSettingsDialogForIt)
         auto* options = qobject_cast<frmOptions*>(velto::LoadedForm(QStringLiteral("frmOptions")));
         ASSERT_TRUE(options);
         owner = options->formOwner();
-        options->cmdClose_Click();
+        options->cmdCancel_Click();
     });
     d.cmdOptions->click();
     EXPECT_EQ(owner, &d);

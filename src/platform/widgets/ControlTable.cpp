@@ -3,8 +3,12 @@
 #include "platform/runtime/Error.h"
 #include "platform/widgets/ComboFit.h"
 #include "platform/widgets/ControlNames.h"
+#include "platform/widgets/ImageCombo.h"
+#include "platform/widgets/Label.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PictureBox.h"
+#include "platform/widgets/TextBox.h"
+#include "platform/widgets/TriStateCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <cmath>
 
 namespace wid {
@@ -57,6 +62,20 @@ QWidget* make(const ControlRow& row, QWidget* parent)
         return new ListView(parent);
     case ControlKind::Picture:
         return new PictureBox(parent);
+    case ControlKind::Cell:
+        return new Label(row.caption, parent);
+    case ControlKind::Edit:
+    case ControlKind::EditLines: {
+        auto* t = new TextBox(row.kind == ControlKind::EditLines, parent);
+        t->setText(row.caption);
+        return t;
+    }
+    case ControlKind::CheckBox3:
+        return new TriStateCheck(row.caption, parent);
+    case ControlKind::ImageCombo:
+        return new ImageCombo(parent);
+    case ControlKind::ScrollBar:
+        return new QScrollBar(Qt::Vertical, parent);
     }
     return nullptr;
 }

@@ -25,6 +25,12 @@ enum class ControlKind {
     Frame,        // QGroupBox with the caption as its title (empty: a plain box)
     List,         // wid::ListView in report mode
     Picture,      // wid::PictureBox
+    Cell,         // wid::Label (caption, colours, border, click and double click)
+    Edit,         // wid::TextBox of one line, the caption as its text
+    EditLines,    // wid::TextBox of several lines, the caption as its text
+    CheckBox3,    // wid::TriStateCheck (value 0, 1 or 2)
+    ImageCombo,   // wid::ImageCombo
+    ScrollBar,    // QScrollBar standing upright
 };
 
 // One control: its name and index in a control array (-1 for none), its kind, caption and

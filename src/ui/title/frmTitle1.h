@@ -27,6 +27,10 @@ public:
     const QString& pj() const { return mPj; }
     const QString& projDir() const { return mDirPj; }
 
+    // The file name of the document the window last read (the record's `aFile` as read).
+    const QString& DocFile() const { return mDocFile; }
+    void setDocFile(const QString& file) { mDocFile = file; }
+
     // The controls by name ("picToParam(3)" is picToParam with index 3); a name the window
     // lacks, or a control of another class, throws rt::Error.
     const wid::Controls& controls() const { return m_controls; }
@@ -58,6 +62,7 @@ private:
 
     QString mPj;
     QString mDirPj;
+    QString mDocFile;
     wid::Controls m_controls;
     velto::TitleRects m_design;
     velto::TitleRects m_placed;

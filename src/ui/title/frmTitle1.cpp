@@ -52,6 +52,26 @@ frmTitle1::frmTitle1() : velto::Form(QStringLiteral("frmTitle1"))
     m_controls.as<QWidget>(QStringLiteral("chkTitPage"))->hide();
     m_controls.as<QWidget>(QStringLiteral("txtObozLU"))->hide();
     m_controls.as<QWidget>(QStringLiteral("chkLU"))->setEnabled(false);
+    // Shown only when their moment comes: the floating list, the material picker, the
+    // suggestion buttons and the model-parameter marks; the variant controls stay hidden.
+    for (const char* hidden :
+         {"cboFloat", "scrNumb", "chkSpB", "cboVarsCount", "icMates", "cmdMates"})
+        m_controls.as<QWidget>(QString::fromLatin1(hidden))->hide();
+    for (const char* disabled : {"chkSpB", "cboVarsCount"})
+        m_controls.as<QWidget>(QString::fromLatin1(disabled))->setEnabled(false);
+    // The renew boxes stand over the edge of the main block beside them.
+    for (const char* renew :
+         {"chkProj", "chkIzmd", "chkDesd", "chkChed", "chkTcod", "chkAddd", "chkNcod", "chkAppd"}) {
+        QWidget* box = m_controls.as<QWidget>(QString::fromLatin1(renew));
+        // A box of 195 twips shows its indicator whole, without room for a caption.
+        box->setStyleSheet(QStringLiteral(
+            "QCheckBox { spacing: 0; } QCheckBox::indicator { width: 11px; height: 11px; }"));
+        box->raise();
+    }
+    for (int i = 0; i < 2; ++i)
+        m_controls.as<QWidget>(QStringLiteral("cmdToObozNaim"), i)->hide();
+    for (int i = 0; i < velto::TitleFieldCount; ++i)
+        m_controls.as<QWidget>(QStringLiteral("picToParam"), i)->hide();
     dressCells();
     centralWidget()->setMinimumSize(titleTwipsToPixels(velto::TitleDesignClientWidth),
                                     titleTwipsToPixels(velto::TitleDesignClientHeight));

@@ -5,6 +5,7 @@
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/TriStateCheck.h"
 
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -90,6 +91,11 @@ TEST(ControlTable, MakesTheCellControlsOfALaidOutWindow)
     EXPECT_EQ(c.as<wid::TextBox>(QStringLiteral("txtOboz"))->Text(), QStringLiteral("АБВГ"));
     EXPECT_EQ(c.as<wid::TextBox>(QStringLiteral("txtNaim"))->Text(),
               QStringLiteral("\r\nОЖИДАЕМ...\r\n"));
+    // A cell of several lines shows no scroll bars.
+    auto* naim =
+        qobject_cast<QPlainTextEdit*>(c.as<wid::TextBox>(QStringLiteral("txtNaim"))->editor());
+    ASSERT_NE(naim, nullptr);
+    EXPECT_EQ(naim->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(c.as<wid::TriStateCheck>(QStringLiteral("chkIzmd"))->Value(), 0);
     EXPECT_NE(c.as<wid::ImageCombo>(QStringLiteral("icMates")), nullptr);
     EXPECT_EQ(c.as<QScrollBar>(QStringLiteral("scrNumb"))->orientation(), Qt::Vertical);

@@ -239,6 +239,13 @@ TEST(TitleWindow, TheControlsAreNamedAndDressed)
     EXPECT_EQ(w.check(QStringLiteral("chkDesd"))->Value(), 0);
     EXPECT_THROW(w.textBox(QStringLiteral("lblOboz")), rt::Error);
     EXPECT_EQ(w.cellRect(QStringLiteral("txtNdoc")), (CellTwips{1140, 1305, 1380, 315}));
+    // Hidden until their moment: nothing of them shows in a freshly made window.
+    for (const char* hidden :
+         {"cboFloat", "scrNumb", "chkSpB", "cboVarsCount", "icMates", "cmdMates", "cmdTitPage",
+          "chkTitPage", "txtObozLU", "cmdToObozNaim(0)", "picToParam(25)"})
+        EXPECT_FALSE(w.controls().widget(QString::fromLatin1(hidden))->isVisibleTo(&w)) << hidden;
+    EXPECT_FALSE(w.controls().widget(QStringLiteral("chkSpB"))->isEnabled());
+    EXPECT_TRUE(w.controls().widget(QStringLiteral("txtOboz"))->isVisibleTo(&w));
 }
 
 TEST(TitleWindow, SpecificationLayoutAppliedTwiceGivesTheSamePositions)

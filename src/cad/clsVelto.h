@@ -31,6 +31,7 @@ class StatusBar;
 } // namespace wid
 class QLabel;
 class QTimer;
+class QWidget;
 class clsAttDoc;
 class clsFunc;
 class clsOccu;
@@ -105,6 +106,37 @@ public:
     void PartNumberUpdate(const Doc& oComponentAI, const QString& sPartNumber);
     QString PartNumberRead(const Doc& oComponentAI);
     void ParametersFromModel(const Doc& model);
+
+    // ---- Title data of the active document for the title-block editor (clsVelto_TitleData.cpp)
+    // What the wrapper needs of the editor window, which it may not include: the editor fills
+    // it, a test passes its own.
+    struct TitleEditorLink {
+        QWidget* window = nullptr; // brought above the CAD window while it is read
+        std::function<void(const QString&)> setCaption;
+        std::function<void()> AccoCustFieldsVisible;
+        std::function<void(quint32 bgr)> setMassForeColor;
+        bool OpenedFromSpec = false;  // the specification's own title is edited
+        bool ActiveIsDrawing = false; // the active document was a drawing when the editor loaded
+        bool ModelIsPart = false;     // the model behind it is a part
+        bool MatesVisible = false;    // the material pick list is shown
+        // Refills the material pick list: names, densities, the CAD material to select.
+        std::function<void(const TextTable&, const TextTable&, const QString&)> FillMaterialsCombo;
+        // The database: the document's row into the record by the source ("Excel", "FILEAI");
+        // the CAD material of a catalogue material with its density.
+        std::function<void(clsAttDoc&, const QString&)> AttribsFromDOCUS;
+        std::function<QString(const QString&, QString&)> MateAIByObozMate;
+    };
+    // Fills the context's attribute record from the active document (over the specification:
+    // from its first execution) and dresses the editor; the windows are given back on every
+    // way out. sPnum receives the model's part number, the two tables the part's materials as
+    // the library lists them and sorted.
+    void TitleForAip(TitleEditorLink& editor, const QString& sDirPj, const QString& sPj,
+                     QString& sPnum, TextTable& sArrPartMate, TextTable& sArrPartDens,
+                     wid::StatusBar* sbTitle);
+    // A part number split into designation and name at its first blank (a tail from "[" taken
+    // off); sBoth is the two joined by a blank.
+    void ObozNaimFromPartNumber(const QString& sPartNumber, QString& sOboz, QString& sNaim,
+                                QString& sBoth);
 
     // ---- Centre of mass (clsVelto_CenterOfMass.cpp) -------------------------------------------
     void CenterOfMass();
@@ -518,6 +550,7 @@ private:
 
     // Frames and title blocks.
     friend struct FramesTestAccess;
+    friend struct VeltoTitleDataTestAccess;
     bool TitleBlockDefIsExist(Doc& oSourceDoc, const QString& sPathPAMKA,
                               const QString& sTitBlkName);
     void TitleBlockDefCopy(const Doc& oTargetDoc, Doc& oSourceDoc,

@@ -45,27 +45,15 @@ clsVelto::Doc clsVelto::modelAsPart()
 void clsVelto::ObozNaimFromFileName(const QString& sFileName, QString& sOboz, QString& sNaim,
                                     QString& sBoth)
 {
-    sOboz.clear();
-    sNaim.clear();
-    sBoth.clear();
     QString name = sFileName;
-    // A separator, a dot or a bracket at the very start cuts nothing.
+    // A separator or a dot at the very start cuts nothing.
     const qsizetype sep =
         std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
     if (sep > 0) name = name.mid(sep + 1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > 0) name.truncate(dot);
-    const qsizetype bracket = name.lastIndexOf(QLatin1Char('['));
-    if (bracket > 0) name.truncate(bracket);
-    const qsizetype blank = name.indexOf(QLatin1Char(' '));
-    if (blank < 0) {
-        sOboz = name;
-    } else {
-        sOboz = name.left(blank);
-        sNaim = rt::Trim(name.mid(blank + 1));
-    }
-    velto::QuotesToDouble(sOboz, sNaim);
-    sBoth = rt::Trim(sOboz + QLatin1Char(' ') + sNaim);
+    // The rest splits as a part number does.
+    ObozNaimFromPartNumber(name, sOboz, sNaim, sBoth);
 }
 
 void clsVelto::ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDrawDocAsse,
@@ -171,11 +159,7 @@ void clsVelto::ParametersFromModel(const Doc& model)
         row[2].clear();
         const QString name = row[0];
         if (!velto::ValidateParamName(name, false)) continue;
-        if (const cadm::Property* p = set->ItemByName(name)) {
-            QString value = rt::Trim(p->value.toString());
-            QString unused;
-            velto::QuotesToDouble(value, unused);
-            row[2] = value;
-        }
+        // The value as the property holds it: it is written back into the property.
+        if (const cadm::Property* p = set->ItemByName(name)) row[2] = rt::Trim(p->value.toString());
     }
 }

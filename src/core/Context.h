@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -96,6 +97,7 @@ struct Context {
     QString TitleBlockName;          // title-block definition name of the active sheet as last read
     bool ActiveDocIsDrawing = false; // the active CAD document was a drawing when last looked at
     bool ActiveIsAssembly = false;   // ... an assembly
+    bool ActiveIsPart = false;       // ... a part (set when the title-block editor loads)
     bool DialogClosed =
         false; // a modal dialog has just closed; the next activation skips its refresh
 
@@ -137,6 +139,8 @@ struct Context {
     ProgramEnd programEnd;
     // The files this run has said it could not write, each by its message's first line.
     QSet<QString> notWrittenShown;
+    // Today's date as the title-block editor's date fields take it; empty: the system clock.
+    std::function<QDate()> today;
 
     // The program's own state that lives as long as the program.
     std::unique_ptr<FormRegistry> forms; // the loaded windows and their factories

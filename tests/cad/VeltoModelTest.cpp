@@ -67,14 +67,14 @@ TEST(VeltoModel, ProjectedViewFirstUsesTheBaseViewsModel)
     // The assembly's mass is that of its part.
     EXPECT_EQ(v.GetComponentMass(false), QStringLiteral("0,79 кг"));
 
-    // Reading the custom properties: apostrophes become double quotes; bad names are skipped.
+    // Reading the custom properties: values as the properties hold them; bad names are skipped.
     auto& table = velto::ctx().settings->CustomProperties;
     table[3][0] = QStringLiteral("1abc");
     table[3][2] = QStringLiteral("old");
     table[4][0].clear();
     table[4][2] = QStringLiteral("old");
     v.ParametersFromModel(out.model);
-    EXPECT_EQ(table[25][2], QStringLiteral("АБВГ.301100.000 \"А\""));
+    EXPECT_EQ(table[25][2], QStringLiteral("АБВГ.301100.000 'А'"));
     EXPECT_EQ(table[3][2], QString());
     EXPECT_EQ(table[4][2], QString()) << "a row without a property name has no value";
 }

@@ -5,6 +5,7 @@
 #include "platform/widgets/ComboFit.h"
 #include "platform/widgets/ControlNames.h"
 #include "platform/widgets/ImageCombo.h"
+#include "platform/widgets/Label.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PictureBox.h"
 #include "platform/widgets/SpinScrollBar.h"
@@ -12,6 +13,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/TreeView.h"
+#include "platform/widgets/TriStateCheck.h"
 #include "platform/widgets/WrapCheckBox.h"
 
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <cmath>
 
 namespace wid {
@@ -87,6 +90,17 @@ QWidget* make(const ControlRow& row, QWidget* parent)
         return new CheckListBox(parent);
     case ControlKind::WrapCheckBox:
         return new WrapCheckBox(row.caption, parent);
+    case ControlKind::Cell:
+        return new Label(row.caption, parent);
+    case ControlKind::Edit: {
+        auto* t = new TextBox(false, parent);
+        t->setText(row.caption);
+        return t;
+    }
+    case ControlKind::CheckBox3:
+        return new TriStateCheck(row.caption, parent);
+    case ControlKind::ScrollBar:
+        return new QScrollBar(Qt::Vertical, parent);
     }
     return nullptr;
 }

@@ -33,6 +33,10 @@ enum class ControlKind {
     StatusBar,     // wid::StatusBar
     CheckList,     // wid::CheckListBox
     WrapCheckBox,  // wid::WrapCheckBox: a check box whose caption wraps
+    Cell,          // wid::Label (caption, colours, border, click and double click)
+    Edit,          // wid::TextBox of one line, the caption as its text
+    CheckBox3,     // wid::TriStateCheck (value 0, 1 or 2)
+    ScrollBar,     // QScrollBar standing upright
 };
 
 // One control: its name and index in a control array (-1 for none), its kind, caption and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/ImageList.h"
+
 #include <QComboBox>
 #include <QPointer>
 #include <QString>

@@ -45,6 +45,9 @@ TextBox::TextBox(bool multiLine, QWidget* parent) : QWidget(parent)
     if (multiLine) {
         m_plain = new QPlainTextEdit(this);
         m_plain->setTabChangesFocus(true);
+        // A box of several lines shows no scroll bars, as a cell of a form does.
+        m_plain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_plain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         layout->addWidget(m_plain);
         connect(m_plain, &QPlainTextEdit::textChanged, this, &TextBox::editorChanged);
     } else {

@@ -1,0 +1,181 @@
+// The title data of the active document as the title-block editor reads it.
+
+#include "cad/clsVelto.h"
+
+#include "attributes/clsAttDoc.h"
+#include "cad/CommonMCAD.h"
+#include "core/Context.h"
+#include "core/Executions.h"
+#include "core/Forms.h"
+#include "core/Messages.h"
+#include "core/PathHelpers.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Text.h"
+#include "platform/widgets/StatusPanel.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Gives the windows back after the CAD window was brought forward, however the reading ends.
+class TitleDataCadBracket {
+public:
+    explicit TitleDataCadBracket(QWidget* window) : m_window(window)
+    {
+        velto::ActivateCadWindow(m_window, false, m_dialogTitle, m_dialogHandle, m_layout);
+    }
+    ~TitleDataCadBracket()
+    {
+        try {
+            velto::ReturnFromCad(m_window, false, m_dialogTitle, m_dialogHandle, m_layout);
+        } catch (...) {
+        }
+    }
+    TitleDataCadBracket(const TitleDataCadBracket&) = delete;
+    TitleDataCadBracket& operator=(const TitleDataCadBracket&) = delete;
+
+private:
+    QWidget* m_window;
+    QString m_dialogTitle;
+    QString m_dialogHandle;
+    QString m_layout;
+};
+
+} // namespace
+
+void clsVelto::ObozNaimFromPartNumber(const QString& sPartNumber, QString& sOboz, QString& sNaim,
+                                      QString& sBoth)
+{
+    sOboz.clear();
+    sNaim.clear();
+    sBoth.clear();
+    QString name = sPartNumber;
+    const qsizetype bracket = name.lastIndexOf(QLatin1Char('['));
+    if (bracket > 0) name.truncate(bracket);
+    const qsizetype blank = name.indexOf(QLatin1Char(' '));
+    if (blank < 0) {
+        sOboz = name;
+    } else {
+        sOboz = name.left(blank);
+        sNaim = rt::Trim(name.mid(blank + 1));
+    }
+    velto::QuotesToDouble(sOboz, sNaim);
+    sBoth = rt::Trim(sOboz + QLatin1Char(' ') + sNaim);
+}
+
+void clsVelto::TitleForAip(TitleEditorLink& editor, const QString& sDirPj, const QString& sPj,
+                           QString& sPnum, TextTable& sArrPartMate, TextTable& sArrPartDens,
+                           wid::StatusBar* sbTitle)
+{
+    velto::Context& c = velto::ctx();
+    if (!mAttDoc) mAttDoc = std::make_shared<clsAttDoc>();
+    clsAttDoc& rec = *mAttDoc;
+    rec.aProj(sPj);
+
+    if (editor.OpenedFromSpec) {
+        editor.setCaption(velto::ProgramTitle() + QStringLiteral(" Основная надпись спецификации"));
+        if (rec.aOboz().isEmpty()) {
+            const velto::ExecutionsTable& execs = velto::TheExecutions();
+            QString oboz;
+            QString naim;
+            velto::SplitFileNameOboz(oboz, naim, execs.at(velto::ExecAssemblyPath, 0),
+                                     execs.at(velto::ExecPartNumber, 0),
+                                     execs.at(velto::ExecDescription, 0), mSettings.ObozNaimFrom);
+            velto::QuotesToDouble(oboz, naim);
+            rec.aOboz(oboz);
+            rec.aNaim(naim);
+            if (rec.aOboz().isEmpty()) editor.AttribsFromDOCUS(rec, QStringLiteral("Excel"));
+        }
+        editor.AccoCustFieldsVisible();
+        // The workbook the specification's output writes.
+        if (sbTitle)
+            sbTitle->panel(1)->setText(velto::PathCombine(sDirPj, sPj + QStringLiteral(".xlsx")));
+        return;
+    }
+    if (!editor.ActiveIsDrawing) return;
+
+    const TitleDataCadBracket bracket(editor.window);
+    Doc active = mAipApp ? mAipApp->ActiveDocument() : nullptr;
+    if (!active) throw rt::Error(QStringLiteral("Нет активного документа"));
+    const QString tag = QStringLiteral("- [") + active->displayName + QStringLiteral("]");
+    QString caption = velto::ProgramTitle() + QLatin1Char(' ') + mAipApp->caption;
+    if (!caption.contains(tag)) caption += QLatin1Char(' ') + tag;
+    editor.setCaption(caption);
+    QCoreApplication::processEvents();
+    rec.aFile(DocFullFileName(active));
+
+    QString displayName, ffnModel, desc, custOboz, custNaim, ffnZagot, zagPnum, zagDesc,
+        zagCustOboz, zagCustNaim;
+    bool modelPart = false;
+    bool modelAsse = false;
+    Doc model;
+    ComponentAI(displayName, modelPart, modelAsse, ffnModel, sPnum, desc, custOboz, custNaim,
+                ffnZagot, zagPnum, zagDesc, zagCustOboz, zagCustNaim, model);
+
+    QString sheetSize, orientation;
+    long sheets = 0;
+    const bool hasTitleBlock = TitleBlockIsExist(c.TitleBlockName, sheetSize, orientation, sheets);
+    const auto& fields = mSettings.CustomProperties;
+    const QString& from = mSettings.ObozNaimFrom;
+    if (hasTitleBlock) {
+        QString sheetName;
+        AttribsFromTitleBlock(rec, sheetName, c.TitleBlockName);
+        if (model) {
+            if (rec.aOboz().isEmpty() || rec.aNaimDB().isEmpty()) {
+                QString oboz;
+                QString naim;
+                QString both;
+                if (from == QLatin1String("0")) {
+                    ObozNaimFromPartNumber(sPnum, oboz, naim, both);
+                } else if (from == QLatin1String("1")) {
+                    oboz = sPnum;
+                    naim = desc;
+                } else if (from == QLatin1String("2")) {
+                    oboz = fields[25][velto::Settings::OneLineValue];
+                    naim = fields[26][velto::Settings::OneLineValue];
+                } else if (from == QLatin1String("3")) {
+                    ObozNaimFromFileName(ffnModel, oboz, naim, both);
+                }
+                if (rt::Trim(rec.aOboz()).isEmpty()) rec.aObozFirst(oboz);
+                if (rt::Trim(rec.aNaim()).isEmpty()) rec.aNaimFirst(naim);
+            }
+            if (rec.aMate().isEmpty() && !ffnZagot.isEmpty()) {
+                QString blank;
+                if (from == QLatin1String("0")) {
+                    blank = zagPnum;
+                } else if (from == QLatin1String("1")) {
+                    blank = rt::Trim(zagPnum + QLatin1Char(' ') + zagDesc);
+                } else if (from == QLatin1String("2")) {
+                    blank = rt::Trim(zagCustOboz + QLatin1Char(' ') + zagCustNaim);
+                } else if (from == QLatin1String("3")) {
+                    QString oboz, naim;
+                    ObozNaimFromFileName(ffnZagot, oboz, naim, blank);
+                }
+                if (!blank.isEmpty()) {
+                    rec.aMate1First(QStringLiteral("Загот."));
+                    rec.aMate2First(blank);
+                }
+            }
+        }
+    } else {
+        if (!model) return;
+        rec.aFileAI(displayName);
+        editor.AttribsFromDOCUS(rec, QStringLiteral("FILEAI"));
+        c.TitleBlockName = QStringLiteral("ESKD");
+    }
+
+    if (editor.ModelIsPart) {
+        double density = 0;
+        rec.aPartMate(PartMaterialAndDensity(density));
+        rec.aPartDens(rt::CStr(density));
+        if (editor.MatesVisible) {
+            sArrPartMate = PartMateList(sArrPartDens);
+            QString dens;
+            const QString mateAI = editor.MateAIByObozMate(rec.aMateDB(), dens);
+            editor.FillMaterialsCombo(sArrPartMate, sArrPartDens, mateAI);
+        }
+    }
+    editor.setMassForeColor(0);
+}

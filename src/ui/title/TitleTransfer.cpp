@@ -1,0 +1,513 @@
+#include "ui/title/TitleTransfer.h"
+
+#include "attributes/clsAttDoc.h"
+#include "cad/clsVelto.h"
+#include "core/Context.h"
+#include "core/Messages.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "db/clsDesiDocDB.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Like.h"
+#include "platform/runtime/Text.h"
+#include "platform/widgets/ImageCombo.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TextBox.h"
+#include "platform/widgets/TriStateCheck.h"
+#include "ui/title/TitleFields.h"
+#include "ui/title/frmTitle1.h"
+
+namespace velto {
+
+namespace {
+
+const QString kBlankMark = QStringLiteral("Загот");
+
+// The part of a text before its last "." when that "." stands after the first character.
+QString titleCutExtension(const QString& text)
+{
+    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
+    return dot >= 1 ? text.left(dot) : text;
+}
+
+QString titleMember(const clsAttDoc& rec, const QString& member)
+{
+    return rec.TextByName(member);
+}
+
+// A field's member through FieldOrDrawingValue, by the field's row.
+QString titleFieldValue(const clsAttDoc& rec, int index)
+{
+    return FieldOrDrawingValue(titleMember(rec, TitleFieldRows()[size_t(index)].member()), index);
+}
+
+// Sets a box's text, or runs its change handling when it already holds the text.
+void titleSetOrRecolour(wid::TextBox& box, const QString& text)
+{
+    if (box.Text() == text)
+        Q_EMIT box.Change();
+    else
+        box.setText(text);
+}
+
+clsVelto& titleVelto()
+{
+    if (!ctx().Velto) throw rt::Error(QStringLiteral("Нет связи с CAD-системой"));
+    return *ctx().Velto;
+}
+
+wid::ImageCombo* titleMaterialsCombo(const frmTitle1& form)
+{
+    return form.controls().as<wid::ImageCombo>(QStringLiteral("icMates"));
+}
+
+void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
+{
+    const auto box = [&](const char* name) -> wid::TextBox& {
+        return *form.textBox(QString::fromLatin1(name));
+    };
+    const auto check = [&](const char* name) -> wid::TriStateCheck& {
+        return *form.check(QString::fromLatin1(name));
+    };
+    const auto member = [&](const char* name) { return rec.TextByName(QString::fromLatin1(name)); };
+    const auto setMember = [&](const char* name, const QString& v) {
+        rec.SetByName(QString::fromLatin1(name), v);
+    };
+
+    // 1. Designation and name from the file name, for fields the document leaves empty.
+    QString obozSubst;
+    QString naimSubst;
+    FileNameSubstitutes(rec.aFile(), obozSubst, naimSubst);
+
+    // 2. The definition name of the title block.
+    form.statusBar()->panel(2)->setText(frameName);
+
+    // 3. Change block.
+    box("txtIzme").setText(titleFieldValue(rec, 8));
+    box("txtIzml").setText(member("aIzme") == QStringLiteral("—") ? QStringLiteral("Нов.")
+                                                                  : titleFieldValue(rec, 9));
+    box("txtNdoc").setText(titleFieldValue(rec, 10));
+    setMember("aIzmd", TitleDateField(box("txtNdoc"), box("txtIzmd"), check("chkIzmd"),
+                                      titleFieldValue(rec, 11)));
+    box("txtPage").setText(member("aPage"));
+    box("txtIzmk").setText(member("aIzmk"));
+
+    // 4. Project index: the CAD system's active project for a document without one.
+    QString proj = titleFieldValue(rec, 0);
+    if (proj.isEmpty()) {
+        proj = titleVelto().ActiveProject();
+        setMember("aProjFirst", proj);
+    }
+    if (check("chkProj").Value() == 0) {
+        setMember("aProj", QString());
+        proj.clear();
+    }
+    titleSetOrRecolour(box("txtProj"), proj);
+
+    // 5.
+    box("txtPerv").setText(titleFieldValue(rec, 1));
+    box("txtSpra").setText(titleFieldValue(rec, 2));
+
+    // 6. Approval sheet and title page.
+    const bool hasTit = !rec.TitYes().isEmpty();
+    const QString obozLU = member("ObozLU");
+    check("chkLU").setValue(!hasTit && !obozLU.isEmpty() ? 1 : 0);
+    box("txtObozLU").setText(hasTit ? QString() : obozLU);
+    check("chkTitPage").setValue(hasTit ? 1 : 0);
+    form.controls().as<QWidget>(QStringLiteral("cmdTitPage"))->setVisible(hasTit);
+
+    // 7.
+    box("txtAddb").setText(titleFieldValue(rec, 15));
+
+    // 8. Signature rows and their dates.
+    struct SignatureRow {
+        const char* name;
+        int nameField;
+        const char* date;
+        const char* check;
+        const char* dateMember;
+        int dateField;
+    };
+    const SignatureRow signatures[] = {
+        {"txtDesi", 12, "txtDesd", "chkDesd", "aDesd", 19},
+        {"txtChec", 13, "txtChed", "chkChed", "aChed", 20},
+        {"txtTcon", 14, "txtTcod", "chkTcod", "aTcod", 21},
+        {"txtAddf", 16, "txtAddd", "chkAddd", "aAddd", 22},
+        {"txtNcon", 17, "txtNcod", "chkNcod", "aNcod", 23},
+        {"txtAppr", 18, "txtAppd", "chkAppd", "aAppd", 24},
+    };
+    for (const SignatureRow& s : signatures)
+        box(s.name).setText(titleFieldValue(rec, s.nameField));
+    for (const SignatureRow& s : signatures)
+        setMember(s.dateMember, TitleDateField(box(s.name), box(s.date), check(s.check),
+                                               titleFieldValue(rec, s.dateField)));
+    for (int n = 7; n <= 9; ++n)
+        form.textBox(QStringLiteral("txtDat%1").arg(n))
+            ->setText(rec.TextByName(QStringLiteral("aDat%1").arg(n)));
+
+    // 9. Name and designation, else the file name's.
+    const QString naim = titleFieldValue(rec, 26);
+    box("txtNaim").setText(!rt::Trim(naim).isEmpty() ? naim : naimSubst);
+    const QString oboz = titleFieldValue(rec, 25);
+    box("txtOboz").setText(!rt::Trim(oboz).isEmpty() ? oboz : obozSubst);
+
+    // 10. Document kind.
+    if (rt::Trim(member("aTdoc")).isEmpty())
+        setMember("aTdoc", ctx().settings->CustomProperties[27][Settings::OneLineValue]);
+    const QString tdoc = member("aTdoc");
+    if (!rt::Trim(tdoc).isEmpty()) box("txtTdoc").setText(tdoc);
+    if (box("txtTdoc").Text().isEmpty()) box("txtTdoc").setText(tdoc);
+
+    // 11. Material: a part's CAD material names the catalogue's material.
+    const QString partMate = member("aPartMate");
+    if (member("aMate").isEmpty() && !partMate.isEmpty()) {
+        clsDesiDocDB& db = *ctx().DesiDocDB;
+        const QStringList mates = db.MateObozByMateAI(partMate);
+        int32_t rid = 0;
+        setMember("aMate", db.TextFromDBWidthCrLf(QStringLiteral("MATES"), QStringLiteral("MATE"),
+                                                  QStringLiteral("CAD"), mates.value(0), rid));
+    }
+    wid::TextBox& mate = box("txtMate");
+    mate.setText(titleFieldValue(rec, 28));
+    mate.setBackColor(MaterialFieldColor(mate.BackColor(), mate.Text()));
+
+    // 12. Literas.
+    box("txtLite").setText(titleFieldValue(rec, 29));
+    form.label(QStringLiteral("lblLiteBG"))->setBackColor(box("txtLite").BackColor());
+
+    // 13. Mass: typed or a reference, else the model's.
+    titleSetOrRecolour(box("txtMass"), MassShownText(member("aMass"), rec.TrueMass));
+    form.label(QStringLiteral("lblMassBG"))->setBackColor(box("txtMass").BackColor());
+
+    // 14. Scale.
+    titleSetOrRecolour(box("txtScal"), ScaleShownText(member("aScal"), rec.TrueScal));
+    form.label(QStringLiteral("lblScalBG"))->setBackColor(box("txtScal").BackColor());
+
+    // 15.
+    box("txtPags").setText(member("aPags"));
+    box("txtFirm").setText(titleFieldValue(rec, 34));
+
+    // 16. With a title page the approval designation comes from it.
+    check("chkLU").setEnabled(!hasTit);
+    if (hasTit) {
+        check("chkLU").setValue(0);
+        box("txtObozLU").setText(QString());
+        box("txtObozLU").hide();
+    }
+
+    // 17. Customer and accounting fields.
+    for (int index : {36, 37, 35, 3, 4, 5, 6, 7})
+        form.textBox(TitleFieldRows()[size_t(index)].textBox())
+            ->setText(titleFieldValue(rec, index));
+}
+
+} // namespace
+
+quint32 BlankFieldColor()
+{
+    return TitleFieldBlank;
+}
+
+QDate TitleToday()
+{
+    const auto& clock = ctx().today;
+    return clock ? clock() : QDate::currentDate();
+}
+
+QString TitleDateText(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd.MM.yy"));
+}
+
+QString FieldOrDrawingValue(const QString& text, int index)
+{
+    const TitleFieldBinding checked = TitleFieldByIndex(index); // throws for a bad index
+    (void)checked;
+    if (!rt::Trim(text).isEmpty()) return text;
+    return ctx().settings->CustomProperties[size_t(index)][Settings::OneLineValue];
+}
+
+QString TitleDateDecision(int checkValue, const QString& nameText, const QString& dateText,
+                          const QString& today)
+{
+    const bool named = !rt::Trim(nameText).isEmpty();
+    if (checkValue == 1 && named) return today;
+    if (checkValue == 2 && named && dateText.isEmpty()) return today;
+    return dateText;
+}
+
+quint32 TitleFieldColor(const QString& boxText, const QString& loaded, bool keepWhite)
+{
+    if (keepWhite) return TitleFieldWhite;
+    if (OneLineText(boxText) != OneLineText(loaded)) return TitleFieldChanged;
+    return loaded.contains(kBlankMark) ? TitleFieldBlank : TitleFieldWhite;
+}
+
+quint32 MaterialFieldColor(quint32 current, const QString& boxText)
+{
+    if (current == TitleFieldChanged) return current;
+    QString packed = boxText;
+    packed.remove(QLatin1Char(' '));
+    return packed.contains(kBlankMark) ? TitleFieldBlank : TitleFieldWhite;
+}
+
+QString MassStoredText(const QString& boxText, bool red, const QString& modelValue, bool& fromModel)
+{
+    const QString t = rt::Trim(boxText);
+    QString result = red ? QStringLiteral(" ") + t + QStringLiteral(" ") : t;
+    fromModel = result.isEmpty();
+    if (fromModel) result = rt::Trim(StripKg(modelValue));
+    return result;
+}
+
+QString MassShownText(const QString& stored, const QString& modelMass)
+{
+    QString m = stored;
+    if (!rt::Like(m, QStringLiteral(" * ")) &&
+        !rt::Like(rt::Trim(m), QStringLiteral("[CcСс][МмMm]*")))
+        m = modelMass;
+    return rt::Trim(StripKg(m));
+}
+
+QString ScaleShownText(const QString& stored, const QString& modelScale)
+{
+    return rt::Trim(rt::Like(stored, QStringLiteral(" * ")) ? stored : modelScale);
+}
+
+QString LiterasText(const QString& text)
+{
+    if (text.isEmpty()) return QStringLiteral(",,");
+    const QStringList cells = text.split(QLatin1Char(','));
+    switch (cells.size()) {
+    case 1:
+        return text + QStringLiteral(",,");
+    case 2:
+        return text + QStringLiteral(",");
+    case 3:
+        return text;
+    default:
+        return cells.mid(0, 3).join(QLatin1Char(','));
+    }
+}
+
+QString SheetFormatOf(const QString& definitionName)
+{
+    const qsizetype a = definitionName.indexOf(QLatin1Char('A'));
+    return a < 0 ? QString() : definitionName.mid(a, 2);
+}
+
+void FileNameSubstitutes(const QString& file, QString& oboz, QString& naim)
+{
+    oboz.clear();
+    naim.clear();
+    if (file.isEmpty()) return;
+    const qsizetype sep =
+        std::max(file.lastIndexOf(QLatin1Char('\\')), file.lastIndexOf(QLatin1Char('/')));
+    const QString f = file.mid(sep + 1);
+    const qsizetype blank = f.indexOf(QLatin1Char(' '));
+    if (blank >= 1) {
+        oboz = f.left(blank);
+        naim = titleCutExtension(f.mid(blank + 1));
+    } else {
+        oboz = titleCutExtension(f);
+    }
+}
+
+QString SetTodayDate(wid::TextBox& dateBox)
+{
+    const QString today = TitleDateText(TitleToday());
+    dateBox.setText(today);
+    return today;
+}
+
+QString TitleDateField(wid::TextBox& nameBox, wid::TextBox& dateBox, wid::TriStateCheck& check,
+                       const QString& dateText)
+{
+    const QString today = TitleDateText(TitleToday());
+    const QString date = TitleDateDecision(check.Value(), nameBox.Text(), dateText, today);
+    if (date == today && date != dateText) return SetTodayDate(dateBox);
+    dateBox.setText(date);
+    return date;
+}
+
+quint32 TitleFieldBackColor(wid::TextBox& box, const QString& loaded, bool keepWhite,
+                            wid::TriStateCheck* check, wid::TextBox* dateBox, wid::Label* label)
+{
+    const quint32 color = TitleFieldColor(box.Text(), loaded, keepWhite);
+    box.setBackColor(color);
+    if (check && dateBox && (check->Value() == 1 || check->Value() == 2)) {
+        if (!rt::Trim(box.Text()).isEmpty())
+            SetTodayDate(*dateBox);
+        else
+            dateBox->setText(QString());
+    }
+    if (label) label->setBackColor(color);
+    return color;
+}
+
+QString MassFieldText(wid::TextBox& box, const QString& modelValue)
+{
+    bool fromModel = false;
+    const QString result =
+        MassStoredText(box.Text(), box.ForeColor() == TitleTextRed, modelValue, fromModel);
+    if (fromModel) box.setText(result);
+    return result;
+}
+
+void AttribsToForm(frmTitle1& form, clsAttDoc& rec, QString& frameName)
+{
+    try {
+        fillTitleForm(form, rec, frameName);
+    } catch (const std::exception& e) {
+        ReportFailure(QStringLiteral("AttribsToForm"), e, FailureBox::Plain);
+    }
+}
+
+void TitleFormToAttribs(frmTitle1& form, clsAttDoc& rec, QString& frameName, bool& specTitle)
+{
+    (void)frameName; // serves only the title frames of other hosts
+    const auto text = [&](const QString& name) { return form.textBox(name)->Text(); };
+    const auto fromBox = [&](const QString& member, const QString& boxName) {
+        rec.SetByName(member, text(boxName));
+    };
+    const auto fromField = [&](int index) {
+        const TitleFieldRow& row = TitleFieldRows()[size_t(index)];
+        fromBox(row.member(), row.textBox());
+    };
+
+    // 1. The file the window read; none for a part or an assembly.
+    const Context& c = ctx();
+    rec.aFile(c.ActiveIsPart || c.ActiveIsAssembly ? QString() : form.DocFile());
+
+    // 2.
+    for (int index : {8, 9, 10, 11})
+        fromField(index);
+    rec.SetByName(QStringLiteral("aOboz"), rt::Trim(text(QStringLiteral("txtOboz"))));
+    fromField(32);
+
+    // 3. With a title page the approval designation comes from its dialog.
+    if (rec.TitYes().isEmpty())
+        rec.SetByName(QStringLiteral("ObozLU"), rt::Trim(text(QStringLiteral("txtObozLU"))));
+
+    // 4.
+    fromBox(QStringLiteral("aIzmk"), QStringLiteral("txtIzmk"));
+    fromField(0);
+    fromField(1);
+    const auto fromLabel = [&](int n) {
+        rec.SetByName(QStringLiteral("aJob%1").arg(n),
+                      form.label(QStringLiteral("lblJob%1").arg(n))->Caption());
+    };
+    for (int n : {1, 2, 3})
+        fromLabel(n);
+    fromField(15);
+    for (int n : {5, 6})
+        fromLabel(n);
+    for (int n = 7; n <= 9; ++n)
+        fromBox(QStringLiteral("aJob%1").arg(n), QStringLiteral("txtJob%1").arg(n));
+    for (int index : {12, 13, 14, 16, 17, 18})
+        fromField(index);
+    for (int n = 7; n <= 9; ++n)
+        fromBox(QStringLiteral("aFam%1").arg(n), QStringLiteral("txtFam%1").arg(n));
+    for (int index : {19, 20, 21, 22, 23, 24})
+        fromField(index);
+    for (int n = 7; n <= 9; ++n)
+        fromBox(QStringLiteral("aDat%1").arg(n), QStringLiteral("txtDat%1").arg(n));
+
+    // 5. The specification's name on one line, hyphens tightened.
+    QString naim = text(QStringLiteral("txtNaim"));
+    if (specTitle) NormalizeHyphens(naim);
+    rec.SetByName(QStringLiteral("aNaim"), naim);
+
+    // 6.
+    fromField(27);
+    fromField(28);
+
+    // 7. Three litera cells.
+    wid::TextBox& lite = *form.textBox(QStringLiteral("txtLite"));
+    lite.setText(LiterasText(lite.Text()));
+    rec.SetByName(QStringLiteral("aLite"), lite.Text());
+
+    // 8.
+    rec.SetByName(QStringLiteral("aMass"),
+                  MassFieldText(*form.textBox(QStringLiteral("txtMass")), rec.TrueMass));
+    rec.SetByName(QStringLiteral("aScal"),
+                  MassFieldText(*form.textBox(QStringLiteral("txtScal")), rec.TrueScal));
+
+    // 9.
+    fromField(33);
+    fromField(34);
+    rec.TitYes(form.check(QStringLiteral("chkTitPage"))->Value() == 1 ? QStringLiteral("Да")
+                                                                      : QString());
+
+    // 10.
+    rec.aForm(SheetFormatOf(form.statusBar()->panel(2)->text()));
+
+    // 11.
+    for (int index : {3, 4, 5, 6, 7, 2, 36, 37, 35})
+        fromField(index);
+
+    // 12. The model's material is the chosen library entry's own name.
+    if (!specTitle) {
+        rec.aPartMate(QString());
+        rec.aPartDens(QString());
+        wid::ImageCombo* mates = titleMaterialsCombo(form);
+        const int chosen = mates->selectedIndex();
+        const QString name = chosen > 0 ? mates->entryKey(chosen) : QString();
+        if (!name.isEmpty()) {
+            rec.aPartMate(name);
+            rec.aPartDens(titleVelto().DensityByMaterial(name));
+        }
+    }
+}
+
+void MarkModifiedTitleFields(frmTitle1& form, const clsAttDoc& rec, const QString& frameName)
+{
+    (void)frameName; // serves only the title frames of other hosts
+    const auto mark = [&](const QString& boxName, const QString& member,
+                          const char* label = nullptr) {
+        wid::TextBox& box = *form.textBox(boxName);
+        quint32 color = rec.FlagByName(member + QStringLiteral("Modified")) ? TitleFieldChanged
+                                                                            : TitleFieldWhite;
+        if (boxName == QLatin1String("txtMate")) color = MaterialFieldColor(color, box.Text());
+        box.setBackColor(color);
+        if (label) form.label(QString::fromLatin1(label))->setBackColor(color);
+    };
+    const auto field = [&](int index, const char* label = nullptr) {
+        const TitleFieldRow& row = TitleFieldRows()[size_t(index)];
+        mark(row.textBox(), row.member(), label);
+    };
+    const auto numbered = [&](const char* box, const char* member) {
+        for (int n = 7; n <= 9; ++n)
+            mark(QString::fromLatin1(box) + QString::number(n),
+                 QString::fromLatin1(member) + QString::number(n));
+    };
+    for (int index : {8, 9, 10, 11})
+        field(index);
+    field(25, "lblOboz");
+    field(32);
+    mark(QStringLiteral("txtObozLU"), QStringLiteral("ObozLU"));
+    field(0);
+    field(1);
+    mark(QStringLiteral("txtIzmk"), QStringLiteral("aIzmk"));
+    field(15);
+    numbered("txtJob", "aJob");
+    for (int index : {12, 13, 14, 16, 17, 18})
+        field(index);
+    numbered("txtFam", "aFam");
+    for (int index : {19, 20, 21, 22, 23, 24})
+        field(index);
+    numbered("txtDat", "aDat");
+    field(26);
+    field(27);
+    field(28);
+    field(29, "lblLiteBG");
+    field(30, "lblMassBG");
+    field(31, "lblScalBG");
+    field(32);
+    field(34);
+    for (int index : {3, 4, 5, 6, 7, 2, 36, 37, 35})
+        field(index);
+}
+
+} // namespace velto

@@ -33,7 +33,8 @@ TEST(TitleLayout, EveryFieldHasItsTextBoxAndMarkInTheTitleFrame)
         const wid::ControlRow* box = titleRow(f.textBox());
         ASSERT_NE(box, nullptr) << f.index;
         EXPECT_EQ(box->parent, QStringLiteral("fraTitle1")) << f.index;
-        EXPECT_TRUE(box->kind == wid::ControlKind::Edit || box->kind == wid::ControlKind::MultiLineText)
+        EXPECT_TRUE(box->kind == wid::ControlKind::Edit ||
+                    box->kind == wid::ControlKind::MultiLineText)
             << f.index;
         const wid::ControlRow* mark = titleRow(QStringLiteral("picToParam"), f.index);
         ASSERT_NE(mark, nullptr) << f.index;

@@ -137,6 +137,34 @@ bool SplitStandardLines(const QString& text, QString& line1, QString& line2, QSt
     return true;
 }
 
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+bool HasExecutionNumber(QStringView s, bool beforeBlank)
+{
+    // Without a pattern engine: every designation of a specification passes here.
+    const auto numberEndsAt = [&](QStringView t, qsizetype length) {
+        return t.size() == length || (beforeBlank && t.size() > length && t.at(length) == u' ');
+    };
+    for (qsizetype i = 0; i + 3 < s.size(); ++i) {
+        if (!isAsciiDigit(s.at(i)) || (s.at(i + 1) != u'-' && s.at(i + 1) != u'—')) continue;
+        const QStringView t = s.mid(i + 2);
+        if (!isAsciiDigit(t.at(0)) || !isAsciiDigit(t.at(1))) continue;
+        if (numberEndsAt(t, 2)) return true;
+        if (t.size() > 2 && isAsciiDigit(t.at(2)) && numberEndsAt(t, 3)) return true;
+        if (t.size() > 4 && t.at(2) == u'.' && isAsciiDigit(t.at(3)) && isAsciiDigit(t.at(4)) &&
+            numberEndsAt(t, 5))
+            return true;
+    }
+    return false;
+}
+
 QString SplitOboz(QString& oboz, QString& base, QString& execution, QString& docCode)
 {
     oboz = Trim(oboz);
@@ -146,16 +174,7 @@ QString SplitOboz(QString& oboz, QString& base, QString& execution, QString& doc
     if (oboz.isEmpty()) return QString();
     QString result = oboz;
     const int b = InStr(oboz, kBlank);
-    static const char* const patterns[] = {
-        "*#[-—]##.## *", "*#[-—]### *", "*#[-—]## *", "*#[-—]##.##", "*#[-—]###", "*#[-—]##",
-    };
-    bool hasExecution = false;
-    for (const char* p : patterns)
-        if (Like(oboz, QString::fromUtf8(p))) {
-            hasExecution = true;
-            break;
-        }
-    if (hasExecution) {
+    if (HasExecutionNumber(oboz, true)) {
         const QString head = b > 0 ? Left(oboz, b - 1) : oboz;
         int p = InStrRev(head, QStringLiteral("-"));
         if (p == 0) p = InStrRev(head, QStringLiteral("—"));
@@ -404,7 +423,7 @@ bool LikeAny(const QString& text, std::initializer_list<const char*> patterns)
 QString SectByOboz(QString oboz, bool obozRecognition)
 {
     if (oboz.isEmpty()) return QStringLiteral("9");
-    if (obozRecognition && LikeAny(oboz, {"*#[-—]###", "*#[-—]##", "*#[-—]##.##"})) {
+    if (obozRecognition && HasExecutionNumber(oboz, false)) {
         int dash = InStrRev(oboz, QStringLiteral("-"));
         if (dash == 0) dash = InStrRev(oboz, QStringLiteral("—"));
         oboz = Left(oboz, dash - 1);

@@ -36,6 +36,12 @@ void JoinIntoBuffer(QString& buffer, const QStringList& texts);
 // lines (the third keeps any further breaks), the first not empty, the other two with "ГОСТ".
 bool SplitStandardLines(const QString& text, QString& line1, QString& line2, QString& line3);
 
+// Whether a designation holds a digit, a dash ("-" or "—") and an execution number after it:
+// two or three digits, or two digits, a point and two digits; at the end of the text, or, with
+// `beforeBlank`, also followed by a blank (a document code after it). The patterns
+// "*#[-—]##", "*#[-—]###", "*#[-—]##.##" and, with `beforeBlank`, their forms ending in " *".
+bool HasExecutionNumber(QStringView oboz, bool beforeBlank);
+
 // Splits a designation (trimmed in place) into base, execution and document code; returns the
 // designation without its execution.
 QString SplitOboz(QString& oboz, QString& base, QString& execution, QString& docCode);

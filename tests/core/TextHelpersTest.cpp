@@ -2,7 +2,11 @@
 #include "core/Context.h"
 #include "support/TestSupport.h"
 
+#include "platform/runtime/Like.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace velto;
 using testing_support::ScriptedResponder;
@@ -237,4 +241,48 @@ TEST(TextHelpers, SplitFileNameObozBySetting)
     SplitFileNameOboz(oboz, naim, QString(), u("АБВГ.004"), QString(), u("0"));
     EXPECT_EQ(oboz, u("АБВГ.004"));
     EXPECT_EQ(naim, QString());
+}
+
+// The execution-number rule answers as the designation patterns do, on designations and on
+// random texts of the characters that matter.
+TEST(TextHelpers, ExecutionNumberAnswersAsItsPatterns)
+{
+    const auto byPatterns = [](const QString& s, bool beforeBlank) {
+        QStringList patterns{"*#[-—]##.##", "*#[-—]###", "*#[-—]##"};
+        if (beforeBlank)
+            patterns << QStringLiteral("*#[-—]##.## *") << QStringLiteral("*#[-—]### *")
+                     << QStringLiteral("*#[-—]## *");
+        for (const QString& p : patterns)
+            if (rt::Like(s, p)) return true;
+        return false;
+    };
+    QStringList texts{"АБВГ.301100.001-01",
+                      "АБВГ.301100.001—02",
+                      "АБВГ.301100.001-101",
+                      "АБВГ.301100.001-01.02",
+                      "АБВГ.301100.001-01 СБ",
+                      "АБВГ.301100.001-1",
+                      "АБВГ.301100.001-0123",
+                      "АБВГ.301100.001 СБ",
+                      "1-23",
+                      "-23",
+                      "1-2 3",
+                      "1-01.2",
+                      "1-01.23 x",
+                      "12-34-5",
+                      "",
+                      "9—99 "};
+    std::mt19937 rng(5);
+    const QString alphabet = QStringLiteral("0123456789-—. AБ");
+    for (int k = 0; k < 20000; ++k) {
+        QString t;
+        const int n = int(rng() % 12);
+        for (int i = 0; i < n; ++i)
+            t += alphabet.at(int(rng() % alphabet.size()));
+        texts << t;
+    }
+    for (const QString& t : texts)
+        for (const bool beforeBlank : {false, true})
+            ASSERT_EQ(HasExecutionNumber(t, beforeBlank), byPatterns(t, beforeBlank))
+                << qPrintable(t) << " " << beforeBlank;
 }

@@ -13,16 +13,15 @@
 
 namespace cadm {
 
-namespace {
-
-// Formatted text as shown: <Br/> a CR LF, every other tag dropped.
-QString shownOfFormattedText(QString t)
+QString ShownOfFormattedText(QString t)
 {
     t.replace(QLatin1String("<Br/>"), QLatin1String("\r\n"));
     static const QRegularExpression anyTagOfObjects(QStringLiteral("<[^>]*>"));
     t.remove(anyTagOfObjects);
     return t;
 }
+
+namespace {
 
 // One number of a scale ratio: up to three decimals, trailing zeros dropped, decimal comma.
 QString scaleNumberText(double v)
@@ -54,7 +53,7 @@ std::shared_ptr<T> numberedEntry(const std::vector<std::shared_ptr<T>>& list, co
 
 QString TableCell::Text() const
 {
-    return isValueCell() ? value : shownOfFormattedText(formattedText);
+    return isValueCell() ? value : ShownOfFormattedText(formattedText);
 }
 
 TableCell& DrawingTable::Cell(int row, int column)
@@ -88,7 +87,7 @@ QString DrawingView::LabelText() const
     QString t = label.formattedText;
     t.replace(QLatin1String("<DrawingViewName/>"), name);
     t.replace(QLatin1String("<DrawingViewScale/>"), ViewScaleText(scale));
-    return shownOfFormattedText(t);
+    return ShownOfFormattedText(t);
 }
 
 void Sketch::SetTextBoxFormattedText(TextBox& box, const QString& formatted)
@@ -101,7 +100,7 @@ void Sketch::SetTextBoxFormattedText(TextBox& box, const QString& formatted)
         throw rt::Error(QStringLiteral("Эскиз ") + name +
                         QStringLiteral(" не открыт для редактирования"));
     box.formattedText = formatted;
-    box.text = shownOfFormattedText(formatted);
+    box.text = ShownOfFormattedText(formatted);
 }
 
 int SelectedItem::ParentType() const

@@ -710,6 +710,10 @@ struct Dimension {
     AttributeSets attributeSets;
 };
 
+// A formatted text as a box, note, label or cell shows it: <Br/> a CR LF, every other tag
+// dropped.
+QString ShownOfFormattedText(QString formatted);
+
 // True for the seven dimension object types.
 bool isDimensionType(int type);
 

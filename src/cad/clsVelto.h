@@ -437,6 +437,12 @@ public:
     };
     // A table of one of the four kinds, as the table search reaches it.
     struct FT_Table;
+    // Every progress text of a run, in order, as it is put into the panel (the panel is painted
+    // only when the run serves the event queue, every few milliseconds).
+    void setFindProgressHook(std::function<void(const QString&)> hook)
+    {
+        mFtProgress = std::move(hook);
+    }
 
     // One run over the chosen sheets (bArrSheets: element 0 only the active sheet, else
     // element n the n-th sheet) and places, or over the selection; the counts are added to
@@ -644,6 +650,10 @@ private:
     // Find and replace: the run's stop, seen by every poll, and the drawing it changes.
     bool mFtStopped = false;
     Doc mFtDrawing;
+    QElapsedTimer mFtLastEvents; // when the run last served the event queue
+    static constexpr qint64 kFtEventsIntervalMs = 15;
+    unsigned mFtPollsUnread = 0;
+    std::function<void(const QString&)> mFtProgress;
     bool ftShow(wid::StatusPanel* panel, const QString& text);
     bool ftPoll();
     void FT_FindReplaceInSelected(const std::vector<cadm::SelectedItem>& oSelected, bool bReplace,

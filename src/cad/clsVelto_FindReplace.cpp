@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "platform/cadmodel/SheetRenderer.h"
 #include "platform/runtime/Error.h"
+#include "platform/widgets/StatusPanel.h"
 
 #include <QCoreApplication>
 
@@ -280,15 +281,27 @@ void sumTableKind(clsVelto::FindCounts& counts, int kind)
 
 // ---- Polls ----------------------------------------------------------------------------------
 
+// The panel shows every text at once; the event queue, which brings the stop button's click
+// and paints the panel, is served at most every few milliseconds, so that a drawing of many
+// small texts is not searched at the pace of the queue.
 bool clsVelto::ftShow(wid::StatusPanel* panel, const QString& text)
 {
-    if (velto::StatusPanelText(panel, text)) mFtStopped = true;
-    return mFtStopped;
+    if (panel) panel->setText(text);
+    if (mFtProgress) mFtProgress(text);
+    return ftPoll();
 }
 
 bool clsVelto::ftPoll()
 {
-    if (velto::DoEventsStopRequested()) mFtStopped = true;
+    // The clock is read only every few polls: reading it costs more than a small text.
+    if (++mFtPollsUnread >= 16 || !mFtLastEvents.isValid()) {
+        mFtPollsUnread = 0;
+        if (!mFtLastEvents.isValid() || mFtLastEvents.hasExpired(kFtEventsIntervalMs)) {
+            QCoreApplication::processEvents();
+            mFtLastEvents.start();
+        }
+    }
+    if (velto::ctx().StopFlag) mFtStopped = true;
     return mFtStopped;
 }
 
@@ -560,30 +573,36 @@ void clsVelto::ftSheet(int sheetIndex, bool bReplace, const QString& sFind, cons
     auto found = [&](int place) -> long& { return arrFindReplace[0][size_t(place)]; };
     auto replaced = [&](int place) -> long& { return arrFindReplace[1][size_t(place)]; };
     auto base = [&](int place) { return findBaseText(sheetName, findPlaceStatusName(place)); };
+    // The progress texts of the places whose objects share them, made once for the sheet.
+    QString statusFind[10], statusReplace[10];
+    for (int place = 0; place < 10; ++place) {
+        statusFind[place] = findStatusText(base(place));
+        statusReplace[place] = replaceStatusText(base(place));
+    }
     // A plain text of places 0, 3 and 7: read, searched, written back after a replacement.
     auto plainText = [&](int place, QString text,
                          const std::function<bool(const QString&)>& write) {
-        const QString b = base(place);
-        if (ftShow(oPanel, findStatusText(b)) || ftPoll()) return;
+        if (ftShow(oPanel, statusFind[place]) || ftPoll()) return;
         const long replacedBefore = replaced(place);
         if (!TextFindReplace(text, bReplace, sFind, sReplace, found(place), replaced(place),
                              int(nCompareMetod), int(bWholeWord), bFindByMask))
             return;
-        if (ftShow(oPanel, replaceStatusText(b))) return;
+        if (ftShow(oPanel, statusReplace[place])) return;
         if (write(text))
             drawing->markChanged();
         else
             replaced(place) = replacedBefore;
-        ftShow(oPanel, findStatusText(b));
+        ftShow(oPanel, statusFind[place]);
     };
     auto boxes = [&](int place, cadm::Sketch& sk, const QString& b) {
+        const QString boxFind = findStatusText(b), boxReplace = replaceStatusText(b);
         for (const auto& box : sk.textBoxes) {
             if (!box) continue;
             if (place == 1 && mAipApp) mAipApp->ExecuteCommand(QStringLiteral("AppZoomWindowCmd"));
             SketchBoxText text(sk, *box);
-            FT_ObjectTextReplace(text, bReplace, sFind, sReplace, findStatusText(b),
-                                 replaceStatusText(b), found(place), replaced(place), nCompareMetod,
-                                 bWholeWord, bFindByMask, oPanel, &sk, false);
+            FT_ObjectTextReplace(text, bReplace, sFind, sReplace, boxFind, boxReplace, found(place),
+                                 replaced(place), nCompareMetod, bWholeWord, bFindByMask, oPanel,
+                                 &sk, false);
             if (ftPoll()) return;
         }
     };
@@ -620,9 +639,9 @@ void clsVelto::ftSheet(int sheetIndex, bool bReplace, const QString& sFind, cons
         }
         if (bArrFindIn[4]) {
             ViewLabelText label(*view);
-            FT_ObjectTextReplace(label, bReplace, sFind, sReplace, findStatusText(base(4)),
-                                 replaceStatusText(base(4)), found(4), replaced(4), nCompareMetod,
-                                 bWholeWord, bFindByMask, oPanel, nullptr, false);
+            FT_ObjectTextReplace(label, bReplace, sFind, sReplace, statusFind[4], statusReplace[4],
+                                 found(4), replaced(4), nCompareMetod, bWholeWord, bFindByMask,
+                                 oPanel, nullptr, false);
             if (ftPoll()) return;
         }
     }
@@ -630,9 +649,9 @@ void clsVelto::ftSheet(int sheetIndex, bool bReplace, const QString& sFind, cons
         for (const auto& note : sheet.drawingNotes) {
             if (!note || !note->isLeaderNote()) continue;
             NoteText text(*note);
-            FT_ObjectTextReplace(text, bReplace, sFind, sReplace, findStatusText(base(5)),
-                                 replaceStatusText(base(5)), found(5), replaced(5), nCompareMetod,
-                                 bWholeWord, bFindByMask, oPanel, nullptr, false);
+            FT_ObjectTextReplace(text, bReplace, sFind, sReplace, statusFind[5], statusReplace[5],
+                                 found(5), replaced(5), nCompareMetod, bWholeWord, bFindByMask,
+                                 oPanel, nullptr, false);
             if (ftPoll()) return;
         }
     if (bArrFindIn[6])
@@ -669,9 +688,9 @@ void clsVelto::ftSheet(int sheetIndex, bool bReplace, const QString& sFind, cons
         for (const auto& dim : sheet.dimensions) {
             if (!dim) continue;
             DimensionTextObject text(dim->text);
-            FT_ObjectTextReplace(text, bReplace, sFind, sReplace, findStatusText(base(8)),
-                                 replaceStatusText(base(8)), found(8), replaced(8), nCompareMetod,
-                                 bWholeWord, bFindByMask, oPanel, nullptr, bSelDim);
+            FT_ObjectTextReplace(text, bReplace, sFind, sReplace, statusFind[8], statusReplace[8],
+                                 found(8), replaced(8), nCompareMetod, bWholeWord, bFindByMask,
+                                 oPanel, nullptr, bSelDim);
             if (ftPoll()) return;
         }
     if (bArrFindIn[9] && sheet.titleBlock) {
@@ -882,6 +901,8 @@ void clsVelto::FT_FindReplaceText(bool bReplace, const QString& sFind, const QSt
                                   wid::StatusPanel* oPanel, long& nNullCount)
 {
     mFtStopped = false;
+    mFtLastEvents.invalidate();
+    mFtPollsUnread = 0;
     Doc drawing;
     try {
         if (App app = AipApp()) drawing = app->ActiveDocument();

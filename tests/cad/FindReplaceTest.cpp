@@ -6,7 +6,6 @@
 #include "platform/runtime/Error.h"
 #include "platform/widgets/StatusPanel.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,28 +13,18 @@ namespace {
 using Places = clsVelto::FindPlaces;
 using Counts = clsVelto::FindCounts;
 
-// Every text the panel shows while the event queue runs, in order, each change once; it can
-// ask for a stop when a given text appears (as the window's stop button does).
-class PanelTexts : public QObject {
-public:
-    explicit PanelTexts(wid::StatusPanel& panel) : m_panel(panel)
+// Every progress text of a run, in order, each change once; it can ask for a stop when a given
+// text appears (as the window's stop button does).
+struct PanelTexts {
+    explicit PanelTexts(clsVelto& v)
     {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
-        m_timer.start();
+        v.setFindProgressHook([this](const QString& t) {
+            if (texts.isEmpty() || texts.back() != t) texts << t;
+            if (!stopAt.isEmpty() && t.contains(stopAt)) velto::ctx().StopFlag = true;
+        });
     }
     QStringList texts;
     QString stopAt;
-
-private:
-    void look()
-    {
-        const QString t = m_panel.text();
-        if (texts.isEmpty() || texts.back() != t) texts << t;
-        if (!stopAt.isEmpty() && t.contains(stopAt)) velto::ctx().StopFlag = true;
-    }
-    wid::StatusPanel& m_panel;
-    QTimer m_timer;
 };
 
 Places placesOf(std::initializer_list<int> chosen)
@@ -106,7 +95,7 @@ TEST(FindReplace, TheActiveSheetOnceAndSheetNamesUpToTheirLastColon)
     w.start({w.save(*d, QStringLiteral("Чертеж.idw"))});
     clsVelto v = w.velto();
     wid::StatusPanel panel;
-    PanelTexts shown(panel);
+    PanelTexts shown(v);
 
     FindRun find{
         false, QStringLiteral("Лист"), QString(), {true, false, false, false}, placesOf({0})};
@@ -164,7 +153,7 @@ TEST(FindReplace, TablesByTitleColumnTitlesAndCells)
     w.start({w.save(*d, QStringLiteral("Чертеж.idw"))});
     clsVelto v = w.velto();
     wid::StatusPanel panel;
-    PanelTexts shown(panel);
+    PanelTexts shown(v);
 
     FindRun find{false,
                  QStringLiteral("Болт М6"),
@@ -543,7 +532,7 @@ TEST(FindReplace, AStopEndsTheRunAtTheNextObject)
     w.start({w.save(*d, QStringLiteral("Чертеж.idw"))});
     clsVelto v = w.velto();
     wid::StatusPanel panel;
-    PanelTexts shown(panel);
+    PanelTexts shown(v);
     shown.stopAt = QStringLiteral("Лист:2");
     FindRun run{true,
                 QStringLiteral("Примечание"),

@@ -9,12 +9,14 @@
 #include "platform/runtime/Error.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace cadm {
 
 QString ShownOfFormattedText(QString t)
 {
+    if (!t.contains(QLatin1Char('<'))) return t;
     t.replace(QLatin1String("<Br/>"), QLatin1String("\r\n"));
     static const QRegularExpression anyTagOfObjects(QStringLiteral("<[^>]*>"));
     t.remove(anyTagOfObjects);
@@ -92,9 +94,9 @@ QString DrawingView::LabelText() const
 
 void Sketch::SetTextBoxFormattedText(TextBox& box, const QString& formatted)
 {
-    bool own = false;
-    for (const auto& t : textBoxes)
-        own = own || t.get() == &box;
+    const bool own =
+        std::any_of(textBoxes.begin(), textBoxes.end(),
+                    [&box](const std::shared_ptr<TextBox>& t) { return t.get() == &box; });
     if (!own) throw rt::Error(QStringLiteral("Надпись не принадлежит эскизу ") + name);
     if (!inEdit)
         throw rt::Error(QStringLiteral("Эскиз ") + name +

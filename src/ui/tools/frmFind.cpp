@@ -31,7 +31,7 @@ using wid::ControlKind;
 namespace {
 
 constexpr int kFindWidth = 8790;
-constexpr int kFindHeight = 7320;
+constexpr int kFindHeight = 7080;
 constexpr int kPlaceRow = 255;
 
 // The window's layout in twips: the texts and the swap button, the two option frames, the
@@ -46,38 +46,38 @@ const std::vector<wid::ControlRow>& findLayout()
             {"lblReplace", -1, K::Label, "З&аменить на:", {}, 120, 555, 1200, 255},
             {"cbFind", 1, K::Combo, {}, {}, 1320, 495, 4860, 315},
             {"cmdChange", -1, K::Button, "<-->", {}, 6270, 285, 630, 330, "Поменять местами"},
-            {"fraParam", -1, K::Frame, "Параметры поиска: ", {}, 120, 930, 3300, 870},
-            {"chkWholeWord", -1, K::CheckBox, "Тол&ько слово целиком", "fraParam", 150, 270, 3060,
+            {"fraParam", -1, K::Frame, "Параметры поиска: ", {}, 120, 930, 2760, 930},
+            {"chkWholeWord", -1, K::CheckBox, "Тол&ько слово целиком", "fraParam", 150, 330, 2520,
              255},
-            {"chkLetterCase", -1, K::CheckBox, "&Учитывать регистр", "fraParam", 150, 540, 3060,
+            {"chkLetterCase", -1, K::CheckBox, "&Учитывать регистр", "fraParam", 150, 600, 2520,
              255},
-            {"fraOptions", -1, K::Frame, "Опции поиска: ", {}, 3540, 930, 3360, 870},
-            {"chkReport", -1, K::CheckBox, "Показать от&чет", "fraOptions", 150, 270, 3120, 255},
+            {"fraOptions", -1, K::Frame, "Опции поиска: ", {}, 3000, 930, 3900, 930},
+            {"chkReport", -1, K::CheckBox, "Показать от&чет", "fraOptions", 150, 330, 3660, 255},
             {"chkSelDim", -1, K::CheckBox, "Выделить размеры, правленые вручную", "fraOptions", 150,
-             540, 3120, 255},
-            {"fraPlace", -1, K::Frame, "Место поиска: ", {}, 120, 1890, 6780, 4920},
-            {"chkAll", -1, K::CheckBox, "Все об&ъекты", "fraPlace", 150, 270, 3000, 255},
+             600, 3660, 255},
+            {"fraPlace", -1, K::Frame, "Место поиска: ", {}, 120, 1950, 6780, 5010},
+            {"chkAll", -1, K::CheckBox, "Все об&ъекты", "fraPlace", 150, 360, 3000, 255},
             {"chkOnlySelected", -1, K::CheckBox, "В&ыделенные объекты чертежа", "fraPlace", 3390,
-             270, 3300, 255},
+             360, 3300, 255},
         };
         // Places 0 to 9 down the left column, the table kinds with their parts (indented)
         // down the right one.
         for (int k = 0; k < 10; ++k)
             r.emplace_back("chkFindIn", k, K::CheckBox, fr::PlaceCaption(k), "fraPlace", 150,
-                           600 + k * kPlaceRow, 3180, 255);
+                           690 + k * kPlaceRow, 3180, 255);
         for (int k = 10; k < fr::kPlaces; ++k) {
             const bool part = !fr::IsTableKind(k);
             r.emplace_back("chkFindIn", k, K::CheckBox, fr::PlaceCaption(k), "fraPlace",
-                           part ? 3630 : 3390, 600 + (k - 10) * kPlaceRow, part ? 3000 : 3240, 255);
+                           part ? 3630 : 3390, 690 + (k - 10) * kPlaceRow, part ? 3000 : 3240, 255);
         }
         const std::vector<wid::ControlRow> sheets = {
-            {"optSheets", 0, K::Option, "&Текущий лист", "fraPlace", 150, 3360, 1710, 255},
-            {"lblCurr", -1, K::Label, {}, "fraPlace", 1890, 3360, 1320, 255},
-            {"optSheets", 1, K::Option, "&Все листы", "fraPlace", 150, 3660, 1710, 255},
-            {"lblAll", -1, K::Label, {}, "fraPlace", 1890, 3660, 1320, 255},
-            {"optSheets", 2, K::Option, "Но&мера листов:", "fraPlace", 150, 3960, 1710, 255},
-            {"txtSheets", -1, K::TextBox, {}, "fraPlace", 1890, 3930, 1320, 315},
-            {"lblExample", -1, K::Label, "Например: 1, 3, 5-12", "fraPlace", 1890, 4290, 1320, 255},
+            {"optSheets", 0, K::Option, "&Текущий лист", "fraPlace", 150, 3450, 1710, 255},
+            {"lblCurr", -1, K::Label, {}, "fraPlace", 1890, 3450, 1320, 255},
+            {"optSheets", 1, K::Option, "&Все листы", "fraPlace", 150, 3750, 1710, 255},
+            {"lblAll", -1, K::Label, {}, "fraPlace", 1890, 3750, 1320, 255},
+            {"optSheets", 2, K::Option, "Но&мера листов:", "fraPlace", 150, 4050, 1710, 255},
+            {"txtSheets", -1, K::TextBox, {}, "fraPlace", 1890, 4020, 1320, 315},
+            {"lblExample", -1, K::Label, "Например: 1, 3, 5-12", "fraPlace", 150, 4410, 3180, 255},
             {"cmdStart", 0, K::Button, "&Найти", {}, 7050, 90, 1620, 375},
             {"cmdStart", 1, K::Button, "На&йти все", {}, 7050, 495, 1620, 375},
             {"cmdStart", 2, K::Button, "&Заменить", {}, 7050, 1005, 1620, 375},
@@ -182,6 +182,7 @@ void frmFind::buildControls()
     sbStatus = new wid::StatusBar(this);
     sbStatus->setObjectName(QStringLiteral("sbStatus"));
     sbStatus->addPanel(1);
+    sbStatus->setMinimumHeight(velto::TwipsToPixels(300));
     setStatusBar(sbStatus);
 }
 

@@ -317,3 +317,44 @@ TEST(FindWindow, OnTheDemoDrawingATitleBlockTextIsReplaced)
     watchdog->tmrEnd_Timer();
     EXPECT_EQ(exitCode, 0);
 }
+
+// Closing the window during a run stops the run, shows the report (asked for, as the run was
+// interrupted) and unloads the watchdog, which ends the program.
+TEST(FindWindow, ClosingDuringARunStopsItReportsAndEndsTheProgram)
+{
+    FindWorld w;
+    auto d = CadWorld::drawing(2);
+    for (const auto& s : d->sheets) {
+        auto note = std::make_shared<cadm::DrawingNote>();
+        note->text = note->formattedText = QStringLiteral("Примечание");
+        s->drawingNotes.push_back(note);
+    }
+    w.start({w.save(*d, QStringLiteral("Чертеж.idw"))});
+    frmFind& f = w.show();
+    FindWorld::type(f.cbFind[0], QStringLiteral("Примечание"));
+    f.chkFindIn[5]->click();
+    f.optSheets[1]->click();
+    int exitCode = -1;
+    velto::Replacement<velto::ProgramEnd> end(ctx().programEnd, [&](int code) { exitCode = code; });
+    auto* watchdog = new frmEnd;
+    watchdog->Load();
+    bool closedWhileRunning = false;
+    ctx().Velto->setFindProgressHook([&](const QString& t) {
+        if (t.contains(QStringLiteral("Лист:2")) && !closedWhileRunning) {
+            closedWhileRunning = true;
+            f.close();
+            EXPECT_TRUE(w.window) << "the window stays until the run has unwound";
+        }
+    });
+    w.messages.answer(wid::mb::ResYes); // "Показать отчет?"
+    w.messages.answer(wid::mb::ResOK);
+    f.cmdStart[1]->click();
+    EXPECT_TRUE(closedWhileRunning);
+    ASSERT_EQ(w.messages.texts().size(), 2);
+    EXPECT_EQ(w.messages.texts()[0],
+              QStringLiteral("Прервано пользователем.\r\n\r\nПоказать отчет?"));
+    EXPECT_TRUE(w.messages.texts()[1].contains(QStringLiteral("Линии-выноски \t      1\t      0")));
+    EXPECT_EQ(exitCode, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.window.isNull());
+}

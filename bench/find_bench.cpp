@@ -134,10 +134,7 @@ void BM_FloorTextFindReplace(benchmark::State& state)
     }
 }
 
-double least(const std::vector<double>& v)
-{
-    return *std::min_element(v.begin(), v.end());
-}
+using bench_support::least;
 
 BENCHMARK(BM_ReplaceRun)
     ->Arg(1000)
@@ -152,20 +149,6 @@ BENCHMARK(BM_FloorTextFindReplace)
     ->Repetitions(5)
     ->ComputeStatistics("min", least);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.aggregate_name.empty() || r.aggregate_name == "min")
-                times[r.run_name.function_name +
-                      (r.run_name.args.empty() ? std::string() : "/" + r.run_name.args)] =
-                    r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,7 +157,7 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     benchmark::Initialize(&argc, argv);
     velto::ContextScope scope;
-    RatioReporter reporter;
+    bench_support::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& tm = reporter.times;
     const double r1 = tm["BM_ReplaceRun/1000"], r5 = tm["BM_ReplaceRun/5000"];

@@ -678,6 +678,15 @@ private:
                          const QString& sBase, bool bReplace, const QString& sFind,
                          const QString& sReplace, long& findCount, long& replaceCount,
                          long nCompareMetod, bool bFindByMask, wid::StatusPanel* oPanel);
+    // The rule over a title block's and over a placed symbol's definition; nothing without one.
+    void ftTitleBlockTexts(int sheetIndex, cadm::TitleBlock& block, const QString& sBase,
+                           bool bReplace, const QString& sFind, const QString& sReplace,
+                           long& findCount, long& replaceCount, long nCompareMetod,
+                           bool bFindByMask, wid::StatusPanel* oPanel);
+    void ftSymbolTexts(cadm::SketchedSymbol& symbol, const QString& sBase, bool bReplace,
+                       const QString& sFind, const QString& sReplace, long& findCount,
+                       long& replaceCount, long nCompareMetod, bool bFindByMask,
+                       wid::StatusPanel* oPanel);
     // One sheet over the chosen places.
     void ftSheet(int sheetIndex, bool bReplace, const QString& sFind, const QString& sReplace,
                  long nCompareMetod, bool bWholeWord, bool bFindByMask,

@@ -547,6 +547,44 @@ void clsVelto::ftPromptedTexts(const cadm::SketchDefinition& definition,
     }
 }
 
+void clsVelto::ftTitleBlockTexts(int sheetIndex, cadm::TitleBlock& block, const QString& sBase,
+                                 bool bReplace, const QString& sFind, const QString& sReplace,
+                                 long& findCount, long& replaceCount, long nCompareMetod,
+                                 bool bFindByMask, wid::StatusPanel* oPanel)
+{
+    const auto def = mFtDrawing->TitleBlockDefinition(block.definitionName);
+    if (!def) return; // a title block without its definition shows no text
+    ftPromptedTexts(
+        *def,
+        [&](const cadm::TextBox& b) {
+            return cadm::TitleBlockResultText(*mFtDrawing, sheetIndex, *def, b);
+        },
+        [&](const cadm::TextBox& b, const QString& t) {
+            return block.SetPromptResultText(*def, b, t);
+        },
+        sBase, bReplace, sFind, sReplace, findCount, replaceCount, nCompareMetod, bFindByMask,
+        oPanel);
+}
+
+void clsVelto::ftSymbolTexts(cadm::SketchedSymbol& symbol, const QString& sBase, bool bReplace,
+                             const QString& sFind, const QString& sReplace, long& findCount,
+                             long& replaceCount, long nCompareMetod, bool bFindByMask,
+                             wid::StatusPanel* oPanel)
+{
+    std::shared_ptr<cadm::SketchDefinition> def;
+    for (const auto& d : mFtDrawing->sketchedSymbolDefinitions)
+        if (d && d->name == symbol.definitionName) def = d;
+    if (!def) return; // a symbol without its definition shows no text
+    ftPromptedTexts(
+        *def,
+        [&](const cadm::TextBox& b) { return cadm::SketchedSymbolResultText(*def, symbol, b); },
+        [&](const cadm::TextBox& b, const QString& t) {
+            return symbol.SetPromptResultText(*def, b, t);
+        },
+        sBase, bReplace, sFind, sReplace, findCount, replaceCount, nCompareMetod, bFindByMask,
+        oPanel);
+}
+
 // ---- The run --------------------------------------------------------------------------------
 
 QString clsVelto::FT_SheetsList(long& nCurrSheet, wid::StatusPanel* pnStatus)
@@ -657,20 +695,8 @@ void clsVelto::ftSheet(int sheetIndex, bool bReplace, const QString& sFind, cons
     if (bArrFindIn[6])
         for (const auto& symbol : sheet.sketchedSymbols) {
             if (!symbol) continue;
-            std::shared_ptr<cadm::SketchDefinition> def;
-            for (const auto& d : drawing->sketchedSymbolDefinitions)
-                if (d && d->name == symbol->definitionName) def = d;
-            if (!def) continue; // a symbol without its definition shows no text
-            ftPromptedTexts(
-                *def,
-                [&](const cadm::TextBox& b) {
-                    return cadm::SketchedSymbolResultText(*def, *symbol, b);
-                },
-                [&](const cadm::TextBox& b, const QString& t) {
-                    return symbol->SetPromptResultText(*def, b, t);
-                },
-                base(6), bReplace, sFind, sReplace, found(6), replaced(6), nCompareMetod,
-                bFindByMask, oPanel);
+            ftSymbolTexts(*symbol, base(6), bReplace, sFind, sReplace, found(6), replaced(6),
+                          nCompareMetod, bFindByMask, oPanel);
             if (ftPoll()) return;
         }
     if (bArrFindIn[7])
@@ -695,21 +721,9 @@ void clsVelto::ftSheet(int sheetIndex, bool bReplace, const QString& sFind, cons
         }
     if (bArrFindIn[9] && sheet.titleBlock) {
         // A sheet without a title block (or without its definition) has nothing to search here.
-        const auto def = drawing->TitleBlockDefinition(sheet.titleBlock->definitionName);
-        const std::shared_ptr<cadm::TitleBlock> block = sheet.titleBlock;
-        if (def) {
-            ftPromptedTexts(
-                *def,
-                [&](const cadm::TextBox& b) {
-                    return cadm::TitleBlockResultText(*drawing, sheetIndex, *def, b);
-                },
-                [&](const cadm::TextBox& b, const QString& t) {
-                    return block->SetPromptResultText(*def, b, t);
-                },
-                base(9), bReplace, sFind, sReplace, found(9), replaced(9), nCompareMetod,
-                bFindByMask, oPanel);
-            if (mFtStopped) return;
-        }
+        ftTitleBlockTexts(sheetIndex, *sheet.titleBlock, base(9), bReplace, sFind, sReplace,
+                          found(9), replaced(9), nCompareMetod, bFindByMask, oPanel);
+        if (mFtStopped) return;
     }
     long customCount = 0, holeCount = 0, revisionCount = 0;
     auto tables = [&](int kind, long& counter, auto& list, auto makeTable) {
@@ -817,44 +831,20 @@ void clsVelto::FT_FindReplaceInSelected(const std::vector<cadm::SelectedItem>& o
             case cadm::kTitleBlockObject: {
                 place = 9;
                 bArrFindIn[9] = true;
-                const auto def = drawing->TitleBlockDefinition(item.titleBlock->definitionName);
-                if (!def) break;
                 int sheetIndex = 0;
                 for (size_t i = 0; i < drawing->sheets.size(); ++i)
                     if (drawing->sheets[i] == item.sheet) sheetIndex = int(i);
-                const auto block = item.titleBlock;
-                ftPromptedTexts(
-                    *def,
-                    [&](const cadm::TextBox& b) {
-                        return cadm::TitleBlockResultText(*drawing, sheetIndex, *def, b);
-                    },
-                    [&](const cadm::TextBox& b, const QString& t) {
-                        return block->SetPromptResultText(*def, b, t);
-                    },
-                    base(QStringLiteral("Title Blocks")), bReplace, sFind, sReplace, found(),
-                    replaced(), nCompareMetod, bFindByMask, oPanel);
+                ftTitleBlockTexts(sheetIndex, *item.titleBlock,
+                                  base(QStringLiteral("Title Blocks")), bReplace, sFind, sReplace,
+                                  found(), replaced(), nCompareMetod, bFindByMask, oPanel);
                 break;
             }
-            case cadm::kSketchedSymbolObject: {
+            case cadm::kSketchedSymbolObject:
                 place = 6;
                 bArrFindIn[6] = true;
-                std::shared_ptr<cadm::SketchDefinition> def;
-                for (const auto& d : drawing->sketchedSymbolDefinitions)
-                    if (d && d->name == item.symbol->definitionName) def = d;
-                if (!def) break;
-                const auto symbol = item.symbol;
-                ftPromptedTexts(
-                    *def,
-                    [&](const cadm::TextBox& b) {
-                        return cadm::SketchedSymbolResultText(*def, *symbol, b);
-                    },
-                    [&](const cadm::TextBox& b, const QString& t) {
-                        return symbol->SetPromptResultText(*def, b, t);
-                    },
-                    base(findPlaceStatusName(6)), bReplace, sFind, sReplace, found(), replaced(),
-                    nCompareMetod, bFindByMask, oPanel);
+                ftSymbolTexts(*item.symbol, base(findPlaceStatusName(6)), bReplace, sFind, sReplace,
+                              found(), replaced(), nCompareMetod, bFindByMask, oPanel);
                 break;
-            }
             case cadm::kPartsListObject:
             case cadm::kCustomTableObject:
             case cadm::kHoleTableObject:

@@ -522,13 +522,7 @@ TEST(FindReplace, RunsWithoutADrawingOrASelectionEndWithTheirMessage)
 TEST(FindReplace, AStopEndsTheRunAtTheNextObject)
 {
     CadWorld w;
-    auto d = CadWorld::drawing(3);
-    for (const auto& s : d->sheets)
-        for (int i = 0; i < 3; ++i) {
-            auto note = std::make_shared<cadm::DrawingNote>();
-            note->text = note->formattedText = QStringLiteral("Примечание");
-            s->drawingNotes.push_back(note);
-        }
+    auto d = CadWorld::drawingWithNotes(3, 3, QStringLiteral("Примечание"));
     w.start({w.save(*d, QStringLiteral("Чертеж.idw"))});
     clsVelto v = w.velto();
     wid::StatusPanel panel;

@@ -206,13 +206,7 @@ TEST(FindWindow, AReplaceRunShowsItsTotalsAndTheReport)
 TEST(FindWindow, StopEndsTheRunAndKeepsTheCounts)
 {
     FindWorld w;
-    auto d = CadWorld::drawing(2);
-    for (const auto& s : d->sheets)
-        for (int i = 0; i < 2; ++i) {
-            auto note = std::make_shared<cadm::DrawingNote>();
-            note->text = note->formattedText = QStringLiteral("Примечание");
-            s->drawingNotes.push_back(note);
-        }
+    auto d = CadWorld::drawingWithNotes(2, 2, QStringLiteral("Примечание"));
     w.start({w.save(*d, QStringLiteral("Чертеж.idw"))});
     frmFind& f = w.show();
     FindWorld::type(f.cbFind[0], QStringLiteral("Примечание"));
@@ -323,12 +317,7 @@ TEST(FindWindow, OnTheDemoDrawingATitleBlockTextIsReplaced)
 TEST(FindWindow, ClosingDuringARunStopsItReportsAndEndsTheProgram)
 {
     FindWorld w;
-    auto d = CadWorld::drawing(2);
-    for (const auto& s : d->sheets) {
-        auto note = std::make_shared<cadm::DrawingNote>();
-        note->text = note->formattedText = QStringLiteral("Примечание");
-        s->drawingNotes.push_back(note);
-    }
+    auto d = CadWorld::drawingWithNotes(2, 1, QStringLiteral("Примечание"));
     w.start({w.save(*d, QStringLiteral("Чертеж.idw"))});
     frmFind& f = w.show();
     FindWorld::type(f.cbFind[0], QStringLiteral("Примечание"));

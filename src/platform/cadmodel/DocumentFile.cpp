@@ -509,6 +509,7 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
                              kDefaultPageOrientation, kPortraitPageOrientation);
     s->width = num(o, QLatin1String("width"), 42.0);
     s->height = num(o, QLatin1String("height"), 29.7);
+    s->excludeFromCount = flag(o, QLatin1String("excludeFromCount"), false);
     if (o.contains(QLatin1String("border")) && !absent(o.value(QLatin1String("border")))) {
         const QJsonObject bo = object(o, QLatin1String("border"));
         s->border = std::make_shared<Border>();
@@ -539,6 +540,8 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         v->referencedFile = path(vo, QLatin1String("file"));
         v->scale = num(vo, QLatin1String("scale"), 1);
         v->position = point2(vo, QLatin1String("position"));
+        v->width = num(vo, QLatin1String("width"));
+        v->height = num(vo, QLatin1String("height"));
         v->sketches = sketches(vo);
         v->attributeSets = attributeSets(vo);
         if (!absent(vo.value(QLatin1String("label")))) {
@@ -981,6 +984,7 @@ struct Writer {
                       {QStringLiteral("orientation"), s.orientation},
                       {QStringLiteral("width"), s.width},
                       {QStringLiteral("height"), s.height}};
+        if (s.excludeFromCount) o.insert(QStringLiteral("excludeFromCount"), true);
         if (s.border)
             o.insert(QStringLiteral("border"),
                      QJsonObject{{QStringLiteral("definition"), s.border->definitionName},
@@ -1002,6 +1006,8 @@ struct Writer {
                                {QStringLiteral("scale"), v->scale},
                                {QStringLiteral("position"), p2(v->position)}};
                 if (!v->parentView.isEmpty()) vo.insert(QStringLiteral("parent"), v->parentView);
+                if (v->width != 0) vo.insert(QStringLiteral("width"), v->width);
+                if (v->height != 0) vo.insert(QStringLiteral("height"), v->height);
                 if (!v->referencedFile.isEmpty())
                     vo.insert(QStringLiteral("file"), rel(v->referencedFile));
                 const DrawingViewLabel plainLabel;

@@ -512,10 +512,15 @@ struct DrawingView {
     QString referencedFile;             // the model shown; absolute in memory
     std::shared_ptr<Document> document; // the model shown, once loaded (not stored)
     double scale = 1;
-    QPointF position;
+    QPointF position;             // cm, the centre of the view
+    double width = 0, height = 0; // cm, the view's extent on the sheet; 0 when not known
     std::vector<std::shared_ptr<Sketch>> sketches;
     AttributeSets attributeSets;
     DrawingViewLabel label;
+
+    // The view's left and top edges on the sheet (cm, Y upwards).
+    double Left() const { return position.x() - width / 2; }
+    double Top() const { return position.y() + height / 2; }
 
     // The label's text as the sheet shows it: its formatted text with the view's name and scale
     // in place of their tags, other tags dropped, <Br/> a CR LF.
@@ -722,6 +727,7 @@ struct Sheet {
     int size = kA3DrawingSheetSize;
     int orientation = kLandscapePageOrientation;
     double width = 42.0, height = 29.7; // cm
+    bool excludeFromCount = false;      // left out of the drawing's sheet count
     std::shared_ptr<Border> border;
     std::shared_ptr<TitleBlock> titleBlock;
     std::vector<std::shared_ptr<Sketch>> sketches;

@@ -35,8 +35,9 @@ std::shared_ptr<DrawingTable> tableOf(int type, const QString& title, const QStr
 
 } // namespace
 
-// Hole and revision tables with cells of both kinds, a parts list's title and a view's label
-// survive a save; a drawing of the previous version reads without any of them.
+// Hole and revision tables with cells of both kinds, a parts list's title, a view's label and
+// extent and a sheet left out of the count survive a save; a drawing of the previous version reads
+// without any of them.
 TEST(DrawingObjects, TablesTitlesAndLabelsSurviveASaveAndOlderFilesReadWithout)
 {
     QTemporaryDir dir;
@@ -62,7 +63,11 @@ TEST(DrawingObjects, TablesTitlesAndLabelsSurviveASaveAndOlderFilesReadWithout)
     view->scale = 0.5;
     view->label.visible = true;
     view->label.formattedText = QStringLiteral("<DrawingViewName/> (<DrawingViewScale/>)");
+    view->position = QPointF(10, 20);
+    view->width = 8;
+    view->height = 6;
     sheet->drawingViews.push_back(view);
+    d->AddSheet()->excludeFromCount = true;
     sheet->drawingViews.push_back(std::make_shared<DrawingView>());
 
     const QString path = dir.filePath(QStringLiteral("Чертеж.idw"));
@@ -93,6 +98,11 @@ TEST(DrawingObjects, TablesTitlesAndLabelsSurviveASaveAndOlderFilesReadWithout)
     ASSERT_EQ(s.drawingViews.size(), 2u);
     EXPECT_TRUE(s.drawingViews[0]->label.visible);
     EXPECT_EQ(s.drawingViews[0]->LabelText(), QStringLiteral("А (1:2)"));
+    EXPECT_DOUBLE_EQ(s.drawingViews[0]->Left(), 6);
+    EXPECT_DOUBLE_EQ(s.drawingViews[0]->Top(), 23);
+    EXPECT_DOUBLE_EQ(s.drawingViews[1]->width, 0);
+    EXPECT_FALSE(s.excludeFromCount);
+    EXPECT_TRUE(back->sheets.at(1)->excludeFromCount);
     EXPECT_FALSE(s.drawingViews[1]->label.visible);
     EXPECT_EQ(s.drawingViews[1]->label.formattedText, QStringLiteral("<DrawingViewName/>"));
     // Painting the sheet draws the new objects without failing.
@@ -112,6 +122,8 @@ TEST(DrawingObjects, TablesTitlesAndLabelsSurviveASaveAndOlderFilesReadWithout)
     EXPECT_TRUE(o.revisionTables.empty());
     EXPECT_TRUE(o.partsLists.at(0)->title.isEmpty());
     EXPECT_FALSE(o.drawingViews.at(0)->label.visible);
+    EXPECT_DOUBLE_EQ(o.drawingViews.at(0)->height, 0);
+    EXPECT_FALSE(o.excludeFromCount);
     EXPECT_EQ(o.drawingViews.at(0)->LabelText(), QStringLiteral("Б"));
     EXPECT_EQ(o.customTables.at(0)->Cell(0, 0), QStringLiteral("а"));
 

@@ -483,10 +483,17 @@ public:
     static QString FT_DimensionMarked(const QString& sFtext, bool bSelDim,
                                       const QString& decimalSeparator);
 
+    // ---- View names and labels (clsVelto_ViewNames.cpp) -----------------------------------------
+    // Names the labelled views of the active drawing with letters in reading order, sheet by
+    // sheet, and shows each label's scale only where it differs from the compared scale
+    // (sShowViewScaleIf "0" the drawing's main scale, "1" the parent view's) and the parent
+    // view's sheet number where the parent lies on another sheet. sViewNameLanguage "0"
+    // Cyrillic letters, "1" Latin ones.
+    void RenameDrawingViews(const QString& sShowViewScaleIf, const QString& sViewNameLanguage);
+
     // ---- Drawing-tool commands started from the command line (clsVelto_ToolsStub.cpp) --------
     // Until the drawing tools are built each says plainly that the command is not available.
     void CreatePDF();
-    void RenameDrawingViews(const QString& sShowViewScaleIf, const QString& sViewNameLanguage);
     bool MV_ModelReplacementForView(const QString& ffnDrawDoc, const QString& ffnOldModel,
                                     const QString& ffnNewModel);
 

@@ -619,6 +619,9 @@ private:
                           QString& sStockNumber, QString& sDescription);
     // Attachment: the attached application, while it still runs.
     bool appAlive() const;
+    // The active document when it is a drawing; else null, after the program message box
+    // "Должен быть активным чертеж".
+    Doc activeDrawingOrSay();
     // The model of ComponentAI taken as a part (null when none or not a part).
     Doc modelAsPart();
 

@@ -893,16 +893,8 @@ void clsVelto::FT_FindReplaceText(bool bReplace, const QString& sFind, const QSt
     mFtStopped = false;
     mFtLastEvents.invalidate();
     mFtPollsUnread = 0;
-    Doc drawing;
-    try {
-        if (App app = AipApp()) drawing = app->ActiveDocument();
-    } catch (const std::exception&) {
-        // No application: no drawing.
-    }
-    if (!drawing || !drawing->isDrawing()) {
-        velto::ProgramMsgBox(QStringLiteral("Должен быть активным чертеж"), 0);
-        return;
-    }
+    const Doc drawing = activeDrawingOrSay();
+    if (!drawing) return;
     mFtDrawing = drawing;
     const bool onlyActive = !bArrSheets.empty() && bArrSheets[0];
     try {

@@ -93,16 +93,8 @@ void clsVelto::RenameDrawingViews(const QString& sShowViewScaleIf, const QString
         velto::ReportFailure(QStringLiteral("RenameDrawingViews"), e);
         return;
     }
-    Doc drawing;
-    try {
-        if (App app = AipApp()) drawing = app->ActiveDocument();
-    } catch (const std::exception&) {
-        // No application: no drawing.
-    }
-    if (!drawing || !drawing->isDrawing()) {
-        velto::ProgramMsgBox(QStringLiteral("Должен быть активным чертеж"), 0);
-        return;
-    }
+    const Doc drawing = activeDrawingOrSay();
+    if (!drawing) return;
 
     frmStatus status;
     status.setWindowTitle(QStringLiteral("Переименование видов"));

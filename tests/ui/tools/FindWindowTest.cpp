@@ -9,6 +9,7 @@
 #include "platform/widgets/StatusPanel.h"
 #include "ui/tools/frmFind.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -344,6 +345,46 @@ TEST(FindWindow, ClosingDuringARunStopsItReportsAndEndsTheProgram)
               QStringLiteral("Прервано пользователем.\r\n\r\nПоказать отчет?"));
     EXPECT_TRUE(w.messages.texts()[1].contains(QStringLiteral("Линии-выноски \t      1\t      0")));
     EXPECT_EQ(exitCode, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.window.isNull());
+}
+
+// "&Поверх всех окон" toggles the window's top-most state; a host-menu switch during a run
+// stops the run first and then goes to the other window.
+TEST(FindWindow, OnTopToggleAndASwitchDuringARun)
+{
+    FindWorld w;
+    w.start({w.save(*CadWorld::drawingWithNotes(2, 1, QStringLiteral("Примечание")),
+                    QStringLiteral("Чертеж.idw"))});
+    velto::RegisterForm(QStringLiteral("frmTT"),
+                        [] { return new velto::Form(QStringLiteral("frmTT")); });
+    frmFind& f = w.show();
+    EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    f.mnuViewWtop->trigger();
+    EXPECT_FALSE(f.mnuViewWtop->isChecked());
+    EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    f.mnuViewWtop->trigger();
+    EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    FindWorld::type(f.cbFind[0], QStringLiteral("Примечание"));
+    f.chkFindIn[5]->click();
+    f.optSheets[1]->click();
+    QAction* toTT = f.findChild<QAction*>(QStringLiteral("mnuTT"));
+    ASSERT_TRUE(toTT);
+    bool switchedDuringRun = false;
+    ctx().Velto->setFindProgressHook([&](const QString& t) {
+        if (t.contains(QStringLiteral("Лист:2")) && !switchedDuringRun) {
+            switchedDuringRun = true;
+            toTT->trigger();
+            EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmTT")));
+        }
+    });
+    w.messages.answer(wid::mb::ResNo);
+    f.cmdStart[1]->click();
+    EXPECT_TRUE(switchedDuringRun);
+    EXPECT_EQ(w.messages.texts(), QStringList{QStringLiteral("Прервано пользователем.")});
+    EXPECT_EQ(f.lblReport->text(), QStringLiteral("Найдено    1"));
+    EXPECT_TRUE(velto::LoadedForm(QStringLiteral("frmTT")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.window.isNull());
 }

@@ -491,6 +491,11 @@ public:
     // Cyrillic letters, "1" Latin ones.
     void RenameDrawingViews(const QString& sShowViewScaleIf, const QString& sViewNameLanguage);
 
+    // ---- Sketched symbols (clsVelto_Symbols.cpp) ------------------------------------------------
+    // Deletes the sketched-symbol definitions of the active drawing that no symbol on any sheet
+    // uses; the others stay. Nothing without an active drawing.
+    void SS_Delete();
+
     // ---- Drawing-tool commands started from the command line (clsVelto_ToolsStub.cpp) --------
     // Until the drawing tools are built each says plainly that the command is not available.
     void CreatePDF();

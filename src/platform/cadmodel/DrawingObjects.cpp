@@ -105,6 +105,47 @@ void Sketch::SetTextBoxFormattedText(TextBox& box, const QString& formatted)
     box.text = ShownOfFormattedText(formatted);
 }
 
+std::shared_ptr<SketchDefinition> Document::SketchedSymbolDefinition(const QString& name) const
+{
+    for (const auto& d : sketchedSymbolDefinitions)
+        if (d && d->name == name) return d;
+    return nullptr;
+}
+
+bool Document::SketchedSymbolDefinitionInUse(const QString& name) const
+{
+    for (const auto& s : sheets)
+        if (s)
+            for (const auto& y : s->sketchedSymbols)
+                if (y && y->definitionName == name) return true;
+    return false;
+}
+
+std::shared_ptr<SketchDefinition>
+Document::CopySketchedSymbolDefinitionTo(const QString& name, Document& target, bool replace) const
+{
+    const auto def = SketchedSymbolDefinition(name);
+    if (!def) throw rt::Error(QStringLiteral("Нет определения скетч-символа \"%1\"").arg(name));
+    if (const auto existing = target.SketchedSymbolDefinition(name); existing && !replace)
+        return existing;
+    auto copy = def->clone();
+    std::erase_if(target.sketchedSymbolDefinitions,
+                  [&](const auto& d) { return d && d->name == name; });
+    target.sketchedSymbolDefinitions.push_back(copy);
+    target.dirty = true;
+    return copy;
+}
+
+void Document::DeleteSketchedSymbolDefinition(const QString& name)
+{
+    if (!SketchedSymbolDefinition(name))
+        throw rt::Error(QStringLiteral("Нет определения скетч-символа \"%1\"").arg(name));
+    if (SketchedSymbolDefinitionInUse(name))
+        throw rt::Error(QStringLiteral("Определение скетч-символа \"%1\" используется").arg(name));
+    std::erase_if(sketchedSymbolDefinitions, [&](const auto& d) { return d && d->name == name; });
+    dirty = true;
+}
+
 int SelectedItem::ParentType() const
 {
     if (!sketch) return 0;

@@ -803,6 +803,15 @@ struct Document : std::enable_shared_from_this<Document> {
     std::shared_ptr<SketchDefinition> CopyTitleBlockDefinitionTo(const QString& name,
                                                                  Document& target) const;
     std::shared_ptr<SketchDefinition> TitleBlockDefinition(const QString& name) const;
+    // Sketched-symbol definitions: looked up by name (exact; null when missing), in use while a
+    // symbol on any sheet is placed from it, copied into another drawing (a definition of the
+    // same name there replaced when asked, else kept and given back), deleted (refused with
+    // rt::Error while in use or when missing).
+    std::shared_ptr<SketchDefinition> SketchedSymbolDefinition(const QString& name) const;
+    bool SketchedSymbolDefinitionInUse(const QString& name) const;
+    std::shared_ptr<SketchDefinition>
+    CopySketchedSymbolDefinitionTo(const QString& name, Document& target, bool replace) const;
+    void DeleteSketchedSymbolDefinition(const QString& name);
     std::shared_ptr<SketchDefinition> BorderDefinition(const QString& name) const;
 
     // Parts lists (drawing). A list for a view of the sheet at a point, its rows one a row of

@@ -304,3 +304,40 @@ TEST(DrawingObjects, SelectionEntriesResolveToTheirObjectsAndTypes)
     EXPECT_EQ(loaded->selection[0].view, QStringLiteral("ВИД1"));
     EXPECT_TRUE(loaded->selection[1].view.isEmpty());
 }
+
+// Symbol definitions: copied into a drawing (a same-named one replaced only when asked),
+// deleted only while no symbol on any sheet uses them.
+TEST(DrawingObjects, SymbolDefinitionsAreCopiedAndDeletedOnlyWhenUnused)
+{
+    auto source = Document::create(kDrawingDocumentObject);
+    auto def = std::make_shared<SketchDefinition>();
+    def->name = QStringLiteral("Клеймо Восток");
+    def->sketch.textBoxes.push_back(std::make_shared<TextBox>());
+    source->sketchedSymbolDefinitions.push_back(def);
+
+    auto target = Document::create(kDrawingDocumentObject);
+    target->AddSheet();
+    target->AddSheet();
+    auto copy = source->CopySketchedSymbolDefinitionTo(def->name, *target, false);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, def);
+    EXPECT_NE(copy->sketch.textBoxes[0], def->sketch.textBoxes[0]); // a copy of its own
+    EXPECT_EQ(target->SketchedSymbolDefinition(def->name), copy);
+    EXPECT_EQ(source->CopySketchedSymbolDefinitionTo(def->name, *target, false), copy);
+    auto replaced = source->CopySketchedSymbolDefinitionTo(def->name, *target, true);
+    EXPECT_NE(replaced, copy);
+    EXPECT_EQ(target->sketchedSymbolDefinitions.size(), 1u);
+    EXPECT_THROW(source->CopySketchedSymbolDefinitionTo(QStringLiteral("нет"), *target, true),
+                 rt::Error);
+
+    auto symbol = std::make_shared<SketchedSymbol>();
+    symbol->definitionName = def->name;
+    target->sheets[1]->sketchedSymbols.push_back(symbol);
+    EXPECT_TRUE(target->SketchedSymbolDefinitionInUse(def->name));
+    EXPECT_THROW(target->DeleteSketchedSymbolDefinition(def->name), rt::Error);
+    target->sheets[1]->sketchedSymbols.clear();
+    EXPECT_FALSE(target->SketchedSymbolDefinitionInUse(def->name));
+    target->DeleteSketchedSymbolDefinition(def->name);
+    EXPECT_FALSE(target->SketchedSymbolDefinition(def->name));
+    EXPECT_THROW(target->DeleteSketchedSymbolDefinition(def->name), rt::Error);
+}

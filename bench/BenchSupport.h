@@ -4,6 +4,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace bench_support {
@@ -20,5 +23,27 @@ inline double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
+
+// The machine is shared: the least time of the repetitions is the fairest figure of each.
+inline double least(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+// The console report that also keeps each benchmark's time (its "min" over repetitions) by
+// name and arguments ("BM_Run/5000"), for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.aggregate_name.empty() || r.aggregate_name == "min")
+                times[r.run_name.function_name +
+                      (r.run_name.args.empty() ? std::string() : "/" + r.run_name.args)] =
+                    r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
 
 } // namespace bench_support

@@ -16,6 +16,8 @@
 #include "platform/cadmodel/Application.h"
 #include "platform/cadmodel/DocumentFile.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -384,11 +386,7 @@ void BM_BareWalkOfTheLoadedTree(benchmark::State& state)
     }
 }
 
-// The machine is shared: the least time of the repetitions is the fairest figure of each.
-double least(const std::vector<double>& v)
-{
-    return *std::min_element(v.begin(), v.end());
-}
+using bench_support::least;
 
 BENCHMARK(BM_LoadAndWalk)
     ->Unit(benchmark::kMillisecond)
@@ -428,20 +426,6 @@ BENCHMARK(BM_BareWalkOfTheLoadedTree)
     ->Repetitions(3)
     ->ComputeStatistics("min", least);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.aggregate_name.empty() || r.aggregate_name == "min")
-                times[r.run_name.function_name +
-                      (r.run_name.args.empty() ? std::string() : "/" + r.run_name.args)] =
-                    r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -450,7 +434,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     tree(); // build the files before timing
     velto::ContextScope scope;
-    RatioReporter reporter;
+    bench_support::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double load = reporter.times["BM_LoadAndWalk"], bare = reporter.times["BM_BareJsonParse"];
     if (bare > 0) std::printf("load-and-walk / bare parse: %.2f (goal <= 1.5)\n", load / bare);

@@ -449,11 +449,92 @@ public:
 
     // ---- Drawing tools -------------------------------------------------------------------
     void FillXMLTags();
+    const std::array<QString, 22>& FormattedTextTags() const { return mXMLTags; }
+
+    // ---- Find and replace over the drawing (clsVelto_FindReplace.cpp) -------------------------
+    // The 26 places: 0 sheet names, 1 sheet sketches, 2 view sketches, 3 view names, 4 view
+    // labels, 5 leader notes, 6 sketched symbols, 7 balloon overrides, 8 dimensions, 9 title
+    // blocks, then the table kinds 10 parts lists, 14 custom, 18 hole and 22 revision tables,
+    // each followed by its parts: title, column titles, cells.
+    static constexpr int kFindPlaces = 26;
+    using FindPlaces = std::array<bool, kFindPlaces>;
+    // [0][k] the occurrences found in place k, [1][k] those replaced.
+    using FindCounts = std::array<std::array<long, kFindPlaces>, 2>;
+    // An object with a text and a formatted text: a text box, a note, a view label, a dimension
+    // text, a formatted table cell. SetFormattedText throws rt::Error when the CAD system
+    // refuses the write.
+    class FT_TextObject {
+    public:
+        virtual ~FT_TextObject() = default;
+        virtual int Type() const = 0;
+        virtual QString Text() const = 0;
+        virtual QString FormattedText() const = 0;
+        virtual void SetFormattedText(const QString& formatted) = 0;
+    };
+    // A table of one of the four kinds, as the table search reaches it.
+    struct FT_Table;
+    // Every progress text of a run, in order, as it is put into the panel (the panel is painted
+    // only when the run serves the event queue, every few milliseconds).
+    void setFindProgressHook(std::function<void(const QString&)> hook)
+    {
+        mFtProgress = std::move(hook);
+    }
+
+    // One run over the chosen sheets (bArrSheets: element 0 only the active sheet, else
+    // element n the n-th sheet) and places, or over the selection; the counts are added to
+    // arrFindReplace and the places met in selection mode set in bArrFindIn. nCompareMetod 0
+    // exact, 1 ignoring letter case; bWholeWord is read by nothing, bFindByMask only by
+    // TextFindReplace; bSelDim marks the dimension texts edited by hand.
+    void FT_FindReplaceText(bool bReplace, const QString& sFind, const QString& sReplace,
+                            long nCompareMetod, bool bWholeWord, bool bFindByMask,
+                            bool bOnlySelected, std::vector<bool>& bArrSheets,
+                            FindPlaces& bArrFindIn, FindCounts& arrFindReplace, bool bSelDim,
+                            wid::StatusPanel* oPanel, long& nNullCount);
+    // "1, 2, …, N" for the sheets of the active drawing and the active sheet's number; empty
+    // when the active document is not a drawing.
+    QString FT_SheetsList(long& nCurrSheet, wid::StatusPanel* pnStatus);
+    // One table; nTablesCount numbers the untitled ones (the parts of the kind are the places
+    // nTableTitle, nColumnTitle, nCells).
+    void FT_TableFindReplace(const QString& sSheetNameColon, const QString& sFind,
+                             const QString& sReplace, bool bReplace, FT_Table& oTable,
+                             long& nTablesCount, const FindPlaces& bArrFindIn,
+                             FindCounts& arrFindReplace, int nTableTitle, int nColumnTitle,
+                             int nCells, long nCompareMetod, bool bWholeWord, bool bFindByMask,
+                             wid::StatusPanel* oPanel);
+    // One object with a formatted text; oDrawSketch is the sketch that holds a text box (it
+    // is opened for editing for the write), none for other objects.
+    void FT_ObjectTextReplace(FT_TextObject& oObject, bool bReplace, const QString& sFind,
+                              const QString& sReplace, const QString& sStatusFind,
+                              const QString& sStatusReplace, long& findCount, long& replaceCount,
+                              long nCompareMetod, bool bWholeWord, bool bFindByMask,
+                              wid::StatusPanel* oPanel, cadm::Sketch* oDrawSketch, bool bSelDim);
+    // Replaces in a formatted text only where its plain text shows the search text, leaving
+    // the tags of FormattedTextTags intact; found counts come from the plain text.
+    bool FT_FormatedTextReplaced(bool bReplace, const QString& sText, QString& sFtext,
+                                 const QString& sFind, const QString& sReplace, long& findCount,
+                                 long& replaceCount, long nCompareMetod, bool bWholeWord,
+                                 bool bFindByMask);
+    // The hand-edit mark of a dimension's formatted text: the program's own marks removed and,
+    // with bSelDim, every non-empty piece outside the value placeholder marked anew.
+    static QString FT_DimensionMarked(const QString& sFtext, bool bSelDim,
+                                      const QString& decimalSeparator);
+
+    // ---- View names and labels (clsVelto_ViewNames.cpp) -----------------------------------------
+    // Names the labelled views of the active drawing with letters in reading order, sheet by
+    // sheet, and shows each label's scale only where it differs from the compared scale
+    // (sShowViewScaleIf "0" the drawing's main scale, "1" the parent view's) and the parent
+    // view's sheet number where the parent lies on another sheet. sViewNameLanguage "0"
+    // Cyrillic letters, "1" Latin ones.
+    void RenameDrawingViews(const QString& sShowViewScaleIf, const QString& sViewNameLanguage);
+
+    // ---- Sketched symbols (clsVelto_Symbols.cpp) ------------------------------------------------
+    // Deletes the sketched-symbol definitions of the active drawing that no symbol on any sheet
+    // uses; the others stay. Nothing without an active drawing.
+    void SS_Delete();
 
     // ---- Drawing-tool commands started from the command line (clsVelto_ToolsStub.cpp) --------
     // Until the drawing tools are built each says plainly that the command is not available.
     void CreatePDF();
-    void RenameDrawingViews(const QString& sShowViewScaleIf, const QString& sViewNameLanguage);
     bool MV_ModelReplacementForView(const QString& ffnDrawDoc, const QString& ffnOldModel,
                                     const QString& ffnNewModel);
 
@@ -580,6 +661,9 @@ private:
                           QString& sStockNumber, QString& sDescription);
     // Attachment: the attached application, while it still runs.
     bool appAlive() const;
+    // The active document when it is a drawing; else null, after the program message box
+    // "Должен быть активным чертеж".
+    Doc activeDrawingOrSay();
     // The model of ComponentAI taken as a part (null when none or not a part).
     Doc modelAsPart();
 
@@ -615,6 +699,51 @@ private:
     Doc mPartDoc;
     Doc mDrawDoc;
     std::array<QString, 22> mXMLTags;
+    // Find and replace: the run's stop, seen by every poll, and the drawing it changes.
+    bool mFtStopped = false;
+    Doc mFtDrawing;
+    QElapsedTimer mFtLastEvents; // when the run last served the event queue
+    static constexpr qint64 kFtEventsIntervalMs = 15;
+    unsigned mFtPollsUnread = 0;
+    std::function<void(const QString&)> mFtProgress;
+    bool ftShow(wid::StatusPanel* panel, const QString& text);
+    bool ftPoll();
+    void FT_FindReplaceInSelected(const std::vector<cadm::SelectedItem>& oSelected, bool bReplace,
+                                  const QString& sFind, const QString& sReplace,
+                                  FindPlaces& bArrFindIn, FindCounts& arrFindReplace, bool bSelDim,
+                                  long nCompareMetod, bool bWholeWord, bool bFindByMask,
+                                  wid::StatusPanel* oPanel, long& nNullCount);
+    void FT_TableColumnTitleReplace(FT_Table& oTable, int column, bool bReplace,
+                                    const QString& sFind, const QString& sReplace,
+                                    const QString& sStatusFind, const QString& sStatusReplace,
+                                    long& findCount, long& replaceCount, long nCompareMetod,
+                                    bool bWholeWord, bool bFindByMask, wid::StatusPanel* oPanel);
+    void FT_TableCellTextReplace(FT_Table& oTable, int row, int column, bool bReplace,
+                                 const QString& sFind, const QString& sReplace,
+                                 const QString& sStatusFind, const QString& sStatusReplace,
+                                 long& findCount, long& replaceCount, long nCompareMetod,
+                                 bool bWholeWord, bool bFindByMask, wid::StatusPanel* oPanel);
+    // The prompted-text rule of title blocks and sketched symbols over a definition's boxes.
+    void ftPromptedTexts(const cadm::SketchDefinition& definition,
+                         const std::function<QString(const cadm::TextBox&)>& shown,
+                         const std::function<bool(const cadm::TextBox&, const QString&)>& set,
+                         const QString& sBase, bool bReplace, const QString& sFind,
+                         const QString& sReplace, long& findCount, long& replaceCount,
+                         long nCompareMetod, bool bFindByMask, wid::StatusPanel* oPanel);
+    // The rule over a title block's and over a placed symbol's definition; nothing without one.
+    void ftTitleBlockTexts(int sheetIndex, cadm::TitleBlock& block, const QString& sBase,
+                           bool bReplace, const QString& sFind, const QString& sReplace,
+                           long& findCount, long& replaceCount, long nCompareMetod,
+                           bool bFindByMask, wid::StatusPanel* oPanel);
+    void ftSymbolTexts(cadm::SketchedSymbol& symbol, const QString& sBase, bool bReplace,
+                       const QString& sFind, const QString& sReplace, long& findCount,
+                       long& replaceCount, long nCompareMetod, bool bFindByMask,
+                       wid::StatusPanel* oPanel);
+    // One sheet over the chosen places.
+    void ftSheet(int sheetIndex, bool bReplace, const QString& sFind, const QString& sReplace,
+                 long nCompareMetod, bool bWholeWord, bool bFindByMask,
+                 const FindPlaces& bArrFindIn, FindCounts& arrFindReplace, bool bSelDim,
+                 wid::StatusPanel* oPanel, long& nPartsListsCount);
     QStringList mPromptStrings;
     QString mWorkText;
 };

@@ -104,6 +104,19 @@ bool clsVelto::IsDrawDoc(QString& ffnDrawDoc, long& appVer, Doc& oDrawDoc, long&
     return result;
 }
 
+clsVelto::Doc clsVelto::activeDrawingOrSay()
+{
+    Doc drawing;
+    try {
+        if (App app = AipApp()) drawing = app->ActiveDocument();
+    } catch (const std::exception&) {
+        // No application: no drawing.
+    }
+    if (drawing && drawing->isDrawing()) return drawing;
+    velto::ProgramMsgBox(QStringLiteral("Должен быть активным чертеж"), 0);
+    return nullptr;
+}
+
 bool clsVelto::IsAsseDoc(QString& ffnAsse, long& appVer)
 {
     // Without an attachment there is no assembly (no failure for the caller to report).

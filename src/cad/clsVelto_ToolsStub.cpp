@@ -10,11 +10,6 @@ void clsVelto::CreatePDF()
     velto::ProgramMsgBox(QStringLiteral("Экспорт чертежа в PDF пока недоступен."), 0);
 }
 
-void clsVelto::RenameDrawingViews(const QString&, const QString&)
-{
-    velto::ProgramMsgBox(QStringLiteral("Переименование видов чертежа пока недоступно."), 0);
-}
-
 bool clsVelto::MV_ModelReplacementForView(const QString&, const QString&, const QString&)
 {
     velto::ProgramMsgBox(QStringLiteral("Замена модели вида пока недоступна."), 0);

@@ -319,7 +319,9 @@ TEST_F(MainRun, NoRunningCadApplicationEndsWithoutWatchdog)
     EXPECT_EQ(r.messages().size(), 1u) << "the CAD wrapper says that it found no CAD application";
 }
 
-TEST_F(MainRun, OneShotCommandsOfLaterToolsSayTheyAreNotAvailable)
+// A later tool says it is not available yet; view renaming runs, on the demo's active assembly
+// saying that a drawing must be active.
+TEST_F(MainRun, OneShotCommandsRunOrSayTheyAreNotAvailable)
 {
     startDemo();
     ScriptedResponder r;
@@ -328,7 +330,7 @@ TEST_F(MainRun, OneShotCommandsOfLaterToolsSayTheyAreNotAvailable)
     EXPECT_EQ(loaded(), QStringList{QStringLiteral("frmEnd")});
     ASSERT_EQ(r.messages().size(), 2u);
     EXPECT_TRUE(r.texts()[0].contains(QStringLiteral("пока недоступ")));
-    EXPECT_TRUE(r.texts()[1].contains(QStringLiteral("пока недоступ")));
+    EXPECT_EQ(r.texts()[1], QStringLiteral("Должен быть активным чертеж"));
 }
 
 TEST_F(MainRun, ModelReplacementNeedsADrawingAndOneView)

@@ -80,6 +80,20 @@ struct CadWorld {
         return d;
     }
 
+    // A drawing whose every sheet holds that many leader notes of the text.
+    static std::shared_ptr<cadm::Document> drawingWithNotes(int sheets, int perSheet,
+                                                            const QString& text)
+    {
+        auto d = drawing(sheets);
+        for (const auto& s : d->sheets)
+            for (int i = 0; i < perSheet; ++i) {
+                auto note = std::make_shared<cadm::DrawingNote>();
+                note->text = note->formattedText = text;
+                s->drawingNotes.push_back(note);
+            }
+        return d;
+    }
+
     static void addView(cadm::Document& drawing, int sheet, const QString& name,
                         const QString& file, const QString& parent = QString())
     {

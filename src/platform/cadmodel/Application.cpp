@@ -238,9 +238,9 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
     app->commandLog = r.strings(root, QLatin1String("commandLog"));
     for (const QJsonValue& v : r.arr(root, QLatin1String("selection"))) {
         const QJsonObject o = r.obj(v, QLatin1String("selection"));
-        app->selection.push_back({r.str(o, QLatin1String("kind")),
-                                  r.integer(o, QLatin1String("sheet"), 0, 0, INT_MAX),
-                                  r.str(o, QLatin1String("name"))});
+        app->selection.push_back(
+            {r.str(o, QLatin1String("kind")), r.integer(o, QLatin1String("sheet"), 0, 0, INT_MAX),
+             r.str(o, QLatin1String("name")), r.str(o, QLatin1String("view"))});
     }
     const QString activeRef = r.path(root, QLatin1String("activeDocument"));
     // Every field is read before the first document opens: a session refused for a field
@@ -596,10 +596,13 @@ void Application::saveSession()
     root.insert(QStringLiteral("documents"), docs);
     if (!activeRef.isEmpty()) root.insert(QStringLiteral("activeDocument"), activeRef);
     QJsonArray sel;
-    for (const SelectedObject& s : selection)
-        sel.append(QJsonObject{{QStringLiteral("kind"), s.kind},
-                               {QStringLiteral("sheet"), s.sheet},
-                               {QStringLiteral("name"), s.name}});
+    for (const SelectedObject& s : selection) {
+        QJsonObject so{{QStringLiteral("kind"), s.kind},
+                       {QStringLiteral("sheet"), s.sheet},
+                       {QStringLiteral("name"), s.name}};
+        if (!s.view.isEmpty()) so.insert(QStringLiteral("view"), s.view);
+        sel.append(so);
+    }
     root.insert(QStringLiteral("selection"), sel);
     QJsonArray adds;
     for (const AddIn& a : addIns)

@@ -48,7 +48,38 @@ struct SelectedObject {
     QString kind;  // "view", "occurrence", "textBox", "sketch", ...
     int sheet = 0; // 1-based sheet of a drawing object, 0 otherwise
     QString name;
+    QString view; // a sketch on a view: the view's name; empty otherwise
 };
+
+// What a selection entry of a drawing stands for: its object type (DrawingObjectTypeEnum, a
+// dimension's own type, kDrawingViewObject, kGeneralNoteObject) and the object with the sheet
+// and, for a view's label or sketch, the view that hold it. Type 0: the entry is empty (no
+// kind) or names nothing the drawing holds.
+//
+// Kinds and names: "note", "balloon", "dimension", "sketchedSymbol", "partsList",
+// "customTable", "holeTable", "revisionTable" by their 1-based number on the sheet;
+// "view" and "viewLabel" by the view's name; "sketch" by its name, on the view named by `view`
+// or else on the sheet; "titleBlock" the sheet's own. Sheet 0 is the active sheet.
+struct SelectedItem {
+    int Type = 0;
+    std::shared_ptr<Sheet> sheet;
+    std::shared_ptr<DrawingView> view;
+    std::shared_ptr<Sketch> sketch;
+    std::shared_ptr<DrawingNote> note;
+    std::shared_ptr<Balloon> balloon;
+    std::shared_ptr<Dimension> dimension;
+    std::shared_ptr<TitleBlock> titleBlock;
+    std::shared_ptr<SketchedSymbol> symbol;
+    std::shared_ptr<PartsList> partsList;
+    std::shared_ptr<CustomTable> customTable;
+    std::shared_ptr<DrawingTable> table; // a hole or revision table
+
+    bool empty() const { return Type == 0; }
+    // A sketch's parent: kDrawingViewObject on a view, kSheetObject on the sheet; 0 otherwise.
+    int ParentType() const;
+};
+
+SelectedItem ResolveSelected(const Document& drawing, const SelectedObject& entry);
 
 class Application {
 public:

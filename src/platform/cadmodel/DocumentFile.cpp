@@ -337,6 +337,44 @@ struct Reader : JsonFields {
 
     std::shared_ptr<ComponentDefinition> definition(const QJsonObject& c, int defType) const;
     std::shared_ptr<Sheet> sheet(const QJsonObject& o) const;
+
+    // Hole or revision tables: a cell is a text (a formatted cell of the table's kind) or an
+    // object with its type and its value or formatted text; short rows read empty cells.
+    std::vector<std::shared_ptr<DrawingTable>> drawingTables(const QJsonObject& o,
+                                                             QLatin1String key, int type) const
+    {
+        std::vector<std::shared_ptr<DrawingTable>> out;
+        for (const QJsonValue& tv : arr(o, key)) {
+            const QJsonObject to = obj(tv, key);
+            auto t = std::make_shared<DrawingTable>();
+            t->type = type;
+            t->title = str(to, QLatin1String("title"));
+            t->position = point2(to, QLatin1String("position"));
+            t->columnTitles = strings(to, QLatin1String("columns"));
+            for (const QJsonValue& rv : arr(to, QLatin1String("rows"))) {
+                std::vector<TableCell> row;
+                for (const QJsonValue& cv : arrayOf(rv, QLatin1String("rows"))) {
+                    TableCell cell{t->cellType(), QString(), QString()};
+                    if (cv.isString()) {
+                        cell.formattedText = cv.toString();
+                    } else {
+                        const QJsonObject co = obj(cv, QLatin1String("cells"));
+                        cell.type = integer(co, QLatin1String("type"), t->cellType(),
+                                            kPartsListCellObject, kRevisionTableCellObject);
+                        cell.value = str(co, QLatin1String("value"));
+                        cell.formattedText = str(co, QLatin1String("formattedText"));
+                    }
+                    row.push_back(std::move(cell));
+                }
+                while (int(row.size()) < t->ColumnCount())
+                    row.push_back(TableCell{t->cellType(), QString(), QString()});
+                t->rows.push_back(std::move(row));
+            }
+            t->attributeSets = attributeSets(to);
+            out.push_back(t);
+        }
+        return out;
+    }
 };
 
 std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, int defType) const
@@ -471,6 +509,7 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
                              kDefaultPageOrientation, kPortraitPageOrientation);
     s->width = num(o, QLatin1String("width"), 42.0);
     s->height = num(o, QLatin1String("height"), 29.7);
+    s->excludeFromCount = flag(o, QLatin1String("excludeFromCount"), false);
     if (o.contains(QLatin1String("border")) && !absent(o.value(QLatin1String("border")))) {
         const QJsonObject bo = object(o, QLatin1String("border"));
         s->border = std::make_shared<Border>();
@@ -501,13 +540,22 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         v->referencedFile = path(vo, QLatin1String("file"));
         v->scale = num(vo, QLatin1String("scale"), 1);
         v->position = point2(vo, QLatin1String("position"));
+        v->width = num(vo, QLatin1String("width"));
+        v->height = num(vo, QLatin1String("height"));
         v->sketches = sketches(vo);
         v->attributeSets = attributeSets(vo);
+        if (!absent(vo.value(QLatin1String("label")))) {
+            const QJsonObject lo = object(vo, QLatin1String("label"));
+            v->label.visible = flag(lo, QLatin1String("visible"), false);
+            if (!absent(lo.value(QLatin1String("formattedText"))))
+                v->label.formattedText = str(lo, QLatin1String("formattedText"));
+        }
         s->drawingViews.push_back(v);
     }
     for (const QJsonValue& pv : arr(o, QLatin1String("partsLists"))) {
         QJsonObject po = obj(pv, QLatin1String("partsLists"));
         auto p = std::make_shared<PartsList>();
+        p->title = str(po, QLatin1String("title"));
         p->viewName = str(po, QLatin1String("view"));
         p->styleName = str(po, QLatin1String("style"));
         p->level = integer(po, QLatin1String("level"), kStructured, kStructured, kPartsOnly);
@@ -631,6 +679,8 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         dim->attributeSets = attributeSets(dob);
         s->dimensions.push_back(dim);
     }
+    s->holeTables = drawingTables(o, QLatin1String("holeTables"), kHoleTableObject);
+    s->revisionTables = drawingTables(o, QLatin1String("revisionTables"), kRevisionTableObject);
     s->attributeSets = attributeSets(o);
     return s;
 }
@@ -895,6 +945,38 @@ struct Writer {
         return c;
     }
 
+    void drawingTables(QJsonObject& o, const QString& key,
+                       const std::vector<std::shared_ptr<DrawingTable>>& tables) const
+    {
+        if (tables.empty()) return;
+        QJsonArray a;
+        for (const auto& t : tables) {
+            QJsonArray rows;
+            for (const std::vector<TableCell>& r : t->rows) {
+                QJsonArray cells;
+                for (const TableCell& c : r) {
+                    if (c.type == t->cellType() && c.value.isEmpty()) {
+                        cells.append(c.formattedText);
+                        continue;
+                    }
+                    QJsonObject co{{QStringLiteral("type"), c.type}};
+                    if (!c.value.isEmpty()) co.insert(QStringLiteral("value"), c.value);
+                    if (!c.formattedText.isEmpty())
+                        co.insert(QStringLiteral("formattedText"), c.formattedText);
+                    cells.append(co);
+                }
+                rows.append(cells);
+            }
+            QJsonObject to{{QStringLiteral("title"), t->title},
+                           {QStringLiteral("position"), p2(t->position)},
+                           {QStringLiteral("columns"), strs(t->columnTitles)},
+                           {QStringLiteral("rows"), rows}};
+            attributeSets(to, t->attributeSets);
+            a.append(to);
+        }
+        o.insert(key, a);
+    }
+
     QJsonObject sheet(const Sheet& s) const
     {
         QJsonObject o{{QStringLiteral("name"), s.name},
@@ -902,6 +984,7 @@ struct Writer {
                       {QStringLiteral("orientation"), s.orientation},
                       {QStringLiteral("width"), s.width},
                       {QStringLiteral("height"), s.height}};
+        if (s.excludeFromCount) o.insert(QStringLiteral("excludeFromCount"), true);
         if (s.border)
             o.insert(QStringLiteral("border"),
                      QJsonObject{{QStringLiteral("definition"), s.border->definitionName},
@@ -923,8 +1006,17 @@ struct Writer {
                                {QStringLiteral("scale"), v->scale},
                                {QStringLiteral("position"), p2(v->position)}};
                 if (!v->parentView.isEmpty()) vo.insert(QStringLiteral("parent"), v->parentView);
+                if (v->width != 0) vo.insert(QStringLiteral("width"), v->width);
+                if (v->height != 0) vo.insert(QStringLiteral("height"), v->height);
                 if (!v->referencedFile.isEmpty())
                     vo.insert(QStringLiteral("file"), rel(v->referencedFile));
+                const DrawingViewLabel plainLabel;
+                if (v->label.visible != plainLabel.visible ||
+                    v->label.formattedText != plainLabel.formattedText)
+                    vo.insert(
+                        QStringLiteral("label"),
+                        QJsonObject{{QStringLiteral("visible"), v->label.visible},
+                                    {QStringLiteral("formattedText"), v->label.formattedText}});
                 sketches(vo, v->sketches);
                 attributeSets(vo, v->attributeSets);
                 a.append(vo);
@@ -944,6 +1036,7 @@ struct Writer {
                                {QStringLiteral("columns"), strs(p->columnTitles)},
                                {QStringLiteral("rows"), rows}};
                 if (!p->styleName.isEmpty()) po.insert(QStringLiteral("style"), p->styleName);
+                if (!p->title.isEmpty()) po.insert(QStringLiteral("title"), p->title);
                 attributeSets(po, p->attributeSets);
                 a.append(po);
             }
@@ -1040,6 +1133,8 @@ struct Writer {
             }
             o.insert(QStringLiteral("dimensions"), a);
         }
+        drawingTables(o, QStringLiteral("holeTables"), s.holeTables);
+        drawingTables(o, QStringLiteral("revisionTables"), s.revisionTables);
         attributeSets(o, s.attributeSets);
         return o;
     }

@@ -734,8 +734,12 @@ std::vector<std::shared_ptr<TextBox>> SketchDefinition::promptedTextBoxes() cons
     return out;
 }
 
-bool TitleBlock::SetPromptResultText(const SketchDefinition& definition, const TextBox& box,
-                                     const QString& text)
+namespace {
+
+// Sets the value of a prompted box among the values of its owner (missing ones before it empty);
+// false when the box is no prompted box of the definition.
+bool setPromptStringOf(QStringList& promptStrings, const SketchDefinition& definition,
+                       const TextBox& box, const QString& text)
 {
     const auto prompted = definition.promptedTextBoxes();
     for (size_t k = 0; k < prompted.size(); ++k) {
@@ -746,6 +750,20 @@ bool TitleBlock::SetPromptResultText(const SketchDefinition& definition, const T
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool TitleBlock::SetPromptResultText(const SketchDefinition& definition, const TextBox& box,
+                                     const QString& text)
+{
+    return setPromptStringOf(promptStrings, definition, box, text);
+}
+
+bool SketchedSymbol::SetPromptResultText(const SketchDefinition& definition, const TextBox& box,
+                                         const QString& text)
+{
+    return setPromptStringOf(promptStrings, definition, box, text);
 }
 
 std::shared_ptr<SketchDefinition> SketchDefinition::clone() const

@@ -96,6 +96,28 @@ enum DimensionTypeEnum : int {
     kDimensionTextObject = 0x7005D00,
 };
 
+// The object types the selection of a drawing reports for what it holds, and the types of table
+// cells: value cells (parts lists, custom tables) hold a plain value, formatted cells (hole and
+// revision tables) a text with formatting tags.
+enum DrawingObjectTypeEnum : int {
+    kSheetObject = 0x7000300,
+    kDrawingViewObject = 0x7000400,
+    kDrawingSketchObject = 0x7000B00,
+    kPartsListObject = 0x7000E00,
+    kPartsListCellObject = 0x7001300,
+    kTitleBlockObject = 0x7001B00,
+    kSketchedSymbolObject = 0x7002000,
+    kCustomTableObject = 0x7005100,
+    kCustomTableCellObject = 0x7005600,
+    kBalloonObject = 0x7005800,
+    kRevisionTableObject = 0x7006600,
+    kHoleTableCellObject = 0x7007100,
+    kHoleTableObject = 0x7007300,
+    kRevisionTableCellObject = 0x7007800,
+    kSelectedLeaderNoteObject = 0x7007B00, // a leader note as the selection reports it
+    kDrawingViewLabelObject = 0x7009A00,
+};
+
 // How the lines of a text box are spaced: single (the font's own pitch, our value) or a
 // multiple of it given by the box's spacing.
 enum LineSpacingTypeEnum : int {
@@ -438,6 +460,11 @@ struct Sketch {
     bool inEdit = false;
     void Edit() { inEdit = true; }
     void ExitEdit() { inEdit = false; }
+
+    // Writes the formatted text of one of its text boxes, the shown text following it (tags
+    // dropped, <Br/> a CR LF). Refused with rt::Error while the sketch is not open for editing
+    // or when the box is not one of its own; the box is then left as it was.
+    void SetTextBoxFormattedText(TextBox& box, const QString& formatted);
 };
 
 // A definition of a title block, a border or a sketched symbol: a named sketch.
@@ -468,6 +495,16 @@ struct Border {
     double marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0; // cm
 };
 
+// The label of a drawing view: shown or not, and its formatted text, in which
+// "<DrawingViewName/>" and "<DrawingViewScale/>" stand for the view's name and scale.
+struct DrawingViewLabel {
+    bool visible = false;
+    QString formattedText = QStringLiteral("<DrawingViewName/>");
+};
+
+// A view's scale as its label shows it: "1:2", "2:1", "1:2,5" (decimal comma).
+QString ViewScaleText(double scale);
+
 struct DrawingView {
     QString name;
     int viewType = kStandardDrawingViewType;
@@ -475,9 +512,19 @@ struct DrawingView {
     QString referencedFile;             // the model shown; absolute in memory
     std::shared_ptr<Document> document; // the model shown, once loaded (not stored)
     double scale = 1;
-    QPointF position;
+    QPointF position;             // cm, the centre of the view
+    double width = 0, height = 0; // cm, the view's extent on the sheet; 0 when not known
     std::vector<std::shared_ptr<Sketch>> sketches;
     AttributeSets attributeSets;
+    DrawingViewLabel label;
+
+    // The view's left and top edges on the sheet (cm, Y upwards).
+    double Left() const { return position.x() - width / 2; }
+    double Top() const { return position.y() + height / 2; }
+
+    // The label's text as the sheet shows it: its formatted text with the view's name and scale
+    // in place of their tags, other tags dropped, <Br/> a CR LF.
+    QString LabelText() const;
 };
 
 struct PartsListRow {
@@ -503,6 +550,7 @@ enum class PartsListColumnKind { Item, Quantity, PartNumber, Description, Proper
 PartsListColumnKind partsListColumnKind(const QString& title);
 
 struct PartsList {
+    QString title; // empty: the list has no title of its own
     QString viewName;
     QString styleName;
     int level = kStructured;
@@ -598,6 +646,53 @@ struct SketchedSymbol {
     QPointF position;
     QStringList promptStrings;
     AttributeSets attributeSets;
+
+    // Sets the text this symbol shows in a prompted box of its definition, as a title block
+    // does; false when the box is no prompted box of the definition.
+    bool SetPromptResultText(const SketchDefinition& definition, const TextBox& box,
+                             const QString& text);
+};
+
+// A cell of a table: a value cell (kPartsListCellObject, kCustomTableCellObject) holds its
+// value; a formatted cell (kHoleTableCellObject, kRevisionTableCellObject) its formatted text.
+struct TableCell {
+    int type = kHoleTableCellObject;
+    QString value;         // a value cell's text
+    QString formattedText; // a formatted cell's text with its tags
+
+    bool isValueCell() const
+    {
+        return type == kPartsListCellObject || type == kCustomTableCellObject;
+    }
+    bool isFormattedCell() const
+    {
+        return type == kHoleTableCellObject || type == kRevisionTableCellObject;
+    }
+    // The shown text: the value of a value cell; the formatted text with tags dropped and <Br/>
+    // a CR LF for any other.
+    QString Text() const;
+};
+
+// A hole table or a revision table: a title, titled columns and rows of cells. Every row holds
+// one cell a column; indices are 0-based and out of range throw rt::Error.
+struct DrawingTable {
+    int type = kHoleTableObject; // kHoleTableObject or kRevisionTableObject
+    QString title;
+    QPointF position; // upper-left corner, cm
+    QStringList columnTitles;
+    std::vector<std::vector<TableCell>> rows;
+    AttributeSets attributeSets;
+
+    // The kind of cell the table's own cells have.
+    int cellType() const
+    {
+        return type == kRevisionTableObject ? kRevisionTableCellObject : kHoleTableCellObject;
+    }
+    int ColumnCount() const { return int(columnTitles.size()); }
+    int RowCount() const { return int(rows.size()); }
+    TableCell& Cell(int row, int column);
+    // A row of formatted cells of the table's kind holding the texts (missing ones empty).
+    std::vector<TableCell>& AddRow(const QStringList& texts = {});
 };
 
 // The text of a dimension: its formatted text holds "<DimensionValue/>" (or the pair
@@ -620,6 +715,10 @@ struct Dimension {
     AttributeSets attributeSets;
 };
 
+// A formatted text as a box, note, label or cell shows it: <Br/> a CR LF, every other tag
+// dropped.
+QString ShownOfFormattedText(QString formatted);
+
 // True for the seven dimension object types.
 bool isDimensionType(int type);
 
@@ -628,6 +727,7 @@ struct Sheet {
     int size = kA3DrawingSheetSize;
     int orientation = kLandscapePageOrientation;
     double width = 42.0, height = 29.7; // cm
+    bool excludeFromCount = false;      // left out of the drawing's sheet count
     std::shared_ptr<Border> border;
     std::shared_ptr<TitleBlock> titleBlock;
     std::vector<std::shared_ptr<Sketch>> sketches;
@@ -638,6 +738,8 @@ struct Sheet {
     std::vector<std::shared_ptr<CustomTable>> customTables;
     std::vector<std::shared_ptr<SketchedSymbol>> sketchedSymbols;
     std::vector<std::shared_ptr<Dimension>> dimensions;
+    std::vector<std::shared_ptr<DrawingTable>> holeTables;
+    std::vector<std::shared_ptr<DrawingTable>> revisionTables;
     AttributeSets attributeSets;
 
     // A custom table in one call: the titles name the columns (their count is the column
@@ -701,6 +803,15 @@ struct Document : std::enable_shared_from_this<Document> {
     std::shared_ptr<SketchDefinition> CopyTitleBlockDefinitionTo(const QString& name,
                                                                  Document& target) const;
     std::shared_ptr<SketchDefinition> TitleBlockDefinition(const QString& name) const;
+    // Sketched-symbol definitions: looked up by name (exact; null when missing), in use while a
+    // symbol on any sheet is placed from it, copied into another drawing (a definition of the
+    // same name there replaced when asked, else kept and given back), deleted (refused with
+    // rt::Error while in use or when missing).
+    std::shared_ptr<SketchDefinition> SketchedSymbolDefinition(const QString& name) const;
+    bool SketchedSymbolDefinitionInUse(const QString& name) const;
+    std::shared_ptr<SketchDefinition>
+    CopySketchedSymbolDefinitionTo(const QString& name, Document& target, bool replace) const;
+    void DeleteSketchedSymbolDefinition(const QString& name);
     std::shared_ptr<SketchDefinition> BorderDefinition(const QString& name) const;
 
     // Parts lists (drawing). A list for a view of the sheet at a point, its rows one a row of

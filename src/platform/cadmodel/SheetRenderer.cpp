@@ -330,6 +330,9 @@ QString SketchedSymbolResultText(const SketchDefinition& definition, const Sketc
     return k < symbol.promptStrings.size() ? symbol.promptStrings[k] : QString();
 }
 
+// How far above a view's position its label stands, cm.
+constexpr double kViewLabelRise = 2.0;
+
 void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, double pixelsPerCm,
                 const RenderOptions& options)
 {
@@ -354,15 +357,35 @@ void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, doub
     }
     for (const auto& sk : sheet.sketches)
         sp.sketch(*sk);
-    for (const auto& v : sheet.drawingViews)
+    for (const auto& v : sheet.drawingViews) {
         for (const auto& sk : v->sketches)
             sp.sketch(*sk);
+        if (v->label.visible) {
+            TextBox label;
+            label.position = v->position + QPointF(0, kViewLabelRise);
+            label.horizontalJustification = kAlignTextCenter;
+            label.verticalJustification = kAlignTextLower;
+            label.fontSize = 0.5;
+            sp.text(label, v->LabelText());
+        }
+    }
     for (const auto& list : sheet.partsLists) {
         std::vector<QStringList> rows;
         for (const PartsListRow& r : list->rows)
             rows.push_back(r.cells);
-        sp.table(list->position, QString(), list->columnTitles, rows, {}, {});
+        sp.table(list->position, list->title, list->columnTitles, rows, {}, {});
     }
+    for (const auto* tables : {&sheet.holeTables, &sheet.revisionTables})
+        for (const auto& t : *tables) {
+            std::vector<QStringList> rows;
+            for (const std::vector<TableCell>& r : t->rows) {
+                QStringList texts;
+                for (const TableCell& c : r)
+                    texts << c.Text();
+                rows.push_back(texts);
+            }
+            sp.table(t->position, t->title, t->columnTitles, rows, {}, {});
+        }
     for (const auto& t : sheet.customTables) {
         QStringList titles;
         std::vector<double> widths;

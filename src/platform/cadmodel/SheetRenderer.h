@@ -11,11 +11,12 @@
 // the justifications inside it and narrowed when longer than it; a box without a size hangs
 // from its anchor by its justifications. Lines stand at the font's pitch, or at a multiple of it
 // for a box with multiple spacing. Rotation turns a box about its anchor. A box whose
-// formatted text starts with an underline style override is underlined. Parts lists and custom
-// tables hang from their position as their upper-left corner (a custom table's title row above
-// its column titles when shown); a balloon is a circle around its numbers; a note's text stands
-// on its position, a leader note's line running to its leader point; a dimension's shown text is
-// centred on its position.
+// formatted text starts with an underline style override is underlined. Parts lists, custom,
+// hole and revision tables hang from their position as their upper-left corner (a title row
+// above the column titles when the table has a title and, for a custom table, shows it); a
+// shown view label stands centred 2 cm above its view's position; a balloon is a circle around its
+// numbers; a note's text stands on its position, a leader note's line running to its leader point;
+// a dimension's shown text is centred on its position.
 
 #include "platform/cadmodel/Model.h"
 

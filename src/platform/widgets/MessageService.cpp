@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -85,6 +86,13 @@ int showOnScreen(const Message& m)
     if (m.buttons == Buttons::OK || m.buttons == Buttons::OKCancel ||
         m.buttons == Buttons::YesNoCancel)
         box.setEscapeButton(pushed.last());
+    // A window that keeps itself on top of the others would cover the box: the box keeps
+    // itself on top as well while such a window is shown.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+            return w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        }))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.exec();
     for (int i = 0; i < pushed.size(); ++i)
         if (box.clickedButton() == pushed[i]) return buttons[i].result;

@@ -247,3 +247,26 @@ TEST(SheetRenderer, LineSpacingAndDimensionTexts)
     EXPECT_EQ(inkIn(img, QRect(500, 100, 150, 150)), 0);
     EXPECT_EQ(inkIn(img, QRect(760, 100, 200, 150)), 0);
 }
+
+// A shown view label stands centred 2 cm above its view's position with the view's name; a
+// hidden one is not drawn.
+TEST(SheetRenderer, ShownViewLabelsStandAboveTheirView)
+{
+    auto d = smallDrawing();
+    d->sheets[0]->sketches.clear();
+    auto v = std::make_shared<cadm::DrawingView>();
+    v->name = QStringLiteral("ЖЖ");
+    v->position = QPointF(5, 1);
+    d->sheets[0]->drawingViews.push_back(v);
+    cadm::RenderOptions o;
+    o.dotsPerMm = 10;
+    EXPECT_EQ(inkIn(cadm::RenderSheetImage(*d, 0, o), QRect(0, 0, 1000, 500)), 0);
+    v->label.visible = true;
+    const QImage img = cadm::RenderSheetImage(*d, 0, o);
+    // The text stands on a line 3 cm from the bottom (200 px from the top), centred on
+    // x = 500 px.
+    EXPECT_GT(inkIn(img, QRect(440, 150, 120, 50)), 30);
+    EXPECT_EQ(inkIn(img, QRect(0, 0, 1000, 90)), 0);
+    EXPECT_EQ(inkIn(img, QRect(0, 210, 1000, 290)), 0);
+    EXPECT_EQ(inkIn(img, QRect(0, 0, 400, 500)), 0);
+}

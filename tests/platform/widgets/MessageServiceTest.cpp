@@ -1,7 +1,10 @@
 #include "platform/widgets/MessageService.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <deque>
 #include <gtest/gtest.h>
 #include <vector>
@@ -119,4 +122,28 @@ TEST(MessageService, EnvironmentResponderAnswersInputBoxes)
     const QString written = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(written.contains(QStringLiteral("[t] input=ГОСТ 2;3: a"))) << qPrintable(written);
     EXPECT_TRUE(written.contains(QStringLiteral("input=<cancel>: b")));
+}
+
+// A box shown while a window keeps itself on top of the others keeps itself on top as well,
+// so that the window does not cover it; without such a window it is an ordinary box.
+TEST(MessageService, ABoxStaysAboveAWindowThatStaysOnTop)
+{
+    for (bool onTop : {true, false}) {
+        QWidget window;
+        window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        window.show();
+        bool boxOnTop = !onTop;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_TRUE(box);
+            seen = true;
+            boxOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            box->close();
+        });
+        ScreenMessages screen;
+        screen.answer(MessageOf(QStringLiteral("Отчет"), 0, QStringLiteral("Найдено")));
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(boxOnTop, onTop);
+    }
 }

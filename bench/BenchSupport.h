@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,26 @@ inline double median(std::vector<double> v)
 inline double least(const std::vector<double>& v)
 {
     return *std::min_element(v.begin(), v.end());
+}
+
+// Our work and its peer's in turn, `rounds` times (each call does one round of its work; the
+// set-up of a round, if any, belongs in the calls before or after the timed ones): the median
+// of the ratios of neighbouring runs, which a machine whose load comes and goes shifts least.
+template <typename Ours, typename Peer>
+double pairedRatio(int rounds, const Ours& ours, const Peer& peer)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    for (int k = 0; k < rounds; ++k) {
+        const auto t0 = Clock::now();
+        ours();
+        const auto t1 = Clock::now();
+        peer();
+        const auto t2 = Clock::now();
+        ratios.push_back(std::chrono::duration<double>(t1 - t0).count() /
+                         std::chrono::duration<double>(t2 - t1).count());
+    }
+    return median(std::move(ratios));
 }
 
 // The console report that also keeps each benchmark's time (its "min" over repetitions) by

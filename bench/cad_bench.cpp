@@ -135,36 +135,45 @@ void walk(const cadm::ComponentDefinition& d, long& count, long& unresolved, dou
     }
 }
 
+// One load of the tree and the walk over it; false unless every occurrence was read.
+bool loadAndWalk(const Tree& t)
+{
+    cadm::Application app;
+    app.fileLocations.projectsFolder = t.dir.path();
+    auto doc = app.Open(t.top);
+    long count = 0, unresolved = 0;
+    double volume = 0;
+    walk(*doc->componentDefinition, count, unresolved, volume);
+    const double mass = doc->componentDefinition->massProperties().mass;
+    benchmark::DoNotOptimize(mass);
+    benchmark::DoNotOptimize(volume);
+    return count == 10000 && unresolved == 0 && mass > 0;
+}
+
 void BM_LoadAndWalk(benchmark::State& state)
 {
     Tree& t = tree();
-    for (auto _ : state) {
-        cadm::Application app;
-        app.fileLocations.projectsFolder = t.dir.path();
-        auto doc = app.Open(t.top);
-        long count = 0, unresolved = 0;
-        double volume = 0;
-        walk(*doc->componentDefinition, count, unresolved, volume);
-        const double mass = doc->componentDefinition->massProperties().mass;
-        if (count != 10000) state.SkipWithError("wrong occurrence count");
-        if (unresolved != 0 || !(mass > 0)) state.SkipWithError("files left unread");
-        benchmark::DoNotOptimize(mass);
-        benchmark::DoNotOptimize(volume);
+    for (auto _ : state)
+        if (!loadAndWalk(t)) state.SkipWithError("files left unread or occurrences missing");
+}
+
+// The peer: every file of the tree opened, read and parsed.
+void bareJsonParse(const Tree& t)
+{
+    qsizetype keys = 0;
+    for (const QString& f : t.files) {
+        QFile file(f);
+        file.open(QIODevice::ReadOnly);
+        keys += QJsonDocument::fromJson(file.readAll()).object().size();
     }
+    benchmark::DoNotOptimize(keys);
 }
 
 void BM_BareJsonParse(benchmark::State& state)
 {
     Tree& t = tree();
-    for (auto _ : state) {
-        qsizetype keys = 0;
-        for (const QString& f : t.files) {
-            QFile file(f);
-            file.open(QIODevice::ReadOnly);
-            keys += QJsonDocument::fromJson(file.readAll()).object().size();
-        }
-        benchmark::DoNotOptimize(keys);
-    }
+    for (auto _ : state)
+        bareJsonParse(t);
 }
 
 // The same work at a tenth and at ten times the size (100 and 10,000 parts per
@@ -438,6 +447,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double load = reporter.times["BM_LoadAndWalk"], bare = reporter.times["BM_BareJsonParse"];
     if (bare > 0) std::printf("load-and-walk / bare parse: %.2f (goal <= 1.5)\n", load / bare);
+    std::printf("load-and-walk / bare parse, median of 15 paired runs: %.2f\n",
+                bench_support::pairedRatio(
+                    15, [] { loadAndWalk(tree()); }, [] { bareJsonParse(tree()); }));
     auto& tm = reporter.times;
     const double alone = tm["BM_JsonParseAlone"];
     if (alone > 0 && load > 0)

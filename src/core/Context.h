@@ -85,6 +85,9 @@ struct Context {
     QString DbFileName; // the database file found by the start-up's connection check
     QString DbFilePath;
     bool IsAdmin = false;
+    // The title-block editor was opened while the specification window was open and works
+    // for the specification; set by the editor when it loads.
+    bool OpenedFromSpec = false;
 
     // Standard prefixes: the built-in list and the entries of it the setting "Standards"
     // names, in built-in order (LoadStandardPrefixes).

@@ -872,12 +872,6 @@ void frmOptions::ApplyEnabled()
     cmdOK->setEnabled(on);
 }
 
-void frmOptions::cmdApply_Click()
-{
-    velto::ProgramMsgBox(
-        QStringLiteral("Запись параметров пока недоступна: изменения не сохранены."), wid::mb::OK);
-}
-
 void frmOptions::cmdOK_Click()
 {
     cmdApply_Click();

@@ -139,6 +139,10 @@ private:
     void sortOrderChanged(int index, velto::options::Opt opt, const QString& current);
     void lineWeightChanged(const QString& combo, velto::options::Opt opt, const QString& current);
     bool adminUser() const;
+    // The steps of Apply (frmOptions_Apply.cpp); false when a step ended the run early.
+    bool applyChangedSettings();
+    void applyAdministrators();
+    void applyPartsListTitleCheck(const QStringList& titles);
 
     QPointer<QWidget> m_owner;
     velto::options::OptionsState m_state;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Forms.h"
+#include "core/SettingsTargets.h"
 #include "core/SpecArrays.h"
 #include "spec/LimitMarkers.h"
 #include "spec/SpecTables.h"
@@ -63,7 +64,7 @@ class LimitMarkerBars;
 //   frmSpec_StubsList.cpp  component list and sections (the same)
 // Geometry is in twips (15 a pixel): the window's outer rectangle and the controls' rectangles
 // in their parents as the code set them.
-class frmSpec : public velto::Form {
+class frmSpec : public velto::Form, public velto::SpecSettingsTarget {
     Q_OBJECT
 public:
     // Designed size of the component frame and the window's minimum and default size.
@@ -74,6 +75,14 @@ public:
 
     frmSpec();
     ~frmSpec() override;
+
+    // What applying the settings changes in the open window (frmSpec_Settings.cpp).
+    void ShowObozRecognition(bool on) override;
+    bool HasComponents() const override;
+    QString SelectedComponentText() const override;
+    void RefillSpecAndComponents(const QString& selectText) override;
+    void SetAttrToNaimLabel(const QString& label) override;
+    void SetCodeViewTexts(const QString& caption, const QString& toolTip) override;
 
     // ==== The public interface, in the order the other windows and Parts know it ==========
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Forms.h"
+#include "core/SettingsTargets.h"
 #include "platform/widgets/ControlTable.h"
 #include "ui/title/TitleLayout.h"
 
@@ -15,7 +16,7 @@ class TriStateCheck;
 } // namespace wid
 
 // The title-block editor ("Основная надпись").
-class frmTitle1 : public velto::Form {
+class frmTitle1 : public velto::Form, public velto::TitleSettingsTarget {
     Q_OBJECT
 public:
     frmTitle1();
@@ -51,6 +52,14 @@ public:
     // Shows the mark of every field that mirrors a model property, none over the
     // specification.
     void ShowParamMarks(bool openedFromSpec);
+
+    // What applying the settings changes in the open editor (frmTitle1_Settings.cpp).
+    void txtOboz_Change() override;
+    void LogoAddOrDelete() override;
+    QString IzmeText() const override;
+    QString IzmlText() const override;
+    void SetIzmlText(const QString& text) override;
+    void SetParamMarkVisible(int row, bool visible) override;
 
 protected:
     void Form_Load() override;

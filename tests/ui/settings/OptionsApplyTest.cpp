@@ -1,0 +1,543 @@
+// Applying the settings: what is written and taken over, what stays pending when a step
+// fails, the administrators and the approval note in the database, and what reaches the open
+// specification window and title-block editor.
+
+#include "OptionsWorld.h"
+
+#include "core/SettingsTargets.h"
+#include "core/TextHelpers.h"
+#include "platform/workbook/Application.h"
+#include "sheets/clsGorvix.h"
+#include "ui/title/frmTitle1.h"
+
+#include <QImage>
+#include <QSettings>
+#include <map>
+#include <optional>
+
+namespace {
+
+// The keys of section "Settings" in the world's store.
+QStringList applyStoredKeys()
+{
+    QSettings file(ctx().settingsStore->file(ctx().ExeName), QSettings::IniFormat);
+    file.beginGroup(QStringLiteral("Settings"));
+    QStringList keys = file.childKeys();
+    // The last chosen tab is stored at once when a page is chosen.
+    keys.removeAll(QStringLiteral("LastTabOptionsSelecteted"));
+    return keys;
+}
+
+// Stands for the open specification window and records what Apply asks of it.
+class SpecWindowProbe : public velto::Form, public velto::SpecSettingsTarget {
+public:
+    SpecWindowProbe() : velto::Form(QStringLiteral("frmSpec")) { Load(); }
+    bool components = true;
+    QString selected = QStringLiteral("ДЕТ-01");
+    QStringList refills;
+    std::optional<bool> recognition;
+    QString attrLabel, caption, toolTip;
+
+    void ShowObozRecognition(bool on) override { recognition = on; }
+    bool HasComponents() const override { return components; }
+    QString SelectedComponentText() const override { return selected; }
+    void RefillSpecAndComponents(const QString& selectText) override { refills << selectText; }
+    void SetAttrToNaimLabel(const QString& label) override { attrLabel = label; }
+    void SetCodeViewTexts(const QString& c, const QString& t) override
+    {
+        caption = c;
+        toolTip = t;
+    }
+};
+
+// Stands for the open title-block editor.
+class TitleEditorProbe : public velto::Form, public velto::TitleSettingsTarget {
+public:
+    TitleEditorProbe() : velto::Form(QStringLiteral("frmTitle1")) { Load(); }
+    QString izme, izml;
+    int designationRuns = 0, logoRuns = 0;
+    std::map<int, bool> marks;
+
+    void txtOboz_Change() override { ++designationRuns; }
+    void LogoAddOrDelete() override { ++logoRuns; }
+    QString IzmeText() const override { return izme; }
+    QString IzmlText() const override { return izml; }
+    void SetIzmlText(const QString& text) override { izml = text; }
+    void SetParamMarkVisible(int row, bool visible) override { marks[row] = visible; }
+};
+
+} // namespace
+
+TEST(OptionsApply, OnlyTheChangedKeyIsWrittenAndBothButtonsGoOff)
+{
+    OptionsWorld w;
+    // With the lined list off, the list's own box does not change with it.
+    w.store("LinedLR", QStringLiteral("0"));
+    w.loadSettings();
+    frmOptions& d = w.open();
+    ASSERT_EQ(applyStoredKeys(), QStringList{QStringLiteral("LinedLR")});
+    w.clickOnItsPage(w.box(4)); // AddLR off
+    ASSERT_TRUE(w.applyOn());
+    d.cmdApply->click();
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(applyStoredKeys(), (QStringList{QStringLiteral("AddLR"), QStringLiteral("LinedLR")}));
+    EXPECT_EQ(w.stored("AddLR"), QStringLiteral("0"));
+    EXPECT_EQ(w.stored("LinedLR"), QStringLiteral("0"));
+    EXPECT_FALSE(ctx().settings->AddLR);
+    EXPECT_FALSE(d.state().ApplyEnabled());
+    EXPECT_FALSE(d.cmdApply->isEnabled());
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    EXPECT_TRUE(velto::LoadedForm(QStringLiteral("frmOptions"))) << "Apply keeps the dialog open";
+}
+
+// Each change written as its key's text and taken into its global, its mark cleared.
+TEST(OptionsApply, ChangesAreWrittenAndTakenOver)
+{
+    struct Case {
+        const char* what;
+        std::function<void(OptionsWorld&)> change;
+        Opt opt;
+        const char* key;
+        const char* written;
+        std::function<QString()> global;
+    };
+    const velto::Settings& s = *ctx().settings;
+    const std::vector<Case> cases = {
+        {"designation sort",
+         [](OptionsWorld& w) {
+             w.d().tsOptions->selectTab(3);
+             w.w<QRadioButton>("optObozSortBy", 2)->click();
+         },
+         Opt::ObozSortBy, "ObozSortBy", "2", [&] { return s.ObozSortBy; }},
+        {"standard items sort",
+         [](OptionsWorld& w) {
+             w.d().tsOptions->selectTab(3);
+             w.w<QRadioButton>("optStanSortBy", 1)->click();
+         },
+         Opt::StanSortBy, "StanSortBy", "1", [&] { return s.StanSortBy; }},
+        {"change value", [](OptionsWorld& w) { w.combo("cboIzml")->setCurrentIndex(1); },
+         Opt::IzmlValue, "IzmlValue", "Зам.", [&] { return s.IzmlValue; }},
+        {"index word", [](OptionsWorld& w) { w.combo("cboProjIndexName")->setCurrentIndex(1); },
+         Opt::ProjIndexName, "ProjIndexName", "Шифр", [&] { return s.ProjIndexName; }},
+        {"wiring codes",
+         [](OptionsWorld& w) { w.w<QLineEdit>("txtDocsForWiring")->setText(u("СБ, МЭ")); },
+         Opt::DocsForWiring, "DocsForWiring", "СБ,МЭ", [&] { return s.DocsForWiring; }},
+        {"first item", [](OptionsWorld& w) { w.w<QLineEdit>("txtFirstItem")->setText("12"); },
+         Opt::FirstItem, "FirstItem", "12", [&] { return QString::number(s.FirstItem); }},
+        {"item steps", [](OptionsWorld& w) { w.w<QLineEdit>("txtItemStep", 1)->setText("2"); },
+         Opt::ItemsStepBeteenRecords, "ItemsStepBeteenRecords", "1,2,1,1,1,1",
+         [&] {
+             QStringList l;
+             for (int n : s.ItemsStepBeteenRecords)
+                 l << QString::number(n);
+             return l.join(',');
+         }},
+        {"font italic", [](OptionsWorld& w) { w.clickOnItsPage(w.box(25)); }, Opt::FontItalic,
+         "FontItalic", "1", [&] { return QString::number(int(s.FontItalic)); }},
+        {"group of standard items", [](OptionsWorld& w) { w.clickOnItsPage(w.box(5)); },
+         Opt::GroupStan, "GroupStan", "0", [&] { return QString::number(int(s.GroupStan)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionsWorld w;
+        frmOptions& d = w.open();
+        c.change(w);
+        ASSERT_TRUE(d.state().changed(c.opt));
+        d.cmdApply->click();
+        EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
+        EXPECT_EQ(applyStoredKeys(), QStringList{QString::fromLatin1(c.key)});
+        EXPECT_EQ(w.stored(c.key), u(c.written));
+        EXPECT_EQ(c.global(), u(c.written));
+        EXPECT_FALSE(d.state().changed(c.opt));
+    }
+}
+
+// A refused write ends Apply in a plain box; that step and the later ones stay pending.
+TEST(OptionsApply, ARefusedWriteStopsWithTheMarksKept)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    w.clickOnItsPage(w.box(4));                              // step 1
+    w.clickOnItsPage(w.w<QRadioButton>("optObozSortBy", 2)); // step 52
+    // A store whose folder cannot be made: a file lies where it would be.
+    testing_support::writeFile(w.dir.filePath("blocked"), "x");
+    velto::Replacement<std::shared_ptr<sys::SettingsStore>> blocked(
+        ctx().settingsStore,
+        std::make_shared<sys::SettingsStore>(w.dir.filePath("blocked/config")));
+    d.cmdApply->click();
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    const wid::Message& m = w.messages.last();
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("cmdApply_Click: "))) << m.text.toStdString();
+    EXPECT_GT(m.text.size(), QStringLiteral("cmdApply_Click: ").size()) << "with a description";
+    EXPECT_EQ(m.icon, wid::Icon::None);
+    EXPECT_EQ(m.title, ctx().AppTitle);
+    EXPECT_TRUE(d.state().changed(Opt::AddLR));
+    EXPECT_TRUE(d.state().changed(Opt::ObozSortBy));
+    EXPECT_TRUE(ctx().settings->AddLR) << "nothing taken over";
+    EXPECT_EQ(ctx().settings->ObozSortBy, QStringLiteral("0"));
+    EXPECT_TRUE(w.applyOn());
+}
+
+// The database unreachable while the note is applied: said, the later steps wait, and the next
+// Apply stores them and the note's line breaks.
+TEST(OptionsApply, AnUnreachableDatabaseKeepsTheNoteAndTheLaterStepsPending)
+{
+    OptionsWorld w;
+    ctx().DesiDocDB = std::make_shared<clsDesiDocDB>(w.dir.filePath("missing/BAZA.db"));
+    frmOptions& d = w.open();
+    const QString note = u("Размножать\r\nпо указанию");
+    w.clickOnItsPage(w.box(4));       // step 1
+    d.txtPageApprNote->setText(note); // step 28
+    d.tsOptions->selectTab(3);
+    w.w<QRadioButton>("optObozSortBy", 1)->click(); // step 52
+    d.cmdApply->click();
+    ASSERT_FALSE(w.messages.messages().empty());
+    EXPECT_EQ(w.messages.last().text, u("База данных не доступна"));
+    EXPECT_EQ(w.stored("AddLR"), QStringLiteral("0"));
+    EXPECT_FALSE(d.state().changed(Opt::AddLR));
+    EXPECT_EQ(w.stored("PageApprovalNote"), u("Размножать по указанию"));
+    EXPECT_TRUE(d.state().changed(Opt::PageApprovalNote)) << "the breaks are still to be stored";
+    EXPECT_EQ(w.stored("ObozSortBy"), QStringLiteral("<none>"));
+    EXPECT_TRUE(d.state().changed(Opt::ObozSortBy));
+    EXPECT_TRUE(w.applyOn());
+
+    w.messages.clear();
+    w.seedDatabase();
+    d.cmdApply->click();
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(w.stored("ObozSortBy"), QStringLiteral("1"));
+    EXPECT_FALSE(d.state().ApplyEnabled());
+    EXPECT_EQ(
+        ctx().DesiDocDB->StringWithBreak2(u("Размножать по указанию"), QStringLiteral("SP_PRMA")),
+        note);
+    EXPECT_EQ(d.txtPageApprNote->Text(), note);
+}
+
+// The administrator list goes into the database; an empty one only on the user's word; a
+// failed write leaves everything as it was.
+TEST(OptionsApply, AdministratorsReachTheDatabase)
+{
+    struct Case {
+        const char* typed;
+        int answer;     // to the empty-list question; 0: none asked
+        bool reachable; // the database can be written
+        QStringList inDatabase;
+        QString box;
+        bool admin;
+        bool markKept;
+    };
+    const std::vector<Case> cases = {
+        {"petrov", 0, true, {"petrov"}, "petrov", false, false},
+        {"petrov, sidorova", 0, true, {"petrov", "sidorova"}, "petrov, sidorova", false, false},
+        {"", wid::mb::ResNo, true, {"ivanov"}, "", true, true},
+        {"", wid::mb::ResYes, true, {QString()}, "", true, false},
+        {"petrov", 0, false, {"ivanov"}, "petrov", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + std::string(" answer ") + std::to_string(c.answer));
+        OptionsWorld w;
+        w.seedDatabase();
+        const QString column = velto::AdminKeyName(ctx().ExeName);
+        ctx().UserName = QStringLiteral("ivanov");
+        ctx().AdminList = ctx().DesiDocDB->AdminsFromDB(column);
+        ASSERT_EQ(ctx().AdminList, QStringList{QStringLiteral("ivanov")});
+        ctx().IsAdmin = true;
+        const auto base = ctx().DesiDocDB;
+        frmOptions& d = w.open();
+        w.w<QLineEdit>("txtAdmins")->setText(u(c.typed));
+        ASSERT_TRUE(d.state().changed(Opt::Admins));
+        if (c.answer) w.messages.answer(c.answer);
+        if (!c.reachable)
+            ctx().DesiDocDB = std::make_shared<clsDesiDocDB>(w.dir.filePath("missing/BAZA.db"));
+        d.cmdApply->click();
+        const bool asked = w.messages.texts().contains(
+            u("Список администраторов пуст: администраторами станут все пользователи. "
+              "Продолжить?"));
+        EXPECT_EQ(asked, c.answer != 0);
+        EXPECT_EQ(base->AdminsFromDB(column), c.inDatabase);
+        EXPECT_EQ(w.text("txtAdmins"), c.box);
+        EXPECT_EQ(ctx().IsAdmin, c.admin);
+        EXPECT_EQ(d.state().changed(Opt::Admins), c.markKept);
+        if (c.markKept)
+            EXPECT_EQ(ctx().AdminList, QStringList{QStringLiteral("ivanov")});
+        else
+            EXPECT_EQ(ctx().AdminList, c.inDatabase);
+    }
+}
+
+TEST(OptionsApply, PartsListTitlesTypedAsTheDefaultsAreWrittenExactly)
+{
+    OptionsWorld w;
+    w.store("PartsListTitleForItem", QStringLiteral("POS"));
+    w.store("PartsListTitleForPartNumber", QStringLiteral("NUM"));
+    w.store("PartsListTitleForDescription", QStringLiteral("NAME"));
+    w.loadSettings();
+    frmOptions& d = w.open();
+    auto* byDefault = w.w<QCheckBox>("chkPartsListTitleDef");
+    ASSERT_FALSE(byDefault->isChecked());
+    w.w<QLineEdit>("txtPartsListTitle", 0)->setText("item");
+    w.w<QLineEdit>("txtPartsListTitle", 1)->setText("Part Number");
+    w.w<QLineEdit>("txtPartsListTitle", 2)->setText("description");
+    d.cmdApply->click();
+    EXPECT_EQ(w.stored("PartsListTitleForItem"), QStringLiteral("ITEM"));
+    EXPECT_EQ(w.stored("PartsListTitleForPartNumber"), QStringLiteral("PART NUMBER"));
+    EXPECT_EQ(w.stored("PartsListTitleForDescription"), QStringLiteral("DESCRIPTION"));
+    EXPECT_EQ(ctx().settings->PartsListTitleForDescription, QStringLiteral("DESCRIPTION"));
+    EXPECT_TRUE(byDefault->isChecked());
+    EXPECT_FALSE(d.state().ApplyEnabled());
+}
+
+TEST(OptionsApply, OnlyTheChosenKindOfParameterNamesIsWritten)
+{
+    OptionsWorld w;
+    frmOptions& d = w.open();
+    d.tsOptions->selectTab(8);
+    auto* names = w.w<QLineEdit>("txtAttrNames");
+    names->setText(QStringLiteral("LEN"));
+    w.combo("cboAttrNamesFor")->setCurrentIndex(1);
+    d.cboAttrNamesFor_Click();
+    names->setText(QStringLiteral("W, B"));
+    d.cmdApply->click();
+    EXPECT_EQ(w.stored("AttrNamesForWidth"), QStringLiteral("W,B"));
+    EXPECT_EQ(w.stored("AttrNamesForLength"), QStringLiteral("<none>"));
+    EXPECT_EQ(ctx().settings->AttrNamesFor[1], QStringLiteral("W,B"));
+    EXPECT_EQ(ctx().settings->AttrNamesFor[0], QStringLiteral("L,PL,G_L"));
+    EXPECT_EQ(names->text(), QStringLiteral("W,B"));
+    EXPECT_FALSE(d.state().ApplyEnabled());
+}
+
+// What reaches an open specification window: the recognition indicator and one refill, the
+// labels; the refill for the specification's title block on every Apply.
+TEST(OptionsApply, TheOpenSpecificationWindowFollows)
+{
+    struct Case {
+        const char* what;
+        bool recognitionBefore;
+        bool toggleRecognition;
+        bool specTitle;
+        bool components;
+        QStringList refills;
+    };
+    const std::vector<Case> cases = {
+        {"recognition on", false, true, false, true, {QString()}},
+        {"recognition off", true, true, false, true, {u("ДЕТ-01")}},
+        {"recognition on, specification title", false, true, true, true, {QString()}},
+        {"other change, specification title", true, false, true, true, {u("ДЕТ-01")}},
+        {"other change", true, false, false, true, {}},
+        {"recognition on, empty list", false, true, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionsWorld w;
+        ctx().settings->ObozRecognition = c.recognitionBefore;
+        ctx().OpenedFromSpec = c.specTitle;
+        auto* spec = new SpecWindowProbe;
+        spec->components = c.components;
+        frmOptions& d = w.open();
+        if (c.toggleRecognition)
+            w.clickOnItsPage(w.box(8));
+        else
+            w.clickOnItsPage(w.box(4));
+        d.cmdApply->click();
+        EXPECT_EQ(spec->refills, c.refills);
+        if (c.toggleRecognition) {
+            ASSERT_TRUE(spec->recognition.has_value());
+            EXPECT_EQ(*spec->recognition, !c.recognitionBefore);
+            EXPECT_EQ(ctx().settings->ObozRecognition, !c.recognitionBefore);
+        } else {
+            EXPECT_FALSE(spec->recognition.has_value());
+        }
+        EXPECT_FALSE(d.state().changed(Opt::ObozRecognition));
+    }
+
+    OptionsWorld w;
+    auto* spec = new SpecWindowProbe;
+    frmOptions& d = w.open();
+    w.combo("cboProjIndexName")->setCurrentIndex(1);
+    w.combo("cboAttrToNaim")->setCurrentIndex(1);
+    w.clickOnItsPage(w.box(13)); // length in metres: refilled with the selection
+    d.cmdApply->click();
+    EXPECT_EQ(spec->caption, u("Шифры исполнений"));
+    EXPECT_EQ(spec->toolTip, u("Показывать шифры исполнений"));
+    EXPECT_EQ(spec->attrLabel, w.combo("cboAttrToNaim")->itemText(1) + u(" — в Наименование"));
+    EXPECT_EQ(spec->refills, QStringList{u("ДЕТ-01")});
+}
+
+// What reaches an open title-block editor: the change value by the change block, the logo, the
+// designation and the parameter marks.
+TEST(OptionsApply, TheOpenTitleBlockEditorFollows)
+{
+    struct Case {
+        const char* izme;
+        const char* izml;
+        const char* after;
+    };
+    const std::vector<Case> cases = {
+        {"—", "Нов.", "Нов."}, {"", "", ""}, {"1", "", "Зам."}, {"", "Все", "Зам."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.izme) + "/" + c.izml);
+        OptionsWorld w;
+        auto* title = new TitleEditorProbe;
+        title->izme = u(c.izme);
+        title->izml = u(c.izml);
+        frmOptions& d = w.open();
+        w.combo("cboIzml")->setCurrentIndex(1);
+        d.cmdApply->click();
+        EXPECT_EQ(title->izml, u(c.after));
+        EXPECT_EQ(ctx().settings->IzmlValue, u("Зам."));
+    }
+
+    for (const bool specTitle : {false, true}) {
+        SCOPED_TRACE(specTitle ? "over the specification" : "over a document");
+        OptionsWorld w;
+        ctx().OpenedFromSpec = specTitle;
+        auto* title = new TitleEditorProbe;
+        frmOptions& d = w.open();
+        w.clickOnItsPage(w.box(27)); // logo on
+        w.clickOnItsPage(w.box(26)); // first use from the designation
+        auto* lvParam = w.w<wid::ListView>("lvParam");
+        lvParam->setSelectedItem(lvParam->item(4));
+        bool cancel = false;
+        d.lvParam_AfterLabelEdit(cancel, QStringLiteral("NOMER"));
+        ASSERT_FALSE(cancel);
+        d.cmdApply->click();
+        EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
+        EXPECT_EQ(title->logoRuns, 1);
+        EXPECT_EQ(title->designationRuns, 1);
+        EXPECT_EQ(w.stored("AttrubuteToModel3"), QStringLiteral("NOMER"));
+        EXPECT_EQ(ctx().settings->CustomProperties[3][velto::Settings::ModelParamName],
+                  QStringLiteral("NOMER"));
+        ASSERT_EQ(title->marks.size(), size_t(velto::Settings::CustomPropertyRows));
+        EXPECT_EQ(title->marks[3], !specTitle);
+        EXPECT_EQ(
+            title->marks[4],
+            !specTitle &&
+                !ctx().settings->CustomProperties[4][velto::Settings::ModelParamName].isEmpty());
+    }
+}
+
+// From the specification window: sort order and wiring codes chosen, OK writes, the globals
+// and the window follow, the dialog closes.
+TEST(OptionsApply, OkFromTheSpecificationWindowWritesAndCloses)
+{
+    SpecWorld world;
+    ctx().settings->ObozRecognition = false;
+    frmSpec& spec = world.open();
+    QAction* menu = world.action("mnuSettOpt");
+    ASSERT_TRUE(menu);
+    bool ran = false;
+    ShownOptionsWatch watch([&](frmOptions& d) {
+        if (ran) return;
+        ran = true;
+        d.tsOptions->selectTab(3);
+        d.control<QRadioButton>(QStringLiteral("optObozSortBy"), 2)->click();
+        d.control<QLineEdit>(QStringLiteral("txtDocsForWiring"))->setText(u("СБ,МЭ"));
+        d.control<QComboBox>(QStringLiteral("cboProjIndexName"))->setCurrentIndex(1);
+        ClickOnItsPage(d, d.control<QCheckBox>(QStringLiteral("chkBox"), 8));
+        d.cmdOK->click();
+    });
+    menu->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(world.messages.texts().isEmpty())
+        << world.messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(world.setting(QStringLiteral("ObozSortBy")), QStringLiteral("2"));
+    EXPECT_EQ(world.setting(QStringLiteral("DocsForWiring")), u("СБ,МЭ"));
+    EXPECT_EQ(ctx().settings->ObozSortBy, QStringLiteral("2"));
+    EXPECT_EQ(ctx().settings->DocsForWiring, u("СБ,МЭ"));
+    EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmOptions")));
+    EXPECT_EQ(spec.chkCodeView->text(), u("Шифры исполнений"));
+    EXPECT_EQ(spec.chkCodeView->toolTip(), u("Показывать шифры исполнений"));
+    EXPECT_EQ(spec.txtObozRecog->text(), u("Распознавание обозначений — ВКЛЮЧЕНО"));
+    EXPECT_EQ(spec.txtObozRecog->palette().color(QPalette::Text), QColor(0, 128, 0));
+}
+
+// The language of the specification headings re-lays the heading row of an active
+// specification sheet, and leaves any other sheet alone.
+TEST(OptionsApply, TheLanguageRelaysTheActiveSpecificationHeading)
+{
+    for (const bool specification : {true, false}) {
+        SCOPED_TRACE(specification ? "specification sheet" : "other sheet");
+        OptionsWorld w;
+        ctx().settings->ExcelFontName = QStringLiteral("Arial");
+        wb::Application app;
+        wb::Workbook* book = app.addWorkbook();
+        clsGorvix::Sheet sheet = book->sheet(1)->shared_from_this();
+        ctx().Gorvix = std::make_shared<clsGorvix>(*ctx().settings);
+        if (specification)
+            ctx().Gorvix->Blank_SPA(sheet, QStringLiteral("Arial"), false);
+        else
+            ctx().Gorvix->Blank(QStringLiteral("Arial"), false, sheet);
+        const QString before = sheet->range(QStringLiteral("D1")).Text();
+        frmOptions& d = w.open();
+        w.clickOnItsPage(w.w<QRadioButton>("optLangSp", 1));
+        ASSERT_TRUE(d.state().changed(Opt::LanguageSpec));
+        d.cmdApply->click();
+        EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
+        EXPECT_EQ(w.stored("LanguageSpec"), QStringLiteral("1"));
+        EXPECT_EQ(ctx().settings->LanguageSpec, QStringLiteral("1"));
+        EXPECT_EQ(sheet->range(QStringLiteral("D1")).Text(),
+                  specification ? QStringLiteral("Designation") : before);
+    }
+}
+
+// The specification window's own answers to Apply.
+TEST(OptionsApply, TheSpecificationWindowShowsWhatApplyGivesIt)
+{
+    SpecWorld world;
+    frmSpec& spec = world.open();
+    velto::SpecSettingsTarget& target = spec;
+    EXPECT_FALSE(target.HasComponents());
+    wid::ListItem* item = spec.lvOccu->addItem(u("деталь"));
+    EXPECT_TRUE(target.HasComponents());
+    EXPECT_EQ(target.SelectedComponentText(), QString()) << "none selected";
+    item->setSubItem(2, u("ДЕТ-01"));
+    spec.lvOccu->setSelectedItem(item);
+    EXPECT_EQ(target.SelectedComponentText(), u("ДЕТ-01"));
+    target.ShowObozRecognition(false);
+    EXPECT_EQ(spec.txtObozRecog->text(), u("Распознавание обозначений — ОТКЛЮЧЕНО"));
+    EXPECT_EQ(spec.txtObozRecog->palette().color(QPalette::Text), QColor(192, 0, 0));
+    target.SetAttrToNaimLabel(u("Размеры — в Наименование"));
+    EXPECT_EQ(spec.cmdAttrToNaim->toolTip(), u("Размеры — в Наименование"));
+    EXPECT_EQ(spec.mnuOccuAttrToNaim->text(), u("Размеры — в Наименование"));
+}
+
+// The title-block editor's own answers to Apply: the logo in place of the organisation box,
+// the change value and the parameter marks.
+TEST(OptionsApply, TheTitleBlockEditorShowsWhatApplyGivesIt)
+{
+    QTemporaryDir dir;
+    const QString logoFile = dir.filePath("logo.png");
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(logoFile));
+    frmTitle1 title;
+    velto::TitleSettingsTarget& target = title;
+    velto::Settings& s = *ctx().settings;
+    QWidget* firm = title.controls().widget(QStringLiteral("txtFirm"));
+    auto* picture = title.controls().as<wid::PictureBox>(QStringLiteral("imgLogo"));
+    struct Case {
+        bool add;
+        QString path;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{true, logoFile, true}, Case{false, logoFile, false},
+          Case{true, dir.filePath("none.png"), false}, Case{true, QString(), false}}) {
+        SCOPED_TRACE(c.path.toStdString() + (c.add ? " on" : " off"));
+        s.LogoAdd = c.add;
+        s.LogoPath = c.path;
+        target.LogoAddOrDelete();
+        EXPECT_EQ(picture->isVisibleTo(&title), c.shown);
+        EXPECT_EQ(picture->picture().isNull(), !c.shown);
+        EXPECT_EQ(firm->isVisibleTo(&title), !c.shown);
+    }
+    target.SetIzmlText(u("Зам."));
+    EXPECT_EQ(target.IzmlText(), u("Зам."));
+    EXPECT_EQ(title.textBox(QStringLiteral("txtIzml"))->Text(), u("Зам."));
+    title.textBox(QStringLiteral("txtIzme"))->setText(QStringLiteral("2"));
+    EXPECT_EQ(target.IzmeText(), QStringLiteral("2"));
+    target.SetParamMarkVisible(5, true);
+    EXPECT_TRUE(title.controls().widget(QStringLiteral("picToParam"), 5)->isVisibleTo(&title));
+    target.SetParamMarkVisible(5, false);
+    EXPECT_FALSE(title.controls().widget(QStringLiteral("picToParam"), 5)->isVisibleTo(&title));
+}

@@ -133,6 +133,9 @@ public:
     void TitleForAip(TitleEditorLink& editor, const QString& sDirPj, const QString& sPj,
                      QString& sPnum, TextTable& sArrPartMate, TextTable& sArrPartDens,
                      wid::StatusBar* sbTitle);
+    // The full file name of the active CAD document (its document name while it has no file),
+    // empty when the application is not running or has no document open.
+    QString ActiveDocumentName();
     // A part number split into designation and name at its first blank (a tail from "[" taken
     // off); sBoth is the two joined by a blank.
     void ObozNaimFromPartNumber(const QString& sPartNumber, QString& sOboz, QString& sNaim,

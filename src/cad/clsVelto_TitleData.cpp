@@ -65,6 +65,12 @@ void clsVelto::ObozNaimFromPartNumber(const QString& sPartNumber, QString& sOboz
     sBoth = rt::Trim(sOboz + QLatin1Char(' ') + sNaim);
 }
 
+QString clsVelto::ActiveDocumentName()
+{
+    if (!appAlive() || mAipApp->Documents().empty()) return QString();
+    return DocFullFileName(mAipApp->ActiveDocument());
+}
+
 void clsVelto::TitleForAip(TitleEditorLink& editor, const QString& sDirPj, const QString& sPj,
                            QString& sPnum, TextTable& sArrPartMate, TextTable& sArrPartDens,
                            wid::StatusBar* sbTitle)

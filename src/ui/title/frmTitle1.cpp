@@ -31,6 +31,8 @@ frmTitle1::frmTitle1() : velto::Form(QStringLiteral("frmTitle1"))
     m_toolbar->setObjectName(QStringLiteral("tbSp"));
     m_toolbar->setMovable(false);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
+    buildMenus();
+    buildToolbar();
     auto* client = new QWidget;
     setCentralWidget(client);
     m_controls = wid::BuildControls(client, velto::TitleWindowLayout());
@@ -38,8 +40,10 @@ frmTitle1::frmTitle1() : velto::Form(QStringLiteral("frmTitle1"))
     m_placed = m_design;
     m_status = new wid::StatusBar(this);
     m_status->setObjectName(QStringLiteral("sbTitle1"));
-    for (int i = 0; i < 3; ++i)
-        m_status->addPanel(i == 0 ? 1 : 0, i == 0 ? 0 : 120);
+    // Panel 1 the state, 2 the title-block definition, 3 the database file.
+    m_status->addPanel(1, 0);
+    m_status->addPanel(0, 120);
+    m_status->addPanel(wid::StatusBar::databaseKey(), 0, 120);
     setStatusBar(m_status);
     // The frames show no border and no caption.
     for (const char* frame : {"fraTitle1", "fraCmd"})
@@ -75,11 +79,6 @@ frmTitle1::frmTitle1() : velto::Form(QStringLiteral("frmTitle1"))
     dressCells();
     centralWidget()->setMinimumSize(titleTwipsToPixels(velto::TitleDesignClientWidth),
                                     titleTwipsToPixels(velto::TitleDesignClientHeight));
-}
-
-void frmTitle1::Form_Load()
-{
-    setWindowTitle(velto::FormCaption(QStringLiteral("Основная надпись")));
 }
 
 wid::TextBox* frmTitle1::textBox(const QString& name) const

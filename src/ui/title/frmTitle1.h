@@ -1,10 +1,15 @@
 #pragma once
 
+#include "cad/clsVelto.h"
 #include "core/Forms.h"
 #include "platform/widgets/ControlTable.h"
 #include "ui/title/TitleLayout.h"
 
 #include <QString>
+#include <QStringList>
+
+class QAction;
+class QMenu;
 
 namespace wid {
 class Label;
@@ -52,13 +57,66 @@ public:
     // specification.
     void ShowParamMarks(bool openedFromSpec);
 
+    // ---- Start-up and reading --------------------------------------------------------------
+    // True while the load routine runs: the renew boxes' click handling stays silent.
+    bool FormLoading = false;
+    // The work text of the specification window's caption, blanks after every load.
+    QString SpecCaption;
+    // True while a reading fills the fields: the name and material handling stays silent.
+    bool FormReading = false;
+    // The catalogue's names, materials and organisations as the last reading found them.
+    QStringList NaimList;
+    QStringList MateList;
+    QStringList FirmList;
+    // The document read, without extension, or "(пусто)".
+    QString DocDisplayName;
+    // What the CAD reading gives for the model: its part number; the materials of a part
+    // model with their densities as the library lists them.
+    QString ModelDescription;
+    clsVelto::TextTable PartMates;
+    clsVelto::TextTable PartMatesSorted;
+    // The material pick list starts with the frequent materials; every reading sets it.
+    bool FrequentMates = true;
+
+    // Reads the active document into the record and the fields. An activation reads only
+    // when the active document is not the one the window shows (over the specification: the
+    // first time); `onDemand` (the reload commands) reads whatever was read before.
+    void Form_Activate(bool onDemand = false);
+    // Shows or hides the accounting and the customer fields by their settings; the hidden
+    // fields are emptied.
+    void AccoCustFieldsVisible();
+    // Whether the logo or the organisation field shows (the logo is not supported yet: the
+    // organisation field shows).
+    void LogoAddOrDelete();
+    // The compact and full views of the window; the full view is the only one for now.
+    void ViewOfForm(int view, bool loading);
+    // Which designation suggestions show; they stay hidden until suggestions are offered.
+    void CommandToObozVisible();
+    // Refills the material picker with the part's materials and selects the CAD material.
+    void FillMaterialsCombo(const clsVelto::TextTable& names, const clsVelto::TextTable& dens,
+                            const QString& current);
+    // The link through which the CAD wrapper reads the active document for this window.
+    clsVelto::TitleEditorLink EditorLink();
+
+    QAction* action(const QString& name) const;
+    void mnuFileLoad_Click();
+    void mnuViewUpdate_Click();
+    void mnuFileExit_Click();
+    // Reached by name as well: bringing the CAD window forward switches the on-top state.
+    Q_INVOKABLE void mnuViewWtop_Click();
+
 protected:
     void Form_Load() override;
+    bool event(QEvent* e) override;
 
 private:
     void dressCells();
     void dressCell(const QString& name);
     void placeCell(const QString& name, const velto::CellTwips& r);
+
+    void buildMenus();
+    void buildToolbar();
+    void readActiveDocument();
 
     QString mPj;
     QString mDirPj;
@@ -68,4 +126,8 @@ private:
     velto::TitleRects m_placed;
     wid::StatusBar* m_status = nullptr;
     wid::Toolbar* m_toolbar = nullptr;
+    QMenu* mnuMcad = nullptr;
+    bool m_readYet = false;    // a reading ran since the window loaded
+    QString m_readDocument;    // the active CAD document when the window last read
+    int m_activationDepth = 0; // a reading in progress: its own activations read nothing
 };

@@ -42,4 +42,34 @@ QString TitleDocDisplayName(const QString& file);
 bool TitleActivationReads(bool readYet, const QString& shownDocument, const QString& activeDocument,
                           bool openedFromSpec);
 
+// ---- Writing ----------------------------------------------------------------------------------
+
+// The designation without its document code: up to the first blank when one stands after the
+// first character, else the whole designation trimmed.
+QString TitleBaseDesignation(const QString& oboz);
+// The model's part number after a write by the setting: "1" the base designation, "2" it and
+// the name, "3" empty; `write` false ("0" or another value) leaves the part number.
+QString TitlePartNumber(const QString& setting, const QString& oboz, const QString& naimDB,
+                        bool& write);
+
+// The two lines of a message of the specification's own title, joined by CR LF.
+QString SpecNoDesignationText();
+QString SpecDesignationBlankText();
+QString SpecExecutionTooHighText();
+
+// What an execution number entered for the specification does against the numbers loaded
+// (one an execution, compared as texts by their characters' codes): the smallest loaded one,
+// the first of equals, is the one it may replace.
+struct SpecExecutionChange {
+    bool tooHigh = false; // above the smallest loaded number: refused
+    int execution = -1;   // the execution whose number becomes the entered one, -1 none
+};
+SpecExecutionChange SpecExecutionOf(const QStringList& loaded, const QString& entered);
+
+// The specification window's caption after its title was written: the program title and
+// "Спецификация", the project and the designation with the name in brackets; each part ends
+// at its first empty piece.
+QString SpecWindowCaption(const QString& programTitle, const QString& proj, const QString& oboz,
+                          const QString& naimDB);
+
 } // namespace velto

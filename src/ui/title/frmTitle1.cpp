@@ -12,8 +12,10 @@
 #include "platform/widgets/TriStateCheck.h"
 #include "ui/title/TitleFields.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QPushButton>
 #include <cmath>
 
 namespace {
@@ -77,6 +79,12 @@ frmTitle1::frmTitle1() : velto::Form(QStringLiteral("frmTitle1"))
     for (int i = 0; i < velto::TitleFieldCount; ++i)
         m_controls.as<QWidget>(QStringLiteral("picToParam"), i)->hide();
     dressCells();
+    connect(m_controls.as<QPushButton>(QStringLiteral("cmdInput")), &QPushButton::clicked, this,
+            &frmTitle1::cmdInput_Click);
+    connect(m_controls.as<QPushButton>(QStringLiteral("cmdExit")), &QPushButton::clicked, this,
+            &frmTitle1::cmdExit_Click);
+    connect(m_controls.as<QCheckBox>(QStringLiteral("chkSaveFile")), &QCheckBox::clicked, this,
+            &frmTitle1::chkSaveFile_Click);
     centralWidget()->setMinimumSize(titleTwipsToPixels(velto::TitleDesignClientWidth),
                                     titleTwipsToPixels(velto::TitleDesignClientHeight));
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -98,6 +99,32 @@ public:
     // The link through which the CAD wrapper reads the active document for this window.
     clsVelto::TitleEditorLink EditorLink();
 
+    // ---- Writing ----------------------------------------------------------------------------
+    // What the specification window lets the editor it opens do: refill the specification
+    // from the executions and take a new caption.
+    struct SpecWindowLink {
+        std::function<void()> refill;
+        std::function<void(const QString&)> setCaption;
+    };
+    void setSpecWindowLink(SpecWindowLink link) { mSpecLink = std::move(link); }
+
+    // "Ввод": the document (title blocks, database, model) or, over the specification, the
+    // specification's own title. Whether the last one went through (no message, no failure).
+    void cmdInput_Click();
+    bool InputWent() const { return m_inputWent; }
+    // "Ввод и Выход": closes the window when "Ввод" went through.
+    void cmdExit_Click();
+    void chkSaveFile_Click();
+    // Writes the window into the record, the database and the active drawing; false after a
+    // failure, which it shows as "AttribsFromFormToDocument: " and its description.
+    bool AttribsFromFormToDocument(clsAttDoc& rec);
+    // The fields checked against the catalogue lists after a write; their colouring comes
+    // with the field handling, nothing is recoloured yet.
+    void txtObozLU_Change() {}
+    void txtNaim_Change() {}
+    void txtMate_Change() {}
+    void txtFirm_Change() {}
+
     QAction* action(const QString& name) const;
     void mnuFileLoad_Click();
     void mnuViewUpdate_Click();
@@ -117,6 +144,9 @@ private:
     void buildMenus();
     void buildToolbar();
     void readActiveDocument();
+    bool inputDocument();
+    bool inputSpecification();
+    void readCatalogueLists();
 
     QString mPj;
     QString mDirPj;
@@ -127,6 +157,8 @@ private:
     wid::StatusBar* m_status = nullptr;
     wid::Toolbar* m_toolbar = nullptr;
     QMenu* mnuMcad = nullptr;
+    SpecWindowLink mSpecLink;
+    bool m_inputWent = false;
     bool m_readYet = false;    // a reading ran since the window loaded
     QString m_readDocument;    // the active CAD document when the window last read
     int m_activationDepth = 0; // a reading in progress: its own activations read nothing

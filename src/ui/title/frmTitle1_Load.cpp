@@ -74,9 +74,12 @@ void frmTitle1::buildMenus()
                  QKeySequence(Qt::CTRL | Qt::Key_L)),
             &QAction::triggered, this, &frmTitle1::mnuFileLoad_Click);
     separator(mnuFile, "mnuFileSepa0");
-    item(mnuFile, "mnuFileInput", QStringLiteral("&Ввод"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    item(mnuFile, "mnuFileInputExit", QStringLiteral("Вв&од и выход"),
-         QKeySequence(Qt::CTRL | Qt::Key_J));
+    connect(
+        item(mnuFile, "mnuFileInput", QStringLiteral("&Ввод"), QKeySequence(Qt::CTRL | Qt::Key_I)),
+        &QAction::triggered, this, &frmTitle1::cmdInput_Click);
+    connect(item(mnuFile, "mnuFileInputExit", QStringLiteral("Вв&од и выход"),
+                 QKeySequence(Qt::CTRL | Qt::Key_J)),
+            &QAction::triggered, this, &frmTitle1::cmdExit_Click);
     separator(mnuFile, "mnuFileSepa2");
     connect(item(mnuFile, "mnuFileExit", QStringLiteral("В&ыход")), &QAction::triggered, this,
             &frmTitle1::mnuFileExit_Click);

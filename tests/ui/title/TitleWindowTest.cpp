@@ -3,8 +3,8 @@
 
 #include "ui/title/TitleWindowRules.h"
 
+#include "TitleEditorWorld.h"
 #include "attributes/clsAttDoc.h"
-#include "cad/CadWorld.h"
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "db/clsDesiDocDB.h"
@@ -39,76 +39,6 @@ bool shownInWindow(QWidget* w)
 {
     return !w->isHidden();
 }
-
-// The editor on a copy of the demo project, the given documents open, the last one active.
-struct TitleEditorWorld {
-    CadWorld w;
-    std::unique_ptr<frmTitle1> form;
-
-    TitleEditorWorld()
-    {
-        const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString to = w.path(QStringLiteral("demo/") + QDir(from).relativeFilePath(file));
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(file, to);
-        }
-        ctx().ProgramFolder = w.path(QStringLiteral("program"));
-        QDir().mkpath(ctx().ProgramFolder);
-    }
-
-    QString demo(const char* name) const
-    {
-        return w.path(QStringLiteral("demo/Привод/") + u(name));
-    }
-
-    void start(const QStringList& open)
-    {
-        w.start(open, [this](cadm::Application& app) {
-            app.fileLocations.projectsFolder = w.path(QStringLiteral("demo/"));
-            app.fileLocations.activeProject = w.path(u("demo/Демо.ipj"));
-        });
-        Context& c = ctx();
-        c.Velto = std::make_shared<clsVelto>(*c.settings, c.ProgramFolder, c.AttDoc,
-                                             clsVelto::SessionAttach(c.cadSession));
-    }
-
-    // The demo database with its catalogue.
-    void withDatabase()
-    {
-        const QString base = w.path(QStringLiteral("BAZA.db"));
-        dbc::createDatabase(base, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql"),
-                                   QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql")});
-        auto db = std::make_shared<clsDesiDocDB>(base);
-        db->ThisAppPath(QString());
-        ctx().DesiDocDB = db;
-    }
-
-    frmTitle1& load()
-    {
-        form = std::make_unique<frmTitle1>();
-        form->Load();
-        return *form;
-    }
-
-    frmTitle1& show()
-    {
-        frmTitle1& f = form ? *form : load();
-        f.show();
-        f.Form_Activate();
-        return f;
-    }
-
-    void activate(const QString& file)
-    {
-        auto app = ctx().Velto->AipApp();
-        app->Activate(app->ItemByName(file));
-    }
-
-    QString text(const char* box) const { return form->textBox(QString::fromLatin1(box))->Text(); }
-};
 
 } // namespace
 

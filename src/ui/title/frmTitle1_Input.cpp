@@ -12,6 +12,7 @@
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TextBox.h"
+#include "platform/widgets/WaitCursor.h"
 #include "ui/title/TitleTransfer.h"
 #include "ui/title/TitleWindowRules.h"
 #include "ui/title/frmTitle1.h"
@@ -21,14 +22,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-class TitleInputCursor {
-public:
-    TitleInputCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TitleInputCursor() { QApplication::restoreOverrideCursor(); }
-    TitleInputCursor(const TitleInputCursor&) = delete;
-    TitleInputCursor& operator=(const TitleInputCursor&) = delete;
-};
 
 void titleInfoBox(const QString& text)
 {
@@ -44,7 +37,7 @@ void frmTitle1::cmdInput_Click()
     wid::StatusPanel* state = m_status->panel(1);
     const QString saved = state->text();
     {
-        const TitleInputCursor wait;
+        const wid::WaitCursor wait;
         QCoreApplication::processEvents();
         try {
             const bool went = c.OpenedFromSpec ? inputSpecification() : inputDocument();

@@ -14,6 +14,7 @@
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/Toolbar.h"
 #include "platform/widgets/TriStateCheck.h"
+#include "platform/widgets/WaitCursor.h"
 #include "ui/title/TitleFields.h"
 #include "ui/title/TitleTransfer.h"
 #include "ui/title/TitleWindowRules.h"
@@ -26,19 +27,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-
-namespace {
-
-// Restores the mouse pointer however a command of the editor ends.
-class TitleWaitCursor {
-public:
-    TitleWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TitleWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TitleWaitCursor(const TitleWaitCursor&) = delete;
-    TitleWaitCursor& operator=(const TitleWaitCursor&) = delete;
-};
-
-} // namespace
 
 // ---- Menus and toolbar -----------------------------------------------------------------------
 
@@ -403,7 +391,7 @@ void frmTitle1::Form_Activate(bool onDemand)
 void frmTitle1::readActiveDocument()
 {
     velto::Context& c = velto::ctx();
-    const TitleWaitCursor wait;
+    const wid::WaitCursor wait;
     QCoreApplication::processEvents();
     wid::RedrawFreeze freeze(this);
     FrequentMates = true;

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
+#include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/Toolbar.h"
@@ -18,6 +19,7 @@
 #include "ui/title/frmTitle1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QFile>
@@ -295,4 +297,27 @@ TEST(TitleWindow, WithoutTheDatabaseTheFieldsStillShowTheDocumentRead)
     EXPECT_EQ(t.text("txtOboz"), u("АБВГ.301100.001"))
         << "the previous document's fields would be written into this one";
     EXPECT_EQ(f.NaimList, QStringList{u("Корпус")}) << "the lists keep what they held";
+}
+
+TEST(TitleWindow, AFailedReadingIsShownWithTheWindowAndPointerGivenBack)
+{
+    TitleEditorWorld t;
+    t.start({t.demo("АБВГ.301100.000 СБ Привод.idw")});
+    frmTitle1& f = t.load();
+    ASSERT_TRUE(ctx().ActiveDocIsDrawing);
+    // The drawing is closed after the load: the reading finds no active document.
+    auto app = ctx().Velto->AipApp();
+    app->Close(app->ActiveDocument());
+    t.w.messages.clear();
+    t.show();
+    ASSERT_EQ(t.w.messages.texts().size(), 1);
+    EXPECT_TRUE(t.w.messages.texts().front().startsWith(u("Form_Activate: ")))
+        << t.w.messages.texts().front().toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(wid::RedrawFreeze::isFrozen(&f));
+    EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(f.FormReading);
+    // The window's own activation after the message reads nothing again.
+    f.Form_Activate();
+    EXPECT_EQ(t.w.messages.texts().size(), 1);
 }

@@ -133,6 +133,13 @@ public:
     void TitleForAip(TitleEditorLink& editor, const QString& sDirPj, const QString& sPj,
                      QString& sPnum, TextTable& sArrPartMate, TextTable& sArrPartDens,
                      wid::StatusBar* sbTitle);
+    // The full file name of the active CAD document (its document name while it has no file),
+    // empty when the application is not running or has no document open.
+    QString ActiveDocumentName();
+    // The properties of a document as one text, to tell whether a write changed them.
+    QString PropertiesText(const Doc& doc) const;
+    // Saves a document to its file; throws rt::Error when it has none or cannot be written.
+    void SaveDocument(const Doc& doc);
     // A part number split into designation and name at its first blank (a tail from "[" taken
     // off); sBoth is the two joined by a blank.
     void ObozNaimFromPartNumber(const QString& sPartNumber, QString& sOboz, QString& sNaim,

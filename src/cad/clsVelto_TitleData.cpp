@@ -65,6 +65,32 @@ void clsVelto::ObozNaimFromPartNumber(const QString& sPartNumber, QString& sOboz
     sBoth = rt::Trim(sOboz + QLatin1Char(' ') + sNaim);
 }
 
+QString clsVelto::ActiveDocumentName()
+{
+    if (!appAlive() || mAipApp->Documents().empty()) return QString();
+    return DocFullFileName(mAipApp->ActiveDocument());
+}
+
+QString clsVelto::PropertiesText(const Doc& doc) const
+{
+    QString text;
+    if (!doc) return text;
+    for (const auto& set : doc->propertySets.sets) {
+        if (!set) continue;
+        for (const cadm::Property& p : set->properties)
+            text += set->internalName + QLatin1Char('|') + p.name + QLatin1Char('=') +
+                    p.value.toString() + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void clsVelto::SaveDocument(const Doc& doc)
+{
+    if (!doc) throw rt::Error(QStringLiteral("Нет документа для сохранения"));
+    if (!appAlive()) throw rt::Error(QStringLiteral("CAD-система не запущена"));
+    mAipApp->Save(*doc);
+}
+
 void clsVelto::TitleForAip(TitleEditorLink& editor, const QString& sDirPj, const QString& sPj,
                            QString& sPnum, TextTable& sArrPartMate, TextTable& sArrPartDens,
                            wid::StatusBar* sbTitle)

@@ -13,10 +13,13 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
+#include "platform/widgets/TextBox.h"
 #include "support/TestSupport.h"
 #include "tt/frmTT.h"
 #include "ui/spec/frmLoad.h"
 #include "ui/spec/frmSpec.h"
+#include "ui/title/TitleTransfer.h"
+#include "ui/title/frmTitle1.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -477,4 +480,40 @@ TEST_F(MainRun, CancelOnTheStartLoadDialogEndsTheSpecificationCommand)
     dialog->cmdCancel->click();
     EXPECT_FALSE(LoadedForm(QStringLiteral("frmSpec")));
     EXPECT_FALSE(LoadedForm(QStringLiteral("frmLoad")));
+}
+
+// The title-block editor on the demo with its assembly drawing active: the drawing's title
+// shows, and a new name goes into the first sheet's title block and the database.
+TEST_F(MainRun, TitleEditorShowsAndWritesTheDemoDrawingsTitle)
+{
+    startDemo();
+    layout.editSession({{QStringLiteral("activeDocument"), kDrawing},
+                        {QStringLiteral("documents"), drawingLast()}});
+    ScriptedResponder r;
+    ASSERT_EQ(run(QStringLiteral("-ti -i")), 0);
+    auto* title = qobject_cast<frmTitle1*>(LoadedForm(QStringLiteral("frmTitle1")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    title->Form_Activate();
+    EXPECT_EQ(title->textBox(QStringLiteral("txtOboz"))->Text(),
+              QStringLiteral("АБВГ.301100.000 СБ"));
+    EXPECT_EQ(title->textBox(QStringLiteral("txtFirm"))->Text().trimmed(),
+              QStringLiteral("ООО «Приводмаш»"));
+    wid::TextBox* naim = title->textBox(QStringLiteral("txtNaim"));
+    naim->setText(QStringLiteral("Привод ленточный"));
+    title->controls().as<QPushButton>(QStringLiteral("cmdInput"))->click();
+    EXPECT_TRUE(title->InputWent());
+    EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();
+    EXPECT_EQ(naim->BackColor(), velto::TitleFieldWhite);
+    auto drawing = ctx().Velto->AipApp()->ActiveDocument();
+    ASSERT_TRUE(drawing && !drawing->sheets.empty() && drawing->sheets.front()->titleBlock);
+    EXPECT_TRUE(drawing->sheets.front()->titleBlock->promptStrings.join('|').contains(
+        QStringLiteral("Привод ленточный")));
+    dbc::Connection db(layout.path(QStringLiteral("DATA/BAZA.db")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NAIM FROM DOCUS WHERE OBOZ = ?1"),
+                        {QStringLiteral("АБВГ.301100.000 СБ")})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("Привод ленточный"));
+    DestroyAllForms();
 }

@@ -99,6 +99,15 @@ void frmSpec::mnuTitle_Click()
     if (made) editor = new frmTitle1;
     editor->PROJ(mPj);
     editor->dirProj(mDirPj);
+    frmTitle1::SpecWindowLink link;
+    link.refill = [this] {
+        bool sort = true, move = false, fillOccu = false;
+        QString select;
+        std::int32_t lastIndex = 0;
+        FillingSpecAndOccu(sort, select, move, fillOccu, lastIndex);
+    };
+    link.setCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    editor->setSpecWindowLink(std::move(link));
     editor->ShowModal();
     if (made && editor->isLoaded()) editor->Unload();
 }

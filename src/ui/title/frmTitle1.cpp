@@ -12,8 +12,10 @@
 #include "platform/widgets/TriStateCheck.h"
 #include "ui/title/TitleFields.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QPushButton>
 #include <cmath>
 
 namespace {
@@ -31,6 +33,8 @@ frmTitle1::frmTitle1() : velto::Form(QStringLiteral("frmTitle1"))
     m_toolbar->setObjectName(QStringLiteral("tbSp"));
     m_toolbar->setMovable(false);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
+    buildMenus();
+    buildToolbar();
     auto* client = new QWidget;
     setCentralWidget(client);
     m_controls = wid::BuildControls(client, velto::TitleWindowLayout());
@@ -38,8 +42,10 @@ frmTitle1::frmTitle1() : velto::Form(QStringLiteral("frmTitle1"))
     m_placed = m_design;
     m_status = new wid::StatusBar(this);
     m_status->setObjectName(QStringLiteral("sbTitle1"));
-    for (int i = 0; i < 3; ++i)
-        m_status->addPanel(i == 0 ? 1 : 0, i == 0 ? 0 : 120);
+    // Panel 1 the state, 2 the title-block definition, 3 the database file.
+    m_status->addPanel(1, 0);
+    m_status->addPanel(0, 120);
+    m_status->addPanel(wid::StatusBar::databaseKey(), 0, 120);
     setStatusBar(m_status);
     // The frames show no border and no caption.
     for (const char* frame : {"fraTitle1", "fraCmd"})
@@ -73,13 +79,14 @@ frmTitle1::frmTitle1() : velto::Form(QStringLiteral("frmTitle1"))
     for (int i = 0; i < velto::TitleFieldCount; ++i)
         m_controls.as<QWidget>(QStringLiteral("picToParam"), i)->hide();
     dressCells();
+    connect(m_controls.as<QPushButton>(QStringLiteral("cmdInput")), &QPushButton::clicked, this,
+            &frmTitle1::cmdInput_Click);
+    connect(m_controls.as<QPushButton>(QStringLiteral("cmdExit")), &QPushButton::clicked, this,
+            &frmTitle1::cmdExit_Click);
+    connect(m_controls.as<QCheckBox>(QStringLiteral("chkSaveFile")), &QCheckBox::clicked, this,
+            &frmTitle1::chkSaveFile_Click);
     centralWidget()->setMinimumSize(titleTwipsToPixels(velto::TitleDesignClientWidth),
                                     titleTwipsToPixels(velto::TitleDesignClientHeight));
-}
-
-void frmTitle1::Form_Load()
-{
-    setWindowTitle(velto::FormCaption(QStringLiteral("Основная надпись")));
 }
 
 wid::TextBox* frmTitle1::textBox(const QString& name) const

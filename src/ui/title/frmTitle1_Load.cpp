@@ -1,0 +1,420 @@
+// The title-block editor's start-up, its menus and the reading of the active document.
+
+#include "attributes/clsAttDoc.h"
+#include "core/Context.h"
+#include "core/Messages.h"
+#include "core/Settings.h"
+#include "core/SystemCalls.h"
+#include "db/clsDesiDocDB.h"
+#include "platform/runtime/Error.h"
+#include "platform/widgets/ImageCombo.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/RedrawFreeze.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TextBox.h"
+#include "platform/widgets/Toolbar.h"
+#include "platform/widgets/TriStateCheck.h"
+#include "platform/widgets/WaitCursor.h"
+#include "ui/title/TitleFields.h"
+#include "ui/title/TitleTransfer.h"
+#include "ui/title/TitleWindowRules.h"
+#include "ui/title/frmTitle1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
+// ---- Menus and toolbar -----------------------------------------------------------------------
+
+void frmTitle1::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto menu = [bar](const char* name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setObjectName(QLatin1String(name));
+        return m;
+    };
+    auto item = [](QMenu* m, const char* name, const QString& caption,
+                   const QKeySequence& keys = QKeySequence()) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        return a;
+    };
+    auto separator = [](QMenu* m, const char* name) {
+        m->addSeparator()->setObjectName(QLatin1String(name));
+    };
+    // An entry of the menu bar itself, without a submenu.
+    auto barEntry = [bar](const char* name, const QString& caption) {
+        QAction* a = bar->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+
+    QMenu* mnuFile = menu("mnuFile", QStringLiteral("&Файл"));
+    connect(item(mnuFile, "mnuFileLoad", QStringLiteral("&Загрузить"),
+                 QKeySequence(Qt::CTRL | Qt::Key_L)),
+            &QAction::triggered, this, &frmTitle1::mnuFileLoad_Click);
+    separator(mnuFile, "mnuFileSepa0");
+    connect(
+        item(mnuFile, "mnuFileInput", QStringLiteral("&Ввод"), QKeySequence(Qt::CTRL | Qt::Key_I)),
+        &QAction::triggered, this, &frmTitle1::cmdInput_Click);
+    connect(item(mnuFile, "mnuFileInputExit", QStringLiteral("Вв&од и выход"),
+                 QKeySequence(Qt::CTRL | Qt::Key_J)),
+            &QAction::triggered, this, &frmTitle1::cmdExit_Click);
+    separator(mnuFile, "mnuFileSepa2");
+    connect(item(mnuFile, "mnuFileExit", QStringLiteral("В&ыход")), &QAction::triggered, this,
+            &frmTitle1::mnuFileExit_Click);
+
+    QMenu* mnuView = menu("mnuView", QStringLiteral("&Вид"));
+    item(mnuView, "mnuViewFields", QStringLiteral("&Доп. графы"))->setCheckable(true);
+    separator(mnuView, "mnuViewSepa");
+    QAction* wtop = item(mnuView, "mnuViewWtop", QStringLiteral("&Поверх всех окон"),
+                         QKeySequence(Qt::CTRL | Qt::Key_W));
+    wtop->setCheckable(true);
+    connect(wtop, &QAction::triggered, this, &frmTitle1::mnuViewWtop_Click);
+    separator(mnuView, "mnuViewSepa1");
+    connect(item(mnuView, "mnuViewUpdate", QStringLiteral("&Обновить"), QKeySequence(Qt::Key_F5)),
+            &QAction::triggered, this, &frmTitle1::mnuViewUpdate_Click);
+
+    barEntry("mnuRegistrar", QStringLiteral("&Регистратор"));
+    barEntry("mnuEco", QStringLiteral("&ИИ"));
+
+    QMenu* mnuSett = menu("mnuSett", QStringLiteral("&Настройки"));
+    item(mnuSett, "mnuSettDefu", QStringLiteral("&Текст по умолчанию"),
+         QKeySequence(Qt::CTRL | Qt::Key_B));
+    item(mnuSett, "mnuSettOpt", QStringLiteral("&Параметры..."),
+         QKeySequence(Qt::CTRL | Qt::Key_O));
+
+    QMenu* mnuHelp = menu("mnuHelp", QStringLiteral("&?"));
+    item(mnuHelp, "mnuHelpManual", QStringLiteral("&Руководство пользователя"),
+         QKeySequence(Qt::Key_F1));
+    separator(mnuHelp, "mnuHelpSepa");
+    item(mnuHelp, "mnuHelpAbout", QStringLiteral("О &программе..."),
+         QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    mnuMcad = menu("mnuMcad", QStringLiteral("&MCAD"));
+    const std::pair<const char*, const char*> tools[] = {
+        {"mnuSpec", "frmSpec"}, {"mnuFrame", "frmFrame"}, {"mnuTT", "frmTT"},
+        {"mnuSyms", "frmSS"},   {"mnuFind", "frmFind"},
+    };
+    const QString captions[] = {QStringLiteral("&Специф.") + QString(10, QLatin1Char(' ')),
+                                QStringLiteral("&Рамка"), QStringLiteral("&ТТ"),
+                                QStringLiteral("С&имволы"), QStringLiteral("&Поиск")};
+    const QKeySequence keys[] = {
+        QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_R),
+        QKeySequence(Qt::CTRL | Qt::Key_T), QKeySequence(Qt::CTRL | Qt::Key_Y),
+        QKeySequence(Qt::CTRL | Qt::Key_F)};
+    for (size_t i = 0; i < std::size(tools); ++i) {
+        QAction* a = item(mnuMcad, tools[i].first, captions[i], keys[i]);
+        const QString target = QString::fromLatin1(tools[i].second);
+        connect(a, &QAction::triggered, this, [this, target] { velto::SwitchForm(target, this); });
+    }
+}
+
+void frmTitle1::buildToolbar()
+{
+    m_toolbar->addButton(QStringLiteral("wtop"), QStringLiteral("Поверх всех окон   Ctrl+W"));
+    m_toolbar->addSeparator()->setObjectName(QStringLiteral("sepa4"));
+    m_toolbar->addButton(QStringLiteral("sett"), QStringLiteral("Параметры   Ctrl+O"));
+    m_toolbar->addButton(QStringLiteral("help"), QStringLiteral("О программе   Ctrl+A"));
+    connect(m_toolbar, &wid::Toolbar::buttonClick, this, [this](const QString& key) {
+        if (key == QLatin1String("wtop")) mnuViewWtop_Click();
+    });
+}
+
+QAction* frmTitle1::action(const QString& name) const
+{
+    auto* a = findChild<QAction*>(name);
+    if (!a) throw rt::Error(QStringLiteral("Нет пункта меню %1").arg(name));
+    return a;
+}
+
+void frmTitle1::mnuViewWtop_Click()
+{
+    const bool on = action(QStringLiteral("mnuViewWtop"))->isChecked();
+    m_toolbar->setValue(QStringLiteral("wtop"), on ? 1 : 0);
+    velto::SetFormTopMost(this, on);
+}
+
+void frmTitle1::mnuFileLoad_Click()
+{
+    velto::Context& c = velto::ctx();
+    if (c.AttDoc) c.AttDoc->Clear();
+    Form_Load();
+    Form_Activate(true);
+}
+
+void frmTitle1::mnuViewUpdate_Click()
+{
+    Form_Activate(true);
+}
+
+void frmTitle1::mnuFileExit_Click()
+{
+    Unload();
+}
+
+// ---- Start-up --------------------------------------------------------------------------------
+
+void frmTitle1::Form_Load()
+{
+    velto::Context& c = velto::ctx();
+    const velto::Settings& s = *c.settings;
+    FormLoading = true;
+    SpecCaption = QString(512, QLatin1Char(' '));
+    // Over the specification when the specification window itself is loaded and shown.
+    const velto::Form* spec = velto::LoadedForm(QStringLiteral("frmSpec"));
+    c.OpenedFromSpec = spec && spec->isVisible();
+    const bool fromSpec = c.OpenedFromSpec;
+
+    setWindowTitle(velto::FormCaption(QStringLiteral("Основная надпись")));
+    QWidget* firm = m_controls.widget(QStringLiteral("txtFirm"));
+    QWidget* logo = m_controls.widget(QStringLiteral("imgLogo"));
+    logo->setGeometry(firm->geometry());
+    LogoAddOrDelete();
+    m_status->showDatabase(c.DbFileName, c.DbFilePath);
+    for (const char* picker : {"icMates", "cmdMates"})
+        m_controls.widget(QString::fromLatin1(picker))->hide();
+    auto* save = m_controls.as<QCheckBox>(QStringLiteral("chkSaveFile"));
+    save->setVisible(!fromSpec);
+    save->setChecked(s.SaveFile);
+
+    mnuMcad->setTitle(velto::CadMenuCaption());
+    velto::SetCadMenusEnabled(action(QStringLiteral("mnuSpec")), action(QStringLiteral("mnuSyms")),
+                              nullptr, action(QStringLiteral("mnuFind")), nullptr);
+
+    // The kind of the active document, found anew at every load.
+    long appVer = 0;
+    const std::shared_ptr<clsVelto> v = c.Velto;
+    const velto::TitleDocKinds kinds = velto::TitleDocKindsOf(
+        [&] {
+            QString path;
+            return v && v->IsPartDoc(path, appVer);
+        },
+        [&] {
+            QString path;
+            return v && v->IsAsseDoc(path, appVer);
+        },
+        [&] {
+            QString path;
+            clsVelto::Doc drawing;
+            long sheets = 0, active = 0;
+            return v && v->IsDrawDoc(path, appVer, drawing, sheets, active, nullptr);
+        });
+    c.ActiveIsPart = kinds.part;
+    c.ActiveIsAssembly = kinds.assembly;
+    c.ActiveDocIsDrawing = kinds.drawing;
+    c.ModelIsPart = false;
+    c.ModelIsAssembly = false;
+    if (v) {
+        try {
+            QString name, model, pnum, desc, custOboz, custNaim, blank, blankPnum, blankDesc,
+                blankOboz, blankNaim;
+            clsVelto::Doc doc;
+            v->ComponentAI(name, c.ModelIsPart, c.ModelIsAssembly, model, pnum, desc, custOboz,
+                           custNaim, blank, blankPnum, blankDesc, blankOboz, blankNaim, doc);
+        } catch (const std::exception&) {
+            c.ModelIsPart = false; // no model found counts as neither kind
+            c.ModelIsAssembly = false;
+        }
+    }
+    for (const char* picker : {"icMates", "cmdMates"})
+        m_controls.widget(QString::fromLatin1(picker))->setVisible(c.ModelIsPart);
+
+    // Menus and toolbar: the external programs only when they lie in the program folder.
+    action(QStringLiteral("mnuRegistrar"))
+        ->setVisible(QFileInfo::exists(c.ProgramFolder + QStringLiteral("\\Registrar.exe")) ||
+                     QFileInfo::exists(c.ProgramFolder + QStringLiteral("/Registrar.exe")));
+    action(QStringLiteral("mnuEco"))
+        ->setVisible(QFileInfo::exists(c.ProgramFolder + QStringLiteral("\\eco.exe")) ||
+                     QFileInfo::exists(c.ProgramFolder + QStringLiteral("/eco.exe")));
+    action(QStringLiteral("mnuViewSepa"))->setVisible(!fromSpec);
+    action(QStringLiteral("mnuViewWtop"))->setVisible(!fromSpec);
+    m_toolbar->setButtonVisible(QStringLiteral("wtop"), !fromSpec);
+    action(QStringLiteral("sepa4"))->setVisible(!fromSpec);
+    mnuMcad->menuAction()->setVisible(!fromSpec);
+
+    ApplyTitleLayout(fromSpec);
+
+    const std::pair<const char*, const QString*> renew[] = {
+        {"chkProj", &s.RenewProject},  {"chkIzmd", &s.RenewIzmeDate}, {"chkDesd", &s.RenewDesiDate},
+        {"chkChed", &s.RenewChecDate}, {"chkTcod", &s.RenewTconDate}, {"chkAddd", &s.RenewAddfDate},
+        {"chkNcod", &s.RenewNconDate}, {"chkAppd", &s.RenewApprDate},
+    };
+    for (const auto& [box, setting] : renew)
+        check(QString::fromLatin1(box))->setValue(velto::TitleRenewBoxValue(*setting));
+
+    // The suggestion buttons sit on the window just above the designation box.
+    const int frameTop = m_controls.widget(QStringLiteral("fraTitle1"))->y();
+    QWidget* first = m_controls.as<QWidget>(QStringLiteral("cmdToObozNaim"), 0);
+    QWidget* second = m_controls.as<QWidget>(QStringLiteral("cmdToObozNaim"), 1);
+    const int obozTop = m_controls.widget(QStringLiteral("lblOboz"))->y();
+    first->move(first->x(), obozTop + frameTop - first->height());
+    second->move(second->x(), first->y());
+
+    for (const char* hidden : {"cboFloat", "scrNumb", "chkSpB", "cboVarsCount"})
+        m_controls.widget(QString::fromLatin1(hidden))->hide();
+    for (const char* disabled : {"chkSpB", "cboVarsCount"})
+        m_controls.widget(QString::fromLatin1(disabled))->setEnabled(false);
+    m_status->panel(1)->setText(QString());
+    ViewOfForm(3, FormLoading);
+    ShowParamMarks(fromSpec);
+    m_readYet = false;
+    m_readDocument.clear();
+    FormLoading = false;
+}
+
+void frmTitle1::AccoCustFieldsVisible()
+{
+    const velto::Settings& s = *velto::ctx().settings;
+    for (const QString& cell : velto::TitleAccountFieldCells())
+        m_controls.widget(cell)->setVisible(s.AccountFields);
+    if (!s.AccountFields)
+        for (const QString& box : velto::TitleAccountTextBoxes())
+            textBox(box)->setText(QString());
+    for (const QString& box : velto::TitleCustomerTextBoxes()) {
+        textBox(box)->setVisible(s.CustomFields);
+        if (!s.CustomFields) textBox(box)->setText(QString());
+    }
+}
+
+void frmTitle1::ViewOfForm(int view, bool loading)
+{
+    (void)view;
+    (void)loading;
+}
+
+void frmTitle1::CommandToObozVisible() {}
+
+void frmTitle1::FillMaterialsCombo(const clsVelto::TextTable& names,
+                                   const clsVelto::TextTable& dens, const QString& current)
+{
+    (void)dens;
+    auto* combo = m_controls.as<wid::ImageCombo>(QStringLiteral("icMates"));
+    combo->clearEntries();
+    int selected = 0;
+    for (const QStringList& row : names) {
+        if (row.isEmpty()) continue;
+        const int index = combo->addEntry(row.constFirst());
+        if (selected == 0 && row.constFirst() == current) selected = index;
+    }
+    combo->selectEntry(selected);
+}
+
+// ---- Reading the active document -------------------------------------------------------------
+
+clsVelto::TitleEditorLink frmTitle1::EditorLink()
+{
+    velto::Context& c = velto::ctx();
+    clsVelto::TitleEditorLink link;
+    link.window = this;
+    link.setCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    link.AccoCustFieldsVisible = [this] { AccoCustFieldsVisible(); };
+    link.setMassForeColor = [this](quint32 bgr) {
+        textBox(QStringLiteral("txtMass"))->setForeColor(bgr);
+    };
+    link.OpenedFromSpec = c.OpenedFromSpec;
+    link.ActiveIsDrawing = c.ActiveDocIsDrawing;
+    link.ModelIsPart = c.ModelIsPart;
+    link.MatesVisible = m_controls.widget(QStringLiteral("icMates"))->isVisible();
+    link.FillMaterialsCombo = [this](const clsVelto::TextTable& names,
+                                     const clsVelto::TextTable& dens, const QString& current) {
+        FillMaterialsCombo(names, dens, current);
+    };
+    const std::shared_ptr<clsDesiDocDB> db = c.DesiDocDB;
+    link.AttribsFromDOCUS = [db](clsAttDoc& rec, const QString& source) {
+        if (db) db->AttribsFromDOCUS(rec, source);
+    };
+    link.MateAIByObozMate = [db](const QString& mate, QString& dens) {
+        return db ? db->MateAIByObozMate(mate, dens) : QString();
+    };
+    return link;
+}
+
+bool frmTitle1::event(QEvent* e)
+{
+    const bool handled = velto::Form::event(e);
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return handled;
+}
+
+void frmTitle1::Form_Activate(bool onDemand)
+{
+    if (!isVisible() || m_activationDepth > 0) return;
+    velto::Context& c = velto::ctx();
+    FormReading = true;
+    if (c.DialogClosed) {
+        // Back from a modal dialog: the fields keep what the user typed.
+        c.DialogClosed = false;
+        FormReading = false;
+        return;
+    }
+    const QString active = c.Velto ? c.Velto->ActiveDocumentName() : QString();
+    if (!onDemand &&
+        !velto::TitleActivationReads(m_readYet, m_readDocument, active, c.OpenedFromSpec)) {
+        FormReading = false;
+        return;
+    }
+    // Another document starts from an empty record, as a reload does: what it does not give
+    // must not stay from the document read before. Over the specification the record holds
+    // what the specification window read for its own title.
+    if (!c.OpenedFromSpec && (!m_readYet || m_readDocument != active) && c.AttDoc)
+        c.AttDoc->Clear();
+    // The document counts as read from here: a failure's message box brings the window
+    // back without another reading.
+    m_readYet = true;
+    m_readDocument = active;
+    ++m_activationDepth;
+    try {
+        readActiveDocument();
+    } catch (const std::exception& e) {
+        velto::ReportFailure(QStringLiteral("Form_Activate"), e, velto::FailureBox::Plain);
+    }
+    --m_activationDepth;
+    FormReading = false;
+    if (isVisible()) activateWindow();
+}
+
+void frmTitle1::readActiveDocument()
+{
+    velto::Context& c = velto::ctx();
+    const wid::WaitCursor wait;
+    QCoreApplication::processEvents();
+    wid::RedrawFreeze freeze(this);
+    FrequentMates = true;
+    if (!c.AttDoc) c.AttDoc = std::make_shared<clsAttDoc>();
+    clsAttDoc& rec = *c.AttDoc;
+    if (c.Velto) {
+        clsVelto::TitleEditorLink link = EditorLink();
+        c.Velto->TitleForAip(link, projDir(), pj(), ModelDescription, PartMates, PartMatesSorted,
+                             m_status);
+    }
+    m_controls.widget(QStringLiteral("chkTitPage"))->show();
+    m_controls.widget(QStringLiteral("cmdTitPage"))->show();
+    const std::shared_ptr<clsDesiDocDB> db = c.DesiDocDB;
+    if (db) {
+        clsDesiDocDB::ConnBracket conn(*db);
+        if (conn) {
+            NaimList =
+                db->ExtractFromField(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QString());
+            MateList =
+                db->ExtractFromField(QStringLiteral("MATES"), QStringLiteral("MATE"), QString());
+            FirmList =
+                db->ExtractFromField(QStringLiteral("FIRMS"), QStringLiteral("FIRM"), QString());
+            db->AttribsGetByDefault(rec, c.ComputerName);
+        }
+    }
+    // The fields show the record just read even without the database: keeping the previous
+    // document's fields would let "Ввод" write them into this one.
+    velto::AttribsToForm(*this, rec, c.TitleBlockName);
+    setDocFile(rec.aFile());
+    DocDisplayName = velto::TitleDocDisplayName(rec.aFile());
+    CommandToObozVisible();
+}

@@ -116,14 +116,14 @@ int NextOccurrence(const QString& text, const QString& find, int afterPos)
     return p >= 0 ? int(p) + 1 : 0;
 }
 
-int PointBoxMatchStart(const QString& text, int pos, const QString& breakMark)
+int PointBoxMatchStart(const QString& text, int pos, const QString& breakMark, int lineBreakLength)
 {
     int marks = 0;
     if (!breakMark.isEmpty())
         for (qsizetype p = text.indexOf(breakMark); p >= 0 && p + breakMark.size() <= pos - 1;
              p = text.indexOf(breakMark, p + breakMark.size()))
             ++marks;
-    return 3 + (pos - 1) - marks * int(breakMark.size() - 1);
+    return 3 + (pos - 1) - marks * (int(breakMark.size()) - lineBreakLength);
 }
 
 } // namespace velto::ttlist

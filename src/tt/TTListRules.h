@@ -67,7 +67,8 @@ struct FindHit {
 FindHit FindFromRow(const QStringList& texts, const QString& find, int fromRow);
 int NextOccurrence(const QString& text, const QString& find, int afterPos);
 // Where a match at pos (1-based) of a list-form text starts in the point box, which shows
-// three blanks and the text with each break mark as one line break (0-based).
-int PointBoxMatchStart(const QString& text, int pos, const QString& breakMark);
+// three blanks and the text with each break mark as a line break that the box counts as
+// lineBreakLength characters (0-based).
+int PointBoxMatchStart(const QString& text, int pos, const QString& breakMark, int lineBreakLength);
 
 } // namespace velto::ttlist

@@ -187,11 +187,14 @@ TEST(TTListRules, AMatchIsShownAtItsPlaceInThePointBoxWhereABreakMarkIsOneLineBr
         const QString text = QString::fromUtf8(c.text);
         const QString find = QString::fromUtf8(c.find);
         const int pos = int(text.indexOf(find)) + 1;
-        const int start = tr::PointBoxMatchStart(text, pos, mark);
-        EXPECT_EQ(start, c.start) << c.text << " " << c.find;
-        // The box's text holds the match there.
-        QString box = QStringLiteral("   ") + text;
-        box.replace(mark, QStringLiteral("\n"));
-        EXPECT_EQ(box.mid(start, find.size()), find) << c.text << " " << c.find;
+        EXPECT_EQ(tr::PointBoxMatchStart(text, pos, mark, 1), c.start) << c.text << " " << c.find;
+        // The box's text holds the match there, whether it counts a line break as one
+        // character or as CR LF.
+        for (const QString& lineBreak : {QStringLiteral("\n"), QStringLiteral("\r\n")}) {
+            QString box = QStringLiteral("   ") + text;
+            box.replace(mark, lineBreak);
+            const int start = tr::PointBoxMatchStart(text, pos, mark, int(lineBreak.size()));
+            EXPECT_EQ(box.mid(start, find.size()), find) << c.text << " " << c.find;
+        }
     }
 }

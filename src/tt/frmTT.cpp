@@ -241,6 +241,7 @@ frmTT::frmTT() : velto::Form(QStringLiteral("frmTT"))
     buildMenus();
     connectOptions();
     connectLists();
+    connectStorage();
     resize(minimumSize());
 }
 
@@ -368,11 +369,6 @@ void frmTT::mnuViewRefresh_Click()
     setCursor(Qt::WaitCursor);
     TTSetFromDrawing();
     unsetCursor();
-}
-
-void frmTT::FillingStorageTree()
-{
-    m_c.as<wid::TreeView>(QStringLiteral("tvStorage"))->clearNodes();
 }
 
 void frmTT::TTSetFromDrawing()

@@ -42,11 +42,20 @@ public:
     // The catalogue: the group tree and the leaf groups of icGroups from the database's
     // groups, the catalogue cache from all its points, the root selected.
     void FillingGroups();
-    // What the load fills from the templates and the drawing; each does the least until the
-    // templates and the reading of the drawing are built: the tree and the list are left
-    // empty and nothing is read.
+    // The template tree: the current requirements first, then each template with its points;
+    // the "В заготовку" entries captioned with the templates' names.
     void FillingStorageTree();
+    // The reading of the drawing; it does the least until reading is built: the list is
+    // emptied and nothing is read.
     void TTSetFromDrawing();
+    // A node of the template tree chosen: a template's points replace the composed list, the
+    // current requirements are read from the drawing again.
+    void tvStorage_NodeClick(wid::TreeNode* node);
+    // The composed list stored as template n (0 to 39); only catalogue points are kept.
+    void TextInStorage(int n);
+    // Starts editing the selected template's name (a point node's template).
+    void mnuStorRen_Click();
+    void tvStorage_AfterLabelEdit(wid::TreeNode* node, const QString& newText, bool* cancel);
 
     // The catalogue cache {TT_ID, text in stored form, group code}; a row keeps its index for
     // the window's life.
@@ -97,6 +106,7 @@ private:
     void buildMenus();
     // The catalogue list, the composed list, the point box, the search box and the moves.
     void connectLists();
+    void connectStorage();
     void pointsGotFocus();
     void textTTGotFocus();
     void pointBoxChange();
@@ -139,6 +149,7 @@ private:
     wid::ImageList* m_ilGroup = nullptr;
     QObject* m_findEditor = nullptr;
     TextTable marrPoints;
+    TextTable marrStorNames;
     std::vector<int> miRefPoints;
     bool mbPointsActive = false;
     bool mbTextTTActive = false;

@@ -11,6 +11,7 @@
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/SpinScrollBar.h"
+#include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/TreeView.h"
 #include "support/TestSupport.h"
@@ -41,10 +42,10 @@ using velto::ctx;
 // The window on a database holding ten groups and nine points.
 struct TTCatalogueWorld : TTWorld {
     std::shared_ptr<clsDesiDocDB> db;
+    QString file = dir.filePath(QStringLiteral("BAZA.db"));
 
     TTCatalogueWorld()
     {
-        const QString file = dir.filePath(QStringLiteral("BAZA.db"));
         dbc::createDatabase(file, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql")});
         dbc::Connection c(file);
         c.execute(QStringLiteral(
@@ -57,6 +58,15 @@ struct TTCatalogueWorld : TTWorld {
             "(41, 'xab', '01.1'), (42, 'Вал' || char(13) || char(10) || 'Ось', '01'), "
             "(43, 'Допуск 1', '02.2'), (44, 'Размер 1', '02.1'), (45, 'Зазор ? мм', '05'), "
             "(46, 'Качество 1', '06'), (47, 'Зазор 0,5 мм', '07'), (48, 'Эксплуатация 1', '10')"));
+        // Four of the forty template names; template 05 holds five points, 03 and 07 «xab».
+        c.execute(
+            QStringLiteral("INSERT INTO TTSTORS (STOR_NUMB, STOR_NAME) VALUES ('ST03', 'Валы'), "
+                           "('ST05', 'Пять пунктов'), ('ST07', 'Оси'), ('ST12', 'Двенадцатая')"));
+        c.execute(QStringLiteral(
+            "UPDATE TTS SET ST05 = CASE TT_ID WHEN 46 THEN 1 WHEN 40 THEN 2 WHEN 42 THEN 3 "
+            "WHEN 44 THEN 4 WHEN 48 THEN 5 END WHERE TT_ID IN (40, 42, 44, 46, 48)"));
+        c.execute(QStringLiteral("UPDATE TTS SET ST03 = 1, ST07 = 2 WHERE TT_ID = 41"));
+        c.execute(QStringLiteral("UPDATE TTS SET ST07 = 1 WHERE TT_ID = 43"));
         db = std::make_shared<clsDesiDocDB>(file);
         db->ThisAppPath(QString());
         ctx().DesiDocDB = db;
@@ -366,4 +376,136 @@ TEST(TTCatalogueWindow, TypingInThePointBoxChangesTheComposedRowWithoutRenumberi
     point->setText(QStringLiteral("другое"));
     EXPECT_EQ(w.points()->item(1)->text(), QStringLiteral("abab"));
     EXPECT_EQ(w.composed(), (QStringList{"abab", "Первая ¶ вторая"}));
+}
+
+TEST(TTCatalogueWindow, TheTemplateTreeHoldsTheCurrentRequirementsAndTheTemplatesTheTableNames)
+{
+    TTCatalogueWorld w;
+    frmTT& f = w.open();
+    auto* tree = w.control<wid::TreeView>("tvStorage");
+    QStringList tops;
+    for (int i = 1; i <= tree->rootCount(); ++i)
+        tops << tree->rootNode(i)->key() + QLatin1Char('=') + tree->rootNode(i)->text();
+    EXPECT_EQ(tops, (QStringList{"CURR=Текущие ТТ", "ST03=Валы", "ST05=Пять пунктов", "ST07=Оси",
+                                 "ST12=Двенадцатая"}));
+    EXPECT_EQ(tree->node(QStringLiteral("CURR"))->imageKey(), QStringLiteral("ttcur"));
+    EXPECT_EQ(tree->selectedNode(), tree->node(QStringLiteral("CURR")));
+    wid::TreeNode* five = tree->node(QStringLiteral("ST05"));
+    EXPECT_EQ(five->imageKey(), QStringLiteral("stor"));
+    ASSERT_EQ(five->children(), 5);
+    EXPECT_EQ(five->childNode(3)->key(), QStringLiteral("ST05_2_01"));
+    EXPECT_EQ(five->childNode(3)->text(), QStringLiteral("Вал ¶ Ось"));
+    EXPECT_EQ(five->childNode(3)->tag(), QStringLiteral("42"));
+    EXPECT_EQ(five->childNode(3)->imageKey(), QStringLiteral("mat"));
+    EXPECT_EQ(tree->node(QStringLiteral("ST12"))->children(), 0);
+    // Captions for the keys the table holds; the others keep their numbers.
+    auto caption = [&f](const char* key) {
+        return f.findChild<QAction*>(QStringLiteral("mnuTextIn") + QLatin1String(key))->text();
+    };
+    EXPECT_EQ(caption("ST05"), QStringLiteral("Пять пунктов"));
+    EXPECT_EQ(caption("ST12"), QStringLiteral("Двенадцатая"));
+    EXPECT_EQ(caption("ST04"), QStringLiteral("04"));
+
+    // A template clicked replaces the composed list, row 1 selected.
+    w.add(QStringLiteral("Допуск 1"));
+    tree->clickNode(five);
+    EXPECT_EQ(w.composed(),
+              (QStringList{"Качество 1", "abab", "Вал ¶ Ось", "Размер 1", "Эксплуатация 1"}));
+    EXPECT_EQ(w.composed(1), (QStringList{"1", "2", "3", "4", "5"}));
+    QStringList tags, icons;
+    for (int i = 1; i <= 5; ++i) {
+        tags << w.texts()->item(i)->tag();
+        icons << w.texts()->item(i)->iconKey();
+    }
+    EXPECT_EQ(tags, (QStringList{"06", "01.1", "01", "02.1", "10"}));
+    EXPECT_EQ(icons, (QStringList{"qua", "mat_half", "mat", "dim_dim", "exp"}));
+    EXPECT_EQ(w.texts()->selectedItem(), w.texts()->item(1));
+    EXPECT_EQ(w.control<wid::TextBox>("txtPoint")->Text(), QStringLiteral("   Качество 1"));
+    EXPECT_EQ(w.control<QComboBox>("cboPointMove")->count(), 5);
+    EXPECT_TRUE(f.findChild<QAction*>(QStringLiteral("mnuStorRen"))->isEnabled());
+    // A template without points empties the list.
+    tree->clickNode(tree->node(QStringLiteral("ST12")));
+    EXPECT_EQ(w.texts()->itemCount(), 0);
+    EXPECT_EQ(w.label("lblTechRequ", 0), QStringLiteral("Т&ехнические требования (0) :"));
+}
+
+TEST(TTCatalogueWindow, AStoredListComesBackWithItsCataloguePointsOnly)
+{
+    TTCatalogueWorld w;
+    frmTT& f = w.open();
+    auto* tree = w.control<wid::TreeView>("tvStorage");
+    auto store = [&f](const char* nn) {
+        f.findChild<QAction*>(QStringLiteral("mnuTextInST") + QLatin1String(nn))->trigger();
+    };
+    // Two catalogue points by double click, stored as 05, clicked.
+    w.add(QStringLiteral("Зазор ? мм"));
+    w.add(QStringLiteral("Вал ¶ Ось"));
+    store("05");
+    EXPECT_EQ(w.control<wid::TabStrip>("TabStrip1")->selectedIndex(), 2);
+    EXPECT_EQ(tree->selectedNode(), tree->node(QStringLiteral("ST05")));
+    EXPECT_EQ(tree->node(QStringLiteral("ST05"))->children(), 2);
+    tree->clickNode(tree->node(QStringLiteral("ST05")));
+    EXPECT_EQ(w.composed(), (QStringList{"Вал ¶ Ось", "Зазор ? мм"}));
+    EXPECT_EQ(w.texts()->item(2)->iconKey(), QStringLiteral("gap"));
+
+    // Four catalogue points and a typed one stored as 07: the four come back.
+    w.add(QStringLiteral("Качество 1"));
+    w.add(QStringLiteral("Допуск 1"));
+    w.pick(1);
+    w.control<wid::TextBox>("txtPoint")->setText(QStringLiteral("Свой пункт"));
+    w.add(QStringLiteral("abab"));
+    ASSERT_EQ(w.texts()->itemCount(), 5);
+    store("07");
+    tree->clickNode(tree->node(QStringLiteral("ST07")));
+    EXPECT_EQ(w.composed(), (QStringList{"abab", "Допуск 1", "Зазор ? мм", "Качество 1"}));
+
+    // An empty list stored as 12 empties it.
+    store("05");
+    tree->clickNode(tree->node(QStringLiteral("ST12")));
+    EXPECT_EQ(w.texts()->itemCount(), 0);
+    w.add(QStringLiteral("xab"));
+    store("12");
+    EXPECT_EQ(tree->node(QStringLiteral("ST12"))->children(), 1);
+    tree->clickNode(tree->node(QStringLiteral("ST12")));
+    w.pick(1);
+    QTest::keyClick(w.texts(), Qt::Key_Delete);
+    ASSERT_EQ(w.texts()->itemCount(), 0);
+    store("12");
+    EXPECT_EQ(tree->node(QStringLiteral("ST12"))->children(), 0);
+    EXPECT_EQ(w.db->TTStorageFromDB(12).size(), 1);
+    EXPECT_TRUE(w.db->TTStorageFromDB(12).front().value(0).isEmpty());
+}
+
+TEST(TTCatalogueWindow, ATemplateIsRenamedInPlaceAndItsMenuEntryFollows)
+{
+    TTCatalogueWorld w;
+    frmTT& f = w.open();
+    auto* tree = w.control<wid::TreeView>("tvStorage");
+    wid::TreeNode* five = tree->node(QStringLiteral("ST05"));
+    QAction* into = f.findChild<QAction*>(QStringLiteral("mnuTextInST05"));
+    // F2 on a point node edits its template's name.
+    tree->clickNode(five->childNode(2));
+    QTest::keyClick(tree, Qt::Key_F2);
+    EXPECT_EQ(tree->selectedNode(), five);
+    ASSERT_TRUE(tree->isEditing());
+    ASSERT_TRUE(tree->finishLabelEdit(QString()));
+    EXPECT_EQ(five->text(), QStringLiteral("Пять пунктов"));
+    EXPECT_EQ(into->text(), QStringLiteral("Пять пунктов"));
+
+    f.findChild<QAction*>(QStringLiteral("mnuStorRen"))->trigger();
+    ASSERT_TRUE(tree->finishLabelEdit(QStringLiteral("Детали 'ТО'")));
+    EXPECT_EQ(five->text(), QStringLiteral("Детали 'ТО'"));
+    EXPECT_EQ(into->text(), QStringLiteral("Детали 'ТО'"));
+    TextTable names = w.db->TTStorageNameFromDB();
+    EXPECT_EQ(names.at(1).value(1), QStringLiteral("Детали 'ТО'"));
+    EXPECT_TRUE(w.messages.messages().empty());
+
+    // A key the table does not hold changes no row.
+    tree->setSelectedNode(tree->node(QStringLiteral("ST12")));
+    dbc::Connection(w.file).execute(QStringLiteral("DELETE FROM TTSTORS WHERE STOR_NUMB = 'ST12'"));
+    f.findChild<QAction*>(QStringLiteral("mnuStorRen"))->trigger();
+    ASSERT_TRUE(tree->finishLabelEdit(QStringLiteral("Новая")));
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.messages().front().text,
+              QStringLiteral("Имя заготовки в базе данных не изменено"));
 }

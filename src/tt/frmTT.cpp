@@ -242,6 +242,7 @@ frmTT::frmTT() : velto::Form(QStringLiteral("frmTT"))
     connectOptions();
     connectLists();
     connectStorage();
+    connectCatalogueEdit();
     resize(minimumSize());
 }
 

@@ -56,6 +56,13 @@ public:
     // Starts editing the selected template's name (a point node's template).
     void mnuStorRen_Click();
     void tvStorage_AfterLabelEdit(wid::TreeNode* node, const QString& newText, bool* cancel);
+    // The catalogue written from the point box: 0 replaces the selected point's text, 1 adds
+    // the text as a new point (in the selected point's group, else in the selected leaf
+    // group), 2 deletes the selected point, asking first.
+    void cmdDB_Click(int index);
+    // A group chosen in icGroups while chkReplace is checked: the selected points moved
+    // there, asking first.
+    void icGroups_Click(int entry);
 
     // The catalogue cache {TT_ID, text in stored form, group code}; a row keeps its index for
     // the window's life.
@@ -107,6 +114,7 @@ private:
     // The catalogue list, the composed list, the point box, the search box and the moves.
     void connectLists();
     void connectStorage();
+    void connectCatalogueEdit();
     void pointsGotFocus();
     void textTTGotFocus();
     void pointBoxChange();

@@ -76,6 +76,10 @@ struct TTCatalogueWorld : TTWorld {
         if (window && window->isLoaded()) window->Unload();
         ctx().DesiDocDB.reset();
     }
+    QString scalarText(const QString& sql) const
+    {
+        return dbc::Connection(file).scalar(sql).toString();
+    }
     wid::ListView* points() const { return control<wid::ListView>("lvPoints"); }
     wid::ListView* texts() const { return control<wid::ListView>("lvTextTT"); }
     QString label(const char* name, int index = -1) const
@@ -508,4 +512,180 @@ TEST(TTCatalogueWindow, ATemplateIsRenamedInPlaceAndItsMenuEntryFollows)
     ASSERT_EQ(w.messages.messages().size(), 1u);
     EXPECT_EQ(w.messages.messages().front().text,
               QStringLiteral("Имя заготовки в базе данных не изменено"));
+}
+
+namespace {
+
+// Writes the point box as typed and presses a catalogue button.
+void ttEditPress(TTCatalogueWorld& w, const QString& text, int button)
+{
+    w.control<wid::TextBox>("txtPoint")->setText(text);
+    w.control<QAbstractButton>("cmdDB", button)->click();
+}
+
+QString ttGroupOf(TTCatalogueWorld& w, int id)
+{
+    return w.scalarText(QStringLiteral("SELECT GRP_NUMB FROM TTS WHERE TT_ID = %1").arg(id));
+}
+
+} // namespace
+
+TEST(TTCatalogueWindow, CataloguePointsAreReplacedAddedAndRefusedFromThePointBox)
+{
+    TTCatalogueWorld w;
+    frmTT& f = w.open();
+    w.clickGroup(QStringLiteral("01.1"));
+    // An empty box writes nothing.
+    ttEditPress(w, QStringLiteral("   \r\n  "), 0);
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Пункт ТТ не должен быть пустым"));
+    // The shown point added unchanged: nothing; a text the catalogue holds: refused.
+    w.messages.clear();
+    w.points()->clickItem(w.points()->item(1));
+    w.control<QAbstractButton>("cmdDB", 1)->click();
+    EXPECT_TRUE(w.messages.messages().empty());
+    ttEditPress(w, QStringLiteral("xab"), 1);
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Запись не добавлена"));
+    EXPECT_EQ(w.points()->itemCount(), 2);
+
+    // Replaced: the catalogue row and the cache follow, the composed copy keeps the old text.
+    w.messages.clear();
+    w.add(QStringLiteral("abab"));
+    w.points()->clickItem(w.points()->item(1));
+    ttEditPress(w, QStringLiteral("abab\r\nновая"), 0);
+    EXPECT_TRUE(w.messages.messages().empty());
+    EXPECT_EQ(w.points()->item(1)->text(), QStringLiteral("abab ¶ новая"));
+    EXPECT_EQ(f.catalogue().at(w.points()->item(1)->tag().toInt()).value(1),
+              QStringLiteral("abab\r\nновая"));
+    EXPECT_EQ(w.scalarText(QStringLiteral("SELECT TT FROM TTS WHERE TT_ID = 40")),
+              QStringLiteral("abab\r\nновая"));
+    EXPECT_EQ(w.composed(), QStringList{"abab"});
+
+    // No point selected: a group with subgroups adds nothing, a leaf takes the point.
+    w.clickGroup(QStringLiteral("01"));
+    w.pick(1);
+    ASSERT_EQ(w.points()->selectedCount(), 0);
+    ttEditPress(w, QStringLiteral("Новый пункт"), 1);
+    EXPECT_EQ(f.catalogue().size(), 9);
+    w.clickGroup(QStringLiteral("12"));
+    ttEditPress(w, QStringLiteral("Новый пункт"), 1);
+    EXPECT_TRUE(w.messages.messages().empty());
+    ASSERT_EQ(w.points()->itemCount(), 1);
+    EXPECT_EQ(w.points()->selectedItem(), w.points()->item(1));
+    EXPECT_EQ(w.label("lblPointsCount"), QStringLiteral("1/1"));
+    ASSERT_EQ(f.catalogue().size(), 10);
+    EXPECT_EQ(f.catalogue().last().value(1), QStringLiteral("Новый пункт"));
+    EXPECT_EQ(f.catalogue().last().value(2), QStringLiteral("12"));
+    EXPECT_EQ(ttGroupOf(w, f.catalogue().last().value(0).toInt()), QStringLiteral("12"));
+}
+
+TEST(TTCatalogueWindow, ADeletedPointLeavesItsTemplatesAndItsComposedRowsLoseTheirPicture)
+{
+    TTCatalogueWorld w;
+    frmTT& f = w.open();
+    auto* tree = w.control<wid::TreeView>("tvStorage");
+    w.clickGroup(QStringLiteral("01.1"));
+    w.add(QStringLiteral("xab"));
+    w.points()->clickItem(w.points()->item(2));
+    // No to the second question: nothing is deleted.
+    w.messages.answer(wid::mb::ResYes);
+    w.messages.answer(wid::mb::ResNo);
+    w.control<QAbstractButton>("cmdDB", 2)->click();
+    ASSERT_EQ(w.messages.messages().size(), 2u);
+    EXPECT_EQ(w.messages.messages().at(0).text,
+              QStringLiteral("Вы действительно хотите удалить этот пункт из базы данных?"));
+    EXPECT_EQ(w.messages.messages().at(1).text,
+              QStringLiteral("Данный пункт содержится в следующих заготовках:\r\n\r\n\t\"Валы\"\r\n"
+                             "\t\"Оси\"\r\n\r\nИз этих заготовок пункт будет удален. Все-равно "
+                             "удалить?"));
+    EXPECT_EQ(w.messages.messages().at(1).icon, wid::Icon::Question);
+    EXPECT_EQ(w.points()->itemCount(), 2);
+
+    w.messages.clear();
+    w.messages.answer(wid::mb::ResYes);
+    w.messages.answer(wid::mb::ResYes);
+    w.points()->clickItem(w.points()->item(2));
+    w.control<QAbstractButton>("cmdDB", 2)->click();
+    EXPECT_EQ(w.messages.messages().size(), 2u);
+    EXPECT_EQ(w.shown(), QStringList{"abab"});
+    EXPECT_EQ(w.points()->selectedItem(), w.points()->item(1));
+    EXPECT_EQ(tree->node(QStringLiteral("ST03"))->children(), 0);
+    ASSERT_EQ(tree->node(QStringLiteral("ST07"))->children(), 1);
+    EXPECT_EQ(tree->node(QStringLiteral("ST07"))->childNode(1)->text(), QStringLiteral("Допуск 1"));
+    EXPECT_EQ(w.texts()->item(1)->iconKey(), QStringLiteral("empty"));
+    EXPECT_EQ(w.scalarText(QStringLiteral("SELECT COUNT(*) FROM TTS WHERE TT_ID = 41")),
+              QStringLiteral("0"));
+    const QStringList& cached = f.catalogue().at(1);
+    EXPECT_EQ(cached.value(0), QStringLiteral("41"));
+    EXPECT_TRUE(cached.value(1).isEmpty());
+    // The root no longer lists it.
+    w.clickGroup(QStringLiteral("0"));
+    EXPECT_FALSE(w.shown().contains(QStringLiteral("xab")));
+}
+
+TEST(TTCatalogueWindow, SelectedPointsMoveToTheChosenGroupAfterOneQuestion)
+{
+    TTCatalogueWorld w;
+    // A point differing from «xab» only in letter case, in template 07 too.
+    dbc::Connection(w.file).execute(
+        QStringLiteral("INSERT INTO TTS (TT_ID, TT, GRP_NUMB, ST07) VALUES (49, 'XAB', '06', 3)"));
+    frmTT& f = w.open();
+    auto* tree = w.control<wid::TreeView>("tvStorage");
+    auto* combo = w.control<wid::ImageCombo>("icGroups");
+    auto* replace = w.control<QCheckBox>("chkReplace");
+    auto entryOf = [combo](const char* key) {
+        for (int i = 1; i <= combo->entryCount(); ++i)
+            if (combo->entryKey(i) == QLatin1String(key)) return i;
+        return 0;
+    };
+    w.add(QStringLiteral("xab"));
+    // Three points, «Зазор ? мм» already in the target group 05.
+    w.clickGroup(QStringLiteral("0"));
+    QTreeWidget* list = w.points();
+    for (const char* text : {"xab", "Зазор ? мм", "Допуск 1"}) {
+        const int i = int(w.shown().indexOf(QString::fromUtf8(text)));
+        ASSERT_GE(i, 0) << text;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->topLevelItem(i)).center());
+    }
+    // The first click on the list selected its first row too.
+    w.points()->item(1)->setSelected(false);
+    ASSERT_EQ(w.points()->selectedCount(), 3);
+    EXPECT_FALSE(combo->isEnabled());
+    replace->setChecked(true);
+    EXPECT_TRUE(combo->isEnabled());
+    w.messages.answer(wid::mb::ResYes);
+    Q_EMIT combo->entryClick(entryOf("_05"));
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text,
+              QStringLiteral("Вы действительно хотите выделенные пункты поместить в группу\r\n\r\n"
+                             "\"Зазоры\" ?\r\n "));
+    EXPECT_FALSE(replace->isChecked());
+    EXPECT_FALSE(combo->isEnabled());
+    EXPECT_EQ(combo->selectedIndex(), entryOf("_05"));
+    EXPECT_EQ(w.control<wid::TreeView>("tvGroups")->selectedNode()->key(), QStringLiteral("_05"));
+    EXPECT_EQ(w.shown(), (QStringList{"xab", "Допуск 1", "Зазор ? мм"}));
+    EXPECT_EQ(w.points()->selectedCount(), 3);
+    for (int id : {41, 43, 45})
+        EXPECT_EQ(ttGroupOf(w, id), QStringLiteral("05")) << id;
+    EXPECT_EQ(f.catalogue().at(w.points()->item(1)->tag().toInt()).value(2), QStringLiteral("05"));
+    // The template nodes of exactly these texts, the composed row of «xab».
+    wid::TreeNode* seven = tree->node(QStringLiteral("ST07"));
+    QStringList keys;
+    for (int i = 1; i <= seven->children(); ++i)
+        keys << seven->childNode(i)->key() + QLatin1Char(' ') + seven->childNode(i)->imageKey();
+    EXPECT_EQ(keys, (QStringList{"ST07_0_05 gap", "ST07_1_05 gap", "ST07_2_06 qua"}));
+    EXPECT_EQ(w.texts()->item(1)->tag(), QStringLiteral("05"));
+    EXPECT_EQ(w.texts()->item(1)->iconKey(), QStringLiteral("gap"));
+
+    // No: the list shows the group of the declined point, nothing moves.
+    w.clickGroup(QStringLiteral("01.1"));
+    w.points()->clickItem(w.points()->item(1));
+    replace->setChecked(true);
+    w.messages.answer(wid::mb::ResNo);
+    Q_EMIT combo->entryClick(entryOf("_07"));
+    EXPECT_EQ(w.control<wid::TreeView>("tvGroups")->selectedNode()->key(), QStringLiteral("_01.1"));
+    EXPECT_EQ(ttGroupOf(w, 40), QStringLiteral("01.1"));
+    EXPECT_EQ(w.shown(), QStringList{"abab"});
 }

@@ -129,6 +129,8 @@ private:
     void selectTextRow(int index);
     void moveSelectedPoint(int target);
     void setDbFrameVisible(bool on);
+    // The list form and the icon of a catalogue row made again after it changed (or grew).
+    void catalogueRowChanged(qsizetype row);
     void placePanels();
     void splitterDown(int i, Qt::MouseButton button);
     void splitterMove(int i, QPoint pos);
@@ -157,6 +159,9 @@ private:
     wid::ImageList* m_ilGroup = nullptr;
     QObject* m_findEditor = nullptr;
     TextTable marrPoints;
+    // Per row of marrPoints: the text in list form and the icon key, made once a row changes.
+    QStringList m_pointListTexts;
+    QStringList m_pointIcons;
     TextTable marrStorNames;
     std::vector<int> miRefPoints;
     bool mbPointsActive = false;

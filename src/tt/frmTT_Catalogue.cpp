@@ -210,9 +210,25 @@ void frmTT::FillingGroups()
     combo->setEnabled(false);
 
     marrPoints = db ? db->TTPointsFromDB(QString()) : TextTable();
+    m_pointListTexts.clear();
+    m_pointIcons.clear();
+    for (qsizetype i = 0; i < marrPoints.size(); ++i)
+        catalogueRowChanged(i);
     wid::TreeNode* root = tree->node(QStringLiteral("_0"));
     tree->setSelectedNode(root);
     tvGroups_NodeClick(root);
+}
+
+void frmTT::catalogueRowChanged(qsizetype row)
+{
+    while (m_pointListTexts.size() < marrPoints.size())
+        m_pointListTexts << QString();
+    while (m_pointIcons.size() < marrPoints.size())
+        m_pointIcons << QString();
+    if (row < 0 || row >= marrPoints.size()) return;
+    const QStringList& p = marrPoints.at(row);
+    m_pointListTexts[row] = velto::ReplaceString(p.value(1), kTTCrLf, msBreakMark);
+    m_pointIcons[row] = velto::IconByGroup(p.value(2));
 }
 
 void frmTT::tvGroups_NodeClick(wid::TreeNode* node)
@@ -226,18 +242,19 @@ void frmTT::tvGroups_NodeClick(wid::TreeNode* node)
     count->setText(QStringLiteral("0/0"));
     auto* points = m_c.as<wid::ListView>(QStringLiteral("lvPoints"));
     points->setUpdatesEnabled(false);
+    // Emptied without a selection to undo row by row.
+    points->clearSelection();
+    points->setCurrentItem(nullptr);
     points->clearItems();
     if (!marrPoints.isEmpty() && !marrPoints.front().value(0).isEmpty()) {
-        QList<QTreeWidgetItem*> rows;
+        QList<wid::ListView::NewRow> rows;
         for (qsizetype i = 0; i < marrPoints.size(); ++i) {
             const QStringList& p = marrPoints.at(i);
             if (p.value(1).isEmpty() || !tr::GroupShowsCode(g, p.value(2))) continue;
-            wid::ListItem* row =
-                points->addItem(velto::ReplaceString(p.value(1), kTTCrLf, msBreakMark),
-                                velto::IconByGroup(p.value(2)));
-            row->setSubItem(1, p.value(2));
-            row->setTag(QString::number(i));
+            rows.push_back(
+                {m_pointListTexts.at(i), m_pointIcons.at(i), {p.value(2)}, QString::number(i)});
         }
+        points->appendRows(rows);
     }
     points->setUpdatesEnabled(true);
     if (points->itemCount() > 0) {

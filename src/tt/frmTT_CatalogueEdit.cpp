@@ -116,6 +116,7 @@ void frmTT::cmdDB_Click(int index)
                     row << QString();
                 row[1].clear();
                 row[2].clear();
+                catalogueRowChanged(k);
             }
             auto* tree = m_c.as<wid::TreeView>(QStringLiteral("tvStorage"));
             QStringList gone;
@@ -139,13 +140,17 @@ void frmTT::cmdDB_Click(int index)
             row->setSubItem(1, g);
             row->setTag(QString::number(n));
             marrPoints.push_back({QString::number(id), s, g});
+            catalogueRowChanged(n);
             points->clearSelection();
             points->setSelectedItem(row);
             points->ensureVisible(row);
             lvPoints_ItemClick(row);
         } else {
             p->setText(velto::ReplaceString(s, kTTEditCrLf, msBreakMark));
-            if (k >= 0 && k < marrPoints.size() && marrPoints[k].size() > 1) marrPoints[k][1] = s;
+            if (k >= 0 && k < marrPoints.size() && marrPoints[k].size() > 1) {
+                marrPoints[k][1] = s;
+                catalogueRowChanged(k);
+            }
         }
     } else {
         const char* what = index == 2   ? "Запись не удалена"
@@ -190,7 +195,10 @@ void frmTT::icGroups_Click(int entry)
             row->setIconKey(icon);
             row->setSubItem(1, g);
             const int k = row->tag().toInt();
-            if (k >= 0 && k < marrPoints.size() && marrPoints[k].size() > 2) marrPoints[k][2] = g;
+            if (k >= 0 && k < marrPoints.size() && marrPoints[k].size() > 2) {
+                marrPoints[k][2] = g;
+                catalogueRowChanged(k);
+            }
             // Template nodes of exactly this text, as the database compares the move.
             QList<wid::TreeNode*> renamed;
             ttEachStorageNode(tree, [&](wid::TreeNode* n) {

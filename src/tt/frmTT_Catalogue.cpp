@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +68,10 @@ void frmTT::connectLists()
     auto* points = m_c.as<wid::ListView>(QStringLiteral("lvPoints"));
     points->setSmallIcons(m_ilGroup);
     points->setMultiSelect(true);
+    // The group code is kept in a hidden column: the icon shows the group, the code button
+    // sorts by it, and the text column takes the list's whole width.
     points->addColumn({QString(), QString(), QString(), 600});
+    points->header()->setSectionHidden(1, true);
     points->installEventFilter(this);
     connect(points, &wid::ListView::listItemClick, this, &frmTT::lvPoints_ItemClick);
     connect(points, &QTreeWidget::itemDoubleClicked, this, [this] { mnuPointAdd_Click(); });

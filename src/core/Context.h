@@ -101,7 +101,6 @@ struct Context {
     bool ActiveDocIsDrawing = false; // the active CAD document was a drawing when last looked at
     bool ActiveIsAssembly = false;   // ... an assembly
     bool ActiveIsPart = false;       // ... a part (set when the title-block editor loads)
-    bool OpenedFromSpec = false;     // the title-block editor loaded over the specification window
     bool ModelIsPart = false;        // the model behind the active document is a part
     bool ModelIsAssembly = false;    // ... an assembly (both set when the title-block editor loads)
     bool DialogClosed =

@@ -240,6 +240,9 @@ frmTT::frmTT() : velto::Form(QStringLiteral("frmTT"))
 
     buildMenus();
     connectOptions();
+    connectLists();
+    connectStorage();
+    connectCatalogueEdit();
     resize(minimumSize());
 }
 
@@ -291,14 +294,18 @@ void frmTT::buildMenus()
     connect(item(view, "mnuViewRefresh", QStringLiteral("&Обновить"), Qt::Key_F5),
             &QAction::triggered, this, &frmTT::mnuViewRefresh_Click);
 
-    // The popup menus of the lists and the template tree; their commands come with the
-    // catalogue and the templates.
+    // The popup menus of the lists and the template tree; the templates' commands come with
+    // the templates.
     QMenu* point = menu(bar->addMenu(QStringLiteral("&Пункт ТТ")), "mnuPoint");
-    item(point, "mnuPointAdd", QStringLiteral("&Добавить пункт в текст ТТ"))->setEnabled(false);
-    item(point, "mnuPointDel", QStringLiteral("&Удалить пункт ТТ"))->setEnabled(false);
+    connect(item(point, "mnuPointAdd", QStringLiteral("&Добавить пункт в текст ТТ")),
+            &QAction::triggered, this, &frmTT::mnuPointAdd_Click);
+    connect(item(point, "mnuPointDel", QStringLiteral("&Удалить пункт ТТ")), &QAction::triggered,
+            this, &frmTT::mnuPointDel_Click);
     QMenu* text = menu(bar->addMenu(QStringLiteral("Т&екст ТТ")), "mnuText");
-    item(text, "mnuTextAdd", QStringLiteral("&Добавить пункт"))->setEnabled(false);
-    item(text, "mnuTextDel", QStringLiteral("Удалить пункт"))->setEnabled(false);
+    connect(item(text, "mnuTextAdd", QStringLiteral("&Добавить пункт")), &QAction::triggered, this,
+            &frmTT::mnuPointAdd_Click);
+    connect(item(text, "mnuTextDel", QStringLiteral("Удалить пункт")), &QAction::triggered, this,
+            &frmTT::mnuPointDel_Click);
     text->addSeparator();
     QMenu* into = menu(text->addMenu(QStringLiteral("В заготовку")), "mnuTextIn");
     for (int i = 0; i < 40; ++i) {
@@ -365,27 +372,9 @@ void frmTT::mnuViewRefresh_Click()
     unsetCursor();
 }
 
-void frmTT::FillingGroups()
-{
-    m_c.as<wid::TreeView>(QStringLiteral("tvGroups"))->clearNodes();
-    auto* groups = m_c.as<QComboBox>(QStringLiteral("icGroups"));
-    groups->clear();
-    groups->setEnabled(false);
-}
-
-void frmTT::FillingStorageTree()
-{
-    m_c.as<wid::TreeView>(QStringLiteral("tvStorage"))->clearNodes();
-}
-
 void frmTT::TTSetFromDrawing()
 {
     m_c.as<wid::ListView>(QStringLiteral("lvTextTT"))->clearItems();
-}
-
-void frmTT::PointMoveUpdate()
-{
-    m_c.as<QComboBox>(QStringLiteral("cboPointMove"))->clear();
 }
 
 void frmTT::TabStrip1_Click()

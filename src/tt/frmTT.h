@@ -1,10 +1,18 @@
 #pragma once
 
 #include "core/Forms.h"
+#include "db/clsDesiDocDB.h"
 #include "platform/widgets/ControlTable.h"
 #include "tt/TTLayout.h"
+#include "tt/TTListRules.h"
 
 #include <vector>
+
+namespace wid {
+class ImageList;
+class ListItem;
+class TreeNode;
+} // namespace wid
 
 // The technical-requirements window ("Технические требования"): the catalogue groups and the
 // stored templates on two tabs at the left, the composed requirement list, the point box and
@@ -31,13 +39,56 @@ public:
     // The tree of the selected tab shown, the other hidden.
     void TabStrip1_Click();
 
-    // What the load fills from the database and the drawing; each does the least until the
-    // catalogue, the templates and the reading of the drawing are built: the trees and the
-    // lists are left empty and nothing is read.
+    // The catalogue: the group tree and the leaf groups of icGroups from the database's
+    // groups, the catalogue cache from all its points, the root selected.
     void FillingGroups();
+    // The template tree: the current requirements first, then each template with its points;
+    // the "В заготовку" entries captioned with the templates' names.
     void FillingStorageTree();
+    // The reading of the drawing; it does the least until reading is built: the list is
+    // emptied and nothing is read.
     void TTSetFromDrawing();
+    // A node of the template tree chosen: a template's points replace the composed list, the
+    // current requirements are read from the drawing again.
+    void tvStorage_NodeClick(wid::TreeNode* node);
+    // The composed list stored as template n (0 to 39); only catalogue points are kept.
+    void TextInStorage(int n);
+    // Starts editing the selected template's name (a point node's template).
+    void mnuStorRen_Click();
+    void tvStorage_AfterLabelEdit(wid::TreeNode* node, const QString& newText, bool* cancel);
+    // The catalogue written from the point box: 0 replaces the selected point's text, 1 adds
+    // the text as a new point (in the selected point's group, else in the selected leaf
+    // group), 2 deletes the selected point, asking first.
+    void cmdDB_Click(int index);
+    // A group chosen in icGroups while chkReplace is checked: the selected points moved
+    // there, asking first.
+    void icGroups_Click(int entry);
+
+    // The catalogue cache {TT_ID, text in stored form, group code}; a row keeps its index for
+    // the window's life.
+    const TextTable& catalogue() const { return marrPoints; }
+    const wid::ImageList& groupImages() const { return *m_ilGroup; }
+    // A group node chosen: the points of the group and of the groups below it listed, the
+    // first selected.
+    void tvGroups_NodeClick(wid::TreeNode* node);
+    // A catalogue row chosen (null: no current row).
+    void lvPoints_ItemClick(wid::ListItem* item);
+    // A column button pressed: the list sorted by that column, the order flipped.
+    void cmdColumn_Press(int index);
+    // The selected catalogue point added to the composed list in its group's place, unless
+    // the list holds it already.
+    void mnuPointAdd_Click();
+    // The selected point of the composed list removed (when that list was used last).
+    void mnuPointDel_Click();
+    // A row of the composed list chosen.
+    void lvTextTT_ItemClick(wid::ListItem* item);
+    // The composed list renumbered, its referenced numbers marked, the caption counted.
+    void NumberUpdate();
+    // The position list and the scroll bar's range for the composed list's rows.
     void PointMoveUpdate();
+    // The point numbers the drawing's other texts refer to (ascending), which the
+    // renumbering marks; the reading of the drawing sets them.
+    void SetRefPoints(std::vector<int> refs) { miRefPoints = std::move(refs); }
 
     // Menus.
     void mnuViewWtop_Click();
@@ -53,12 +104,33 @@ public:
     bool firstXOffsetA4() const { return mbFirstXOffsetA4; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
+    // The catalogue list, the composed list, the point box, the search box and the moves.
+    void connectLists();
+    void connectStorage();
+    void connectCatalogueEdit();
+    void pointsGotFocus();
+    void textTTGotFocus();
+    void pointBoxChange();
+    void findGotFocus();
+    void findLostFocus();
+    void findChange();
+    void findEnter();
+    void findHighlight(const QString& rowText, int pos, int length);
+    // The composed list as rows of the list rules, and back.
+    velto::ttlist::Rows textRows() const;
+    void setTextRows(const velto::ttlist::Rows& rows);
+    void selectTextRow(int index);
+    void moveSelectedPoint(int target);
+    void setDbFrameVisible(bool on);
+    // The list form and the icon of a catalogue row made again after it changed (or grew).
+    void catalogueRowChanged(qsizetype row);
     void placePanels();
     void splitterDown(int i, Qt::MouseButton button);
     void splitterMove(int i, QPoint pos);
@@ -83,6 +155,24 @@ private:
     bool mbFirstXOffsetA4 = false;
     int m_rowsTotal = 0;
     QString msBreakMark;
+
+    wid::ImageList* m_ilGroup = nullptr;
+    QObject* m_findEditor = nullptr;
+    TextTable marrPoints;
+    // Per row of marrPoints: the text in list form and the icon key, made once a row changes.
+    QStringList m_pointListTexts;
+    QStringList m_pointIcons;
+    TextTable marrStorNames;
+    std::vector<int> miRefPoints;
+    bool mbPointsActive = false;
+    bool mbTextTTActive = false;
+    bool m_sortDescending = false;
+    bool m_findPlaceholder = true; // the box shows the grey "Поиск"
+    bool m_moving = false;         // a move sets the scroll bar and the position list itself
+    int mlFindPos = 0;
+    int mlFindItem = 0;
+    int miFindNum = 0;
+    bool mbFindNext = false;
 };
 
 // The window's controls as data, in the order they are made (a later row lies above an

@@ -1,6 +1,7 @@
 // The requirements window as the user meets it: its controls, the springing back to its
 // smallest size, the splitters, its stored place and its font size.
 
+#include "TTTestWorld.h"
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/system/SettingsStore.h"
@@ -28,51 +29,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
-
 using velto::ctx;
-
-struct TTWorld {
-    QTemporaryDir dir;
-    velto::ContextScope scope;
-    testing_support::ScriptedResponder messages;
-    int ends = 0;
-    velto::Replacement<velto::ProgramEnd> end{ctx().programEnd, [this](int) { ++ends; }};
-    QPointer<frmTT> window;
-
-    TTWorld()
-    {
-        ctx().settingsStore = std::make_shared<sys::SettingsStore>(dir.filePath("config"));
-        ctx().UserName = QStringLiteral("ivanov");
-    }
-    ~TTWorld()
-    {
-        if (window && window->isLoaded()) window->Unload();
-    }
-    QString stored(const QString& key) const
-    {
-        return ctx()
-            .settingsStore->read(ctx().ExeName, QStringLiteral("Settings"), key)
-            .value_or(QStringLiteral("<none>"));
-    }
-    void store(const QString& key, const QString& value)
-    {
-        ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"), key, value);
-    }
-    frmTT& open()
-    {
-        window = new frmTT;
-        window->Load();
-        window->show();
-        return *window;
-    }
-    template <class T> T* control(const QString& name, int index = -1) const
-    {
-        return window->controls().as<T>(name, index);
-    }
-};
-
-} // namespace
 
 TEST(TTWindow, EveryControlIsMadeWithItsNameCaptionTipAndPanel)
 {

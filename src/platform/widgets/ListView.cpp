@@ -5,6 +5,7 @@
 #include "platform/widgets/ImageList.h"
 
 #include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -285,6 +286,44 @@ ListItem* ListView::addItem(const QString& text, const QString& iconKey, const Q
         applyAlignment(item, c);
     m_quiet = quiet;
     return item;
+}
+
+void ListView::appendRows(const QList<NewRow>& rows)
+{
+    for (const NewRow& r : rows)
+        if (r.subItems.size() >= m_columnCount) checkColumn(int(r.subItems.size()) + 1);
+    QHash<QString, QIcon> icons;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const NewRow& r : rows) {
+        QStringList texts;
+        texts.reserve(r.subItems.size() + 1);
+        texts << r.text << r.subItems;
+        auto* item = new ListItem(texts);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        for (int c = 1; c < m_columnCount; ++c)
+            applyAlignment(item, c);
+        if (m_checkboxes) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, Qt::Unchecked);
+            item->setData(0, kCheckedRole, false);
+        }
+        item->m_iconKey = r.iconKey;
+        item->m_tag = r.tag;
+        if (m_smallIcons && !r.iconKey.isEmpty()) {
+            auto it = icons.find(r.iconKey);
+            if (it == icons.end())
+                it = icons.insert(r.iconKey, m_smallIcons->has(r.iconKey)
+                                                 ? m_smallIcons->icon(r.iconKey)
+                                                 : QIcon());
+            if (!it->isNull()) item->setIcon(0, *it);
+        }
+        items << item;
+    }
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    addTopLevelItems(items);
+    m_quiet = quiet;
 }
 
 ListItem* ListView::item(int index) const

@@ -68,6 +68,7 @@ public:
 private:
     friend class ListView;
     ListItem() = default;
+    explicit ListItem(const QStringList& texts) : QTreeWidgetItem(texts) {}
 
     QString m_iconKey;
     QString m_key;
@@ -115,6 +116,16 @@ public:
     // move: their sub-items, tags, icons and keys go with them, and the selected rows stay
     // selected.
     void sortItemsByText(int column, bool descending = false);
+    // Many rows appended at once, each with its text, small icon's key, sub-items (from 1)
+    // and tag, as addItem and the setters would leave them; far quicker than one by one for
+    // thousands of rows. Sub-items past the list's columns throw rt::Error, adding none.
+    struct NewRow {
+        QString text;
+        QString iconKey;
+        QStringList subItems;
+        QString tag;
+    };
+    void appendRows(const QList<NewRow>& rows);
     // A row inserted so that it stands at the position (1-based; one past the last appends);
     // another position throws rt::Error.
     ListItem* insertItem(int index, const QString& text, const QString& iconKey = QString(),

@@ -192,6 +192,16 @@ void TreeView::removeNode(const QString& key)
     m_quiet = quiet;
 }
 
+void TreeView::setNodeKey(TreeNode* n, const QString& key)
+{
+    if (!n || n->m_key == key) return;
+    if (!key.isEmpty() && m_nodes.contains(key))
+        throw rt::Error(QStringLiteral("Ключ узла уже есть в дереве: %1").arg(key), 35602);
+    if (!n->m_key.isEmpty()) m_nodes.remove(n->m_key);
+    n->m_key = key;
+    if (!key.isEmpty()) m_nodes.insert(key, n);
+}
+
 void TreeView::clearNodes()
 {
     const bool quiet = m_quiet;

@@ -78,6 +78,9 @@ public:
     TreeNode* firstNode() const;
     // Removes the node with every node below it.
     void removeNode(const QString& key);
+    // Gives a node of this tree a new key (found by it from then on); a key another node
+    // holds throws rt::Error 35602 and the node keeps its key.
+    void setNodeKey(TreeNode* node, const QString& key);
     void clearNodes();
     // The root nodes, counted from 1.
     int rootCount() const { return topLevelItemCount(); }

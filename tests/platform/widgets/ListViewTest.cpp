@@ -142,6 +142,36 @@ TEST(ListView, RowsCarrySubItemsIconsTagsAndToolTips)
     EXPECT_EQ(list.columnHeaderCount(), 10); // removing the rows keeps the columns
 }
 
+TEST(ListView, RowsAppendedAtOnceMatchRowsAddedOneByOne)
+{
+    wid::ImageList icons;
+    icons.add(QStringLiteral("deta"), swatch(Qt::yellow));
+    ListView list;
+    list.setSmallIcons(&icons);
+    addComponentColumns(list);
+    ListItem* single = list.addItem(QStringLiteral("А"), QStringLiteral("deta"));
+    single->setSubItem(1, QStringLiteral("12"));
+    single->setTag(QStringLiteral("t0"));
+    list.appendRows({{QStringLiteral("Б"), QStringLiteral("deta"), {QStringLiteral("13")}, "t1"},
+                     {QStringLiteral("В"), QStringLiteral("missing"), {}, "t2"}});
+    ASSERT_EQ(list.itemCount(), 3);
+    ListItem* b = list.item(2);
+    EXPECT_EQ(b->text(), QStringLiteral("Б"));
+    EXPECT_EQ(b->subItem(1), QStringLiteral("13"));
+    EXPECT_EQ(b->tag(), QStringLiteral("t1"));
+    EXPECT_EQ(b->iconKey(), QStringLiteral("deta"));
+    EXPECT_EQ(b->icon(0).pixmap(16).toImage(), single->icon(0).pixmap(16).toImage());
+    EXPECT_EQ(b->textAlignment(1), single->textAlignment(1));
+    EXPECT_EQ(b->flags(), single->flags());
+    EXPECT_EQ(b->index(), 2);
+    EXPECT_EQ(b->listView(), &list);
+    EXPECT_EQ(list.item(3)->iconKey(), QStringLiteral("missing"));
+    EXPECT_TRUE(list.item(3)->icon(0).isNull());
+    // More sub-items than the columns hold: nothing is added.
+    EXPECT_THROW(list.appendRows({{QStringLiteral("Г"), {}, QStringList(10), {}}}), rt::Error);
+    EXPECT_EQ(list.itemCount(), 3);
+}
+
 TEST(ListView, OnlyTheUsersTickIsReportedAsACheck)
 {
     ListView list;

@@ -72,6 +72,7 @@ TEST(TreeView, NodesByKeyUnderTheirParentsWithPathsPicturesAndTags)
         {[&] { tree.removeNode(QStringLiteral("_99")); }, 35601},
         {[&] { tree.rootNode(3); }, 35600},
         {[&] { point->childNode(1); }, 35600},
+        {[&] { tree.setNodeKey(point, QStringLiteral("_02")); }, 35602},
     };
     for (const Case& c : misuse) {
         try {
@@ -81,6 +82,15 @@ TEST(TreeView, NodesByKeyUnderTheirParentsWithPathsPicturesAndTags)
             EXPECT_EQ(e.number(), c.number);
         }
     }
+
+    EXPECT_EQ(point->key(), QStringLiteral("p14"));
+
+    // A node given a new key is found by it, its old key is free.
+    tree.setNodeKey(point, QStringLiteral("p14_02"));
+    EXPECT_EQ(tree.node(QStringLiteral("p14_02")), point);
+    EXPECT_EQ(point->key(), QStringLiteral("p14_02"));
+    EXPECT_EQ(tree.node(QStringLiteral("p14")), nullptr);
+    tree.setNodeKey(point, QStringLiteral("p14"));
 
     // A removed node takes the nodes below it; their keys are free again.
     tree.removeNode(QStringLiteral("_01"));

@@ -41,6 +41,16 @@ struct CadWorld {
 
     QString path(const QString& rel) const { return dir.filePath(rel); }
 
+    // The program attached to this world's session, as its entry attaches it for a window.
+    static void attachProgram()
+    {
+        auto& c = velto::ctx();
+        c.AIAttached = true;
+        c.Velto = std::make_shared<clsVelto>(*c.settings, c.ProgramFolder, c.AttDoc,
+                                             clsVelto::SessionAttach(c.cadSession));
+        c.Velto->IsAIOpen(nullptr);
+    }
+
     QString save(cadm::Document& doc, const QString& rel)
     {
         cadm::writeDocument(doc, path(rel));

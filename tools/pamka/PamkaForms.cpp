@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <cmath>
+#include <functional>
 
 namespace pamka {
 
@@ -76,6 +77,9 @@ public:
         return box(code, QStringLiteral("<Prompt>") + code + QStringLiteral("</Prompt>"), x1, y1,
                    x2, y2, fontSize, rotation, hj, vj);
     }
+    // A circle and a half circle (the upper one) as short strokes about a centre.
+    void circle(double cx, double cy, double r) { arcOf(cx, cy, r, 0, 2 * M_PI, 24); }
+    void arc(double cx, double cy, double r) { arcOf(cx, cy, r, 0, M_PI, 12); }
     cadm::TextBox& label(const QString& text, double x1, double y1, double x2, double y2,
                          double rotation = 0, double fontSize = kLabel)
     {
@@ -83,6 +87,16 @@ public:
     }
 
 private:
+    void arcOf(double cx, double cy, double r, double from, double to, int strokes)
+    {
+        for (int i = 0; i < strokes; ++i) {
+            const double a = from + (to - from) * i / strokes;
+            const double b = from + (to - from) * (i + 1) / strokes;
+            line(cx + r * std::cos(a), cy + r * std::sin(a), cx + r * std::cos(b),
+                 cy + r * std::sin(b));
+        }
+    }
+
     cadm::Sketch& m_s;
     double m_x, m_y;
 };
@@ -348,12 +362,65 @@ std::shared_ptr<cadm::Document> BuildDrawingTemplate()
     return doc;
 }
 
+namespace {
+
+// A sketched-symbol definition drawn with the pen in millimetres about the symbol's point.
+std::shared_ptr<cadm::SketchDefinition> symbolDefinition(const QString& name,
+                                                         const std::function<void(Pen&)>& draw)
+{
+    auto def = std::make_shared<cadm::SketchDefinition>();
+    def->name = name;
+    Pen p(def->sketch, 0, 0);
+    draw(p);
+    return def;
+}
+
+} // namespace
+
 std::shared_ptr<cadm::Document> BuildSymbolsDrawing()
 {
     auto doc = cadm::Document::create(cadm::kDrawingDocumentObject);
     auto sheet = std::make_shared<cadm::Sheet>();
     sheet->name = QStringLiteral("Лист:1");
     doc->sheets.push_back(sheet);
+    auto& defs = doc->sketchedSymbolDefinitions;
+    // A stamp mark to the east of its point: a short stroke and the stamp's number in a box.
+    defs.push_back(symbolDefinition(QStringLiteral("Клеймо Восток"), [](Pen& p) {
+        p.line(0, 0, 4, 0);
+        p.rect(4, -3, 16, 3, kThin);
+        p.prompt(QStringLiteral("Номер клейма"), 4, -3, 16, 3);
+    }));
+    // Glue along the outline: the glue sign (a stroke bent back) with the glue's brand.
+    defs.push_back(symbolDefinition(QStringLiteral("Клей По контуру"), [](Pen& p) {
+        p.line(0, 0, 5, 5);
+        p.line(5, 5, 25, 5);
+        p.line(3, 3, 5, 1);
+        p.circle(0, 0, 1);
+        p.prompt(QStringLiteral("Марка клея"), 5, 5, 25, 11);
+    }));
+    // Soldering: the solder sign (a half circle on the stroke) with the solder's brand.
+    defs.push_back(symbolDefinition(QStringLiteral("Пайка"), [](Pen& p) {
+        p.line(0, 0, 5, 5);
+        p.line(5, 5, 25, 5);
+        p.arc(4, 4, 1.5);
+        p.prompt(QStringLiteral("Припой"), 5, 5, 25, 11);
+    }));
+    // Marking: the stroke and the text to mark in a box.
+    defs.push_back(symbolDefinition(QStringLiteral("Маркировка"), [](Pen& p) {
+        p.line(0, 0, 5, 5);
+        p.rect(5, 2, 35, 10, kThin);
+        p.prompt(QStringLiteral("Текст маркировки"), 5, 2, 35, 10);
+    }));
+    // The approval block standing to the lower right of its point.
+    defs.push_back(symbolDefinition(QStringLiteral("Утверждаю"), [](Pen& p) {
+        p.label(QStringLiteral("УТВЕРЖДАЮ"), 0, -8, 60, 0, 0, kValue);
+        p.prompt(QStringLiteral("Должность"), 0, -16, 60, -8);
+        p.prompt(QStringLiteral("Организация"), 0, -24, 60, -16);
+        p.line(0, -32, 25, -32);
+        p.prompt(QStringLiteral("Подпись"), 0, -32, 25, -24);
+        p.prompt(QStringLiteral("Фамилия И.О."), 25, -32, 60, -24);
+        p.prompt(QStringLiteral("Дата"), 0, -40, 60, -32);
+    }));
     return doc;
 }
 

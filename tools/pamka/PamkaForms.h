@@ -26,7 +26,8 @@ std::shared_ptr<cadm::Document> BuildMasterDrawing();
 // The drawing template: one A3 landscape sheet with the default border and "ESKD_A3h1".
 std::shared_ptr<cadm::Document> BuildDrawingTemplate();
 
-// The symbols drawing: a drawing without symbol definitions yet.
+// The symbols drawing: one sheet and the sketched-symbol definitions of the marks for stamping,
+// gluing, soldering, marking and approval, each with its prompted boxes.
 std::shared_ptr<cadm::Document> BuildSymbolsDrawing();
 
 // Writes PAMKA.idw, "Обычный.idw", "Standard.idw" and SSS.idw into the folder.

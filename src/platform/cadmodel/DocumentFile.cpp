@@ -661,7 +661,15 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         QJsonObject yo = obj(yv, QLatin1String("sketchedSymbols"));
         auto y = std::make_shared<SketchedSymbol>();
         y->definitionName = str(yo, QLatin1String("definition"));
+        y->name = str(yo, QLatin1String("name"));
         y->position = point2(yo, QLatin1String("position"));
+        for (const QJsonValue& lv : arr(yo, QLatin1String("leaderPoints"))) {
+            const auto a = numbersOf(lv, QLatin1String("leaderPoints"), 2, "две координаты");
+            if (a.size() == 2) y->leaderPoints.emplace_back(a[0], a[1]);
+        }
+        y->rotation = num(yo, QLatin1String("rotation"), 0);
+        y->scale = num(yo, QLatin1String("scale"), 1);
+        if (!(y->scale > 0)) fail(QStringLiteral("поле \"scale\" должно быть больше 0"));
         y->promptStrings = strings(yo, QLatin1String("promptStrings"));
         y->attributeSets = attributeSets(yo);
         s->sketchedSymbols.push_back(y);
@@ -1115,6 +1123,15 @@ struct Writer {
                 QJsonObject yo{{QStringLiteral("definition"), y->definitionName},
                                {QStringLiteral("position"), p2(y->position)},
                                {QStringLiteral("promptStrings"), strs(y->promptStrings)}};
+                if (!y->name.isEmpty()) yo.insert(QStringLiteral("name"), y->name);
+                if (!y->leaderPoints.empty()) {
+                    QJsonArray lp;
+                    for (const QPointF& p : y->leaderPoints)
+                        lp.append(p2(p));
+                    yo.insert(QStringLiteral("leaderPoints"), lp);
+                }
+                if (y->rotation != 0) yo.insert(QStringLiteral("rotation"), y->rotation);
+                if (y->scale != 1) yo.insert(QStringLiteral("scale"), y->scale);
                 attributeSets(yo, y->attributeSets);
                 a.append(yo);
             }

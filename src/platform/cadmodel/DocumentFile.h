@@ -16,7 +16,7 @@ namespace cadm {
 // Session and project files.
 inline constexpr int kFormatVersion = 1;
 // Document files: readers take every version from the oldest on, writers write the newest.
-inline constexpr int kDocumentFormatVersion = 4;
+inline constexpr int kDocumentFormatVersion = 5;
 inline constexpr int kOldestDocumentFormatVersion = 1;
 inline constexpr const char* kDocumentFormat = "velto-cad-document";
 inline constexpr const char* kProjectFormat = "velto-cad-project";

@@ -146,6 +146,37 @@ void Document::DeleteSketchedSymbolDefinition(const QString& name)
     dirty = true;
 }
 
+QPointF SketchedSymbol::SheetPoint(const QPointF& p) const
+{
+    const double c = std::cos(rotation), sn = std::sin(rotation);
+    return position + QPointF((p.x() * c - p.y() * sn) * scale, (p.x() * sn + p.y() * c) * scale);
+}
+
+std::shared_ptr<SketchedSymbol>
+Sheet::AddSketchedSymbol(const std::shared_ptr<SketchDefinition>& def, const QPointF& at,
+                         bool withLeader, double rotation, double scale,
+                         const QStringList& promptStrings)
+{
+    const auto drawing = Parent();
+    if (!drawing) throw rt::Error(QStringLiteral("Лист не принадлежит чертежу"));
+    if (!def || drawing->SketchedSymbolDefinition(def->name) != def)
+        throw rt::Error(QStringLiteral("Определение скетч-символа не принадлежит чертежу"));
+    if (!(scale > 0)) throw rt::Error(QStringLiteral("Масштаб скетч-символа должен быть больше 0"));
+    auto y = std::make_shared<SketchedSymbol>();
+    y->definitionName = def->name;
+    y->position = at;
+    if (withLeader) y->leaderPoints.push_back(at);
+    y->rotation = rotation;
+    y->scale = scale;
+    const qsizetype prompted = qsizetype(def->promptedTextBoxes().size());
+    y->promptStrings = promptStrings.mid(0, prompted);
+    while (y->promptStrings.size() < prompted)
+        y->promptStrings << QString();
+    sketchedSymbols.push_back(y);
+    drawing->dirty = true;
+    return y;
+}
+
 int SelectedItem::ParentType() const
 {
     if (!sketch) return 0;

@@ -643,9 +643,18 @@ private:
 
 struct SketchedSymbol {
     QString definitionName;
-    QPointF position;
+    QString name;                      // empty: the drawing shows the definition's name
+    QPointF position;                  // cm, where the definition's origin stands
+    std::vector<QPointF> leaderPoints; // the leader's points, none for a symbol without leader
+    double rotation = 0;               // radians, about the position
+    double scale = 1;                  // the definition's size multiplied
     QStringList promptStrings;
     AttributeSets attributeSets;
+
+    // The name the drawing shows: the symbol's own, else its definition's.
+    QString DisplayName() const { return name.isEmpty() ? definitionName : name; }
+    // A point of the definition's sketch as it stands on the sheet: scaled, turned, moved.
+    QPointF SheetPoint(const QPointF& sketchPoint) const;
 
     // Sets the text this symbol shows in a prompted box of its definition, as a title block
     // does; false when the box is no prompted box of the definition.
@@ -753,6 +762,15 @@ struct Sheet {
     // Removes a parts list from the sheet; one not on it changes nothing.
     void DeletePartsList(const std::shared_ptr<PartsList>& list);
     std::shared_ptr<DrawingView> ViewNamed(const QString& viewName) const; // exact; null
+    // A symbol of a definition of the sheet's drawing placed at a point: with a leader whose
+    // only point is that point, or without one; its prompt strings (one a prompted box of the
+    // definition, missing ones empty, extra ones dropped). Throws rt::Error for a definition
+    // the sheet's drawing does not hold, a scale that is not positive, or a sheet no drawing
+    // holds.
+    std::shared_ptr<SketchedSymbol> AddSketchedSymbol(const std::shared_ptr<SketchDefinition>& def,
+                                                      const QPointF& at, bool withLeader,
+                                                      double rotation = 0, double scale = 1,
+                                                      const QStringList& promptStrings = {});
 
     // In memory, not stored: the drawing that holds the sheet, set when the drawing adds or
     // reads it; empty for a sheet no drawing holds.

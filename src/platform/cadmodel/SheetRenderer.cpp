@@ -139,20 +139,35 @@ public:
         text(box, dim.text.Text());
     }
 
-    // A placed symbol: its definition's lines, pictures and texts moved to its position, each
-    // prompted box showing the symbol's own text.
+    // A placed symbol: its definition's lines, pictures and texts scaled, turned and moved to
+    // its position, each prompted box showing the symbol's own text; the leader drawn from the
+    // position through its points (pictures keep upright).
     void symbol(const SketchDefinition& def, const SketchedSymbol& sym)
     {
         const Sketch& sk = def.sketch;
         for (const SketchLine& l : sk.lines)
-            line(l.start + sym.position, l.end + sym.position, l.lineWeight);
+            line(sym.SheetPoint(l.start), sym.SheetPoint(l.end), l.lineWeight * sym.scale);
+        QPointF from = sym.position;
+        for (const QPointF& p : sym.leaderPoints) {
+            if (p != from) line(from, p, 0.025);
+            from = p;
+        }
         for (const auto& pic : sk.pictures) {
             Picture moved = *pic;
-            moved.position += sym.position;
+            moved.position = sym.SheetPoint(pic->position);
+            moved.width *= sym.scale;
+            moved.height *= sym.scale;
             picture(moved);
         }
-        for (const auto& t : sk.textBoxes)
-            text(*t, SketchedSymbolResultText(def, sym, *t), sym.position);
+        for (const auto& t : sk.textBoxes) {
+            TextBox placed = *t;
+            placed.position = sym.SheetPoint(t->position);
+            placed.rotation += sym.rotation;
+            placed.fontSize *= sym.scale;
+            placed.width *= sym.scale;
+            placed.height *= sym.scale;
+            text(placed, SketchedSymbolResultText(def, sym, *t));
+        }
     }
 
     void sketch(const Sketch& sk, const QPointF& offset = {})

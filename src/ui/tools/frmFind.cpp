@@ -1,4 +1,5 @@
 #include "ui/tools/frmFind.h"
+#include "ui/tools/ToolWindows.h"
 
 #include "cad/clsVelto.h"
 #include "core/Context.h"
@@ -97,13 +98,6 @@ void setCheckedQuietly(QCheckBox* box, bool on)
     box->setChecked(on);
 }
 
-void setFieldBack(QLineEdit* field, QPalette::ColorRole role)
-{
-    QPalette p = field->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(role));
-    field->setPalette(p);
-}
-
 } // namespace
 
 frmFind::frmFind() : velto::Form(QStringLiteral("frmFind"))
@@ -188,20 +182,12 @@ void frmFind::buildControls()
 
 void frmFind::buildMenus()
 {
-    QMenuBar* bar = menuBar();
-    auto menu = [bar](const char* name, const QString& caption) {
-        QMenu* m = bar->addMenu(caption);
-        m->setObjectName(QLatin1String(name));
-        return m;
+    auto menu = [this](const char* name, const QString& caption) {
+        return velto::tools::AddToolMenu(this, name, caption);
     };
     auto item = [this](QMenu* m, const char* name, const QString& caption, const QKeySequence& keys,
                        const std::function<void()>& action) {
-        QAction* a = m->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(keys);
-        a->setShortcutContext(Qt::WindowShortcut);
-        if (action) connect(a, &QAction::triggered, this, action);
-        return a;
+        return velto::tools::AddToolMenuItem(this, m, name, caption, keys, action);
     };
     QMenu* mnuFile = menu("mnuFile", QStringLiteral("&Файл"));
     item(mnuFile, "mnuFileExit", QStringLiteral("Выход"), QKeySequence(), [this] { close(); });
@@ -346,7 +332,7 @@ void frmFind::optSheets_Click(int index)
         optSheets[size_t(i)]->setChecked(i == index);
     txtSheets->setEnabled(index == 2);
     lblExample->setEnabled(index == 2);
-    setFieldBack(txtSheets, index == 2 ? QPalette::Base : QPalette::Button);
+    velto::tools::SetFieldBack(txtSheets, index == 2 ? QPalette::Base : QPalette::Button);
     long current = 0;
     QString list;
     if (ctx().Velto) {
@@ -469,17 +455,7 @@ void frmFind::mnuViewWtop_Click()
 
 void frmFind::mnuSettOpt_Click()
 {
-    const QString name = QStringLiteral("frmOptions");
-    if (!velto::IsFormRegistered(name)) {
-        velto::ProgramMsgBox(QStringLiteral("Окно «Параметры» пока недоступно."), wid::mb::OK);
-        return;
-    }
-    velto::SetFormTopMost(this, false);
-    if (velto::Form* options = velto::GetForm(name)) {
-        options->setProperty("FormOwner", QVariant::fromValue<QObject*>(this));
-        options->ShowModal();
-    }
-    velto::SetFormTopMost(this, true);
+    velto::tools::OpenOptionsOver(this);
 }
 
 // ---- The run ------------------------------------------------------------------------------------

@@ -823,7 +823,7 @@ TEST(CadModel, DimensionsAndLineSpacingSurviveASaveAndOlderFilesReadWithout)
     writeDocument(*d, path);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("\"version\": 4"));
+    EXPECT_TRUE(f.readAll().contains("\"version\": 5"));
 
     auto back = readDocument(path);
     ASSERT_EQ(back->sheets.size(), 1u);

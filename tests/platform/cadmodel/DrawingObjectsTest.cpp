@@ -74,7 +74,7 @@ TEST(DrawingObjects, TablesTitlesAndLabelsSurviveASaveAndOlderFilesReadWithout)
     writeDocument(*d, path);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("\"version\": 4"));
+    EXPECT_TRUE(f.readAll().contains("\"version\": 5"));
     auto back = readDocument(path);
     const Sheet& s = *back->sheets.at(0);
     ASSERT_EQ(s.holeTables.size(), 1u);
@@ -340,4 +340,86 @@ TEST(DrawingObjects, SymbolDefinitionsAreCopiedAndDeletedOnlyWhenUnused)
     target->DeleteSketchedSymbolDefinition(def->name);
     EXPECT_FALSE(target->SketchedSymbolDefinition(def->name));
     EXPECT_THROW(target->DeleteSketchedSymbolDefinition(def->name), rt::Error);
+}
+
+TEST(DrawingObjects, PlacedSymbolsKeepTheirLeaderTurnScaleNameAndPrompts)
+{
+    QTemporaryDir dir;
+    auto d = Document::create(kDrawingDocumentObject);
+    auto sheet = d->AddSheet();
+    auto def = std::make_shared<SketchDefinition>();
+    def->name = QStringLiteral("Клеймо Восток");
+    for (const char* f : {"<Prompt>Номер</Prompt>", "Клеймо", "<Prompt>Цех</Prompt>"}) {
+        auto t = std::make_shared<TextBox>();
+        t->formattedText = QString::fromUtf8(f);
+        t->text = ShownOfFormattedText(t->formattedText);
+        def->sketch.textBoxes.push_back(t);
+    }
+    d->sketchedSymbolDefinitions.push_back(def);
+
+    // Prompt strings are fitted to the prompted boxes: missing ones empty, extra ones dropped.
+    auto y = sheet->AddSketchedSymbol(def, QPointF(20, 14.85), true, 0, 1, {QStringLiteral("7")});
+    EXPECT_EQ(y->promptStrings, QStringList({QStringLiteral("7"), QString()}));
+    ASSERT_EQ(y->leaderPoints.size(), 1u);
+    EXPECT_EQ(y->leaderPoints[0], QPointF(20, 14.85));
+    EXPECT_EQ(y->DisplayName(), def->name);
+    y->name = QStringLiteral("Клеймо Восток [Ш1]");
+    auto z =
+        sheet->AddSketchedSymbol(def, QPointF(3, 4), false, M_PI / 2, 2,
+                                 {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    EXPECT_EQ(z->promptStrings.size(), 2);
+    EXPECT_TRUE(z->leaderPoints.empty());
+    const QPointF turned = z->SheetPoint(QPointF(1, 0));
+    EXPECT_NEAR(turned.x(), 3, 1e-9);
+    EXPECT_NEAR(turned.y(), 6, 1e-9);
+    EXPECT_TRUE(d->SketchedSymbolDefinitionInUse(def->name));
+
+    // Refusals: a definition of another drawing, a scale that is not positive, a loose sheet.
+    auto foreign = def->clone();
+    Sheet loose;
+    d->sketchedSymbolDefinitions.push_back(foreign);
+    const struct {
+        const char* what;
+        std::function<void()> call;
+    } refused[] = {
+        {"foreign definition", [&] { sheet->AddSketchedSymbol(def->clone(), {}, false); }},
+        {"null definition", [&] { sheet->AddSketchedSymbol(nullptr, {}, false); }},
+        {"zero scale", [&] { sheet->AddSketchedSymbol(def, {}, false, 0, 0); }},
+        {"negative scale", [&] { sheet->AddSketchedSymbol(def, {}, false, 0, -1); }},
+        {"loose sheet", [&] { loose.AddSketchedSymbol(def, {}, false); }},
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(refusalOf(c.call).isEmpty()) << c.what;
+    EXPECT_EQ(sheet->sketchedSymbols.size(), 2u);
+
+    const QString path = dir.filePath(QStringLiteral("Символы.idw"));
+    writeDocument(*d, path);
+    auto back = readDocument(path);
+    const auto& ys = back->sheets.at(0)->sketchedSymbols;
+    ASSERT_EQ(ys.size(), 2u);
+    EXPECT_EQ(ys[0]->name, QStringLiteral("Клеймо Восток [Ш1]"));
+    EXPECT_EQ(ys[0]->leaderPoints, y->leaderPoints);
+    EXPECT_EQ(ys[0]->promptStrings, y->promptStrings);
+    EXPECT_DOUBLE_EQ(ys[0]->scale, 1);
+    EXPECT_TRUE(ys[1]->name.isEmpty());
+    EXPECT_TRUE(ys[1]->leaderPoints.empty());
+    EXPECT_DOUBLE_EQ(ys[1]->rotation, M_PI / 2);
+    EXPECT_DOUBLE_EQ(ys[1]->scale, 2);
+
+    // A symbol of an older file reads unnamed, without leader, unturned, at scale 1; a scale
+    // that is not positive is a fault of the file.
+    const QString old = dir.filePath(QStringLiteral("Старый.idw"));
+    testing_support::writeFile(
+        old, R"({"format":"velto-cad-document","version":4,"type":"drawing","sheets":[
+        {"name":"Лист:1","sketchedSymbols":[{"definition":"А","position":[1,2]}]}]})");
+    auto older = readDocument(old);
+    const auto& o = *older->sheets.at(0)->sketchedSymbols.at(0);
+    EXPECT_TRUE(o.name.isEmpty());
+    EXPECT_TRUE(o.leaderPoints.empty());
+    EXPECT_EQ(o.rotation, 0);
+    EXPECT_EQ(o.scale, 1);
+    testing_support::writeFile(
+        old, R"({"format":"velto-cad-document","version":5,"type":"drawing","sheets":[
+        {"name":"Лист:1","sketchedSymbols":[{"definition":"А","position":[1,2],"scale":0}]}]})");
+    EXPECT_THROW(readDocument(old), rt::Error);
 }

@@ -270,3 +270,30 @@ TEST(SheetRenderer, ShownViewLabelsStandAboveTheirView)
     EXPECT_EQ(inkIn(img, QRect(0, 210, 1000, 290)), 0);
     EXPECT_EQ(inkIn(img, QRect(0, 0, 400, 500)), 0);
 }
+
+TEST(SheetRenderer, PlacedSymbolsAreDrawnScaledAndTurnedAboutTheirPosition)
+{
+    auto d = smallDrawing();
+    d->sheets[0]->sketches.clear();
+    auto def = std::make_shared<cadm::SketchDefinition>();
+    def->name = QStringLiteral("Метка");
+    def->sketch.lines.push_back({QPointF(0, 0), QPointF(1, 0), 0.05});
+    d->sketchedSymbolDefinitions.push_back(def);
+    auto y = std::make_shared<cadm::SketchedSymbol>();
+    y->definitionName = def->name;
+    y->position = QPointF(2, 2.5);
+    d->sheets[0]->sketchedSymbols.push_back(y);
+    cadm::RenderOptions o;
+    o.dotsPerMm = 10;
+    // At scale 1 the line runs from x = 2 to 3 cm; at scale 2 to 4 cm; turned a quarter it
+    // runs up from the position instead.
+    EXPECT_EQ(inkIn(cadm::RenderSheetImage(*d, 0, o), QRect(320, 0, 680, 500)), 0);
+    y->scale = 2;
+    const QImage scaled = cadm::RenderSheetImage(*d, 0, o);
+    EXPECT_GT(inkIn(scaled, QRect(320, 240, 70, 20)), 50);
+    EXPECT_EQ(inkIn(scaled, QRect(420, 0, 580, 500)), 0);
+    y->rotation = M_PI / 2;
+    const QImage turned = cadm::RenderSheetImage(*d, 0, o);
+    EXPECT_EQ(inkIn(turned, QRect(220, 0, 780, 500)), 0);
+    EXPECT_GT(inkIn(turned, QRect(190, 60, 20, 160)), 50); // y from 2.5 to 4.5 cm
+}

@@ -39,17 +39,9 @@ struct FindWorld : CadWorld {
         velto::DestroyAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    void attach()
-    {
-        auto& c = ctx();
-        c.AIAttached = true;
-        c.Velto = std::make_shared<clsVelto>(*c.settings, c.ProgramFolder, c.AttDoc,
-                                             clsVelto::SessionAttach(c.cadSession));
-        c.Velto->IsAIOpen(nullptr);
-    }
     frmFind& show()
     {
-        attach();
+        attachProgram();
         window = new frmFind;
         window->Load();
         window->show();

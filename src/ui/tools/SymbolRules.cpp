@@ -1,0 +1,133 @@
+#include "ui/tools/SymbolRules.h"
+
+#include <QFileInfo>
+
+namespace velto::symbols {
+
+QString RecentPathKey(int n)
+{
+    return QStringLiteral("SketchedSymbolsDrawingPath") + QString::number(n);
+}
+
+QStringList PathListAdd(const QStringList& list, const QString& path)
+{
+    QStringList entries = list.mid(0, kRecentPaths - 1);
+    while (entries.size() < kRecentPaths - 1)
+        entries << QString();
+    entries.prepend(path);
+    // Later entries equal to an earlier one (any case) are emptied.
+    for (int i = 1; i < kRecentPaths; ++i) {
+        if (entries[i].isEmpty()) continue;
+        for (int j = 0; j < i; ++j) {
+            if (entries[i].compare(entries[j], Qt::CaseInsensitive) == 0) {
+                entries[i].clear();
+                break;
+            }
+        }
+    }
+    // The gaps are closed; the empty entries gather at the end.
+    QStringList out;
+    for (const QString& e : entries)
+        if (!e.isEmpty()) out << e;
+    while (out.size() < kRecentPaths)
+        out << QString();
+    return out.mid(0, kRecentPaths);
+}
+
+const QStringList& IconKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("stamp_east"),  QStringLiteral("stamp_north"),
+        QStringLiteral("stamp_west"),  QStringLiteral("mark"),
+        QStringLiteral("glue"),        QStringLiteral("glue_contour"),
+        QStringLiteral("glue_east"),   QStringLiteral("glue_east_contour"),
+        QStringLiteral("glue_west"),   QStringLiteral("glue_west_contour"),
+        QStringLiteral("solder"),      QStringLiteral("solder_contour"),
+        QStringLiteral("solder_east"), QStringLiteral("solder_east_contour"),
+        QStringLiteral("solder_west"), QStringLiteral("solder_west_contour"),
+        QStringLiteral("appr")};
+    return keys;
+}
+
+QString IconByDefName(const QString& defName)
+{
+    struct Fragment {
+        const char* text;
+        const char* key;
+    };
+    static const Fragment kinds[] = {{"Клейм", "stamp"},
+                                     {"Клей", "glue"},
+                                     {"Пайка", "solder"},
+                                     {"Маркировка", "mark"},
+                                     {"Утверждаю", "appr"}};
+    static const Fragment directions[] = {
+        {"Восток", "_east"}, {"Запад", "_west"}, {"Север", "_north"}};
+    auto firstOf = [&](const auto& group) {
+        for (const Fragment& f : group)
+            if (defName.contains(QString::fromUtf8(f.text), Qt::CaseInsensitive))
+                return QString::fromLatin1(f.key);
+        return QString();
+    };
+    QString key = firstOf(kinds) + firstOf(directions);
+    if (defName.contains(QStringLiteral("По контуру"), Qt::CaseInsensitive))
+        key += QStringLiteral("_contour");
+    return IconKeys().contains(key) ? key : QString();
+}
+
+bool IsPromptedFormattedText(const QString& formatted)
+{
+    const qsizetype open = formatted.indexOf(QLatin1String("Prompt"));
+    return open >= 0 && formatted.indexOf(QLatin1String("/Prompt"), open + 6) >= 0;
+}
+
+bool IsUsableSymbolsPath(const QString& path)
+{
+    return path.endsWith(QLatin1String(".idw"), Qt::CaseInsensitive) && QFileInfo(path).isFile();
+}
+
+std::vector<int> RowsToInsert(SymbolTable& table, const QString& selectedDefName, bool& marked)
+{
+    marked = false;
+    std::vector<int> rows;
+    for (size_t i = 0; i < table.size(); ++i)
+        if (!table[i][kCheck].isEmpty()) rows.push_back(int(i));
+    if (!rows.empty()) return rows;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i][kDefName] != selectedDefName) continue;
+        table[i][kCheck] = QString::fromLatin1(kSelectedItemMark);
+        marked = true;
+        rows.push_back(int(i));
+        break;
+    }
+    return rows;
+}
+
+void ClearSelectedItemMark(SymbolTable& table)
+{
+    for (SymbolRow& row : table)
+        if (row[kCheck] == QLatin1String(kSelectedItemMark)) row[kCheck].clear();
+}
+
+std::vector<QPointF> PlacementPoints(const QPointF& base, int n)
+{
+    std::vector<QPointF> points;
+    for (int i = 0; i < n; ++i)
+        points.emplace_back(n == 1 ? base.x() : base.x() - (n - 1) * 0.5 + i, base.y());
+    return points;
+}
+
+QStringList PromptStringsOf(const SymbolRow& row, int promptedCount)
+{
+    QStringList out;
+    for (int k = 0; k < promptedCount; ++k)
+        out << (k < kShownPrompts ? row[size_t(k)] : QString());
+    return out;
+}
+
+QString InsertedSymbolName(const QString& defName, const QString& givenName)
+{
+    if (givenName.isEmpty()) return QString();
+    return defName + QStringLiteral(" [") + givenName + QLatin1Char(']');
+}
+
+} // namespace velto::symbols

@@ -392,6 +392,8 @@ void frmSpec::buildControls()
     cmdStop = button(client, "cmdStop", -1, QStringLiteral("■"), rect(60, 10320, 250, 250));
     cmdStop->setToolTip(QStringLiteral("Остановить"));
     connect(cmdStop, &QPushButton::clicked, this, &frmSpec::cmdStop_Click);
+    cmdStop->setMouseTracking(true);
+    cmdStop->installEventFilter(this);
 
     QWidget* f = fraOccu;
 
@@ -586,6 +588,7 @@ void frmSpec::buildControls()
     cmdAddItem = button(f, "cmdAddItem", -1, QStringLiteral("Позиции из выносок чертежа"),
                         rect(300, 4500, 3000, 375));
     cmdAddItem->hide();
+    connect(cmdAddItem, &QPushButton::clicked, this, &frmSpec::cmdAddItem_Click);
 
     limitBars = new velto::LimitMarkerBars(
         QStringLiteral("frmSpec"), {txtNaim, txtPrim, nullptr, picVarSp, txtVarSp}, &mbDrag, this);
@@ -605,6 +608,13 @@ void frmSpec::buildControls()
 bool frmSpec::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove && watched == centralWidget()) Form_MouseMove();
+    // A plain move over Stop ends there: passed on to the window's surface it would bring the
+    // hourglass back.
+    if (event->type() == QEvent::MouseMove && watched == cmdStop &&
+        static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+        cmdStop_MouseMove();
+        return true;
+    }
     return velto::Form::eventFilter(watched, event);
 }
 

@@ -150,8 +150,9 @@ public:
 
     // ==== Other members the window's Parts share ==========================================
 
-    // Menus, editor controls and toolbar on (after a long operation) or off (during it).
-    void EnableControls(bool& enable);
+    // Menus, editor controls, toolbar and the list's frame on (after a long operation) or off
+    // (during it, the record editor and the "rec" and "state" panels emptied).
+    void ControlsEnabled(bool& enable);
     // Lays both grids out (columns, widths, headers) and shows the one of the current form.
     void SpecGridLayout();
     // Moves the splitter left (the list keeping its designed width) and narrows a grid, so
@@ -229,6 +230,10 @@ public Q_SLOTS:
     void cmdKomt_Click();
     void cmdNote_Click();
     void cmdStop_Click();
+    // The pointer over the Stop button is the arrow, also while the window shows the hourglass.
+    void cmdStop_MouseMove();
+    // Tags the drawing's leader notes with shelves as items and tells how many were added.
+    void cmdAddItem_Click();
 
     // ---- Grid, records and output -------------------------------------------------------
     // The project-index box: saves "ViewCodes" and repaints the grids (not while loading).

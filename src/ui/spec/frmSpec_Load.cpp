@@ -74,7 +74,7 @@ void frmSpec::LoadData(bool bOneVar)
             c.DocTypesTable = c.DesiDocDB->DocTypeFromDB(QString(), true, true, false, false).table;
         // 3. Busy from here; step 28 gives the window back.
         bool off = false;
-        EnableControls(off);
+        ControlsEnabled(off);
         started = true;
         m_loadRunning = true;
         loadDataBody(bOneVar);
@@ -93,7 +93,7 @@ void frmSpec::loadFinish()
 {
     cmdStop->hide();
     bool on = true;
-    EnableControls(on);
+    ControlsEnabled(on);
     mMousePointer = 0;
     unsetCursor();
     QApplication::beep();

@@ -103,8 +103,7 @@ bool SpecIsFullDesignation(const QString& text)
 }
 
 SpecGridRecord SpecRecordOfRow(const SpecTextTable& t, int row, int noteColumn,
-                               const ExecutionsTable& executions,
-                               const QStringList& originSymbols)
+                               const ExecutionsTable& executions, const QStringList& originSymbols)
 {
     SpecGridRecord r;
     // 1.
@@ -189,8 +188,7 @@ SpecRecordHeading SpecHeadingOfRecord(const SpecTextTable& t, int recordRow)
     if (h.heading.isEmpty()) return h;
     QStringList name{t.text(recordRow, SpecColNaim)};
     for (int r = recordRow + 1; r <= t.lastRow(); ++r) {
-        if (t.text(r, SpecColNaim).isEmpty() || !t.text(r, SpecColItem).trimmed().isEmpty())
-            break;
+        if (t.text(r, SpecColNaim).isEmpty() || !t.text(r, SpecColItem).trimmed().isEmpty()) break;
         name << t.text(r, SpecColNaim);
     }
     h.recordName = name.join(QStringLiteral("\r\n"));

@@ -40,8 +40,7 @@ struct SpecGridRecord {
 // first filled quantity column (5 is tab 1, 16 is tab 11; the note column passed over).
 // `originSymbols`: notes that count as none on a first line.
 SpecGridRecord SpecRecordOfRow(const SpecTextTable& table, int row, int noteColumn,
-                               const ExecutionsTable& executions,
-                               const QStringList& originSymbols);
+                               const ExecutionsTable& executions, const QStringList& originSymbols);
 
 // The full designation of the execution suffix `suffix` of a record at `row`: the nearest
 // designation above it that ends in a suffix gives its base, a longer one is taken whole; with

@@ -50,9 +50,11 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace sp = velto::spec;
 using velto::ctx;
@@ -583,7 +585,20 @@ void frmSpec::buildControls()
         named(fgSpec[size_t(i)], "fgSpec", i);
         setTwips(fgSpec[size_t(i)],
                  i == 0 ? rect(6300, 3900, 2955, 5355) : rect(9360, 3900, 3735, 5355));
-        connect(fgSpec[size_t(i)], &wid::GridView::gridClick, this, [this, i] { fgSpec_Click(i); });
+        wid::GridView* grid = fgSpec[size_t(i)];
+        // A click that moves the current cell has shown its row with the move already.
+        connect(grid, &wid::GridView::gridClick, this, [this, i] {
+            if (!std::exchange(mGridRowShown[size_t(i)], false)) fgSpec_Click(i);
+        });
+        connect(grid, &wid::GridView::currentCellChanged, this, [this, i] {
+            if (mbFillSpec) return;
+            mGridRowShown[size_t(i)] = true;
+            fgSpec_Click(i);
+        });
+        connect(grid, &wid::GridView::mouseDown, this,
+                [this, i](Qt::MouseButton button) { fgSpec_MouseDown(i, button); });
+        connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this, i, grid] { fgSpec_Scroll(i, mGridTop[size_t(i)], 0, grid->topRow(), 0); });
     }
     cmdAddItem = button(f, "cmdAddItem", -1, QStringLiteral("Позиции из выносок чертежа"),
                         rect(300, 4500, 3000, 375));

@@ -56,14 +56,6 @@ void frmSpec::MoveToNaim(QLineEdit* txtSource1, QLineEdit* txtSource2)
     (void)txtSource2;
 }
 
-QString frmSpec::FindFullOboz(const velto::SpecTextTable& arrSp, int row, const QString& sMinusIsp)
-{
-    (void)arrSp;
-    (void)row;
-    (void)sMinusIsp;
-    return QString();
-}
-
 void frmSpec::cmdApply_Click(int index)
 {
     (void)index;
@@ -104,11 +96,6 @@ void frmSpec::cmdDataDel_Click()
         mbDataDel = false;
         return;
     }
-}
-
-void frmSpec::fgSpec_Click(int index)
-{
-    (void)index;
 }
 
 void frmSpec::imcNaim_DropDown()

@@ -2,8 +2,8 @@
 // execution tab by form, the full designation of a suffix, the notes that fit any sought, the
 // variable data passed over, and the common heading of a record.
 
-#include "core/Executions.h"
 #include "ui/spec/SpecGridFind.h"
+#include "core/Executions.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -107,17 +107,16 @@ TEST(SpecGridFind, FormBTabIsTheFirstFilledQuantityColumn)
 
 TEST(SpecGridFind, FormATabFromTheExecutionHeadingAbove)
 {
-    const SpecTextTable a =
-        gridTable(8, 6,
-                  {{"Поз.", "Обозначение", "Наименование", "Примечание"},
-                   {"1", "АБВГ.100.001", "Корпус", ""},
-                   {"", "Переменные данные", "", ""},
-                   {"", "", "АБВГ.123456.001", ""},
-                   {"5", "АБВГ.200.001", "Вал", ""},
-                   {"", "", "", ""},
-                   {"", "", "АБВГ.123456.001-01", ""},
-                   {"6", "АБВГ.200.002", "Ось", ""},
-                   {"", "", "длинная", ""}});
+    const SpecTextTable a = gridTable(8, 6,
+                                      {{"Поз.", "Обозначение", "Наименование", "Примечание"},
+                                       {"1", "АБВГ.100.001", "Корпус", ""},
+                                       {"", "Переменные данные", "", ""},
+                                       {"", "", "АБВГ.123456.001", ""},
+                                       {"5", "АБВГ.200.001", "Вал", ""},
+                                       {"", "", "", ""},
+                                       {"", "", "АБВГ.123456.001-01", ""},
+                                       {"6", "АБВГ.200.002", "Ось", ""},
+                                       {"", "", "длинная", ""}});
     const struct {
         int row, tab, first;
         const char* oboz;
@@ -128,7 +127,8 @@ TEST(SpecGridFind, FormATabFromTheExecutionHeadingAbove)
         {8, 2, 7, "АБВГ.200.002"}, // its continuation line
     };
     for (const auto& c : cases) {
-        const velto::SpecGridRecord r = velto::SpecRecordOfRow(a, c.row, 6, twoExecutions(), kSymbols);
+        const velto::SpecGridRecord r =
+            velto::SpecRecordOfRow(a, c.row, 6, twoExecutions(), kSymbols);
         EXPECT_EQ(r.tab, c.tab) << c.row;
         EXPECT_EQ(r.firstRow, c.first) << c.row;
         EXPECT_EQ(r.oboz, u(c.oboz)) << c.row;
@@ -149,7 +149,8 @@ TEST(SpecGridFind, TheLinesOfARecordJoinAndAnOriginSymbolIsNoNote)
                                        {"", "", "", "оцинк."},
                                        {"4", "АБВГ.758121.002", "Гайка", ""}});
     for (const int row : {1, 2, 3}) {
-        const velto::SpecGridRecord r = velto::SpecRecordOfRow(b, row, 15, twoExecutions(), kSymbols);
+        const velto::SpecGridRecord r =
+            velto::SpecRecordOfRow(b, row, 15, twoExecutions(), kSymbols);
         EXPECT_EQ(r.firstRow, 1) << row;
         EXPECT_EQ(r.item, u("3"));
         EXPECT_EQ(r.oboz, u("АБВГ.758121.001"));
@@ -230,9 +231,9 @@ TEST(SpecGridFind, TheRowOfARecord)
         {"АБВГ.123456.001", "Корпус", "прим.", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(velto::SpecFindRecordRow(b, u(c.oboz), u(c.naim), u(c.note), 15, QString(),
-                                           kSymbols),
-                  c.row)
+        EXPECT_EQ(
+            velto::SpecFindRecordRow(b, u(c.oboz), u(c.naim), u(c.note), 15, QString(), kSymbols),
+            c.row)
             << c.oboz << " " << c.naim;
 }
 
@@ -251,9 +252,9 @@ TEST(SpecGridFind, WithAHeadingTheOtherExecutionsArePassedOver)
     EXPECT_EQ(velto::SpecFindRecordRow(a, u("АБВГ.200.001"), u("Вал"), QString(), 6,
                                        u("АБВГ.123456.001"), kSymbols),
               3);
-    EXPECT_EQ(velto::SpecFindRecordRow(a, u("АБВГ.200.001"), u("Вал"), QString(), 6, QString(),
-                                       kSymbols),
-              3);
+    EXPECT_EQ(
+        velto::SpecFindRecordRow(a, u("АБВГ.200.001"), u("Вал"), QString(), 6, QString(), kSymbols),
+        3);
     EXPECT_EQ(velto::SpecFindRecordRow(a, u("АБВГ.200.001"), u("Вал"), QString(), 6,
                                        u("АБВГ.123456.001-09"), kSymbols),
               0)

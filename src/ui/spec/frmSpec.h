@@ -311,6 +311,8 @@ private:
     void switchTo(const QString& form);
     // The load's finish: controls on, pointer back, a beep.
     void loadFinish();
+    // The CAD application's active document is an assembly or a drawing.
+    bool activeIsAssemblyOrDrawing() const;
     void loadDataBody(bool bOneVar);
 
 public:

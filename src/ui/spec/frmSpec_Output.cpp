@@ -86,6 +86,17 @@ void frmSpec::ControlsEnabled(bool& enable)
     sbOccu->panel(QStringLiteral("state"))->setText(QString());
 }
 
+bool frmSpec::activeIsAssemblyOrDrawing() const
+{
+    const auto& c = ctx();
+    if (!c.Velto) return false;
+    QString ffnAsse, ffnDraw;
+    long appVer = 0, sheets = 0, activeSheet = 0;
+    clsVelto::Doc drawing;
+    return c.Velto->IsAsseDoc(ffnAsse, appVer) ||
+           c.Velto->IsDrawDoc(ffnDraw, appVer, drawing, sheets, activeSheet);
+}
+
 void frmSpec::cmdStop_MouseMove()
 {
     unsetCursor();
@@ -102,18 +113,10 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
     if (mbEditData || lvOccu->itemCount() == 0) return;
     // 2. Without an assembly or a drawing the CAD steps have nothing to write into, so the run
     // is refused aloud rather than skipped unseen.
-    {
-        QString ffnAsse, ffnDraw;
-        long appVer = 0, sheets = 0, activeSheet = 0;
-        clsVelto::Doc drawing;
-        const bool isAsse = c.Velto && c.Velto->IsAsseDoc(ffnAsse, appVer);
-        const bool isDraw =
-            c.Velto && c.Velto->IsDrawDoc(ffnDraw, appVer, drawing, sheets, activeSheet);
-        if (!isAsse && !isDraw) {
-            velto::MsgBox(QStringLiteral("Должны быть активными чертеж или сборка"),
-                          wid::mb::Exclamation, c.AppTitle);
-            return;
-        }
+    if (!activeIsAssemblyOrDrawing()) {
+        velto::MsgBox(QStringLiteral("Должны быть активными чертеж или сборка"),
+                      wid::mb::Exclamation, c.AppTitle);
+        return;
     }
     // 3. From here to the end the window is busy; it is given back on every way out.
     wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));

@@ -25,6 +25,8 @@ int resultOfButton(Buttons b, int index)
         return index == 1 ? mb::ResYes : mb::ResNo;
     case Buttons::YesNoCancel:
         return index == 1 ? mb::ResYes : (index == 2 ? mb::ResNo : mb::ResCancel);
+    case Buttons::RetryCancel:
+        return index == 1 ? mb::ResRetry : mb::ResCancel;
     }
     return mb::ResOK;
 }
@@ -71,6 +73,10 @@ int showOnScreen(const Message& m)
                    {QStringLiteral("Нет"), mb::ResNo},
                    {QStringLiteral("Отмена"), mb::ResCancel}};
         break;
+    case Buttons::RetryCancel:
+        buttons = {{QStringLiteral("Повтор"), mb::ResRetry},
+                   {QStringLiteral("Отмена"), mb::ResCancel}};
+        break;
     }
     QList<QPushButton*> pushed;
     for (const B& b : buttons) {
@@ -83,7 +89,7 @@ int showOnScreen(const Message& m)
     int def = qBound(1, m.defaultButton, int(pushed.size()));
     box.setDefaultButton(pushed[def - 1]);
     if (m.buttons == Buttons::OK || m.buttons == Buttons::OKCancel ||
-        m.buttons == Buttons::YesNoCancel)
+        m.buttons == Buttons::YesNoCancel || m.buttons == Buttons::RetryCancel)
         box.setEscapeButton(pushed.last());
     box.exec();
     for (int i = 0; i < pushed.size(); ++i)
@@ -119,6 +125,8 @@ Buttons buttonsOf(int style)
         return Buttons::YesNoCancel;
     case 4:
         return Buttons::YesNo;
+    case 5:
+        return Buttons::RetryCancel;
     default:
         return Buttons::OK;
     }
@@ -264,6 +272,8 @@ std::shared_ptr<MessageService> ResponderFromEnvironment()
                     result = mb::ResYes;
                 else if (a == QLatin1String("no"))
                     result = mb::ResNo;
+                else if (a == QLatin1String("retry"))
+                    result = mb::ResRetry;
                 else
                     result = a.toInt();
             }

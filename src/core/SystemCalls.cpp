@@ -11,8 +11,12 @@
 #include "platform/widgets/Windows.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 #include <QWidget>
+#include <algorithm>
 
 namespace velto {
 
@@ -188,6 +192,25 @@ void ComboListHeightFit2(QWidget* window, QComboBox* combo)
     // ("fraTitle1" in the title-block editor) is already counted, and a window without such
     // a frame needs nothing further.
     wid::FitListHeight(window, combo, false);
+}
+
+void Wait(int milliseconds)
+{
+    WaitFunction& wait = WaitCall();
+    if (wait) wait(milliseconds);
+}
+
+WaitFunction& WaitCall()
+{
+    static WaitFunction wait = [](int milliseconds) {
+        const QDeadlineTimer deadline(std::max(0, milliseconds));
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, int(deadline.remainingTime()));
+            QThread::msleep(
+                std::min<unsigned long>(10, std::max<qint64>(0, deadline.remainingTime())));
+        }
+    };
+    return wait;
 }
 
 } // namespace velto

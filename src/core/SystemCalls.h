@@ -4,6 +4,7 @@
 #include "platform/widgets/FileDialogs.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -90,5 +91,12 @@ void ComboDropWidthFit2(QWidget* window, QComboBox* combo, QTimer* timer, int wi
 // limited by the screen below the combo.
 void ComboListHeightFit(QWidget* window, QComboBox* combo);
 void ComboListHeightFit2(QWidget* window, QComboBox* combo);
+
+// Waits the given milliseconds with the window's events served: the pause between the steps of
+// a small animation. The wait goes through the slot WaitCall(), which a test replaces (with
+// velto::Replacement) to record the waits instead of sleeping.
+void Wait(int milliseconds);
+using WaitFunction = std::function<void(int milliseconds)>;
+WaitFunction& WaitCall();
 
 } // namespace velto

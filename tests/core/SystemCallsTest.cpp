@@ -7,10 +7,12 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace velto;
 using testing_support::ScriptedResponder;
@@ -166,4 +168,27 @@ TEST(SystemCalls, ComboListHeightNeedsEnoughItems)
     EXPECT_EQ(combo->maxVisibleItems(), before); // an image combo needs 10
     ComboListHeightFit2(&window, combo);
     EXPECT_NE(combo->maxVisibleItems(), before);
+}
+
+TEST(SystemCalls, AWaitSleepsUnlessATestRecordsIt)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Wait(30);
+    EXPECT_GE(clock.elapsed(), 30);
+    Wait(0);
+    Wait(-5); // nothing to wait for
+
+    std::vector<int> waits;
+    {
+        Replacement<WaitFunction> recorder(WaitCall(), [&](int ms) { waits.push_back(ms); });
+        clock.restart();
+        Wait(5000);
+        Wait(40);
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
+    EXPECT_EQ(waits, (std::vector<int>{5000, 40}));
+    clock.restart();
+    Wait(20);
+    EXPECT_GE(clock.elapsed(), 20) << "the recorder is gone again";
 }

@@ -26,6 +26,8 @@ int resultOfButton(Buttons b, int index)
         return index == 1 ? mb::ResYes : mb::ResNo;
     case Buttons::YesNoCancel:
         return index == 1 ? mb::ResYes : (index == 2 ? mb::ResNo : mb::ResCancel);
+    case Buttons::RetryCancel:
+        return index == 1 ? mb::ResRetry : mb::ResCancel;
     }
     return mb::ResOK;
 }
@@ -72,6 +74,10 @@ int showOnScreen(const Message& m)
                    {QStringLiteral("Нет"), mb::ResNo},
                    {QStringLiteral("Отмена"), mb::ResCancel}};
         break;
+    case Buttons::RetryCancel:
+        buttons = {{QStringLiteral("Повтор"), mb::ResRetry},
+                   {QStringLiteral("Отмена"), mb::ResCancel}};
+        break;
     }
     QList<QPushButton*> pushed;
     for (const B& b : buttons) {
@@ -84,7 +90,7 @@ int showOnScreen(const Message& m)
     int def = qBound(1, m.defaultButton, int(pushed.size()));
     box.setDefaultButton(pushed[def - 1]);
     if (m.buttons == Buttons::OK || m.buttons == Buttons::OKCancel ||
-        m.buttons == Buttons::YesNoCancel)
+        m.buttons == Buttons::YesNoCancel || m.buttons == Buttons::RetryCancel)
         box.setEscapeButton(pushed.last());
     // A window that keeps itself on top of the others would cover the box: the box keeps
     // itself on top as well while such a window is shown.
@@ -127,6 +133,8 @@ Buttons buttonsOf(int style)
         return Buttons::YesNoCancel;
     case 4:
         return Buttons::YesNo;
+    case 5:
+        return Buttons::RetryCancel;
     default:
         return Buttons::OK;
     }
@@ -272,6 +280,8 @@ std::shared_ptr<MessageService> ResponderFromEnvironment()
                     result = mb::ResYes;
                 else if (a == QLatin1String("no"))
                     result = mb::ResNo;
+                else if (a == QLatin1String("retry"))
+                    result = mb::ResRetry;
                 else
                     result = a.toInt();
             }

@@ -18,6 +18,7 @@ constexpr int OK = 0;
 constexpr int OKCancel = 1;
 constexpr int YesNoCancel = 3;
 constexpr int YesNo = 4;
+constexpr int RetryCancel = 5;
 constexpr int Critical = 16;
 constexpr int Question = 32;
 constexpr int Exclamation = 48;
@@ -27,12 +28,13 @@ constexpr int DefaultButton3 = 512;
 
 constexpr int ResOK = 1;
 constexpr int ResCancel = 2;
+constexpr int ResRetry = 4;
 constexpr int ResYes = 6;
 constexpr int ResNo = 7;
 } // namespace mb
 
 enum class Icon { None, Critical, Question, Exclamation, Information };
-enum class Buttons { OK, OKCancel, YesNoCancel, YesNo };
+enum class Buttons { OK, OKCancel, YesNoCancel, YesNo, RetryCancel };
 
 // One message as the user would see it.
 struct Message {
@@ -47,7 +49,7 @@ struct Message {
 Icon iconOf(int style);
 Buttons buttonsOf(int style);
 
-// Answers a message: returns the result code (1 OK, 2 Cancel, 6 Yes, 7 No).
+// Answers a message: returns the result code (1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No).
 using Responder = std::function<int(const Message&)>;
 
 // The message a call with the classic arguments shows: buttons, icon and default button
@@ -158,7 +160,7 @@ private:
 // The responder that VELTO_MSG_RESPONDER selects for headless runs, or null when it is unset:
 //   VELTO_MSG_RESPONDER=<file or "stderr">[;<answers>]
 // writes each message to the file (or stderr) and answers with the listed results in order
-// (comma-separated: ok, cancel, yes, no or a number); when the answers run out, the default
+// (comma-separated: ok, cancel, yes, no, retry or a number); when the answers run out, the default
 // button's result is used. A third part answers the input boxes:
 //   VELTO_MSG_RESPONDER=<file or "stderr">;<answers>;<texts>
 // with the texts separated by "|" in order ("<cancel>" cancels the box); when they run out,

@@ -50,9 +50,11 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace sp = velto::spec;
 using velto::ctx;
@@ -392,6 +394,8 @@ void frmSpec::buildControls()
     cmdStop = button(client, "cmdStop", -1, QStringLiteral("■"), rect(60, 10320, 250, 250));
     cmdStop->setToolTip(QStringLiteral("Остановить"));
     connect(cmdStop, &QPushButton::clicked, this, &frmSpec::cmdStop_Click);
+    cmdStop->setMouseTracking(true);
+    cmdStop->installEventFilter(this);
 
     QWidget* f = fraOccu;
 
@@ -581,11 +585,25 @@ void frmSpec::buildControls()
         named(fgSpec[size_t(i)], "fgSpec", i);
         setTwips(fgSpec[size_t(i)],
                  i == 0 ? rect(6300, 3900, 2955, 5355) : rect(9360, 3900, 3735, 5355));
-        connect(fgSpec[size_t(i)], &wid::GridView::gridClick, this, [this, i] { fgSpec_Click(i); });
+        wid::GridView* grid = fgSpec[size_t(i)];
+        // A click that moves the current cell has shown its row with the move already.
+        connect(grid, &wid::GridView::gridClick, this, [this, i] {
+            if (!std::exchange(mGridRowShown[size_t(i)], false)) fgSpec_Click(i);
+        });
+        connect(grid, &wid::GridView::currentCellChanged, this, [this, i] {
+            if (mbFillSpec) return;
+            mGridRowShown[size_t(i)] = true;
+            fgSpec_Click(i);
+        });
+        connect(grid, &wid::GridView::mouseDown, this,
+                [this, i](Qt::MouseButton button) { fgSpec_MouseDown(i, button); });
+        connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this, i, grid] { fgSpec_Scroll(i, mGridTop[size_t(i)], 0, grid->topRow(), 0); });
     }
     cmdAddItem = button(f, "cmdAddItem", -1, QStringLiteral("Позиции из выносок чертежа"),
                         rect(300, 4500, 3000, 375));
     cmdAddItem->hide();
+    connect(cmdAddItem, &QPushButton::clicked, this, &frmSpec::cmdAddItem_Click);
 
     limitBars = new velto::LimitMarkerBars(
         QStringLiteral("frmSpec"), {txtNaim, txtPrim, nullptr, picVarSp, txtVarSp}, &mbDrag, this);
@@ -605,6 +623,13 @@ void frmSpec::buildControls()
 bool frmSpec::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove && watched == centralWidget()) Form_MouseMove();
+    // A plain move over Stop ends there: passed on to the window's surface it would bring the
+    // hourglass back.
+    if (event->type() == QEvent::MouseMove && watched == cmdStop &&
+        static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+        cmdStop_MouseMove();
+        return true;
+    }
     return velto::Form::eventFilter(watched, event);
 }
 

@@ -5,6 +5,7 @@
 #include "core/SpecArrays.h"
 #include "spec/LimitMarkers.h"
 #include "spec/SpecTables.h"
+#include "ui/spec/SpecGridFind.h"
 
 #include <QHash>
 #include <QString>
@@ -144,6 +145,18 @@ public:
     void IncludeExclude(QString& text, bool include, bool& result);
     void ForeColorPartNumberAndFileName();
     QString FindFullOboz(const velto::SpecTextTable& arrSp, int row, const QString& sMinusIsp);
+    // The record of a grid row (noteColumn 6 for the sheet array A, 15 for the rows table B); a
+    // failure is shown as "FisrtRowRecFromSp: " and leaves the record empty, first row 0.
+    velto::SpecGridRecord FisrtRowRecFromSp(const velto::SpecTextTable& arrSp, int row,
+                                            int noteColumn);
+    // The first row of a record in a grid's table, 0 when none; a failure is shown as
+    // "FindFlexGridRow: ". heading: the variable-data heading of the execution, or empty.
+    std::int32_t FindFlexGridRow(const velto::SpecTextTable& arrSp, const QString& pozi,
+                                 const QString& oboz, const QString& naim, const QString& prim,
+                                 int noteColumn, const QString& heading);
+    // The list row whose display name holds the designation and the name (letter case ignored)
+    // and whose item number is `pozi`, scrolled into view; none for an empty item number.
+    wid::ListItem* FindOccuItem(const QString& pozi, const QString& oboz, const QString& naim);
     // The output of the specification, called by the execute dialog.
     void Execute(std::int32_t nFirstPageNumber);
     void AutoSortChange(bool& bButtonClick);
@@ -159,8 +172,9 @@ public:
 
     // ==== Other members the window's Parts share ==========================================
 
-    // Menus, editor controls and toolbar on (after a long operation) or off (during it).
-    void EnableControls(bool& enable);
+    // Menus, editor controls, toolbar and the list's frame on (after a long operation) or off
+    // (during it, the record editor and the "rec" and "state" panels emptied).
+    void ControlsEnabled(bool& enable);
     // Lays both grids out (columns, widths, headers) and shows the one of the current form.
     void SpecGridLayout();
     // Moves the splitter left (the list keeping its designed width) and narrows a grid, so
@@ -238,6 +252,10 @@ public Q_SLOTS:
     void cmdKomt_Click();
     void cmdNote_Click();
     void cmdStop_Click();
+    // The pointer over the Stop button is the arrow, also while the window shows the hourglass.
+    void cmdStop_MouseMove();
+    // Tags the drawing's leader notes with shelves as items and tells how many were added.
+    void cmdAddItem_Click();
 
     // ---- Grid, records and output -------------------------------------------------------
     // The project-index box: saves "ViewCodes" and repaints the grids (not while loading).
@@ -245,6 +263,10 @@ public Q_SLOTS:
     void cmdApply_Click(int index);
     void cmdDataDel_Click();
     void fgSpec_Click(int index);
+    // The right button on a grid: the component menu for the record of the current row.
+    void fgSpec_MouseDown(int index, Qt::MouseButton button);
+    // A grid scrolled: its top row set to the new one.
+    void fgSpec_Scroll(int index, int oldTop, int oldLeft, int newTop, int newLeft);
     void imcNaim_DropDown();
 
     // ---- Component list and sections ----------------------------------------------------
@@ -298,6 +320,8 @@ private:
     void switchTo(const QString& form);
     // The load's finish: controls on, pointer back, a beep.
     void loadFinish();
+    // The CAD application's active document is an assembly or a drawing.
+    bool activeIsAssemblyOrDrawing() const;
     void loadDataBody(bool bOneVar);
 
 public:
@@ -460,6 +484,8 @@ public:
     bool mbWiringFilter = false;              // only wiring items are ticked in the list
     bool mbFillSpec = false;                  // the grids are filled or a grid row is selected
     bool mbGridClick = false;                 // a grid click moves the selection
+    std::array<int, 2> mGridTop{};            // each grid's top row as last scrolled
+    std::array<bool, 2> mGridRowShown{};      // a cell move showed the row a click then ends on
     std::array<std::int32_t, 6> mSectColor{}; // sections' colours as 0xBBGGRR
     std::int32_t mCadVersion = 0;             // major version of the CAD application
     std::int32_t mMousePointer = 0;           // 11 hourglass while loading, 0 otherwise

@@ -57,13 +57,7 @@ void frmSpec::LoadData(bool bOneVar)
     const QScopedValueRollback<bool> running(m_loadRunning);
     try {
         // 1. The active document must be an assembly or a drawing.
-        QString ffnAsse, ffnDraw;
-        long appVer = 0, sheets = 0, activeSheet = 0;
-        clsVelto::Doc drawing;
-        const bool isAsse = c.Velto && c.Velto->IsAsseDoc(ffnAsse, appVer);
-        const bool isDraw =
-            c.Velto && c.Velto->IsDrawDoc(ffnDraw, appVer, drawing, sheets, activeSheet);
-        if (!isAsse && !isDraw) {
+        if (!activeIsAssemblyOrDrawing()) {
             velto::MsgBox(QStringLiteral("Это не сборочная единица и не ее чертеж"),
                           wid::mb::Exclamation, c.AppTitle);
             return;
@@ -74,7 +68,7 @@ void frmSpec::LoadData(bool bOneVar)
             c.DocTypesTable = c.DesiDocDB->DocTypeFromDB(QString(), true, true, false, false).table;
         // 3. Busy from here; step 28 gives the window back.
         bool off = false;
-        EnableControls(off);
+        ControlsEnabled(off);
         started = true;
         m_loadRunning = true;
         loadDataBody(bOneVar);
@@ -93,7 +87,7 @@ void frmSpec::loadFinish()
 {
     cmdStop->hide();
     bool on = true;
-    EnableControls(on);
+    ControlsEnabled(on);
     mMousePointer = 0;
     unsetCursor();
     QApplication::beep();

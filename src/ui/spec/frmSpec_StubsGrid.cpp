@@ -1,8 +1,6 @@
-// Records and output of the window: what these members do until the row selection, the
-// apply, the catalogue records and the output get their own files. Each does the least its
-// role needs: the busy state switches the controls, the output writes the chosen table to its
-// workbook. The panels for a splitter position are laid out with the resize, in
-// frmSpec_Layout.cpp.
+// Records of the window: what these members do until the row selection, the apply and the
+// catalogue records get their own files. Each does the least its role needs. The panels for a
+// splitter position are laid out with the resize, in frmSpec_Layout.cpp.
 
 #include "ui/spec/frmSpec.h"
 
@@ -36,31 +34,6 @@
 
 using velto::ctx;
 
-void frmSpec::EnableControls(bool& enable)
-{
-    for (QMenu* m : {mnuFile, mnuView, mnuAsse, mnuOccu, mnuDocu, mnuSect, mnuSett})
-        m->menuAction()->setEnabled(enable);
-    for (QAction* a : {mnuFileExec, mnuTitle, mnuReg, mnuEco})
-        a->setEnabled(enable);
-    for (QWidget* w :
-         {static_cast<QWidget*>(txtNaim), static_cast<QWidget*>(txtHead[0]),
-          static_cast<QWidget*>(txtHead[1]), static_cast<QWidget*>(txtPrim), picLimit[0],
-          picLimit[1], static_cast<QWidget*>(imcNaim), static_cast<QWidget*>(tbOccu)})
-        if (w) w->setEnabled(enable);
-    if (!enable) {
-        ClearOptions({optSbor, optDeta, optStan, optPrch, optMate, optOthe});
-        cboForWiring->clear();
-        lvOccu->setSelectedItem(nullptr);
-        for (QPlainTextEdit* t : {txtNaim, txtHead[0], txtHead[1], txtPrim})
-            t->clear();
-        for (QLineEdit* t : {txtPartNumber, txtStockNumber, txtDescription, txtFileName, txtRefDes})
-            t->clear();
-    } else {
-        wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
-        if (!rec->text().isEmpty()) rec->setPicture(ilOccu->picture(QStringLiteral("nothing")));
-    }
-}
-
 void frmSpec::DataOkOrAdd(bool bChange)
 {
     (void)bChange;
@@ -81,38 +54,6 @@ void frmSpec::MoveToNaim(QLineEdit* txtSource1, QLineEdit* txtSource2)
 {
     (void)txtSource1;
     (void)txtSource2;
-}
-
-QString frmSpec::FindFullOboz(const velto::SpecTextTable& arrSp, int row, const QString& sMinusIsp)
-{
-    (void)arrSp;
-    (void)row;
-    (void)sMinusIsp;
-    return QString();
-}
-
-// The output's last step: the specification table of the chosen form into its workbook.
-void frmSpec::Execute(std::int32_t nFirstPageNumber)
-{
-    // The execute dialog's option globals, as it left them.
-    const velto::ExecOptions& o = *ctx().execOptions;
-    if (!o.GetSpecification) return;
-    const QString target = o.SpecificationFor;
-    velto::SpecTextTable table = arrSpB;
-    if (ctx().settings->VariantSpec == QLatin1String("0")) {
-        table = velto::SpecTextTable(arrSpA.rows(), std::min(7, arrSpA.columns()));
-        for (int r = 0; r < arrSpA.rows(); ++r)
-            for (int c = 0; c < table.columns(); ++c)
-                table.set(r, c, arrSpA.text(r, c));
-    }
-    const bool print = target == QLatin1String("Print");
-    const bool show = print || target == QLatin1String("View");
-    if (velto::SpecToExcel(table, nFirstPageNumber, print, show, mPj, mDirPj, sbOccu)) {
-        mbSpecChanged = false;
-        velto::StatusText(sbOccu, QStringLiteral("Спецификация выведена"));
-    } else {
-        velto::StatusText(sbOccu, QStringLiteral("Спецификация не выведена"));
-    }
 }
 
 void frmSpec::cmdApply_Click(int index)
@@ -155,11 +96,6 @@ void frmSpec::cmdDataDel_Click()
         mbDataDel = false;
         return;
     }
-}
-
-void frmSpec::fgSpec_Click(int index)
-{
-    (void)index;
 }
 
 void frmSpec::imcNaim_DropDown()

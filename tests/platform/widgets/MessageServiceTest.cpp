@@ -1,7 +1,9 @@
 #include "platform/widgets/MessageService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +26,7 @@ TEST(MessageService, StyleSelectsButtonsIconAndDefault)
         {1 + 48, Buttons::OKCancel, Icon::Exclamation, 1},
         {3 + 32, Buttons::YesNoCancel, Icon::Question, 1},
         {4 + 48 + 256, Buttons::YesNo, Icon::Exclamation, 2},
+        {5 + 48, Buttons::RetryCancel, Icon::Exclamation, 1},
     };
     for (const Case& c : cases) {
         std::vector<Message> seen;
@@ -53,6 +56,8 @@ TEST(MessageService, ScriptedAnswersThenDefaultButton)
     EXPECT_EQ(service.MsgBox(QStringLiteral("?"), 4, QString()), mb::ResNo);
     EXPECT_EQ(service.MsgBox(QStringLiteral("?"), 4, QString()), mb::ResYes);
     EXPECT_EQ(service.MsgBox(QStringLiteral("?"), 4 + 256, QString()), mb::ResNo);
+    EXPECT_EQ(service.MsgBox(QStringLiteral("?"), mb::RetryCancel, QString()), mb::ResRetry);
+    EXPECT_EQ(service.MsgBox(QStringLiteral("?"), mb::RetryCancel + 256, QString()), mb::ResCancel);
 }
 
 TEST(MessageService, InputBoxScriptedInOrderThenTheDefault)
@@ -103,11 +108,13 @@ TEST(MessageService, EnvironmentResponderAnswersInputBoxes)
 {
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("messages.log"));
-    qputenv("VELTO_MSG_RESPONDER", (log + QStringLiteral(";no;ГОСТ 2;3|<cancel>||x")).toUtf8());
+    qputenv("VELTO_MSG_RESPONDER",
+            (log + QStringLiteral(";no,retry;ГОСТ 2;3|<cancel>||x")).toUtf8());
     const auto service = ResponderFromEnvironment();
     qunsetenv("VELTO_MSG_RESPONDER");
     ASSERT_TRUE(service);
     EXPECT_EQ(service->MsgBox(QStringLiteral("?"), mb::YesNo, QString()), mb::ResNo);
+    EXPECT_EQ(service->MsgBox(QStringLiteral("?"), mb::RetryCancel, QString()), mb::ResRetry);
     // Texts may hold ";"; "|" separates them; an empty one is an answer.
     EXPECT_EQ(service->InputBox(QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("d")),
               QStringLiteral("ГОСТ 2;3"));
@@ -145,5 +152,25 @@ TEST(MessageService, ABoxStaysAboveAWindowThatStaysOnTop)
         screen.answer(MessageOf(QStringLiteral("Отчет"), 0, QStringLiteral("Найдено")));
         EXPECT_TRUE(seen);
         EXPECT_EQ(boxOnTop, onTop);
+    }
+}
+
+TEST(MessageService, RetryAndCancelOnScreen)
+{
+    ScreenMessages screen;
+    for (const auto& [click, result] :
+         {std::pair{"Повтор", mb::ResRetry}, {"Отмена", mb::ResCancel}}) {
+        QStringList shown;
+        QTimer::singleShot(0, [&, click = click] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            for (QAbstractButton* b : box->buttons()) {
+                shown << b->text();
+                if (b->text() == QString::fromUtf8(click)) b->click();
+            }
+        });
+        EXPECT_EQ(screen.MsgBox(QStringLiteral("Ещё раз?"), mb::RetryCancel, QStringLiteral("t")),
+                  result);
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("Повтор"), QStringLiteral("Отмена")}));
     }
 }

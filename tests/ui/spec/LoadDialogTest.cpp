@@ -7,18 +7,24 @@
 #include "ModalWatch.h"
 
 #include "attributes/clsAttDoc.h"
+#include "cad/clsOccu.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
+#include "core/ExecOptions.h"
 #include "core/Executions.h"
 #include "core/Settings.h"
 #include "core/clsFunc.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
+#include "platform/system/Shell.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/PictureBox.h"
+#include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
+#include "spec/SpecExcelApp.h"
 #include "ui/settings/frmOptions.h"
 #include "ui/spec/LoadRules.h"
 #include "ui/spec/frmLoad.h"
@@ -29,6 +35,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -292,6 +299,70 @@ TEST(LoadDialog, OverTheDrawingItsExecutionsAndTheirLitera)
     d.cmdLoad_Click();
     EXPECT_EQ(w.window->tsVars->tabItemCount(), 2);
     EXPECT_EQ(ctx().AttDoc->aLite(), QStringLiteral("О1"));
+}
+
+// The demo drawing's two executions loaded in form B: a click on an item row selects its
+// execution and its list row, the assembly drawing's row shows that drawing, and the output of
+// the workbook alone writes it.
+TEST(LoadDialog, TheDemoInFormBLinksItsRowsToTheRecordsAndOutputsTheWorkbook)
+{
+    DemoWorld w;
+    w.activate(kDrawing);
+    ctx().settings->VariantSpec = QStringLiteral("1");
+    frmLoad& d = w.start();
+    frmSpec& spec = *w.window;
+    spec.previewReader = [](const QString&) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        return image;
+    };
+    d.cmdLoad_Click();
+    ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+
+    // The first item row of the second execution only, and the assembly drawing's row.
+    const wid::GridModel& g = *spec.fgSpec[1]->grid();
+    int itemRow = 0, drawingRow = 0;
+    for (int r = 6; r < g.rows(); ++r) {
+        if (!itemRow && !g.text(r, 2).trimmed().isEmpty() && g.text(r, 5).isEmpty() &&
+            !g.text(r, 6).isEmpty())
+            itemRow = r;
+        if (!drawingRow && g.text(r, 3).contains(QStringLiteral("СБ"))) drawingRow = r;
+    }
+    ASSERT_GT(itemRow, 0);
+    ASSERT_GT(drawingRow, 0);
+    spec.fgSpec[1]->clickCell(itemRow, 4);
+    EXPECT_EQ(spec.tsVars->selectedIndex(), 2);
+    ASSERT_TRUE(spec.lvOccu->selectedItem());
+    EXPECT_EQ(spec.lvOccu->selectedItem()->subItem(1), g.text(itemRow, 2).trimmed());
+    EXPECT_TRUE(spec.lvOccu->selectedItem()->subItem(2).contains(g.text(itemRow, 3).trimmed()));
+
+    spec.fgSpec[1]->clickCell(drawingRow, 4);
+    EXPECT_EQ(spec.picTopSbor->tag(), ctx().OccuArray[0]->DrawPath);
+    EXPECT_EQ(spec.txtTopSbor->text(), QStringLiteral("АБВГ.301100.000 СБ Привод.idw"));
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+
+    // The workbook alone, beside the drawing.
+    QStringList shown;
+    velto::Replacement<std::shared_ptr<sys::Shell>> shell(
+        ctx().shell, std::make_shared<sys::AnsweringShell>([&](const QString& p) {
+            shown << p;
+            return true;
+        }));
+    ctx().settings->SpecByDrawing = true;
+    ctx().settings->ExcelFontName = QStringLiteral("Arial");
+    *ctx().execOptions = velto::ExecOptions{};
+    ctx().execOptions->GetSpecification = true;
+    ctx().execOptions->SpecificationFor = QStringLiteral("View");
+    spec.Execute(1);
+    velto::QuitExcel();
+    *ctx().execOptions = velto::ExecOptions{};
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(spec.sbOccu->panel(QStringLiteral("state"))->text(),
+              QStringLiteral("Спецификация выведена"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().endsWith(QStringLiteral(".xlsx"))) << shown.first().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(shown.first()));
 }
 
 TEST(LoadDialog, CancelOnTheStartDialogEndsTheCommand)

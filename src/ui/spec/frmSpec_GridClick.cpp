@@ -1,0 +1,223 @@
+// A row of a specification grid shown as its record everywhere else in the window: its
+// execution tab, its row in the component list (which fills the editor), its common heading
+// and the previews; the component menu on the right button, and a grid's top row on a scroll.
+
+#include "ui/spec/frmSpec.h"
+
+#include "cad/clsOccu.h"
+#include "core/Context.h"
+#include "core/Executions.h"
+#include "core/Messages.h"
+#include "core/PathHelpers.h"
+#include "core/Settings.h"
+#include "platform/runtime/Error.h"
+#include "platform/widgets/GridView.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/PictureBox.h"
+#include "platform/widgets/RedrawFreeze.h"
+#include "platform/widgets/TabStrip.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <optional>
+
+using velto::ctx;
+
+namespace {
+
+QStringList gridClickOriginSymbols()
+{
+    const velto::Settings& s = *ctx().settings;
+    return {s.SymbolOriginal, s.SymbolBorrow, s.SymbolPrimaryUsed, s.SymbolSecondaryUsed};
+}
+
+} // namespace
+
+QString frmSpec::FindFullOboz(const velto::SpecTextTable& arrSp, int row, const QString& sMinusIsp)
+{
+    return velto::SpecFullDesignation(arrSp, row, sMinusIsp);
+}
+
+velto::SpecGridRecord frmSpec::FisrtRowRecFromSp(const velto::SpecTextTable& arrSp, int row,
+                                                 int noteColumn)
+{
+    try {
+        return velto::SpecRecordOfRow(arrSp, row, noteColumn, velto::TheExecutions(),
+                                      gridClickOriginSymbols());
+    } catch (const std::exception& e) {
+        velto::ReportFailure(QStringLiteral("FisrtRowRecFromSp"), e);
+        return {};
+    }
+}
+
+std::int32_t frmSpec::FindFlexGridRow(const velto::SpecTextTable& arrSp, const QString& pozi,
+                                      const QString& oboz, const QString& naim, const QString& prim,
+                                      int noteColumn, const QString& heading)
+{
+    (void)pozi; // the designation, name and note decide
+    try {
+        return velto::SpecFindRecordRow(arrSp, oboz, naim, prim, noteColumn, heading,
+                                        gridClickOriginSymbols());
+    } catch (const std::exception& e) {
+        velto::ReportFailure(QStringLiteral("FindFlexGridRow"), e);
+        return 0;
+    }
+}
+
+wid::ListItem* frmSpec::FindOccuItem(const QString& pozi, const QString& oboz, const QString& naim)
+{
+    if (pozi.isEmpty()) return nullptr;
+    wid::RedrawFreeze freeze(this);
+    for (int i = 1; i <= lvOccu->itemCount(); ++i) {
+        wid::ListItem* item = lvOccu->item(i);
+        const QString shown = item->subItem(2);
+        if (shown.contains(oboz, Qt::CaseInsensitive) &&
+            shown.contains(naim, Qt::CaseInsensitive) && item->subItem(1) == pozi) {
+            lvOccu->ensureVisible(item);
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void frmSpec::fgSpec_Click(int index)
+{
+    auto& c = ctx();
+    // 1.
+    if (c.OccuArray.size() <= 1) return;
+    // 2. The flag and the freeze end with the click, whichever way it ends.
+    struct ClickFlag {
+        bool& flag;
+        explicit ClickFlag(bool& f) : flag(f) { flag = true; }
+        ~ClickFlag() { flag = false; }
+    } clicking(mbGridClick);
+    wid::GridView* grid = fgSpec[size_t(index)];
+    const int row = grid->row();
+    if (row < 1) return;
+    // Before the first fill the grid's table holds no columns yet: no row has a record.
+    const bool formA = index == 0;
+    const velto::SpecTextTable& table = formA ? arrSpA : arrSpB;
+    const int noteColumn = formA ? velto::SheetColNote : velto::SpecColNote;
+    if (table.columns() <= noteColumn) return;
+    // 3.
+    std::optional<wid::RedrawFreeze> freeze;
+    freeze.emplace(this);
+    try {
+        // 4.
+        const velto::SpecGridRecord rec = FisrtRowRecFromSp(table, row, noteColumn);
+        QString oboz = rec.oboz;
+        // 5. A bare suffix is completed from the rows above the record in its own table.
+        if (velto::SpecIsBareSuffix(oboz)) oboz = FindFullOboz(table, rec.firstRow, oboz);
+        // 6.
+        if (!rec.item.isEmpty()) {
+            const std::int32_t rowB = FindFlexGridRow(arrSpB, rec.item, oboz, rec.naim, rec.note,
+                                                      velto::SpecColNote, QString());
+            mHeadText0.clear();
+            mHeadText1.clear();
+            txtHead[0]->clear();
+            txtHead[1]->clear();
+            if (rowB == 0)
+                throw rt::Error(QStringLiteral("Запись ") + oboz + QLatin1Char(' ') + rec.naim +
+                                QStringLiteral(" не найдена в таблице спецификации"));
+            const velto::SpecRecordHeading h = velto::SpecHeadingOfRecord(arrSpB, rowB);
+            if (!h.heading.isEmpty()) {
+                mHeadText0 = h.heading;
+                mHeadText1 = h.recordName;
+                txtHead[0]->setPlainText(mHeadText0);
+                txtHead[1]->setPlainText(mHeadText1);
+            }
+            chkHead->setVisible(!mHeadText0.isEmpty() && !mHeadText1.isEmpty());
+            const bool heads = chkHead->isChecked() && !chkHead->isHidden();
+            txtHead[0]->setVisible(heads);
+            txtHead[1]->setVisible(heads);
+            txtNaim->setVisible(!heads);
+        }
+        // 7.
+        if (rec.tab > 0 && !mbItemClick && rec.tab <= tsVars->tabItemCount() &&
+            tsVars->selectedIndex() != rec.tab)
+            tsVars->selectTab(rec.tab);
+        // 8.
+        wid::ListItem* item = FindOccuItem(rec.item, oboz, rec.naim);
+        const auto showAssembly = [this] {
+            ViewThumbnail(mAsseFile, picTopSbor);
+            lblAsseMass->setText(mAsseMass);
+            txtTopSbor->setText(velto::FileNameOfPath(mAsseFile));
+        };
+        if (item) {
+            // 9.
+            const int record = item->toolTipText().toInt();
+            if (record < 0 || record >= int(c.OccuArray.size()))
+                throw rt::Error(QStringLiteral("Нет записи ") + QString::number(record));
+            const QString drawing = c.OccuArray[size_t(record)]->DrawPath;
+            if (!drawing.isEmpty()) {
+                if (picOccuDraw->tag() != drawing) {
+                    ViewThumbnail(drawing, picOccuDraw);
+                    txtOccuDraw->setText(velto::FileNameOfPath(drawing));
+                }
+            } else {
+                ViewThumbnail(QString(), picOccuDraw);
+                txtOccuDraw->clear();
+                if (picTopSbor->tag() != mAsseFile) showAssembly();
+            }
+            if (!mbItemClick) {
+                lvOccu->setSelectedItem(item);
+                lvOccu_ItemClick(item);
+            }
+        } else {
+            // 10.
+            ViewThumbnail(QString(), picOccu);
+            ViewThumbnail(QString(), picOccuDraw);
+            lblOccuMate->clear();
+            lblOccuMass->clear();
+            txtFileName->clear();
+            txtOccuDraw->clear();
+            const QString cell = grid->grid()->text(row, velto::SpecColOboz);
+            const QString topDrawing = c.OccuArray[0]->DrawPath;
+            if (!cell.isEmpty() && topDrawing.indexOf(cell) > 0) {
+                ViewThumbnail(topDrawing, picTopSbor);
+                lblAsseMass->clear();
+                txtTopSbor->setText(velto::FileNameOfPath(topDrawing));
+            } else if (!mAsseFile.isEmpty() && picTopSbor->tag() != mAsseFile) {
+                showAssembly();
+            }
+        }
+    } catch (const std::exception& e) {
+        // What was shown before the failure stays; the window is drawn again first.
+        freeze.reset();
+        velto::ReportFailure(QStringLiteral("fgSpec_Click"), e);
+    }
+}
+
+void frmSpec::fgSpec_MouseDown(int index, Qt::MouseButton button)
+{
+    if (button != Qt::RightButton) return;
+    const wid::GridModel& g = *fgSpec[size_t(index)]->grid();
+    // 1, 2. A continuation line stands for the record above it.
+    int row = fgSpec[size_t(index)]->row();
+    if (row < 0) return;
+    QString item = g.text(row, velto::SpecColItem).trimmed();
+    QString name = g.text(row, velto::SpecColNaim);
+    while (row > 0 && !g.text(row, velto::SpecColNaim).isEmpty() && item.isEmpty()) {
+        --row;
+        item = g.text(row, velto::SpecColItem).trimmed();
+        name = g.text(row, velto::SpecColNaim) + QLatin1Char(' ') + name;
+    }
+    // 3, 4.
+    const QString oboz = g.text(row, velto::SpecColOboz).trimmed();
+    if (item.isEmpty()) return;
+    MenuKoliVisible(FindOccuItem(item, oboz, name));
+    mnuOccu->popup(QCursor::pos());
+}
+
+void frmSpec::fgSpec_Scroll(int index, int oldTop, int oldLeft, int newTop, int newLeft)
+{
+    (void)oldTop;
+    (void)oldLeft;
+    (void)newLeft;
+    mGridTop[size_t(index)] = newTop;
+    if (fgSpec[size_t(index)]->topRow() != newTop) fgSpec[size_t(index)]->setTopRow(newTop);
+}

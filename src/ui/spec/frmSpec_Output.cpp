@@ -1,0 +1,242 @@
+// The busy state of the window and the output of the specification: the controls switched
+// off while a long run works, the Stop button and its pointer, the write-back into the CAD
+// documents with the workbook after it, and the items made from the drawing's leader notes.
+
+#include "ui/spec/frmSpec.h"
+
+#include "cad/clsVelto.h"
+#include "core/Context.h"
+#include "core/ExecOptions.h"
+#include "core/Executions.h"
+#include "core/Forms.h"
+#include "core/Messages.h"
+#include "core/Settings.h"
+#include "platform/widgets/ImageCombo.h"
+#include "platform/widgets/ImageList.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TabStrip.h"
+#include "platform/widgets/Toolbar.h"
+#include "spec/SpecWorkbookOutput.h"
+#include "ui/spec/LimitMarkerBars.h"
+#include "ui/spec/SpecOutputPlan.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using velto::ctx;
+
+namespace {
+
+void outputSetBaseColour(QWidget* w, QPalette::ColorRole role)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(role));
+    w->setPalette(p);
+}
+
+void outputSetTextColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, c);
+    w->setPalette(p);
+}
+
+} // namespace
+
+void frmSpec::ControlsEnabled(bool& enable)
+{
+    // 1.
+    for (QMenu* m : {mnuFile, mnuView, mnuAsse, mnuOccu, mnuDocu, mnuSect, mnuSett})
+        m->menuAction()->setEnabled(enable);
+    for (QAction* a : {mnuFileExec, mnuTitle, mnuReg, mnuEco})
+        a->setEnabled(enable);
+    for (QWidget* w : {static_cast<QWidget*>(txtNaim), static_cast<QWidget*>(txtHead[0]),
+                       static_cast<QWidget*>(txtHead[1]), static_cast<QWidget*>(txtPrim),
+                       picLimit[0], picLimit[1], static_cast<QWidget*>(imcNaim),
+                       static_cast<QWidget*>(tbOccu), static_cast<QWidget*>(fraOccu)})
+        if (w) w->setEnabled(enable);
+    wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
+    if (enable) {
+        // 2.
+        if (!rec->text().isEmpty()) rec->setPicture(ilOccu->picture(QStringLiteral("rec")));
+        return;
+    }
+    // 3.
+    ClearOptions({optSbor, optDeta, optStan, optPrch, optMate, optOthe});
+    cboForWiring->clear();
+    outputSetBaseColour(cboForWiring, QPalette::Button);
+    if (lvOccu->itemCount() > 0) lvOccu->setSelectedItem(nullptr);
+    lvOccu->setBackColor(Qt::white);
+    for (QPlainTextEdit* t : {txtNaim, txtHead[0], txtHead[1], txtPrim})
+        t->clear();
+    for (QLineEdit* t : {txtPartNumber, txtStockNumber, txtDescription, txtFileName})
+        t->clear();
+    outputSetTextColour(txtPartNumber, QApplication::palette().color(QPalette::ButtonText));
+    rec->clearPicture();
+    rec->setText(QString());
+    sbOccu->panel(QStringLiteral("state"))->setText(QString());
+}
+
+bool frmSpec::activeIsAssemblyOrDrawing() const
+{
+    const auto& c = ctx();
+    if (!c.Velto) return false;
+    QString ffnAsse, ffnDraw;
+    long appVer = 0, sheets = 0, activeSheet = 0;
+    clsVelto::Doc drawing;
+    return c.Velto->IsAsseDoc(ffnAsse, appVer) ||
+           c.Velto->IsDrawDoc(ffnDraw, appVer, drawing, sheets, activeSheet);
+}
+
+void frmSpec::cmdStop_MouseMove()
+{
+    unsetCursor();
+}
+
+// The output the execute dialog asked for: the write-back into the assembly and its drawing,
+// the window brought up to date, the workbook, the record counter.
+void frmSpec::Execute(std::int32_t nFirstPageNumber)
+{
+    auto& c = ctx();
+    const velto::ExecOptions& o = *c.execOptions;
+    const velto::Settings& s = *c.settings;
+    // 1.
+    if (mbEditData || lvOccu->itemCount() == 0) return;
+    // 2. Without an assembly or a drawing the CAD steps have nothing to write into, so the run
+    // is refused aloud rather than skipped unseen.
+    if (!activeIsAssemblyOrDrawing()) {
+        velto::MsgBox(QStringLiteral("Должны быть активными чертеж или сборка"),
+                      wid::mb::Exclamation, c.AppTitle);
+        return;
+    }
+    // 3. From here to the end the window is busy; it is given back on every way out.
+    wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
+    const QString recText = rec->text();
+    const QPixmap recPicture = rec->picture();
+    const QString stateText = sbOccu->panel(QStringLiteral("state"))->text();
+    struct GiveBack {
+        frmSpec* w;
+        ~GiveBack()
+        {
+            // 12.
+            w->cmdStop->hide();
+            bool on = true;
+            w->ControlsEnabled(on);
+            w->mMousePointer = 0;
+            w->unsetCursor();
+        }
+    } giveBack{this};
+    bool off = false;
+    ControlsEnabled(off);
+    mMousePointer = 11;
+    setCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+
+    // 4, 5.
+    const std::optional<velto::SpecTextTable> table =
+        velto::SpecOutputTable(s.VariantSpec, arrSpA, arrSpB);
+    if (!table) {
+        velto::StatusText(sbOccu, stateText);
+        return;
+    }
+    const velto::SpecOutputPlan plan =
+        velto::PlanSpecOutput(o, s.ViewCodes, s.ProjIndexName, tsVars->tabItemCount());
+
+    // 6 to 9.
+    if (plan.cadWork) {
+        velto::ExecutionsTable& executions = velto::TheExecutions();
+        // 7.
+        const bool keepState = !mnuViewWtop->isChecked();
+        const int tab = tsVars->selectedIndex();
+        c.StopFlag = false;
+        cmdStop->setVisible(plan.showStop);
+        if (plan.showStop) rec->setPicture(ilOccu->picture(QStringLiteral("nothing")));
+        if (plan.emptyList) lvOccu->clearItems();
+        QCoreApplication::processEvents();
+        // 8.
+        QString dialogTitle, dialogHandle, layout;
+        velto::ActivateCadWindow(this, keepState, dialogTitle, dialogHandle, layout);
+        try {
+            if (plan.assemblyWrite) {
+                bool naimToPnum = o.NaimToPartNumber;
+                bool inSequence = o.CompInSequence;
+                c.Velto->SP_OccurrencesUpdate(executions, mAsseDoc, mVarIndex, naimToPnum,
+                                              inSequence, sbOccu, mCadVersion, Timer2);
+            }
+            if (plan.drawingUpdate && !c.StopFlag)
+                c.Velto->SP_DrawingUpdate(executions, plan.indexName, o.PoziUpdate, o.TableUpdate,
+                                          s.PartsListTitleForItem, s.PartsListTitleForPartNumber,
+                                          s.PartsListTitleForDescription, sbOccu, mCadVersion);
+        } catch (...) {
+            velto::ReturnFromCad(this, keepState, dialogTitle, dialogHandle, layout);
+            throw;
+        }
+        velto::ReturnFromCad(this, keepState, dialogTitle, dialogHandle, layout);
+        // 9.1.
+        if (plan.rebuild) {
+            bool bSort = true, bMove = false, bFillOccu = false;
+            std::int32_t lastIndex = 0;
+            wid::ListItem* selected = lvOccu->selectedItem();
+            QString name = selected ? selected->subItem(2) : QString();
+            FillingSpecAndOccu(bSort, name, bMove, bFillOccu, lastIndex);
+        }
+        // 9.2. Selecting the remembered tab runs its switch, also when it is still selected.
+        if (tsVars->tabItemCount() > 1 && tab >= 1 && tab <= tsVars->tabItemCount())
+            tsVars->selectTab(tab);
+        // 9.3.
+        if (c.StopFlag) {
+            rec->setText(recText);
+            rec->setPicture(recPicture);
+            velto::StatusText(sbOccu, stateText);
+            c.StopFlag = false;
+            cmdStop->hide();
+            QApplication::beep();
+            velto::MsgBox(QStringLiteral("Остановлено пользователем"), wid::mb::Exclamation,
+                          c.AppTitle);
+            return;
+        }
+        // 9.4.
+        cmdStop->hide();
+    }
+
+    // 10.
+    if (plan.workbook) {
+        if (velto::SpecToExcel(*table, nFirstPageNumber, plan.print, plan.finished, mPj, mDirPj,
+                               sbOccu)) {
+            mbSpecChanged = false;
+            velto::StatusText(sbOccu, QStringLiteral("Спецификация выведена"));
+        } else {
+            velto::StatusText(sbOccu, QStringLiteral("Спецификация не выведена"));
+        }
+    } else {
+        velto::StatusText(sbOccu, stateText);
+    }
+    // 11.
+    std::int32_t included = 0;
+    RefreshCheckedItems(included);
+    rec->setText(velto::SpecRecCounterText(included, lvOccu->itemCount()));
+}
+
+void frmSpec::cmdAddItem_Click()
+{
+    auto& c = ctx();
+    const std::int32_t n = c.Velto ? c.Velto->SP_LeaderNoteToItem() : 0;
+    if (n != 0)
+        velto::MsgBox(QStringLiteral("Для простановки номеров позиций добавлено линий-выносок с "
+                                     "полками — ") +
+                          QString::number(n) + QStringLiteral(" шт."),
+                      wid::mb::Information, c.AppTitle);
+    else
+        velto::MsgBox(
+            QStringLiteral("Для простановки номеров позиций линий-выносок с полками не добавлено"),
+            wid::mb::Exclamation, c.AppTitle);
+}

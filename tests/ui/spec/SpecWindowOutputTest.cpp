@@ -1,0 +1,363 @@
+// The busy state of the specification window and its output: the controls switched off and
+// back, the Stop button, the steps the execute options call for, the stop during the
+// write-back, the window given back, and the items made from the drawing's leader notes.
+
+#include "SpecWorld.h"
+
+#include "attributes/clsAttDoc.h"
+#include "cad/AssemblyFixture.h"
+#include "cad/clsOccu.h"
+#include "cad/clsVelto.h"
+#include "core/ExecOptions.h"
+#include "core/Executions.h"
+#include "core/clsFunc.h"
+#include "platform/cadmodel/DocumentFile.h"
+#include "platform/system/Shell.h"
+#include "platform/widgets/ImageList.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TabStrip.h"
+#include "platform/widgets/Toolbar.h"
+#include "spec/SpecExcelApp.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using velto::ctx;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The window on an assembly of the world's session: one or three executions, each its own
+// assembly of two parts, the workbook written beside the assembly.
+struct OutputWorld : SpecWorld {
+    Project project{*this};
+    QStringList opened;
+    velto::Replacement<std::shared_ptr<sys::Shell>> shell{
+        ctx().shell, std::make_shared<sys::AnsweringShell>([this](const QString& p) {
+            opened << p;
+            return true;
+        })};
+    QStringList files;
+    QByteArray before;
+
+    OutputWorld()
+    {
+        auto& c = ctx();
+        c.AttDoc = std::make_shared<clsAttDoc>();
+        c.Func = std::make_shared<clsFunc>();
+        c.settings->ExcelFontName = QStringLiteral("Arial");
+        c.settings->LanguageSpec = QStringLiteral("0");
+        *c.execOptions = velto::ExecOptions{};
+    }
+    ~OutputWorld()
+    {
+        velto::QuitExcel();
+        *ctx().execOptions = velto::ExecOptions{};
+        ctx().StopFlag = false;
+    }
+    frmSpec& loaded(int executions)
+    {
+        open();
+        const QString a = project.save(*CadWorld::part(10.0), QStringLiteral("A.ipt"));
+        const QString b = project.save(*CadWorld::part(10.0), QStringLiteral("B.ipt"));
+        velto::ExecutionsTable& e = velto::TheExecutions();
+        e.resize(executions);
+        for (int i = 0; i < executions; ++i) {
+            files << project.save(*assemblyOf({occurrence(QStringLiteral("А:1"), a),
+                                               occurrence(QStringLiteral("Б:1"), b)}),
+                                  QStringLiteral("Узел%1.iam").arg(i));
+            e.at(velto::ExecAssemblyPath, i) = files.last();
+            e.at(velto::ExecNumber, i) = i == 0 ? QString() : QStringLiteral("0%1").arg(i);
+            e.at(velto::ExecBaseOboz, i) = u("АБВГ.301100.000");
+            e.at(velto::ExecProjIndex, i) = QStringLiteral("К%1").arg(i);
+        }
+        activate(files.first());
+        auto& c = ctx();
+        window->Timer2->setInterval(std::chrono::hours(1));
+        window->LoadData(false);
+        EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(u'|').toStdString();
+        // The workbook is written beside the assembly; the load reads no workbook first.
+        c.settings->SpecByDrawing = true;
+        EXPECT_GT(window->lvOccu->itemCount(), 0);
+        window->Timer2->stop();
+        before = fileBytes(files.first());
+        return *window;
+    }
+    // The document active in a new session of the CAD application, the program attached to it.
+    void activate(const QString& file)
+    {
+        project.start({file});
+        auto& c = ctx();
+        c.Velto = std::make_shared<clsVelto>(*c.settings, c.ProgramFolder, c.AttDoc,
+                                             clsVelto::SessionAttach(c.cadSession));
+        c.Velto->IsAIOpen(nullptr);
+    }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The workbook of the first execution, beside its assembly.
+    QString workbook() const { return project.path(u("Узел0.xlsx")); }
+    QString panel(const char* key) const
+    {
+        return window->sbOccu->panel(QLatin1String(key))->text();
+    }
+};
+
+void expectOutputGivenBack(frmSpec& spec)
+{
+    EXPECT_TRUE(spec.mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(spec.fraOccu->isEnabled());
+    EXPECT_TRUE(spec.txtNaim->isEnabled());
+    EXPECT_EQ(spec.mMousePointer, 0);
+    EXPECT_EQ(spec.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(spec.cmdStop->isVisibleTo(&spec));
+}
+
+} // namespace
+
+TEST(SpecWindowOutput, SwitchingOffEmptiesTheEditorAndKeepsTheList)
+{
+    OutputWorld w;
+    frmSpec& spec = w.loaded(1);
+    const int items = spec.lvOccu->itemCount();
+    spec.lvOccu->setSelectedItem(spec.lvOccu->item(1));
+    spec.txtNaim->setPlainText(u("Вал"));
+    spec.txtPrim->setPlainText(u("прим."));
+    spec.txtPartNumber->setText(u("АБВГ.715001.001"));
+    spec.txtFileName->setText(u("A.ipt"));
+    spec.optDeta->setChecked(true);
+    spec.cboForWiring->addItem(u("АБВГ.468332.001Э3"));
+    wid::StatusPanel* rec = spec.sbOccu->panel(QStringLiteral("rec"));
+    rec->setText(u("2 / 2"));
+    rec->setPicture(spec.ilOccu->picture(QStringLiteral("rec")));
+    spec.sbOccu->panel(QStringLiteral("state"))->setText(u("Готово"));
+
+    bool off = false;
+    spec.ControlsEnabled(off);
+    EXPECT_FALSE(spec.mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(spec.mnuTitle->isEnabled());
+    EXPECT_FALSE(spec.fraOccu->isEnabled());
+    EXPECT_FALSE(spec.tbOccu->isEnabled());
+    EXPECT_TRUE(spec.txtNaim->toPlainText().isEmpty());
+    EXPECT_TRUE(spec.txtPrim->toPlainText().isEmpty());
+    EXPECT_TRUE(spec.txtPartNumber->text().isEmpty());
+    EXPECT_TRUE(spec.txtFileName->text().isEmpty());
+    EXPECT_FALSE(spec.optDeta->isChecked());
+    EXPECT_EQ(spec.cboForWiring->count(), 0);
+    EXPECT_EQ(spec.lvOccu->selectedItem(), nullptr);
+    EXPECT_EQ(spec.lvOccu->itemCount(), items);
+    EXPECT_EQ(spec.lvOccu->backColor(), QColor(Qt::white));
+    EXPECT_TRUE(rec->text().isEmpty());
+    EXPECT_FALSE(rec->hasPicture());
+    EXPECT_TRUE(w.panel("state").isEmpty());
+
+    // Switching on refills nothing; the counter's picture comes back only with a text.
+    bool on = true;
+    spec.ControlsEnabled(on);
+    EXPECT_TRUE(spec.fraOccu->isEnabled());
+    EXPECT_TRUE(spec.mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(spec.txtNaim->toPlainText().isEmpty());
+    EXPECT_FALSE(rec->hasPicture());
+    rec->setText(u("2 / 2"));
+    spec.ControlsEnabled(on);
+    EXPECT_EQ(rec->picture().toImage(), spec.ilOccu->picture(QStringLiteral("rec")).toImage());
+}
+
+TEST(SpecWindowOutput, AStopPressedWhileNothingRunsIsClearedByTheNextLoad)
+{
+    OutputWorld w;
+    frmSpec& spec = w.loaded(3);
+    spec.cmdStop_Click();
+    EXPECT_TRUE(ctx().StopFlag);
+    ctx().settings->SpecByDrawing = false;
+    spec.LoadData(false);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(spec.tsVars->tabItemCount(), 3);
+    EXPECT_GT(ctx().OccuArray.size(), 1u);
+}
+
+TEST(SpecWindowOutput, ThePointerOverStopIsTheArrow)
+{
+    OutputWorld w;
+    frmSpec& spec = w.open();
+    spec.mMousePointer = 11;
+    spec.Form_MouseMove();
+    EXPECT_EQ(spec.cursor().shape(), Qt::WaitCursor);
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    ASSERT_TRUE(spec.cmdStop->hasMouseTracking());
+    QCoreApplication::sendEvent(spec.cmdStop, &move);
+    EXPECT_EQ(spec.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(spec.mMousePointer, 11) << "the window's busy pointer stays for the next move";
+}
+
+TEST(SpecWindowOutput, APartActiveIsRefusedAloud)
+{
+    OutputWorld w;
+    frmSpec& spec = w.open();
+    w.activate(w.project.save(*CadWorld::part(1.0), QStringLiteral("Деталь.ipt")));
+    spec.lvOccu->addItem(u("Вал"));
+    ctx().execOptions->GetSpecification = true;
+    ctx().execOptions->AsseUpdate = true;
+    spec.sbOccu->panel(QStringLiteral("state"))->setText(u("Готово"));
+    spec.Execute(1);
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text, u("Должны быть активными чертеж или сборка"));
+    EXPECT_EQ(w.messages.last().icon, wid::Icon::Exclamation);
+    EXPECT_EQ(w.messages.last().title, ctx().AppTitle);
+    EXPECT_EQ(w.panel("state"), u("Готово"));
+    EXPECT_FALSE(QFileInfo::exists(w.workbook()));
+    expectOutputGivenBack(spec);
+}
+
+TEST(SpecWindowOutput, OnlyTheWorkbookWritesNothingIntoTheAssembly)
+{
+    OutputWorld w;
+    frmSpec& spec = w.loaded(1);
+    spec.markSpecChanged();
+    ctx().execOptions->GetSpecification = true;
+    ctx().execOptions->SpecificationFor = QStringLiteral("View");
+    spec.Execute(1);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(w.panel("state"), u("Спецификация выведена"));
+    EXPECT_TRUE(QFileInfo::exists(w.workbook()));
+    EXPECT_EQ(w.opened, QStringList{w.workbook()});
+    EXPECT_EQ(OutputWorld::fileBytes(w.files.first()), w.before);
+    EXPECT_FALSE(spec.specChanged()) << "an output clears the changed mark";
+    expectOutputGivenBack(spec);
+}
+
+TEST(SpecWindowOutput, NoOptionRestoresTheStatusAndCountsTheRecords)
+{
+    OutputWorld w;
+    frmSpec& spec = w.loaded(1);
+    spec.sbOccu->panel(QStringLiteral("state"))->setText(u("Готово"));
+    std::int32_t included = 0;
+    spec.RefreshCheckedItems(included);
+    spec.Execute(1);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(w.panel("state"), u("Готово"));
+    EXPECT_EQ(w.panel("rec"),
+              QStringLiteral("%1 / %2").arg(included).arg(spec.lvOccu->itemCount()));
+    EXPECT_FALSE(QFileInfo::exists(w.workbook()));
+    expectOutputGivenBack(spec);
+}
+
+TEST(SpecWindowOutput, RenamingSeveralExecutionsRefillsTheListAfterTheWriteBack)
+{
+    for (const int executions : {3, 1}) {
+        OutputWorld w;
+        frmSpec& spec = w.loaded(executions);
+        const int items = spec.lvOccu->itemCount();
+        ctx().execOptions->RenameOccurences = true;
+        QList<int> during;
+        QList<bool> stopShown;
+        spec.Timer2->setInterval(0);
+        QObject::connect(spec.Timer2, &QTimer::timeout, &spec, [&] {
+            during << spec.lvOccu->itemCount();
+            stopShown << spec.cmdStop->isVisibleTo(&spec);
+            spec.Timer2->stop();
+        });
+        spec.Execute(1);
+        EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();
+        ASSERT_FALSE(during.isEmpty()) << executions;
+        EXPECT_EQ(during.first(), executions > 1 ? 0 : items) << executions;
+        EXPECT_TRUE(stopShown.first()) << executions;
+        EXPECT_EQ(spec.lvOccu->itemCount(), items) << executions;
+        expectOutputGivenBack(spec);
+    }
+}
+
+TEST(SpecWindowOutput, AStopDuringTheWriteBackSkipsTheDrawingAndTheWorkbook)
+{
+    OutputWorld w;
+    frmSpec& spec = w.loaded(3);
+    *ctx().execOptions = velto::ExecOptions{};
+    ctx().execOptions->RenameOccurences = true;
+    ctx().execOptions->PoziUpdate = true;
+    ctx().execOptions->GetSpecification = true;
+    wid::StatusPanel* rec = spec.sbOccu->panel(QStringLiteral("rec"));
+    rec->setText(u("2 / 9"));
+    rec->setPicture(spec.ilOccu->picture(QStringLiteral("rec")));
+    const QImage picture = rec->picture().toImage();
+    spec.Timer2->setInterval(0);
+    QObject::connect(spec.Timer2, &QTimer::timeout, &spec, [&] {
+        spec.cmdStop_Click();
+        spec.Timer2->stop();
+    });
+    spec.Execute(1);
+    ASSERT_EQ(w.messages.messages().size(), 1u) << w.messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(w.messages.last().text, u("Остановлено пользователем"));
+    EXPECT_EQ(w.messages.last().icon, wid::Icon::Exclamation);
+    EXPECT_EQ(w.messages.last().title, ctx().AppTitle);
+    EXPECT_FALSE(ctx().StopFlag);
+    EXPECT_EQ(rec->text(), u("2 / 9"));
+    EXPECT_EQ(rec->picture().toImage(), picture);
+    EXPECT_FALSE(QFileInfo::exists(w.workbook()));
+    expectOutputGivenBack(spec);
+}
+
+TEST(SpecWindowOutput, TheLeaderNotesTaggedAreCounted)
+{
+    const struct {
+        int selected;
+        const char* text;
+        wid::Icon icon;
+    } cases[] = {
+        {4, "Для простановки номеров позиций добавлено линий-выносок с полками — 4 шт.",
+         wid::Icon::Information},
+        {1, "Для простановки номеров позиций добавлено линий-выносок с полками — 1 шт.",
+         wid::Icon::Information},
+        {0, "Для простановки номеров позиций линий-выносок с полками не добавлено",
+         wid::Icon::Exclamation},
+    };
+    for (const auto& c : cases) {
+        OutputWorld w;
+        frmSpec& spec = w.open();
+        auto d = CadWorld::drawing(1);
+        std::vector<cadm::SelectedObject> selection;
+        for (int i = 1; i <= 4; ++i) {
+            auto n = std::make_shared<cadm::DrawingNote>();
+            n->type = cadm::kLeaderNoteObject;
+            n->position = {10.0 * i, 5.0};
+            n->text = n->formattedText = QStringLiteral("Выноска %1").arg(i);
+            d->sheets[0]->drawingNotes.push_back(n);
+            if (i <= c.selected)
+                selection.push_back({QStringLiteral("note"), 1, QString::number(i)});
+        }
+        const QString file = w.project.save(*d, u("Узел СБ.idw"));
+        w.start({file}, [&](cadm::Application& app) { app.selection = selection; });
+        auto& ctxt = ctx();
+        ctxt.Velto = std::make_shared<clsVelto>(*ctxt.settings, ctxt.ProgramFolder, ctxt.AttDoc,
+                                                clsVelto::SessionAttach(ctxt.cadSession));
+        ctxt.Velto->IsAIOpen(nullptr);
+        spec.cmdAddItem_Click();
+        ASSERT_EQ(w.messages.messages().size(), 1u) << c.selected;
+        EXPECT_EQ(w.messages.last().text, u(c.text));
+        EXPECT_EQ(w.messages.last().icon, c.icon);
+        EXPECT_EQ(w.messages.last().title, ctx().AppTitle);
+    }
+}

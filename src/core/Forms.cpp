@@ -145,6 +145,16 @@ void Form::ShowModal()
     if (!m_loaded) Load();
     if (!m_loaded) return;
     setWindowModality(Qt::ApplicationModal);
+    // A dialog that its load did not place opens over the window it was opened from, not
+    // wherever the window manager puts a new window.
+    if (!testAttribute(Qt::WA_Moved)) {
+        QWidget* owner = QApplication::activeWindow();
+        if (owner && owner != this && owner->isVisible()) {
+            QRect r = frameGeometry();
+            r.moveCenter(owner->frameGeometry().center());
+            move(r.topLeft());
+        }
+    }
     show();
     QEventLoop loop;
     QPointer<Form> self(this);

@@ -31,7 +31,7 @@ inline constexpr const char* kOccuKoli = "OccuKoli";
 inline constexpr const char* kBrowserPane = "AmBrowserArrangement";
 inline constexpr const char* kLeaderNoteName = "{Leader Note}";
 
-// The design-tracking property set and the position of its Part Number property, where the
+// The design-tracking property set and the position of its part-number property, where the
 // designation of a component is written.
 inline constexpr int kDesignPropertySet = 3;
 inline constexpr int kPartNumberProperty = 2;
@@ -144,7 +144,7 @@ LeaderNoteItem ReadLeaderNoteSet(cadm::AttributeSets& noteSets, const QPointF& p
 // holds no "OccuNaim" (nothing is written).
 bool UpdateLeaderNoteSet(cadm::AttributeSets& noteSets, const QPointF& positionCm, clsOccu& record);
 
-// ---- The Part Number property --------------------------------------------------------------
+// ---- The part-number property --------------------------------------------------------------
 
 // Property 2 of set 3 as text; empty when it cannot be read.
 QString ReadPartNumber(const cadm::PropertySets& sets);

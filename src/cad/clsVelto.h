@@ -272,7 +272,7 @@ public:
     // ---- Writing the specification back (clsVelto_WriteBack.cpp) -----------------------------
     // Writes the records of OccuArray back into the assembly of every execution: the set
     // "Velto" of every matched occurrence, new occurrence names, the quantity and finished
-    // paths of virtual components, the Part Number while bNaimToPnum is on, and with
+    // paths of virtual components, the part number while bNaimToPnum is on, and with
     // bInSequence the browser order and section folders. ffnAsseDoc and v follow the execution
     // being written (oTimer shows it). An assembly opened here is saved and closed; after a
     // stop it is closed unsaved. Executions whose assembly does not open are named at the end.

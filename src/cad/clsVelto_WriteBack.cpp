@@ -1,6 +1,6 @@
 // Writing the specification back into the assemblies of the executions: the set "Velto" of
 // every occurrence a record matches, the occurrence names, the data of virtual components and
-// the Part Number property; the browser order follows each execution.
+// the part-number property; the browser order follows each execution.
 
 #include "cad/clsVelto.h"
 
@@ -212,7 +212,7 @@ void clsVelto::SP_OccurrencesUpdate2(
                                     fmt::WritePartNumber(*vdef->virtualProperties, r.ObozNew);
                             } else if (const Doc d =
                                            appAlive() ? mAipApp->ItemByName(ffn) : nullptr) {
-                                // Only a Part Number written counts as written.
+                                // Only a part number written counts as written.
                                 if (fmt::WritePartNumber(d->propertySets, r.ObozNew)) {
                                     d->markChanged();
                                     for (const std::int32_t f : m_fileIndex.value(ffn.toLower()))

@@ -328,7 +328,7 @@ TEST(LeaderNoteFormat, DrawingUpdateWritesTheEditedLineTheNumberAndTheQuantity)
     }
 }
 
-// ---- Part Number and browser folders -------------------------------------------------------
+// ---- Part number and browser folders -------------------------------------------------------
 
 TEST(PartNumberProperty, ItIsTheSecondPropertyOfTheThirdSet)
 {

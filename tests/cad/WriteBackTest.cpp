@@ -1,5 +1,5 @@
 // Writing the specification back into the assemblies: the set "Velto" of matched
-// occurrences, occurrence names, the Part Number, and what the write-back opens, saves and
+// occurrences, occurrence names, the part number, and what the write-back opens, saves and
 // closes.
 
 #include "AssemblyFixture.h"
@@ -252,7 +252,7 @@ TEST(WriteBackPartNumber, TwoOccurrencesOfOnePartWriteItOnce)
     EXPECT_EQ(v.AipApp()->ItemByName(part)->PartNumber(), QStringLiteral("АБВГ.000001"));
     for (size_t k = 1; k <= 2; ++k)
         EXPECT_EQ(records()[k]->ObozOld, QStringLiteral("АБВГ.000001"));
-    // Without the option no Part Number is written.
+    // Without the option no part number is written.
     records()[1]->ObozNew = records()[2]->ObozNew = QStringLiteral("АБВГ.000002");
     out.write(v, false);
     EXPECT_EQ(v.AipApp()->ItemByName(part)->PartNumber(), QStringLiteral("АБВГ.000001"));

@@ -845,7 +845,7 @@ struct Document : std::enable_shared_from_this<Document> {
     // shows it: an item cell sets the BOM item number of the row's components, and the
     // balloons of this drawing that show the row's components show their number again, as
     // RefreshBalloons gives it; a part-number cell of
-    // a virtual component's row sets its Part Number. Other cells change the list alone.
+    // a virtual component's row sets its part number. Other cells change the list alone.
     // A list read from a file reaches the model through the view it names, a virtual
     // component's row through its part number. Throws rt::Error out of range.
     void SetPartsListCell(PartsList& list, int row, int column, const QString& text);

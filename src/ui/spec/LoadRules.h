@@ -64,7 +64,7 @@ inline constexpr long kWindowText = 0x80000008L;
 // ---- Appending executions ---------------------------------------------------------------------
 
 // The pick-list items one execution adds: its project index to the index list, its base
-// designation and its Part Number (cut at the first blank, its execution suffix stripped) to
+// designation and its part number (cut at the first blank, its execution suffix stripped) to
 // the base list; an empty text or one the list holds (letter case ignored) is not added.
 void AddPickItems(const ExecutionsTable& t, int e, QStringList& indexItems, QStringList& baseItems);
 

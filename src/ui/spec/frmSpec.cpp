@@ -727,7 +727,7 @@ void frmSpec::Form_Load()
     const velto::TwipsRect h1 = twips(txtHead[1]);
     setTwips(txtHead[1], {naim.Left, rt::CSng(naim.Top + 0.5 * naim.Height - 40), naim.Width,
                           rt::CSng(0.5 * h1.Height + 40)});
-    // 11, 12. Name to Part Number belongs to the Inventor connection.
+    // 11, 12. Name to part number belongs to the Inventor connection.
     chkNaimToPnum->show();
     cmdAttrToNaim->show();
     cmdFileToNaim->show();

@@ -1,6 +1,7 @@
 #include "ui/spec/LimitMarkerBars.h"
 
 #include "core/Twips.h"
+#include "ui/spec/SpecWidgets.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -10,36 +11,6 @@
 #include <QWidget>
 
 namespace velto {
-
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-// The text of a box with CR LF line breaks, and back.
-QString BoxText(const QWidget* w)
-{
-    QString text;
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(w))
-        text = p->toPlainText();
-    else if (auto* t = qobject_cast<const QTextEdit*>(w))
-        text = t->toPlainText();
-    else if (auto* l = qobject_cast<const QLineEdit*>(w))
-        text = l->text();
-    return text.replace(u'\n', kCrLf);
-}
-
-void SetBoxText(QWidget* w, QString text)
-{
-    text.replace(kCrLf, QStringLiteral("\n"));
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        p->setPlainText(text);
-    else if (auto* t = qobject_cast<QTextEdit*>(w))
-        t->setPlainText(text);
-    else if (auto* l = qobject_cast<QLineEdit*>(w))
-        l->setText(text);
-}
-
-} // namespace
 
 TwipsRect WidgetTwips(const QWidget* widget)
 {
@@ -136,10 +107,10 @@ void LimitMarkerBars::applyVariant()
     if (!marker(LimitMarkerNote)) return;
     LimitMarker m = markerRect(LimitMarkerNote);
     TwipsRect picture = WidgetTwips(m_boxes.letterPicture);
-    QString text = BoxText(m_boxes.note), letter;
+    QString text = BoxTextCrLf(m_boxes.note), letter;
     LimitMarkerVariant(m, WidgetTwips(m_boxes.note), text, picture, letter, m_window);
     apply(LimitMarkerNote, m);
-    SetBoxText(m_boxes.note, text);
+    SetBoxTextCrLf(m_boxes.note, text);
     if (m_boxes.letter) m_boxes.letter->setText(letter);
     if (m_boxes.letterPicture) SetWidgetTwips(m_boxes.letterPicture, picture);
 }

@@ -106,10 +106,13 @@ QStringList SpecStandardChoices(const QString& name, const QString& fileName,
         if (!value.isEmpty()) size = QLatin1Char('M') + value;
     }
     QStringList out;
-    if (standards.size() < 3 || designation.isEmpty()) return out;
-    for (const QString& stored : standards.at(2))
-        if (stored.contains(designation) && (size.isEmpty() || stored.contains(size)))
+    if (designation.isEmpty()) return out;
+    for (const QStringList& row : standards) {
+        const QString stored = row.value(2);
+        if (!stored.isEmpty() && stored.contains(designation) &&
+            (size.isEmpty() || stored.contains(size)))
             out << stored;
+    }
     return out;
 }
 
@@ -118,14 +121,20 @@ std::vector<SpecNaimChoice> SpecNaimChoicesOf(const QString& iconKey, const QStr
                                               const QStringList& prefixes)
 {
     std::vector<SpecNaimChoice> out;
-    auto field = [](const TextTable* t, int f) -> QStringList {
-        return t && t->size() > f ? t->at(f) : QStringList();
+    // A catalogue's stored names (field 2), the empty row of an empty catalogue passed over.
+    auto field = [](const TextTable* t) -> QStringList {
+        QStringList names;
+        if (t)
+            for (const QStringList& row : *t)
+                if (!row.value(2).isEmpty()) names << row.value(2);
+        return names;
     };
     auto documents = [&](const TextTable* t, const char* shape, const char* picture) {
-        const QStringList obozy = field(t, 1), names = field(t, 2);
-        for (int r = 0; r < obozy.size(); ++r) {
-            const QString oboz = obozy.at(r);
-            out.push_back({oboz + QLatin1Char(' ') + (r < names.size() ? names.at(r) : QString()),
+        if (!t) return;
+        for (const QStringList& row : *t) {
+            const QString oboz = row.value(1);
+            if (oboz.isEmpty() && row.value(2).isEmpty()) continue;
+            out.push_back({oboz + QLatin1Char(' ') + row.value(2),
                            SectByOboz(oboz) == QLatin1String(shape) ? QLatin1String(picture)
                                                                     : QStringLiteral("othe")});
         }
@@ -142,9 +151,9 @@ std::vector<SpecNaimChoice> SpecNaimChoicesOf(const QString& iconKey, const QStr
         stored(c.stan ? SpecStandardChoices(name, fileName, *c.stan, prefixes) : QStringList(),
                "stan");
     else if (specKeyHolds(iconKey, "prch"))
-        stored(field(c.prch, 2), "prch");
+        stored(field(c.prch), "prch");
     else if (specKeyHolds(iconKey, "mate"))
-        stored(field(c.mate, 2), "mate");
+        stored(field(c.mate), "mate");
     return out;
 }
 

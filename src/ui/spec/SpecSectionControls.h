@@ -68,8 +68,9 @@ SpecEntryState SpecBoughtArticleEntry(const QString& iconKey, const QString& ful
 // is a blank too; disabled and hidden otherwise.
 SpecEntryState SpecZagotForEntry(const QString& iconKey, bool virtualComponent, bool zagot);
 
-// The catalogue rows a standard item is offered: those whose stored name (field 2) holds the
-// item's standard designation and, when the file name gives one, its size "M<number>".
+// The catalogue rows a standard item is offered: those whose stored name (field 2 of a row)
+// holds the item's standard designation and, when the file name gives one, its size
+// "M<number>".
 QStringList SpecStandardChoices(const QString& name, const QString& fileName,
                                 const TextTable& standards, const QStringList& prefixes);
 
@@ -79,8 +80,9 @@ struct SpecNaimChoice {
     QString picture;
 };
 
-// The catalogues the name choices come from: assembly units and parts (field 1 designation,
-// field 2 name), standard items, other items and materials (field 2 the stored name).
+// The catalogues the name choices come from, the window's lists (one entry a row): assembly
+// units and parts (field 1 designation, field 2 name), standard items, other items and
+// materials (field 2 the stored name).
 struct SpecNaimCatalogues {
     const TextTable* sbor = nullptr;
     const TextTable* deta = nullptr;

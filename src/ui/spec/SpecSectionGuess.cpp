@@ -11,11 +11,13 @@ const QString kSpecExcludeMark = QStringLiteral("—");
 const QString kSpecAssemblyMarker = QStringLiteral("СБ ");
 const QString kSpecPartMarker = QStringLiteral("ДЕ ");
 
+// The window's catalogue lists hold one entry a row, the stored name in field 2.
 bool specCatalogueHolds(const TextTable* list, const QString& name)
 {
     if (!list) return false;
-    const clsFunc f;
-    return f.FindTwoDimArray(*list, name, 2) >= 0;
+    for (const QStringList& row : *list)
+        if (row.value(2).compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 // The text after its leading "—" marks.

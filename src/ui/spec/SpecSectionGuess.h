@@ -16,9 +16,9 @@ class clsOccu;
 
 namespace velto {
 
-// What the guess looks the names up in: the catalogue lists of materials and of other items
-// (field 2 the stored name, compared without regard to letter case) and the selected standard
-// prefixes (compared exactly).
+// What the guess looks the names up in: the window's catalogue lists of materials and of other
+// items (one entry a row, field 2 the stored name, compared without regard to letter case) and
+// the selected standard prefixes (compared exactly).
 struct SpecSectionCatalogues {
     bool recognition = false; // the setting "ObozRecognition"
     const TextTable* materials = nullptr;

@@ -25,6 +25,7 @@
 #include "platform/widgets/Toolbar.h"
 #include "ui/spec/LimitMarkerBars.h"
 #include "ui/spec/SpecListRules.h"
+#include "ui/spec/SpecWidgets.h"
 #include "ui/spec/SpecWindowRules.h"
 #include "ui/spec/frmExec.h"
 #include "ui/spec/frmLoad.h"
@@ -69,19 +70,6 @@ QString settingText(const QString& key, const QString& defaultText)
 void writeSetting(const QString& key, const QString& value)
 {
     ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"), key, value);
-}
-
-QColor colourOf(unsigned bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-void setForeColour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
 }
 
 } // namespace
@@ -437,6 +425,7 @@ void frmSpec::buildControls()
     named(imcNaim, "imcNaim");
     setTwips(imcNaim, rect(60, 1530, 5475, 315));
     connect(imcNaim, &wid::ImageCombo::dropDown, this, &frmSpec::imcNaim_DropDown);
+    connect(imcNaim, &wid::ImageCombo::entryClick, this, &frmSpec::imcNaim_Click);
 
     lblPrim = label(f, "lblPrim", QStringLiteral("&Примечание:"), rect(60, 1890, 2200, 255));
     txtPrim = text(f, "txtPrim", -1, rect(60, 2130, 3400, 600));
@@ -463,10 +452,14 @@ void frmSpec::buildControls()
     txtStockNumber->setText(QStringLiteral("Инвентарный номер"));
     txtFileName = line(f, "txtFileName", rect(5700, 1050, 3600, 285));
     txtFileName->setReadOnly(true);
+    txtFileName->setAlignment(Qt::AlignCenter);
     cmdAttrToNaim = button(f, "cmdAttrToNaim", -1, QStringLiteral("←"), rect(5700, 1380, 450, 315));
     cmdFileToNaim = button(f, "cmdFileToNaim", -1, QStringLiteral("⇐"), rect(6200, 1380, 450, 315));
     chkNaimToPnum = check(f, "chkNaimToPnum", QStringLiteral("Наименование — в Part Number"),
                           rect(6700, 1380, 2600, 315));
+    connect(cmdAttrToNaim, &QPushButton::clicked, this, &frmSpec::cmdAttrToNaim_Click);
+    connect(cmdFileToNaim, &QPushButton::clicked, this, &frmSpec::cmdFileToNaim_Click);
+    connect(chkNaimToPnum, &QCheckBox::toggled, this, &frmSpec::chkNaimToPnum_Click);
     lblRefDes =
         label(f, "lblRefDes", QStringLiteral("Поз. обозначение"), rect(5700, 1740, 1250, 255));
     txtRefDes = line(f, "txtRefDes", rect(7000, 1740, 2300, 285));
@@ -549,10 +542,10 @@ void frmSpec::buildControls()
     named(lvOccu, "lvOccu");
     setTwips(lvOccu, rect(0, 3900, 5535, 5355));
     connect(lvOccu, &wid::ListView::listItemClick, this, &frmSpec::lvOccu_ItemClick);
-    connect(lvOccu, &wid::ListView::keyDown, this,
-            [this](int key, Qt::KeyboardModifiers modifiers) {
-                lvOccu_KeyDown(wid::ClassicKeyCode(key, modifiers));
-            });
+    connect(lvOccu, &wid::ListView::listItemCheck, this, &frmSpec::lvOccu_ItemCheck);
+    connect(lvOccu, &wid::ListView::keyUp, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        lvOccu_KeyUp(wid::ClassicKeyCode(key, modifiers));
+    });
     // A press in the rows: the header strip, which takes no presses here, counts as one row.
     connect(lvOccu, &wid::ListView::mouseDownAt, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pos) {
@@ -709,10 +702,10 @@ void frmSpec::Form_Load()
     // 8, 9. Indicators.
     const sp::Indicator recog = sp::ObozRecognitionIndicator(s.ObozRecognition);
     txtObozRecog->setText(recog.text);
-    setForeColour(txtObozRecog, colourOf(recog.colour));
+    velto::SetForeColour(txtObozRecog, velto::ColourOfBgr(recog.colour));
     const sp::Indicator sort = sp::AutoSortIndicator(s.Autosorting);
     txtAutoSort->setText(sort.text);
-    setForeColour(txtAutoSort, colourOf(sort.colour));
+    velto::SetForeColour(txtAutoSort, velto::ColourOfBgr(sort.colour));
     tbOccu->setValue(QStringLiteral("autosort"), s.Autosorting ? 1 : 0);
     mnuAsseAutoSort->setChecked(s.Autosorting);
     // 10. The heading boxes over the name box, hidden.
@@ -784,7 +777,7 @@ void frmSpec::Form_Load()
     txtPartNumber->clear();
     txtStockNumber->clear();
     txtDescription->clear();
-    setForeColour(txtPartNumber, QApplication::palette().color(QPalette::ButtonText));
+    velto::SetForeColour(txtPartNumber, QApplication::palette().color(QPalette::ButtonText));
 
     // 24. From here a failing step is passed over and the next one runs.
     auto step = [](const std::function<void()>& body) {

@@ -31,6 +31,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class CLogFont;
+class clsOccu;
 namespace wid {
 class GridView;
 class ImageCombo;
@@ -61,6 +62,9 @@ class LimitMarkerBars;
 //   frmSpec_Data.cpp       database-editing mode and the record editor
 //   frmSpec_Title.cpp      the title-block and settings commands
 //   frmSpec_Grid.cpp       the refresh of the grids, their layout and the project-index box
+//   frmSpec_Editor.cpp     the record editor showing the list's current row
+//   frmSpec_Apply.cpp      applying the editor, the name from Part Number and file name
+//   frmSpec_Sections.cpp   inclusion by the list's check boxes and the section buttons
 //   frmSpec_StubsGrid.cpp  records and output (what they do until their own files come)
 //   frmSpec_StubsList.cpp  component list and sections (the same)
 // Geometry is in twips (15 a pixel): the window's outer rectangle and the controls' rectangles
@@ -124,7 +128,8 @@ public:
 
     int NextIdentifierVC();
     QStringList NaimForSel();
-    void ToStanPrch();
+    // The body of the standard-items (bStan) and other-items buttons.
+    void ToStanPrch(bool bStan);
     void FillingDocsForWiring(bool bFlag);
     QString ObozDocFromArrayDoku(int row);
     void cboForWiring_Click();
@@ -136,13 +141,15 @@ public:
     void RecordProcessing();
     void ControlsSize(float& position);
     void DataOkOrAdd(bool bChange);
-    QString ZagotForOboz(const QString& oboz);
+    // The blank-for text of a line ("(Заготовка для ...)"); sList receives the parts it names,
+    // sWithOutZagotForOboz the line without it.
+    QString ZagotForOboz(const QString& sOboz, QString& sList, QString& sWithOutZagotForOboz);
+    // Part Number from the record's line, for record i of the array or every record (-1).
     void NaimsToPartsNumbers(int i);
+    // Moves the texts of one or two boxes (either may be null) into the name box, animated.
     void MoveToNaim(QLineEdit* txtSource1, QLineEdit* txtSource2);
     void MenuKoliVisible(wid::ListItem* item);
-    void ZagotOrSubstituteChange();
-    bool CountInToSpec(int index);
-    void IncludeExclude(QString& text, bool include, bool& result);
+    // Part Number and file name marked when they disagree with the name box.
     void ForeColorPartNumberAndFileName();
     QString FindFullOboz(const velto::SpecTextTable& arrSp, int row, const QString& sMinusIsp);
     // The record of a grid row (noteColumn 6 for the sheet array A, 15 for the rows table B); a
@@ -260,7 +267,15 @@ public Q_SLOTS:
     // ---- Grid, records and output -------------------------------------------------------
     // The project-index box: saves "ViewCodes" and repaints the grids (not while loading).
     void chkCodeView_Click();
+    // Stores the editor's texts into the record and, by the index, into the other instances of
+    // its component (0 the record, 1 the current assembly, 2 every execution).
     void cmdApply_Click(int index);
+    // The name into Part Number switch; ticking it offers to fill Part Number at once.
+    void chkNaimToPnum_Click();
+    void cmdAttrToNaim_Click();
+    void cmdFileToNaim_Click();
+    // A name chosen from the name choice box goes into the name box.
+    void imcNaim_Click(int index);
     void cmdDataDel_Click();
     void fgSpec_Click(int index);
     // The right button on a grid: the component menu for the record of the current row.
@@ -278,12 +293,16 @@ public Q_SLOTS:
     void optPrch_Click();
     void optMate_Click();
     void optOthe_Click();
+    // Shows the row's record in the editor (in database mode the catalogue row's text).
     void lvOccu_ItemClick(wid::ListItem* item);
+    // A row's check box: includes or excludes the record (with the wiring filter: ties it to
+    // the wiring document).
+    void lvOccu_ItemCheck(wid::ListItem* item);
     // A press on the list; the right button selects the row under it, shows it and pops up
     // the component menu (in database mode the database menu). y: twips from the list
     // control's top, its header strip counted as one row.
     void lvOccu_MouseDown(Qt::MouseButton button, float x, float y);
-    void lvOccu_KeyDown(int keyCode); // the classic key code (Delete 46)
+    void lvOccu_KeyUp(int keyCode); // the classic key code (Delete 46)
     void cmdMove_Click(int index);
     void mnuAsseAddVirt_Click();
     void mnuPoziAsPrev_Click();
@@ -323,6 +342,15 @@ private:
     // The CAD application's active document is an assembly or a drawing.
     bool activeIsAssemblyOrDrawing() const;
     void loadDataBody(bool bOneVar);
+    // The record editor (frmSpec_Editor.cpp): a catalogue row in database mode, the section
+    // buttons, entries, name choices and move buttons of a record.
+    void showCatalogueRow(wid::ListItem* item);
+    void showSectionControls(wid::ListItem* item, const clsOccu& o, const QString& name);
+    // The section buttons (frmSpec_Sections.cpp): the common head of a click (false when the
+    // click only recolours), the quantity question, the assignment.
+    bool sectionButtonHead(int button);
+    bool quantityStep(clsOccu& o, bool material);
+    void assignSection(int button, bool stan);
 
 public:
     // ==== Controls (objectName as named; arrays with their index: "fgSpec(1)") ============

@@ -21,7 +21,9 @@
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
+#include "platform/widgets/WaitCursor.h"
 #include "ui/spec/SpecDataRules.h"
+#include "ui/spec/SpecWidgets.h"
 #include "ui/spec/frmSect.h"
 
 #include <QAction>
@@ -52,39 +54,6 @@ QString SettingText(const QString& key)
 {
     return velto::ReadSetting(ctx().ExeName, QStringLiteral("Settings"), key).value_or(QString());
 }
-
-void SetBackColour(QWidget* w, const QColor& c)
-{
-    if (!w) return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void SetTextColour(QWidget* w, const QColor& c)
-{
-    if (!w) return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
-// A multi-line box's text with CR LF line breaks, as the record's texts hold them.
-QString BoxText(const QPlainTextEdit* box)
-{
-    return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
-// The hourglass over the whole program for the time of a database write.
-class WaitPointer {
-public:
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
 
 // Reports the release of a key in a box (the box has no such signal of its own).
 class KeyUpFilter : public QObject {
@@ -137,9 +106,9 @@ void frmSpec::DataEdit()
             for (QRadioButton* o : {optSbor, optDeta, optStan, optPrch, optMate})
                 o->setEnabled(true);
             ClearOptions({optSbor, optDeta, optStan, optPrch, optMate});
-            SetBackColour(picLimit[0], QColor(0x80, 0x80, 0x80));
-            SetBackColour(picLimit[1], QColor(0x80, 0x80, 0x80));
-            SetTextColour(txtVarSp, QColor(0x80, 0x80, 0x80));
+            velto::SetBackColour(picLimit[0], QColor(0x80, 0x80, 0x80));
+            velto::SetBackColour(picLimit[1], QColor(0x80, 0x80, 0x80));
+            velto::SetForeColour(txtVarSp, QColor(0x80, 0x80, 0x80));
             lblOccu->setText(kDataHeading);
             mSpecLeft = twips(picSplitter).Left;
             ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"),
@@ -164,7 +133,8 @@ void frmSpec::DataEdit()
             txtPrim->clear();
             for (QLineEdit* t : {txtFileName, txtPartNumber, txtStockNumber, txtDescription})
                 t->clear();
-            SetTextColour(txtPartNumber, QApplication::palette().color(QPalette::ButtonText));
+            velto::SetForeColour(txtPartNumber,
+                                 QApplication::palette().color(QPalette::ButtonText));
         } else {
             ControlsSize(mSpecLeft);
             lblOccu->setText(kPartsHeading);
@@ -214,6 +184,8 @@ void frmSpec::DataEdit()
         cmdDataDel->setVisible(m && DataDelAllowed());
         cmdDataDel->setEnabled(m);
         optOthe->setVisible(!m);
+        // Its entry would press the hidden button on a catalogue row, which names no record.
+        mnuOccuOthe->setEnabled(!m);
         cmdAddItem->setVisible(!m && lvOccu->itemCount() == 0);
         for (QWidget* w : std::initializer_list<QWidget*>{
                  cboForWiring,   lblApply,       cmdApply[0],    cmdApply[1],   cmdApply[2],
@@ -244,7 +216,7 @@ void StoreDesignation(frmSpec& w, const QString& designation, const QString& old
                       const QString& status)
 {
     w.sbOccu->panel(QStringLiteral("state"))->setText(status);
-    const WaitPointer wait;
+    const wid::WaitCursor wait;
     QCoreApplication::processEvents();
     if (ctx().DesiDocDB) ctx().DesiDocDB->DocumToDB(designation, old);
     const QString header =
@@ -337,7 +309,7 @@ void frmSpec::txtHead_Change(int index)
     lblNaim->setText(QStringLiteral("&Наименование:"));
     int count = 0;
     QString description;
-    LineCount(BoxText(txtHead[size_t(index)]), count, description);
+    LineCount(velto::BoxTextCrLf(txtHead[size_t(index)]), count, description);
     txtHead[size_t(index)]->setToolTip(QStringLiteral("Только разбивка по строкам. ") +
                                        description);
 }
@@ -361,7 +333,7 @@ void frmSpec::txtNaim_Change()
 {
     int count = 0;
     QString description;
-    LineCount(BoxText(txtNaim), count, description);
+    LineCount(velto::BoxTextCrLf(txtNaim), count, description);
     txtNaim->setToolTip(description);
     lblNaim->setToolTip(description);
     lblNaim->setText(QStringLiteral("&Наименование: ") +
@@ -373,7 +345,7 @@ void frmSpec::txtPrim_Change()
 {
     int count = 0;
     QString description;
-    LineCount(BoxText(txtPrim), count, description);
+    LineCount(velto::BoxTextCrLf(txtPrim), count, description);
     txtPrim->setToolTip(description);
     lblPrim->setToolTip(description);
     lblPrim->setText(QStringLiteral("&Примечание: ") +

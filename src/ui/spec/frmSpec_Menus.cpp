@@ -157,9 +157,9 @@ void frmSpec::buildMenus()
     mnuPoziNew = item(mnuOccu, "mnuPoziNew", QStringLiteral("&Нов&ый номер позиции"),
                       QKeySequence(), nullptr);
     mnuPoziNew->setEnabled(false);
-    mnuPoziAsPrev =
-        item(mnuOccu, "mnuPoziAsPrev", QStringLiteral("Н&омер позиции как у предшествующей записи"),
-             QKeySequence(), [this] { mnuPoziAsPrev_Click(); });
+    mnuPoziAsPrev = item(
+        mnuOccu, "mnuPoziAsPrev", QStringLiteral("Н&омер позиции как у предшествующей записи"),
+        QKeySequence(), [this] { mnuPoziAsPrev_Click(); }, true);
     separator(mnuOccu);
     mnuSubstitute =
         menu(mnuOccu, "mnuSubstitute", QStringLiteral("П&роизводственно-технологический вариант"));
@@ -187,11 +187,12 @@ void frmSpec::buildMenus()
     separator(mnuOccu);
     mnuOccuPartOfBoughtArticle = item(
         mnuOccu, "mnuOccuPartOfBoughtArticle", QStringLiteral("Составная част&ь покупного изделия"),
-        QKeySequence(), [this] { mnuOccuPartOfBoughtArticle_Click(); });
+        QKeySequence(), [this] { mnuOccuPartOfBoughtArticle_Click(); }, true);
     mnuOccuSepa6 = mnuOccu->addSeparator();
     mnuOccuSepa6->setObjectName(QStringLiteral("mnuOccuSepa6"));
-    mnuOccuZagotDlya = item(mnuOccu, "mnuOccuZagotDlya", QStringLiteral("За&готовка для..."),
-                            QKeySequence(), [this] { mnuOccuZagotDlya_Click(); });
+    mnuOccuZagotDlya = item(
+        mnuOccu, "mnuOccuZagotDlya", QStringLiteral("За&готовка для..."), QKeySequence(),
+        [this] { mnuOccuZagotDlya_Click(); }, true);
     mnuOccuChangeKoli =
         item(mnuOccu, "mnuOccuChangeKoli", QStringLiteral("&Изменить количество..."),
              QKeySequence(), [this] { mnuOccuChangeKoli_Click(); });
@@ -371,6 +372,7 @@ void frmSpec::mnuOccuMate_Click() {}
 
 void frmSpec::mnuOccuOthe_Click()
 {
+    if (mbEditData) return;
     selectOption(optOthe, [this] { optOthe_Click(); });
 }
 

@@ -1,6 +1,5 @@
-// Records of the window: what these members do until the row selection, the apply and the
-// catalogue records get their own files. Each does the least its role needs. The panels for a
-// splitter position are laid out with the resize, in frmSpec_Layout.cpp.
+// Catalogue records of the window's database mode: what these members do until they get their
+// own file. Each does the least its role needs.
 
 #include "ui/spec/frmSpec.h"
 
@@ -39,30 +38,6 @@ void frmSpec::DataOkOrAdd(bool bChange)
     (void)bChange;
 }
 
-QString frmSpec::ZagotForOboz(const QString& oboz)
-{
-    (void)oboz;
-    return QString();
-}
-
-void frmSpec::NaimsToPartsNumbers(int i)
-{
-    (void)i;
-}
-
-void frmSpec::MoveToNaim(QLineEdit* txtSource1, QLineEdit* txtSource2)
-{
-    (void)txtSource1;
-    (void)txtSource2;
-}
-
-void frmSpec::cmdApply_Click(int index)
-{
-    (void)index;
-    if (mbEditData || lvOccu->itemCount() == 0) return;
-    markSpecChanged();
-}
-
 void frmSpec::cmdDataDel_Click()
 {
     if (!mbEditData || !DataDelAllowed()) return;
@@ -96,9 +71,4 @@ void frmSpec::cmdDataDel_Click()
         mbDataDel = false;
         return;
     }
-}
-
-void frmSpec::imcNaim_DropDown()
-{
-    velto::ComboDropWidthFit(this, imcNaim, Timer1, 0);
 }

@@ -1,8 +1,7 @@
-// Component list and sections of the window: what these members do until the component list,
-// the previews, the component commands, the wiring documents, the record display, the
-// inclusion, the section buttons and the catalogue lists get their own files. Each does the
-// least its role needs: the list shows the records of the selected execution, the view switch
-// and automatic sorting keep their settings and marks, the catalogue lists fill the list.
+// Component list commands of the window: what these members do until the component commands,
+// the virtual components and manual order, the wiring documents and the catalogue lists get
+// their own files. Each does the least its role needs: automatic sorting keeps its setting and
+// marks, the catalogue lists fill the list.
 
 #include "ui/spec/frmSpec.h"
 
@@ -43,8 +42,6 @@ QStringList frmSpec::NaimForSel()
     return {};
 }
 
-void frmSpec::ToStanPrch() {}
-
 void frmSpec::FillingDocsForWiring(bool bFlag)
 {
     (void)bFlag;
@@ -58,29 +55,6 @@ QString frmSpec::ObozDocFromArrayDoku(int row)
 }
 
 void frmSpec::cboForWiring_Click() {}
-
-void frmSpec::ZagotOrSubstituteChange() {}
-
-bool frmSpec::CountInToSpec(int index)
-{
-    const auto& a = ctx().OccuArray;
-    if (index < 1 || index >= int(a.size())) return false;
-    return !a[size_t(index)]->LineNew.startsWith(QStringLiteral("—"));
-}
-
-void frmSpec::IncludeExclude(QString& text, bool include, bool& result)
-{
-    const QString mark = QStringLiteral("—");
-    if (include) {
-        while (text.startsWith(mark))
-            text.remove(0, mark.size());
-    } else if (!text.startsWith(mark)) {
-        text.prepend(mark);
-    }
-    result = true;
-}
-
-void frmSpec::ForeColorPartNumberAndFileName() {}
 
 void frmSpec::AutoSortChange(bool& bButtonClick)
 {
@@ -139,50 +113,6 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
     velto::StatusText(sbOccu, QStringLiteral("Редактирование выпадающего списка"));
 }
 
-// ---- Events -------------------------------------------------------------------------------
-
-void frmSpec::optSbor_Click()
-{
-    ControlsColor(QStringLiteral("sbor"));
-}
-
-void frmSpec::optDeta_Click()
-{
-    ControlsColor(QStringLiteral("deta"));
-}
-
-void frmSpec::optStan_Click()
-{
-    ControlsColor(QStringLiteral("stan"));
-}
-
-void frmSpec::optPrch_Click()
-{
-    ControlsColor(QStringLiteral("prch"));
-}
-
-void frmSpec::optMate_Click()
-{
-    ControlsColor(QStringLiteral("mate"));
-}
-
-void frmSpec::optOthe_Click()
-{
-    ControlsColor(QStringLiteral("othe"));
-}
-
-void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
-{
-    if (!item) return;
-    ControlsColor(item->iconKey());
-}
-
-void frmSpec::lvOccu_KeyDown(int keyCode)
-{
-    // The Delete key of the main block (46) and of the keypad (110).
-    if (mbEditData && (keyCode == 46 || keyCode == 110)) cmdDataDel_Click();
-}
-
 void frmSpec::cmdMove_Click(int index)
 {
     (void)index;
@@ -205,8 +135,14 @@ void frmSpec::mnuOccuApplyIsp_Click()
 {
     cmdApply_Click(2);
 }
-void frmSpec::mnuOccuFileToNaim_Click() {}
-void frmSpec::mnuOccuAttrToNaim_Click() {}
+void frmSpec::mnuOccuFileToNaim_Click()
+{
+    cmdFileToNaim_Click();
+}
+void frmSpec::mnuOccuAttrToNaim_Click()
+{
+    cmdAttrToNaim_Click();
+}
 void frmSpec::mnuOccuPartOfBoughtArticle_Click() {}
 void frmSpec::mnuOccuZagotDlya_Click() {}
 void frmSpec::mnuOccuChangeKoli_Click() {}

@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -271,6 +272,45 @@ TEST(LoadDialog, TheDemoAssemblyPaintsBothGridsAndFormBComesUpFromTheSettings)
     EXPECT_FALSE(spec.fgSpec[1]->isHidden());
     EXPECT_EQ(spec.lblVarSp->text(), QStringLiteral("Вариант Б"));
     EXPECT_TRUE(rowsOf(*spec.fgSpec[1]->grid(), 6, 15).contains(QStringLiteral("АБВГ.301100.001")));
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+}
+
+// The demo assembly: a row clicked, its name edited and applied with F6; the grids and the list
+// are rebuilt and the row is selected again by its name key.
+TEST(LoadDialog, TheDemoRowEditedAndAppliedIsSelectedAgainByItsName)
+{
+    DemoWorld w;
+    const QString base = w.path(QStringLiteral("BAZA.db"));
+    dbc::createDatabase(base, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql"),
+                               QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql")});
+    auto db = std::make_shared<clsDesiDocDB>(base);
+    db->ThisAppPath(QString());
+    ctx().DesiDocDB = db;
+    frmLoad& d = w.start();
+    frmSpec& spec = *w.window;
+    d.cmdLoad_Click();
+    ASSERT_GT(spec.lvOccu->itemCount(), 2);
+    wid::ListItem* item = spec.lvOccu->item(2);
+    // The rebuild reorders the records: the record itself is followed.
+    const std::shared_ptr<clsOccu> record = ctx().OccuArray[size_t(item->toolTipText().toInt())];
+    spec.lvOccu->clickItem(item);
+    const QString shown = spec.txtNaim->toPlainText();
+    ASSERT_FALSE(shown.isEmpty());
+    spec.txtNaim->setPlainText(shown + QStringLiteral(" литой"));
+    spec.mnuOccuApplyOne->trigger();
+
+    EXPECT_TRUE(record->LineNew.contains(QStringLiteral("литой")));
+    ASSERT_TRUE(spec.lvOccu->selectedItem());
+    EXPECT_TRUE(spec.lvOccu->selectedItem()->subItem(2).contains(QStringLiteral("литой")));
+    EXPECT_EQ(ctx().OccuArray[size_t(spec.lvOccu->selectedItem()->toolTipText().toInt())], record);
+    auto gridHolds = [](const wid::GridModel& g, const QString& text) {
+        for (int r = 0; r < g.rows(); ++r)
+            if (g.text(r, 4).contains(text)) return true;
+        return false;
+    };
+    EXPECT_TRUE(gridHolds(*spec.fgSpec[0]->grid(), QStringLiteral("литой")));
+    EXPECT_TRUE(gridHolds(*spec.fgSpec[1]->grid(), QStringLiteral("литой")));
+    EXPECT_TRUE(spec.specChanged());
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
 }
 

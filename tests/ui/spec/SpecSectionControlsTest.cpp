@@ -120,10 +120,11 @@ TEST(SpecSectionControls, SubstituteBoughtArticleAndBlankEntries)
 
 TEST(SpecSectionControls, AStandardItemIsOfferedTheRowsOfItsStandardAndSize)
 {
-    const velto::TextTable catalogue = {{},
-                                        {},
-                                        {u("Болт М6х20 ГОСТ 7798-70"), u("Болт М8х30 ГОСТ 7798-70"),
-                                         u("Болт M8х40 ГОСТ 7798-70"), u("Винт М6 ГОСТ 1491-80")}};
+    // The window's catalogue rows: id, (empty), stored name.
+    const velto::TextTable catalogue = {{u("1"), u(""), u("Болт М6х20 ГОСТ 7798-70")},
+                                        {u("2"), u(""), u("Болт М8х30 ГОСТ 7798-70")},
+                                        {u("3"), u(""), u("Болт M8х40 ГОСТ 7798-70")},
+                                        {u("4"), u(""), u("Винт М6 ГОСТ 1491-80")}};
     const QStringList prefixes = {u("GOST"), u("ГОСТ")};
     const QStringList all = {u("Болт М6х20 ГОСТ 7798-70"), u("Болт М8х30 ГОСТ 7798-70"),
                              u("Болт M8х40 ГОСТ 7798-70")};
@@ -184,11 +185,12 @@ TEST(SpecSectionControls, TheRowUnderARightPress)
 
 TEST(SpecSectionControls, TheNamesOfferedForARow)
 {
-    const velto::TextTable sbor = {
-        {}, {u("АБВГ.301100.000"), u("Изделие-1")}, {u("Привод"), u("Узел")}};
-    const velto::TextTable prch = {{}, {}, {u("Двигатель АИР56А4")}};
-    const velto::TextTable stan = {
-        {}, {}, {u("Болт М6х20 ГОСТ 7798-70"), u("Винт М6 ГОСТ 1491-80")}};
+    const velto::TextTable sbor = {{u("1"), u("АБВГ.301100.000"), u("Привод")},
+                                   {u("2"), u("Изделие-1"), u("Узел")}};
+    // An empty catalogue holds one empty row, which offers nothing.
+    const velto::TextTable prch = {{u("5"), u(""), u("Двигатель АИР56А4")}, {u(""), u(""), u("")}};
+    const velto::TextTable stan = {{u("7"), u(""), u("Болт М6х20 ГОСТ 7798-70")},
+                                   {u("8"), u(""), u("Винт М6 ГОСТ 1491-80")}};
     const velto::SpecNaimCatalogues c{&sbor, nullptr, &stan, &prch, nullptr};
     const QStringList prefixes = {u("ГОСТ")};
 

@@ -22,10 +22,17 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-// The catalogue lists keep their names in field 2.
-const velto::TextTable kMaterials = {{}, {}, {u("Круг 20 Ст45"), u("Лента 0,5")}};
-const velto::TextTable kOthers = {
-    {}, {}, {u("Лента 0,5"), u("Втулка"), u("Шайба 8 ГОСТ 6402-70"), u("Двигатель")}};
+// The catalogue lists hold one entry a row, the name in field 2, as the database reads them.
+velto::TextTable catalogueRows(const QStringList& names)
+{
+    velto::TextTable rows;
+    for (const QString& n : names)
+        rows.push_back({QString::number(rows.size() + 1), QString(), n, n});
+    return rows;
+}
+const velto::TextTable kMaterials = catalogueRows({u("Круг 20 Ст45"), u("Лента 0,5")});
+const velto::TextTable kOthers =
+    catalogueRows({u("Лента 0,5"), u("Втулка"), u("Шайба 8 ГОСТ 6402-70"), u("Двигатель")});
 
 SpecSectionCatalogues catalogues(bool recognition)
 {

@@ -250,7 +250,7 @@ TEST(SpecWindowList, TheSectionGuessClearsTheStatusAndUsesTheCatalogues)
     ListWorld w;
     frmSpec& f = *w.window;
     ctx().settings->ObozRecognition = true;
-    f.arrPrchDB = {{}, {}, {u("Втулка")}};
+    f.arrPrchDB = {{u("1"), QString(), u("Втулка")}};
     clsOccu& bush = w.add("—ДЕ Втулка:1");
     clsOccu& part = w.add("АБВГ.741111.001 Вал:1");
     clsOccu& unknown = w.add("Корпус:1");

@@ -181,7 +181,7 @@ namespace {
 // catalogue knows the name, so the section guess keeps it in the specification.
 void OneComponent(frmSpec& f)
 {
-    f.arrPrchDB = {{}, {}, {u("Вал")}};
+    f.arrPrchDB = {{u("1"), QString(), u("Вал")}};
     auto& a = ctx().OccuArray;
     a.clear();
     a.push_back(std::make_shared<clsOccu>());

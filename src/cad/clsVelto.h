@@ -539,9 +539,18 @@ public:
     // uses; the others stay. Nothing without an active drawing.
     void SS_Delete();
 
-    // ---- Drawing-tool commands started from the command line (clsVelto_ToolsStub.cpp) --------
-    // Until the drawing tools are built each says plainly that the command is not available.
+    // ---- PDF export (clsVelto_Pdf.cpp)
+    // ----------------------------------------------------------- Writes the active drawing as a
+    // PDF beside it (or into its project's duplicates folder) and opens it; when that does not give
+    // a file, prints the drawing on the printer "Adobe PDF".
     void CreatePDF();
+    // The export through the CAD application's PDF translator; true when the PDF was written.
+    bool PublishPDF();
+
+    // ---- Model replacement (clsVelto_ModelReplace.cpp)
+    // ------------------------------------------- Points the drawing file's references to the old
+    // model at the new one, after the user's OK, saves the drawing and lets the CAD application
+    // take the new reference. True only when the drawing was saved with the new model.
     bool MV_ModelReplacementForView(const QString& ffnDrawDoc, const QString& ffnOldModel,
                                     const QString& ffnNewModel);
 
@@ -654,6 +663,12 @@ private:
     void SheetSketchesDeleteByAttribSet(const std::shared_ptr<cadm::Sheet>& oSheet,
                                         const QString& sSetName);
     void titleBlocksRewrite(clsAttDoc& oAD, const QString& sLogoPath);
+
+    // PDF export: the vector resolution the clipboard names (300, 400, 600, 1200 or 2400, else
+    // 600); the PDF's path for the active drawing, empty after saying why there is none.
+    friend struct PdfTestAccess;
+    static int PdfVectorResolution();
+    QString PdfFileNameForDrawing();
 
     // Services.
     QString DrawingTemplatePath();

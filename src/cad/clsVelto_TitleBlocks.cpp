@@ -244,8 +244,7 @@ void clsVelto::AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString
                         // Without a model the title block keeps the mass and scale it shows.
                         velto::AttributeToAD(oAD, PromptAttributeCode(box->formattedText), text,
                                              modelDoc ? mass : text, modelDoc ? scale : text,
-                                             int(mDrawDoc->sheets.size()), box->rotation == 0,
-                                             true);
+                                             mDrawDoc->CountedSheets(), box->rotation == 0, true);
                     } else if (rt::Like(box->formattedText, QStringLiteral("*Number of sheets*"))) {
                         oAD.aPagsFirst(text);
                     }
@@ -272,7 +271,7 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
     Doc doc = mAipApp->ActiveDocument();
     if (doc && doc->isDrawing()) {
         mDrawDoc = doc;
-        const long count = long(doc->sheets.size());
+        const long count = long(doc->CountedSheets()); // as the title blocks count them
         // Every list is built and checked before any title block is replaced.
         std::vector<QStringList> lists(doc->sheets.size());
         for (size_t i = 0; i < doc->sheets.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "platform/cadmodel/Application.h"
+#include "platform/system/Printers.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/system/Shell.h"
 #include "platform/system/SingleInstance.h"
@@ -21,6 +22,7 @@ Context::Context()
       messages(std::make_shared<wid::ScreenMessages>()),
       fileDialogs(std::make_shared<wid::ScreenFileDialogs>()),
       shell(std::make_shared<sys::DesktopShell>()),
+      printers(std::make_shared<sys::SystemPrinters>()),
       settingsStore(std::make_shared<sys::SettingsStore>()),
       cadSession(std::make_shared<cadm::Session>()), forms(std::make_unique<FormRegistry>()),
       instanceLock(std::make_unique<sys::SingleInstance>()),
@@ -92,6 +94,7 @@ ContextScope::ContextScope() : m_ctx(std::make_unique<Context>()), m_previous(cu
         m_ctx->messages = m_previous->messages;
         m_ctx->fileDialogs = m_previous->fileDialogs;
         m_ctx->shell = m_previous->shell;
+        m_ctx->printers = m_previous->printers;
         m_ctx->settingsStore = m_previous->settingsStore;
         m_ctx->cadSession = m_previous->cadSession;
         m_ctx->programEnd = m_previous->programEnd;

@@ -31,6 +31,7 @@ class Session;
 } // namespace cadm
 namespace sys {
 class Shell;
+class Printers;
 class SettingsStore;
 class SingleInstance;
 class KeyboardLayout;
@@ -139,6 +140,7 @@ struct Context {
     std::shared_ptr<wid::MessageService> messages; // every message box and question
     std::shared_ptr<wid::FileDialogs> fileDialogs; // open-file and save-as dialogs
     std::shared_ptr<sys::Shell> shell;             // opening files and addresses
+    std::shared_ptr<sys::Printers> printers;       // the workstation's printers
     std::shared_ptr<sys::SettingsStore> settingsStore;
     std::shared_ptr<cadm::Session> cadSession; // the running CAD application
     ProgramEnd programEnd;

@@ -7,6 +7,7 @@
 #include "core/Forms.h"
 #include "platform/cadmodel/Application.h"
 #include "platform/dbconn/Connection.h"
+#include "platform/system/Shell.h"
 #include "platform/system/Workstation.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/GridView.h"
@@ -322,18 +323,35 @@ TEST_F(MainRun, NoRunningCadApplicationEndsWithoutWatchdog)
     EXPECT_EQ(r.messages().size(), 1u) << "the CAD wrapper says that it found no CAD application";
 }
 
-// A later tool says it is not available yet; view renaming runs, on the demo's active assembly
-// saying that a drawing must be active.
-TEST_F(MainRun, OneShotCommandsRunOrSayTheyAreNotAvailable)
+// The PDF export and view renaming run on the demo's active assembly saying that a drawing
+// must be active.
+TEST_F(MainRun, OneShotCommandsRunOnTheActiveDrawing)
 {
     startDemo();
     ScriptedResponder r;
     EXPECT_EQ(run(QStringLiteral("-pdf -i")), 0);
     EXPECT_EQ(run(QStringLiteral("-ren -i")), 0);
     EXPECT_EQ(loaded(), QStringList{QStringLiteral("frmEnd")});
-    ASSERT_EQ(r.messages().size(), 2u);
-    EXPECT_TRUE(r.texts()[0].contains(QStringLiteral("пока недоступ")));
-    EXPECT_EQ(r.texts()[1], QStringLiteral("Должен быть активным чертеж"));
+    EXPECT_EQ(r.texts(), (QStringList{QStringLiteral("Должен быть активным чертеж"),
+                                      QStringLiteral("Должен быть активным чертеж")}));
+}
+
+// With the demo drawing active its PDF lands beside it and is opened.
+TEST_F(MainRun, PdfCommandWritesTheDemoDrawingBesideIt)
+{
+    startDemoWithSelectedViews({});
+    ScriptedResponder r;
+    QStringList opened;
+    Replacement<std::shared_ptr<sys::Shell>> shell(
+        ctx().shell, std::make_shared<sys::AnsweringShell>([&](const QString& p) {
+            opened << p;
+            return true;
+        }));
+    EXPECT_EQ(run(QStringLiteral("-pdf -i")), 0);
+    EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();
+    const QString pdf = layout.path(QStringLiteral("cad/Привод/АБВГ.301100.000 СБ Привод.pdf"));
+    EXPECT_EQ(opened, QStringList{pdf});
+    EXPECT_TRUE(testing_support::readFile(pdf).startsWith("%PDF"));
 }
 
 TEST_F(MainRun, ModelReplacementNeedsADrawingAndOneView)
@@ -386,12 +404,32 @@ TEST_F(MainRun, ModelReplacementOffersTheModelNamedLikeTheDrawing)
     EXPECT_EQ(loaded(), QStringList{QStringLiteral("frmEnd")});
     DestroyAllForms();
 
+    // Yes, then OK: the drawing refers to the other model, in its file and in the CAD session,
+    // also once the program has ended.
     r.clear();
     r.answer(wid::mb::ResYes);
     EXPECT_EQ(run(QStringLiteral("-mv -i")), 0);
     ASSERT_EQ(r.messages().size(), 2u);
-    EXPECT_TRUE(r.texts()[1].contains(QStringLiteral("пока недоступна")));
+    EXPECT_EQ(r.texts()[1],
+              QStringLiteral("Вы действительно хотите в файле\r\n.../АБВГ.301100.000 СБ Привод.idw"
+                             "\r\n\r\nмодель\r\n.../АБВГ.301100.000 Привод.iam\r\n\r\n"
+                             "заменить на модель\r\n.../АБВГ.301100.000 Привод-2.iam?"));
     EXPECT_EQ(loaded(), QStringList{QStringLiteral("frmEnd")});
+    const QString replacement = folder + QStringLiteral("АБВГ.301100.000 Привод-2.iam");
+    auto app = ctx().cadSession->Running();
+    ASSERT_TRUE(app);
+    EXPECT_TRUE(app->commandLog.contains(QStringLiteral("AppRefreshCmd")));
+    const auto drawing = app->ItemByName(folder + QStringLiteral("АБВГ.301100.000 СБ Привод.idw"));
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(drawing->sheets[0]->ViewNamed(QStringLiteral("А[Исп.=00][Лит.=О1]"))->referencedFile,
+              replacement);
+    app.reset();
+    EXPECT_TRUE(ctx().cadSession->shutdown().isEmpty());
+    const auto after = cadm::Application::load(layout.session());
+    const auto onDisk = after->ItemByName(folder + QStringLiteral("АБВГ.301100.000 СБ Привод.idw"));
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->sheets[0]->ViewNamed(QStringLiteral("А[Исп.=00][Лит.=О1]"))->referencedFile,
+              replacement);
 }
 
 TEST_F(MainRun, ModelReplacementOpensTheDialogWhenTheMatchIsTheViewsOwnModel)

@@ -263,6 +263,7 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
             if (l.unsaved) {
                 doc = readDocument(path);
                 doc->fullFileName.clear();
+                doc->saveCount = 0; // kept for its user, never saved under a name of its own
                 doc->fullDocumentName = l.caption;
                 doc->displayName = doc->fullDocumentName;
                 app->m_documents.push_back(doc);
@@ -466,6 +467,7 @@ std::shared_ptr<Document> Application::Add(int type, const QString& templateFile
                    : type == kAssemblyDocumentObject ? QStringLiteral("Сборка")
                                                      : QStringLiteral("Деталь");
     doc->fullFileName.clear();
+    doc->saveCount = 0;
     doc->fullDocumentName = base + QString::number(m_newCount);
     doc->displayName = doc->fullDocumentName;
     doc->visible = visible;
@@ -498,16 +500,86 @@ void Application::Save(Document& doc)
         throw rt::Error(
             QStringLiteral("Документ \"%1\" ещё не сохранён в файл").arg(doc.fullDocumentName));
     writeDocument(doc, doc.fullFileName);
+    ++doc.saveCount;
 }
 
 void Application::SaveAs(Document& doc, const QString& path)
 {
     const QString old = doc.fullFileName;
     writeDocument(doc, path);
+    ++doc.saveCount;
     if (!old.isEmpty()) m_byPath.remove(old);
     for (const auto& d : m_documents)
         if (d.get() == &doc) m_byPath.insert(doc.fullFileName, d);
     m_sessionDirty = true;
+}
+
+AddIn* Application::AddInById(const QString& clientId)
+{
+    for (AddIn& a : addIns)
+        if (a.clientId.compare(clientId, Qt::CaseInsensitive) == 0) return &a;
+    return nullptr;
+}
+
+void Application::ExecuteCommand(const QString& name)
+{
+    commandLog << name;
+    m_sessionDirty = true;
+    if (name == QLatin1String("AppRefreshCmd")) refreshReferences();
+}
+
+namespace {
+
+// The references a document's file names in place of those the document in memory holds: the
+// model of each view (by sheet and name) and the file of each component (by name), old to new.
+QHash<QString, QString> movedReferences(const Document& held, const Document& onDisk)
+{
+    QHash<QString, QString> moved;
+    const auto note = [&](const QString& from, const QString& to) {
+        if (!from.isEmpty() && !to.isEmpty() && from != to && !moved.contains(from))
+            moved.insert(from, to);
+    };
+    for (size_t n = 0; n < held.sheets.size() && n < onDisk.sheets.size(); ++n)
+        for (const auto& v : held.sheets[n]->drawingViews)
+            if (const auto there = onDisk.sheets[n]->ViewNamed(v->name))
+                note(v->referencedFile, there->referencedFile);
+    if (held.componentDefinition && onDisk.componentDefinition) {
+        QHash<QString, QString> files;
+        for (const auto& o : onDisk.componentDefinition->occurrences)
+            if (!o->isVirtual()) files.insert(o->name, o->referencedFile);
+        for (const auto& o : held.componentDefinition->occurrences)
+            if (!o->isVirtual() && files.contains(o->name))
+                note(o->referencedFile, files.value(o->name));
+    }
+    return moved;
+}
+
+} // namespace
+
+void Application::refreshReferences()
+{
+    const std::vector<std::shared_ptr<Document>> open = m_documents; // readings add to the list
+    for (const auto& doc : open) {
+        if (doc->fullFileName.isEmpty() || !QFileInfo::exists(doc->fullFileName)) continue;
+        std::shared_ptr<Document> onDisk;
+        try {
+            onDisk = readDocument(doc->fullFileName);
+        } catch (const rt::Error&) {
+            continue; // a file that does not read keeps what is shown
+        }
+        const QHash<QString, QString> moved = movedReferences(*doc, *onDisk);
+        if (moved.isEmpty()) continue;
+        // The file holds these references already: they alone make no change to write back.
+        const bool dirty = doc->dirty;
+        for (auto it = moved.cbegin(); it != moved.cend(); ++it)
+            doc->RedirectReferences(it.key(), it.value());
+        doc->dirty = dirty;
+        try {
+            resolveReferences(doc, doc->fullFileName);
+        } catch (const rt::Error& e) {
+            openFailures << e.description();
+        }
+    }
 }
 
 QStringList Application::flush()
@@ -652,6 +724,15 @@ std::shared_ptr<Document> DocumentServer::Open(const QString& path) const
     } catch (const rt::Error&) {
         return nullptr;
     }
+}
+
+void DocumentServer::Save(Document& doc) const
+{
+    if (doc.fullFileName.isEmpty())
+        throw rt::Error(
+            QStringLiteral("Документ \"%1\" ещё не сохранён в файл").arg(doc.fullDocumentName));
+    writeDocument(doc, doc.fullFileName);
+    ++doc.saveCount;
 }
 
 QByteArray DocumentServer::Thumbnail(const QString& path) const

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,23 @@ namespace cadm {
 class ReferenceScope;
 
 inline constexpr const char* kSessionFormat = "velto-cad-session";
+
+// The class id of the CAD application's PDF translator add-in.
+inline constexpr const char* kPdfTranslatorClientId = "{0AC6FD96-2F4D-42CE-8BE0-8AEA580399E4}";
+
+enum IOMechanismEnum : int {
+    kFileBrowseIOMechanism = 13059,
+};
+
+// What a translator is handed: the options by name, the context of the translation and the
+// medium it writes to.
+using NameValueMap = QVariantMap;
+struct TranslationContext {
+    int Type = kFileBrowseIOMechanism;
+};
+struct DataMedium {
+    QString FileName;
+};
 
 struct AddIn {
     QString name;
@@ -35,6 +53,25 @@ struct AddIn {
         activated = false;
         ++deactivations;
     }
+
+    // A translator add-in saves copies of documents in its own format: the PDF translator
+    // (kPdfTranslatorClientId, letter case ignored) those of drawings. Other add-ins translate
+    // nothing.
+    bool isPdfTranslator() const;
+    // True when it can save a copy of the document in the context (a drawing, through a file);
+    // the options then hold its defaults: "All_Color_AS_Black" and "Remove_Line_Weights" false,
+    // "Vector_Resolution" 400, "Sheet_Range" the active sheet (kPrintCurrentSheet).
+    bool HasSaveCopyAsOptions(const Document& doc, const TranslationContext& context,
+                              NameValueMap& options) const;
+    // Writes the copy into the medium's file: the drawing's sheets (every sheet for
+    // kPrintAllSheets, else the active one) as PDF pages of their true size at the vector
+    // resolution (dots per inch), every colour black when "All_Color_AS_Black" is set. The file
+    // is written beside its place and takes it only once complete, so a failure leaves an
+    // earlier file as it was. Throws rt::Error for an add-in that is no translator, a document
+    // that is no drawing or has no sheets, a resolution that is not positive, or a file that
+    // cannot be written.
+    void SaveCopyAs(const Document& doc, const TranslationContext& context,
+                    const NameValueMap& options, const DataMedium& medium) const;
 };
 
 struct FileLocations {
@@ -94,6 +131,8 @@ public:
     QString sessionFile;
 
     std::vector<AddIn> addIns;
+    // The add-in of that class id (letter case ignored); null when none is listed.
+    AddIn* AddInById(const QString& clientId);
     QString allUsersAddInsBase; // the CAD system's folder; its "Addins" holds add-ins for all users
     QString currentUserAddInsBase; // the user's CAD folder; its "Addins" holds the user's add-ins
     FileLocations fileLocations;
@@ -124,12 +163,11 @@ public:
     void Save(Document& doc); // to its file; throws without one
     void SaveAs(Document& doc, const QString& path);
 
-    // The command manager: runs (records) a command by name.
-    void ExecuteCommand(const QString& name)
-    {
-        commandLog << name;
-        m_sessionDirty = true;
-    }
+    // The command manager: runs (records) a command by name. "AppRefreshCmd" makes the open
+    // documents take the references their files hold now: a model another program pointed a
+    // drawing's views or an assembly's components at (the windowless file server) is shown
+    // in place of the old one, and the program's end writes no old reference back.
+    void ExecuteCommand(const QString& name);
 
     // Writes the changed documents (new ones into the session's own folder) and the session.
     // Each file that could not be written is left out and named once in the result
@@ -138,6 +176,7 @@ public:
     void saveSession();
 
 private:
+    void refreshReferences();
     // Loads what a document refers to; references are read against the file it came from.
     // `depth` counts the documents above this one on the way down from the one opened.
     void resolveReferences(const std::shared_ptr<Document>& doc, const QString& referringFile);
@@ -191,7 +230,10 @@ class DocumentServer {
 public:
     DocumentServer();
     std::shared_ptr<Document> Open(const QString& path) const; // null when it does not open
-    QByteArray Thumbnail(const QString& path) const;           // PNG, empty when none
+    // Writes a document it opened into its own file and counts the save; throws rt::Error
+    // (the count unchanged) when the file cannot be written, a read-only one among them.
+    void Save(Document& doc) const;
+    QByteArray Thumbnail(const QString& path) const; // PNG, empty when none
     FileLocations fileLocations() const { return m_locations; }
     std::vector<AddIn>& addIns() { return m_addIns; }
     QString installFolder() const { return m_install; }

@@ -1565,6 +1565,7 @@ std::shared_ptr<Document> documentFromFile(const QString& abs, const QByteArray&
     doc->fullDocumentName = abs;
     doc->displayName = abs.mid(slash + 1);
     doc->dirty = false;
+    doc->saveCount = 1; // a document read from its file was saved into it
     return doc;
 }
 
@@ -1581,6 +1582,11 @@ std::shared_ptr<Document> readDocument(const QString& path)
 void writeDocument(Document& doc, const QString& path)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();
+    // A file marked read-only is never written over, as the CAD application keeps it: the mark
+    // holds for every user, the administrator too.
+    const QFileInfo existing(abs);
+    if (existing.isFile() && !(existing.permissions() & QFileDevice::WriteOwner))
+        throw rt::Error(QStringLiteral("Файл \"%1\" не записан: файл только для чтения").arg(abs));
     const QJsonObject root = documentToJson(doc, QFileInfo(abs).absolutePath());
     writeFileAtomic(abs, QJsonDocument(root).toJson(QJsonDocument::Indented));
     doc.fullFileName = abs;

@@ -778,6 +778,21 @@ struct Sheet {
     std::shared_ptr<Document> Parent() const { return parent.lock(); }
 };
 
+// ---- Referenced files ----------------------------------------------------------------------
+
+// A file a document refers to (the model a drawing view shows, an occurrence's file, a derived
+// component's file), as the windowless file server lists it. Pointing it at another file makes
+// every reference of its document to the old file the other one.
+struct ReferencedFileDescriptor {
+    Document* document = nullptr; // the referring document
+    QString FullFileName;         // the file referred to, absolute
+    int ReferenceStatus = kUpToDateReferenceStatus;
+
+    // Throws rt::Error, the document unchanged, when the other file is missing, does not read
+    // as a document, or is a document of another type than the one referred to.
+    void ReplaceReference(const QString& newFullFileName);
+};
+
 // ---- Documents -----------------------------------------------------------------------------
 
 struct Document : std::enable_shared_from_this<Document> {
@@ -802,6 +817,9 @@ struct Document : std::enable_shared_from_this<Document> {
 
     bool dirty = false;  // changed since it was read or written
     bool visible = true; // shown in a window (false: opened for reading only)
+    // How often the document was saved: one read from its file counts as saved once, a new
+    // one 0. Not stored.
+    int saveCount = 0;
 
     static std::shared_ptr<Document> create(int type);
 
@@ -810,6 +828,8 @@ struct Document : std::enable_shared_from_this<Document> {
     bool isDrawing() const { return type == kDrawingDocumentObject; }
 
     std::shared_ptr<Sheet> ActiveSheet() const; // null without sheets
+    // The drawing's sheet count, as its title blocks show it: the sheets not excluded from it.
+    int CountedSheets() const;
     // Sheets: add at the end (sizes from the size code and orientation), delete, activate.
     std::shared_ptr<Sheet> AddSheet(int size = kA3DrawingSheetSize,
                                     int orientation = kLandscapePageOrientation);
@@ -858,6 +878,13 @@ struct Document : std::enable_shared_from_this<Document> {
     // View names are unique within the drawing: an empty name or one another view holds is
     // refused (false, the name stays); the views projected from it follow the new name.
     bool RenameView(DrawingView& view, const QString& newName);
+
+    // The distinct files the document refers to, in the order it first names them.
+    std::vector<ReferencedFileDescriptor> ReferencedFileDescriptors();
+    // Every reference to the file (views, occurrences, derived components, parts-list rows,
+    // balloon values, notes) names the other one instead; the views and occurrences let go of
+    // the document they showed. True when anything changed (the document is then changed).
+    bool RedirectReferences(const QString& oldFile, const QString& newFile);
 
     // Design-tracking property text by position (set 3), user-defined property by name.
     QString designProperty(int position) const;

@@ -29,6 +29,20 @@ const Sheet& sheetAt(const Document& drawing, int sheetIndex)
     return *drawing.sheets[size_t(sheetIndex)];
 }
 
+// The picture in grey, its transparency kept.
+QImage greyed(const QImage& picture)
+{
+    QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const int g = qGray(line[x]);
+            line[x] = qRgba(g, g, g, qAlpha(line[x]));
+        }
+    }
+    return img;
+}
+
 class SheetPainter {
 public:
     SheetPainter(QPainter& p, const Sheet& sheet, double scale, const RenderOptions& o)
@@ -61,6 +75,7 @@ public:
     {
         QImage img;
         if (!img.loadFromData(pic.png)) return;
+        if (m_o.allColorsAsBlack) img = greyed(img);
         const QPointF topLeft = map({pic.position.x(), pic.position.y() + pic.height});
         m_p.drawImage(QRectF(topLeft, QSizeF(pic.width * m_s, pic.height * m_s)), img);
     }
@@ -331,7 +346,7 @@ QString TitleBlockResultText(const Document& drawing, int sheetIndex,
         return tb->promptStrings[k];
     }
     if (box.formattedText.contains(QLatin1String("Number of sheets")))
-        return QString::number(drawing.sheets.size());
+        return QString::number(drawing.CountedSheets());
     if (box.formattedText.contains(QLatin1String("Sheet number")))
         return QString::number(sheetIndex + 1);
     return box.text;
@@ -466,7 +481,10 @@ void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexe
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&buffer);
-        const int dpi = 600;
+        if (options.pdfResolution <= 0)
+            throw rt::Error(
+                QStringLiteral("Недопустимое разрешение PDF: %1").arg(options.pdfResolution));
+        const int dpi = options.pdfResolution;
         pdf.setResolution(dpi);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter p;

@@ -30,12 +30,15 @@ namespace cadm {
 struct RenderOptions {
     double dotsPerMm = 6;                            // image resolution
     QString fontFamily = QStringLiteral("ISOCPEUR"); // the drawing font, registered by the caller
+    int pdfResolution = 600;       // PDF pages: the resolution of their vectors, dots per inch
+    bool allColorsAsBlack = false; // pictures in grey: nothing on the sheet shows in colour
 };
 
 // The text a box of a title block shows on a sheet: for a prompted box the title block's prompt
 // string of the same position among the definition's prompted boxes (empty when the list is
 // shorter), for the drawing-property boxes "Number of sheets" / "Sheet number" the count and the
-// sheet's number, for any other box its own text.
+// sheet's number, for any other box its own text. The count leaves out the sheets excluded
+// from it.
 QString TitleBlockResultText(const Document& drawing, int sheetIndex,
                              const SketchDefinition& definition, const TextBox& box);
 

@@ -3,6 +3,7 @@
 
 #include "platform/cadmodel/SheetRenderer.h"
 
+#include "InkProbe.h"
 #include "platform/runtime/Error.h"
 
 #include <QBuffer>
@@ -23,15 +24,6 @@ std::shared_ptr<cadm::Document> smallDrawing()
     d->sheets.push_back(s);
     s->sketches.push_back(sk);
     return d;
-}
-
-int inkIn(const QImage& img, const QRect& r)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += qGray(img.pixel(x, y)) < 160;
-    return n;
 }
 
 } // namespace

@@ -109,6 +109,16 @@ struct DemoWorld : SpecWorld {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QJsonDocument(root).toJson());
     }
+    // The design-documents database with the bundled schema and catalogue, in the test's folder.
+    void useSeededDatabase()
+    {
+        const QString base = path(QStringLiteral("BAZA.db"));
+        dbc::createDatabase(base, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql"),
+                                   QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql")});
+        auto db = std::make_shared<clsDesiDocDB>(base);
+        db->ThisAppPath(QString());
+        ctx().DesiDocDB = db;
+    }
     void attach()
     {
         auto& c = ctx();
@@ -221,12 +231,7 @@ TEST(LoadDialog, TheDemoAssemblyPaintsBothGridsAndFormBComesUpFromTheSettings)
     DemoWorld w;
     // The standard prefixes a first start selects, and the database with its catalogue.
     ctx().SelectedStandardPrefixes = {QStringLiteral("GOST"), QStringLiteral("ГОСТ")};
-    const QString base = w.path(QStringLiteral("BAZA.db"));
-    dbc::createDatabase(base, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql"),
-                               QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql")});
-    auto db = std::make_shared<clsDesiDocDB>(base);
-    db->ThisAppPath(QString());
-    ctx().DesiDocDB = db;
+    w.useSeededDatabase();
     frmLoad& d = w.start();
     frmSpec& spec = *w.window;
     d.cmdLoad_Click();
@@ -280,12 +285,7 @@ TEST(LoadDialog, TheDemoAssemblyPaintsBothGridsAndFormBComesUpFromTheSettings)
 TEST(LoadDialog, TheDemoRowEditedAndAppliedIsSelectedAgainByItsName)
 {
     DemoWorld w;
-    const QString base = w.path(QStringLiteral("BAZA.db"));
-    dbc::createDatabase(base, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql"),
-                               QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql")});
-    auto db = std::make_shared<clsDesiDocDB>(base);
-    db->ThisAppPath(QString());
-    ctx().DesiDocDB = db;
+    w.useSeededDatabase();
     frmLoad& d = w.start();
     frmSpec& spec = *w.window;
     d.cmdLoad_Click();

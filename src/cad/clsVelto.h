@@ -434,12 +434,30 @@ public:
     QString LU_Read(const std::shared_ptr<cadm::Sheet>& oSheet);
     void FormatSortament(clsAttDoc& oAD);
     QString ViewScale();
-    // Technical requirements of the active sheet, as the frame change keeps them.
+
+    // ---- Technical requirements on the drawing (clsVelto_TechReq.cpp) -------------------------
+    // The requirements sketch "Технические требования" (attribute set "TT") of the active sheet
+    // read back: the points (drawing form, without numbers; one empty point when none), the
+    // line counts of the upper and the left block and the blocks' offsets in whole millimetres
+    // from their base places (a block without a box leaves its offsets, the left block without
+    // text its count, as they were). bAsterisk asks for the asterisk fixes of each point. True
+    // when a requirement text was found; the panel's text is put back afterwards.
     bool TT_Read(QStringList& sLines, bool& bAsterisk, long& nUpperCount, long& nLeftCount,
                  double& TopRight, double& TopUp, double& LeftRight, double& LeftUp,
                  wid::StatusPanel* pnStatus = nullptr);
+    // The points (drawing form) numbered and written onto the active sheet: the first nCount
+    // lines into a box above the title block, the rest into a box to its left, each moved by
+    // its offsets in millimetres. The new requirements sketch is made whole before the old one
+    // goes, so that a failure (shown as "TT_Insert: " and its description) leaves the old
+    // requirements on the sheet; nothing to write leaves them too. The drawing is not saved.
     void TT_Insert(const QStringList& sLines, long nCount, double TopRight, double TopUp,
                    double LeftRight, double LeftUp, wid::StatusPanel* pnStatus = nullptr);
+    // Called with the new requirements sketch once it is made, before it takes the old one's
+    // place; what it throws fails the insertion as a refused CAD call would.
+    void setTechReqSketchHook(std::function<void(const cadm::Sketch&)> hook)
+    {
+        mTtSketchMade = std::move(hook);
+    }
 
     // ---- Dimensions marked with asterisks (clsVelto_TechReq.cpp) ------------------------------
     // The dimensions of the drawing (all sheets) whose text is not empty, and by reference the
@@ -728,6 +746,7 @@ private:
     static constexpr qint64 kFtEventsIntervalMs = 15;
     unsigned mFtPollsUnread = 0;
     std::function<void(const QString&)> mFtProgress;
+    std::function<void(const cadm::Sketch&)> mTtSketchMade;
     bool ftShow(wid::StatusPanel* panel, const QString& text);
     bool ftPoll();
     void FT_FindReplaceInSelected(const std::vector<cadm::SelectedItem>& oSelected, bool bReplace,

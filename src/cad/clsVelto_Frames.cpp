@@ -520,21 +520,7 @@ bool clsVelto::FR_SheetIsDelete(long nSheetIndex)
     return deleted;
 }
 
-// ---- Technical requirements as the frame change keeps them -------------------------------------
-
-bool clsVelto::TT_Read(QStringList&, bool&, long&, long&, double&, double&, double&, double&,
-                       wid::StatusPanel*)
-{
-    // The technical-requirement block is read by its own subsystem; until it reads one, the
-    // values handed in stay as they are and nothing is found.
-    return false;
-}
-
-void clsVelto::TT_Insert(const QStringList&, long, double, double, double, double,
-                         wid::StatusPanel*)
-{
-    // Written by the technical-requirement subsystem; nothing to write without it.
-}
+// ---- Sketches of a sheet by their attribute sets -------------------------------------------
 
 void clsVelto::SheetSketchesDeleteByAttribSet(const std::shared_ptr<cadm::Sheet>& oSheet,
                                               const QString& sSetName)

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,9 +235,10 @@ frmTT::frmTT() : velto::Form(QStringLiteral("frmTT"))
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setObjectName(QStringLiteral("cmdEndCancel"));
     connect(esc, &QShortcut::activated, end, &QAbstractButton::click);
-    // Writing onto the drawing comes with the insertion: until then its commands are off.
-    for (const char* insert : {"cmdInsert", "cmdExit"})
-        m_c.widget(QString::fromLatin1(insert))->setEnabled(false);
+    connect(m_c.as<QAbstractButton>(QStringLiteral("cmdInsert")), &QAbstractButton::clicked, this,
+            &frmTT::cmdInsert_Click);
+    connect(m_c.as<QAbstractButton>(QStringLiteral("cmdExit")), &QAbstractButton::clicked, this,
+            &frmTT::cmdExit_Click);
 
     buildMenus();
     connectOptions();
@@ -270,9 +272,10 @@ void frmTT::buildMenus()
     connect(item(file, "mnuFileLoad", QStringLiteral("&Загрузить"), Qt::CTRL | Qt::Key_L),
             &QAction::triggered, this, &frmTT::Form_Load);
     separator(file, "mnuFileSepa0");
-    item(file, "mnuFileInput", QStringLiteral("&Ввод"), Qt::CTRL | Qt::Key_I)->setEnabled(false);
-    item(file, "mnuFileInputExit", QStringLiteral("Вв&од и выход"), Qt::CTRL | Qt::Key_J)
-        ->setEnabled(false);
+    connect(item(file, "mnuFileInput", QStringLiteral("&Ввод"), Qt::CTRL | Qt::Key_I),
+            &QAction::triggered, this, &frmTT::cmdInsert_Click);
+    connect(item(file, "mnuFileInputExit", QStringLiteral("Вв&од и выход"), Qt::CTRL | Qt::Key_J),
+            &QAction::triggered, this, &frmTT::cmdExit_Click);
     separator(file, "mnuFileSepa1");
     connect(item(file, "mnuFileExit", QStringLiteral("В&ыход")), &QAction::triggered, this,
             &QWidget::close);
@@ -367,14 +370,15 @@ void frmTT::mnuViewFont_Click(int size)
 
 void frmTT::mnuViewRefresh_Click()
 {
+    QWidget* groups = m_c.widget(QStringLiteral("tvGroups"));
     setCursor(Qt::WaitCursor);
-    TTSetFromDrawing();
+    groups->setCursor(Qt::WaitCursor);
+    repaint();
+    TTSetFromDrawing(miRefPoints, false, false);
+    // The position list follows the rows the reading may have made anew.
+    PointMoveUpdate();
+    groups->unsetCursor();
     unsetCursor();
-}
-
-void frmTT::TTSetFromDrawing()
-{
-    m_c.as<wid::ListView>(QStringLiteral("lvTextTT"))->clearItems();
 }
 
 void frmTT::TabStrip1_Click()
@@ -482,6 +486,10 @@ bool frmTT::numberBoxCheck(const QString& boxName, const QString& spinnerName)
         box->setText(state.text);
         return false;
     }
+    if (state.red)
+        m_redBoxes.insert(boxName);
+    else
+        m_redBoxes.remove(boxName);
     QPalette p = box->palette();
     p.setColor(QPalette::Text, state.red ? QColor(0xFF, 0, 0) : QColor(Qt::black));
     box->setPalette(p);
@@ -593,11 +601,19 @@ void frmTT::Form_Load()
     FillingStorageTree();
     optionsLoad();
     m_c.widget(QStringLiteral("cmdFind"))->setEnabled(true);
-    TTSetFromDrawing();
+    // Shown before the drawing is read, so that its questions stand over the window.
+    show();
+    activateWindow();
+    setCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    repaint();
+    QCoreApplication::processEvents();
+    TTSetFromDrawing(miRefPoints, true, false);
     PointMoveUpdate();
     m_c.as<wid::StatusBar>(QStringLiteral("sbStatus"))->showDatabase(c.DbFileName, c.DbFilePath);
     FormResize();
     mbLoad = false;
+    unsetCursor();
 }
 
 void frmTT::Form_Unload(bool& cancel)

@@ -6,6 +6,7 @@
 #include "tt/TTLayout.h"
 #include "tt/TTListRules.h"
 
+#include <QSet>
 #include <vector>
 
 namespace wid {
@@ -45,9 +46,25 @@ public:
     // The template tree: the current requirements first, then each template with its points;
     // the "В заготовку" entries captioned with the templates' names.
     void FillingStorageTree();
-    // The reading of the drawing; it does the least until reading is built: the list is
-    // emptied and nothing is read.
-    void TTSetFromDrawing();
+    // The requirements of the active sheet read into the composed list and the insertion
+    // fields. The references become the point numbers the drawing's texts refer to (when
+    // "Искать ссылки" is on); asteriskFixes asks the asterisk questions of each point; showItems
+    // scrolls each item added into view. As many items as points: only their texts change.
+    // Without an active drawing the list and the fields stay as they are; a drawing without
+    // requirements empties the list.
+    void TTSetFromDrawing(std::vector<int>& references, bool asteriskFixes, bool showItems);
+    // The line count of the composed list once it changed: "из  " and the total beside the rows
+    // count and its spinner's top end; following, a rows count that kept every line above the
+    // title block keeps them all there.
+    void RowsCountUpdate(bool follow);
+    // The composed list written onto the active sheet (also Ctrl+I); nothing happens for a red
+    // option box or without an active drawing.
+    void cmdInsert_Click();
+    // The insertion, then the window closed (also Ctrl+J); the window stays with its list when
+    // the insertion was refused while the list holds points.
+    void cmdExit_Click();
+    // The drawing held no requirement text when the window last read it.
+    bool ttNotFound() const { return mbTTNotFound; }
     // A node of the template tree chosen: a template's points replace the composed list, the
     // current requirements are read from the drawing again.
     void tvStorage_NodeClick(wid::TreeNode* node);
@@ -139,7 +156,10 @@ private:
     void optionsLoad();
     void connectOptions();
     // Checks a numeric box (with its spinner, when named); true when its text stands valid.
+    // The boxes left red are noted.
     bool numberBoxCheck(const QString& box, const QString& spinner);
+    // The insertion of cmdInsert_Click; false when it was refused.
+    bool insertRequirements();
     void offsetsVisible();
     void findRefLook(bool checked);
     void storeFlag(const QString& key, bool on) const;
@@ -164,6 +184,8 @@ private:
     QStringList m_pointIcons;
     TextTable marrStorNames;
     std::vector<int> miRefPoints;
+    bool mbTTNotFound = true;
+    QSet<QString> m_redBoxes;
     bool mbPointsActive = false;
     bool mbTextTTActive = false;
     bool m_sortDescending = false;

@@ -505,6 +505,7 @@ void frmTT::mnuPointAdd_Click()
     texts->ensureVisible(row);
     NumberUpdate();
     PointMoveUpdate();
+    RowsCountUpdate(true);
 }
 
 void frmTT::mnuPointDel_Click()
@@ -528,6 +529,7 @@ void frmTT::mnuPointDel_Click()
     }
     NumberUpdate();
     PointMoveUpdate();
+    RowsCountUpdate(true);
 }
 
 void frmTT::selectTextRow(int index)
@@ -612,6 +614,7 @@ void frmTT::pointBoxChange()
         const QString boxed = QStringLiteral("   ") + s;
         if (point->Text() != boxed) point->setText(boxed);
         row->setSubItem(2, velto::ReplaceString(s, kTTCrLf, msBreakMark));
+        RowsCountUpdate(true);
     } else if (mbPointsActive) {
         const QString boxed = QStringLiteral("   ") + s;
         if (point->Text() != boxed) point->setText(boxed);

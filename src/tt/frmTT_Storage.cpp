@@ -118,7 +118,7 @@ void frmTT::tvStorage_NodeClick(wid::TreeNode* node)
         tree->setLabelEdit(wid::LabelEdit::Manual);
         if (node->key() == QLatin1String("CURR")) {
             setCursor(Qt::WaitCursor);
-            TTSetFromDrawing();
+            TTSetFromDrawing(miRefPoints, false, false);
             unsetCursor();
         } else if (!node->parentNode()) {
             texts->clearItems();
@@ -127,6 +127,7 @@ void frmTT::tvStorage_NodeClick(wid::TreeNode* node)
         }
     }
     PointMoveUpdate();
+    RowsCountUpdate(true);
 }
 
 void frmTT::TextInStorage(int n)
@@ -150,6 +151,7 @@ void frmTT::TextInStorage(int n)
     tabs->selectTab(2);
     TabStrip1_Click();
     PointMoveUpdate();
+    RowsCountUpdate(true);
     unsetCursor();
 }
 

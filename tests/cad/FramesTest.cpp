@@ -496,6 +496,43 @@ TEST(TitleBlockInsert, ReframesTheMiddleSheetAndDropsTheUnusedDefinition)
     EXPECT_TRUE(app->commandLog.contains(QStringLiteral("2344")));
 }
 
+// The requirements of a sheet whose frame changes are written back at the same distance from
+// the new sheet's right edge.
+TEST(TitleBlockInsert, RequirementsFollowTheNewSheetWidth)
+{
+    FramesWorld w;
+    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1")}));
+    clsVelto v = makeVelto(velto::ctx());
+    const QStringList points = {QStringLiteral("Первый."), QStringLiteral("Второй."),
+                                QStringLiteral("Третий.")};
+    v.TT_Insert(points, 2, 5, 10, 3, 4);
+    wid::StatusPanel panel;
+    w.insertFrame(v, QStringLiteral("ESKD_A2h1"), 1, false, panel);
+    EXPECT_TRUE(w.silent());
+    const auto& s = *doc->sheets[0];
+    EXPECT_DOUBLE_EQ(s.width, 59.4);
+    std::vector<std::shared_ptr<cadm::Sketch>> tt;
+    for (const auto& k : s.sketches)
+        if (k->attributeSets.NameIsUsed(QStringLiteral("TT"))) tt.push_back(k);
+    ASSERT_EQ(tt.size(), 1u);
+    ASSERT_EQ(tt[0]->textBoxes.size(), 2u);
+    EXPECT_NEAR(tt[0]->textBoxes[0]->position.x(), 40.6, 1e-9);
+    EXPECT_NEAR(tt[0]->textBoxes[0]->position.y(), 8.5, 1e-9);
+    EXPECT_NEAR(tt[0]->textBoxes[1]->position.x(), 59.4 - 37.5 + 0.3, 1e-9);
+    QStringList read;
+    bool fixes = false;
+    long upper = 0, left = 0;
+    double topRight = 0, topUp = 0, leftRight = 0, leftUp = 0;
+    EXPECT_TRUE(v.TT_Read(read, fixes, upper, left, topRight, topUp, leftRight, leftUp));
+    EXPECT_EQ(read, points);
+    EXPECT_EQ(upper, 2);
+    EXPECT_EQ(topRight, 5);
+    EXPECT_EQ(topUp, 10);
+    EXPECT_EQ(leftRight, 3);
+    EXPECT_EQ(leftUp, 4);
+    EXPECT_EQ(velto::ctx().cadSession->Running()->windowUpdateLocks, 0);
+}
+
 TEST(TitleBlockInsert, ExtendedFormatGetsItsTrueSizeAndIsReportedAsSuch)
 {
     FramesWorld w;

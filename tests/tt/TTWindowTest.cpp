@@ -126,6 +126,20 @@ TEST(TTWindow, ASmallerWindowSpringsBackAndTheSplittersMakeRoom)
               int(std::lround(f.panels().lvPoints.top / 15)));
 }
 
+TEST(TTWindow, AMinimisedWindowIsNotLaidOut)
+{
+    TTWorld w;
+    frmTT& f = w.open();
+    const double before = f.panels().lvPoints.height;
+    f.setWindowState(Qt::WindowMinimized);
+    f.resize(984, 1000);
+    f.FormResize();
+    EXPECT_DOUBLE_EQ(f.panels().lvPoints.height, before);
+    f.setWindowState(Qt::WindowNoState);
+    f.FormResize();
+    EXPECT_GT(f.panels().lvPoints.height, before);
+}
+
 TEST(TTWindow, OnlyALeftButtonDragMovesASplitter)
 {
     TTWorld w;

@@ -1,0 +1,215 @@
+// The requirements window and the drawing: the composed list written onto the active sheet,
+// the requirements of the sheet read back into the list and the insertion fields, and the
+// rows count kept to the list's line count.
+
+#include "tt/frmTT.h"
+
+#include "cad/TechReqText.h"
+#include "cad/clsVelto.h"
+#include "core/Context.h"
+#include "core/Forms.h"
+#include "core/Settings.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/SpinScrollBar.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TextBox.h"
+#include "platform/widgets/WaitCursor.h"
+#include "tt/TTIcons.h"
+#include "tt/TTInsertRules.h"
+#include "tt/TTText.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <cstdint>
+#include <iterator>
+
+namespace ti = velto::ttinsert;
+
+namespace {
+
+const QString kTTBreakTag = QStringLiteral("<Br/>");
+
+// The offset boxes in the order of the reading's fields.
+const char* const kTTOffsetBoxNames[] = {"txtTopUp", "txtTopRight", "txtLeftUp", "txtLeftRight"};
+
+} // namespace
+
+void frmTT::TTSetFromDrawing(std::vector<int>& references, bool asteriskFixes, bool showItems)
+{
+    velto::Context& c = velto::ctx();
+    wid::StatusPanel* panel = m_c.as<wid::StatusBar>(QStringLiteral("sbStatus"))->panel(1);
+    clsVelto* cad = c.Velto.get();
+    QString file;
+    long version = 0, sheets = 0, active = 0;
+    clsVelto::Doc drawing;
+    const bool drawingActive = cad && cad->IsDrawDoc(file, version, drawing, sheets, active, panel);
+
+    QStringList points;
+    bool found = false;
+    long upper = 0, left = 0;
+    double topRight = 0, topUp = 0, leftRight = 0, leftUp = 0;
+    if (drawingActive) {
+        references.clear();
+        if (c.settings && c.settings->FindReferencesTT)
+            for (const std::int16_t n : cad->TT_FindReferences(panel))
+                if (n > 0) references.push_back(n);
+        bool fixes = asteriskFixes;
+        found = cad->TT_Read(points, fixes, upper, left, topRight, topUp, leftRight, leftUp, panel);
+    }
+    mbTTNotFound = !found;
+
+    auto* texts = m_c.as<wid::ListView>(QStringLiteral("lvTextTT"));
+    switch (ti::DrawingReadFill(drawingActive, found, texts->itemCount(), int(points.size()))) {
+    case ti::ReadFill::KeepAll:
+        return;
+    case ti::ReadFill::TextsOnly:
+        for (int i = 1; i <= texts->itemCount(); ++i)
+            texts->item(i)->setSubItem(
+                2, velto::ReplaceString(points.at(i - 1), kTTBreakTag, msBreakMark));
+        return;
+    case ti::ReadFill::Clear:
+        texts->clearItems();
+        break;
+    case ti::ReadFill::Rebuild:
+        texts->clearItems();
+        for (const QString& point : std::as_const(points)) {
+            if (point.isEmpty()) continue;
+            const QString text = velto::ReplaceString(point, kTTBreakTag, msBreakMark);
+            wid::ListItem* item = texts->addItem(QString(), QStringLiteral("empty"));
+            item->setSubItem(2, text);
+            if (showItems) texts->ensureVisible(item);
+            const int row = ti::CatalogueRowOf(text, marrPoints);
+            if (row >= 0) {
+                const QString group = marrPoints.at(row).value(2);
+                item->setTag(group);
+                item->setIconKey(velto::IconByGroup(group));
+            }
+        }
+        break;
+    }
+
+    if (texts->itemCount() > 0) {
+        texts->clearSelection();
+        texts->setSelectedItem(texts->item(1));
+        lvTextTT_ItemClick(texts->item(1));
+    } else {
+        m_c.as<wid::TextBox>(QStringLiteral("txtPoint"))->setText(QString());
+    }
+    NumberUpdate();
+
+    const ti::RowsFields f = ti::FieldsFromReading(upper, left, topRight, topUp, leftRight, leftUp);
+    SetRowsTotal(f.total);
+    m_c.as<QLineEdit>(QStringLiteral("txtRowsCount"))->setText(QString::number(f.rows));
+    m_c.as<wid::SpinScrollBar>(QStringLiteral("scrRowsCount"))->setSpinValue(f.rows);
+    for (size_t i = 0; i < f.offsets.size(); ++i)
+        m_c.as<QLineEdit>(QString::fromLatin1(kTTOffsetBoxNames[i]))->setText(f.offsets[i]);
+}
+
+void frmTT::RowsCountUpdate(bool follow)
+{
+    QStringList list;
+    for (const velto::ttlist::Row& r : textRows())
+        list << r.text;
+    const int lines =
+        list.isEmpty() ? 0 : velto::TT_LinesCount(velto::TT_PointsRenumber(list, kTTBreakTag));
+    auto* rows = m_c.as<QLineEdit>(QStringLiteral("txtRowsCount"));
+    // What the rows count stood for before the total changes under it.
+    const bool leftHidden = m_c.widget(QStringLiteral("txtLeftRight"))->isHidden();
+    const QString rowsText = rows->text();
+    SetRowsTotal(lines);
+    switch (ti::RowsCountFollow(follow, leftHidden, rowsText)) {
+    case ti::RowsFollow::ValueToLines:
+        m_c.as<wid::SpinScrollBar>(QStringLiteral("scrRowsCount"))->setSpinValue(lines);
+        break;
+    case ti::RowsFollow::TextToLines:
+        rows->setText(QString::number(lines));
+        break;
+    case ti::RowsFollow::Recheck:
+        numberBoxCheck(QStringLiteral("txtRowsCount"), QStringLiteral("scrRowsCount"));
+        offsetsVisible();
+        break;
+    case ti::RowsFollow::Nothing:
+        break;
+    }
+}
+
+bool frmTT::insertRequirements()
+{
+    // 1. A red option box ends the command without a word.
+    const QString rowsName = QStringLiteral("txtRowsCount");
+    if (m_redBoxes.contains(rowsName)) return false;
+    double offsets[4] = {};
+    for (size_t i = 0; i < std::size(kTTOffsetBoxNames); ++i) {
+        const QString name = QString::fromLatin1(kTTOffsetBoxNames[i]);
+        if (m_redBoxes.contains(name)) return false;
+        rt::TryCDbl(m_c.as<QLineEdit>(name)->text(), offsets[i]);
+    }
+    const double topUp = offsets[0], leftUp = offsets[2], leftRight = offsets[3];
+    double topRight = offsets[1];
+    long rows = 0;
+    {
+        double r = 0;
+        if (rt::TryCDbl(m_c.as<QLineEdit>(rowsName)->text(), r)) rows = rt::CLng(r);
+    }
+
+    // 2. The hourglass until the command ends, however it ends.
+    const wid::WaitCursor wait;
+    QCoreApplication::processEvents();
+
+    // 3.
+    velto::Context& c = velto::ctx();
+    clsVelto* cad = c.Velto.get();
+    wid::StatusPanel* panel = m_c.as<wid::StatusBar>(QStringLiteral("sbStatus"))->panel(1);
+    QString file;
+    long version = 0, sheets = 0, active = 0;
+    clsVelto::Doc drawing;
+    if (!cad) {
+        velto::SetStatusText(panel, QStringLiteral("Чертеж не доступен"));
+        return false;
+    }
+    if (!cad->IsDrawDoc(file, version, drawing, sheets, active, panel)) return false;
+
+    // 4.
+    QStringList list;
+    for (const velto::ttlist::Row& r : textRows())
+        list << r.text;
+    const QStringList points = ti::InsertPoints(list, msBreakMark);
+
+    // 5.
+    std::shared_ptr<cadm::Sheet> sheet;
+    const QString format = cad->CurrentSheetSize(sheet);
+    topRight =
+        ti::FirstInsertXOffset(topRight, mbTTNotFound, mbFirstXOffsetA4, format, mdFirstXOffset1);
+
+    // 6.
+    auto* top = findChild<QAction*>(QStringLiteral("mnuViewWtop"));
+    const bool keepState = !(top && top->isChecked());
+    QString dialogTitle, dialogHandle, layout;
+    velto::ActivateCadWindow(this, keepState, dialogTitle, dialogHandle, layout);
+    try {
+        cad->TT_Insert(points, rows, topRight, topUp, leftRight, leftUp, panel);
+    } catch (...) {
+        velto::ReturnFromCad(this, keepState, dialogTitle, dialogHandle, layout);
+        throw;
+    }
+    velto::ReturnFromCad(this, keepState, dialogTitle, dialogHandle, layout);
+    return true;
+}
+
+void frmTT::cmdInsert_Click()
+{
+    insertRequirements();
+}
+
+void frmTT::cmdExit_Click()
+{
+    const bool written = insertRequirements();
+    if (!written) {
+        // A refused insertion keeps the window, so that the composed points are not lost.
+        for (const velto::ttlist::Row& r : textRows())
+            if (!r.placeholder()) return;
+    }
+    close();
+}

@@ -1,0 +1,278 @@
+// The technical requirements written onto the active sheet as the requirements sketch and read
+// back from it: the boxes' places, texts and looks, the split into the two blocks, what stays
+// when there is nothing to write or the writing fails, and the reading of boxes moved by hand.
+
+#include "CadWorld.h"
+
+#include "core/Settings.h"
+#include "platform/runtime/Error.h"
+#include "platform/widgets/StatusPanel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Four points making five lines: the third has a continuation line.
+const QStringList kFivePoints = {QStringLiteral("Первый пункт."), QStringLiteral("Второй пункт."),
+                                 QStringLiteral("Третий<Br/>с продолжением."),
+                                 QStringLiteral("Четвёртый пункт.")};
+
+const QString kSketchName = QStringLiteral("Технические требования");
+
+struct TTDrawingWorld : CadWorld {
+    std::shared_ptr<cadm::Document> doc;
+
+    // An A3 sheet (42 × 29,7 cm) of an active drawing, with a sketch of another kind on it.
+    explicit TTDrawingWorld(double width = 42.0, double height = 29.7)
+    {
+        auto d = CadWorld::drawing(1);
+        d->sheets[0]->width = width;
+        d->sheets[0]->height = height;
+        auto other = std::make_shared<cadm::Sketch>();
+        other->name = QStringLiteral("Эскиз1");
+        d->sheets[0]->sketches.push_back(other);
+        start({save(*d, QStringLiteral("Чертеж.idw"))});
+        doc = velto::ctx().cadSession->Running()->ActiveDocument();
+        velto::ctx().settings->TTLineSpacing = 1.5;
+    }
+    cadm::Sheet& sheet() const { return *doc->sheets[0]; }
+    std::vector<std::shared_ptr<cadm::Sketch>> requirementSketches() const
+    {
+        std::vector<std::shared_ptr<cadm::Sketch>> out;
+        for (const auto& s : sheet().sketches)
+            if (s->attributeSets.NameIsUsed(QStringLiteral("TT"))) out.push_back(s);
+        return out;
+    }
+    int locks() const { return velto::ctx().cadSession->Running()->windowUpdateLocks; }
+};
+
+struct ReadBack {
+    bool found = false;
+    QStringList points;
+    long upper = -1, left = -1;
+    double topRight = -1, topUp = -1, leftRight = -1, leftUp = -1;
+};
+
+ReadBack readBack(clsVelto& v, ReadBack r = {})
+{
+    bool fixes = false;
+    r.found =
+        v.TT_Read(r.points, fixes, r.upper, r.left, r.topRight, r.topUp, r.leftRight, r.leftUp);
+    return r;
+}
+
+int lineCount(const cadm::TextBox& box)
+{
+    return int(box.formattedText.count(QStringLiteral("<Br/>"))) + 1;
+}
+
+} // namespace
+
+TEST(TechReqDrawing, FiveLinesSplitIntoTheTwoBlocksAndReadBackTheSame)
+{
+    TTDrawingWorld w;
+    clsVelto v = w.velto();
+    wid::StatusPanel panel;
+    v.TT_Insert(kFivePoints, 2, 5, 10, 3, 4, &panel);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+
+    const auto sketches = w.requirementSketches();
+    ASSERT_EQ(sketches.size(), 1u);
+    const cadm::Sketch& s = *sketches.front();
+    EXPECT_EQ(s.name, kSketchName);
+    EXPECT_FALSE(s.inEdit);
+    ASSERT_EQ(s.attributeSets.Count(), 1);
+    const auto& set = *s.attributeSets.sets.front();
+    EXPECT_EQ(set.name, QStringLiteral("TT"));
+    ASSERT_EQ(set.attributes.size(), 1u);
+    EXPECT_EQ(set.attributes[0].name, QStringLiteral("TT"));
+    EXPECT_EQ(set.attributes[0].valueType, 14595);
+    EXPECT_EQ(set.attributes[0].value.toString(), QStringLiteral("TT"));
+
+    ASSERT_EQ(s.textBoxes.size(), 2u);
+    const cadm::TextBox& upper = *s.textBoxes[0];
+    const cadm::TextBox& left = *s.textBoxes[1];
+    EXPECT_NEAR(upper.position.x(), 23.2, 1e-9);
+    EXPECT_NEAR(upper.position.y(), 8.5, 1e-9);
+    EXPECT_NEAR(left.position.x(), 4.8, 1e-9);
+    EXPECT_NEAR(left.position.y(), 1.4, 1e-9);
+    EXPECT_EQ(lineCount(upper), 2);
+    EXPECT_EQ(lineCount(left), 3);
+    EXPECT_EQ(upper.formattedText, QStringLiteral("   1 Первый пункт.<Br/>   2 Второй пункт."));
+    EXPECT_EQ(upper.text, QStringLiteral("   1 Первый пункт.\r\n   2 Второй пункт."));
+    for (const cadm::TextBox* b : {&upper, &left}) {
+        EXPECT_EQ(b->horizontalJustification, 19970);
+        EXPECT_EQ(b->verticalJustification, 25603);
+        EXPECT_EQ(b->lineSpacingType, 29186);
+        EXPECT_EQ(b->lineSpacing, 1.5);
+        // Hanging from the anchor: its upper-left corner.
+        EXPECT_EQ(b->width, 0);
+        EXPECT_EQ(b->height, 0);
+    }
+    EXPECT_TRUE(w.doc->dirty);
+    EXPECT_EQ(w.locks(), 0);
+    EXPECT_EQ(w.sheet().sketches.size(), 2u) << "the other sketch stays";
+
+    const ReadBack r = readBack(v);
+    EXPECT_TRUE(r.found);
+    EXPECT_EQ(r.points, kFivePoints);
+    EXPECT_EQ(r.upper, 2);
+    EXPECT_EQ(r.left, 3);
+    EXPECT_EQ(r.topRight, 5);
+    EXPECT_EQ(r.topUp, 10);
+    EXPECT_EQ(r.leftRight, 3);
+    EXPECT_EQ(r.leftUp, 4);
+}
+
+TEST(TechReqDrawing, RowsCountDecidesWhichBoxesAreWritten)
+{
+    const struct {
+        long rows;
+        int upperLines, leftLines; // 0: no such box
+    } cases[] = {{0, 0, 5}, {-3, 0, 5}, {1, 1, 4}, {4, 4, 1}, {5, 5, 0}, {7, 5, 0}};
+    for (const auto& c : cases) {
+        TTDrawingWorld w;
+        clsVelto v = w.velto();
+        v.TT_Insert(kFivePoints, c.rows, 0, 0, 0, 0);
+        const auto sketches = w.requirementSketches();
+        ASSERT_EQ(sketches.size(), 1u) << c.rows;
+        int upper = 0, left = 0;
+        for (const auto& b : sketches.front()->textBoxes) {
+            if (b->position.x() >= 42 - 19.3 - 1e-9) {
+                EXPECT_NEAR(b->position.x(), 22.7, 1e-9);
+                EXPECT_NEAR(b->position.y(), 7.5, 1e-9);
+                upper = lineCount(*b);
+            } else {
+                EXPECT_NEAR(b->position.x(), 4.5, 1e-9);
+                EXPECT_NEAR(b->position.y(), 1.0, 1e-9);
+                left = lineCount(*b);
+            }
+        }
+        EXPECT_EQ(upper, c.upperLines) << c.rows;
+        EXPECT_EQ(left, c.leftLines) << c.rows;
+        const ReadBack r = readBack(v);
+        EXPECT_EQ(r.points, kFivePoints) << c.rows;
+        EXPECT_EQ(r.upper, c.upperLines) << c.rows;
+    }
+}
+
+TEST(TechReqDrawing, InsertionsReplaceTheSketchAndNothingToWriteKeepsIt)
+{
+    TTDrawingWorld w;
+    clsVelto v = w.velto();
+    v.TT_Insert(kFivePoints, 2, 0, 0, 0, 0);
+    v.TT_Insert({QStringLiteral("Один пункт.")}, 2, 15, 0, 0, 0);
+    auto sketches = w.requirementSketches();
+    ASSERT_EQ(sketches.size(), 1u);
+    EXPECT_EQ(sketches.front()->name, kSketchName);
+    ASSERT_EQ(sketches.front()->textBoxes.size(), 1u);
+    EXPECT_EQ(sketches.front()->textBoxes[0]->formattedText, QStringLiteral("   Один пункт."));
+    EXPECT_NEAR(sketches.front()->textBoxes[0]->position.x(), 42 - 17.8, 1e-9);
+
+    // An empty list, or one of empty points only, leaves the sketch as it was.
+    const auto before = sketches.front();
+    w.doc->dirty = false;
+    v.TT_Insert({QString()}, 2, 0, 0, 0, 0);
+    v.TT_Insert({QString(), QString()}, 0, 0, 0, 0, 0);
+    sketches = w.requirementSketches();
+    ASSERT_EQ(sketches.size(), 1u);
+    EXPECT_EQ(sketches.front(), before);
+    EXPECT_FALSE(w.doc->dirty);
+    EXPECT_EQ(w.locks(), 0);
+    EXPECT_TRUE(w.messages.messages().empty());
+}
+
+TEST(TechReqDrawing, WithoutADrawingTheProgramBoxSaysSo)
+{
+    CadWorld w;
+    w.start({w.save(*CadWorld::part(1), QStringLiteral("Деталь.ipt"))});
+    clsVelto v = w.velto();
+    v.TT_Insert(kFivePoints, 2, 0, 0, 0, 0);
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("Чертеж не доступен"));
+    EXPECT_FALSE(velto::ctx().cadSession->Running()->ActiveDocument()->dirty);
+
+    // The reading finds nothing, says nothing and puts the panel's text back.
+    wid::StatusPanel panel;
+    panel.setText(QStringLiteral("Готово"));
+    ReadBack r;
+    bool fixes = true;
+    r.found = v.TT_Read(r.points, fixes, r.upper, r.left, r.topRight, r.topUp, r.leftRight,
+                        r.leftUp, &panel);
+    EXPECT_FALSE(r.found);
+    EXPECT_EQ(r.points, QStringList{QString()});
+    EXPECT_EQ(panel.text(), QStringLiteral("Готово"));
+    EXPECT_EQ(w.messages.messages().size(), 1u);
+}
+
+// The old sketch went first and a failure then left the sheet without requirements: the new
+// sketch is made whole first, and a failure keeps the old one and is reported.
+TEST(TechReqDrawing, AFailureWhileTheNewSketchIsMadeKeepsTheOldOne)
+{
+    TTDrawingWorld w;
+    clsVelto v = w.velto();
+    v.TT_Insert(kFivePoints, 2, 0, 0, 0, 0);
+    const auto old = w.requirementSketches();
+    ASSERT_EQ(old.size(), 1u);
+    v.setTechReqSketchHook([](const cadm::Sketch& made) {
+        EXPECT_EQ(made.textBoxes.size(), 1u) << "both boxes are made before it is refused";
+        throw rt::Error(QStringLiteral("Эскиз не создан"));
+    });
+    v.TT_Insert({QStringLiteral("Новый пункт.")}, 2, 0, 0, 0, 0);
+    ASSERT_EQ(w.messages.messages().size(), 1u);
+    EXPECT_EQ(w.messages.last().text, QStringLiteral("TT_Insert: Эскиз не создан"));
+    EXPECT_EQ(w.requirementSketches(), old);
+    EXPECT_EQ(old.front()->textBoxes.size(), 2u);
+    EXPECT_EQ(w.locks(), 0);
+}
+
+TEST(TechReqDrawing, BoxesMovedOrMarkedByHandReadAsTheirPlaceSays)
+{
+    TTDrawingWorld w;
+    auto sketch = std::make_shared<cadm::Sketch>();
+    sketch->attributeSets.Add(QStringLiteral("TT"));
+    auto box = [&](const QString& text, double x, double y) {
+        auto b = std::make_shared<cadm::TextBox>();
+        b->formattedText = text;
+        b->position = QPointF(x, y);
+        sketch->textBoxes.push_back(b);
+        return b;
+    };
+    // 0,49999… cm right of the base place reads as 5 mm; a box a little left of the upper
+    // block's base place is a left block, and one below the left block's base reads 0.
+    box(QStringLiteral("   1 Первый<Br/>   2 «&QUOT;А&quot;»"), 42 - 19.3 + 0.499999999, 7.5);
+    box(QStringLiteral("   3 Слева"), 42 - 19.3 - 0.001, 0.5);
+    w.sheet().sketches.push_back(sketch);
+    clsVelto v = w.velto();
+    ReadBack r = readBack(v);
+    EXPECT_TRUE(r.found);
+    EXPECT_EQ(r.points, (QStringList{"Первый", "«\"А\"»", "Слева"}));
+    EXPECT_EQ(r.upper, 2);
+    EXPECT_EQ(r.left, 1);
+    EXPECT_EQ(r.topRight, 5);
+    EXPECT_EQ(r.topUp, 0);
+    EXPECT_EQ(r.leftRight, 182);
+    EXPECT_EQ(r.leftUp, 0);
+
+    // Only an upper block: the left count and offsets stay as the caller passed them.
+    sketch->textBoxes.pop_back();
+    ReadBack passed;
+    passed.left = 7;
+    passed.leftRight = 8;
+    passed.leftUp = 9;
+    r = readBack(v, passed);
+    EXPECT_TRUE(r.found);
+    EXPECT_EQ(r.upper, 2);
+    EXPECT_EQ(r.left, 7);
+    EXPECT_EQ(r.leftRight, 8);
+    EXPECT_EQ(r.leftUp, 9);
+
+    // A sketch whose first set has another name is no requirements sketch, whatever follows.
+    sketch->attributeSets.sets.insert(sketch->attributeSets.sets.begin(),
+                                      std::make_shared<cadm::AttributeSet>());
+    sketch->attributeSets.sets.front()->name = QStringLiteral("Другой");
+    r = readBack(v);
+    EXPECT_FALSE(r.found);
+    EXPECT_EQ(r.points, QStringList{QString()});
+    EXPECT_TRUE(w.messages.messages().empty());
+}

@@ -1,0 +1,353 @@
+// The requirements window on a running drawing: the requirements of the sheet read into the
+// composed list and the insertion fields at load and on refresh, the composed list written
+// back with the rows count and offsets of the boxes, the first-insertion offset, the refusals
+// that keep the window and the list, and the rows count following the list's line count.
+
+#include "TTTestWorld.h"
+#include "cad/clsVelto.h"
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "db/clsDesiDocDB.h"
+#include "platform/cadmodel/Application.h"
+#include "platform/cadmodel/DocumentFile.h"
+#include "platform/dbconn/Connection.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/MessageService.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TextBox.h"
+#include "tt/TTIcons.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using velto::ctx;
+
+const QString kMark = QStringLiteral(" \u00B6 ");
+
+// The window over a small catalogue and a CAD session with a part and a drawing of one sheet,
+// the drawing active.
+struct TTDrawingWorld : TTWorld {
+    std::shared_ptr<cadm::Document> drawing, part;
+
+    explicit TTDrawingWorld(double width = 42.0, double height = 29.7)
+    {
+        const QString db = dir.filePath(QStringLiteral("BAZA.db"));
+        dbc::createDatabase(db, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql")});
+        dbc::Connection(db).execute(QStringLiteral(
+            "INSERT INTO TTS (TT_ID, TT, GRP_NUMB, GRP_NAME) VALUES "
+            "(12, NULL, '01', 'Общие требования'), (13, NULL, '01.1', 'Размеры и допуски'), "
+            "(14, '*Размеры для справок.', '01.1', NULL), "
+            "(16, 'Неуказанные радиусы ? мм.', '01.1', NULL), "
+            "(17, 'Острые кромки притупить.', '01', NULL)"));
+        auto database = std::make_shared<clsDesiDocDB>(db);
+        database->ThisAppPath(QString());
+        ctx().DesiDocDB = database;
+
+        const QString session = dir.filePath(QStringLiteral("session.json"));
+        qputenv("VELTO_CAD_SESSION", session.toUtf8());
+        auto d = cadm::Document::create(cadm::kDrawingDocumentObject);
+        auto sheet = std::make_shared<cadm::Sheet>();
+        sheet->name = QStringLiteral("Лист:1");
+        sheet->width = width;
+        sheet->height = height;
+        d->sheets.push_back(sheet);
+        const QString drawingFile = dir.filePath(QStringLiteral("Чертеж.idw"));
+        cadm::writeDocument(*d, drawingFile);
+        const QString partFile = dir.filePath(QStringLiteral("Деталь.ipt"));
+        cadm::writeDocument(*cadm::Document::create(cadm::kPartDocumentObject), partFile);
+        {
+            cadm::Application app;
+            app.sessionFile = session;
+            app.Open(partFile);
+            app.Open(drawingFile);
+            app.saveSession();
+        }
+        velto::Context& c = ctx();
+        c.settings->TTLineSpacing = 1;
+        c.settings->FindReferencesTT = false;
+        c.AIAttached = true;
+        c.Velto = std::make_shared<clsVelto>(*c.settings, c.ProgramFolder, c.AttDoc,
+                                             clsVelto::SessionAttach(c.cadSession));
+        c.Velto->IsAIOpen(nullptr);
+        auto app = c.cadSession->Running();
+        drawing = app->ActiveDocument();
+        part = app->ItemByName(partFile);
+    }
+    ~TTDrawingWorld()
+    {
+        if (window && window->isLoaded()) window->Unload();
+        ctx().Velto.reset();
+        ctx().DesiDocDB.reset();
+        ctx().cadSession->shutdown();
+        qunsetenv("VELTO_CAD_SESSION");
+    }
+
+    void activate(const std::shared_ptr<cadm::Document>& doc)
+    {
+        ctx().cadSession->Running()->Activate(doc);
+    }
+    std::vector<std::shared_ptr<cadm::Sketch>> requirementSketches() const
+    {
+        std::vector<std::shared_ptr<cadm::Sketch>> out;
+        for (const auto& s : drawing->sheets[0]->sketches)
+            if (s->attributeSets.NameIsUsed(QStringLiteral("TT"))) out.push_back(s);
+        return out;
+    }
+    // The requirement boxes of the sheet: anchor and line count.
+    struct Box {
+        double x, y;
+        int lines;
+    };
+    std::vector<Box> boxes() const
+    {
+        std::vector<Box> out;
+        for (const auto& s : requirementSketches())
+            for (const auto& b : s->textBoxes)
+                out.push_back({b->position.x(), b->position.y(),
+                               int(b->formattedText.count(QStringLiteral("<Br/>"))) + 1});
+        return out;
+    }
+
+    wid::ListView* texts() const { return control<wid::ListView>("lvTextTT"); }
+    wid::ListView* points() const { return control<wid::ListView>("lvPoints"); }
+    QStringList column(int c) const
+    {
+        QStringList out;
+        for (int i = 1; i <= texts()->itemCount(); ++i)
+            out << texts()->item(i)->subItem(c);
+        return out;
+    }
+    QStringList icons() const
+    {
+        QStringList out;
+        for (int i = 1; i <= texts()->itemCount(); ++i)
+            out << texts()->item(i)->iconKey();
+        return out;
+    }
+    QString box(const char* name) const { return control<QLineEdit>(name)->text(); }
+    void type(const char* name, const QString& text) { control<QLineEdit>(name)->setText(text); }
+    // The catalogue point of that list text added as a double click would.
+    void add(const QString& text)
+    {
+        for (int i = 1; i <= points()->itemCount(); ++i)
+            if (points()->item(i)->text() == text) {
+                points()->clickItem(points()->item(i));
+                Q_EMIT points()->itemDoubleClicked(points()->item(i), 0);
+                return;
+            }
+        ADD_FAILURE() << "no catalogue row " << text.toStdString();
+    }
+    void trigger(const char* action) { window->findChild<QAction*>(action)->trigger(); }
+    QString panel1() const { return control<wid::StatusBar>("sbStatus")->panel(1)->text(); }
+};
+
+} // namespace
+
+TEST(TTDrawingWindow, LoadReadsTheSheetsRequirementsAndInsertWritesThemBack)
+{
+    TTDrawingWorld w;
+    ctx().Velto->TT_Insert(
+        {QStringLiteral("Острые кромки притупить."), QStringLiteral("Неуказанные радиусы 2 мм."),
+         QStringLiteral("Своё требование<Br/>с продолжением."), QStringLiteral("Четвёртый пункт.")},
+        2, 5, 10, 3, 4);
+    frmTT& f = w.open();
+    EXPECT_FALSE(f.ttNotFound());
+    EXPECT_EQ(w.column(2),
+              (QStringList{"Острые кромки притупить.", "Неуказанные радиусы 2 мм.",
+                           "Своё требование" + kMark + "с продолжением.", "Четвёртый пункт."}));
+    EXPECT_EQ(w.icons(), (QStringList{velto::IconByGroup("01"), velto::IconByGroup("01.1"), "empty",
+                                      "empty"}));
+    EXPECT_EQ(w.texts()->item(2)->tag(), QStringLiteral("01.1"));
+    EXPECT_EQ(w.texts()->item(3)->tag(), QString());
+    EXPECT_EQ(w.column(1), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_TRUE(w.texts()->item(1)->isSelected());
+    EXPECT_EQ(w.control<wid::TextBox>("txtPoint")->Text(),
+              QStringLiteral("   Острые кромки притупить."));
+    EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("2"));
+    EXPECT_EQ(w.control<QLabel>("lblRowsCount")->text(), QStringLiteral("из  5"));
+    EXPECT_EQ(w.box("txtTopRight"), QStringLiteral("5"));
+    EXPECT_EQ(w.box("txtTopUp"), QStringLiteral("10"));
+    EXPECT_EQ(w.box("txtLeftRight"), QStringLiteral("3"));
+    EXPECT_EQ(w.box("txtLeftUp"), QStringLiteral("4"));
+    EXPECT_FALSE(w.control<QLineEdit>("txtTopUp")->isHidden());
+    EXPECT_FALSE(w.control<QLineEdit>("txtLeftUp")->isHidden());
+
+    // Moved and written again: the boxes say where they go.
+    w.type("txtTopUp", QStringLiteral("12"));
+    w.type("txtRowsCount", QStringLiteral("3"));
+    w.control<QAbstractButton>("cmdInsert")->click();
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    const auto b = w.boxes();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_NEAR(b[0].x, 23.2, 1e-9);
+    EXPECT_NEAR(b[0].y, 8.7, 1e-9);
+    EXPECT_EQ(b[0].lines, 3);
+    EXPECT_NEAR(b[1].x, 4.8, 1e-9);
+    EXPECT_EQ(b[1].lines, 2);
+    EXPECT_EQ(w.requirementSketches().size(), 1u);
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST(TTDrawingWindow, FirstInsertionOffsetOnAnA4SheetOnly)
+{
+    const struct {
+        double width, height;
+        const char* topRight;
+        double x;
+    } cases[] = {
+        {21.0, 29.7, "0", 21 - 19.3 + 2.0},
+        {42.0, 29.7, "0", 42 - 19.3},
+        {21.0, 29.7, "5", 21 - 19.3 + 0.5},
+        {42.0, 29.7, "5", 42 - 19.3 + 0.5},
+    };
+    for (const auto& c : cases) {
+        TTDrawingWorld w(c.width, c.height);
+        w.store(QStringLiteral("TTFirstXOffset1"), QStringLiteral("20"));
+        w.store(QStringLiteral("TTFirstXOffset1ForA4Only"), QStringLiteral("1"));
+        frmTT& f = w.open();
+        EXPECT_TRUE(f.ttNotFound());
+        w.add(QStringLiteral("Острые кромки притупить."));
+        w.add(QStringLiteral("*Размеры для справок."));
+        // Each point added keeps every line above the title block.
+        EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("2"));
+        EXPECT_TRUE(w.control<QLineEdit>("txtLeftUp")->isHidden());
+        w.type("txtTopRight", QString::fromLatin1(c.topRight));
+        w.messages.answer(wid::mb::ResNo); // keep the point without dimensions
+        w.trigger("mnuFileInput");
+        const auto b = w.boxes();
+        ASSERT_EQ(b.size(), 1u) << c.width << " " << c.topRight;
+        EXPECT_NEAR(b[0].x, c.x, 1e-9) << c.width << " " << c.topRight;
+        EXPECT_EQ(b[0].lines, 2);
+        EXPECT_EQ(w.box("txtTopRight"), QString::fromLatin1(c.topRight)) << "the box stays";
+    }
+}
+
+TEST(TTDrawingWindow, WithoutADrawingNothingIsWrittenAndTheListStays)
+{
+    TTDrawingWorld w;
+    ctx().Velto->TT_Insert({QStringLiteral("Старый пункт.")}, 5, 0, 0, 0, 0);
+    const auto old = w.requirementSketches();
+    frmTT& f = w.open();
+    w.add(QStringLiteral("Острые кромки притупить."));
+    const QStringList composed = w.column(2);
+    ASSERT_EQ(composed.size(), 2);
+    w.activate(w.part);
+
+    w.trigger("mnuFileInput");
+    EXPECT_EQ(w.panel1(), QStringLiteral("Чертеж не доступен"));
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(w.requirementSketches(), old);
+
+    // A refresh keeps what was composed; input-and-exit keeps the window with it.
+    w.trigger("mnuViewRefresh");
+    EXPECT_EQ(w.column(2), composed);
+    EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("2"));
+    EXPECT_TRUE(f.ttNotFound());
+    w.trigger("mnuFileInputExit");
+    ASSERT_TRUE(w.window);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(w.column(2), composed);
+
+    // A red box refuses the writing on the drawing as well, without a word.
+    w.activate(w.drawing);
+    w.type("txtTopUp", QStringLiteral("abc"));
+    w.trigger("mnuFileInputExit");
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(w.requirementSketches(), old);
+    EXPECT_TRUE(w.messages.messages().empty());
+
+    // With the box mended the points go onto the drawing and the window closes.
+    w.type("txtTopUp", QStringLiteral("10"));
+    w.trigger("mnuFileInputExit");
+    EXPECT_TRUE(!w.window || !w.window->isLoaded());
+    const auto written = w.requirementSketches();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_NE(written.front(), old.front());
+    EXPECT_TRUE(written.front()->textBoxes.front()->formattedText.contains(
+        QStringLiteral("Острые кромки притупить.")));
+}
+
+TEST(TTDrawingWindow, RefreshChangesOnlyTheTextsAndAsksNoAsteriskQuestion)
+{
+    TTDrawingWorld w;
+    // One dimension, not marked: the point of the marked dimensions has none.
+    auto dim = std::make_shared<cadm::Dimension>();
+    dim->text.value = QStringLiteral("25");
+    dim->text.formattedText = QStringLiteral("<DimensionValue/>");
+    w.drawing->sheets[0]->dimensions.push_back(dim);
+    w.messages.answer(wid::mb::ResNo);
+    ctx().Velto->TT_Insert(
+        {QStringLiteral("*Размеры для справок."), QStringLiteral("Острые кромки притупить.")}, 2, 0,
+        0, 0, 0);
+    w.messages.clear();
+
+    w.messages.answer(wid::mb::ResNo);
+    w.open();
+    EXPECT_TRUE(w.messages.texts().join('|').contains(QStringLiteral("Исключить из ТТ пункт")))
+        << w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(w.icons(), (QStringList{velto::IconByGroup("01.1"), velto::IconByGroup("01")}));
+
+    w.type("txtRowsCount", QStringLiteral("1"));
+    w.type("txtTopUp", QStringLiteral("7"));
+    auto& box = *w.requirementSketches().front()->textBoxes.front();
+    box.formattedText.replace(QStringLiteral("притупить"), QStringLiteral("скруглить"));
+    w.messages.clear();
+    w.trigger("mnuViewRefresh");
+    EXPECT_FALSE(w.messages.texts().join('|').contains(QStringLiteral("Исключить")))
+        << w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(w.column(2), (QStringList{"*Размеры для справок.", "Острые кромки скруглить."}));
+    EXPECT_EQ(w.icons(), (QStringList{velto::IconByGroup("01.1"), velto::IconByGroup("01")}));
+    EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("1"));
+    EXPECT_EQ(w.box("txtTopUp"), QStringLiteral("7"));
+
+    // A sheet without requirements empties the list.
+    w.drawing->sheets[0]->sketches.clear();
+    w.trigger("mnuViewRefresh");
+    EXPECT_EQ(w.texts()->itemCount(), 0);
+    EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("0"));
+    EXPECT_EQ(w.box("txtTopUp"), QStringLiteral("0"));
+    EXPECT_EQ(w.control<QLabel>("lblRowsCount")->text(), QStringLiteral("из  0"));
+    EXPECT_TRUE(w.window->ttNotFound());
+}
+
+TEST(TTDrawingWindow, DeletingTheLastPointKeepsEveryLineAboveTheTitleBlock)
+{
+    TTDrawingWorld w;
+    ctx().Velto->TT_Insert({QStringLiteral("Первый."), QStringLiteral("Второй<Br/>с продолжением."),
+                            QStringLiteral("Третий.")},
+                           4, 0, 0, 0, 0);
+    w.open();
+    EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("4"));
+    EXPECT_TRUE(w.control<QLineEdit>("txtLeftRight")->isHidden());
+    w.texts()->clickItem(w.texts()->item(3));
+    w.window->mnuPointDel_Click();
+    EXPECT_EQ(w.texts()->itemCount(), 2);
+    EXPECT_EQ(w.control<QLabel>("lblRowsCount")->text(), QStringLiteral("из  3"));
+    EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("3"));
+    EXPECT_TRUE(w.control<QLineEdit>("txtLeftRight")->isHidden());
+    EXPECT_FALSE(w.control<QLineEdit>("txtTopRight")->isHidden());
+
+    // Adding a point again takes its lines above the title block too.
+    w.add(QStringLiteral("Острые кромки притупить."));
+    EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("4"));
+    EXPECT_TRUE(w.control<QLineEdit>("txtLeftRight")->isHidden());
+
+    // Rows that leave lines to the left block stay as they are.
+    w.type("txtRowsCount", QStringLiteral("1"));
+    EXPECT_FALSE(w.control<QLineEdit>("txtLeftRight")->isHidden());
+    w.texts()->clickItem(w.texts()->item(1));
+    w.window->mnuPointDel_Click();
+    EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("1"));
+    EXPECT_EQ(w.control<QLabel>("lblRowsCount")->text(), QStringLiteral("из  3"));
+}

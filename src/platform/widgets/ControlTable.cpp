@@ -4,6 +4,7 @@
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/ComboFit.h"
 #include "platform/widgets/ControlNames.h"
+#include "platform/widgets/EditCombo.h"
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/ListView.h"
@@ -52,12 +53,8 @@ QWidget* make(const ControlRow& row, QWidget* parent)
         o->setAutoExclusive(false);
         return o;
     }
-    case ControlKind::Combo: {
-        auto* c = new QComboBox(parent);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        return c;
-    }
+    case ControlKind::Combo:
+        return new EditCombo(parent);
     case ControlKind::DropDownList:
         return new QComboBox(parent);
     case ControlKind::TextBox:

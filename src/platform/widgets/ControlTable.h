@@ -19,7 +19,7 @@ enum class ControlKind {
     CheckBox,      // QCheckBox
     Option,        // QRadioButton, not exclusive by itself: the window keeps its choice (which
                    // may be none)
-    Combo,         // QComboBox with editable text
+    Combo,         // wid::EditCombo: a QComboBox with editable text that reports its drop-down
     DropDownList,  // QComboBox without free text
     TextBox,       // QLineEdit
     Frame,         // QGroupBox with the caption as its title (empty: a plain box)

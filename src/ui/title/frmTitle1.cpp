@@ -79,6 +79,10 @@ frmTitle1::frmTitle1() : velto::Form(QStringLiteral("frmTitle1"))
     for (int i = 0; i < velto::TitleFieldCount; ++i)
         m_controls.as<QWidget>(QStringLiteral("picToParam"), i)->hide();
     dressCells();
+    // The material picker takes no part in the default texts.
+    for (const char* picker : {"icMates", "cmdMates"})
+        m_controls.widget(QString::fromLatin1(picker))->setProperty("tag", QStringLiteral("NODEF"));
+    wireFields();
     connect(m_controls.as<QPushButton>(QStringLiteral("cmdInput")), &QPushButton::clicked, this,
             &frmTitle1::cmdInput_Click);
     connect(m_controls.as<QPushButton>(QStringLiteral("cmdExit")), &QPushButton::clicked, this,

@@ -4,18 +4,25 @@
 #include "core/Forms.h"
 #include "core/SettingsTargets.h"
 #include "platform/widgets/ControlTable.h"
+#include "ui/title/TitleFieldRules.h"
 #include "ui/title/TitleLayout.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QMenu;
+class QTimer;
+class clsAttDoc;
 
 namespace wid {
+class ImageList;
 class Label;
 class StatusBar;
+class StatusPanel;
 class TextBox;
 class Toolbar;
 class TriStateCheck;
@@ -75,9 +82,9 @@ public:
     // True while a reading fills the fields: the name and material handling stays silent.
     bool FormReading = false;
     // The catalogue's names, materials and organisations as the last reading found them.
-    QStringList NaimList;
-    QStringList MateList;
-    QStringList FirmList;
+    velto::TitleCatalogue NaimList;
+    velto::TitleCatalogue MateList;
+    velto::TitleCatalogue FirmList;
     // The document read, without extension, or "(пусто)".
     QString DocDisplayName;
     // What the CAD reading gives for the model: its part number; the materials of a part
@@ -97,7 +104,7 @@ public:
     void AccoCustFieldsVisible();
     // The compact and full views of the window; the full view is the only one for now.
     void ViewOfForm(int view, bool loading);
-    // Which designation suggestions show; they stay hidden until suggestions are offered.
+    // Which designation suggestions show, each with its suggestion as its tool tip.
     void CommandToObozVisible();
     // Refills the material picker with the part's materials and selects the CAD material.
     void FillMaterialsCombo(const clsVelto::TextTable& names, const clsVelto::TextTable& dens,
@@ -124,12 +131,75 @@ public:
     // Writes the window into the record, the database and the active drawing; false after a
     // failure, which it shows as "AttribsFromFormToDocument: " and its description.
     bool AttribsFromFormToDocument(clsAttDoc& rec);
-    // The fields checked against the catalogue lists after a write; their colouring comes
-    // with the field handling, nothing is recoloured yet.
+    // The fields checked against the catalogue lists after a write; the approval sheet's,
+    // the material's and the organisation's colouring comes with their own handling.
     void txtObozLU_Change() {}
-    void txtNaim_Change() {}
     void txtMate_Change() {}
     void txtFirm_Change() {}
+
+    // ---- Designation, name and document kind -----------------------------------------------
+    // The name: black when the catalogue holds it, blue when not; coloured against the
+    // loaded name. Nothing while a reading fills the fields.
+    void txtNaim_Change();
+    // The kind: coloured; the material only for a drawing without kind; the kind's code
+    // written into the designation.
+    void txtTdoc_Change();
+    // Writes the approval sheet's designation derived from the designation while the sheet
+    // is asked for; the result is empty.
+    QString ApprovedLUByOboz(const QString& oboz);
+    // The first use red and bold when it is not the designation's first word.
+    void PervColor();
+    // The right button on the designation: a copied designation, five blanks and a name go
+    // into the two fields.
+    void txtOboz_RightButton();
+    // The clipboard's text as the paste reads it (the system's clipboard unless a test answers).
+    std::function<QString()> clipboardText;
+
+    // ---- Floating pick list ------------------------------------------------------------------
+    // Lays the list over the field, filled from the field's catalogue with an empty line
+    // first, shows the field's text on one line and takes the focus.
+    void FloatListShow(wid::TextBox& field);
+    // Takes the list's text into the field under it (what it writes besides by the field's
+    // name) and parks the list over the project label; the focus goes to "Ввод". "Отмена"
+    // leaves the field.
+    void FloatListApply();
+    QComboBox* floatList() const;
+    // The field the list lies over, empty while it is parked.
+    const QString& floatField() const { return m_floatField; }
+    // A date field's text colour: black today, magenta another date, red no date.
+    void DateColor(wid::TextBox& box);
+    // ">>": the extra fields shown or hidden by the view of the window.
+    void cmdAddFields_Click();
+    // After a material designation was chosen: the part takes the library material it maps to.
+    void LibrPartMaterialChange(clsAttDoc& rec, const QString& material, wid::StatusPanel* panel);
+    // One-shot timers that fit an opened list's height.
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+
+    // ---- Default texts ----------------------------------------------------------------------
+    // Настройки > Текст по умолчанию: into the mode (the 22 default fields show this computer's
+    // defaults, the others are emptied and disabled) or out of it (the defaults stored, the
+    // document's values back).
+    void mnuSettDefu_Click();
+    // The default fields from a record; in the mode the other tagged controls emptied and
+    // disabled.
+    void FormAddDefault(const clsAttDoc& rec, bool defaultMode);
+    // Undoes the mode's layout.
+    void FormIsEnabled();
+
+    // ---- Labels ------------------------------------------------------------------------------
+    // Greys every label of the title cells and blackens the field or label given (the first
+    // only with `useLabel1`); hides the change-number spinner. Nothing in the default-texts mode.
+    void LabelColor(QWidget* label1, QWidget* label2, bool useLabel1);
+    // A click on the window's free area takes the highlight off every label.
+    void Form_Click();
+    // The default-texts mode: Настройки > Текст по умолчанию is checked.
+    bool DefaultTextsMode() const;
+
+    // The toolbar's pictures: normal, disabled and hot, each by the button's key.
+    wid::ImageList* ilTbrIco = nullptr;
+    wid::ImageList* dilTbrIco = nullptr;
+    wid::ImageList* hilTbrIco = nullptr;
 
     QAction* action(const QString& name) const;
     void mnuFileLoad_Click();
@@ -141,8 +211,16 @@ public:
 protected:
     void Form_Load() override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void wireFields();
+    void fieldFocusIn(const QString& field);
+    void fieldClick(const QString& field);
+    void fieldDoubleClick(const QString& field);
+    bool floatListEvent(QEvent* e);
+    QStringList floatListBuilt(const QString& field);
+    void floatListPark();
     void dressCells();
     void dressCell(const QString& name);
     void placeCell(const QString& name, const velto::CellTwips& r);
@@ -168,4 +246,7 @@ private:
     bool m_readYet = false;    // a reading ran since the window loaded
     QString m_readDocument;    // the active CAD document when the window last read
     int m_activationDepth = 0; // a reading in progress: its own activations read nothing
+    QHash<const QObject*, QString> m_fieldOf; // an editor (or its viewport) -> its text box
+    QString m_floatField;
+    bool m_floatApplying = false;
 };

@@ -8,6 +8,7 @@
 #include "db/clsDesiDocDB.h"
 #include "platform/runtime/Error.h"
 #include "platform/widgets/ImageCombo.h"
+#include "platform/widgets/ImageList.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/StatusPanel.h"
@@ -27,6 +28,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 
 // ---- Menus and toolbar -----------------------------------------------------------------------
 
@@ -88,7 +92,8 @@ void frmTitle1::buildMenus()
 
     QMenu* mnuSett = menu("mnuSett", QStringLiteral("&Настройки"));
     item(mnuSett, "mnuSettDefu", QStringLiteral("&Текст по умолчанию"),
-         QKeySequence(Qt::CTRL | Qt::Key_B));
+         QKeySequence(Qt::CTRL | Qt::Key_B))
+        ->setCheckable(true);
     item(mnuSett, "mnuSettOpt", QStringLiteral("&Параметры..."),
          QKeySequence(Qt::CTRL | Qt::Key_O));
 
@@ -118,8 +123,49 @@ void frmTitle1::buildMenus()
     }
 }
 
+namespace {
+
+// A toolbar picture by the button's key: the style's own where it has one, else a sign.
+QPixmap titleToolbarPicture(const QString& key, QIcon::Mode mode, bool hot)
+{
+    QPixmap pm(16, 16);
+    pm.fill(hot ? QColor(255, 255, 210) : QColor(Qt::transparent));
+    QPainter p(&pm);
+    if (key == QLatin1String("wtop") || key == QLatin1String("help")) {
+        const QStyle::StandardPixmap sp = key == QLatin1String("wtop")
+                                              ? QStyle::SP_TitleBarShadeButton
+                                              : QStyle::SP_MessageBoxInformation;
+        p.drawPixmap(0, 0, QApplication::style()->standardIcon(sp).pixmap(16, 16, mode));
+    } else {
+        QFont font = QApplication::font();
+        font.setBold(true);
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.setPen(mode == QIcon::Disabled ? QColor(150, 150, 150) : QColor(30, 30, 120));
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("…"));
+    }
+    return pm;
+}
+
+} // namespace
+
 void frmTitle1::buildToolbar()
 {
+    const struct {
+        wid::ImageList** list;
+        const char* name;
+        QIcon::Mode mode;
+        bool hot;
+    } lists[] = {{&ilTbrIco, "ilTbrIco", QIcon::Normal, false},
+                 {&dilTbrIco, "dilTbrIco", QIcon::Disabled, false},
+                 {&hilTbrIco, "hilTbrIco", QIcon::Active, true}};
+    for (const auto& l : lists) {
+        *l.list = new wid::ImageList(this);
+        (*l.list)->setObjectName(QLatin1String(l.name));
+        for (const char* key : {"wtop", "sett", "help"})
+            (*l.list)->add(QLatin1String(key),
+                           titleToolbarPicture(QLatin1String(key), l.mode, l.hot));
+    }
     m_toolbar->addButton(QStringLiteral("wtop"), QStringLiteral("Поверх всех окон   Ctrl+W"));
     m_toolbar->addSeparator()->setObjectName(QStringLiteral("sepa4"));
     m_toolbar->addButton(QStringLiteral("sett"), QStringLiteral("Параметры   Ctrl+O"));
@@ -266,6 +312,7 @@ void frmTitle1::Form_Load()
     m_status->panel(1)->setText(QString());
     ViewOfForm(3, FormLoading);
     ShowParamMarks(fromSpec);
+    floatListPark();
     m_readYet = false;
     m_readDocument.clear();
     FormLoading = false;
@@ -290,8 +337,6 @@ void frmTitle1::ViewOfForm(int view, bool loading)
     (void)view;
     (void)loading;
 }
-
-void frmTitle1::CommandToObozVisible() {}
 
 void frmTitle1::FillMaterialsCombo(const clsVelto::TextTable& names,
                                    const clsVelto::TextTable& dens, const QString& current)
@@ -349,6 +394,7 @@ void frmTitle1::Form_Activate(bool onDemand)
 {
     if (!isVisible() || m_activationDepth > 0) return;
     velto::Context& c = velto::ctx();
+    m_toolbar->setImageLists(ilTbrIco, hilTbrIco);
     FormReading = true;
     if (c.DialogClosed) {
         // Back from a modal dialog: the fields keep what the user typed.
@@ -402,12 +448,7 @@ void frmTitle1::readActiveDocument()
     if (db) {
         clsDesiDocDB::ConnBracket conn(*db);
         if (conn) {
-            NaimList =
-                db->ExtractFromField(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QString());
-            MateList =
-                db->ExtractFromField(QStringLiteral("MATES"), QStringLiteral("MATE"), QString());
-            FirmList =
-                db->ExtractFromField(QStringLiteral("FIRMS"), QStringLiteral("FIRM"), QString());
+            readCatalogueLists();
             db->AttribsGetByDefault(rec, c.ComputerName);
         }
     }

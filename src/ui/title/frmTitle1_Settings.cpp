@@ -7,12 +7,6 @@
 
 #include <QPixmap>
 
-void frmTitle1::txtOboz_Change()
-{
-    // The designation field has no rules of its own yet that depend on the settings: its
-    // colour, kind and first use are set when the record is moved into the cells.
-}
-
 void frmTitle1::LogoAddOrDelete()
 {
     const velto::Settings& s = *velto::ctx().settings;

@@ -1,5 +1,6 @@
 #include "platform/runtime/Error.h"
 #include "platform/widgets/ControlNames.h"
+#include "platform/widgets/EditCombo.h"
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/PictureBox.h"
@@ -104,6 +105,23 @@ TEST(ImageCombo, EntriesCarryPicturesAndTheDropDownIsReportedFirst)
     combo.clearEntries();
     EXPECT_EQ(combo.entryCount(), 0);
     EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST(EditCombo, ReportsItsDropDownFirstAndInsertsNoTypedText)
+{
+    wid::EditCombo combo;
+    combo.addItems({QStringLiteral("Петров"), QStringLiteral("Сидорова")});
+    EXPECT_TRUE(combo.isEditable());
+    bool droppedFirst = false;
+    QObject::connect(&combo, &wid::EditCombo::dropDown,
+                     [&] { droppedFirst = !combo.view()->isVisible(); });
+    combo.show();
+    combo.showPopup();
+    EXPECT_TRUE(droppedFirst);
+    combo.hidePopup();
+    combo.setEditText(QStringLiteral("Кузнецов"));
+    QTest::keyClick(&combo, Qt::Key_Return);
+    EXPECT_EQ(combo.count(), 2);
 }
 
 TEST(PictureBox, ReportsTheMouseForDragBars)

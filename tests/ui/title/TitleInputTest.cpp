@@ -6,12 +6,14 @@
 #include "core/Executions.h"
 #include "core/Settings.h"
 #include "platform/cadmodel/DocumentFile.h"
+#include "platform/runtime/Error.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
 #include "ui/title/TitleTransfer.h"
 #include "ui/title/TitleWindowRules.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -344,4 +346,24 @@ TEST(TitleInput, ALowerExecutionNumberOrANewBaseRefillsTheSpecification)
     // "Ввод и Выход" that went through closes the window.
     s.f->cmdExit_Click();
     EXPECT_FALSE(s.f->isLoaded());
+}
+
+TEST(TitleInput, AFailureOfTheCommandItselfIsShownWithItsName)
+{
+    SpecTitleEditor s({u("01")});
+    s.f->setSpecWindowLink(
+        {[] { throw rt::Error(u("Окно спецификации не отвечает")); }, [](const QString&) {}});
+    s.f->statusBar()->panel(1)->setText(u("Готово"));
+    s.input("АБВГ.301100.000");
+    ASSERT_EQ(s.t.w.messages.messages().size(), 1u);
+    EXPECT_EQ(s.message(), u("cmdInput_Click: Окно спецификации не отвечает"));
+    EXPECT_FALSE(s.f->InputWent());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(s.f->statusBar()->panel(1)->text(), u("Готово"));
+    // "Ввод и Выход" keeps the window after the failure.
+    s.f->textBox(QStringLiteral("txtOboz"))->setText(u("АБВГ.301200.000")); // refilled again
+    s.t.w.messages.clear();
+    s.f->cmdExit_Click();
+    EXPECT_EQ(s.message(), u("cmdInput_Click: Окно спецификации не отвечает"));
+    EXPECT_TRUE(s.f->isLoaded());
 }

@@ -9,6 +9,8 @@
 #include "core/Settings.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
+#include "platform/widgets/ImageList.h"
+#include "platform/widgets/Label.h"
 #include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TextBox.h"
@@ -25,6 +27,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -296,7 +300,7 @@ TEST(TitleWindow, WithoutTheDatabaseTheFieldsStillShowTheDocumentRead)
     f.Form_Activate();
     EXPECT_EQ(t.text("txtOboz"), u("АБВГ.301100.001"))
         << "the previous document's fields would be written into this one";
-    EXPECT_EQ(f.NaimList, QStringList{u("Корпус")}) << "the lists keep what they held";
+    EXPECT_EQ(f.NaimList.items(), QStringList{u("Корпус")}) << "the lists keep what they held";
 }
 
 TEST(TitleWindow, AFailedReadingIsShownWithTheWindowAndPointerGivenBack)
@@ -320,4 +324,23 @@ TEST(TitleWindow, AFailedReadingIsShownWithTheWindowAndPointerGivenBack)
     // The window's own activation after the message reads nothing again.
     f.Form_Activate();
     EXPECT_EQ(t.w.messages.texts().size(), 1);
+}
+
+TEST(TitleWindow, TheToolbarTakesItsPicturesAndAClickOnTheFreeAreaGreysTheLabels)
+{
+    TitleEditorWorld t;
+    t.start({t.demo("АБВГ.301100.000 СБ Привод.idw")});
+    frmTitle1& f = t.show();
+    for (wid::ImageList* list : {f.ilTbrIco, f.dilTbrIco, f.hilTbrIco})
+        EXPECT_EQ(list->keys(), QStringList({u("wtop"), u("sett"), u("help")}));
+    for (const char* key : {"wtop", "sett", "help"})
+        EXPECT_FALSE(f.toolbar()->button(QString::fromLatin1(key))->icon().isNull()) << key;
+
+    wid::Label* job1 = f.label(QStringLiteral("lblJob1"));
+    f.LabelColor(job1, nullptr, true);
+    ASSERT_EQ(job1->ForeColor(), 0x000000u);
+    // The window's own area, left of the material picker above the title cells.
+    QTest::mouseClick(f.centralWidget(), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(job1->ForeColor(), 0x808080u);
+    EXPECT_EQ(f.label(QStringLiteral("lblProj"))->ForeColor(), 0x808080u);
 }

@@ -1,0 +1,14 @@
+#include "platform/widgets/Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace wid {
+
+QString ClipboardText()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
+}
+
+} // namespace wid

@@ -1,0 +1,17 @@
+#include "platform/widgets/EditCombo.h"
+
+namespace wid {
+
+EditCombo::EditCombo(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void EditCombo::showPopup()
+{
+    Q_EMIT dropDown();
+    QComboBox::showPopup();
+}
+
+} // namespace wid

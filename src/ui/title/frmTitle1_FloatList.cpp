@@ -1,0 +1,238 @@
+// The title-block editor's floating pick list: one combo laid over the field being picked,
+// filled from the field's catalogue, and the field written back from it.
+
+#include "attributes/clsAttDoc.h"
+#include "core/Context.h"
+#include "db/clsDesiDocDB.h"
+#include "platform/runtime/Text.h"
+#include "platform/widgets/EditCombo.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TextBox.h"
+#include "ui/title/TitlePickLists.h"
+#include "ui/title/TitleTransfer.h"
+#include "ui/title/frmTitle1.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+const QString kCancel = QStringLiteral("Отмена");
+
+// The system's colour of grey text, &HBBGGRR.
+quint32 systemGreyText()
+{
+    const QColor c = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+QString catalogueColumn(const QString& table)
+{
+    return table.left(table.size() - 1); // NAIMS -> NAIM, FIRMS -> FIRM, MATES -> MATE
+}
+
+} // namespace
+
+QComboBox* frmTitle1::floatList() const
+{
+    return m_controls.as<wid::EditCombo>(QStringLiteral("cboFloat"));
+}
+
+QStringList frmTitle1::floatListBuilt(const QString& field)
+{
+    const velto::Context& c = velto::ctx();
+    const std::shared_ptr<clsDesiDocDB> db = c.DesiDocDB;
+    const velto::PickListSource source = velto::PickListSourceOf(field);
+    const QString oboz = textBox(QStringLiteral("txtOboz"))->Text();
+    // Registered documents as "designation<separator>name".
+    const auto registered = [&db](const QString& section, const QString& separator) {
+        QStringList entries;
+        if (!db) return entries;
+        TextTable rows;
+        db->ExtractObozNaim(rows, section);
+        for (const QStringList& row : rows)
+            if (!row.value(1).isEmpty()) entries << row.value(1) + separator + row.value(2);
+        return entries;
+    };
+    switch (source.kind) {
+    case velto::PickSource::Editing:
+        return {QString()};
+    case velto::PickSource::Distinct:
+        return db ? db->ExtractFromField(source.table, source.column, QString()) : QStringList();
+    case velto::PickSource::PrimaryUse:
+        return velto::PrimaryUseEntries(oboz, [&registered] {
+            return registered(QStringLiteral("Сборочные единицы"), QStringLiteral(" "));
+        });
+    case velto::PickSource::LastNotice:
+        return {db ? db->LastEcoIzme(oboz) : QString()};
+    case velto::PickSource::Designations:
+        return registered(QString(), QString(3, QLatin1Char(' ')));
+    case velto::PickSource::DocumentKinds:
+        return db ? db->DocTypeFromDB(QStringLiteral("TDOC"), true, false, false, false).list
+                  : QStringList();
+    case velto::PickSource::Materials:
+        return db ? db->ExtractFrequent(QStringLiteral("MATES"), QStringLiteral("MATE"),
+                                        FrequentMates, c.AttDoc ? c.AttDoc->aPartMate() : QString())
+                  : QStringList();
+    }
+    return {QString()};
+}
+
+void frmTitle1::FloatListShow(wid::TextBox& field)
+{
+    const QString name = field.objectName();
+    QComboBox* list = floatList();
+    const velto::CellTwips at = cellRect(name);
+    QPalette black = list->palette();
+    black.setColor(QPalette::Text, Qt::black);
+    list->setPalette(black);
+    placeCell(QStringLiteral("cboFloat"),
+              {at.left, at.top, at.width - 10, m_design.at(QStringLiteral("cboFloat")).height});
+    m_floatField = name;
+    const QStringList entries = velto::PickListEntries(floatListBuilt(name));
+    list->clear();
+    list->addItems(entries);
+    list->setToolTip(field.toolTip());
+    list->show();
+    list->raise();
+    QString text = field.Text();
+    list->setEditText(rt::Trim(text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+    list->setFocus();
+}
+
+void frmTitle1::floatListPark()
+{
+    QComboBox* list = floatList();
+    list->lower();
+    list->hide();
+    const velto::CellTwips proj = cellRect(QStringLiteral("lblProj"));
+    placeCell(QStringLiteral("cboFloat"),
+              {proj.left, proj.top, proj.width, m_design.at(QStringLiteral("cboFloat")).height});
+    list->clear();
+    m_floatField.clear();
+}
+
+void frmTitle1::FloatListApply()
+{
+    // Closing the list moves the focus, whose loss would apply the list a second time.
+    if (m_floatApplying) return;
+    m_floatApplying = true;
+    const quint32 grey = systemGreyText();
+    for (const auto& [name, rect] : m_design)
+        if (name.startsWith(QLatin1String("lbl")))
+            if (auto* l = qobject_cast<wid::Label*>(m_controls.widget(name))) l->setForeColor(grey);
+    QComboBox* list = floatList();
+    if (m_floatField.isEmpty()) {
+        list->lower();
+        list->hide();
+        m_floatApplying = false;
+        return;
+    }
+    velto::Context& c = velto::ctx();
+    const std::shared_ptr<clsDesiDocDB> db = c.DesiDocDB;
+    const auto withBreaks = [&db](const QString& table, const QString& text) {
+        if (!db) return text;
+        int32_t rid = 0;
+        return db->TextFromDBWidthCrLf(table, catalogueColumn(table), QStringLiteral("CAD"), text,
+                                       rid);
+    };
+    wid::TextBox* field = textBox(m_floatField);
+    const QString t = list->currentText();
+    if (t == kCancel) {
+        FrequentMates = true;
+    } else if (m_floatField == QLatin1String("txtMate")) {
+        const velto::MaterialHeading heading =
+            db ? velto::MaterialHeadingOf(t, db->FREQUENT_MATES(), db->INFREQUENT_MATES())
+               : velto::MaterialHeading::None;
+        if (heading != velto::MaterialHeading::None) {
+            // A heading opens the list again with the other kind of materials.
+            FrequentMates = heading == velto::MaterialHeading::Frequent;
+            list->clear();
+            m_floatApplying = false;
+            fieldDoubleClick(QStringLiteral("txtMate"));
+            return;
+        }
+        FrequentMates = true;
+        // The field takes the focus before the list hides, which would hand it on elsewhere.
+        field->setFocus();
+        list->lower();
+        list->hide();
+        const QString before = field->Text();
+        field->setText(withBreaks(QStringLiteral("MATES"), t));
+        // The material goes to the part when it is another one than the field held; the
+        // field's text differs from the choice only by its stored line breaks.
+        if (velto::SingleLine(before).compare(velto::SingleLine(t), Qt::CaseInsensitive) != 0 &&
+            c.AttDoc)
+            LibrPartMaterialChange(*c.AttDoc, t, m_status->panel(1));
+    } else {
+        const velto::PickChoice choice = velto::PickChoiceOf(m_floatField, t);
+        if (choice.setsChangeNumber)
+            textBox(QStringLiteral("txtIzme"))->setText(choice.changeNumber);
+        if (choice.setsName)
+            textBox(QStringLiteral("txtNaim"))
+                ->setText(withBreaks(QStringLiteral("NAIMS"), choice.name));
+        field->setText(choice.breaksTable.isEmpty()
+                           ? choice.fieldText
+                           : withBreaks(choice.breaksTable, choice.fieldText));
+    }
+    m_controls.widget(QStringLiteral("cmdInput"))->setFocus();
+    floatListPark();
+    m_floatApplying = false;
+}
+
+bool frmTitle1::floatListEvent(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            FloatListApply();
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+            floatList()->setEditText(kCancel);
+            FloatListApply();
+            return true;
+        }
+        break;
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        // The list's own drop-down and another program's window take no choice.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            FloatListApply();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void frmTitle1::DateColor(wid::TextBox& box)
+{
+    box.setForeColor(velto::TitleDateColor(box.Text(), velto::TitleDateText(velto::TitleToday())));
+}
+
+void frmTitle1::cmdAddFields_Click()
+{
+    if (m_controls.as<QPushButton>(QStringLiteral("cmdAddFields"))->text() == QLatin1String(">>")) {
+        AccoCustFieldsVisible();
+        ViewOfForm(textBox(QStringLiteral("txtIndu"))->isHidden() ? 2 : 1, false);
+    } else {
+        ViewOfForm(3, false);
+    }
+}
+
+void frmTitle1::LibrPartMaterialChange(clsAttDoc& rec, const QString& material,
+                                       wid::StatusPanel* panel)
+{
+    // The part's material follows the designation once the material picker is built.
+    (void)rec;
+    (void)material;
+    (void)panel;
+}

@@ -16,18 +16,20 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TextBox.h"
 #include "support/TestSupport.h"
+#include "tt/TTIcons.h"
 #include "tt/frmTT.h"
 #include "ui/spec/frmLoad.h"
 #include "ui/spec/frmSpec.h"
 #include "ui/title/TitleTransfer.h"
 #include "ui/title/frmTitle1.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QJsonArray>
 #include <QPushButton>
-#include <QShortcut>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -106,6 +108,27 @@ protected:
                                                      dialogs << q.folder;
                                                      return QString();
                                                  }));
+    }
+
+    // The window active, so that its shortcuts take the keys sent to it.
+    static bool activeForKeys(QWidget* w)
+    {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        return QTest::qWaitForWindowActive(w, 1000);
+    }
+
+    // The catalogue point of that text added to the composed list as a double click does.
+    static void addCataloguePoint(frmTT* tt, const QString& text)
+    {
+        auto* points = tt->controls().as<wid::ListView>(QStringLiteral("lvPoints"));
+        for (int i = 1; i <= points->itemCount(); ++i)
+            if (points->item(i)->text() == text) {
+                points->clickItem(points->item(i));
+                Q_EMIT points->itemDoubleClicked(points->item(i), 0);
+                return;
+            }
+        ADD_FAILURE() << "no catalogue row " << text.toStdString();
     }
 
     static QStringList loaded()
@@ -490,22 +513,85 @@ TEST_F(MainRun, RequirementsWindowOpensOnTheDemoSwitchesOnAndClosesTheProgram)
     EXPECT_TRUE(tt->isVisible());
     auto* status = tt->controls().as<wid::StatusBar>(QStringLiteral("sbStatus"));
     EXPECT_EQ(status->panel(3)->text(), QStringLiteral("BAZA.db"));
-    // The tool menu switches to the find window; the program goes on with it.
-    tt->findChild<QAction*>(QStringLiteral("mnuFind"))->trigger();
+    // Ctrl+F switches to the find window; the program goes on with it.
+    ASSERT_TRUE(activeForKeys(tt));
+    QTest::keyClick(tt, Qt::Key_F, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_FALSE(LoadedForm(QStringLiteral("frmTT")));
     EXPECT_TRUE(LoadedForm(QStringLiteral("frmFind")));
     EXPECT_TRUE(ends.isEmpty());
     DestroyAllForms();
 
-    // Closed with Esc, the window ends the program.
+    // With no drawing active (the demo's assembly is), Ctrl+J keeps the window with the points
+    // it was given.
     ASSERT_EQ(run(QStringLiteral("-tt -i")), 0);
     tt = qobject_cast<frmTT*>(LoadedForm(QStringLiteral("frmTT")));
     ASSERT_NE(tt, nullptr);
-    tt->findChild<QShortcut*>(QStringLiteral("cmdEndCancel"))->activated();
+    addCataloguePoint(tt, QStringLiteral("Острые кромки притупить."));
+    ASSERT_TRUE(activeForKeys(tt));
+    QTest::keyClick(tt, Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(LoadedForm(QStringLiteral("frmTT")), tt);
+    EXPECT_TRUE(tt->isVisible());
+    status = tt->controls().as<wid::StatusBar>(QStringLiteral("sbStatus"));
+    EXPECT_EQ(status->panel(1)->text(), QStringLiteral("Чертеж не доступен"));
+    EXPECT_TRUE(ends.isEmpty());
+
+    // Closed with Esc, the window ends the program.
+    QTest::keyClick(tt, Qt::Key_Escape);
     EXPECT_TRUE(loaded().isEmpty());
     EXPECT_EQ(ends, QList<int>{0});
     EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();
+}
+
+// The requirements composed on the demo drawing reach its file when the program ends, and the
+// next run shows them again with their catalogue groups.
+TEST_F(MainRun, RequirementsWrittenOnTheDemoDrawingAreReadByTheNextRun)
+{
+    startDemo();
+    layout.editSession({{QStringLiteral("activeDocument"), kDrawing},
+                        {QStringLiteral("documents"), drawingLast()}});
+    ScriptedResponder r;
+    ASSERT_EQ(run(QStringLiteral("-tt -i")), 0);
+    auto* tt = qobject_cast<frmTT*>(LoadedForm(QStringLiteral("frmTT")));
+    ASSERT_NE(tt, nullptr);
+    const QStringList points = {
+        QStringLiteral("Острые кромки притупить."),
+        QStringLiteral("Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2.")};
+    for (const QString& p : points)
+        addCataloguePoint(tt, p);
+    ASSERT_TRUE(activeForKeys(tt));
+    QTest::keyClick(tt, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(tt->isVisible());
+    tt->close();
+    EXPECT_EQ(ends, QList<int>{0});
+    DestroyAllForms();
+    ctx().endCadSession();
+
+    const auto onDisk = cadm::Application::load(layout.session());
+    const auto drawing = onDisk->ItemByName(layout.path(QStringLiteral("cad/") + kDrawing));
+    ASSERT_TRUE(drawing);
+    QStringList written;
+    for (const auto& sheet : drawing->sheets)
+        for (const auto& sketch : sheet->sketches)
+            if (sketch->name == QStringLiteral("Технические требования") &&
+                sketch->attributeSets.NameIsUsed(QStringLiteral("TT")))
+                for (const auto& box : sketch->textBoxes)
+                    written << box->formattedText;
+    EXPECT_EQ(written, QStringList{QStringLiteral("   1 ") + points[0] +
+                                   QStringLiteral("<Br/>   2 ") + points[1]});
+
+    ASSERT_EQ(run(QStringLiteral("-tt -i")), 0);
+    tt = qobject_cast<frmTT*>(LoadedForm(QStringLiteral("frmTT")));
+    ASSERT_NE(tt, nullptr);
+    auto* list = tt->controls().as<wid::ListView>(QStringLiteral("lvTextTT"));
+    ASSERT_EQ(list->itemCount(), 2);
+    EXPECT_EQ(list->item(1)->subItem(2), points[0]);
+    EXPECT_EQ(list->item(2)->subItem(2), points[1]);
+    EXPECT_EQ(list->item(1)->iconKey(), velto::IconByGroup(QStringLiteral("01")));
+    EXPECT_EQ(list->item(2)->iconKey(), velto::IconByGroup(QStringLiteral("01.1")));
+    EXPECT_FALSE(list->item(1)->iconKey().isEmpty());
+    EXPECT_TRUE(r.messages().empty()) << r.texts().join('|').toStdString();
+    DestroyAllForms();
 }
 
 TEST_F(MainRun, CancelOnTheStartLoadDialogEndsTheSpecificationCommand)

@@ -65,6 +65,9 @@ class LimitMarkerBars;
 //   frmSpec_Editor.cpp     the record editor showing the list's current row
 //   frmSpec_Apply.cpp      applying the editor, the name from Part Number and file name
 //   frmSpec_Sections.cpp   inclusion by the list's check boxes and the section buttons
+//   frmSpec_Commands.cpp   the component menu's commands
+//   frmSpec_Order.cpp      virtual components, manual order and automatic sorting
+//   frmSpec_Wiring.cpp     the wiring documents
 //   frmSpec_StubsGrid.cpp  records and output (what they do until their own files come)
 //   frmSpec_StubsList.cpp  component list and sections (the same)
 // Geometry is in twips (15 a pixel): the window's outer rectangle and the controls' rectangles
@@ -126,11 +129,14 @@ public:
     // Loads the active assembly into the window (bOneVar: reset to one empty execution first).
     void LoadData(bool bOneVar);
 
-    int NextIdentifierVC();
+    // The identifier the next virtual component of an execution takes (frmSpec_Order.cpp).
+    QString NextIdentifierVC(const QString& sVarNumb);
     QStringList NaimForSel();
     // The body of the standard-items (bStan) and other-items buttons.
     void ToStanPrch(bool bStan);
-    void FillingDocsForWiring(bool bFlag);
+    // The wiring documents of the selected execution into cboForWiring; unless bFlag, not
+    // while one is chosen. True when one was listed (frmSpec_Wiring.cpp).
+    bool FillingDocsForWiring(bool bFlag);
     QString ObozDocFromArrayDoku(int row);
     void cboForWiring_Click();
     // The pictures of the apply and move buttons for a section key (icon keys of leader notes

@@ -65,7 +65,7 @@ class LimitMarkerBars;
 //   frmSpec_Editor.cpp     the record editor showing the list's current row
 //   frmSpec_Apply.cpp      applying the editor, the name from Part Number and file name
 //   frmSpec_Sections.cpp   inclusion by the list's check boxes and the section buttons
-//   frmSpec_StubsGrid.cpp  records and output (what they do until their own files come)
+//   frmSpec_Database.cpp   database mode's catalogue lists and records
 //   frmSpec_StubsList.cpp  component list and sections (the same)
 // Geometry is in twips (15 a pixel): the window's outer rectangle and the controls' rectangles
 // in their parents as the code set them.
@@ -351,6 +351,8 @@ private:
     bool sectionButtonHead(int button);
     bool quantityStep(clsOccu& o, bool material);
     void assignSection(int button, bool stan);
+    // Database mode: the catalogue of a section button in the list (frmSpec_Database.cpp).
+    void catalogueOfButton(int button);
 
 public:
     // ==== Controls (objectName as named; arrays with their index: "fgSpec(1)") ============

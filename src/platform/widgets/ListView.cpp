@@ -259,6 +259,15 @@ void ListView::setColumnText(int index, const QString& text)
     headerItem()->setText(index - 1, text);
 }
 
+void ListView::setColumnIconKey(int index, const QString& key)
+{
+    checkColumn(index);
+    m_columns[index - 1].iconKey = key;
+    QIcon icon;
+    if (m_headerIcons && !key.isEmpty()) icon = m_headerIcons->icon(key);
+    headerItem()->setIcon(index - 1, icon);
+}
+
 void ListView::clearColumns()
 {
     m_columns.clear();

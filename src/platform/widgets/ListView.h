@@ -102,6 +102,8 @@ public:
     int columnWidthTwips(int index) const;
     void setColumnWidthTwips(int index, int twips);
     void setColumnText(int index, const QString& text);
+    // The header's icon by its key in the column-header image list (empty: no icon).
+    void setColumnIconKey(int index, const QString& key);
     void clearColumns();
 
     // Rows.

@@ -1,11 +1,17 @@
 #include "ui/spec/SpecDataRules.h"
 
 #include "attributes/clsAttDoc.h"
+#include "platform/runtime/Like.h"
 #include "platform/runtime/Text.h"
 
 #include <QStringList>
+#include <array>
 
 namespace velto::specrules {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+} // namespace
 
 bool DataDelOffered(const QString& programFolder, const QString& userName,
                     const QString& folderMarker, const QString& logins)
@@ -32,6 +38,128 @@ QString DocumentListToRefill(const QString& firstColumnHeader)
     if (firstColumnHeader == QStringLiteral("Прочие изделия")) return QStringLiteral("prch");
     if (firstColumnHeader == QStringLiteral("Материалы")) return QStringLiteral("mate");
     return {};
+}
+
+const CatalogueInfo& CatalogueOf(Catalogue c)
+{
+    static const std::array<CatalogueInfo, 5> catalogues = {{
+        {QStringLiteral("Сборочные единицы"), QStringLiteral("sbor"), QStringLiteral("DOCUS"),
+         QStringLiteral("DOCU_ID"), QString(), true, false, QStringLiteral("2")},
+        {QStringLiteral("Детали"), QStringLiteral("deta"), QStringLiteral("DOCUS"),
+         QStringLiteral("DOCU_ID"), QString(), true, false, QStringLiteral("3")},
+        {QStringLiteral("Стандартные изделия"), QStringLiteral("stan"), QStringLiteral("PRCHS"),
+         QStringLiteral("PRCH_ID"), QStringLiteral("PRCH"), false, true, QString()},
+        {QStringLiteral("Прочие изделия"), QStringLiteral("prch"), QStringLiteral("PRCHS"),
+         QStringLiteral("PRCH_ID"), QStringLiteral("PRCH"), false, false, QString()},
+        {QStringLiteral("Материалы"), QStringLiteral("mate"), QStringLiteral("MATES"),
+         QStringLiteral("MATE_ID"), QStringLiteral("MATE"), false, false, QString()},
+    }};
+    return catalogues[size_t(c)];
+}
+
+bool CatalogueIsEmpty(const QVector<QStringList>& list)
+{
+    return list.isEmpty() || list.first().value(0).isEmpty();
+}
+
+QVector<CatalogueListRow> CatalogueListRows(const QVector<QStringList>& list, const QString& icon,
+                                            const std::function<QString(QString&)>& documentOf)
+{
+    QVector<CatalogueListRow> rows;
+    if (CatalogueIsEmpty(list)) return rows;
+    rows.reserve(list.size());
+    for (const QStringList& record : list) {
+        CatalogueListRow row;
+        row.text = record.value(2);
+        row.document = documentOf(row.text);
+        row.icon = icon;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QVector<CatalogueListRow>
+DesignationListRows(const QVector<QStringList>& list, Catalogue c,
+                    const std::function<QString(const QString&)>& sectionOf)
+{
+    QVector<CatalogueListRow> rows;
+    if (CatalogueIsEmpty(list)) return rows;
+    const CatalogueInfo& info = CatalogueOf(c);
+    rows.reserve(list.size());
+    for (const QStringList& record : list) {
+        const QString oboz = record.value(1);
+        rows.push_back({oboz + QLatin1Char(' ') + record.value(2), QString(),
+                        sectionOf(oboz) == info.sectionCode ? info.icon : QStringLiteral("othe")});
+    }
+    return rows;
+}
+
+QString CatalogueStoredText(const QString& typed)
+{
+    QString s = rt::Trim(typed);
+    while (s.contains(QStringLiteral("  ")))
+        s.replace(QStringLiteral("  "), QStringLiteral(" "));
+    s.replace(QStringLiteral(" ") + kCrLf, kCrLf);
+    s.replace(kCrLf + QStringLiteral(" "), kCrLf);
+    const QString twice = kCrLf + kCrLf;
+    while (s.contains(twice))
+        s.replace(twice, kCrLf);
+    if (s.startsWith(kCrLf)) s.remove(0, kCrLf.size());
+    if (s.endsWith(kCrLf)) s.chop(kCrLf.size());
+    return s;
+}
+
+QString CatalogueOneLine(const QString& stored)
+{
+    return QString(stored).replace(kCrLf, QStringLiteral(" "));
+}
+
+bool CatalogueLooksStandard(const QString& stored)
+{
+    return rt::Like(stored, QStringLiteral("*[ГG][ОO][СS][ТT]*#*"));
+}
+
+int CatalogueRowOfText(const QVector<QPair<QString, QString>>& rows, const QString& stored)
+{
+    const QString line = CatalogueOneLine(stored);
+    const auto same = [&line](const QString& text) {
+        return text.compare(line, Qt::CaseInsensitive) == 0;
+    };
+    // The whole name first: a row "Круг 20" of another standard must not win over the new one.
+    for (int i = 0; i < rows.size(); ++i) {
+        const auto& [text, document] = rows.at(i);
+        if (same(document.isEmpty() ? text : text + QLatin1Char(' ') + document)) return i + 1;
+    }
+    for (int i = 0; i < rows.size(); ++i)
+        if (same(rows.at(i).first)) return i + 1;
+    return 0;
+}
+
+int CatalogueKeptRow(int remembered, int count)
+{
+    if (count <= 0) return 0;
+    if (remembered < 1) return 1;
+    return remembered > count ? count : remembered;
+}
+
+QString CatalogueNotForSection(const QString& title)
+{
+    return QStringLiteral("Эта запись не для раздела \"") + title + QLatin1Char('"');
+}
+
+QString CatalogueForSection(const QString& title)
+{
+    return QStringLiteral("Эта запись для раздела \"") + title + QLatin1Char('"');
+}
+
+QString CatalogueNotWritten(bool change)
+{
+    return change ? QStringLiteral("Запись не изменена") : QStringLiteral("Запись не добавлена");
+}
+
+QString CatalogueDeleteQuestion(const QString& rowText)
+{
+    return QStringLiteral("Удалить запись из базы данных?") + kCrLf + rowText;
 }
 
 void LineCount(const QString& text, int& count, QString& description)

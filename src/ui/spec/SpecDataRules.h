@@ -4,7 +4,11 @@
 // title-block command, as plain functions: the window moves values between them and its
 // controls; tests call them directly.
 
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
 
 class clsAttDoc;
 
@@ -26,6 +30,72 @@ QString DesignationAnswer(const QString& answer);
 // The choice list whose header the list's first column shows, for a refill after a document
 // designation was stored: "stan", "prch" or "mate"; empty for any other header.
 QString DocumentListToRefill(const QString& firstColumnHeader);
+
+// ---- Catalogues of database-editing mode ---------------------------------------------------
+
+// The catalogues that the section buttons list, in the buttons' order.
+enum class Catalogue { Sbor, Deta, Stan, Prch, Mate };
+
+// What the window knows of a catalogue: the list's header caption (the section's title) and
+// icon keys, the table, its id field and its text field (empty for the designations, which
+// this mode does not write), and how the list is read back.
+struct CatalogueInfo {
+    QString title;
+    QString icon;        // the rows' icon key; the header's is "head" followed by it
+    QString table;       // "DOCUS", "PRCHS" or "MATES"
+    QString idField;     // "DOCU_ID", "PRCH_ID" or "MATE_ID"
+    QString textField;   // "PRCH" or "MATE"; empty for the designations
+    bool designations;   // read by designation pattern (assembly units, parts)
+    bool standardOnly;   // of the purchased items: the standard ones only
+    QString sectionCode; // designations: the section their icon needs ("2", "3")
+};
+const CatalogueInfo& CatalogueOf(Catalogue c);
+
+// A catalogue list holds no record: no row at all, or one row whose first field is empty.
+bool CatalogueIsEmpty(const QVector<QStringList>& list);
+
+// One row of the component list showing a catalogue: its text, the document part of the name
+// (second column; empty for none) and its icon key.
+struct CatalogueListRow {
+    QString text;
+    QString document;
+    QString icon;
+};
+// The rows of a catalogue of purchased items or materials: each stored name (field 2) split by
+// `documentOf`, which leaves the name without its document part and returns that part. None
+// for an empty catalogue.
+QVector<CatalogueListRow> CatalogueListRows(const QVector<QStringList>& list, const QString& icon,
+                                            const std::function<QString(QString&)>& documentOf);
+// The rows of a catalogue of designations: designation (field 1), a blank and the name
+// (field 2); the catalogue's icon when `sectionOf` gives the designation the catalogue's
+// section, else "othe".
+QVector<CatalogueListRow>
+DesignationListRows(const QVector<QStringList>& list, Catalogue c,
+                    const std::function<QString(const QString&)>& sectionOf);
+
+// The name box's text as a catalogue stores it: trimmed of blanks, single blanks, no blanks
+// next to a CR LF, single line breaks, no break at the start or the end. Empty when the box
+// holds nothing but blanks and breaks.
+QString CatalogueStoredText(const QString& typed);
+// A stored text on one line, its breaks as blanks: how the lists compare it.
+QString CatalogueOneLine(const QString& stored);
+// A text that names a standard ("ГОСТ" in Cyrillic or Latin letters with a digit after it).
+bool CatalogueLooksStandard(const QString& stored);
+
+// The list row (1-based) of a stored text after a refill: the first whose text, or its text,
+// a blank and its document part, equals the text on one line (letter case ignored, since the
+// document part takes the spelling of the documents list), a row whose whole name matches
+// first; 0 when none does.
+int CatalogueRowOfText(const QVector<QPair<QString, QString>>& rows, const QString& stored);
+// The row to select after a refill of `count` rows: the remembered one, the last when the list
+// grew shorter, the first when none was remembered; 0 for an empty list.
+int CatalogueKeptRow(int remembered, int count);
+
+// The texts of the catalogue commands.
+QString CatalogueNotForSection(const QString& title); // Эта запись не для раздела "…"
+QString CatalogueForSection(const QString& title); // Эта запись для раздела "…"
+QString CatalogueNotWritten(bool change);          // not changed / not added
+QString CatalogueDeleteQuestion(const QString& rowText);
 
 // ---- Record editor ------------------------------------------------------------------------
 

@@ -482,6 +482,9 @@ void frmSpec::buildControls()
         button(f, "cmdDataChange", -1, QStringLiteral("Изм."), rect(9450, 360, 450, 450));
     cmdDataAdd = button(f, "cmdDataAdd", -1, QStringLiteral("Доб."), rect(9930, 360, 450, 450));
     cmdDataDel = button(f, "cmdDataDel", -1, QStringLiteral("Уд."), rect(10410, 360, 450, 450));
+    cmdDataChange->setToolTip(QStringLiteral("Изменить запись"));
+    cmdDataAdd->setToolTip(QStringLiteral("Добавить запись"));
+    cmdDataDel->setToolTip(QStringLiteral("Удалить запись"));
     connect(cmdDataChange, &QPushButton::clicked, this, [this] { DataOkOrAdd(true); });
     connect(cmdDataAdd, &QPushButton::clicked, this, [this] { DataOkOrAdd(false); });
     connect(cmdDataDel, &QPushButton::clicked, this, &frmSpec::cmdDataDel_Click);

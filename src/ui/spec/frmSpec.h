@@ -68,8 +68,8 @@ class LimitMarkerBars;
 //   frmSpec_Commands.cpp   the component menu's commands
 //   frmSpec_Order.cpp      virtual components, manual order and automatic sorting
 //   frmSpec_Wiring.cpp     the wiring documents
-//   frmSpec_StubsGrid.cpp  records and output (what they do until their own files come)
-//   frmSpec_StubsList.cpp  component list and sections (the same)
+//   frmSpec_Database.cpp   database mode's catalogue lists and records
+//   frmSpec_StubsList.cpp  component list and sections (what they do until their own files come)
 // Geometry is in twips (15 a pixel): the window's outer rectangle and the controls' rectangles
 // in their parents as the code set them.
 class frmSpec : public velto::Form, public velto::SpecSettingsTarget {
@@ -357,6 +357,8 @@ private:
     bool sectionButtonHead(int button);
     bool quantityStep(clsOccu& o, bool material);
     void assignSection(int button, bool stan);
+    // Database mode: the catalogue of a section button in the list (frmSpec_Database.cpp).
+    void catalogueOfButton(int button);
 
 public:
     // ==== Controls (objectName as named; arrays with their index: "fgSpec(1)") ============

@@ -189,6 +189,10 @@ void frmSpec::optOthe_Click()
 void frmSpec::ToStanPrch(bool bStan)
 {
     if (mbItemClick) return;
+    if (mbEditData) {
+        catalogueOfButton(bStan ? 2 : 3);
+        return;
+    }
     assignSection(bStan ? 2 : 3, bStan);
 }
 
@@ -213,8 +217,14 @@ bool frmSpec::sectionButtonHead(int button)
     mnuOccuUp->setEnabled(move);
     mnuOccuDown->setEnabled(move);
     ControlsColor(QLatin1String(velto::kSpecSectionWords[size_t(button)]));
-    // 5. Database mode lists its catalogues instead.
-    if (mbEditData || mbItemClick) return false;
+    // 5. Database mode lists the button's catalogue instead (the standard and other items
+    // through ToStanPrch; the hidden optOthe has none).
+    if (mbEditData) {
+        if (stanOrPrch) return !mbItemClick;
+        if (button < 5 && !mbItemClick) catalogueOfButton(button);
+        return false;
+    }
+    if (mbItemClick) return false;
     lvOccu->setFocus();
     return true;
 }

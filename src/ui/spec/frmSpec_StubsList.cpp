@@ -45,22 +45,3 @@ unsigned frmSpec::ForeColorBySect(const QString& sect)
     return unsigned(mSectColor[size_t(i < 0 ? 5 : i)]);
 }
 
-void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& heading,
-                                const QString& headerIcon, const QString& itemIcon, bool flag)
-{
-    (void)flag;
-    velto::StatusText(sbOccu, QStringLiteral("Заполнение списка..."));
-    lvOccu->clearItems();
-    if (lvOccu->columnHeaderCount() >= 1) {
-        lvOccu->setColumnText(1, heading);
-        (void)headerIcon;
-    }
-    for (const QStringList& row : arr) {
-        if (row.value(0).isEmpty()) continue;
-        const QString oboz = row.value(1);
-        const QString text = oboz.isEmpty() ? row.value(2) : oboz + QLatin1Char(' ') + row.value(2);
-        lvOccu->addItem(text, itemIcon, row.value(0));
-    }
-    sbOccu->panel(QStringLiteral("rec"))->setText(QString::number(lvOccu->itemCount()));
-    velto::StatusText(sbOccu, QStringLiteral("Редактирование выпадающего списка"));
-}

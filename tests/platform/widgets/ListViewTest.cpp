@@ -87,6 +87,14 @@ TEST(ListView, ColumnHeadersKeepKeyWidthAlignmentAndIcon)
     EXPECT_EQ(list.columnHeaderCount(), 2);
     EXPECT_EQ(list.columnIndex(QStringLiteral("docum")), 2);
     EXPECT_EQ(list.columnIndex(QStringLiteral("pcs")), 0);
+    // A header's icon changes by key, keeping the column's width.
+    list.setColumnIconKey(1, QStringLiteral("pozi"));
+    EXPECT_EQ(list.column(1).iconKey, QStringLiteral("pozi"));
+    EXPECT_FALSE(list.headerItem()->icon(0).isNull());
+    EXPECT_EQ(list.columnWidthTwips(1), 3700);
+    list.setColumnIconKey(1, QString());
+    EXPECT_TRUE(list.headerItem()->icon(0).isNull());
+    EXPECT_THROW(list.setColumnIconKey(3, QString()), rt::Error);
 }
 
 TEST(ListView, RowsCarrySubItemsIconsTagsAndToolTips)

@@ -86,6 +86,7 @@ protected:
         dbc::Connection(dbPath).execute(
             QStringLiteral("INSERT INTO PRCHS (PRCH_ID, PRCH) VALUES (7, 'Болт М8 ГОСТ 7798-70')"));
         f.mnuViewEditData_Click();
+        f.optStan->setChecked(true);
         f.arrStanDB = {{QStringLiteral("7"), QString(), u("Болт М8 ГОСТ 7798-70")}};
         f.FillingListFromDB(f.arrStanDB, u("Стандартные изделия"), QStringLiteral("headstan"),
                             QStringLiteral("stan"), true);
@@ -247,6 +248,7 @@ TEST_F(SpecWindowData, ANonPrivilegedUserDeletesNothingByKeyOrMenu)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRCHS WHERE PRCH_ID = 7")), 1);
 
     ctx().UserName = QStringLiteral("Ivanov");
+    messages.answer(wid::mb::ResYes);
     QTest::keyClick(f.lvOccu, Qt::Key_Delete);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PRCHS WHERE PRCH_ID = 7")), 0);
 }

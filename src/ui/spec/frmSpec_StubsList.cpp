@@ -44,4 +44,3 @@ unsigned frmSpec::ForeColorBySect(const QString& sect)
     const int i = int(codes.indexOf(sect));
     return unsigned(mSectColor[size_t(i < 0 ? 5 : i)]);
 }
-

@@ -78,6 +78,17 @@ QVector<CatalogueListRow> CatalogueListRows(const QVector<QStringList>& list, co
     return rows;
 }
 
+QString CatalogueDocumentPart(const QString& name, const QString& word, QString& text)
+{
+    if (word.isEmpty()) return QString();
+    qsizetype at = name.indexOf(word, 1, Qt::CaseInsensitive);
+    while (at > 0 && name.at(at - 1) != QLatin1Char(' '))
+        at = name.indexOf(word, at + 1, Qt::CaseInsensitive);
+    if (at < 1) return word;
+    text = rt::RTrim(name.left(at));
+    return word + name.mid(at + word.size());
+}
+
 QVector<CatalogueListRow>
 DesignationListRows(const QVector<QStringList>& list, Catalogue c,
                     const std::function<QString(const QString&)>& sectionOf)

@@ -66,6 +66,12 @@ struct CatalogueListRow {
 // for an empty catalogue.
 QVector<CatalogueListRow> CatalogueListRows(const QVector<QStringList>& list, const QString& icon,
                                             const std::function<QString(QString&)>& documentOf);
+// The document part of a stored name in which the documents list found the word `word` (as the
+// list spells it): the name from that word, standing after the item's own name, to its end, so
+// that the row's text, a blank and its document give the stored name again; `text` receives
+// what stands before it, trimmed. A word not found after a blank is the part itself and leaves
+// `text` alone; no word, no part.
+QString CatalogueDocumentPart(const QString& name, const QString& word, QString& text);
 // The rows of a catalogue of designations: designation (field 1), a blank and the name
 // (field 2); the catalogue's icon when `sectionOf` gives the designation the catalogue's
 // section, else "othe".

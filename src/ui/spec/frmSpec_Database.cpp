@@ -202,8 +202,13 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
     if (rules::CatalogueIsEmpty(arr)) return;
     // 7.
     clsDesiDocDB* db = ctx().DesiDocDB.get();
+    // The document part runs from the word the documents list knows to the end of the name, so
+    // that the row and its document give the stored name back (the editor joins them).
     dbcat::appendCatalogueRows(lvOccu, rules::CatalogueListRows(arr, itemIcon, [db](QString& name) {
-                                   return db ? db->DocumFromNaim(name) : QString();
+                                   if (!db) return QString();
+                                   const QString stored = name;
+                                   const QString word = db->DocumFromNaim(name);
+                                   return rules::CatalogueDocumentPart(stored, word, name);
                                }));
     // 8.
     const int count = lvOccu->itemCount();

@@ -75,6 +75,36 @@ TEST(SpecCatalogueRules, ProductRowsShowTheNameWithoutItsDocument)
     EXPECT_TRUE(rules::CatalogueListRows({}, u("mate"), SplitGost).isEmpty());
 }
 
+// The documents list may know a standard's word alone: the document still runs to the end of
+// the name, so that the row and its document give the stored name back.
+TEST(SpecCatalogueRules, DocumentPartRunsFromTheKnownWordToTheEnd)
+{
+    struct Case {
+        const char* name;
+        const char* word;
+        const char* document;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Болт М8х20 ГОСТ 7798-70", "ГОСТ", "ГОСТ 7798-70", "Болт М8х20"},
+        {"Болт М8х20 ГОСТ 7798-70", "ГОСТ 7798-70", "ГОСТ 7798-70", "Болт М8х20"},
+        {"Болт М8х20 гост 7798-70", "ГОСТ", "ГОСТ 7798-70", "Болт М8х20"},
+        {"Круг 40 ГОСТ 2590-2006 / 45 ГОСТ 1050-2013", "ГОСТ", "ГОСТ 2590-2006 / 45 ГОСТ 1050-2013",
+         "Круг 40"},
+        // Not found as the list spells it, or only inside another word: the text stays.
+        {"Шайба ГОСТ6402-70", "ГОСТ 6402-70", "ГОСТ 6402-70", "(left)"},
+        {"Болт ГОСТ 7798-70", "ОСТ", "ОСТ", "(left)"},
+        {"ГОСТ 7798-70", "ГОСТ", "ГОСТ", "(left)"},
+        {"Шайба пружинная", "", "", "(left)"},
+    };
+    for (const Case& c : cases) {
+        QString text = u("(left)");
+        EXPECT_EQ(rules::CatalogueDocumentPart(u(c.name), u(c.word), text), u(c.document))
+            << c.name;
+        EXPECT_EQ(text, u(c.text)) << c.name;
+    }
+}
+
 TEST(SpecCatalogueRules, DesignationRowsTakeTheSectionIconOnlyWhenTheShapeAgrees)
 {
     const QVector<QStringList> list = {

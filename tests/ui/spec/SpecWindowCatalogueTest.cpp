@@ -118,13 +118,18 @@ protected:
 
 TEST_F(SpecWindowCatalogue, StandardItemsShowTheNameWithItsDocumentApart)
 {
+    // The documents list knows the word of the standards alone.
+    sql("DELETE FROM DOCUMS WHERE DOCUM <> 'ГОСТ'");
     sql("INSERT INTO PRCHS (PRCH_ID, PRCH) VALUES (3, 'Болт М8х20 ГОСТ 7798-70'), "
-        "(4, 'Шайба пружинная')");
+        "(4, 'Шайба пружинная'), (5, 'Гайка М8 ГОСТ 5915-70')");
     frmSpec& f = open();
     f.optStan->click();
 
-    ASSERT_EQ(f.lvOccu->itemCount(), 1);
-    const wid::ListItem* bolt = f.lvOccu->item(1);
+    // Standard items in the order of their standards.
+    ASSERT_EQ(f.lvOccu->itemCount(), 2);
+    EXPECT_EQ(f.lvOccu->item(1)->text(), u("Гайка М8"));
+    EXPECT_EQ(f.lvOccu->item(1)->subItem(1), u("ГОСТ 5915-70"));
+    const wid::ListItem* bolt = f.lvOccu->item(2);
     EXPECT_EQ(bolt->text(), u("Болт М8х20"));
     EXPECT_EQ(bolt->subItem(1), u("ГОСТ 7798-70"));
     EXPECT_EQ(bolt->iconKey(), u("stan"));
@@ -132,8 +137,8 @@ TEST_F(SpecWindowCatalogue, StandardItemsShowTheNameWithItsDocumentApart)
     EXPECT_EQ(f.lvOccu->column(1).iconKey, u("headstan"));
     // The first row is selected and shown; the commands of the catalogue are on.
     EXPECT_EQ(selectedRow(), 1);
-    EXPECT_TRUE(f.txtNaim->toPlainText().contains(u("Болт М8х20")));
-    EXPECT_EQ(panel("rec"), u("1"));
+    EXPECT_EQ(f.txtNaim->toPlainText(), u("Гайка М8 ГОСТ 5915-70"));
+    EXPECT_EQ(panel("rec"), u("2"));
     EXPECT_EQ(panel("state"), u("Редактирование выпадающего списка"));
     EXPECT_TRUE(f.cmdDataChange->isEnabled());
     EXPECT_TRUE(f.cmdDataAdd->isEnabled());

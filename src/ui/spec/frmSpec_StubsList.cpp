@@ -1,7 +1,5 @@
-// Component list commands of the window: what these members do until the component commands,
-// the virtual components and manual order, the wiring documents and the catalogue lists get
-// their own files. Each does the least its role needs: automatic sorting keeps its setting and
-// marks, the catalogue lists fill the list.
+// Component list members no other file of the window holds yet: the names offered for a
+// selection (none so far) and the text colour of a section.
 
 #include "ui/spec/frmSpec.h"
 

@@ -1,10 +1,12 @@
 // Catalogue look-ups through the database object against the same statements through the bare
-// SQLite C API: RecordsCount calls on a materials catalogue of 2,000, 20,000 and 200,000 rows,
-// one connection, prepared statements reused. Prints the time per look-up, the ratio to the bare
-// peer at each size and the growth from 2,000 to 200,000 rows (goal: at most 3; a look-up that
-// scans the table grows a hundredfold), and, for reference, the bare peer comparing the column
-// itself with COLLATE JETCI (a scan). Then the upgrade of an older file of 200,000 rows: its
-// time and the file's size before and after.
+// SQLite C API: RecordsCount calls on a materials catalogue and DocumIsExist calls on a
+// documents table of 2,000, 20,000 and 200,000 rows, one connection, prepared statements
+// reused. Prints the time per look-up, the ratio to the bare peer at each size as the median of
+// batches run in turn (with their spread; both sides find the same rows) and the growth from
+// 2,000 to 200,000 rows (goal: at most 3; a look-up that scans the table grows a hundredfold),
+// and, for reference, the bare peer comparing the column itself with COLLATE JETCI (a scan).
+// Then the upgrade of an older file of 200,000 rows: its time and the file's size before and
+// after.
 #include "BenchSupport.h"
 #include "core/Context.h"
 #include "db/clsDesiDocDB.h"
@@ -17,7 +19,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -41,6 +45,10 @@ constexpr const char* kScanCountSql =
     "SELECT COUNT(*) FROM \"MATES\" WHERE \"MATE\" = ?1 COLLATE JETCI";
 constexpr const char* kScanIdSql =
     "SELECT \"MATE_ID\" FROM \"MATES\" WHERE \"MATE\" = ?1 COLLATE JETCI";
+// The statements DocumIsExist runs for a designation, in one immediate transaction.
+constexpr const char* kDocuWhere =
+    " FROM \"DOCUS\" WHERE (\"OBOZ_KEY\" = JETFOLD(?1) OR \"OBOZ_KEY\" IS NULL AND \"OBOZ\" = ?1 "
+    "COLLATE JETCI)";
 
 void fillMates(dbc::Connection& c, int rows)
 {
@@ -51,6 +59,22 @@ void fillMates(dbc::Connection& c, int rows)
                   {i, QStringLiteral("Сталь %1 ГОСТ 1050-2013").arg(i),
                    QStringLiteral("Сталь %1").arg(i % 100)});
     tx.commit();
+}
+
+void fillDocus(dbc::Connection& c, int rows)
+{
+    dbc::Transaction tx(c);
+    for (int i = 0; i < rows; ++i)
+        c.execute(QStringLiteral("INSERT INTO DOCUS (DOCU_ID, OBOZ, PROJ, FILEAI) VALUES "
+                                 "(?1, ?2, 'Проект', ?3)"),
+                  {i, QStringLiteral("АБВГ.%1.001").arg(i, 6, 10, QLatin1Char('0')),
+                   QStringLiteral("Деталь %1.ipt").arg(i)});
+    tx.commit();
+}
+
+QString designation(int n)
+{
+    return QStringLiteral("абвг.%1.001").arg(n, 6, 10, QLatin1Char('0'));
 }
 
 struct Catalogue {
@@ -65,6 +89,7 @@ struct Catalogue {
         dbc::createDatabase(path, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql")});
         dbc::Connection c(path);
         fillMates(c, rows);
+        fillDocus(c, rows);
         // Look-ups as users type them: other letter case, a few misses.
         for (int i = 0; i < kLookups; ++i) {
             const int n = (i * 7919) % (rows + rows / 10);
@@ -187,6 +212,154 @@ void BM_BareOpenAndLookUp(benchmark::State& state)
     state.counters["found"] = double(found);
 }
 
+// ---- Our look-ups and the bare ones in turn ------------------------------------------------
+
+constexpr int kBatch = 500;
+constexpr int kRounds = 31;
+
+// The database object on the catalogue's file, its connection open for the whole run.
+struct OpenCatalogue {
+    velto::ContextScope scope;
+    clsDesiDocDB db;
+    bool bConn = false;
+    explicit OpenCatalogue(const Catalogue& cat)
+    {
+        scope.context().messages = std::make_shared<wid::ResponderMessages>(
+            [](const wid::Message&) { return wid::mb::ResOK; });
+        db.ThisAppPath(cat.program);
+        db.ConnIsExist(bConn);
+    }
+    ~OpenCatalogue() { db.ConnEnd(bConn); }
+};
+
+// The bare connection with the statements prepared.
+struct BareCatalogue {
+    sqlite3* db = nullptr;
+    std::vector<sqlite3_stmt*> statements;
+    BareCatalogue(const Catalogue& cat, const std::vector<std::string>& sql)
+    {
+        sqlite3_open_v2(cat.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        dbc::registerJetDialect(db); // the same functions, so both run the same statements
+        for (const std::string& text : sql) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, text.c_str(), -1, &s, nullptr);
+            statements.push_back(s);
+        }
+    }
+    ~BareCatalogue()
+    {
+        for (sqlite3_stmt* s : statements)
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    // Runs statement k with the text as ?1; the first column of its first row, or -1.
+    int first(std::size_t k, const QByteArray& text)
+    {
+        sqlite3_stmt* s = statements[k];
+        sqlite3_bind_text(s, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        const int v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        sqlite3_reset(s);
+        return v;
+    }
+};
+
+struct Paired {
+    double median = 0, least = 0, most = 0, oursUs = 0, peerUs = 0;
+};
+
+// Batches of our look-ups and of the peer's in turn, each batch over the next probes: the
+// median of the ratios of neighbouring batches and their spread, and the medians per look-up.
+// Stops the benchmark unless both found the same rows.
+template <typename Ours, typename Peer>
+Paired pairBatches(const char* what, int rows, const Ours& ours, const Peer& peer)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios, oursUs, peerUs;
+    int64_t foundOurs = 0, foundPeer = 0;
+    for (int k = -1; k < kRounds; ++k) {
+        const int from = (k + 1) * kBatch;
+        const auto t0 = Clock::now();
+        int64_t a = 0, b = 0;
+        for (int i = from; i < from + kBatch; ++i)
+            a += ours(i % kLookups);
+        const auto t1 = Clock::now();
+        for (int i = from; i < from + kBatch; ++i)
+            b += peer(i % kLookups);
+        const auto t2 = Clock::now();
+        if (k < 0) continue; // the first round fills the caches of both
+        foundOurs += a;
+        foundPeer += b;
+        const double x = std::chrono::duration<double, std::micro>(t1 - t0).count() / kBatch;
+        const double y = std::chrono::duration<double, std::micro>(t2 - t1).count() / kBatch;
+        oursUs.push_back(x);
+        peerUs.push_back(y);
+        ratios.push_back(x / y);
+    }
+    if (foundOurs != foundPeer || foundOurs == 0) {
+        std::fprintf(stderr, "%s at %d rows: ours found %lld, the peer %lld\n", what, rows,
+                     static_cast<long long>(foundOurs), static_cast<long long>(foundPeer));
+        std::exit(1);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return {ratios[ratios.size() / 2], ratios.front(), ratios.back(), bench_support::median(oursUs),
+            bench_support::median(peerUs)};
+}
+
+Paired pairedRecordsCount(int rows)
+{
+    Catalogue& cat = catalogue(rows);
+    OpenCatalogue ours(cat);
+    BareCatalogue bare(cat, {kCountSql, kIdSql});
+    return pairBatches(
+        "RecordsCount", rows,
+        [&](int i) {
+            int32_t rid = -1;
+            const int32_t n = ours.db.RecordsCount(QStringLiteral("MATES"), QStringLiteral("MATE"),
+                                                   cat.probes[i], {}, {}, {}, {}, rid);
+            return int64_t(n) + (n == 1 ? rid : 0);
+        },
+        [&](int i) {
+            const QByteArray v = cat.probes[i].toUtf8();
+            const int n = bare.first(0, v);
+            const int rid = n == 1 ? bare.first(1, v) : -1;
+            return int64_t(n) + (n == 1 ? rid : 0);
+        });
+}
+
+Paired pairedDocumIsExist(int rows)
+{
+    Catalogue& cat = catalogue(rows);
+    OpenCatalogue ours(cat);
+    BareCatalogue bare(cat, {"BEGIN IMMEDIATE", std::string("SELECT COUNT(*)") + kDocuWhere,
+                             std::string("SELECT MIN(DOCU_ID)") + kDocuWhere, "COMMIT"});
+    // Designations as users type them: another letter case, every tenth one missing.
+    const auto probe = [&](int i) { return designation((i * 7919) % (rows + rows / 10)); };
+    return pairBatches(
+        "DocumIsExist", rows,
+        [&](int i) {
+            int32_t rid = -1;
+            const int32_t n = ours.db.DocumIsExist(QString(), probe(i), QString(), rid);
+            return n == 1 ? 1 + int64_t(rid) : 0;
+        },
+        [&](int i) {
+            const QByteArray v = probe(i).toUtf8();
+            sqlite3_step(bare.statements[0]);
+            sqlite3_reset(bare.statements[0]);
+            const int n = bare.first(1, v);
+            const int rid = n >= 1 ? bare.first(2, v) : -1;
+            sqlite3_step(bare.statements[3]);
+            sqlite3_reset(bare.statements[3]);
+            return n >= 1 ? 1 + int64_t(rid) : 0;
+        });
+}
+
+void printPaired(const char* what, int rows, const Paired& p)
+{
+    std::printf("%7d rows: %s %.2f us, bare sqlite3 %.2f us, ratio %.2f (%.2f-%.2f) "
+                "(median of %d batches of %d in turn; goal <= 1.2)\n",
+                rows, what, p.oursUs, p.peerUs, p.median, p.least, p.most, kRounds, kBatch);
+}
+
 // Keeps the median time per iteration of every benchmark over its repetitions, by its name.
 class Collector : public benchmark::ConsoleReporter {
 public:
@@ -286,12 +459,13 @@ int main(int argc, char** argv)
     };
     auto scan = [&](int rows) { return us("BM_BareSqliteScan", rows, kScanLookups); };
     if (us("BM_RecordsCount", kSizes[0]) <= 0 || us("BM_BareSqlite", kSizes[0]) <= 0) return 0;
-    for (int rows : kSizes) {
-        const double ours = us("BM_RecordsCount", rows), peer = us("BM_BareSqlite", rows);
-        std::printf("%7d rows: RecordsCount %.2f us, bare sqlite3 %.2f us, ratio %.2f; "
-                    "bare sqlite3 with COLLATE JETCI (a scan) %.1f us\n",
-                    rows, ours, peer, peer > 0 ? ours / peer : 0.0, scan(rows));
-    }
+    for (int rows : kSizes)
+        printPaired("RecordsCount", rows, pairedRecordsCount(rows));
+    for (int rows : kSizes)
+        printPaired("DocumIsExist", rows, pairedDocumIsExist(rows));
+    for (int rows : kSizes)
+        std::printf("%7d rows: bare sqlite3 with COLLATE JETCI (a scan) %.1f us\n", rows,
+                    scan(rows));
     const double grow = us("BM_RecordsCount", kSizes[2]) / us("BM_RecordsCount", kSizes[0]);
     const double peerGrow = us("BM_BareSqlite", kSizes[2]) / us("BM_BareSqlite", kSizes[0]);
     const double scanGrow = scan(kSizes[0]) > 0 ? scan(kSizes[2]) / scan(kSizes[0]) : 0.0;

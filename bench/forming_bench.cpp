@@ -163,16 +163,19 @@ void compareCarryOverWithSave()
 
 // ---- A4 forming for printing: an SPA with list-sheet references ------------------------------
 
-// A document sheet in a workbook of its own, beside its list sheet; the attribute record holds
-// values that the list sheet takes, with the change marked "Зам." so that the change cells show
-// on every page. Messages of a failing member are counted.
+// A document sheet in a workbook of its own, after its list sheet, made as the output makes a
+// new specification file: the workbook saved under its file name, its sheet made the list sheet,
+// the document sheet added after it. The attribute record holds values that the list sheet
+// takes, with the change marked "Зам." so that the change cells show on every page. Messages of
+// a failing member are counted.
 struct ListedDocument {
     velto::ContextScope scope;
     int failures = 0;
+    QTemporaryDir dir;
     wb::Application app;
     wb::Workbook* book = app.addWorkbook();
     clsGorvix g{*velto::ctx().settings};
-    clsGorvix::Sheet doc = book->sheet(1)->shared_from_this();
+    clsGorvix::Sheet doc;
     clsAttDoc rec;
 
     explicit ListedDocument(const QString& name)
@@ -184,6 +187,10 @@ struct ListedDocument {
                 return wid::mb::ResOK;
             });
         velto::ctx().settings->LanguageSpec = QStringLiteral("0");
+        book->SaveAs(dir.filePath(QStringLiteral("Спецификация.xlsx")));
+        wb::Workbook* b = book;
+        if (!g.FindSPIS(b, QStringLiteral("Arial"))) ++failures;
+        doc = book->addSheet(nullptr, book->sheet(book->Count()))->shared_from_this();
         doc->setName(name);
         const char* members[] = {"aOboz", "aNaim", "aIzme", "aIzml", "aNdoc",
                                  "aIzmd", "aDesi", "aChec", "aInpo", "aFirm"};
@@ -193,14 +200,9 @@ struct ListedDocument {
         rec.SetByName(QStringLiteral("aIzml"), QStringLiteral("Зам."));
     }
 
-    // The list sheet as the output makes it, once the document sheet holds its table: the
-    // titles, then the record's row, which the forming's references point at.
-    void listSheet()
-    {
-        wb::Workbook* b = book;
-        g.FindSPIS(b, QStringLiteral("Arial"));
-        g.AttribsToSPIS(doc, rec, QStringLiteral("Arial"));
-    }
+    // The record's row of the list sheet, which the forming's references point at, written as
+    // the output writes it once the document sheet holds its table.
+    void listSheet() { g.AttribsToSPIS(doc, rec, QStringLiteral("Arial")); }
 };
 
 struct A4Run {

@@ -88,44 +88,20 @@ void timeSortOnCopies(benchmark::State& state, const velto::OccuRecords& origina
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// Calls visit(first, last) for each run of records first..last (within lo..hi) whose keys
-// are equal, as the specification builder finds the groups it sorts further.
-template <typename Key, typename Visit>
-void forEachRun(const velto::OccuRecords& r, int lo, int hi, const Key& key, const Visit& visit)
-{
-    int first = lo;
-    QString runKey = lo <= hi ? key(*r[std::size_t(lo)]) : QString();
-    for (int i = lo + 1; i <= hi + 1; ++i) {
-        QString k = i <= hi ? key(*r[std::size_t(i)]) : QString();
-        if (i > hi || k != runKey) {
-            visit(first, i - 1);
-            first = i;
-            runKey = std::move(k);
-        }
-    }
-}
-
 // Our sort of the records as the specification builder sorts nested keys: by section, then
-// each section by the name before the standard, then each run of one name by the standard.
-// It ends in the order of the floor below (checked before the timing).
-void sortBySectionNameAndStandard(velto::OccuRecords& r, int n)
+// each section by the name before the standard and each run of one name by the standard, each
+// record's keys taken once. It ends in the order of the floor below (checked before the timing).
+void sortBySectionNameAndStandard(velto::OccuRecords& r, int)
 {
     const clsFunc& func = *velto::ctx().Func;
-    velto::SortOccuBySection(r);
-    forEachRun(
-        r, 1, n, [](const clsOccu& o) { return o.Sect(); },
-        [&](int first, int last) {
-            if (last <= first) return;
-            velto::SortOccuByNaimBeforeStan(func, kStd, r, first, last);
-            forEachRun(
-                r, first, last,
-                [&](const clsOccu& o) {
-                    return func.NaimBeforeStanForSort(velto::OccuNamePart(o), kStd);
-                },
-                [&](int a, int b) {
-                    if (b > a) velto::SortOccuByStan(func, kStd, r, a, b);
-                });
-        });
+    const auto keysOf = [&](const QString& name, QString* keys) {
+        func.StandardKeys(name, kStd, &keys[1], &keys[0], nullptr);
+    };
+    const std::vector<velto::OccuNameSortLevel> levels{{0, -1, false}, {1, -1, true}};
+    std::vector<std::pair<int, int>> sections;
+    velto::SortOccuBySection(r, &sections);
+    for (const auto& [first, last] : sections)
+        velto::SortOccuByNameLevels(r, first, last, 2, keysOf, levels);
 }
 
 void BM_SortBySectionNameAndStandard(benchmark::State& state)
@@ -194,9 +170,14 @@ void requireSameOrder(const velto::OccuRecords& ours, const std::vector<Keyed>& 
     }
 }
 
+struct Ratio {
+    double median, least, most;
+};
+
 // Our sort and the floor in turn, each on a fresh copy, `rounds` times: the median of the
-// ratios of neighbouring runs, which a machine whose load comes and goes shifts least.
-double pairedRatio(int n, int rounds)
+// ratios of neighbouring runs, which a machine whose load comes and goes shifts least, and
+// their spread.
+Ratio pairedRatio(int n, int rounds)
 {
     velto::ContextScope scope;
     scope.context().Func = std::make_shared<clsFunc>();
@@ -224,7 +205,7 @@ double pairedRatio(int n, int rounds)
                          std::chrono::duration<double>(t3 - t2).count());
     }
     std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 2];
+    return {ratios[ratios.size() / 2], ratios.front(), ratios.back()};
 }
 
 void BM_SortBySection(benchmark::State& state)
@@ -379,10 +360,12 @@ int main(int argc, char** argv)
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& tm = reporter.times;
-    for (const int n : {5000, 50000})
+    for (const int n : {5000, 50000}) {
+        const Ratio r = pairedRatio(n, 21);
         std::printf("section, name and standard sort / std::sort of the keys at %d records, "
-                    "median of 21 paired runs: %.2f (goal <= 3)\n",
-                    n, pairedRatio(n, 21));
+                    "median of 21 paired runs: %.2f (%.2f-%.2f) (goal <= 3)\n",
+                    n, r.median, r.least, r.most);
+    }
     const double s5 = tm["BM_SortBySectionNameAndStandard/5000"],
                  s50 = tm["BM_SortBySectionNameAndStandard/50000"],
                  f5 = tm["BM_StdSortOfPrecomputedKeys/5000"],

@@ -367,6 +367,48 @@ QStringList runPeerScript(const QString& python, const QStringList& arguments)
     return parts;
 }
 
+// Our read of our file and openpyxl's read of its own in turn, `rounds` times (openpyxl kept
+// running and told to read once a round, its own timing of each read taken): the median of
+// the ratios of neighbouring reads, which a machine whose load comes and goes shifts least, and
+// their spread.
+void printPairedReads(const QString& python, const QString& ours, const QString& theirs, int rounds)
+{
+    QProcess py;
+    py.start(python, {QStringLiteral(VELTO_SOURCE_DIR "/bench/workbook_openpyxl.py"),
+                      QStringLiteral("--serve"), theirs});
+    if (!py.waitForStarted()) return;
+    const auto theirRead = [&]() -> double {
+        py.write("read\n");
+        while (!py.canReadLine())
+            if (!py.waitForReadyRead(600000)) return 0;
+        return py.readLine().trimmed().toDouble();
+    };
+    const auto ourRead = [&] {
+        QElapsedTimer t;
+        t.start();
+        wb::Application app;
+        app.open(ours)->sheet(2)->Cells(30, 5).Text();
+        return double(t.nsecsElapsed()) / 1e9;
+    };
+    ourRead();
+    theirRead();
+    std::vector<double> ratios, mine, peerTimes;
+    for (int k = 0; k < rounds; ++k) {
+        const double a = ourRead(), b = theirRead();
+        if (b <= 0) break;
+        mine.push_back(a);
+        peerTimes.push_back(b);
+        ratios.push_back(b / a);
+    }
+    py.closeWriteChannel();
+    py.waitForFinished();
+    if (ratios.empty()) return;
+    const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("reads in turn, %zu rounds: ours %.4f s, openpyxl %.4f s, ratio (openpyxl / ours) "
+                "%.1fx (%.1f-%.1f) (goal >= 50)\n",
+                ratios.size(), median(mine), median(peerTimes), median(ratios), *lo, *hi);
+}
+
 void printContentCheck(const char* peer, const QString& ours, const QString& theirs)
 {
     const QStringList diffs = contentDifferences(ours, theirs);
@@ -430,6 +472,7 @@ void compareWithPeers(bool python)
     const double pw = parts[0].toDouble(), pr = parts[1].toDouble();
     std::printf("openpyxl: write %.4f s, read %.4f s\n", pw, pr);
     std::printf("ratio (openpyxl / ours): write %.1fx, read %.1fx\n", pw / w, pr / r);
+    printPairedReads(openpyxlPython, ours, theirs, 15);
     // the ratios compare equal work only while both files hold the same content
     const QStringList check =
         runPeerScript(openpyxlPython, {QStringLiteral("--compare"), ours, theirs});

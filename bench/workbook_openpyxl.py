@@ -7,7 +7,10 @@ With --xlsxwriter PATH PAGES RUNS it writes the same document with XlsxWriter in
 the write seconds (XlsxWriter cannot read).
 
 With --compare OURS THEIRS it reads both files back and prints what differs between them
-(values, fonts, alignment, borders, merges, sizes, breaks and print area), "same" when nothing."""
+(values, fonts, alignment, borders, merges, sizes, breaks and print area), "same" when nothing.
+
+With --serve PATH it reads PATH once for every line its standard input gets and prints the
+seconds of each read on a line of its own, so that a caller can time its reads in turn."""
 import sys, time, openpyxl
 from openpyxl.styles import Border, Side, Font, Alignment
 
@@ -154,7 +157,17 @@ def compare(ours, theirs):
     print('\n'.join(diffs[:20]) if diffs else 'same')
     return 1 if diffs else 0
 
+def serve(path):
+    for _ in sys.stdin:
+        t = time.perf_counter()
+        wb = openpyxl.load_workbook(path)
+        _ = wb['Спецификация']['E30'].value
+        print('%.6f' % (time.perf_counter() - t), flush=True)
+
 def main():
+    if sys.argv[1] == '--serve':
+        serve(sys.argv[2])
+        return
     if sys.argv[1] == '--compare':
         sys.exit(compare(sys.argv[2], sys.argv[3]))
     if sys.argv[1] == '--xlsxwriter':

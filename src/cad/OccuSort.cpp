@@ -100,6 +100,42 @@ std::int64_t sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& 
         pivotAtLo);
 }
 
+// The keys of one level for a range of records, one after another in a single buffer, by the
+// records' places before the sort. A key equal to the one before it shares that one's text.
+class KeyColumn {
+public:
+    explicit KeyColumn(std::size_t count)
+    {
+        m_starts.reserve(count);
+        m_ends.reserve(count);
+    }
+
+    void add(const QString& key)
+    {
+        if (m_starts.empty()) m_buffer.reserve(qsizetype(m_starts.capacity()) * (key.size() + 8));
+        if (m_starts.empty() || QStringView(m_buffer).mid(m_previous) != key) {
+            m_previous = m_buffer.size();
+            m_buffer.append(key);
+        }
+        m_starts.push_back(m_previous);
+        m_ends.push_back(m_buffer.size());
+    }
+
+    // The views, once every key is in.
+    std::vector<QStringView> views() const
+    {
+        std::vector<QStringView> out(m_starts.size());
+        for (std::size_t k = 0; k < out.size(); ++k)
+            out[k] = QStringView(m_buffer).mid(m_starts[k], m_ends[k] - m_starts[k]);
+        return out;
+    }
+
+private:
+    QString m_buffer;
+    qsizetype m_previous = 0;
+    std::vector<qsizetype> m_starts, m_ends;
+};
+
 // Name parts compare as texts padded with blanks to 512 characters.
 QString groupKey(const QString& name)
 {
@@ -217,15 +253,94 @@ void QuickSortOccuByQualifier(OccuRecords& records, int lo, int hi)
     sortByKey(records, lo, hi, [](const clsOccu& o) { return o.QualifierForSort(); });
 }
 
-void SortOccuBySection(OccuRecords& records)
+std::vector<std::pair<int, int>> SortOccuByNameLevels(OccuRecords& records, int lo, int hi,
+                                                      int keyCount, const OccuNameKeys& keysOf,
+                                                      const std::vector<OccuNameSortLevel>& levels)
 {
+    lo = std::max(lo, 1); // record 0 never moves
+    std::vector<std::pair<int, int>> runs;
+    if (lo > hi || levels.empty() || keyCount < 1) return runs;
+    for (const OccuNameSortLevel& level : levels)
+        if (level.sortKey < 0 || level.sortKey >= keyCount || level.runKey >= keyCount)
+            throw rt::Error(QStringLiteral("Неверный ключ сортировки"));
+    rec(records, hi);
+    if (lo == hi) {
+        runs.emplace_back(lo, hi);
+        return runs;
+    }
+    const std::size_t count = std::size_t(hi - lo + 1);
+    std::vector<KeyColumn> columns;
+    columns.reserve(std::size_t(keyCount));
+    for (int k = 0; k < keyCount; ++k)
+        columns.emplace_back(count);
+    std::vector<QString> keys(static_cast<std::size_t>(keyCount));
+    for (int i = lo; i <= hi; ++i) {
+        // The records lie apart in memory: ask for them and their names a few records ahead.
+        if (i + 16 <= hi && records[std::size_t(i + 16)])
+            __builtin_prefetch(&records[std::size_t(i + 16)]->LineNew);
+        if (i + 8 <= hi && records[std::size_t(i + 8)])
+            __builtin_prefetch(records[std::size_t(i + 8)]->LineNew.constData());
+        keysOf(OccuNamePart(rec(records, i)), keys.data());
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            columns[k].add(keys[k]);
+    }
+    std::vector<std::vector<QStringView>> views(static_cast<std::size_t>(keyCount));
+    for (std::size_t k = 0; k < views.size(); ++k)
+        views[k] = columns[k].views();
+
+    // The sorts move the records' places before the sort (the permutation) and, for the level
+    // at work, their keys along with them, so that a partition reads its keys in order.
+    const std::size_t depth = levels.size();
+    std::vector<int> place(count);
+    for (std::size_t k = 0; k < count; ++k)
+        place[k] = int(k);
+    std::vector<QStringView> sorted(count);
+    const auto sortLevel = [&](const auto& self, std::size_t l, int first, int last) -> void {
+        const OccuNameSortLevel& level = levels[l];
+        const std::vector<QStringView>& column = views[std::size_t(level.sortKey)];
+        for (int p = first; p <= last; ++p)
+            sorted[std::size_t(p - lo)] = column[std::size_t(place[std::size_t(p - lo)])];
+        QuickSortScheme(
+            first, last, [&](int p) { return sorted[std::size_t(p - lo)]; },
+            [](QStringView a, QStringView b) { return compareKeys(a, b); },
+            [&](int a, int b) {
+                std::swap(place[std::size_t(a - lo)], place[std::size_t(b - lo)]);
+                std::swap(sorted[std::size_t(a - lo)], sorted[std::size_t(b - lo)]);
+            },
+            level.pivotAtLo);
+        // Runs are found below every level but the last, and below the first for the result.
+        if (l + 1 < depth || l == 0) {
+            const std::vector<QStringView>& runColumn =
+                level.runKey >= 0 ? views[std::size_t(level.runKey)] : column;
+            const auto runKey = [&](int p) {
+                return runColumn[std::size_t(place[std::size_t(p - lo)])];
+            };
+            int start = first;
+            for (int p = first + 1; p <= last + 1; ++p) {
+                if (p <= last && runKey(p) == runKey(start)) continue;
+                if (l == 0) runs.emplace_back(start, p - 1);
+                if (p - 1 > start && l + 1 < depth) self(self, l + 1, start, p - 1);
+                start = p;
+            }
+        }
+    };
+    sortLevel(sortLevel, 0, lo, hi);
+
+    std::vector<std::shared_ptr<clsOccu>> moved(count);
+    for (std::size_t k = 0; k < count; ++k)
+        moved[k] = std::move(records[std::size_t(lo) + std::size_t(place[k])]);
+    std::move(moved.begin(), moved.end(), records.begin() + lo);
+    return runs;
+}
+
+void SortOccuBySection(OccuRecords& records, std::vector<std::pair<int, int>>* ranges)
+{
+    if (ranges) ranges->clear();
     const int n = int(records.size()) - 1;
     if (n < 1) return;
-    static const std::array<QString, 8> order{
-        QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-        QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("9")};
-    // Block 8 takes the records of an unknown section, after section "9". The blocks are
-    // known for every record before the first one moves, so that a failure leaves the array.
+    // Blocks 0..7 hold sections "1".."7" and "9"; block 8 takes the records of an unknown section,
+    // after section "9". The blocks are known for every record before the first one moves, so that
+    // a failure leaves the array.
     std::vector<std::uint8_t> blockOf(std::size_t(n + 1), 0);
     std::array<std::size_t, 9> sizes{};
     for (int i = 1; i <= n; ++i) {
@@ -238,9 +353,14 @@ void SortOccuBySection(OccuRecords& records)
         }
         const clsOccu& o = rec(records, i);
         const QString sect = o.Sect();
-        const auto it = std::find(order.begin(), order.end(), sect);
-        std::size_t block = std::size_t(it - order.begin());
-        if (it == order.end()) {
+        // The block of "1".."7" and "9" by its one character; 8 for every other text.
+        std::size_t block = 8;
+        if (sect.size() == 1) {
+            const char16_t c = sect.front().unicode();
+            if (c >= u'1' && c <= u'7') block = std::size_t(c - u'1');
+            if (c == u'9') block = 7;
+        }
+        if (block == 8) {
             block = 8;
             // The first two letters are the Latin "H" and "e", as the message has always read.
             WarningBox(QStringLiteral("He определен раздел для ") + o.LineNew);
@@ -254,9 +374,11 @@ void SortOccuBySection(OccuRecords& records)
     for (int i = 1; i <= n; ++i)
         blocks[blockOf[std::size_t(i)]].push_back(std::move(records[std::size_t(i)]));
     std::size_t pos = 1;
-    for (auto& b : blocks)
+    for (auto& b : blocks) {
+        if (ranges && !b.empty()) ranges->emplace_back(int(pos), int(pos + b.size()) - 1);
         for (auto& r : b)
             records[pos++] = std::move(r);
+    }
 }
 
 void SortOccuByQualifier(OccuRecords& records)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class clsFunc;
@@ -42,9 +44,32 @@ void SortOccuByStan(const clsFunc& func, const QStringList& prefixes, OccuRecord
                     int hi);
 void QuickSortOccuByQualifier(OccuRecords& records, int lo, int hi);
 
+// The keys of a record's name part for a nested sort: keys[0..] as many as the sort names.
+using OccuNameKeys = std::function<void(const QString& name, QString* keys)>;
+
+// One level of a nested sort by name: the key it sorts by, the key whose runs of equal values
+// the next level sorts (-1: the sort key's runs) and whether the quicksort takes its pivot at
+// the start of each range (as the sort by standard does).
+struct OccuNameSortLevel {
+    int sortKey = 0;
+    int runKey = -1;
+    bool pivotAtLo = false;
+};
+
+// Sorts positions lo..hi by the first level's key, then each run of records with equal run
+// keys by the next level, and so on: the order that the quicksorts above give when the range
+// and then each run are sorted one after another, with the name part and the keyCount keys of
+// a record taken once, in one pass before the first record moves (keys that throw leave the
+// array as it was). Returns the runs of the first level, first and last position, in order.
+std::vector<std::pair<int, int>> SortOccuByNameLevels(OccuRecords& records, int lo, int hi,
+                                                      int keyCount, const OccuNameKeys& keysOf,
+                                                      const std::vector<OccuNameSortLevel>& levels);
+
 // Places records 1..n in section order "1".."7", "9", stable within a section. A record of
-// any other section is reported once and placed after section "9".
-void SortOccuBySection(OccuRecords& records);
+// any other section is reported once and placed after section "9". With `ranges`, the first
+// and last position of each section present, in order (the records of the other sections as
+// one range at the end).
+void SortOccuBySection(OccuRecords& records, std::vector<std::pair<int, int>>* ranges = nullptr);
 
 // Orders each run of consecutive records with equal name parts by QualifierForSort.
 void SortOccuByQualifier(OccuRecords& records);

@@ -36,10 +36,17 @@ bool isDigit(QChar c)
 // whose value needs more digits than the width is written as ':' (which sorts after every
 // digit), its length in four digits and its digits, so that such numbers still sort by value
 // after the shorter ones instead of failing.
+void appendZeros(QString& out, qsizetype n)
+{
+    static constexpr char16_t zeros[] = u"0000000000000000";
+    for (; n > 0; n -= 16)
+        out.append(QStringView(zeros, std::min<qsizetype>(n, 16)));
+}
+
 void appendNumberField(QString& out, QStringView run, int width)
 {
     if (run.size() <= width) {
-        out.append(QString(width - run.size(), QLatin1Char('0')));
+        appendZeros(out, width - run.size());
         out.append(run);
         return;
     }
@@ -48,7 +55,7 @@ void appendNumberField(QString& out, QStringView run, int width)
         ++first;
     const QStringView significant = run.mid(first);
     if (significant.size() <= width) {
-        out.append(QString(width - significant.size(), QLatin1Char('0')));
+        appendZeros(out, width - significant.size());
         out.append(significant);
         return;
     }
@@ -579,13 +586,24 @@ QString clsFunc::AbbrStanOrg(const QString& sNaim, const QStringList& arrStd) co
     return p ? *p : QString();
 }
 
-QString clsFunc::StandardWithNumber(const QString& sNaim, const QStringList& arrStd) const
+namespace {
+
+// The standard with its number from the name's entry p on: the rest of the name from the
+// first place where a blank and the entry stand.
+QString standardWithNumberOf(const QString& sNaim, const QString* p)
 {
-    const QString p = AbbrStanOrg(sNaim, arrStd);
-    if (p.isEmpty()) return QString();
-    const int at = sNaim.indexOf(QLatin1Char(' ') + p);
+    if (!p || p->isEmpty()) return QString();
+    const int at = sNaim.indexOf(QLatin1Char(' ') + *p);
     if (at < 0) return QString();
     return sNaim.mid(at + 1);
+}
+
+} // namespace
+
+QString clsFunc::StandardWithNumber(const QString& sNaim, const QStringList& arrStd) const
+{
+    qsizetype at = 0;
+    return standardWithNumberOf(sNaim, standardIn(sNaim, arrStd, at));
 }
 
 QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd,
@@ -647,14 +665,13 @@ QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd,
     return key;
 }
 
-QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd) const
+namespace {
+
+// The standard key of a name whose standard starts at k (0 when it has none): the same key as
+// the full form of StanForSort, built over views of the name with one buffer for the
+// standard's part, as it runs once per record of every sort by standard.
+QString stanKeyAt(QStringView naim, const QStringList& arrStd, qsizetype k)
 {
-    // The same key as the full form above, built over views of the name with one buffer for
-    // the standard's part: this runs once per record of every sort by standard.
-    if (sNaim.isEmpty()) return QString();
-    const QStringView naim(sNaim);
-    qsizetype k = 0;
-    if (!standardIn(naim, arrStd, k)) k = 0;
 
     QChar separator;
     qsizetype sepAt = -1;
@@ -718,6 +735,16 @@ QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd) co
     return key;
 }
 
+} // namespace
+
+QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd) const
+{
+    if (sNaim.isEmpty()) return QString();
+    qsizetype k = 0;
+    if (!standardIn(sNaim, arrStd, k)) k = 0;
+    return stanKeyAt(sNaim, arrStd, k);
+}
+
 namespace {
 
 // A text cut before its first natural number: the prefix (the leading zeros, or the text before
@@ -748,8 +775,12 @@ NaturalParts splitNatural(QStringView t)
 QString nameKey(QStringView t)
 {
     NaturalParts parts = splitNatural(t);
+    // Each number grows by at most its field and fraction.
+    qsizetype numbers = 0;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (isDigit(t.at(i)) && (i == 0 || !isDigit(t.at(i - 1)))) ++numbers;
     QString key;
-    key.reserve(t.size() + 24);
+    key.reserve(t.size() + 24 * numbers + 8);
     key.append(parts.prefix.isEmpty() ? t : parts.prefix);
     while (!parts.number.isEmpty()) {
         appendNumberField(key, parts.number, 10);
@@ -768,6 +799,17 @@ QString clsFunc::NaimBeforeStanForSort(const QString& sNaim, const QStringList& 
     qsizetype at = 0;
     if (!standardIn(sNaim, arrStd, at)) return QString();
     return nameKey(trimBlanks(QStringView(sNaim).left(at)));
+}
+
+void clsFunc::StandardKeys(const QString& sNaim, const QStringList& arrStd, QString* sStanKey,
+                           QString* sNaimBeforeKey, QString* sStandardWithNumber) const
+{
+    qsizetype at = 0;
+    const QString* p = standardIn(sNaim, arrStd, at);
+    if (sStanKey) *sStanKey = sNaim.isEmpty() ? QString() : stanKeyAt(sNaim, arrStd, p ? at : 0);
+    if (sNaimBeforeKey)
+        *sNaimBeforeKey = p ? nameKey(trimBlanks(QStringView(sNaim).left(at))) : QString();
+    if (sStandardWithNumber) *sStandardWithNumber = standardWithNumberOf(sNaim, p);
 }
 
 QString clsFunc::NaimBeforeDocumForSort(const QString& sNaim) const

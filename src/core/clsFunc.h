@@ -70,6 +70,10 @@ public:
     QString NaimBeforeDocumForSort(const QString& sNaim) const;
     QString StandardWithNumber(const QString& sNaim, const QStringList& arrStd) const;
     QString AbbrStanOrg(const QString& sNaim, const QStringList& arrStd) const;
+    // StanForSort, NaimBeforeStanForSort and StandardWithNumber of one name, each where its
+    // text is asked for (not null), the name's standard looked for once.
+    void StandardKeys(const QString& sNaim, const QStringList& arrStd, QString* sStanKey,
+                      QString* sNaimBeforeKey, QString* sStandardWithNumber) const;
 
 private:
     std::shared_ptr<velto::ItemNameParser> m_desiDocDB;

@@ -80,23 +80,6 @@ private:
         return *m_db;
     }
 
-    // The runs of equal keys over first..last, each key taken once per record in the order
-    // the records stand now.
-    template <class KeyOf> std::vector<Run> runsByKey(int first, int last, const KeyOf& keyOf) const
-    {
-        std::vector<Run> runs;
-        QString previous;
-        for (int i = first; i <= last; ++i) {
-            QString key = keyOf(*m_records[std::size_t(i)]);
-            if (runs.empty() || key != previous)
-                runs.push_back({i, i});
-            else
-                runs.back().last = i;
-            previous = std::move(key);
-        }
-        return runs;
-    }
-
     // Moves the records for which goesFirst holds in front of the others in one pass; each
     // kind keeps its order.
     template <class Pred> void stableToFront(int first, int last, const Pred& goesFirst)
@@ -137,57 +120,59 @@ private:
     // By kind (the name's singular heading), then standard, then the name before the standard.
     void standardItems(int first, int last)
     {
-        SortOccuByAbbrStan(m_func, m_prefixes, m_records, first, last);
         clsDesiDocDB& names = db();
-        const std::vector<Run> kinds = runsByKey(
-            first, last, [&](const clsOccu& o) { return names.NameFromNaim(OccuNamePart(o)); });
-        for (const Run& kind : kinds) {
-            SortOccuByStan(m_func, m_prefixes, m_records, kind.first, kind.last);
-            const std::vector<Run> standards =
-                runsByKey(kind.first, kind.last, [&](const clsOccu& o) {
-                    return m_func.StandardWithNumber(OccuNamePart(o), m_prefixes);
-                });
-            for (const Run& standard : standards)
-                if (standard.last > standard.first)
-                    SortOccuByNaimBeforeStan(m_func, m_prefixes, m_records, standard.first,
-                                             standard.last);
-        }
+        const auto keysOf = [&](const QString& name, QString* keys) {
+            keys[0] = names.AbbrStanPlusName(name, m_prefixes);
+            keys[1] = names.NameFromNaim(name);
+            m_func.StandardKeys(name, m_prefixes, &keys[2], &keys[4], &keys[3]);
+        };
+        // kinds by their standard and name, each kind by standard, each standard by name
+        const std::vector<Run> kinds = runsOf(SortOccuByNameLevels(
+            m_records, first, last, 5, keysOf, {{0, 1, false}, {2, 3, true}, {4, -1, false}}));
         baseExecutionFirst(kinds.back().first, last);
     }
 
     void otherItemsByDocument(int first, int last)
     {
-        SortOccuByDocum(m_func, m_records, first, last);
         clsDesiDocDB& docs = db();
-        const std::vector<Run> groups = runsByKey(first, last, [&](const clsOccu& o) {
-            QString name = OccuNamePart(o);
-            return docs.DocumFromNaim(name);
-        });
-        for (const Run& g : groups) {
-            if (m_settings.PrchSortBy == QLatin1String("0")) {
-                int calls = 0;
-                SortOccuByNaim(m_records, g.first, g.last, calls);
-            } else if (m_settings.PrchSortBy == QLatin1String("1")) {
-                SortOccuByNaimBeforeDocum(m_func, m_records, g.first, g.last);
-            }
-        }
+        const bool byName = m_settings.PrchSortBy == QLatin1String("0");
+        const bool byNameBeforeDocument = m_settings.PrchSortBy == QLatin1String("1");
+        const auto keysOf = [&](const QString& name, QString* keys) {
+            QString n = name;
+            keys[0] = docs.DocumFromNaim(n);
+            if (byName) keys[1] = name;
+            if (byNameBeforeDocument) keys[1] = m_func.NaimBeforeDocumForSort(name);
+        };
+        std::vector<OccuNameSortLevel> levels{{0, -1, false}};
+        if (byName || byNameBeforeDocument) levels.push_back({1, -1, false});
+        const std::vector<Run> groups =
+            runsOf(SortOccuByNameLevels(m_records, first, last, 2, keysOf, levels));
         baseExecutionFirst(groups.back().first, last);
     }
 
     void materialsByDocument(int first, int last)
     {
-        SortOccuByDocum(m_func, m_records, first, last);
         clsDesiDocDB& docs = db();
-        const std::vector<Run> groups = runsByKey(first, last, [&](const clsOccu& o) {
-            QString name = OccuNamePart(o);
+        const auto keysOf = [&](const QString& name, QString* keys) {
+            QString n = name;
+            keys[0] = docs.DocumFromNaim(n);
+            n = name;
             QString blankPart;
-            return docs.DocumByNaim(name, m_prefixes, QString(), blankPart);
-        });
-        for (const Run& g : groups) {
-            int calls = 0;
-            SortOccuByNaim(m_records, g.first, g.last, calls);
-        }
+            keys[1] = docs.DocumByNaim(n, m_prefixes, QString(), blankPart);
+            keys[2] = name;
+        };
+        const std::vector<Run> groups = runsOf(SortOccuByNameLevels(
+            m_records, first, last, 3, keysOf, {{0, 1, false}, {2, -1, false}}));
         baseExecutionFirst(groups.back().first, last);
+    }
+
+    static std::vector<Run> runsOf(const std::vector<std::pair<int, int>>& ranges)
+    {
+        std::vector<Run> runs;
+        runs.reserve(ranges.size());
+        for (const auto& [first, last] : ranges)
+            runs.push_back({first, last});
+        return runs;
     }
 
     OccuRecords& m_records;

@@ -59,6 +59,10 @@ TEST(SortOccuBySection, StableInSpecificationOrder)
     EXPECT_EQ(sects(r), (QStringList{"1", "2", "2", "3", "9"}));
     EXPECT_EQ(lines(r), (QStringList{"e", "a", "d", "c", "b"}));
     EXPECT_EQ(r[0], zero);
+
+    std::vector<std::pair<int, int>> ranges{{7, 7}};
+    SortOccuBySection(r, &ranges);
+    EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{1, 1}, {2, 3}, {4, 4}, {5, 5}}));
 }
 
 TEST(SortOccuBySection, UnknownSectionReportedOnceAndKeptAfterNine)
@@ -427,6 +431,94 @@ TEST(OccuSorts, SameOrderAsTheReferenceOnEveryOrderOfInput)
                 EXPECT_EQ(ours, ref) << "by qualifier, " << where;
             }
         }
+    }
+}
+
+// Runs of records first..last with equal keys, as the specification sorts find them.
+template <typename Key>
+std::vector<std::pair<int, int>> refRuns(const OccuRecords& r, int first, int last, const Key& key)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int i = first; i <= last; ++i) {
+        if (!runs.empty() && key(*r[std::size_t(i)]) == key(*r[std::size_t(runs.back().first)]))
+            runs.back().second = i;
+        else
+            runs.emplace_back(i, i);
+    }
+    return runs;
+}
+
+// The nested sort ends where sorting the range and then each run one after another ends:
+// by name before the standard, each run of one such name by standard (pivot at the start),
+// each run of one standard with its number by the whole name part.
+TEST(SortOccuByNameLevels, SameOrderAsSortingTheRangeThenEachRun)
+{
+    const clsFunc f;
+    const auto before = [&](const clsOccu& o) {
+        return f.NaimBeforeStanForSort(OccuNamePart(o), kStd);
+    };
+    const auto stan = [&](const clsOccu& o) { return f.StanForSort(OccuNamePart(o), kStd); };
+    const auto standard = [&](const clsOccu& o) {
+        return f.StandardWithNumber(OccuNamePart(o), kStd);
+    };
+    const auto name = [](const clsOccu& o) { return OccuNamePart(o); };
+    const auto keysOf = [&](const QString& n, QString* keys) {
+        f.StandardKeys(n, kStd, &keys[1], &keys[0], &keys[2]);
+        keys[3] = n;
+    };
+    const std::vector<OccuNameSortLevel> levels{{0, -1, false}, {1, 2, true}, {3, -1, false}};
+    for (int order = Shuffled; order <= InOrderWithRepeats; ++order) {
+        for (const int n : {1, 2, 40, 2000}) {
+            const OccuRecords input = records(Order(order), n, 5);
+            for (const auto& [lo, hi] : {std::pair{0, n}, std::pair{n / 4 + 1, n - n / 4}}) {
+                const std::string where = std::string(kOrderNames[order]) + ", " +
+                                          std::to_string(n) + " records, " + std::to_string(lo) +
+                                          ".." + std::to_string(hi);
+                OccuRecords ours = input, ref = input;
+                const auto runs = SortOccuByNameLevels(ours, lo, hi, 4, keysOf, levels);
+                const int first = std::max(lo, 1);
+                refSortByKey(ref, first, hi, before, false);
+                const auto refFirstRuns = refRuns(ref, first, hi, before);
+                for (const auto& [a, b] : refFirstRuns) {
+                    refSortByKey(ref, a, b, stan, true);
+                    for (const auto& [c, d] : refRuns(ref, a, b, standard))
+                        refSortByKey(ref, c, d, name, false);
+                }
+                EXPECT_EQ(ours, ref) << where;
+                EXPECT_EQ(runs, refFirstRuns) << where;
+            }
+        }
+    }
+}
+
+TEST(SortOccuByNameLevels, KeysThatFailMoveNoRecord)
+{
+    OccuRecords r = array({occu("Болт М8 ГОСТ 7798-70"), occu("Болт М6 ГОСТ 7798-70")});
+    const OccuRecords input = r;
+    int calls = 0;
+    const auto failing = [&](const QString&, QString* keys) {
+        if (++calls == 2) throw rt::Error(QStringLiteral("нет ключа"));
+        keys[0] = QStringLiteral("k");
+    };
+    EXPECT_THROW(SortOccuByNameLevels(r, 1, 2, 1, failing, {{0, -1, false}}), rt::Error);
+    EXPECT_EQ(r, input);
+    EXPECT_THROW(SortOccuByNameLevels(r, 1, 2, 1, failing, {{1, -1, false}}), rt::Error)
+        << "a level names a key that is not there";
+    EXPECT_THROW(SortOccuByNameLevels(r, 1, 3, 1, failing, {{0, -1, false}}), rt::Error)
+        << "a range past the array";
+    EXPECT_EQ(r, input);
+}
+
+TEST(StandardKeys, TheSameKeysAsEachAlone)
+{
+    const clsFunc f;
+    for (const QString& line : awkwardNames()) {
+        const QString n = OccuNamePart(*occu(line));
+        QString stanKey, beforeKey, standard;
+        f.StandardKeys(n, kStd, &stanKey, &beforeKey, &standard);
+        EXPECT_EQ(stanKey, f.StanForSort(n, kStd)) << line.toStdString();
+        EXPECT_EQ(beforeKey, f.NaimBeforeStanForSort(n, kStd)) << line.toStdString();
+        EXPECT_EQ(standard, f.StandardWithNumber(n, kStd)) << line.toStdString();
     }
 }
 

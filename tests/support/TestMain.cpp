@@ -1,10 +1,16 @@
 // The one test main: a QApplication on the offscreen platform and a pinned locale, so that
 // no test depends on the machine's language or number format, and a fresh program context
-// for every single test, so that nothing one test installs is seen by the next.
+// for every single test, so that nothing one test installs is seen by the next. The user's
+// folders (settings, add-ins, the CAD session) are a temporary folder of the test program's
+// own: a test never reads what the user or another test program left there, and never writes
+// into the user's settings.
 #include "core/Context.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -34,6 +40,13 @@ int main(int argc, char** argv)
     setenv("LC_ALL", "C.UTF-8", 1);
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::setlocale(LC_ALL, "C.UTF-8");
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/velto-test-XXXXXX"));
+    if (!home.isValid()) return 2;
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+        const QString path = home.filePath(QString::fromLatin1(folder));
+        QDir().mkpath(path);
+        setenv(folder, QFile::encodeName(path).constData(), 1);
+    }
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto"));

@@ -1,7 +1,9 @@
 // The requirements window over a catalogue of 10,000 points: selecting the root group (the
 // whole catalogue listed) against a floor that fills a bare QTreeWidget with the same texts,
 // and a search text found in every row against counting it with QString::indexOf over the same
-// texts. Prints the times and their ratios. Goals: both at most 3 times their floor.
+// texts. Ours and the floor run in turn; each figure is the median of the ratios of
+// neighbouring runs with their spread. Goals: both at most 3 times their floor.
+// Usage: tt_window_bench [rounds]   (default 31)
 #include "BenchSupport.h"
 #include "core/Context.h"
 #include "db/clsDesiDocDB.h"
@@ -16,17 +18,38 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point t0)
+double msBetween(Clock::time_point a, Clock::time_point b)
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct Figure {
+    double median, least, most, ours, floor;
+};
+
+// The ratios of the rounds, with the median times of each side.
+Figure figureOf(std::vector<double> ratios, const std::vector<double>& ours,
+                const std::vector<double>& floor)
+{
+    std::sort(ratios.begin(), ratios.end());
+    return {ratios[ratios.size() / 2], ratios.front(), ratios.back(), bench_support::median(ours),
+            bench_support::median(floor)};
+}
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "tt_window_bench: %s\n", what);
+    std::exit(2);
 }
 
 } // namespace
@@ -35,6 +58,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
     velto::ContextScope scope;
     velto::Context& c = velto::ctx();
     c.settingsStore = std::make_shared<sys::SettingsStore>(bench_support::benchDir());
@@ -58,49 +82,68 @@ int main(int argc, char** argv)
     window.Load();
     auto* tree = window.controls().as<wid::TreeView>(QStringLiteral("tvGroups"));
     auto* points = window.controls().as<wid::ListView>(QStringLiteral("lvPoints"));
+    auto* box = window.controls().as<QLineEdit>(QStringLiteral("txtFind"));
+    auto* found = window.controls().as<QLabel>(QStringLiteral("lblFindCount"));
+    wid::TreeNode* root = tree->node(QStringLiteral("_0"));
     QStringList texts;
     for (int i = 1; i <= points->itemCount(); ++i)
         texts << points->item(i)->text();
+    if (texts.size() != 10000) fail("the root does not list the whole catalogue");
+    const QString needle = QStringLiteral("пункт");
+    const QString foundAll = QStringLiteral("1/%1").arg(texts.size());
 
-    std::vector<double> select, selectFloor, find, findFloor;
-    for (int rep = 0; rep < 5; ++rep) {
-        auto t0 = Clock::now();
-        window.tvGroups_NodeClick(tree->node(QStringLiteral("_0")));
-        select.push_back(msSince(t0));
-        t0 = Clock::now();
+    std::vector<double> select, selectFloor, selectRatio, find, findFloor, findRatio;
+    for (int k = 0; k < rounds; ++k) {
+        const auto t0 = Clock::now();
+        window.tvGroups_NodeClick(root);
+        const auto t1 = Clock::now();
+        int bareRows = 0;
         {
             QTreeWidget bare;
             QList<QTreeWidgetItem*> rows;
             for (const QString& t : texts)
                 rows << new QTreeWidgetItem(QStringList{t});
             bare.addTopLevelItems(rows);
+            bareRows = bare.topLevelItemCount();
         }
-        selectFloor.push_back(msSince(t0));
+        const auto t2 = Clock::now();
+        // Both sides listed the same texts.
+        if (points->itemCount() != bareRows) fail("the lists differ in length");
+        if (k == 0)
+            for (int i = 1; i <= points->itemCount(); ++i)
+                if (points->item(i)->text() != texts.at(i - 1)) fail("the lists differ");
+        select.push_back(msBetween(t0, t1));
+        selectFloor.push_back(msBetween(t1, t2));
+        selectRatio.push_back(select.back() / selectFloor.back());
 
-        auto* box = window.controls().as<QLineEdit>(QStringLiteral("txtFind"));
         QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
         QCoreApplication::sendEvent(box, &in);
-        t0 = Clock::now();
-        box->setText(QStringLiteral("пункт"));
-        find.push_back(msSince(t0));
-        t0 = Clock::now();
+        const auto t3 = Clock::now();
+        box->setText(needle);
+        const auto t4 = Clock::now();
         int total = 0;
         for (const QString& t : texts)
-            for (qsizetype p = t.indexOf(QStringLiteral("пункт"), 0, Qt::CaseInsensitive); p >= 0;
-                 p = t.indexOf(QStringLiteral("пункт"), p + 1, Qt::CaseInsensitive))
+            for (qsizetype p = t.indexOf(needle, 0, Qt::CaseInsensitive); p >= 0;
+                 p = t.indexOf(needle, p + 1, Qt::CaseInsensitive))
                 ++total;
-        findFloor.push_back(msSince(t0));
+        const auto t5 = Clock::now();
+        // Both sides found the text once in every row.
+        if (found->text() != foundAll || total != texts.size()) fail("the searches differ");
         QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
         QCoreApplication::sendEvent(box, &out);
-        if (total != 10000) std::printf("floor count %d\n", total);
+        find.push_back(msBetween(t3, t4));
+        findFloor.push_back(msBetween(t4, t5));
+        findRatio.push_back(find.back() / findFloor.back());
     }
-    const double s = bench_support::median(select), sf = bench_support::median(selectFloor);
-    const double f = bench_support::median(find), ff = bench_support::median(findFloor);
-    std::printf("root selection: %8.2f ms (%d rows), floor %8.2f ms, ratio %5.2f (goal <= 3)\n", s,
-                points->itemCount(), sf, s / sf);
-    std::printf("search in every row: %8.2f ms, floor %8.2f ms, ratio %5.2f (goal <= 3)\n", f, ff,
-                f / ff);
+    const Figure s = figureOf(selectRatio, select, selectFloor);
+    const Figure f = figureOf(findRatio, find, findFloor);
+    std::printf("root selection over %d rows: %.1f ms, floor %.1f ms; ratio, median of %d paired "
+                "runs: %.2f (%.2f-%.2f) (goal <= 3)\n",
+                points->itemCount(), s.ours, s.floor, rounds, s.median, s.least, s.most);
+    std::printf("search in every row: %.1f ms, floor %.1f ms; ratio, median of %d paired runs: "
+                "%.2f (%.2f-%.2f) (goal <= 3)\n",
+                f.ours, f.floor, rounds, f.median, f.least, f.most);
     window.Unload();
     c.DesiDocDB.reset();
-    return s / sf <= 3 && f / ff <= 3 ? 0 : 1;
+    return s.median <= 3 && f.median <= 3 ? 0 : 1;
 }

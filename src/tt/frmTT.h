@@ -3,6 +3,7 @@
 #include "core/Forms.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/widgets/ControlTable.h"
+#include "platform/widgets/ListView.h"
 #include "tt/TTLayout.h"
 #include "tt/TTListRules.h"
 
@@ -146,7 +147,7 @@ private:
     void selectTextRow(int index);
     void moveSelectedPoint(int target);
     void setDbFrameVisible(bool on);
-    // The list form and the icon of a catalogue row made again after it changed (or grew).
+    // The list row of a catalogue row made again after it changed (or grew).
     void catalogueRowChanged(qsizetype row);
     void placePanels();
     void splitterDown(int i, Qt::MouseButton button);
@@ -179,9 +180,10 @@ private:
     wid::ImageList* m_ilGroup = nullptr;
     QObject* m_findEditor = nullptr;
     TextTable marrPoints;
-    // Per row of marrPoints: the text in list form and the icon key, made once a row changes.
-    QStringList m_pointListTexts;
-    QStringList m_pointIcons;
+    // Per row of marrPoints: its row of lvPoints (the text in list form, the icon key, the
+    // group code and the row index as tag), made once a row changes and copied into the list.
+    QList<wid::ListView::NewRow> m_pointRows;
+    QList<wid::ListView::NewRow> m_fillRows; // the rows of one selection, emptied after it
     TextTable marrStorNames;
     std::vector<int> miRefPoints;
     bool mbTTNotFound = true;

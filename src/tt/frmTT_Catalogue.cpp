@@ -214,8 +214,8 @@ void frmTT::FillingGroups()
     combo->setEnabled(false);
 
     marrPoints = db ? db->TTPointsFromDB(QString()) : TextTable();
-    m_pointListTexts.clear();
-    m_pointIcons.clear();
+    m_pointRows.clear();
+    m_pointRows.reserve(marrPoints.size());
     for (qsizetype i = 0; i < marrPoints.size(); ++i)
         catalogueRowChanged(i);
     wid::TreeNode* root = tree->node(QStringLiteral("_0"));
@@ -225,14 +225,14 @@ void frmTT::FillingGroups()
 
 void frmTT::catalogueRowChanged(qsizetype row)
 {
-    while (m_pointListTexts.size() < marrPoints.size())
-        m_pointListTexts << QString();
-    while (m_pointIcons.size() < marrPoints.size())
-        m_pointIcons << QString();
+    while (m_pointRows.size() < marrPoints.size())
+        m_pointRows.push_back({QString(), QString(), {}, QString::number(m_pointRows.size())});
     if (row < 0 || row >= marrPoints.size()) return;
     const QStringList& p = marrPoints.at(row);
-    m_pointListTexts[row] = velto::ReplaceString(p.value(1), kTTCrLf, msBreakMark);
-    m_pointIcons[row] = velto::IconByGroup(p.value(2));
+    wid::ListView::NewRow& r = m_pointRows[row];
+    r.text = velto::ReplaceString(p.value(1), kTTCrLf, msBreakMark);
+    r.iconKey = velto::IconByGroup(p.value(2));
+    r.subItems = QStringList{p.value(2)};
 }
 
 void frmTT::tvGroups_NodeClick(wid::TreeNode* node)
@@ -251,14 +251,17 @@ void frmTT::tvGroups_NodeClick(wid::TreeNode* node)
     points->setCurrentItem(nullptr);
     points->clearItems();
     if (!marrPoints.isEmpty() && !marrPoints.front().value(0).isEmpty()) {
-        QList<wid::ListView::NewRow> rows;
+        // The rows made once per catalogue row, shared, gathered in a buffer that keeps its
+        // room from one selection to the next.
+        m_fillRows.clear();
+        m_fillRows.reserve(marrPoints.size());
         for (qsizetype i = 0; i < marrPoints.size(); ++i) {
             const QStringList& p = marrPoints.at(i);
             if (p.value(1).isEmpty() || !tr::GroupShowsCode(g, p.value(2))) continue;
-            rows.push_back(
-                {m_pointListTexts.at(i), m_pointIcons.at(i), {p.value(2)}, QString::number(i)});
+            m_fillRows.push_back(m_pointRows.at(i));
         }
-        points->appendRows(rows);
+        points->appendRows(m_fillRows);
+        m_fillRows.clear();
     }
     points->setUpdatesEnabled(true);
     if (points->itemCount() > 0) {

@@ -4,6 +4,7 @@
 
 #include "core/Context.h"
 #include "core/Messages.h"
+#include "platform/dbconn/JetDialect.h"
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QSet>
 #include <functional>
 
 namespace {
@@ -187,29 +189,18 @@ void frmTT::icGroups_Click(int entry)
     QStringList movedTags;
     if (move) {
         const QString icon = velto::IconByGroup(g);
-        auto* tree = m_c.as<wid::TreeView>(QStringLiteral("tvStorage"));
         auto* texts = m_c.as<wid::ListView>(QStringLiteral("lvTextTT"));
         TextTable records;
+        QSet<QString> movedTexts; // folded as the database compares texts
         for (wid::ListItem* row : selected) {
-            const QString t = row->text();
             row->setIconKey(icon);
             row->setSubItem(1, g);
             const int k = row->tag().toInt();
-            if (k >= 0 && k < marrPoints.size() && marrPoints[k].size() > 2) {
-                marrPoints[k][2] = g;
-                catalogueRowChanged(k);
-            }
-            // Template nodes of exactly this text, as the database compares the move.
-            QList<wid::TreeNode*> renamed;
-            ttEachStorageNode(tree, [&](wid::TreeNode* n) {
-                if (n->parentNode() && n->text() == t) renamed << n;
-            });
-            for (wid::TreeNode* n : renamed) {
-                const QString k0 = n->key();
-                tree->setNodeKey(n, k0.left(k0.lastIndexOf(QLatin1Char('_')) + 1) + g);
-                n->setImageKey(icon);
-            }
-            const QString stored = velto::ReplaceString(t, msBreakMark, kTTEditCrLf);
+            // The text as stored (its list form has lost runs of blanks), for the database
+            // to find the row.
+            QString stored = k >= 0 && k < marrPoints.size() ? marrPoints[k].value(1) : QString();
+            if (stored.isEmpty())
+                stored = velto::ReplaceString(row->text(), msBreakMark, kTTEditCrLf);
             for (int i = 1; i <= texts->itemCount(); ++i) {
                 wid::ListItem* c = texts->item(i);
                 if (c->subItem(2).isEmpty()) continue;
@@ -219,7 +210,29 @@ void frmTT::icGroups_Click(int entry)
                 }
             }
             records.push_back({row->tag(), stored, g});
+            movedTexts.insert(dbc::jetFold(stored));
             movedTags << row->tag();
+        }
+        // The database moves every row whose text equals a moved one ignoring letter case:
+        // the cache and the template nodes of those rows follow it.
+        QSet<QString> movedIds;
+        for (qsizetype j = 0; j < marrPoints.size(); ++j) {
+            QStringList& p = marrPoints[j];
+            if (p.size() < 3 || p.at(1).isEmpty() || !movedTexts.contains(dbc::jetFold(p.at(1))))
+                continue;
+            p[2] = g;
+            catalogueRowChanged(j);
+            movedIds.insert(p.at(0));
+        }
+        auto* tree = m_c.as<wid::TreeView>(QStringLiteral("tvStorage"));
+        QList<wid::TreeNode*> renamed;
+        ttEachStorageNode(tree, [&](wid::TreeNode* n) {
+            if (n->parentNode() && !n->tag().isEmpty() && movedIds.contains(n->tag())) renamed << n;
+        });
+        for (wid::TreeNode* n : renamed) {
+            const QString k0 = n->key();
+            tree->setNodeKey(n, k0.left(k0.lastIndexOf(QLatin1Char('_')) + 1) + g);
+            n->setImageKey(icon);
         }
         if (const std::shared_ptr<clsDesiDocDB> db = velto::ctx().DesiDocDB)
             db->TTPointsGroupChange(records);

@@ -665,17 +665,20 @@ TEST(TTCatalogueWindow, SelectedPointsMoveToTheChosenGroupAfterOneQuestion)
     EXPECT_FALSE(combo->isEnabled());
     EXPECT_EQ(combo->selectedIndex(), entryOf("_05"));
     EXPECT_EQ(w.control<wid::TreeView>("tvGroups")->selectedNode()->key(), QStringLiteral("_05"));
-    EXPECT_EQ(w.shown(), (QStringList{"xab", "Допуск 1", "Зазор ? мм"}));
+    // The database moved «XAB» with «xab» (it compares texts ignoring letter case): the list
+    // shows it in the target group too, the user's three points selected.
+    EXPECT_EQ(w.shown(), (QStringList{"XAB", "xab", "Допуск 1", "Зазор ? мм"}));
     EXPECT_EQ(w.points()->selectedCount(), 3);
-    for (int id : {41, 43, 45})
+    EXPECT_FALSE(w.points()->item(1)->isSelected());
+    for (int id : {41, 43, 45, 49})
         EXPECT_EQ(ttGroupOf(w, id), QStringLiteral("05")) << id;
-    EXPECT_EQ(f.catalogue().at(w.points()->item(1)->tag().toInt()).value(2), QStringLiteral("05"));
-    // The template nodes of exactly these texts, the composed row of «xab».
+    EXPECT_EQ(f.catalogue().at(w.points()->item(2)->tag().toInt()).value(2), QStringLiteral("05"));
+    // The template nodes of the moved rows, the composed row of «xab».
     wid::TreeNode* seven = tree->node(QStringLiteral("ST07"));
     QStringList keys;
     for (int i = 1; i <= seven->children(); ++i)
         keys << seven->childNode(i)->key() + QLatin1Char(' ') + seven->childNode(i)->imageKey();
-    EXPECT_EQ(keys, (QStringList{"ST07_0_05 gap", "ST07_1_05 gap", "ST07_2_06 qua"}));
+    EXPECT_EQ(keys, (QStringList{"ST07_0_05 gap", "ST07_1_05 gap", "ST07_2_05 gap"}));
     EXPECT_EQ(w.texts()->item(1)->tag(), QStringLiteral("05"));
     EXPECT_EQ(w.texts()->item(1)->iconKey(), QStringLiteral("gap"));
 
@@ -688,4 +691,59 @@ TEST(TTCatalogueWindow, SelectedPointsMoveToTheChosenGroupAfterOneQuestion)
     EXPECT_EQ(w.control<wid::TreeView>("tvGroups")->selectedNode()->key(), QStringLiteral("_01.1"));
     EXPECT_EQ(ttGroupOf(w, 40), QStringLiteral("01.1"));
     EXPECT_EQ(w.shown(), QStringList{"abab"});
+}
+
+TEST(TTCatalogueWindow, AMoveShowsEveryRowTheDatabaseMovedAndFindsTheTextAsStored)
+{
+    TTCatalogueWorld w;
+    // «Вал ¶ Ось» in capitals, in template 03; a point stored with a run of blanks.
+    dbc::Connection(w.file).execute(
+        QStringLiteral("INSERT INTO TTS (TT_ID, TT, GRP_NUMB, ST03) VALUES "
+                       "(49, 'ВАЛ' || char(13) || char(10) || 'ОСЬ', '06', 2), "
+                       "(50, 'Шероховатость  Ra 3,2', '06', 0)"));
+    frmTT& f = w.open();
+    auto* combo = w.control<wid::ImageCombo>("icGroups");
+    auto moveTo = [&](const QString& code, const QString& text) {
+        w.clickGroup(code.section(QLatin1Char('>'), 0, 0));
+        const int row = int(w.shown().indexOf(text)) + 1;
+        ASSERT_GT(row, 0) << text.toStdString();
+        w.points()->clearSelection(); // the group selection selected its first row
+        w.points()->clickItem(w.points()->item(row));
+        w.control<QCheckBox>("chkReplace")->setChecked(true);
+        w.messages.answer(wid::mb::ResYes);
+        const QString key = QStringLiteral("_") + code.section(QLatin1Char('>'), 1);
+        for (int i = 1; i <= combo->entryCount(); ++i)
+            if (combo->entryKey(i) == key) Q_EMIT combo->entryClick(i);
+    };
+    // The window's catalogue holds the groups the database holds.
+    auto sameAsDatabase = [&] {
+        QStringList window, database;
+        for (const QStringList& p : f.catalogue())
+            if (!p.value(1).isEmpty()) window << p.value(0) + QLatin1Char(' ') + p.value(2);
+        for (const QStringList& p : w.db->TTPointsFromDB(QString()))
+            database << p.value(0) + QLatin1Char(' ') + p.value(2);
+        EXPECT_EQ(window, database);
+    };
+
+    moveTo(QStringLiteral("01>07"), QStringLiteral("Вал ¶ Ось"));
+    EXPECT_EQ(ttGroupOf(w, 42), QStringLiteral("07"));
+    EXPECT_EQ(ttGroupOf(w, 49), QStringLiteral("07"));
+    sameAsDatabase();
+    EXPECT_EQ(w.shown(), (QStringList{"ВАЛ ¶ ОСЬ", "Вал ¶ Ось", "Зазор 0,5 мм"}));
+    EXPECT_EQ(w.points()->selectedRows().value(0)->text(), QStringLiteral("Вал ¶ Ось"));
+    EXPECT_EQ(w.points()->selectedCount(), 1);
+    w.clickGroup(QStringLiteral("06"));
+    EXPECT_EQ(w.shown(), (QStringList{"Качество 1", "Шероховатость Ra 3,2"}));
+    // Both rows' template nodes follow, each in its own template.
+    auto* tree = w.control<wid::TreeView>("tvStorage");
+    EXPECT_EQ(tree->node(QStringLiteral("ST03"))->childNode(2)->key(), QStringLiteral("ST03_1_07"));
+    EXPECT_EQ(tree->node(QStringLiteral("ST05"))->childNode(3)->key(), QStringLiteral("ST05_2_07"));
+    EXPECT_EQ(tree->node(QStringLiteral("ST05"))->childNode(3)->imageKey(), QStringLiteral("pro"));
+
+    // The list form has one blank where the stored text has two: the database is given the
+    // stored text and moves the row.
+    moveTo(QStringLiteral("06>05"), QStringLiteral("Шероховатость Ra 3,2"));
+    EXPECT_EQ(ttGroupOf(w, 50), QStringLiteral("05"));
+    sameAsDatabase();
+    EXPECT_TRUE(w.shown().contains(QStringLiteral("Шероховатость Ra 3,2")));
 }

@@ -217,7 +217,11 @@ void ListView::applyAlignment(ListItem* item, int column) const
 {
     // The first column is always left-aligned, as a list in report mode draws it.
     if (column <= 0 || column >= m_columnCount) return;
-    item->setTextAlignment(column, alignmentOf(m_columns[column].align));
+    const ColumnAlign align = m_columns[column].align;
+    // A cell without an alignment is drawn left-aligned: a left column leaves it without one
+    // (a sizeable share of a fill of thousands of rows), unless another was set before.
+    if (align == ColumnAlign::Left && !item->data(column, Qt::TextAlignmentRole).isValid()) return;
+    item->setTextAlignment(column, alignmentOf(align));
 }
 
 ListColumn ListView::column(int index) const

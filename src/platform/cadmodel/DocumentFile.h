@@ -6,6 +6,7 @@
 
 #include "platform/cadmodel/Model.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -91,6 +92,7 @@ private:
     QHash<QString, FileStatus> m_status;
     QString m_referringFile, m_referringFolder; // the last one asked for
     QString m_openedFile;
+    QByteArray m_buffer; // the bytes of the file read last, kept for the next
 };
 
 // Project files (.ipj): a name and the workspace folder relative to the project file.

@@ -1701,9 +1701,8 @@ const QString& ReferenceScope::canonical(const QString& path)
     return *m_canonical.insert(path, real);
 }
 
-bool ReferenceScope::inside(const QString& canonicalFile, const QString& folder)
+bool ReferenceScope::inside(const QString& canonicalFile, const QString& f)
 {
-    const QString& f = canonical(folder);
     if (f.isEmpty()) return false;
     if (f.endsWith(QLatin1Char('/'))) return canonicalFile.startsWith(f);
     return canonicalFile.size() > f.size() && canonicalFile.startsWith(f) &&
@@ -1714,12 +1713,18 @@ bool ReferenceScope::inScope(const QString& referringFile, const QString& target
 {
     const QString real = canonical(target);
     if (real.isEmpty()) return false;
+    // The real places of the folders are taken once: every component of an assembly asks.
     if (referringFile != m_referringFile) {
         m_referringFile = referringFile;
-        m_referringFolder = QFileInfo(referringFile).absolutePath();
+        m_referringFolder = canonical(QFileInfo(referringFile).absolutePath());
     }
     if (inside(real, m_referringFolder)) return true;
-    for (const QString& folder : m_projectFolders)
+    if (m_projectCanonicals.size() != m_projectFolders.size()) {
+        m_projectCanonicals.clear();
+        for (const QString& folder : std::as_const(m_projectFolders))
+            m_projectCanonicals << canonical(folder);
+    }
+    for (const QString& folder : std::as_const(m_projectCanonicals))
         if (inside(real, folder)) return true;
     return false;
 }

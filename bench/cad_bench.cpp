@@ -1,7 +1,9 @@
-// Loading an assembly tree of 10,000 occurrences over 2,000 part files and walking it,
-// against a bare QJsonDocument parse of the same files (opened and read with QFile) and against
-// the parse alone of their bytes read before; the same load at a tenth and at ten times the
-// size for its growth. Prints the ratios and the growth at the end.
+// Loading an assembly tree laid out as a project (its project file, the top assembly, its
+// sub-assemblies in subs/ and their parts in parts/) and walking it, against reading and parsing
+// the same files with QFile and QJsonDocument: 10,000 occurrences over 2,011 files, and the same
+// at 211 and 20,011 files for the growth. Both sides run in turn; the load must resolve every
+// occurrence (every file read, the mass not 0), or the program stops. Prints the ratio with its
+// spread and the growth per tenfold, ours and the peer's.
 // Reading such a tree (its sub-assemblies phantoms, so that every occurrence is a record) into
 // OccuArray, against a bare walk of the same loaded tree, at 2,500, 5,000 and 10,000
 // occurrences: prints the ratio and the growth. Writing the records of the 10,000-occurrence
@@ -27,7 +29,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -35,18 +40,29 @@ namespace {
 
 constexpr int kParts = 2000;
 constexpr int kSubAssemblies = 10;
-constexpr int kPerSub = 999; // 10 + 10 × 999 = 10,000 occurrences
 
-// The bench tree in `dir`, the folder of a project (the session's projects folder is set to
-// it, so that the sub-assemblies in subs/ reach the parts in parts/): `parts` part files,
-// kSubAssemblies sub-assemblies of `perSub` occurrences of them in turn, and the top assembly over
-// the sub-assemblies; `write` puts each document into its file. Gives the files written: the parts,
-// the sub-assemblies, the top last.
-template <typename Write>
-QStringList writeBenchTree(const QTemporaryDir& dir, int parts, int perSub, int digits,
-                           const Write& write)
+// The bench tree in `dir`, laid out as a project: the project file, the top assembly beside it,
+// kSubAssemblies sub-assemblies of `perSub` occurrences each in subs/, naming the `parts` part
+// files of parts/ in turn (each reached through the project's workspace, not through the folder
+// of the sub-assembly that names it). Gives the documents written: the parts, the
+// sub-assemblies, the top last.
+QStringList writeBenchTree(const QTemporaryDir& dir, int parts, int perSub)
 {
     using namespace cadm;
+    // The same content writeDocument writes, without its atomic replace, to keep the set-up of
+    // 20,000 files short.
+    const auto write = [](Document& doc, const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(QJsonDocument(documentToJson(doc, QFileInfo(path).absolutePath()))
+                        .toJson(QJsonDocument::Indented)) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+    };
+    writeProject({QStringLiteral("Изделие"), dir.path()},
+                 dir.filePath(QStringLiteral("Изделие.ipj")));
     QStringList files;
     for (int i = 0; i < parts; ++i) {
         auto p = Document::create(kPartDocumentObject);
@@ -65,7 +81,7 @@ QStringList writeBenchTree(const QTemporaryDir& dir, int parts, int perSub, int 
                        {QStringLiteral("Латунь Л63"), 8.44}};
         d.materialName = d.materials[size_t(i % 4)].name;
         const QString path = dir.filePath(
-            QStringLiteral("parts/АБВГ.715%1.001 Деталь.ipt").arg(i, digits, 10, QLatin1Char('0')));
+            QStringLiteral("parts/АБВГ.715%1.001 Деталь.ipt").arg(i, 5, 10, QLatin1Char('0')));
         write(*p, path);
         files << path;
     }
@@ -97,29 +113,30 @@ QStringList writeBenchTree(const QTemporaryDir& dir, int parts, int perSub, int 
     return files;
 }
 
+// 10 + 10 × perSub occurrences over `parts` + 11 files.
 struct Tree {
     QTemporaryDir dir;
-    QString top;
     QStringList files;
+    QString top, project;
+    long occurrences = 0;
 
-    Tree()
-        : files(
-              writeBenchTree(dir, kParts, kPerSub, 4, [](cadm::Document& doc, const QString& path) {
-                  cadm::writeDocument(doc, path);
-              }))
+    explicit Tree(int parts)
+        : files(writeBenchTree(dir, parts, parts * 5 / kSubAssemblies - 1)), top(files.last()),
+          project(dir.filePath(QStringLiteral("Изделие.ipj"))), occurrences(long(parts) * 5)
     {
-        top = files.last();
     }
 };
 
-Tree& tree()
+// By its part files: 200, 2,000 and 20,000 (211, 2,011 and 20,011 files).
+Tree& tree(int parts = kParts)
 {
-    static Tree t;
-    return t;
+    static std::map<int, std::unique_ptr<Tree>> trees;
+    auto& t = trees[parts];
+    if (!t) t = std::make_unique<Tree>(parts);
+    return *t;
 }
 
-// Counts the occurrences and those whose file was not read (the comparison with the bare
-// parse counts only when every file was).
+// Counts the occurrences and those whose file was not read.
 void walk(const cadm::ComponentDefinition& d, long& count, long& unresolved, double& volume)
 {
     for (const auto& o : d.occurrences) {
@@ -135,26 +152,28 @@ void walk(const cadm::ComponentDefinition& d, long& count, long& unresolved, dou
     }
 }
 
-// One load of the tree and the walk over it; false unless every occurrence was read.
-bool loadAndWalk(const Tree& t)
+// One load of the tree, as the project opens it, and the walk over it. The same work as the
+// peer's or the program stops: every occurrence resolved, every file of the tree read once, the
+// mass not 0.
+void loadAndWalk(const Tree& t)
 {
     cadm::Application app;
-    app.fileLocations.projectsFolder = t.dir.path();
+    app.fileLocations.activeProject = t.project;
     auto doc = app.Open(t.top);
     long count = 0, unresolved = 0;
     double volume = 0;
     walk(*doc->componentDefinition, count, unresolved, volume);
     const double mass = doc->componentDefinition->massProperties().mass;
-    benchmark::DoNotOptimize(mass);
     benchmark::DoNotOptimize(volume);
-    return count == 10000 && unresolved == 0 && mass > 0;
-}
-
-void BM_LoadAndWalk(benchmark::State& state)
-{
-    Tree& t = tree();
-    for (auto _ : state)
-        if (!loadAndWalk(t)) state.SkipWithError("files left unread or occurrences missing");
+    if (count != t.occurrences || unresolved != 0 || !(mass > 0) ||
+        app.Documents().size() != size_t(t.files.size())) {
+        std::fprintf(stderr,
+                     "load of %lld files: %ld occurrences of %ld, %ld unresolved, %zu documents "
+                     "read, mass %g\n",
+                     static_cast<long long>(t.files.size()), count, t.occurrences, unresolved,
+                     app.Documents().size(), mass);
+        std::exit(1);
+    }
 }
 
 // The peer: every file of the tree opened, read and parsed.
@@ -163,77 +182,74 @@ void bareJsonParse(const Tree& t)
     qsizetype keys = 0;
     for (const QString& f : t.files) {
         QFile file(f);
-        file.open(QIODevice::ReadOnly);
+        if (!file.open(QIODevice::ReadOnly)) std::exit(1);
         keys += QJsonDocument::fromJson(file.readAll()).object().size();
     }
+    if (keys < 3 * t.files.size()) std::exit(1); // format, version, type at least
     benchmark::DoNotOptimize(keys);
+}
+
+void BM_LoadAndWalk(benchmark::State& state)
+{
+    Tree& t = tree(int(state.range(0)));
+    for (auto _ : state)
+        loadAndWalk(t);
 }
 
 void BM_BareJsonParse(benchmark::State& state)
 {
-    Tree& t = tree();
+    Tree& t = tree(int(state.range(0)));
     for (auto _ : state)
         bareJsonParse(t);
 }
 
-// The same work at a tenth and at ten times the size (100 and 10,000 parts per
-// sub-assembly over 200 and 20,000 part files), for the growth of the load. The files are
-// written without the atomic replace of writeDocument (the same content), to keep the set-up of
-// 20,000 files short.
-struct ScaledTree {
-    QTemporaryDir dir;
-    QString top;
-    int occurrences = 0;
-
-    explicit ScaledTree(int parts)
-    {
-        const int perSub = parts / 2 - 1;
-        auto write = [](cadm::Document& doc, const QString& path) {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            QFile f(path);
-            f.open(QIODevice::WriteOnly);
-            f.write(QJsonDocument(cadm::documentToJson(doc, QFileInfo(path).absolutePath()))
-                        .toJson(QJsonDocument::Indented));
-        };
-        top = writeBenchTree(dir, parts, perSub, 5, write).last();
-        occurrences = kSubAssemblies * (perSub + 1);
-    }
+// The load and the peer in turn: the median ratio of neighbouring runs with its spread, and the
+// median time of each side.
+struct Paired {
+    double ratio = 0, least = 0, most = 0, oursMs = 0, peerMs = 0;
 };
 
-void BM_LoadAndWalkScaled(benchmark::State& state)
+Paired pairLoads(const Tree& t, int rounds)
 {
-    static std::map<int, std::unique_ptr<ScaledTree>> trees;
-    auto& t = trees[int(state.range(0))];
-    if (!t) t = std::make_unique<ScaledTree>(int(state.range(0)) / 5);
-    for (auto _ : state) {
-        cadm::Application app;
-        app.fileLocations.projectsFolder = t->dir.path();
-        auto doc = app.Open(t->top);
-        long count = 0, unresolved = 0;
-        double volume = 0;
-        walk(*doc->componentDefinition, count, unresolved, volume);
-        if (count != t->occurrences) state.SkipWithError("wrong occurrence count");
-        if (unresolved != 0 || !(volume > 0)) state.SkipWithError("files left unread");
-        benchmark::DoNotOptimize(volume);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios, ours, peer;
+    loadAndWalk(t); // warms the file cache for both
+    bareJsonParse(t);
+    for (int k = 0; k < rounds; ++k) {
+        const auto t0 = Clock::now();
+        loadAndWalk(t);
+        const auto t1 = Clock::now();
+        bareJsonParse(t);
+        const auto t2 = Clock::now();
+        ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        peer.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        ratios.push_back(ours.back() / peer.back());
     }
+    std::sort(ratios.begin(), ratios.end());
+    return {ratios[ratios.size() / 2], ratios.front(), ratios.back(), bench_support::median(ours),
+            bench_support::median(peer)};
 }
 
-// The parse alone, of the bytes of the same files read before the timing: the floor of the load.
-void BM_JsonParseAlone(benchmark::State& state)
+// `largest`: the trees measured go up to that many part files.
+void printLoads(int largest)
 {
-    Tree& t = tree();
-    std::vector<QByteArray> bytes;
-    for (const QString& f : t.files) {
-        QFile file(f);
-        file.open(QIODevice::ReadOnly);
-        bytes.push_back(file.readAll());
+    const int parts[] = {200, kParts, 20000};
+    const int rounds[] = {15, 15, 5};
+    Paired p[3];
+    for (int i = 0; i < 3 && parts[i] <= largest; ++i) {
+        const Tree& t = tree(parts[i]);
+        p[i] = pairLoads(t, rounds[i]);
+        std::printf("%6lld files, %6ld occurrences: load and walk %.1f ms, QFile + QJsonDocument "
+                    "%.1f ms, ratio %.2f (%.2f-%.2f) (median of %d runs in turn%s)\n",
+                    static_cast<long long>(t.files.size()), t.occurrences, p[i].oursMs, p[i].peerMs,
+                    p[i].ratio, p[i].least, p[i].most, rounds[i],
+                    parts[i] == kParts ? "; goal <= 1.5" : "");
     }
-    for (auto _ : state) {
-        qsizetype keys = 0;
-        for (const QByteArray& b : bytes)
-            keys += QJsonDocument::fromJson(b).object().size();
-        benchmark::DoNotOptimize(keys);
-    }
+    if (largest < 20000) return;
+    std::printf("load growth per tenfold: 211 -> 2,011 files x%.1f, 2,011 -> 20,011 x%.1f "
+                "(goal <= 12); the peer's x%.1f, x%.1f\n",
+                p[1].oursMs / p[0].oursMs, p[2].oursMs / p[1].oursMs, p[1].peerMs / p[0].peerMs,
+                p[2].peerMs / p[1].peerMs);
 }
 
 // A project whose top assembly holds ten phantom sub-assemblies of `perSub` parts each (drawn
@@ -397,24 +413,8 @@ void BM_BareWalkOfTheLoadedTree(benchmark::State& state)
 
 using bench_support::least;
 
-BENCHMARK(BM_LoadAndWalk)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(8)
-    ->ComputeStatistics("min", least);
-BENCHMARK(BM_BareJsonParse)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(8)
-    ->ComputeStatistics("min", least);
-BENCHMARK(BM_JsonParseAlone)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(8)
-    ->ComputeStatistics("min", least);
-BENCHMARK(BM_LoadAndWalkScaled) // occurrences: a tenth and ten times the 10,000 above
-    ->Arg(1000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", least);
+BENCHMARK(BM_LoadAndWalk)->Arg(kParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareJsonParse)->Arg(kParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OccurrencesQuery)
     ->Arg(2500)
     ->Arg(5000)
@@ -440,24 +440,21 @@ BENCHMARK(BM_BareWalkOfTheLoadedTree)
 int main(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
+    // --load_parts=N: the loads in turn with their peer only up to the tree of N part files.
+    int largest = 20000;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--load_parts=", 13) == 0) {
+            largest = std::atoi(argv[i] + 13);
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
     benchmark::Initialize(&argc, argv);
-    tree(); // build the files before timing
     velto::ContextScope scope;
     bench_support::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double load = reporter.times["BM_LoadAndWalk"], bare = reporter.times["BM_BareJsonParse"];
-    if (bare > 0) std::printf("load-and-walk / bare parse: %.2f (goal <= 1.5)\n", load / bare);
-    std::printf("load-and-walk / bare parse, median of 15 paired runs: %.2f\n",
-                bench_support::pairedRatio(
-                    15, [] { loadAndWalk(tree()); }, [] { bareJsonParse(tree()); }));
+    printLoads(largest);
     auto& tm = reporter.times;
-    const double alone = tm["BM_JsonParseAlone"];
-    if (alone > 0 && load > 0)
-        std::printf("load-and-walk / parse of bytes in memory: %.2f\n", load / alone);
-    const double l1 = tm["BM_LoadAndWalkScaled/1000"], l100 = tm["BM_LoadAndWalkScaled/100000"];
-    if (l1 > 0 && load > 0 && l100 > 0)
-        std::printf("load growth: 1,000 -> 10,000 x%.2f, 10,000 -> 100,000 x%.2f (linear: x10)\n",
-                    load / l1, l100 / load);
     const double q2 = tm["BM_OccurrencesQuery/2500"], q5 = tm["BM_OccurrencesQuery/5000"],
                  q10 = tm["BM_OccurrencesQuery/10000"],
                  w10 = tm["BM_BareWalkOfTheLoadedTree/10000"];

@@ -321,6 +321,23 @@ private:
     // keys stay those of m_eqGeneration.
     mutable QHash<QString, QString> m_eqTexts;
     mutable quint64 m_eqGeneration = 0;
+    // The statement texts of the record look-ups, by their kind, table and columns, made once
+    // while the connection's folded keys stay those of m_lookupGeneration.
+    struct LookupKey {
+        int kind = 0;
+        QString table, column1, column2, column3;
+        friend bool operator==(const LookupKey&, const LookupKey&) = default;
+        friend size_t qHash(const LookupKey& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.kind, k.table, k.column1, k.column2, k.column3);
+        }
+    };
+    struct LookupTexts {
+        QString count, id, remove;
+    };
+    template <class Make> const LookupTexts& lookupTexts(const LookupKey& key, Make&& make) const;
+    mutable QHash<LookupKey, LookupTexts> m_lookupTexts;
+    mutable quint64 m_lookupGeneration = 0;
     QString m_connFailure;  // why the last connection check found no database
     QString m_databaseFile; // given by the caller; empty: found from the program folder
     QString m_ptDB;

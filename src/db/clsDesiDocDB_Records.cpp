@@ -11,6 +11,21 @@ int32_t clsDesiDocDB::RecordsCount(const QString& tbl, const QString& fld1, cons
     return RecordsCount(tbl, fld1, vlu1, fld2, vlu2, fld3, vlu3, rid);
 }
 
+template <class Make>
+const clsDesiDocDB::LookupTexts& clsDesiDocDB::lookupTexts(const LookupKey& key, Make&& make) const
+{
+    const quint64 generation = m_conn ? m_conn->keysGeneration() : 0;
+    if (generation != m_lookupGeneration) {
+        m_lookupTexts.clear();
+        m_lookupGeneration = generation;
+    }
+    if (const auto known = m_lookupTexts.constFind(key); known != m_lookupTexts.cend())
+        return *known;
+    LookupTexts texts = make();
+    if (m_lookupTexts.size() >= 256) m_lookupTexts.clear();
+    return *m_lookupTexts.insert(key, std::move(texts));
+}
+
 int32_t clsDesiDocDB::RecordsCount(const QString& tbl, const QString& fld1, const QString& vlu1,
                                    const QString& fld2, const QString& vlu2, const QString& fld3,
                                    const QString& vlu3, int32_t& rid)
@@ -20,23 +35,13 @@ int32_t clsDesiDocDB::RecordsCount(const QString& tbl, const QString& fld1, cons
     Bracketed(WarningReport("RecordsCount"), [&] {
         // The report names what was counted after the description.
         try {
-            // A pair takes part when its column is named, even with an empty value.
-            QString where = Eq(tbl, fld1, 1);
-            dbc::Params params{vlu1};
-            if (!fld2.isEmpty()) {
-                params << vlu2;
-                where += QStringLiteral(" AND ") + Eq(tbl, fld2, int(params.size()));
-            }
-            if (!fld3.isEmpty()) {
-                params << vlu3;
-                where += QStringLiteral(" AND ") + Eq(tbl, fld3, int(params.size()));
-            }
             dbc::Connection& c = connection();
-            result = int32_t(
-                c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Tbl(tbl), where),
-                         params)
-                    .toLongLong());
-            if (result == 1) {
+            // A pair takes part when its column is named, even with an empty value.
+            const LookupTexts& sql = lookupTexts({0, tbl, fld1, fld2, fld3}, [&] {
+                QString where = Eq(tbl, fld1, 1);
+                int n = 1;
+                for (const QString* fld : {&fld2, &fld3})
+                    if (!fld->isEmpty()) where += QStringLiteral(" AND ") + Eq(tbl, *fld, ++n);
                 QString key;
                 if (tbl == QLatin1String("DOCUMS"))
                     key = QStringLiteral("DOCUM_ID");
@@ -44,12 +49,21 @@ int32_t clsDesiDocDB::RecordsCount(const QString& tbl, const QString& fld1, cons
                     key = QStringLiteral("MATE_ID");
                 else if (tbl == QLatin1String("PRCHS"))
                     key = QStringLiteral("PRCH_ID");
-                if (!key.isEmpty()) {
-                    const dbc::Value id = c.scalar(
-                        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Col(key), Tbl(tbl), where),
-                        params);
-                    if (!id.isNull()) rid = int32_t(id.toLongLong());
-                }
+                LookupTexts made;
+                made.count =
+                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Tbl(tbl), where);
+                if (!key.isEmpty())
+                    made.id =
+                        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(Col(key), Tbl(tbl), where);
+                return made;
+            });
+            dbc::Params params{vlu1};
+            if (!fld2.isEmpty()) params << vlu2;
+            if (!fld3.isEmpty()) params << vlu3;
+            result = int32_t(c.scalar(sql.count, params).toLongLong());
+            if (result == 1 && !sql.id.isEmpty()) {
+                const dbc::Value id = c.scalar(sql.id, params);
+                if (!id.isNull()) rid = int32_t(id.toLongLong());
             }
         } catch (const std::exception& e) {
             throw rt::Error(velto::DescriptionOf(e) + tbl + fld1 + vlu1);
@@ -63,37 +77,40 @@ int32_t clsDesiDocDB::DocumIsExist(const QString& sProj, const QString& sOboz,
 {
     int32_t result = -1;
     Bracketed(WarningReport("DocumIsExist"), [&] {
-        QString where;
         dbc::Params params;
+        int kind = 0;
         if (!sOboz.isEmpty()) {
-            where = Eq(QStringLiteral("DOCUS"), QStringLiteral("OBOZ"), 1);
+            kind = 1;
             params << sOboz;
         } else if (!sProj.isEmpty() && !sFileAI.isEmpty()) {
-            where = Eq(QStringLiteral("DOCUS"), QStringLiteral("PROJ"), 1) +
-                    QStringLiteral(" AND ") +
-                    Eq(QStringLiteral("DOCUS"), QStringLiteral("FILEAI"), 2);
+            kind = 2;
             params << sProj << sFileAI;
         } else {
             return;
         }
         dbc::Connection& c = connection();
+        const LookupTexts& sql = lookupTexts({kind, QStringLiteral("DOCUS")}, [&] {
+            const QString docus = QStringLiteral("DOCUS");
+            const QString where = kind == 1 ? Eq(docus, QStringLiteral("OBOZ"), 1)
+                                            : Eq(docus, QStringLiteral("PROJ"), 1) +
+                                                  QStringLiteral(" AND ") +
+                                                  Eq(docus, QStringLiteral("FILEAI"), 2);
+            return LookupTexts{QStringLiteral("SELECT COUNT(*) FROM DOCUS WHERE ") + where,
+                               QStringLiteral("SELECT MIN(DOCU_ID) FROM DOCUS WHERE ") + where,
+                               QStringLiteral("DELETE FROM DOCUS WHERE %1 AND DOCU_ID <> ?%2")
+                                   .arg(where)
+                                   .arg(params.size() + 1)};
+        });
         // Counting, keeping one row and removing its duplicates is one unit: a second writer
         // never sees half of it, and the document keeps its row.
         dbc::Transaction tx(c);
-        result =
-            int32_t(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS WHERE ") + where, params)
-                        .toLongLong());
+        result = int32_t(c.scalar(sql.count, params).toLongLong());
         if (result >= 1) {
-            const int32_t keep = int32_t(
-                c.scalar(QStringLiteral("SELECT MIN(DOCU_ID) FROM DOCUS WHERE ") + where, params)
-                    .toLongLong());
+            const int32_t keep = int32_t(c.scalar(sql.id, params).toLongLong());
             if (result > 1) {
                 dbc::Params del = params;
                 del << keep;
-                c.execute(QStringLiteral("DELETE FROM DOCUS WHERE %1 AND DOCU_ID <> ?%2")
-                              .arg(where)
-                              .arg(del.size()),
-                          del);
+                c.execute(sql.remove, del);
             }
             rid = keep;
             result = 1;

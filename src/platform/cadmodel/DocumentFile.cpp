@@ -39,7 +39,11 @@ struct Reader : JsonFields {
     }
     Point3 point3(const QJsonObject& o, QLatin1String key) const
     {
-        const auto a = numbersOf(o.value(key), key, 3, "три координаты");
+        return point3(o.value(key), key);
+    }
+    Point3 point3(const QJsonValue& v, QLatin1String key) const
+    {
+        const auto a = numbersOf(v, key, 3, "три координаты");
         if (a.empty()) return {};
         return {a[0], a[1], a[2]};
     }
@@ -69,6 +73,9 @@ struct Reader : JsonFields {
         AttributeSets out;
         const QJsonArray sets = v.toArray();
         out.sets.reserve(size_t(sets.size()));
+        // One pass over the keys of each object, their values taken as they come (a look-up of
+        // a key costs more than a pass over the few keys there are); the lists are read without
+        // a copy of their own.
         for (const QJsonValue& sv : sets) {
             const QJsonObject so = obj(sv, QLatin1String("attributeSets"));
             auto set = std::make_shared<AttributeSet>();
@@ -81,7 +88,7 @@ struct Reader : JsonFields {
                     attrs = arrayOf(it.value(), QLatin1String("attributes"));
             }
             set->attributes.reserve(size_t(attrs.size()));
-            for (const QJsonValue& av : attrs) {
+            for (const QJsonValue& av : std::as_const(attrs)) {
                 const QJsonObject ao = obj(av, QLatin1String("attributes"));
                 Attribute a;
                 QJsonValue value;
@@ -381,30 +388,32 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
 {
     auto d = std::make_shared<ComponentDefinition>();
     d->type = defType;
-    // One pass over the keys present: most of the optional ones are absent from a part.
+    // One pass over the keys present, their values taken as they come: most of the optional
+    // keys are absent from a part.
     QJsonArray occs, materials;
     bool any = false;
     for (auto it = c.constBegin(); it != c.constEnd(); ++it) {
         const QString key = it.key();
+        const QJsonValue v = it.value();
         if (key == QLatin1String("bomStructure"))
-            d->bomStructure = integer(c, QLatin1String("bomStructure"), kNormalBOMStructure,
-                                      kDefaultBOMStructure, kInseparableBOMStructure);
+            d->bomStructure = whole(v, QLatin1String("bomStructure"), kNormalBOMStructure,
+                                    kDefaultBOMStructure, kInseparableBOMStructure);
         else if (key == QLatin1String("volume"))
-            d->volume = num(c, QLatin1String("volume"));
+            d->volume = number(v, QLatin1String("volume"));
         else if (key == QLatin1String("area"))
-            d->area = num(c, QLatin1String("area"));
+            d->area = number(v, QLatin1String("area"));
         else if (key == QLatin1String("centerOfMass"))
-            d->centerOfMass = point3(c, QLatin1String("centerOfMass"));
+            d->centerOfMass = point3(v, QLatin1String("centerOfMass"));
         else if (key == QLatin1String("material"))
-            d->materialName = str(c, QLatin1String("material"));
+            d->materialName = text(v, QLatin1String("material"));
         else if (key == QLatin1String("materials"))
-            materials = arr(c, QLatin1String("materials"));
+            materials = arrayOf(v, QLatin1String("materials"));
         else if (key == QLatin1String("occurrences"))
-            occs = arr(c, QLatin1String("occurrences"));
+            occs = arrayOf(v, QLatin1String("occurrences"));
         else
             any = true; // the rarer keys are read below
     }
-    for (const QJsonValue& mv : materials) {
+    for (const QJsonValue& mv : std::as_const(materials)) {
         QJsonObject mo = obj(mv, QLatin1String("materials"));
         d->materials.push_back({str(mo, QLatin1String("name")), num(mo, QLatin1String("density"))});
     }
@@ -430,34 +439,33 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
     }
 
     d->occurrences.reserve(size_t(occs.size()));
-    for (const QJsonValue& ov : occs) {
+    for (const QJsonValue& ov : std::as_const(occs)) {
         QJsonObject oo = obj(ov, QLatin1String("occurrences"));
         auto o = std::make_shared<Occurrence>();
         // One pass over the keys: assemblies hold many occurrences, each with few keys.
         QJsonObject virt;
         for (auto it = oo.constBegin(); it != oo.constEnd(); ++it) {
             const QString key = it.key();
+            const QJsonValue v = it.value();
             if (key == QLatin1String("name")) {
-                if (!it.value().isString())
-                    fail(QStringLiteral("поле \"name\" должно быть текстом"));
-                o->name = it.value().toString();
+                if (!v.isString()) fail(QStringLiteral("поле \"name\" должно быть текстом"));
+                o->name = v.toString();
             } else if (key == QLatin1String("file")) {
-                if (!it.value().isString())
-                    fail(QStringLiteral("поле \"file\" должно быть текстом"));
-                o->referencedFile = resolvePath(folder, it.value().toString());
+                if (!v.isString()) fail(QStringLiteral("поле \"file\" должно быть текстом"));
+                o->referencedFile = resolvePath(folder, v.toString());
             } else if (key == QLatin1String("bomStructure"))
-                o->bomStructure = integer(oo, QLatin1String("bomStructure"), kDefaultBOMStructure,
-                                          kDefaultBOMStructure, kInseparableBOMStructure);
+                o->bomStructure = whole(v, QLatin1String("bomStructure"), kDefaultBOMStructure,
+                                        kDefaultBOMStructure, kInseparableBOMStructure);
             else if (key == QLatin1String("visible"))
-                o->visible = flag(oo, QLatin1String("visible"), true);
+                o->visible = boolean(v, QLatin1String("visible"), true);
             else if (key == QLatin1String("suppressed"))
-                o->suppressed = flag(oo, QLatin1String("suppressed"), false);
+                o->suppressed = boolean(v, QLatin1String("suppressed"), false);
             else if (key == QLatin1String("position"))
-                o->position = point3(oo, QLatin1String("position"));
+                o->position = point3(v, QLatin1String("position"));
             else if (key == QLatin1String("attributeSets"))
-                o->attributeSets = attributeSetsOf(it.value());
+                o->attributeSets = attributeSetsOf(v);
             else if (key == QLatin1String("virtual"))
-                virt = obj(it.value(), QLatin1String("virtual"));
+                virt = obj(v, QLatin1String("virtual"));
         }
         if (!virt.isEmpty()) {
             o->virtualDefinition = definition(virt, kVirtualComponentDefinitionObject);
@@ -1220,8 +1228,13 @@ FileRead readWholeFile(const QString& path, QByteArray& bytes, FileStamp& stamp,
         error = errno;
         return FileRead::Failed;
     }
-    // One byte over the size: a file that grew since is read on to its end.
-    bytes.resize(qsizetype(stamp.size) + 1);
+    // One byte over the size: a file that grew since is read on to its end. A buffer of a
+    // file read before is reused while it is large enough.
+    const qsizetype want = qsizetype(stamp.size) + 1;
+    if (bytes.isDetached() && bytes.capacity() >= want)
+        bytes.resize(want);
+    else
+        bytes = QByteArray(want, Qt::Uninitialized);
     qsizetype have = 0;
     for (;;) {
         const ssize_t n = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
@@ -1393,13 +1406,44 @@ QString extensionOfType(int type)
     }
 }
 
+namespace {
+
+// Whether an absolute folder is clean as it stands: "/" then names, no empty, "." or ".."
+// segment, no "\", no "/" at its end.
+bool cleanFolder(QStringView folder)
+{
+    if (folder.size() < 2 || folder[0] != QLatin1Char('/') || folder.endsWith(QLatin1Char('/')))
+        return false;
+    qsizetype start = 1;
+    for (qsizetype i = 1; i <= folder.size(); ++i) {
+        const QChar c = i < folder.size() ? folder[i] : QLatin1Char('/');
+        if (c == QLatin1Char('\\')) return false;
+        if (c != QLatin1Char('/')) continue;
+        const qsizetype len = i - start;
+        if (len == 0 || (len <= 2 && folder[start] == QLatin1Char('.') &&
+                         (len == 1 || folder[start + 1] == QLatin1Char('.'))))
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 QString resolvePath(const QString& folder, const QString& reference)
 {
-    // The common case, a plain name or sub-path below the folder, needs no cleaning: no "\",
-    // no ":", no empty, "." or ".." segment.
-    bool plain = !reference.isEmpty() && !folder.endsWith(QLatin1Char('/'));
-    qsizetype segmentStart = 0;
-    for (qsizetype i = 0; plain && i <= reference.size(); ++i) {
+    // The common cases need no cleaning: a plain name or sub-path below the folder, or one
+    // below a folder above it ("../parts/a.ipt") from a clean folder: no "\", no ":", no
+    // empty, "." or ".." segment after the leading ".." ones.
+    qsizetype up = 0, from = 0;
+    while (reference.size() > from + 3 && reference[from] == QLatin1Char('.') &&
+           reference[from + 1] == QLatin1Char('.') && reference[from + 2] == QLatin1Char('/')) {
+        ++up;
+        from += 3;
+    }
+    bool plain = reference.size() > from && !folder.endsWith(QLatin1Char('/'));
+    qsizetype segmentStart = from;
+    for (qsizetype i = from; plain && i <= reference.size(); ++i) {
         const QChar c = i < reference.size() ? reference[i] : QLatin1Char('/');
         if (c == QLatin1Char('\\') || c == QLatin1Char(':'))
             plain = false;
@@ -1411,7 +1455,21 @@ QString resolvePath(const QString& folder, const QString& reference)
             segmentStart = i + 1;
         }
     }
-    if (plain) return folder + QLatin1Char('/') + reference;
+    if (plain && up == 0) return folder + QLatin1Char('/') + reference;
+    if (plain && cleanFolder(folder)) {
+        qsizetype end = folder.size();
+        for (qsizetype k = 0; k < up && end > 0; ++k)
+            end = folder.lastIndexOf(QLatin1Char('/'), end - 1);
+        // Above the root the lexical cleaning below decides.
+        if (end > 0) {
+            QString out;
+            out.reserve(end + 1 + reference.size() - from);
+            out.append(QStringView(folder).left(end));
+            out.append(QLatin1Char('/'));
+            out.append(QStringView(reference).mid(from));
+            return out;
+        }
+    }
     QString ref = reference;
     ref.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QDir::isAbsolutePath(ref)) return QDir::cleanPath(ref);
@@ -1643,9 +1701,8 @@ const QString& ReferenceScope::canonical(const QString& path)
     return *m_canonical.insert(path, real);
 }
 
-bool ReferenceScope::inside(const QString& canonicalFile, const QString& folder)
+bool ReferenceScope::inside(const QString& canonicalFile, const QString& f)
 {
-    const QString& f = canonical(folder);
     if (f.isEmpty()) return false;
     if (f.endsWith(QLatin1Char('/'))) return canonicalFile.startsWith(f);
     return canonicalFile.size() > f.size() && canonicalFile.startsWith(f) &&
@@ -1656,12 +1713,18 @@ bool ReferenceScope::inScope(const QString& referringFile, const QString& target
 {
     const QString real = canonical(target);
     if (real.isEmpty()) return false;
+    // The real places of the folders are taken once: every component of an assembly asks.
     if (referringFile != m_referringFile) {
         m_referringFile = referringFile;
-        m_referringFolder = QFileInfo(referringFile).absolutePath();
+        m_referringFolder = canonical(QFileInfo(referringFile).absolutePath());
     }
     if (inside(real, m_referringFolder)) return true;
-    for (const QString& folder : m_projectFolders)
+    if (m_projectCanonicals.size() != m_projectFolders.size()) {
+        m_projectCanonicals.clear();
+        for (const QString& folder : std::as_const(m_projectFolders))
+            m_projectCanonicals << canonical(folder);
+    }
+    for (const QString& folder : std::as_const(m_projectCanonicals))
         if (inside(real, folder)) return true;
     return false;
 }
@@ -1673,7 +1736,8 @@ std::shared_ptr<Document> ReferenceScope::read(const QString& referringFile, con
     if (real.isEmpty() || documentTypeOfPath(real) == 0 || !inScope(referringFile, target))
         return nullptr;
     const QString abs = QFileInfo(target).absoluteFilePath();
-    QByteArray bytes;
+    // The files of one opening are read through one buffer.
+    QByteArray bytes = std::move(m_buffer);
     FileStamp stamp;
     int error = 0;
     std::optional<std::pair<bool, FileStamp>> known;
@@ -1689,8 +1753,10 @@ std::shared_ptr<Document> ReferenceScope::read(const QString& referringFile, con
         throw rt::Error(
             QStringLiteral("Файл \"%1\" не открывается: %2").arg(abs, qt_error_string(error)));
     }
-    return documentFromFile(abs, bytes, stamp, real,
-                            [this](const QString& p) { return canonical(p); });
+    auto doc = documentFromFile(abs, bytes, stamp, real,
+                                [this](const QString& p) { return canonical(p); });
+    m_buffer = std::move(bytes);
+    return doc;
 }
 
 bool referenceInScope(const QString& referringFile, const QString& target,

@@ -6,6 +6,7 @@
 
 #include "platform/cadmodel/Model.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -78,7 +79,8 @@ public:
     const QString& openedFile() const { return m_openedFile; }
 
 private:
-    bool inside(const QString& canonicalFile, const QString& folder);
+    // Whether a file lies in a folder, both by their real places.
+    static bool inside(const QString& canonicalFile, const QString& canonicalFolder);
 
     QStringList m_projectFolders;
     QHash<QString, QString> m_canonical;
@@ -89,8 +91,10 @@ private:
         qint64 size = 0;
     };
     QHash<QString, FileStatus> m_status;
-    QString m_referringFile, m_referringFolder; // the last one asked for
+    QString m_referringFile, m_referringFolder; // the last one asked for; its folder's real place
+    QStringList m_projectCanonicals;            // the real places of m_projectFolders
     QString m_openedFile;
+    QByteArray m_buffer; // the bytes of the file read last, kept for the next
 };
 
 // Project files (.ipj): a name and the workspace folder relative to the project file.

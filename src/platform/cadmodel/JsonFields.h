@@ -35,7 +35,8 @@ struct JsonFields {
         if (!v.isArray()) fail(QStringLiteral("поле \"%1\" должно быть списком").arg(key));
         return v.toArray();
     }
-    QJsonArray arr(const QJsonObject& o, QLatin1String key) const
+    // Const, so that a loop over the list reads it where it lies instead of copying it.
+    const QJsonArray arr(const QJsonObject& o, QLatin1String key) const
     {
         return arrayOf(o.value(key), key);
     }

@@ -16,15 +16,15 @@ namespace dbc {
 
 // ---- Recordset ------------------------------------------------------------------------------
 
-Recordset::Recordset(Connection* connection, sqlite3_stmt* statement, bool cached)
-    : m_connection(connection), m_statement(statement), m_cached(cached), m_eof(false)
+Recordset::Recordset(Connection* connection, sqlite3_stmt* statement, KeptStatement* kept)
+    : m_connection(connection), m_statement(statement), m_kept(kept), m_eof(false)
 {
     moveNext();
 }
 
 Recordset::Recordset(Recordset&& o) noexcept
-    : m_connection(o.m_connection), m_statement(o.m_statement), m_cached(o.m_cached),
-      m_eof(o.m_eof), m_names(std::move(o.m_names))
+    : m_connection(o.m_connection), m_statement(o.m_statement), m_kept(o.m_kept), m_eof(o.m_eof),
+      m_names(std::move(o.m_names))
 {
     o.m_statement = nullptr;
     o.m_eof = true;
@@ -36,7 +36,7 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept
         close();
         m_connection = o.m_connection;
         m_statement = o.m_statement;
-        m_cached = o.m_cached;
+        m_kept = o.m_kept;
         m_eof = o.m_eof;
         m_names = std::move(o.m_names);
         o.m_statement = nullptr;
@@ -53,8 +53,9 @@ Recordset::~Recordset()
 void Recordset::close()
 {
     if (m_statement) {
-        m_connection->release(m_statement, m_cached);
+        m_connection->release(m_statement, m_kept);
         m_statement = nullptr;
+        m_kept = nullptr;
     }
     m_eof = true;
 }
@@ -70,7 +71,9 @@ void Recordset::moveNext()
     m_eof = true;
     if (rc != SQLITE_DONE) {
         QString msg = QString::fromUtf8(sqlite3_errmsg(m_connection->handle()));
-        close();
+        m_connection->release(m_statement, m_kept, true);
+        m_statement = nullptr;
+        m_kept = nullptr;
         throw rt::Error(msg, rc);
     }
 }
@@ -474,7 +477,7 @@ void Connection::startOperation()
     m_lockDeadline = QDeadlineTimer(waitMs);
 }
 
-void Connection::keysBefore(sqlite3_stmt* s, bool cached, const QString& sql)
+void Connection::keysBefore(sqlite3_stmt* s, Prepared* kept, const QStringList& written)
 {
     if (m_findingKeys || m_opening) return; // the opening looks itself, once
     const bool reads = sqlite3_stmt_readonly(s) != 0;
@@ -484,13 +487,10 @@ void Connection::keysBefore(sqlite3_stmt* s, bool cached, const QString& sql)
     if (reads && sqlite3_column_count(s) == 0) return;
     try {
         if (m_keysPending) findFoldedKeys();
-        if (!reads && !m_readOnly && !m_keyScript.isEmpty()) {
-            // A statement whose tables were not kept (the list is bounded) makes them all.
-            const auto written = m_writes.constFind(sql);
-            makeKeyTriggers(written != m_writes.cend() ? *written : m_keyScript.keys());
-        }
+        if (!reads && !m_readOnly && !m_keyScript.isEmpty())
+            makeKeyTriggers(kept ? kept->writes : written);
     } catch (...) {
-        release(s, cached);
+        release(s, kept);
         throw;
     }
 }
@@ -513,7 +513,9 @@ int Connection::waitForLock(void* connection, int attempt)
 
 Connection::~Connection()
 {
-    finalizeIdle();
+    for (auto& [text, kept] : m_prepared)
+        sqlite3_finalize(kept.statement);
+    m_prepared.clear();
     if (m_db) sqlite3_close_v2(m_db);
 }
 
@@ -525,62 +527,72 @@ void Connection::fail(int rc, const QString& sql) const
     throw rt::Error(msg, rc);
 }
 
-sqlite3_stmt* Connection::prepare(const QString& sql, bool& cached)
+sqlite3_stmt* Connection::prepare(const QString& sql, Prepared*& kept, QStringList& written)
 {
-    // A statement is reused when idle; one still being read (a nested query with the same
-    // text) gets a fresh one that is finalized after use.
-    auto it = m_cache.find(sql);
-    if (it != m_cache.end()) {
-        sqlite3_stmt* s = it.value();
-        m_cache.erase(it);
-        cached = true;
-        return s;
+    kept = nullptr;
+    auto it = m_prepared.find(sql);
+    if (it != m_prepared.end() && !it->second.busy) {
+        kept = &it->second;
+        kept->busy = true;
+        return kept->statement;
     }
     sqlite3_stmt* s = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    QStringList written;
     m_writtenTables = &written;
     const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
                                       SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     m_writtenTables = nullptr;
     if (rc != SQLITE_OK) fail(rc, sql);
-    if (!sqlite3_stmt_readonly(s) && m_writes.size() < 1000) m_writes.insert(sql, written);
-    m_textOf.insert(s, sql);
-    cached = true;
+    // Only blanks or a comment: SQLite gives no statement, and there is nothing to run.
+    if (!s) throw rt::Error(QString::fromUtf8(sqlite3_errstr(SQLITE_MISUSE)), SQLITE_MISUSE);
+    if (it == m_prepared.end()) {
+        // A bounded number of texts: when full, the idle ones go and are prepared anew when
+        // asked for again.
+        if (m_prepared.size() >= kKeptStatements) finalizeIdle();
+        it = m_prepared.emplace(sql, Prepared{s, std::move(written), true}).first;
+        kept = &it->second;
+    }
+    // Otherwise the kept one is in use, and this one serves once.
     return s;
 }
 
-void Connection::release(sqlite3_stmt* s, bool cached)
+void Connection::release(sqlite3_stmt* s, Prepared* kept, bool failed)
 {
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    // The statement's text as it was asked for, kept from its preparing: turning SQLite's copy
-    // back into a QString on every use cost as much as a short look-up itself.
-    const auto known = m_textOf.constFind(s);
-    const QString sql = known != m_textOf.cend() ? *known : QString::fromUtf8(sqlite3_sql(s));
-    sqlite3_stmt** idle = cached && m_cache.size() < 200 ? &m_cache[sql] : nullptr;
-    if (idle && !*idle) {
-        *idle = s;
-    } else {
-        m_textOf.remove(s);
-        sqlite3_finalize(s);
+    if (kept && !failed) {
+        sqlite3_reset(s);
+        kept->busy = false;
+        return;
     }
+    if (kept) {
+        // A statement that failed (its table gone, the schema changed beyond a new preparing,
+        // the file locked) is prepared anew the next time its text runs.
+        for (auto it = m_prepared.begin(); it != m_prepared.end(); ++it)
+            if (&it->second == kept) {
+                m_prepared.erase(it);
+                break;
+            }
+    }
+    sqlite3_finalize(s);
 }
 
 void Connection::finalizeIdle()
 {
-    for (auto* s : std::as_const(m_cache))
-        sqlite3_finalize(s);
-    m_cache.clear();
-    // Statements still being read find their text again from SQLite.
-    m_textOf.clear();
+    for (auto it = m_prepared.begin(); it != m_prepared.end();) {
+        if (it->second.busy) {
+            ++it;
+            continue;
+        }
+        sqlite3_finalize(it->second.statement);
+        it = m_prepared.erase(it);
+    }
 }
 
-void Connection::bind(sqlite3_stmt* s, const Params& params)
+void Connection::bind(sqlite3_stmt* s, Prepared* kept, const Params& params)
 {
+    // Every parameter is bound on every use: nothing of a kept statement's last use stays.
     if (sqlite3_bind_parameter_count(s) != params.size()) {
         const int expected = sqlite3_bind_parameter_count(s);
-        release(s, true);
+        release(s, kept);
         throw rt::Error(QStringLiteral("Ожидалось параметров: %1, передано: %2")
                             .arg(expected)
                             .arg(params.size()));
@@ -605,6 +617,11 @@ void Connection::bind(sqlite3_stmt* s, const Params& params)
             case QMetaType::Float:
                 rc = sqlite3_bind_double(s, i + 1, v.toDouble());
                 break;
+            case QMetaType::QString: {
+                const QByteArray t = static_cast<const QString*>(v.constData())->toUtf8();
+                rc = sqlite3_bind_text(s, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
             default: {
                 const QByteArray t = v.toString().toUtf8();
                 rc = sqlite3_bind_text(s, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
@@ -612,8 +629,9 @@ void Connection::bind(sqlite3_stmt* s, const Params& params)
             }
         }
         if (rc != SQLITE_OK) {
-            release(s, true);
-            fail(rc);
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            release(s, kept);
+            throw rt::Error(msg.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : msg, rc);
         }
     }
 }
@@ -621,32 +639,34 @@ void Connection::bind(sqlite3_stmt* s, const Params& params)
 int Connection::execute(const QString& sql, const Params& params)
 {
     startOperation();
-    bool cached = false;
-    sqlite3_stmt* s = prepare(sql, cached);
-    keysBefore(s, cached, sql);
-    bind(s, params);
+    Prepared* kept = nullptr;
+    QStringList written;
+    sqlite3_stmt* s = prepare(sql, kept, written);
+    keysBefore(s, kept, written);
+    bind(s, kept, params);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
         // Read the message before the reset clears it.
         QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-        release(s, cached);
+        release(s, kept, true);
         throw rt::Error(msg, rc);
     }
     const int changed = sqlite3_changes(m_db);
-    release(s, cached);
+    release(s, kept);
     return changed;
 }
 
 Recordset Connection::query(const QString& sql, const Params& params)
 {
     startOperation();
-    bool cached = false;
-    sqlite3_stmt* s = prepare(sql, cached);
-    keysBefore(s, cached, sql);
-    bind(s, params);
-    return Recordset(this, s, cached);
+    Prepared* kept = nullptr;
+    QStringList written;
+    sqlite3_stmt* s = prepare(sql, kept, written);
+    keysBefore(s, kept, written);
+    bind(s, kept, params);
+    return Recordset(this, s, kept);
 }
 
 Value Connection::scalar(const QString& sql, const Params& params)

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -22,6 +23,15 @@ using Params = QVector<Value>;
 
 class Connection;
 struct KnownKeys;
+
+// A statement a connection keeps for its text: prepared once, reset after each use and bound
+// anew on the next. One in use is busy; the same text asked for meanwhile (a nested query) gets
+// a statement of its own, finalized after use.
+struct KeptStatement {
+    sqlite3_stmt* statement = nullptr;
+    QStringList writes; // the tables it inserts into or updates (for the folded keys)
+    bool busy = false;
+};
 
 // Forward-only reader over the rows of one query, fields by name or position.
 // Reads are live: the statement steps on moveNext. The recordset must not outlive its connection.
@@ -47,12 +57,12 @@ public:
 
 private:
     friend class Connection;
-    Recordset(Connection* connection, sqlite3_stmt* statement, bool cached);
+    Recordset(Connection* connection, sqlite3_stmt* statement, KeptStatement* kept);
     int indexOf(const QString& name) const;
 
     Connection* m_connection = nullptr;
     sqlite3_stmt* m_statement = nullptr;
-    bool m_cached = false;
+    KeptStatement* m_kept = nullptr; // the connection's entry of it; null: used once
     bool m_eof = true;
     mutable QHash<QString, int> m_names;
 };
@@ -170,9 +180,18 @@ public:
 
 private:
     friend class Recordset;
-    sqlite3_stmt* prepare(const QString& sql, bool& cached);
-    void bind(sqlite3_stmt* statement, const Params& params);
-    void release(sqlite3_stmt* statement, bool cached);
+    using Prepared = KeptStatement;
+    static constexpr std::size_t kKeptStatements = 256;
+    struct TextHash {
+        size_t operator()(const QString& text) const noexcept { return qHash(text); }
+    };
+    // The statement of a text, busy now; `kept` is its entry, or null for one used once, whose
+    // tables written are put into `written`.
+    sqlite3_stmt* prepare(const QString& sql, Prepared*& kept, QStringList& written);
+    void bind(sqlite3_stmt* statement, Prepared* kept, const Params& params);
+    // Ends a use: a kept statement is reset for the next (dropped after a failure, so that the
+    // next use prepares it anew), any other finalized.
+    void release(sqlite3_stmt* statement, Prepared* kept, bool failed = false);
     // Finalizes the idle statements (the connection closes or opens its file again).
     void finalizeIdle();
     [[noreturn]] void fail(int rc, const QString& sql = {}) const;
@@ -195,22 +214,22 @@ private:
                          const char* database, const char* trigger);
     // Before a statement runs: finds the keys when the opening could not (a file held locked),
     // makes the triggers before the first write.
-    void keysBefore(sqlite3_stmt* statement, bool cached, const QString& sql);
+    void keysBefore(sqlite3_stmt* statement, Prepared* kept, const QStringList& written);
 
     QString m_path;
     sqlite3* m_db = nullptr;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     bool m_readOnly = false;
     bool m_opening = false;
-    QDeadlineTimer m_lockDeadline;          // the end of the current operation's wait
-    QHash<QString, sqlite3_stmt*> m_cache;  // idle prepared statements by their SQL
-    QHash<sqlite3_stmt*, QString> m_textOf; // the SQL each statement was prepared from
+    QDeadlineTimer m_lockDeadline; // the end of the current operation's wait
+    // The statements by their text; nodes stay where they are while others come and go, so a
+    // recordset holds its entry.
+    std::unordered_map<QString, Prepared, TextHash> m_prepared;
     QSet<QString> m_foldedKeys;             // "TABLE.X" of every column X with its X_KEY
     quint64 m_keysGeneration = 0;           // see keysGeneration()
     QHash<QString, QString> m_keyScript;    // by table: the statements that make its triggers
     QSet<QString> m_triggerTables;          // the tables whose triggers this connection made
     QSet<QString> m_triggersInTransaction;  // ... of them, inside the open transaction
-    QHash<QString, QStringList> m_writes;   // the tables each statement writes, by its SQL
     QStringList* m_writtenTables = nullptr; // collects them while a statement is prepared
     bool m_keysPending = true;              // the keys are still to be found (a locked opening)
     bool m_findingKeys = false;

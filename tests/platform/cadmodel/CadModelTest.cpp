@@ -632,11 +632,21 @@ TEST(CadModel, ReferencesResolveAgainstTheReferringFolder)
         {"x//y.ipt", "/w/p/x/y.ipt"},
         {".hidden/h.ipt", "/w/p/.hidden/h.ipt"},
         {"a/../i.ipt", "/w/p/i.ipt"},
+        {"../../j.ipt", "/j.ipt"},
+        {"../parts/../l.ipt", "/w/l.ipt"},
+        {"../parts/./m.ipt", "/w/parts/m.ipt"},
+        {"../.n/o.ipt", "/w/.n/o.ipt"},
+        {"../", "/w"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(resolvePath(QStringLiteral("/w/p"), QString::fromUtf8(c.ref)),
                   QString::fromUtf8(c.abs))
             << c.ref;
+    // A folder that is not clean itself is cleaned with the reference.
+    EXPECT_EQ(resolvePath(QStringLiteral("/w/p/q/.."), QStringLiteral("../r.ipt")),
+              QStringLiteral("/w/r.ipt"));
+    EXPECT_EQ(resolvePath(QStringLiteral("/w//p"), QStringLiteral("../s.ipt")),
+              QStringLiteral("/w/s.ipt"));
     EXPECT_EQ(relativePath(QStringLiteral("/w/p"), QStringLiteral("/w/c.ipt")),
               QStringLiteral("../c.ipt"));
 }

@@ -205,6 +205,51 @@ TEST(Connection, StatementsAreReusedAndNestedQueriesWork)
     EXPECT_EQ(pairs, 25);
 }
 
+// Statements are kept by their text: a use that failed, a schema that changed under a kept
+// statement, parameters bound wrongly or more texts than are kept never leave a stale statement
+// or value behind for the next use of the same text.
+TEST(Connection, KeptStatementsSurviveFailuresAndSchemaChanges)
+{
+    TempDb db;
+    dbc::Connection c(db.path);
+    c.execute(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, A TEXT NOT NULL)"));
+    const QString insert = QStringLiteral("INSERT INTO T (ID, A) VALUES (?1, ?2)");
+    const QString all = QStringLiteral("SELECT * FROM T ORDER BY ID");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM T WHERE A = ?1");
+    EXPECT_EQ(c.execute(insert, {1, QStringLiteral("а")}), 1);
+    // A failed step (the same id again, then NULL into NOT NULL), then the same text again.
+    EXPECT_THROW(c.execute(insert, {1, QStringLiteral("б")}), rt::Error);
+    EXPECT_THROW(c.execute(insert, {2, dbc::Value()}), rt::Error);
+    EXPECT_EQ(c.execute(insert, {2, QStringLiteral("б")}), 1);
+    // Too few parameters fail; the next call binds all of its own and nothing of the last.
+    EXPECT_THROW(c.scalar(count), rt::Error);
+    EXPECT_EQ(c.scalar(count, {QStringLiteral("б")}).toInt(), 1);
+    EXPECT_EQ(c.scalar(count, {QStringLiteral("в")}).toInt(), 0);
+    EXPECT_EQ(c.query(all).fieldCount(), 2);
+    // The schema changes under the kept statements: they follow it.
+    c.execute(QStringLiteral("ALTER TABLE T ADD COLUMN B TEXT"));
+    EXPECT_EQ(c.query(all).fieldCount(), 3);
+    // The table goes: its statements fail, and work again once it is back.
+    c.execute(QStringLiteral("DROP TABLE T"));
+    EXPECT_THROW(c.query(all), rt::Error);
+    EXPECT_THROW(c.execute(insert, {3, QStringLiteral("в")}), rt::Error);
+    c.execute(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, A TEXT, C INTEGER)"));
+    EXPECT_EQ(c.execute(insert, {3, QStringLiteral("в")}), 1);
+    dbc::Recordset rs = c.query(all);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.fieldCount(), 3);
+    EXPECT_EQ(rs.text(QStringLiteral("A")), QStringLiteral("в"));
+    rs.close();
+    // More texts than are kept, each read while an older one is still open.
+    dbc::Recordset open = c.query(all);
+    for (int i = 0; i < 600; ++i)
+        ASSERT_EQ(c.scalar(QStringLiteral("SELECT %1 + ?1").arg(i), {1}).toInt(), i + 1);
+    EXPECT_FALSE(open.eof());
+    EXPECT_EQ(open.field(0).toInt(), 3);
+    // Nothing to run is an error, not a crash.
+    EXPECT_THROW(c.execute(QStringLiteral("  -- nothing")), rt::Error);
+}
+
 TEST(Connection, TransactionRollsBackUnlessCommitted)
 {
     TempDb db;

@@ -129,7 +129,7 @@ private:
     };
     const SpecGridMeasure& m_m;
     std::vector<double> m_widths;
-    std::vector<Run> m_runs; // the last found at the end
+    std::vector<Run> m_runs; // the oldest first
 };
 
 void underlinedHeading(wid::GridModel& g, int row, int col, const QString& text)

@@ -1,9 +1,11 @@
 // The painting of the specification grids: the form-A pass over a sheet array and the form-B
 // pass over a rows table of 1,000 and 10,000 rows (sections of parts with executions of one
 // base, standard items, names too wide for their cells, notes), against a floor that writes
-// the same texts into a bare grid model without any format. Prints both times, their ratio and
-// the growth from 1,000 to 10,000 rows. Goals: at 10,000 rows at most 3 times the floor;
-// growth at most 12.
+// the texts the painting leaves in both grids into bare grid models without any format, row
+// by row as the painting grows them. Both sides are timed in turn; each run checks that the
+// floor's grids hold the same texts as the painted ones. Prints the median ratio with its
+// spread and the growth from 1,000 to 10,000 rows. Goals: at 10,000 rows at most 3 times the
+// floor; growth at most 12.
 #include "BenchSupport.h"
 #include "core/Context.h"
 #include "core/Executions.h"
@@ -13,12 +15,31 @@
 #include "ui/spec/SpecGridPaint.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The processor time of this thread: the machine is shared, and the time others take of it
+// would otherwise fall on whichever side ran then.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadClock, duration>;
+    static time_point now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
+using Clock = ThreadClock;
 
 // A table of n item rows after a caption row and a section heading; the quantity of the
 // second execution stands in column 6 of both forms.
@@ -53,17 +74,35 @@ void prepare(wid::GridModel& g, int cols, int fixedRows)
         g.setColWidth(c, c == 3 ? 2300 : c == 4 ? 2470 : 500);
 }
 
-void floorPass(const velto::SpecTextTable& t, int cols, int fixedRows)
+// The texts a painted grid holds: its row count and the non-empty cells of each row.
+struct GridTexts {
+    int rows = 0;
+    std::vector<std::vector<std::pair<int, QString>>> cells;
+    bool operator==(const GridTexts&) const = default;
+};
+
+GridTexts textsOf(const wid::GridModel& g)
 {
-    wid::GridModel g;
-    prepare(g, cols, fixedRows);
-    for (int r = 0; r <= t.lastRow(); ++r) {
-        if (r > 33) g.addRow(QString(), r);
-        for (int c = 0; c < cols && c <= t.lastColumn(); ++c) {
-            const QString text = t.text(r, c);
-            if (!text.isEmpty()) g.setText(r, c, text);
-        }
+    GridTexts t;
+    t.rows = g.rows();
+    t.cells.resize(size_t(g.rows()));
+    for (int r = 0; r < g.rows(); ++r)
+        for (int c = 0; c < g.cols(); ++c)
+            if (!g.text(r, c).isEmpty()) t.cells[size_t(r)].emplace_back(c, g.text(r, c));
+    return t;
+}
+
+// The floor: the same texts written into a bare grid, the rows past row 33 inserted one at a
+// time before the two last ones as the painting inserts them.
+void floorPass(wid::GridModel& g, const GridTexts& t)
+{
+    for (int r = 0; r < t.rows; ++r) {
+        if (r > 33 && g.rows() < t.rows) g.insertRow(QString(), r);
+        for (const auto& [c, text] : t.cells[size_t(r)])
+            g.setText(r, c, text);
     }
+    while (g.rows() > t.rows)
+        g.removeRow(g.rows() - 1);
 }
 
 } // namespace
@@ -78,38 +117,83 @@ int main(int argc, char** argv)
     executions.at(velto::ExecBaseOboz, 0) = QStringLiteral("АБВГ.301110.000");
     executions.at(velto::ExecBaseOboz, 1) = QStringLiteral("АБВГ.301110.000");
     executions.at(velto::ExecNumber, 1) = QStringLiteral("01");
-    const velto::SpecGridMeasure measure{QFont(), wid::screenTextMeasure()};
+    const QColor headerText(0, 128, 192);
 
-    double oursAt[2] = {}, floorAt[2] = {};
-    const int sizes[] = {1000, 10000};
-    for (int s = 0; s < 2; ++s) {
-        const velto::SpecTextTable a = makeTable(sizes[s], 8, 6);
-        const velto::SpecTextTable b = makeTable(sizes[s], 16, 15);
-        std::vector<double> ours, floors;
-        for (int rep = 0; rep < 5; ++rep) {
-            auto t0 = Clock::now();
-            {
-                wid::GridModel ga, gb;
-                prepare(ga, 8, 1);
-                prepare(gb, 16, 6);
-                velto::PaintSpecFormA(ga, a, executions, measure);
-                velto::PaintSpecFormB(gb, b, executions, true, QColor(0, 128, 192), measure);
-            }
-            auto t1 = Clock::now();
-            floorPass(a, 8, 1);
-            floorPass(b, 16, 6);
-            auto t2 = Clock::now();
-            ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            floors.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    struct Size {
+        int rows;
+        velto::SpecTextTable a, b;
+        GridTexts textsA, textsB;
+        std::vector<double> ours, floors, ratios;
+    };
+    Size sizes[] = {{1000, makeTable(1000, 8, 6), makeTable(1000, 16, 15), {}, {}, {}, {}, {}},
+                    {10000, makeTable(10000, 8, 6), makeTable(10000, 16, 15), {}, {}, {}, {}, {}}};
+    const auto paint = [&](const Size& size, wid::GridModel& ga, wid::GridModel& gb) {
+        // Each grid its own measure, made anew at each pass, as the window's painting.
+        velto::PaintSpecFormA(ga, size.a, executions, {QFont(), wid::screenTextMeasure()});
+        velto::PaintSpecFormB(gb, size.b, executions, true, headerText,
+                              {QFont(), wid::screenTextMeasure()});
+    };
+    const auto floor = [](const Size& size, wid::GridModel& fa, wid::GridModel& fb) {
+        floorPass(fa, size.textsA);
+        floorPass(fb, size.textsB);
+    };
+    // One side's pass over grids of its own, made before and checked and given back after its
+    // time is taken, so that each side starts from the memory the other's grids left free.
+    enum class Check { Record, Painted, Floor };
+    const auto timed = [&](Size& size, const auto& pass, Check check) {
+        wid::GridModel ga, gb;
+        prepare(ga, 8, 1);
+        prepare(gb, 16, 6);
+        const auto t0 = Clock::now();
+        pass(size, ga, gb);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (check == Check::Record) {
+            size.textsA = textsOf(ga);
+            size.textsB = textsOf(gb);
+        } else if (textsOf(ga) != size.textsA || textsOf(gb) != size.textsB) {
+            std::fprintf(stderr, check == Check::Painted
+                                     ? "a painting wrote other texts than the first\n"
+                                     : "the floor's grids differ from the painted ones\n");
+            std::exit(2);
         }
-        oursAt[s] = bench_support::median(ours);
-        floorAt[s] = bench_support::median(floors);
-        std::printf("%6d rows: painting %9.2f ms, floor %9.2f ms, ratio %5.2f\n", sizes[s],
-                    oursAt[s], floorAt[s], oursAt[s] / floorAt[s]);
+        return ms;
+    };
+
+    // The first painting measures the texts (the larger table first, so that it measures all
+    // of its own); the rounds after find their widths known, as the window's refills do.
+    const double firstPainting = timed(sizes[1], paint, Check::Record);
+    timed(sizes[0], paint, Check::Record);
+    const double firstFloor = timed(sizes[1], floor, Check::Floor);
+
+    // The sizes in turn within each round, so that the growth compares times taken together.
+    std::vector<double> growths;
+    for (int k = 0; k < 21; ++k) {
+        for (Size& size : sizes) {
+            size.ours.push_back(timed(size, paint, Check::Painted));
+            size.floors.push_back(timed(size, floor, Check::Floor));
+            size.ratios.push_back(size.ours.back() / size.floors.back());
+        }
+        growths.push_back(sizes[1].ours.back() / sizes[0].ours.back());
     }
-    const double ratio = oursAt[1] / floorAt[1];
-    const double growth = oursAt[1] / oursAt[0];
-    std::printf("growth 1,000 -> 10,000: %.2f (goal <= 12); ratio at 10,000: %.2f (goal <= 3)\n",
-                growth, ratio);
+    const auto quartiles = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return std::make_pair(v[v.size() / 4], v[v.size() * 3 / 4]);
+    };
+    for (const Size& size : sizes) {
+        const auto [low, high] = quartiles(size.ratios);
+        std::printf("%6d rows: painting %7.2f ms, floor %7.2f ms (medians); ratio %5.2f "
+                    "(quartiles %5.2f to %5.2f over %d rounds)\n",
+                    size.rows, bench_support::median(size.ours), bench_support::median(size.floors),
+                    bench_support::median(size.ratios), low, high, int(size.ratios.size()));
+    }
+    const double ratio = bench_support::median(sizes[1].ratios);
+    const double growth = bench_support::median(growths);
+    const auto [growthLow, growthHigh] = quartiles(growths);
+    std::printf("growth 1,000 -> 10,000: %.2f (quartiles %.2f to %.2f; goal <= 12); ratio at "
+                "10,000: %.2f (goal <= 3)\n",
+                growth, growthLow, growthHigh, ratio);
+    std::printf("first painting of 10,000 rows, every width still to measure: %.2f ms, its "
+                "floor %.2f ms, ratio %.2f\n",
+                firstPainting, firstFloor, firstPainting / firstFloor);
     return ratio <= 3 && growth <= 12 ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include <QBrush>
 #include <QPalette>
 #include <algorithm>
+#include <bit>
+#include <functional>
 
 namespace wid {
 
@@ -29,13 +31,15 @@ void GridModel::setRows(int count)
     if (count == old) return;
     if (count < old) {
         beginRemoveRows(QModelIndex(), count, old - 1);
-        m_cells.resize(size_t(count));
+        for (size_t r = size_t(count); r < m_rows.size(); ++r)
+            giveBackCells(m_rows[r].cells);
+        m_rows.resize(size_t(count));
         endRemoveRows();
     } else {
         beginInsertRows(QModelIndex(), old, count - 1);
-        RowData empty;
-        empty.cells.resize(size_t(m_cols));
-        m_cells.resize(size_t(count), empty);
+        m_rows.reserve(size_t(count));
+        for (int r = old; r < count; ++r)
+            m_rows.push_back(RowData{takeCells()});
         endInsertRows();
     }
     if (m_fixedRows > count) m_fixedRows = count;
@@ -50,12 +54,19 @@ void GridModel::setCols(int count)
         beginRemoveColumns(QModelIndex(), count, old - 1);
     else
         beginInsertColumns(QModelIndex(), old, count - 1);
+    // Every row moves its cells into blocks of the new width.
+    const std::vector<std::unique_ptr<Cell[]>> oldBlocks = std::move(m_blocks);
+    m_blocks.clear();
+    m_freeCells.clear();
     m_cols = count;
-    m_colData.resize(size_t(count));
-    for (RowData& r : m_cells) {
-        r.cells.resize(size_t(count));
-        if (!r.formats.empty()) r.formats.resize(size_t(count));
+    const int kept = std::min(old, count);
+    for (RowData& r : m_rows) {
+        Cell* cells = takeCells();
+        for (int c = 0; c < kept; ++c)
+            cells[c] = std::move(r.cells[c]);
+        r.cells = cells;
     }
+    m_colData.resize(size_t(count));
     if (count < old)
         endRemoveColumns();
     else
@@ -73,7 +84,7 @@ void GridModel::setFixedRows(int count)
     // Under mode 5 the fixed rows decide which marked rows merge.
     if (m_mergeMode == 5)
         for (int r = 0; r < std::max(old, count) && r < rows(); ++r)
-            if (m_cells[size_t(r)].merge) Q_EMIT rowSpansChanged(r);
+            if (m_rows[size_t(r)].merge) Q_EMIT rowSpansChanged(r);
 }
 
 void GridModel::setFixedCols(int count)
@@ -88,26 +99,45 @@ QString GridModel::text(int row, int col) const
 {
     checkRow(row);
     checkCol(col);
-    return m_cells[size_t(row)].cells[size_t(col)];
+    return cell(row, col).text;
 }
 
 void GridModel::setText(int row, int col, const QString& text)
 {
     checkRow(row);
     checkCol(col);
-    QString& cell = m_cells[size_t(row)].cells[size_t(col)];
-    if (cell == text) return;
-    cell = text;
-    const QModelIndex i = index(row, col);
-    Q_EMIT dataChanged(i, i, {Qt::DisplayRole});
+    QString& own = cell(row, col).text;
+    if (own == text) return;
+    own = text;
+    cellChanged(row, col, {Qt::DisplayRole});
     if (rowMerges(row)) Q_EMIT rowSpansChanged(row);
+}
+
+void GridModel::cellChanged(int row, int col, const QList<int>& roles)
+{
+    if (m_batches > 0) {
+        if (m_firstChanged < 0 || row < m_firstChanged) m_firstChanged = row;
+        return;
+    }
+    const QModelIndex i = index(row, col);
+    Q_EMIT dataChanged(i, i, roles);
+}
+
+void GridModel::flushChanges()
+{
+    const int first = m_firstChanged;
+    m_firstChanged = -1;
+    // Rows may have come and gone since: everything from the first row written may show
+    // something else.
+    if (first < 0 || first >= rows() || m_cols == 0) return;
+    Q_EMIT dataChanged(index(first, 0), index(rows() - 1, m_cols - 1));
 }
 
 void GridModel::clearTexts()
 {
-    for (RowData& r : m_cells)
-        for (QString& c : r.cells)
-            c.clear();
+    for (RowData& r : m_rows)
+        for (int c = 0; c < m_cols; ++c)
+            r.cells[c].text.clear();
     if (rows() > 0 && m_cols > 0)
         Q_EMIT dataChanged(index(0, 0), index(rows() - 1, m_cols - 1), {Qt::DisplayRole});
     for (int r = 0; r < rows(); ++r)
@@ -119,16 +149,43 @@ void GridModel::addRow(const QString& tabSeparated, int row)
     if (row == -1) row = rows();
     if (row < 0 || row > rows())
         throw rt::Error(QStringLiteral("Invalid Row value: %1").arg(row), 30009);
-    RowData r;
-    r.cells.resize(size_t(m_cols));
+    beginInsertRows(QModelIndex(), row, row);
+    insertEmptyRow(row);
     if (!tabSeparated.isEmpty()) {
         const QStringList parts = tabSeparated.split(QLatin1Char('\t'));
         for (int c = 0; c < m_cols && c < parts.size(); ++c)
-            r.cells[size_t(c)] = parts[c];
+            cell(row, c).text = parts[c];
     }
-    beginInsertRows(QModelIndex(), row, row);
-    m_cells.insert(m_cells.begin() + row, r);
     endInsertRows();
+}
+
+GridModel::Cell* GridModel::takeCells()
+{
+    if (m_cols == 0) return nullptr;
+    if (m_freeCells.empty()) {
+        // Blocks of a size the allocator keeps at hand for the next grid.
+        constexpr int blockRows = 64;
+        auto block = std::make_unique<Cell[]>(size_t(blockRows) * size_t(m_cols));
+        for (int r = blockRows - 1; r >= 0; --r)
+            m_freeCells.push_back(block.get() + size_t(r) * size_t(m_cols));
+        m_blocks.push_back(std::move(block));
+    }
+    Cell* cells = m_freeCells.back();
+    m_freeCells.pop_back();
+    return cells;
+}
+
+void GridModel::giveBackCells(Cell* cells)
+{
+    if (!cells) return;
+    for (int c = 0; c < m_cols; ++c)
+        cells[c] = Cell();
+    m_freeCells.push_back(cells);
+}
+
+void GridModel::insertEmptyRow(int row)
+{
+    m_rows.insert(m_rows.begin() + row, RowData{takeCells()});
 }
 
 void GridModel::insertRow(const QString& col0Text, int row)
@@ -136,11 +193,9 @@ void GridModel::insertRow(const QString& col0Text, int row)
     if (row == -1) row = rows();
     if (row < 0 || row > rows())
         throw rt::Error(QStringLiteral("Invalid Row value: %1").arg(row), 30009);
-    RowData r;
-    r.cells.resize(size_t(m_cols));
-    if (m_cols > 0) r.cells[0] = col0Text;
     beginInsertRows(QModelIndex(), row, row);
-    m_cells.insert(m_cells.begin() + row, std::move(r));
+    insertEmptyRow(row);
+    if (m_cols > 0) cell(row, 0).text = col0Text;
     endInsertRows();
 }
 
@@ -148,7 +203,10 @@ void GridModel::removeRow(int row)
 {
     checkRow(row);
     beginRemoveRows(QModelIndex(), row, row);
-    m_cells.erase(m_cells.begin() + row);
+    giveBackCells(m_rows[size_t(row)].cells);
+    m_rows.erase(m_rows.begin() + row);
+    // A cell written in the batch below the row now stands a row higher.
+    if (m_firstChanged > row) m_firstChanged = row;
     endRemoveRows();
     if (m_fixedRows > rows()) m_fixedRows = rows();
 }
@@ -169,13 +227,13 @@ void GridModel::setColWidth(int col, int twips)
 int GridModel::rowHeight(int row) const
 {
     checkRow(row);
-    return m_cells[size_t(row)].height;
+    return m_rows[size_t(row)].height;
 }
 
 void GridModel::setRowHeight(int row, int twips)
 {
     checkRow(row);
-    m_cells[size_t(row)].height = twips < 0 ? -1 : twips;
+    m_rows[size_t(row)].height = twips < 0 ? -1 : twips;
     Q_EMIT rowHeightChanged(row);
 }
 
@@ -253,75 +311,122 @@ CellFormat GridModel::format(int row, int col) const
 {
     checkRow(row);
     checkCol(col);
-    const RowData& r = m_cells[size_t(row)];
-    return r.formats.empty() ? CellFormat() : r.formats[size_t(col)];
+    return formatOf(row, col);
 }
 
-CellFormat& GridModel::formatFor(int row, int col)
+size_t GridModel::FormatHash::operator()(const CellFormat& f) const
+{
+    const auto colour = [](const QColor& c) {
+        return c.isValid() ? size_t(c.rgba64()) ^ (size_t(c.spec()) << 60) : size_t(0);
+    };
+    size_t h = size_t(f.alignment) | size_t(f.bold) << 4 | size_t(f.underline) << 5 |
+               size_t(f.border.left) << 8 | size_t(f.border.top) << 16 |
+               size_t(f.border.right) << 24 | size_t(f.border.bottom) << 32;
+    h = h * 0x9E3779B97F4A7C15ull ^ colour(f.textColor);
+    h = h * 0x9E3779B97F4A7C15ull ^ colour(f.backColor);
+    h = h * 0x9E3779B97F4A7C15ull ^ colour(f.border.color);
+    h = h * 0x9E3779B97F4A7C15ull ^ std::hash<double>()(f.fontSize);
+    return h ^ (h >> 29);
+}
+
+std::uint32_t GridModel::formatIndex(const CellFormat& format)
+{
+    const auto [it, added] = m_formatIndex.try_emplace(format, std::uint32_t(m_formats.size()));
+    if (added) m_formats.push_back(format);
+    return it->second;
+}
+
+std::optional<std::uint64_t> GridModel::colorStep(const QColor& color)
+{
+    // An RGB colour keeps 16 bits a component, which the value holds whole; the invalid
+    // colour has steps of its own kind.
+    if (!color.isValid()) return std::uint64_t(0);
+    if (color.spec() != QColor::Rgb) return std::nullopt;
+    return std::uint64_t(color.rgba64());
+}
+
+template <typename Change>
+void GridModel::changeFormat(int row, int col, FormatStep step, std::optional<std::uint64_t> value,
+                             Change&& change)
 {
     checkRow(row);
     checkCol(col);
-    RowData& r = m_cells[size_t(row)];
-    if (r.formats.empty()) r.formats.resize(size_t(m_cols));
-    return r.formats[size_t(col)];
-}
-
-void GridModel::formatChanged(int row, int col)
-{
-    const QModelIndex i = index(row, col);
-    Q_EMIT dataChanged(i, i);
+    std::uint32_t& index = cell(row, col).format;
+    if (value) {
+        const std::uint64_t key = (std::uint64_t(index) * 0x9E3779B97F4A7C15ull) ^
+                                  (*value * 0xC2B2AE3D27D4EB4Full) ^
+                                  (std::uint64_t(step) * 0x165667B19E3779F9ull);
+        FormatStepMemo& memo = m_steps[size_t(key >> 56)];
+        if (memo.known && memo.from == index && memo.step == step && memo.value == *value) {
+            index = memo.to;
+        } else {
+            CellFormat f = m_formats[index];
+            change(f);
+            const std::uint32_t to = formatIndex(f);
+            memo = {index, to, *value, step, true};
+            index = to;
+        }
+    } else {
+        CellFormat f = m_formats[index];
+        change(f);
+        index = formatIndex(f);
+    }
+    cellChanged(row, col, {});
 }
 
 int GridModel::cellAlignment(int row, int col) const
 {
-    return format(row, col).alignment;
+    checkRow(row);
+    checkCol(col);
+    return formatOf(row, col).alignment;
 }
 
 void GridModel::setCellAlignment(int row, int col, int code)
 {
     checkAlignment(code);
-    formatFor(row, col).alignment = code;
-    formatChanged(row, col);
+    changeFormat(row, col, FormatStep::Alignment, std::uint64_t(code),
+                 [code](CellFormat& f) { f.alignment = code; });
 }
 
 void GridModel::setCellTextColor(int row, int col, const QColor& color)
 {
-    formatFor(row, col).textColor = color;
-    formatChanged(row, col);
+    changeFormat(row, col, color.isValid() ? FormatStep::TextColor : FormatStep::NoTextColor,
+                 colorStep(color), [&color](CellFormat& f) { f.textColor = color; });
 }
 
 void GridModel::setCellBackColor(int row, int col, const QColor& color)
 {
-    formatFor(row, col).backColor = color;
-    formatChanged(row, col);
+    changeFormat(row, col, color.isValid() ? FormatStep::BackColor : FormatStep::NoBackColor,
+                 colorStep(color), [&color](CellFormat& f) { f.backColor = color; });
 }
 
 void GridModel::setCellFontSize(int row, int col, double size)
 {
     if (!(size > 0) || size > 2048)
         throw rt::Error(QStringLiteral("Invalid CellFontSize value: %1").arg(size), 380);
-    formatFor(row, col).fontSize = size;
-    formatChanged(row, col);
+    changeFormat(row, col, FormatStep::FontSize, std::bit_cast<std::uint64_t>(size),
+                 [size](CellFormat& f) { f.fontSize = size; });
 }
 
 void GridModel::setCellBold(int row, int col, bool bold)
 {
-    formatFor(row, col).bold = bold;
-    formatChanged(row, col);
+    changeFormat(row, col, FormatStep::Bold, std::uint64_t(bold),
+                 [bold](CellFormat& f) { f.bold = bold; });
 }
 
 void GridModel::setCellUnderline(int row, int col, bool underline)
 {
-    formatFor(row, col).underline = underline;
-    formatChanged(row, col);
+    changeFormat(row, col, FormatStep::Underline, std::uint64_t(underline),
+                 [underline](CellFormat& f) { f.underline = underline; });
 }
 
 void GridModel::setCellBorder(int row, int col, const CellBorder& border)
 {
     if (border.left < 0 || border.top < 0 || border.right < 0 || border.bottom < 0)
         throw rt::Error(QStringLiteral("Invalid border width"), 380);
-    formatFor(row, col).border = border;
-    formatChanged(row, col);
+    // Borders are few: no step is kept for them.
+    changeFormat(row, col, FormatStep::Border, std::nullopt,
+                 [&border](CellFormat& f) { f.border = border; });
 }
 
 int GridModel::shownAlignment(int row, int col) const
@@ -344,7 +449,7 @@ void GridModel::setHeaderTextColor(const QColor& color)
 
 bool GridModel::rowMerges(int row) const
 {
-    if (!m_cells[size_t(row)].merge) return false;
+    if (!m_rows[size_t(row)].merge) return false;
     return m_mergeMode == 1 || (m_mergeMode == 5 && row < m_fixedRows);
 }
 
@@ -355,20 +460,20 @@ void GridModel::setMergeMode(int mode)
     if (mode == m_mergeMode) return;
     m_mergeMode = mode;
     for (int r = 0; r < rows(); ++r)
-        if (m_cells[size_t(r)].merge) Q_EMIT rowSpansChanged(r);
+        if (m_rows[size_t(r)].merge) Q_EMIT rowSpansChanged(r);
 }
 
 bool GridModel::mergeRow(int row) const
 {
     checkRow(row);
-    return m_cells[size_t(row)].merge;
+    return m_rows[size_t(row)].merge;
 }
 
 void GridModel::setMergeRow(int row, bool merge)
 {
     checkRow(row);
-    if (m_cells[size_t(row)].merge == merge) return;
-    m_cells[size_t(row)].merge = merge;
+    if (m_rows[size_t(row)].merge == merge) return;
+    m_rows[size_t(row)].merge = merge;
     Q_EMIT rowSpansChanged(row);
 }
 
@@ -389,12 +494,12 @@ std::vector<std::pair<int, int>> GridModel::rowSpans(int row) const
     checkRow(row);
     std::vector<std::pair<int, int>> spans;
     if (!rowMerges(row)) return spans;
-    const std::vector<QString>& cells = m_cells[size_t(row)].cells;
+    const Cell* cells = m_rows[size_t(row)].cells;
     int c = 0;
     while (c < m_cols) {
         int end = c + 1;
-        if (!cells[size_t(c)].isEmpty())
-            while (end < m_cols && cells[size_t(end)] == cells[size_t(c)])
+        if (!cells[c].text.isEmpty())
+            while (end < m_cols && cells[end].text == cells[c].text)
                 ++end;
         if (end - c > 1) spans.emplace_back(c, end - c);
         c = end;
@@ -418,13 +523,13 @@ void GridModel::setColHidden(int col, bool hidden)
 bool GridModel::rowHidden(int row) const
 {
     checkRow(row);
-    return m_cells[size_t(row)].hidden;
+    return m_rows[size_t(row)].hidden;
 }
 
 void GridModel::setRowHidden(int row, bool hidden)
 {
     checkRow(row);
-    m_cells[size_t(row)].hidden = hidden;
+    m_rows[size_t(row)].hidden = hidden;
     Q_EMIT rowHiddenChanged(row);
 }
 
@@ -442,11 +547,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows() || index.column() >= m_cols) return {};
     const bool fixed = isFixed(index.row(), index.column());
-    const RowData& r = m_cells[size_t(index.row())];
-    const CellFormat* f = r.formats.empty() ? nullptr : &r.formats[size_t(index.column())];
+    const Cell& c = cell(index.row(), index.column());
+    const CellFormat* f = c.format == 0 ? nullptr : &m_formats[c.format];
     switch (role) {
     case Qt::DisplayRole:
-        return r.cells[size_t(index.column())];
+        return c.text;
     case FixedRole:
         return fixed;
     case Qt::TextAlignmentRole: {

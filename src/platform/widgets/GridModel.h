@@ -3,6 +3,11 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,6 +22,7 @@ struct CellBorder {
     int right = 0;
     int bottom = 0;
     bool isNone() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
+    bool operator==(const CellBorder&) const = default;
 };
 
 // The format of one cell. An invalid colour, a font size of 0 and an alignment code of 0 leave
@@ -29,6 +35,7 @@ struct CellFormat {
     bool bold = false;
     bool underline = false;
     CellBorder border;
+    bool operator==(const CellFormat&) const = default;
 };
 
 // The data of a grid of the program's windows (the specification grids): a table of texts
@@ -40,6 +47,10 @@ struct CellFormat {
 // Alignment codes (cells and columns): 1 left/centre, 2 left/bottom, 3 centre/top,
 // 4 centre/centre, 5 centre/bottom, 7 right/centre, 8 right/bottom; any other code fails.
 //
+// Writes into a grid inside a batch (Batch) tell the views once, when the last batch ends,
+// that the rows from the first one written to the end may have changed, in place of a notice
+// a cell.
+//
 // Merging: under merge mode 1 the neighbouring cells of equal, non-empty text in a row marked
 // for merging show as one cell; under mode 5 the same holds for the fixed (header) rows only;
 // mode 0 merges nothing. The spans of a row are worked out from that row alone, so a write
@@ -49,9 +60,24 @@ class GridModel : public QAbstractTableModel {
 public:
     explicit GridModel(QObject* parent = nullptr);
 
+    // Holds the views' notices of changed texts and formats back while it lives; batches nest.
+    class Batch {
+    public:
+        explicit Batch(GridModel& grid) : m_grid(grid) { ++m_grid.m_batches; }
+        ~Batch()
+        {
+            if (--m_grid.m_batches == 0) m_grid.flushChanges();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        GridModel& m_grid;
+    };
+
     // Counts. A smaller count drops the rows (columns) at the end, a larger one adds empty ones
     // and keeps what the others hold.
-    int rows() const { return int(m_cells.size()); }
+    int rows() const { return int(m_rows.size()); }
     void setRows(int count);
     int cols() const { return m_cols; }
     void setCols(int count);
@@ -145,10 +171,13 @@ Q_SIGNALS:
     void rowSpansChanged(int row);
 
 private:
+    struct Cell {
+        QString text;
+        // The index of the cell's format in the grid's table of formats (0: none).
+        std::uint32_t format = 0;
+    };
     struct RowData {
-        std::vector<QString> cells;
-        // Empty until a cell of the row gets a format; then one for each column.
-        std::vector<CellFormat> formats;
+        Cell* cells = nullptr; // the row's cells, one a column, in one of the blocks
         int height = -1;
         bool hidden = false;
         bool merge = false;
@@ -164,12 +193,69 @@ private:
     static void checkAlignment(int code);
     bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
     bool rowMerges(int row) const;
-    // The format of the cell for writing, made when the row has none yet.
-    CellFormat& formatFor(int row, int col);
-    void formatChanged(int row, int col);
+    Cell& cell(int row, int col) { return m_rows[size_t(row)].cells[col]; }
+    const Cell& cell(int row, int col) const { return m_rows[size_t(row)].cells[col]; }
+    const CellFormat& formatOf(int row, int col) const { return m_formats[cell(row, col).format]; }
+    // Empty cells for a new row, from the blocks (none while the grid has no columns).
+    Cell* takeCells();
+    // Empties the cells of a row that goes and keeps them for the next row to come.
+    void giveBackCells(Cell* cells);
+    // A row of empty cells before `row`.
+    void insertEmptyRow(int row);
+    // The kinds of format change the step store below knows.
+    enum class FormatStep : std::uint8_t {
+        Alignment,
+        TextColor,
+        NoTextColor,
+        BackColor,
+        NoBackColor,
+        FontSize,
+        Bold,
+        Underline,
+        Border
+    };
+    // Gives the cell the format `change` makes of its present one. `value` tells the change
+    // apart from the others of its kind, or is empty when it cannot (no step is kept then).
+    template <typename Change>
+    void changeFormat(int row, int col, FormatStep step, std::optional<std::uint64_t> value,
+                      Change&& change);
+    // The index of a format in the table, added when it is not there yet.
+    std::uint32_t formatIndex(const CellFormat& format);
+    // A colour as a step value: only RGB colours and the invalid one, which it gives exactly.
+    static std::optional<std::uint64_t> colorStep(const QColor& color);
+    // A cell written: the views hear of it now, or at the end of the batch.
+    void cellChanged(int row, int col, const QList<int>& roles);
+    void flushChanges();
 
-    std::vector<RowData> m_cells;
+    struct FormatHash {
+        size_t operator()(const CellFormat& f) const;
+    };
+    // A change of kind `step` with `value` made of format `from` the format `to`.
+    struct FormatStepMemo {
+        std::uint32_t from = 0;
+        std::uint32_t to = 0;
+        std::uint64_t value = 0;
+        FormatStep step = FormatStep::Alignment;
+        bool known = false;
+    };
+
+    // The cells, in blocks of the cells of many rows: a painting adds thousands of rows one at
+    // a time, and a block of memory for each would cost more than the row's texts. The cells
+    // of rows taken away wait for the next rows to come.
+    std::vector<std::unique_ptr<Cell[]>> m_blocks;
+    std::vector<Cell*> m_freeCells;
+    std::vector<RowData> m_rows;
     std::vector<ColData> m_colData;
+    // The distinct formats the cells have had, the empty one first: a grid shows a handful of
+    // formats over many cells, so a cell keeps only the index of its own.
+    std::vector<CellFormat> m_formats{CellFormat()};
+    std::unordered_map<CellFormat, std::uint32_t, FormatHash> m_formatIndex{{CellFormat(), 0}};
+    // The last format changes, by a hash of their kind, value and first format: a painting
+    // makes the same few changes over and over.
+    std::array<FormatStepMemo, 256> m_steps{};
+    int m_batches = 0;
+    // The first row written in the batch (-1: none).
+    int m_firstChanged = -1;
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;

@@ -11,7 +11,8 @@ namespace wid {
 // fonts of the machine.
 using TextMeasure = std::function<double(const QFont& font, const QString& text)>;
 
-// The screen measure: the font's metrics in pixels, 15 twips a pixel.
+// The screen measure: the font's metrics in pixels, 15 twips a pixel. The widths measured are
+// kept for the later measures of the program (for the same screen resolution and fonts).
 TextMeasure screenTextMeasure();
 
 } // namespace wid

@@ -9,7 +9,6 @@
 #include "spec/SpecTables.h"
 
 #include <QDebug>
-#include <QHash>
 #include <QPalette>
 #include <algorithm>
 #include <vector>
@@ -44,14 +43,30 @@ bool showsSuffixOnly(const QString& section)
            section == QStringLiteral("Сборочные единицы") || section == QStringLiteral("Детали");
 }
 
-// The designation without its execution suffix. An execution suffix follows a dash, so a
-// designation without a dash is its own base, trimmed of blanks, and needs no pattern test.
+// The designation without its execution suffix, as SplitOboz gives it. An execution suffix
+// follows a dash, so a designation without a dash is its own base, trimmed of blanks. One
+// without blanks, the common case, is cut before its last hyphen (else its last em dash) when
+// it ends in an execution number, without the temporary texts of the general split.
 QString designationBase(const QString& designation)
 {
-    if (!designation.contains(QLatin1Char('-')) && !designation.contains(QChar(0x2014)))
+    const QChar hyphen = QLatin1Char('-'), emDash = QChar(0x2014);
+    if (!designation.contains(hyphen) && !designation.contains(emDash))
         return rt::Trim(designation);
+    if (!designation.contains(QLatin1Char(' '))) {
+        if (!HasExecutionNumber(designation, false)) return designation;
+        qsizetype dash = designation.lastIndexOf(hyphen);
+        if (dash < 0) dash = designation.lastIndexOf(emDash);
+        return designation.left(dash);
+    }
     QString oboz = designation, base, execution, code;
     return SplitOboz(oboz, base, execution, code);
+}
+
+// The text before the first blank (QString::section(' ', 0, 0)).
+QString firstBlankPart(const QString& text)
+{
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? text : text.left(blank);
 }
 
 // The designation base of one table row, taken once however often the row asks for it.
@@ -75,15 +90,16 @@ private:
 
 // Blanks as wide as a base in the grid's font: one a character to start with, then one more
 // at a time while the run is narrower; a blank that adds no width ends the growing. One pass
-// measures each run of blanks once and works out the run of each base once.
+// measures each run of blanks once, and works out the run once for each length and width of
+// base (the bases of a specification are mostly alike in both).
 class SpecBlankRuns {
 public:
     explicit SpecBlankRuns(const SpecGridMeasure& m) : m_m(m) {}
     QString runFor(const QString& base)
     {
-        const auto known = m_runs.constFind(base);
-        if (known != m_runs.cend()) return *known;
         const double target = m_m.measure(m_m.font, base);
+        for (const Run& r : m_runs)
+            if (r.length == base.size() && r.target == target) return r.blanks;
         int blanks = int(base.size());
         double width = widthOf(blanks);
         while (width < target) {
@@ -93,7 +109,8 @@ public:
             width = wider;
         }
         const QString run(blanks, QLatin1Char(' '));
-        m_runs.insert(base, run);
+        if (m_runs.size() >= 64) m_runs.erase(m_runs.begin());
+        m_runs.push_back({base.size(), target, run});
         return run;
     }
 
@@ -105,9 +122,14 @@ private:
                 m_m.measure(m_m.font, QString(qsizetype(m_widths.size()), QLatin1Char(' '))));
         return m_widths[size_t(blanks)];
     }
+    struct Run {
+        qsizetype length;
+        double target;
+        QString blanks;
+    };
     const SpecGridMeasure& m_m;
     std::vector<double> m_widths;
-    QHash<QString, QString> m_runs;
+    std::vector<Run> m_runs; // the oldest first
 };
 
 void underlinedHeading(wid::GridModel& g, int row, int col, const QString& text)
@@ -128,36 +150,39 @@ void mergedHeading(wid::GridModel& g, int row, const QString& text, int alignmen
     g.setText(row, 4, text);
 }
 
-void fitOrSmallBlue(wid::GridModel& g, int row, int col, const SpecGridMeasure& m)
+void fitOrSmallBlue(wid::GridModel& g, int row, int col, const QString& text,
+                    const SpecGridMeasure& m, const QColor& windowText)
 {
-    if (m.fits(g, col, g.text(row, col))) {
-        g.setCellTextColor(row, col, colour::windowText());
+    if (m.fits(g, col, text)) {
+        g.setCellTextColor(row, col, windowText);
     } else {
         g.setCellFontSize(row, col, 9);
         g.setCellTextColor(row, col, colour::blue());
     }
 }
 
-void paintItemNumberColour(wid::GridModel& g, int row, const QString& untrimmed)
+void paintItemNumberColour(wid::GridModel& g, int row, const QString& untrimmed,
+                           const QColor& windowText)
 {
     if (untrimmed.contains(QStringLiteral("  ")))
         g.setCellTextColor(row, 2, colour::red());
     else if (untrimmed.contains(QLatin1Char(' ')))
         g.setCellTextColor(row, 2, colour::lightGrey());
     else
-        g.setCellTextColor(row, 2, colour::windowText());
+        g.setCellTextColor(row, 2, windowText);
 }
 
-void paintName(wid::GridModel& g, int row, const QString& name, const SpecGridMeasure& m)
+void paintName(wid::GridModel& g, int row, const QString& name, const SpecGridMeasure& m,
+               const QColor& windowText)
 {
     g.setText(row, 4, name);
     g.setCellAlignment(row, 4, 2);
     g.setCellUnderline(row, 4, false);
     if (name == QStringLiteral("Ведомость эксплуатационных")) {
-        g.setCellTextColor(row, 4, colour::windowText());
+        g.setCellTextColor(row, 4, windowText);
         g.setCellFontSize(row, 4, 9);
     } else {
-        fitOrSmallBlue(g, row, 4, m);
+        fitOrSmallBlue(g, row, 4, name, m, windowText);
     }
     if (name == QStringLiteral("?")) {
         g.setCellTextColor(row, 4, colour::red());
@@ -203,6 +228,9 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                                const ExecutionsTable& executions, const SpecGridMeasure& m)
 {
     SpecRowsPainted result;
+    // The views hear of the painted cells once, at the end.
+    const wid::GridModel::Batch batch(g);
+    const QColor windowText = colour::windowText();
     SpecBlankRuns blanks(m);
     QString previousBase, section, nextExecution, literaLine, projectLine;
     bool suppressed = false, differences = false;
@@ -286,7 +314,7 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                     g.setText(i, 2, trimmed);
                     g.setText(i, 7, QString::number(block));
                     g.setCellAlignment(i, 2, 5);
-                    paintItemNumberColour(g, i, item);
+                    paintItemNumberColour(g, i, item, windowText);
                 }
                 if (!oboz.isEmpty()) {
                     QString shown = oboz;
@@ -305,9 +333,9 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                     }
                     g.setText(i, 3, shown);
                     g.setCellAlignment(i, 3, 2);
-                    fitOrSmallBlue(g, i, 3, m);
+                    fitOrSmallBlue(g, i, 3, shown, m, windowText);
                 }
-                if (!naim.isEmpty()) paintName(g, i, naim, m);
+                if (!naim.isEmpty()) paintName(g, i, naim, m, windowText);
                 if (!quantity.isEmpty()) paintQuantity(g, i, 5, quantity);
                 if (!note.isEmpty()) {
                     g.setText(i, 6, note);
@@ -317,7 +345,7 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                         g.setCellTextColor(i, 6, colour::blue());
                         g.setCellFontSize(i, 6, 9);
                     } else {
-                        g.setCellTextColor(i, 6, colour::windowText());
+                        g.setCellTextColor(i, 6, windowText);
                     }
                 }
             }
@@ -341,6 +369,9 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
                                const QColor& headerText, const SpecGridMeasure& m)
 {
     SpecRowsPainted result;
+    // The views hear of the painted cells once, at the end.
+    const wid::GridModel::Batch batch(g);
+    const QColor windowText = colour::windowText();
     SpecBlankRuns blanks(m);
     QString previousBase, section, lastItem;
     bool suppressed = false;
@@ -431,23 +462,23 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
                             if (trimmed == lastItem)
                                 g.setCellTextColor(row, 2, colour::white());
                             else
-                                paintItemNumberColour(g, row, item);
+                                paintItemNumberColour(g, row, item, windowText);
                             lastItem = trimmed;
                         }
                     }
                     if (!oboz.isEmpty()) {
                         QString shown = oboz;
                         if (showsSuffixOnly(section) && suppressed && rowBase() == previousBase) {
-                            const QString part = previousBase.section(QLatin1Char(' '), 0, 0);
+                            const QString part = firstBlankPart(previousBase);
                             shown.replace(part, blanks.runFor(part));
                             suppressed = false;
                         }
                         g.setText(row, 3, shown);
                         g.setCellAlignment(row, 3, 2);
-                        g.setCellTextColor(
-                            row, 3, m.fits(g, 3, shown) ? colour::windowText() : colour::blue());
+                        g.setCellTextColor(row, 3,
+                                           m.fits(g, 3, shown) ? windowText : colour::blue());
                     }
-                    if (!naim.isEmpty()) paintName(g, row, naim, m);
+                    if (!naim.isEmpty()) paintName(g, row, naim, m, windowText);
                     for (int k = 0; k <= 9 && 10 * block + k <= lastExecution; ++k) {
                         const int c = 5 + k;
                         const int source = block == 0 ? c : c + 10 * block + 1;
@@ -464,8 +495,8 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
                         g.setCellAlignment(row, 15, 2);
                         if (!g.text(row, 0).isEmpty() && IsSymbolText(note))
                             g.setCellAlignment(row, 15, 8);
-                        g.setCellTextColor(
-                            row, 15, m.fits(g, 15, note) ? colour::windowText() : colour::blue());
+                        g.setCellTextColor(row, 15,
+                                           m.fits(g, 15, note) ? windowText : colour::blue());
                     }
                 }
             }
@@ -486,6 +517,8 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
 void PaintSpecNotes(wid::GridModel& g, const SpecTextTable& table, int noteStart,
                     int emptyRowsBefore, int& lastRow, const SpecGridMeasure& m)
 {
+    const wid::GridModel::Batch batch(g);
+    const QColor windowText = colour::windowText();
     lastRow += emptyRowsBefore - 9;
     const double area = double(g.colWidth(3)) + double(g.colWidth(4));
     for (int k = noteStart; k <= table.lastRow() && !table.text(k, 3).isEmpty(); ++k) {
@@ -497,8 +530,7 @@ void PaintSpecNotes(wid::GridModel& g, const SpecTextTable& table, int noteStart
         g.setText(lastRow, 3, line);
         g.setText(lastRow, 4, line);
         g.setCellTextColor(lastRow, 3,
-                           area - m.measure(m.font, line) < 65 ? colour::blue()
-                                                               : colour::windowText());
+                           area - m.measure(m.font, line) < 65 ? colour::blue() : windowText);
         ++lastRow;
     }
 }

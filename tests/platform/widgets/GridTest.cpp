@@ -220,6 +220,126 @@ TEST(GridModel, CellFormatIsKeptPerCellAndMovesWithItsRow)
     EXPECT_THROW(g.format(0, 10), rt::Error);
 }
 
+TEST(GridModel, CellsOfOneFormatChangeApart)
+{
+    // Many cells take the same changes; changing one of them later leaves the others as
+    // they are, whatever the kind of colour.
+    GridModel g;
+    g.setCols(4);
+    g.setRows(200);
+    const QColor hsv = QColor::fromHsv(120, 0, 200); // its hue counts, its RGB would not tell
+    for (int r = 0; r < 200; ++r) {
+        g.setCellAlignment(r, 1, 5);
+        g.setCellTextColor(r, 1, r % 2 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+        g.setCellFontSize(r, 1, 9);
+    }
+    g.setCellTextColor(7, 1, QColor());
+    g.setCellTextColor(8, 1, hsv);
+    g.setCellTextColor(10, 1, QColor::fromHsv(240, 0, 200));
+    g.setCellBold(9, 1, true);
+    for (int r = 0; r < 200; ++r) {
+        const wid::CellFormat f = g.format(r, 1);
+        EXPECT_EQ(f.alignment, 5) << r;
+        EXPECT_DOUBLE_EQ(f.fontSize, 9) << r;
+        EXPECT_EQ(f.bold, r == 9) << r;
+        if (r == 7)
+            EXPECT_FALSE(f.textColor.isValid());
+        else if (r == 8)
+            EXPECT_EQ(f.textColor, hsv);
+        else if (r == 10)
+            EXPECT_EQ(f.textColor, QColor::fromHsv(240, 0, 200));
+        else
+            EXPECT_EQ(f.textColor, r % 2 ? QColor(255, 0, 0) : QColor(0, 0, 255)) << r;
+    }
+    EXPECT_NE(g.format(8, 1).textColor, g.format(10, 1).textColor);
+    EXPECT_FALSE(g.format(0, 2).textColor.isValid());
+    EXPECT_EQ(g.format(0, 2).alignment, 0);
+}
+
+TEST(GridModel, RowsTakenAwayLeaveNothingToTheRowsThatCome)
+{
+    // Far more rows than one block of cells holds, removed from the middle and the end and
+    // replaced: the new rows come empty and without format, the others keep theirs.
+    GridModel g;
+    g.setCols(3);
+    g.setRows(300);
+    for (int r = 0; r < 300; ++r) {
+        g.setText(r, 2, QString::number(r));
+        g.setCellBold(r, 2, true);
+    }
+    for (int k = 0; k < 100; ++k)
+        g.removeRow(100);
+    g.setRows(150);
+    for (int k = 0; k < 120; ++k)
+        g.insertRow(QStringLiteral("n"), 50);
+    g.setRows(400);
+    ASSERT_EQ(g.rows(), 400);
+    for (int r = 0; r < 400; ++r) {
+        const int was = r < 50 ? r : r < 170 ? -1 : r < 220 ? r - 120 : r < 270 ? r - 20 : -2;
+        if (was >= 0) {
+            EXPECT_EQ(g.text(r, 2), QString::number(was)) << r;
+            EXPECT_TRUE(g.format(r, 2).bold) << r;
+        } else {
+            EXPECT_EQ(g.text(r, 0), was == -1 ? QStringLiteral("n") : QString()) << r;
+            EXPECT_TRUE(g.text(r, 2).isEmpty()) << r;
+            EXPECT_FALSE(g.format(r, 2).bold) << r;
+        }
+    }
+    // Narrower and wider again: the columns kept keep texts and formats.
+    g.setCols(2);
+    g.setText(399, 1, QStringLiteral("z"));
+    g.setCols(5);
+    EXPECT_EQ(g.text(399, 1), QStringLiteral("z"));
+    EXPECT_TRUE(g.text(0, 2).isEmpty());
+    EXPECT_FALSE(g.format(0, 2).bold);
+    g.setCols(0);
+    g.setRows(3);
+    g.setCols(1);
+    EXPECT_TRUE(g.text(2, 0).isEmpty());
+}
+
+TEST(GridModel, ABatchTellsTheViewsOnceFromTheFirstRowWritten)
+{
+    GridModel g;
+    g.setCols(4);
+    g.setRows(50);
+    g.setMergeMode(1);
+    g.setMergeRow(30, true);
+    QSignalSpy changes(&g, &QAbstractItemModel::dataChanged);
+    QSignalSpy spans(&g, &GridModel::rowSpansChanged);
+    {
+        const GridModel::Batch outer(g);
+        g.setText(20, 1, QStringLiteral("a"));
+        {
+            const GridModel::Batch inner(g);
+            g.setCellBold(30, 2, true);
+            g.setText(30, 2, QStringLiteral("b"));
+        }
+        // The inner end is no end of the batch; the span notice comes at once.
+        EXPECT_EQ(changes.count(), 0);
+        EXPECT_EQ(spans.count(), 1);
+        // A row taken away above the first row written moves it up.
+        g.removeRow(10);
+        g.addRow();
+    }
+    ASSERT_EQ(changes.count(), 1);
+    const auto from = changes.at(0).at(0).value<QModelIndex>();
+    const auto to = changes.at(0).at(1).value<QModelIndex>();
+    EXPECT_EQ(from.row(), 10);
+    EXPECT_EQ(from.column(), 0);
+    EXPECT_EQ(to.row(), 49);
+    EXPECT_EQ(to.column(), 3);
+    EXPECT_EQ(g.text(19, 1), QStringLiteral("a"));
+
+    // Without a batch each write is told; a batch with no writes tells nothing.
+    changes.clear();
+    g.setText(0, 0, QStringLiteral("c"));
+    {
+        const GridModel::Batch empty(g);
+    }
+    EXPECT_EQ(changes.count(), 1);
+}
+
 TEST(GridModel, HeaderColoursPaintTheFixedCellsOnly)
 {
     GridModel g;
@@ -418,4 +538,14 @@ TEST(TextMeasure, TheScreenMeasureGivesTwipsOfTheFontsMetrics)
     QFont larger = font;
     larger.setPointSizeF(20);
     EXPECT_GT(measure(larger, text), measure(font, text));
+    // The widths kept for one font are never another's, in this measure or a later one.
+    const double small = measure(font, text), big = measure(larger, text);
+    const wid::TextMeasure later = wid::screenTextMeasure();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_DOUBLE_EQ(later(larger, text), big);
+        EXPECT_DOUBLE_EQ(later(font, text), small);
+        EXPECT_DOUBLE_EQ(measure(larger, text), big);
+    }
+    EXPECT_DOUBLE_EQ(later(font, text + text),
+                     QFontMetricsF(font).horizontalAdvance(text + text) * 15);
 }

@@ -1,6 +1,7 @@
 #include "ui/spec/SpecGridPaint.h"
 
 #include "core/Executions.h"
+#include "core/TextHelpers.h"
 #include "platform/widgets/GridModel.h"
 #include "spec/SpecTables.h"
 
@@ -84,6 +85,47 @@ TEST(SpecGridPaintA, FurtherExecutionsOfAPartShowOnlyTheirSuffixAndNoFormat)
             << c.section;
         EXPECT_EQ(g.cellAlignment(1, 4), 5);
         EXPECT_TRUE(g.format(1, 4).underline);
+    }
+}
+
+TEST(SpecGridPaintA, TheBaseOfADesignationIsTheOneTheSplitGives)
+{
+    // A part followed by a designation of the same base shows no format and only what
+    // follows the base; the base is what SplitOboz leaves of the designation.
+    struct Case {
+        const char* first;
+        const char* second;
+        bool sameBase;
+    } cases[] = {
+        {"АБВГ.123456.001", "АБВГ.123456.001-01", true},
+        {"АБВГ.123456.001", "АБВГ.123456.001—01", true},
+        {"АБВГ.123456.001", "АБВГ.123456.001-001", true},
+        {"АБВГ.123456.001", "АБВГ.123456.001-01.02", true},
+        {"АБВГ.123456.001", "АБВГ.123456.001-1", false},
+        {"АБВГ.123456.001", "АБВГ.123456.001-0001", false},
+        {"АБВГ-123456", "АБВГ-123456-01", true},
+        {"АБ-В.123456.001", "АБ-В.123456.001—01", false}, // cut at the last hyphen
+        {"АБВГ.123456.001-01", "АБВГ.123456.001-02", true},
+        {"АБВГ.123456.001—01", "АБВГ.123456.001—02", true},
+    };
+    for (const Case& c : cases) {
+        const QString first = QString::fromUtf8(c.first), second = QString::fromUtf8(c.second);
+        QString oboz = second, base, execution, code;
+        const QString split = SplitOboz(oboz, base, execution, code);
+        QString firstOboz = first;
+        const QString firstBase = SplitOboz(firstOboz, base, execution, code);
+        ASSERT_EQ(split == firstBase, c.sameBase) << c.second;
+
+        wid::GridModel g;
+        formAGrid(g);
+        paintA(g, sheetA({{"", "", "", ""},
+                          {"", "", "", "Детали"},
+                          {"A4", "1", c.first, "Вал"},
+                          {"A3", "2", c.second, "Вал"}}));
+        EXPECT_EQ(g.text(3, 0), c.sameBase ? QString() : QStringLiteral("A3")) << c.second;
+        QString shown = second;
+        if (c.sameBase) shown.replace(split, QString(split.size(), QLatin1Char(' ')));
+        EXPECT_EQ(g.text(3, 3), shown) << c.second;
     }
 }
 

@@ -44,8 +44,11 @@ void frmTitle1::wireView()
     }
     connect(check(QStringLiteral("chkTitPage")), &wid::TriStateCheck::Click, this,
             &frmTitle1::chkTitPage_Click);
-    connect(m_controls.as<QPushButton>(QStringLiteral("cmdTitPage")), &QPushButton::clicked, this,
-            &frmTitle1::cmdTitPage_Click);
+    auto* page = m_controls.as<QPushButton>(QStringLiteral("cmdTitPage"));
+    connect(page, &QPushButton::clicked, this, &frmTitle1::cmdTitPage_Click);
+    // The button lies over the switch's caption, its box left free beside it.
+    page->setAutoFillBackground(true);
+    page->raise();
 }
 
 void frmTitle1::ViewOfForm(int view, bool loading)

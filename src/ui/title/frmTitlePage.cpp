@@ -183,6 +183,8 @@ void frmTitlePage::Form_Load()
 {
     setWindowTitle(velto::FormCaption(QStringLiteral("Титульный лист")));
     AttribsToForm();
+    // The page opens with every placeholder shown: the focus waits on "&OK".
+    m_controls.widget(QStringLiteral("btnInput"))->setFocus(Qt::OtherFocusReason);
 }
 
 void frmTitlePage::Form_Unload(bool& cancel)
@@ -203,13 +205,12 @@ bool frmTitlePage::eventFilter(QObject* watched, QEvent* e)
     if (it == m_fields.constEnd()) return velto::Form::eventFilter(watched, e);
     const Field f = *it;
     switch (e->type()) {
+    // Whatever brings the focus: a field entered is ready to be typed into.
     case QEvent::FocusIn:
-        if (static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
-            TextBoxGotFocus(*f.box, f.placeholder);
+        TextBoxGotFocus(*f.box, f.placeholder);
         break;
     case QEvent::FocusOut:
-        if (static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
-            TextBoxLostFocus(*f.box, f.placeholder);
+        TextBoxLostFocus(*f.box, f.placeholder);
         break;
     case QEvent::MouseButtonDblClick:
         if (f.date)

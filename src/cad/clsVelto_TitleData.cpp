@@ -15,6 +15,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/widgets/StatusPanel.h"
 
+#include <QAction>
 #include <QCoreApplication>
 
 namespace {
@@ -24,12 +25,17 @@ class TitleDataCadBracket {
 public:
     explicit TitleDataCadBracket(QWidget* window) : m_window(window)
     {
-        velto::ActivateCadWindow(m_window, false, m_dialogTitle, m_dialogHandle, m_layout);
+        // The window's own stay on top is suspended and given back; a window without it is
+        // left as it stands.
+        const QAction* onTop =
+            window ? window->findChild<QAction*>(QStringLiteral("mnuViewWtop")) : nullptr;
+        m_keepState = !(onTop && onTop->isChecked());
+        velto::ActivateCadWindow(m_window, m_keepState, m_dialogTitle, m_dialogHandle, m_layout);
     }
     ~TitleDataCadBracket()
     {
         try {
-            velto::ReturnFromCad(m_window, false, m_dialogTitle, m_dialogHandle, m_layout);
+            velto::ReturnFromCad(m_window, m_keepState, m_dialogTitle, m_dialogHandle, m_layout);
         } catch (...) {
         }
     }
@@ -38,6 +44,7 @@ public:
 
 private:
     QWidget* m_window;
+    bool m_keepState = true;
     QString m_dialogTitle;
     QString m_dialogHandle;
     QString m_layout;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
@@ -44,6 +45,28 @@ bool FolderExists(const QString& path, QString* foundName)
 bool FileExists(const QString& path, QString* foundName)
 {
     return exactExists(path, foundName);
+}
+
+bool IsPictureFile(const QString& path)
+{
+    if (path.isEmpty()) return false;
+    const QFileInfo info(NativePath(path));
+    if (!info.exists() || !info.isFile() || info.isHidden()) return false;
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return false;
+    const QString extension = name.mid(dot);
+    // The list as the picture dialogs write it; "*.dib,*.rle" stands with a comma.
+    static const QStringList pictures = [] {
+        QStringList list;
+        const QString all = QStringLiteral(
+            "*.emf;*.wmf;*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.bmp;*.dib,*.rle;*.bmz;*.gif;*.gfa;"
+            "*.emz;*.wmz;*.pcz;*.tif;*.tiff;*.cgm;*.epc;*.pct;*.pict;*.wpg");
+        for (const QString& entry : all.split(QRegularExpression(QStringLiteral("[;,]"))))
+            list << entry.mid(1); // without the "*"
+        return list;
+    }();
+    return pictures.contains(extension, Qt::CaseInsensitive);
 }
 
 bool RemoveFile(const QString& path)

@@ -11,6 +11,11 @@ namespace velto {
 bool FolderExists(const QString& path, QString* foundName = nullptr);
 bool FileExists(const QString& path, QString* foundName = nullptr);
 
+// Whether the path names a normal file (no folder, no hidden file) whose extension, from the
+// last "." of its name, is one of the picture extensions the program's logo may have, letter
+// case ignored ("Logo.BMP" counts). Every other case, an empty path included, gives false.
+bool IsPictureFile(const QString& path);
+
 // Deletes the file; true when it is no longer there.
 bool RemoveFile(const QString& path);
 

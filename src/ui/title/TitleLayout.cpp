@@ -155,7 +155,7 @@ void addTitleCells(std::vector<wid::ControlRow>& rows)
     // Other controls of the frame.
     cell("chkSpB", K::CheckBox, "Вариант Б", 9360, 990, 1125, 300);
     cell("cboVarsCount", K::DropDownList, {}, 8520, 960, 735, 315, "Количество исполнений");
-    cell("scrNumb", K::ScrollBar, {}, 1320, 3660, 180, 300);
+    cell("scrNumb", K::Spinner, {}, 1320, 3660, 180, 300);
     cell("cboFloat", K::Combo, {}, 1680, 3660, 615, 315);
 }
 

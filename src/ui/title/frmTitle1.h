@@ -33,6 +33,8 @@ class frmTitle1 : public velto::Form, public velto::TitleSettingsTarget {
     Q_OBJECT
 public:
     frmTitle1();
+    // Takes the field event hook away before the fields go.
+    ~frmTitle1() override;
 
     // The project name and project folder of the specification the editor is opened from,
     // handed over before it is shown.
@@ -102,7 +104,9 @@ public:
     // Shows or hides the accounting and the customer fields by their settings; the hidden
     // fields are emptied.
     void AccoCustFieldsVisible();
-    // The compact and full views of the window; the full view is the only one for now.
+    // The window's height for its view: 1 the extra fields shown with the accounting fields,
+    // 2 shown without them, 3 hidden; any other view only restacks the command frame and
+    // sets the height again (frmTitle1_View.cpp).
     void ViewOfForm(int view, bool loading);
     // Which designation suggestions show, each with its suggestion as its tool tip.
     void CommandToObozVisible();
@@ -135,7 +139,7 @@ public:
     // the material's and the organisation's colouring comes with their own handling.
     void txtObozLU_Change() {}
     void txtMate_Change() {}
-    void txtFirm_Change() {}
+    void txtFirm_Change();
 
     // ---- Designation, name and document kind -----------------------------------------------
     // The name: black when the catalogue holds it, blue when not; coloured against the
@@ -201,6 +205,49 @@ public:
     wid::ImageList* dilTbrIco = nullptr;
     wid::ImageList* hilTbrIco = nullptr;
 
+    // ---- Change block, signature rows and dates (frmTitle1_Changes.cpp) -----------------------
+    // True only while the change number places and presets its spinner.
+    bool SpinnerPlacing = false;
+    // The change number: its row follows it (sheet, or the whole row emptied), then the colour.
+    void txtIzme_Change();
+    // Entering the change number: a text that is no number is emptied, the spinner is placed
+    // beside the field and preset to the number's place.
+    void txtIzme_GotFocus();
+    // The sheet's double click: the next action of its cycle.
+    void txtIzml_DblClick();
+    // A date box's click (chkIzmd, chkDesd, ...): one step on from its stored setting, the row's
+    // date renewed by the new state, the setting stored at once.
+    void RenewDateBox_Click(const QString& box);
+
+    // ---- Literas, mass, scale, sheets and organisation (frmTitle1_Cells.cpp) ------------------
+    // Mass and scale coloured against the model's (red when typed otherwise) and against the
+    // loaded value; reached by name as well.
+    Q_INVOKABLE void txtMass_Change();
+    Q_INVOKABLE void txtScal_Change();
+    // The mass and the scale read anew from the model into their fields.
+    void MassFromModel();
+    void ScaleFromModel();
+    // The spinner's new value, for the field it stands beside.
+    void scrNumb_Change();
+
+    // ---- Margin fields, window height and the title page (frmTitle1_View.cpp) ---------------
+    // The title page switch: with a title page the approval sheet is not used.
+    void chkTitPage_Click();
+    // The title page dialog, modal, the editor hidden while it is open.
+    void cmdTitPage_Click();
+
+    // ---- Menus and toolbar (frmTitle1_Menus.cpp) ----------------------------------------------
+    // The settings dialog and the about box, each with the stay on top suspended around it.
+    void mnuSettOpt_Click();
+    void mnuHelpAbout_Click();
+    void mnuHelpManual_Click();
+    // The designation registrar, for a drawing whose title block is one of the program's.
+    void mnuRegistrar_Click();
+    // The change-notice generator.
+    void mnuEco_Click();
+    // The toolbar's button by its key; a failure of the command it runs goes no further.
+    void tbSp_ButtonClick(const QString& key);
+
     QAction* action(const QString& name) const;
     void mnuFileLoad_Click();
     void mnuViewUpdate_Click();
@@ -224,6 +271,30 @@ private:
     void dressCells();
     void dressCell(const QString& name);
     void placeCell(const QString& name, const velto::CellTwips& r);
+
+    void wireChanges();
+    void wireCells();
+    // Focus entry and double click of the change block, date and right-hand cells; false for
+    // a field they do not serve.
+    bool changeFieldFocusIn(const QString& field);
+    bool changeFieldDoubleClick(const QString& field);
+    bool cellFocusIn(const QString& field);
+    bool cellDoubleClick(const QString& field);
+    // A label's click: the focus goes to the field when the field can take it.
+    void focusFieldOfLabel(const QString& field);
+    // A three-state box one step on from the stored code; a code of no state leaves it.
+    void CheckBoxNextState(wid::TriStateCheck& box, const QString& code);
+    // The field's labels highlighted, the field's own text black.
+    void FieldFocusHighlight(QWidget* field, QWidget* label);
+    // The filter that brings the fields' focus and double clicks to the handlers above.
+    QObject* m_cellEvents = nullptr;
+    bool m_renewStepping = false; // a date box is set by its own click handling
+
+    void wireView();
+    void wireMenus();
+    // The height the window takes beyond what its view computes: the toolbar above the client.
+    int titleChromeHeight() const;
+    void withoutOnTop(const std::function<void()>& show);
 
     void buildMenus();
     void buildToolbar();

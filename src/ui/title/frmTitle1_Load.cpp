@@ -16,6 +16,7 @@
 #include "platform/widgets/Toolbar.h"
 #include "platform/widgets/TriStateCheck.h"
 #include "platform/widgets/WaitCursor.h"
+#include "ui/title/TitleChangeRules.h"
 #include "ui/title/TitleFields.h"
 #include "ui/title/TitleTransfer.h"
 #include "ui/title/TitleWindowRules.h"
@@ -82,7 +83,11 @@ void frmTitle1::buildMenus()
     QAction* wtop = item(mnuView, "mnuViewWtop", QStringLiteral("&Поверх всех окон"),
                          QKeySequence(Qt::CTRL | Qt::Key_W));
     wtop->setCheckable(true);
-    connect(wtop, &QAction::triggered, this, &frmTitle1::mnuViewWtop_Click);
+    // The handler turns the check mark over itself.
+    connect(wtop, &QAction::triggered, this, [this, wtop] {
+        wtop->setChecked(!wtop->isChecked());
+        mnuViewWtop_Click();
+    });
     separator(mnuView, "mnuViewSepa1");
     connect(item(mnuView, "mnuViewUpdate", QStringLiteral("&Обновить"), QKeySequence(Qt::Key_F5)),
             &QAction::triggered, this, &frmTitle1::mnuViewUpdate_Click);
@@ -170,9 +175,7 @@ void frmTitle1::buildToolbar()
     m_toolbar->addSeparator()->setObjectName(QStringLiteral("sepa4"));
     m_toolbar->addButton(QStringLiteral("sett"), QStringLiteral("Параметры   Ctrl+O"));
     m_toolbar->addButton(QStringLiteral("help"), QStringLiteral("О программе   Ctrl+A"));
-    connect(m_toolbar, &wid::Toolbar::buttonClick, this, [this](const QString& key) {
-        if (key == QLatin1String("wtop")) mnuViewWtop_Click();
-    });
+    connect(m_toolbar, &wid::Toolbar::buttonClick, this, &frmTitle1::tbSp_ButtonClick);
 }
 
 QAction* frmTitle1::action(const QString& name) const
@@ -184,7 +187,9 @@ QAction* frmTitle1::action(const QString& name) const
 
 void frmTitle1::mnuViewWtop_Click()
 {
-    const bool on = action(QStringLiteral("mnuViewWtop"))->isChecked();
+    QAction* wtop = action(QStringLiteral("mnuViewWtop"));
+    wtop->setChecked(!wtop->isChecked());
+    const bool on = wtop->isChecked();
     m_toolbar->setValue(QStringLiteral("wtop"), on ? 1 : 0);
     velto::SetFormTopMost(this, on);
 }
@@ -295,7 +300,9 @@ void frmTitle1::Form_Load()
         {"chkNcod", &s.RenewNconDate}, {"chkAppd", &s.RenewApprDate},
     };
     for (const auto& [box, setting] : renew)
-        check(QString::fromLatin1(box))->setValue(velto::TitleRenewBoxValue(*setting));
+        check(QString::fromLatin1(box))
+            ->setValue(qstrcmp(box, "chkProj") == 0 ? velto::TitleRenewBoxValue(*setting)
+                                                    : velto::DateBoxValueOfSetting(*setting));
 
     // The suggestion buttons sit on the window just above the designation box.
     const int frameTop = m_controls.widget(QStringLiteral("fraTitle1"))->y();
@@ -330,12 +337,6 @@ void frmTitle1::AccoCustFieldsVisible()
         textBox(box)->setVisible(s.CustomFields);
         if (!s.CustomFields) textBox(box)->setText(QString());
     }
-}
-
-void frmTitle1::ViewOfForm(int view, bool loading)
-{
-    (void)view;
-    (void)loading;
 }
 
 void frmTitle1::FillMaterialsCombo(const clsVelto::TextTable& names,

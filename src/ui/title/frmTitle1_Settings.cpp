@@ -1,5 +1,6 @@
 // What applying the settings changes in the open title-block editor.
 #include "core/Context.h"
+#include "core/FileHelpers.h"
 #include "core/Settings.h"
 #include "platform/widgets/PictureBox.h"
 #include "platform/widgets/TextBox.h"
@@ -12,7 +13,8 @@ void frmTitle1::LogoAddOrDelete()
     const velto::Settings& s = *velto::ctx().settings;
     auto* logo = m_controls.as<wid::PictureBox>(QStringLiteral("imgLogo"));
     QPixmap picture;
-    const bool shown = s.LogoAdd && !s.LogoPath.isEmpty() && picture.load(s.LogoPath);
+    // A picture that cannot be decoded leaves the organisation field in its place.
+    const bool shown = s.LogoAdd && velto::IsPictureFile(s.LogoPath) && picture.load(s.LogoPath);
     if (shown)
         logo->setPicture(
             picture.scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -77,9 +77,18 @@ void fillEveryField(clsAttDoc& rec)
     rec.TrueScal = u("1:2");
 }
 
+// The window's handlers colour against the program's record, so the record the tests fill is
+// that one.
+clsAttDoc& programRecord()
+{
+    velto::Context& c = velto::ctx();
+    c.AttDoc = std::make_shared<clsAttDoc>();
+    return *c.AttDoc;
+}
+
 struct TitleWindow {
+    clsAttDoc& rec = programRecord();
     frmTitle1 form;
-    clsAttDoc rec;
     QString frame = QStringLiteral("ESKD_A4v1");
     wid::TextBox& box(const char* n) { return *form.textBox(QString::fromLatin1(n)); }
     wid::TriStateCheck& check(const char* n) { return *form.check(QString::fromLatin1(n)); }

@@ -137,7 +137,8 @@ int main(int argc, char** argv)
         const QVector<QStringList> catalogue = makeCatalogue(sizes[s]);
         const FloorTexts texts = makeFloorTexts(sizes[s]);
         std::vector<double> oursMs, floorMs, ratios;
-        for (int k = 0; k < rounds[s]; ++k) {
+        // A first pair, not counted, lays out the memory both reuse afterwards.
+        for (int k = -1; k < rounds[s]; ++k) {
             const auto t0 = Clock::now();
             window.FillingListFromDB(catalogue, QStringLiteral("Материалы"),
                                      QStringLiteral("headmate"), QStringLiteral("mate"), false);
@@ -145,6 +146,7 @@ int main(int argc, char** argv)
             floorPass(floor, texts);
             const auto t2 = Clock::now();
             checkSameRows(ours, floor);
+            if (k < 0) continue;
             oursMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             floorMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
             ratios.push_back(oursMs.back() / floorMs.back());

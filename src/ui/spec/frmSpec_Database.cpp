@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <functional>
 #include <optional>
 
 namespace rules = velto::specrules;
@@ -203,7 +204,7 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
     // 7. The document part runs from the word the documents list knows to the end of the name,
     // so that the row and its document give the stored name back (the editor joins them).
     clsDesiDocDB* db = ctx().DesiDocDB.get();
-    const auto documentOf = [db](QString& name) {
+    const std::function<QString(QString&)> documentOf = [db](QString& name) {
         if (!db) return QString();
         const QString stored = name;
         const QString word = db->DocumFromNaim(name);

@@ -118,8 +118,11 @@ ListView* ListItem::listView() const
 
 QVariant ListItem::data(int column, int role) const
 {
-    if (role == Qt::TextAlignmentRole && column > 0)
+    if (role == Qt::TextAlignmentRole && column > 0) {
+        const QVariant own = QTreeWidgetItem::data(column, role);
+        if (own.isValid()) return own;
         if (const ListView* v = listView()) return v->columnAlignment(column);
+    }
     return QTreeWidgetItem::data(column, role);
 }
 

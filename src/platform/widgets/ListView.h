@@ -65,7 +65,8 @@ public:
     int index() const;
     ListView* listView() const;
 
-    // A sub-item is aligned as its column is (the list keeps the alignment, not every row).
+    // A sub-item is aligned as its column is (the list keeps the alignment, not every row),
+    // unless the row was given one of its own.
     QVariant data(int column, int role) const override;
 
 private:

@@ -56,7 +56,6 @@ void ListItem::setSubItem(int index, const QString& text)
     if (index < 1)
         throw rt::Error(QStringLiteral("Invalid property value: sub-item %1").arg(index), 380);
     QTreeWidgetItem::setText(index, text);
-    if (ListView* v = listView()) v->applyAlignment(this, index);
 }
 
 void ListItem::setIconKey(const QString& key)
@@ -115,6 +114,16 @@ int ListItem::index() const
 ListView* ListItem::listView() const
 {
     return qobject_cast<ListView*>(treeWidget());
+}
+
+QVariant ListItem::data(int column, int role) const
+{
+    if (role == Qt::TextAlignmentRole && column > 0) {
+        const QVariant own = QTreeWidgetItem::data(column, role);
+        if (own.isValid()) return own;
+        if (const ListView* v = listView()) return v->columnAlignment(column);
+    }
+    return QTreeWidgetItem::data(column, role);
 }
 
 // ---- ListView ---------------------------------------------------------------------------
@@ -196,8 +205,6 @@ int ListView::addColumn(const ListColumn& column)
     m_columnCount = int(m_columns.size());
     setColumnCount(m_columnCount);
     applyHeader(m_columnCount);
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        applyAlignment(static_cast<ListItem*>(topLevelItem(i)), m_columnCount - 1);
     return m_columnCount;
 }
 
@@ -213,15 +220,11 @@ void ListView::applyHeader(int index)
     header()->resizeSection(index - 1, pixelsOf(c.widthTwips));
 }
 
-void ListView::applyAlignment(ListItem* item, int column) const
+QVariant ListView::columnAlignment(int column) const
 {
     // The first column is always left-aligned, as a list in report mode draws it.
-    if (column <= 0 || column >= m_columnCount) return;
-    const ColumnAlign align = m_columns[column].align;
-    // A cell without an alignment is drawn left-aligned: a left column leaves it without one
-    // (a sizeable share of a fill of thousands of rows), unless another was set before.
-    if (align == ColumnAlign::Left && !item->data(column, Qt::TextAlignmentRole).isValid()) return;
-    item->setTextAlignment(column, alignmentOf(align));
+    if (column <= 0 || column >= m_columnCount) return QVariant();
+    return QVariant::fromValue(alignmentOf(m_columns[column].align));
 }
 
 ListColumn ListView::column(int index) const
@@ -295,8 +298,6 @@ ListItem* ListView::addItem(const QString& text, const QString& iconKey, const Q
         item->setData(0, kCheckedRole, false);
     }
     item->setIconKey(iconKey);
-    for (int c = 1; c < m_columnCount; ++c)
-        applyAlignment(item, c);
     m_quiet = quiet;
     return item;
 }
@@ -308,14 +309,13 @@ void ListView::appendRows(const QList<NewRow>& rows)
     QHash<QString, QIcon> icons;
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
+    QStringList texts; // one buffer for the texts of every row
+    texts.reserve(m_columnCount + 1);
     for (const NewRow& r : rows) {
-        QStringList texts;
-        texts.reserve(r.subItems.size() + 1);
+        texts.clear();
         texts << r.text << r.subItems;
         auto* item = new ListItem(texts);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        for (int c = 1; c < m_columnCount; ++c)
-            applyAlignment(item, c);
         if (m_checkboxes) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, Qt::Unchecked);

@@ -65,6 +65,10 @@ public:
     int index() const;
     ListView* listView() const;
 
+    // A sub-item is aligned as its column is (the list keeps the alignment, not every row),
+    // unless the row was given one of its own.
+    QVariant data(int column, int role) const override;
+
 private:
     friend class ListView;
     ListItem() = default;
@@ -185,7 +189,8 @@ private:
     friend class ListItem;
     void checkColumn(int index) const;
     void applyHeader(int index);
-    void applyAlignment(ListItem* item, int column) const;
+    // The alignment of a sub-item's column (0-based; the first column has none of its own).
+    QVariant columnAlignment(int column) const;
 
     bool m_checkboxes = false;
     bool m_quiet = false;

@@ -68,14 +68,19 @@ QVector<CatalogueListRow> CatalogueListRows(const QVector<QStringList>& list, co
     QVector<CatalogueListRow> rows;
     if (CatalogueIsEmpty(list)) return rows;
     rows.reserve(list.size());
-    for (const QStringList& record : list) {
-        CatalogueListRow row;
-        row.text = record.value(2);
-        row.document = documentOf(row.text);
-        row.icon = icon;
-        rows.push_back(std::move(row));
-    }
+    for (const QStringList& record : list)
+        rows.push_back(CatalogueListRowOf(record, icon, documentOf));
     return rows;
+}
+
+CatalogueListRow CatalogueListRowOf(const QStringList& record, const QString& icon,
+                                    const std::function<QString(QString&)>& documentOf)
+{
+    CatalogueListRow row;
+    row.text = record.value(2);
+    row.document = documentOf(row.text);
+    row.icon = icon;
+    return row;
 }
 
 QString CatalogueDocumentPart(const QString& name, const QString& word, QString& text)
@@ -85,8 +90,14 @@ QString CatalogueDocumentPart(const QString& name, const QString& word, QString&
     while (at > 0 && name.at(at - 1) != QLatin1Char(' '))
         at = name.indexOf(word, at + 1, Qt::CaseInsensitive);
     if (at < 1) return word;
-    text = rt::RTrim(name.left(at));
-    return word + name.mid(at + word.size());
+    // The text the documents list left is most often the one wanted: kept, not made again.
+    const QStringView before = QStringView(name).left(at);
+    qsizetype end = before.size();
+    while (end > 0 && before.at(end - 1) == QLatin1Char(' '))
+        --end;
+    if (text != before.left(end)) text = before.left(end).toString();
+    const qsizetype rest = at + word.size();
+    return rest < name.size() ? word + name.mid(rest) : word;
 }
 
 QVector<CatalogueListRow>

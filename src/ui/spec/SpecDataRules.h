@@ -66,6 +66,9 @@ struct CatalogueListRow {
 // for an empty catalogue.
 QVector<CatalogueListRow> CatalogueListRows(const QVector<QStringList>& list, const QString& icon,
                                             const std::function<QString(QString&)>& documentOf);
+// One of those rows, of one catalogue record.
+CatalogueListRow CatalogueListRowOf(const QStringList& record, const QString& icon,
+                                    const std::function<QString(QString&)>& documentOf);
 // The document part of a stored name in which the documents list found the word `word` (as the
 // list spells it): the name from that word, standing after the item's own name, to its end, so
 // that the row's text, a blank and its document give the stored name again; `text` receives

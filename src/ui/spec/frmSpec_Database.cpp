@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <functional>
 #include <optional>
 
 namespace rules = velto::specrules;
@@ -200,16 +201,29 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
     // 5, 6. An empty catalogue leaves the state text as it is.
     lvOccu->clearItems();
     if (rules::CatalogueIsEmpty(arr)) return;
-    // 7.
+    // 7. The document part runs from the word the documents list knows to the end of the name,
+    // so that the row and its document give the stored name back (the editor joins them).
     clsDesiDocDB* db = ctx().DesiDocDB.get();
-    // The document part runs from the word the documents list knows to the end of the name, so
-    // that the row and its document give the stored name back (the editor joins them).
-    dbcat::appendCatalogueRows(lvOccu, rules::CatalogueListRows(arr, itemIcon, [db](QString& name) {
-                                   if (!db) return QString();
-                                   const QString stored = name;
-                                   const QString word = db->DocumFromNaim(name);
-                                   return rules::CatalogueDocumentPart(stored, word, name);
-                               }));
+    const std::function<QString(QString&)> documentOf = [db](QString& name) {
+        if (!db) return QString();
+        const QString stored = name;
+        const QString word = db->DocumFromNaim(name);
+        return rules::CatalogueDocumentPart(stored, word, name);
+    };
+    {
+        // Row by row into the list's rows, without a table of rows in between.
+        const bool documents = lvOccu->columnHeaderCount() >= 2;
+        QList<wid::ListView::NewRow> rows;
+        rows.reserve(arr.size());
+        for (const QStringList& record : arr) {
+            rules::CatalogueListRow r = rules::CatalogueListRowOf(record, itemIcon, documentOf);
+            rows.push_back({std::move(r.text), std::move(r.icon),
+                            documents && !r.document.isEmpty() ? QStringList{std::move(r.document)}
+                                                               : QStringList{},
+                            QString()});
+        }
+        lvOccu->appendRows(rows);
+    }
     // 8.
     const int count = lvOccu->itemCount();
     sbOccu->panel(QStringLiteral("rec"))->setText(QString::number(count));

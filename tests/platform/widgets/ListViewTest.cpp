@@ -128,6 +128,14 @@ TEST(ListView, RowsCarrySubItemsIconsTagsAndToolTips)
     // Sub-items are aligned as their columns: column 2 centred, column 10 right.
     EXPECT_EQ(a->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(a->textAlignment(9) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(a->textAlignment(2), int(Qt::AlignLeft | Qt::AlignVCenter));
+    ListItem* own = list.addItem(QStringLiteral("own"));
+    own->setTextAlignment(2, Qt::AlignRight);
+    EXPECT_EQ(own->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    list.removeItem(own->index());
+    // The data the view draws from carries the same alignment.
+    EXPECT_EQ(list.model()->index(0, 9).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_THROW(a->setSubItem(10, QStringLiteral("x")), rt::Error);
     EXPECT_THROW(a->subItem(0), rt::Error);
 

@@ -22,8 +22,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using velto::ctx;
 
@@ -210,6 +212,18 @@ TEST_F(SpecWindowCatalogue, AddsAreCheckedAgainstTheStandardItemsSection)
     EXPECT_EQ(messages.last().icon, wid::Icon::Exclamation);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PRCHS"), 1) << "nothing is written";
 
+    // A standard item is written with its break, whose place the masks learn, and selected.
+    messages.clear();
+    type(u("Винт М5х12\r\nГОСТ 17473-80"));
+    f.cmdDataAdd->click();
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PRCHS WHERE PRCH = ?1", {u("Винт М5х12 ГОСТ 17473-80")}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MASKS WHERE SP <> ''"), 1);
+    ASSERT_NE(f.lvOccu->selectedItem(), nullptr);
+    EXPECT_EQ(f.lvOccu->selectedItem()->text(), u("Винт М5х12"));
+    EXPECT_EQ(f.lvOccu->selectedItem()->subItem(1), u("ГОСТ 17473-80"));
+
     // A standard under the other items is said to belong elsewhere and written all the same.
     messages.clear();
     f.optPrch->click();
@@ -220,8 +234,10 @@ TEST_F(SpecWindowCatalogue, AddsAreCheckedAgainstTheStandardItemsSection)
     EXPECT_EQ(count("SELECT COUNT(*) FROM PRCHS WHERE PRCH = ?1", {u("Винт М4х10 ГОСТ 17473-80")}),
               1);
     // Both lists are read again: the standard items now hold it.
-    ASSERT_EQ(f.arrStanDB.size(), 2);
-    EXPECT_EQ(f.arrStanDB.at(1).value(2), u("Винт М4х10 ГОСТ 17473-80"));
+    EXPECT_EQ(f.arrStanDB.size(), 3);
+    EXPECT_TRUE(std::any_of(f.arrStanDB.cbegin(), f.arrStanDB.cend(), [](const QStringList& r) {
+        return r.value(2) == u("Винт М4х10 ГОСТ 17473-80");
+    }));
 }
 
 TEST_F(SpecWindowCatalogue, AddedMaterialIsStoredCleanAndSelected)
@@ -406,10 +422,58 @@ TEST_F(SpecWindowCatalogue, KeptPositionShowsTheSamePartOfTheList)
     EXPECT_EQ(selectedRow(), 35);
     EXPECT_EQ(f.lvOccu->topIndex(), top);
 
+    // A change and a delete show the same part too, with the changed row selected, or the row
+    // that moved up into the gap.
+    type(u("Материал 35а"));
+    f.cmdDataChange->click();
+    EXPECT_EQ(selectedRow(), 35);
+    EXPECT_EQ(f.lvOccu->item(35)->text(), u("Материал 35а"));
+    EXPECT_EQ(f.lvOccu->topIndex(), top);
+    messages.answer(wid::mb::ResYes);
+    f.cmdDataDel_Click();
+    EXPECT_EQ(selectedRow(), 35);
+    EXPECT_EQ(f.lvOccu->item(35)->text(), u("Материал 36"));
+    EXPECT_EQ(f.lvOccu->topIndex(), top);
+
     // A list that grew shorter: its last row.
-    QVector<QStringList> shorter = f.arrMateDB.mid(0, 10);
+    const QVector<QStringList> shorter = f.arrMateDB.mid(0, 10);
     f.FillingListFromDB(shorter, u("Материалы"), u("headmate"), u("mate"), true);
     EXPECT_EQ(selectedRow(), 10);
+}
+
+// The fill freezes the window's drawing while it refills, unless the delete command holds the
+// freeze itself: then it neither takes one nor releases the command's.
+TEST_F(SpecWindowCatalogue, TheFillLeavesTheFreezeToTheDeleteCommand)
+{
+    materials(2);
+    frmSpec& f = open();
+    f.optMate->click();
+    bool frozenWhileShown = false;
+    QObject watch;
+    QObject::connect(f.txtNaim, &QPlainTextEdit::textChanged, &watch,
+                     [&] { frozenWhileShown = wid::RedrawFreeze::isFrozen(&f); });
+    struct Case {
+        const char* what;
+        bool deleting, commandFreezes, frozenWhileShown, frozenAfter;
+    };
+    const Case cases[] = {
+        {"a fill of its own", false, false, true, false},
+        {"inside the delete, which holds the freeze", true, true, true, true},
+        {"the delete flag alone", true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.txtNaim->clear();
+        frozenWhileShown = !c.frozenWhileShown;
+        f.mbDataDel = c.deleting;
+        std::optional<wid::RedrawFreeze> command;
+        if (c.commandFreezes) command.emplace(&f);
+        f.FillingListFromDB(f.arrMateDB, u("Материалы"), u("headmate"), u("mate"), false);
+        EXPECT_EQ(frozenWhileShown, c.frozenWhileShown);
+        EXPECT_EQ(wid::RedrawFreeze::isFrozen(&f), c.frozenAfter);
+        EXPECT_EQ(f.lvOccu->itemCount(), 2);
+    }
+    f.mbDataDel = false;
 }
 
 // The user's way: the Delete key released on a selected material, the question answered Yes.

@@ -335,6 +335,7 @@ private:
     struct LookupTexts {
         QString count, id, remove;
     };
+    void setDocumWords(QStringList words);
     template <class Make> const LookupTexts& lookupTexts(const LookupKey& key, Make&& make) const;
     mutable QHash<LookupKey, LookupTexts> m_lookupTexts;
     mutable quint64 m_lookupGeneration = 0;
@@ -349,6 +350,7 @@ private:
     bool m_registryAvailable = false; // REGISTRY existed and had rows when the cache was loaded
     TextTable m_naims;                // NAIMS: NAIM, NAIMS, SECT_VP
     QStringList m_documWords;
+    QStringList m_documWordsFolded; // each word of m_documWords without blanks, case-folded
     std::shared_ptr<clsFunc> m_func;
     TextTable m_users; // LOGIN, LAST_NAME, GROUP_NAME
 };

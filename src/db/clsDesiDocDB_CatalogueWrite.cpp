@@ -65,7 +65,7 @@ int32_t clsDesiDocDB::DocumToDB(const QString& sDocum, const QString& sDocumOld)
         }
         tx.commit();
         // The word list is read back whole, in word order, duplicates included.
-        if (result == 1) m_documWords = ExtractFromField(table, word, word);
+        if (result == 1) setDocumWords(ExtractFromField(table, word, word));
     });
     return result;
 }

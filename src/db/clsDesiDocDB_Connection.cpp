@@ -30,7 +30,7 @@ void clsDesiDocDB::ThisAppPath(const QString& newAppPath)
     m_func = std::make_shared<clsFunc>();
     m_naims = TextTable(10001, QStringList(3));
     ExtractFromNAIMS();
-    m_documWords = ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), QString());
+    setDocumWords(ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), QString()));
 }
 
 namespace {

@@ -119,15 +119,26 @@ QString clsDesiDocDB::NameFromNaim(const QString& sNaim) const
     return NameFromNaim(sNaim, sectVP);
 }
 
+void clsDesiDocDB::setDocumWords(QStringList words)
+{
+    m_documWords = std::move(words);
+    m_documWordsFolded.clear();
+    m_documWordsFolded.reserve(m_documWords.size());
+    for (const QString& docum : m_documWords)
+        m_documWordsFolded << withoutBlanks(docum).toCaseFolded();
+}
+
 QString clsDesiDocDB::DocumFromLine(const QString& sLine) const
 {
-    const QString line = withoutBlanks(sLine);
+    // The words are compared without blanks and ignoring letter case; theirs are folded once
+    // when the list is read.
+    const QString line = withoutBlanks(sLine).toCaseFolded();
     if (line.isEmpty()) return QString();
     QString best;
-    for (const QString& docum : m_documWords) {
-        const QString bare = withoutBlanks(docum);
-        if (bare.isEmpty() || docum.size() <= best.size()) continue;
-        if (line.contains(bare, Qt::CaseInsensitive)) best = docum;
+    for (qsizetype i = 0; i < m_documWords.size(); ++i) {
+        const QString& bare = m_documWordsFolded[i];
+        if (bare.isEmpty() || m_documWords[i].size() <= best.size()) continue;
+        if (line.contains(bare)) best = m_documWords[i];
     }
     return best;
 }

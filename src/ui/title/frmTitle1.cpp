@@ -83,6 +83,8 @@ frmTitle1::frmTitle1() : velto::Form(QStringLiteral("frmTitle1"))
     for (const char* picker : {"icMates", "cmdMates"})
         m_controls.widget(QString::fromLatin1(picker))->setProperty("tag", QStringLiteral("NODEF"));
     wireFields();
+    wireMaterials();
+    wireApproval();
     connect(m_controls.as<QPushButton>(QStringLiteral("cmdInput")), &QPushButton::clicked, this,
             &frmTitle1::cmdInput_Click);
     connect(m_controls.as<QPushButton>(QStringLiteral("cmdExit")), &QPushButton::clicked, this,

@@ -227,12 +227,3 @@ void frmTitle1::cmdAddFields_Click()
         ViewOfForm(3, false);
     }
 }
-
-void frmTitle1::LibrPartMaterialChange(clsAttDoc& rec, const QString& material,
-                                       wid::StatusPanel* panel)
-{
-    // The part's material follows the designation once the material picker is built.
-    (void)rec;
-    (void)material;
-    (void)panel;
-}

@@ -127,7 +127,7 @@ QStringList entries(const QComboBox* list)
     return e;
 }
 
-Figures listOpening(frmTitle1& window, int n)
+Figures listOpening(frmTitle1& window, int n, const QStringList& names)
 {
     wid::TextBox* naim = window.textBox(QStringLiteral("txtNaim"));
     QComboBox* list = window.floatList();
@@ -142,7 +142,10 @@ Figures listOpening(frmTitle1& window, int n)
         const auto t0 = Clock::now();
         window.FloatListShow(*naim);
         const auto t1 = Clock::now();
-        if (round < 0) shown = entries(list);
+        if (round < 0) {
+            shown = entries(list);
+            if (shown != QStringList{QString()} + names) differ("FloatListShow's entries", n);
+        }
         peerList->addItems(shown);
         const auto t2 = Clock::now();
         if (list->count() != n + 1 || entries(peerList) != entries(list))
@@ -185,12 +188,14 @@ int main(int argc, char** argv)
         window.Load();
         window.show();
         QCoreApplication::processEvents();
-        // As a reading reads it.
+        // As a reading reads it: the list with the stamp of its table.
+        const QString stamp = db->CatalogueStamp(QStringLiteral("NAIMS"));
         const QStringList names =
             db->ExtractFromField(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QString());
         window.NaimList = names;
+        window.NaimList.setStamp(stamp);
         checks[s] = nameChecks(window, n, names);
-        lists[s] = listOpening(window, n);
+        lists[s] = listOpening(window, n, names);
         std::printf("%7d names: ItemIsExist x%d %8.3f ms, QSet %8.3f ms, ratio %5.2f (%.2f-%.2f)\n",
                     n, kProbes, checks[s].ours, checks[s].peer, checks[s].ratio, checks[s].least,
                     checks[s].most);

@@ -59,8 +59,20 @@ QStringList frmTitle1::floatListBuilt(const QString& field)
     switch (source.kind) {
     case velto::PickSource::Editing:
         return {QString()};
-    case velto::PickSource::Distinct:
-        return db ? db->ExtractFromField(source.table, source.column, QString()) : QStringList();
+    case velto::PickSource::Distinct: {
+        if (!db) return {};
+        // The names and organisations read with the document serve while their table is as
+        // it was then; a table changed since is read again.
+        const velto::TitleCatalogue* kept = nullptr;
+        if (source.table == QLatin1String("NAIMS") && source.column == QLatin1String("NAIM"))
+            kept = &NaimList;
+        else if (source.table == QLatin1String("FIRMS") && source.column == QLatin1String("FIRM"))
+            kept = &FirmList;
+        clsDesiDocDB::ConnBracket conn(*db);
+        if (kept && !kept->stamp().isEmpty() && db->CatalogueStamp(source.table) == kept->stamp())
+            return kept->items();
+        return db->ExtractFromField(source.table, source.column, QString());
+    }
     case velto::PickSource::PrimaryUse:
         return velto::PrimaryUseEntries(oboz, [&registered] {
             return registered(QStringLiteral("Сборочные единицы"), QStringLiteral(" "));

@@ -262,6 +262,30 @@ TEST(TitleFloatList, ListsStartEmptyAndAChoiceWritesWhereItBelongs)
     EXPECT_EQ(e.text("txtLite"), u("См.\r\nТУ"));
 }
 
+TEST(TitleFloatList, TheNamesReadWithTheDocumentServeWhileTheirTableIsAsItWas)
+{
+    FieldsEditor e;
+    clsDesiDocDB& db = *ctx().DesiDocDB;
+    QComboBox* list = e.f->floatList();
+    e.f->NaimList = QStringList{u("Корпус"), u("Крышка")};
+    e.f->NaimList.setStamp(db.CatalogueStamp(u("NAIMS")));
+    ASSERT_FALSE(e.f->NaimList.stamp().isEmpty());
+    e.f->FloatListShow(*e.box("txtNaim"));
+    EXPECT_EQ(entries(list), QStringList({QString(), u("Корпус"), u("Крышка")}));
+    QTest::keyRelease(list, Qt::Key_Escape);
+
+    // A name added since, by this program or another one: the table is read again.
+    e.sql(u("INSERT INTO NAIMS (NAIM) VALUES ('Кожух')"));
+    e.f->FloatListShow(*e.box("txtNaim"));
+    EXPECT_TRUE(entries(list).contains(u("Кожух")));
+    EXPECT_TRUE(entries(list).contains(u("Крышка подшипника")));
+    QTest::keyRelease(list, Qt::Key_Escape);
+    // A list that came without a stamp is never taken for the table's.
+    e.f->NaimList = QStringList{u("Корпус")};
+    e.f->FloatListShow(*e.box("txtNaim"));
+    EXPECT_TRUE(entries(list).contains(u("Кожух")));
+}
+
 TEST(TitleFloatList, MaterialHeadingsSwitchTheListAndAChosenMaterialGoesToThePart)
 {
     FieldsEditor e;

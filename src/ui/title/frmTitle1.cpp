@@ -142,6 +142,8 @@ void frmTitle1::dressCell(const QString& name)
             QFont f = t->font();
             f.setPointSizeF(d.fontPt);
             t->setFont(f);
+            // Under the frame's style sheet a font set on the box does not reach its editor.
+            t->editor()->setFont(f);
         }
     } else if (auto* l = qobject_cast<wid::Label*>(w)) {
         l->setTag(d.tag);

@@ -32,6 +32,10 @@ QString loadedValue(const char* member)
 
 void frmTitle1::wireApproval()
 {
+    // Above the title frame, whose box reaches over them.
+    textBox(QStringLiteral("txtObozLU"))->raise();
+    for (int i = 0; i < 2; ++i)
+        m_controls.as<QWidget>(QStringLiteral("cmdToObozNaim"), i)->raise();
     connect(check(QStringLiteral("chkLU")), &wid::TriStateCheck::Click, this,
             &frmTitle1::chkLU_Click);
     connect(textBox(QStringLiteral("txtObozLU")), &wid::TextBox::Change, this,

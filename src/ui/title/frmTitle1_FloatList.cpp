@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -112,6 +113,8 @@ void frmTitle1::FloatListShow(wid::TextBox& field)
     QString text = field.Text();
     list->setEditText(rt::Trim(text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
     list->setFocus();
+    // As a list that takes the focus shows it: the text selected, so that typing replaces it.
+    if (QLineEdit* edit = list->lineEdit()) edit->selectAll();
 }
 
 void frmTitle1::floatListPark()

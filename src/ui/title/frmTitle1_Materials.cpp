@@ -99,8 +99,13 @@ void frmTitle1::wireMaterials()
         Timer1->stop();
         velto::ComboListHeightFit(this, combo);
     });
-    connect(m_controls.as<QPushButton>(QStringLiteral("cmdMates")), &QPushButton::clicked, this,
-            &frmTitle1::cmdMates_Click);
+    auto* layout = m_controls.as<QPushButton>(QStringLiteral("cmdMates"));
+    // The picker stands above the title frame, whose box reaches over it.
+    combo->raise();
+    layout->raise();
+    // The small button beside the picker shows the entries' picture.
+    layout->setIcon(ilMates->icon(kMaterialPicture));
+    connect(layout, &QPushButton::clicked, this, &frmTitle1::cmdMates_Click);
     wid::TextBox* mate = textBox(QStringLiteral("txtMate"));
     connect(mate, &wid::TextBox::Change, this, &frmTitle1::txtMate_Change);
     mate->editor()->installEventFilter(new MaterialKeys(this));

@@ -8,6 +8,7 @@
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TriStateCheck.h"
 #include "ui/title/TitleFieldRules.h"
@@ -283,6 +284,8 @@ TEST(TitleMaterialsWindow, AMaterialDesignationTakesTheLibraryMaterialItMapsTo)
     EXPECT_EQ(rec.aMate(), u("Сталь 45 ГОСТ 1050-2013"));
     EXPECT_EQ(mass->Text(), e.modelMass());
     EXPECT_EQ(panel->text(), QString());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer is given back";
+    EXPECT_FALSE(wid::RedrawFreeze::isFrozen(e.f));
 
     // Not mapped: the library's default entry, the part left, no mass.
     e.f->LibrPartMaterialChange(rec, u("Сталь 50"), panel);
@@ -433,6 +436,9 @@ TEST(TitleMaterialField, ABlanksTextChangesOnlyByItsLineBreaks)
     key(12, Qt::Key_X);
     EXPECT_EQ(mate->Text(), one) << "a typed letter";
     EXPECT_EQ(mate->SelStart(), 12);
+    // Moving the caret or selecting with the keys leaves a selection alone.
+    key(10, Qt::Key_Left, 4);
+    EXPECT_EQ(mate->Text(), one);
     key(10, Qt::Key_X, 4);
     EXPECT_EQ(mate->Text(), u("Заготовка 30 ГОСТ 2590-2006")) << "the selected word goes";
     // Any other change, a paste as well, gives the record's text back.
@@ -583,7 +589,7 @@ TEST(TitleApproval, TheProjectIndexFollowsItsBoxAndTheFirstUseIsChecked)
     for (const auto& [text, wrong] : perv) {
         e.type("txtPerv", u(text));
         EXPECT_EQ(e.box("txtPerv")->ForeColor(), wrong ? 0x0000FFu : 0x000000u) << text;
-        EXPECT_EQ(e.box("txtPerv")->font().bold(), wrong) << text;
+        EXPECT_EQ(e.box("txtPerv")->editor()->font().bold(), wrong) << text;
     }
     e.type("txtOboz", u("АБВГ.123456.001"));
     e.type("txtPerv", u("что угодно"));
@@ -592,4 +598,29 @@ TEST(TitleApproval, TheProjectIndexFollowsItsBoxAndTheFirstUseIsChecked)
     // A label click puts the focus into its field, which opens its list.
     Q_EMIT e.f->label(QStringLiteral("lblPerv"))->Click();
     EXPECT_EQ(e.f->floatField(), u("txtPerv"));
+}
+// The picker, the approval sheet's designation and the suggestions stand above the title
+// frame: a click on them reaches them, not the frame.
+TEST(TitleMaterialsWindow, TheControlsAboveTheTitleFrameTakeTheirClicks)
+{
+    TitleEditorWorld t;
+    t.withDatabase();
+    t.start({t.demo(kBodyDrawing)});
+    frmTitle1& f = t.show();
+    f.check(QStringLiteral("chkLU"))->setValue(1);
+    QList<QWidget*> controls;
+    for (const char* name : {"icMates", "cmdMates", "txtObozLU"})
+        controls << f.controls().widget(QLatin1String(name));
+    for (int i = 0; i < 2; ++i) {
+        controls << f.controls().as<QWidget>(QStringLiteral("cmdToObozNaim"), i);
+        controls.back()->show();
+    }
+    for (QWidget* w : controls) {
+        ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        QWidget* at = f.centralWidget()->childAt(w->mapTo(f.centralWidget(), w->rect().center()));
+        while (at && at != w && at->parentWidget() != f.centralWidget())
+            at = at->parentWidget();
+        EXPECT_EQ(at, w) << w->objectName().toStdString() << " is under "
+                         << (at ? at->objectName().toStdString() : "nothing");
+    }
 }

@@ -200,6 +200,9 @@ public:
                                  const QString& sFieldOrderBy);
     QStringList ExtractFrequent(const QString& tbl, const QString& fld, bool bFrequent,
                                 const QString& sPartMate);
+    // What tells that a catalogue table is as it was: its rows counted and its greatest row
+    // number, as one text (a row added or deleted changes it); empty when it cannot be read.
+    QString CatalogueStamp(const QString& tbl);
     void ExtractFromNAIMS();
     QString MateAIByObozMate(const QString& sMate, QString& sPartDens);
     QStringList MateObozByMateAI(const QString& sMateAI);

@@ -27,6 +27,7 @@ TitleCatalogue::TitleCatalogue(QStringList items)
 TitleCatalogue& TitleCatalogue::operator=(QStringList items)
 {
     m_items = std::move(items);
+    m_stamp.clear();
     m_folded.clear();
     m_folded.reserve(m_items.size());
     for (const QString& item : std::as_const(m_items))

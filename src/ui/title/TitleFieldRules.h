@@ -32,9 +32,16 @@ public:
 
     bool operator==(const QStringList& other) const { return m_items == other; }
 
+    // The catalogue table's stamp when the list was read (clsDesiDocDB::CatalogueStamp), by
+    // which a pick list tells that the list still is the table's; empty for a list read
+    // without one.
+    const QString& stamp() const { return m_stamp; }
+    void setStamp(const QString& stamp) { m_stamp = stamp; }
+
 private:
     QStringList m_items;
     QSet<QString> m_folded;
+    QString m_stamp;
 };
 
 // Whether the catalogue holds the text (TitleCatalogue::holds).

@@ -87,6 +87,8 @@ frmTitle1::frmTitle1() : velto::Form(QStringLiteral("frmTitle1"))
     wireCells();
     wireView();
     wireMenus();
+    wireMaterials();
+    wireApproval();
     connect(m_controls.as<QPushButton>(QStringLiteral("cmdInput")), &QPushButton::clicked, this,
             &frmTitle1::cmdInput_Click);
     connect(m_controls.as<QPushButton>(QStringLiteral("cmdExit")), &QPushButton::clicked, this,
@@ -144,6 +146,8 @@ void frmTitle1::dressCell(const QString& name)
             QFont f = t->font();
             f.setPointSizeF(d.fontPt);
             t->setFont(f);
+            // Under the frame's style sheet a font set on the box does not reach its editor.
+            t->editor()->setFont(f);
         }
     } else if (auto* l = qobject_cast<wid::Label*>(w)) {
         l->setTag(d.tag);

@@ -110,9 +110,10 @@ public:
     void ViewOfForm(int view, bool loading);
     // Which designation suggestions show, each with its suggestion as its tool tip.
     void CommandToObozVisible();
-    // Refills the material picker with the part's materials and selects the CAD material.
+    // Refills the material picker with the part's materials (`names` in library order,
+    // `dens` sorted), name-first or density-first, and selects the entry of `current`.
     void FillMaterialsCombo(const clsVelto::TextTable& names, const clsVelto::TextTable& dens,
-                            const QString& current);
+                            const QString& current, bool densityFirst = false);
     // The link through which the CAD wrapper reads the active document for this window.
     clsVelto::TitleEditorLink EditorLink();
 
@@ -137,8 +138,8 @@ public:
     bool AttribsFromFormToDocument(clsAttDoc& rec);
     // The fields checked against the catalogue lists after a write; the approval sheet's,
     // the material's and the organisation's colouring comes with their own handling.
-    void txtObozLU_Change() {}
-    void txtMate_Change() {}
+    void txtObozLU_Change();
+    void txtMate_Change();
     void txtFirm_Change();
 
     // ---- Designation, name and document kind -----------------------------------------------
@@ -179,6 +180,29 @@ public:
     // One-shot timers that fit an opened list's height.
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
+
+    // ---- Materials, approval sheet, project and first use (frmTitle1_Materials.cpp,
+    // frmTitle1_Approval.cpp) ----------------------------------------------------------------
+    // The picker's layout switched, the selection kept.
+    void cmdMates_Click();
+    // The chosen library material assigned to the part; the mass shown anew.
+    void icMates_Click();
+    // True only while the key handling of a blank material writes the field itself.
+    bool MaterialEditGuard = false;
+    // A key in the material field: a blank's text breaks or joins its lines only; true when
+    // the key was taken.
+    bool txtMate_KeyDown(int key, const QString& typed, Qt::KeyboardModifiers modifiers);
+    // The approval sheet's designation shown while it is asked for.
+    void chkLU_Click();
+    // A suggestion button: its suggestion into the designation and the name.
+    void cmdToObozNaim_Click(int index);
+    void txtProj_Change();
+    // The project index kept or removed, and the choice stored.
+    void chkProj_Click();
+    void txtPerv_Change();
+    void txtSpra_Change();
+    // The picture of the picker's entries.
+    wid::ImageList* ilMates = nullptr;
 
     // ---- Default texts ----------------------------------------------------------------------
     // Настройки > Текст по умолчанию: into the mode (the 22 default fields show this computer's
@@ -262,6 +286,8 @@ protected:
 
 private:
     void wireFields();
+    void wireMaterials();
+    void wireApproval();
     void fieldFocusIn(const QString& field);
     void fieldClick(const QString& field);
     void fieldDoubleClick(const QString& field);

@@ -328,9 +328,12 @@ void frmTitle1::PervColor()
     const bool wrong =
         velto::PrimaryUseWrong(perv->Text(), textBox(QStringLiteral("txtOboz"))->Text());
     perv->setForeColor(wrong ? kRed : kBlack);
-    QFont f = perv->font();
-    f.setBold(wrong);
-    perv->setFont(f);
+    // The editor inside the box shows the text, in a font of its own.
+    for (QWidget* w : {static_cast<QWidget*>(perv), perv->editor()}) {
+        QFont f = w->font();
+        f.setBold(wrong);
+        w->setFont(f);
+    }
 }
 
 void frmTitle1::txtOboz_RightButton()

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -59,8 +60,20 @@ QStringList frmTitle1::floatListBuilt(const QString& field)
     switch (source.kind) {
     case velto::PickSource::Editing:
         return {QString()};
-    case velto::PickSource::Distinct:
-        return db ? db->ExtractFromField(source.table, source.column, QString()) : QStringList();
+    case velto::PickSource::Distinct: {
+        if (!db) return {};
+        // The names and organisations read with the document serve while their table is as
+        // it was then; a table changed since is read again.
+        const velto::TitleCatalogue* kept = nullptr;
+        if (source.table == QLatin1String("NAIMS") && source.column == QLatin1String("NAIM"))
+            kept = &NaimList;
+        else if (source.table == QLatin1String("FIRMS") && source.column == QLatin1String("FIRM"))
+            kept = &FirmList;
+        clsDesiDocDB::ConnBracket conn(*db);
+        if (kept && !kept->stamp().isEmpty() && db->CatalogueStamp(source.table) == kept->stamp())
+            return kept->items();
+        return db->ExtractFromField(source.table, source.column, QString());
+    }
     case velto::PickSource::PrimaryUse:
         return velto::PrimaryUseEntries(oboz, [&registered] {
             return registered(QStringLiteral("Сборочные единицы"), QStringLiteral(" "));
@@ -100,6 +113,8 @@ void frmTitle1::FloatListShow(wid::TextBox& field)
     QString text = field.Text();
     list->setEditText(rt::Trim(text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
     list->setFocus();
+    // As a list that takes the focus shows it: the text selected, so that typing replaces it.
+    if (QLineEdit* edit = list->lineEdit()) edit->selectAll();
 }
 
 void frmTitle1::floatListPark()
@@ -226,13 +241,4 @@ void frmTitle1::cmdAddFields_Click()
     } else {
         ViewOfForm(3, false);
     }
-}
-
-void frmTitle1::LibrPartMaterialChange(clsAttDoc& rec, const QString& material,
-                                       wid::StatusPanel* panel)
-{
-    // The part's material follows the designation once the material picker is built.
-    (void)rec;
-    (void)material;
-    (void)panel;
 }

@@ -166,9 +166,15 @@ void frmTitle1::readCatalogueLists()
     if (!db) return;
     clsDesiDocDB::ConnBracket conn(*db);
     if (!conn) return;
+    // The names and organisations keep the stamp of their table, so that their pick lists
+    // take them again while the table is as it was.
+    const QString naims = db->CatalogueStamp(QStringLiteral("NAIMS"));
     NaimList = db->ExtractFromField(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QString());
+    NaimList.setStamp(naims);
     MateList = db->ExtractFromField(QStringLiteral("MATES"), QStringLiteral("MATE"), QString());
+    const QString firms = db->CatalogueStamp(QStringLiteral("FIRMS"));
     FirmList = db->ExtractFromField(QStringLiteral("FIRMS"), QStringLiteral("FIRM"), QString());
+    FirmList.setStamp(firms);
 }
 
 bool frmTitle1::AttribsFromFormToDocument(clsAttDoc& rec)

@@ -7,7 +7,6 @@
 #include "core/SystemCalls.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/runtime/Error.h"
-#include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/RedrawFreeze.h"
@@ -337,21 +336,6 @@ void frmTitle1::AccoCustFieldsVisible()
         textBox(box)->setVisible(s.CustomFields);
         if (!s.CustomFields) textBox(box)->setText(QString());
     }
-}
-
-void frmTitle1::FillMaterialsCombo(const clsVelto::TextTable& names,
-                                   const clsVelto::TextTable& dens, const QString& current)
-{
-    (void)dens;
-    auto* combo = m_controls.as<wid::ImageCombo>(QStringLiteral("icMates"));
-    combo->clearEntries();
-    int selected = 0;
-    for (const QStringList& row : names) {
-        if (row.isEmpty()) continue;
-        const int index = combo->addEntry(row.constFirst());
-        if (selected == 0 && row.constFirst() == current) selected = index;
-    }
-    combo->selectEntry(selected);
 }
 
 // ---- Reading the active document -------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/SettingsLoad.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
+#include "platform/system/SettingsStore.h"
 #include "platform/widgets/TextBox.h"
 #include "ui/title/frmTitle1.h"
 
@@ -36,6 +37,8 @@ struct TitleEditorWorld {
         velto::Context& c = velto::ctx();
         c.ProgramFolder = w.path(QStringLiteral("program"));
         QDir().mkpath(c.ProgramFolder);
+        // The settings of this world alone: what a test stores is seen by no other test.
+        c.settingsStore = std::make_shared<sys::SettingsStore>(w.path(QStringLiteral("config")));
         // The settings as the program starts with them: every title field goes to the title
         // block.
         velto::GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,

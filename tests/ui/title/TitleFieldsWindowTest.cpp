@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -226,8 +228,10 @@ TEST(TitleFloatList, ListsStartEmptyAndAChoiceWritesWhereItBelongs)
     // The empty line empties the field; a typed "Отмена" leaves it.
     e.type("txtPerv", u("АБВГ.999999.000"));
     list->setEditText(u("Отмена"));
+    e.f->controls().widget(QStringLiteral("cmdExit"))->setFocus();
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(e.text("txtPerv"), u("АБВГ.999999.000"));
+    EXPECT_EQ(e.f->focusWidget(), e.f->controls().widget(QStringLiteral("cmdInput")));
     e.f->FloatListShow(*e.box("txtPerv"));
     list->setCurrentIndex(0);
     QTest::keyClick(list, Qt::Key_Return);
@@ -260,6 +264,30 @@ TEST(TitleFloatList, ListsStartEmptyAndAChoiceWritesWhereItBelongs)
     list->setEditText(u("См. ТУ"));
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(e.text("txtLite"), u("См.\r\nТУ"));
+}
+
+TEST(TitleFloatList, TheNamesReadWithTheDocumentServeWhileTheirTableIsAsItWas)
+{
+    FieldsEditor e;
+    clsDesiDocDB& db = *ctx().DesiDocDB;
+    QComboBox* list = e.f->floatList();
+    e.f->NaimList = QStringList{u("Корпус"), u("Крышка")};
+    e.f->NaimList.setStamp(db.CatalogueStamp(u("NAIMS")));
+    ASSERT_FALSE(e.f->NaimList.stamp().isEmpty());
+    e.f->FloatListShow(*e.box("txtNaim"));
+    EXPECT_EQ(entries(list), QStringList({QString(), u("Корпус"), u("Крышка")}));
+    QTest::keyRelease(list, Qt::Key_Escape);
+
+    // A name added since, by this program or another one: the table is read again.
+    e.sql(u("INSERT INTO NAIMS (NAIM) VALUES ('Кожух')"));
+    e.f->FloatListShow(*e.box("txtNaim"));
+    EXPECT_TRUE(entries(list).contains(u("Кожух")));
+    EXPECT_TRUE(entries(list).contains(u("Крышка подшипника")));
+    QTest::keyRelease(list, Qt::Key_Escape);
+    // A list that came without a stamp is never taken for the table's.
+    e.f->NaimList = QStringList{u("Корпус")};
+    e.f->FloatListShow(*e.box("txtNaim"));
+    EXPECT_TRUE(entries(list).contains(u("Кожух")));
 }
 
 TEST(TitleFloatList, MaterialHeadingsSwitchTheListAndAChosenMaterialGoesToThePart)
@@ -354,9 +382,14 @@ TEST(TitleDefaults, TheModeEditsThisComputersDefaultsAndStoresThemOnLeaving)
 
     // In the mode no label is highlighted and no field is coloured against the document.
     wid::Label* job2 = e.f->label(QStringLiteral("lblJob2"));
-    job2->setForeColor(0x000000);
-    e.f->LabelColor(nullptr, nullptr, true);
-    EXPECT_EQ(job2->ForeColor(), 0x000000u);
+    wid::Label* job1 = e.f->label(QStringLiteral("lblJob1"));
+    job2->setForeColor(0x808080);
+    job1->setForeColor(0x000000);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(e.box("txtChec")->editor(), &in);
+    EXPECT_EQ(job2->ForeColor(), 0x808080u) << "entering the checker's field";
+    EXPECT_EQ(job1->ForeColor(), 0x000000u);
+    QTest::keyRelease(e.f->floatList(), Qt::Key_Escape);
     // The designation default changes no other default.
     e.type("txtMate", u("Сталь 45 ГОСТ 1050-2013"));
     e.type("txtOboz", u("АБВГ.123456.001 ПЗ"));
@@ -418,7 +451,12 @@ TEST(TitleFloatList, EnteringTheCheckerOpensItsListOnTheDemoDrawing)
               f.cellRect(QStringLiteral("txtChec")).left);
     EXPECT_EQ(entries(list), QStringList({QString(), u("Кузнецов")}));
     EXPECT_EQ(f.label(QStringLiteral("lblJob2"))->ForeColor(), 0x000000u);
-    list->setEditText(u("Волков"));
+    EXPECT_EQ(list->currentText(), checker->Text());
+    // What is typed replaces the field's text.
+    for (const QChar ch : u("Волков")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(list->lineEdit(), &press);
+    }
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(checker->Text(), u("Волков"));
     EXPECT_EQ(checker->BackColor(), TitleFieldChanged);

@@ -233,6 +233,8 @@ TEST(TitleWindow, TheControlsAreNamedAndDressed)
     EXPECT_NE(w.findChild<wid::TextBox*>(QStringLiteral("txtOboz")), nullptr);
     EXPECT_NE(w.findChild<QPushButton*>(QStringLiteral("cmdToObozNaim(1)")), nullptr);
     EXPECT_EQ(w.textBox(QStringLiteral("txtOboz"))->font().pointSizeF(), 18.0);
+    // The editor shows the text: the size must reach it under the frame's style sheet.
+    EXPECT_EQ(w.textBox(QStringLiteral("txtOboz"))->editor()->font().pointSizeF(), 18.0);
     EXPECT_FALSE(w.textBox(QStringLiteral("txtOboz"))->border());
     EXPECT_TRUE(w.textBox(QStringLiteral("txtNaim"))->multiLine());
     EXPECT_EQ(w.textBox(QStringLiteral("txtNaim"))->tag(), QStringLiteral("NAIM"));

@@ -5,6 +5,7 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/runtime/Error.h"
+#include "platform/system/SettingsStore.h"
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/StatusPanel.h"
@@ -77,18 +78,15 @@ void fillEveryField(clsAttDoc& rec)
     rec.TrueScal = u("1:2");
 }
 
-// The window's handlers colour against the program's record, so the record the tests fill is
-// that one.
-clsAttDoc& programRecord()
-{
-    velto::Context& c = velto::ctx();
-    c.AttDoc = std::make_shared<clsAttDoc>();
-    return *c.AttDoc;
-}
-
+// The window and the program's record, as the window's field handlers read it.
 struct TitleWindow {
-    clsAttDoc& rec = programRecord();
+    testing_support::ScriptedResponder messages; // a failure is shown, never waited for
     frmTitle1 form;
+    std::shared_ptr<clsAttDoc> held = ctx().AttDoc = std::make_shared<clsAttDoc>();
+    clsAttDoc& rec = *held;
+    QTemporaryDir config;
+    // The boxes that store their state store it here, not in the user's settings.
+    TitleWindow() { ctx().settingsStore = std::make_shared<sys::SettingsStore>(config.path()); }
     QString frame = QStringLiteral("ESKD_A4v1");
     wid::TextBox& box(const char* n) { return *form.textBox(QString::fromLatin1(n)); }
     wid::TriStateCheck& check(const char* n) { return *form.check(QString::fromLatin1(n)); }
@@ -275,8 +273,12 @@ TEST(TitleTransferWindow, FormShowsWhatTheDocumentAndTheModelGive)
     EXPECT_EQ(w.rec.aLite(), u(",,"));
     EXPECT_EQ(w.box("txtLite").Text(), u(",,"));
 
-    // Unchecked project box: the document's project index is dropped.
+    // Unchecked project box: the document's project index is dropped, by the click and by
+    // the next reading.
     w.check("chkProj").setValue(0);
+    EXPECT_EQ(w.box("txtProj").Text(), QString());
+    EXPECT_EQ(w.rec.aProj(), QString());
+    w.rec.aProj(u("ПР2"));
     AttribsToForm(w.form, w.rec, w.frame);
     EXPECT_EQ(w.box("txtProj").Text(), QString());
     EXPECT_EQ(w.rec.aProj(), QString());
@@ -305,8 +307,8 @@ TEST(TitleTransferWindow, ATitlePageTakesTheApprovalSheetOff)
 
 TEST(TitleTransferWindow, AFailureIsShownWithTheProcedureName)
 {
-    testing_support::ScriptedResponder messages;
     TitleWindow w;
+    const testing_support::ScriptedResponder& messages = w.messages;
     // No project index and no CAD connection to ask for the active project.
     w.rec.aIzmeFirst(u("1"));
     AttribsToForm(w.form, w.rec, w.frame);

@@ -292,7 +292,8 @@ TEST(TitleWindow, WithoutTheDatabaseTheFieldsStillShowTheDocumentRead)
     TitleEditorWorld t;
     const QString body = t.demo("АБВГ.301100.001 Корпус.idw");
     const QString assembly = t.demo("АБВГ.301100.000 СБ Привод.idw");
-    t.start({body, assembly});
+    const QString part = t.demo("АБВГ.301100.001 Корпус.ipt");
+    t.start({part, body, assembly});
     frmTitle1& f = t.show();
     EXPECT_EQ(t.text("txtOboz"), u("АБВГ.301100.000 СБ"));
     f.NaimList = {u("Корпус")};
@@ -301,6 +302,12 @@ TEST(TitleWindow, WithoutTheDatabaseTheFieldsStillShowTheDocumentRead)
     EXPECT_EQ(t.text("txtOboz"), u("АБВГ.301100.001"))
         << "the previous document's fields would be written into this one";
     EXPECT_EQ(f.NaimList.items(), QStringList{u("Корпус")}) << "the lists keep what they held";
+
+    // A part whose model names a material: without the catalogue the material stays empty.
+    t.activate(part);
+    f.Form_Activate();
+    EXPECT_EQ(t.text("txtOboz"), u("АБВГ.301100.001"));
+    EXPECT_EQ(t.text("txtMate"), QString());
 }
 
 TEST(TitleWindow, AFailedReadingIsShownWithTheWindowAndPointerGivenBack)

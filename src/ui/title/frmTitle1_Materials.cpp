@@ -10,6 +10,7 @@
 #include "core/TextHelpers.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/runtime/Text.h"
+#include "platform/widgets/ComboFit.h"
 #include "platform/widgets/ControlNames.h"
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/ImageList.h"

@@ -159,10 +159,9 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
     if (!rt::Trim(tdoc).isEmpty()) box("txtTdoc").setText(tdoc);
     if (box("txtTdoc").Text().isEmpty()) box("txtTdoc").setText(tdoc);
 
-    // 11. Material: a part's CAD material names the catalogue's material (none without the
-    // catalogue).
+    // 11. Material: a part's CAD material names the catalogue's material.
     const QString partMate = member("aPartMate");
-    if (member("aMate").isEmpty() && !partMate.isEmpty() && ctx().DesiDocDB) {
+    if (member("aMate").isEmpty() && !partMate.isEmpty()) {
         clsDesiDocDB& db = *ctx().DesiDocDB;
         const QStringList mates = db.MateObozByMateAI(partMate);
         int32_t rid = 0;

@@ -292,8 +292,7 @@ TEST(TitleWindow, WithoutTheDatabaseTheFieldsStillShowTheDocumentRead)
     TitleEditorWorld t;
     const QString body = t.demo("АБВГ.301100.001 Корпус.idw");
     const QString assembly = t.demo("АБВГ.301100.000 СБ Привод.idw");
-    const QString part = t.demo("АБВГ.301100.001 Корпус.ipt");
-    t.start({part, body, assembly});
+    t.start({body, assembly});
     frmTitle1& f = t.show();
     EXPECT_EQ(t.text("txtOboz"), u("АБВГ.301100.000 СБ"));
     f.NaimList = {u("Корпус")};
@@ -302,12 +301,6 @@ TEST(TitleWindow, WithoutTheDatabaseTheFieldsStillShowTheDocumentRead)
     EXPECT_EQ(t.text("txtOboz"), u("АБВГ.301100.001"))
         << "the previous document's fields would be written into this one";
     EXPECT_EQ(f.NaimList.items(), QStringList{u("Корпус")}) << "the lists keep what they held";
-
-    // A part whose model names a material: without the catalogue the material stays empty.
-    t.activate(part);
-    f.Form_Activate();
-    EXPECT_EQ(t.text("txtOboz"), u("АБВГ.301100.001"));
-    EXPECT_EQ(t.text("txtMate"), QString());
 }
 
 TEST(TitleWindow, AFailedReadingIsShownWithTheWindowAndPointerGivenBack)

@@ -6,8 +6,9 @@
 // spread and the growth per tenfold, ours and the peer's.
 // Reading such a tree (its sub-assemblies phantoms, so that every occurrence is a record) into
 // OccuArray, against a bare walk of the same loaded tree, at 2,500, 5,000 and 10,000
-// occurrences: prints the ratio and the growth. Writing the records of the 10,000-occurrence
-// tree back, against its reading.
+// occurrences: prints the ratio and the growth, and at 10,000 the median ratio of rounds run in
+// turn with its spread; both sides must go over every part occurrence, each one resolved.
+// Writing the records of the 10,000-occurrence tree back, against its reading.
 
 #include "cad/clsOccu.h"
 #include "cad/clsVelto.h"
@@ -321,14 +322,18 @@ PhantomTree& phantomTree(int occurrences)
     return *t;
 }
 
-// Each occurrence's name, file and design properties, phantoms entered.
-void bareWalk(const cadm::ComponentDefinition& d, long& count, qsizetype& chars)
+// Each occurrence's name, file and design properties, phantoms entered; `unresolved` counts
+// the occurrences whose file was not read.
+void bareWalk(const cadm::ComponentDefinition& d, long& count, qsizetype& chars, long& unresolved)
 {
     for (const auto& o : d.occurrences) {
         chars += o->name.size() + o->referencedFile.size();
-        if (!o->document) continue;
+        if (!o->document) {
+            ++unresolved;
+            continue;
+        }
         if (o->BOMStructure() == cadm::kPhantomBOMStructure && o->document->componentDefinition) {
-            bareWalk(*o->document->componentDefinition, count, chars);
+            bareWalk(*o->document->componentDefinition, count, chars, unresolved);
             continue;
         }
         ++count;
@@ -338,30 +343,58 @@ void bareWalk(const cadm::ComponentDefinition& d, long& count, qsizetype& chars)
     }
 }
 
-void BM_OccurrencesQuery(benchmark::State& state)
-{
-    PhantomTree& t = phantomTree(int(state.range(0)));
-    // The program's context of the run; the session is loaded before the timing starts.
-    qputenv("VELTO_CAD_SESSION", t.session.toUtf8());
-    velto::Context& c = velto::ctx();
-    clsVelto v(*c.settings, c.ProgramFolder, c.AttDoc, clsVelto::SessionAttach(c.cadSession));
-    if (!v.AipApp()) state.SkipWithError("no CAD session");
+// The reading of a phantom tree into OccuArray, through the program's context with the tree's
+// session loaded when it is made.
+struct Reading {
+    const PhantomTree& t;
+    velto::Context& c;
+    clsVelto v;
     clsFunc func;
     velto::ExecutionsTable executions;
-    executions.at(velto::ExecAssemblyPath, 0) = t.top;
     velto::DokuArray documents;
     const std::array<QString, 5> names = {QStringLiteral("L,PL,G_L"), QStringLiteral("Width"),
                                           QStringLiteral("Height"), QStringLiteral("Area"),
                                           QStringLiteral("Volume")};
-    for (auto _ : state) {
+
+    static velto::Context& sessionOf(const PhantomTree& t)
+    {
+        qputenv("VELTO_CAD_SESSION", t.session.toUtf8());
+        return velto::ctx();
+    }
+    explicit Reading(const PhantomTree& tree)
+        : t(tree), c(sessionOf(tree)),
+          v(*c.settings, c.ProgramFolder, c.AttDoc, clsVelto::SessionAttach(c.cadSession))
+    {
+        executions.at(velto::ExecAssemblyPath, 0) = t.top;
+    }
+    // One reading; false unless it made one record of every part occurrence the bare walk
+    // counts, each with the designation of its file.
+    bool operator()()
+    {
         QString asse;
         std::int32_t vv = 0, appVer = 0;
         v.SP_OccurrencesQuery(func, executions, documents, asse, vv, names, false, QString(),
                               QStringLiteral("ITEM"), QStringLiteral("PART NUMBER"), nullptr,
                               appVer, nullptr);
-        if (c.OccuArray.size() != size_t(t.occurrences - kSubAssemblies) + 1)
-            state.SkipWithError("wrong record count");
+        return c.OccuArray.size() == size_t(t.occurrences - kSubAssemblies) + 1;
     }
+    bool everyRecordRead() const
+    {
+        for (size_t k = 1; k < c.OccuArray.size(); ++k)
+            if (c.OccuArray[k]->FullFileName.isEmpty() || c.OccuArray[k]->ObozOld.isEmpty())
+                return false;
+        return true;
+    }
+};
+
+void BM_OccurrencesQuery(benchmark::State& state)
+{
+    PhantomTree& t = phantomTree(int(state.range(0)));
+    Reading reading(t);
+    if (!reading.v.AipApp()) state.SkipWithError("no CAD session");
+    for (auto _ : state)
+        if (!reading()) state.SkipWithError("wrong record count");
+    if (!reading.everyRecordRead()) state.SkipWithError("a record whose file was not read");
 }
 
 // Writing the records of the same tree back, read once before the timing: every occurrence
@@ -403,12 +436,58 @@ void BM_BareWalkOfTheLoadedTree(benchmark::State& state)
     app.fileLocations.projectsFolder = t.dir.path();
     auto doc = app.Open(t.top);
     for (auto _ : state) {
-        long count = 0;
+        long count = 0, unresolved = 0;
         qsizetype chars = 0;
-        bareWalk(*doc->componentDefinition, count, chars);
-        if (count != t.occurrences - kSubAssemblies) state.SkipWithError("wrong count");
+        bareWalk(*doc->componentDefinition, count, chars, unresolved);
+        if (count != t.occurrences - kSubAssemblies || unresolved != 0)
+            state.SkipWithError("wrong count");
         benchmark::DoNotOptimize(chars);
     }
+}
+
+// The reading of the 10,000-occurrence tree and the bare walk of the same tree in turn: the
+// median ratio of neighbouring rounds with its spread. Both must go over every part occurrence,
+// every one resolved, or the program stops.
+void printReadingInTurn(int rounds)
+{
+    using Clock = std::chrono::steady_clock;
+    PhantomTree& t = phantomTree(10000);
+    Reading reading(t);
+    cadm::Application app;
+    app.fileLocations.projectsFolder = t.dir.path();
+    auto doc = app.Open(t.top);
+    const long parts = t.occurrences - kSubAssemblies;
+    const auto walk = [&] {
+        long count = 0, unresolved = 0;
+        qsizetype chars = 0;
+        bareWalk(*doc->componentDefinition, count, chars, unresolved);
+        benchmark::DoNotOptimize(chars);
+        return count == parts && unresolved == 0;
+    };
+    if (!reading.v.AipApp() || !reading() || !reading.everyRecordRead() || !walk()) {
+        std::fprintf(stderr,
+                     "the reading and the bare walk do not go over the same %ld "
+                     "occurrences\n",
+                     parts);
+        std::exit(1);
+    }
+    std::vector<double> ratios, ours, peer;
+    for (int k = 0; k < rounds; ++k) {
+        const auto t0 = Clock::now();
+        const bool read = reading();
+        const auto t1 = Clock::now();
+        const bool walked = walk();
+        const auto t2 = Clock::now();
+        if (!read || !walked) std::exit(1);
+        ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        peer.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        ratios.push_back(ours.back() / peer.back());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("reading %.2f ms, bare walk %.3f ms at 10,000 occurrences: ratio %.1f "
+                "(%.1f-%.1f) (median of %d rounds in turn; goal <= 10)\n",
+                bench_support::median(ours), bench_support::median(peer), ratios[ratios.size() / 2],
+                ratios.front(), ratios.back(), rounds);
 }
 
 using bench_support::least;
@@ -454,6 +533,7 @@ int main(int argc, char** argv)
     bench_support::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printLoads(largest);
+    printReadingInTurn(31);
     auto& tm = reporter.times;
     const double q2 = tm["BM_OccurrencesQuery/2500"], q5 = tm["BM_OccurrencesQuery/5000"],
                  q10 = tm["BM_OccurrencesQuery/10000"],

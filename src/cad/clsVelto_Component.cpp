@@ -291,11 +291,16 @@ bool clsVelto::SP_OccurrencesQuery3(
     velto::QuotesToDouble(sOccuName, unused);
     r.LineNew = sOccuName;
 
-    r.FileName = fnOccu;
+    const bool further = k <= oc && k != i;
+    // A further record reads no more of the file's name.
+    if (further)
+        r.FileName = std::move(fnOccu);
+    else
+        r.FileName = fnOccu;
     r.FullFileName = ffnOccu;
     if (k > oc || i < k) noteFirstRecord(r, i);
 
-    if (k <= oc && k != i) {
+    if (further) {
         // A further record of the file: a copy of the first, one more piece of its blank and
         // of its substitute.
         OccuFieldsCopy(occu, i, k);

@@ -362,7 +362,7 @@ void clsVelto::SP_OccurrencesQuery2(
         }
 
         const bool firstRecord = SP_OccurrencesQuery3(
-            file, virtualFile, dirAsseDoc, name, sParentName, i, OccuPosition, oc, virt,
+            file, virtualFile, dirAsseDoc, std::move(name), sParentName, i, OccuPosition, oc, virt,
             arrAttrNames, pnum, snum, desc, sProjIsp, sCode, sVar, sLite, arrSyzeAndFile, bFindDraw,
             sZagotNaimFrom, lLevel, sbOccu, appVer, nParentBOMStructure);
         if (velto::ctx().StopFlag) return; // a stopped reading ends here

@@ -4,7 +4,7 @@
 
 #include "SpecWorld.h"
 
-#include "ModalWatch.h"
+#include "support/ModalWatch.h"
 
 #include "attributes/clsAttDoc.h"
 #include "cad/clsOccu.h"

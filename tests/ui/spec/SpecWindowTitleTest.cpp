@@ -1,6 +1,6 @@
 #include "ui/spec/frmSpec.h"
 
-#include "ModalWatch.h"
+#include "support/ModalWatch.h"
 
 #include "attributes/clsAttDoc.h"
 #include "cad/clsOccu.h"

@@ -3,7 +3,6 @@
 
 #include "TitleEditorWorld.h"
 
-#include "TitleModalWatch.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "core/SettingsLoad.h"
@@ -16,6 +15,7 @@
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/Toolbar.h"
 #include "platform/widgets/TriStateCheck.h"
+#include "support/ModalWatch.h"
 #include "ui/title/TitleViewRules.h"
 #include "ui/title/frmTitlePage.h"
 
@@ -218,7 +218,7 @@ TEST(TitleView, TheTitlePageDialogOpensOverTheHiddenEditorAndKeepsItsEdits)
     f.check(u("chkTitPage"))->setValue(1);
     f.textBox(u("txtDesi"))->setText(u("Набранный"));
     bool editorHidden = false;
-    TitleModalWatch page(u("frmTitlePage"), [&](Form& d) {
+    ModalWatch page(u("frmTitlePage"), [&](Form& d) {
         editorHidden = f.isHidden();
         auto& dialog = static_cast<frmTitlePage&>(d);
         dialog.textBox(u("txtCode"))->setText(u("ОКП 41"));
@@ -273,8 +273,8 @@ TEST(TitleMenus, StayOnTopIsSuspendedAroundTheSettingsButNotTouchedForTheAboutBo
     EXPECT_EQ(f.toolbar()->value(u("wtop")), 1);
     bool topInside = true;
     {
-        TitleModalWatch options(u("frmOptions"),
-                                [&](Form&) { topInside = onTop(&f) || wtop->isChecked(); });
+        ModalWatch options(u("frmOptions"),
+                           [&](Form&) { topInside = onTop(&f) || wtop->isChecked(); });
         f.toolbar()->clickButton(u("sett"));
         EXPECT_EQ(options.seen(), 1);
     }
@@ -291,8 +291,7 @@ TEST(TitleMenus, StayOnTopIsSuspendedAroundTheSettingsButNotTouchedForTheAboutBo
     EXPECT_FALSE(onTop(&f));
     bool touched = false;
     {
-        TitleModalWatch about(u("frmAbout"),
-                              [&](Form&) { touched = wtop->isChecked() || onTop(&f); });
+        ModalWatch about(u("frmAbout"), [&](Form&) { touched = wtop->isChecked() || onTop(&f); });
         f.mnuHelpAbout_Click();
         EXPECT_EQ(about.seen(), 1);
     }

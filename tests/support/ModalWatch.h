@@ -1,6 +1,6 @@
 #pragma once
 
-// Answers the modal windows of one name in the tests of the specification window.
+// Answers the modal windows of one name in the windows' tests.
 
 #include "core/Forms.h"
 

@@ -131,7 +131,8 @@ endfunction()
 # velto_test(<name> [DEPS <targets>...] [SANITIZE ALL | SANITIZE <sources>...])
 # One test program per tests/ folder, built from every .cpp of the folder, run by CTest
 # under the offscreen platform with the shared test main (locale pinned, QApplication up).
-# Each precompiles its own headers: Qt's test module defines the folder of each program.
+# They all reuse the precompiled headers of the test main, so none of them takes the folders
+# Qt's test module defines for each program (which differ and so would void the headers).
 # The sanitizer build (VELTO_SANITIZE) builds and runs only the programs that say SANITIZE:
 # of every source of the folder (ALL) or of the sources named; the target velto_sanitized_tests
 # builds them all.
@@ -149,10 +150,10 @@ function(velto_test name)
     return()
   endif()
   add_executable(test_${name} ${_srcs})
-  target_compile_options(test_${name} PRIVATE ${VELTO_WARNINGS})
+  target_compile_options(test_${name} PRIVATE ${VELTO_WARNINGS} ${VELTO_TEST_UNDEFINES})
   target_link_libraries(test_${name} PRIVATE velto_testmain ${ARG_DEPS})
   velto_autogen_tracks(test_${name})
-  velto_precompile(test_${name} Core Gui Widgets Test)
+  velto_reuse_precompiled(test_${name} velto_testmain)
   target_compile_definitions(test_${name} PRIVATE
     VELTO_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VELTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -49,7 +49,11 @@ inline void PrintTo(const QString& s, std::ostream* os)
 namespace {
 
 const QString kMasterPath = QStringLiteral(VELTO_PROGRAM_DIR "/PAMKA.idw");
-const QString kArtefacts = QStringLiteral(QT_TESTCASE_BUILDDIR "/artefacts");
+// Pictures for people to look at, beside the test program.
+QString artefacts()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/artefacts");
+}
 const QString kDemoDrawing = QStringLiteral("Привод/АБВГ.301100.000 СБ Привод.idw");
 
 std::shared_ptr<cadm::Document> master()
@@ -234,8 +238,8 @@ TEST(FrameWindow, GesturesMoveBetweenFormatsAsTheTablesGive)
     EXPECT_EQ(w.child<QLabel>("lblPre")->text(), QStringLiteral("Альбом  A1x3"));
     EXPECT_EQ(f.geometryPoints(w.child<QLabel>("lblPre")).size(), QSizeF(600, 280));
     EXPECT_EQ(choice(f), "A0h1") << "a move changes nothing but the preview";
-    QDir().mkpath(kArtefacts);
-    EXPECT_TRUE(f.grab().save(kArtefacts + QStringLiteral("/frmFrame-A0h-preview-A1x3.png")));
+    QDir().mkpath(artefacts());
+    EXPECT_TRUE(f.grab().save(artefacts() + QStringLiteral("/frmFrame-A0h-preview-A1x3.png")));
 }
 
 TEST(FrameWindow, PreviewAndPictureNeverPaintTwoCaptionsOverEachOther)
@@ -590,8 +594,8 @@ TEST(FrameWindow, InsertOnTheActiveSheetKeepsTheTitleBlockValues)
 
     release(w, Where::UpperLeft); // next larger: A3, turned to landscape
     ASSERT_EQ(choice(f), "A3h1");
-    QDir().mkpath(kArtefacts);
-    ASSERT_TRUE(f.grab().save(kArtefacts + QStringLiteral("/frmFrame-A3h1.png")));
+    QDir().mkpath(artefacts());
+    ASSERT_TRUE(f.grab().save(artefacts() + QStringLiteral("/frmFrame-A3h1.png")));
 
     w.child<QPushButton>("cmdInsert")->click();
     EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
@@ -624,7 +628,7 @@ TEST(FrameWindow, InsertOnTheActiveSheetKeepsTheTitleBlockValues)
     EXPECT_EQ(s.titleBlock->promptStrings[18], prompts[18]);
     // A one-line name sits on the middle of the three name lines.
     EXPECT_EQ(s.titleBlock->promptStrings.mid(28, 3), QStringList({"", "Привод", ""}));
-    cadm::WriteSheetPng(*d, 0, kArtefacts + QStringLiteral("/drawing-after-insert.png"));
+    cadm::WriteSheetPng(*d, 0, artefacts() + QStringLiteral("/drawing-after-insert.png"));
 }
 
 TEST(FrameWindow, A5FromA4LandscapeAsksForThePortraitDefinition)
@@ -776,8 +780,8 @@ TEST(FrameWindow, DemoSessionInsertOnTheActiveSheetOfTheDemoDrawing)
     EXPECT_EQ(sheet.orientation, cadm::kLandscapePageOrientation);
     EXPECT_EQ(sheet.titleBlock->promptStrings.size(), 46);
     EXPECT_EQ(sheet.drawingViews.size(), 2u) << "the sheet keeps its views";
-    QDir().mkpath(kArtefacts);
-    cadm::WriteSheetPng(*d, 0, kArtefacts + QStringLiteral("/demo-sheet1-after-insert.png"));
+    QDir().mkpath(artefacts());
+    cadm::WriteSheetPng(*d, 0, artefacts() + QStringLiteral("/demo-sheet1-after-insert.png"));
 }
 
 TEST(FrameWindow, APickFromAListOfTheInactiveWindowStaysThroughItsActivation)

@@ -36,7 +36,7 @@ QStringList ScriptedResponder::texts() const
 
 QString fixture(const QString& relative)
 {
-    return QDir(QStringLiteral(VELTO_FIXTURES_DIR)).filePath(relative);
+    return QDir(QStringLiteral(VELTO_FIXTURES)).filePath(relative);
 }
 
 void writeFile(const QString& path, const QByteArray& content)

@@ -174,8 +174,10 @@ void frmTT::icGroups_Click(int entry)
     auto* points = m_c.as<wid::ListView>(QStringLiteral("lvPoints"));
     const QList<wid::ListItem*> selected = points->selectedRows();
     bool move = false;
+    QString declinedKey; // the group of the first point not yet in the target group
     for (wid::ListItem* row : selected) {
         if (row->subItem(1) == g) continue;
+        declinedKey = QStringLiteral("_") + row->subItem(1);
         const QString question =
             QStringLiteral("Вы действительно хотите выделенные пункты поместить в группу") +
             kTTEditCrLf + kTTEditCrLf + QLatin1Char('"') + name + QStringLiteral("\" ?") +
@@ -183,24 +185,39 @@ void frmTT::icGroups_Click(int entry)
         if (velto::AppMsgBox(question, wid::mb::YesNo | wid::mb::Question) == wid::mb::ResYes)
             move = true;
         else
-            key = QStringLiteral("_") + row->subItem(1);
+            key = declinedKey;
         break;
     }
     QStringList movedTags;
+    TextTable records;
     if (move) {
-        const QString icon = velto::IconByGroup(g);
-        auto* texts = m_c.as<wid::ListView>(QStringLiteral("lvTextTT"));
-        TextTable records;
-        QSet<QString> movedTexts; // folded as the database compares texts
+        // The texts as stored (their list form has lost runs of blanks), for the database to
+        // find the rows.
         for (wid::ListItem* row : selected) {
-            row->setIconKey(icon);
-            row->setSubItem(1, g);
             const int k = row->tag().toInt();
-            // The text as stored (its list form has lost runs of blanks), for the database
-            // to find the row.
             QString stored = k >= 0 && k < marrPoints.size() ? marrPoints[k].value(1) : QString();
             if (stored.isEmpty())
                 stored = velto::ReplaceString(row->text(), msBreakMark, kTTEditCrLf);
+            records.push_back({row->tag(), stored, g});
+        }
+        // The window shows what the database did: a move it undid (it has said why) or that
+        // found none of the texts leaves every point where it was.
+        if (const std::shared_ptr<clsDesiDocDB> db = velto::ctx().DesiDocDB) {
+            if (db->TTPointsGroupChange(records) == 0) {
+                move = false;
+                key = declinedKey;
+            }
+        }
+    }
+    if (move) {
+        const QString icon = velto::IconByGroup(g);
+        auto* texts = m_c.as<wid::ListView>(QStringLiteral("lvTextTT"));
+        QSet<QString> movedTexts; // folded as the database compares texts
+        for (qsizetype m = 0; m < selected.size(); ++m) {
+            wid::ListItem* row = selected[m];
+            const QString& stored = records[m].at(1);
+            row->setIconKey(icon);
+            row->setSubItem(1, g);
             for (int i = 1; i <= texts->itemCount(); ++i) {
                 wid::ListItem* c = texts->item(i);
                 if (c->subItem(2).isEmpty()) continue;
@@ -209,7 +226,6 @@ void frmTT::icGroups_Click(int entry)
                     c->setTag(g);
                 }
             }
-            records.push_back({row->tag(), stored, g});
             movedTexts.insert(dbc::jetFold(stored));
             movedTags << row->tag();
         }
@@ -234,8 +250,6 @@ void frmTT::icGroups_Click(int entry)
             tree->setNodeKey(n, k0.left(k0.lastIndexOf(QLatin1Char('_')) + 1) + g);
             n->setImageKey(icon);
         }
-        if (const std::shared_ptr<clsDesiDocDB> db = velto::ctx().DesiDocDB)
-            db->TTPointsGroupChange(records);
     }
     for (int i = 1; i <= combo->entryCount(); ++i)
         if (combo->entryKey(i) == key) {

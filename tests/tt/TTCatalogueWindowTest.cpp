@@ -747,3 +747,36 @@ TEST(TTCatalogueWindow, AMoveShowsEveryRowTheDatabaseMovedAndFindsTheTextAsStore
     sameAsDatabase();
     EXPECT_TRUE(w.shown().contains(QStringLiteral("Шероховатость Ra 3,2")));
 }
+
+TEST(TTCatalogueWindow, AMoveTheDatabaseUndidLeavesEveryPointWhereItWas)
+{
+    TTCatalogueWorld w;
+    frmTT& f = w.open();
+    // From now on the database refuses every change of the catalogue.
+    dbc::Connection(w.file).execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON TTS "
+                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    auto* combo = w.control<wid::ImageCombo>("icGroups");
+    w.clickGroup(QStringLiteral("01"));
+    const QStringList before = w.shown();
+    const int row = int(before.indexOf(QStringLiteral("Вал ¶ Ось"))) + 1;
+    ASSERT_GT(row, 0);
+    w.points()->clearSelection();
+    w.points()->clickItem(w.points()->item(row));
+    w.control<QCheckBox>("chkReplace")->setChecked(true);
+    w.messages.answer(wid::mb::ResYes);
+    for (int i = 1; i <= combo->entryCount(); ++i)
+        if (combo->entryKey(i) == QLatin1String("_07")) Q_EMIT combo->entryClick(i);
+
+    ASSERT_EQ(w.messages.messages().size(), 2u);
+    EXPECT_TRUE(w.messages.last().text.startsWith(QStringLiteral("TTPointsGroupChange: ")));
+    EXPECT_EQ(w.messages.last().icon, wid::Icon::Exclamation);
+    // The list shows the point's own group with the point in it, as the database keeps it.
+    EXPECT_EQ(w.control<wid::TreeView>("tvGroups")->selectedNode()->key(), QStringLiteral("_01"));
+    EXPECT_EQ(w.shown(), before);
+    EXPECT_EQ(ttGroupOf(w, 42), QStringLiteral("01"));
+    for (const QStringList& p : f.catalogue())
+        if (p.value(0) == QLatin1String("42")) EXPECT_EQ(p.value(2), QStringLiteral("01"));
+    EXPECT_FALSE(w.control<QCheckBox>("chkReplace")->isChecked());
+    auto* tree = w.control<wid::TreeView>("tvStorage");
+    EXPECT_EQ(tree->node(QStringLiteral("ST05"))->childNode(3)->key(), QStringLiteral("ST05_2_01"));
+}

@@ -7,15 +7,14 @@
 // two did the same work. Goals: at 100,000 rows at most 3 times the floor; our least time grows at
 // most 12 times from 10,000 to 100,000 rows.
 #include "BenchSupport.h"
+#include "WindowBench.h"
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
-#include "platform/system/SettingsStore.h"
 #include "platform/widgets/ListView.h"
 #include "ui/spec/frmSpec.h"
 
-#include <QApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -102,12 +101,8 @@ void checkSameRows(const wid::ListView& ours, const wid::ListView& floor)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    velto::ContextScope scope;
-    velto::Context& c = velto::ctx();
-    c.settingsStore = std::make_shared<sys::SettingsStore>(bench_support::benchDir());
-    c.ProgramFolder = bench_support::benchDir();
+    bench_support::WindowBench program(argc, argv);
+    velto::Context& c = program.context();
     c.settings->StatrtSpecWindow = QStringLiteral("1");
     c.settings->VariantSpec = QStringLiteral("0");
     const QString dbPath = bench_support::benchDir() + QStringLiteral("/BAZA.db");

@@ -4,15 +4,14 @@
 // both times, their ratio and the growth from 1,000 to 10,000 records. Goals: at 10,000 records
 // at most 3 times the floor; growth at most 12.
 #include "BenchSupport.h"
+#include "WindowBench.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
 #include "core/Executions.h"
 #include "core/Settings.h"
-#include "platform/system/SettingsStore.h"
 #include "platform/widgets/ListView.h"
 #include "ui/spec/frmSpec.h"
 
-#include <QApplication>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -63,12 +62,8 @@ void floorPass(int n)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    velto::ContextScope scope;
-    velto::Context& c = velto::ctx();
-    c.settingsStore = std::make_shared<sys::SettingsStore>(bench_support::benchDir());
-    c.ProgramFolder = bench_support::benchDir();
+    bench_support::WindowBench program(argc, argv);
+    velto::Context& c = program.context();
     c.settings->StatrtSpecWindow = QStringLiteral("1");
     c.settings->VariantSpec = QStringLiteral("0");
     frmSpec window;

@@ -10,17 +10,16 @@
 // ratios, with their least and greatest) and the growth from 10,000 to 100,000 names. Goals:
 // each at most 3 times its peer at 100,000; growth at most 12.
 #include "BenchSupport.h"
+#include "WindowBench.h"
 #include "attributes/clsAttDoc.h"
 #include "core/Context.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
-#include "platform/system/SettingsStore.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/TextBox.h"
 #include "ui/title/TitleFieldRules.h"
 #include "ui/title/frmTitle1.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QSet>
 #include <algorithm>
@@ -167,12 +166,8 @@ Figures listOpening(frmTitle1& window, int n, const QStringList& names)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    velto::ContextScope scope;
-    velto::Context& c = velto::ctx();
-    c.settingsStore = std::make_shared<sys::SettingsStore>(bench_support::benchDir());
-    c.ProgramFolder = bench_support::benchDir();
+    bench_support::WindowBench program(argc, argv);
+    velto::Context& c = program.context();
     c.messages = std::make_shared<wid::ResponderMessages>(
         [](const wid::Message&) { return wid::mb::ResOK; });
     c.AttDoc = std::make_shared<clsAttDoc>();

@@ -42,9 +42,11 @@ QString SpecOccuKey(const QString& text, QString& key)
     QString tail;
     const qsizetype colon = w.lastIndexOf(QLatin1Char(':'));
     if (colon >= 0) {
-        tail = w.mid(colon);
-        while (tail.endsWith(QLatin1Char(' ')))
-            tail.chop(1);
+        // The tail without the blanks the padding put behind it.
+        qsizetype end = w.size();
+        while (end > colon + 1 && w.at(end - 1) == QLatin1Char(' '))
+            --end;
+        tail = w.mid(colon, end - colon);
         w = specPadded(w.left(colon));
     }
     int marks = 0;

@@ -153,7 +153,19 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
         if (now == li->data(0, kCheckedRole).toBool()) return;
         li->setData(0, kCheckedRole, now);
         m_tickedByClick = m_inRelease;
+        // A handler may empty or fill the list again: the row stays alive until its change of
+        // state has returned, and is deleted once the events waiting now are served.
+        QTreeWidgetItem* const outer = m_reporting;
+        m_reporting = li;
         Q_EMIT listItemCheck(li);
+        m_reporting = outer;
+        if (!m_removedWhileReporting.empty())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!m_reporting) m_removedWhileReporting.clear();
+                },
+                Qt::QueuedConnection);
     });
     connect(header(), &QHeaderView::sectionClicked, this,
             [this](int logical) { Q_EMIT listColumnClick(logical + 1); });
@@ -346,15 +358,26 @@ ListItem* ListView::item(int index) const
     return static_cast<ListItem*>(topLevelItem(index - 1));
 }
 
+bool ListView::keepReportingRow(QTreeWidgetItem* row)
+{
+    if (!m_reporting || (row && row != m_reporting)) return false;
+    const int at = indexOfTopLevelItem(m_reporting);
+    if (at < 0) return false;
+    m_removedWhileReporting.emplace_back(takeTopLevelItem(at));
+    return row != nullptr;
+}
+
 void ListView::removeItem(int index)
 {
-    delete item(index);
+    ListItem* row = item(index);
+    if (row && !keepReportingRow(row)) delete row;
 }
 
 void ListView::clearItems()
 {
     const bool quiet = m_quiet;
     m_quiet = true;
+    keepReportingRow(nullptr);
     clear();
     m_quiet = quiet;
 }
@@ -468,6 +491,7 @@ void ListView::clickCheckbox(ListItem* item)
 {
     if (!item || !m_checkboxes) return;
     item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    if (!m_reporting) m_removedWhileReporting.clear();
 }
 
 void ListView::keyPressEvent(QKeyEvent* event)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <memory>
+#include <vector>
 
 namespace wid {
 
@@ -191,11 +193,16 @@ private:
     void applyHeader(int index);
     // The alignment of a sub-item's column (0-based; the first column has none of its own).
     QVariant columnAlignment(int column) const;
+    // Takes the row out of the list without deleting it while its tick is being reported: the
+    // row's own change of its check state is still running below the report.
+    bool keepReportingRow(QTreeWidgetItem* row);
 
     bool m_checkboxes = false;
     bool m_quiet = false;
     bool m_inRelease = false;     // inside the release of a mouse click
     bool m_tickedByClick = false; // the mouse just ticked a box: that click is no row click
+    QTreeWidgetItem* m_reporting = nullptr; // the row whose tick is being reported
+    std::vector<std::unique_ptr<QTreeWidgetItem>> m_removedWhileReporting;
     int m_columnCount = 0;
     QList<ListColumn> m_columns;
     QPointer<const ImageList> m_smallIcons;

@@ -293,6 +293,42 @@ TEST(ListView, AMouseTickIsACheckAndNoRowClick)
     EXPECT_EQ(clicks.at(0).at(0).value<ListItem*>(), b);
 }
 
+TEST(ListView, ATickMayRefillTheList)
+{
+    ListView list;
+    list.addColumn({QString(), QString(), QString(), 1500, ColumnAlign::Left});
+    list.setCheckboxes(true);
+    list.resize(300, 200);
+    list.show();
+    for (const char* t : {"a", "b", "c"})
+        list.addItem(QString::fromLatin1(t));
+    // The handler empties the list and fills it again, as the specification window does: the
+    // ticked row's own change of state is still running under it.
+    QStringList reported;
+    QObject::connect(&list, &ListView::listItemCheck, [&](ListItem* row) {
+        reported << row->text() + (row->checked() ? QStringLiteral("+") : QStringLiteral("-"));
+        if (row->text() == QLatin1String("b")) list.removeItem(2);
+        list.clearItems();
+        for (const char* t : {"a", "b", "c"})
+            list.addItem(QString::fromLatin1(t));
+    });
+    list.clickCheckbox(list.item(2));
+    EXPECT_EQ(list.itemCount(), 3);
+
+    // The same from the mouse, on a row of the new fill.
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.rect = list.visualItemRect(list.item(3));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box =
+        list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reported, (QStringList{"b+", "c+"}));
+    EXPECT_EQ(list.itemCount(), 3);
+    EXPECT_FALSE(list.item(3)->checked());
+}
+
 TEST(ListView, ClassicKeyCodes)
 {
     const struct {

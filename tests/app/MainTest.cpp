@@ -337,6 +337,28 @@ TEST_F(MainRun, ALockedDatabaseCostsTheStartUpOneWait)
         peer.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS WHERE PROJ = 'чужой'")).toInt(), 1);
 }
 
+// The program's own start-up gives up after one wait as well: the database object's caches
+// are read under its scope, not before it with a full wait for each read.
+TEST_F(MainRun, ALockedDatabaseCostsTheProgramsOwnStartUpOneWait)
+{
+    const QString db = layout.createDatabase();
+    layout.copyDemoSession();
+    dbc::Connection peer(db);
+    peer.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    peer.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+
+    ScriptedResponder r;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(run(QStringLiteral("-i")), 1);
+    EXPECT_LT(clock.elapsed(), 2 * dbc::kDefaultBusyTimeoutMs) << "the start-up waited per read";
+    EXPECT_EQ(r.texts(), (QStringList{QStringLiteral("MaskArray: database is locked"),
+                                      QStringLiteral("Не удалось поключиться к базе данных\r\n"
+                                                     "database is locked")}))
+        << r.texts().join('|').toStdString();
+    peer.execute(QStringLiteral("ROLLBACK"));
+}
+
 TEST_F(MainRun, NoRunningCadApplicationEndsWithoutWatchdog)
 {
     layout.createDatabase();

@@ -62,14 +62,19 @@ bool PrimarySub()
         GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
                       c.SelectedStandardPrefixes);
 
-        // The start-up's reads give up on a database another program holds locked after one
-        // wait in all, not one wait each.
+        // The start-up's reads, the database object's caches among them, give up on a
+        // database another program holds locked after one wait in all, not one wait each;
+        // they share one connection, opened first.
         const dbc::StartupScope databaseStartup;
+        clsDesiDocDB& db = *c.DesiDocDB;
+        db.SetAppPath(c.ProgramFolder);
+        bool bShared = false;
+        db.ConnIsExist(bShared, c.DbFileName, c.DbFilePath);
+        db.LoadCaches();
 
         // Without a database that opens there is no point in going on.
-        c.DesiDocDB->ThisAppPath(c.ProgramFolder);
         bool bConn = false;
-        if (!c.DesiDocDB->ConnIsExist(bConn, c.DbFileName, c.DbFilePath)) {
+        if (!db.ConnIsExist(bConn, c.DbFileName, c.DbFilePath)) {
             // The reason follows on a line of its own, when there is one.
             const QString why = c.DesiDocDB->ConnectionFailure();
             ProgramMsgBox(QStringLiteral("Не удалось поключиться к базе данных") +
@@ -80,8 +85,9 @@ bool PrimarySub()
 
         // The administrator list is read over the connection the check left open; the user
         // counts as an administrator by that list.
-        c.AdminList = c.DesiDocDB->AdminsFromDB(AdminKeyName(c.ExeName));
-        c.DesiDocDB->ConnEnd(bConn);
+        c.AdminList = db.AdminsFromDB(AdminKeyName(c.ExeName));
+        db.ConnEnd(bConn);
+        db.ConnEnd(bShared);
         c.Func->DesiDocDB(c.DesiDocDB);
         c.ComputerName = ComputerAndUserName(c.UserName);
         c.IsAdmin = IsAdminUser(c.AdminList, c.UserName);

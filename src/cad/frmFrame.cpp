@@ -100,6 +100,25 @@ private:
     QColor m_captionBack;
 };
 
+// A list whose drop-down is made when it first opens, not with the list: making it costs more
+// than the rest of the list. What the window adds to the drop-down is added then, before it
+// shows.
+class SheetList : public QComboBox {
+public:
+    SheetList(QWidget* parent, std::function<void(QComboBox*)> firstOpening)
+        : QComboBox(parent), m_firstOpening(std::move(firstOpening))
+    {
+    }
+    void showPopup() override
+    {
+        if (m_firstOpening) std::exchange(m_firstOpening, nullptr)(this);
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void(QComboBox*)> m_firstOpening;
+};
+
 } // namespace
 
 frmFrame::frmFrame() : velto::Form(QStringLiteral("frmFrame"))
@@ -163,8 +182,12 @@ void frmFrame::buildControls()
         b->setAutoDefault(false);
         return b;
     };
+    // Esc in the open drop-down of a list belongs to the drop-down (see eventFilter).
     auto list = [this](const char* name, const QString& tip) {
-        auto* c = new QComboBox(m_client);
+        QComboBox* c = new SheetList(m_client, [this](QComboBox* opening) {
+            opening->view()->installEventFilter(this);
+            opening->view()->window()->installEventFilter(this);
+        });
         c->setObjectName(QLatin1String(name));
         c->setToolTip(tip);
         return c;
@@ -184,11 +207,6 @@ void frmFrame::buildControls()
     for (QWidget* control : std::initializer_list<QWidget*>{cmdDel, cmdAdd, cmdInsert, cmdExit,
                                                             cboDel, cboAdd, cboInsert})
         control->installEventFilter(this);
-    // Esc in the open popup of a list belongs to the popup (see eventFilter).
-    for (QComboBox* list : {cboDel, cboAdd, cboInsert}) {
-        list->view()->installEventFilter(this);
-        list->view()->window()->installEventFilter(this);
-    }
 
     sbStatus = new wid::StatusBar;
     sbStatus->setObjectName(QStringLiteral("sbStatus"));

@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QMetaObject>
 #include <QPointer>
 #include <QProxyStyle>
@@ -59,11 +60,70 @@ void activate(QWidget* window)
     window->setFocus();
 }
 
+// A standard icon of a style that the style makes when it is first drawn or measured. A menu
+// bar asks for the icon of its overflow button when it is made, though the button shows only
+// when the menus do not fit; reading that picture loads every image format plugin of Qt.
+class StandardIconOnUse : public QIconEngine {
+public:
+    StandardIconOnUse(QStyle* style, QStyle::StandardPixmap which) : m_style(style), m_which(which)
+    {
+    }
+    QIconEngine* clone() const override { return new StandardIconOnUse(*this); }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    // The styles draw every standard picture they are asked for: the icon is there before it
+    // is made.
+    bool isNull() override { return m_made ? m_icon.isNull() : false; }
+
+private:
+    const QIcon& icon()
+    {
+        if (!m_made) {
+            m_made = true;
+            if (m_style) m_icon = m_style->standardIcon(m_which);
+        }
+        return m_icon;
+    }
+
+    QPointer<QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    bool m_made = false;
+    QIcon m_icon;
+};
+
 // The application's style with the drop-down button of the classic dialogs: a list 1095 twips
 // wide shows "Последний" in full.
 class LayoutStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override
+    {
+        if (!option && (which == SP_ToolBarHorizontalExtensionButton ||
+                        which == SP_ToolBarVerticalExtensionButton))
+            return QIcon(new StandardIconOnUse(baseStyle(), which));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                          const QWidget* widget) const override

@@ -1,5 +1,6 @@
 #include "core/SettingsLoad.h"
 
+#include "core/Context.h"
 #include "core/FileHelpers.h"
 #include "core/ListSettings.h"
 #include "core/Messages.h"
@@ -10,6 +11,7 @@
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/system/Fonts.h"
+#include "platform/system/SettingsStore.h"
 
 #include <initializer_list>
 
@@ -100,6 +102,9 @@ void GetSettingReg(Settings& s, const QString& exeName, const QString& programFo
                    QStringList& standardPrefixes, QStringList& selectedStandardPrefixes)
 {
     const StoreReader store(exeName);
+    // The many keys are read from the store's file opened once.
+    const std::shared_ptr<sys::SettingsStore> opened = ctx().settingsStore;
+    const sys::SettingsStore::Batch batch(*opened);
     QStringList failures; // conversion failures, reported together after the load
 
     auto guarded = [&failures](auto&& step) {

@@ -148,7 +148,13 @@ public:
 
     QString FREQUENT_MATES() const;
     QString INFREQUENT_MATES() const;
+    // The program folder, where the search for the database starts, and the caches read from
+    // the database found there.
     void ThisAppPath(const QString& newAppPath);
+    // ThisAppPath in two steps: the folder alone, then the caches (which join a connection
+    // open already).
+    void SetAppPath(const QString& newAppPath);
+    void LoadCaches();
     void Class_Initialize() {}
     void Class_Terminate() {}
     bool ADODB_ConnectedODBC(const QString& sAppPath, QString& naimDB, QString& sDataSourse);

@@ -23,14 +23,38 @@ QString clsDesiDocDB::INFREQUENT_MATES() const
 
 void clsDesiDocDB::ThisAppPath(const QString& newAppPath)
 {
+    SetAppPath(newAppPath);
+    LoadCaches();
+}
+
+void clsDesiDocDB::SetAppPath(const QString& newAppPath)
+{
     m_appPath = newAppPath;
+}
+
+void clsDesiDocDB::LoadCaches()
+{
+    // The caches are read over one connection. A start-up that has given up on the file as
+    // locked drops it after the read that found the lock: each read after it opens the file
+    // anew, and such an opening fails at once and goes without a word.
+    ConnBracket shared(*this);
+    const auto read = [&](auto&& load) {
+        load();
+        if (m_conn && m_conn->givenUpByStartup()) {
+            shared.end();
+            m_conn.reset();
+        }
+    };
     m_masks = TextTable(2001, QStringList(6));
-    MaskArray();
-    RegistretedOboz();
+    read([&] { MaskArray(); });
+    read([&] { RegistretedOboz(); });
     m_func = std::make_shared<clsFunc>();
     m_naims = TextTable(10001, QStringList(3));
-    ExtractFromNAIMS();
-    setDocumWords(ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), QString()));
+    read([&] { ExtractFromNAIMS(); });
+    read([&] {
+        setDocumWords(
+            ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), QString()));
+    });
 }
 
 namespace {

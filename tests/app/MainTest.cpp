@@ -86,6 +86,23 @@ protected:
         layout.copyDemoSession();
     }
 
+    // The demo, its database held by another program in an exclusive transaction.
+    std::unique_ptr<dbc::Connection> startDemoLocked()
+    {
+        auto peer = std::make_unique<dbc::Connection>(layout.createDatabase());
+        layout.copyDemoSession();
+        peer->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        peer->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        return peer;
+    }
+
+    // What a start-up that gave up on the locked database says.
+    static QStringList lockedDatabaseTexts()
+    {
+        return {QStringLiteral("MaskArray: database is locked"),
+                QStringLiteral("Не удалось поключиться к базе данных\r\ndatabase is locked")};
+    }
+
     // The demo with its drawing active and these views of its first sheet selected.
     void startDemoWithSelectedViews(const QStringList& views)
     {
@@ -308,12 +325,8 @@ TEST_F(MainRun, FrameWindowCaptionNamesTheAdministrator)
 // program is done the program starts as usual, and nothing of the other's was lost.
 TEST_F(MainRun, ALockedDatabaseCostsTheStartUpOneWait)
 {
-    const QString db = layout.createDatabase();
-    layout.copyDemoSession();
-    dbc::Connection peer(db);
-    peer.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    peer.execute(QStringLiteral("BEGIN EXCLUSIVE"));
-    peer.execute(QStringLiteral("INSERT INTO PROJS (PROJ) VALUES ('чужой')"));
+    const std::unique_ptr<dbc::Connection> peer = startDemoLocked();
+    peer->execute(QStringLiteral("INSERT INTO PROJS (PROJ) VALUES ('чужой')"));
 
     constexpr int kWait = 400;
     ScriptedResponder r;
@@ -324,17 +337,28 @@ TEST_F(MainRun, ALockedDatabaseCostsTheStartUpOneWait)
         EXPECT_EQ(run(QStringLiteral("-i")), 1);
     }
     EXPECT_LT(clock.elapsed(), 3 * kWait) << "the start-up waited once per read";
-    EXPECT_EQ(r.texts(), (QStringList{QStringLiteral("MaskArray: database is locked"),
-                                      QStringLiteral("Не удалось поключиться к базе данных\r\n"
-                                                     "database is locked")}))
-        << r.texts().join('|').toStdString();
+    EXPECT_EQ(r.texts(), lockedDatabaseTexts()) << r.texts().join('|').toStdString();
     EXPECT_TRUE(loaded().isEmpty());
 
-    peer.execute(QStringLiteral("COMMIT"));
+    peer->execute(QStringLiteral("COMMIT"));
     EXPECT_EQ(run(QStringLiteral("-i")), 0);
     EXPECT_EQ(r.texts().size(), 2) << r.texts().join('|').toStdString();
     EXPECT_EQ(
-        peer.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS WHERE PROJ = 'чужой'")).toInt(), 1);
+        peer->scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS WHERE PROJ = 'чужой'")).toInt(), 1);
+}
+
+// The program's own start-up gives up after one wait as well: the database object's caches
+// are read under its scope, not before it with a full wait for each read.
+TEST_F(MainRun, ALockedDatabaseCostsTheProgramsOwnStartUpOneWait)
+{
+    const std::unique_ptr<dbc::Connection> peer = startDemoLocked();
+    ScriptedResponder r;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(run(QStringLiteral("-i")), 1);
+    EXPECT_LT(clock.elapsed(), 2 * dbc::kDefaultBusyTimeoutMs) << "the start-up waited per read";
+    EXPECT_EQ(r.texts(), lockedDatabaseTexts()) << r.texts().join('|').toStdString();
+    peer->execute(QStringLiteral("ROLLBACK"));
 }
 
 TEST_F(MainRun, NoRunningCadApplicationEndsWithoutWatchdog)

@@ -13,6 +13,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -243,6 +244,23 @@ TEST_F(FormsTest, WindowsGetTheFontAndListsTheirTwipsLayoutWasMadeFor)
     EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Добавить")) +
                   2 * button.style()->pixelMetric(QStyle::PM_ButtonMargin),
               button.width());
+}
+
+// The picture of a menu bar's overflow button is made only when it is drawn, and it is the
+// style's own.
+TEST_F(FormsTest, MenuOverflowButtonShowsTheStylesPicture)
+{
+    Form window(QStringLiteral("frmLook"));
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    for (QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon icon = style->standardIcon(which, nullptr, &window);
+        const QIcon own = style->baseStyle()->standardIcon(which);
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.availableSizes(), own.availableSizes());
+        EXPECT_EQ(icon.pixmap(QSize(16, 16)).toImage(), own.pixmap(QSize(16, 16)).toImage());
+    }
 }
 
 TEST_F(FormsTest, CadMenusFollowTheAttachment)

@@ -768,6 +768,12 @@ QString StartupScope::key(const QString& path)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+bool Connection::givenUpByStartup() const
+{
+    const StartupScope* scope = StartupScope::current();
+    return scope && scope->foundLocked(m_path);
+}
+
 bool StartupScope::foundLocked(const QString& path) const
 {
     const StartupScope* scope = m_joined ? t_startupScope : this;

@@ -145,6 +145,9 @@ public:
 
     bool inTransaction() const;
     sqlite3* handle() const { return m_db; }
+    // Whether the start-up scope open on this thread has given up on the connection's file as
+    // locked.
+    bool givenUpByStartup() const;
 
     // Folded keys: a text column X beside a column X_KEY of the same table. X_KEY holds
     // JETFOLD(X), so that an ordinary index over it serves the case-insensitive equality

@@ -1,8 +1,10 @@
 #include "platform/system/SettingsStore.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
+#include <map>
 
 namespace sys {
 
@@ -51,9 +53,8 @@ QString registryKey(RegRoot root, const QString& keyPath, const QString& name)
            (name.isEmpty() ? QStringLiteral("Default") : name);
 }
 
-std::optional<QString> readFrom(const QString& file, const QString& key, StoreError* error)
+std::optional<QString> valueOf(const QSettings& s, const QString& key, StoreError* error)
 {
-    QSettings s(file, QSettings::IniFormat);
     if (s.status() != QSettings::NoError) {
         fillError(s, error);
         return std::nullopt;
@@ -78,7 +79,45 @@ bool writeTo(const QString& file, const QString& key, const QString& value, Stor
 
 } // namespace
 
+struct SettingsStore::BatchFiles {
+    std::map<QString, std::unique_ptr<QSettings>> byPath;
+    QHash<QString, QString> pathOf; // by application
+};
+
 SettingsStore::SettingsStore(QString folder) : m_folder(std::move(folder)) {}
+SettingsStore::~SettingsStore() = default;
+
+SettingsStore::Batch::Batch(const SettingsStore& store) : m_store(store)
+{
+    if (m_store.m_batches++ == 0) m_store.m_batchFiles = std::make_unique<BatchFiles>();
+}
+
+SettingsStore::Batch::~Batch()
+{
+    if (--m_store.m_batches == 0) m_store.m_batchFiles.reset();
+}
+
+std::optional<QString> SettingsStore::readFile(const QString& file, const QString& key,
+                                               StoreError* error) const
+{
+    if (!m_batchFiles) return valueOf(QSettings(file, QSettings::IniFormat), key, error);
+    std::unique_ptr<QSettings>& kept = m_batchFiles->byPath[file];
+    if (!kept) kept = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    return valueOf(*kept, key, error);
+}
+
+QString SettingsStore::batchFile(const QString& application) const
+{
+    if (!m_batchFiles) return file(application);
+    QString& path = m_batchFiles->pathOf[application];
+    if (path.isEmpty()) path = file(application);
+    return path;
+}
+
+void SettingsStore::closeBatchFiles() const
+{
+    if (m_batchFiles) m_batchFiles->byPath.clear();
+}
 
 QString SettingsStore::folder() const
 {
@@ -95,18 +134,20 @@ QString SettingsStore::file(const QString& application) const
 std::optional<QString> SettingsStore::read(const QString& application, const QString& section,
                                            const QString& key, StoreError* error) const
 {
-    return readFrom(file(application), groupPath(section) + QLatin1Char('/') + key, error);
+    return readFile(batchFile(application), groupPath(section) + QLatin1Char('/') + key, error);
 }
 
 bool SettingsStore::write(const QString& application, const QString& section, const QString& key,
                           const QString& value, StoreError* error) const
 {
+    closeBatchFiles();
     return writeTo(file(application), groupPath(section) + QLatin1Char('/') + key, value, error);
 }
 
 bool SettingsStore::remove(const QString& application, const QString& section,
                            const QString& key) const
 {
+    closeBatchFiles();
     QSettings s(file(application), QSettings::IniFormat);
     s.remove(groupPath(section) + QLatin1Char('/') + key);
     s.sync();
@@ -116,13 +157,14 @@ bool SettingsStore::remove(const QString& application, const QString& section,
 std::optional<QString> SettingsStore::readRegistry(RegRoot root, const QString& keyPath,
                                                    const QString& name, StoreError* error) const
 {
-    return readFrom(folder() + QStringLiteral("/registry.ini"), registryKey(root, keyPath, name),
+    return readFile(folder() + QStringLiteral("/registry.ini"), registryKey(root, keyPath, name),
                     error);
 }
 
 bool SettingsStore::writeRegistry(RegRoot root, const QString& keyPath, const QString& name,
                                   const QString& value, StoreError* error) const
 {
+    closeBatchFiles();
     return writeTo(folder() + QStringLiteral("/registry.ini"), registryKey(root, keyPath, name),
                    value, error);
 }

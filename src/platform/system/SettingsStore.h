@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace sys {
@@ -28,6 +29,23 @@ class SettingsStore {
 public:
     // An empty folder means the default one.
     explicit SettingsStore(QString folder = QString());
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // While a batch of the store lives, its reads share one opened file each, so that a load
+    // of many keys opens and checks each file once; a write or a removal through the store
+    // closes them, so that the reads after it see what was written. Batches nest.
+    class Batch {
+    public:
+        explicit Batch(const SettingsStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        const SettingsStore& m_store;
+    };
 
     QString folder() const;
     // The file of an application's settings.
@@ -48,7 +66,15 @@ public:
                        const QString& value, StoreError* error = nullptr) const;
 
 private:
+    std::optional<QString> readFile(const QString& file, const QString& key,
+                                    StoreError* error) const;
+    QString batchFile(const QString& application) const; // file(), kept while a batch lives
+    void closeBatchFiles() const;
+
     QString m_folder;
+    struct BatchFiles;
+    mutable int m_batches = 0;
+    mutable std::unique_ptr<BatchFiles> m_batchFiles; // the files the open batches read
 };
 
 } // namespace sys

@@ -3,15 +3,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
-#include <memory>
+#include <QSysInfo>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sys {
 
 SingleInstance::SingleInstance() = default;
-SingleInstance::~SingleInstance() = default;
+
+SingleInstance::~SingleInstance()
+{
+    release();
+}
 
 QString SingleInstance::lockPath(const QString& programName)
 {
@@ -32,21 +38,49 @@ QString SingleInstance::lockPath(const QString& programName)
 bool SingleInstance::acquire(const QString& programName)
 {
     const QString path = lockPath(programName);
-    auto& held = m_lock;
-    if (held && held->fileName() == path) return true;
-    held.reset();
+    if (m_fd >= 0 && m_path == path) return true;
+    release();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    auto lock = std::make_unique<QLockFile>(path);
-    // Staleness only by a holder that no longer runs: a long session keeps its lock.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return false;
-    held = std::move(lock);
-    return true;
+    const QByteArray name = QFile::encodeName(path);
+    // The lock is taken on the file the path names when it is held: a holder that gave it back
+    // meanwhile has removed the file, and the one made after it is the one to lock.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) != 0 || ::stat(name.constData(), &named) != 0 ||
+            opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+            ::close(fd);
+            continue;
+        }
+        const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+        const QByteArray holder = QByteArray::number(qint64(::getpid())) + '\n' +
+                                  QFile::encodeName(QFileInfo(program).fileName()) + '\n' +
+                                  QSysInfo::machineHostName().toUtf8() + '\n';
+        if (::ftruncate(fd, 0) == 0) {
+            // Only for whoever looks at the file: the lock is the system's, not the text.
+            [[maybe_unused]] const ssize_t written = ::write(fd, holder.constData(), holder.size());
+        }
+        m_fd = fd;
+        m_path = path;
+        return true;
+    }
+    return false;
 }
 
 void SingleInstance::release()
 {
-    m_lock.reset();
+    if (m_fd < 0) return;
+    // Removed while still locked, so that nobody takes the lock of a file on its way out.
+    ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_fd);
+    m_fd = -1;
+    m_path.clear();
 }
 
 } // namespace sys

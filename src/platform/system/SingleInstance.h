@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace sys {
 
 // One running instance of the program per user: a lock file in the user's runtime folder
-// (XDG_RUNTIME_DIR). The lock names the holding process, so a lock left behind by a program
-// that crashed is taken over; a lock held by a running instance never is, however old.
-// The program's context holds the one lock of the program.
+// (XDG_RUNTIME_DIR), held by the system's lock on the open file (flock) for as long as the
+// process lives. The system gives the lock back when a process ends, however it ends, so a
+// lock file left behind by a program that crashed is simply taken; a lock held by a running
+// instance never is, however old. Taking the lock writes nothing to the disk that waits to be
+// synced. The file names the holding process (pid, program file, host), as Qt's lock files do, and
+// Qt's lock files of the same name take the system's lock as well: one of each never runs at
+// once. The program's context holds the one lock of the program.
 class SingleInstance {
 public:
     SingleInstance();
@@ -28,7 +29,8 @@ public:
     static QString lockPath(const QString& programName);
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    QString m_path; // the lock file held, or empty
+    int m_fd = -1;  // its open file, which holds the lock
 };
 
 } // namespace sys

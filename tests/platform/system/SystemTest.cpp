@@ -58,6 +58,38 @@ TEST(SettingsStore, RegistryStyleKeysAreSeparateByRootAndPath)
                             QStringLiteral("ISOCPEUR (TrueType)")));
 }
 
+// A batch reads each file once; what the store writes or removes meanwhile is read back at
+// once, and a change from outside is read once the batch has ended.
+TEST(SettingsStore, BatchReadsSeeTheStoresOwnWrites)
+{
+    QTemporaryDir dir;
+    const sys::SettingsStore store(dir.path());
+    const QString app = QStringLiteral("Velto");
+    const QString section = QStringLiteral("Settings");
+    const QString key = QStringLiteral("Standards");
+    ASSERT_TRUE(store.write(app, section, key, QStringLiteral("GOST")));
+    const QString path = QStringLiteral("SOFTWARE\\Velto");
+    ASSERT_TRUE(store.writeRegistry(sys::RegRoot::CurrentUser, path, key, QStringLiteral("1")));
+    {
+        const sys::SettingsStore::Batch batch(store);
+        EXPECT_EQ(store.read(app, section, key), QStringLiteral("GOST"));
+        EXPECT_EQ(store.readRegistry(sys::RegRoot::CurrentUser, path, key), QStringLiteral("1"));
+        ASSERT_TRUE(store.write(app, section, key, QStringLiteral("GOST,ГОСТ")));
+        EXPECT_EQ(store.read(app, section, key), QStringLiteral("GOST,ГОСТ"));
+        ASSERT_TRUE(store.writeRegistry(sys::RegRoot::CurrentUser, path, key, QStringLiteral("2")));
+        EXPECT_EQ(store.readRegistry(sys::RegRoot::CurrentUser, path, key), QStringLiteral("2"));
+        {
+            const sys::SettingsStore::Batch inner(store);
+            ASSERT_TRUE(store.remove(app, section, key));
+            EXPECT_FALSE(store.read(app, section, key));
+        }
+        EXPECT_FALSE(store.read(app, section, key)) << "the outer batch reads the removal too";
+    }
+    const sys::SettingsStore other(dir.path());
+    ASSERT_TRUE(other.write(app, section, key, QStringLiteral("ISO")));
+    EXPECT_EQ(store.read(app, section, key), QStringLiteral("ISO"));
+}
+
 TEST(SettingsStore, UnwritableStoreReportsAnError)
 {
     QTemporaryDir dir;

@@ -1,9 +1,10 @@
 // The program's start with the frame window (velto -i -fr on the demo drawing) until the window
-// is painted, against a bare Qt window linked to the same libraries, as whole processes: each
-// one ends as soon as its first window is painted (the paint probe loaded before its
-// libraries), in turn, `--rounds=N` times (15 unless told). Prints the medians, the median of
-// the ratios of neighbouring runs with their spread, and the peak memory of each. Runs on the
-// offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// is painted, against a bare Qt window and against the frame window's controls made plainly in
+// Qt (which, like the program, draws text), both linked to the same libraries, as whole
+// processes: each one ends as soon as its first window is painted (the paint probe loaded
+// before its libraries), in turn, `--rounds=N` times (15 unless told). Prints the medians, the
+// median of the ratios of neighbouring runs with their spread, and the peak memory of each.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -133,26 +134,35 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM")) env.push_back("QT_QPA_PLATFORM=offscreen");
 
     const std::vector<std::string> ours{program.toStdString(), "-i", "-fr"};
-    const std::vector<std::string> peer{VELTO_BARE_WINDOW};
+    const std::vector<std::string> bare{VELTO_BARE_WINDOW};
+    const std::vector<std::string> plain{VELTO_PLAIN_FRAME_WINDOW};
     // One untimed start of each: the files they read are in the page cache for every round.
     runOnce(ours, env);
-    runOnce(peer, env);
-    std::vector<double> ourMs, peerMs, ratios, ourMb, peerMb;
+    runOnce(bare, env);
+    runOnce(plain, env);
+    std::vector<double> ourMs, bareMs, plainMs, bareRatios, plainRatios, ourMb, bareMb, plainMb;
     for (int k = 0; k < rounds; ++k) {
         const Run a = runOnce(ours, env);
-        const Run b = runOnce(peer, env);
+        const Run b = runOnce(bare, env);
+        const Run c = runOnce(plain, env);
         ourMs.push_back(a.ms);
-        peerMs.push_back(b.ms);
-        ratios.push_back(a.ms / b.ms);
+        bareMs.push_back(b.ms);
+        plainMs.push_back(c.ms);
+        bareRatios.push_back(a.ms / b.ms);
+        plainRatios.push_back(a.ms / c.ms);
         ourMb.push_back(a.peakMb);
-        peerMb.push_back(b.peakMb);
+        bareMb.push_back(b.peakMb);
+        plainMb.push_back(c.peakMb);
     }
-    const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
-    std::printf("velto -i -fr until the window is painted: %.1f ms, bare Qt window %.1f ms "
-                "(medians of %d rounds in turn)\n",
-                median(ourMs), median(peerMs), rounds);
-    std::printf("ratio (ours / bare window): %.2f (%.2f-%.2f) (goal <= 1.2)\n", median(ratios), *lo,
-                *hi);
-    std::printf("peak memory: %.1f MB, bare window %.1f MB\n", median(ourMb), median(peerMb));
+    std::printf("velto -i -fr until the window is painted: %.1f ms, bare Qt window %.1f ms, the "
+                "frame window's controls in plain Qt %.1f ms (medians of %d rounds in turn)\n",
+                median(ourMs), median(bareMs), median(plainMs), rounds);
+    const auto [blo, bhi] = std::minmax_element(bareRatios.begin(), bareRatios.end());
+    std::printf("ratio (ours / bare window): %.2f (%.2f-%.2f)\n", median(bareRatios), *blo, *bhi);
+    const auto [plo, phi] = std::minmax_element(plainRatios.begin(), plainRatios.end());
+    std::printf("ratio (ours / the same controls in plain Qt): %.2f (%.2f-%.2f) (goal <= 1.2)\n",
+                median(plainRatios), *plo, *phi);
+    std::printf("peak memory: %.1f MB, bare window %.1f MB, plain controls %.1f MB\n",
+                median(ourMb), median(bareMb), median(plainMb));
     return 0;
 }

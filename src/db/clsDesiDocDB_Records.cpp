@@ -89,7 +89,7 @@ int32_t clsDesiDocDB::DocumIsExist(const QString& sProj, const QString& sOboz,
             return;
         }
         dbc::Connection& c = connection();
-        const LookupTexts& sql = lookupTexts({kind, QStringLiteral("DOCUS")}, [&] {
+        const LookupTexts& sql = lookupTexts({kind, QStringLiteral("DOCUS"), {}, {}, {}}, [&] {
             const QString docus = QStringLiteral("DOCUS");
             const QString where = kind == 1 ? Eq(docus, QStringLiteral("OBOZ"), 1)
                                             : Eq(docus, QStringLiteral("PROJ"), 1) +

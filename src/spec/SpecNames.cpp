@@ -21,13 +21,6 @@ namespace {
 
 const QString kNamesBlankStart = QStringLiteral("(Заготовка для");
 
-bool NamesLikeAny(const QString& text, std::initializer_list<const char*> patterns)
-{
-    for (const char* p : patterns)
-        if (Like(text, QString::fromUtf8(p))) return true;
-    return false;
-}
-
 } // namespace
 
 QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QString& blankPart)

@@ -92,12 +92,6 @@ const std::vector<wid::ControlRow>& findLayout()
     return rows;
 }
 
-void setCheckedQuietly(QCheckBox* box, bool on)
-{
-    const QSignalBlocker quiet(box);
-    box->setChecked(on);
-}
-
 } // namespace
 
 frmFind::frmFind() : velto::Form(QStringLiteral("frmFind"))

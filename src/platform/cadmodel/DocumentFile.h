@@ -11,8 +11,13 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace cadm {
+
+namespace json {
+class Tree;
+}
 
 // Session and project files.
 inline constexpr int kFormatVersion = 1;
@@ -70,6 +75,7 @@ std::shared_ptr<Document> readReferencedDocument(const QString& referringFile,
 class ReferenceScope {
 public:
     explicit ReferenceScope(QStringList projectFolders);
+    ~ReferenceScope();
     // The canonical path (links followed); empty when nothing is there.
     const QString& canonical(const QString& path);
     bool inScope(const QString& referringFile, const QString& target);
@@ -94,7 +100,8 @@ private:
     QString m_referringFile, m_referringFolder; // the last one asked for; its folder's real place
     QStringList m_projectCanonicals;            // the real places of m_projectFolders
     QString m_openedFile;
-    QByteArray m_buffer; // the bytes of the file read last, kept for the next
+    QByteArray m_buffer;                // the bytes of the file read last, kept for the next
+    std::unique_ptr<json::Tree> m_tree; // the same for the tree of its JSON
 };
 
 // Project files (.ipj): a name and the workspace folder relative to the project file.

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -28,14 +29,37 @@ namespace {
 
 // ---- reading helpers: every type fault names the file and the key ---------------------------
 
+} // namespace
+
+// Texts that the files of one opening repeat, each held once: short names by their bytes, and
+// the files components name.
+struct TextPool {
+    static constexpr qsizetype kLongestName = 64;
+    static constexpr qsizetype kMostNames = 1024;
+    QHash<QByteArray, QString> names;
+    QSet<QString> files;
+};
+
+// What the reading of one opening's files keeps from file to file: the JSON tree's arrays and
+// the texts the files repeat.
+struct FileReader {
+    json::Tree tree;
+    TextPool texts;
+};
+
+namespace {
+
 struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
     QString folder;
     int version = kDocumentFormatVersion;
 
+    // Points are read without a list of their own: most objects hold one.
     QPointF point2(const json::Object& o, QLatin1String key) const
     {
-        const auto a = numbersOf(o.value(key), key, 2, "две координаты");
-        if (a.empty()) return {};
+        double a[2];
+        int n = 0;
+        eachNumber(o.value(key), key, 2, "две координаты", [&](double d) { a[n++] = d; });
+        if (n == 0) return {};
         return {a[0], a[1]};
     }
     Point3 point3(const json::Object& o, QLatin1String key) const
@@ -44,8 +68,10 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
     }
     Point3 point3(const json::Value& v, QLatin1String key) const
     {
-        const auto a = numbersOf(v, key, 3, "три координаты");
-        if (a.empty()) return {};
+        double a[3];
+        int n = 0;
+        eachNumber(v, key, 3, "три координаты", [&](double d) { a[n++] = d; });
+        if (n == 0) return {};
         return {a[0], a[1], a[2]};
     }
     QString path(const json::Object& o, QLatin1String key) const
@@ -68,6 +94,35 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
         return attributeSetsOf(v);
     }
 
+    TextPool& pool;
+
+    // A name that many objects repeat (every component's set "Velto", the materials of every
+    // part) is one text, shared by all that hold it.
+    QString name(const json::Value& v, QLatin1String key) const
+    {
+        const char* data = nullptr;
+        qsizetype size = 0;
+        if (!v.plainText(data, size) || size > TextPool::kLongestName) return text(v, key);
+        const auto it = pool.names.constFind(QByteArray::fromRawData(data, size));
+        if (it != pool.names.constEnd()) return *it;
+        QString s = text(v, key);
+        if (pool.names.size() < TextPool::kMostNames) pool.names.insert(QByteArray(data, size), s);
+        return s;
+    }
+    QString nameOf(const json::Object& o, QLatin1String key) const
+    {
+        return name(o.value(key), key);
+    }
+    // The file of a component, the same text for every component of the file.
+    QString componentFile(const QString& reference) const
+    {
+        QString file = resolvePath(folder, reference);
+        const auto it = pool.files.constFind(file);
+        if (it != pool.files.constEnd()) return *it;
+        pool.files.insert(file);
+        return file;
+    }
+
     AttributeSets attributeSetsOf(const json::Value& v) const
     {
         if (!v.isArray()) fail(QStringLiteral("поле \"attributeSets\" должно быть списком"));
@@ -84,7 +139,7 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
             for (auto it = so.constBegin(); it != so.constEnd(); ++it) {
                 const json::Key key = it.key();
                 if (key == QLatin1String("name"))
-                    set->name = text(it.value(), QLatin1String("name"));
+                    set->name = name(it.value(), QLatin1String("name"));
                 else if (key == QLatin1String("attributes"))
                     attrs = arrayOf(it.value(), QLatin1String("attributes"));
             }
@@ -96,7 +151,7 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
                 for (auto it = ao.constBegin(); it != ao.constEnd(); ++it) {
                     const json::Key key = it.key();
                     if (key == QLatin1String("name"))
-                        a.name = text(it.value(), QLatin1String("name"));
+                        a.name = name(it.value(), QLatin1String("name"));
                     else if (key == QLatin1String("type"))
                         a.valueType =
                             whole(it.value(), QLatin1String("type"), kStringType, INT_MIN, INT_MAX);
@@ -143,7 +198,7 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
             }
             for (const json::Value& pv : arr(so, QLatin1String("properties"))) {
                 json::Object po = obj(pv, QLatin1String("properties"));
-                QString name = str(po, QLatin1String("name"));
+                QString name = nameOf(po, QLatin1String("name"));
                 const json::Value v = po.value(QLatin1String("value"));
                 if (v.isArray() || v.isObject())
                     fail(QStringLiteral("поле \"value\" свойства \"%1\" должно быть текстом, "
@@ -406,7 +461,7 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const json::Object& c, i
         else if (key == QLatin1String("centerOfMass"))
             d->centerOfMass = point3(v, QLatin1String("centerOfMass"));
         else if (key == QLatin1String("material"))
-            d->materialName = text(v, QLatin1String("material"));
+            d->materialName = name(v, QLatin1String("material"));
         else if (key == QLatin1String("materials"))
             materials = arrayOf(v, QLatin1String("materials"));
         else if (key == QLatin1String("occurrences"))
@@ -414,9 +469,11 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const json::Object& c, i
         else
             any = true; // the rarer keys are read below
     }
+    d->materials.reserve(size_t(materials.size()));
     for (const json::Value& mv : std::as_const(materials)) {
         json::Object mo = obj(mv, QLatin1String("materials"));
-        d->materials.push_back({str(mo, QLatin1String("name")), num(mo, QLatin1String("density"))});
+        d->materials.push_back(
+            {nameOf(mo, QLatin1String("name")), num(mo, QLatin1String("density"))});
     }
     if (any) {
         if (version == 1) {
@@ -453,7 +510,7 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const json::Object& c, i
                 o->name = v.toString();
             } else if (key == QLatin1String("file")) {
                 if (!v.isString()) fail(QStringLiteral("поле \"file\" должно быть текстом"));
-                o->referencedFile = resolvePath(folder, v.toString());
+                o->referencedFile = componentFile(v.toString());
             } else if (key == QLatin1String("bomStructure"))
                 o->bomStructure = whole(v, QLatin1String("bomStructure"), kDefaultBOMStructure,
                                         kDefaultBOMStructure, kInseparableBOMStructure);
@@ -1395,7 +1452,7 @@ void refuseComponentCycles(const QString& file, const QString& canonicalFile,
 // A document from the bytes of its file (absolute), read with the stamp given; `canonical` is
 // the file's real place, looked up when empty.
 std::shared_ptr<Document> documentFromFile(const QString& abs, const QByteArray& bytes,
-                                           json::Tree& tree, const FileStamp& stamp,
+                                           FileReader& reader, const FileStamp& stamp,
                                            QString canonical, const CanonicalOf& canonicalOf);
 
 int typeOfName(const QString& name)
@@ -1432,8 +1489,8 @@ QString extensionOfType(int type)
 
 namespace {
 
-// Whether an absolute folder is clean as it stands: "/" then names, no empty, "." or ".."
-// segment, no "\", no "/" at its end.
+// Whether an absolute folder (or file) is clean as it stands: "/" then names, no empty, "." or
+// ".." segment, no "\", no "/" at its end.
 bool cleanFolder(QStringView folder)
 {
     if (folder.size() < 2 || folder[0] != QLatin1Char('/') || folder.endsWith(QLatin1Char('/')))
@@ -1539,9 +1596,9 @@ void writeFileAtomic(const QString& path, const QByteArray& bytes)
 namespace {
 
 std::shared_ptr<Document> documentFromTree(const json::Object& root, const QString& folder,
-                                           const QString& fileForErrors)
+                                           const QString& fileForErrors, TextPool& texts)
 {
-    Reader r{{fileForErrors}, folder};
+    Reader r{{fileForErrors}, folder, kDocumentFormatVersion, texts};
     if (root.value(QLatin1String("format")).toString() != QLatin1String(kDocumentFormat))
         r.fail(QStringLiteral("это не документ САПР (нет метки формата \"%1\")")
                    .arg(QLatin1String(kDocumentFormat)));
@@ -1595,9 +1652,9 @@ std::shared_ptr<Document> documentFromTree(const json::Object& root, const QStri
 std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QString& folder,
                                            const QString& fileForErrors)
 {
-    json::Tree tree;
-    tree.assign(root);
-    return documentFromTree(tree.root(), folder, fileForErrors);
+    FileReader reader;
+    reader.tree.assign(root);
+    return documentFromTree(reader.tree.root(), folder, fileForErrors, reader.texts);
 }
 
 QJsonObject documentToJson(const Document& doc, const QString& folder)
@@ -1637,12 +1694,12 @@ QJsonObject documentToJson(const Document& doc, const QString& folder)
 namespace {
 
 std::shared_ptr<Document> documentFromFile(const QString& abs, const QByteArray& bytes,
-                                           json::Tree& tree, const FileStamp& stamp,
+                                           FileReader& reader, const FileStamp& stamp,
                                            QString canonical, const CanonicalOf& canonicalOf)
 {
     const qsizetype slash = abs.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash == 0 ? QStringLiteral("/") : abs.left(slash);
-    auto doc = documentFromTree(parseTree(abs, bytes, tree), folder, abs);
+    auto doc = documentFromTree(parseTree(abs, bytes, reader.tree), folder, abs, reader.texts);
     if (documentTypeOfPath(abs) != doc->type)
         throw rt::Error(
             QStringLiteral("Файл \"%1\": тип документа не совпадает с расширением файла").arg(abs));
@@ -1670,8 +1727,8 @@ std::shared_ptr<Document> readDocument(const QString& path)
     const QString abs = QFileInfo(path).absoluteFilePath();
     FileStamp stamp;
     const QByteArray bytes = readFileBytes(abs, stamp);
-    json::Tree tree;
-    return documentFromFile(abs, bytes, tree, stamp, QString(), canonicalOfFile);
+    FileReader reader;
+    return documentFromFile(abs, bytes, reader, stamp, QString(), canonicalOfFile);
 }
 
 void writeDocument(Document& doc, const QString& path)
@@ -1705,7 +1762,7 @@ QStringList projectFolders(const QString& projectsFolder, const QString& activeP
 }
 
 ReferenceScope::ReferenceScope(QStringList projectFolders)
-    : m_projectFolders(std::move(projectFolders)), m_tree(std::make_unique<json::Tree>())
+    : m_projectFolders(std::move(projectFolders)), m_reader(std::make_unique<FileReader>())
 {
 }
 
@@ -1774,7 +1831,8 @@ std::shared_ptr<Document> ReferenceScope::read(const QString& referringFile, con
     const QString real = canonical(target);
     if (real.isEmpty() || documentTypeOfPath(real) == 0 || !inScope(referringFile, target))
         return nullptr;
-    const QString abs = QFileInfo(target).absoluteFilePath();
+    // A clean absolute path (as components name their files) is its own absolute form.
+    const QString abs = cleanFolder(target) ? target : QFileInfo(target).absoluteFilePath();
     // The files of one opening are read through one buffer.
     QByteArray bytes = std::move(m_buffer);
     FileStamp stamp;
@@ -1792,7 +1850,7 @@ std::shared_ptr<Document> ReferenceScope::read(const QString& referringFile, con
         throw rt::Error(
             QStringLiteral("Файл \"%1\" не открывается: %2").arg(abs, qt_error_string(error)));
     }
-    auto doc = documentFromFile(abs, bytes, *m_tree, stamp, real,
+    auto doc = documentFromFile(abs, bytes, *m_reader, stamp, real,
                                 [this](const QString& p) { return canonical(p); });
     m_buffer = std::move(bytes);
     return doc;
@@ -1816,9 +1874,9 @@ ProjectFile readProject(const QString& path)
     const QString abs = QFileInfo(path).absoluteFilePath();
     FileStamp stamp;
     const QByteArray bytes = readFileBytes(abs, stamp);
-    json::Tree tree;
-    const json::Object root = parseTree(abs, bytes, tree);
-    Reader r{{abs}, QFileInfo(abs).absolutePath()};
+    FileReader reader;
+    const json::Object root = parseTree(abs, bytes, reader.tree);
+    Reader r{{abs}, QFileInfo(abs).absolutePath(), kDocumentFormatVersion, reader.texts};
     if (root.value(QLatin1String("format")).toString() != QLatin1String(kProjectFormat))
         r.fail(QStringLiteral("это не файл проекта (нет метки формата \"%1\")")
                    .arg(QLatin1String(kProjectFormat)));

@@ -15,9 +15,7 @@
 
 namespace cadm {
 
-namespace json {
-class Tree;
-}
+struct FileReader;
 
 // Session and project files.
 inline constexpr int kFormatVersion = 1;
@@ -100,8 +98,8 @@ private:
     QString m_referringFile, m_referringFolder; // the last one asked for; its folder's real place
     QStringList m_projectCanonicals;            // the real places of m_projectFolders
     QString m_openedFile;
-    QByteArray m_buffer;                // the bytes of the file read last, kept for the next
-    std::unique_ptr<json::Tree> m_tree; // the same for the tree of its JSON
+    QByteArray m_buffer;                  // the bytes of the file read last, kept for the next
+    std::unique_ptr<FileReader> m_reader; // the tree of its JSON and the texts files repeat
 };
 
 // Project files (.ipj): a name and the workspace folder relative to the project file.

@@ -94,21 +94,27 @@ template <typename Value, typename Object, typename Array> struct BasicJsonField
     {
         return boolean(o.value(key), key, def);
     }
-    // A list of numbers; `count` > 0 asks for exactly that many (an empty list is absent).
-    std::vector<double> numbersOf(const Value& v, QLatin1String key, qsizetype count = 0,
-                                  const char* countText = nullptr) const
+    // The numbers of a list, each handed to `put` in turn; `count` > 0 asks for exactly that
+    // many (an empty list is absent).
+    template <typename Put>
+    void eachNumber(const Value& v, QLatin1String key, qsizetype count, const char* countText,
+                    Put put) const
     {
         const Array a = arrayOf(v, key);
         if (count > 0 && !a.isEmpty() && a.size() != count)
             fail(QStringLiteral("поле \"%1\" должно содержать %2")
                      .arg(key, QString::fromUtf8(countText)));
-        std::vector<double> out;
-        out.reserve(size_t(a.size()));
         for (const Value& x : a) {
             if (!x.isDouble())
                 fail(QStringLiteral("поле \"%1\" должно быть списком чисел").arg(key));
-            out.push_back(x.toDouble());
+            put(x.toDouble());
         }
+    }
+    std::vector<double> numbersOf(const Value& v, QLatin1String key, qsizetype count = 0,
+                                  const char* countText = nullptr) const
+    {
+        std::vector<double> out;
+        eachNumber(v, key, count, countText, [&out](double d) { out.push_back(d); });
         return out;
     }
     std::vector<double> numbers(const Object& o, QLatin1String key) const

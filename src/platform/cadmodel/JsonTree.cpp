@@ -119,9 +119,9 @@ private:
         return true;
     }
 
-    // A whole number in the range of qint64 is one, as QJsonDocument keeps it; other numbers
-    // are doubles. Numbers QJsonDocument might read otherwise (out of range, below the normal
-    // doubles) are left to it.
+    // A whole number in the range of qint64 is one, as QJsonDocument keeps it, and so is a
+    // double without a fraction; other numbers are doubles. Numbers QJsonDocument might read
+    // otherwise (out of range, below the normal doubles) are left to it.
     bool number(Node& n)
     {
         const char* start = p;
@@ -163,6 +163,14 @@ private:
         const auto r = std::from_chars(start, p, d);
         if (r.ec != std::errc() || r.ptr != p || !std::isfinite(d)) return false;
         if (d == 0 ? nonZero : std::fabs(d) < DBL_MIN) return false;
+        if (d == std::trunc(d)) {
+            // QJsonDocument keeps a whole double (-0.0 too) as a whole number; near the ends of
+            // qint64 its rule is its own.
+            if (std::fabs(d) >= 9007199254740992.0) return false;
+            n.kind = Integer;
+            n.i = qint64(d);
+            return true;
+        }
         n.kind = Double;
         n.d = d;
         return true;
@@ -550,6 +558,16 @@ QString Value::toString() const
     return m_tree->text(m_tree->m_nodes[m_node]);
 }
 
+bool Value::plainText(const char*& data, qsizetype& size) const
+{
+    if (!isString()) return false;
+    const Tree::Node& n = m_tree->m_nodes[m_node];
+    if (n.form != Tree::Plain) return false;
+    data = m_tree->m_data + n.a;
+    size = qsizetype(n.b);
+    return true;
+}
+
 Array Value::toArray() const
 {
     if (!isArray()) return {};
@@ -596,6 +614,28 @@ QJsonValue Value::toJsonValue() const
     }
     }
     return QJsonValue(QJsonValue::Undefined);
+}
+
+QVariant Value::toVariant() const
+{
+    if (!m_tree) return QVariant();
+    const Tree::Node& n = m_tree->m_nodes[m_node];
+    switch (n.kind) {
+    case Tree::Null:
+        return QVariant::fromValue(nullptr);
+    case Tree::False:
+        return QVariant(false);
+    case Tree::True:
+        return QVariant(true);
+    case Tree::Integer:
+        return QVariant(qlonglong(n.i));
+    case Tree::Double:
+        return QVariant(n.d);
+    case Tree::String:
+        return QVariant(toString());
+    default: // lists and objects as QJsonValue gives them
+        return toJsonValue().toVariant();
+    }
 }
 
 Value Array::at(qsizetype i) const

@@ -43,9 +43,12 @@ public:
     QString toString() const;
     Array toArray() const;
     Object toObject() const;
+    // The UTF-8 bytes of a text without escapes, where they lie in the file; false for any
+    // other value.
+    bool plainText(const char*& data, qsizetype& size) const;
     // The value as QJsonValue gives it (null, a whole number as qlonglong, a text ...).
     QJsonValue toJsonValue() const;
-    QVariant toVariant() const { return toJsonValue().toVariant(); }
+    QVariant toVariant() const;
 
 private:
     friend class Tree;

@@ -63,9 +63,15 @@ std::string describe(const QJsonValue& v)
 
 std::string describe(const json::Object& o);
 
-// The same description read through the tree's own accessors, not its conversion.
+// The same description read through the tree's own accessors, not its conversion; a scalar's
+// variant must be the one QJsonValue gives (a whole number a qlonglong, null a nullptr).
 std::string describe(const json::Value& v)
 {
+    if (!v.isArray() && !v.isObject()) {
+        const QVariant mine = v.toVariant(), qt = v.toJsonValue().toVariant();
+        if (mine.typeId() != qt.typeId() || mine.toString() != qt.toString())
+            return "(variant differs)";
+    }
     if (v.isNull()) return "null";
     if (v.isBool()) return v.toBool() ? "true" : "false";
     if (v.isDouble()) {
@@ -153,7 +159,8 @@ const char* const kPlain[] = {
     R"({"a":9223372036854775807,"b":-9223372036854775808})",
     R"({"a":1.5,"b":-0.0,"c":0.0,"d":1e3,"e":1E+3,"f":1e-3,"g":0.1,"h":1.0})",
     R"({"a":0e5,"b":-0e-5,"c":12.5e-1})",
-    R"({"a":1.7976931348623157e308,"b":2.2250738585072014e-308})",
+    R"({"a":2.2250738585072014e-308,"b":-4.9406564584124654e-300})",
+    R"({"a":100e-2,"b":-1e-0,"c":4503599627370495.0,"d":-4503599627370495e0})",
     R"({"a":[[[]]],"b":[[1,[2,[3]]],{}],"c":[{"x":[1,2]},{"y":{}}]})",
     R"({"a":{"b":{"c":{}}}})",
     R"({"a":true,"b":false,"c":null})",
@@ -187,6 +194,9 @@ const char* const kLeftToQt[] = {
     "{\"a\":\"\x01\"}",
     R"({"a":9223372036854775808,"b":-9223372036854775809})",
     R"({"a":123456789012345678901234567890})",
+    R"({"a":1e18,"b":9007199254740992.0,"c":-9223372036854775808.0,"d":9223372036854775807.0})",
+    R"({"a":1e19,"b":-9.2233720368547748e18})",
+    R"({"a":1.7976931348623157e308})",
     R"({"a":2.5e-310})",
     R"({"a":1e-400})",
     R"({"a":1e400})",

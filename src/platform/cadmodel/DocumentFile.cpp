@@ -12,7 +12,6 @@
 #include <QJsonDocument>
 #include <QMutex>
 #include <QSaveFile>
-#include <QSet>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -25,19 +24,14 @@
 
 namespace cadm {
 
-namespace {
-
 // ---- reading helpers: every type fault names the file and the key ---------------------------
 
-} // namespace
-
-// Texts that the files of one opening repeat, each held once: short names by their bytes, and
-// the files components name.
+// The short names that the files of one opening repeat (attribute sets, attributes, materials,
+// property sets and properties), each held once, found by its bytes.
 struct TextPool {
     static constexpr qsizetype kLongestName = 64;
     static constexpr qsizetype kMostNames = 1024;
     QHash<QByteArray, QString> names;
-    QSet<QString> files;
 };
 
 // What the reading of one opening's files keeps from file to file: the JSON tree's arrays and
@@ -52,6 +46,7 @@ namespace {
 struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
     QString folder;
     int version = kDocumentFormatVersion;
+    TextPool& pool;
 
     // Points are read without a list of their own: most objects hold one.
     QPointF point2(const json::Object& o, QLatin1String key) const
@@ -94,8 +89,6 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
         return attributeSetsOf(v);
     }
 
-    TextPool& pool;
-
     // A name that many objects repeat (every component's set "Velto", the materials of every
     // part) is one text, shared by all that hold it.
     QString name(const json::Value& v, QLatin1String key) const
@@ -113,16 +106,15 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
     {
         return name(o.value(key), key);
     }
-    // The file of a component, the same text for every component of the file.
-    QString componentFile(const QString& reference) const
+    // Whether a value is the text (ASCII), its bytes compared where they lie.
+    static bool textIs(const json::Value& v, QLatin1String s)
     {
-        QString file = resolvePath(folder, reference);
-        const auto it = pool.files.constFind(file);
-        if (it != pool.files.constEnd()) return *it;
-        pool.files.insert(file);
-        return file;
+        const char* data = nullptr;
+        qsizetype size = 0;
+        if (v.plainText(data, size))
+            return size == s.size() && std::equal(data, data + size, s.data());
+        return v.toString() == s;
     }
-
     AttributeSets attributeSetsOf(const json::Value& v) const
     {
         if (!v.isArray()) fail(QStringLiteral("поле \"attributeSets\" должно быть списком"));
@@ -182,10 +174,10 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
     {
         for (const json::Value& sv : arr(o, QLatin1String("propertySets"))) {
             json::Object so = obj(sv, QLatin1String("propertySets"));
-            QString id = str(so, QLatin1String("formatId"));
+            QString id = nameOf(so, QLatin1String("formatId"));
             // Read for every set, the four standard ones too, so that a name of another kind
             // refuses the file like any other field.
-            const QString setName = str(so, QLatin1String("name"));
+            const QString setName = nameOf(so, QLatin1String("name"));
             std::shared_ptr<PropertySet> set;
             for (const auto& s : sets.sets)
                 if (s->internalName == id || s->internalName.compare(id, Qt::CaseInsensitive) == 0)
@@ -510,7 +502,7 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const json::Object& c, i
                 o->name = v.toString();
             } else if (key == QLatin1String("file")) {
                 if (!v.isString()) fail(QStringLiteral("поле \"file\" должно быть текстом"));
-                o->referencedFile = componentFile(v.toString());
+                o->referencedFile = resolvePath(folder, v.toString());
             } else if (key == QLatin1String("bomStructure"))
                 o->bomStructure = whole(v, QLatin1String("bomStructure"), kDefaultBOMStructure,
                                         kDefaultBOMStructure, kInseparableBOMStructure);
@@ -1599,7 +1591,7 @@ std::shared_ptr<Document> documentFromTree(const json::Object& root, const QStri
                                            const QString& fileForErrors, TextPool& texts)
 {
     Reader r{{fileForErrors}, folder, kDocumentFormatVersion, texts};
-    if (root.value(QLatin1String("format")).toString() != QLatin1String(kDocumentFormat))
+    if (!r.textIs(root.value(QLatin1String("format")), QLatin1String(kDocumentFormat)))
         r.fail(QStringLiteral("это не документ САПР (нет метки формата \"%1\")")
                    .arg(QLatin1String(kDocumentFormat)));
     const json::Value ver = root.value(QLatin1String("version"));
@@ -1610,7 +1602,7 @@ std::shared_ptr<Document> documentFromTree(const json::Object& root, const QStri
                    .arg(kOldestDocumentFormatVersion)
                    .arg(kDocumentFormatVersion));
     r.version = ver.toInt();
-    const int type = typeOfName(r.str(root, QLatin1String("type")));
+    const int type = typeOfName(r.nameOf(root, QLatin1String("type")));
     if (type == 0)
         r.fail(QStringLiteral("неизвестный тип документа \"%1\"")
                    .arg(root.value(QLatin1String("type")).toString()));

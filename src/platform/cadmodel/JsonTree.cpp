@@ -255,30 +255,40 @@ private:
         return true;
     }
 
+    // The items of a list or the members of an object up to `close`, each read by `one`.
+    template <typename One> bool row(char close, One one)
+    {
+        ++p;
+        space();
+        if (p != end && *p == close) {
+            ++p;
+            return true;
+        }
+        for (;;) {
+            if (!one()) return false;
+            space();
+            if (p == end) return false;
+            if (*p == close) {
+                ++p;
+                return true;
+            }
+            if (*p != ',') return false;
+            ++p;
+            space();
+        }
+    }
+
     bool array(std::uint32_t& out, int depth)
     {
         if (depth > kMaxDepth) return false;
-        ++p;
         const std::size_t open = t.m_openItems.size();
-        space();
-        if (p != end && *p == ']') {
-            ++p;
-        } else {
-            for (;;) {
-                std::uint32_t item;
-                if (!value(item, depth)) return false;
-                t.m_openItems.push_back(item);
-                space();
-                if (p == end) return false;
-                if (*p == ']') {
-                    ++p;
-                    break;
-                }
-                if (*p != ',') return false;
-                ++p;
-                space();
-            }
-        }
+        const bool read = row(']', [&] {
+            std::uint32_t item;
+            if (!value(item, depth)) return false;
+            t.m_openItems.push_back(item);
+            return true;
+        });
+        if (!read) return false;
         Node n;
         n.kind = ArrayKind;
         n.a = std::uint32_t(t.m_items.size());
@@ -293,34 +303,21 @@ private:
     bool object(std::uint32_t& out, int depth)
     {
         if (depth > kMaxDepth) return false;
-        ++p;
         const std::size_t open = t.m_openMembers.size();
-        space();
-        if (p != end && *p == '}') {
+        const bool read = row('}', [&] {
+            Member m;
+            StringForm form;
+            if (p == end || *p != '"' || !string(m.key, m.keySize, form) || form != Plain)
+                return false;
+            space();
+            if (p == end || *p != ':') return false;
             ++p;
-        } else {
-            for (;;) {
-                if (p == end || *p != '"') return false;
-                Member m;
-                StringForm form;
-                if (!string(m.key, m.keySize, form) || form != Plain) return false;
-                space();
-                if (p == end || *p != ':') return false;
-                ++p;
-                space();
-                if (!value(m.value, depth)) return false;
-                t.m_openMembers.push_back(m);
-                space();
-                if (p == end) return false;
-                if (*p == '}') {
-                    ++p;
-                    break;
-                }
-                if (*p != ',') return false;
-                ++p;
-                space();
-            }
-        }
+            space();
+            if (!value(m.value, depth)) return false;
+            t.m_openMembers.push_back(m);
+            return true;
+        });
+        if (!read) return false;
         // The members in key order; a key given twice is left to QJsonDocument.
         const auto first = t.m_openMembers.begin() + qsizetype(open);
         const auto last = t.m_openMembers.end();
@@ -645,7 +642,7 @@ Value Array::at(qsizetype i) const
 
 Value Array::const_iterator::operator*() const
 {
-    return m_array->at(m_i);
+    return m_of->at(m_i);
 }
 
 Value Object::value(QLatin1String key) const
@@ -665,14 +662,14 @@ Value Object::value(QLatin1String key) const
 
 Key Object::const_iterator::key() const
 {
-    const Tree::Member& m = m_object->m_tree->m_members[m_object->m_first + m_i];
-    return {m_object->m_tree->bytes() + m.key, qsizetype(m.keySize)};
+    const Tree::Member& m = m_of->m_tree->m_members[m_of->m_first + m_i];
+    return {m_of->m_tree->bytes() + m.key, qsizetype(m.keySize)};
 }
 
 Value Object::const_iterator::value() const
 {
-    const Tree::Member& m = m_object->m_tree->m_members[m_object->m_first + m_i];
-    return {m_object->m_tree, m.value};
+    const Tree::Member& m = m_of->m_tree->m_members[m_of->m_first + m_i];
+    return {m_of->m_tree, m.value};
 }
 
 } // namespace cadm::json

@@ -72,38 +72,33 @@ struct Key {
     QString toString() const { return QString::fromUtf8(data, size); }
 };
 
-class Array {
+// The items of a list or the members of an object: a row of the tree's arrays.
+class Row {
 public:
-    Array() = default;
-
     qsizetype size() const { return m_count; }
     bool isEmpty() const { return m_count == 0; }
-    Value at(qsizetype i) const;
 
-    class const_iterator {
+    // A place in a row, `Of` the list or object it goes over.
+    template <typename Of> class Place {
     public:
-        Value operator*() const;
-        const_iterator& operator++()
+        Place& operator++()
         {
             ++m_i;
             return *this;
         }
-        bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
-        bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
+        bool operator==(const Place& o) const { return m_i == o.m_i; }
+        bool operator!=(const Place& o) const { return m_i != o.m_i; }
 
-    private:
-        friend class Array;
-        const_iterator(const Array* a, std::uint32_t i) : m_array(a), m_i(i) {}
-        const Array* m_array;
+    protected:
+        friend Of;
+        Place(const Of* of, std::uint32_t i) : m_of(of), m_i(i) {}
+        const Of* m_of;
         std::uint32_t m_i;
     };
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, m_count}; }
 
-private:
-    friend class Value;
-    friend class Tree;
-    Array(const Tree* tree, std::uint32_t first, std::uint32_t count)
+protected:
+    Row() = default;
+    Row(const Tree* tree, std::uint32_t first, std::uint32_t count)
         : m_tree(tree), m_first(first), m_count(count)
     {
     }
@@ -111,33 +106,45 @@ private:
     std::uint32_t m_first = 0, m_count = 0;
 };
 
+class Array : public Row {
+public:
+    Array() = default;
+
+    Value at(qsizetype i) const;
+
+    class const_iterator : public Place<Array> {
+    public:
+        Value operator*() const;
+
+    private:
+        friend class Array;
+        using Place::Place;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, m_count}; }
+
+private:
+    friend class Value;
+    friend class Tree;
+    using Row::Row;
+};
+
 // An object: its members in the order QJsonObject keeps them (by key), every key once.
-class Object {
+class Object : public Row {
 public:
     Object() = default;
 
-    qsizetype size() const { return m_count; }
-    bool isEmpty() const { return m_count == 0; }
     Value value(QLatin1String key) const; // undefined when absent
     bool contains(QLatin1String key) const { return !value(key).isUndefined(); }
 
-    class const_iterator {
+    class const_iterator : public Place<Object> {
     public:
         Key key() const;
         Value value() const;
-        const_iterator& operator++()
-        {
-            ++m_i;
-            return *this;
-        }
-        bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
-        bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
 
     private:
         friend class Object;
-        const_iterator(const Object* o, std::uint32_t i) : m_object(o), m_i(i) {}
-        const Object* m_object;
-        std::uint32_t m_i;
+        using Place::Place;
     };
     const_iterator constBegin() const { return {this, 0}; }
     const_iterator constEnd() const { return {this, m_count}; }
@@ -145,12 +152,7 @@ public:
 private:
     friend class Value;
     friend class Tree;
-    Object(const Tree* tree, std::uint32_t first, std::uint32_t count)
-        : m_tree(tree), m_first(first), m_count(count)
-    {
-    }
-    const Tree* m_tree = nullptr;
-    std::uint32_t m_first = 0, m_count = 0;
+    using Row::Row;
 };
 
 // The tree of one file. Its values point into the tree, which points into the bytes it was

@@ -3,9 +3,10 @@
 // A JSON object tree read from the bytes of one file, for the readers of this folder's files.
 // Parsed in one pass into flat arrays, without an allocation per value; a text is decoded when
 // it is read. It reads what QJsonDocument reads, value for value: where the bytes hold anything
-// the parse here does not take as it stands (duplicate keys, escapes in keys, whitespace or
-// numbers outside plain JSON, deep nesting, malformed input), QJsonDocument parses the file and
-// its tree is taken over, so that every value and every error stays as QJsonDocument gives it.
+// the parse here does not take as it stands (duplicate keys, escapes in keys, whitespace,
+// texts or numbers outside plain JSON, whole numbers past 2^53 written as doubles, deep
+// nesting, malformed input), QJsonDocument parses the file and its tree is taken over, so that
+// every value and every error stays as QJsonDocument gives it.
 // Internal to cadmodel.
 
 #include <QByteArray>
@@ -60,7 +61,8 @@ private:
     std::uint32_t m_node = 0;
 };
 
-// A key of an object: its UTF-8 bytes as they stand in the file.
+// A key of an object: its UTF-8 bytes as they stand in the file, compared with the readers'
+// names (ASCII) byte for byte.
 struct Key {
     const char* data = nullptr;
     qsizetype size = 0;

@@ -1,6 +1,7 @@
 #include "platform/cadmodel/DocumentFile.h"
 
 #include "platform/cadmodel/JsonFields.h"
+#include "platform/cadmodel/JsonTree.h"
 #include "platform/runtime/Error.h"
 
 #include <QDir>
@@ -23,36 +24,57 @@
 
 namespace cadm {
 
-namespace {
-
 // ---- reading helpers: every type fault names the file and the key ---------------------------
 
-struct Reader : JsonFields {
+// The short names that the files of one opening repeat (attribute sets, attributes, materials,
+// property sets and properties), each held once, found by its bytes.
+struct TextPool {
+    static constexpr qsizetype kLongestName = 64;
+    static constexpr qsizetype kMostNames = 1024;
+    QHash<QByteArray, QString> names;
+};
+
+// What the reading of one opening's files keeps from file to file: the JSON tree's arrays and
+// the texts the files repeat.
+struct FileReader {
+    json::Tree tree;
+    TextPool texts;
+};
+
+namespace {
+
+struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
     QString folder;
     int version = kDocumentFormatVersion;
+    TextPool& pool;
 
-    QPointF point2(const QJsonObject& o, QLatin1String key) const
+    // Points are read without a list of their own: most objects hold one.
+    QPointF point2(const json::Object& o, QLatin1String key) const
     {
-        const auto a = numbersOf(o.value(key), key, 2, "две координаты");
-        if (a.empty()) return {};
+        double a[2];
+        int n = 0;
+        eachNumber(o.value(key), key, 2, "две координаты", [&](double d) { a[n++] = d; });
+        if (n == 0) return {};
         return {a[0], a[1]};
     }
-    Point3 point3(const QJsonObject& o, QLatin1String key) const
+    Point3 point3(const json::Object& o, QLatin1String key) const
     {
         return point3(o.value(key), key);
     }
-    Point3 point3(const QJsonValue& v, QLatin1String key) const
+    Point3 point3(const json::Value& v, QLatin1String key) const
     {
-        const auto a = numbersOf(v, key, 3, "три координаты");
-        if (a.empty()) return {};
+        double a[3];
+        int n = 0;
+        eachNumber(v, key, 3, "три координаты", [&](double d) { a[n++] = d; });
+        if (n == 0) return {};
         return {a[0], a[1], a[2]};
     }
-    QString path(const QJsonObject& o, QLatin1String key) const
+    QString path(const json::Object& o, QLatin1String key) const
     {
         QString ref = str(o, key);
         return ref.isEmpty() ? QString() : resolvePath(folder, ref);
     }
-    QStringList paths(const QJsonObject& o, QLatin1String key) const
+    QStringList paths(const json::Object& o, QLatin1String key) const
     {
         QStringList out = strings(o, key);
         for (QString& p : out)
@@ -60,42 +82,68 @@ struct Reader : JsonFields {
         return out;
     }
 
-    AttributeSets attributeSets(const QJsonObject& o) const
+    AttributeSets attributeSets(const json::Object& o) const
     {
-        const QJsonValue v = o.value(QLatin1String("attributeSets"));
+        const json::Value v = o.value(QLatin1String("attributeSets"));
         if (v.isUndefined() || v.isNull()) return {};
         return attributeSetsOf(v);
     }
 
-    AttributeSets attributeSetsOf(const QJsonValue& v) const
+    // A name that many objects repeat (every component's set "Velto", the materials of every
+    // part) is one text, shared by all that hold it.
+    QString name(const json::Value& v, QLatin1String key) const
+    {
+        const char* data = nullptr;
+        qsizetype size = 0;
+        if (!v.plainText(data, size) || size > TextPool::kLongestName) return text(v, key);
+        const auto it = pool.names.constFind(QByteArray::fromRawData(data, size));
+        if (it != pool.names.constEnd()) return *it;
+        QString s = text(v, key);
+        if (pool.names.size() < TextPool::kMostNames) pool.names.insert(QByteArray(data, size), s);
+        return s;
+    }
+    QString nameOf(const json::Object& o, QLatin1String key) const
+    {
+        return name(o.value(key), key);
+    }
+    // Whether a value is the text (ASCII), its bytes compared where they lie.
+    static bool textIs(const json::Value& v, QLatin1String s)
+    {
+        const char* data = nullptr;
+        qsizetype size = 0;
+        if (v.plainText(data, size))
+            return size == s.size() && std::equal(data, data + size, s.data());
+        return v.toString() == s;
+    }
+    AttributeSets attributeSetsOf(const json::Value& v) const
     {
         if (!v.isArray()) fail(QStringLiteral("поле \"attributeSets\" должно быть списком"));
         AttributeSets out;
-        const QJsonArray sets = v.toArray();
+        const json::Array sets = v.toArray();
         out.sets.reserve(size_t(sets.size()));
         // One pass over the keys of each object, their values taken as they come (a look-up of
         // a key costs more than a pass over the few keys there are); the lists are read without
         // a copy of their own.
-        for (const QJsonValue& sv : sets) {
-            const QJsonObject so = obj(sv, QLatin1String("attributeSets"));
+        for (const json::Value& sv : sets) {
+            const json::Object so = obj(sv, QLatin1String("attributeSets"));
             auto set = std::make_shared<AttributeSet>();
-            QJsonArray attrs;
+            json::Array attrs;
             for (auto it = so.constBegin(); it != so.constEnd(); ++it) {
-                const QString key = it.key();
+                const json::Key key = it.key();
                 if (key == QLatin1String("name"))
-                    set->name = text(it.value(), QLatin1String("name"));
+                    set->name = name(it.value(), QLatin1String("name"));
                 else if (key == QLatin1String("attributes"))
                     attrs = arrayOf(it.value(), QLatin1String("attributes"));
             }
             set->attributes.reserve(size_t(attrs.size()));
-            for (const QJsonValue& av : std::as_const(attrs)) {
-                const QJsonObject ao = obj(av, QLatin1String("attributes"));
+            for (const json::Value& av : std::as_const(attrs)) {
+                const json::Object ao = obj(av, QLatin1String("attributes"));
                 Attribute a;
-                QJsonValue value;
+                json::Value value;
                 for (auto it = ao.constBegin(); it != ao.constEnd(); ++it) {
-                    const QString key = it.key();
+                    const json::Key key = it.key();
                     if (key == QLatin1String("name"))
-                        a.name = text(it.value(), QLatin1String("name"));
+                        a.name = name(it.value(), QLatin1String("name"));
                     else if (key == QLatin1String("type"))
                         a.valueType =
                             whole(it.value(), QLatin1String("type"), kStringType, INT_MIN, INT_MAX);
@@ -122,14 +170,14 @@ struct Reader : JsonFields {
         return out;
     }
 
-    void propertySets(const QJsonObject& o, PropertySets& sets) const
+    void propertySets(const json::Object& o, PropertySets& sets) const
     {
-        for (const QJsonValue& sv : arr(o, QLatin1String("propertySets"))) {
-            QJsonObject so = obj(sv, QLatin1String("propertySets"));
-            QString id = str(so, QLatin1String("formatId"));
+        for (const json::Value& sv : arr(o, QLatin1String("propertySets"))) {
+            json::Object so = obj(sv, QLatin1String("propertySets"));
+            QString id = nameOf(so, QLatin1String("formatId"));
             // Read for every set, the four standard ones too, so that a name of another kind
             // refuses the file like any other field.
-            const QString setName = str(so, QLatin1String("name"));
+            const QString setName = nameOf(so, QLatin1String("name"));
             std::shared_ptr<PropertySet> set;
             for (const auto& s : sets.sets)
                 if (s->internalName == id || s->internalName.compare(id, Qt::CaseInsensitive) == 0)
@@ -140,10 +188,10 @@ struct Reader : JsonFields {
                 set->name = setName;
                 sets.sets.push_back(set);
             }
-            for (const QJsonValue& pv : arr(so, QLatin1String("properties"))) {
-                QJsonObject po = obj(pv, QLatin1String("properties"));
-                QString name = str(po, QLatin1String("name"));
-                const QJsonValue v = po.value(QLatin1String("value"));
+            for (const json::Value& pv : arr(so, QLatin1String("properties"))) {
+                json::Object po = obj(pv, QLatin1String("properties"));
+                QString name = nameOf(po, QLatin1String("name"));
+                const json::Value v = po.value(QLatin1String("value"));
                 if (v.isArray() || v.isObject())
                     fail(QStringLiteral("поле \"value\" свойства \"%1\" должно быть текстом, "
                                         "числом или true/false")
@@ -157,11 +205,11 @@ struct Reader : JsonFields {
         }
     }
 
-    std::shared_ptr<Sketch> sketch(const QJsonObject& o) const
+    std::shared_ptr<Sketch> sketch(const json::Object& o) const
     {
         auto s = std::make_shared<Sketch>();
         s->name = str(o, QLatin1String("name"));
-        for (const QJsonValue& lv : arr(o, QLatin1String("lines"))) {
+        for (const json::Value& lv : arr(o, QLatin1String("lines"))) {
             if (!lv.isArray()) fail(QStringLiteral("поле \"lines\" должно быть списком списков"));
             const auto a = numbersOf(lv, QLatin1String("lines"));
             if (a.size() < 4 || a.size() > 5)
@@ -172,8 +220,8 @@ struct Reader : JsonFields {
             if (a.size() > 4) l.lineWeight = a[4];
             s->lines.push_back(l);
         }
-        for (const QJsonValue& tv : arr(o, QLatin1String("textBoxes"))) {
-            QJsonObject to = obj(tv, QLatin1String("textBoxes"));
+        for (const json::Value& tv : arr(o, QLatin1String("textBoxes"))) {
+            json::Object to = obj(tv, QLatin1String("textBoxes"));
             auto t = std::make_shared<TextBox>();
             t->text = str(to, QLatin1String("text"));
             t->formattedText = str(to, QLatin1String("formattedText"));
@@ -194,8 +242,8 @@ struct Reader : JsonFields {
             t->attributeSets = attributeSets(to);
             s->textBoxes.push_back(t);
         }
-        for (const QJsonValue& pv : arr(o, QLatin1String("pictures"))) {
-            QJsonObject po = obj(pv, QLatin1String("pictures"));
+        for (const json::Value& pv : arr(o, QLatin1String("pictures"))) {
+            json::Object po = obj(pv, QLatin1String("pictures"));
             auto p = std::make_shared<Picture>();
             p->png = QByteArray::fromBase64(str(po, QLatin1String("png")).toLatin1());
             p->position = point2(po, QLatin1String("position"));
@@ -207,20 +255,20 @@ struct Reader : JsonFields {
         return s;
     }
 
-    std::vector<std::shared_ptr<Sketch>> sketches(const QJsonObject& o) const
+    std::vector<std::shared_ptr<Sketch>> sketches(const json::Object& o) const
     {
         std::vector<std::shared_ptr<Sketch>> out;
-        for (const QJsonValue& v : arr(o, QLatin1String("sketches")))
+        for (const json::Value& v : arr(o, QLatin1String("sketches")))
             out.push_back(sketch(obj(v, QLatin1String("sketches"))));
         return out;
     }
 
-    std::vector<std::shared_ptr<SketchDefinition>> definitions(const QJsonObject& o,
+    std::vector<std::shared_ptr<SketchDefinition>> definitions(const json::Object& o,
                                                                QLatin1String key) const
     {
         std::vector<std::shared_ptr<SketchDefinition>> out;
-        for (const QJsonValue& v : arr(o, key)) {
-            QJsonObject d = obj(v, key);
+        for (const json::Value& v : arr(o, key)) {
+            json::Object d = obj(v, key);
             auto def = std::make_shared<SketchDefinition>();
             def->name = str(d, QLatin1String("name"));
             def->sketch = *sketch(object(d, QLatin1String("sketch")));
@@ -229,11 +277,11 @@ struct Reader : JsonFields {
         return out;
     }
 
-    std::vector<DerivedComponent> derivedComponents(const QJsonObject& c, QLatin1String key) const
+    std::vector<DerivedComponent> derivedComponents(const json::Object& c, QLatin1String key) const
     {
         std::vector<DerivedComponent> out;
-        for (const QJsonValue& v : arr(c, key)) {
-            const QJsonObject o = obj(v, key);
+        for (const json::Value& v : arr(c, key)) {
+            const json::Object o = obj(v, key);
             DerivedComponent dc;
             dc.file = path(o, QLatin1String("file"));
             if (dc.file.isEmpty()) fail(QStringLiteral("в поле \"%1\" не указан файл").arg(key));
@@ -255,11 +303,11 @@ struct Reader : JsonFields {
 
     // Browser nodes: an occurrence by name, a folder with its nodes, a node of another kind.
     // Folders lie at the top level or inside a top-level node.
-    void browserNodes(const QJsonArray& nodes, const ComponentDefinition& d, BrowserNode& parent,
+    void browserNodes(const json::Array& nodes, const ComponentDefinition& d, BrowserNode& parent,
                       int depth) const
     {
-        for (const QJsonValue& v : nodes) {
-            const QJsonObject o = obj(v, QLatin1String("nodes"));
+        for (const json::Value& v : nodes) {
+            const json::Object o = obj(v, QLatin1String("nodes"));
             auto n = std::make_shared<BrowserNode>();
             const QString kind = str(o, QLatin1String("kind"));
             if (kind == QLatin1String("occurrence")) {
@@ -276,7 +324,7 @@ struct Reader : JsonFields {
             } else {
                 fail(QStringLiteral("неизвестный вид узла браузера \"%1\"").arg(kind));
             }
-            const QJsonArray children = arr(o, QLatin1String("nodes"));
+            const json::Array children = arr(o, QLatin1String("nodes"));
             if (!children.isEmpty()) {
                 if (depth > 1) fail(QStringLiteral("узел браузера вложен слишком глубоко"));
                 browserNodes(children, d, *n, depth + 1);
@@ -287,9 +335,9 @@ struct Reader : JsonFields {
 
     // Version 1 kept folders only: each stands where its first component stands, the other
     // components follow in their order.
-    void browserFoldersV1(const QJsonObject& c, ComponentDefinition& d) const
+    void browserFoldersV1(const json::Object& c, ComponentDefinition& d) const
     {
-        const QJsonArray folders = arr(c, QLatin1String("browserFolders"));
+        const json::Array folders = arr(c, QLatin1String("browserFolders"));
         if (folders.isEmpty()) return;
         d.browserPane = std::make_shared<BrowserPane>();
         BrowserPane& pane = *d.browserPane;
@@ -298,8 +346,8 @@ struct Reader : JsonFields {
             n->occurrence = o;
             pane.topNode->children.push_back(n);
         }
-        for (const QJsonValue& fv : folders) {
-            const QJsonObject fo = obj(fv, QLatin1String("browserFolders"));
+        for (const json::Value& fv : folders) {
+            const json::Object fo = obj(fv, QLatin1String("browserFolders"));
             std::vector<std::shared_ptr<BrowserNode>> members;
             for (const QString& name : strings(fo, QLatin1String("occurrences")))
                 if (auto node =
@@ -311,17 +359,17 @@ struct Reader : JsonFields {
 
     // Stored rows of the bill of materials: a file's row by its files, a virtual component's
     // by the name of its occurrence.
-    std::vector<BOMView> bomViews(const QJsonArray& views, const ComponentDefinition& d) const
+    std::vector<BOMView> bomViews(const json::Array& views, const ComponentDefinition& d) const
     {
         std::vector<BOMView> out;
-        for (const QJsonValue& bv : views) {
-            QJsonObject bo = obj(bv, QLatin1String("bomViews"));
+        for (const json::Value& bv : views) {
+            json::Object bo = obj(bv, QLatin1String("bomViews"));
             BOMView view;
             view.name = str(bo, QLatin1String("name"));
             view.viewType = integer(bo, QLatin1String("viewType"), kModelDataBOMViewType,
                                     kModelDataBOMViewType, kPartsOnlyBOMViewType);
-            for (const QJsonValue& rv : arr(bo, QLatin1String("rows"))) {
-                QJsonObject ro = obj(rv, QLatin1String("rows"));
+            for (const json::Value& rv : arr(bo, QLatin1String("rows"))) {
+                json::Object ro = obj(rv, QLatin1String("rows"));
                 BOMRow row;
                 row.componentFiles = paths(ro, QLatin1String("files"));
                 const QString virt = str(ro, QLatin1String("occurrence"));
@@ -342,30 +390,30 @@ struct Reader : JsonFields {
         return out;
     }
 
-    std::shared_ptr<ComponentDefinition> definition(const QJsonObject& c, int defType) const;
-    std::shared_ptr<Sheet> sheet(const QJsonObject& o) const;
+    std::shared_ptr<ComponentDefinition> definition(const json::Object& c, int defType) const;
+    std::shared_ptr<Sheet> sheet(const json::Object& o) const;
 
     // Hole or revision tables: a cell is a text (a formatted cell of the table's kind) or an
     // object with its type and its value or formatted text; short rows read empty cells.
-    std::vector<std::shared_ptr<DrawingTable>> drawingTables(const QJsonObject& o,
+    std::vector<std::shared_ptr<DrawingTable>> drawingTables(const json::Object& o,
                                                              QLatin1String key, int type) const
     {
         std::vector<std::shared_ptr<DrawingTable>> out;
-        for (const QJsonValue& tv : arr(o, key)) {
-            const QJsonObject to = obj(tv, key);
+        for (const json::Value& tv : arr(o, key)) {
+            const json::Object to = obj(tv, key);
             auto t = std::make_shared<DrawingTable>();
             t->type = type;
             t->title = str(to, QLatin1String("title"));
             t->position = point2(to, QLatin1String("position"));
             t->columnTitles = strings(to, QLatin1String("columns"));
-            for (const QJsonValue& rv : arr(to, QLatin1String("rows"))) {
+            for (const json::Value& rv : arr(to, QLatin1String("rows"))) {
                 std::vector<TableCell> row;
-                for (const QJsonValue& cv : arrayOf(rv, QLatin1String("rows"))) {
+                for (const json::Value& cv : arrayOf(rv, QLatin1String("rows"))) {
                     TableCell cell{t->cellType(), QString(), QString()};
                     if (cv.isString()) {
                         cell.formattedText = cv.toString();
                     } else {
-                        const QJsonObject co = obj(cv, QLatin1String("cells"));
+                        const json::Object co = obj(cv, QLatin1String("cells"));
                         cell.type = integer(co, QLatin1String("type"), t->cellType(),
                                             kPartsListCellObject, kRevisionTableCellObject);
                         cell.value = str(co, QLatin1String("value"));
@@ -384,17 +432,17 @@ struct Reader : JsonFields {
     }
 };
 
-std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, int defType) const
+std::shared_ptr<ComponentDefinition> Reader::definition(const json::Object& c, int defType) const
 {
     auto d = std::make_shared<ComponentDefinition>();
     d->type = defType;
     // One pass over the keys present, their values taken as they come: most of the optional
     // keys are absent from a part.
-    QJsonArray occs, materials;
+    json::Array occs, materials;
     bool any = false;
     for (auto it = c.constBegin(); it != c.constEnd(); ++it) {
-        const QString key = it.key();
-        const QJsonValue v = it.value();
+        const json::Key key = it.key();
+        const json::Value v = it.value();
         if (key == QLatin1String("bomStructure"))
             d->bomStructure = whole(v, QLatin1String("bomStructure"), kNormalBOMStructure,
                                     kDefaultBOMStructure, kInseparableBOMStructure);
@@ -405,7 +453,7 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
         else if (key == QLatin1String("centerOfMass"))
             d->centerOfMass = point3(v, QLatin1String("centerOfMass"));
         else if (key == QLatin1String("material"))
-            d->materialName = text(v, QLatin1String("material"));
+            d->materialName = name(v, QLatin1String("material"));
         else if (key == QLatin1String("materials"))
             materials = arrayOf(v, QLatin1String("materials"));
         else if (key == QLatin1String("occurrences"))
@@ -413,9 +461,11 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
         else
             any = true; // the rarer keys are read below
     }
-    for (const QJsonValue& mv : std::as_const(materials)) {
-        QJsonObject mo = obj(mv, QLatin1String("materials"));
-        d->materials.push_back({str(mo, QLatin1String("name")), num(mo, QLatin1String("density"))});
+    d->materials.reserve(size_t(materials.size()));
+    for (const json::Value& mv : std::as_const(materials)) {
+        json::Object mo = obj(mv, QLatin1String("materials"));
+        d->materials.push_back(
+            {nameOf(mo, QLatin1String("name")), num(mo, QLatin1String("density"))});
     }
     if (any) {
         if (version == 1) {
@@ -439,14 +489,14 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
     }
 
     d->occurrences.reserve(size_t(occs.size()));
-    for (const QJsonValue& ov : std::as_const(occs)) {
-        QJsonObject oo = obj(ov, QLatin1String("occurrences"));
+    for (const json::Value& ov : std::as_const(occs)) {
+        json::Object oo = obj(ov, QLatin1String("occurrences"));
         auto o = std::make_shared<Occurrence>();
         // One pass over the keys: assemblies hold many occurrences, each with few keys.
-        QJsonObject virt;
+        json::Object virt;
         for (auto it = oo.constBegin(); it != oo.constEnd(); ++it) {
-            const QString key = it.key();
-            const QJsonValue v = it.value();
+            const json::Key key = it.key();
+            const json::Value v = it.value();
             if (key == QLatin1String("name")) {
                 if (!v.isString()) fail(QStringLiteral("поле \"name\" должно быть текстом"));
                 o->name = v.toString();
@@ -482,18 +532,18 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
             browserFoldersV1(c, *d);
             d->bom.views = bomViews(arr(c, QLatin1String("bomViews")), *d);
         } else {
-            const QJsonObject bo = object(c, QLatin1String("browser"));
+            const json::Object bo = object(c, QLatin1String("browser"));
             if (!bo.isEmpty()) {
                 d->browserPane = std::make_shared<BrowserPane>();
                 browserNodes(arr(bo, QLatin1String("nodes")), *d, *d->browserPane->topNode, 0);
             }
-            const QJsonObject mo = object(c, QLatin1String("bom"));
+            const json::Object mo = object(c, QLatin1String("bom"));
             d->bom.StructuredViewEnabled = flag(mo, QLatin1String("structuredViewEnabled"), false);
             d->bom.PartsOnlyViewEnabled = flag(mo, QLatin1String("partsOnlyViewEnabled"), false);
             d->bom.views = bomViews(arr(mo, QLatin1String("views")), *d);
         }
-        for (const QJsonValue& wv : arr(c, QLatin1String("workPoints"))) {
-            QJsonObject wo = obj(wv, QLatin1String("workPoints"));
+        for (const json::Value& wv : arr(c, QLatin1String("workPoints"))) {
+            json::Object wo = obj(wv, QLatin1String("workPoints"));
             auto w = std::make_shared<WorkPoint>();
             w->name = str(wo, QLatin1String("name"));
             w->point = point3(wo, QLatin1String("point"));
@@ -507,7 +557,7 @@ std::shared_ptr<ComponentDefinition> Reader::definition(const QJsonObject& c, in
     return d;
 }
 
-std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
+std::shared_ptr<Sheet> Reader::sheet(const json::Object& o) const
 {
     auto s = std::make_shared<Sheet>();
     s->name = str(o, QLatin1String("name"));
@@ -519,7 +569,7 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
     s->height = num(o, QLatin1String("height"), 29.7);
     s->excludeFromCount = flag(o, QLatin1String("excludeFromCount"), false);
     if (o.contains(QLatin1String("border")) && !absent(o.value(QLatin1String("border")))) {
-        const QJsonObject bo = object(o, QLatin1String("border"));
+        const json::Object bo = object(o, QLatin1String("border"));
         s->border = std::make_shared<Border>();
         s->border->definitionName = str(bo, QLatin1String("definition"));
         const auto m = numbersOf(bo.value(QLatin1String("margins")), QLatin1String("margins"), 4,
@@ -532,15 +582,15 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         }
     }
     if (o.contains(QLatin1String("titleBlock")) && !absent(o.value(QLatin1String("titleBlock")))) {
-        const QJsonObject to = object(o, QLatin1String("titleBlock"));
+        const json::Object to = object(o, QLatin1String("titleBlock"));
         s->titleBlock = std::make_shared<TitleBlock>();
         s->titleBlock->definitionName = str(to, QLatin1String("definition"));
         s->titleBlock->promptStrings = strings(to, QLatin1String("promptStrings"));
         s->titleBlock->attributeSets = attributeSets(to);
     }
     s->sketches = sketches(o);
-    for (const QJsonValue& vv : arr(o, QLatin1String("views"))) {
-        QJsonObject vo = obj(vv, QLatin1String("views"));
+    for (const json::Value& vv : arr(o, QLatin1String("views"))) {
+        json::Object vo = obj(vv, QLatin1String("views"));
         auto v = std::make_shared<DrawingView>();
         v->name = str(vo, QLatin1String("name"));
         v->viewType = integer(vo, QLatin1String("type"), kStandardDrawingViewType);
@@ -553,15 +603,15 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         v->sketches = sketches(vo);
         v->attributeSets = attributeSets(vo);
         if (!absent(vo.value(QLatin1String("label")))) {
-            const QJsonObject lo = object(vo, QLatin1String("label"));
+            const json::Object lo = object(vo, QLatin1String("label"));
             v->label.visible = flag(lo, QLatin1String("visible"), false);
             if (!absent(lo.value(QLatin1String("formattedText"))))
                 v->label.formattedText = str(lo, QLatin1String("formattedText"));
         }
         s->drawingViews.push_back(v);
     }
-    for (const QJsonValue& pv : arr(o, QLatin1String("partsLists"))) {
-        QJsonObject po = obj(pv, QLatin1String("partsLists"));
+    for (const json::Value& pv : arr(o, QLatin1String("partsLists"))) {
+        json::Object po = obj(pv, QLatin1String("partsLists"));
         auto p = std::make_shared<PartsList>();
         p->title = str(po, QLatin1String("title"));
         p->viewName = str(po, QLatin1String("view"));
@@ -569,8 +619,8 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         p->level = integer(po, QLatin1String("level"), kStructured, kStructured, kPartsOnly);
         p->position = point2(po, QLatin1String("position"));
         p->columnTitles = strings(po, QLatin1String("columns"));
-        for (const QJsonValue& rv : arr(po, QLatin1String("rows"))) {
-            QJsonObject ro = obj(rv, QLatin1String("rows"));
+        for (const json::Value& rv : arr(po, QLatin1String("rows"))) {
+            json::Object ro = obj(rv, QLatin1String("rows"));
             PartsListRow row;
             row.cells = strings(ro, QLatin1String("cells"));
             row.referencedFiles = paths(ro, QLatin1String("files"));
@@ -579,10 +629,10 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         p->attributeSets = attributeSets(po);
         s->partsLists.push_back(p);
     }
-    for (const QJsonValue& bv2 : arr(o, QLatin1String("balloons"))) {
-        QJsonObject bo = obj(bv2, QLatin1String("balloons"));
+    for (const json::Value& bv2 : arr(o, QLatin1String("balloons"))) {
+        json::Object bo = obj(bv2, QLatin1String("balloons"));
         auto b = std::make_shared<Balloon>();
-        auto valueSet = [&](const QJsonObject& vo) {
+        auto valueSet = [&](const json::Object& vo) {
             BalloonValueSet v;
             v.itemNumber = str(vo, QLatin1String("itemNumber"));
             v.overrideText = str(vo, QLatin1String("overrideText"));
@@ -594,13 +644,13 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         if (version == 1)
             b->valueSets.push_back(valueSet(bo));
         else
-            for (const QJsonValue& vv : arr(bo, QLatin1String("valueSets")))
+            for (const json::Value& vv : arr(bo, QLatin1String("valueSets")))
                 b->valueSets.push_back(valueSet(obj(vv, QLatin1String("valueSets"))));
         b->position = point2(bo, QLatin1String("position"));
         b->attributeSets = attributeSets(bo);
         s->balloons.push_back(b);
     }
-    auto note = [&](const QJsonObject& no, int type) {
+    auto note = [&](const json::Object& no, int type) {
         auto n = std::make_shared<DrawingNote>();
         n->type = type;
         n->text = str(no, QLatin1String("text"));
@@ -614,11 +664,11 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         s->drawingNotes.push_back(n);
     };
     if (version == 1) {
-        for (const QJsonValue& nv : arr(o, QLatin1String("leaderNotes")))
+        for (const json::Value& nv : arr(o, QLatin1String("leaderNotes")))
             note(obj(nv, QLatin1String("leaderNotes")), kLeaderNoteObject);
     } else {
-        for (const QJsonValue& nv : arr(o, QLatin1String("notes"))) {
-            const QJsonObject no = obj(nv, QLatin1String("notes"));
+        for (const json::Value& nv : arr(o, QLatin1String("notes"))) {
+            const json::Object no = obj(nv, QLatin1String("notes"));
             const QString kind = str(no, QLatin1String("kind"));
             if (kind == QLatin1String("leader"))
                 note(no, kLeaderNoteObject);
@@ -628,8 +678,8 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
                 fail(QStringLiteral("неизвестный вид примечания \"%1\"").arg(kind));
         }
     }
-    for (const QJsonValue& cv : arr(o, QLatin1String("customTables"))) {
-        QJsonObject co = obj(cv, QLatin1String("customTables"));
+    for (const json::Value& cv : arr(o, QLatin1String("customTables"))) {
+        json::Object co = obj(cv, QLatin1String("customTables"));
         auto t = std::make_shared<CustomTable>();
         t->title = str(co, QLatin1String("title"));
         t->showTitle = flag(co, QLatin1String("showTitle"), true);
@@ -644,15 +694,15 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
                 t->columns.push_back(
                     {titles[i], size_t(i) < widths.size() ? widths[size_t(i)] : 0.0, align});
         } else {
-            for (const QJsonValue& kv : arr(co, QLatin1String("columns"))) {
-                const QJsonObject ko = obj(kv, QLatin1String("columns"));
+            for (const json::Value& kv : arr(co, QLatin1String("columns"))) {
+                const json::Object ko = obj(kv, QLatin1String("columns"));
                 t->columns.push_back({str(ko, QLatin1String("title")),
                                       num(ko, QLatin1String("width")),
                                       integer(ko, QLatin1String("hAlign"), kAlignTextCenter,
                                               kAlignTextCenter, kAlignTextRight)});
             }
         }
-        for (const QJsonValue& r : arr(co, QLatin1String("rows"))) {
+        for (const json::Value& r : arr(co, QLatin1String("rows"))) {
             if (!r.isArray())
                 fail(QStringLiteral("поле \"rows\" должно быть списком списков текстов"));
             // A row stored shorter than the table holds empty texts in the missing cells.
@@ -665,13 +715,13 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         t->attributeSets = attributeSets(co);
         s->customTables.push_back(t);
     }
-    for (const QJsonValue& yv : arr(o, QLatin1String("sketchedSymbols"))) {
-        QJsonObject yo = obj(yv, QLatin1String("sketchedSymbols"));
+    for (const json::Value& yv : arr(o, QLatin1String("sketchedSymbols"))) {
+        json::Object yo = obj(yv, QLatin1String("sketchedSymbols"));
         auto y = std::make_shared<SketchedSymbol>();
         y->definitionName = str(yo, QLatin1String("definition"));
         y->name = str(yo, QLatin1String("name"));
         y->position = point2(yo, QLatin1String("position"));
-        for (const QJsonValue& lv : arr(yo, QLatin1String("leaderPoints"))) {
+        for (const json::Value& lv : arr(yo, QLatin1String("leaderPoints"))) {
             const auto a = numbersOf(lv, QLatin1String("leaderPoints"), 2, "две координаты");
             if (a.size() == 2) y->leaderPoints.emplace_back(a[0], a[1]);
         }
@@ -682,8 +732,8 @@ std::shared_ptr<Sheet> Reader::sheet(const QJsonObject& o) const
         y->attributeSets = attributeSets(yo);
         s->sketchedSymbols.push_back(y);
     }
-    for (const QJsonValue& dv : arr(o, QLatin1String("dimensions"))) {
-        QJsonObject dob = obj(dv, QLatin1String("dimensions"));
+    for (const json::Value& dv : arr(o, QLatin1String("dimensions"))) {
+        json::Object dob = obj(dv, QLatin1String("dimensions"));
         auto dim = std::make_shared<Dimension>();
         dim->type = integer(dob, QLatin1String("type"), kLinearDimensionObject);
         if (!isDimensionType(dim->type))
@@ -1271,17 +1321,40 @@ QByteArray readFileBytes(const QString& path, FileStamp& stamp)
     return bytes;
 }
 
+// The errors of a file that is no JSON object.
+[[noreturn]] void refuseMalformed(const QString& path, const QString& error, int offset)
+{
+    throw rt::Error(
+        QStringLiteral("Файл \"%1\" повреждён: %2 (позиция %3)").arg(path, error).arg(offset));
+}
+[[noreturn]] void refuseNotAnObject(const QString& path)
+{
+    throw rt::Error(QStringLiteral("Файл \"%1\" повреждён: ожидался объект JSON").arg(path));
+}
+
 QJsonObject parseJsonObject(const QString& path, const QByteArray& bytes)
 {
     QJsonParseError err;
     QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
-    if (err.error != QJsonParseError::NoError)
-        throw rt::Error(QStringLiteral("Файл \"%1\" повреждён: %2 (позиция %3)")
-                            .arg(path, err.errorString())
-                            .arg(err.offset));
-    if (!doc.isObject())
-        throw rt::Error(QStringLiteral("Файл \"%1\" повреждён: ожидался объект JSON").arg(path));
+    if (err.error != QJsonParseError::NoError) refuseMalformed(path, err.errorString(), err.offset);
+    if (!doc.isObject()) refuseNotAnObject(path);
     return doc.object();
+}
+
+// The same for the tree of JsonTree.h, which the bytes must outlive.
+json::Object parseTree(const QString& path, const QByteArray& bytes, json::Tree& tree)
+{
+    QString error;
+    int offset = 0;
+    switch (tree.parse(bytes, &error, &offset)) {
+    case json::Tree::Parsed::Object:
+        break;
+    case json::Tree::Parsed::Malformed:
+        refuseMalformed(path, error, offset);
+    case json::Tree::Parsed::NotAnObject:
+        refuseNotAnObject(path);
+    }
+    return tree.root();
 }
 
 // The assembly files the components of each assembly file read so far name, as long as the
@@ -1371,8 +1444,8 @@ void refuseComponentCycles(const QString& file, const QString& canonicalFile,
 // A document from the bytes of its file (absolute), read with the stamp given; `canonical` is
 // the file's real place, looked up when empty.
 std::shared_ptr<Document> documentFromFile(const QString& abs, const QByteArray& bytes,
-                                           const FileStamp& stamp, QString canonical,
-                                           const CanonicalOf& canonicalOf);
+                                           FileReader& reader, const FileStamp& stamp,
+                                           QString canonical, const CanonicalOf& canonicalOf);
 
 int typeOfName(const QString& name)
 {
@@ -1408,8 +1481,8 @@ QString extensionOfType(int type)
 
 namespace {
 
-// Whether an absolute folder is clean as it stands: "/" then names, no empty, "." or ".."
-// segment, no "\", no "/" at its end.
+// Whether an absolute folder (or file) is clean as it stands: "/" then names, no empty, "." or
+// ".." segment, no "\", no "/" at its end.
 bool cleanFolder(QStringView folder)
 {
     if (folder.size() < 2 || folder[0] != QLatin1Char('/') || folder.endsWith(QLatin1Char('/')))
@@ -1512,14 +1585,16 @@ void writeFileAtomic(const QString& path, const QByteArray& bytes)
             QStringLiteral("Файл \"%1\" не записан: %2").arg(path, notWrittenReason(path, f)));
 }
 
-std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QString& folder,
-                                           const QString& fileForErrors)
+namespace {
+
+std::shared_ptr<Document> documentFromTree(const json::Object& root, const QString& folder,
+                                           const QString& fileForErrors, TextPool& texts)
 {
-    Reader r{{fileForErrors}, folder};
-    if (root.value(QLatin1String("format")).toString() != QLatin1String(kDocumentFormat))
+    Reader r{{fileForErrors}, folder, kDocumentFormatVersion, texts};
+    if (!r.textIs(root.value(QLatin1String("format")), QLatin1String(kDocumentFormat)))
         r.fail(QStringLiteral("это не документ САПР (нет метки формата \"%1\")")
                    .arg(QLatin1String(kDocumentFormat)));
-    const QJsonValue ver = root.value(QLatin1String("version"));
+    const json::Value ver = root.value(QLatin1String("version"));
     if (!ver.isDouble() || ver.toDouble() < kOldestDocumentFormatVersion ||
         ver.toDouble() > kDocumentFormatVersion || ver.toDouble() != std::floor(ver.toDouble()))
         r.fail(QStringLiteral("версия формата %1 не поддерживается (ожидается от %2 до %3)")
@@ -1527,7 +1602,7 @@ std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QStrin
                    .arg(kOldestDocumentFormatVersion)
                    .arg(kDocumentFormatVersion));
     r.version = ver.toInt();
-    const int type = typeOfName(r.str(root, QLatin1String("type")));
+    const int type = typeOfName(r.nameOf(root, QLatin1String("type")));
     if (type == 0)
         r.fail(QStringLiteral("неизвестный тип документа \"%1\"")
                    .arg(root.value(QLatin1String("type")).toString()));
@@ -1543,7 +1618,7 @@ std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QStrin
                          type == kPartDocumentObject ? kPartComponentDefinitionObject
                                                      : kAssemblyComponentDefinitionObject);
     } else {
-        for (const QJsonValue& sv : r.arr(root, QLatin1String("sheets"))) {
+        for (const json::Value& sv : r.arr(root, QLatin1String("sheets"))) {
             doc->sheets.push_back(r.sheet(r.obj(sv, QLatin1String("sheets"))));
             doc->sheets.back()->parent = doc;
         }
@@ -1555,13 +1630,23 @@ std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QStrin
         doc->borderDefinitions = r.definitions(root, QLatin1String("borderDefinitions"));
         doc->sketchedSymbolDefinitions =
             r.definitions(root, QLatin1String("sketchedSymbolDefinitions"));
-        for (const QJsonValue& v : r.arr(root, QLatin1String("partsListStyles"))) {
-            const QJsonObject so = r.obj(v, QLatin1String("partsListStyles"));
+        for (const json::Value& v : r.arr(root, QLatin1String("partsListStyles"))) {
+            const json::Object so = r.obj(v, QLatin1String("partsListStyles"));
             doc->partsListStyles.push_back(
                 {r.str(so, QLatin1String("name")), r.strings(so, QLatin1String("columns"))});
         }
     }
     return doc;
+}
+
+} // namespace
+
+std::shared_ptr<Document> documentFromJson(const QJsonObject& root, const QString& folder,
+                                           const QString& fileForErrors)
+{
+    FileReader reader;
+    reader.tree.assign(root);
+    return documentFromTree(reader.tree.root(), folder, fileForErrors, reader.texts);
 }
 
 QJsonObject documentToJson(const Document& doc, const QString& folder)
@@ -1601,12 +1686,12 @@ QJsonObject documentToJson(const Document& doc, const QString& folder)
 namespace {
 
 std::shared_ptr<Document> documentFromFile(const QString& abs, const QByteArray& bytes,
-                                           const FileStamp& stamp, QString canonical,
-                                           const CanonicalOf& canonicalOf)
+                                           FileReader& reader, const FileStamp& stamp,
+                                           QString canonical, const CanonicalOf& canonicalOf)
 {
     const qsizetype slash = abs.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash == 0 ? QStringLiteral("/") : abs.left(slash);
-    auto doc = documentFromJson(parseJsonObject(abs, bytes), folder, abs);
+    auto doc = documentFromTree(parseTree(abs, bytes, reader.tree), folder, abs, reader.texts);
     if (documentTypeOfPath(abs) != doc->type)
         throw rt::Error(
             QStringLiteral("Файл \"%1\": тип документа не совпадает с расширением файла").arg(abs));
@@ -1634,7 +1719,8 @@ std::shared_ptr<Document> readDocument(const QString& path)
     const QString abs = QFileInfo(path).absoluteFilePath();
     FileStamp stamp;
     const QByteArray bytes = readFileBytes(abs, stamp);
-    return documentFromFile(abs, bytes, stamp, QString(), canonicalOfFile);
+    FileReader reader;
+    return documentFromFile(abs, bytes, reader, stamp, QString(), canonicalOfFile);
 }
 
 void writeDocument(Document& doc, const QString& path)
@@ -1668,9 +1754,11 @@ QStringList projectFolders(const QString& projectsFolder, const QString& activeP
 }
 
 ReferenceScope::ReferenceScope(QStringList projectFolders)
-    : m_projectFolders(std::move(projectFolders))
+    : m_projectFolders(std::move(projectFolders)), m_reader(std::make_unique<FileReader>())
 {
 }
+
+ReferenceScope::~ReferenceScope() = default;
 
 const QString& ReferenceScope::canonical(const QString& path)
 {
@@ -1735,7 +1823,8 @@ std::shared_ptr<Document> ReferenceScope::read(const QString& referringFile, con
     const QString real = canonical(target);
     if (real.isEmpty() || documentTypeOfPath(real) == 0 || !inScope(referringFile, target))
         return nullptr;
-    const QString abs = QFileInfo(target).absoluteFilePath();
+    // A clean absolute path (as components name their files) is its own absolute form.
+    const QString abs = cleanFolder(target) ? target : QFileInfo(target).absoluteFilePath();
     // The files of one opening are read through one buffer.
     QByteArray bytes = std::move(m_buffer);
     FileStamp stamp;
@@ -1753,7 +1842,7 @@ std::shared_ptr<Document> ReferenceScope::read(const QString& referringFile, con
         throw rt::Error(
             QStringLiteral("Файл \"%1\" не открывается: %2").arg(abs, qt_error_string(error)));
     }
-    auto doc = documentFromFile(abs, bytes, stamp, real,
+    auto doc = documentFromFile(abs, bytes, *m_reader, stamp, real,
                                 [this](const QString& p) { return canonical(p); });
     m_buffer = std::move(bytes);
     return doc;
@@ -1775,8 +1864,11 @@ std::shared_ptr<Document> readReferencedDocument(const QString& referringFile,
 ProjectFile readProject(const QString& path)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();
-    QJsonObject root = readJsonObject(abs);
-    Reader r{{abs}, QFileInfo(abs).absolutePath()};
+    FileStamp stamp;
+    const QByteArray bytes = readFileBytes(abs, stamp);
+    FileReader reader;
+    const json::Object root = parseTree(abs, bytes, reader.tree);
+    Reader r{{abs}, QFileInfo(abs).absolutePath(), kDocumentFormatVersion, reader.texts};
     if (root.value(QLatin1String("format")).toString() != QLatin1String(kProjectFormat))
         r.fail(QStringLiteral("это не файл проекта (нет метки формата \"%1\")")
                    .arg(QLatin1String(kProjectFormat)));

@@ -11,8 +11,11 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace cadm {
+
+struct FileReader;
 
 // Session and project files.
 inline constexpr int kFormatVersion = 1;
@@ -70,6 +73,7 @@ std::shared_ptr<Document> readReferencedDocument(const QString& referringFile,
 class ReferenceScope {
 public:
     explicit ReferenceScope(QStringList projectFolders);
+    ~ReferenceScope();
     // The canonical path (links followed); empty when nothing is there.
     const QString& canonical(const QString& path);
     bool inScope(const QString& referringFile, const QString& target);
@@ -94,7 +98,8 @@ private:
     QString m_referringFile, m_referringFolder; // the last one asked for; its folder's real place
     QStringList m_projectCanonicals;            // the real places of m_projectFolders
     QString m_openedFile;
-    QByteArray m_buffer; // the bytes of the file read last, kept for the next
+    QByteArray m_buffer;                  // the bytes of the file read last, kept for the next
+    std::unique_ptr<FileReader> m_reader; // the tree of its JSON and the texts files repeat
 };
 
 // Project files (.ipj): a name and the workspace folder relative to the project file.

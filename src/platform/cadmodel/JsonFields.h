@@ -2,7 +2,8 @@
 
 // Reading the fields of this folder's JSON files (documents, projects, the session): one check
 // per JSON kind, each naming the file and the field it refuses. Internal to cadmodel; the
-// readers build on it, nothing outside includes it.
+// readers build on it, nothing outside includes it. The same checks serve Qt's JSON values (the
+// session) and the tree of JsonTree.h (documents and projects).
 
 #include "platform/runtime/Error.h"
 
@@ -18,7 +19,7 @@
 
 namespace cadm {
 
-struct JsonFields {
+template <typename Value, typename Object, typename Array> struct BasicJsonFields {
     QString file; // named by every error
 
     [[noreturn]] void fail(const QString& what) const
@@ -28,49 +29,46 @@ struct JsonFields {
 
     // One check per JSON kind. A field that is absent (or null) takes its default; a field that
     // is present must have its kind, and a whole number must lie in its range.
-    static bool absent(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
-    QJsonArray arrayOf(const QJsonValue& v, QLatin1String key) const
+    static bool absent(const Value& v) { return v.isUndefined() || v.isNull(); }
+    Array arrayOf(const Value& v, QLatin1String key) const
     {
         if (absent(v)) return {};
         if (!v.isArray()) fail(QStringLiteral("поле \"%1\" должно быть списком").arg(key));
         return v.toArray();
     }
     // Const, so that a loop over the list reads it where it lies instead of copying it.
-    const QJsonArray arr(const QJsonObject& o, QLatin1String key) const
-    {
-        return arrayOf(o.value(key), key);
-    }
-    QJsonObject obj(const QJsonValue& v, QLatin1String what) const
+    const Array arr(const Object& o, QLatin1String key) const { return arrayOf(o.value(key), key); }
+    Object obj(const Value& v, QLatin1String what) const
     {
         if (!v.isObject()) fail(QStringLiteral("элемент \"%1\" должен быть объектом").arg(what));
         return v.toObject();
     }
     // An optional object field: empty when absent.
-    QJsonObject object(const QJsonObject& o, QLatin1String key) const
+    Object object(const Object& o, QLatin1String key) const
     {
-        const QJsonValue v = o.value(key);
+        const Value v = o.value(key);
         if (absent(v)) return {};
         if (!v.isObject()) fail(QStringLiteral("поле \"%1\" должно быть объектом").arg(key));
         return v.toObject();
     }
-    QString text(const QJsonValue& v, QLatin1String key) const
+    QString text(const Value& v, QLatin1String key) const
     {
         if (absent(v)) return {};
         if (!v.isString()) fail(QStringLiteral("поле \"%1\" должно быть текстом").arg(key));
         return v.toString();
     }
-    QString str(const QJsonObject& o, QLatin1String key) const { return text(o.value(key), key); }
-    double number(const QJsonValue& v, QLatin1String key, double def = 0) const
+    QString str(const Object& o, QLatin1String key) const { return text(o.value(key), key); }
+    double number(const Value& v, QLatin1String key, double def = 0) const
     {
         if (absent(v)) return def;
         if (!v.isDouble()) fail(QStringLiteral("поле \"%1\" должно быть числом").arg(key));
         return v.toDouble();
     }
-    double num(const QJsonObject& o, QLatin1String key, double def = 0) const
+    double num(const Object& o, QLatin1String key, double def = 0) const
     {
         return number(o.value(key), key, def);
     }
-    int whole(const QJsonValue& v, QLatin1String key, int def, int min, int max) const
+    int whole(const Value& v, QLatin1String key, int def, int min, int max) const
     {
         if (absent(v)) return def;
         const double d = number(v, key);
@@ -81,58 +79,66 @@ struct JsonFields {
                      .arg(max));
         return int(d);
     }
-    int integer(const QJsonObject& o, QLatin1String key, int def, int min = INT_MIN,
+    int integer(const Object& o, QLatin1String key, int def, int min = INT_MIN,
                 int max = INT_MAX) const
     {
         return whole(o.value(key), key, def, min, max);
     }
-    bool boolean(const QJsonValue& v, QLatin1String key, bool def) const
+    bool boolean(const Value& v, QLatin1String key, bool def) const
     {
         if (absent(v)) return def;
         if (!v.isBool()) fail(QStringLiteral("поле \"%1\" должно быть true или false").arg(key));
         return v.toBool();
     }
-    bool flag(const QJsonObject& o, QLatin1String key, bool def) const
+    bool flag(const Object& o, QLatin1String key, bool def) const
     {
         return boolean(o.value(key), key, def);
     }
-    // A list of numbers; `count` > 0 asks for exactly that many (an empty list is absent).
-    std::vector<double> numbersOf(const QJsonValue& v, QLatin1String key, qsizetype count = 0,
-                                  const char* countText = nullptr) const
+    // The numbers of a list, each handed to `put` in turn; `count` > 0 asks for exactly that
+    // many (an empty list is absent).
+    template <typename Put>
+    void eachNumber(const Value& v, QLatin1String key, qsizetype count, const char* countText,
+                    Put put) const
     {
-        const QJsonArray a = arrayOf(v, key);
+        const Array a = arrayOf(v, key);
         if (count > 0 && !a.isEmpty() && a.size() != count)
             fail(QStringLiteral("поле \"%1\" должно содержать %2")
                      .arg(key, QString::fromUtf8(countText)));
-        std::vector<double> out;
-        out.reserve(size_t(a.size()));
-        for (const QJsonValue& x : a) {
+        for (const Value& x : a) {
             if (!x.isDouble())
                 fail(QStringLiteral("поле \"%1\" должно быть списком чисел").arg(key));
-            out.push_back(x.toDouble());
+            put(x.toDouble());
         }
+    }
+    std::vector<double> numbersOf(const Value& v, QLatin1String key, qsizetype count = 0,
+                                  const char* countText = nullptr) const
+    {
+        std::vector<double> out;
+        eachNumber(v, key, count, countText, [&out](double d) { out.push_back(d); });
         return out;
     }
-    std::vector<double> numbers(const QJsonObject& o, QLatin1String key) const
+    std::vector<double> numbers(const Object& o, QLatin1String key) const
     {
         return numbersOf(o.value(key), key);
     }
-    QStringList stringsOf(const QJsonValue& v, QLatin1String key) const
+    QStringList stringsOf(const Value& v, QLatin1String key) const
     {
         QStringList out;
-        const QJsonArray a = arrayOf(v, key);
+        const Array a = arrayOf(v, key);
         out.reserve(a.size());
-        for (const QJsonValue& x : a) {
+        for (const Value& x : a) {
             if (!x.isString())
                 fail(QStringLiteral("поле \"%1\" должно быть списком текстов").arg(key));
             out << x.toString();
         }
         return out;
     }
-    QStringList strings(const QJsonObject& o, QLatin1String key) const
+    QStringList strings(const Object& o, QLatin1String key) const
     {
         return stringsOf(o.value(key), key);
     }
 };
+
+using JsonFields = BasicJsonFields<QJsonValue, QJsonObject, QJsonArray>;
 
 } // namespace cadm

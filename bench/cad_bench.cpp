@@ -382,7 +382,7 @@ struct Reading {
     bool everyRecordRead() const
     {
         for (size_t k = 1; k < c.OccuArray.size(); ++k)
-            if (c.OccuArray[k]->FullFileName.isEmpty() || c.OccuArray[k]->ObozOld.isEmpty())
+            if (c.OccuArray[k]->FullFileName.isEmpty() || c.OccuArray[k]->ObozOld().isEmpty())
                 return false;
         return true;
     }

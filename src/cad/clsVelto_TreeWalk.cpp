@@ -333,12 +333,12 @@ void clsVelto::SP_OccurrencesQuery2(
             // A quantity of its own: the dimension the properties gave does not count.
             if (!r.Lenght().isEmpty())
                 r.Lenght(QString());
-            else if (!r.Area.isEmpty())
-                r.Area.clear();
-            else if (!r.Volume.isEmpty())
-                r.Volume.clear();
-            else if (!r.Mass.isEmpty())
-                r.Mass.clear();
+            else if (!r.Area().isEmpty())
+                r.Area(QString());
+            else if (!r.Volume().isEmpty())
+                r.Volume(QString());
+            else if (!r.Mass().isEmpty())
+                r.Mass(QString());
         }
 
         nextPosition(OccuPosition);
@@ -368,7 +368,7 @@ void clsVelto::SP_OccurrencesQuery2(
         if (velto::ctx().StopFlag) return; // a stopped reading ends here
 
         if (firstRecord && !substitute.isEmpty()) {
-            const QString full = velto::cadfmt::StoredPathToFull(r.DirProjects, substitute);
+            const QString full = velto::cadfmt::StoredPathToFull(r.DirProjects(), substitute);
             if (!full.isEmpty()) {
                 r.ThisDetachable = true;
                 r.SubstitutePathOld(full);

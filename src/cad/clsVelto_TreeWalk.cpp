@@ -46,7 +46,13 @@ bool isWireName(QString name)
 void prefetchAhead(const std::vector<std::shared_ptr<cadm::Occurrence>>& level, size_t current)
 {
     const auto at = [&](size_t k) { return k < level.size() ? level[k].get() : nullptr; };
-    if (const cadm::Occurrence* o = at(current + 4)) __builtin_prefetch(o);
+    if (const cadm::Occurrence* o = at(current + 4)) {
+        // The occurrence spans more than one cache line: its links and its sets lie past the
+        // first.
+        __builtin_prefetch(o);
+        __builtin_prefetch(&o->bomStructure);
+        __builtin_prefetch(&o->attributeSets);
+    }
     if (const cadm::Occurrence* o = at(current + 3)) {
         __builtin_prefetch(o->name.constData());
         __builtin_prefetch(o->attributeSets.sets.data());
@@ -60,7 +66,9 @@ void prefetchAhead(const std::vector<std::shared_ptr<cadm::Occurrence>>& level, 
         if (!o->attributeSets.sets.empty()) __builtin_prefetch(o->attributeSets.sets.front().get());
         if (const cadm::Document* d = o->document.get()) {
             __builtin_prefetch(d->fullDocumentName.constData());
-            __builtin_prefetch(d->componentDefinition.get());
+            // The structure the walk asks for lies deep in the large definition.
+            if (const cadm::ComponentDefinition* c = d->componentDefinition.get())
+                __builtin_prefetch(&c->bomStructure);
         }
     }
     if (const cadm::Occurrence* o = at(current + 1))

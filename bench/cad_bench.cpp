@@ -7,7 +7,8 @@
 // Reading such a tree (its sub-assemblies phantoms, so that every occurrence is a record) into
 // OccuArray, against a bare walk of the same loaded tree, at 2,500, 5,000 and 10,000
 // occurrences: prints the ratio and the growth, and at 10,000 the median ratio of rounds run in
-// turn with its spread; both sides must go over every part occurrence, each one resolved.
+// turn with its spread (the walk timed warm); both sides must go over every part occurrence,
+// each one resolved.
 // Writing the records of the 10,000-occurrence tree back, against its reading.
 
 #include "cad/clsOccu.h"
@@ -381,7 +382,7 @@ struct Reading {
     bool everyRecordRead() const
     {
         for (size_t k = 1; k < c.OccuArray.size(); ++k)
-            if (c.OccuArray[k]->FullFileName.isEmpty() || c.OccuArray[k]->ObozOld.isEmpty())
+            if (c.OccuArray[k]->FullFileName.isEmpty() || c.OccuArray[k]->ObozOld().isEmpty())
                 return false;
         return true;
     }
@@ -471,20 +472,25 @@ void printReadingInTurn(int rounds)
                      parts);
         std::exit(1);
     }
+    // The walk is timed warm, as the benchmark above times it: the reading before it evicts
+    // the model from the cache, and a walk timed right after it would run cold and make the
+    // ratio look better than it is. One untimed walk brings the model back first.
     std::vector<double> ratios, ours, peer;
     for (int k = 0; k < rounds; ++k) {
         const auto t0 = Clock::now();
         const bool read = reading();
         const auto t1 = Clock::now();
-        const bool walked = walk();
+        const bool warmed = walk();
         const auto t2 = Clock::now();
-        if (!read || !walked) std::exit(1);
+        const bool walked = walk();
+        const auto t3 = Clock::now();
+        if (!read || !warmed || !walked) std::exit(1);
         ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        peer.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        peer.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
         ratios.push_back(ours.back() / peer.back());
     }
     std::sort(ratios.begin(), ratios.end());
-    std::printf("reading %.2f ms, bare walk %.3f ms at 10,000 occurrences: ratio %.1f "
+    std::printf("reading %.2f ms, bare walk (warm) %.3f ms at 10,000 occurrences: ratio %.1f "
                 "(%.1f-%.1f) (median of %d rounds in turn; goal <= 10)\n",
                 bench_support::median(ours), bench_support::median(peer), ratios[ratios.size() / 2],
                 ratios.front(), ratios.back(), rounds);

@@ -63,7 +63,7 @@ velto::OccuRecords makeAssembly(int n)
     std::mt19937 rng(27);
     const auto pick = [&rng](int k) { return int(rng() % unsigned(k)); };
     auto assembly = std::make_shared<clsOccu>();
-    assembly->DrawOboz = QStringLiteral("АБВГ.301100.000");
+    assembly->DrawOboz(QStringLiteral("АБВГ.301100.000"));
     std::vector<velto::OccuRecords> sections(5);
     const int units = n / 20, parts = n * 7 / 20, standard = n * 7 / 20, other = n / 10;
     const int materials = n - units - parts - standard - other;

@@ -147,12 +147,11 @@ OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runn
         // A record whose projects folder is not known yet keeps the path as stored; the
         // component data joins it to the folder.
         if (!read.substitutePath.isEmpty())
-            record.SubstitutePathOld(record.DirProjects.isEmpty()
+            record.SubstitutePathOld(record.DirProjects().isEmpty()
                                          ? read.substitutePath
-                                         : PathCombine(record.DirProjects, read.substitutePath));
+                                         : PathCombine(record.DirProjects(), read.substitutePath));
     }
-    if (items.substitutePrim)
-        AssignText(record.SubstitutePrim, trimmedText(items.substitutePrim->value));
+    if (items.substitutePrim) record.SubstitutePrim(trimmedText(items.substitutePrim->value));
     if (items.poziAsPrev) record.PoziAsPrevOld(trimmedText(items.poziAsPrev->value));
     if (items.obozForWiring) record.ObozForWiringOld(trimmedText(items.obozForWiring->value));
     if (items.partOfBoughtArticle)
@@ -176,10 +175,10 @@ void WriteOccurrenceSet(cadm::AttributeSets& sets, const clsOccu& record, std::i
     std::vector<cadm::Attribute> fresh;
     fresh.reserve(6);
     fresh.push_back({n.position, cadm::kIntegerType, QVariant(int(position))});
-    fresh.push_back(
-        {n.substitutePath, cadm::kStringType,
-         QVariant(StoredText(SubstituteRelativePath(record.SubstitutePath, record.DirProjects)))});
-    fresh.push_back({n.substitutePrim, cadm::kStringType, QVariant(record.SubstitutePrim)});
+    fresh.push_back({n.substitutePath, cadm::kStringType,
+                     QVariant(StoredText(
+                         SubstituteRelativePath(record.SubstitutePath, record.DirProjects())))});
+    fresh.push_back({n.substitutePrim, cadm::kStringType, QVariant(record.SubstitutePrim())});
     fresh.push_back({n.poziAsPrev, cadm::kStringType, QVariant(StoredText(record.PoziAsPrev))});
     fresh.push_back(
         {n.obozForWiring, cadm::kStringType, QVariant(StoredText(record.ObozForWiring))});
@@ -312,16 +311,16 @@ void StoreKoli(const QString& koli, clsOccu& record)
         record.Pieces = koli;
         break;
     case KoliKind::Mass:
-        record.Mass = koli;
+        record.Mass(koli);
         break;
     case KoliKind::Length:
         record.Lenght(koli);
         break;
     case KoliKind::Area:
-        record.Area = koli;
+        record.Area(koli);
         break;
     case KoliKind::Volume:
-        record.Volume = koli;
+        record.Volume(koli);
         break;
     case KoliKind::Other:
         record.Quantity(QStringLiteral("1"));
@@ -331,8 +330,8 @@ void StoreKoli(const QString& koli, clsOccu& record)
 
 QString LeaderNoteKoli(const clsOccu& record)
 {
-    for (const QString& q : {record.Pieces, record.Mass, record.Lenght(), record.Area,
-                             record.Volume, record.Quantity()})
+    for (const QString& q : {record.Pieces, record.Mass(), record.Lenght(), record.Area(),
+                             record.Volume(), record.Quantity()})
         if (!q.isEmpty()) return q;
     return QStringLiteral("1");
 }

@@ -113,32 +113,52 @@ QString clsOccu::NormalizeDimension(const QString& text)
     return (number + QLatin1Char(' ') + unit).trimmed();
 }
 
+namespace {
+
+// The same text: equal, and both no text or both a text (an empty text is not no text).
+bool sameText(const QString& a, const QString& b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+
+} // namespace
+
 void OccuFieldsCopy(std::vector<std::shared_ptr<clsOccu>>& occuArray, std::int32_t destination,
                     std::int32_t source)
 {
     clsOccu& d = *occuArray.at(size_t(destination));
     const clsOccu& s = *occuArray.at(size_t(source));
-    AssignText(d.DrawPath, s.DrawPath);
-    AssignText(d.DrawSize, s.DrawSize);
-    AssignText(d.DrawOboz, s.DrawOboz);
-    AssignText(d.DrawPrim, s.DrawPrim);
-    AssignText(d.ObozNew, s.ObozNew);
-    AssignText(d.ObozOld, s.ObozOld);
-    AssignText(d.SnumNew, s.SnumNew);
-    AssignText(d.SnumOld, s.SnumOld);
-    AssignText(d.DescNew, s.DescNew);
-    AssignText(d.DescOld, s.DescOld);
-    AssignText(d.Material, s.Material);
+    // The copy gives the destination every text of the source's file block but the project,
+    // the projects folder and the literas: where those are the same already, the destination
+    // takes the source's block itself, which holds every text the copy would give.
+    const bool shared = d.SharesFileTexts(s) || (sameText(d.ProjName(), s.ProjName()) &&
+                                                 sameText(d.DirProjects(), s.DirProjects()) &&
+                                                 sameText(d.VarLite(), s.VarLite()));
+    if (shared) {
+        d.ShareFileTexts(s);
+    } else {
+        d.DrawPath(s.DrawPath());
+        d.DrawSize(s.DrawSize());
+        d.DrawOboz(s.DrawOboz());
+        d.DrawPrim(s.DrawPrim());
+        d.ObozNew(s.ObozNew());
+        d.ObozOld(s.ObozOld());
+        d.SnumNew(s.SnumNew());
+        d.SnumOld(s.SnumOld());
+        d.DescNew(s.DescNew());
+        d.DescOld(s.DescOld());
+        d.Material(s.Material());
+        d.Mass(s.Mass());
+        d.Density(s.Density());
+        d.Area(s.Area());
+        d.Volume(s.Volume());
+    }
     AssignText(d.Pieces, s.Pieces);
     d.Quantity(s.Quantity());
-    AssignText(d.Mass, s.Mass);
-    AssignText(d.Density, s.Density);
     // A dimension is normalised when written; no text normalises to no text.
     if (!s.Lenght().isEmpty() || !d.Lenght().isNull()) d.Lenght(s.Lenght());
     if (!s.Width().isEmpty() || !d.Width().isNull()) d.Width(s.Width());
     if (!s.Height().isEmpty() || !d.Height().isNull()) d.Height(s.Height());
-    AssignText(d.Area, s.Area);
-    AssignText(d.Volume, s.Volume);
 }
 
 QString clsOccu::QualifierForSort() const

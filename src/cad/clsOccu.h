@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -20,6 +21,29 @@ inline void AssignText(QString& destination, const QString& source)
     destination = source;
 }
 
+// The texts that every record of one file in one execution holds alike (its drawing, its
+// designation, stock number, description, material, mass and dimensions, its project, the
+// execution's literas). A reading makes thousands of records of a few hundred files: a further
+// record of a file takes the block of the file's first record, one reference instead of a copy
+// of each text. A record that writes one of these texts takes a copy of its block first, so a
+// write to one record never shows in another.
+struct clsOccuFileTexts : QSharedData {
+    QString DrawPath, DrawOboz, DrawSize, DrawPrim;
+    QString ObozOld, ObozNew, DescOld, DescNew, SnumOld, SnumNew;
+    QString Material, Mass, Density, Area, Volume;
+    QString ProjName, DirProjects, VarLite;
+    QString lenght, width, height;
+};
+
+// The texts few records hold, kept out of the record until one of them is written.
+struct clsOccuRareTexts : QSharedData {
+    QString ObozProd, PrimaryUsed, Qualifier, InstanceName, ZagotPath, FinishedPath;
+    QString DetachablePath, DetachablePozi, SubstitutePozi, SubstitutePrim;
+    // Until the paths are set the record holds the one empty path, made only when asked for.
+    QStringList finishedPaths;
+    bool finishedPathsSet = false;
+};
+
 // One entry of the assembly's specification: a component, a leader-note item, a substitute,
 // a blank or a virtual component; the element type of the component array OccuArray.
 // For each value the write-back may change the record keeps the value as read (the m…Old
@@ -38,44 +62,20 @@ public:
     std::int32_t OccuID = 0;     // index in OccuArray when the record was made
     QString mPoziOld;
     QString POZI;     // item number given by the specification builder
-    QString ObozProd; // never set
     QString LineOld;  // designation-and-name line as read
     QString LineNew;  // as edited: "—" in front excludes, "СБ "/"ДЕ " a document kind
-    QString ObozOld;
-    QString ObozNew;
-    QString DescOld;
-    QString DescNew;
-    QString SnumOld;
-    QString SnumNew;
-    QString PrimaryUsed;
-    QString DirProjects; // projects folder the reading was given
-    QString ProjName;
     QString FileName; // a leader note's: "{Leader Note}", a blank and its ordinal
     QString FullFileName;
-    QString Material;
-    QString Mass;
-    QString Density;
     QString Pieces;
-    QString Area;
-    QString Volume;
     std::int32_t ShIndex = 0; // a leader note's sheet, from 1
-    QString DrawPath;         // the component's drawing; in record 0 the assembly drawing
-    QString DrawOboz;
-    QString DrawSize;
-    QString DrawPrim;
     QString VarCode;
     QString VarNumb; // execution number ("" for the base execution)
-    QString VarLite;
-    QString Qualifier;
-    QString InstanceName; // never set
     bool ThisLeaderNote = false;
     bool ThisVirtComp = false;
     bool ThisBulkItem = false;
     bool ThisFinished = false; // a part made from a blank
-    QString ZagotPath;
-    bool ThisZagot = false; // a blank
+    bool ThisZagot = false;    // a blank
     std::int32_t ZagotID = 0;
-    QString FinishedPath;
     std::int16_t ThisAdaptedAsse = 0;
     std::int16_t mPartOfBoughtArticleOld = 0;
     std::int16_t PartOfBoughtArticle = 0;
@@ -83,12 +83,8 @@ public:
     QString mSubstitutePathOld;
     QString SubstitutePath;
     std::int32_t SubstituteID = 0;
-    QString SubstitutePozi;
     bool ThisSubstitute = false;
-    QString DetachablePath;
     std::int32_t DetachableID = 0;
-    QString DetachablePozi;
-    QString SubstitutePrim;
     QString mPoziAsPrevOld;
     QString PoziAsPrev;
     QString mObozForWiringOld;
@@ -154,28 +150,106 @@ public:
     // The paths of the finished parts made from this blank; a new record holds one empty path.
     QStringList FinishedPaths() const
     {
-        return m_finishedPathsSet ? m_finishedPaths : QStringList{QString()};
+        return rare().finishedPathsSet ? rare().finishedPaths : QStringList{QString()};
     }
     void FinishedPaths(const QStringList& newFinishedPaths)
     {
-        m_finishedPaths = newFinishedPaths;
-        m_finishedPathsSet = true;
+        clsOccuRareTexts& r = writable(m_rare);
+        r.finishedPaths = newFinishedPaths;
+        r.finishedPathsSet = true;
     }
+
+    // The texts of the file's block: reading one costs nothing more than reading a field;
+    // writing one leaves the texts of every other record as they are.
+    const QString& DrawPath() const { return files().DrawPath; } // in record 0 the assembly drawing
+    void DrawPath(const QString& v) { setText(m_files, &clsOccuFileTexts::DrawPath, v); }
+    const QString& DrawOboz() const { return files().DrawOboz; }
+    void DrawOboz(const QString& v) { setText(m_files, &clsOccuFileTexts::DrawOboz, v); }
+    const QString& DrawSize() const { return files().DrawSize; }
+    void DrawSize(const QString& v) { setText(m_files, &clsOccuFileTexts::DrawSize, v); }
+    const QString& DrawPrim() const { return files().DrawPrim; }
+    void DrawPrim(const QString& v) { setText(m_files, &clsOccuFileTexts::DrawPrim, v); }
+    const QString& ObozOld() const { return files().ObozOld; }
+    void ObozOld(const QString& v) { setText(m_files, &clsOccuFileTexts::ObozOld, v); }
+    const QString& ObozNew() const { return files().ObozNew; }
+    void ObozNew(const QString& v) { setText(m_files, &clsOccuFileTexts::ObozNew, v); }
+    const QString& DescOld() const { return files().DescOld; }
+    void DescOld(const QString& v) { setText(m_files, &clsOccuFileTexts::DescOld, v); }
+    const QString& DescNew() const { return files().DescNew; }
+    void DescNew(const QString& v) { setText(m_files, &clsOccuFileTexts::DescNew, v); }
+    const QString& SnumOld() const { return files().SnumOld; }
+    void SnumOld(const QString& v) { setText(m_files, &clsOccuFileTexts::SnumOld, v); }
+    const QString& SnumNew() const { return files().SnumNew; }
+    void SnumNew(const QString& v) { setText(m_files, &clsOccuFileTexts::SnumNew, v); }
+    const QString& Material() const { return files().Material; }
+    void Material(const QString& v) { setText(m_files, &clsOccuFileTexts::Material, v); }
+    const QString& Mass() const { return files().Mass; }
+    void Mass(const QString& v) { setText(m_files, &clsOccuFileTexts::Mass, v); }
+    const QString& Density() const { return files().Density; }
+    void Density(const QString& v) { setText(m_files, &clsOccuFileTexts::Density, v); }
+    const QString& Area() const { return files().Area; }
+    void Area(const QString& v) { setText(m_files, &clsOccuFileTexts::Area, v); }
+    const QString& Volume() const { return files().Volume; }
+    void Volume(const QString& v) { setText(m_files, &clsOccuFileTexts::Volume, v); }
+    const QString& ProjName() const { return files().ProjName; }
+    void ProjName(const QString& v) { setText(m_files, &clsOccuFileTexts::ProjName, v); }
+    // The projects folder the reading was given.
+    const QString& DirProjects() const { return files().DirProjects; }
+    void DirProjects(const QString& v) { setText(m_files, &clsOccuFileTexts::DirProjects, v); }
+    const QString& VarLite() const { return files().VarLite; }
+    void VarLite(const QString& v) { setText(m_files, &clsOccuFileTexts::VarLite, v); }
+
+    const QString& ObozProd() const { return rare().ObozProd; } // never set
+    void ObozProd(const QString& v) { setText(m_rare, &clsOccuRareTexts::ObozProd, v); }
+    const QString& PrimaryUsed() const { return rare().PrimaryUsed; }
+    void PrimaryUsed(const QString& v) { setText(m_rare, &clsOccuRareTexts::PrimaryUsed, v); }
+    const QString& Qualifier() const { return rare().Qualifier; }
+    void Qualifier(const QString& v) { setText(m_rare, &clsOccuRareTexts::Qualifier, v); }
+    const QString& InstanceName() const { return rare().InstanceName; } // never set
+    void InstanceName(const QString& v) { setText(m_rare, &clsOccuRareTexts::InstanceName, v); }
+    const QString& ZagotPath() const { return rare().ZagotPath; }
+    void ZagotPath(const QString& v) { setText(m_rare, &clsOccuRareTexts::ZagotPath, v); }
+    const QString& FinishedPath() const { return rare().FinishedPath; }
+    void FinishedPath(const QString& v) { setText(m_rare, &clsOccuRareTexts::FinishedPath, v); }
+    const QString& DetachablePath() const { return rare().DetachablePath; }
+    void DetachablePath(const QString& v) { setText(m_rare, &clsOccuRareTexts::DetachablePath, v); }
+    const QString& DetachablePozi() const { return rare().DetachablePozi; }
+    void DetachablePozi(const QString& v) { setText(m_rare, &clsOccuRareTexts::DetachablePozi, v); }
+    const QString& SubstitutePozi() const { return rare().SubstitutePozi; }
+    void SubstitutePozi(const QString& v) { setText(m_rare, &clsOccuRareTexts::SubstitutePozi, v); }
+    const QString& SubstitutePrim() const { return rare().SubstitutePrim; }
+    void SubstitutePrim(const QString& v) { setText(m_rare, &clsOccuRareTexts::SubstitutePrim, v); }
+
+    // Whether the two records hold their file's texts in one block.
+    bool SharesFileTexts(const clsOccu& other) const { return m_files == other.m_files; }
+    // Whether the record holds a block of file texts at all (a new record holds none).
+    bool HoldsFileTexts() const { return bool(m_files); }
+    // This record's file texts become those of `other`, one block for both.
+    void ShareFileTexts(const clsOccu& other) { m_files = other.m_files; }
 
     bool ForWiring() const { return !ObozForWiring.isEmpty(); }
     // The record differs from what was read, in a way the write-back carries to the assembly.
     bool CompToUpdate() const;
 
     // The stored quantity, else the mass.
-    QString Quantity() const { return m_quantity.isEmpty() ? Mass : m_quantity; }
+    QString Quantity() const { return m_quantity.isEmpty() ? Mass() : m_quantity; }
     void Quantity(const QString& newQuantity) { m_quantity = newQuantity; }
     // Dimensions with their unit, normalised when written ("12.50 mm" reads "12.5 мм").
-    QString Lenght() const { return m_lenght; }
-    void Lenght(const QString& newLenght) { m_lenght = NormalizeDimension(newLenght); }
-    QString Width() const { return m_width; }
-    void Width(const QString& newWidth) { m_width = NormalizeDimension(newWidth); }
-    QString Height() const { return m_height; }
-    void Height(const QString& newHeight) { m_height = NormalizeDimension(newHeight); }
+    QString Lenght() const { return files().lenght; }
+    void Lenght(const QString& v)
+    {
+        setText(m_files, &clsOccuFileTexts::lenght, NormalizeDimension(v));
+    }
+    QString Width() const { return files().width; }
+    void Width(const QString& v)
+    {
+        setText(m_files, &clsOccuFileTexts::width, NormalizeDimension(v));
+    }
+    QString Height() const { return files().height; }
+    void Height(const QString& v)
+    {
+        setText(m_files, &clsOccuFileTexts::height, NormalizeDimension(v));
+    }
 
     // A 10-character key: the text after the last ":" of LineNew right-aligned, its first
     // characters overwritten by VarNumb.
@@ -187,11 +261,44 @@ private:
     const velto::Settings* m_settings = nullptr;
     QString m_sect;
     QString m_quantity;
-    QString m_lenght, m_width, m_height;
-    // Until the paths are set the record holds the one empty path, made only when asked for:
-    // a reading makes thousands of records that never hold any.
-    QStringList m_finishedPaths;
-    bool m_finishedPathsSet = false;
+    // No block: every text of it empty. A record makes its block when it first writes a text.
+    QExplicitlySharedDataPointer<clsOccuFileTexts> m_files;
+    QExplicitlySharedDataPointer<clsOccuRareTexts> m_rare;
+
+    // What a record without a block reads: no texts.
+    static inline const clsOccuFileTexts noFileTexts{};
+    static inline const clsOccuRareTexts noRareTexts{};
+    static const clsOccuFileTexts& blockOf(const QExplicitlySharedDataPointer<clsOccuFileTexts>& d)
+    {
+        return d ? *d : noFileTexts;
+    }
+    static const clsOccuRareTexts& blockOf(const QExplicitlySharedDataPointer<clsOccuRareTexts>& d)
+    {
+        return d ? *d : noRareTexts;
+    }
+    const clsOccuFileTexts& files() const { return blockOf(m_files); }
+    const clsOccuRareTexts& rare() const { return blockOf(m_rare); }
+    // The block to write into: made when there is none, copied when another record holds it too.
+    template <typename Block> static Block& writable(QExplicitlySharedDataPointer<Block>& d)
+    {
+        if (!d)
+            d = new Block;
+        else
+            d.detach();
+        return *d;
+    }
+    // A text that stays what it is (the same characters, and no text stays no text) touches
+    // no block: records of one file keep sharing theirs when a reading writes a text again.
+    template <typename Block>
+    static void setText(QExplicitlySharedDataPointer<Block>& d, QString Block::*field,
+                        const QString& v)
+    {
+        const QString& now = blockOf(d).*field;
+        if (now.isNull() && v.isNull()) return;
+        if (now.constData() == v.constData() && now.size() == v.size()) return;
+        if (now.isNull() == v.isNull() && now == v) return;
+        writable(d).*field = v;
+    }
 };
 
 // Copies the drawing, designation, stock number, description, material, quantity, mass,

@@ -231,20 +231,23 @@ bool clsVelto::SP_OccurrencesQuery3(
             ? occu[size_t(k)].get()
             : nullptr;
     if (ffnOccu.isEmpty()) {
-        r.ProjName = sProjIsp;
+        r.ProjName(sProjIsp);
     } else if (known) {
-        AssignText(r.ProjName, known->ProjName);
+        // A record that holds no texts of its file yet takes the first record's block: with
+        // the project and the folder come the texts the copy below gives it.
+        if (!r.HoldsFileTexts()) r.ShareFileTexts(*known);
+        r.ProjName(known->ProjName());
         fnOccu = known->FileName;
-        AssignText(r.DirProjects, known->DirProjects);
+        r.DirProjects(known->DirProjects());
     } else {
         // The name and project of a file, and the project of a folder, are looked up once
         // per reading.
         const auto cached =
             m_firstIndexLive ? m_componentFiles.constFind(ffnOccu) : m_componentFiles.cend();
         if (cached != m_componentFiles.cend()) {
-            r.ProjName = cached->project.projName;
+            r.ProjName(cached->project.projName);
             fnOccu = cached->fileName;
-            r.DirProjects = cached->project.dirProjects;
+            r.DirProjects(cached->project.dirProjects);
         } else {
             const QString folder = velto::ParentFolder(ffnOccu);
             auto it =
@@ -258,19 +261,19 @@ bool clsVelto::SP_OccurrencesQuery3(
                 p.projName = velto::ProjectNameOfFolder(root);
                 if (m_firstIndexLive) m_folderProjects.insert(folder, p);
             }
-            r.ProjName = p.projName;
+            r.ProjName(p.projName);
             fnOccu = velto::FileNameOfPath(ffnOccu);
-            r.DirProjects = p.dirProjects;
+            r.DirProjects(p.dirProjects);
             if (m_firstIndexLive) m_componentFiles.insert(ffnOccu, {fnOccu, p});
         }
     }
     // A substitute path the occurrence stores is relative to the projects folder.
     if (!ffnOccu.isEmpty() && !r.SubstitutePath.isEmpty())
-        r.SubstitutePathOld(velto::cadfmt::StoredPathToFull(r.DirProjects, r.SubstitutePath));
+        r.SubstitutePathOld(velto::cadfmt::StoredPathToFull(r.DirProjects(), r.SubstitutePath));
     r.OccuID = i;
     AssignText(r.VarCode, sCode);
     AssignText(r.VarNumb, sVar);
-    AssignText(r.VarLite, sLite);
+    r.VarLite(sLite);
     if (sOccuName.isEmpty()) sOccuName = fnOccu;
     r.LineOld = r.ForWiring() ? QStringLiteral("ЭМ ") + sOccuName : sOccuName;
 
@@ -323,7 +326,7 @@ bool clsVelto::SP_OccurrencesQuery3(
             }
         }
         if (first.ThisFinished && !standsForAnother) {
-            r.ZagotPath = first.ZagotPath;
+            r.ZagotPath(first.ZagotPath());
             r.ThisFinished = true;
             r.ZagotID = first.ZagotID;
             const std::int32_t z = first.ZagotID;
@@ -352,18 +355,18 @@ bool clsVelto::SP_OccurrencesQuery3(
         SP_OccuPropertySets(doc, occu, i, arrAttrNames, sPnum, sSnum, desc);
         r.Pieces = QStringLiteral("1");
     }
-    AssignText(r.ObozOld, sPnum);
-    AssignText(r.SnumOld, sSnum);
-    AssignText(r.DescOld, desc);
+    r.ObozOld(sPnum);
+    r.SnumOld(sSnum);
+    r.DescOld(desc);
     velto::QuotesToDouble(sPnum, sSnum);
-    AssignText(r.ObozNew, sPnum);
-    AssignText(r.SnumNew, sSnum);
-    AssignText(r.DescNew, desc);
+    r.ObozNew(sPnum);
+    r.SnumNew(sSnum);
+    r.DescNew(desc);
 
     if (doc && doc->componentDefinition) {
         const cadm::MassProperties mp = doc->componentDefinition->massProperties();
-        if (r.Mass.isEmpty() && mp.mass > 0) r.Mass = massText(mp.mass);
-        if (mp.volume > 0) r.Density = densityText(mp.mass * 1000.0 / mp.volume);
+        if (r.Mass().isEmpty() && mp.mass > 0) r.Mass(massText(mp.mass));
+        if (mp.volume > 0) r.Density(densityText(mp.mass * 1000.0 / mp.volume));
     }
     if (doc)
         SP_ZagotAdd(doc, sOccuName, i, OccuPosition, oc, arrAttrNames, sProjIsp, sCode, sVar, sLite,

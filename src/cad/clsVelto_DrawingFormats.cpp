@@ -119,12 +119,12 @@ void clsVelto::SP_ReadDrawingSize(const QString& dirAsseDoc, clsOccu& occu,
     if (found.isEmpty()) return;
 
     const QString drawPath = velto::PathCombine(drawFolder, found);
-    occu.DrawPath = drawPath;
+    occu.DrawPath(drawPath);
     for (const DrawingCacheEntry& e : arrSyzeAndFile) {
         if (e.path == drawPath) {
-            occu.DrawSize = e.size;
-            occu.DrawOboz = e.oboz;
-            occu.DrawPrim = e.prim;
+            occu.DrawSize(e.size);
+            occu.DrawOboz(e.oboz);
+            occu.DrawPrim(e.prim);
             return;
         }
     }
@@ -134,11 +134,11 @@ void clsVelto::SP_ReadDrawingSize(const QString& dirAsseDoc, clsOccu& occu,
     velto::SetStatusText(sbState, rt::Trim(buffer));
     if (velto::DoEventsStopRequested()) return;
     QString oboz, prim;
-    occu.DrawSize = SP_DrawingSheetsSize(drawPath, oboz, prim, appVer);
-    occu.DrawOboz = oboz;
-    occu.DrawPrim = prim;
+    occu.DrawSize(SP_DrawingSheetsSize(drawPath, oboz, prim, appVer));
+    occu.DrawOboz(oboz);
+    occu.DrawPrim(prim);
     // The first drawing goes into an entry the caller left empty, later ones are appended.
-    const DrawingCacheEntry entry{drawPath, occu.DrawSize, oboz, prim};
+    const DrawingCacheEntry entry{drawPath, occu.DrawSize(), oboz, prim};
     if (arrSyzeAndFile.empty() || !arrSyzeAndFile.back().path.isEmpty())
         arrSyzeAndFile.push_back(entry);
     else

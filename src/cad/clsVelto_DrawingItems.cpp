@@ -155,8 +155,8 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
     // The designation of a record matches a part-number text, blank runs aside.
     const auto matches = [&](const clsOccu& r, const QString& p) {
         const QString text = velto::CollapseDoubleBlanks(p);
-        return text == velto::CollapseDoubleBlanks(r.ObozOld) ||
-               (bNaimToPartNumber && text == velto::CollapseDoubleBlanks(r.ObozNew));
+        return text == velto::CollapseDoubleBlanks(r.ObozOld()) ||
+               (bNaimToPartNumber && text == velto::CollapseDoubleBlanks(r.ObozNew()));
     };
 
     // Only the executions this drawing documents: the views of another drawing's executions
@@ -275,8 +275,9 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                                     list, r, itemColumn,
                                     PoziWithoutAlternative(excluded(*virt) ? QString()
                                                                            : virt->POZI));
-                                if (p != virt->ObozNew)
-                                    oDrawDoc->SetPartsListCell(list, r, pnumColumn, virt->ObozNew);
+                                if (p != virt->ObozNew())
+                                    oDrawDoc->SetPartsListCell(list, r, pnumColumn,
+                                                               virt->ObozNew());
                             }
                         }
                         // A row that matches no record keeps its cells.

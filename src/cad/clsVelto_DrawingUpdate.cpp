@@ -109,9 +109,9 @@ QString clsVelto::SP_PoziFind(const QString& key) const
         if (!r || r->ThisZagot) continue;
         const bool named =
             (!r->FullFileName.isEmpty() && velto::SamePathIgnoringCase(r->FullFileName, key)) ||
-            r->ObozOld == key;
+            r->ObozOld() == key;
         if (!named || r->LineNew.startsWith(kExcludedMark)) continue;
-        if (r->ThisDetachable) return r->POZI + QStringLiteral(" или ") + r->SubstitutePozi;
+        if (r->ThisDetachable) return r->POZI + QStringLiteral(" или ") + r->SubstitutePozi();
         return r->POZI;
     }
     return QString();

@@ -92,7 +92,7 @@ void clsVelto::SP_LeaderNotesQuery(const Doc& oDrawDoc, const velto::ExecutionsT
             }
             if (const QString pieces = piecesWithUnit(koliOf(note->attributeSets));
                 !pieces.isEmpty()) {
-                record->Mass.clear();
+                record->Mass(QString());
                 record->Quantity(QString());
                 record->Pieces = pieces;
             }

@@ -117,7 +117,8 @@ bool clsVelto::SP_PartsListsQuery(const Doc& oDrawDoc, const velto::ExecutionsTa
                     continue;
                 }
                 const QString pn = cell(r, pnumColumn);
-                if (!assign(item, [&](const clsOccu& o) { return o.ObozOld == pn; })) return false;
+                if (!assign(item, [&](const clsOccu& o) { return o.ObozOld() == pn; }))
+                    return false;
                 continue;
             }
             for (const QString& file : files)

@@ -58,15 +58,15 @@ void storeDimension(clsOccu& record, int list, const QString& value)
         record.Height(value);
         break;
     case Area:
-        record.Area = value;
-        if (!rt::Like(record.Area, QStringLiteral("*[mм]2")) &&
-            !rt::Like(record.Area, QStringLiteral("*[mм]^2")))
+        record.Area(value);
+        if (!rt::Like(record.Area(), QStringLiteral("*[mм]2")) &&
+            !rt::Like(record.Area(), QStringLiteral("*[mм]^2")))
             unitMessage(record, QStringLiteral("площади."));
         break;
     case Volume:
-        record.Volume = value;
-        if (!rt::Like(record.Volume, QStringLiteral("*[mм]3")) &&
-            !rt::Like(record.Volume, QStringLiteral("*[mм]^3")))
+        record.Volume(value);
+        if (!rt::Like(record.Volume(), QStringLiteral("*[mм]3")) &&
+            !rt::Like(record.Volume(), QStringLiteral("*[mм]^3")))
             unitMessage(record, QStringLiteral("объема."));
         break;
     }
@@ -99,7 +99,7 @@ void clsVelto::occuPropertySets(const cadm::PropertySets* sets, OccuArray& occuA
     clsOccu* record = i >= 0 && size_t(i) < occuArray.size() ? occuArray[size_t(i)].get() : nullptr;
 
     QString value;
-    if (record && designProperty(*sets, cadm::kMaterialPos, value)) record->Material = value;
+    if (record && designProperty(*sets, cadm::kMaterialPos, value)) record->Material(value);
     designProperty(*sets, velto::cadfmt::kPartNumberProperty, sPartNumber);
     designProperty(*sets, cadm::kDescriptionPos, sDescription);
     designProperty(*sets, cadm::kStockNumberPos, sStockNumber);

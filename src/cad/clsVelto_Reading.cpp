@@ -113,10 +113,10 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
                 arrVar.at(velto::ExecDrawPrim, vv) = prim;
                 if (vv == 0) {
                     clsOccu& first = *occu[0];
-                    first.DrawSize = arrVar.at(velto::ExecDrawSize, vv);
-                    first.DrawOboz = oboz;
-                    first.DrawPrim = prim;
-                    first.DrawPath = drawPath;
+                    first.DrawSize(arrVar.at(velto::ExecDrawSize, vv));
+                    first.DrawOboz(oboz);
+                    first.DrawPrim(prim);
+                    first.DrawPath(drawPath);
                 }
             }
 

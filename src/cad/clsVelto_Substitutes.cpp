@@ -44,11 +44,11 @@ void massAndDensity(const cadm::Document& doc, clsOccu& record)
 {
     if (!doc.componentDefinition) return;
     const cadm::MassProperties mp = doc.componentDefinition->massProperties();
-    if (record.Mass.isEmpty() && mp.mass > 0) record.Mass = velto::MassToText(mp.mass, false);
+    if (record.Mass().isEmpty() && mp.mass > 0) record.Mass(velto::MassToText(mp.mass, false));
     if (mp.volume > 0) {
         QString density = QString::number(mp.mass * 1000.0 / mp.volume, 'f', 2);
         density.replace(QLatin1Char('.'), velto::ctx().DecimalSeparator);
-        record.Density = density;
+        record.Density(density);
     }
 }
 
@@ -136,10 +136,10 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
     r.FullFileName = ffnZagot;
     QString root, projects, relative;
     velto::SP_ProjectNameFromFullFileName(ffnZagot, root, projects, relative);
-    r.ProjName = velto::ProjectNameOfFolder(root);
+    r.ProjName(velto::ProjectNameOfFolder(root));
     r.VarCode = sCode;
     r.VarNumb = sVar;
-    r.VarLite = sLite;
+    r.VarLite(sLite);
     r.Pieces = QStringLiteral("1");
     nextPosition(OccuPosition);
     r.OccuNumberOld(OccuPosition);
@@ -148,22 +148,25 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
 
     QString pnum, snum, desc;
     SP_OccuPropertySets(blank, occu, z, arrAttrNames, pnum, snum, desc);
-    r.ObozNew = r.ObozOld = pnum;
-    r.SnumNew = r.SnumOld = snum;
-    r.DescNew = r.DescOld = desc;
+    r.ObozOld(pnum);
+    r.ObozNew(pnum);
+    r.SnumOld(snum);
+    r.SnumNew(snum);
+    r.DescOld(desc);
+    r.DescNew(desc);
 
     clsOccu& finished = *occu[size_t(i)];
-    r.FinishedPath = finished.FullFileName;
+    r.FinishedPath(finished.FullFileName);
     finished.ThisFinished = true;
-    finished.ZagotPath = ffnZagot;
+    finished.ZagotPath(ffnZagot);
     finished.ZagotID = z;
 
     // The finished part's designation: its part number up to the first blank, else its file
     // name up to the first blank or the extension.
     QString oboz;
-    if (!finished.ObozNew.isEmpty()) {
-        const qsizetype blankAt = finished.ObozNew.indexOf(QLatin1Char(' '));
-        oboz = blankAt > 0 ? finished.ObozNew.left(blankAt) : finished.ObozNew;
+    if (!finished.ObozNew().isEmpty()) {
+        const qsizetype blankAt = finished.ObozNew().indexOf(QLatin1Char(' '));
+        oboz = blankAt > 0 ? finished.ObozNew().left(blankAt) : finished.ObozNew();
     } else {
         const QString& fn = finished.FileName;
         const qsizetype blankAt = fn.indexOf(QLatin1Char(' '));
@@ -222,7 +225,7 @@ void clsVelto::SP_SubstituteAdd(const QString& ffnSubstitute, const QString& ffn
                 if (!r.LineNew.startsWith(kSubstituteEmDash)) ++count;
                 r.ThisDetachable = true;
                 r.SubstitutePath = ffnSubstitute;
-            } else if (r.FinishedPath == ffnDetachable) {
+            } else if (r.FinishedPath() == ffnDetachable) {
                 r.ThisDetachable = true;
             }
         }
@@ -240,9 +243,9 @@ void clsVelto::SP_SubstituteAdd(const QString& ffnSubstitute, const QString& ffn
     QString text;
     const QString& from = mSettings.ObozNaimFrom;
     if (from == QLatin1String("0")) {
-        text = r.ObozNew;
+        text = r.ObozNew();
     } else if (from == QLatin1String("1")) {
-        text = partNumberAndDescription(r.ObozNew, r.DescNew);
+        text = partNumberAndDescription(r.ObozNew(), r.DescNew());
     } else if (from == QLatin1String("3")) {
         QString oboz, naim;
         ObozNaimFromFileName(ffnSubstitute, oboz, naim, text);
@@ -251,5 +254,5 @@ void clsVelto::SP_SubstituteAdd(const QString& ffnSubstitute, const QString& ffn
     r.Pieces = q;
     r.LineNew = r.LineOld = text;
     r.ThisSubstitute = true;
-    r.DetachablePath = ffnDetachable;
+    r.DetachablePath(ffnDetachable);
 }

@@ -46,7 +46,13 @@ bool isWireName(QString name)
 void prefetchAhead(const std::vector<std::shared_ptr<cadm::Occurrence>>& level, size_t current)
 {
     const auto at = [&](size_t k) { return k < level.size() ? level[k].get() : nullptr; };
-    if (const cadm::Occurrence* o = at(current + 4)) __builtin_prefetch(o);
+    if (const cadm::Occurrence* o = at(current + 4)) {
+        // The occurrence spans more than one cache line: its links and its sets lie past the
+        // first.
+        __builtin_prefetch(o);
+        __builtin_prefetch(&o->bomStructure);
+        __builtin_prefetch(&o->attributeSets);
+    }
     if (const cadm::Occurrence* o = at(current + 3)) {
         __builtin_prefetch(o->name.constData());
         __builtin_prefetch(o->attributeSets.sets.data());
@@ -60,7 +66,9 @@ void prefetchAhead(const std::vector<std::shared_ptr<cadm::Occurrence>>& level, 
         if (!o->attributeSets.sets.empty()) __builtin_prefetch(o->attributeSets.sets.front().get());
         if (const cadm::Document* d = o->document.get()) {
             __builtin_prefetch(d->fullDocumentName.constData());
-            __builtin_prefetch(d->componentDefinition.get());
+            // The structure the walk asks for lies deep in the large definition.
+            if (const cadm::ComponentDefinition* c = d->componentDefinition.get())
+                __builtin_prefetch(&c->bomStructure);
         }
     }
     if (const cadm::Occurrence* o = at(current + 1))
@@ -333,12 +341,12 @@ void clsVelto::SP_OccurrencesQuery2(
             // A quantity of its own: the dimension the properties gave does not count.
             if (!r.Lenght().isEmpty())
                 r.Lenght(QString());
-            else if (!r.Area.isEmpty())
-                r.Area.clear();
-            else if (!r.Volume.isEmpty())
-                r.Volume.clear();
-            else if (!r.Mass.isEmpty())
-                r.Mass.clear();
+            else if (!r.Area().isEmpty())
+                r.Area(QString());
+            else if (!r.Volume().isEmpty())
+                r.Volume(QString());
+            else if (!r.Mass().isEmpty())
+                r.Mass(QString());
         }
 
         nextPosition(OccuPosition);
@@ -368,7 +376,7 @@ void clsVelto::SP_OccurrencesQuery2(
         if (velto::ctx().StopFlag) return; // a stopped reading ends here
 
         if (firstRecord && !substitute.isEmpty()) {
-            const QString full = velto::cadfmt::StoredPathToFull(r.DirProjects, substitute);
+            const QString full = velto::cadfmt::StoredPathToFull(r.DirProjects(), substitute);
             if (!full.isEmpty()) {
                 r.ThisDetachable = true;
                 r.SubstitutePathOld(full);

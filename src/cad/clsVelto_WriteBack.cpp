@@ -186,8 +186,8 @@ void clsVelto::SP_OccurrencesUpdate2(
                     fmt::WriteOccurrenceSet(occ->attributeSets, r, index);
                     changed = true;
 
-                    const bool unchanged =
-                        r.LineOld == occurrenceLine(r) && r.ObozOld == r.ObozNew && !r.ThisVirtComp;
+                    const bool unchanged = r.LineOld == occurrenceLine(r) &&
+                                           r.ObozOld() == r.ObozNew() && !r.ThisVirtComp;
                     if (!unchanged) {
                         const QString lineBefore = r.LineOld;
                         const bool going = renameOccurrence(parent, *occ, r, parentPhantom, sbOccu);
@@ -205,20 +205,20 @@ void clsVelto::SP_OccurrencesUpdate2(
                                                     DirProjects);
                         }
 
-                        if (bNaimToPnum && r.ObozOld != r.ObozNew) {
+                        if (bNaimToPnum && r.ObozOld() != r.ObozNew()) {
                             if (ffn.isEmpty()) {
                                 if (virt && r.ThisVirtComp && vdef->virtualProperties &&
                                     (lLevel == 0 || parentPhantom))
-                                    fmt::WritePartNumber(*vdef->virtualProperties, r.ObozNew);
+                                    fmt::WritePartNumber(*vdef->virtualProperties, r.ObozNew());
                             } else if (const Doc d =
                                            appAlive() ? mAipApp->ItemByName(ffn) : nullptr) {
                                 // Only a part number written counts as written.
-                                if (fmt::WritePartNumber(d->propertySets, r.ObozNew)) {
+                                if (fmt::WritePartNumber(d->propertySets, r.ObozNew())) {
                                     d->markChanged();
                                     for (const std::int32_t f : m_fileIndex.value(ffn.toLower()))
                                         if (occu[size_t(f)]->FullFileName.compare(
                                                 ffn, Qt::CaseInsensitive) == 0)
-                                            occu[size_t(f)]->ObozOld = r.ObozNew;
+                                            occu[size_t(f)]->ObozOld(r.ObozNew());
                                 }
                             }
                         }
@@ -249,7 +249,7 @@ void clsVelto::SP_OccurrencesUpdate2(
         for (const std::int32_t b : m_blankRecords) {
             const clsOccu& r = *occu[size_t(b)];
             if (const Doc d = mAipApp->ItemByName(r.FullFileName))
-                if (fmt::WritePartNumber(d->propertySets, r.ObozNew)) d->markChanged();
+                if (fmt::WritePartNumber(d->propertySets, r.ObozNew())) d->markChanged();
         }
     --lLevel;
     if (ownIndex) m_writeIndexLive = false;

@@ -313,7 +313,7 @@ public:
             if (!pozi || pozi->isEmpty())
                 throw rt::Error(QStringLiteral("нет нового номера для поз. ") + record->POZI);
             RecordChange change{record, *pozi, rt::CLng(*pozi) <= lastConstant,
-                                record->DetachablePozi, record->SubstitutePozi};
+                                record->DetachablePozi(), record->SubstitutePozi()};
             for (QString* other : {&change.detachablePozi, &change.substitutePozi})
                 if (IsCountedNumber(*other))
                     if (const QString* renumbered = newNumberOf(*other)) *other = *renumbered;
@@ -325,8 +325,8 @@ public:
         for (const RecordChange& c : changes) {
             c.record->POZI = c.pozi;
             c.record->ConstData = c.constData;
-            c.record->DetachablePozi = c.detachablePozi;
-            c.record->SubstitutePozi = c.substitutePozi;
+            c.record->DetachablePozi(c.detachablePozi);
+            c.record->SubstitutePozi(c.substitutePozi);
         }
         return substitutes;
     }

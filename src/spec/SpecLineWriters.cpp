@@ -369,7 +369,7 @@ void DetachableSubstitutePrimCorrection(SpecTextTable& table, int lastRow)
                     const clsOccu* o = occu[j].get();
                     if (o && !IsExcludedLine(o->LineNew) && o->VarNumb == rec->VarNumb &&
                         AssemblyOrPart(*o) && o->ThisSubstitute &&
-                        o->DetachablePath == rec->FullFileName)
+                        o->DetachablePath() == rec->FullFileName)
                         partner = o;
                 }
             } else if (rec->ThisSubstitute && !AssemblyOrPart(*rec)) {
@@ -458,16 +458,17 @@ QString NoteWithOriginSymbol(const clsOccu& record, const QString& project, cons
 {
     const Settings& s = *ctx().settings;
     bool own = false;
-    if (record.ProjName == project) {
+    if (record.ProjName() == project) {
         // The projects folder and the project name joined by either separator.
         for (const char* sep : {"\\", "/"})
-            if (record.FullFileName.contains(
-                    record.DirProjects + QLatin1String(sep) + record.ProjName, Qt::CaseInsensitive))
+            if (record.FullFileName.contains(record.DirProjects() + QLatin1String(sep) +
+                                                 record.ProjName(),
+                                             Qt::CaseInsensitive))
                 own = true;
-        if (!record.DrawPath.isEmpty()) own = true;
+        if (!record.DrawPath().isEmpty()) own = true;
     }
     QString text = note;
-    if (own && !record.DrawPrim.isEmpty()) text = record.DrawPrim + kCrLf + text;
+    if (own && !record.DrawPrim().isEmpty()) text = record.DrawPrim() + kCrLf + text;
     return WithSymbol(own ? s.SymbolOriginal : s.SymbolBorrow, text);
 }
 

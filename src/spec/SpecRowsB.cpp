@@ -121,7 +121,7 @@ bool Prepare(SpecRowsBuild& b, DokuArray& doku, const KomtArray& komt)
     b.row = 5;
 
     const clsOccu* assembly = b.occu.empty() ? nullptr : b.occu[0].get();
-    QString oboz = assembly ? assembly->DrawOboz : QString();
+    QString oboz = assembly ? assembly->DrawOboz() : QString();
     if (oboz.isEmpty()) {
         oboz = b.executions.at(ExecBaseOboz, 0);
     } else if (const int blank = InStr(oboz, QStringLiteral(" ")); blank > 0) {
@@ -131,7 +131,7 @@ bool Prepare(SpecRowsBuild& b, DokuArray& doku, const KomtArray& komt)
     QString suffix, code;
     SplitOboz(oboz, b.drawingBase, suffix, code);
 
-    const QString drawSize = assembly ? assembly->DrawSize : QString();
+    const QString drawSize = assembly ? assembly->DrawSize() : QString();
     if (!doku.at(Doku::NaimLine, 0).isEmpty() &&
         doku.at(Doku::DocCode, 0).contains(QStringLiteral("СБ")) && !drawSize.isEmpty())
         doku.at(Doku::Format, 0) = drawSize;
@@ -359,7 +359,7 @@ void WriteMassAndDimensions(SpecRowsBuild& b, const clsOccu& r)
         last = std::max(last, row);
         next = row + 1;
     };
-    if (s.ViewDetaMass == u"1" && !r.Mass.isEmpty()) put(r.Mass);
+    if (s.ViewDetaMass == u"1" && !r.Mass().isEmpty()) put(r.Mass());
     if (s.ViewDetaGeom == u"1") {
         struct Dimension {
             QString value;
@@ -447,7 +447,7 @@ void AssemblyOrPartLine(SpecRowsBuild& b, int c)
 
     QString brace, bracket, blank;
     const QString clean = OccuNameParts(r.LineNew, brace, bracket, blank);
-    if (r.ThisSubstitute) bracket = Trim(r.SubstitutePrim);
+    if (r.ThisSubstitute) bracket = Trim(r.SubstitutePrim());
     QString oboz, naim;
     if (const int p = InStr(clean, QStringLiteral(" ")); p > 0) {
         oboz = Left(clean, p - 1);
@@ -462,11 +462,11 @@ void AssemblyOrPartLine(SpecRowsBuild& b, int c)
     if (r.ThisDetachable) {
         note = kSubstituteLines + bracketTail;
         b.quantity.clear();
-        r.SubstitutePozi.clear();
+        r.SubstitutePozi(QString());
     } else if (r.ThisSubstitute) {
         note = b.quantity + kSubstituteLines + bracketTail;
         b.quantity.clear();
-        r.DetachablePozi.clear();
+        r.DetachablePozi(QString());
     } else {
         note = bracket;
     }
@@ -494,7 +494,7 @@ void AssemblyOrPartLine(SpecRowsBuild& b, int c)
             AppendRefDes(b, r.RefDes);
             if (noDrawing && s.MassForDetaLessDrawing == u"2") {
                 QString unit, cellUnit;
-                const float mass = NumberAndUnit(r.Mass, unit);
+                const float mass = NumberAndUnit(r.Mass(), unit);
                 const QString lineMass = b.table.text(b.lineStart, SpecColNote);
                 const float sum = mass + NumberAndUnit(lineMass, cellUnit);
                 if (unit.isEmpty()) unit = cellUnit;
@@ -539,7 +539,7 @@ void AssemblyOrPartLine(SpecRowsBuild& b, int c)
         format = QStringLiteral("БЧ");
         note.clear();
     } else if (s.FindPartDraw) {
-        format = r.DrawSize;
+        format = r.DrawSize();
     }
     b.table.set(b.lineStart, SpecColFormat, format);
     b.table.set(b.lineStart, SpecColItem, b.itemNumber + ItemChangeMarker(r, b.itemNumber));
@@ -554,7 +554,7 @@ void AssemblyOrPartLine(SpecRowsBuild& b, int c)
         if (IsSymbolText(noteAsMarked))
             b.table.set(b.lineStart, SpecColFormat, QStringLiteral("??"));
         else if (s.MassForDetaLessDrawing == u"1" || s.MassForDetaLessDrawing == u"2")
-            b.table.set(b.lineStart, SpecColNote, r.Mass);
+            b.table.set(b.lineStart, SpecColNote, r.Mass());
         DimensionsIntoName(b, r, clean);
     }
 

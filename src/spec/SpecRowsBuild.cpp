@@ -16,7 +16,7 @@ SpecRowsBuild::SpecRowsBuild(SpecRowsTable& t, OccuRecords& o, ExecutionsTable& 
 QString SpecRowsBuild::recordOboz() const
 {
     const clsOccu& r = record();
-    if (!r.ObozNew.isEmpty()) return r.ObozNew;
+    if (!r.ObozNew().isEmpty()) return r.ObozNew();
     return r.LineNew.section(u' ', 0, 0);
 }
 

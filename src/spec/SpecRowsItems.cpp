@@ -576,14 +576,14 @@ float MaterialQuantity(const clsOccu& record, QString& unit)
 {
     unit.clear();
     QString text;
-    for (const QString& t : {record.Volume, record.Area, record.Lenght()})
+    for (const QString& t : {record.Volume(), record.Area(), record.Lenght()})
         if (!t.isEmpty()) {
             text = t;
             break;
         }
     if (text.isEmpty() && record.Quantity().contains(u' ')) text = record.Quantity();
     if (text.isEmpty()) text = QuantityFromBracketText(record.FullFileName);
-    if (text.isEmpty()) return NumberAndUnit(record.Mass, unit);
+    if (text.isEmpty()) return NumberAndUnit(record.Mass(), unit);
 
     QString before, after;
     const QString number = clsFunc().ExtractRealNumber(text, unit, before, after);

@@ -208,7 +208,7 @@ void SortingOccuInToSect()
                 ++count[std::size_t(sect.at(0).digitValue())];
         }
         SectionSorter sorter(records, *c.settings, c.DesiDocDB, c.SelectedStandardPrefixes,
-                             OrganisationPrefix(recordAt(records, 0).DrawOboz),
+                             OrganisationPrefix(recordAt(records, 0).DrawOboz()),
                              TheExecutions().at(ExecNumber, 0));
         int first = 1;
         for (int code = 2; code <= 7; ++code) {

@@ -66,7 +66,7 @@ TEST(VirtualQuantity, StoredTextReadsAsStoredAndPiecesMoveItToTheBillOfMaterials
     EXPECT_FALSE(sets.NameIsUsed(QStringLiteral("Velto"))) << "nothing to store makes no set";
 
     // No quantity of its own: the mass is the quantity.
-    r.Mass = QStringLiteral("1,2 кг");
+    r.Mass(QStringLiteral("1,2 кг"));
     EXPECT_FALSE(WriteVirtualQuantity(sets, r));
     EXPECT_EQ(attr(sets, "Velto", "Quantity"), QStringLiteral("1,2 кг"));
     EXPECT_EQ(sets.Item(QStringLiteral("Velto"))->Item(QStringLiteral("Quantity"))->valueType,
@@ -214,14 +214,14 @@ TEST(LeaderNoteFormat, QuantityKindsInTheirOrder)
     StoreKoli(QStringLiteral("12"), r);
     EXPECT_EQ(r.Pieces, QStringLiteral("12"));
     StoreKoli(QStringLiteral("0,5 м2"), r);
-    EXPECT_EQ(r.Area, QStringLiteral("0,5 м2"));
+    EXPECT_EQ(r.Area(), QStringLiteral("0,5 м2"));
     StoreKoli(QStringLiteral("1 m^3"), r);
-    EXPECT_EQ(r.Volume, QStringLiteral("1 m^3"));
+    EXPECT_EQ(r.Volume(), QStringLiteral("1 m^3"));
     StoreKoli(QStringLiteral("10000"), r);
     EXPECT_EQ(r.Quantity(), QStringLiteral("1"));
-    EXPECT_TRUE(r.Mass.isEmpty());
+    EXPECT_TRUE(r.Mass().isEmpty());
     StoreKoli(QStringLiteral("5 кг"), r);
-    EXPECT_EQ(r.Mass, QStringLiteral("5 кг"));
+    EXPECT_EQ(r.Mass(), QStringLiteral("5 кг"));
 }
 
 TEST(LeaderNoteFormat, TaggingMakesTheSetOnceAndRewritesOnlyWhatIsThere)
@@ -268,7 +268,7 @@ TEST(LeaderNoteFormat, ReadingStoresTheRecordIndexAndTheQuantityByKind)
     EXPECT_EQ(r.OccuNumber, 40000);
     EXPECT_EQ(sets.Item(QStringLiteral("Velto"))->Item(QStringLiteral("OccuPosition"))->valueType,
               cadm::kIntegerType);
-    EXPECT_EQ(r.Mass, QStringLiteral("5 кг"));
+    EXPECT_EQ(r.Mass(), QStringLiteral("5 кг"));
 
     // With a name: the suffix follows the note, and the position is rewritten.
     sets.Item(QStringLiteral("Velto"))
@@ -321,9 +321,9 @@ TEST(LeaderNoteFormat, DrawingUpdateWritesTheEditedLineTheNumberAndTheQuantity)
     for (const auto& c : cases) {
         clsOccu q;
         q.Pieces = QString::fromUtf8(c.pieces);
-        q.Mass = QString::fromUtf8(c.mass);
+        q.Mass(QString::fromUtf8(c.mass));
         q.Lenght(QString::fromUtf8(c.length));
-        q.Area = QString::fromUtf8(c.area);
+        q.Area(QString::fromUtf8(c.area));
         EXPECT_EQ(LeaderNoteKoli(q), QString::fromUtf8(c.koli)) << c.koli;
     }
 }

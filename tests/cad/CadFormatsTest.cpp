@@ -33,7 +33,7 @@ TEST(CadFormats, AnOccurrenceReadWithoutASetGetsTheDefaults)
 TEST(CadFormats, WrittenSetReadsBackAndTheProjectsFolderIsTakenOffOnce)
 {
     clsOccu o;
-    o.DirProjects = QStringLiteral("/w/Проекты");
+    o.DirProjects(QStringLiteral("/w/Проекты"));
     o.SubstitutePath = QStringLiteral("/W/проекты/Узел/w/Проекты/a.ipt");
     o.PoziAsPrev = QStringLiteral("*");
     o.PartOfBoughtArticle = 1;
@@ -44,7 +44,7 @@ TEST(CadFormats, WrittenSetReadsBackAndTheProjectsFolderIsTakenOffOnce)
               QStringLiteral("/Узел/w/Проекты/a.ipt"));
     EXPECT_EQ(set->Item(QStringLiteral("ObozForWiring"))->value.toString(), QStringLiteral(" "));
     clsOccu back;
-    back.DirProjects = o.DirProjects;
+    back.DirProjects(o.DirProjects());
     ReadOccurrenceSet(sets, 1, back);
     EXPECT_EQ(back.OccuNumberOld(), 12);
     EXPECT_EQ(back.PoziAsPrev, QStringLiteral("*"));
@@ -53,7 +53,7 @@ TEST(CadFormats, WrittenSetReadsBackAndTheProjectsFolderIsTakenOffOnce)
     o.PartOfBoughtArticle = 0;
     WriteOccurrenceSet(sets, o, 12);
     EXPECT_FALSE(set->NameIsUsed(QStringLiteral("PartOfBoughtArticle")));
-    EXPECT_EQ(SubstituteRelativePath(QStringLiteral("/d/a.ipt"), o.DirProjects),
+    EXPECT_EQ(SubstituteRelativePath(QStringLiteral("/d/a.ipt"), o.DirProjects()),
               QStringLiteral("/d/a.ipt"));
 }
 
@@ -79,7 +79,7 @@ TEST(CadFormats, ASetIsReadTrimmedAndGetsAMissingPositionLast)
         set->Add(QStringLiteral("ObozForWiring"), cadm::kStringType, c.stored);
         set->Add(QStringLiteral("SubstituteRelativePath"), cadm::kStringType, c.stored);
         clsOccu o;
-        o.DirProjects = QStringLiteral("/w");
+        o.DirProjects(QStringLiteral("/w"));
         const OccurrenceSetRead read = ReadOccurrenceSet(sets, 7, o);
         const QString at = QStringLiteral("stored \"%1\"").arg(c.stored);
         EXPECT_EQ(o.PoziAsPrev, c.read) << qPrintable(at);

@@ -134,7 +134,7 @@ TEST(DemoAssembly, PhantomVirtualBlankAndSubstituteReadAsTheProgramKeepsThem)
     QString root, projects, relative;
     velto::SP_ProjectNameFromFullFileName(washer->document->fullFileName, root, projects, relative);
     clsOccu record;
-    record.DirProjects = projects;
+    record.DirProjects(projects);
     // Its position depends on the execution that reads the shared sub-assembly: the set
     // stores none, and the reading writes the running number.
     ASSERT_FALSE(washer->attributeSets.Item(QStringLiteral("Velto"))

@@ -40,7 +40,7 @@ std::shared_ptr<clsOccu> component(const QString& code, const QString& file,
     auto r = std::make_shared<clsOccu>();
     r->VarCode = code;
     r->FullFileName = file;
-    r->ObozOld = oboz;
+    r->ObozOld(oboz);
     return r;
 }
 
@@ -127,7 +127,7 @@ TEST_F(DemoDrawingItems, TheLeaderNoteAndThePartsListGiveTheirRecords)
     EXPECT_TRUE(note.ThisLeaderNote);
     EXPECT_EQ(note.LineNew, QStringLiteral("Герметик УТ-32 ГОСТ 13489-79: X = 80 мм  Y = 240 мм"));
     EXPECT_EQ(note.PoziOld(), QStringLiteral("8"));
-    EXPECT_EQ(note.Mass, QStringLiteral("0,1 кг"));
+    EXPECT_EQ(note.Mass(), QStringLiteral("0,1 кг"));
     EXPECT_EQ(note.VarCode, QStringLiteral("А"));
 
     const QString folder = path(QStringLiteral("demo/Привод/"));
@@ -161,6 +161,6 @@ TEST_F(DemoDrawingItems, TheBodyHasADrawingOfItsOwn)
     long appVer = 14;
     v.SP_ReadDrawingSize(path(QStringLiteral("demo/Привод")), body, cache, fileName, ffn, nullptr,
                          appVer);
-    EXPECT_EQ(body.DrawPath, path(QStringLiteral("demo/Привод/АБВГ.301100.001 Корпус.idw")));
-    EXPECT_EQ(body.DrawSize, QStringLiteral("A3"));
+    EXPECT_EQ(body.DrawPath(), path(QStringLiteral("demo/Привод/АБВГ.301100.001 Корпус.idw")));
+    EXPECT_EQ(body.DrawSize(), QStringLiteral("A3"));
 }

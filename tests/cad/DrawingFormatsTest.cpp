@@ -214,7 +214,7 @@ TEST(ReadDrawingSize, FindsTheDrawingByTheComponentsFileNameBesideItOrInTheFolde
         }
         Lookup lookup(w);
         const clsOccu occu = lookup.read(p + QStringLiteral("/c/") + c.component);
-        EXPECT_EQ(occu.DrawPath, c.found.isEmpty() ? QString() : p + QLatin1Char('/') + c.found)
+        EXPECT_EQ(occu.DrawPath(), c.found.isEmpty() ? QString() : p + QLatin1Char('/') + c.found)
             << c.component.toStdString() << " / " << c.drawings.front().toStdString();
     }
     // An empty file is no drawing that opens: found, with empty formats and no message.
@@ -228,7 +228,7 @@ TEST(ReadDrawingSize, AComponentPathWithBackslashesSearchesTheSameFolders)
     QString ffn = w.path(QStringLiteral("p/c/АБВ.060 Вал.ipt"));
     ffn.replace(QLatin1Char('/'), QLatin1Char('\\'));
     Lookup lookup(w);
-    EXPECT_EQ(lookup.read(ffn).DrawPath, w.path(QStringLiteral("p/АБВ.060 Вал.idw")));
+    EXPECT_EQ(lookup.read(ffn).DrawPath(), w.path(QStringLiteral("p/АБВ.060 Вал.idw")));
 }
 
 TEST(ReadDrawingSize, AVirtualComponentTakesTheDrawingNamedAfterItsLineBesideTheAssembly)
@@ -244,9 +244,9 @@ TEST(ReadDrawingSize, AVirtualComponentTakesTheDrawingNamedAfterItsLineBesideThe
     long appVer = 14;
     v.SP_ReadDrawingSize(w.path(QStringLiteral("asm")), occu, cache, fileName, ffn, nullptr,
                          appVer);
-    EXPECT_EQ(occu.DrawPath, w.path(QStringLiteral("asm/АБВ.006 Смазка.idw")));
-    EXPECT_EQ(occu.DrawSize, QStringLiteral("A4"));
-    EXPECT_EQ(occu.DrawOboz, QStringLiteral("АБВ.006 Смазка"));
+    EXPECT_EQ(occu.DrawPath(), w.path(QStringLiteral("asm/АБВ.006 Смазка.idw")));
+    EXPECT_EQ(occu.DrawSize(), QStringLiteral("A4"));
+    EXPECT_EQ(occu.DrawOboz(), QStringLiteral("АБВ.006 Смазка"));
     EXPECT_EQ(fileName, occu.LineNew);
 
     // Any other component without a file has no drawing.
@@ -254,7 +254,7 @@ TEST(ReadDrawingSize, AVirtualComponentTakesTheDrawingNamedAfterItsLineBesideThe
     other.LineNew = occu.LineNew;
     QString plain = QStringLiteral("АБВ.006 Смазка.ipt");
     v.SP_ReadDrawingSize(w.path(QStringLiteral("asm")), other, cache, plain, ffn, nullptr, appVer);
-    EXPECT_EQ(other.DrawPath, QString());
+    EXPECT_EQ(other.DrawPath(), QString());
     EXPECT_EQ(plain, QStringLiteral("АБВ.006 Смазка.ipt"));
 }
 
@@ -269,10 +269,10 @@ TEST(ReadDrawingSize, ADrawingSharedByTwoComponentsOpensOncePerReading)
 
     wid::StatusPanel state;
     const clsOccu first = lookup.read(w.path(QStringLiteral("p/АБВ.010 Вал.ipt")), &state);
-    EXPECT_EQ(first.DrawPath, drawing);
-    EXPECT_EQ(first.DrawSize, QStringLiteral("*)"));
-    EXPECT_EQ(first.DrawOboz, QStringLiteral("АБВ.010 Вал"));
-    EXPECT_EQ(first.DrawPrim, QStringLiteral("A3,A4*)"));
+    EXPECT_EQ(first.DrawPath(), drawing);
+    EXPECT_EQ(first.DrawSize(), QStringLiteral("*)"));
+    EXPECT_EQ(first.DrawOboz(), QStringLiteral("АБВ.010 Вал"));
+    EXPECT_EQ(first.DrawPrim(), QStringLiteral("A3,A4*)"));
     EXPECT_EQ(state.text(), QStringLiteral("Определение формата документа АБВ.010 Вал.idw..."));
     ASSERT_EQ(lookup.cache.size(), 1u);
     EXPECT_EQ(lookup.cache[0].path, drawing);
@@ -281,22 +281,22 @@ TEST(ReadDrawingSize, ADrawingSharedByTwoComponentsOpensOncePerReading)
     saveDrawing(drawing, {kA1});
     state.clear();
     const clsOccu second = lookup.read(w.path(QStringLiteral("p/АБВ.010-01 Вал.ipt")), &state);
-    EXPECT_EQ(second.DrawPath, drawing);
-    EXPECT_EQ(second.DrawSize, QStringLiteral("*)"));
-    EXPECT_EQ(second.DrawOboz, QStringLiteral("АБВ.010 Вал"));
-    EXPECT_EQ(second.DrawPrim, QStringLiteral("A3,A4*)"));
+    EXPECT_EQ(second.DrawPath(), drawing);
+    EXPECT_EQ(second.DrawSize(), QStringLiteral("*)"));
+    EXPECT_EQ(second.DrawOboz(), QStringLiteral("АБВ.010 Вал"));
+    EXPECT_EQ(second.DrawPrim(), QStringLiteral("A3,A4*)"));
     EXPECT_EQ(state.text(), QString());
     EXPECT_EQ(lookup.cache.size(), 1u);
 
     const clsOccu third = lookup.read(w.path(QStringLiteral("p/АБВ.011 Ось.ipt")));
-    EXPECT_EQ(third.DrawSize, QStringLiteral("A4"));
-    EXPECT_EQ(third.DrawPrim, QString());
+    EXPECT_EQ(third.DrawSize(), QStringLiteral("A4"));
+    EXPECT_EQ(third.DrawPrim(), QString());
     ASSERT_EQ(lookup.cache.size(), 2u);
     EXPECT_EQ(lookup.cache[1].size, QStringLiteral("A4"));
 
     // A new reading opens it anew.
     Lookup next(w);
-    EXPECT_EQ(next.read(w.path(QStringLiteral("p/АБВ.010 Вал.ipt"))).DrawSize,
+    EXPECT_EQ(next.read(w.path(QStringLiteral("p/АБВ.010 Вал.ipt"))).DrawSize(),
               QStringLiteral("A1"));
 }
 
@@ -307,14 +307,14 @@ TEST(ReadDrawingSize, ADrawingThatDoesNotOpenIsKeptWithEmptyFormatsAndNotTriedAg
     touch(drawing);
     Lookup lookup(w);
     const clsOccu first = lookup.read(w.path(QStringLiteral("p/АБВ.020 Вал.ipt")));
-    EXPECT_EQ(first.DrawPath, drawing);
-    EXPECT_EQ(first.DrawSize, QString());
+    EXPECT_EQ(first.DrawPath(), drawing);
+    EXPECT_EQ(first.DrawSize(), QString());
     ASSERT_EQ(lookup.cache.size(), 1u);
 
     saveDrawing(drawing, {kA4});
     const clsOccu second = lookup.read(w.path(QStringLiteral("p/АБВ.020 Вал.ipt")));
-    EXPECT_EQ(second.DrawPath, drawing);
-    EXPECT_EQ(second.DrawSize, QString());
+    EXPECT_EQ(second.DrawPath(), drawing);
+    EXPECT_EQ(second.DrawSize(), QString());
     EXPECT_EQ(lookup.cache.size(), 1u);
 }
 
@@ -326,19 +326,19 @@ TEST(ReadDrawingSize, AStopLeavesTheDrawingPathSetAndTheFormatsAsTheyWere)
     clsVelto v = w.velto();
     clsVelto::DrawingCache cache;
     clsOccu occu;
-    occu.DrawSize = QStringLiteral("A3");
-    occu.DrawOboz = QStringLiteral("АБВ.030");
-    occu.DrawPrim = QStringLiteral("прежнее");
+    occu.DrawSize(QStringLiteral("A3"));
+    occu.DrawOboz(QStringLiteral("АБВ.030"));
+    occu.DrawPrim(QStringLiteral("прежнее"));
     QString fileName = QStringLiteral("АБВ.030 Вал.ipt");
     QString ffn = w.path(QStringLiteral("p/") + fileName);
     long appVer = 14;
     velto::ctx().StopFlag = true;
     v.SP_ReadDrawingSize(w.path(QStringLiteral("asm")), occu, cache, fileName, ffn, nullptr,
                          appVer);
-    EXPECT_EQ(occu.DrawPath, drawing);
-    EXPECT_EQ(occu.DrawSize, QStringLiteral("A3"));
-    EXPECT_EQ(occu.DrawOboz, QStringLiteral("АБВ.030"));
-    EXPECT_EQ(occu.DrawPrim, QStringLiteral("прежнее"));
+    EXPECT_EQ(occu.DrawPath(), drawing);
+    EXPECT_EQ(occu.DrawSize(), QStringLiteral("A3"));
+    EXPECT_EQ(occu.DrawOboz(), QStringLiteral("АБВ.030"));
+    EXPECT_EQ(occu.DrawPrim(), QStringLiteral("прежнее"));
     EXPECT_TRUE(cache.empty());
 }
 

@@ -173,8 +173,8 @@ std::shared_ptr<clsOccu> virtualComponent(const QString& code, const QString& ob
                                           const QString& obozNew, const QString& now)
 {
     auto r = component(code, QString(), QStringLiteral("3"), now);
-    r->ObozOld = obozOld;
-    r->ObozNew = obozNew;
+    r->ObozOld(obozOld);
+    r->ObozNew(obozNew);
     r->ThisVirtComp = true;
     return r;
 }

@@ -109,9 +109,9 @@ TEST(DrawingUpdateTexts, AComponentIsFoundByItsFileOrPartNumber)
     auto shaft = record("А", "/p/Вал.ipt", "3", "4");
     auto nut = record("А", "/p/Гайка.ipt", "5", "12");
     nut->ThisDetachable = true;
-    nut->SubstitutePozi = QStringLiteral("13");
+    nut->SubstitutePozi(QStringLiteral("13"));
     auto virt = record("А", QString(), "6", "8");
-    virt->ObozOld = QStringLiteral("Смазка ЦИАТИМ-201");
+    virt->ObozOld(QStringLiteral("Смазка ЦИАТИМ-201"));
     ctx().OccuArray = {std::make_shared<clsOccu>(), blank, excluded, shaft, nut, virt};
 
     EXPECT_EQ(Access::PoziFind(v, QStringLiteral("/P/вал.IPT")), QStringLiteral("4"));
@@ -390,7 +390,7 @@ TEST_F(DrawingUpdate, LeaderNotesAreFoundByPositionThenByLineAndRewritten)
     moved->PoziOld(QStringLiteral("2"));
     moved->LineOld = QStringLiteral("Герметик: X = 50 мм  Y = 50 мм");
     moved->LineNew = moved->LineOld;
-    moved->Mass = QStringLiteral("0,1 кг");
+    moved->Mass(QStringLiteral("0,1 кг"));
     moved->POZI = QStringLiteral("8");
     auto& sheet = *drawingDoc->sheets[0];
     // By its line (its position names no record); moved since the reading (by its position);

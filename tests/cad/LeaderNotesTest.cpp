@@ -145,10 +145,10 @@ TEST_F(LeaderNotes, TheQuantityGoesToTheFieldOfItsKind)
         SCOPED_TRACE(cases[i].koli.toStdString());
         const clsOccu& r = record(i + 1);
         EXPECT_EQ(r.Pieces, cases[i].pieces);
-        EXPECT_EQ(r.Mass, cases[i].mass);
+        EXPECT_EQ(r.Mass(), cases[i].mass);
         EXPECT_EQ(r.Lenght(), cases[i].length);
-        EXPECT_EQ(r.Area, cases[i].area);
-        EXPECT_EQ(r.Volume, cases[i].volume);
+        EXPECT_EQ(r.Area(), cases[i].area);
+        EXPECT_EQ(r.Volume(), cases[i].volume);
         EXPECT_EQ(r.Quantity(), cases[i].quantity);
     }
 }

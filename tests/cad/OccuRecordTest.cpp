@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
@@ -41,7 +42,7 @@ TEST(OccuRecord, OldPropertiesSetTheCopyAndTheCurrentValue)
 TEST(OccuRecord, QuantityFallsBackToTheMassAndFinishedPathsStartWithOneEmpty)
 {
     clsOccu o;
-    o.Mass = u("1,2 кг");
+    o.Mass(u("1,2 кг"));
     EXPECT_EQ(o.Quantity(), u("1,2 кг"));
     o.Quantity(u("3"));
     EXPECT_EQ(o.Quantity(), u("3"));
@@ -92,7 +93,7 @@ TEST(OccuRecord, CompToUpdateTellsAChangeTheWriteBackCarries)
         bool expected;
     } cases[] = {
         {"excluded", [](clsOccu& o) { o.LineNew = u("—Болт"); }, true},
-        {"mass only", [](clsOccu& o) { o.Mass = u("2 кг"); }, false},
+        {"mass only", [](clsOccu& o) { o.Mass(u("2 кг")); }, false},
         {"position", [](clsOccu& o) { o.OccuNumber = 5; }, true},
         {"bracket added", [](clsOccu& o) { o.LineNew = u("Болт [Исп.]"); }, true},
         {"document kind", [](clsOccu& o) { o.LineNew = u("СБ Болт"); }, true},
@@ -113,17 +114,75 @@ TEST(OccuRecord, FieldsCopyGoesThroughTheProperties)
     std::vector<std::shared_ptr<clsOccu>> arr{std::make_shared<clsOccu>(),
                                               std::make_shared<clsOccu>()};
     clsOccu& src = *arr[1];
-    src.DrawPath = u("/d/x.idw");
-    src.ObozNew = u("АБВ.001");
-    src.Mass = u("0,25 кг");
+    src.DrawPath(u("/d/x.idw"));
+    src.ObozNew(u("АБВ.001"));
+    src.Mass(u("0,25 кг"));
     src.Lenght(u("1200 mm"));
-    src.Volume = u("31,85 см3");
+    src.Volume(u("31,85 см3"));
     OccuFieldsCopy(arr, 0, 1);
-    EXPECT_EQ(arr[0]->DrawPath, u("/d/x.idw"));
-    EXPECT_EQ(arr[0]->ObozNew, u("АБВ.001"));
+    EXPECT_EQ(arr[0]->DrawPath(), u("/d/x.idw"));
+    EXPECT_EQ(arr[0]->ObozNew(), u("АБВ.001"));
     EXPECT_EQ(arr[0]->Quantity(), u("0,25 кг"));
     EXPECT_EQ(arr[0]->Lenght(), u("1200 мм"));
-    EXPECT_EQ(arr[0]->Volume, u("31,85 см3"));
+    EXPECT_EQ(arr[0]->Volume(), u("31,85 см3"));
+}
+
+// Records of one file hold its texts in one block: a write to any of them, or to a copy of
+// one, changes that record alone, and the copy keeps the quantity it was given.
+TEST(OccuRecord, AWriteToOneRecordNeverChangesAnotherThatSharesItsTexts)
+{
+    struct Case {
+        const char* what;
+        std::function<void(clsOccu&)> write;
+        std::function<QString(const clsOccu&)> read;
+    };
+    const std::vector<Case> cases = {
+        {"designation", [](clsOccu& o) { o.ObozNew(u("АБВ.002")); },
+         [](const clsOccu& o) { return o.ObozNew(); }},
+        {"mass", [](clsOccu& o) { o.Mass(u("1 кг")); }, [](const clsOccu& o) { return o.Mass(); }},
+        {"length", [](clsOccu& o) { o.Lenght(u("5 mm")); },
+         [](const clsOccu& o) { return o.Lenght(); }},
+        {"drawing", [](clsOccu& o) { o.DrawPath(QString()); },
+         [](const clsOccu& o) { return o.DrawPath(); }},
+        {"project", [](clsOccu& o) { o.ProjName(u("Другое")); },
+         [](const clsOccu& o) { return o.ProjName(); }},
+        {"material", [](clsOccu& o) { o.Material(QString()); },
+         [](const clsOccu& o) { return o.Material(); }},
+        {"prim of substitute", [](clsOccu& o) { o.SubstitutePrim(u("см. п.3")); },
+         [](const clsOccu& o) { return o.SubstitutePrim(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::shared_ptr<clsOccu>> arr{
+            std::make_shared<clsOccu>(), std::make_shared<clsOccu>(), std::make_shared<clsOccu>()};
+        clsOccu& first = *arr[1];
+        first.ProjName(u("Изделие"));
+        first.DrawPath(u("/d/x.idw"));
+        first.ObozNew(u("АБВ.001"));
+        first.Material(u("Сталь 45"));
+        first.Mass(u("0,25 кг"));
+        first.Lenght(u("1200 mm"));
+        arr[2]->ProjName(u("Изделие"));
+        OccuFieldsCopy(arr, 2, 1);
+        clsOccu& further = *arr[2];
+        ASSERT_TRUE(further.SharesFileTexts(first));
+        EXPECT_EQ(further.Quantity(), u("0,25 кг"));
+        clsOccu copy = first;
+        const QString before = c.read(first);
+
+        c.write(further);
+        EXPECT_NE(c.read(further), before);
+        EXPECT_EQ(c.read(first), before);
+        EXPECT_EQ(c.read(copy), before);
+
+        c.write(copy);
+        EXPECT_EQ(c.read(first), before);
+        c.write(first);
+        EXPECT_EQ(c.read(first), c.read(further));
+        // The quantity the copy took stays when the first record's mass changes.
+        first.Mass(u("3 кг"));
+        EXPECT_EQ(further.Quantity(), u("0,25 кг"));
+    }
 }
 
 TEST(OccuRecord, RefDesPartsComeFromTheOneRefDesObject)

@@ -44,7 +44,7 @@ std::shared_ptr<clsOccu> record(const QString& code, const QString& file,
     auto r = std::make_shared<clsOccu>();
     r->VarCode = code;
     r->FullFileName = file;
-    r->ObozOld = oboz;
+    r->ObozOld(oboz);
     return r;
 }
 

@@ -108,9 +108,9 @@ TEST(ReadingCleanUp, AFurtherRecordCopiesTheFirstAndOpensNothing)
     // Values the file does not give: a read of the file would show.
     clsOccu& first = *occu[1];
     first.FullFileName = a;
-    first.ObozNew = QStringLiteral("КОПИЯ");
-    first.Mass = QStringLiteral("0,5 кг");
-    first.Density = QStringLiteral("2,7");
+    first.ObozNew(QStringLiteral("КОПИЯ"));
+    first.Mass(QStringLiteral("0,5 кг"));
+    first.Density(QStringLiteral("2,7"));
     first.Pieces = QStringLiteral("1");
     std::int32_t i = 2, oc = 2, level = 0, ver = 0;
     std::int32_t pos = 0;
@@ -119,9 +119,9 @@ TEST(ReadingCleanUp, AFurtherRecordCopiesTheFirstAndOpensNothing)
                                         i, pos, oc, false, kNames, QString(), QString(), QString(),
                                         QString(), QString(), QString(), QString(), cache, false,
                                         QString(), level, nullptr, ver, cadm::kNormalBOMStructure));
-    EXPECT_EQ(occu[2]->ObozNew, QStringLiteral("КОПИЯ"));
-    EXPECT_EQ(occu[2]->Mass, QStringLiteral("0,5 кг"));
-    EXPECT_EQ(occu[2]->Density, QStringLiteral("2,7"));
+    EXPECT_EQ(occu[2]->ObozNew(), QStringLiteral("КОПИЯ"));
+    EXPECT_EQ(occu[2]->Mass(), QStringLiteral("0,5 кг"));
+    EXPECT_EQ(occu[2]->Density(), QStringLiteral("2,7"));
     EXPECT_FALSE(v.AipApp()->ItemByName(a)) << "the file was opened";
     EXPECT_EQ(openFiles(*v.AipApp()), before);
 
@@ -132,8 +132,8 @@ TEST(ReadingCleanUp, AFurtherRecordCopiesTheFirstAndOpensNothing)
                                        i, pos, oc, false, kNames, QString(), QString(), QString(),
                                        QString(), QString(), QString(), QString(), cache, false,
                                        QString(), level, nullptr, ver, cadm::kNormalBOMStructure));
-    EXPECT_EQ(occu[1]->ObozNew, QStringLiteral("ИЗ.ФАЙЛА"));
-    EXPECT_EQ(occu[1]->Density, QStringLiteral("7,85"));
+    EXPECT_EQ(occu[1]->ObozNew(), QStringLiteral("ИЗ.ФАЙЛА"));
+    EXPECT_EQ(occu[1]->Density(), QStringLiteral("7,85"));
     EXPECT_EQ(openFiles(*v.AipApp()), before) << "the file stays open";
 }
 
@@ -248,7 +248,7 @@ TEST(ReadingValues, FromTheDemoDrawingTheRecordsTakeTheItemNumbersOfItsPartsList
             int found = 0;
             for (size_t k = 1; k < records().size(); ++k) {
                 const clsOccu& o = *records()[k];
-                if (o.VarNumb != execution || !o.ObozNew.startsWith(designation)) continue;
+                if (o.VarNumb != execution || !o.ObozNew().startsWith(designation)) continue;
                 ++found;
                 EXPECT_EQ(o.PoziOld(), item) << o.LineNew.toStdString();
             }
@@ -325,6 +325,6 @@ TEST(ReadingValues, ApostrophesReadAsQuotesAndAPartOfTwoExecutionsIsRecordedInBo
     EXPECT_EQ(records()[1]->LineOld, QStringLiteral("Болт ''М8'':1"));
     EXPECT_EQ(records()[2]->LineNew, QStringLiteral("Болт \"М8\":2"));
     EXPECT_EQ(records()[2]->VarNumb, QStringLiteral("01"));
-    EXPECT_EQ(records()[2]->ObozNew, QStringLiteral("А"));
-    EXPECT_EQ(records()[2]->Density, QStringLiteral("7,85"));
+    EXPECT_EQ(records()[2]->ObozNew(), QStringLiteral("А"));
+    EXPECT_EQ(records()[2]->Density(), QStringLiteral("7,85"));
 }

@@ -82,18 +82,23 @@ TEST(AssemblyWalk, RepeatedPartIsARecordOfItsOwnCopiedFromTheFirst)
     EXPECT_EQ(positions(), (QList<int>{1, 2, 3}));
     const clsOccu& first = *records()[1];
     const clsOccu& again = *records()[3];
-    EXPECT_EQ(first.Density, QStringLiteral("7,85"));
-    EXPECT_FALSE(first.Mass.isEmpty());
-    for (const auto& [got, want] : {std::pair{again.ObozNew, first.ObozNew},
-                                    {again.DescNew, first.DescNew},
-                                    {again.Mass, first.Mass},
-                                    {again.Density, first.Density},
+    EXPECT_EQ(first.Density(), QStringLiteral("7,85"));
+    EXPECT_FALSE(first.Mass().isEmpty());
+    for (const auto& [got, want] : {std::pair{again.ObozNew(), first.ObozNew()},
+                                    {again.DescNew(), first.DescNew()},
+                                    {again.Mass(), first.Mass()},
+                                    {again.Density(), first.Density()},
                                     {again.Pieces, QStringLiteral("1")},
                                     {again.FullFileName, a}})
         EXPECT_EQ(got, want);
-    EXPECT_EQ(first.ObozNew, QStringLiteral("АБВГ.000001"));
-    EXPECT_EQ(first.ProjName, QStringLiteral("Изделие"));
-    EXPECT_EQ(QDir::cleanPath(first.DirProjects), QDir::cleanPath(p.projects()));
+    EXPECT_EQ(first.ObozNew(), QStringLiteral("АБВГ.000001"));
+    EXPECT_EQ(first.ProjName(), QStringLiteral("Изделие"));
+    // The further record holds the first one's texts; a change to it leaves the first as read.
+    EXPECT_TRUE(again.SharesFileTexts(first));
+    records()[3]->ObozNew(QStringLiteral("АБВГ.000009"));
+    EXPECT_EQ(first.ObozNew(), QStringLiteral("АБВГ.000001"));
+    EXPECT_EQ(again.ObozNew(), QStringLiteral("АБВГ.000009"));
+    EXPECT_EQ(QDir::cleanPath(first.DirProjects()), QDir::cleanPath(p.projects()));
     // The reading wrote the set "Velto" with the running position; the table got the part
     // number of the assembly and the panels are empty.
     const auto doc = v.AipApp()->ActiveDocument();
@@ -142,10 +147,10 @@ TEST(AssemblyWalk, AFurtherRecordCopiesItsOwnFileWhateverTextNamesIt)
             SCOPED_TRACE(k);
             const clsOccu& rec = *records()[k];
             const int file = k % 2 == 1 ? 0 : 1;
-            EXPECT_EQ(rec.ObozNew, oboz[file]);
-            EXPECT_EQ(rec.DescNew, desc[file]);
+            EXPECT_EQ(rec.ObozNew(), oboz[file]);
+            EXPECT_EQ(rec.DescNew(), desc[file]);
             EXPECT_EQ(rec.FileName, records()[size_t(1 + file)]->FileName);
-            EXPECT_EQ(rec.Density, QStringLiteral("7,85"));
+            EXPECT_EQ(rec.Density(), QStringLiteral("7,85"));
         }
         expectWellFormed();
     }
@@ -218,13 +223,13 @@ TEST(AssemblyWalk, CompactionKeepsAppendedRecordsAndRemapsTheirLinks)
     EXPECT_TRUE(occu[5]->ThisSubstitute);
     EXPECT_EQ(occu[1]->ZagotID, 3);
     EXPECT_TRUE(occu[1]->ThisFinished);
-    EXPECT_EQ(occu[3]->FinishedPath, x);
+    EXPECT_EQ(occu[3]->FinishedPath(), x);
     EXPECT_TRUE(occu[3]->LineNew.endsWith(QStringLiteral(" (Заготовка для АБВ.123)")))
         << occu[3]->LineNew.toStdString();
     EXPECT_EQ(occu[2]->SubstituteID, 5);
     EXPECT_TRUE(occu[2]->ThisDetachable);
     EXPECT_EQ(occu[2]->SubstitutePath, s);
-    EXPECT_EQ(occu[5]->DetachablePath, y);
+    EXPECT_EQ(occu[5]->DetachablePath(), y);
     EXPECT_EQ(occu[5]->Pieces, QStringLiteral("1"));
     expectWellFormed();
 }
@@ -266,7 +271,7 @@ TEST(AssemblyWalk, StoredSubstitutePathsOutsideTheProjectsFolderAreNotUsed)
         EXPECT_EQ(records().size(), c.used ? 3u : 2u);
         if (c.used) {
             EXPECT_EQ(records()[1]->SubstitutePath, s);
-            EXPECT_EQ(records()[2]->ObozNew, QStringLiteral("Шайба 8"));
+            EXPECT_EQ(records()[2]->ObozNew(), QStringLiteral("Шайба 8"));
         }
     }
 }
@@ -295,7 +300,7 @@ TEST(AssemblyWalk, AFurtherOccurrenceKeepsItsOwnStoredSubstitutePath)
     EXPECT_EQ(records()[2]->SubstitutePath, s);
     EXPECT_EQ(records()[2]->SubstitutePathOld(), s);
     EXPECT_EQ(velto::cadfmt::SubstituteRelativePath(records()[2]->SubstitutePath,
-                                                    records()[2]->DirProjects),
+                                                    records()[2]->DirProjects()),
               QStringLiteral("/Изделие/S.ipt"));
 }
 
@@ -409,7 +414,7 @@ TEST(AssemblyWalk, VirtualComponentsAreNamedAndQuantified)
     EXPECT_TRUE(c.ThisVirtComp);
     EXPECT_EQ(c.LineNew, QStringLiteral("МКЭШ 2х0,5"));
     EXPECT_EQ(c.FileName, QStringLiteral("<Virtual Component> 1"));
-    EXPECT_EQ(c.ObozNew, QStringLiteral("МКЭШ 2х0,5.Кабель"));
+    EXPECT_EQ(c.ObozNew(), QStringLiteral("МКЭШ 2х0,5.Кабель"));
     EXPECT_EQ(c.Quantity(), QStringLiteral("2,5 м"));
     EXPECT_EQ(c.Pieces, QString());
     const clsOccu& t = *records()[2];
@@ -475,8 +480,8 @@ TEST(AssemblyReading, ExecutionsInOrderWithTheirDrawingsAndOpenedAssembliesClose
     EXPECT_EQ(QDir::cleanPath(r.executions.at(velto::ExecDrawPath, 0)), QDir::cleanPath(draw));
     EXPECT_EQ(r.executions.at(velto::ExecDrawPath, 1), QString());
     EXPECT_EQ(r.executions.at(velto::ExecDrawSize, 1), QString());
-    EXPECT_EQ(QDir::cleanPath(records()[0]->DrawPath), QDir::cleanPath(draw));
-    EXPECT_EQ(records()[0]->DrawSize, r.executions.at(velto::ExecDrawSize, 0));
+    EXPECT_EQ(QDir::cleanPath(records()[0]->DrawPath()), QDir::cleanPath(draw));
+    EXPECT_EQ(records()[0]->DrawSize(), r.executions.at(velto::ExecDrawSize, 0));
     EXPECT_EQ(r.vv, 2);
     EXPECT_EQ(r.asse, asse1);
     const auto app = v.AipApp();
@@ -506,8 +511,8 @@ TEST(AssemblyReading, AnExecutionWithoutANumberGetsNoDrawingFromTheAssembly)
     for (int field :
          {velto::ExecDrawPath, velto::ExecDrawOboz, velto::ExecDrawSize, velto::ExecDrawPrim})
         EXPECT_EQ(r.executions.at(field, 0), QString()) << field;
-    EXPECT_EQ(records()[0]->DrawPath, QString());
-    EXPECT_EQ(records()[0]->DrawSize, QString());
+    EXPECT_EQ(records()[0]->DrawPath(), QString());
+    EXPECT_EQ(records()[0]->DrawSize(), QString());
 }
 
 TEST(AssemblyReading, DrawingModeGivesAnExecutionWithoutADrawingTheActiveOne)
@@ -526,7 +531,7 @@ TEST(AssemblyReading, DrawingModeGivesAnExecutionWithoutADrawingTheActiveOne)
     r.execution(0, asse, QStringLiteral("x1"), QStringLiteral("АБВ.000"));
     ASSERT_TRUE(r.run(v));
     EXPECT_EQ(QDir::cleanPath(r.executions.at(velto::ExecDrawPath, 0)), QDir::cleanPath(draw));
-    EXPECT_EQ(QDir::cleanPath(records()[0]->DrawPath), QDir::cleanPath(draw));
+    EXPECT_EQ(QDir::cleanPath(records()[0]->DrawPath()), QDir::cleanPath(draw));
     EXPECT_EQ(r.executions.at(velto::ExecDrawOboz, 0), QStringLiteral("Чертёж"));
     EXPECT_EQ(lines(), QStringList{QStringLiteral("А:1")});
 }
@@ -708,7 +713,7 @@ TEST_P(DemoReading, BothExecutionsInOrderAndWhatItOpenedClosed)
     EXPECT_TRUE(blank && substitute && virt);
     // Execution 0 has no number to look its drawing up by: from the drawing it takes the active
     // one, from the assembly none.
-    EXPECT_EQ(QDir::cleanPath(records()[0]->DrawPath),
+    EXPECT_EQ(QDir::cleanPath(records()[0]->DrawPath()),
               fromDrawing ? QDir::cleanPath(drawing) : QString())
         << "the drawing of execution 0";
     EXPECT_EQ(bool(app->ItemByName(assembly01)), openBefore);
@@ -757,7 +762,7 @@ TEST(Substitutes, MenuSubstituteCountsTheIncludedRecordsOfItsComponent)
     EXPECT_EQ(sub.Pieces, QStringLiteral("2"));
     EXPECT_TRUE(sub.ThisSubstitute);
     EXPECT_EQ(sub.LineNew, QStringLiteral("Шайба 8")) << "the description opens the part number";
-    EXPECT_EQ(sub.DetachablePath, y);
+    EXPECT_EQ(sub.DetachablePath(), y);
     for (int k = 1; k <= 3; ++k) {
         EXPECT_TRUE(occu[size_t(k)]->ThisDetachable);
         EXPECT_EQ(occu[size_t(k)]->SubstitutePath, s);
@@ -1070,7 +1075,7 @@ TEST(AssemblyWalk, AnOccurrenceOfABlanksOrASubstitutesFileIsOnePieceOfItsOwn)
             EXPECT_EQ(own.Pieces, QStringLiteral("1")) << "one occurrence, one piece";
             EXPECT_FALSE(own.ThisDetachable || own.ThisFinished);
         }
-        EXPECT_EQ(records()[5]->ObozNew,
+        EXPECT_EQ(records()[5]->ObozNew(),
                   blankCase ? QStringLiteral("Круг 30") : QStringLiteral("Шайба 8"));
         expectWellFormed();
     }
@@ -1205,9 +1210,9 @@ TEST(AssemblyReading, AComponentTheModelLeftUnresolvedGivesNothingAndIsNamed)
     bool linked = false;
     for (size_t k = 1; k < records().size(); ++k) {
         const clsOccu& rec = *records()[k];
-        EXPECT_NE(rec.ObozOld, QStringLiteral("ЧУЖОЕ.1")) << k;
+        EXPECT_NE(rec.ObozOld(), QStringLiteral("ЧУЖОЕ.1")) << k;
         if (rec.FullFileName == link) linked = true;
-        if (rec.FullFileName == a) EXPECT_EQ(rec.ObozOld, QStringLiteral("АБВГ.1"));
+        if (rec.FullFileName == a) EXPECT_EQ(rec.ObozOld(), QStringLiteral("АБВГ.1"));
     }
     EXPECT_TRUE(linked) << "the component still has its record";
     const QStringList texts = w.messages.texts();

@@ -43,7 +43,7 @@ Read readProperties(clsVelto& v, const clsVelto::Doc& doc,
     Read r;
     v.SP_OccuPropertySets(doc, occu, i, names, r.partNumber, r.stockNumber, r.description);
     r.record = *occu[1];
-    EXPECT_EQ(occu[0]->Material, QString()) << "only record i is filled";
+    EXPECT_EQ(occu[0]->Material(), QString()) << "only record i is filled";
     return r;
 }
 
@@ -54,20 +54,20 @@ TEST(OccuPropertySets, DesignPropertiesFillTheRecordAndTheThreeTexts)
     CadWorld w;
     clsVelto v = w.velto();
     const Read r = readProperties(v, partWith({}));
-    EXPECT_EQ(r.record.Material, QStringLiteral("Сталь 45"));
+    EXPECT_EQ(r.record.Material(), QStringLiteral("Сталь 45"));
     EXPECT_EQ(r.partNumber, QStringLiteral("АБВГ.301100.002"));
     EXPECT_EQ(r.description, QStringLiteral("Вал"));
     EXPECT_EQ(r.stockNumber, QStringLiteral("Круг 20"));
 
     // An object without property sets leaves record and texts as they were.
     clsVelto::OccuArray occu{std::make_shared<clsOccu>()};
-    occu[0]->Material = QStringLiteral("прежний");
+    occu[0]->Material(QStringLiteral("прежний"));
     QString pn = QStringLiteral("п"), sn = QStringLiteral("с"), ds = QStringLiteral("о");
     std::int32_t i = 0;
     v.SP_OccuPropertySets(clsVelto::Doc(), occu, i, kDefaultNames, pn, sn, ds);
     v.SP_OccuPropertySets(std::shared_ptr<cadm::ComponentDefinition>(), occu, i, kDefaultNames, pn,
                           sn, ds);
-    EXPECT_EQ(occu[0]->Material, QStringLiteral("прежний"));
+    EXPECT_EQ(occu[0]->Material(), QStringLiteral("прежний"));
     EXPECT_EQ(pn + sn + ds, QStringLiteral("псо"));
     EXPECT_TRUE(w.messages.messages().empty());
 }
@@ -133,8 +133,8 @@ TEST(OccuPropertySets, AnAreaOrVolumeWithoutItsUnitIsShownAndStillStored)
         w.messages.clear();
         const Read r =
             readProperties(v, partWith({{QString::fromUtf8(c.name), QString::fromUtf8(c.value)}}));
-        EXPECT_EQ(QString::fromUtf8(c.name) == QLatin1String("Area") ? r.record.Area
-                                                                     : r.record.Volume,
+        EXPECT_EQ(QString::fromUtf8(c.name) == QLatin1String("Area") ? r.record.Area()
+                                                                     : r.record.Volume(),
                   QString::fromUtf8(c.value));
         if (!*c.messageLine) {
             EXPECT_TRUE(w.messages.messages().empty()) << c.value;
@@ -160,7 +160,7 @@ TEST(OccuPropertySets, AnAreaOrVolumeWithoutItsUnitIsShownAndStillStored)
                                             {QStringLiteral("S"), QStringLiteral("2")}}),
                                   names);
     EXPECT_EQ(w.messages.messages().size(), 2u);
-    EXPECT_EQ(r.record.Area, QStringLiteral("2"));
+    EXPECT_EQ(r.record.Area(), QStringLiteral("2"));
 }
 
 TEST(OccuPropertySets, AVirtualComponentsDefinitionReadsAsADocumentDoes)
@@ -179,7 +179,7 @@ TEST(OccuPropertySets, AVirtualComponentsDefinitionReadsAsADocumentDoes)
     QString pn, sn, ds;
     v.SP_OccuPropertySets(def, occu, i, kDefaultNames, pn, sn, ds);
     EXPECT_EQ(pn, QStringLiteral("Лента ПВХ"));
-    EXPECT_EQ(occu[0]->Material, QStringLiteral("ПВХ"));
+    EXPECT_EQ(occu[0]->Material(), QStringLiteral("ПВХ"));
     EXPECT_EQ(occu[0]->Lenght(), QStringLiteral("2,5 м"));
 }
 

@@ -211,7 +211,7 @@ TEST(WriteBackSets, AClearedPurchasedMarkLeavesFiveAttributesAndASubstituteIsSto
     clsOccu& r = *records()[1];
     ASSERT_EQ(r.PartOfBoughtArticle, 1);
     r.PartOfBoughtArticle = 0;
-    const QString dir = r.DirProjects;
+    const QString dir = r.DirProjects();
     ASSERT_FALSE(dir.isEmpty());
     r.SubstitutePath = dir + QStringLiteral("/Изделие/Б.ipt");
     out.write(v);
@@ -247,13 +247,14 @@ TEST(WriteBackPartNumber, TwoOccurrencesOfOnePartWriteItOnce)
     out.execution(0, asse);
     ASSERT_TRUE(out.read(v));
     for (size_t k = 1; k <= 2; ++k)
-        records()[k]->ObozNew = QStringLiteral("АБВГ.000001");
+        records()[k]->ObozNew(QStringLiteral("АБВГ.000001"));
     out.write(v, true);
     EXPECT_EQ(v.AipApp()->ItemByName(part)->PartNumber(), QStringLiteral("АБВГ.000001"));
     for (size_t k = 1; k <= 2; ++k)
-        EXPECT_EQ(records()[k]->ObozOld, QStringLiteral("АБВГ.000001"));
+        EXPECT_EQ(records()[k]->ObozOld(), QStringLiteral("АБВГ.000001"));
     // Without the option no part number is written.
-    records()[1]->ObozNew = records()[2]->ObozNew = QStringLiteral("АБВГ.000002");
+    records()[1]->ObozNew(QStringLiteral("АБВГ.000002"));
+    records()[2]->ObozNew(QStringLiteral("АБВГ.000002"));
     out.write(v, false);
     EXPECT_EQ(v.AipApp()->ItemByName(part)->PartNumber(), QStringLiteral("АБВГ.000001"));
 }
@@ -376,7 +377,7 @@ TEST(WriteBackVirtual, QuantitiesFinishedPathsAndPartNumberOfVirtualComponents)
     tape.Pieces = QStringLiteral("3");
     cable.Quantity(QStringLiteral("4 м"));
     cable.FinishedPaths({part});
-    cable.ObozNew = QStringLiteral("МКЭШ 2х0,5");
+    cable.ObozNew(QStringLiteral("МКЭШ 2х0,5"));
     out.write(v, true);
     const auto doc = v.AipApp()->ItemByName(asse);
     const auto occs = doc->componentDefinition->occurrences;

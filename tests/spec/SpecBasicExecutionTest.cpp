@@ -81,7 +81,7 @@ struct TwoExecutions {
 
         auto& occu = ctx().OccuArray;
         occu = {std::make_shared<clsOccu>()};
-        occu[0]->DrawOboz = kBase + u(" СБ");
+        occu[0]->DrawOboz(kBase + u(" СБ"));
         auto add = [&](const char* line, const QString& varNumb, const char* pieces) {
             auto o = std::make_shared<clsOccu>();
             o->Sect(u("3"));

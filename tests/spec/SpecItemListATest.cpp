@@ -430,7 +430,7 @@ TEST(RenumberItemsATest, ConstantPartFirstThenTheVariableDataBySection)
         .line({.pozi = "4", .name = {"Болт М6"}, .quantities = {"4", "4"}})
         .line({.pozi = "5", .name = {"Винт М4"}, .quantities = {"2", "3"}});
     auto lid = Record("2");
-    lid->DetachablePozi = u("3");
+    lid->DetachablePozi(u("3"));
     auto sub = Record("5", "4");
     sub->ThisSubstitute = true;
     SetRecords({Record("1", "2"), lid, Record("3"), Record("4", "4"), sub, Record("-", "5")});
@@ -448,8 +448,8 @@ TEST(RenumberItemsATest, ConstantPartFirstThenTheVariableDataBySection)
     }
     EXPECT_EQ(pozi, Texts({"1", "4", "2", "3", "5", "-"}));
     EXPECT_EQ(constData, Texts({"T", "F", "T", "T", "F", "F"}));
-    EXPECT_EQ(lid->DetachablePozi, u("2"));
-    EXPECT_EQ(lid->SubstitutePozi, QString());
+    EXPECT_EQ(lid->DetachablePozi(), u("2"));
+    EXPECT_EQ(lid->SubstitutePozi(), QString());
 }
 
 TEST(RenumberItemsATest, NewNumberAboveTheLastConstantOneIsVariableData)

@@ -377,7 +377,7 @@ void SubstitutePair(const char* substituteSect)
     original->SubstitutePath = u("/p/s.ipt");
     auto substitute = Occu(substituteSect, "5", "/p/s.ipt");
     substitute->ThisSubstitute = true;
-    substitute->DetachablePath = u("/p/a.ipt");
+    substitute->DetachablePath(u("/p/a.ipt"));
     ctx().OccuArray = {std::make_shared<clsOccu>(), original, substitute};
 }
 
@@ -583,11 +583,11 @@ TEST(OriginSymbolTest, OwnRecordsAndBorrowedOnes)
     };
     for (const auto& c : cases) {
         clsOccu o;
-        o.ProjName = u(c.proj);
-        o.DirProjects = u(c.file).contains(u'\\') ? u("C:\\work\\proj") : u("/work/proj");
+        o.ProjName(u(c.proj));
+        o.DirProjects(u(c.file).contains(u'\\') ? u("C:\\work\\proj") : u("/work/proj"));
         o.FullFileName = u(c.file);
-        o.DrawPath = u(c.drawPath);
-        o.DrawPrim = u(c.drawPrim);
+        o.DrawPath(u(c.drawPath));
+        o.DrawPrim(u(c.drawPrim));
         EXPECT_EQ(NoteWithOriginSymbol(o, u("Привод"), u(c.note)), u(c.result)) << c.file;
     }
     ctx().settings->SymbolBorrow.clear();

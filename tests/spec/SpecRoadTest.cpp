@@ -186,7 +186,7 @@ protected:
         const clsOccu& top = *records().at(0);
         const ExecutionsTable& e = TheExecutions();
         QString number;
-        ObozBaseAndExecution(FileNameOfPath(top.DrawPath), number);
+        ObozBaseAndExecution(FileNameOfPath(top.DrawPath()), number);
         number = number.trimmed();
         doku.at(Doku::Execution, 0).clear();
         doku.at(Doku::Base, 0) = e.at(ExecBaseOboz, 0);
@@ -194,8 +194,8 @@ protected:
         doku.at(Doku::DocCode, 0) = QStringLiteral("СБ");
         doku.at(Doku::NaimLine, 0) = QStringLiteral("Сборочный чертеж");
         doku.at(Doku::NaimCrLf, 0) = QStringLiteral("Сборочный чертеж");
-        doku.at(Doku::Format, 0) = top.DrawSize;
-        doku.at(Doku::Note, 0) = top.DrawPrim;
+        doku.at(Doku::Format, 0) = top.DrawSize();
+        doku.at(Doku::Note, 0) = top.DrawPrim();
         // without the kind in the database: its identifier, group, number and weight
         QStringList kind(12);
         kind[Doku::TdocId] = QStringLiteral("2");

@@ -213,8 +213,8 @@ TEST_F(RowsBuild, DocumentOfNoLoadedExecutionStandsUnderTheHeading)
 
 TEST_F(RowsBuild, DrawingFormatsGoToTheAssemblyDrawingEntry)
 {
-    occu(0).DrawOboz = u("АБВГ.300000.000-01 СБ");
-    occu(0).DrawSize = u("A1, A2");
+    occu(0).DrawOboz(u("АБВГ.300000.000-01 СБ"));
+    occu(0).DrawSize(u("A1, A2"));
     doku.at(Doku::TdocId, 0) = u("1");
     doku.at(Doku::DocCode, 0) = u("СБ");
     doku.at(Doku::NaimLine, 0) = u("Сборочный чертеж");
@@ -245,7 +245,7 @@ TEST_F(RowsBuild, PartsWithoutDrawingAndTheirSymbols)
     };
     for (const auto& c : cases) {
         ctx().OccuArray.resize(1);
-        add("3", c.line).DrawSize = u(c.drawSize);
+        add("3", c.line).DrawSize(u(c.drawSize));
         ASSERT_TRUE(build());
         const int line = rowOf(SpecColItem, "1 ");
         ASSERT_GT(line, 0) << c.line;
@@ -258,8 +258,8 @@ TEST_F(RowsBuild, MassOfPartsWithoutDrawing)
 {
     Settings& s = *ctx().settings;
     s.MassForDetaLessDrawing = u("2");
-    add("3", "АБВГ.715000.001 Пластина 2х100х200 мм").Mass = u("0,5 кг");
-    add("3", "АБВГ.715000.001 Пластина 2х100х200 мм").Mass = u("0,25 кг");
+    add("3", "АБВГ.715000.001 Пластина 2х100х200 мм").Mass(u("0,5 кг"));
+    add("3", "АБВГ.715000.001 Пластина 2х100х200 мм").Mass(u("0,25 кг"));
     ASSERT_TRUE(build());
     const int line = rowOf(SpecColOboz, "АБВГ.715000.001");
     EXPECT_EQ(t.text(line, SpecColFormat), u("БЧ"));
@@ -330,8 +330,8 @@ TEST_F(RowsBuild, SubstitutesCountedAndCompleted)
         o->SubstitutePath = substitute.FullFileName;
     }
     substitute.ThisSubstitute = true;
-    substitute.DetachablePath = original.FullFileName;
-    substitute.SubstitutePrim = u(" Прим. ");
+    substitute.DetachablePath(original.FullFileName);
+    substitute.SubstitutePrim(u(" Прим. "));
     ASSERT_TRUE(build());
     const int first = rowOf(SpecColOboz, "АБВГ.715000.001");
     EXPECT_EQ(t.text(first, 5), QString());
@@ -453,7 +453,7 @@ TEST_F(RowsBuild, UnusableRecordsAreNamedInOneMessage)
 {
     executions({"01", "02"});
     add("3", "АБВГ.715000.001 Вал", "01", "2");
-    add("3", "АБВГ.715000.002 Ось", "03").ObozNew = u("АБВГ.715000.002");
+    add("3", "АБВГ.715000.002 Ось", "03").ObozNew(u("АБВГ.715000.002"));
     add("3", "АБВГ.715000.001 Вал", "01", "два");
     ASSERT_TRUE(build());
     EXPECT_EQ(occu(2).POZI, QString());
@@ -550,7 +550,7 @@ TEST_F(RowsBuild, EveryItemSectionInOrderAndLikeStandardItemsUnderOneHeading)
     add("4", "Болт М8-6gx30 ГОСТ 7798-70", "", "4");
     add("4", "Болт М10-6gx40 ГОСТ 7798-70");
     add("5", "Двигатель АИР56А2 ТУ 16-525.564-84");
-    add("6", "Лента ПВХ").Mass = u("2,5 кг");
+    add("6", "Лента ПВХ").Mass(u("2,5 кг"));
     ASSERT_TRUE(build());
 
     EXPECT_EQ(filled(4), (QStringList{u("Сборочные единицы"), u("Корпус сборный"), u("Детали"),

@@ -373,11 +373,11 @@ TEST(MaterialLines, MaterialQuantityFromTheFirstFieldThatHoldsOne)
     };
     for (const Case& c : cases) {
         clsOccu r;
-        r.Volume = u(c.volume);
-        r.Area = u(c.area);
+        r.Volume(u(c.volume));
+        r.Area(u(c.area));
         r.Lenght(u(c.length));
         r.Quantity(u(c.quantity));
-        r.Mass = u(c.mass);
+        r.Mass(u(c.mass));
         r.FullFileName = u(c.file);
         QString unit = u("old");
         EXPECT_FLOAT_EQ(MaterialQuantity(r, unit), c.number) << c.file << c.mass;
@@ -390,8 +390,8 @@ TEST(MaterialLines, AMaterialInTwoExecutionsIsOneLineFormattedOnceComplete)
     for (const bool groupMate : {false, true}) {
         ItemRows t(2);
         t.s.GroupMate = groupMate;
-        t.add({"6", "Лента ЛС-59", "", "01"}).Mass = u("2,5 кг");
-        t.add({"6", "Лента ЛС-59", "", "02"}).Mass = u("2,5 кг");
+        t.add({"6", "Лента ЛС-59", "", "01"}).Mass(u("2,5 кг"));
+        t.add({"6", "Лента ЛС-59", "", "02"}).Mass(u("2,5 кг"));
         t.start();
         t.step(1);
         // Without grouping the first cell waits as a plain number for the next record;
@@ -444,8 +444,8 @@ TEST(MaterialLines, ACellThatIsNoNumberStartsALineOfItsOwn)
 {
     ItemRows t;
     t.s.GroupMate = false;
-    t.add({"6", "Лента ЛС-59"}).Mass = u("2,5 кг");
-    t.add({"6", "Лента ЛС-59"}).Mass = u("1 кг");
+    t.add({"6", "Лента ЛС-59"}).Mass(u("2,5 кг"));
+    t.add({"6", "Лента ЛС-59"}).Mass(u("1 кг"));
     t.start();
     t.step(1);
     t.table.set(9, SpecColFirstQuantity, u("около 2"));
@@ -475,8 +475,8 @@ TEST(ItemSections, StepAndEmptyRowsOfTheirOwnSection)
             t.s.GroupStan = t.s.GroupPrch = t.s.GroupMate = grouped;
             t.s.ItemsStepBeteenRecords[size_t(c.stepEntry)] = 2;
             t.s.EmptyRowsBeteenRecords[size_t(c.emptyRowsEntry)] = 1;
-            t.add({c.sect, "Гайка М12.5 ГОСТ 5915-70"}).Mass = u("1 кг");
-            t.add({c.sect, "Шайба 12 65Г ГОСТ 6402-70"}).Mass = u("1 кг");
+            t.add({c.sect, "Гайка М12.5 ГОСТ 5915-70"}).Mass(u("1 кг"));
+            t.add({c.sect, "Шайба 12 65Г ГОСТ 6402-70"}).Mass(u("1 кг"));
             t.build();
             const QString tail = u("|") + u(c.quantity) + u("|") + u(c.note);
             EXPECT_EQ(t.lines(), QStringList({u("2 ||Гайка М12.5 ГОСТ 5915-70") + tail, u("||||"),

@@ -431,7 +431,7 @@ TEST(ArraySpATest, SubstituteNotesTakeTheNewItemNumbers)
     occu[1]->SubstitutePath = occu[2]->FullFileName;
     occu[1]->POZI = u("3");
     occu[2]->ThisSubstitute = true;
-    occu[2]->DetachablePath = occu[1]->FullFileName;
+    occu[2]->DetachablePath(occu[1]->FullFileName);
     occu[2]->POZI = u("4");
     SpecItemList list = List({
         {"3", "3", "АБВГ.711141.001", "Крышка", "", "1 шт.,\r\nдопуск.\r\nзамена\r\nна поз. 9"},

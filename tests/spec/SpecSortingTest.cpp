@@ -43,7 +43,7 @@ protected:
     void load(const QString& drawOboz, const std::vector<Rec>& records)
     {
         auto assembly = std::make_shared<clsOccu>();
-        assembly->DrawOboz = drawOboz;
+        assembly->DrawOboz(drawOboz);
         OccuRecords& a = ctx().OccuArray;
         a = {assembly};
         for (const Rec& r : records) {

@@ -182,7 +182,7 @@ SpecSubstituteRemoval SpecRemoveSubstitute(OccuRecords& records, int selected,
         replaced = chosen.FullFileName;
         working = selected;
     } else if (chosen.ThisSubstitute) {
-        replaced = chosen.DetachablePath;
+        replaced = chosen.DetachablePath();
         for (int i = 1; i <= cmdLast(records) && working == 0; ++i) {
             const clsOccu& o = *records[size_t(i)];
             if (o.VarNumb == execution && o.ThisDetachable && o.FullFileName == replaced)
@@ -310,7 +310,7 @@ void SpecFillVirtualRecord(clsOccu& o, const QString& name, const QString& ident
     o.OccuID = index;
     o.VarCode = code;
     o.VarNumb = number;
-    o.VarLite = litera;
+    o.VarLite(litera);
     o.Sect(QStringLiteral("9"));
 }
 

@@ -231,7 +231,7 @@ QString SpecApplyToRecords(OccuRecords& records, const SpecApplyEdit& edit)
     const QString notePart =
         t.note.isEmpty() ? QString() : QStringLiteral(" [") + t.note + QLatin1Char(']');
     const QString fullLine = line + notePart;
-    if (rec.ThisSubstitute) rec.SubstitutePrim = notePart;
+    if (rec.ThisSubstitute) rec.SubstitutePrim(notePart);
     rec.LineNew = SpecAppliedLine(fullLine, suffix, edit.recognition, edit.section, edit.ticked);
     QString newKey;
     const QString newShownKey = SpecOccuKey(rec.LineNew, newKey);
@@ -243,8 +243,8 @@ QString SpecApplyToRecords(OccuRecords& records, const SpecApplyEdit& edit)
         for (int i = 1; i <= last; ++i) {
             clsOccu& o = *records[size_t(i)];
             const bool same =
-                !o.InstanceName.isEmpty()
-                    ? o.InstanceName.compare(rec.InstanceName, Qt::CaseInsensitive) == 0
+                !o.InstanceName().isEmpty()
+                    ? o.InstanceName().compare(rec.InstanceName(), Qt::CaseInsensitive) == 0
                     : o.FileName.compare(rec.FileName, Qt::CaseInsensitive) == 0;
             if (!same) {
                 if (o.ThisVirtComp && o.ThisZagot && renamed) {
@@ -263,7 +263,7 @@ QString SpecApplyToRecords(OccuRecords& records, const SpecApplyEdit& edit)
             if (edit.naimToPartNumber &&
                 (o.FullFileName.contains(edit.projectFolder, Qt::CaseInsensitive) ||
                  o.ThisVirtComp))
-                o.ObozNew = line;
+                o.ObozNew(line);
             if (i == edit.index) continue;
             const QString otherSuffix = editorSuffix(o.LineNew);
             // Each instance keeps its own exclusion mark and gets the section's marker.
@@ -309,7 +309,7 @@ void SpecNaimsToPartNumbers(OccuRecords& records, int i, const QString& projectF
     for (int k = std::max(from, 1); k <= std::min(to, last); ++k) {
         clsOccu& o = *records[size_t(k)];
         if (o.FullFileName.contains(projectFolder, Qt::CaseInsensitive) || o.ThisVirtComp)
-            o.ObozNew = SpecCleanName(o.LineNew);
+            o.ObozNew(SpecCleanName(o.LineNew));
     }
 }
 

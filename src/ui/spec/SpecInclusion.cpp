@@ -97,12 +97,12 @@ void ZagotOrSubstituteChange(OccuRecords& records, int k, const QString& executi
     blank = substitute = substituteBlank = 0;
     if (k < 1 || k > inclLast(records)) return;
     const clsOccu& part = *records[size_t(k)];
-    if (part.ZagotPath.isEmpty() && part.SubstitutePath.isEmpty()) return;
-    blank = inclRecordOfFile(records, execution, part.ZagotPath);
+    if (part.ZagotPath().isEmpty() && part.SubstitutePath.isEmpty()) return;
+    blank = inclRecordOfFile(records, execution, part.ZagotPath());
     substitute = inclRecordOfFile(records, execution, part.SubstitutePath);
     if (substitute > 0)
         substituteBlank =
-            inclRecordOfFile(records, execution, records[size_t(substitute)]->ZagotPath);
+            inclRecordOfFile(records, execution, records[size_t(substitute)]->ZagotPath());
 
     int size = 0, count = 0;
     if (blank > 0) {
@@ -141,9 +141,9 @@ std::vector<int> SpecCompactFollowers(const OccuRecords& records, int index)
     for (int i = index + 1; i <= inclLast(records); ++i) {
         const clsOccu& b = *records[size_t(i)];
         if (b.VarNumb != a.VarNumb || b.POZI != a.POZI || b.FileName != a.FileName ||
-            SpecNamePart(b.LineNew) != name || b.Quantity() != a.Quantity() || b.Mass != a.Mass ||
-            b.Density != a.Density || b.Lenght() != a.Lenght() || b.Area != a.Area ||
-            b.Volume != a.Volume)
+            SpecNamePart(b.LineNew) != name || b.Quantity() != a.Quantity() ||
+            b.Mass() != a.Mass() || b.Density() != a.Density() || b.Lenght() != a.Lenght() ||
+            b.Area() != a.Area() || b.Volume() != a.Volume())
             break;
         out.push_back(i);
     }

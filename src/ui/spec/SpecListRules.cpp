@@ -143,13 +143,13 @@ SpecListRow SpecListRowOf(const clsOccu& o, int record, const QString& projectFo
     row.columns = {o.PoziAsPrev == QLatin1String("1") ? QLatin1Char('(') + o.POZI + QLatin1Char(')')
                                                       : o.POZI,
                    SpecOccuKey(o.LineNew, key),
-                   o.InstanceName.isEmpty() ? o.FileName : o.InstanceName,
+                   o.InstanceName().isEmpty() ? o.FileName : o.InstanceName(),
                    o.Pieces,
                    o.Quantity(),
-                   o.Density,
+                   o.Density(),
                    o.Lenght(),
-                   o.Area,
-                   o.Volume};
+                   o.Area(),
+                   o.Volume()};
     return row;
 }
 

@@ -125,7 +125,7 @@ void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
         cmdApply[2]->setEnabled(apply.executions);
         // 12 – 16.
         imcNaim->clearEntries();
-        txtPartNumber->setText(o.ObozNew);
+        txtPartNumber->setText(o.ObozNew());
         const velto::SpecTextBreaker breaks = editorDatabaseBreaks();
         velto::SetBoxTextCrLf(txtNaim, velto::SpecNameBoxText(parts, icon, breaks));
         velto::SetBoxTextCrLf(txtPrim,
@@ -135,15 +135,15 @@ void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
         txtFileName->setToolTip(o.FileName);
         // 17 – 20.
         ForeColorPartNumberAndFileName();
-        txtStockNumber->setText(o.SnumNew);
-        txtDescription->setText(o.DescNew);
+        txtStockNumber->setText(o.SnumNew());
+        txtDescription->setText(o.DescNew());
         sbOccu->panel(QStringLiteral("state"))
             ->setText(QStringLiteral("Файл: ") +
                       (o.FullFileName.isEmpty() ? o.FileName : o.FullFileName));
         const bool model = o.FullFileName.contains(QStringLiteral(".ipt"), Qt::CaseInsensitive) ||
                            o.FullFileName.contains(QStringLiteral(".iam"), Qt::CaseInsensitive);
-        lblOccuMate->setText(model ? o.Material : QString());
-        lblOccuMass->setText(model ? o.Mass : QString());
+        lblOccuMate->setText(model ? o.Material() : QString());
+        lblOccuMass->setText(model ? o.Mass() : QString());
         // 22, then 21, 23, 24.
         ViewThumbnail(o.FullFileName, picOccu);
         showSectionControls(item, o, parts.name);

@@ -152,7 +152,7 @@ void frmSpec::fgSpec_Click(int index)
             const int record = item->toolTipText().toInt();
             if (record < 0 || record >= int(c.OccuArray.size()))
                 throw rt::Error(QStringLiteral("Нет записи ") + QString::number(record));
-            const QString drawing = c.OccuArray[size_t(record)]->DrawPath;
+            const QString drawing = c.OccuArray[size_t(record)]->DrawPath();
             if (!drawing.isEmpty()) {
                 if (picOccuDraw->tag() != drawing) {
                     ViewThumbnail(drawing, picOccuDraw);
@@ -176,7 +176,7 @@ void frmSpec::fgSpec_Click(int index)
             txtFileName->clear();
             txtOccuDraw->clear();
             const QString cell = grid->grid()->text(row, velto::SpecColOboz);
-            const QString topDrawing = c.OccuArray[0]->DrawPath;
+            const QString topDrawing = c.OccuArray[0]->DrawPath();
             if (!cell.isEmpty() && topDrawing.indexOf(cell) > 0) {
                 ViewThumbnail(topDrawing, picTopSbor);
                 lblAsseMass->clear();

@@ -229,7 +229,7 @@ void frmSpec::loadDataBody(bool bOneVar)
     if (m_arrDoku.at(velto::Doku::TdocId, 0).isEmpty()) {
         const clsOccu* top = c.OccuArray.empty() ? nullptr : c.OccuArray[0].get();
         QString number;
-        if (top) velto::ObozBaseAndExecution(velto::FileNameOfPath(top->DrawPath), number);
+        if (top) velto::ObozBaseAndExecution(velto::FileNameOfPath(top->DrawPath()), number);
         number = rt::Trim(number);
         if (number.isEmpty()) number = QStringLiteral("00");
         m_arrDoku.at(velto::Doku::Execution, 0) = QString();
@@ -238,8 +238,8 @@ void frmSpec::loadDataBody(bool bOneVar)
         m_arrDoku.at(velto::Doku::DocCode, 0) = QStringLiteral("СБ");
         m_arrDoku.at(velto::Doku::NaimLine, 0) = QStringLiteral("Сборочный чертеж");
         m_arrDoku.at(velto::Doku::NaimCrLf, 0) = QStringLiteral("Сборочный чертеж");
-        m_arrDoku.at(velto::Doku::Format, 0) = top ? top->DrawSize : QString();
-        m_arrDoku.at(velto::Doku::Note, 0) = top ? top->DrawPrim : QString();
+        m_arrDoku.at(velto::Doku::Format, 0) = top ? top->DrawSize() : QString();
+        m_arrDoku.at(velto::Doku::Note, 0) = top ? top->DrawPrim() : QString();
     }
     const QStringList kind = sp::AssemblyDrawingKindFields(c.DocTypesTable);
     m_arrDoku.at(velto::Doku::TdocId, 0) = kind.at(0);

@@ -378,7 +378,7 @@ TEST(LoadDialog, TheDemoInFormBLinksItsRowsToTheRecordsAndOutputsTheWorkbook)
     EXPECT_TRUE(spec.lvOccu->selectedItem()->subItem(2).contains(g.text(itemRow, 3).trimmed()));
 
     spec.fgSpec[1]->clickCell(drawingRow, 4);
-    EXPECT_EQ(spec.picTopSbor->tag(), ctx().OccuArray[0]->DrawPath);
+    EXPECT_EQ(spec.picTopSbor->tag(), ctx().OccuArray[0]->DrawPath());
     EXPECT_EQ(spec.txtTopSbor->text(), QStringLiteral("АБВГ.301100.000 СБ Привод.idw"));
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
 

@@ -192,14 +192,14 @@ struct SubstituteWorld {
         part->SubstitutePath = u("/p/Вал-01.ipt");
         auto sub = record("АБВГ.301100.002-01 Вал", "3", "/p/Вал-01.ipt");
         sub->ThisSubstitute = true;
-        sub->DetachablePath = part->FullFileName;
-        sub->ZagotPath = u("/p/Круг.ipt");
+        sub->DetachablePath(part->FullFileName);
+        sub->ZagotPath(u("/p/Круг.ipt"));
         auto subBlank = record("Круг 30 (Заготовка для АБВГ.301100.002-01)", "6", "/p/Круг.ipt");
         subBlank->ThisZagot = true;
         subBlank->ThisSubstitute = true;
         auto later = record("АБВГ.301100.003 Ось:1", "3", "/p/Ось.ipt", "3");
         later->ThisFinished = true;
-        later->ZagotPath = u("/p/Пруток.ipt");
+        later->ZagotPath(u("/p/Пруток.ipt"));
         later->ZagotID = 5;
         later->OccuID = 4;
         auto laterBlank = record("Пруток 20 (Заготовка для АБВГ.301100.003)", "6", "/p/Пруток.ipt");
@@ -332,6 +332,6 @@ TEST(SpecVirtualComponents, TheNextIdentifierIsTheFirstFreeNumberOfTheExecution)
     EXPECT_EQ(o.LineOld, o.LineNew);
     EXPECT_EQ(o.Pieces, u("1"));
     EXPECT_EQ(o.OccuID, 7);
-    EXPECT_EQ(o.VarCode + o.VarNumb + o.VarLite, u("К101О1"));
+    EXPECT_EQ(o.VarCode + o.VarNumb + o.VarLite(), u("К101О1"));
     EXPECT_EQ(o.Sect(), u("9"));
 }

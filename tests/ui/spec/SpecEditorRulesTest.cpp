@@ -253,7 +253,7 @@ TEST(SpecEditorRules, ARenamedPartIsRenamedInItsBlanks)
     realBlank.ThisZagot = true;
     realBlank.FileName = u("Круг.ipt");
     realBlank.FullFileName = u("/proj/Круг.ipt");
-    r[1]->ZagotPath = u("/proj/Круг.ipt");
+    r[1]->ZagotPath(u("/proj/Круг.ipt"));
     r[1]->Sect(u("3"));
 
     velto::SpecApplyEdit e;
@@ -268,20 +268,20 @@ TEST(SpecEditorRules, ARenamedPartIsRenamedInItsBlanks)
     EXPECT_EQ(virtualBlank.LineNew, u("Пруток (Заготовка для АБВГ.741111.005)"));
     EXPECT_EQ(realBlank.LineNew, u("Круг (Заготовка для АБВГ.741111.005)"));
     EXPECT_EQ(realBlank.Pieces, u("1"));
-    EXPECT_EQ(r[1]->ObozNew, u("АБВГ.741111.005 Вал"));
+    EXPECT_EQ(r[1]->ObozNew(), u("АБВГ.741111.005 Вал"));
 }
 
 TEST(SpecEditorRules, NameFromPartNumberAndFileName)
 {
     velto::OccuRecords r = recordsOf({"—СБ АБВГ.301234.001 Корпус [литой]:2", "Болт М6:1"});
     r[2]->FullFileName = u("/lib/Болт М6.ipt");
-    r[2]->ObozNew = u("Болт");
+    r[2]->ObozNew(u("Болт"));
     velto::SpecNaimsToPartNumbers(r, -1, u("/PROJ"));
-    EXPECT_EQ(r[1]->ObozNew, u("АБВГ.301234.001 Корпус"));
-    EXPECT_EQ(r[2]->ObozNew, u("Болт")); // outside the project folder
+    EXPECT_EQ(r[1]->ObozNew(), u("АБВГ.301234.001 Корпус"));
+    EXPECT_EQ(r[2]->ObozNew(), u("Болт")); // outside the project folder
     r[2]->ThisVirtComp = true;
     velto::SpecNaimsToPartNumbers(r, 2, u("/proj"));
-    EXPECT_EQ(r[2]->ObozNew, u("Болт М6"));
+    EXPECT_EQ(r[2]->ObozNew(), u("Болт М6"));
 
     EXPECT_EQ(velto::SpecMovedName(u("Вал [исп.2].ipt"), true, QString()), u("Вал"));
     EXPECT_EQ(velto::SpecMovedName(u("Вал.ipt"), false, QString()), u("Вал.ipt"));

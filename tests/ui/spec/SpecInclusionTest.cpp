@@ -82,7 +82,8 @@ TEST(SpecInclusion, TheBlankCarriesTheIncludedInstancesOfItsPart)
     clsOccu& a = w.add("АБВГ.741111.001 Вал:1");
     clsOccu& b = w.add("АБВГ.741111.001 Вал:2");
     clsOccu& blank = w.add("—Пруток (Заготовка для АБВГ.741111.001)", "3", "00", "/p/Пруток.ipt");
-    a.ZagotPath = b.ZagotPath = u("/p/Пруток.ipt");
+    a.ZagotPath(u("/p/Пруток.ipt"));
+    b.ZagotPath(u("/p/Пруток.ipt"));
     const QString name = u("АБВГ.741111.001 Вал");
     int z = 0, s = 0, sz = 0;
     velto::ZagotOrSubstituteChange(w.r, 1, u("00"), u("3"), name, z, s, sz);
@@ -146,7 +147,7 @@ TEST(SpecInclusion, AssigningMovesEveryRecordOfTheNameInEveryExecution)
     clsOccu& b = w.add("Втулка:1", "9", "01");
     clsOccu& other = w.add("втулка:1", "9", "00"); // letter case differs
     clsOccu& blank = w.add("—Пруток (Заготовка для Втулка)", "3", "00", "/p/Пруток.ipt");
-    a.ZagotPath = u("/p/Пруток.ipt");
+    a.ZagotPath(u("/p/Пруток.ipt"));
     velto::SpecAssignSection(w.r, 1, u("Втулка"), SpecSectionChoice::Deta, u("3"),
                              {u("00"), u("01")});
     EXPECT_EQ(a.LineNew, u("ДЕ Втулка:1"));
@@ -197,9 +198,9 @@ TEST(SpecInclusion, ACompactRowStandsForTheEqualInstancesBehindIt)
 {
     Records w;
     for (const char* line : {"Вал:1", "Вал:2", "Вал:3", "Вал:4"})
-        w.add(line).Mass = u("1,2");
-    w.r[4]->Mass = u("1,3"); // differs only in mass: it and every record after it stay apart
-    w.add("Вал:5").Mass = u("1,2");
+        w.add(line).Mass(u("1,2"));
+    w.r[4]->Mass(u("1,3")); // differs only in mass: it and every record after it stay apart
+    w.add("Вал:5").Mass(u("1,2"));
     EXPECT_EQ(velto::SpecCompactFollowers(w.r, 1), (std::vector<int>{2, 3}));
     EXPECT_TRUE(velto::SpecCompactFollowers(w.r, 5).empty());
 

@@ -409,7 +409,7 @@ TEST(SpecWindowCommands, AVirtualComponentGoesIntoTheSelectedExecutionsAssembly)
     EXPECT_EQ(o.LineNew, u("—Виртуальный компонент 1"));
     EXPECT_EQ(o.VarCode, u("К1"));
     EXPECT_EQ(o.VarNumb, u("01"));
-    EXPECT_EQ(o.VarLite, velto::TheExecutions().at(velto::ExecLiteras, 1));
+    EXPECT_EQ(o.VarLite(), velto::TheExecutions().at(velto::ExecLiteras, 1));
     EXPECT_EQ(o.Sect(), u("9"));
     EXPECT_EQ(o.OccuID, int(ctx().OccuArray.size()) - 1);
     // The list shows it unticked and selected.

@@ -127,8 +127,8 @@ TEST(SpecWindowEditor, AClickedRowShowsItsRecordItsGridRowsAndItsSection)
     f.arrSborDB = {{u("1"), u("АБВГ.301234.001"), u("Корпус")}, {u("2"), u("ТУ-1"), u("Узел")}};
     clsOccu& unit = w.add("СБ АБВГ.301234.001 Корпус [корпус.iam]:2", "2", "Корпус.iam");
     unit.POZI = u("1");
-    unit.ObozNew = u("абвг.301234.001 Корпус");
-    unit.Material = u("Сталь 45");
+    unit.ObozNew(u("абвг.301234.001 Корпус"));
+    unit.Material(u("Сталь 45"));
     w.add("Болт М6 ГОСТ 7798-70 {АБВГ.758121.001}:1", "4", "Болт.ipt").POZI = u("2");
     w.fill();
 
@@ -291,13 +291,13 @@ TEST(SpecWindowEditor, TheNameIntoPartNumberSwitch)
 
     w.messages.answer(wid::mb::ResNo);
     f.chkNaimToPnum->setChecked(true);
-    EXPECT_EQ(a.ObozNew, u("Вал"));
-    EXPECT_TRUE(b.ObozNew.isEmpty());
+    EXPECT_EQ(a.ObozNew(), u("Вал"));
+    EXPECT_TRUE(b.ObozNew().isEmpty());
     EXPECT_EQ(f.txtPartNumber->text(), u("Вал")); // shown again
     f.chkNaimToPnum->setChecked(false);
     w.messages.answer(wid::mb::ResYes);
     f.chkNaimToPnum->setChecked(true);
-    EXPECT_EQ(b.ObozNew, u("Ось"));
+    EXPECT_EQ(b.ObozNew(), u("Ось"));
 }
 
 TEST(SpecWindowEditor, TextsMoveIntoTheNameBoxWithTheirWaitsRecorded)
@@ -308,7 +308,7 @@ TEST(SpecWindowEditor, TextsMoveIntoTheNameBoxWithTheirWaitsRecorded)
     velto::Replacement<velto::WaitFunction> recorder(velto::WaitCall(),
                                                      [&waits](int ms) { waits.push_back(ms); });
     clsOccu& o = w.add("Вал:1", "5", "Вал [исп.2].ipt");
-    o.DescNew = u("Втулка 'А'");
+    o.DescNew(u("Втулка 'А'"));
     w.fill();
     w.click("Вал:1");
 

@@ -185,7 +185,7 @@ TEST(SpecWindowGridClick, TheAssemblyDrawingRowShowsTheDrawing)
     ClickWorld w;
     frmSpec& f = *w.window;
     w.add("АБВГ.715001.001 Вал", "1");
-    ctx().OccuArray[0]->DrawPath = u("/proj/АБВГ.300000.000 СБ.idw");
+    ctx().OccuArray[0]->DrawPath(u("/proj/АБВГ.300000.000 СБ.idw"));
     w.list();
     w.row(f.arrSpB, w.b(), 6, "", "АБВГ.300000.000 СБ", "Сборочный чертеж");
     w.b()->clickCell(6, 4);

@@ -47,6 +47,18 @@ void addComponentColumns(ListView& list)
         list.addColumn(c);
 }
 
+// The middle of a row's check box, in the list's viewport.
+QPoint checkBoxCentre(ListView& list, ListItem* row)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.rect = list.visualItemRect(row);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    return list.style()
+        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list)
+        .center();
+}
+
 } // namespace
 
 TEST(ListView, ColumnHeadersKeepKeyWidthAlignmentAndIcon)
@@ -275,13 +287,7 @@ TEST(ListView, AMouseTickIsACheckAndNoRowClick)
     QSignalSpy clicks(&list, &ListView::listItemClick);
 
     // The check box sits at the row's left end, the text after it.
-    QStyleOptionViewItem option;
-    option.initFrom(&list);
-    option.rect = list.visualItemRect(a);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box =
-        list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, checkBoxCentre(list, a));
     EXPECT_EQ(checks.count(), 1);
     EXPECT_TRUE(a->checked());
     EXPECT_EQ(clicks.count(), 0);
@@ -316,13 +322,8 @@ TEST(ListView, ATickMayRefillTheList)
     EXPECT_EQ(list.itemCount(), 3);
 
     // The same from the mouse, on a row of the new fill.
-    QStyleOptionViewItem option;
-    option.initFrom(&list);
-    option.rect = list.visualItemRect(list.item(3));
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box =
-        list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      checkBoxCentre(list, list.item(3)));
     QCoreApplication::processEvents();
     EXPECT_EQ(reported, (QStringList{"b+", "c+"}));
     EXPECT_EQ(list.itemCount(), 3);

@@ -136,6 +136,12 @@ endfunction()
 # The sanitizer build (VELTO_SANITIZE) builds and runs only the programs that say SANITIZE:
 # of every source of the folder (ALL) or of the sources named; the target velto_sanitized_tests
 # builds them all.
+# Like the libraries, a test program compiles its sources in unity batches
+# (VELTO_TEST_UNITY_BATCH_SIZE at a time), so a name local to one test source (a helper, a
+# fixture, a constant in an anonymous namespace) must not be defined again by another source of
+# the same folder: what several sources share lives in a header (tests/support/QtText.h has the
+# texts most of them use). The programs named in VELTO_TEST_UNITY_LEFT_OUT compile each source
+# on its own.
 function(velto_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;SANITIZE" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -154,6 +160,12 @@ function(velto_test name)
   target_link_libraries(test_${name} PRIVATE velto_testmain ${ARG_DEPS})
   velto_autogen_tracks(test_${name})
   velto_reuse_precompiled(test_${name} velto_testmain)
+  if(name IN_LIST VELTO_TEST_UNITY_LEFT_OUT)
+    set_target_properties(test_${name} PROPERTIES UNITY_BUILD OFF)
+  else()
+    set_target_properties(test_${name} PROPERTIES UNITY_BUILD ${VELTO_UNITY_BUILD}
+      UNITY_BUILD_BATCH_SIZE ${VELTO_TEST_UNITY_BATCH_SIZE})
+  endif()
   target_compile_definitions(test_${name} PRIVATE
     VELTO_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VELTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

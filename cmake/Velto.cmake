@@ -136,6 +136,12 @@ endfunction()
 # The sanitizer build (VELTO_SANITIZE) builds and runs only the programs that say SANITIZE:
 # of every source of the folder (ALL) or of the sources named; the target velto_sanitized_tests
 # builds them all.
+# Like the libraries, a test program compiles its sources in unity batches
+# (VELTO_TEST_UNITY_BATCH_SIZE at a time), so a name local to one test source (a helper, a
+# fixture, a constant in an anonymous namespace) must not be defined again by another source of
+# the same folder: what several sources share lives in a header (tests/support/QtText.h has the
+# texts most of them use). The programs named in VELTO_TEST_UNITY_LEFT_OUT compile each source
+# on its own.
 function(velto_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;SANITIZE" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -154,15 +160,36 @@ function(velto_test name)
   target_link_libraries(test_${name} PRIVATE velto_testmain ${ARG_DEPS})
   velto_autogen_tracks(test_${name})
   velto_reuse_precompiled(test_${name} velto_testmain)
+  if(name IN_LIST VELTO_TEST_UNITY_LEFT_OUT)
+    set_target_properties(test_${name} PROPERTIES UNITY_BUILD OFF)
+  else()
+    set_target_properties(test_${name} PROPERTIES UNITY_BUILD ${VELTO_UNITY_BUILD}
+      UNITY_BUILD_BATCH_SIZE ${VELTO_TEST_UNITY_BATCH_SIZE})
+    # GCC warns of a class that derives from a type of an anonymous namespace when the class is
+    # not in the main source, as every source of a batch is not: each test of a fixture local
+    # to its source would warn.
+    if(VELTO_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   target_compile_definitions(test_${name} PRIVATE
     VELTO_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VELTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELTO_PROGRAM_DIR="${VELTO_PROGRAM_DIR}")
-  gtest_discover_tests(test_${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-    DISCOVERY_MODE PRE_TEST)
   if(VELTO_SANITIZE)
+    # The sanitizer build runs each program once, all its tests in one process, so that the
+    # sanitizers start once per program, not once per test. A finding ends the program, and
+    # its log ends with the test that met it. CTest's limit covers the whole program; each
+    # test is held to VELTO_TEST_PER_TEST_TIMEOUT seconds by the test main.
+    add_test(NAME test_${name} COMMAND test_${name})
+    set_tests_properties(test_${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;VELTO_TEST_TIMEOUT=${VELTO_TEST_PER_TEST_TIMEOUT}"
+      TIMEOUT ${VELTO_TEST_PROGRAM_TIMEOUT})
     set_property(GLOBAL APPEND PROPERTY VELTO_SANITIZED_TESTS test_${name})
+  else()
+    gtest_discover_tests(test_${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+      DISCOVERY_MODE PRE_TEST)
   endif()
 endfunction()

@@ -28,10 +28,18 @@ every test there, the windows' tests among them, with CTest in parallel.
                 The windows' tests, the other tests and the benchmarks are not built there: they
                 run in the ordinary build. It is built with -O1 and line tables only (-g1).
                 velto_test(... SANITIZE ...) in a tests/ CMakeLists.txt names what it builds.
+                There each test program is one CTest test (test_spec, test_workbook, ...): its
+                tests run one after another in one process, so the sanitizers start once per
+                program; the log of a failed program ends with the test that met the finding
+                (its last "[ RUN      ]" line). A single test that runs past 300 s ends its
+                program with its name; the whole program may run 1800 s
+                (VELTO_TEST_PER_TEST_TIMEOUT, VELTO_TEST_PROGRAM_TIMEOUT in tests/CMakeLists.txt;
+                --timeout does not change them there).
   --build-only  builds what the tests need and runs nothing.
   --help        prints this text.
 
-Other arguments go to ctest (for example -R Workbook, or --timeout 600).
+Other arguments go to ctest (for example -R Workbook, or --timeout 600; with --sanitize, -R
+picks test programs: -R test_workbook).
 EOF
 }
 

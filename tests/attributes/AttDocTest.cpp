@@ -1,12 +1,11 @@
 #include "attributes/clsAttDoc.h"
 
 #include "platform/runtime/Error.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 TEST(AttDoc, NewRecordIsEmptyEverywhere)
 {

@@ -4,6 +4,7 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/runtime/Error.h"
+#include "support/QtText.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@ using velto::AttribValueByName;
 using velto::CustomPropertyTable;
 using velto::LiteraSplit;
 
-const QString CRLF = QStringLiteral("\r\n");
 const QString kMass = QStringLiteral("1,3 кг");
 const QString kScale = QStringLiteral("1:1");
 

@@ -1,5 +1,6 @@
 #include "core/PathHelpers.h"
 #include "core/FileHelpers.h"
+#include "support/QtText.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -10,13 +11,6 @@
 
 using namespace velto;
 using testing_support::ScriptedResponder;
-
-namespace {
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 TEST(PathHelpers, PathCombineTable)
 {

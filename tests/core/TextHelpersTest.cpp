@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include "platform/runtime/Like.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,6 @@
 
 using namespace velto;
 using testing_support::ScriptedResponder;
-
-namespace {
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 TEST(TextHelpers, BlanksAndLineBreaks)
 {

@@ -1,14 +1,13 @@
 #include "DbFixture.h"
 
 #include "attributes/clsAttDoc.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 #include <latch>
 #include <thread>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // Every member the document row stores, besides the three-line ones.
 const QStringList kPlainMembers =

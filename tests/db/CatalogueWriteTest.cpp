@@ -1,11 +1,10 @@
 #include "DbFixture.h"
+#include "support/QtText.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 TEST(DesiDocDBCatalogueWrite, OneCatalogueTextByValueOrKey)
 {

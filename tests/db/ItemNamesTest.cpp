@@ -6,9 +6,9 @@
 
 namespace {
 
-const QStringList kStd{QStringLiteral("GOST"), QStringLiteral("ГОСТ"), QStringLiteral("ОСТ"),
-                       QStringLiteral("СТП"),  QStringLiteral("СТО"),  QStringLiteral("DIN"),
-                       QStringLiteral("ISO")};
+const QStringList kNameStandards{
+    QStringLiteral("GOST"), QStringLiteral("ГОСТ"), QStringLiteral("ОСТ"), QStringLiteral("СТП"),
+    QStringLiteral("СТО"),  QStringLiteral("DIN"),  QStringLiteral("ISO")};
 
 class ItemNames : public ::testing::Test {
 protected:
@@ -133,7 +133,7 @@ TEST_F(ItemNames, DocumByNaimRules)
     };
     for (const auto& c : cases) {
         QString name = QString::fromUtf8(c.name), zagot;
-        EXPECT_EQ(db.DocumByNaim(name, kStd, QString::fromUtf8(c.heading), zagot),
+        EXPECT_EQ(db.DocumByNaim(name, kNameStandards, QString::fromUtf8(c.heading), zagot),
                   QString::fromUtf8(c.document))
             << c.name;
         EXPECT_EQ(name, QString::fromUtf8(c.rest)) << c.name;
@@ -141,12 +141,12 @@ TEST_F(ItemNames, DocumByNaimRules)
     EXPECT_TRUE(f.responder.messages().empty());
 
     QString name = QStringLiteral("Шайба 12 (Заготовка для поз. 5)"), zagot;
-    EXPECT_EQ(db.DocumByNaim(name, kStd, QString(), zagot), QString());
+    EXPECT_EQ(db.DocumByNaim(name, kNameStandards, QString(), zagot), QString());
     EXPECT_EQ(zagot, QStringLiteral(" (Заготовка для поз. 5)"));
 
     // A name that fits a rule but lacks the place it cuts at ends in the failure report.
     name = QStringLiteral("Реле ТУ");
-    EXPECT_EQ(db.DocumByNaim(name, kStd, QString(), zagot), QString());
+    EXPECT_EQ(db.DocumByNaim(name, kNameStandards, QString(), zagot), QString());
     EXPECT_EQ(name, QStringLiteral("Реле ТУ"));
     ASSERT_EQ(f.responder.messages().size(), 1u);
     EXPECT_TRUE(f.responder.last().text.startsWith(QStringLiteral("DocumByNaim: ")));
@@ -155,9 +155,9 @@ TEST_F(ItemNames, DocumByNaimRules)
 TEST_F(ItemNames, SortKeyAndTheHelperObjectReachesTheParser)
 {
     clsDesiDocDB& db = f.db();
-    EXPECT_EQ(db.AbbrStanPlusName(QStringLiteral("Болт М12х60 ГОСТ 7798-70"), kStd),
+    EXPECT_EQ(db.AbbrStanPlusName(QStringLiteral("Болт М12х60 ГОСТ 7798-70"), kNameStandards),
               QStringLiteral("ГОСТБолт"));
-    EXPECT_EQ(db.AbbrStanPlusName(QStringLiteral("Реле РЭС-22 РФ4.500.129 ТУ"), kStd),
+    EXPECT_EQ(db.AbbrStanPlusName(QStringLiteral("Реле РЭС-22 РФ4.500.129 ТУ"), kNameStandards),
               QStringLiteral("Реле"));
     // The helper object calls the parser through its interface, without owning the database object.
     clsFunc helper;

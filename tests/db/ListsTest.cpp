@@ -4,7 +4,8 @@
 
 namespace {
 
-const QStringList kStd{QStringLiteral("ГОСТ"), QStringLiteral("ОСТ"), QStringLiteral("DIN")};
+const QStringList kListStandards{QStringLiteral("ГОСТ"), QStringLiteral("ОСТ"),
+                                 QStringLiteral("DIN")};
 
 class Lists : public ::testing::Test {
 protected:
@@ -24,7 +25,7 @@ protected:
     void load(const char* table, const char* field, bool standard, TextTable& list)
     {
         f.db().StanPrchMateFromDB(QString::fromLatin1(table), QString::fromLatin1(field),
-                                  QStringLiteral("SP"), list, kStd, standard);
+                                  QStringLiteral("SP"), list, kListStandards, standard);
     }
     static QStringList names(const TextTable& t)
     {

@@ -1,10 +1,9 @@
 #include "DbFixture.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 TEST(DesiDocDBMasks, MaskKeepsLengthBlanksAndPunctuation)
 {

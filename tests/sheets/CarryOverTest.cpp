@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace carry_over_test {
+
 namespace {
 
 namespace xl = wb::xl;
@@ -197,3 +200,5 @@ TEST(CarryOver, TheReferenceNamesThePrintedSheet)
         EXPECT_EQ(references, QStringList{QString::fromUtf8(c.want)});
     }
 }
+
+} // namespace carry_over_test

@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <map>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace forming_a3_test {
+
 namespace {
 
 namespace xl = wb::xl;
@@ -463,3 +466,5 @@ TEST(FormingA3, PurchasedItemsReferencesCountFromTheFirstPage)
         EXPECT_TRUE(f.responder.messages().empty());
     }
 }
+
+} // namespace forming_a3_test

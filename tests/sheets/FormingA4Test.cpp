@@ -18,6 +18,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace forming_a4_test {
+
 using GA = GorvixTestAccess;
 
 namespace {
@@ -427,3 +430,5 @@ TEST(FormingA4, AStopEndsTheFormingWithTheSheetAsItWas)
     // Nothing of the stop is left over for the next forming.
     EXPECT_EQ(f.form().status, Status::Formed);
 }
+
+} // namespace forming_a4_test

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace forming_spb_test {
+
 using GA = GorvixTestAccess;
 
 namespace {
@@ -655,3 +658,5 @@ if ids != [27, 53, 79]: print("breaks", ids); sys.exit(1)
     EXPECT_EQ(testing_support::printFaults(printed), QStringList());
     EXPECT_EQ(testing_support::printedPages(printed), QList<int>{4});
 }
+
+} // namespace forming_spb_test

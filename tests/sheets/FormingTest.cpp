@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace forming_test {
+
 using GA = GorvixTestAccess;
 
 namespace {
@@ -164,3 +167,5 @@ TEST(WorksheetSnapshot, PutsTheSheetBackAsItWasTaken)
     EXPECT_EQ(list->range(QStringLiteral("A1")).Formula(), QStringLiteral("=Док!B8"));
     EXPECT_EQ(list->textAt(1, 1), QStringLiteral("строка 8"));
 }
+
+} // namespace forming_test

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace frame_helpers_test {
+
 using FA = GorvixTestAccess;
 
 namespace {
@@ -246,3 +249,5 @@ TEST(FrameCells, MissingLogoIsSaidOnceAndEmptyPathSaysNothing)
     EXPECT_TRUE(f.responder.messages().empty());
     EXPECT_TRUE(f.doc().pictures().empty());
 }
+
+} // namespace frame_helpers_test

@@ -21,6 +21,9 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace gorvix_layouts_test {
+
 using LA = GorvixTestAccess;
 
 namespace {
@@ -978,3 +981,5 @@ TEST(GorvixLayouts, SizesAndWidthsOfEveryLayout)
         }
     }
 }
+
+} // namespace gorvix_layouts_test

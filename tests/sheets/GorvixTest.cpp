@@ -12,6 +12,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace gorvix_test {
+
 using A = GorvixTestAccess;
 
 namespace {
@@ -471,3 +474,5 @@ TEST(Gorvix, CaptionsFollowTheSettingsItWasGiven)
     clsGorvix bare;
     EXPECT_EQ(bare.RusOrEng(QStringLiteral("Size")), QStringLiteral("Формат"));
 }
+
+} // namespace gorvix_test

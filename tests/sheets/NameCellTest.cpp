@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace name_cell_test {
+
 namespace {
 
 struct Fixture : GorvixWorld {
@@ -73,3 +76,5 @@ TEST(SpecNameCell, NamesAreSetAtTheSizeOfATableRowEditedAndFormed)
         EXPECT_DOUBLE_EQ(formed.Font().Size(), size) << name;
     }
 }
+
+} // namespace name_cell_test

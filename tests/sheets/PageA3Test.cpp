@@ -10,6 +10,9 @@
 
 #include <algorithm>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace page_a3_test {
+
 using FA = GorvixTestAccess;
 
 namespace {
@@ -236,3 +239,5 @@ TEST(PageA3Next, ChangeBlockFollowsTheChangedSheets)
         EXPECT_EQ(f.text("AB69"), QString::fromUtf8(c.shown)) << c.marker << c.references;
     }
 }
+
+} // namespace page_a3_test

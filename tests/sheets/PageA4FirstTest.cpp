@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace page_a4_first_test {
+
 using FA = GorvixTestAccess;
 
 namespace {
@@ -206,3 +209,5 @@ if len(media) != 1 or 'name="LOGO"' not in drawings: print("picture", media); sy
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
                                << p.readAllStandardError().toStdString();
 }
+
+} // namespace page_a4_first_test

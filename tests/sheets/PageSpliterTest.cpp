@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace page_spliter_test {
+
 using GA = GorvixTestAccess;
 
 namespace {
@@ -468,3 +471,5 @@ if not re.search(white, xml, re.S): print("no white base run"); sys.exit(1)
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
                                << p.readAllStandardError().toStdString();
 }
+
+} // namespace page_spliter_test

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <map>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace rollback_test {
+
 namespace {
 
 namespace xl = wb::xl;
@@ -288,3 +291,5 @@ TEST(Rollback, VariantBFormsAgainTheSame)
                               << "\" is new";
     }
 }
+
+} // namespace rollback_test

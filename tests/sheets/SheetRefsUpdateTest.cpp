@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace sheet_refs_update_test {
+
 using GA = GorvixTestAccess;
 
 namespace {
@@ -120,3 +123,5 @@ TEST(SheetRefsUpdate, ARowIsEmptyWhenNoneOfItsValuesHoldsAnything)
     EXPECT_FALSE(GA::rowIsEmpty(arr, 2));
     EXPECT_FALSE(GA::rowIsEmpty(arr, 3));
 }
+
+} // namespace sheet_refs_update_test

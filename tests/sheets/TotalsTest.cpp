@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+// The names of this file's own, kept apart from the sources compiled with it in one unit.
+namespace totals_test {
+
 using GA = GorvixTestAccess;
 
 namespace {
@@ -217,3 +220,5 @@ if ws["J4"].fill.fill_type not in (None, "none"): print("J4 fill", ws["J4"].fill
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
                                << p.readAllStandardError().toStdString();
 }
+
+} // namespace totals_test

@@ -3,14 +3,13 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/system/SettingsStore.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 
 using namespace velto;
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // A settings store of the test's own.
 class MarkerSettings : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "core/TextHelpers.h"
 #include "spec/SpecSheetA.h"
 #include "spec/SpecSheetLines.h"
+#include "support/QtText.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@
 using namespace velto;
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // A program context with executions numbered as given and the default list settings.
 class ListFixture {
@@ -131,14 +130,6 @@ QStringList Field(const SpecItemList& list, int field, int rows)
     QStringList out;
     for (int r = 0; r < rows; ++r)
         out << list.text(r, field);
-    return out;
-}
-
-QStringList Texts(std::initializer_list<const char*> texts)
-{
-    QStringList out;
-    for (const char* t : texts)
-        out << u(t);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/system/Fonts.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -13,8 +14,6 @@
 using namespace velto;
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // The column-4 texts of rows first to last.
 QStringList NameColumn(const SpecTextTable& t, int first, int last, int column = SpecColNaim)

@@ -48,8 +48,8 @@ using namespace velto;
 namespace {
 
 const QString kDrawing = QStringLiteral("demo/Привод/АБВГ.301100.000 СБ Привод.idw");
-const QString kBase = QStringLiteral("demo/Привод/АБВГ.301100.000 Привод.iam");
-const QString kOboz = QStringLiteral("АБВГ.301100.000");
+const QString kBaseAssembly = QStringLiteral("demo/Привод/АБВГ.301100.000 Привод.iam");
+const QString kAssemblyOboz = QStringLiteral("АБВГ.301100.000");
 
 const QStringList kHeadings = {
     QStringLiteral("Документация"),   QStringLiteral("Сборочные единицы"),
@@ -146,11 +146,11 @@ protected:
         e.at(ExecSheet, 0) = QStringLiteral("1");
         e.at(ExecView, 0) = QStringLiteral("1");
         e.at(ExecProject, 0) = QStringLiteral("Привод");
-        e.at(ExecBaseOboz, 0) = kOboz;
+        e.at(ExecBaseOboz, 0) = kAssemblyOboz;
         e.at(ExecProjIndex, 0) = QStringLiteral("А");
         e.at(ExecNumber, 0) = QStringLiteral("00");
         e.at(ExecLiteras, 0) = QStringLiteral("О1");
-        e.at(ExecAssemblyPath, 0) = path(kBase);
+        e.at(ExecAssemblyPath, 0) = path(kBaseAssembly);
         c.DocTypesTable =
             base.db->DocTypeFromDB(QStringLiteral("TDOC"), true, true, false, false).table;
     }
@@ -233,7 +233,7 @@ protected:
         for (int r = 0; r < sheetA.rows(); ++r)
             for (int c = 0; c < 7; ++c)
                 seven.set(r, c, sheetA.text(r, c));
-        ctx().AttDoc->aOboz(kOboz);
+        ctx().AttDoc->aOboz(kAssemblyOboz);
         return SpecToExcel(seven, 1, false, forming, QString(), QString(), &bar);
     }
 
@@ -314,7 +314,7 @@ TEST_F(SpecRoad, TheFormedWorkbookShowsTheSectionsInOrderAndTheNumbersOfTheRecor
     const QString file = workbookPath();
     ASSERT_FALSE(file.isEmpty());
     EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(path(kDrawing)).absolutePath());
-    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(kOboz)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(kAssemblyOboz)) << file.toStdString();
 
     QStringList headings, items;
     QHash<QString, QString> lines; // name, its rows joined -> "item|quantity"
@@ -428,7 +428,7 @@ TEST_F(SpecRoad, TheSheetInEditFormGoesToTheDatabaseIsRenumberedAndReadBack)
     ASSERT_TRUE(output(false)) << messages().toStdString();
     ASSERT_EQ(messages_.messages().size(), 1u) << messages().toStdString();
     EXPECT_EQ(fileDialogs, 0);
-    EXPECT_TRUE(messages_.last().text.startsWith(QStringLiteral("Срецификация ") + kOboz));
+    EXPECT_TRUE(messages_.last().text.startsWith(QStringLiteral("Срецификация ") + kAssemblyOboz));
     const QString file = workbookPath();
     wb::Application* app = AttachExcel();
     ASSERT_TRUE(app);
@@ -477,14 +477,14 @@ TEST_F(SpecRoad, TheSheetInEditFormGoesToTheDatabaseIsRenumberedAndReadBack)
     book->Save();
     QuitExcel();
     clsAttDoc rec;
-    rec.aOboz(kOboz);
+    rec.aOboz(kAssemblyOboz);
     DokuArray back;
     KomtArray kits;
     NoteArray notes;
     SpecFromWorkbook(rec, QString(), QString(), TheExecutions(), ctx().DocTypesTable, back, kits,
                      notes, &bar, true, ctx().settings->ExcelFontName);
     ASSERT_EQ(back.count(), 1) << messages().toStdString();
-    EXPECT_EQ(back.at(Doku::Base, 0), kOboz);
+    EXPECT_EQ(back.at(Doku::Base, 0), kAssemblyOboz);
     EXPECT_EQ(back.at(Doku::DocCode, 0), QStringLiteral("СБ"));
     EXPECT_EQ(back.at(Doku::NaimLine, 0), QStringLiteral("Сборочный чертеж"));
     EXPECT_EQ(back.at(Doku::Format, 0), doku.at(Doku::Format, 0));
@@ -581,7 +581,7 @@ TEST_F(SpecRoad, TheSpecificationFormedForPrintingPrintsOneSheetAPageAndEveryNam
     for (int r = 0; r < sheetA.rows(); ++r)
         for (int c = 0; c < 7; ++c)
             seven.set(r, c, sheetA.text(r, c));
-    ctx().AttDoc->aOboz(kOboz);
+    ctx().AttDoc->aOboz(kAssemblyOboz);
     ASSERT_TRUE(SpecToExcel(seven, 1, true, true, QString(), QString(), &bar))
         << messages().toStdString();
     ASSERT_EQ(printed.size(), 1);

@@ -7,6 +7,7 @@
 #include "spec/SpecItemListA.h"
 #include "spec/SpecLookup.h"
 #include "spec/SpecRowsBuild.h"
+#include "support/QtText.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@
 using namespace velto;
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // One build of rows table B over records added one by one; the executions are the numbers
 // given, the settings those a user starts with.

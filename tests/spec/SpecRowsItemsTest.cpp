@@ -7,6 +7,7 @@
 #include "core/TextHelpers.h"
 #include "spec/SpecLineWriters.h"
 #include "spec/SpecTables.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -14,8 +15,6 @@
 using namespace velto;
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 struct RecordSpec {
     const char* sect;
@@ -134,14 +133,6 @@ public:
     std::unique_ptr<SpecRowsBuild> b;
     QString sect;
 };
-
-QStringList Texts(std::initializer_list<const char*> texts)
-{
-    QStringList out;
-    for (const char* t : texts)
-        out << u(t);
-    return out;
-}
 
 } // namespace
 

@@ -16,7 +16,7 @@ using namespace velto;
 
 namespace {
 
-const char* const kBase = "АБВГ.301100.000";
+const char* const kBaseDesignation = "АБВГ.301100.000";
 
 // A program context whose executions carry the given numbers under one base designation, with
 // the list settings of the layout: no empty rows between records, one before each section.
@@ -35,7 +35,7 @@ public:
         ex.resize(int(numbers.size()));
         int e = 0;
         for (const char* n : numbers) {
-            ex.at(ExecBaseOboz, e) = u(kBase);
+            ex.at(ExecBaseOboz, e) = u(kBaseDesignation);
             ex.at(ExecNumber, e++) = u(n);
         }
         Settings& s = settings();
@@ -77,18 +77,10 @@ SpecItemList List(std::initializer_list<Row> rows, int capacity = 1501)
     return list;
 }
 
-QStringList Texts(std::initializer_list<const char*> texts)
-{
-    QStringList out;
-    for (const char* t : texts)
-        out << u(t);
-    return out;
-}
-
 QString D(const char* number)
 {
     const QString n = u(number);
-    return IsBasicExecution(n) ? u(kBase) : u(kBase) + u'-' + n;
+    return IsBasicExecution(n) ? u(kBaseDesignation) : u(kBaseDesignation) + u'-' + n;
 }
 
 // The texts of a column from the row that holds the text, down to the first empty cell.

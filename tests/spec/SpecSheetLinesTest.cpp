@@ -2,6 +2,7 @@
 #include "SpecTestSupport.h"
 #include "core/Context.h"
 #include "core/TextHelpers.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -10,8 +11,6 @@
 using namespace velto;
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // One row of table B: the cells given as (column, text).
 void SetRow(SpecRowsTable& b, int row, std::initializer_list<std::pair<int, const char*>> cells)
@@ -36,14 +35,6 @@ QStringList Column(const SpecSheetArray& a, int column, int first, int last)
     QStringList out;
     for (int r = first; r <= last; ++r)
         out << a.text(r, column);
-    return out;
-}
-
-QStringList Texts(std::initializer_list<const char*> texts)
-{
-    QStringList out;
-    for (const char* t : texts)
-        out << u(t);
     return out;
 }
 

@@ -38,9 +38,6 @@ SpecTextTable tableA(std::initializer_list<std::initializer_list<const char*>> r
     return t;
 }
 
-const std::initializer_list<const char*> kHead = {
-    "Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол.", "Приме-\nчание"};
-
 // The output's world: a program folder without template, a project folder, the opener and the
 // file dialog answered by the test, the attribute record of the document.
 struct OutputWorld {

@@ -31,9 +31,6 @@ SpecTextTable rows(std::initializer_list<std::initializer_list<const char*>> lin
     return t;
 }
 
-const std::initializer_list<const char*> kHead = {
-    "Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол.", "Приме-\nчание"};
-
 struct RowsWorld {
     wb::Application app;
     wb::Workbook* book = app.addWorkbook();

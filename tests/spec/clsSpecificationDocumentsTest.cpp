@@ -10,7 +10,6 @@ using namespace spec_fixture;
 
 namespace {
 
-const QString kDocs = QStringLiteral("Документация");
 const QString kLU = QStringLiteral("-ЛУ");
 
 // The document kinds in their order: field 4 the code, field 6 the printed name.

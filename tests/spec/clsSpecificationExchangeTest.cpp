@@ -10,10 +10,6 @@ using namespace spec_fixture;
 
 namespace {
 
-const QString kDocs = QStringLiteral("Документация");
-const QString kSbor = QStringLiteral("Сборочные единицы");
-const QString kDeta = QStringLiteral("Детали");
-
 // Документация with a document, assembly units (one of two rows, a dash between), parts,
 // then the kits: the numbered area runs from the first heading after the documentation to
 // the row before "Комплекты".

@@ -11,11 +11,6 @@ using TA = clsSpecificationTestAccess;
 
 namespace {
 
-const QString kDocs = QStringLiteral("Документация");
-const QString kSbor = QStringLiteral("Сборочные единицы");
-const QString kDeta = QStringLiteral("Детали");
-const QString kStan = QStringLiteral("Стандартные изделия");
-
 // Документация at 3, Сборочные единицы at 6, Стандартные изделия at 9, one entry each.
 void threeSections(SpecSheet& s)
 {

@@ -11,9 +11,6 @@ using namespace spec_fixture;
 
 namespace {
 
-const QString kSbor = QStringLiteral("Сборочные единицы");
-const QString kDeta = QStringLiteral("Детали");
-const QString kStan = QStringLiteral("Стандартные изделия");
 const QString kMate = QStringLiteral("Материалы");
 const QString kPilcrow = QString(QChar(0x00B6));
 

@@ -9,14 +9,6 @@
 using namespace spec_fixture;
 using TA = clsSpecificationTestAccess;
 
-namespace {
-
-const QString kDocs = QStringLiteral("Документация");
-const QString kDeta = QStringLiteral("Детали");
-const QString kStan = QStringLiteral("Стандартные изделия");
-
-} // namespace
-
 TEST(SpecRowInsert, BlankRowOfTheSheetsFormat)
 {
     SpecSheet s;

@@ -59,6 +59,12 @@ inline QString u8(const char* s)
 
 inline const QString kOboz = QStringLiteral("АБВГ.301110.000");
 
+// The headings of the sections the tests fill.
+inline const QString kDocs = QStringLiteral("Документация");
+inline const QString kSbor = QStringLiteral("Сборочные единицы");
+inline const QString kDeta = QStringLiteral("Детали");
+inline const QString kStan = QStringLiteral("Стандартные изделия");
+
 // One workbook with one specification sheet "Спец" and its list sheet.
 struct SpecSheet {
     enum Form { A, B };

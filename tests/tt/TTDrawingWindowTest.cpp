@@ -15,6 +15,7 @@
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TextBox.h"
+#include "support/QtText.h"
 #include "tt/TTIcons.h"
 
 #include <QAbstractButton>
@@ -22,11 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -9,15 +9,15 @@
 namespace ti = velto::ttinsert;
 
 namespace {
-const QString kMark = QStringLiteral(" \u00B6 ");
+const QString kBreakMark = QStringLiteral(" \u00B6 ");
 }
 
 TEST(TTInsertRules, ListTextsBecomeDrawingPoints)
 {
-    EXPECT_EQ(ti::InsertPoints({}, kMark), QStringList{QString()});
-    EXPECT_EQ(ti::InsertPoints({QStringLiteral("Один") + kMark + QStringLiteral("два"),
+    EXPECT_EQ(ti::InsertPoints({}, kBreakMark), QStringList{QString()});
+    EXPECT_EQ(ti::InsertPoints({QStringLiteral("Один") + kBreakMark + QStringLiteral("два"),
                                 QStringLiteral("Три\r\nчетыре"), QString()},
-                               kMark),
+                               kBreakMark),
               (QStringList{"Один<Br/>два", "Три<Br/>четыре", ""}));
 }
 
@@ -70,7 +70,7 @@ TEST(TTInsertRules, APointReadBackFindsTheFirstCatalogueRowItMatches)
         {"5", "*Размеры для справок.", "01.1"},
     };
     EXPECT_EQ(ti::CatalogueRowOf(QStringLiteral("Неуказанные радиусы 3 мм."), catalogue), 1);
-    EXPECT_EQ(ti::CatalogueRowOf(QStringLiteral("покрытие: эмаль") + kMark +
+    EXPECT_EQ(ti::CatalogueRowOf(QStringLiteral("покрытие: эмаль") + kBreakMark +
                                      QStringLiteral("ГОСТ 6465-76."),
                                  catalogue),
               2);

@@ -7,6 +7,8 @@
 #include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/StatusPanel.h"
 
+#include "Swatch.h"
+
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QPixmap>
@@ -16,15 +18,6 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
-
-namespace {
-QPixmap swatch(Qt::GlobalColor c, int size = 16)
-{
-    QPixmap p(size, size);
-    p.fill(c);
-    return p;
-}
-} // namespace
 
 TEST(ControlNames, ArrayElementsCarryTheirIndex)
 {

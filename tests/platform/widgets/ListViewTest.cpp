@@ -2,6 +2,8 @@
 #include "platform/runtime/Error.h"
 #include "platform/widgets/ImageList.h"
 
+#include "Swatch.h"
+
 #include <QHeaderView>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -16,13 +18,6 @@ using wid::ListItem;
 using wid::ListView;
 
 namespace {
-
-QPixmap swatch(Qt::GlobalColor c)
-{
-    QPixmap p(16, 16);
-    p.fill(c);
-    return p;
-}
 
 // The ten columns of the component list in specification mode.
 void addComponentColumns(ListView& list)

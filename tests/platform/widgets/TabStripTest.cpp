@@ -2,18 +2,11 @@
 #include "platform/runtime/Error.h"
 #include "platform/widgets/ImageList.h"
 
+#include "Swatch.h"
+
 #include <QPixmap>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
-
-namespace {
-QPixmap swatch(Qt::GlobalColor c)
-{
-    QPixmap p(16, 16);
-    p.fill(c);
-    return p;
-}
-} // namespace
 
 TEST(TabStrip, TabsAreAddedAndRemovedWithoutAClick)
 {

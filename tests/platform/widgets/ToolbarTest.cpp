@@ -2,6 +2,8 @@
 #include "platform/runtime/Error.h"
 #include "platform/widgets/ImageList.h"
 
+#include "Swatch.h"
+
 #include <QMenu>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -9,13 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QPixmap swatch(Qt::GlobalColor c)
-{
-    QPixmap p(16, 16);
-    p.fill(c);
-    return p;
-}
 
 struct ToolbarFixture : ::testing::Test {
     ToolbarFixture()

@@ -24,7 +24,7 @@ const QString kHostile = QStringLiteral(VELTO_FIXTURES "/workbook/hostile/");
 // the sheet row by row (a split at 1e300 points never ended).
 constexpr qint64 kQuickMs = 5000;
 
-struct Book {
+struct HostileBook {
     Application app;
     Workbook* book = app.addWorkbook();
     Worksheet& ws = *book->sheet(1);
@@ -108,7 +108,7 @@ zip_int64_t zerosSource(void* state, void* data, zip_uint64_t len, zip_source_cm
 // Our own workbook with its sheet part replaced by `zeros` bytes that deflate to almost nothing.
 QString writeInflationBomb(const QString& dir, Zeros& zeros)
 {
-    Book b;
+    HostileBook b;
     b.ws.Cells(1, 1).setValue(1);
     const QString path = dir + QStringLiteral("/bomb.xlsx");
     saveXlsx(*b.book, path);
@@ -247,7 +247,7 @@ TEST(HostileWorkbook, ALongReferenceChainIsCalculated)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chain.xlsx"));
     {
-        Book b;
+        HostileBook b;
         for (int r = 1; r <= kChain; ++r)
             b.ws.cellRef(r, 1).formula = QStringLiteral("=R[1]C+1");
         saveXlsx(*b.book, path);
@@ -292,7 +292,7 @@ TEST(HostileWorkbook, DeeplyNestedFormulasGiveAValueError)
         {calls(2000), tooDeep},
     };
     for (const Case& c : cases) {
-        Book b;
+        HostileBook b;
         b.ws.cellRef(1, 1).formula = c.formula;
         expectValue(b.ws, 1, 1, c.want);
     }
@@ -324,7 +324,7 @@ TEST(HostileWorkbook, ReferenceCyclesGiveAnErrorValue)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Book b;
+        HostileBook b;
         b.book->addSheet(nullptr, &b.ws, QStringLiteral("Второй"));
         auto place = [&](const QString& address) {
             const int bang = static_cast<int>(address.indexOf(u'!'));
@@ -385,7 +385,7 @@ TEST(HostileWorkbook, SplitsKeepTheirPlaceOverSaveAndReopen)
         const QString first = dir.filePath(QStringLiteral("first.xlsx")),
                       second = dir.filePath(QStringLiteral("second.xlsx"));
         {
-            Book b;
+            HostileBook b;
             if (c.sized) {
                 b.ws.Rows(2).setRowHeight(40.5);
                 b.ws.Columns(1).setColumnWidth(21.5);

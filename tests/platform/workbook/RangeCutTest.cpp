@@ -10,7 +10,7 @@ using namespace wb;
 
 namespace {
 
-struct Book {
+struct CutBook {
     Application app;
     Workbook* book = app.addWorkbook();
     Worksheet& ws = *book->sheet(1);
@@ -23,7 +23,7 @@ struct Book {
 // and row heights go with them and the source rows are left empty.
 TEST(RangeCut, WholeRowsMoveWithFormatsMergesAndHeightsAndLeaveTheSourceEmpty)
 {
-    Book b;
+    CutBook b;
     b.at("A2").setValue(QStringLiteral("лит"));
     b.at("B2").Font().setBold(true);
     b.at("C2:D3").Merge();
@@ -46,7 +46,7 @@ TEST(RangeCut, WholeRowsMoveWithFormatsMergesAndHeightsAndLeaveTheSourceEmpty)
 // it, wherever the formula stands; the moved formulas keep their references to cells outside.
 TEST(RangeCut, ReferencesIntoTheBlockFollowItAndOthersStay)
 {
-    Book b;
+    CutBook b;
     Worksheet* other = b.book->addSheet(nullptr, &b.ws, QStringLiteral("список"));
     b.at("A1").setValue(QStringLiteral("вне"));
     b.at("B2").setValue(QStringLiteral("x"));
@@ -85,7 +85,7 @@ TEST(RangeCut, ReferencesIntoTheBlockFollowItAndOthersStay)
 // Blocks that overlap: the cells that the destination covers keep the moved values.
 TEST(RangeCut, AnOverlappingDestinationKeepsTheMovedCells)
 {
-    Book b;
+    CutBook b;
     for (int r = 1; r <= 4; ++r)
         b.ws.Cells(r, 1).setValue(r);
     b.ws.Rows(1, 4).Cut(b.ws.Cells(3, 1));
@@ -97,7 +97,7 @@ TEST(RangeCut, AnOverlappingDestinationKeepsTheMovedCells)
 
 TEST(RangeCut, AnotherSheetOrTheSheetsEdgeIsRefused)
 {
-    Book b;
+    CutBook b;
     Worksheet* other = b.book->addSheet(nullptr, &b.ws, QStringLiteral("второй"));
     b.at("A1").setValue(1);
     EXPECT_THROW(b.at("A1").Cut(other->range(QStringLiteral("B2"))), rt::Error);
@@ -114,7 +114,7 @@ TEST(RangeCut, InsertedColumnsMovePicturesToo)
     img.fill(Qt::red);
     const QString png = dir.path() + QStringLiteral("/logo.png");
     ASSERT_TRUE(img.save(png));
-    Book b;
+    CutBook b;
     b.ws.addPicture(png, b.ws.leftOf(3) + 1, b.ws.topOf(2), -1, -1);
     ASSERT_EQ(b.ws.pictures().front().col, 3);
     b.ws.Columns(1).Insert();

@@ -7,7 +7,7 @@ using namespace wb;
 
 namespace {
 
-struct Book {
+struct TwoSheetBook {
     Application app;
     Workbook* book = app.addWorkbook();
     Worksheet& ws = *book->sheet(1);
@@ -20,7 +20,7 @@ struct Book {
 // selection moves on as the forming selects the next anchor.
 TEST(Selection, IsTheSelectedBlockOfTheActiveSheet)
 {
-    Book b;
+    TwoSheetBook b;
     EXPECT_TRUE(Application().Selection().isNothing());
     b.ws.range(QStringLiteral("A37")).Select();
     Range sel = b.app.Selection();
@@ -41,7 +41,7 @@ TEST(Selection, IsTheSelectedBlockOfTheActiveSheet)
 
 TEST(Selection, ShowScrollsTheViewToTheRange)
 {
-    Book b;
+    TwoSheetBook b;
     b.ws.view().scrollRow = 90;
     b.ws.view().scrollColumn = 4;
     b.ws.Rows(2).Show();
@@ -54,7 +54,7 @@ TEST(Selection, ShowScrollsTheViewToTheRange)
 
 TEST(HPageBreaks, ByIndexMoveAddAndDragOff)
 {
-    Book b;
+    TwoSheetBook b;
     auto breaks = [&] {
         return std::vector<int>(b.ws.hPageBreaks().begin(), b.ws.hPageBreaks().end());
     };
@@ -68,7 +68,7 @@ TEST(HPageBreaks, ByIndexMoveAddAndDragOff)
     EXPECT_EQ(breaks(), (std::vector<int>{38, 80, 108}));
     b.ws.dragOffHPageBreak(1);
     EXPECT_EQ(breaks(), (std::vector<int>{80, 108}));
-    Book none;
+    TwoSheetBook none;
     EXPECT_THROW(none.ws.dragOffHPageBreak(1), rt::Error);
     EXPECT_TRUE(none.ws.hPageBreaks().empty());
 }

@@ -3,25 +3,16 @@
 
 #include "ui/settings/OptionsRules.h"
 #include "core/Settings.h"
+#include "support/QtText.h"
 #include "ui/settings/OptionsState.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 namespace op = velto::options;
 using op::Opt;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "platform/widgets/PictureBox.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TextBox.h"
+#include "support/QtText.h"
 #include "ui/settings/OptionsRules.h"
 #include "ui/settings/frmOptions.h"
 
@@ -38,21 +39,11 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 namespace op = velto::options;
 using op::Opt;
 using velto::ctx;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Chooses the page of the dialog the button lies on, then clicks it.
 inline void ClickOnItsPage(frmOptions& d, QAbstractButton* button)

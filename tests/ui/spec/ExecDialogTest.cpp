@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PictureBox.h"
+#include "support/QtText.h"
 #include "ui/spec/frmExec.h"
 
 #include <QCheckBox>
@@ -20,11 +21,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "platform/system/SettingsStore.h"
+#include "support/QtText.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,11 +17,6 @@
 using namespace velto;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A window with the record's boxes, the letter picture and the markers over them, on a
 // settings store of its own.

@@ -25,6 +25,7 @@
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
 #include "spec/SpecExcelApp.h"
+#include "support/QtText.h"
 #include "ui/settings/frmOptions.h"
 #include "ui/spec/LoadRules.h"
 #include "ui/spec/frmLoad.h"
@@ -48,11 +49,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -5,16 +5,12 @@
 #include "ui/spec/LoadRules.h"
 
 #include "core/Executions.h"
+#include "support/QtText.h"
 
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace ld = velto::load;
 

@@ -32,7 +32,6 @@
 
 namespace {
 
-using sect_test::u;
 using velto::ctx;
 namespace Doku = velto::Doku;
 namespace Komt = velto::Komt;

@@ -20,7 +20,6 @@
 
 namespace {
 
-using sect_test::u;
 using velto::ctx;
 
 struct LimitsWorld : SpecWorld {

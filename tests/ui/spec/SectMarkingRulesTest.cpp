@@ -1,25 +1,16 @@
 // The document rows a mark, an unmark, a merge into constant data and an approval sheet make.
 
 #include "core/SpecArrays.h"
+#include "support/QtText.h"
 #include "ui/spec/SectRules.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace sr = velto::sect;
 namespace Doku = velto::Doku;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QStringList sectMarkKind(const char* code, const char* name, const char* numb)
 {

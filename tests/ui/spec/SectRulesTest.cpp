@@ -4,15 +4,11 @@
 #include "ui/spec/SectRules.h"
 #include "core/Executions.h"
 #include "core/SpecArrays.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 #include <set>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace sr = velto::sect;
 using velto::Doku::Count;
@@ -20,11 +16,6 @@ namespace Doku = velto::Doku;
 namespace Komt = velto::Komt;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A kinds-table row: id, code, name, format, group, order number.
 QStringList sectRulesKind(const char* id, const char* code, const char* name, const char* format,

@@ -7,6 +7,7 @@
 
 #include "cad/clsOccu.h"
 #include "core/SpecArrays.h"
+#include "support/QtText.h"
 #include "ui/spec/frmSect.h"
 
 #include <QString>
@@ -14,17 +15,7 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace sect_test {
-
-inline QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The assembly's own record and one part: the window's grid rows are built from them.
 inline void AddGridRecords()

@@ -27,7 +27,6 @@
 
 namespace {
 
-using sect_test::u;
 using velto::ctx;
 namespace Doku = velto::Doku;
 

@@ -1,3 +1,4 @@
+#include "support/QtText.h"
 #include "ui/spec/SpecDataRules.h"
 
 #include <gtest/gtest.h>
@@ -6,11 +7,6 @@ namespace rules = velto::specrules;
 using rules::Catalogue;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A documents list that knows one standard: the name keeps what stands before it.
 QString SplitGost(QString& name)

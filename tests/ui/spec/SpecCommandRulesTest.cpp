@@ -4,23 +4,14 @@
 
 #include "ui/spec/SpecCommandRules.h"
 #include "cad/clsOccu.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using namespace velto;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 std::shared_ptr<clsOccu> record(const char* line, const char* sect, const char* file = "",
                                 const char* pozi = "", const char* var = "00")

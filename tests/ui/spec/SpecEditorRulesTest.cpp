@@ -5,21 +5,12 @@
 #include "ui/spec/SpecEditorRules.h"
 #include "cad/clsOccu.h"
 #include "core/Executions.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kCrLf = QStringLiteral("\r\n");
 

@@ -4,25 +4,16 @@
 
 #include "ui/spec/SpecGridFind.h"
 #include "core/Executions.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using velto::SpecTextTable;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A table of `columns` columns from rows of {format, zone, item, designation, name} and a note
 // put into `noteColumn`.

@@ -4,23 +4,14 @@
 
 #include "ui/spec/SpecInclusion.h"
 #include "cad/clsOccu.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using velto::SpecSectionChoice;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 struct Records {
     velto::OccuRecords r{std::make_shared<clsOccu>()};

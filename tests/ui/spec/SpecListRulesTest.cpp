@@ -3,23 +3,10 @@
 
 #include "ui/spec/SpecListRules.h"
 #include "cad/clsOccu.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 TEST(SpecListRules, TheNameKeyOfARecordText)
 {

@@ -6,6 +6,7 @@
 
 #include "platform/system/Shell.h"
 #include "platform/widgets/PictureBox.h"
+#include "support/QtText.h"
 #include "ui/spec/SpecPreviews.h"
 
 #include <QApplication>
@@ -16,11 +17,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -2,21 +2,12 @@
 // press means.
 
 #include "ui/spec/SpecSectionControls.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // "1" enabled, "0" disabled, for the six buttons in their order.
 std::string enabledOf(const std::array<velto::SpecSectionButton, 6>& b)

@@ -3,24 +3,15 @@
 
 #include "ui/spec/SpecSectionGuess.h"
 #include "cad/clsOccu.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using velto::SpecSectionCatalogues;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The catalogue lists hold one entry a row, the name in field 2, as the database reads them.
 velto::TextTable catalogueRows(const QStringList& names)

@@ -12,6 +12,7 @@
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/StatusPanel.h"
+#include "support/QtText.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -30,11 +31,6 @@
 using velto::ctx;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class SpecWindowCatalogue : public ::testing::Test {
 protected:

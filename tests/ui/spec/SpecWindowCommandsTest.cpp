@@ -19,6 +19,7 @@
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
+#include "support/QtText.h"
 #include "ui/spec/frmLoad.h"
 
 #include <QAction>
@@ -30,19 +31,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using velto::ctx;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The settings a user starts with for the rows of the specification.
 void rowSettings()
@@ -606,14 +597,14 @@ namespace {
 
 // The demo project laid into the world's folder, its assembly active in the CAD application
 // and loaded through the load dialog.
-struct DemoWorld : SpecWorld {
+struct LoadedDemoWorld : SpecWorld {
     std::shared_ptr<clsDesiDocDB> db;
     QString answer;
     velto::Replacement<std::shared_ptr<wid::FileDialogs>> files{
         ctx().fileDialogs, std::make_shared<wid::AnsweringFileDialogs>(
                                [this](const wid::OpenFileRequest&) { return answer; })};
 
-    DemoWorld()
+    LoadedDemoWorld()
     {
         const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
         QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
@@ -667,7 +658,7 @@ struct DemoWorld : SpecWorld {
 
 TEST(SpecWindowCommands, TheDemoAssemblyTakesAVirtualComponentASubstituteAndAQuantity)
 {
-    DemoWorld w;
+    LoadedDemoWorld w;
     frmSpec& f = *w.window;
     ASSERT_GT(f.lvOccu->itemCount(), 3);
     ASSERT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();

@@ -5,6 +5,7 @@
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
+#include "support/QtText.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -22,11 +23,6 @@
 using velto::ctx;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString Lines(int n)
 {

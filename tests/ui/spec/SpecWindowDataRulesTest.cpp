@@ -1,19 +1,11 @@
 #include "ui/spec/SpecDataRules.h"
 
 #include "attributes/clsAttDoc.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 
 using namespace velto::specrules;
-
-namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 TEST(SpecWindowDataRules, DeleteButtonOfferedByFolderMarkerAndLogins)
 {

@@ -15,6 +15,7 @@
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
+#include "support/QtText.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -35,11 +36,6 @@
 using velto::ctx;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The window shown at once on a settings store and a database of its own.
 class SpecWindowData : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
+#include "support/QtText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,19 +29,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using velto::ctx;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The window shown in the detailed view with its executions and, when asked, the seed
 // database; records are added, then `fill` rebuilds grids and list.

@@ -11,6 +11,7 @@
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/PictureBox.h"
 #include "platform/widgets/TabStrip.h"
+#include "support/QtText.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -20,19 +21,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using velto::ctx;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The window shown, `tabs` executions with a tab each, the rows of table B and the grid's
 // cells written by the test.

@@ -13,25 +13,16 @@
 #include "platform/widgets/PictureBox.h"
 #include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/TabStrip.h"
+#include "support/QtText.h"
 
 #include <QCheckBox>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using velto::ctx;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The window shown, one execution, the settings a user starts with for the rows.
 struct GridWorld : SpecWorld {

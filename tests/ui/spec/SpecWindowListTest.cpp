@@ -10,6 +10,7 @@
 #include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
+#include "support/QtText.h"
 #include "ui/spec/SpecListRules.h"
 
 #include <QAction>
@@ -19,19 +20,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using velto::ctx;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The window shown with two executions "00" and "01", a tab each.
 struct ListWorld : SpecWorld {

@@ -18,6 +18,7 @@
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
+#include "support/QtText.h"
 #include "ui/spec/SpecWindowRules.h"
 
 #include <QLineEdit>
@@ -28,11 +29,6 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
 #include "spec/SpecExcelApp.h"
+#include "support/QtText.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -34,19 +35,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using velto::ctx;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The window on an assembly of the world's session: one or three executions, each its own
 // assembly of two parts, the workbook written beside the assembly.

@@ -3,16 +3,12 @@
 // toolbar's dispatch by key.
 
 #include "ui/spec/SpecWindowRules.h"
+#include "support/QtText.h"
 
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace sp = velto::spec;
 

@@ -18,6 +18,7 @@
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
+#include "support/QtText.h"
 #include "ui/spec/frmExec.h"
 #include "ui/spec/frmLoad.h"
 #include "ui/spec/frmSect.h"
@@ -41,11 +42,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

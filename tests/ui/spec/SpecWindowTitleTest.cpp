@@ -14,6 +14,7 @@
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/StatusPanel.h"
+#include "support/QtText.h"
 #include "support/TestSupport.h"
 #include "ui/title/frmTitle1.h"
 
@@ -31,11 +32,6 @@
 using velto::ctx;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The window shown at once, the program's attribute record, and a component in its list.
 class SpecWindowTitle : public ::testing::Test {

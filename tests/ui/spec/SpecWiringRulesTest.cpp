@@ -3,23 +3,14 @@
 
 #include "ui/spec/SpecWiringRules.h"
 #include "cad/clsOccu.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using namespace velto;
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Documents rows: execution, base, suffix, kind.
 DokuArray documents(std::initializer_list<std::array<const char*, 4>> rows)

@@ -1,19 +1,11 @@
 // The title-block editor's change block, date boxes, mass and scale as plain functions.
 
 #include "ui/title/TitleChangeRules.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 
 using namespace velto;
-
-namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 TEST(TitleChangeRules, TheChangeNumberWritesItsRow)
 {

@@ -12,6 +12,7 @@
 #include "platform/widgets/SpinScrollBar.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TriStateCheck.h"
+#include "support/QtText.h"
 #include "ui/title/TitleTransfer.h"
 
 #include <QAction>
@@ -27,15 +28,10 @@ using namespace velto;
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 constexpr quint32 kBlack = 0x000000;
 constexpr quint32 kRed = 0x0000FF;
 constexpr quint32 kBlue = 0xFF0000;
-const QDate kToday(2024, 5, 14);
+const QDate kChangeDay(2024, 5, 14);
 
 // The editor on an empty record, or shown on the copies of demo documents given (by their
 // path under the demo folder), its settings in a store of its own, today fixed.
@@ -50,7 +46,7 @@ struct ChangeEditor {
         c.settingsStore = std::make_shared<sys::SettingsStore>(t.w.path(u("config")));
         GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
                       c.SelectedStandardPrefixes);
-        ctx().today = [] { return kToday; };
+        ctx().today = [] { return kChangeDay; };
         if (!ctx().AttDoc) ctx().AttDoc = std::make_shared<clsAttDoc>();
         ctx().AttDoc->Clear();
         QStringList open;

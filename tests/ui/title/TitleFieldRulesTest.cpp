@@ -2,6 +2,7 @@
 // plain functions.
 
 #include "ui/title/TitleFieldRules.h"
+#include "support/QtText.h"
 #include "ui/title/TitlePickLists.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,6 @@
 using namespace velto;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QStringList us(std::initializer_list<const char*> texts)
 {

@@ -8,6 +8,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TriStateCheck.h"
+#include "support/QtText.h"
 #include "ui/title/TitleTransfer.h"
 
 #include <QAction>
@@ -21,11 +22,6 @@
 using namespace velto;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QStringList entries(const QComboBox* list)
 {

@@ -10,6 +10,7 @@
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
+#include "support/QtText.h"
 #include "ui/title/TitleTransfer.h"
 #include "ui/title/TitleWindowRules.h"
 
@@ -23,11 +24,6 @@
 using namespace velto;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The demo assembly drawing with a third sheet like its second.
 QString threeSheetDrawing(TitleEditorWorld& t)

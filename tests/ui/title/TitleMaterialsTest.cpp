@@ -2,17 +2,13 @@
 // suggestions, as plain functions.
 
 #include "ui/title/TitleMaterials.h"
+#include "support/QtText.h"
 
 #include <gtest/gtest.h>
 
 using namespace velto;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Every character one unit wide.
 double length(const QString& text)

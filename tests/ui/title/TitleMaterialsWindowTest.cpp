@@ -11,6 +11,7 @@
 #include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TriStateCheck.h"
+#include "support/QtText.h"
 #include "ui/title/TitleFieldRules.h"
 #include "ui/title/TitleTransfer.h"
 
@@ -28,11 +29,6 @@
 using namespace velto;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QJsonObject readJson(const QString& file)
 {

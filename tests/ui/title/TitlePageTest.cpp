@@ -7,6 +7,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/TriStateCheck.h"
+#include "support/QtText.h"
 #include "ui/title/frmTitlePage.h"
 
 #include <QAction>
@@ -22,13 +23,8 @@ using namespace velto;
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 constexpr quint32 kGrey = 0xC0C0C0;
-constexpr quint32 kBlack = 0x000000;
+constexpr quint32 kBlackInk = 0x000000;
 
 // The dialog over a record of its own.
 struct PageDialog {
@@ -180,7 +176,7 @@ TEST(TitlePage, BlocksFollowTheirStoredTexts)
     EXPECT_EQ(p.text("txtYear"), u("2024"));
     p.box("txtYear")->setText(u("Год"));
     p.box("txtMark")->setText(u("Для служебного пользования"));
-    EXPECT_EQ(p.box("txtMark")->ForeColor(), kBlack);
+    EXPECT_EQ(p.box("txtMark")->ForeColor(), kBlackInk);
     p.ok();
     EXPECT_EQ(p.rec.TitYear(), QString());
     EXPECT_EQ(p.rec.TitMark(), u("Для служебного пользования"));

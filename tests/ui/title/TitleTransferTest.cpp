@@ -11,6 +11,7 @@
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/TriStateCheck.h"
+#include "support/QtText.h"
 #include "support/TestSupport.h"
 #include "ui/title/TitleFields.h"
 #include "ui/title/frmTitle1.h"
@@ -21,17 +22,12 @@ using namespace velto;
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-const QDate kToday(2026, 3, 9);
+const QDate kTransferDay(2026, 3, 9);
 const QString kTodayText = QStringLiteral("09.03.26");
 
 void setTitleClock()
 {
-    ctx().today = [] { return kToday; };
+    ctx().today = [] { return kTransferDay; };
 }
 
 QString& oneLineValue(int row)
@@ -116,7 +112,7 @@ TEST(TitleTransferRules, DatesFollowTheRenewStateOfTheirRow)
             << c.check << " " << c.name << " " << c.date;
     EXPECT_EQ(TitleDateText(QDate(2026, 12, 1)), QStringLiteral("01.12.26"));
     setTitleClock();
-    EXPECT_EQ(TitleToday(), kToday);
+    EXPECT_EQ(TitleToday(), kTransferDay);
 }
 
 TEST(TitleTransferRules, MassScaleLiterasAndSheetFormat)

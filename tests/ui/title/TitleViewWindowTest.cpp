@@ -16,6 +16,7 @@
 #include "platform/widgets/Toolbar.h"
 #include "platform/widgets/TriStateCheck.h"
 #include "support/ModalWatch.h"
+#include "support/QtText.h"
 #include "ui/title/TitleViewRules.h"
 #include "ui/title/frmTitlePage.h"
 
@@ -32,11 +33,6 @@
 using namespace velto;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 int twips(const QWidget* w, int pixels)
 {

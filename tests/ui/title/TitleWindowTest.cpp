@@ -16,6 +16,7 @@
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/Toolbar.h"
 #include "platform/widgets/TriStateCheck.h"
+#include "support/QtText.h"
 #include "ui/title/TitleFields.h"
 #include "ui/title/TitleLayout.h"
 #include "ui/title/frmTitle1.h"
@@ -35,11 +36,6 @@
 using namespace velto;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 bool shownInWindow(QWidget* w)
 {

@@ -22,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -582,9 +583,36 @@ private:
     std::size_t m_unusedCount = 0;
     void reserveRecords(std::int32_t from, std::int32_t count);
     void useReserved(std::int32_t index, const clsOccu& record);
+    // A file's path (and execution) as a key that carries the hash of its path: a record's
+    // path is hashed once and the indexes below look it up and grow without hashing it again.
+    struct PathKey {
+        QString path;
+        std::size_t hash = 0;
+        friend bool operator==(const PathKey& a, const PathKey& b)
+        {
+            return a.hash == b.hash && a.path == b.path;
+        }
+        friend std::size_t qHash(const PathKey& k, std::size_t seed) noexcept
+        {
+            return k.hash ^ seed;
+        }
+    };
+    struct FileKey {
+        PathKey file;
+        QString var;
+        friend bool operator==(const FileKey& a, const FileKey& b)
+        {
+            return a.file == b.file && a.var == b.var;
+        }
+        friend std::size_t qHash(const FileKey& k, std::size_t seed) noexcept
+        {
+            return qHashMulti(seed, k.file.hash, k.var);
+        }
+    };
+    static PathKey pathKey(const QString& path) { return {path, qHash(path, 0)}; }
     // The first record of each file and execution while a reading runs (m_firstIndexLive);
     // outside a reading the records are searched.
-    QHash<QPair<QString, QString>, std::int32_t> m_firstRecord;
+    QHash<FileKey, std::int32_t> m_firstRecord;
     // The same index asked by the identity of the file's text. The CAD session keeps one text
     // for the name of each file, so nearly every look-up is answered without reading the text;
     // an entry counts only while its record holds that very text. Emptied whenever an entry
@@ -601,15 +629,18 @@ private:
         QString fileName;
         FolderProject project;
     };
-    QHash<QString, ComponentFile> m_componentFiles;
+    QHash<PathKey, ComponentFile> m_componentFiles;
     // The files the running reading could not open, each once.
     QStringList m_unreadFiles;
     void unreadFile(const QString& path);
     // The component files the CAD model left unresolved in the running reading (missing, out
     // of the project's folders, no document): the reading never opens them by their path.
     QSet<QString> m_unresolvedFiles;
-    void noteFirstRecord(const clsOccu& record, std::int32_t index);
-    std::int32_t firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc);
+    // The record's path key is made here unless the caller has it (key, of that record's path).
+    void noteFirstRecord(const clsOccu& record, std::int32_t index, const PathKey* key = nullptr);
+    // key is the path key of ffn, made on the first look-up that needs it and kept for the next.
+    std::int32_t firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc,
+                               std::optional<PathKey>& key);
     // Gives up the reserved records no occurrence filled, from index `from` on, remapping
     // OccuID, ZagotID and SubstituteID; oc becomes the new upper bound.
     void compactReserved(std::int32_t from, std::int32_t& oc);
@@ -699,6 +730,11 @@ private:
     void occuPropertySets(const cadm::PropertySets* sets, OccuArray& occuArray, std::int32_t i,
                           const std::array<QString, 5>& arrAttrNames, QString& sPartNumber,
                           QString& sStockNumber, QString& sDescription);
+    // The custom property names of each dimension, the lists of arrAttrNames split at their
+    // commas once for all the components read with the same lists.
+    std::array<QString, 5> m_dimensionNamesOf;
+    std::array<QStringList, 5> m_dimensionNames;
+    const std::array<QStringList, 5>& dimensionNames(const std::array<QString, 5>& arrAttrNames);
     // Attachment: the attached application, while it still runs.
     bool appAlive() const;
     // The active document when it is a drawing; else null, after the program message box

@@ -158,10 +158,10 @@ void clsVelto::closeOpenedSince(const std::vector<Doc>& openBefore)
             mAipApp->Close(*d);
 }
 
-void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index)
+void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index, const PathKey* path)
 {
     if (!m_firstIndexLive || record.FullFileName.isEmpty()) return;
-    const QPair<QString, QString> key{record.FullFileName, record.VarNumb};
+    const FileKey key{path ? *path : pathKey(record.FullFileName), record.VarNumb};
     // One look-up: a key new to the index takes the index, a known one keeps the least.
     const qsizetype before = m_firstRecord.size();
     std::int32_t& first = m_firstRecord[key];
@@ -174,7 +174,8 @@ void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index)
     }
 }
 
-std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc)
+std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc,
+                                     std::optional<PathKey>& key)
 {
     const OccuArray& occu = velto::ctx().OccuArray;
     if (m_firstIndexLive) {
@@ -192,7 +193,8 @@ std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, st
                     r && holdsSameText(*r) && r->VarNumb == sVar)
                     return same.value();
         }
-        const auto it = m_firstRecord.constFind({ffn, sVar});
+        if (!key) key = pathKey(ffn);
+        const auto it = m_firstRecord.constFind({*key, sVar});
         // A record the index names is taken only while it still is that file's.
         if (it != m_firstRecord.cend())
             if (const clsOccu* r = recordAt(it.value());
@@ -223,7 +225,8 @@ bool clsVelto::SP_OccurrencesQuery3(
     clsOccu& r = *occu[size_t(i)];
 
     // The first record of the file in this execution, when it is not this one.
-    const std::int32_t k = bVirtComp ? oc + 1 : firstRecordOf(ffnOccu, sVar, oc);
+    std::optional<PathKey> key;
+    const std::int32_t k = bVirtComp ? oc + 1 : firstRecordOf(ffnOccu, sVar, oc, key);
     // A further record of a file takes the file's name and project from the first record
     // this reading made of it (a blank's record knows no projects folder).
     const clsOccu* known =
@@ -241,30 +244,31 @@ bool clsVelto::SP_OccurrencesQuery3(
         r.DirProjects(known->DirProjects());
     } else {
         // The name and project of a file, and the project of a folder, are looked up once
-        // per reading.
-        const auto cached =
-            m_firstIndexLive ? m_componentFiles.constFind(ffnOccu) : m_componentFiles.cend();
-        if (cached != m_componentFiles.cend()) {
-            r.ProjName(cached->project.projName);
-            fnOccu = cached->fileName;
-            r.DirProjects(cached->project.dirProjects);
-        } else {
-            const QString folder = velto::ParentFolder(ffnOccu);
-            auto it =
-                m_firstIndexLive ? m_folderProjects.constFind(folder) : m_folderProjects.cend();
-            FolderProject p;
-            if (it != m_folderProjects.cend()) {
-                p = it.value();
-            } else {
-                QString root, relative;
-                velto::SP_ProjectNameFromFullFileName(ffnOccu, root, p.dirProjects, relative);
-                p.projName = velto::ProjectNameOfFolder(root);
-                if (m_firstIndexLive) m_folderProjects.insert(folder, p);
+        // per reading: one look-up finds the entry or makes the one filled here.
+        const auto projectOf = [&](FolderProject& p) {
+            QString root, relative;
+            velto::SP_ProjectNameFromFullFileName(ffnOccu, root, p.dirProjects, relative);
+            p.projName = velto::ProjectNameOfFolder(root);
+        };
+        if (m_firstIndexLive) {
+            if (!key) key = pathKey(ffnOccu);
+            const qsizetype files = m_componentFiles.size();
+            ComponentFile& cached = m_componentFiles[*key];
+            if (m_componentFiles.size() != files) {
+                const qsizetype folders = m_folderProjects.size();
+                FolderProject& p = m_folderProjects[velto::ParentFolder(ffnOccu)];
+                if (m_folderProjects.size() != folders) projectOf(p);
+                cached = {velto::FileNameOfPath(ffnOccu), p};
             }
+            r.ProjName(cached.project.projName);
+            fnOccu = cached.fileName;
+            r.DirProjects(cached.project.dirProjects);
+        } else {
+            FolderProject p;
+            projectOf(p);
             r.ProjName(p.projName);
             fnOccu = velto::FileNameOfPath(ffnOccu);
             r.DirProjects(p.dirProjects);
-            if (m_firstIndexLive) m_componentFiles.insert(ffnOccu, {fnOccu, p});
         }
     }
     // A substitute path the occurrence stores is relative to the projects folder.
@@ -301,7 +305,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     else
         r.FileName = fnOccu;
     r.FullFileName = ffnOccu;
-    if (k > oc || i < k) noteFirstRecord(r, i);
+    if (k > oc || i < k) noteFirstRecord(r, i, key ? &*key : nullptr);
 
     if (further) {
         // A further record of the file: a copy of the first, one more piece of its blank and

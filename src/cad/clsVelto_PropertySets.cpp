@@ -107,14 +107,26 @@ void clsVelto::occuPropertySets(const cadm::PropertySets* sets, OccuArray& occuA
     if (!record) return;
     static const QString customId = QLatin1String(cadm::kUserDefinedPropertiesId);
     const cadm::PropertySet* custom = sets->FindByFormatId(customId);
-    if (!custom) return;
+    if (!custom || custom->properties.empty()) return;
+    const std::array<QStringList, 5>& names = dimensionNames(arrAttrNames);
     for (const cadm::Property& p : custom->properties) {
-        for (int list = 0; list < int(arrAttrNames.size()); ++list) {
+        for (int list = 0; list < int(names.size()); ++list) {
             // Names are compared as they stand: no trimming, letter case counts.
-            if (arrAttrNames[size_t(list)].split(QLatin1Char(',')).contains(p.name))
+            if (names[size_t(list)].contains(p.name))
                 storeDimension(*record, list, valueText(p.value));
         }
     }
+}
+
+const std::array<QStringList, 5>&
+clsVelto::dimensionNames(const std::array<QString, 5>& arrAttrNames)
+{
+    if (m_dimensionNames.front().isEmpty() || m_dimensionNamesOf != arrAttrNames) {
+        m_dimensionNamesOf = arrAttrNames;
+        for (size_t list = 0; list < arrAttrNames.size(); ++list)
+            m_dimensionNames[list] = arrAttrNames[list].split(QLatin1Char(','));
+    }
+    return m_dimensionNames;
 }
 
 QString clsVelto::SP_ItemQuantityBOM(const Doc& oAsseDoc,

@@ -28,7 +28,12 @@ const QString kTreeWiringPrefix = QStringLiteral("ЭМ ");
 // "*.[iI][aA][mM]": the extension of an assembly in any letter case.
 bool isAssemblyFile(const QString& file)
 {
-    return file.endsWith(QLatin1String(".iam"), Qt::CaseInsensitive);
+    // Compared letter by letter: no character but the two ASCII cases folds to "i", "a" or "m",
+    // and this runs for every occurrence the walk meets.
+    const qsizetype n = file.size();
+    if (n < 4 || file[n - 4] != QLatin1Char('.')) return false;
+    const auto lower = [&](qsizetype k) { return char16_t(file[k].unicode() | 0x20); };
+    return lower(n - 3) == u'i' && lower(n - 2) == u'a' && lower(n - 1) == u'm';
 }
 
 // A wire, cable, harness or cord assembly by its name, also when excluded with "—".
@@ -185,7 +190,7 @@ void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
         const std::int32_t k = it.value();
         const std::int32_t moved = k >= 1 && size_t(k) < map.size() ? map[size_t(k)] : 0;
         const clsOccu* r = moved > 0 ? occu[size_t(moved)].get() : nullptr;
-        fits = r && r->FullFileName == it.key().first && r->VarNumb == it.key().second;
+        fits = r && r->FullFileName == it.key().file.path && r->VarNumb == it.key().var;
         if (fits) it.value() = moved;
     }
     if (fits) return;

@@ -745,13 +745,17 @@ private:
 
     // Writing the specification back.
     // The records by trimmed LineOld and code, each key's indices in array order, and by file
-    // name (letter case ignored); live while a write-back runs.
+    // name (letter case ignored, made when first asked for: only a part number written to a
+    // file asks); live while a write-back runs.
     QHash<QPair<QString, QString>, std::vector<std::int32_t>> m_lineIndex;
     QHash<QString, std::vector<std::int32_t>> m_fileIndex;
+    bool m_fileIndexMade = false;
     std::vector<std::int32_t> m_blankRecords;
     bool m_writeIndexLive = false;
     bool m_writeStopped = false;
     void buildWriteIndex();
+    // The records of a file, letter case ignored, in array order.
+    const std::vector<std::int32_t>& recordsOfFile(const QString& fullFileName);
     void noteLineOld(std::int32_t index);
     // The first record of the execution whose trimmed LineOld is the name; 0 when none.
     std::int32_t matchingRecord(const QString& name, const QString& code) const;

@@ -52,16 +52,34 @@ void clsVelto::buildWriteIndex()
 {
     m_lineIndex.clear();
     m_fileIndex.clear();
+    m_fileIndexMade = false;
     m_blankRecords.clear();
     const OccuArray& occu = velto::ctx().OccuArray;
     for (std::int32_t k = 1; k < std::int32_t(occu.size()); ++k) {
         const clsOccu* r = occu[size_t(k)].get();
         if (!r) continue;
         m_lineIndex[{rt::Trim(r->LineOld), rt::Trim(r->VarCode)}].push_back(k);
-        if (!r->FullFileName.isEmpty()) m_fileIndex[r->FullFileName.toLower()].push_back(k);
         if (r->ThisZagot) m_blankRecords.push_back(k);
     }
     m_writeIndexLive = true;
+}
+
+const std::vector<std::int32_t>& clsVelto::recordsOfFile(const QString& fullFileName)
+{
+    // The write-back changes no record's file, so the index made now is the one its start
+    // would have made.
+    if (!m_fileIndexMade) {
+        const OccuArray& occu = velto::ctx().OccuArray;
+        for (std::int32_t k = 1; k < std::int32_t(occu.size()); ++k) {
+            const clsOccu* r = occu[size_t(k)].get();
+            if (r && !r->FullFileName.isEmpty())
+                m_fileIndex[r->FullFileName.toLower()].push_back(k);
+        }
+        m_fileIndexMade = true;
+    }
+    static const std::vector<std::int32_t> none;
+    const auto it = m_fileIndex.constFind(fullFileName.toLower());
+    return it == m_fileIndex.constEnd() ? none : it.value();
 }
 
 void clsVelto::noteLineOld(std::int32_t index)
@@ -215,7 +233,7 @@ void clsVelto::SP_OccurrencesUpdate2(
                                 // Only a part number written counts as written.
                                 if (fmt::WritePartNumber(d->propertySets, r.ObozNew())) {
                                     d->markChanged();
-                                    for (const std::int32_t f : m_fileIndex.value(ffn.toLower()))
+                                    for (const std::int32_t f : recordsOfFile(ffn))
                                         if (occu[size_t(f)]->FullFileName.compare(
                                                 ffn, Qt::CaseInsensitive) == 0)
                                             occu[size_t(f)]->ObozOld(r.ObozNew());
@@ -340,6 +358,7 @@ void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffn
     m_writeIndexLive = false;
     m_lineIndex.clear();
     m_fileIndex.clear();
+    m_fileIndexMade = false;
     m_blankRecords.clear();
     if (!unopened.isEmpty())
         velto::ProgramMsgBox(QStringLiteral("Не удалось открыть сборки исполнений:\r\n") +

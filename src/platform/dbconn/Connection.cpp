@@ -202,15 +202,9 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
             sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
             sqlite3_free(err);
         }
-        // A file held locked is looked at by the first operation instead.
+        // The keys are looked for when first needed: a start-up that only reads never needs
+        // them, and finding them costs more than the rest of the opening.
         m_keysPending = true;
-        if (!held) {
-            try {
-                findFoldedKeys();
-            } catch (const rt::Error& e) {
-                if ((e.number() & 0xff) != SQLITE_BUSY) throw;
-            }
-        }
     } catch (...) {
         finalizeIdle();
         sqlite3_close(m_db);
@@ -279,6 +273,13 @@ QString quoted(const QString& name)
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+// Sets a flag of the connection for as long as it lives.
+struct ScopedFlag {
+    bool& flag;
+    explicit ScopedFlag(bool& f) : flag(f) { flag = true; }
+    ~ScopedFlag() { flag = false; }
+};
+
 } // namespace
 
 // What the folded keys of a schema are, by the text of its tables: finding them costs more than
@@ -298,11 +299,7 @@ QHash<QByteArray, KnownKeys> g_knownKeys;
 void Connection::findFoldedKeys()
 {
     // Its own statements start no operation and look for no keys.
-    struct Guard {
-        bool& flag;
-        explicit Guard(bool& f) : flag(f) { flag = true; }
-        ~Guard() { flag = false; }
-    } guard(m_findingKeys);
+    const ScopedFlag finding(m_findingKeys);
     m_keysPending = true; // until the look succeeds
     const QByteArray schema =
         valueText(scalar(QStringLiteral("SELECT group_concat(name || sql, char(10)) FROM "
@@ -333,6 +330,19 @@ void Connection::findFoldedKeys()
     static std::atomic<quint64> generations{0};
     m_keysGeneration = ++generations;
     m_keysPending = false;
+}
+
+void Connection::lookForKeysNoWait()
+{
+    // Asked for while a statement's text is made: the statement's own operation waits for a
+    // lock, so this look does not, and a start-up does not count the file as locked for it.
+    const ScopedFlag noWait(m_noWait);
+    startOperation();
+    try {
+        findFoldedKeys();
+    } catch (const rt::Error& e) {
+        if ((e.number() & 0xff) != SQLITE_BUSY) throw;
+    }
 }
 
 KnownKeys Connection::discoverKeys()
@@ -439,11 +449,7 @@ bool Connection::upgradeSchema(int version, const std::function<void(Connection&
     {
         // The upgrade waits for no other program: a file busy now is upgraded by a later
         // opening, and a start-up does not count the file as locked because of it.
-        struct NoWait {
-            bool& flag;
-            explicit NoWait(bool& f) : flag(f) { flag = true; }
-            ~NoWait() { flag = false; }
-        } noWait(m_noWait);
+        const ScopedFlag noWait(m_noWait);
         Transaction tx(*this);
         // Another program may have upgraded the file while this one waited for the lock.
         if (schemaVersion() < version) {
@@ -479,16 +485,13 @@ void Connection::startOperation()
 
 void Connection::keysBefore(sqlite3_stmt* s, Prepared* kept, const QStringList& written)
 {
-    if (m_findingKeys || m_opening) return; // the opening looks itself, once
-    const bool reads = sqlite3_stmt_readonly(s) != 0;
-    // BEGIN, COMMIT and ROLLBACK read nothing of the file; every other statement looks first,
-    // within the wait of its operation, and the first write makes the triggers that keep the
-    // keys (a connection that only reads never needs them).
-    if (reads && sqlite3_column_count(s) == 0) return;
+    if (m_findingKeys || m_opening) return; // the look's own statements, the opening's
+    // A statement that only reads needs no keys; one that writes looks for them first, within
+    // the wait of its operation, and makes the triggers that keep the keys of what it writes.
+    if (sqlite3_stmt_readonly(s) != 0) return;
     try {
         if (m_keysPending) findFoldedKeys();
-        if (!reads && !m_readOnly && !m_keyScript.isEmpty())
-            makeKeyTriggers(kept ? kept->writes : written);
+        if (!m_readOnly && !m_keyScript.isEmpty()) makeKeyTriggers(kept ? kept->writes : written);
     } catch (...) {
         release(s, kept);
         throw;

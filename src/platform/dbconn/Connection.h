@@ -151,20 +151,31 @@ public:
 
     // Folded keys: a text column X beside a column X_KEY of the same table. X_KEY holds
     // JETFOLD(X), so that an ordinary index over it serves the case-insensitive equality
-    // "X_KEY = JETFOLD(?1)" as a search. The file declares nothing else: a writable connection
-    // finds these pairs when it opens and keeps every key on every insert and every update of
-    // its column, by triggers that live only in the connection (the file never depends on a
-    // function the sqlite3 shell lacks); they are made before the first statement that writes
-    // the table. A row another program inserted has no key (NULL).
-    // The pairs found, as "TABLE.X".
-    const QSet<QString>& foldedKeys() const { return m_foldedKeys; }
-    bool hasFoldedKey(const QString& table, const QString& column) const
+    // "X_KEY = JETFOLD(?1)" as a search. The file declares nothing else: a connection finds
+    // these pairs when they are first asked for or before its first write, and a writable one
+    // keeps every key on every insert and every update of its column, by triggers that live
+    // only in the connection (the file never depends on a function the sqlite3 shell lacks);
+    // they are made before the first statement that writes the table. A row another program
+    // inserted has no key (NULL).
+    // The pairs found, as "TABLE.X"; none while the file is held locked by another program
+    // (a comparison made then goes by the text, which finds the same rows).
+    const QSet<QString>& foldedKeys()
     {
+        lookForKeys();
+        return m_foldedKeys;
+    }
+    bool hasFoldedKey(const QString& table, const QString& column)
+    {
+        lookForKeys();
         return m_foldedKeys.contains(table + u'.' + column);
     }
     // Changes, to a value no other connection had, each time the pairs are looked for anew:
     // texts made from them may be kept while it stays the same.
-    quint64 keysGeneration() const { return m_keysGeneration; }
+    quint64 keysGeneration()
+    {
+        lookForKeys();
+        return m_keysGeneration;
+    }
 
     // The schema version the file keeps (PRAGMA user_version; 0 for a file that never had one).
     int schemaVersion();
@@ -210,13 +221,20 @@ private:
     // Finds the folded keys of the file (known ones by the text of its schema).
     void findFoldedKeys();
     KnownKeys discoverKeys();
+    // Finds the keys still to be found when they are asked for, without waiting for another
+    // program's lock (the statement that follows waits): a file held locked has none yet.
+    void lookForKeys()
+    {
+        if (m_keysPending && !m_findingKeys && !m_opening) lookForKeysNoWait();
+    }
+    void lookForKeysNoWait();
     // Makes the connection's triggers that keep the keys of these tables, where still missing.
     void makeKeyTriggers(const QStringList& tables);
     void dropKeyTriggers();
     static int authorize(void* connection, int action, const char* a, const char* b,
                          const char* database, const char* trigger);
-    // Before a statement runs: finds the keys when the opening could not (a file held locked),
-    // makes the triggers before the first write.
+    // Before a statement that writes: finds the keys still to be found, makes the triggers of
+    // the tables it writes.
     void keysBefore(sqlite3_stmt* statement, Prepared* kept, const QStringList& written);
 
     QString m_path;
@@ -234,7 +252,7 @@ private:
     QSet<QString> m_triggerTables;          // the tables whose triggers this connection made
     QSet<QString> m_triggersInTransaction;  // ... of them, inside the open transaction
     QStringList* m_writtenTables = nullptr; // collects them while a statement is prepared
-    bool m_keysPending = true;              // the keys are still to be found (a locked opening)
+    bool m_keysPending = true;              // the keys are still to be found
     bool m_findingKeys = false;
     bool m_noWait = false; // the schema upgrade: no wait for another program's lock
 };

@@ -738,6 +738,30 @@ int staleMateKeys(dbc::Connection& c)
         .toInt();
 }
 
+// The keys are looked for when first asked for or before the first write: a connection that
+// only reads never looks, and one opened before the file gained a key finds it all the same.
+TEST(FoldedKeys, AreFoundWhenFirstNeeded)
+{
+    TempDb db;
+    dbc::Connection c(db.path);
+    {
+        Peer peer(db.path);
+        peer.run("ALTER TABLE LITS ADD COLUMN LIT_KEY TEXT");
+    }
+    EXPECT_TRUE(c.hasFoldedKey(QStringLiteral("LITS"), QStringLiteral("LIT")));
+
+    dbc::Connection writer(db.path);
+    {
+        Peer peer(db.path);
+        peer.run("DROP INDEX MATES_MATE_KEY");
+        peer.run("ALTER TABLE MATES DROP COLUMN MATE_KEY");
+    }
+    writer.execute(QStringLiteral("INSERT INTO LITS (LIT) VALUES ('О1')"));
+    EXPECT_EQ(writer.scalar(QStringLiteral("SELECT LIT_KEY FROM LITS")).toString(),
+              QStringLiteral("о1"));
+    EXPECT_FALSE(writer.hasFoldedKey(QStringLiteral("MATES"), QStringLiteral("MATE")));
+}
+
 TEST(FoldedKeys, EveryWriteOfAConnectionKeepsThem)
 {
     TempDb db;
@@ -796,7 +820,9 @@ TEST(FoldedKeys, TriggersOfARolledBackTransactionAreMadeAgain)
 }
 
 // A file held in an exclusive transaction when the connection opened is looked at by the first
-// operation; before that fix of the opening, its writes would have kept no keys.
+// operation; before that fix of the opening, its writes would have kept no keys. Asked for while
+// the file is held, the keys are none yet: that question waits for no lock and does not count
+// the file as locked for a start-up.
 TEST(FoldedKeys, AConnectionOpenedOnALockedFileKeepsThemToo)
 {
     TempDb db;
@@ -804,8 +830,16 @@ TEST(FoldedKeys, AConnectionOpenedOnALockedFileKeepsThemToo)
         Peer peer(db.path);
         peer.run("PRAGMA journal_mode=DELETE");
         peer.run("BEGIN EXCLUSIVE");
-        dbc::Connection c(db.path, {200});
-        EXPECT_TRUE(c.foldedKeys().isEmpty());
+        dbc::Connection c(db.path, {2000});
+        {
+            dbc::StartupScope startup(5000);
+            QElapsedTimer clock;
+            clock.start();
+            EXPECT_TRUE(c.foldedKeys().isEmpty());
+            EXPECT_FALSE(c.hasFoldedKey(QStringLiteral("MATES"), QStringLiteral("MATE")));
+            EXPECT_LT(clock.elapsed(), 1000);
+            EXPECT_FALSE(startup.foundLocked(db.path));
+        }
         peer.run("COMMIT");
         c.execute(QStringLiteral("INSERT INTO MATES (MATE) VALUES (?1)"),
                   {QStringLiteral("Сталь")});

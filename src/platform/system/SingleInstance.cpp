@@ -62,9 +62,12 @@ bool SingleInstance::acquire(const QString& programName)
         const QByteArray holder = QByteArray::number(qint64(::getpid())) + '\n' +
                                   QFile::encodeName(QFileInfo(program).fileName()) + '\n' +
                                   QSysInfo::machineHostName().toUtf8() + '\n';
-        if (::ftruncate(fd, 0) == 0) {
-            // Only for whoever looks at the file: the lock is the system's, not the text.
-            [[maybe_unused]] const ssize_t written = ::write(fd, holder.constData(), holder.size());
+        // Only for whoever looks at the file: the lock is the system's, not the text. Written
+        // over what a holder that ended without giving the lock back left; cut only when that
+        // was longer (truncating a file costs more than the whole write).
+        if (::pwrite(fd, holder.constData(), holder.size(), 0) == holder.size() &&
+            opened.st_size > holder.size()) {
+            [[maybe_unused]] const int cut = ::ftruncate(fd, holder.size());
         }
         m_fd = fd;
         m_path = path;

@@ -15,6 +15,8 @@
 #include "platform/dbconn/Connection.h"
 #include "platform/runtime/Numbers.h"
 
+#include <future>
+
 namespace velto {
 
 bool PrimarySub()
@@ -58,18 +60,24 @@ bool PrimarySub()
         c.Func = std::make_shared<clsFunc>();
         c.Func->DesiDocDB(c.DesiDocDB);
 
+        // The start-up's reads, the database object's caches among them, give up on a
+        // database another program holds locked after one wait in all, not one wait each;
+        // they share one connection, opened first. The opening says nothing itself and touches
+        // nothing the settings do, so it runs on a thread of its own while they load.
+        dbc::StartupScope databaseStartup;
+        clsDesiDocDB& db = *c.DesiDocDB;
+        db.SetAppPath(c.ProgramFolder);
+        bool bShared = false;
+        auto opening = std::async(std::launch::async, [&] {
+            const dbc::StartupScope::Carried inStartup(databaseStartup);
+            db.ConnIsExist(bShared, c.DbFileName, c.DbFilePath);
+        });
+
         // The start-up settings go into the context's settings and prefix lists.
         GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
                       c.SelectedStandardPrefixes);
 
-        // The start-up's reads, the database object's caches among them, give up on a
-        // database another program holds locked after one wait in all, not one wait each;
-        // they share one connection, opened first.
-        const dbc::StartupScope databaseStartup;
-        clsDesiDocDB& db = *c.DesiDocDB;
-        db.SetAppPath(c.ProgramFolder);
-        bool bShared = false;
-        db.ConnIsExist(bShared, c.DbFileName, c.DbFilePath);
+        opening.get();
         db.LoadCaches();
 
         // Without a database that opens there is no point in going on.

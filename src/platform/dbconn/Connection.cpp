@@ -749,14 +749,26 @@ thread_local StartupScope* t_startupScope = nullptr;
 StartupScope::StartupScope(int waitMs) : m_waitMs(waitMs)
 {
     if (t_startupScope)
-        m_joined = true;
+        m_outer = t_startupScope;
     else
         t_startupScope = this;
 }
 
 StartupScope::~StartupScope()
 {
-    if (!m_joined) t_startupScope = nullptr;
+    if (!m_outer) t_startupScope = nullptr;
+}
+
+StartupScope::Carried::Carried(StartupScope& scope)
+{
+    if (t_startupScope) return;
+    t_startupScope = scope.m_outer ? scope.m_outer : &scope;
+    m_set = true;
+}
+
+StartupScope::Carried::~Carried()
+{
+    if (m_set) t_startupScope = nullptr;
 }
 
 StartupScope* StartupScope::current()
@@ -779,7 +791,7 @@ bool Connection::givenUpByStartup() const
 
 bool StartupScope::foundLocked(const QString& path) const
 {
-    const StartupScope* scope = m_joined ? t_startupScope : this;
+    const StartupScope* scope = m_outer ? m_outer : this;
     return scope && scope->m_locked.contains(key(path));
 }
 

@@ -99,12 +99,26 @@ public:
     // Whether an operation under the scope has run out of time on the file's lock.
     bool foundLocked(const QString& path) const;
 
+    // Carries a scope onto another thread for as long as it stands: what that thread does for
+    // the stretch counts in the scope. The scope is not guarded: the two threads never use the
+    // database at the same time.
+    class Carried {
+    public:
+        explicit Carried(StartupScope& scope);
+        ~Carried();
+        Carried(const Carried&) = delete;
+        Carried& operator=(const Carried&) = delete;
+
+    private:
+        bool m_set = false; // this thread had no scope of its own
+    };
+
 private:
     friend class Connection;
     static StartupScope* current(); // the outermost scope open on this thread, or null
     static QString key(const QString& path);
 
-    bool m_joined = false; // opened inside another: the outer one counts
+    StartupScope* m_outer = nullptr; // opened inside another, which counts
     int m_waitMs;
     QSet<QString> m_locked; // the files found locked, by their canonical paths
 };

@@ -552,6 +552,41 @@ TEST(Connection, AStartupGivesUpOnALockedFileAfterOneWait)
     }
 }
 
+// A start-up that hands a read to another thread carries its scope there: the read waits the
+// scope's time, and the lock it ran into counts for the start-up's own thread as well.
+TEST(Connection, AStartupScopeCarriedOntoAnotherThreadCountsThere)
+{
+    TempDb db;
+    Peer peer(db.path);
+    peer.run("PRAGMA journal_mode=DELETE");
+    peer.run("BEGIN EXCLUSIVE");
+
+    constexpr int kWait = 400;
+    const auto read = [&] {
+        return errorOf([&] {
+            dbc::Connection c(db.path); // 15 s a wait of its own
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS"));
+        });
+    };
+    dbc::StartupScope startup(kWait);
+    dbc::StartupScope joined; // carried, it stands for the outer one
+    QElapsedTimer clock;
+    clock.start();
+    QString failure;
+    std::thread([&] {
+        const dbc::StartupScope::Carried carried(joined);
+        failure = read();
+    }).join();
+    EXPECT_EQ(failure, QStringLiteral("database is locked"));
+    EXPECT_GE(clock.elapsed(), kWait - 50);
+    EXPECT_LT(clock.elapsed(), 2 * kWait);
+    EXPECT_TRUE(startup.foundLocked(db.path));
+    clock.restart();
+    EXPECT_EQ(read(), QStringLiteral("database is locked"));
+    EXPECT_LT(clock.elapsed(), kWait / 2) << "the start-up's thread waited once more";
+    peer.run("ROLLBACK");
+}
+
 // A file that cannot be written once could not be opened at all: the opening switched it to
 // the shared journal first. Read-only files are read, keep their journal mode, and each write
 // says why it fails.

@@ -108,6 +108,10 @@ int Main(const QString& commandLine, const QString& programFolder)
         if (HasSwitch(commandLine, QStringLiteral("-UnMakeAddIn")))
             return RemoveAddInManifests() ? 0 : 1;
 
+        // A run that attaches to the CAD application reads its session meanwhile, while the
+        // start-up loads the fonts, the settings and the database.
+        if (HasSwitch(commandLine, QStringLiteral("-i")) && c.cadSession) c.cadSession->Prefetch();
+
         // The start-up has said whatever applies when it refuses; a run without a command
         // line is not a failure.
         if (!PrimarySub()) return c.CommandLine.isEmpty() ? 0 : 1;

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
+#include <future>
 #include <iterator>
 #include <utility>
 
@@ -185,10 +186,37 @@ QString Application::sessionPath()
            QStringLiteral("/cad-session.json");
 }
 
+struct Session::Reading {
+    QString path;
+    QByteArray bytes; // the session file before it was read
+    std::future<std::shared_ptr<Application>> app;
+
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+Session::Session() = default;
+Session::~Session() = default;
+
+void Session::Prefetch()
+{
+    m_reading.reset();
+    const QString path = Application::sessionPath();
+    QByteArray bytes = Reading::bytesOf(path);
+    if (bytes.isEmpty()) return; // none, or none that reads: Running() finds out by itself
+    m_reading.reset(new Reading{path, std::move(bytes), std::async(std::launch::async, [path] {
+                                    return Application::load(path);
+                                })});
+}
+
 std::shared_ptr<Application> Session::Running()
 {
     auto& app = m_running;
     const QString path = Application::sessionPath();
+    const std::unique_ptr<Reading> reading = std::move(m_reading);
     if (!QFileInfo::exists(path)) {
         app.reset(); // the application has ended
         return nullptr;
@@ -196,7 +224,9 @@ std::shared_ptr<Application> Session::Running()
     if (app && app->sessionFile == path) return app;
     if (app) m_writeFailures << app->flush();
     try {
-        app = Application::load(path);
+        const bool prefetched =
+            reading && reading->path == path && reading->bytes == Reading::bytesOf(path);
+        app = prefetched ? reading->app.get() : Application::load(path);
     } catch (const rt::Error& e) {
         // A session file that does not read is never rewritten with defaults: it is kept aside
         // for its user, the application goes on with an empty session and says so once.
@@ -221,6 +251,7 @@ std::shared_ptr<Application> Session::Running()
 
 QStringList Session::shutdown()
 {
+    m_reading.reset();
     auto& app = m_running;
     if (app && QFileInfo::exists(app->sessionFile)) m_writeFailures << app->flush();
     app.reset();

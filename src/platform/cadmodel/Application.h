@@ -209,19 +209,31 @@ private:
 // holds one; the program's last objects hand their changes back to it before it is shut down.
 class Session {
 public:
+    Session();
+    ~Session(); // waits for a reading that Prefetch() started
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
     // The running application: the session at Application::sessionPath(), or null when there
     // is none. Each call looks again; the same session file gives the same instance. A session
     // file that is refused is renamed aside (".refused") and an empty session takes its place;
     // its openFailures say so.
     std::shared_ptr<Application> Running();
+    // Starts reading the session at Application::sessionPath() with its documents on a thread
+    // of its own, so that the next Running() finds it read; that call takes the reading only
+    // when the session file still holds what was read, and reads it again otherwise. Its
+    // failures are Running()'s: nothing is written or renamed before it.
+    void Prefetch();
     // Writes every changed document and the session of the running instance, then forgets it.
     // Gives the files that could not be written, each named once (also those of an earlier
     // instance written when its session file was replaced); it never throws for them.
     QStringList shutdown();
 
 private:
+    struct Reading;
     std::shared_ptr<Application> m_running;
     QStringList m_writeFailures; // not yet handed out by shutdown()
+    std::unique_ptr<Reading> m_reading; // started by Prefetch(), not yet taken
 };
 
 // The CAD vendor's windowless file server: opens files without the application, reads the

@@ -602,6 +602,52 @@ TEST(CadModel, SessionKeepsItsActiveDocument)
     cad.shutdown();
 }
 
+// A session read ahead is the running application while its file holds what was read; one
+// written again meanwhile is read again, and one that does not read is refused only when the
+// application is asked for, as without the reading ahead.
+TEST(CadModel, ASessionReadAheadIsTakenWhileItsFileIsUnchanged)
+{
+    SessionFolder folder;
+    Session cad;
+    cad.Prefetch();
+    EXPECT_EQ(cad.Running(), nullptr);
+
+    writeDocument(*makePart(10, QStringLiteral("Сталь"), 7.85), folder.path("A.ipt"));
+    writeDocument(*makePart(20, QStringLiteral("Сталь"), 7.85), folder.path("B.ipt"));
+    const auto activating = [&](const char* active) {
+        folder.write([&](Application& app) {
+            auto a = app.Open(folder.path("A.ipt"));
+            auto b = app.Open(folder.path("B.ipt"));
+            app.Activate(QByteArray(active) == "A.ipt" ? a : b);
+        });
+    };
+    const auto activeName = [&] {
+        const auto running = cad.Running();
+        return running ? QFileInfo(running->ActiveDocument()->fullFileName).fileName() : QString();
+    };
+    activating("A.ipt");
+    cad.Prefetch();
+    EXPECT_EQ(activeName(), QStringLiteral("A.ipt"));
+    cad.shutdown();
+
+    cad.Prefetch();
+    activating("B.ipt");
+    EXPECT_EQ(activeName(), QStringLiteral("B.ipt")) << "the reading of the session before it was written again was taken";
+    cad.shutdown();
+
+    testing_support::writeFile(folder.session, "{");
+    cad.Prefetch();
+    cad.shutdown(); // the reading is waited for, and nothing of it stays
+    EXPECT_TRUE(QFile::exists(folder.session));
+    EXPECT_FALSE(QFile::exists(folder.session + QStringLiteral(".refused")));
+    cad.Prefetch();
+    const auto refused = cad.Running();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->openFailures.size(), 1);
+    EXPECT_TRUE(QFile::exists(folder.session + QStringLiteral(".refused")));
+    cad.shutdown();
+}
+
 TEST(CadModel, AttributeAndPropertyNamesAreUnique)
 {
     AttributeSets sets;

@@ -232,7 +232,7 @@ public:
 private:
     struct Reading;
     std::shared_ptr<Application> m_running;
-    QStringList m_writeFailures; // not yet handed out by shutdown()
+    QStringList m_writeFailures;        // not yet handed out by shutdown()
     std::unique_ptr<Reading> m_reading; // started by Prefetch(), not yet taken
 };
 

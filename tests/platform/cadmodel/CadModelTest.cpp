@@ -632,7 +632,8 @@ TEST(CadModel, ASessionReadAheadIsTakenWhileItsFileIsUnchanged)
 
     cad.Prefetch();
     activating("B.ipt");
-    EXPECT_EQ(activeName(), QStringLiteral("B.ipt")) << "the reading of the session before it was written again was taken";
+    EXPECT_EQ(activeName(), QStringLiteral("B.ipt"))
+        << "the reading of the session before it was written again was taken";
     cad.shutdown();
 
     testing_support::writeFile(folder.session, "{");

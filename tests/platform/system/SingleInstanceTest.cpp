@@ -20,13 +20,13 @@ TEST(SingleInstance, LockInTheRuntimeFolderTakenOverFromADeadHolder)
 
     // A lock left by a process that no longer runs, its text longer or shorter than this
     // holder's: the file then names this holder alone.
-    const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
-                              QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe"))
-                                                    .symLinkTarget()
-                                                    .section(u'/', -1)) +
-                              '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
-    for (const QByteArray& left : {QByteArray("999999999\nvelto\n\n") + QByteArray(300, 'x'),
-                                   QByteArray("9\n")}) {
+    const QByteArray holder =
+        QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+        QFile::encodeName(
+            QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(u'/', -1)) +
+        '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+    for (const QByteArray& left :
+         {QByteArray("999999999\nvelto\n\n") + QByteArray(300, 'x'), QByteArray("9\n")}) {
         QFile stale(path);
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write(left);

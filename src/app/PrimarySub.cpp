@@ -41,11 +41,6 @@ bool PrimarySub()
         // A start without a command line has nothing to do.
         if (c.CommandLine.isEmpty()) return false;
 
-        // Make sure the workstation has the drawing font and the program's components.
-        if (ProgramTitle().contains(QStringLiteral("Велто"))) InstallDLL();
-        InstallFont(c.ProgramFolder);
-        if (!RegistryOCX()) return false;
-
         // The shared objects of an earlier start are dropped: the record, the database and
         // helper objects are made here (the helper parses names through the database object),
         // the spreadsheet and specification objects by Main once the start-up succeeded.
@@ -62,23 +57,32 @@ bool PrimarySub()
 
         // The start-up's reads, the database object's caches among them, give up on a
         // database another program holds locked after one wait in all, not one wait each;
-        // they share one connection, opened first. The opening says nothing itself and touches
-        // nothing the settings do, so it runs on a thread of its own while they load.
+        // they share one connection, opened first. They touch nothing the fonts, components
+        // and settings do, and say only what failed: they run on a thread of their own while
+        // those load, and what they have to say is said after the settings, where it was due.
         dbc::StartupScope databaseStartup;
         clsDesiDocDB& db = *c.DesiDocDB;
         db.SetAppPath(c.ProgramFolder);
         bool bShared = false;
-        auto opening = std::async(std::launch::async, [&] {
+        HeldBoxes databaseBoxes;
+        auto reading = std::async(std::launch::async, [&] {
             const dbc::StartupScope::Carried inStartup(databaseStartup);
+            const HeldBoxes::Holding held(databaseBoxes);
             db.ConnIsExist(bShared, c.DbFileName, c.DbFilePath);
+            db.LoadCaches();
         });
+
+        // Make sure the workstation has the drawing font and the program's components.
+        if (ProgramTitle().contains(QStringLiteral("Велто"))) InstallDLL();
+        InstallFont(c.ProgramFolder);
+        if (!RegistryOCX()) return false;
 
         // The start-up settings go into the context's settings and prefix lists.
         GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
                       c.SelectedStandardPrefixes);
 
-        opening.get();
-        db.LoadCaches();
+        reading.get();
+        databaseBoxes.show();
 
         // Without a database that opens there is no point in going on.
         bool bConn = false;

@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <stdexcept>
+#include <utility>
 
 namespace velto {
 
@@ -20,8 +22,32 @@ QString ProgramTitle()
            QStringLiteral("%1").arg(c.VersionMinor, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+thread_local HeldBoxes* t_heldBoxes = nullptr;
+}
+
+HeldBoxes::Holding::Holding(HeldBoxes& boxes) : m_outer(std::exchange(t_heldBoxes, &boxes)) {}
+
+HeldBoxes::Holding::~Holding()
+{
+    t_heldBoxes = m_outer;
+}
+
+void HeldBoxes::show()
+{
+    for (const Box& b : std::exchange(m_boxes, {}))
+        MsgBox(b.text, b.style, b.title);
+}
+
 int MsgBox(const QString& text, int style, const QString& title)
 {
+    if (HeldBoxes* held = t_heldBoxes) {
+        if ((style & 7) != wid::mb::OK)
+            throw std::logic_error("a box that asks cannot be held for another thread: " +
+                                   text.toStdString());
+        held->m_boxes.push_back({text, style, title});
+        return wid::mb::ResOK;
+    }
     return ctx().messages->MsgBox(text, style, title);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <vector>
 
 namespace wid {
 class StatusPanel;
@@ -26,6 +27,40 @@ int AppMsgBox(const QString& text, int style = 0);
 int WarningBox(const QString& text);
 // OK button, no icon, application title.
 int PlainBox(const QString& text);
+
+// The boxes of work handed to another thread, held there and shown by the thread that
+// handed it over, in their order, once the work is done. Only notices can be held: a box with
+// other buttons than OK cannot wait for its answer, and its call throws std::logic_error.
+class HeldBoxes {
+public:
+    HeldBoxes() = default;
+    HeldBoxes(const HeldBoxes&) = delete;
+    HeldBoxes& operator=(const HeldBoxes&) = delete;
+
+    // While it stands, the boxes of the thread it was made on are held (each answered with OK).
+    class Holding {
+    public:
+        explicit Holding(HeldBoxes& boxes);
+        ~Holding();
+        Holding(const Holding&) = delete;
+        Holding& operator=(const Holding&) = delete;
+
+    private:
+        HeldBoxes* m_outer;
+    };
+
+    // Shows the held boxes through the message service, in their order, and forgets them.
+    void show();
+
+private:
+    friend int MsgBox(const QString& text, int style, const QString& title);
+    struct Box {
+        QString text;
+        int style;
+        QString title;
+    };
+    std::vector<Box> m_boxes;
+};
 
 // Where an operation that catches its own failures reports them.
 enum class FailureBox { Program, Warning, Plain };

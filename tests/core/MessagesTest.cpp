@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
 
 using namespace velto;
 using testing_support::ScriptedResponder;
@@ -55,6 +57,40 @@ TEST(Messages, FailureReportsInTheirBoxes)
     EXPECT_EQ(r.messages()[2].text, QStringLiteral("Save: disk full"));
     EXPECT_EQ(r.messages()[2].title, QStringLiteral("Велто 3.07"));
     EXPECT_EQ(r.messages()[2].buttons, wid::Buttons::OK);
+}
+
+// Work handed to another thread says what failed only when the thread that handed it over
+// shows it, in the order it was said; the main thread's own boxes meanwhile are shown at once.
+// A question cannot wait for its answer there.
+TEST(Messages, BoxesHeldForAnotherThreadAreShownByTheOneThatShowsThem)
+{
+    ContextScope scope;
+    ScriptedResponder r;
+    HeldBoxes held;
+    QString refused;
+    std::thread([&] {
+        const HeldBoxes::Holding holding(held);
+        ReportFailure(QStringLiteral("MaskArray"), QStringLiteral("database is locked"),
+                      FailureBox::Warning);
+        EXPECT_EQ(ProgramMsgBox(QStringLiteral("Нет связи")), wid::mb::ResOK);
+        try {
+            ProgramMsgBox(QStringLiteral("Продолжить?"), wid::mb::YesNo);
+        } catch (const std::logic_error& e) {
+            refused = QString::fromStdString(e.what());
+        }
+    }).join();
+    EXPECT_TRUE(refused.contains(QStringLiteral("Продолжить?"))) << refused.toStdString();
+    PlainBox(QStringLiteral("своё"));
+    EXPECT_EQ(r.texts(), QStringList{QStringLiteral("своё")});
+    held.show();
+    ASSERT_EQ(r.messages().size(), 3u);
+    EXPECT_EQ(r.messages()[1].text, QStringLiteral("MaskArray: database is locked"));
+    EXPECT_EQ(r.messages()[1].title, QStringLiteral("Велто"));
+    EXPECT_EQ(r.messages()[2].text, QStringLiteral("Нет связи"));
+    EXPECT_EQ(r.messages()[2].title, QStringLiteral("Велто 3.07"));
+    EXPECT_EQ(r.messages()[2].icon, wid::Icon::Exclamation);
+    held.show();
+    EXPECT_EQ(r.messages().size(), 3u) << "shown once";
 }
 
 TEST(Messages, StatusTextServicesEventsEvenWithoutPanel)

@@ -9,8 +9,12 @@
 #include "platform/cadmodel/DocumentFile.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <gtest/gtest.h>
 
 // A CAD wrapper on the context's settings, program folder and attribute record, attached as
 // the program attaches it: through the session file that VELTO_CAD_SESSION names.
@@ -116,3 +120,21 @@ struct CadWorld {
         drawing.sheets[size_t(sheet)]->drawingViews.push_back(v);
     }
 };
+
+// The demo's two executions of the drive assembly, as startDemo lays them out.
+inline const QString kDemoBase = QStringLiteral("demo/Привод/АБВГ.301100.000 Привод.iam");
+inline const QString kDemoExecution01 = QStringLiteral("demo/Привод/АБВГ.301100.000-01 Привод.iam");
+
+// A copy of the demo project under "demo" in the world's folder, its session running.
+inline void startDemo(CadWorld& w)
+{
+    const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString to = w.path(QStringLiteral("demo/") + QDir(from).relativeFilePath(file));
+        QDir().mkpath(QFileInfo(to).path());
+        ASSERT_TRUE(QFile::copy(file, to)) << to.toStdString();
+    }
+    qputenv("VELTO_CAD_SESSION", w.path(QStringLiteral("demo/session.json")).toUtf8());
+}

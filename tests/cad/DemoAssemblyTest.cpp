@@ -14,23 +14,6 @@
 
 namespace {
 
-const QString kBase = QStringLiteral("demo/Привод/АБВГ.301100.000 Привод.iam");
-const QString kExecution01 = QStringLiteral("demo/Привод/АБВГ.301100.000-01 Привод.iam");
-
-// A copy of the demo project under "demo" in the world's folder, its session running.
-void startDemo(CadWorld& w)
-{
-    const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString to = w.path(QStringLiteral("demo/") + QDir(from).relativeFilePath(file));
-        QDir().mkpath(QFileInfo(to).path());
-        ASSERT_TRUE(QFile::copy(file, to)) << to.toStdString();
-    }
-    qputenv("VELTO_CAD_SESSION", w.path(QStringLiteral("demo/session.json")).toUtf8());
-}
-
 std::shared_ptr<cadm::Occurrence> occurrenceNamed(const cadm::ComponentDefinition& d,
                                                   const QString& name)
 {
@@ -63,7 +46,7 @@ TEST(DemoAssembly, ExecutionZeroOneDiffersInOnePartAndTheMass)
     ASSERT_TRUE(v.IsAIOpen());
     const auto app = v.AipApp();
     const auto base = app->ActiveDocument();
-    const auto e01 = app->Open(w.path(kExecution01), false);
+    const auto e01 = app->Open(w.path(kDemoExecution01), false);
     ASSERT_TRUE(base && e01);
     EXPECT_EQ(base->PartNumber(), QStringLiteral("АБВГ.301100.000"));
     EXPECT_EQ(e01->PartNumber(), QStringLiteral("АБВГ.301100.000-01"));

@@ -17,23 +17,6 @@ namespace {
 using velto::ctx;
 
 const QString kDrawing = QStringLiteral("demo/Привод/АБВГ.301100.000 СБ Привод.idw");
-const QString kBase = QStringLiteral("demo/Привод/АБВГ.301100.000 Привод.iam");
-const QString kExecution01 = QStringLiteral("demo/Привод/АБВГ.301100.000-01 Привод.iam");
-
-// A copy of the demo project under "demo" in the world's folder, its session running.
-void startDemo(CadWorld& w)
-{
-    const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString to = w.path(QStringLiteral("demo/") + QDir(from).relativeFilePath(file));
-        QDir().mkpath(QFileInfo(to).path());
-        ASSERT_TRUE(QFile::copy(file, to)) << to.toStdString();
-    }
-    qputenv("VELTO_CAD_SESSION", w.path(QStringLiteral("demo/session.json")).toUtf8());
-}
-
 std::shared_ptr<clsOccu> component(const QString& code, const QString& file,
                                    const QString& oboz = QString())
 {
@@ -57,8 +40,8 @@ struct DemoDrawingItems : ::testing::Test {
         drawing = v.AipApp()->Open(w.path(kDrawing), false);
         ASSERT_TRUE(drawing && drawing->isDrawing());
         // The executions as the view tags name them: sheet, view, code, number, assembly.
-        const QStringList rows[] = {{"1", "1", QStringLiteral("А"), "00", path(kBase)},
-                                    {"2", "2", QStringLiteral("Б"), "01", path(kExecution01)}};
+        const QStringList rows[] = {{"1", "1", QStringLiteral("А"), "00", path(kDemoBase)},
+                                    {"2", "2", QStringLiteral("Б"), "01", path(kDemoExecution01)}};
         executions.resize(2);
         for (int e = 0; e < 2; ++e) {
             executions.at(velto::ExecSheet, e) = rows[e][0];

@@ -3,13 +3,7 @@
 // The private members of the drawing lookup and the drawing formats, for their tests.
 
 #include "cad/clsVelto.h"
-
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "support/QtText.h"
 
 struct DrawingLookupTestAccess {
     static QString LatestDrawingFileName(const QString& folder, const QString& name)

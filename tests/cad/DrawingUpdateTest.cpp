@@ -477,20 +477,6 @@ TEST_F(DrawingUpdate, ADrawingThatDoesNotOpenEndsTheUpdateWithItsMessage)
 
 namespace {
 
-// A copy of the demo project under "demo" in the world's folder, its session running.
-void startDemo(CadWorld& w)
-{
-    const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString to = w.path(QStringLiteral("demo/") + QDir(from).relativeFilePath(file));
-        QDir().mkpath(QFileInfo(to).path());
-        ASSERT_TRUE(QFile::copy(file, to)) << to.toStdString();
-    }
-    qputenv("VELTO_CAD_SESSION", w.path(QStringLiteral("demo/session.json")).toUtf8());
-}
-
 const std::array<QString, 5> kNames = {QStringLiteral("L,PL,G_L"), QStringLiteral("Width"),
                                        QStringLiteral("Height"), QStringLiteral("Area"),
                                        QStringLiteral("Volume")};

@@ -13,6 +13,7 @@
 #include "platform/cadmodel/SheetRenderer.h"
 #include "platform/runtime/Error.h"
 #include "platform/widgets/StatusPanel.h"
+#include "support/QtText.h"
 
 #include "CadWorld.h"
 
@@ -40,11 +41,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "platform/cadmodel/DocumentFile.h"
 #include "platform/runtime/Error.h"
 
+#include "AssemblyFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -20,23 +21,6 @@ std::shared_ptr<Document> part(double volume)
     d->componentDefinition->materials = {{QStringLiteral("Сталь"), 7.85}};
     d->componentDefinition->materialName = QStringLiteral("Сталь");
     return d;
-}
-
-QByteArray quoted(const QString& text)
-{
-    return QByteArray("\"") + text.toUtf8() + "\"";
-}
-
-// An assembly file with one component per reference, each named "<reference>:1".
-void writeAssembly(const QString& path, const QStringList& references)
-{
-    QByteArray occs;
-    for (const QString& r : references)
-        occs += (occs.isEmpty() ? "" : ",") + QByteArray(R"({"name":)") +
-                quoted(r + QStringLiteral(":1")) + R"(,"file":)" + quoted(r) + "}";
-    testing_support::writeFile(path, R"({"format":"velto-cad-document","version":1,)"
-                                     R"("type":"assembly","component":{"occurrences":[)" +
-                                         occs + "]}}");
 }
 
 } // namespace

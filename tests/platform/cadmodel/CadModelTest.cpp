@@ -2,6 +2,7 @@
 #include "platform/cadmodel/DocumentFile.h"
 #include "platform/runtime/Error.h"
 
+#include "AssemblyFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -297,23 +298,6 @@ TEST(CadModel, MassFollowsMaterialAndAssembliesSumTheirComponents)
     EXPECT_EQ(app.Documents().size(), 2u); // the part is loaded once, unseen
     EXPECT_EQ(app.VisibleDocuments().size(), 1u);
 }
-
-namespace {
-
-// An assembly file whose components are the files given (relative to it).
-void writeAssembly(const QString& path, const QStringList& files)
-{
-    QByteArray occs;
-    for (const QString& f : files)
-        occs += (occs.isEmpty() ? "" : ",") + QByteArray(R"({"name":")") + f.toUtf8() +
-                R"(:1","file":")" + f.toUtf8() + "\"}";
-    testing_support::writeFile(
-        path,
-        R"({"format":"velto-cad-document","version":1,"type":"assembly","component":{"occurrences":[)" +
-            occs + "]}}");
-}
-
-} // namespace
 
 // An assembly that led back to itself opened, then the first mass calculation recursed until
 // the program crashed. It is refused on reading, naming the files of the cycle.

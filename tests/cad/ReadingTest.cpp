@@ -12,7 +12,6 @@
 #include "platform/widgets/StatusPanel.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -671,15 +670,7 @@ TEST_P(DemoReading, BothExecutionsInOrderAndWhatItOpenedClosed)
 {
     const bool fromDrawing = GetParam();
     CadWorld w;
-    const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString to = w.path(QStringLiteral("demo/") + QDir(from).relativeFilePath(file));
-        QDir().mkpath(QFileInfo(to).path());
-        ASSERT_TRUE(QFile::copy(file, to));
-    }
-    qputenv("VELTO_CAD_SESSION", w.path(QStringLiteral("demo/session.json")).toUtf8());
+    ASSERT_NO_FATAL_FAILURE(startDemo(w));
     clsVelto v = w.velto();
     ASSERT_TRUE(v.IsAIOpen());
     const auto app = v.AipApp();

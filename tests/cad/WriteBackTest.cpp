@@ -12,7 +12,6 @@
 #include "platform/widgets/StatusPanel.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QTimer>
@@ -437,15 +436,7 @@ TEST(WriteBackPhantoms, ARefusedNameInsideAPhantomStaysWithoutAMessage)
 TEST(WriteBackDemo, WhatIsWrittenBackIsReadAgainFromTheFiles)
 {
     CadWorld w;
-    const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString to = w.path(QStringLiteral("demo/") + QDir(from).relativeFilePath(file));
-        QDir().mkpath(QFileInfo(to).path());
-        ASSERT_TRUE(QFile::copy(file, to));
-    }
-    qputenv("VELTO_CAD_SESSION", w.path(QStringLiteral("demo/session.json")).toUtf8());
+    ASSERT_NO_FATAL_FAILURE(startDemo(w));
     Output out;
     out.execution(0, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000 Привод.iam")));
     out.execution(1, w.path(QStringLiteral("demo/Привод/АБВГ.301100.000-01 Привод.iam")));

@@ -33,7 +33,6 @@
 #include "spec/SpecWorkbookRead.h"
 #include "spec/clsSpecification.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -110,15 +109,7 @@ protected:
 
     void SetUp() override
     {
-        const QString from = QStringLiteral(VELTO_SOURCE_DIR "/data/demo");
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString to = w.path(QStringLiteral("demo/") + QDir(from).relativeFilePath(file));
-            QDir().mkpath(QFileInfo(to).path());
-            ASSERT_TRUE(QFile::copy(file, to)) << to.toStdString();
-        }
-        qputenv("VELTO_CAD_SESSION", w.path(QStringLiteral("demo/session.json")).toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startDemo(w));
 
         Context& c = ctx();
         c.ProgramFolder = w.path(QStringLiteral("program"));

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QThread>
 
@@ -205,7 +206,10 @@ void clsVelto::SplitRAMKA()
             doEvents();
             const QString target = velto::PathCombine(copyFolder, name + QStringLiteral(".idw"));
             if (auto open = app->ItemByName(target)) app->Close(open);
-            if (velto::FileExists(target) && !velto::RemoveFile(target))
+            // A link in the copy's place goes too (a dangling one counts as no file): the copy
+            // is a file of its own, never written through a link.
+            if ((velto::FileExists(target) || QFileInfo(target).isSymLink()) &&
+                !velto::RemoveFile(target))
                 throw rt::Error(QStringLiteral("Не удалось удалить файл ") + target);
             if (!QFile::copy(master, target))
                 throw rt::Error(QStringLiteral("Не удалось записать файл ") + target);

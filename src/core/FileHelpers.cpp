@@ -2,12 +2,12 @@
 
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
+#include "platform/runtime/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace velto {
@@ -87,7 +87,9 @@ QString EnsureWritableFile(const QString& path)
     if (path.isEmpty()) return QString();
     const QString p = NativePath(path);
     const QFileInfo info(p);
-    if (info.exists()) {
+    // A link in the file's place is replaced by the new file, never written through: only the
+    // folder must take it.
+    if (info.exists() && !info.isSymLink()) {
         if (!info.isFile() || !info.isWritable() || !folderTakesNewFiles(p)) {
             ProgramMsgBox(kCannotWrite + kFileCrLf + path);
             ProgramMsgBox(QStringLiteral("Проверьте свои права доступа на запись"));
@@ -111,13 +113,7 @@ QString EnsureWritableFile(const QString& path)
 
 bool WriteFileAtomically(const QString& path, const QByteArray& content)
 {
-    QSaveFile f(NativePath(path));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(content) != content.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return rt::replaceFile(NativePath(path), content).isEmpty();
 }
 
 } // namespace velto

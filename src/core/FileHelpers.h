@@ -24,13 +24,14 @@ void CreateEmptyFile(const QString& path);
 
 // Checks that the file may be (re)written before a writer replaces it: returns the path, or
 // empty text after telling the user why not. The existing file is left as it is: writers
-// replace it through WriteFileAtomically (or QSaveFile), so that a failed write never costs
-// the old file, and no ".bak" copy is made.
+// replace it through WriteFileAtomically (rt::replaceFile), so that a failed write never
+// costs the old file, and no ".bak" copy is made. A symbolic link in the file's place counts
+// as no file: the writer replaces the link, never its target.
 QString EnsureWritableFile(const QString& path);
 
 // Writes the whole file through a temporary file in the same folder and a rename: the old
-// content stays until the new one is complete. False when the write failed (the old file
-// is then untouched).
+// content stays until the new one is complete, and a link in the file's place is replaced,
+// never written through. False when the write failed (the old file is then untouched).
 bool WriteFileAtomically(const QString& path, const QByteArray& content);
 
 } // namespace velto

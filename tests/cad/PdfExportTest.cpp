@@ -192,3 +192,46 @@ TEST(PdfExport, WithoutTranslatorOrFileThePrinterAdobePdfPrintsEverySheetInBlack
         (QStringList{QStringLiteral("Надстройка 'Translator: PDF' не доступна"), kNotAvailable}));
     EXPECT_FALSE(QFileInfo::exists(w.path(QStringLiteral("Сборка.pdf"))));
 }
+
+// A link laid in the PDF's place made the export write the link's target (any file the user
+// may write) and a dangling one create the file it named: the PDF replaces the link and the
+// target stays as it was. A duplicates folder that is itself a link still takes the PDF.
+TEST(PdfExport, ALinkInThePdfsPlaceIsReplacedNeverWrittenThrough)
+{
+    const QString dev = QStringLiteral("Изд/РАЗРАБОТКА/Привод/");
+    const struct {
+        const char* what;
+        QString drawing, pdf;
+        bool dangling;
+    } cases[] = {
+        {"link to a file", QStringLiteral("Привод/Сборка.idw"), QStringLiteral("Привод/Сборка.pdf"),
+         false},
+        {"dangling link", QStringLiteral("Привод/Сборка.idw"), QStringLiteral("Привод/Сборка.pdf"),
+         true},
+        {"link in a linked duplicates folder", dev + QStringLiteral("Чертежи/Вал.idw"),
+         dev + QStringLiteral("ДУБЛИКАТЫ/Вал.pdf"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PdfWorld w;
+        ASSERT_TRUE(QDir().mkpath(w.path(QStringLiteral("elsewhere/dup"))));
+        if (c.pdf.contains(QStringLiteral("ДУБЛИКАТЫ"))) {
+            ASSERT_TRUE(QDir().mkpath(w.path(dev)));
+            ASSERT_TRUE(QFile::link(w.path(QStringLiteral("elsewhere/dup")),
+                                    w.path(dev + QStringLiteral("ДУБЛИКАТЫ"))));
+        }
+        const QString outside = w.path(QStringLiteral("elsewhere/notes.txt"));
+        if (!c.dangling) testing_support::writeFile(outside, "the user's own text");
+        w.openDrawing(c.drawing);
+        ASSERT_TRUE(QFile::link(outside, w.path(c.pdf)));
+        w.velto().CreatePDF();
+        EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+        const QFileInfo pdf(w.path(c.pdf));
+        EXPECT_FALSE(pdf.isSymLink());
+        EXPECT_TRUE(testing_support::readFile(pdf.filePath()).startsWith("%PDF"));
+        if (c.dangling)
+            EXPECT_FALSE(QFileInfo::exists(outside));
+        else
+            EXPECT_EQ(testing_support::readFile(outside), QByteArray("the user's own text"));
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -73,4 +74,22 @@ TEST(AddInManifest, RemoveIsQuietWithoutManifestAndReportsWhatStays)
     testing_support::writeFile(stuck + QStringLiteral("/x"), "x");
     EXPECT_FALSE(RemoveAddInManifest(dir.path()));
     EXPECT_EQ(r.texts(), QStringList{QStringLiteral("Не могу удалить файл\r\n") + stuck});
+}
+
+// A link laid in the manifest's place made the install write the link's target: the manifest
+// replaces the link, and the file the link named stays as it was.
+TEST(AddInManifest, ALinkInTheManifestsPlaceIsReplacedNeverWrittenThrough)
+{
+    ContextScope scope;
+    QTemporaryDir dir;
+    ScriptedResponder r;
+    const QString target = dir.filePath(QStringLiteral("other.txt"));
+    const QString manifest = dir.filePath(QStringLiteral("VeltoAddIn.Inventor.addin"));
+    testing_support::writeFile(target, "not ours");
+    ASSERT_TRUE(QFile::link(target, manifest));
+    ASSERT_TRUE(WriteAddInManifest(dir.path()));
+    EXPECT_TRUE(r.messages().empty());
+    EXPECT_FALSE(QFileInfo(manifest).isSymLink());
+    EXPECT_TRUE(readFile(manifest).startsWith("<?xml"));
+    EXPECT_EQ(readFile(target), QByteArray("not ours"));
 }

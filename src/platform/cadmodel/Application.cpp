@@ -626,10 +626,8 @@ QStringList Application::flush()
                 // A new document is kept for its user until it is saved under a name of its own.
                 const QString keep = keeps.value(d.get());
                 const QString caption = d->fullDocumentName;
-                // A link planted under the kept name would carry the write out of the unsaved
-                // folder: the link goes, a file of our own takes its place.
-                if (QFileInfo(keep).isSymLink() && !QFile::remove(keep))
-                    throw rt::Error(QStringLiteral("Файл \"%1\" не записан: это ссылка").arg(keep));
+                // A link planted under the kept name is replaced by the file (the writing never
+                // goes through a link), so nothing lands outside the unsaved folder.
                 writeDocument(*d, keep);
                 m_keptIn.insert(d.get(), keep);
                 d->fullFileName.clear();

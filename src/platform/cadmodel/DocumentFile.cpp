@@ -3,6 +3,7 @@
 #include "platform/cadmodel/JsonFields.h"
 #include "platform/cadmodel/JsonTree.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
-#include <QSaveFile>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -1563,15 +1563,16 @@ QJsonObject readJsonObject(const QString& path)
 namespace {
 
 // Why a file could not be written, in the user's words where the cause is plain.
-QString notWrittenReason(const QString& path, const QSaveFile& f)
+QString notWrittenReason(const QString& path, const QString& writerReason)
 {
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
-    if (file.exists() && !file.isWritable()) return QStringLiteral("нет права на запись в файл");
+    if (!file.isSymLink() && file.exists() && !file.isWritable())
+        return QStringLiteral("нет права на запись в файл");
     if (!folder.isDir()) return QStringLiteral("нет папки \"%1\"").arg(folder.filePath());
     if (!folder.isWritable())
         return QStringLiteral("нет права на запись в папку \"%1\"").arg(folder.filePath());
-    return f.errorString();
+    return writerReason;
 }
 
 } // namespace
@@ -1579,10 +1580,10 @@ QString notWrittenReason(const QString& path, const QSaveFile& f)
 void writeFileAtomic(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw rt::Error(
-            QStringLiteral("Файл \"%1\" не записан: %2").arg(path, notWrittenReason(path, f)));
+    const QString failure = rt::replaceFile(path, bytes);
+    if (!failure.isEmpty())
+        throw rt::Error(QStringLiteral("Файл \"%1\" не записан: %2")
+                            .arg(path, notWrittenReason(path, failure)));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/cadmodel/SheetRenderer.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/runtime/SaveFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cmath>
 
 namespace cadm {
@@ -461,8 +461,9 @@ void WriteSheetPng(const Document& drawing, int sheetIndex, const QString& path,
                    const RenderOptions& options)
 {
     const QImage img = RenderSheetImage(drawing, sheetIndex, options);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || !img.save(&f, "PNG") || !f.commit())
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!img.save(&png, "PNG") || !rt::replaceFile(path, png.data()).isEmpty())
         throw rt::Error(QStringLiteral("Не удалось записать файл: ") + path);
 }
 
@@ -502,9 +503,7 @@ void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexe
         }
         p.end();
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(buffer.data()) != buffer.data().size() ||
-        !f.commit())
+    if (!rt::replaceFile(path, buffer.data()).isEmpty())
         throw rt::Error(QStringLiteral("Не удалось записать файл: ") + path);
 }
 

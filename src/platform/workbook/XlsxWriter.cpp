@@ -1,4 +1,5 @@
 #include "platform/runtime/Error.h"
+#include "platform/runtime/SaveFile.h"
 #include "platform/workbook/NumberFormat.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
@@ -6,7 +7,6 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <charconv>
 #include <deque>
@@ -1188,16 +1188,10 @@ private:
 // Replaces the file at once: a failed write leaves the old file as it was.
 void writeAtomically(const QString& fileName, const QByteArray& data)
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        throw rt::Error(
-            QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, f.errorString()),
-            1004);
-    f.write(data);
-    if (!f.commit())
-        throw rt::Error(
-            QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, f.errorString()),
-            1004);
+    const QString failure = rt::replaceFile(fileName, data);
+    if (!failure.isEmpty())
+        throw rt::Error(QStringLiteral("Не удалось записать файл «%1»: %2").arg(fileName, failure),
+                        1004);
 }
 
 } // namespace

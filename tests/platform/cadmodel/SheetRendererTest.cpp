@@ -4,11 +4,16 @@
 #include "platform/cadmodel/SheetRenderer.h"
 
 #include "InkProbe.h"
+#include "platform/cadmodel/DocumentFile.h"
 #include "platform/runtime/Error.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,6 +126,50 @@ TEST(SheetRenderer, PdfPagesOfTheirSheetsAndMissingSheets)
     EXPECT_THROW(cadm::WriteSheetsPdf(*d, {3}, pdf), rt::Error);
     EXPECT_THROW(cadm::WriteSheetPng(*d, -1, dir.filePath(QStringLiteral("x.png"))), rt::Error);
     EXPECT_THROW(cadm::WriteSheetPng(*d, 0, dir.filePath(QStringLiteral("нет/x.png"))), rt::Error);
+}
+
+// Every file written beside a document replaced a link in its place by writing the link's
+// target, and a dangling link created the file it named: the link itself is replaced by the
+// file, its target left as it was, and a file kept in place keeps its permissions.
+TEST(SheetRenderer, PdfPngAndDocumentReplaceALinkInTheirPlaceNeverItsTarget)
+{
+    const auto d = smallDrawing();
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> write;
+    } writers[] = {
+        {"d.pdf", [&](const QString& p) { cadm::WriteSheetsPdf(*d, {}, p); }},
+        {"d.png", [&](const QString& p) { cadm::WriteSheetPng(*d, 0, p); }},
+        {"d.idw", [&](const QString& p) { cadm::writeDocument(*d, p); }},
+    };
+    for (const auto& w : writers) {
+        for (const bool dangling : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (dangling ? " dangling" : " to a file"));
+            QTemporaryDir dir;
+            const QString target = dir.filePath(QStringLiteral("other.txt"));
+            const QString path = dir.filePath(QLatin1String(w.name));
+            if (!dangling) testing_support::writeFile(target, "not ours");
+            ASSERT_TRUE(QFile::link(target, path));
+            ASSERT_NO_THROW(w.write(path));
+            EXPECT_FALSE(QFileInfo(path).isSymLink());
+            EXPECT_GT(QFileInfo(path).size(), 0);
+            if (dangling)
+                EXPECT_FALSE(QFileInfo::exists(target));
+            else
+                EXPECT_EQ(testing_support::readFile(target), QByteArray("not ours"));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                      dangling ? 1 : 2)
+                << "no temporary file stays behind";
+        }
+    }
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("d.pdf"));
+    testing_support::writeFile(kept, "old");
+    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(kept, perms));
+    cadm::WriteSheetsPdf(*d, {}, kept);
+    EXPECT_EQ(QFile::permissions(kept) & QFileDevice::Permissions(0x7077),
+              perms); // not the user bits
 }
 
 TEST(SheetRenderer, TablesHangFromTheirCornerBalloonsAndNotesStandWhereTheyAre)

@@ -407,3 +407,34 @@ TEST(HostileWorkbook, SplitsKeepTheirPlaceOverSaveAndReopen)
         EXPECT_EQ(v.splitColumn, c.col);
     }
 }
+
+// A link laid in a workbook's place made the save write the link's target, and a dangling
+// link create the file it named: the workbook replaces the link, the target stays as it was.
+TEST(HostileWorkbook, ASaveReplacesALinkInTheWorkbooksPlaceNeverItsTarget)
+{
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling" : "to a file");
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("other.txt"));
+        const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+        if (!dangling) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("not ours");
+        }
+        ASSERT_TRUE(QFile::link(target, path));
+        HostileBook b;
+        b.ws.Cells(1, 1).setValue(QStringLiteral("ours"));
+        saveXlsx(*b.book, path);
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        Application app;
+        EXPECT_EQ(loadXlsx(&app, path)->sheet(1)->Cells(1, 1).Text(), QStringLiteral("ours"));
+        if (dangling) {
+            EXPECT_FALSE(QFileInfo::exists(target));
+        } else {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("not ours"));
+        }
+    }
+}

@@ -555,8 +555,10 @@ public:
 
     // ---- Sketched symbols (clsVelto_Symbols.cpp) ------------------------------------------------
     // Deletes the sketched-symbol definitions of the active drawing that no symbol on any sheet
-    // uses; the others stay. Nothing without an active drawing.
-    void SS_Delete();
+    // uses; the others stay. Nothing without an active drawing, nor when the active drawing is
+    // the symbols drawing the definitions came from (`symbolsDrawing`): its definitions are the
+    // stock, not a drawing's leftovers.
+    void SS_Delete(const QString& symbolsDrawing = QString());
 
     // ---- PDF export (clsVelto_Pdf.cpp)
     // ----------------------------------------------------------- Writes the active drawing as a

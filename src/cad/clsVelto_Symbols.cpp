@@ -1,8 +1,9 @@
 // Sketched symbols: the definitions the active drawing no longer uses removed.
 
 #include "cad/clsVelto.h"
+#include "core/PathHelpers.h"
 
-void clsVelto::SS_Delete()
+void clsVelto::SS_Delete(const QString& symbolsDrawing)
 {
     Doc drawing;
     try {
@@ -11,6 +12,9 @@ void clsVelto::SS_Delete()
         return; // no application: nothing to clean
     }
     if (!drawing || !drawing->isDrawing()) return;
+    if (!symbolsDrawing.isEmpty() && !drawing->fullFileName.isEmpty() &&
+        velto::SameFilePath(drawing->fullFileName, symbolsDrawing))
+        return;
     // The program checks the use itself rather than relying on a refusal: exactly the unused
     // definitions go.
     QStringList unused;

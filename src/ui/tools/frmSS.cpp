@@ -366,8 +366,9 @@ void frmSS::Form_Unload(bool& cancel)
         QStringLiteral("Удаление неиспользуемых определений скетч-символов..."));
     SymbolsBusyCursor busy;
     wid::RedrawFreeze frozen(this);
+    const QString symbols = mSymbols ? mSymbols->fullFileName : mPaths.value(0);
     closeSymbolsDrawing();
-    if (chkRemoveSSD->isChecked() && ctx().Velto) ctx().Velto->SS_Delete();
+    if (chkRemoveSSD->isChecked() && ctx().Velto) ctx().Velto->SS_Delete(symbols);
 }
 
 void frmSS::closeSymbolsDrawing()
@@ -407,11 +408,7 @@ void frmSS::cbPath_Change()
 void frmSS::SymbolsDrawingPathSet(const QString& path)
 {
     const bool usable = sy::IsUsableSymbolsPath(path);
-    QPalette pal = cbPath->palette();
-    pal.setColor(QPalette::Text,
-                 usable ? QApplication::palette().color(QPalette::Text) : QColor(255, 0, 0));
-    cbPath->setPalette(pal);
-    if (cbPath->lineEdit()) cbPath->lineEdit()->setPalette(pal);
+    showPathUsable(usable);
     if (!usable) return;
 
     SymbolsBusyCursor busy;
@@ -427,6 +424,15 @@ void frmSS::SymbolsDrawingPathSet(const QString& path)
     mbPathUpdating = false;
     FillingListView(mPaths.value(0));
     saveRecentPaths();
+}
+
+void frmSS::showPathUsable(bool usable)
+{
+    QPalette pal = cbPath->palette();
+    pal.setColor(QPalette::Text,
+                 usable ? QApplication::palette().color(QPalette::Text) : QColor(255, 0, 0));
+    cbPath->setPalette(pal);
+    if (cbPath->lineEdit()) cbPath->lineEdit()->setPalette(pal);
 }
 
 void frmSS::cmdPath_Click()
@@ -461,14 +467,28 @@ void frmSS::FillingListView(const QString& path)
         return;
     }
     closeSymbolsDrawing();
+    QString failure;
     try {
         const auto app = ctx().Velto ? ctx().Velto->AipApp() : nullptr;
         if (!app) return;
         const bool inMemory = bool(app->ItemByName(path));
         mSymbols = app->Open(path, false);
         mbOwnSymbols = mSymbols && !inMemory;
-    } catch (const std::exception&) {
-        mSymbols.reset(); // a drawing that does not open leaves the list empty
+        if (mSymbols && !mSymbols->isDrawing()) {
+            closeSymbolsDrawing();
+            failure = QStringLiteral("это не чертеж");
+        }
+    } catch (const std::exception& e) {
+        mSymbols.reset();
+        failure = velto::DescriptionOf(e);
+    }
+    if (!failure.isEmpty()) {
+        // A file that does not open as a drawing leaves the list empty, the path red and the
+        // user told why, as a folder in its place does.
+        showPathUsable(false);
+        warn(QStringLiteral("Не удалось открыть чертеж скетч-символов:\r\n") + path +
+             QStringLiteral("\r\n") + failure);
+        return;
     }
     if (!mSymbols || mSymbols->sketchedSymbolDefinitions.empty()) return;
     for (const auto& def : mSymbols->sketchedSymbolDefinitions) {

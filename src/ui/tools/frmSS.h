@@ -81,6 +81,8 @@ private:
     void showItem(wid::ListItem* item);
     void clearValueBoxes();
     void closeSymbolsDrawing();
+    // The path box in the text colour, or red for a path that gives no symbols drawing.
+    void showPathUsable(bool usable);
     void saveRecentPaths() const;
     void storeFlag(const QString& key, bool on) const;
     int warn(const QString& text);

@@ -360,3 +360,57 @@ TEST(SymbolsWindow, TheProgramFoldersSymbolsInsertedWithCtrlI)
     EXPECT_EQ(cadm::SketchedSymbolResultText(*def, *placed[0], *def->promptedTextBoxes()[0]),
               QStringLiteral("ОТК-3"));
 }
+
+// The user's own symbols drawing, active and named as the symbols drawing, lost its
+// definitions when the window closed with «удалять неиспользуемые» on: the removal is for the
+// drawing symbols are inserted into, never the drawing they come from.
+TEST(SymbolsWindow, ClosingKeepsTheDefinitionsOfTheActiveSymbolsDrawingItself)
+{
+    SymbolsWorld w;
+    w.writeSymbols();
+    w.start({w.symbolsPath});
+    frmSS& f = w.show();
+    ASSERT_TRUE(f.chkRemoveSSD->isChecked());
+    auto own = w.active();
+    ASSERT_EQ(own->sketchedSymbolDefinitions.size(), 3u);
+    f.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(own->sketchedSymbolDefinitions.size(), 3u);
+    EXPECT_FALSE(own->dirty);
+}
+
+// A symbols drawing that did not open left the list empty, the path in its colour and the
+// user without a word: the path turns red and the message says which file and why.
+TEST(SymbolsWindow, ASymbolsDrawingThatDoesNotOpenIsNamedWithTheReasonAndThePathTurnsRed)
+{
+    const struct {
+        const char* what;
+        QByteArray content; // empty: a part saved under the drawing's name
+    } cases[] = {
+        {"empty file", QByteArray(" ")},
+        {"damaged file", QByteArray("{\"format\": \"velto-cad\", \"version\": ")},
+        {"a part named SSS.idw", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SymbolsWorld w;
+        const QString symbols = w.path(QStringLiteral("SSS.idw"));
+        if (c.content.isEmpty())
+            w.save(*CadWorld::part(1), QStringLiteral("SSS.idw"));
+        else
+            testing_support::writeFile(symbols, c.content);
+        SymbolsWorld::setSetting(sy::RecentPathKey(0), symbols);
+        w.start({w.writeDrawing()});
+        frmSS& f = w.show();
+        EXPECT_EQ(f.lvSS->itemCount(), 0);
+        EXPECT_EQ(f.cbPath->palette().color(QPalette::Text), QColor(255, 0, 0));
+        ASSERT_EQ(w.messages.texts().size(), 1) << w.messages.texts().join('|').toStdString();
+        EXPECT_TRUE(w.messages.texts()[0].startsWith(
+            QStringLiteral("Не удалось открыть чертеж скетч-символов:\r\n") + symbols +
+            QStringLiteral("\r\n")))
+            << w.messages.texts()[0].toStdString();
+        EXPECT_GT(w.messages.texts()[0].size(),
+                  QStringLiteral("Не удалось открыть чертеж скетч-символов:\r\n\r\n").size() +
+                      symbols.size());
+    }
+}

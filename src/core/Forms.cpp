@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <cmath>
+#include <utility>
 
 namespace velto {
 
@@ -171,9 +172,11 @@ void Form::Load()
     if (m_loaded) return;
     m_loaded = true;
     loadedList().append(this);
+    const Work loading(*this);
     try {
         Form_Load();
     } catch (...) {
+        m_unloadWanted = false;
         m_loaded = false;
         removeFromLoaded(loadedList(), this);
         hide();
@@ -186,6 +189,10 @@ bool Form::Unload()
 {
     if (!m_loaded) return true;
     if (m_unloading) return false;
+    if (m_work > 0) {
+        m_unloadWanted = true;
+        return false;
+    }
     m_unloading = true;
     bool cancel = false;
     Form_Unload(cancel);
@@ -198,6 +205,22 @@ bool Form::Unload()
     deleteLater();
     if (loadedList().isEmpty()) EndProgram(0);
     return true;
+}
+
+Form::Work::Work(Form& form) : m_form(&form)
+{
+    ++form.m_work;
+}
+
+Form::Work::~Work()
+{
+    if (!m_form || --m_form->m_work > 0 || !std::exchange(m_form->m_unloadWanted, false)) return;
+    try {
+        m_form->Unload();
+    } catch (const std::exception& e) {
+        // The unload handling's own failure: the window stays loaded, as after a refusal.
+        qWarning("%s", e.what());
+    }
 }
 
 void Form::ShowModal()
@@ -279,7 +302,7 @@ Form* GetForm(const QString& name)
     Form* f = (*it)();
     if (!f) return nullptr;
     f->Load();
-    return f;
+    return f->isLoaded() ? f : nullptr;
 }
 
 void UnloadForm(const QString& name)

@@ -33,10 +33,30 @@ public:
     bool isUnloading() const { return m_unloading; }
 
     // Adds the window to the loaded windows and runs its load handling (once). A failure of
-    // the load handling unloads the window again and passes the failure on.
+    // the load handling unloads the window again and passes the failure on; a close asked for
+    // while it ran unloads the window once it has ended.
     void Load();
     // Runs the unload handling; true when the window is unloaded (the handling may refuse).
+    // While the window's own code serves the event queue (a Work of it is alive) the unload
+    // waits for that code's end and this gives false.
     bool Unload();
+
+    // Held by the window's code while it lets events through (its load, a reading or a run
+    // that keeps the window answering): a close asked for meanwhile, from the title bar or by
+    // another window, is carried out when the last Work of the window ends, so that the window
+    // is never unloaded and deleted under the code that runs in it.
+    class Work {
+    public:
+        explicit Work(Form& form);
+        ~Work();
+        Work(const Work&) = delete;
+        Work& operator=(const Work&) = delete;
+
+    private:
+        QPointer<Form> m_form;
+    };
+    // True while a Work of the window is alive.
+    bool isWorking() const { return m_work > 0; }
     // Shows the window modal and returns when it is hidden or unloaded.
     void ShowModal();
 
@@ -54,6 +74,8 @@ private:
 
     bool m_loaded = false;
     bool m_unloading = false;
+    int m_work = 0;
+    bool m_unloadWanted = false; // asked for while working
     QEventLoop* m_modalLoop = nullptr;
 };
 
@@ -73,7 +95,8 @@ struct FormRegistry {
 
 void RegisterForm(const QString& name, FormFactory factory);
 bool IsFormRegistered(const QString& name);
-// The loaded window of that name, else a new one loaded now; null for an unknown name.
+// The loaded window of that name, else a new one loaded now; null for an unknown name and for
+// a window closed while it loaded.
 Form* GetForm(const QString& name);
 // Unloads the window of that name when it is loaded.
 void UnloadForm(const QString& name);

@@ -38,6 +38,8 @@ const char* const kTTOffsetBoxNames[] = {"txtTopUp", "txtTopRight", "txtLeftUp",
 
 void frmTT::TTSetFromDrawing(std::vector<int>& references, bool asteriskFixes, bool showItems)
 {
+    // The reading lets events through: a close meanwhile waits for its end.
+    const Work reading(*this);
     velto::Context& c = velto::ctx();
     wid::StatusPanel* panel = m_c.as<wid::StatusBar>(QStringLiteral("sbStatus"))->panel(1);
     clsVelto* cad = c.Velto.get();
@@ -137,6 +139,7 @@ void frmTT::RowsCountUpdate(bool follow)
 
 bool frmTT::insertRequirements()
 {
+    const Work writing(*this); // a close meanwhile waits for the writing's end
     // 1. A red option box ends the command without a word.
     const QString rowsName = QStringLiteral("txtRowsCount");
     if (m_redBoxes.contains(rowsName)) return false;

@@ -13,6 +13,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
@@ -207,6 +208,73 @@ TEST_F(FormsTest, FailingLoadLeavesNothingLoaded)
     RegisterForm(QStringLiteral("frmFail"), [] { return new Failing; });
     EXPECT_THROW(GetForm(QStringLiteral("frmFail")), std::runtime_error);
     EXPECT_TRUE(names().isEmpty());
+}
+
+// A window closed while its load served the event queue was deleted under the load, which
+// then wrote into its freed status panel. The close waits for the load's end (and for the end
+// of any other work of the window that lets events through); the window is then unloaded,
+// and GetForm gives no window to show.
+TEST_F(FormsTest, AWindowClosedWhileItsCodeServesTheEventQueueGoesWhenThatCodeEnds)
+{
+    class Busy : public Form {
+    public:
+        explicit Busy(QStringList* log) : Form(QStringLiteral("frmBusy")), m_log(log)
+        {
+            panel = new QLabel(this);
+        }
+        QLabel* panel;
+        bool closedInLoad = true;
+        // Shows itself, is closed from the title bar meanwhile, and goes on with its panel.
+        void serveQueueWhileClosed()
+        {
+            show();
+            QTimer::singleShot(0, this, [this] { close(); });
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::processEvents();
+                panel->setText(QStringLiteral("Чтение %1").arg(i));
+                *m_log << QStringLiteral("%1 %2").arg(objectName()).arg(isLoaded());
+            }
+        }
+        void run()
+        {
+            const Work working(*this);
+            serveQueueWhileClosed();
+        }
+
+    protected:
+        void Form_Load() override
+        {
+            if (closedInLoad) serveQueueWhileClosed();
+        }
+        void Form_Unload(bool&) override { *m_log << QStringLiteral("unload"); }
+
+    private:
+        QStringList* m_log;
+    };
+    RegisterForm(QStringLiteral("frmBusy"), [this] { return new Busy(&log); });
+    GetForm(QStringLiteral("frmA"))->show(); // a window stays, so the program goes on
+
+    // The close comes through the event queue, as from the title bar.
+    EXPECT_EQ(GetForm(QStringLiteral("frmBusy")), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(log.mid(1), (QStringList{QStringLiteral("frmBusy 1"), QStringLiteral("frmBusy 1"),
+                                       QStringLiteral("frmBusy 1"), QStringLiteral("unload")}));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("frmA")});
+
+    // A click's work that lets events through.
+    log.clear();
+    auto* busy = new Busy(&log);
+    busy->closedInLoad = false;
+    busy->Load();
+    ASSERT_TRUE(busy->isLoaded());
+    QPointer<Busy> alive(busy);
+    QTimer::singleShot(0, busy, [busy] { busy->run(); }); // delivered as a click would be
+    for (int i = 0; i < 3 && alive && log.size() < 4; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("frmBusy 1"), QStringLiteral("frmBusy 1"),
+                                QStringLiteral("frmBusy 1"), QStringLiteral("unload")}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
 }
 
 TEST_F(FormsTest, CaptionCarriesUserAndAdministratorMark)

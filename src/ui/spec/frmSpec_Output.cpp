@@ -123,6 +123,7 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
     const QString recText = rec->text();
     const QPixmap recPicture = rec->picture();
     const QString stateText = sbOccu->panel(QStringLiteral("state"))->text();
+    const Work working(*this); // the output lets events through: a close waits for its end
     struct GiveBack {
         frmSpec* w;
         ~GiveBack()

@@ -148,6 +148,7 @@ void frmTitle1::txtFirm_Change()
 
 void frmTitle1::MassFromModel()
 {
+    const Work working(*this); // lets events through: a close waits for its end
     velto::Context& c = velto::ctx();
     wid::StatusPanel* panel = m_status->panel(1);
     const QString kept = panel->text();
@@ -172,6 +173,7 @@ void frmTitle1::MassFromModel()
 
 void frmTitle1::ScaleFromModel()
 {
+    const Work working(*this); // lets events through: a close waits for its end
     velto::Context& c = velto::ctx();
     wid::StatusPanel* panel = m_status->panel(1);
     const QString kept = panel->text();

@@ -50,6 +50,7 @@ QList<QWidget*> titleTaggedControls(const wid::Controls& controls, const velto::
 
 void frmTitle1::mnuSettDefu_Click()
 {
+    const Work working(*this); // lets events through: a close waits for its end
     velto::Context& c = velto::ctx();
     QAction* mode = action(QStringLiteral("mnuSettDefu"));
     if (!c.AttDoc) c.AttDoc = std::make_shared<clsAttDoc>();

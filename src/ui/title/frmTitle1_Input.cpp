@@ -32,6 +32,7 @@ void titleInfoBox(const QString& text)
 
 void frmTitle1::cmdInput_Click()
 {
+    const Work working(*this); // lets events through: a close waits for its end
     velto::Context& c = velto::ctx();
     m_inputWent = false;
     wid::StatusPanel* state = m_status->panel(1);

@@ -195,6 +195,7 @@ void frmTitle1::mnuViewWtop_Click()
 
 void frmTitle1::mnuFileLoad_Click()
 {
+    const Work working(*this); // lets events through: a close waits for its end
     velto::Context& c = velto::ctx();
     if (c.AttDoc) c.AttDoc->Clear();
     Form_Load();
@@ -415,6 +416,7 @@ void frmTitle1::Form_Activate(bool onDemand)
 
 void frmTitle1::readActiveDocument()
 {
+    const Work working(*this); // lets events through: a close waits for its end
     velto::Context& c = velto::ctx();
     const wid::WaitCursor wait;
     QCoreApplication::processEvents();

@@ -150,6 +150,7 @@ void frmTitle1::cmdMates_Click()
 
 void frmTitle1::icMates_Click()
 {
+    const Work working(*this); // lets events through: a close waits for its end
     velto::Context& c = velto::ctx();
     auto* combo = m_controls.as<wid::ImageCombo>(QStringLiteral("icMates"));
     wid::TextBox* mass = textBox(QStringLiteral("txtMass"));
@@ -173,6 +174,7 @@ void frmTitle1::icMates_Click()
 void frmTitle1::LibrPartMaterialChange(clsAttDoc& rec, const QString& material,
                                        wid::StatusPanel* panel)
 {
+    const Work working(*this); // lets events through: a close waits for its end
     velto::Context& c = velto::ctx();
     if (!c.ModelIsPart) return;
     auto* combo = m_controls.as<wid::ImageCombo>(QStringLiteral("icMates"));

@@ -104,6 +104,7 @@ void frmTitle1::chkTitPage_Click()
 
 void frmTitle1::cmdTitPage_Click()
 {
+    const Work working(*this); // lets events through: a close waits for its end
     hide();
     QCoreApplication::processEvents();
     auto* page = new frmTitlePage;

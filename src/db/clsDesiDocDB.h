@@ -253,7 +253,9 @@ public:
     // Empty text: deletes point nID. A point nID above 11: its new text, refused (-1) when
     // another row holds it. Else a new point in the group, refused (-1) when its text is held;
     // nID 0 then becomes the new identifier. The rows changed, -1 when nothing was done.
-    int32_t TTPointInToDB(const QString& sText, int32_t& nID, const QString& sGroup);
+    // Identifiers are 64-bit, as TT_ID is; a catalogue whose largest identifier leaves no next
+    // one refuses a new point with a message.
+    int32_t TTPointInToDB(const QString& sText, qint64& nID, const QString& sGroup);
     // The points of template 0 to 39 in template order; one empty row for an empty template,
     // none for another number.
     TextTable TTStorageFromDB(int nStorage);

@@ -2,7 +2,10 @@
 // (columns ST00 to ST39 of TTS, their names in TTSTORS).
 #include "db/clsDesiDocDB.h"
 
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Numbers.h"
+
+#include <limits>
 
 namespace {
 
@@ -76,7 +79,7 @@ TextTable clsDesiDocDB::TTPointsFromDB(const QString& sGroup)
     return rows;
 }
 
-int32_t clsDesiDocDB::TTPointInToDB(const QString& sText, int32_t& nID, const QString& sGroup)
+int32_t clsDesiDocDB::TTPointInToDB(const QString& sText, qint64& nID, const QString& sGroup)
 {
     int32_t result = -1;
     const Run run = Bracketed(WarningReport("TTPointInToDB"), [&] {
@@ -105,9 +108,13 @@ int32_t clsDesiDocDB::TTPointInToDB(const QString& sText, int32_t& nID, const QS
         const int32_t held = RecordsCount(QStringLiteral("TTS"), QStringLiteral("TT"), sText);
         if (held != 0) return; // held already, or the count failed and said so
         const dbc::Value maxId = c.scalar(QStringLiteral("SELECT MAX(TT_ID) FROM TTS"));
+        const qint64 largest = maxId.isNull() ? 0 : maxId.toLongLong();
+        if (largest == std::numeric_limits<qint64>::max())
+            throw rt::Error(QStringLiteral("В каталоге ТТ нет свободного номера для нового пункта "
+                                           "(наибольший TT_ID %1)")
+                                .arg(largest));
         // A new point never gets a reserved identifier, even in a catalogue without them.
-        const int32_t id = qMax<int32_t>(maxId.isNull() ? 0 : int32_t(maxId.toLongLong()) + 1,
-                                         kTTReservedLastId + 1);
+        const qint64 id = qMax<qint64>(largest + 1, kTTReservedLastId + 1);
         result =
             c.execute(QStringLiteral("INSERT INTO TTS (TT_ID, TT, GRP_NUMB) VALUES (?1, ?2, ?3)"),
                       {id, sText, sGroup});

@@ -52,4 +52,18 @@ bool PointMatchesCatalogue(const QString& point, const QString& catalogueText)
     }
 }
 
+int CatalogueRowShown(const QString& point, const QVector<QStringList>& catalogue)
+{
+    const QString mark = QStringLiteral(" \u00B6 ");
+    const QString shown = ReplaceString(point, QString(), QString());
+    for (qsizetype i = 0; i < catalogue.size(); ++i) {
+        const QString text = catalogue.at(i).value(1);
+        if (text.isEmpty()) continue;
+        const QString listed = ReplaceString(text, QStringLiteral("\r\n"), mark);
+        if (listed == shown || ReplaceString(listed, QStringLiteral("<Br/>"), mark) == shown)
+            return int(i);
+    }
+    return -1;
+}
+
 } // namespace velto

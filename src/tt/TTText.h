@@ -4,6 +4,8 @@
 // break " ¶ "), and the recognition of a point as a point of the catalogue.
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 namespace velto {
 
@@ -20,5 +22,12 @@ QString MaskPoint(const QString& text);
 // True when the point in list form (blanks at its ends and letter case aside) is the catalogue
 // text with its places filled in. A mask that cannot be matched is no match.
 bool PointMatchesCatalogue(const QString& point, const QString& catalogueText);
+
+// The row of the catalogue (rows {TT_ID, TT, GRP_NUMB}) whose text the point in list form
+// shows: the catalogue text in its list form, or as written onto a sheet and read back (where a
+// "<Br/>" of the text is a line break as well), equals the point; -1 for none. A point whose
+// list form holds the break mark therefore finds the catalogue text it came from, whether that
+// text held a line break or the mark itself.
+int CatalogueRowShown(const QString& point, const QVector<QStringList>& catalogue);
 
 } // namespace velto

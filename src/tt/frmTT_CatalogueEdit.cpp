@@ -62,7 +62,7 @@ void frmTT::cmdDB_Click(int index)
     wid::ListItem* p = current && current->isSelected() ? current : points->selectedItem();
     QString g;
     QString text = s;
-    int32_t id = 0;
+    qint64 id = 0; // TT_ID is 64-bit
     int k = -1;
     if (!p) {
         auto* groups = m_c.as<wid::TreeView>(QStringLiteral("tvGroups"));
@@ -72,7 +72,7 @@ void frmTT::cmdDB_Click(int index)
     } else {
         g = p->subItem(1);
         k = p->tag().toInt();
-        id = marrPoints.value(k).value(0).toInt();
+        id = marrPoints.value(k).value(0).toLongLong();
         if (index == 2) {
             if (velto::AppMsgBox(
                     QStringLiteral("Вы действительно хотите удалить этот пункт из базы данных?"),

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSet>
 
 namespace {
 
@@ -135,12 +136,38 @@ void frmTT::TextInStorage(int n)
     const QString nn = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
     setCursor(Qt::WaitCursor);
     wid::RedrawFreeze freeze(this);
+    // A composed point that shows a catalogue point is stored as that point's own text: the
+    // list form of a text that held the break mark or a sheet's line break does not give it
+    // back. The other points are stored by their text in stored form, as typed.
     QStringList texts;
-    for (const velto::ttlist::Row& r : textRows())
-        texts << velto::ReplaceString(r.text, msBreakMark, kTTStorageCrLf);
+    QList<std::pair<QString, QString>> catalogued; // the catalogue points: TT_ID, list text
+    for (const velto::ttlist::Row& r : textRows()) {
+        const int row = velto::CatalogueRowShown(r.text, marrPoints);
+        if (row < 0) {
+            texts << velto::ReplaceString(r.text, msBreakMark, kTTStorageCrLf);
+            continue;
+        }
+        texts << marrPoints.at(row).value(1);
+        catalogued.append({marrPoints.at(row).value(0), r.text});
+    }
     if (texts.isEmpty()) texts << QString();
-    if (const std::shared_ptr<clsDesiDocDB> db = velto::ctx().DesiDocDB)
-        db->TTSaveStorageInToDB(texts, nn);
+    if (const std::shared_ptr<clsDesiDocDB> db = velto::ctx().DesiDocDB) {
+        if (db->TTSaveStorageInToDB(texts, nn) < catalogued.size()) {
+            // Every catalogue point of the list belongs in the template: one that is not there
+            // is named.
+            QSet<QString> stored;
+            for (const QStringList& point : db->TTStorageFromDB(n))
+                stored.insert(point.value(0));
+            QString missing;
+            for (const auto& [id, text] : std::as_const(catalogued))
+                if (!stored.contains(id))
+                    missing += kTTStorageCrLf + (text.size() > 100 ? text.left(100) + u'…' : text);
+            if (!missing.isEmpty())
+                velto::AppMsgBox(QStringLiteral("В заготовку не записаны пункты каталога:") +
+                                     missing,
+                                 wid::mb::Exclamation);
+        }
+    }
     FillingStorageTree();
     auto* tree = m_c.as<wid::TreeView>(QStringLiteral("tvStorage"));
     if (wid::TreeNode* stored = tree->node(QStringLiteral("ST") + nn)) {

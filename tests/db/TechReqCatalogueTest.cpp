@@ -90,7 +90,7 @@ TEST(TechReqCatalogue, PointsAreAddedChangedAndDeletedEachTextInOneRow)
 
     // A new point: the next identifier, handed back for identifier 0.
     const QString quoted = QStringLiteral("Деталь 'А' калить");
-    int32_t id = 0;
+    qint64 id = 0;
     EXPECT_EQ(db.TTPointInToDB(quoted, id, QStringLiteral("02")), 1);
     EXPECT_EQ(id, 26);
     EXPECT_EQ(column(db.TTPointsFromDB(QStringLiteral("02")), 1).count(quoted), 1);
@@ -138,10 +138,44 @@ TEST(TechReqCatalogue, PointsAreAddedChangedAndDeletedEachTextInOneRow)
 TEST(TechReqCatalogue, TheFirstPointOfAnEmptyCatalogueIsNoReservedRow)
 {
     DbFixture f;
-    int32_t id = 0;
+    qint64 id = 0;
     EXPECT_EQ(f.db().TTPointInToDB(QStringLiteral("Сталь 45."), id, QStringLiteral("01")), 1);
     EXPECT_EQ(id, 12);
     EXPECT_EQ(column(f.db().TTPointsFromDB(QString()), 1), QStringList{"Сталь 45."});
+}
+
+// TT_ID is 64-bit: a point past 32 bits was changed through a 32-bit identifier (a new point
+// whose text another row held), and the largest identifier 2^31 - 1 overflowed into the
+// reserved 12. Identifiers stay 64-bit; the very last one refuses a new point with a message.
+TEST(TechReqCatalogue, IdentifiersPastThirtyTwoBitsAreKeptWhole)
+{
+    const qint64 big = qint64(1) << 40;
+    for (const qint64 largest : {qint64(2147483647), big}) {
+        SCOPED_TRACE(largest);
+        DbFixture f;
+        f.exec(QStringLiteral("INSERT INTO TTS (TT_ID, TT, GRP_NUMB) VALUES (?1, 'Старый', '01')"),
+               {largest});
+        qint64 id = 0;
+        EXPECT_EQ(f.db().TTPointInToDB(QStringLiteral("Новый"), id, QStringLiteral("01")), 1);
+        EXPECT_EQ(id, largest + 1);
+        id = largest;
+        EXPECT_EQ(f.db().TTPointInToDB(QStringLiteral("Изменённый"), id, QString()), 1);
+        EXPECT_EQ(
+            f.scalar(QStringLiteral("SELECT TT FROM TTS WHERE TT_ID = ?1"), {largest}).toString(),
+            QStringLiteral("Изменённый"));
+        EXPECT_EQ(f.db().TTPointsFromDB(QString()).first().first(), QString::number(largest));
+        EXPECT_TRUE(f.responder.messages().empty());
+    }
+    DbFixture f;
+    f.exec(QStringLiteral("INSERT INTO TTS (TT_ID, TT, GRP_NUMB) VALUES (9223372036854775807, "
+                          "'Последний', '01')"));
+    qint64 id = 0;
+    EXPECT_EQ(f.db().TTPointInToDB(QStringLiteral("Новый"), id, QStringLiteral("01")), -1);
+    EXPECT_EQ(id, 0);
+    ASSERT_EQ(f.responder.messages().size(), 1u);
+    EXPECT_TRUE(f.responder.last().text.startsWith(
+        QStringLiteral("TTPointInToDB: В каталоге ТТ нет свободного номера")))
+        << f.responder.last().text.toStdString();
 }
 
 TEST(TechReqCatalogue, TemplatesAreReadInTheirOrderAndStoredWhole)
@@ -259,7 +293,7 @@ TEST(TechReqCatalogue, FailuresAreShownUnderTheMembersNameAndGiveTheirFallbacks)
         {"TTPointsFromDB", [](clsDesiDocDB& db) { return db.TTPointsFromDB({}).isEmpty(); }},
         {"TTPointInToDB",
          [](clsDesiDocDB& db) {
-             int32_t id = 20;
+             qint64 id = 20;
              return db.TTPointInToDB(QStringLiteral("Текст"), id, {}) == -1 && id == 20;
          }},
         {"TTStorageFromDB", [](clsDesiDocDB& db) { return db.TTStorageFromDB(3).isEmpty(); }},

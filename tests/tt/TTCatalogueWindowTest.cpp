@@ -576,6 +576,26 @@ TEST(TTCatalogueWindow, CataloguePointsAreReplacedAddedAndRefusedFromThePointBox
     EXPECT_EQ(ttGroupOf(w, f.catalogue().last().value(0).toInt()), QStringLiteral("12"));
 }
 
+// A point of TT_ID 2^40 was read with a 32-bit conversion: replacing its text went the way of
+// a new point and failed («Запись не обновлена»). Its text is replaced in its own row.
+TEST(TTCatalogueWindow, APointPastThirtyTwoBitsHasItsTextReplaced)
+{
+    TTCatalogueWorld w;
+    dbc::Connection(w.file).execute(QStringLiteral(
+        "INSERT INTO TTS (TT_ID, TT, GRP_NUMB) VALUES (1099511627776, 'Далёкий', '12')"));
+    w.db->ThisAppPath(QString());
+    w.open();
+    w.clickGroup(QStringLiteral("12"));
+    ASSERT_EQ(w.shown(), QStringList{"Далёкий"});
+    w.points()->clickItem(w.points()->item(1));
+    ttEditPress(w, QStringLiteral("Далёкий пункт"), 0);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(w.scalarText(QStringLiteral("SELECT TT FROM TTS WHERE TT_ID = 1099511627776")),
+              QStringLiteral("Далёкий пункт"));
+    EXPECT_EQ(w.scalarText(QStringLiteral("SELECT COUNT(*) FROM TTS WHERE TT LIKE 'Далёкий%'")),
+              QStringLiteral("1"));
+}
+
 TEST(TTCatalogueWindow, ADeletedPointLeavesItsTemplatesAndItsComposedRowsLoseTheirPicture)
 {
     TTCatalogueWorld w;

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -346,4 +347,77 @@ TEST(TTDrawingWindow, DeletingTheLastPointKeepsEveryLineAboveTheTitleBlock)
     w.window->mnuPointDel_Click();
     EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("1"));
     EXPECT_EQ(w.control<QLabel>("lblRowsCount")->text(), QStringLiteral("из  3"));
+}
+
+// «Текущие ТТ» stored as a template kept only the points it found again by their text: of
+// seven catalogue points composed, written onto the sheet and read back, the ones whose text
+// held the list's break mark or a sheet's "<Br/>" were left out and nothing was said. A
+// template holds every catalogue point of the list, or names the ones it could not store.
+TEST(TTDrawingWindow, TheCurrentRequirementsStoredAsATemplateKeepEveryCataloguePoint)
+{
+    TTDrawingWorld w;
+    QString thousand = QStringLiteral("Строка 1");
+    for (int i = 2; i <= 1000; ++i)
+        thousand += QStringLiteral("\r\nСтрока %1").arg(i);
+    const QStringList catalogue = {
+        QStringLiteral("'); DROP TABLE TTS; --"),
+        QStringLiteral("<StyleOverride Bold='True'>Жирный</StyleOverride> пункт"),
+        QStringLiteral("До") + QChar(u'\0') + QStringLiteral("после"),
+        thousand,
+        QStringLiteral("Один ¶ два"),
+        QStringLiteral("Верх<Br/>низ"),
+        QStringLiteral("Простой пункт."),
+    };
+    {
+        dbc::Connection c(w.dir.filePath(QStringLiteral("BAZA.db")));
+        for (int i = 0; i < catalogue.size(); ++i)
+            c.execute(QStringLiteral("INSERT INTO TTS (TT_ID, TT, GRP_NUMB) VALUES (?1, ?2, '01')"),
+                      {100 + i, catalogue[i]});
+    }
+    frmTT& f = w.open();
+    for (int i = 1; i <= w.points()->itemCount(); ++i) {
+        const int row = w.points()->item(i)->tag().toInt();
+        if (f.catalogue().value(row).value(0).toInt() < 100) continue;
+        w.points()->clickItem(w.points()->item(i));
+        Q_EMIT w.points()->itemDoubleClicked(w.points()->item(i), 0);
+    }
+    ASSERT_EQ(w.texts()->itemCount(), catalogue.size());
+    w.control<QAbstractButton>("cmdInsert")->click();
+    w.trigger("mnuViewRefresh");
+    ASSERT_EQ(w.texts()->itemCount(), catalogue.size());
+    w.messages.clear();
+    f.findChild<QAction*>(QStringLiteral("mnuTextInST00"))->trigger();
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    QStringList ids;
+    for (const QStringList& r : ctx().DesiDocDB->TTStorageFromDB(0))
+        ids << r.value(0);
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{"100", "101", "102", "103", "104", "105", "106"}));
+
+    // A catalogue point the template cannot take (its row gone meanwhile) is named.
+    dbc::Connection(w.dir.filePath(QStringLiteral("BAZA.db")))
+        .execute(QStringLiteral("DELETE FROM TTS WHERE TT_ID = 106"));
+    f.findChild<QAction*>(QStringLiteral("mnuTextInST01"))->trigger();
+    EXPECT_EQ(w.messages.texts(), QStringList{QStringLiteral("В заготовку не записаны пункты "
+                                                             "каталога:\r\nПростой пункт.")});
+}
+
+// Closed as soon as it showed, while its load read the sheet and served the event queue, the
+// window was deleted under the load, which then wrote into its freed status panel. The close
+// waits for the load's end: the list is read whole, then the window goes and the program ends.
+TEST(TTDrawingWindow, ClosedWhileItLoadsTheWindowGoesOnceTheLoadHasEnded)
+{
+    TTDrawingWorld w;
+    ctx().Velto->TT_Insert({QStringLiteral("Острые кромки притупить.")}, 1, 0, 0, 0, 0);
+    w.messages.clear();
+    auto* f = new frmTT;
+    w.window = f;
+    QTimer::singleShot(0, f, [f] { f->close(); }); // as from the title bar, once it shows
+    f->Load();
+    ASSERT_TRUE(w.window);
+    EXPECT_FALSE(f->isLoaded());
+    EXPECT_EQ(w.column(2), QStringList{"Острые кромки притупить."});
+    EXPECT_EQ(w.ends, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w.window);
 }

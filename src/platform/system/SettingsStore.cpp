@@ -1,6 +1,7 @@
 #include "platform/system/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
@@ -53,6 +54,34 @@ QString registryKey(RegRoot root, const QString& keyPath, const QString& name)
            (name.isEmpty() ? QStringLiteral("Default") : name);
 }
 
+// The text after "=" of the key's line in the file, as written; nothing when no line holds it.
+// QSettings reads an unquoted value with commas, as people write an INI file by hand, as a
+// list ("2,5" as "2" and "5"): such a value is taken from its line instead. The key's first
+// part is its section, the rest its name in the section ("\" for "/", as QSettings writes it).
+std::optional<QString> writtenValue(const QString& file, const QString& key)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    const QString section = slash < 0 ? QStringLiteral("General") : key.left(slash);
+    const QString name = slash < 0 ? key : key.mid(slash + 1).replace(u'/', u'\\');
+    std::optional<QString> found;
+    bool inSection = false;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inSection =
+                line.endsWith(QLatin1Char(']')) &&
+                line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!inSection || eq < 0 || line.left(eq).trimmed() != name) continue;
+        found = line.mid(eq + 1).trimmed();
+    }
+    return found;
+}
+
 std::optional<QString> valueOf(const QSettings& s, const QString& key, StoreError* error)
 {
     if (s.status() != QSettings::NoError) {
@@ -61,13 +90,28 @@ std::optional<QString> valueOf(const QSettings& s, const QString& key, StoreErro
     }
     const QVariant v = s.value(key);
     if (!v.isValid()) return std::nullopt;
+    if (v.typeId() == QMetaType::QStringList) {
+        if (std::optional<QString> written = writtenValue(s.fileName(), key)) return written;
+        return v.toStringList().join(QLatin1Char(','));
+    }
     return v.toString();
+}
+
+// A write or a removal rewrites the whole file: the values written by hand with commas are
+// kept as the texts they were, not turned into the lists QSettings read them as.
+void keepWrittenTexts(QSettings& s)
+{
+    for (const QString& key : s.allKeys())
+        if (s.value(key).typeId() == QMetaType::QStringList)
+            if (const std::optional<QString> written = writtenValue(s.fileName(), key))
+                s.setValue(key, *written);
 }
 
 bool writeTo(const QString& file, const QString& key, const QString& value, StoreError* error)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSettings s(file, QSettings::IniFormat);
+    keepWrittenTexts(s);
     s.setValue(key, value);
     s.sync();
     if (s.status() != QSettings::NoError) {
@@ -149,6 +193,7 @@ bool SettingsStore::remove(const QString& application, const QString& section,
 {
     closeBatchFiles();
     QSettings s(file(application), QSettings::IniFormat);
+    keepWrittenTexts(s);
     s.remove(groupPath(section) + QLatin1Char('/') + key);
     s.sync();
     return s.status() == QSettings::NoError;

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 TEST(SettingsStore, SettingsRoundTripInTheirSection)
 {
@@ -39,6 +40,49 @@ TEST(SettingsStore, SettingsRoundTripInTheirSection)
                              QStringLiteral("Standards")));
     EXPECT_FALSE(store.read(QStringLiteral("Velto"), QStringLiteral("Settings"),
                             QStringLiteral("Standards")));
+}
+
+// A value with a comma typed into the file by hand (unquoted) was read as a list: "2,5" as
+// "2", three standards as two, two kinds as "". A hand-written value reads as written, in a
+// batch too, and what the store writes itself still reads back.
+TEST(SettingsStore, AHandWrittenValueWithCommasReadsAsWritten)
+{
+    QTemporaryDir dir;
+    const sys::SettingsStore store(dir.path());
+    {
+        QFile f(store.file(QStringLiteral("Velto")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Other]\r\nDocsForWiring=ВЭ,ПЭ\r\n"
+                "[Settings]\r\nPoziSymbolWidth0=2,5\r\nStandards = GOST,ГОСТ,ISO \r\n"
+                "DocsForWiring=СБ,МЭ\r\nAttrNamesForLength=L, PL\r\nTrailing=A,\r\n"
+                "Plain=Текст\r\n");
+    }
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"PoziSymbolWidth0", "2,5"}, {"Standards", "GOST,ГОСТ,ISO"},
+        {"DocsForWiring", "СБ,МЭ"},  {"AttrNamesForLength", "L, PL"},
+        {"Trailing", "A,"},          {"Plain", "Текст"},
+    };
+    for (const bool batch : {false, true}) {
+        std::optional<sys::SettingsStore::Batch> b;
+        if (batch) b.emplace(store);
+        for (const auto& c : cases)
+            EXPECT_EQ(store.read(QStringLiteral("Velto"), QStringLiteral("Settings"),
+                                 QString::fromUtf8(c.key)),
+                      QString::fromUtf8(c.value))
+                << c.key << (batch ? " in a batch" : "");
+    }
+    ASSERT_TRUE(store.write(QStringLiteral("Velto"), QStringLiteral("Settings"),
+                            QStringLiteral("PoziSymbolWidth0"), QStringLiteral("3,5")));
+    EXPECT_EQ(store.read(QStringLiteral("Velto"), QStringLiteral("Settings"),
+                         QStringLiteral("PoziSymbolWidth0")),
+              QStringLiteral("3,5"));
+    EXPECT_EQ(store.read(QStringLiteral("Velto"), QStringLiteral("Settings"),
+                         QStringLiteral("Standards")),
+              QStringLiteral("GOST,ГОСТ,ISO"))
+        << "a write leaves the other hand-written values as they read";
 }
 
 TEST(SettingsStore, RegistryStyleKeysAreSeparateByRootAndPath)

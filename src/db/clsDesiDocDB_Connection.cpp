@@ -34,9 +34,12 @@ void clsDesiDocDB::SetAppPath(const QString& newAppPath)
 
 void clsDesiDocDB::LoadCaches()
 {
-    // The caches are read over one connection. A start-up that has given up on the file as
-    // locked drops it after the read that found the lock: each read after it opens the file
-    // anew, and such an opening fails at once and goes without a word.
+    // The caches are read over one connection. The reading gives up on a file another program
+    // holds locked after one wait in all, whether the start-up runs it or a later opening of
+    // the database object (the scope joins the start-up's own): it drops the connection after
+    // the read that found the lock, each read after it opens the file anew, and such an
+    // opening fails at once and goes without a word.
+    const dbc::StartupScope oneWait;
     ConnBracket shared(*this);
     const auto read = [&](auto&& load) {
         load();

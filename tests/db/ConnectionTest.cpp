@@ -1,7 +1,9 @@
 #include "DbFixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -287,3 +289,28 @@ TEST(DesiDocDBConnection, AWalCatalogueThatCannotBeWrittenIsRead)
 }
 
 } // namespace
+
+// The database object opened outside the start-up's scope, on a file in rollback-journal mode
+// that another process holds in an exclusive transaction: each of its cache reads waited the
+// whole wait again and said so, past two minutes in all. Its opening gives up after one wait
+// with one message, as the start-up does.
+TEST(DesiDocDBConnection, AFileAnotherProcessHoldsCostsTheOpeningOneWaitAndOneMessage)
+{
+    DbFixture f(true);
+    QProcess peer;
+    peer.start(QStringLiteral("sqlite3"), {f.dbPath});
+    if (!peer.waitForStarted(5000)) GTEST_SKIP() << "no sqlite3 shell to hold the lock";
+    peer.write("PRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\nSELECT 'held';\n");
+    QByteArray said;
+    while (!said.contains("held") && peer.waitForReadyRead(5000))
+        said += peer.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("held")) << said.toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    f.db();
+    const qint64 ms = clock.elapsed();
+    peer.write("COMMIT;\n.quit\n");
+    peer.waitForFinished(5000);
+    EXPECT_LT(ms, dbc::kDefaultBusyTimeoutMs * 3 / 2) << "ms";
+    EXPECT_EQ(f.responder.messages().size(), 1u) << f.responder.texts().join('|').toStdString();
+}

@@ -580,3 +580,37 @@ TEST(WriteBackDocuments, AFileThatCannotBeWrittenIsNamedOnceAndTheOthersAreWritt
     EXPECT_EQ(namesOf(*cadm::readDocument(shown)), QStringList{QStringLiteral("Вал:1")});
     EXPECT_EQ(namesOf(*cadm::readDocument(closed)), QStringList{QStringLiteral("Деталь:1")});
 }
+
+// A part file the write-back could not write (its part number changed) stayed whole, but
+// nobody was told, whether its assembly was open or opened by the write-back: the user is told
+// which file was not written and why.
+TEST(WriteBackDocuments, APartThatCannotBeWrittenIsNamedWithTheReason)
+{
+    for (const bool assemblyOpen : {true, false}) {
+        SCOPED_TRACE(assemblyOpen ? "assembly open" : "assembly opened by the write-back");
+        CadWorld w;
+        Project p(w);
+        const QString part = p.save(*partNamed(QStringLiteral("А")), QStringLiteral("A.ipt"));
+        const QString asse = p.save(*assemblyOf({occurrence(QStringLiteral("Деталь:1"), part)}),
+                                    QStringLiteral("Узел.iam"));
+        p.start({asse});
+        clsVelto v = w.velto();
+        Output out;
+        out.execution(0, asse);
+        ASSERT_TRUE(out.read(v));
+        const auto app = v.AipApp();
+        if (!assemblyOpen) app->Close(app->ItemByName(asse));
+        testing_support::Unwritable locked(part);
+        if (!locked.held()) GTEST_SKIP() << "no way here to make a file refuse writes";
+        const QByteArray before = testing_support::readFile(part);
+        records()[1]->ObozNew(QStringLiteral("АБВГ.000001"));
+        out.write(v, true);
+        velto::ctx().endCadSession();
+        EXPECT_EQ(testing_support::readFile(part), before);
+        const QString named =
+            QStringLiteral("Файл \"%1\" не записан: ").arg(QFileInfo(part).absoluteFilePath());
+        ASSERT_EQ(w.messages.texts().filter(named).size(), 1)
+            << w.messages.texts().join('|').toStdString();
+        EXPECT_GT(w.messages.texts().filter(named)[0].size(), named.size() + 2);
+    }
+}

@@ -6,6 +6,8 @@ usage: print_check.py FORMED.xlsx [--keep DIR] [--json]
 Each document sheet of the workbook (every visible sheet but the attribute list "список") is
 turned into a PDF on its own by LibreOffice headless, as the program prints it, and every page
 is looked at:
+  - whether the sheet is formed for printing (its print area set): a sheet that is not is a
+    fault, since it prints as a screen sheet, over as many pages as it runs;
   - pages per sheet, against the page blocks the sheet's manual page breaks make;
   - the frame's outer rectangle in millimetres (the longest lines drawn on the page) and its
     distance to each edge of the paper;
@@ -69,12 +71,15 @@ def sheet_facts(path):
         # a page block ends before each manual break; text below the last break is one more
         rows = sorted(b.id + 1 for b in ws.row_breaks.brk) if ws.row_breaks else []
         breaks = len(rows) + (1 if rows and last >= rows[-1] else 0)
+        # a document formed for printing has its print area; one of a single page no break
+        formed = bool(ws.print_area)
         facts.append(
             {
                 "name": ws.title,
                 "state": ws.sheet_state,
                 "shows_zeros": shows_zeros,
-                "page_blocks": breaks or None,
+                "formed": formed,
+                "page_blocks": breaks or (1 if formed else None),
                 "zero_texts": texts,
             }
         )
@@ -265,11 +270,21 @@ def check(path, keep=None):
             pdf = to_pdf(soffice, copy, work)
             zero_words = {t: 0 for t in ZERO_TEXTS}
             pages = [check_page(p, n + 1, zero_words) for n, p in enumerate(extract_pages(pdf))]
-            sheet = {"name": f["name"], "pages": len(pages), "page_blocks": f["page_blocks"]}
+            sheet = {
+                "name": f["name"],
+                "pages": len(pages),
+                "page_blocks": f["page_blocks"],
+                "formed": f["formed"],
+            }
             sheet["page_list"] = pages
             report["sheets"].append(sheet)
             where = "«%s»" % f["name"]
-            if f["page_blocks"] and len(pages) != f["page_blocks"]:
+            if not f["formed"]:
+                report["faults"].append(
+                    "%s: not formed for printing (no print area): it prints over %d pages "
+                    "as the sheet runs" % (where, len(pages))
+                )
+            elif len(pages) != f["page_blocks"]:
                 report["faults"].append(
                     "%s: %d pages for %d page blocks" % (where, len(pages), f["page_blocks"])
                 )
@@ -310,7 +325,8 @@ def main():
         print(json.dumps(report, ensure_ascii=False, indent=1))
     else:
         for s in report["sheets"]:
-            print("«%s»: %d pages (page blocks: %s)" % (s["name"], s["pages"], s["page_blocks"]))
+            blocks = s["page_blocks"] if s["formed"] else "none, not formed for printing"
+            print("«%s»: %d pages (page blocks: %s)" % (s["name"], s["pages"], blocks))
             for p in s["page_list"]:
                 print(
                     "  page %d: paper %s mm, frame %s mm, to the edges %s"

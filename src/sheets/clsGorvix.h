@@ -307,6 +307,10 @@ public:
     // consecutive execution designations. Does nothing while gbNoWorkSheetChange is set.
     void PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, bool bCarryRec,
                            long& nPagesCount);
+    // Moves every run of headings (section titles, execution headings, the variable-data and
+    // notes headings) that would stand last on a page of a specification's edit sheet down to
+    // the next page, so that each begins the page with the first row it heads.
+    void HeadingsOffPageFoot(Sheet& oWorksheet);
     // Removes exactly those lines again.
     void PageSpliterDelete(Sheet& oWorksheet);
     // The base designation with any document code; trims sObozIsp in place.

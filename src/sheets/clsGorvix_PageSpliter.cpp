@@ -143,10 +143,60 @@ std::optional<long> blockToCarry(wb::Worksheet& ws, long r, int colPrim, const P
     return s;
 }
 
+// The designation-column texts that head a block though they fill the designation cell.
+bool isBlockHeadingMark(const QString& designation)
+{
+    return designation.contains(QStringLiteral("Переменные данные"), Qt::CaseInsensitive) ||
+           designation.contains(QStringLiteral("Устанавливают п"), Qt::CaseInsensitive);
+}
+
+// The first row of the run of headings that stands last on the page ending at boundary row
+// r, or nothing. A heading is a row of a name alone (or a block heading) with an empty row, or
+// the page's start, above it: a name's continuation follows its record directly. The run of
+// headings with the empty rows between them goes down together, so that the next page begins
+// with it; the empty row above it stays.
+std::optional<long> headingsToCarry(wb::Worksheet& ws, long r, int colPrim, const PageGeometry& g)
+{
+    const long pageStart = r == g.first ? g.start : r - g.next + 1;
+    const auto heading = [&](long x) {
+        const RowFlags f = flagsOf(ws, x, colPrim);
+        // a name alone, or a block heading over the designation: never a record's own row
+        const bool titled = !f.A && !f.C && !f.Q && !f.N &&
+                            ((f.E && !f.D) || (f.D && isBlockHeadingMark(ws.textAt(int(x), 4))));
+        return titled && (x == pageStart || flagsOf(ws, x - 1, colPrim).empty());
+    };
+    long last = r;
+    while (last >= pageStart && flagsOf(ws, last, colPrim).empty())
+        --last;
+    if (last < pageStart || !heading(last)) return std::nullopt;
+    // a heading with nothing after it heads nothing
+    if (lastUsedRowOf(ws) <= r) return std::nullopt;
+    long s = last;
+    while (s - 2 >= pageStart && flagsOf(ws, s - 1, colPrim).empty() && heading(s - 2))
+        s -= 2;
+    // a page of headings alone would be pushed on from page to page
+    if (s <= pageStart) return std::nullopt;
+    return s;
+}
+
 // The position (1-based) of the last hyphen-minus of the text, 0 when there is none.
 int lastHyphen(const QString& text)
 {
     return static_cast<int>(text.lastIndexOf(QLatin1Char('-'))) + 1;
+}
+
+// Inserts the rows s to r, so that row s comes to stand first on the next page; the no-change
+// flag is held while the sheet changes, so that a change handler does not split it again.
+void insertCarry(wb::Worksheet& ws, long s, long r, bool& noChange)
+{
+    noChange = true;
+    try {
+        ws.Rows(static_cast<int>(s), static_cast<int>(r)).Insert(xl::ShiftDown);
+    } catch (...) {
+        noChange = false;
+        throw;
+    }
+    noChange = false;
 }
 
 } // namespace
@@ -187,17 +237,12 @@ void clsGorvix::PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, 
     for (long r = g.start; r <= lastUsedRowOf(ws); ++r) {
         wb::Range designation = ws.Cells(static_cast<int>(r), 4);
         if (isBoundaryRow(r, g)) {
+            if (spec)
+                if (const std::optional<long> s = headingsToCarry(ws, r, colPrim, g))
+                    insertCarry(ws, *s, r, gbNoWorkSheetChange);
             if (bCarryRec && spec)
-                if (const std::optional<long> s = blockToCarry(ws, r, colPrim, g)) {
-                    gbNoWorkSheetChange = true;
-                    try {
-                        ws.Rows(static_cast<int>(*s), static_cast<int>(r)).Insert(xl::ShiftDown);
-                    } catch (...) {
-                        gbNoWorkSheetChange = false;
-                        throw;
-                    }
-                    gbNoWorkSheetChange = false;
-                }
+                if (const std::optional<long> s = blockToCarry(ws, r, colPrim, g))
+                    insertCarry(ws, *s, r, gbNoWorkSheetChange);
             if (spec) {
                 const QString text = designation.Text();
                 if (!text.isEmpty()) {
@@ -226,6 +271,20 @@ void clsGorvix::PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, 
         }
     }
     nPagesCount = PageOfRow(lastUsedRowOf(ws), g.first, g.next);
+}
+
+void clsGorvix::HeadingsOffPageFoot(Sheet& oWorksheet)
+{
+    int rowHead = 0, colFrmt = 0, colPrim = 0;
+    const int state = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
+    const std::optional<PageGeometry> geometry = geometryOf(state);
+    if (!geometry || !oWorksheet || !isSpecification(state)) return;
+    const PageGeometry& g = *geometry;
+    wb::Worksheet& ws = *oWorksheet;
+    bool quiet = false;
+    for (long r = g.first; r <= lastUsedRowOf(ws); r += g.next)
+        if (const std::optional<long> s = headingsToCarry(ws, r, colPrim, g))
+            insertCarry(ws, *s, r, quiet);
 }
 
 void clsGorvix::PageSpliterDelete(Sheet& oWorksheet)

@@ -3,15 +3,19 @@
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
+#include "platform/system/Printers.h"
 #include "platform/system/Shell.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
 #include "spec/clsSpecification_Support.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace velto {
 
@@ -58,7 +62,7 @@ QString UnusedWorkbookPath(const QString& folder, const QString& name)
     return path;
 }
 
-bool ShowWorkbook(wb::Workbook& book, const QString& folder, QString& reason)
+bool SaveWorkbookForUser(wb::Workbook& book, const QString& folder, QString& reason)
 {
     try {
         if (book.FullName().isEmpty()) {
@@ -75,12 +79,51 @@ bool ShowWorkbook(wb::Workbook& book, const QString& folder, QString& reason)
         reason = DescriptionOf(e);
         return false;
     }
-    if (!ctx().shell || !ctx().shell->openFile(book.FullName())) {
-        reason = QStringLiteral("Нет программы для открытия файла ") + book.FullName();
-        return false;
-    }
     return true;
 }
+
+bool OpenWorkbookFile(const wb::Workbook& book, QString& reason)
+{
+    if (!ctx().shell) {
+        reason = QStringLiteral("нет программы для открытия файла");
+        return false;
+    }
+    return ctx().shell->openFileChecked(book.FullName(), reason);
+}
+
+namespace {
+
+constexpr int kPrintWaitMs = 180000; // LibreOffice's first start on a slow machine included
+
+// Runs LibreOffice's print of the file to the default printer and waits for it, the window
+// kept painted meanwhile.
+bool printThroughOffice(const QString& office, const QString& file, QString& reason)
+{
+    QProcess p;
+    p.start(office, {QStringLiteral("--headless"), QStringLiteral("-p"), file});
+    if (!p.waitForStarted()) {
+        reason = QStringLiteral("Печать недоступна: LibreOffice не запускается");
+        return false;
+    }
+    const QDeadlineTimer deadline(kPrintWaitMs);
+    while (!p.waitForFinished(100)) {
+        if (deadline.hasExpired()) {
+            p.kill();
+            p.waitForFinished(5000);
+            reason =
+                QStringLiteral("LibreOffice не закончил печать за %1 с").arg(kPrintWaitMs / 1000);
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+    const QString said = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    reason = QStringLiteral("LibreOffice не напечатал файл (код %1)").arg(p.exitCode());
+    if (!said.isEmpty()) reason += QStringLiteral(": ") + said;
+    return false;
+}
+
+} // namespace
 
 bool PrintWorkbook(const wb::Workbook& book, QString& reason)
 {
@@ -89,10 +132,15 @@ bool PrintWorkbook(const wb::Workbook& book, QString& reason)
         return false;
     }
     // What goes to the printer is a copy in which only the documents are shown: never the list
-    // sheet "список", nor a sheet the user hid.
-    const QString copy = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                             .absoluteFilePath(QStringLiteral("velto-print-") +
-                                               QFileInfo(book.FullName()).fileName());
+    // sheet "список", nor a sheet the user hid. It lies in a folder of its own, removed with it
+    // on every way out of here.
+    const QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                                   .absoluteFilePath(QStringLiteral("velto-print-XXXXXX")));
+    if (!folder.isValid()) {
+        reason = QStringLiteral("Нет временной папки для печати: ") + folder.errorString();
+        return false;
+    }
+    const QString copy = folder.filePath(QFileInfo(book.FullName()).fileName());
     std::vector<std::pair<wb::Worksheet*, bool>> shown;
     bool any = false;
     for (int i = 1; i <= book.Count(); ++i) {
@@ -117,12 +165,13 @@ bool PrintWorkbook(const wb::Workbook& book, QString& reason)
         reason = QStringLiteral("Печать недоступна: LibreOffice не установлен");
         return false;
     }
-    if (!QProcess::startDetached(office,
-                                 {QStringLiteral("--headless"), QStringLiteral("-p"), copy})) {
-        reason = QStringLiteral("Печать недоступна: LibreOffice не запускается");
+    // LibreOffice prints to the default printer; without any it would take the job and print
+    // nothing.
+    if (ctx().printers && ctx().printers->DeviceNames().isEmpty()) {
+        reason = QStringLiteral("Печать недоступна: нет принтера");
         return false;
     }
-    return true;
+    return printThroughOffice(office, copy, reason);
 }
 
 } // namespace velto

@@ -24,14 +24,19 @@ wb::Workbook* OpenWorkbookOf(wb::Application& app, const QString& path);
 // ".xlsx"; never one of a file that exists (" (2)", " (3)" ... are added).
 QString UnusedWorkbookPath(const QString& folder, const QString& name);
 
-// Shows the workbook as the user's result: it is saved (atomically; a workbook never saved
-// first gets a file of its own, named after its active sheet, in the folder, else in the
-// user's documents folder) and opened with the desktop's opener. False with the reason when
-// either fails.
-bool ShowWorkbook(wb::Workbook& book, const QString& folder, QString& reason);
+// Saves the workbook as the user's result (atomically; a workbook never saved first gets a
+// file of its own, named after its active sheet, in the folder, else in the user's documents
+// folder). False with the reason when it cannot be written.
+bool SaveWorkbookForUser(wb::Workbook& book, const QString& folder, QString& reason);
+
+// Opens the saved file of the workbook with the desktop's opener. False with the reason the
+// opener gave when it did not open it.
+bool OpenWorkbookFile(const wb::Workbook& book, QString& reason);
 
 // Prints the saved file of the workbook: through the context's printer when one is set, else
-// through LibreOffice when it is installed. False with the reason otherwise.
+// through LibreOffice to the workstation's printer, waiting for LibreOffice to finish. False
+// with the reason when there is no printer, no LibreOffice, or LibreOffice failed. The copy
+// made for the printer is removed whatever the outcome.
 bool PrintWorkbook(const wb::Workbook& book, QString& reason);
 
 } // namespace velto

@@ -18,6 +18,7 @@
 #include "spec/SpecWorkbookRead.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace velto {
@@ -243,9 +244,21 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QSt
     return sheet;
 }
 
+QString SpecFileNotShownText(const QString& file, const QString& reason)
+{
+    return QStringLiteral("Спецификация записана в файл\r\n") + file +
+           QStringLiteral("\r\nно не открыта: ") + reason;
+}
+
+QString SpecFileNotPrintedText(const QString& file, const QString& reason)
+{
+    return QStringLiteral("Спецификация не напечатана: ") + reason +
+           QStringLiteral("\r\nОна записана в файл\r\n") + file;
+}
+
 bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinting,
                  bool withForming, const QString& projName, const QString& projDir,
-                 wid::StatusBar* sbOccu)
+                 wid::StatusBar* sbOccu, QString* writtenFile)
 {
     Context& c = ctx();
     const Settings& s = *c.settings;
@@ -354,9 +367,19 @@ bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinti
         app->ScreenUpdating = true;
         app->Visible = true;
         QString reason;
-        if (!ShowWorkbook(*refs.ExcelBook, projDir, reason)) throw rt::Error(reason);
+        if (!SaveWorkbookForUser(*refs.ExcelBook, projDir, reason)) throw rt::Error(reason);
+        // Written: what follows can fail without undoing the output, and says where it lies.
         ok = true;
-        if (forPrinting && !PrintWorkbook(*refs.ExcelBook, reason)) WarningBox(reason);
+        const QString file = NativePath(QDir::cleanPath(refs.ExcelBook->FullName()));
+        if (writtenFile) *writtenFile = file;
+        if (!OpenWorkbookFile(*refs.ExcelBook, reason))
+            WarningBox(SpecFileNotShownText(file, reason));
+        if (forPrinting) {
+            step.set(sbOccu, QStringLiteral("Печать спецификации..."));
+            reason.clear();
+            if (!PrintWorkbook(*refs.ExcelBook, reason))
+                WarningBox(SpecFileNotPrintedText(file, reason));
+        }
     } catch (const std::exception& e) {
         if (!ok) {
             ReportFailure(QStringLiteral("SpecToExcel"),

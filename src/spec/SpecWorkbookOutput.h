@@ -30,10 +30,16 @@ SpecOutputRefs& SpecOutput();
 // The specification table (sheet array A cut to its columns 0 to 6, or rows table B) into a
 // worksheet; true when it was written. A failing step ends it with false and the message
 // "SpecToExcel: ", the step's status text and the description; the workbook is then neither
-// saved nor shown.
+// saved nor shown. Once the workbook is written, `writtenFile` (when given) receives its file;
+// an opening or a printing that fails then is said in a message naming the file, and the
+// output stays done.
 bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinting,
                  bool withForming, const QString& projName, const QString& projDir,
-                 wid::StatusBar* sbOccu);
+                 wid::StatusBar* sbOccu, QString* writtenFile = nullptr);
+
+// The messages of a written specification file that did not open, or did not print.
+QString SpecFileNotShownText(const QString& file, const QString& reason);
+QString SpecFileNotPrintedText(const QString& file, const QString& reason);
 
 // The sheet that receives the output in the workbook case, or nothing when the output must not
 // take place.

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -398,6 +399,35 @@ if 'name="LOGO"' not in drawings: print("no logo"); sys.exit(1)
 // One text typed a million rows below the table: the page loop made a page for every page of
 // empty rows on the way and did not end in 90 s. The long run of empty rows is taken out: the
 // text stands on a formed page right after the table.
+// The print check tells a document formed for printing (here of one page, which has no page
+// break) from one formed for viewing, which it names as not formed for printing (it once passed
+// such a sheet with "page blocks: None, 0 faults" though it printed cut across pages).
+TEST(FormingA4, ThePrintCheckNamesADocumentNotFormedForPrinting)
+{
+    for (bool forPrint : {true, false}) {
+        Fixture f;
+        f.forPrint = forPrint;
+        f.spa(10);
+        ASSERT_EQ(f.form().status, Status::Formed);
+        EXPECT_TRUE(f.breaks().empty());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("formed.xlsx"));
+        wb::saveXlsx(*f.book, file);
+        QString skip;
+        const QJsonObject printed = testing_support::printCheck(file, skip);
+        if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
+        const QStringList faults = testing_support::printFaults(printed);
+        if (forPrint) {
+            EXPECT_EQ(faults, QStringList());
+            EXPECT_EQ(testing_support::printedPages(printed), QList<int>{1});
+        } else {
+            ASSERT_EQ(faults.size(), 1) << faults.join(u'|').toStdString();
+            EXPECT_TRUE(faults.front().contains(QStringLiteral("not formed for printing")))
+                << faults.front().toStdString();
+        }
+    }
+}
+
 TEST(FormingA4, ATextFarBelowTheTableFormsQuickly)
 {
     Fixture f;

@@ -267,6 +267,76 @@ TEST(PageSpliter, CarriesAShortRecordThatABreakWouldSplit)
     }
 }
 
+// A heading never stands last on a page: an execution heading («АБВГ.301100.000-01», its
+// «Лит.» line) or a section title with the empty rows under it goes to the next page, which
+// it then begins, whether or not records are carried; the forming does the same after its
+// own carries. A name's continuation is no heading, nor is a heading that heads nothing.
+TEST(PageSpliter, AHeadingLastOnAPageGoesToTheNextWithItsRows)
+{
+    struct Row {
+        int row;
+        int col;
+        const char* text;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        int insertAt, count;
+    };
+    const Case cases[] = {
+        {"execution heading and its litera at the foot",
+         {{20, 3, "1"},
+          {20, 5, "Вал"},
+          {22, 5, "АБВГ.301100.000-01"},
+          {24, 5, "Лит. \"О1\""},
+          {26, 5, "Детали"},
+          {28, 3, "2"},
+          {28, 5, "Ось"}},
+         22,
+         3},
+        {"a title with an empty last row under it",
+         {{20, 3, "1"}, {20, 5, "Вал"}, {23, 5, "Детали"}, {25, 3, "2"}, {25, 5, "Ось"}},
+         23,
+         2},
+        {"the variable-data heading",
+         {{21, 3, "1"},
+          {21, 5, "Вал"},
+          {23, 4, "Переменные данные"},
+          {23, 5, "для исполнений"},
+          {26, 5, "АБВГ.301100.000-01"},
+          {28, 3, "2"},
+          {28, 5, "Ось"}},
+         23,
+         2},
+        {"a name going on is no heading",
+         {{23, 3, "1"}, {23, 5, "Вал"}, {24, 5, "длинный"}, {26, 3, "2"}, {26, 5, "Ось"}},
+         0,
+         0},
+        {"a heading that heads nothing stays",
+         {{20, 3, "1"}, {20, 5, "Вал"}, {24, 5, "Детали"}},
+         0,
+         0},
+    };
+    for (bool forming : {false, true}) {
+        for (const Case& c : cases) {
+            Fixture f;
+            for (const Row& r : c.rows)
+                f.put(r.row, r.col, QString::fromUtf8(r.text));
+            if (forming)
+                f.g.HeadingsOffPageFoot(f.sheet);
+            else
+                f.update(false);
+            for (const Row& r : c.rows) {
+                const int now = c.count && r.row >= c.insertAt ? r.row + c.count : r.row;
+                EXPECT_EQ(f.text(now, r.col), QString::fromUtf8(r.text))
+                    << c.what << " row " << r.row << (forming ? " forming" : " lines");
+            }
+            for (int r = c.insertAt; c.count && r < c.insertAt + c.count; ++r)
+                EXPECT_TRUE(f.sheet->Rows(r).Text().isEmpty()) << c.what << " row " << r;
+        }
+    }
+}
+
 TEST(PageSpliter, RecordsStayWithoutTheCarryFlag)
 {
     Fixture f;

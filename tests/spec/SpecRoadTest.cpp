@@ -33,12 +33,14 @@
 #include "spec/SpecWorkbookRead.h"
 #include "spec/clsSpecification.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -562,11 +564,13 @@ INSTANTIATE_TEST_SUITE_P(Fonts, SpecRoadInFont, ::testing::Values("Arial", "ISOC
 TEST_F(SpecRoad, TheSpecificationFormedForPrintingPrintsOneSheetAPageAndEveryNameWhole)
 {
     ASSERT_NO_FATAL_FAILURE(road());
+    // the copy that goes to the printer is removed after the print: it is kept here to check
+    QTemporaryDir kept;
     QStringList printed;
     Replacement<std::function<bool(const QString&, QString&)>> printer{
         ctx().printWorkbookFile, [&](const QString& file, QString&) {
-            printed << file;
-            return true;
+            printed << kept.filePath(QFileInfo(file).fileName());
+            return QFile::copy(file, printed.back());
         }};
     SpecTextTable seven(sheetA.rows(), 7);
     for (int r = 0; r < sheetA.rows(); ++r)

@@ -1,10 +1,12 @@
 #include "SpecTestSupport.h"
+#include "support/FakeProgram.h"
 #include "support/TestSupport.h"
 
 #include "attributes/clsAttDoc.h"
 #include "core/Executions.h"
 #include "core/PathHelpers.h"
 #include "core/Settings.h"
+#include "platform/system/Printers.h"
 #include "platform/system/Shell.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/StatusPanel.h"
@@ -14,6 +16,7 @@
 #include "spec/SpecWorkbookOutput.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -295,30 +298,95 @@ TEST(SpecWorkbookOutput, PrintingSendsTheSavedFileOrSaysWhyNot)
     for (bool printerWorks : {true, false}) {
         OutputWorld w;
         QStringList printed;
+        std::vector<std::pair<QString, bool>> copySheets;
         Replacement<std::function<bool(const QString&, QString&)>> printer{
             ctx().printWorkbookFile, [&](const QString& file, QString& reason) {
                 printed << file;
+                wb::Application reader;
+                const wb::Workbook* copy = reader.open(file);
+                for (int i = 1; copy && i <= copy->Count(); ++i)
+                    copySheets.emplace_back(copy->sheet(i)->Name(), copy->sheet(i)->Visible());
                 if (!printerWorks) reason = u("Печать недоступна: нет принтера");
                 return printerWorks;
             }};
+        QString written;
         ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}), 1, true, false,
-                                u("ДЕМО"), w.project(), nullptr));
+                                u("ДЕМО"), w.project(), nullptr, &written));
         ASSERT_EQ(w.opened.size(), 1);
-        // what goes to the printer is a copy of the saved file showing the document only
+        EXPECT_EQ(written, w.opened.front());
+        // what goes to the printer is a copy of the saved file showing the document only,
+        // removed once printed or refused
         ASSERT_EQ(printed.size(), 1);
         EXPECT_NE(printed.front(), w.opened.front());
-        wb::Application reader;
-        const wb::Workbook* copy = reader.open(printed.front());
-        ASSERT_TRUE(copy);
-        for (int i = 1; i <= copy->Count(); ++i)
-            EXPECT_EQ(copy->sheet(i)->Visible(), copy->sheet(i)->Name() != u("список"))
-                << copy->sheet(i)->Name().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(printed.front()));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(printed.front()).path()));
+        ASSERT_FALSE(copySheets.empty());
+        for (const auto& [name, visible] : copySheets)
+            EXPECT_EQ(visible, name != u("список")) << name.toStdString();
         // and the workbook itself still shows every sheet
         wb::Application saved;
         const wb::Workbook* book = saved.open(w.opened.front());
         for (int i = 1; i <= book->Count(); ++i)
             EXPECT_TRUE(book->sheet(i)->Visible());
-        EXPECT_EQ(w.messages.texts(),
-                  printerWorks ? QStringList() : QStringList{u("Печать недоступна: нет принтера")});
+        EXPECT_EQ(w.messages.texts(), printerWorks
+                                          ? QStringList()
+                                          : QStringList{SpecFileNotPrintedText(
+                                                written, u("Печать недоступна: нет принтера"))});
+    }
+}
+
+// An opener that fails leaves the output done and says so once, naming the file that lies in
+// the project folder (it once failed on standard error only, the status saying nothing of it).
+TEST(SpecWorkbookOutput, AFailedOpeningIsSaidWithTheFileWritten)
+{
+    OutputWorld w;
+    Replacement<std::shared_ptr<sys::Shell>> failing{
+        ctx().shell, std::make_shared<sys::AnsweringShell>([&](const QString& p) {
+            w.opened << p;
+            return false;
+        })};
+    QString written;
+    ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}), 1, false, false, u("ДЕМО"),
+                            w.project(), nullptr, &written));
+    EXPECT_TRUE(QFileInfo::exists(written));
+    EXPECT_TRUE(written.startsWith(w.project())) << written.toStdString();
+    EXPECT_EQ(w.opened, QStringList{written});
+    ASSERT_EQ(w.messages.texts().size(), 1);
+    EXPECT_EQ(w.messages.texts().front(),
+              SpecFileNotShownText(written, u("нет программы для открытия файла")));
+    EXPECT_TRUE(w.messages.texts().front().contains(written));
+}
+
+// Through LibreOffice: without a printer nothing is started; a LibreOffice that fails is said
+// with what it said; either way the copy for the printer is gone afterwards.
+TEST(SpecWorkbookOutput, PrintingThroughLibreOfficeSaysWhyItPrintedNothing)
+{
+    const FakeProgram office(QStringLiteral("soffice"),
+                             "for a; do last=$a; done\n"
+                             "printf '%s' \"$last\" > \"$(dirname \"$0\")/asked\"\n"
+                             "echo 'Error: no printer P1' >&2\n"
+                             "exit 1\n");
+    const struct {
+        QStringList printers;
+        const char* reason;
+        bool started;
+    } cases[] = {{{}, "Печать недоступна: нет принтера", false},
+                 {{u("P1")}, "LibreOffice не напечатал файл (код 1): Error: no printer P1", true}};
+    for (const auto& c : cases) {
+        OutputWorld w;
+        Replacement<std::shared_ptr<sys::Printers>> printers{
+            ctx().printers, std::make_shared<sys::AnsweringPrinters>(c.printers)};
+        QFile::remove(office.file(QStringLiteral("asked")));
+        QString written;
+        ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}), 1, true, false,
+                                u("ДЕМО"), w.project(), nullptr, &written));
+        EXPECT_EQ(w.messages.texts(), QStringList{SpecFileNotPrintedText(written, u(c.reason))});
+        QFile asked(office.file(QStringLiteral("asked")));
+        EXPECT_EQ(asked.open(QIODevice::ReadOnly), c.started);
+        if (c.started) {
+            const QString copy = QString::fromUtf8(asked.readAll());
+            EXPECT_TRUE(copy.contains(u("velto-print-"))) << copy.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(copy));
+        }
     }
 }

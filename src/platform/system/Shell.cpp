@@ -1,8 +1,15 @@
 #include "platform/system/Shell.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 namespace sys {
@@ -12,9 +19,57 @@ bool Shell::startProgram(const QString& path)
     return QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
 }
 
+bool Shell::openFileChecked(const QString& path, QString& reason)
+{
+    if (openFile(path)) return true;
+    reason = QStringLiteral("нет программы для открытия файла");
+    return false;
+}
+
 bool DesktopShell::openFile(const QString& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+namespace {
+constexpr int kOpenerAnswerMs = 3000; // how long an opener may take to say it failed
+} // namespace
+
+bool DesktopShell::openFileChecked(const QString& path, QString& reason)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return Shell::openFileChecked(path, reason);
+    QTemporaryDir answer;
+    if (!answer.isValid()) return Shell::openFileChecked(path, reason);
+    // The opener runs detached, so that what it opens outlives this program; a small shell
+    // writes its exit code and error output into files of their own (the file's path is an
+    // argument of the shell, never part of its command).
+    const QString status = answer.filePath(QStringLiteral("status"));
+    const QString errors = answer.filePath(QStringLiteral("errors"));
+    const QString script = QStringLiteral("\"$1\" \"$2\" 2>\"$3\"; echo $? >\"$4.part\" && "
+                                          "mv \"$4.part\" \"$4\"");
+    if (!QProcess::startDetached(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), script, QStringLiteral("sh"), opener, path, errors, status})) {
+        reason = QStringLiteral("не запускается ") + opener;
+        return false;
+    }
+    const QDeadlineTimer deadline(kOpenerAnswerMs);
+    while (!QFileInfo::exists(status) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        QThread::msleep(50);
+    }
+    QFile code(status);
+    if (!code.open(QIODevice::ReadOnly)) return true; // still running: it holds the program
+    const int exitCode = QString::fromUtf8(code.readAll()).trimmed().toInt();
+    if (exitCode == 0) return true;
+    QFile said(errors);
+    QString text =
+        said.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(said.readAll()) : QString();
+    text = text.trimmed();
+    reason =
+        text.isEmpty() ? QStringLiteral("xdg-open завершилась с кодом %1").arg(exitCode) : text;
+    return false;
 }
 
 bool DesktopShell::openAddress(const QString& address)

@@ -12,6 +12,9 @@ public:
     virtual ~Shell() = default;
     // A file with the desktop's opener for its kind (the user manual, a PDF).
     virtual bool openFile(const QString& path) = 0;
+    // The same, false with the reason the opener gave when it could not open the file (an
+    // opener that starts and then fails says so only on its error output and exit code).
+    virtual bool openFileChecked(const QString& path, QString& reason);
     // A web address with the desktop's handler for addresses.
     virtual bool openAddress(const QString& address) = 0;
     // Starts a program file by its path, without a shell and without waiting for it; its
@@ -22,6 +25,9 @@ public:
 class DesktopShell : public Shell {
 public:
     bool openFile(const QString& path) override;
+    // Through xdg-open, waiting a few seconds for its answer: an opener still running then
+    // holds the opened program and counts as opened.
+    bool openFileChecked(const QString& path, QString& reason) override;
     bool openAddress(const QString& address) override;
 };
 

@@ -11,8 +11,10 @@ constexpr int kCheckListDataRole = Qt::UserRole + 1;
 CheckListBox::CheckListBox(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_quiet && row >= 0) Q_EMIT itemClick();
+    // A mouse press moves the current row before it selects the row, a key selects first: the
+    // selection's change is where listIndex already names the item the user chose, both ways.
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_quiet && listIndex() >= 0) Q_EMIT itemClick();
     });
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!m_quiet && item) Q_EMIT itemCheck(row(item));

@@ -13,6 +13,7 @@
 #include "ui/spec/frmSpec.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -116,8 +117,12 @@ void frmExec::buildControls()
         fraAct[size_t(i)] = c.as<QGroupBox>(QStringLiteral("fraAct"), i);
     for (int i = 0; i < ex::kBoxCount; ++i)
         chkBox[size_t(i)] = c.as<QCheckBox>(QStringLiteral("chkBox"), i);
-    for (int i = 0; i < 3; ++i)
+    // The output kinds are one choice: a click or an arrow key checks one and clears the others.
+    optGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
         optAct[size_t(i)] = c.as<QRadioButton>(QStringLiteral("optAct"), i);
+        optGroup->addButton(optAct[size_t(i)], i);
+    }
     for (int i = 0; i < 4; ++i)
         picVarSp[size_t(i)] = c.as<wid::PictureBox>(QStringLiteral("picVarSp"), i);
     lblVarSp = c.as<QLabel>(QStringLiteral("lblVarSp"));
@@ -155,6 +160,8 @@ void frmExec::buildControls()
         connect(new QShortcut(key, this), &QShortcut::activated, cmdBtn[0], &QPushButton::click);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cmdBtn[1],
             &QPushButton::click);
+    // A dialog of fixed controls keeps its size: it cannot be maximised or stretched.
+    setFixedSize(sizeHint());
 }
 
 int frmExec::selectedOption() const
@@ -166,8 +173,11 @@ int frmExec::selectedOption() const
 
 void frmExec::setOption(int index)
 {
+    // The group keeps one option checked; clearing all of them needs it loosened for a moment.
+    optGroup->setExclusive(index >= 0);
     for (int i = 0; i < 3; ++i)
         optAct[size_t(i)]->setChecked(i == index);
+    optGroup->setExclusive(true);
 }
 
 void frmExec::storeKey(const QString& key, bool on)
@@ -332,7 +342,6 @@ void frmExec::chkBox_Click(int index)
 
 void frmExec::optAct_Click(int index)
 {
-    // A click selects the option (the options are one choice, of which none may be selected).
     if (!optAct[size_t(index)]->isChecked()) setOption(index);
     if (selectedOption() >= 0) chkBox[0]->setChecked(true);
     FirstPageNumberEnabled();

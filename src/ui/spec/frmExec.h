@@ -9,6 +9,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QButtonGroup;
 class QRadioButton;
 namespace wid {
 class PictureBox;
@@ -43,6 +44,7 @@ private:
     void storeKey(const QString& key, bool on);
 
     bool m_loading = false;
+    QButtonGroup* optGroup = nullptr; // makes optAct one choice
 
 public:
     // ==== Controls (objectName as named; arrays with their index: "chkBox(13)") ===========

@@ -271,6 +271,8 @@ void frmLoad::buildControls()
     connect(chkFindDraw, &QCheckBox::stateChanged, this, &frmLoad::chkFindDraw_Click);
     connect(chkSpByRamsolDoc, &QCheckBox::stateChanged, this, &frmLoad::chkSpByRamsolDoc_Click);
     connect(chkSpByDraw, &QCheckBox::stateChanged, this, &frmLoad::chkSpByDraw_Click);
+    // A dialog of fixed controls keeps its size: it cannot be maximised or stretched.
+    setFixedSize(sizeHint());
 }
 
 bool frmLoad::eventFilter(QObject* watched, QEvent* event)

@@ -271,6 +271,8 @@ void frmSect::buildControls()
     txtNaim->editor()->installEventFilter(this);
     txtPrim->editor()->installEventFilter(this);
     connect(txtNote, &wid::TextBox::Change, this, &frmSect::txtNote_Change);
+    // A dialog of fixed controls keeps its size: it cannot be maximised or stretched.
+    setFixedSize(sizeHint());
 }
 
 frmSpec* frmSect::specWindow() const

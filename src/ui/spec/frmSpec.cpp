@@ -158,6 +158,14 @@ void frmSpec::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
+// A window manager may tell of the maximised state after the new size: the layout that
+// depends on the state is made again then.
+void frmSpec::changeEvent(QEvent* event)
+{
+    velto::Form::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
 void frmSpec::moveEvent(QMoveEvent* event)
 {
     velto::Form::moveEvent(event);
@@ -429,6 +437,9 @@ void frmSpec::buildControls()
 
     lblPrim = label(f, "lblPrim", QStringLiteral("&Примечание:"), rect(60, 1890, 2200, 255));
     txtPrim = text(f, "txtPrim", -1, rect(60, 2130, 3400, 600));
+    // The labels' access keys lead into their boxes (without a buddy the "&" shows as it is).
+    lblNaim->setBuddy(txtNaim);
+    lblPrim->setBuddy(txtPrim);
     picVarSp = picture(f, "picVarSp", rect(3500, 2130, 300, 300));
     txtVarSp = line(picVarSp, "txtVarSp", rect(15, 15, 270, 270));
     txtVarSp->setReadOnly(true);
@@ -441,28 +452,28 @@ void frmSpec::buildControls()
         connect(box, &QLineEdit::textChanged, box, [box] { fitFontToText(box); });
 
     lblPartNumb = label(f, "lblPartNumb", QStringLiteral("Part Number"), rect(5700, 60, 1250, 255));
-    txtPartNumber = line(f, "txtPartNumber", rect(7000, 60, 2300, 285));
+    txtPartNumber = line(f, "txtPartNumber", rect(7100, 60, 2200, 285));
     txtPartNumber->setText(QStringLiteral("Обозначение"));
     lblDesc = label(f, "lblDesc", QStringLiteral("Description"), rect(5700, 390, 1250, 255));
-    txtDescription = line(f, "txtDescription", rect(7000, 390, 2300, 285));
+    txtDescription = line(f, "txtDescription", rect(7100, 390, 2200, 285));
     txtDescription->setText(QStringLiteral("Наименование"));
     lblStockNumb =
         label(f, "lblStockNumb", QStringLiteral("Stock Number"), rect(5700, 720, 1250, 255));
-    txtStockNumber = line(f, "txtStockNumber", rect(7000, 720, 2300, 285));
+    txtStockNumber = line(f, "txtStockNumber", rect(7100, 720, 2200, 285));
     txtStockNumber->setText(QStringLiteral("Инвентарный номер"));
     txtFileName = line(f, "txtFileName", rect(5700, 1050, 3600, 285));
     txtFileName->setReadOnly(true);
     txtFileName->setAlignment(Qt::AlignCenter);
-    cmdAttrToNaim = button(f, "cmdAttrToNaim", -1, QStringLiteral("←"), rect(5700, 1380, 450, 315));
-    cmdFileToNaim = button(f, "cmdFileToNaim", -1, QStringLiteral("⇐"), rect(6200, 1380, 450, 315));
+    cmdAttrToNaim = button(f, "cmdAttrToNaim", -1, QStringLiteral("←"), rect(5700, 1380, 330, 315));
+    cmdFileToNaim = button(f, "cmdFileToNaim", -1, QStringLiteral("⇐"), rect(6060, 1380, 330, 315));
     chkNaimToPnum = check(f, "chkNaimToPnum", QStringLiteral("Наименование — в Part Number"),
-                          rect(6700, 1380, 2600, 315));
+                          rect(6420, 1380, 2980, 315));
     connect(cmdAttrToNaim, &QPushButton::clicked, this, &frmSpec::cmdAttrToNaim_Click);
     connect(cmdFileToNaim, &QPushButton::clicked, this, &frmSpec::cmdFileToNaim_Click);
     connect(chkNaimToPnum, &QCheckBox::toggled, this, &frmSpec::chkNaimToPnum_Click);
     lblRefDes =
-        label(f, "lblRefDes", QStringLiteral("Поз. обозначение"), rect(5700, 1740, 1250, 255));
-    txtRefDes = line(f, "txtRefDes", rect(7000, 1740, 2300, 285));
+        label(f, "lblRefDes", QStringLiteral("Поз. обозначение"), rect(5700, 1740, 1380, 255));
+    txtRefDes = line(f, "txtRefDes", rect(7100, 1740, 2200, 285));
     cboForWiring = new QComboBox(f);
     named(cboForWiring, "cboForWiring");
     setTwips(cboForWiring, rect(5700, 2070, 3600, 315));

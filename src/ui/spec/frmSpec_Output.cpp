@@ -211,10 +211,11 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
 
     // 10.
     if (plan.workbook) {
+        QString file;
         if (velto::SpecToExcel(*table, nFirstPageNumber, plan.print, plan.finished, mPj, mDirPj,
-                               sbOccu)) {
+                               sbOccu, &file)) {
             mbSpecChanged = false;
-            velto::StatusText(sbOccu, QStringLiteral("Спецификация выведена"));
+            velto::StatusText(sbOccu, QStringLiteral("Спецификация выведена: ") + file);
         } else {
             velto::StatusText(sbOccu, QStringLiteral("Спецификация не выведена"));
         }

@@ -383,10 +383,13 @@ void frmTitle1::Form_Activate(bool onDemand)
     m_toolbar->setImageLists(ilTbrIco, hilTbrIco);
     FormReading = true;
     if (c.DialogClosed) {
-        // Back from a modal dialog: the fields keep what the user typed.
+        // Back from a modal dialog: the fields keep what the user typed. An editor that has not
+        // read yet holds nothing typed: a flag left by another window's dialog is spent unused.
         c.DialogClosed = false;
-        FormReading = false;
-        return;
+        if (m_readYet) {
+            FormReading = false;
+            return;
+        }
     }
     const QString active = c.Velto ? c.Velto->ActiveDocumentName() : QString();
     if (!onDemand &&

@@ -2,6 +2,7 @@
 #include "platform/system/SettingsStore.h"
 #include "platform/system/Shell.h"
 #include "platform/system/Workstation.h"
+#include "support/FakeProgram.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -273,4 +274,31 @@ TEST(Shell, ProgramStartsByItsPathWithoutAShell)
         QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(marker));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.exe"))));
+}
+
+// The desktop's opener may start and then fail («xdg-open: no method available»), saying so only
+// on its error output: the opening answers false with that text. A file whose name holds shell
+// characters reaches the opener as one argument.
+TEST(Shell, AFailingOpenerIsReportedWithWhatItSaid)
+{
+    const FakeProgram opener(
+        QStringLiteral("xdg-open"),
+        "printf '%s' \"$1\" > \"$(dirname \"$0\")/asked\"\n"
+        "case \"$1\" in *bad*) echo \"xdg-open: no method available for opening '$1'\" "
+        ">&2; exit 3;; esac\n");
+    sys::DesktopShell shell;
+    const struct {
+        const char* file;
+        bool opened;
+    } cases[] = {{"/tmp/Спецификация $(touch x) (2).xlsx", true}, {"/tmp/bad.xlsx", false}};
+    for (const auto& c : cases) {
+        QString reason;
+        EXPECT_EQ(shell.openFileChecked(QString::fromUtf8(c.file), reason), c.opened) << c.file;
+        QFile asked(opener.file(QStringLiteral("asked")));
+        ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(asked.readAll()), QString::fromUtf8(c.file));
+        EXPECT_EQ(reason.contains(QStringLiteral("no method available")), !c.opened)
+            << reason.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("x")));
 }

@@ -63,10 +63,19 @@ TEST(CheckListBox, CodeChangesAreQuietAndTheUsersAreReported)
     ASSERT_EQ(checks.count(), 1);
     EXPECT_EQ(checks.takeFirst().at(0).toInt(), 0);
     EXPECT_EQ(list.listIndex(), 0);
-    // The user's own click on a row selects it and reports it.
-    clicks.clear();
+    // The user's own click on a row, or a key, selects it and reports it; when the report
+    // comes, listIndex already names the row chosen (a click once reported the row before).
+    QList<int> reported;
+    QObject::connect(&list, &CheckListBox::itemClick, &list, [&] { reported << list.listIndex(); });
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                       list.visualItemRect(list.item(1)).center());
     EXPECT_EQ(list.listIndex(), 1);
-    EXPECT_GE(clicks.count(), 1);
+    EXPECT_EQ(reported, QList<int>{1});
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(0)).center());
+    EXPECT_EQ(reported, (QList<int>{1, 0}));
+    list.setFocus();
+    QTest::keyClick(list.viewport(), Qt::Key_Down);
+    EXPECT_EQ(list.listIndex(), 1);
+    EXPECT_EQ(reported, (QList<int>{1, 0, 1}));
 }

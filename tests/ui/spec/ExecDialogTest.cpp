@@ -10,13 +10,16 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PictureBox.h"
 #include "support/QtText.h"
+#include "support/WidgetFit.h"
 #include "ui/spec/frmExec.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -106,6 +109,69 @@ TEST(ExecDialog, UncheckingTheOutputClearsTheOptionsAndExecuteStoresIt)
     EXPECT_EQ(w.setting(QStringLiteral("GetSpecification")), QStringLiteral("0"));
     EXPECT_EQ(w.setting(QStringLiteral("SpecificationFor")), QString());
     EXPECT_TRUE(w.window->isVisible());
+}
+
+// The three output kinds are one choice by mouse and keyboard (a click on «Для печати» once left
+// «Для редактирования» checked too, and the lowest checked one was stored); the first-sheet list
+// follows the one checked.
+TEST(ExecDialog, TheOutputKindsAreOneChoiceByMouseAndKeys)
+{
+    ExecWorld w;
+    w.store(QStringLiteral("GetSpecification"), QStringLiteral("1"));
+    w.store(QStringLiteral("SpecificationFor"), QStringLiteral("Edit"));
+    w.run([&](frmExec& d) {
+        const auto checked = [&d] {
+            QString out;
+            for (int i : {2, 1, 0})
+                out += d.optAct[size_t(i)]->isChecked() ? QStringLiteral("x") : QStringLiteral("-");
+            return out;
+        };
+        EXPECT_EQ(checked(), QStringLiteral("--x"));
+        QTest::mouseClick(d.optAct[2], Qt::LeftButton, {}, QPoint(6, d.optAct[2]->height() / 2));
+        EXPECT_EQ(checked(), QStringLiteral("x--"));
+        EXPECT_TRUE(d.cboFirstPageNumber->isEnabled());
+        // A second click on the checked one keeps it.
+        QTest::mouseClick(d.optAct[2], Qt::LeftButton, {}, QPoint(6, d.optAct[2]->height() / 2));
+        EXPECT_EQ(checked(), QStringLiteral("x--"));
+        // The arrow keys move the choice down the column and back.
+        QApplication::setActiveWindow(&d);
+        d.optAct[2]->setFocus();
+        QTest::keyClick(d.optAct[2], Qt::Key_Down);
+        EXPECT_EQ(checked(), QStringLiteral("-x-"));
+        EXPECT_TRUE(d.cboFirstPageNumber->isEnabled());
+        QTest::keyClick(d.optAct[1], Qt::Key_Down);
+        EXPECT_EQ(checked(), QStringLiteral("--x"));
+        EXPECT_FALSE(d.cboFirstPageNumber->isEnabled());
+        QTest::keyClick(d.optAct[0], Qt::Key_Up);
+        QTest::keyClick(d.optAct[1], Qt::Key_Up);
+        EXPECT_EQ(checked(), QStringLiteral("x--"));
+        // Unchecking the output still clears all three, checking it again takes editing.
+        d.chkBox[0]->click();
+        EXPECT_EQ(checked(), QStringLiteral("---"));
+        d.chkBox[0]->click();
+        EXPECT_EQ(checked(), QStringLiteral("--x"));
+        d.optAct[2]->click();
+        d.cmdBtn[1]->click();
+    });
+    EXPECT_EQ(w.setting(QStringLiteral("SpecificationFor")), QStringLiteral("Print"));
+    EXPECT_EQ(ctx().execOptions->SpecificationFor, QStringLiteral("Print"));
+}
+
+// As a person sees it: every caption whole, every access key underlined, a fixed size that
+// fits a 1366 × 768 screen.
+TEST(ExecDialog, TheDialogKeepsItsSizeOnASmallScreenWithEveryCaptionWhole)
+{
+    ExecWorld w;
+    w.store(QStringLiteral("GetSpecification"), QStringLiteral("1"));
+    w.run([&](frmExec& d) {
+        QApplication::processEvents();
+        EXPECT_EQ(d.minimumSize(), d.maximumSize());
+        EXPECT_LE(d.width(), 1366);
+        EXPECT_LE(d.height(), 768 - 30);
+        EXPECT_EQ(widget_fit::cutCaptions(&d), QStringList());
+        EXPECT_EQ(widget_fit::literalAmpersands(&d), QStringList());
+        d.cmdBtn[1]->click();
+    });
 }
 
 TEST(ExecDialog, NameToPartNumberChecksTheOriginalsWhenNoneIsOn)

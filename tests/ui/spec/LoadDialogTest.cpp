@@ -26,6 +26,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "spec/SpecExcelApp.h"
 #include "support/QtText.h"
+#include "support/WidgetFit.h"
 #include "ui/settings/frmOptions.h"
 #include "ui/spec/LoadRules.h"
 #include "ui/spec/frmLoad.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
@@ -156,6 +158,22 @@ QColor textColour(const QComboBox* field)
 }
 
 } // namespace
+
+// As a person sees it at its first start: every caption whole, every access key underlined
+// (none shown as a literal "&"), a size that fits a 1366 × 768 screen and that a maximising
+// window manager cannot change (it once maximised with its controls left in its corner).
+TEST(LoadDialog, TheDialogKeepsItsSizeOnASmallScreenWithEveryCaptionWhole)
+{
+    DemoWorld w;
+    frmLoad& d = w.start();
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+    EXPECT_LE(d.width(), 1366);
+    EXPECT_LE(d.height(), 768 - 30) << "with its title bar";
+    EXPECT_EQ(widget_fit::cutCaptions(&d), QStringList());
+    EXPECT_EQ(widget_fit::literalAmpersands(&d), QStringList());
+}
 
 TEST(LoadDialog, OverAnAssemblyOneRowThatLoads)
 {
@@ -394,9 +412,9 @@ TEST(LoadDialog, TheDemoInFormBLinksItsRowsToTheRecordsAndOutputsTheWorkbook)
     velto::QuitExcel();
     *ctx().execOptions = velto::ExecOptions{};
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
-    EXPECT_EQ(spec.sbOccu->panel(QStringLiteral("state"))->text(),
-              QStringLiteral("Спецификация выведена"));
     ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(spec.sbOccu->panel(QStringLiteral("state"))->text(),
+              QStringLiteral("Спецификация выведена: ") + QDir::cleanPath(shown.front()));
     EXPECT_TRUE(shown.first().endsWith(QStringLiteral(".xlsx"))) << shown.first().toStdString();
     EXPECT_TRUE(QFileInfo::exists(shown.first()));
 }

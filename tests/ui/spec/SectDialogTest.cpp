@@ -18,6 +18,7 @@
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/TreeView.h"
 #include "platform/widgets/Windows.h"
+#include "support/WidgetFit.h"
 #include "ui/spec/frmSect.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -366,6 +368,68 @@ TEST(SectDialog, AKitNodeSelectsTheRowOfItsOwnKit)
         d.tvVar->clickNode(d.tvVar->node(u(node)));
         EXPECT_EQ(d.lstNaim->listIndex(), row) << node;
         EXPECT_EQ(d.txtNaim->Text(), d.arrKomt.at(Komt::Naim, row)) << node;
+    }
+}
+
+// A mouse click on an item once showed the item clicked before (the list reported the click
+// before it selected the row): the fields show the item clicked, by mouse as by key, and a
+// format chosen then goes to that item's document.
+TEST(SectDialog, AClickedItemIsShownAndWhatIsChangedGoesToIt)
+{
+    SectWorld w;
+    w.doc(2, "", "00"); // ТУ
+    w.doc(3, "", "00"); // РЭ
+    frmSect& d = w.openOn(u("Документация"));
+    d.tvSect->clickNode(d.tvSect->node(u("Документация_Текстовая")));
+    ASSERT_EQ(sectListTexts(d.lstNaim), (QStringList{u("ТУ+"), u("РЭ+"), u("РК"), u("ВП")}));
+    d.show();
+    const auto click = [&d](int row) {
+        QTest::mouseClick(d.lstNaim->viewport(), Qt::LeftButton, {},
+                          d.lstNaim->visualItemRect(d.lstNaim->item(row)).center());
+    };
+    const struct {
+        int row;
+        const char* name;
+    } clicks[] = {{2, "Руководство по ремонту"},
+                  {1, "Руководство по эксплуатации"},
+                  {0, "Технические условия"},
+                  {1, "Руководство по эксплуатации"}};
+    for (const auto& c : clicks) {
+        click(c.row);
+        EXPECT_EQ(d.lstNaim->listIndex(), c.row);
+        EXPECT_EQ(d.txtNaim->Text(), u(c.name)) << c.row;
+    }
+    EXPECT_EQ(d.sbSect->panel(1)->text(), u("АБВГ.301100.000 РЭ Руководство по эксплуатации"));
+    // The format chosen goes to РЭ, the item shown, and ТУ keeps its own.
+    const int a3 = d.cboSU->findText(u("A3"));
+    ASSERT_GE(a3, 0);
+    d.cboSU->setCurrentIndex(a3);
+    Q_EMIT d.cboSU->activated(a3);
+    EXPECT_EQ(d.arrDoku.at(Doku::Format, 1), u("A3"));
+    EXPECT_EQ(d.arrDoku.at(Doku::Format, 0), u("A4"));
+    click(0);
+    EXPECT_EQ(d.cboSU->currentText(), u("A4"));
+    // The arrow key moves the item shown too.
+    d.lstNaim->setFocus();
+    QTest::keyClick(d.lstNaim->viewport(), Qt::Key_Down);
+    EXPECT_EQ(d.txtNaim->Text(), u("Руководство по эксплуатации"));
+    EXPECT_EQ(d.cboSU->currentText(), u("A3"));
+}
+
+// As a person sees it: every caption whole, every access key underlined, a fixed size that
+// fits a 1366 × 768 screen (it once reached below a 1080-pixel one).
+TEST(SectDialog, TheDialogKeepsItsSizeOnASmallScreenWithEveryCaptionWhole)
+{
+    for (const char* section : {"Документация", "Комплекты", "Примечание"}) {
+        SectWorld w;
+        frmSect& d = w.openOn(u(section));
+        d.show();
+        QApplication::processEvents();
+        EXPECT_EQ(d.minimumSize(), d.maximumSize()) << section;
+        EXPECT_LE(d.width(), 1366) << section;
+        EXPECT_LE(d.height(), 768 - 30) << section;
+        EXPECT_EQ(widget_fit::cutCaptions(&d), QStringList()) << section;
+        EXPECT_EQ(widget_fit::literalAmpersands(&d), QStringList()) << section;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
 #include "support/TestSupport.h"
+#include "support/WidgetFit.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -166,6 +167,25 @@ TEST_F(SpecWindowLayout, DatabaseModeResizeStretchesOnlyTheListAndItsFirstColumn
 }
 
 // At the first start, at its default size, every control the window shows lies inside it.
+// At the first start every caption is whole and every access key underlined: the name and
+// note labels once showed «&Наименование: 2» and «&Примечание:».
+TEST_F(SpecWindowLayout, AtTheFirstStartEveryCaptionIsWholeAndNoAmpersandShows)
+{
+    for (const char* variant : {"0", "1"}) {
+        ctx().settings->VariantSpec = QString::fromLatin1(variant);
+        frmSpec& f = open();
+        f.show();
+        QApplication::processEvents();
+        f.txtNaim->setPlainText(QStringLiteral("Вал\nступенчатый"));
+        f.txtPrim->setPlainText(QStringLiteral("Примечание"));
+        QApplication::processEvents();
+        EXPECT_TRUE(f.lblNaim->text().startsWith(QStringLiteral("&Наименование:")));
+        EXPECT_EQ(widget_fit::cutCaptions(&f), QStringList()) << variant;
+        EXPECT_EQ(widget_fit::literalAmpersands(&f), QStringList()) << variant;
+        delete w;
+    }
+}
+
 TEST_F(SpecWindowLayout, AtTheFirstStartEveryControlLiesInsideTheWindow)
 {
     for (const char* variant : {"0", "1"}) {

@@ -233,7 +233,8 @@ TEST(SpecWindowOutput, OnlyTheWorkbookWritesNothingIntoTheAssembly)
     ctx().execOptions->SpecificationFor = QStringLiteral("View");
     spec.Execute(1);
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();
-    EXPECT_EQ(w.panel("state"), u("Спецификация выведена"));
+    // the status names the file written
+    EXPECT_EQ(w.panel("state"), u("Спецификация выведена: ") + w.workbook());
     EXPECT_TRUE(QFileInfo::exists(w.workbook()));
     EXPECT_EQ(w.opened, QStringList{w.workbook()});
     EXPECT_EQ(OutputWorld::fileBytes(w.files.first()), w.before);

@@ -14,6 +14,7 @@
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/StatusPanel.h"
+#include "platform/widgets/TextBox.h"
 #include "support/QtText.h"
 #include "support/TestSupport.h"
 #include "ui/title/frmTitle1.h"
@@ -118,6 +119,31 @@ TEST_F(SpecWindowTitle, FirstRunReadsTheDrawingsTitleBlockForTheSpecification)
     EXPECT_TRUE(f.mnuViewWtop->isChecked());
     EXPECT_EQ(f.sbOccu->panel(QStringLiteral("state"))->text(), u("Готово"));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+}
+
+// The settings dialog closed in this window sets the dialog-closed flag; the editor opened next
+// once took it for its own return from a dialog and showed empty fields.
+TEST_F(SpecWindowTitle, TheEditorOpenedAfterTheSettingsShowsTheDrawingsTitle)
+{
+    openDemoDrawing();
+    frmSpec& f = *w;
+    {
+        ModalWatch settings(QStringLiteral("frmOptions"));
+        f.mnuSettOpt_Click();
+        EXPECT_EQ(settings.seen(), 1);
+    }
+    QString oboz, naim;
+    ModalWatch editor(QStringLiteral("frmTitle1"), [&](velto::Form& e) {
+        auto& t = static_cast<frmTitle1&>(e);
+        t.Form_Activate(); // the activation the editor gets as it comes up
+        oboz = t.textBox(QStringLiteral("txtOboz"))->Text();
+        naim = t.textBox(QStringLiteral("txtNaim"))->Text();
+    });
+    f.mnuTitle_Click();
+    EXPECT_EQ(editor.seen(), 1);
+    EXPECT_TRUE(oboz.startsWith(u("АБВГ.301100.000"))) << oboz.toStdString();
+    EXPECT_FALSE(naim.isEmpty());
+    EXPECT_FALSE(ctx().DialogClosed);
 }
 
 TEST_F(SpecWindowTitle, ARecordWithADesignationIsNotReadAgain)

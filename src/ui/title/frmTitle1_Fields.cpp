@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -100,7 +101,7 @@ void frmTitle1::wireFields()
     auto* list = m_controls.as<wid::EditCombo>(QStringLiteral("cboFloat"));
     list->setCompleter(nullptr);
     list->installEventFilter(this);
-    connect(list, &QComboBox::activated, this, [this] { FloatListApply(); });
+    connect(list, &QComboBox::activated, this, [this] { FloatListApply(true); });
     connect(list, &wid::EditCombo::dropDown, this, [this, list] {
         // The room from the list's left edge to the window's right edge.
         const int frameLeft = m_controls.widget(QStringLiteral("fraTitle1"))->x();
@@ -146,15 +147,23 @@ bool frmTitle1::eventFilter(QObject* watched, QEvent* e)
             break;
         }
         case QEvent::MouseButtonPress:
+            m_doubleClickPressed = false;
             if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton &&
                 field == QLatin1String("txtOboz"))
                 txtOboz_RightButton();
             break;
         case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) fieldClick(field);
+            // The release that ends a double click is no click of its own: it would take the
+            // focus from the list the double click opened, and so close it.
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+                !std::exchange(m_doubleClickPressed, false))
+                fieldClick(field);
             break;
         case QEvent::MouseButtonDblClick:
-            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) fieldDoubleClick(field);
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+                m_doubleClickPressed = true;
+                fieldDoubleClick(field);
+            }
             break;
         default:
             break;

@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -90,6 +91,8 @@ TEST(TitleAsUsed, ADoubleClickOnTheDesignationOpensItsListAndOnlyAChoiceChangesT
     EXPECT_EQ(list->currentText(), u("АБВГ.301100.000 СБ"));
     ASSERT_GE(list->count(), 2);
     EXPECT_EQ(e.text("txtOboz"), u("АБВГ.301100.000 СБ"));
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(e.box("txtOboz")->editor())->hasSelectedText())
+        << "the double click selects no word under the list";
     // Enter on the unchanged text changes nothing.
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_TRUE(list->isHidden());

@@ -222,7 +222,9 @@ void clsVelto::AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString
                 scale = ViewScale();
             }
         }
-        if (!mDrawDoc->sheets.empty()) oAD.ObozLU(LU_Read(mDrawDoc->sheets.front()));
+        // The approval designation as the drawing holds it is the loaded one too: a field
+        // equal to it is unchanged.
+        if (!mDrawDoc->sheets.empty()) oAD.ObozLUFirst(LU_Read(mDrawDoc->sheets.front()));
 
         int first = -1;
         for (int i = 0; i < int(mDrawDoc->sheets.size()); ++i) {
@@ -304,7 +306,9 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
         }
         step([&] { doc->setDesignProperty(cadm::kPartNumberPos, QString()); });
         step([&] {
-            if (!doc->sheets.empty()) LU_Insert(doc->sheets.front(), oAD.ObozLU());
+            if (doc->sheets.empty()) return;
+            LU_Insert(doc->sheets.front(), oAD.ObozLU());
+            oAD.ObozLUFirst(oAD.ObozLU()); // written as the title blocks' fields are
         });
         step([&] {
             QString display, model, pnum, desc, custOboz, custNaim, zagot, zagotPnum, zagotDesc,

@@ -21,9 +21,9 @@ ColumnMember cm(const char* column, const char* member)
     return {QLatin1String(column), clsAttDoc::MemberByName(QLatin1String(member))};
 }
 
-// Every column of DOCUS that holds a record member, in the order of the row. The name and the
-// material are stored whole, with their line breaks, by the first store and every later one,
-// so that the row reads back as it was written.
+// Every column of DOCUS that holds a record member, in the order of the row. The material is
+// stored whole, with its line breaks, by the first store and every later one, so that the row
+// reads back as it was written; the name and the organisation as `storedText` gives them.
 const QVector<ColumnMember>& docusColumns()
 {
     static const QVector<ColumnMember> columns = [] {
@@ -97,6 +97,23 @@ const QVector<ColumnMember>& docusReadOrder()
         return c;
     }();
     return columns;
+}
+
+// The text a column of DOCUS stores for a member. The name is stored in its one-line form,
+// the organisation with its own lines only: the empty lines about a text of one line, which
+// place it on the title block's middle line, are no part of it.
+QString storedText(const clsAttDoc& rec, const ColumnMember& m)
+{
+    if (m.column == QLatin1String("NAIM")) return rec.aNaimDB();
+    QString text = rec.Get(m.member).toString();
+    if (m.column == QLatin1String("FIRM")) {
+        const QString crLf = QStringLiteral("\r\n");
+        while (text.startsWith(crLf))
+            text.remove(0, crLf.size());
+        while (text.endsWith(crLf))
+            text.chop(crLf.size());
+    }
+    return text;
 }
 
 } // namespace
@@ -179,7 +196,7 @@ int32_t clsDesiDocDB::DocuAttribsInsert(clsAttDoc& oAD, const QString& sCmpu, co
         QStringList names, marks;
         dbc::Params params;
         for (const ColumnMember& m : docusColumns()) {
-            params << oAD.Get(m.member).toString();
+            params << storedText(oAD, m);
             names << Col(m.column);
             marks << QStringLiteral("?%1").arg(params.size());
         }
@@ -207,7 +224,7 @@ int32_t clsDesiDocDB::DocuAttribsUpdate(clsAttDoc& oAD, int32_t rid, const QStri
         dbc::Params params;
         for (const ColumnMember& m : docusColumns()) {
             if (keepOboz && m.column == QLatin1String("OBOZ")) continue;
-            params << oAD.Get(m.member).toString();
+            params << storedText(oAD, m);
             sets << QStringLiteral("%1 = ?%2").arg(Col(m.column)).arg(params.size());
         }
         for (const auto& [column, value] :

@@ -41,9 +41,11 @@ void expectSameStored(const clsAttDoc& read, const clsAttDoc& written)
 {
     for (const QString& m :
          kPlainMembers + QStringList{QStringLiteral("aOboz"), QStringLiteral("aProj"),
-                                     QStringLiteral("aIzme"), QStringLiteral("aNaim"),
-                                     QStringLiteral("aMate"), QStringLiteral("aFirm")})
+                                     QStringLiteral("aIzme"), QStringLiteral("aMate"),
+                                     QStringLiteral("aFirm")})
         EXPECT_EQ(read.TextByName(m), written.TextByName(m)) << m.toStdString();
+    // The name is stored in its one-line form; the catalogue keeps its breaks.
+    EXPECT_EQ(read.aNaimDB(), written.aNaimDB());
 }
 
 TEST(DesiDocDBAttribs, StoreAndReadBackEveryAttribute)
@@ -96,6 +98,32 @@ TEST(DesiDocDBAttribs, StoreAndReadBackEveryAttribute)
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT NAIM || '|' || CAD FROM NAIMS")).toString(),
               QStringLiteral("Корпус сварной 'А'|7"));
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM FIRMS")).toInt(), 1);
+}
+
+// A name and an organisation of one line, as a title block gives them (on its middle line):
+// the row holds them as the drawing shows them, by the first store and by every later one.
+TEST(DesiDocDBAttribs, AOneLineNameAndOrganisationAreStoredWithoutTheirPlacesBreaks)
+{
+    DbFixture f;
+    clsDesiDocDB& db = f.db();
+    clsAttDoc rec;
+    rec.aOboz(QStringLiteral("АБВГ.301100.000 СБ"));
+    rec.aNaim(QStringLiteral("Привод"));
+    rec.aFirm(CRLF + QStringLiteral("ООО «Приводмаш»"));
+    ASSERT_EQ(rec.aNaim(), CRLF + QStringLiteral("Привод")) << "the record's own form";
+    for (const char* store : {"insert", "update"}) {
+        ASSERT_TRUE(db.AttribsToDB(rec, QString(), QString())) << store;
+        EXPECT_EQ(f.scalar(QStringLiteral("SELECT NAIM || '|' || FIRM FROM DOCUS")).toString(),
+                  QStringLiteral("Привод|ООО «Приводмаш»"))
+            << store;
+        clsAttDoc read;
+        read.aOboz(rec.aOboz());
+        read.aIzme(rec.aIzme());
+        db.AttribsFromDOCUS(read, QStringLiteral("Excel"));
+        EXPECT_EQ(read.aNaimDB(), QStringLiteral("Привод")) << store;
+        EXPECT_EQ(read.aFirm(), QStringLiteral("ООО «Приводмаш»")) << store;
+    }
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS")).toInt(), 1);
 }
 
 TEST(DesiDocDBAttribs, DocumentWithoutDesignationOrModelFile)

@@ -52,6 +52,7 @@ TextBox::TextBox(bool multiLine, QWidget* parent) : QWidget(parent)
         connect(m_plain, &QPlainTextEdit::textChanged, this, &TextBox::editorChanged);
     } else {
         m_line = new QLineEdit(this);
+        m_line->setMaxLength(kOneLineLimit);
         layout->addWidget(m_line);
         connect(m_line, &QLineEdit::textChanged, this, &TextBox::editorChanged);
     }
@@ -66,6 +67,7 @@ QWidget* TextBox::editor() const
 
 QString TextBox::Text() const
 {
+    if (!m_whole.isNull()) return m_whole;
     if (m_line) return m_line->text();
     QString t = m_plain->toPlainText();
     t.replace(QLatin1Char('\n'), kCrLf);
@@ -74,15 +76,23 @@ QString TextBox::Text() const
 
 void TextBox::setText(const QString& text)
 {
+    // What the box cannot hold stays with it, and it is then not edited, so that nothing of
+    // the text is lost unseen.
+    const int limit = m_line ? m_line->maxLength() : kSeveralLinesLimit;
+    const bool overLong = text.size() > limit;
+    m_whole = overLong ? text : QString();
+    const QString shown = overLong ? text.left(limit) : text;
     if (m_line) {
         // One line shows the text as it is given, breaks included.
-        m_line->setText(text);
-        return;
+        m_line->setReadOnly(m_locked || overLong);
+        m_line->setText(shown);
+    } else {
+        m_plain->setReadOnly(m_locked || overLong);
+        QString t = shown;
+        t.replace(kCrLf, QStringLiteral("\n"));
+        if (t != m_plain->toPlainText()) m_plain->setPlainText(t);
     }
-    QString t = text;
-    t.replace(kCrLf, QStringLiteral("\n"));
-    if (t == m_plain->toPlainText()) return;
-    m_plain->setPlainText(t);
+    editorChanged(); // the box's text may be new where the editor's beginning is not
 }
 
 void TextBox::editorChanged()
@@ -118,9 +128,9 @@ void TextBox::setLocked(bool locked)
 {
     m_locked = locked;
     if (m_line)
-        m_line->setReadOnly(locked);
+        m_line->setReadOnly(locked || overLong());
     else
-        m_plain->setReadOnly(locked);
+        m_plain->setReadOnly(locked || overLong());
 }
 
 void TextBox::setBorder(bool border)

@@ -8,6 +8,11 @@ class QPlainTextEdit;
 
 namespace wid {
 
+// The most characters one line's editor holds, and the most a box of several lines shows (a
+// longer text would take its layout minutes).
+inline constexpr int kOneLineLimit = 32767;
+inline constexpr int kSeveralLinesLimit = 4096;
+
 // A text box of one line or of several. Its text keeps line breaks as CR LF (as records and
 // title blocks hold them); selection start and length count in that text, a CR LF being two
 // characters. Colours are given as &HBBGGRR numbers. `Change` fires whenever the text changes,
@@ -20,7 +25,10 @@ public:
     bool multiLine() const { return m_plain != nullptr; }
 
     QString Text() const;
+    // A text longer than the box's limit is kept whole: the box shows its beginning, takes no
+    // editing while it holds it, and gives it back whole (`overLong`).
     void setText(const QString& text);
+    bool overLong() const { return !m_whole.isNull(); }
 
     quint32 BackColor() const { return m_back; }
     void setBackColor(quint32 bgr);
@@ -56,6 +64,7 @@ private:
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_plain = nullptr;
     QString m_last;
+    QString m_whole; // an over-long text, else null
     QString m_tag;
     quint32 m_back = 0xFFFFFF;
     quint32 m_fore = 0x000000;

@@ -146,7 +146,9 @@ PickChoice PickChoiceOf(const QString& field, const QString& text)
             t = rt::Trim(t.left(p));
         }
     } else if (field == QLatin1String("txtOboz")) {
-        const qsizetype p = t.indexOf(QLatin1Char(' '));
+        // An entry is a designation, three blanks and its name; the designation itself may
+        // hold a blank before its document code, which stays with it.
+        const qsizetype p = t.indexOf(QString(3, QLatin1Char(' ')));
         if (p >= 0) {
             c.setsName = true;
             c.name = rt::Trim(t.mid(p));

@@ -386,8 +386,10 @@ void TitleFormToAttribs(frmTitle1& form, clsAttDoc& rec, QString& frameName, boo
     rec.SetByName(QStringLiteral("aOboz"), rt::Trim(text(QStringLiteral("txtOboz"))));
     fromField(32);
 
-    // 3. With a title page the approval designation comes from its dialog.
-    if (rec.TitYes().isEmpty())
+    // 3. With a title page the approval designation comes from its dialog: the switch as it
+    // stands now decides, not the record's flag, which is taken from it only below.
+    const bool titlePage = form.check(QStringLiteral("chkTitPage"))->Value() == 1;
+    if (!titlePage)
         rec.SetByName(QStringLiteral("ObozLU"), rt::Trim(text(QStringLiteral("txtObozLU"))));
 
     // 4.
@@ -437,8 +439,7 @@ void TitleFormToAttribs(frmTitle1& form, clsAttDoc& rec, QString& frameName, boo
     // 9.
     fromField(33);
     fromField(34);
-    rec.TitYes(form.check(QStringLiteral("chkTitPage"))->Value() == 1 ? QStringLiteral("Да")
-                                                                      : QString());
+    rec.TitYes(titlePage ? QStringLiteral("Да") : QString());
 
     // 10.
     rec.aForm(SheetFormatOf(form.statusBar()->panel(2)->text()));

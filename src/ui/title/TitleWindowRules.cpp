@@ -152,4 +152,13 @@ QString SpecWindowCaption(const QString& programTitle, const QString& proj, cons
     return rt::RTrim(work);
 }
 
+QString OverLongFieldsText(const QStringList& captions)
+{
+    if (captions.isEmpty()) return {};
+    return QStringLiteral("Текст длиннее, чем вмещает поле окна: %1.\r\n"
+                          "Поле показывает его начало и не изменяется; «Ввод» записывает "
+                          "текст целиком, как он прочитан.")
+        .arg(captions.join(QStringLiteral(", ")));
+}
+
 } // namespace velto

@@ -72,4 +72,8 @@ SpecExecutionChange SpecExecutionOf(const QStringList& loaded, const QString& en
 QString SpecWindowCaption(const QString& programTitle, const QString& proj, const QString& oboz,
                           const QString& naimDB);
 
+// What the editor says after a reading of the fields (by their captions) whose texts are longer
+// than their boxes hold: shown in part, not edited, written as read. Empty when there is none.
+QString OverLongFieldsText(const QStringList& captions);
+
 } // namespace velto

@@ -165,9 +165,10 @@ public:
     // first, shows the field's text on one line and takes the focus.
     void FloatListShow(wid::TextBox& field);
     // Takes the list's text into the field under it (what it writes besides by the field's
-    // name) and parks the list over the project label; the focus goes to "Ввод". "Отмена"
-    // leaves the field.
-    void FloatListApply();
+    // name) and parks the list over the project label; the focus goes to "Ввод". "Отмена",
+    // and the list left or Enter pressed on the text it opened with, leave the field; an
+    // entry clicked (`chosen`) is taken whatever it holds.
+    void FloatListApply(bool chosen = false);
     QComboBox* floatList() const;
     // The field the list lies over, empty while it is parked.
     const QString& floatField() const { return m_floatField; }
@@ -325,6 +326,8 @@ private:
     void buildMenus();
     void buildToolbar();
     void readActiveDocument();
+    // Names the fields that hold a text longer than their box (which keeps it whole).
+    void sayOverLongFields();
     bool inputDocument();
     bool inputSpecification();
     void readCatalogueLists();
@@ -345,5 +348,7 @@ private:
     int m_activationDepth = 0; // a reading in progress: its own activations read nothing
     QHash<const QObject*, QString> m_fieldOf; // an editor (or its viewport) -> its text box
     QString m_floatField;
+    QString m_floatShown;              // the text the list opened with
+    bool m_doubleClickPressed = false; // a field's double click waits for its release
     bool m_floatApplying = false;
 };

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -100,7 +101,7 @@ void frmTitle1::wireFields()
     auto* list = m_controls.as<wid::EditCombo>(QStringLiteral("cboFloat"));
     list->setCompleter(nullptr);
     list->installEventFilter(this);
-    connect(list, &QComboBox::activated, this, [this] { FloatListApply(); });
+    connect(list, &QComboBox::activated, this, [this] { FloatListApply(true); });
     connect(list, &wid::EditCombo::dropDown, this, [this, list] {
         // The room from the list's left edge to the window's right edge.
         const int frameLeft = m_controls.widget(QStringLiteral("fraTitle1"))->x();
@@ -137,24 +138,43 @@ bool frmTitle1::eventFilter(QObject* watched, QEvent* e)
         if (floatListEvent(e)) return true;
     } else if (const auto it = m_fieldOf.constFind(watched); it != m_fieldOf.constEnd()) {
         const QString field = *it;
+        // A list opened over the field has taken the focus: the field's editor must not go on
+        // with the event as if it had it (its caret would blink on, a double click would
+        // select a word under the list).
+        const auto listTookFocus = [this, &field] {
+            return m_floatField == field && floatList()->hasFocus();
+        };
         switch (e->type()) {
         case QEvent::FocusIn: {
             // Coming back to the window, or from an open list, is no entering of the field.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
                 fieldFocusIn(field);
+                if (listTookFocus()) return true;
+            }
             break;
         }
         case QEvent::MouseButtonPress:
+            m_doubleClickPressed = false;
             if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton &&
                 field == QLatin1String("txtOboz"))
                 txtOboz_RightButton();
             break;
         case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) fieldClick(field);
+            // The release that ends a double click is no click of its own: it would take the
+            // focus from the list the double click opened, and so close it.
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+                !std::exchange(m_doubleClickPressed, false)) {
+                fieldClick(field);
+                if (listTookFocus()) return true;
+            }
             break;
         case QEvent::MouseButtonDblClick:
-            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) fieldDoubleClick(field);
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+                m_doubleClickPressed = true;
+                fieldDoubleClick(field);
+                if (listTookFocus()) return true;
+            }
             break;
         default:
             break;

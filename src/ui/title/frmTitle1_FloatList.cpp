@@ -13,6 +13,7 @@
 #include "ui/title/TitleTransfer.h"
 #include "ui/title/frmTitle1.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -111,7 +112,12 @@ void frmTitle1::FloatListShow(wid::TextBox& field)
     list->show();
     list->raise();
     QString text = field.Text();
-    list->setEditText(rt::Trim(text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+    text = rt::Trim(text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    // The field's entry is the list's current one, so that its drop-down opens on it.
+    const int entry = list->findText(text);
+    if (entry >= 0) list->setCurrentIndex(entry);
+    list->setEditText(text);
+    m_floatShown = list->currentText();
     list->setFocus();
     // As a list that takes the focus shows it: the text selected, so that typing replaces it.
     if (QLineEdit* edit = list->lineEdit()) edit->selectAll();
@@ -129,7 +135,7 @@ void frmTitle1::floatListPark()
     m_floatField.clear();
 }
 
-void frmTitle1::FloatListApply()
+void frmTitle1::FloatListApply(bool chosen)
 {
     // Closing the list moves the focus, whose loss would apply the list a second time.
     if (m_floatApplying) return;
@@ -155,7 +161,9 @@ void frmTitle1::FloatListApply()
     };
     wid::TextBox* field = textBox(m_floatField);
     const QString t = list->currentText();
-    if (t == kCancel) {
+    // Leaving the list or Enter on the text it opened with is no choice: the field stays as
+    // it is (a designation with its document code, a text longer than the list holds).
+    if (t == kCancel || (!chosen && t == m_floatShown)) {
         FrequentMates = true;
     } else if (m_floatField == QLatin1String("txtMate")) {
         const velto::MaterialHeading heading =
@@ -217,8 +225,13 @@ bool frmTitle1::floatListEvent(QEvent* e)
         break;
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-        // The list's own drop-down and another program's window take no choice.
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        // The list's own drop-down and another program's window take no choice. The drop-down
+        // takes the focus as it opens, whatever entry it shows.
+        QWidget* popup = floatList()->view()->window();
+        QWidget* to = QApplication::focusWidget();
+        const bool dropDown =
+            popup->isVisible() || (to && (to == popup || popup->isAncestorOf(to)));
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !dropDown)
             FloatListApply();
         break;
     }

@@ -414,7 +414,19 @@ void frmTitle1::Form_Activate(bool onDemand)
     }
     --m_activationDepth;
     FormReading = false;
+    sayOverLongFields();
     if (isVisible()) activateWindow();
+}
+
+void frmTitle1::sayOverLongFields()
+{
+    QStringList captions;
+    for (const velto::TitleFieldRow& row : velto::TitleFieldRows())
+        if (auto* box = qobject_cast<wid::TextBox*>(velto::TitleFieldControl(*this, row.index));
+            box && box->overLong())
+            captions << QString::fromUtf8(row.caption);
+    const QString said = velto::OverLongFieldsText(captions);
+    if (!said.isEmpty()) velto::AppMsgBox(said, 64); // information, OK
 }
 
 void frmTitle1::readActiveDocument()

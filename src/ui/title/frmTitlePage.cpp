@@ -9,7 +9,6 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/TriStateCheck.h"
-#include "ui/title/TitleFieldRules.h"
 #include "ui/title/TitlePageRules.h"
 #include "ui/title/TitleTransfer.h"
 
@@ -341,11 +340,11 @@ void frmTitlePage::chkApprByLU_Click()
     wid::TriStateCheck* approval = check(QStringLiteral("chkApprByLU"));
     const bool approved = approval->Value() == 1;
     setCaptionColour(*approval);
-    // The approval sheet's designation by the one rule of the editor: with its code "-ЛУ",
-    // without one " ЛУ", none for a document without designation.
+    // The approval sheet's code follows the designation after a hyphen, with or without its
+    // document code; a document without designation has none.
+    const QString oboz = titlePageRecord().aOboz();
     textBox(QStringLiteral("txtObozLU"))
-        ->setText(approved ? velto::ApprovalSheetDesignation(titlePageRecord().aOboz())
-                           : QString());
+        ->setText(approved && !oboz.isEmpty() ? oboz + QStringLiteral("-ЛУ") : QString());
     textBox(QStringLiteral("txtObozLU"))->setVisible(approved);
     for (const char* name : {"txtDepa", "txtCode", "txtMark", "txtYear"})
         textBox(QLatin1String(name))->setVisible(!approved);

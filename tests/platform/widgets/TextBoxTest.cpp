@@ -74,3 +74,45 @@ TEST(TextBox, OneLineSelectionColoursLockAndBorder)
     box.setTag(QStringLiteral("DESI"));
     EXPECT_EQ(box.tag(), QStringLiteral("DESI"));
 }
+
+// A text longer than a box holds: shown in part, kept whole, not edited; a text that fits
+// gives the box back to the user.
+TEST(TextBox, ATextLongerThanTheBoxHoldsIsKeptWholeAndTakesNoEditing)
+{
+    for (const bool multi : {false, true}) {
+        wid::TextBox box(multi);
+        const int limit = multi ? wid::kSeveralLinesLimit : wid::kOneLineLimit;
+        const auto shown = [&] {
+            return multi ? qobject_cast<QPlainTextEdit*>(box.editor())->toPlainText()
+                         : qobject_cast<QLineEdit*>(box.editor())->text();
+        };
+        const auto readOnly = [&] {
+            return multi ? qobject_cast<QPlainTextEdit*>(box.editor())->isReadOnly()
+                         : qobject_cast<QLineEdit*>(box.editor())->isReadOnly();
+        };
+        QSignalSpy spy(&box, &wid::TextBox::Change);
+        const QString longText = QString(limit, QLatin1Char('x')) + QStringLiteral("конец");
+        box.setText(longText);
+        EXPECT_EQ(box.Text(), longText) << multi;
+        EXPECT_TRUE(box.overLong()) << multi;
+        EXPECT_EQ(shown().size(), limit) << multi;
+        EXPECT_TRUE(readOnly()) << multi;
+        EXPECT_EQ(spy.count(), 1) << multi;
+        // Another long text with the same beginning is a change of the box's text.
+        box.setText(longText + QStringLiteral("!"));
+        EXPECT_EQ(box.Text(), longText + QStringLiteral("!")) << multi;
+        EXPECT_EQ(spy.count(), 2) << multi;
+        box.setFocus();
+        QTest::keyClicks(box.editor(), QStringLiteral("y"));
+        EXPECT_EQ(box.Text(), longText + QStringLiteral("!")) << multi;
+
+        box.setText(QStringLiteral("Вал"));
+        EXPECT_FALSE(box.overLong()) << multi;
+        EXPECT_FALSE(readOnly()) << multi;
+        EXPECT_EQ(spy.count(), 3) << multi;
+        box.setLocked(true);
+        box.setText(longText);
+        box.setText(QStringLiteral("Вал"));
+        EXPECT_TRUE(readOnly()) << "a locked box stays locked, " << multi;
+    }
+}

@@ -225,6 +225,13 @@ TEST(TitlePickLists, WhatAChosenTextWrites)
     EXPECT_EQ(c.name, u("Корпус"));
     c = PickChoiceOf(u("txtOboz"), u("АБВГ.123456.001"));
     EXPECT_FALSE(c.setsName);
+    // A designation keeps its document code, as an entry or as typed.
+    c = PickChoiceOf(u("txtOboz"), u("АБВГ.301100.000 СБ   Привод"));
+    EXPECT_EQ(c.fieldText, u("АБВГ.301100.000 СБ"));
+    EXPECT_EQ(c.name, u("Привод"));
+    c = PickChoiceOf(u("txtOboz"), u("АБВГ.301100.000 СБ"));
+    EXPECT_EQ(c.fieldText, u("АБВГ.301100.000 СБ"));
+    EXPECT_FALSE(c.setsName);
 
     c = PickChoiceOf(u("txtNdoc"), u("АБВГ.12-25   3"));
     EXPECT_EQ(c.fieldText, u("АБВГ.12-25"));

@@ -211,7 +211,7 @@ TEST(TitlePage, PlaceholdersGoWhenAFieldIsEnteredAndComeBackWhenItIsLeftEmpty)
     EXPECT_EQ(QApplication::focusWidget(), p.d->controls().widget(u("btnInput")));
 }
 
-TEST(TitlePage, ApprovalTakesTheDesignationByTheEditorsRule)
+TEST(TitlePage, ApprovalTakesTheDesignationAndTheSheetsCodeAfterAHyphen)
 {
     PageDialog p;
     p.rec.Clear();
@@ -246,7 +246,7 @@ TEST(TitlePage, ApprovalTakesTheDesignationByTheEditorsRule)
     EXPECT_EQ(p.rec.TitDepa(), u("Министерство"));
 
     const std::pair<const char*, const char*> designations[] = {
-        {"АБВГ.123456.001", "АБВГ.123456.001 ЛУ"}, // without code
+        {"АБВГ.123456.001", "АБВГ.123456.001-ЛУ"}, // without code
         {"", ""},                                  // none: the field stays empty
     };
     for (const auto& [oboz, lu] : designations) {

@@ -1,0 +1,225 @@
+// The title-block editor on a copy of the demo drawing as its users meet it: mouse and keys on
+// the real window offscreen, the title page round trip and what the database keeps.
+
+#include "TitleEditorWorld.h"
+
+#include "platform/widgets/TriStateCheck.h"
+#include "support/ModalWatch.h"
+#include "support/QtText.h"
+#include "ui/title/TitleTransfer.h"
+#include "ui/title/frmTitlePage.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+namespace {
+
+const char* const kDrawing = "АБВГ.301100.000 СБ Привод.idw";
+
+// The editor shown on the demo assembly drawing with the demo database.
+struct DemoEditor {
+    TitleEditorWorld t;
+    frmTitle1* f = nullptr;
+
+    DemoEditor()
+    {
+        t.withDatabase();
+        t.start({t.demo(kDrawing)});
+        f = &t.show();
+        QApplication::setActiveWindow(f);
+    }
+    wid::TextBox* box(const char* name) const { return f->textBox(QString::fromLatin1(name)); }
+    QString text(const char* name) const { return box(name)->Text(); }
+    // The point of a field's editor in the window, where the mouse meets it.
+    QPoint at(const char* name) const
+    {
+        QWidget* editor = box(name)->editor();
+        return f->windowHandle()->mapFromGlobal(editor->mapToGlobal(editor->rect().center()));
+    }
+    // Two clicks as the system gives them: press, release, press taken for a double click,
+    // release.
+    void doubleClick(const char* name) const
+    {
+        QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {}, at(name));
+        QApplication::processEvents();
+    }
+    void click(const char* name) const
+    {
+        QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, at(name));
+        QApplication::processEvents();
+    }
+    std::shared_ptr<cadm::Document> drawing() const
+    {
+        return ctx().Velto->AipApp()->ItemByName(t.demo(kDrawing));
+    }
+    QVariant docus(const char* column) const
+    {
+        dbc::Connection db(t.base);
+        return db.scalar(QStringLiteral("SELECT %1 FROM DOCUS WHERE OBOZ = ?1").arg(u(column)),
+                         {u("АБВГ.301100.000 СБ")});
+    }
+};
+
+QStringList listEntries(const QComboBox* list)
+{
+    QStringList e;
+    for (int i = 0; i < list->count(); ++i)
+        e << list->itemText(i);
+    return e;
+}
+
+} // namespace
+
+// A double click on the designation opens the registered designations and leaves them open;
+// only a choice changes the fields, and the designation keeps its document code.
+TEST(TitleAsUsed, ADoubleClickOnTheDesignationOpensItsListAndOnlyAChoiceChangesTheFields)
+{
+    DemoEditor e;
+    QComboBox* list = e.f->floatList();
+    ASSERT_EQ(e.text("txtOboz"), u("АБВГ.301100.000 СБ"));
+    const QString naim = e.text("txtNaim");
+    e.doubleClick("txtOboz");
+    ASSERT_EQ(e.f->floatField(), u("txtOboz")) << "the list stays open";
+    EXPECT_FALSE(list->isHidden());
+    EXPECT_EQ(list->currentText(), u("АБВГ.301100.000 СБ"));
+    ASSERT_GE(list->count(), 2);
+    EXPECT_EQ(e.text("txtOboz"), u("АБВГ.301100.000 СБ"));
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(e.box("txtOboz")->editor())->hasSelectedText())
+        << "the double click selects no word under the list";
+    // Enter on the unchanged text changes nothing.
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_EQ(e.text("txtOboz"), u("АБВГ.301100.000 СБ"));
+    EXPECT_EQ(e.text("txtNaim"), naim);
+    EXPECT_EQ(e.text("txtTdoc"), u("Сборочный чертеж"));
+    EXPECT_EQ(e.box("txtOboz")->BackColor(), TitleFieldWhite);
+
+    // Left for another field: nothing changes either.
+    e.doubleClick("txtOboz");
+    ASSERT_EQ(e.f->floatField(), u("txtOboz"));
+    e.box("txtPags")->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_EQ(e.text("txtOboz"), u("АБВГ.301100.000 СБ"));
+    EXPECT_EQ(e.text("txtNaim"), naim);
+
+    // An entry clicked: its designation and its name.
+    e.doubleClick("txtOboz");
+    const QStringList entry = list->itemText(1).split(u("   "));
+    ASSERT_EQ(entry.size(), 2) << listEntries(list).join('|').toStdString();
+    list->setCurrentIndex(1);
+    Q_EMIT list->activated(1);
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_EQ(e.text("txtOboz"), entry.at(0));
+    EXPECT_EQ(SingleLine(e.text("txtNaim")), entry.at(1));
+}
+
+// The approval designation of the title page reaches the record, the database and the drawing
+// on the first "Ввод"; the editor opened again shows it white, as read.
+TEST(TitleAsUsed, TheTitlePagesApprovalGoesToTheDrawingAndTheDatabaseAndReadsBackUnchanged)
+{
+    DemoEditor e;
+    e.f->check(u("chkTitPage"))->click();
+    ModalWatch page(u("frmTitlePage"), [](Form& d) {
+        auto& dialog = static_cast<frmTitlePage&>(d);
+        dialog.check(u("chkApprByLU"))->click();
+        dialog.btnInput_Click();
+    });
+    e.f->cmdTitPage_Click();
+    ASSERT_EQ(page.seen(), 1);
+    const QString lu = u("АБВГ.301100.000 СБ-ЛУ");
+    EXPECT_EQ(ctx().AttDoc->ObozLU(), lu);
+    e.t.w.messages.clear();
+    e.f->cmdInput_Click();
+    EXPECT_TRUE(e.f->InputWent()) << e.t.w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(ctx().AttDoc->ObozLU(), lu);
+    EXPECT_EQ(e.docus("OBOZ_LU").toString(), lu);
+    EXPECT_EQ(e.docus("TIT_YES").toString(), u("Да"));
+    EXPECT_EQ(ctx().Velto->LU_Read(e.drawing()->sheets.front()), lu);
+
+    // Closed and opened again: the approval sheet as the drawing holds it, unchanged.
+    e.t.form.reset();
+    frmTitle1& again = e.t.show();
+    EXPECT_EQ(again.check(u("chkLU"))->Value(), 1);
+    EXPECT_EQ(again.textBox(u("txtObozLU"))->Text(), lu);
+    EXPECT_EQ(again.textBox(u("txtObozLU"))->BackColor(), TitleFieldWhite);
+}
+
+// A drawing that carries an approval sheet opens with its approval designation white; "Ввод"
+// of a changed one leaves it white as written.
+TEST(TitleAsUsed, AnApprovalSheetReadFromTheDrawingIsUnchanged)
+{
+    TitleEditorWorld t;
+    t.withDatabase();
+    t.start({t.demo(kDrawing)});
+    const QString lu = u("АБВГ.301100.000 СБ-ЛУ");
+    auto drawing = ctx().Velto->AipApp()->ItemByName(t.demo(kDrawing));
+    ctx().Velto->LU_Insert(drawing->sheets.front(), lu);
+    frmTitle1& f = t.show();
+    wid::TextBox* obozLU = f.textBox(u("txtObozLU"));
+    EXPECT_EQ(f.check(u("chkLU"))->Value(), 1);
+    EXPECT_EQ(obozLU->Text(), lu);
+    EXPECT_FALSE(ctx().AttDoc->ObozLUModified());
+    EXPECT_EQ(obozLU->BackColor(), TitleFieldWhite);
+
+    obozLU->setText(u("АБВГ.301100.000 СБ-ЛУ1"));
+    EXPECT_EQ(obozLU->BackColor(), TitleFieldChanged);
+    f.cmdInput_Click();
+    EXPECT_TRUE(f.InputWent());
+    EXPECT_EQ(ctx().Velto->LU_Read(drawing->sheets.front()), u("АБВГ.301100.000 СБ-ЛУ1"));
+    EXPECT_EQ(obozLU->BackColor(), TitleFieldWhite);
+}
+
+// The name and the organisation go into the document's row as the drawing shows them, with
+// no line break of the title block's layout before them.
+TEST(TitleAsUsed, TheNameAndTheOrganisationAreStoredAsTheDrawingShowsThem)
+{
+    DemoEditor e;
+    for (int store = 0; store < 2; ++store) { // the row inserted, then updated
+        e.f->cmdInput_Click();
+        ASSERT_TRUE(e.f->InputWent()) << store;
+        EXPECT_EQ(e.docus("NAIM").toString(), u("Привод")) << store;
+        EXPECT_EQ(e.docus("FIRM").toString(), u("ООО «Приводмаш»")) << store;
+    }
+}
+
+// The list laid over a field that holds a catalogue entry drops down by its arrow and by F4,
+// with the field's entry selected; it stays over the field until a choice.
+TEST(TitleAsUsed, TheListOverAFieldDropsDownWhateverTheFieldHolds)
+{
+    DemoEditor e;
+    QComboBox* list = e.f->floatList();
+    ASSERT_EQ(e.text("txtDesi"), u("Корнеев"));
+    dbc::Connection(e.t.base).execute(u("INSERT INTO FAMIS (FAM1) VALUES ('Корнеев')"));
+    QWidget* popup = list->view()->window();
+    for (const bool byKey : {true, false}) {
+        e.click("txtDesi");
+        ASSERT_EQ(e.f->floatField(), u("txtDesi")) << byKey;
+        ASSERT_TRUE(list->isVisible()) << byKey;
+        if (byKey) {
+            QTest::keyClick(list, Qt::Key_F4);
+        } else {
+            const QPoint arrow(list->width() - 4, list->height() / 2);
+            QTest::mouseClick(list->windowHandle() ? list->windowHandle() : e.f->windowHandle(),
+                              Qt::LeftButton, {},
+                              e.f->windowHandle()->mapFromGlobal(list->mapToGlobal(arrow)));
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(popup->isVisible()) << byKey;
+        EXPECT_EQ(e.f->floatField(), u("txtDesi")) << byKey;
+        EXPECT_EQ(list->itemText(list->currentIndex()), u("Корнеев")) << byKey;
+        EXPECT_EQ(list->view()->currentIndex().row(), list->currentIndex()) << byKey;
+        list->hidePopup();
+        QApplication::processEvents();
+        EXPECT_EQ(e.f->floatField(), u("txtDesi")) << byKey;
+        QTest::keyRelease(list, Qt::Key_Escape);
+        EXPECT_TRUE(list->isHidden());
+        EXPECT_EQ(e.text("txtDesi"), u("Корнеев"));
+    }
+}

@@ -32,7 +32,9 @@ bool DesktopShell::openFile(const QString& path)
 }
 
 namespace {
-constexpr int kOpenerAnswerMs = 3000; // how long an opener may take to say it failed
+// How long an opener may take to say it failed: xdg-open tries every browser it knows before
+// it gives up, which takes seconds on a busy machine.
+constexpr int kOpenerAnswerMs = 10000;
 } // namespace
 
 bool DesktopShell::openFileChecked(const QString& path, QString& reason)
@@ -46,8 +48,9 @@ bool DesktopShell::openFileChecked(const QString& path, QString& reason)
     // argument of the shell, never part of its command).
     const QString status = answer.filePath(QStringLiteral("status"));
     const QString errors = answer.filePath(QStringLiteral("errors"));
-    const QString script = QStringLiteral("\"$1\" \"$2\" 2>\"$3\"; echo $? >\"$4.part\" && "
-                                          "mv \"$4.part\" \"$4\"");
+    // An answer that comes after the wait finds its folder gone and is dropped without a word.
+    const QString script = QStringLiteral("\"$1\" \"$2\" 2>\"$3\"; { echo $? >\"$4.part\"; } "
+                                          "2>/dev/null && mv \"$4.part\" \"$4\" 2>/dev/null");
     if (!QProcess::startDetached(
             QStringLiteral("/bin/sh"),
             {QStringLiteral("-c"), script, QStringLiteral("sh"), opener, path, errors, status})) {
@@ -66,7 +69,8 @@ bool DesktopShell::openFileChecked(const QString& path, QString& reason)
     QFile said(errors);
     QString text =
         said.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(said.readAll()) : QString();
-    text = text.trimmed();
+    // the opener's last line is its verdict; those above tell of the programs it tried
+    text = text.trimmed().section(QLatin1Char('\n'), -1).trimmed();
     reason =
         text.isEmpty() ? QStringLiteral("xdg-open завершилась с кодом %1").arg(exitCode) : text;
     return false;

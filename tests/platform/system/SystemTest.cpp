@@ -281,11 +281,11 @@ TEST(Shell, ProgramStartsByItsPathWithoutAShell)
 // characters reaches the opener as one argument.
 TEST(Shell, AFailingOpenerIsReportedWithWhatItSaid)
 {
-    const FakeProgram opener(
-        QStringLiteral("xdg-open"),
-        "printf '%s' \"$1\" > \"$(dirname \"$0\")/asked\"\n"
-        "case \"$1\" in *bad*) echo \"xdg-open: no method available for opening '$1'\" "
-        ">&2; exit 3;; esac\n");
+    const FakeProgram opener(QStringLiteral("xdg-open"),
+                             "printf '%s' \"$1\" > \"$(dirname \"$0\")/asked\"\n"
+                             "case \"$1\" in *bad*) echo 'firefox: not found' >&2; "
+                             "echo \"xdg-open: no method available for opening '$1'\" "
+                             ">&2; exit 3;; esac\n");
     sys::DesktopShell shell;
     const struct {
         const char* file;
@@ -297,7 +297,9 @@ TEST(Shell, AFailingOpenerIsReportedWithWhatItSaid)
         QFile asked(opener.file(QStringLiteral("asked")));
         ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(asked.readAll()), QString::fromUtf8(c.file));
-        EXPECT_EQ(reason.contains(QStringLiteral("no method available")), !c.opened)
+        EXPECT_EQ(reason, c.opened ? QString()
+                                   : QStringLiteral("xdg-open: no method available for opening '") +
+                                         QString::fromUtf8(c.file) + u'\'')
             << reason.toStdString();
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("x")));

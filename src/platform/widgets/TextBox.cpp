@@ -122,6 +122,24 @@ void TextBox::applyColors()
     p.setColor(QPalette::Base, ColorFromBgr(m_back));
     p.setColor(QPalette::Text, ColorFromBgr(m_fore));
     e->setPalette(p);
+    // A line without its frame paints no face of its own, and a style sheet of the window
+    // fixes the viewport's face when it is polished: both take the colour themselves.
+    QWidget* face = m_plain ? m_plain->viewport() : e;
+    face->setPalette(p);
+    face->setBackgroundRole(QPalette::Base);
+    face->setAutoFillBackground(true);
+    // A line without its frame is painted by the window's style sheet as a blank panel: only
+    // a rule of its own gives it the colour.
+    if (m_line) {
+        const QString rule =
+            m_border ? QString()
+                     : QStringLiteral("QLineEdit { background-color: %1; border: none; }")
+                           .arg(ColorFromBgr(m_back).name());
+        if (rule != m_line->styleSheet()) {
+            m_line->setStyleSheet(rule);
+            if (rule.isEmpty()) m_line->setPalette(p); // the rule's going re-polishes the line
+        }
+    }
 }
 
 void TextBox::setLocked(bool locked)
@@ -136,10 +154,12 @@ void TextBox::setLocked(bool locked)
 void TextBox::setBorder(bool border)
 {
     m_border = border;
-    if (m_line)
+    if (m_line) {
         m_line->setFrame(border);
-    else
+        applyColors();
+    } else {
         m_plain->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+    }
 }
 
 int TextBox::SelStart() const

@@ -142,8 +142,14 @@ void frmTitle1::txtFirm_Change()
     wid::TextBox* firm = textBox(QStringLiteral("txtFirm"));
     firm->setForeColor(velto::ItemIsExist(FirmList, velto::SingleLine(firm->Text())) ? kCellBlack
                                                                                      : kCellBlue);
-    // Coloured against the loaded value in the default texts as well.
-    velto::TitleFieldBackColor(*firm, cellLoaded("aFirmFirst"), false);
+    // Coloured against the loaded value in the default texts as well. A title block gives the
+    // organisation line by line, and then its lines are what was loaded.
+    QString loaded = cellLoaded("aFirmFirst");
+    if (loaded.isEmpty())
+        loaded = QStringList{cellLoaded("aFirm1First"), cellLoaded("aFirm2First"),
+                             cellLoaded("aFirm3First")}
+                     .join(QLatin1Char(' '));
+    velto::TitleFieldBackColor(*firm, loaded, false);
 }
 
 void frmTitle1::MassFromModel()

@@ -1,5 +1,6 @@
 #include "platform/widgets/TextBox.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -115,4 +116,25 @@ TEST(TextBox, ATextLongerThanTheBoxHoldsIsKeptWholeAndTakesNoEditing)
         box.setText(QStringLiteral("Вал"));
         EXPECT_TRUE(readOnly()) << "a locked box stays locked, " << multi;
     }
+}
+
+// The box shows its back colour over its whole face, with or without a border.
+TEST(TextBox, TheBackColourFillsTheBoxWithOrWithoutItsBorder)
+{
+    for (const bool multi : {false, true})
+        for (const bool border : {true, false}) {
+            QWidget frame;
+            // A style sheet of the window, as the title-block editor's frame carries.
+            frame.setStyleSheet(QStringLiteral("QGroupBox { border: none; }"));
+            auto* box = new wid::TextBox(multi, &frame);
+            box->setBorder(border);
+            box->resize(120, 40);
+            frame.resize(140, 60);
+            frame.show();
+            box->setBackColor(0xC0FFC0);
+            const QImage face = box->grab().toImage();
+            EXPECT_EQ(face.pixelColor(face.width() / 2, face.height() / 2),
+                      QColor(0xC0, 0xFF, 0xC0))
+                << multi << " " << border;
+        }
 }

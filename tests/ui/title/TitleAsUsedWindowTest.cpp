@@ -181,6 +181,7 @@ TEST(TitleAsUsed, AnApprovalSheetReadFromTheDrawingIsUnchanged)
 TEST(TitleAsUsed, TheNameAndTheOrganisationAreStoredAsTheDrawingShowsThem)
 {
     DemoEditor e;
+    EXPECT_EQ(e.box("txtFirm")->BackColor(), TitleFieldWhite) << "read line by line, unchanged";
     for (int store = 0; store < 2; ++store) { // the row inserted, then updated
         e.f->cmdInput_Click();
         ASSERT_TRUE(e.f->InputWent()) << store;

@@ -16,6 +16,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
 #include <memory>
 
 // The editor on a copy of the demo project, the given documents open, the last one active.
@@ -94,4 +98,21 @@ struct TitleEditorWorld {
     }
 
     QString text(const char* box) const { return form->textBox(QString::fromLatin1(box))->Text(); }
+
+    // The demo assembly drawing's file with its sheets changed by `change`; its path.
+    QString changeDemoSheets(const std::function<void(QJsonArray&)>& change) const
+    {
+        const QString file = demo("АБВГ.301100.000 СБ Привод.idw");
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly)) return file;
+        QJsonObject doc = QJsonDocument::fromJson(in.readAll()).object();
+        in.close();
+        QJsonArray sheets = doc.value(QStringLiteral("sheets")).toArray();
+        change(sheets);
+        doc.insert(QStringLiteral("sheets"), sheets);
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(QJsonDocument(doc).toJson());
+        return file;
+    }
 };

@@ -20,25 +20,16 @@ namespace {
 // The demo drawing with `text` in every prompted field of its first sheet's title block.
 QString drawingWithEveryPrompt(TitleEditorWorld& t, const QString& text)
 {
-    const QString file = t.demo("АБВГ.301100.000 СБ Привод.idw");
-    QFile in(file);
-    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-    QJsonObject doc = QJsonDocument::fromJson(in.readAll()).object();
-    in.close();
-    QJsonArray sheets = doc.value(QStringLiteral("sheets")).toArray();
-    QJsonObject first = sheets.at(0).toObject();
-    QJsonObject block = first.value(QStringLiteral("titleBlock")).toObject();
-    QJsonArray prompts;
-    for (int i = 0; i < block.value(QStringLiteral("promptStrings")).toArray().size(); ++i)
-        prompts.append(text);
-    block.insert(QStringLiteral("promptStrings"), prompts);
-    first.insert(QStringLiteral("titleBlock"), block);
-    sheets.replace(0, first);
-    doc.insert(QStringLiteral("sheets"), sheets);
-    QFile out(file);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(QJsonDocument(doc).toJson());
-    return file;
+    return t.changeDemoSheets([&text](QJsonArray& sheets) {
+        QJsonObject first = sheets.at(0).toObject();
+        QJsonObject block = first.value(QStringLiteral("titleBlock")).toObject();
+        QJsonArray prompts;
+        for (int i = 0; i < block.value(QStringLiteral("promptStrings")).toArray().size(); ++i)
+            prompts.append(text);
+        block.insert(QStringLiteral("promptStrings"), prompts);
+        first.insert(QStringLiteral("titleBlock"), block);
+        sheets.replace(0, first);
+    });
 }
 
 } // namespace

@@ -28,20 +28,11 @@ namespace {
 // The demo assembly drawing with a third sheet like its second.
 QString threeSheetDrawing(TitleEditorWorld& t)
 {
-    const QString file = t.demo("АБВГ.301100.000 СБ Привод.idw");
-    QFile in(file);
-    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-    QJsonObject doc = QJsonDocument::fromJson(in.readAll()).object();
-    in.close();
-    QJsonArray sheets = doc.value(QStringLiteral("sheets")).toArray();
-    QJsonObject third = sheets.at(1).toObject();
-    third.insert(QStringLiteral("name"), u("Лист:3"));
-    sheets.append(third);
-    doc.insert(QStringLiteral("sheets"), sheets);
-    QFile out(file);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(QJsonDocument(doc).toJson());
-    return file;
+    return t.changeDemoSheets([](QJsonArray& sheets) {
+        QJsonObject third = sheets.at(1).toObject();
+        third.insert(QStringLiteral("name"), u("Лист:3"));
+        sheets.append(third);
+    });
 }
 
 QStringList sheetPrompts(const std::shared_ptr<cadm::Document>& d, int sheet)

@@ -13,7 +13,7 @@
 // its range. Prints each phase's share of the whole and its ratio to its floor, and the growth
 // of the whole per tenfold. Goals: at 2,000 occurrences the load and the output at most 3
 // times their floors; the whole grows at most 12 times per tenfold.
-// Usage: road_bench [rounds]   (default 5)
+// Usage: road_bench [rounds [largest]]   (default 5 rounds; the sizes up to `largest`)
 #include "BenchSupport.h"
 #include "WindowBench.h"
 
@@ -509,19 +509,23 @@ int main(int argc, char** argv)
     bench_support::WindowBench bench(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     Program program(bench.context());
-    const int sizes[] = {200, 2000, 20000};
+    const int largest = argc > 2 ? std::atoi(argv[2]) : 20000;
+    std::vector<int> sizes;
+    for (int n : {200, 2000, 20000})
+        if (n <= largest) sizes.push_back(n);
+    if (sizes.empty()) fail("no size up to the largest asked for");
     std::vector<std::unique_ptr<Product>> products;
     for (int n : sizes)
         products.push_back(std::make_unique<Product>(n));
-    std::vector<std::vector<Round>> runs(std::size(sizes));
+    std::vector<std::vector<Round>> runs(sizes.size());
     runRound(program, *products[0]); // the program's first use of everything, untimed
     for (int k = 0; k < rounds; ++k)
-        for (size_t i = 0; i < std::size(sizes); ++i)
+        for (size_t i = 0; i < sizes.size(); ++i)
             runs[i].push_back(runRound(program, *products[i]));
 
-    std::vector<double> wholeAt(std::size(sizes));
+    std::vector<double> wholeAt(sizes.size());
     double loadRatioAt2000 = 0, outputRatioAt2000 = 0;
-    for (size_t i = 0; i < std::size(sizes); ++i) {
+    for (size_t i = 0; i < sizes.size(); ++i) {
         const std::vector<Round>& rs = runs[i];
         const auto of = [&](auto f) {
             std::vector<double> v;
@@ -564,6 +568,7 @@ int main(int argc, char** argv)
         std::printf("  floors alone: builder %.1f ms, save %.1f ms, write-back %.1f ms\n", b.median,
                     sv.median, w.median);
     }
+    if (sizes.size() < 3) return 0;
     const double g1 = wholeAt[1] / wholeAt[0], g2 = wholeAt[2] / wholeAt[1];
     std::printf("growth of the whole per tenfold: 200 -> 2,000 x%.1f, 2,000 -> 20,000 x%.1f "
                 "(goal <= 12)\n",

@@ -131,7 +131,9 @@ bool clsVelto::SP_PartsListsQuery(const Doc& oDrawDoc, const velto::ExecutionsTa
         for (int r = 0; r < rows; ++r) {
             const QString item = cell(r, itemColumn);
             velto::SetStatusText(recPanel, item);
-            if (velto::DoEventsStopRequested()) return false;
+            // The window's events (the Stop button among them) are let through every few
+            // milliseconds, as the reading's walk lets them, not for every row.
+            if (pollStop()) return false;
             const QStringList files = list.rows[size_t(r)].referencedFiles;
             if (files.isEmpty()) {
                 if (pnumColumn < 0) {

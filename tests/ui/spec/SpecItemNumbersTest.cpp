@@ -29,6 +29,7 @@
 #include "support/QtText.h"
 #include "ui/spec/frmLoad.h"
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -298,6 +299,77 @@ TEST(SpecItemNumbers, TheDemoKeepsItsNumbersWhateverWasDoneBefore)
     }
     spec.mnuViewRefresh_Click();
     same("a reload after the outputs");
+}
+
+// The demo grown to some two hundred occurrences: the assembly that holds the bolts gets
+// copies of each of its occurrences, numbered on, in both executions.
+void growTheDemo(DemoDrawingWorld& w, int copies)
+{
+    QDirIterator it(w.path(QStringLiteral("demo")), {QStringLiteral("*.iam")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        QJsonObject component = root.value(QStringLiteral("component")).toObject();
+        const QJsonArray occurrences = component.value(QStringLiteral("occurrences")).toArray();
+        bool bolts = false;
+        for (const QJsonValue& o : occurrences)
+            bolts = bolts || o.toObject()
+                                 .value(QStringLiteral("name"))
+                                 .toString()
+                                 .startsWith(QStringLiteral("Болт"));
+        if (!bolts) continue;
+        QJsonArray grown = occurrences;
+        int n = 100;
+        for (int k = 0; k < copies; ++k)
+            for (const QJsonValue& v : occurrences) {
+                QJsonObject o = v.toObject();
+                const QString name = o.value(QStringLiteral("name")).toString();
+                o.insert(QStringLiteral("name"),
+                         name.left(name.lastIndexOf(u':') + 1) + QString::number(++n));
+                o.remove(QStringLiteral("attributeSets"));
+                grown.append(o);
+            }
+        component.insert(QStringLiteral("occurrences"), grown);
+        root.insert(QStringLiteral("component"), component);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(root).toJson());
+    }
+}
+
+TEST(SpecItemNumbers, TwoHundredOccurrencesKeepTheirNumbersToo)
+{
+    DemoDrawingWorld w;
+    ASSERT_NO_FATAL_FAILURE(growTheDemo(w, 12));
+    frmSpec& spec = w.load();
+    ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+    ASSERT_GE(ctx().OccuArray.size(), 200u);
+    const Numbers first = numbersOf();
+    const QStringList firstGrid = gridItems(spec);
+    EXPECT_EQ(listAgainstGrid(spec), QStringList());
+    auto same = [&](const char* after) {
+        EXPECT_EQ(shownNumbers(numbersOf()), shownNumbers(first)) << after;
+        EXPECT_EQ(gridItems(spec), firstGrid) << after;
+    };
+    for (int k = 0; k < 3; ++k) {
+        bool sort = true, move = false, fill = true;
+        QString select;
+        std::int32_t last = 0;
+        spec.FillingSpecAndOccu(sort, select, move, fill, last);
+    }
+    same("three rebuilds");
+    spec.mnuViewRefresh_Click();
+    same("a reload");
+    const QString workbook = output(w);
+    ASSERT_FALSE(workbook.isEmpty()) << w.messages.texts().join('|').toStdString();
+    same("an output");
+    EXPECT_EQ(workbookItems(workbook), firstGrid);
+    EXPECT_EQ(balloonsAgainstRecords(), QStringList());
+    spec.mnuViewRefresh_Click();
+    same("a reload after the output");
+    EXPECT_EQ(listAgainstGrid(spec), QStringList());
 }
 
 // Every load of one run gives what the first gives.

@@ -2,7 +2,8 @@
 // boxes of sheet sketches and half leader notes, each holding the search text once, against a
 // floor that runs TextFindReplace over the same texts and writes them back to the objects.
 // Each run replaces the text that the run before put in, so every run replaces once per object.
-// Prints both times at 5,000, their ratio and the growth from 1,000 to 5,000.
+// Both sides run in turn, round by round, each on its own drawing: prints the median ratio of
+// the rounds with its spread at both sizes, and the growth from 1,000 to 5,000.
 // Goals: at most 3 times the floor at 5,000; growth at most 6 times.
 
 #include "cad/DrawingTexts.h"
@@ -16,9 +17,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -87,33 +90,29 @@ BenchWorld& world(int texts)
 
 const QString kWords[2] = {QStringLiteral("сталь"), QStringLiteral("медь")};
 
-void BM_ReplaceRun(benchmark::State& state)
+// One replace run through the program, over the session's drawing; false unless it replaced
+// once in every text.
+bool replaceRun(BenchWorld& w, wid::StatusPanel& panel, int texts)
 {
-    const int texts = int(state.range(0));
-    BenchWorld& w = world(texts);
-    wid::StatusPanel panel;
-    int& turn = w.turn;
-    for (auto _ : state) {
-        std::vector<bool> sheets(kSheets + 1, true);
-        sheets[0] = false;
-        clsVelto::FindPlaces places{};
-        places[1] = places[5] = true;
-        clsVelto::FindCounts counts{};
-        long nulls = 0;
-        w.velto->FT_FindReplaceText(true, kWords[turn % 2], kWords[(turn + 1) % 2], 0, false, false,
-                                    false, sheets, places, counts, false, &panel, nulls);
-        ++turn;
-        if (counts[1][1] + counts[1][5] != texts) state.SkipWithError("wrong count");
-    }
+    std::vector<bool> sheets(kSheets + 1, true);
+    sheets[0] = false;
+    clsVelto::FindPlaces places{};
+    places[1] = places[5] = true;
+    clsVelto::FindCounts counts{};
+    long nulls = 0;
+    w.velto->FT_FindReplaceText(true, kWords[w.turn % 2], kWords[(w.turn + 1) % 2], 0, false, false,
+                                false, sheets, places, counts, false, &panel, nulls);
+    ++w.turn;
+    return counts[1][1] + counts[1][5] == texts;
 }
 
-void BM_FloorTextFindReplace(benchmark::State& state)
-{
-    const int texts = int(state.range(0));
-    static std::map<int, std::pair<std::shared_ptr<cadm::Document>, int>> drawings;
-    auto& [d, turn] = drawings[texts];
-    if (!d) d = benchDrawing(texts);
-    for (auto _ : state) {
+// The floor over a drawing of its own with the same texts; false unless it replaced once in
+// every text.
+struct Floor {
+    std::shared_ptr<cadm::Document> d;
+    int turn = 0;
+    bool operator()(int texts)
+    {
         long found = 0, replaced = 0;
         const QString& from = kWords[turn % 2];
         const QString& to = kWords[(turn + 1) % 2];
@@ -130,43 +129,71 @@ void BM_FloorTextFindReplace(benchmark::State& state)
             }
         }
         ++turn;
-        if (replaced != texts) state.SkipWithError("wrong count");
+        return replaced == texts;
     }
+};
+
+struct Figure {
+    double ratio, least, most, ours, floor;
+};
+
+Figure figureOf(std::vector<double> ratios, const std::vector<double>& ours,
+                const std::vector<double>& floors)
+{
+    std::sort(ratios.begin(), ratios.end());
+    return {ratios[ratios.size() / 2], ratios.front(), ratios.back(), bench_support::median(ours),
+            bench_support::median(floors)};
 }
 
-using bench_support::least;
+[[noreturn]] void unequal()
+{
+    std::fprintf(stderr, "find_bench: a side did not replace once in every text\n");
+    std::exit(2);
+}
 
-BENCHMARK(BM_ReplaceRun)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", least);
-BENCHMARK(BM_FloorTextFindReplace)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", least);
+// One size: its session's drawing for the replace run, a drawing of its own for the floor;
+// the replace run and the floor in turn, `rounds` times after one untimed round of each. The
+// sizes run one after the other: each size's session is the program's while it runs.
+Figure inTurn(int texts, int rounds)
+{
+    using Clock = std::chrono::steady_clock;
+    BenchWorld& w = world(texts);
+    wid::StatusPanel panel;
+    Floor floor{benchDrawing(texts)};
+    if (!replaceRun(w, panel, texts) || !floor(texts)) unequal();
+    std::vector<double> ours, floors, ratios;
+    for (int k = 0; k < rounds; ++k) {
+        const auto t0 = Clock::now();
+        const bool a = replaceRun(w, panel, texts);
+        const auto t1 = Clock::now();
+        const bool b = floor(texts);
+        const auto t2 = Clock::now();
+        if (!a || !b) unequal();
+        ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        floors.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        ratios.push_back(ours.back() / floors.back());
+    }
+    return figureOf(ratios, ours, floors);
+}
 
 } // namespace
 
+// Usage: find_bench [rounds]   (default 21)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     velto::ContextScope scope;
-    bench_support::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& tm = reporter.times;
-    const double r1 = tm["BM_ReplaceRun/1000"], r5 = tm["BM_ReplaceRun/5000"];
-    const double f5 = tm["BM_FloorTextFindReplace/5000"];
-    if (r5 > 0 && f5 > 0)
-        std::printf("replace run / floor at 5,000 texts: %.2f ms / %.2f ms = %.2f (goal <= 3)\n",
-                    r5, f5, r5 / f5);
-    if (r1 > 0 && r5 > 0)
-        std::printf("replace run growth 1,000 -> 5,000: x%.2f (goal <= 6)\n", r5 / r1);
-    benchmark::Shutdown();
-    return 0;
+    const Figure f1 = inTurn(1000, rounds);
+    const Figure f5 = inTurn(5000, rounds);
+    const double growth = f5.ours / f1.ours;
+    for (const auto& [texts, f] : {std::pair{1000, f1}, std::pair{5000, f5}})
+        std::printf("%d texts: replace run %.2f ms, floor %.2f ms; ratio %.2f (%.2f-%.2f) "
+                    "(median of %d rounds in turn)\n",
+                    texts, f.ours, f.floor, f.ratio, f.least, f.most, rounds);
+    std::printf("replace run / floor at 5,000 texts: %.2f (goal <= 3); growth 1,000 -> 5,000: "
+                "x%.2f (goal <= 6)\n",
+                f5.ratio, growth);
+    return f5.ratio <= 3 && growth <= 6 ? 0 : 1;
 }

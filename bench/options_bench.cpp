@@ -1,8 +1,10 @@
 // Rebuilding the settings dialog's view of all materials: 10,000 materials of which 5,000 are
 // frequent, each looked up among the frequent names, against a floor that fills a bare
-// QTreeWidget with the same rows and check states. Prints both times and their ratio. Goal:
+// QTreeWidget with the same rows and check states; both sides' rows are compared after every
+// round. Prints both times and their ratio. Goal:
 // at most 3 times the floor.
 #include "BenchSupport.h"
+#include "ListRows.h"
 #include "core/Context.h"
 #include "platform/widgets/ListView.h"
 #include "ui/settings/OptionsRules.h"
@@ -55,6 +57,14 @@ int main(int argc, char** argv)
         auto t2 = Clock::now();
         ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         floors.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        // Both sides made the same rows (texts, checks, tool tips), in every round.
+        auto rows = bench_support::rowsOf(list);
+        for (auto& r : rows)
+            r.iconKey.clear(), r.tag.clear();
+        if (rows != bench_support::rowsOf(tree)) {
+            std::fprintf(stderr, "the view's rows differ from the floor's\n");
+            return 2;
+        }
     }
     const double o = bench_support::median(ours), f = bench_support::median(floors);
     std::printf("10,000 materials, 5,000 frequent: view %8.2f ms, floor %8.2f ms, ratio %5.2f "

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <malloc.h>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -161,8 +162,14 @@ int main(int argc, char** argv)
 
     // The first painting measures the texts (the larger table first, so that it measures all
     // of its own); the rounds after find their widths known, as the window's refills do.
+    // Both first passes start from a heap that has given its free memory back (malloc_trim),
+    // so that each one meets the pages it touches first: without it the painting met every
+    // page new and the floor after it found them in the heap, and the ratio held the first
+    // touch of the painting's memory rather than its work.
+    malloc_trim(0);
     const double firstPainting = timed(sizes[1], paint, Check::Record);
     timed(sizes[0], paint, Check::Record);
+    malloc_trim(0);
     const double firstFloor = timed(sizes[1], floor, Check::Floor);
 
     // The sizes in turn within each round, so that the growth compares times taken together.

@@ -1,9 +1,11 @@
 // The fill of the specification window's component list: 1,000 and 10,000 records in the
 // compact view (each component with two instances, merged into one row), against a floor that
-// adds the same rows, with the same texts, checks, tags and tool tips, to a bare list. Prints
+// adds the same rows, with the same texts, checks, tags and tool tips, to a bare list; both
+// lists' rows are compared after every round. Prints
 // both times, their ratio and the growth from 1,000 to 10,000 records. Goals: at 10,000 records
 // at most 3 times the floor; growth at most 12.
 #include "BenchSupport.h"
+#include "ListRows.h"
 #include "WindowBench.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
@@ -37,10 +39,12 @@ void makeRecords(int n)
     }
 }
 
-// The rows the compact fill ends with, added to a bare list of the same columns.
-void floorPass(int n)
+// The rows the compact fill ends with, added to a bare list of the same columns, in place of
+// the list the pass before made (as the fill clears the window's list first).
+void floorPass(std::unique_ptr<wid::ListView>& made, int n)
 {
-    wid::ListView list;
+    made = std::make_unique<wid::ListView>();
+    wid::ListView& list = *made;
     list.setCheckboxes(true);
     for (int c = 0; c < 10; ++c)
         list.addColumn({QString(), QString(), QString(), 600});
@@ -72,6 +76,7 @@ int main(int argc, char** argv)
 
     double oursAt[2] = {}, floorAt[2] = {};
     const int sizes[] = {1000, 10000};
+    std::unique_ptr<wid::ListView> floorList;
     for (int s = 0; s < 2; ++s) {
         makeRecords(sizes[s]);
         std::vector<double> ours, floors;
@@ -79,8 +84,13 @@ int main(int argc, char** argv)
             auto t0 = Clock::now();
             window.FillingOccu(QString(), 0);
             auto t1 = Clock::now();
-            floorPass(sizes[s]);
+            floorPass(floorList, sizes[s]);
             auto t2 = Clock::now();
+            // Both sides made the same rows, in every round.
+            if (bench_support::rowsOf(*window.lvOccu) != bench_support::rowsOf(*floorList)) {
+                std::fprintf(stderr, "the fill's rows differ from the floor's\n");
+                return 2;
+            }
             ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             floors.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         }

@@ -1,6 +1,8 @@
 // The output of a 1,500-row sheet array A (blank, rows written with their passes, save) and its
 // reading back, beside a plain build and save of the same cells in the same run, with the
-// ratio of the two. Goal: the output within 2x of the plain build.
+// ratio of the two: the median of the ratios of the rounds, which run both in turn, with their
+// range. Goal: the output within 2x of the plain build.
+// Usage: spec_workbook_bench [rounds]   (default 15)
 
 #include "BenchSupport.h"
 #include "attributes/clsAttDoc.h"
@@ -15,7 +17,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -125,21 +129,26 @@ int main(int argc, char** argv)
     velto::ctx().settings->ReplaceXOnMultiplicationSign = true;
     velto::ctx().settings->LanguageSpec = QStringLiteral("0");
     const velto::SpecTextTable t = sheetArray();
-    std::vector<double> plain, load, out, read;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    std::vector<double> plain, load, out, read, ratios;
     int documents = 0;
-    for (int n = 0; n < 5; ++n) {
+    for (int n = 0; n < rounds; ++n) {
         plain.push_back(plainBuildAndSave(t, benchDir() + QStringLiteral("/plain.xlsx")));
         load.push_back(plainLoad(benchDir() + QStringLiteral("/plain.xlsx")));
         out.push_back(outputAndSave(t, benchDir() + QStringLiteral("/spec.xlsx")));
         read.push_back(readBack(benchDir() + QStringLiteral("/spec.xlsx"), documents));
+        ratios.push_back(out.back() / plain.back());
     }
+    std::sort(ratios.begin(), ratios.end());
     const double p = median(plain), l = median(load), o = median(out), r = median(read);
-    std::printf("%d rows of sheet array A, median of 5 runs\n", kRows);
+    std::printf("%d rows of sheet array A, median of %d runs\n", kRows, rounds);
     std::printf("plain build and save: %.4f s\n", p);
     std::printf("output (blank, rows, save): %.4f s\n", o);
     std::printf("plain open: %.4f s\n", l);
     std::printf("read back (open, sections): %.4f s (%d document entries)\n", r, documents);
-    std::printf("ratio output / plain: %.2fx (goal: within 2x)\n", o / p);
+    std::printf("ratio output / plain: %.2fx (%.2f-%.2f, median of the rounds' ratios; goal: "
+                "within 2x)\n",
+                median(ratios), ratios.front(), ratios.back());
     std::printf("ratio read back / plain open: %.2fx\n", r / l);
     std::printf("ratio output and read back / plain build, save and open: %.2fx\n",
                 (o + r) / (p + l));

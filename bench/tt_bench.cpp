@@ -3,8 +3,10 @@
 // 2,000, over drawings of 1,000 and 5,000 texts, against the same walk over the same drawing
 // reading every text into a list, timed in the same run. Reading a text there copies its
 // characters, as a text read through the CAD interface arrives in a string of its own; a shared
-// copy of the model's string would read nothing. Prints the ratio at 5,000 texts and the growth
-// from 1,000 to 5,000.
+// copy of the model's string would read nothing. Both sides run in turn, round by round: prints
+// the median ratio of the rounds with its spread at both sizes and the growth from 1,000 to
+// 5,000 (of the median times).
+// Usage: tt_bench [rounds]   (default 31)
 
 #include "BenchSupport.h"
 
@@ -16,8 +18,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -90,12 +94,13 @@ std::shared_ptr<cadm::Document> benchDrawing(int texts)
 int main(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
     const QString dir = bench_support::benchDir();
     velto::ContextScope scope;
     velto::Context& c = scope.context();
 
     const int sizes[] = {1000, 5000};
-    double oursAt[2] = {}, floorAt[2] = {};
+    double oursAt[2] = {}, floorAt[2] = {}, ratioAt[2] = {};
     long numbers = 0;
     for (int s = 0; s < 2; ++s) {
         auto drawing = benchDrawing(sizes[s]);
@@ -117,8 +122,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no drawing in the CAD session\n");
             return 2;
         }
-        std::vector<double> ours, floors;
-        for (int rep = 0; rep < 15; ++rep) {
+        std::vector<double> ours, floors, ratios;
+        for (int rep = 0; rep < rounds; ++rep) {
             const auto t0 = Clock::now();
             const QVector<std::int16_t> found = v.TT_FindReferences();
             const auto t1 = Clock::now();
@@ -134,14 +139,19 @@ int main(int argc, char** argv)
             }
             ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             floors.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            ratios.push_back(ours.back() / floors.back());
         }
         oursAt[s] = bench_support::median(ours);
         floorAt[s] = bench_support::median(floors);
-        std::printf("%5d texts: references %8.3f ms (%ld numbers), floor %8.3f ms, ratio %5.2f\n",
-                    sizes[s], oursAt[s], numbers, floorAt[s], oursAt[s] / floorAt[s]);
+        ratioAt[s] = bench_support::median(ratios);
+        std::printf("%5d texts: references %8.3f ms (%ld numbers), floor %8.3f ms, ratio %5.2f "
+                    "(%.2f-%.2f) (median of %d rounds in turn)\n",
+                    sizes[s], oursAt[s], numbers, floorAt[s], ratioAt[s],
+                    *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()), rounds);
     }
     c.cadSession->shutdown();
-    const double ratio = oursAt[1] / floorAt[1];
+    const double ratio = ratioAt[1];
     const double growth = oursAt[1] / oursAt[0];
     std::printf("ratio at 5,000 texts: %.2f (goal <= 4); growth 1,000 -> 5,000: %.2f (goal <= 6)\n",
                 ratio, growth);

@@ -93,25 +93,24 @@ int main(int argc, char** argv)
     const QString foundAll = QStringLiteral("1/%1").arg(texts.size());
 
     std::vector<double> select, selectFloor, selectRatio, find, findFloor, findRatio;
+    std::unique_ptr<QTreeWidget> bare;
     for (int k = 0; k < rounds; ++k) {
         const auto t0 = Clock::now();
         window.tvGroups_NodeClick(root);
         const auto t1 = Clock::now();
-        int bareRows = 0;
+        bare = std::make_unique<QTreeWidget>(); // in place of the last round's, as the window's
         {
-            QTreeWidget bare;
             QList<QTreeWidgetItem*> rows;
             for (const QString& t : texts)
                 rows << new QTreeWidgetItem(QStringList{t});
-            bare.addTopLevelItems(rows);
-            bareRows = bare.topLevelItemCount();
+            bare->addTopLevelItems(rows);
         }
         const auto t2 = Clock::now();
-        // Both sides listed the same texts.
-        if (points->itemCount() != bareRows) fail("the lists differ in length");
-        if (k == 0)
-            for (int i = 1; i <= points->itemCount(); ++i)
-                if (points->item(i)->text() != texts.at(i - 1)) fail("the lists differ");
+        // Both sides listed the same texts, in every round.
+        if (points->itemCount() != bare->topLevelItemCount()) fail("the lists differ in length");
+        for (int i = 1; i <= points->itemCount(); ++i)
+            if (points->item(i)->text() != bare->topLevelItem(i - 1)->text(0))
+                fail("the lists differ");
         select.push_back(msBetween(t0, t1));
         selectFloor.push_back(msBetween(t1, t2));
         selectRatio.push_back(select.back() / selectFloor.back());

@@ -30,20 +30,19 @@ bool refsOnlySpace(QStringView text)
     return true;
 }
 
-// The next occurrence of the marker at or after `from`, exactly compared; -1 for none. A plain
-// scan: on texts of a drawing's size it is far quicker than a general substring search.
+// The next occurrence of the marker at or after `from`, exactly compared; -1 for none. The
+// marker's last character is looked for (a vectorised search: it is the "." of the markers, rarer
+// in a text than their letters), the characters before it compared where it is found.
 qsizetype refsFind(QStringView text, QStringView marker, qsizetype from)
 {
-    const char16_t* d = text.utf16();
-    const char16_t* m = marker.utf16();
     const qsizetype n = marker.size();
-    const qsizetype last = text.size() - n;
-    for (qsizetype i = from; i <= last; ++i) {
-        if (d[i] != m[0]) continue;
-        qsizetype k = 1;
-        while (k < n && d[i + k] == m[k])
-            ++k;
-        if (k == n) return i;
+    const QChar last = marker[n - 1];
+    const QStringView head = marker.first(n - 1);
+    for (qsizetype i = from + n - 1; i < text.size();) {
+        const qsizetype at = text.indexOf(last, i);
+        if (at < 0) return -1;
+        if (text.sliced(at - (n - 1), n - 1) == head) return at - (n - 1);
+        i = at + 1;
     }
     return -1;
 }
@@ -114,9 +113,8 @@ void refsListNumbers(QStringView listText, qsizetype numberLength, bool several,
 {
     qsizetype from = 0;
     for (int i = 0; from <= listText.size(); ++i) {
-        qsizetype comma = from;
-        while (comma < listText.size() && listText[comma] != QLatin1Char(','))
-            ++comma;
+        qsizetype comma = listText.indexOf(QLatin1Char(','), from);
+        if (comma < 0) comma = listText.size();
         const QStringView element = listText.mid(from, comma - from);
         from = comma + 1;
         const RefsNumber e = refsNumber(element);

@@ -9,6 +9,10 @@
 #include "core/clsFunc.h"
 #include "platform/widgets/StatusPanel.h"
 
+#include <QHash>
+#include <optional>
+#include <vector>
+
 namespace {
 
 // The parts list of one execution, removed from its sheet however the reading of it ends.
@@ -96,20 +100,40 @@ bool clsVelto::SP_PartsListsQuery(const Doc& oDrawDoc, const velto::ExecutionsTa
             const QStringList& cells = list.rows[size_t(row)].cells;
             return column < cells.size() ? cells.at(column) : QString();
         };
-        // Gives the item to every record of this execution that the test picks.
-        auto assign = [&](const QString& item, const auto& picks) {
-            for (size_t i = 1; i <= upper && i < occuArray.size(); ++i) {
-                clsOccu* record = occuArray[i].get();
-                if (!record || record->VarCode != code || !picks(*record)) continue;
-                if (!ItemNumberCheck(item)) return false;
-                record->PoziOld(item);
+        // The records of this execution by file and by designation, each in the records'
+        // order, made at their first use: a row finds its records without a walk over all of
+        // them (a walk per row made the reading of a large drawing quadratic).
+        using RecordIndex = QHash<QString, std::vector<clsOccu*>>;
+        std::optional<RecordIndex> byFile, byOboz;
+        const auto recordsOf = [&](std::optional<RecordIndex>& index, bool file,
+                                   const QString& key) -> const std::vector<clsOccu*>* {
+            if (!index) {
+                index.emplace();
+                for (size_t i = 1; i <= upper && i < occuArray.size(); ++i) {
+                    clsOccu* record = occuArray[i].get();
+                    if (!record || record->VarCode != code) continue;
+                    (*index)[file ? record->FullFileName : record->ObozOld()].push_back(record);
+                }
             }
+            const auto it = index->constFind(key);
+            return it == index->cend() ? nullptr : &*it;
+        };
+        // Gives the item to every record of this execution that the index holds under the key.
+        auto assign = [&](const QString& item, std::optional<RecordIndex>& index, bool file,
+                          const QString& key) {
+            if (const std::vector<clsOccu*>* records = recordsOf(index, file, key))
+                for (clsOccu* record : *records) {
+                    if (!ItemNumberCheck(item)) return false;
+                    record->PoziOld(item);
+                }
             return true;
         };
         for (int r = 0; r < rows; ++r) {
             const QString item = cell(r, itemColumn);
             velto::SetStatusText(recPanel, item);
-            if (velto::DoEventsStopRequested()) return false;
+            // The window's events (the Stop button among them) are let through every few
+            // milliseconds, as the reading's walk lets them, not for every row.
+            if (pollStop()) return false;
             const QStringList files = list.rows[size_t(r)].referencedFiles;
             if (files.isEmpty()) {
                 if (pnumColumn < 0) {
@@ -117,13 +141,11 @@ bool clsVelto::SP_PartsListsQuery(const Doc& oDrawDoc, const velto::ExecutionsTa
                     continue;
                 }
                 const QString pn = cell(r, pnumColumn);
-                if (!assign(item, [&](const clsOccu& o) { return o.ObozOld() == pn; }))
-                    return false;
+                if (!assign(item, byOboz, false, pn)) return false;
                 continue;
             }
             for (const QString& file : files)
-                if (!assign(item, [&](const clsOccu& o) { return o.FullFileName == file; }))
-                    return false;
+                if (!assign(item, byFile, true, file)) return false;
         }
         temporary.remove();
         if (velto::DoEventsStopRequested()) return false;

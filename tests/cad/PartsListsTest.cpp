@@ -217,3 +217,16 @@ TEST_F(PartsLists, AnExecutionWhoseSheetOrViewIsMissingIsSkipped)
     EXPECT_EQ(at(2).PoziOld(), QString());
     EXPECT_TRUE(world.messages.texts().isEmpty());
 }
+
+// The records of one file, wherever they stand among the others, all take its row's number;
+// the same file in the other execution takes that execution's.
+TEST_F(PartsLists, EveryRecordOfAFileTakesItsRowsNumber)
+{
+    twoExecutions({"1", "2", "3"}, {"5", "6", "7"});
+    ctx().OccuArray = {std::make_shared<clsOccu>(), record("К0", kBolt), record("К1", kBolt),
+                       record("К0", kShaft),        record("К0", kBolt), record("К1", kShaft)};
+    EXPECT_TRUE(run());
+    for (const auto& [i, item] : {std::pair{1, "2"}, {2, "6"}, {3, "1"}, {4, "2"}, {5, "5"}})
+        EXPECT_EQ(at(size_t(i)).PoziOld(), QString::fromUtf8(item)) << i;
+    EXPECT_TRUE(world.messages.texts().isEmpty());
+}

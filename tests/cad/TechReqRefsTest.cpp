@@ -73,6 +73,13 @@ TEST(TechReqRefs, NumbersOfOneText)
         {"пп. 12345678901234567890, 6", {6}},
         {"Без ссылок", {}},
         {"", {}},
+        // A marker is found wherever it stands, also inside a run of its letters, at the end
+        // of a text or cut short by it.
+        {"ппп. 4", {}},
+        {"по п. 2 и пп. 3, 4", {2, 3, 4}},
+        {"см. пп. 5", {5}},
+        {"п.", {}},
+        {"Текст п", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(refsOf(QString::fromUtf8(c.text)), c.numbers) << c.text;

@@ -267,6 +267,8 @@ std::shared_ptr<Application> Application::load(const QString& sessionFile)
     app->sessionFile = file;
     applyConfig(*app, readConfig(root, file));
     app->commandLog = r.strings(root, QLatin1String("commandLog"));
+    if (app->commandLog.size() > kCommandLogLength)
+        app->commandLog.remove(0, app->commandLog.size() - kCommandLogLength);
     for (const QJsonValue& v : r.arr(root, QLatin1String("selection"))) {
         const QJsonObject o = r.obj(v, QLatin1String("selection"));
         app->selection.push_back(
@@ -554,6 +556,7 @@ AddIn* Application::AddInById(const QString& clientId)
 
 void Application::ExecuteCommand(const QString& name)
 {
+    if (commandLog.size() >= kCommandLogLength) commandLog.removeFirst();
     commandLog << name;
     m_sessionDirty = true;
     if (name == QLatin1String("AppRefreshCmd")) refreshReferences();

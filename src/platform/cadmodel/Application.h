@@ -136,7 +136,10 @@ public:
     QString allUsersAddInsBase; // the CAD system's folder; its "Addins" holds add-ins for all users
     QString currentUserAddInsBase; // the user's CAD folder; its "Addins" holds the user's add-ins
     FileLocations fileLocations;
-    QStringList commandLog; // commands run through the command manager, in order
+    // Commands run through the command manager, in order: the last kCommandLogLength of them
+    // (a long run of commands, one per object, would otherwise grow it without end).
+    static constexpr qsizetype kCommandLogLength = 1000;
+    QStringList commandLog;
     // Why documents the session lists did not open (gone, damaged, refused); the caller
     // reports them and clears the list.
     QStringList openFailures;

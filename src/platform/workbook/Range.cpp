@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace wb {
 
@@ -778,16 +779,41 @@ Range findIn(const std::shared_ptr<Worksheet>& ws, const Area& area, const QStri
 {
     if (what.isEmpty()) return {};
     const Qt::CaseSensitivity cs = o.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    std::vector<std::pair<int, int>> hits;
-    ws->cells().forEachIn(area.r1, area.c1, area.r2, area.c2, [&](int r, int c, const Cell& cell) {
-        if (!cell.hasContent()) return;
+    const auto matches = [&](int r, int c, const Cell& cell) {
+        if (!cell.hasContent()) return false;
         QString t;
         if (o.lookIn == xl::Values)
-            t = ws->textAt(r, c);
+            // a constant text shows as it is held, whatever its number format
+            t = cell.formula.isEmpty() && cell.value.type == Value::Text ? cell.value.text
+                                                                         : ws->textAt(r, c);
         else
             t = Range(ws, Area{r, c, r, c}).Formula();
-        const bool match = o.lookAt == xl::Whole ? t.compare(what, cs) == 0 : t.contains(what, cs);
-        if (match) hits.emplace_back(r, c);
+        return o.lookAt == xl::Whole ? t.compare(what, cs) == 0 : t.contains(what, cs);
+    };
+    const std::pair<int, int> start = after.isNothing()
+                                          ? std::make_pair(area.r1, area.c1)
+                                          : std::make_pair(after.Row(), after.Column());
+    const auto cellOf = [&](std::pair<int, int> at) {
+        return Range(ws, Area{at.first, at.second, at.first, at.second});
+    };
+    if (o.searchOrder != xl::ByColumns && o.searchDirection != xl::Previous) {
+        // Row by row, as the cells are held: the first hit past the start, else the first of
+        // all (the search wraps round).
+        std::optional<std::pair<int, int>> first, found;
+        ws->cells().forEachIn(area.r1, area.c1, area.r2, area.c2,
+                              [&](int r, int c, const Cell& cell) {
+                                  const bool past = std::make_pair(r, c) > start;
+                                  if (!past && first) return true;
+                                  if (!matches(r, c, cell)) return true;
+                                  (past ? found : first) = std::make_pair(r, c);
+                                  return !past;
+                              });
+        if (found) return cellOf(*found);
+        return first ? cellOf(*first) : Range();
+    }
+    std::vector<std::pair<int, int>> hits;
+    ws->cells().forEachIn(area.r1, area.c1, area.r2, area.c2, [&](int r, int c, const Cell& cell) {
+        if (matches(r, c, cell)) hits.emplace_back(r, c);
     });
     if (hits.empty()) return {};
     auto less = [&](const std::pair<int, int>& a, const std::pair<int, int>& b) {
@@ -796,9 +822,6 @@ Range findIn(const std::shared_ptr<Worksheet>& ws, const Area& area, const QStri
         return a.first != b.first ? a.first < b.first : a.second < b.second;
     };
     std::sort(hits.begin(), hits.end(), less);
-    const std::pair<int, int> start = after.isNothing()
-                                          ? std::make_pair(area.r1, area.c1)
-                                          : std::make_pair(after.Row(), after.Column());
     std::pair<int, int> found;
     if (o.searchDirection == xl::Previous) {
         auto it = std::lower_bound(hits.begin(), hits.end(), start, less);
@@ -807,7 +830,7 @@ Range findIn(const std::shared_ptr<Worksheet>& ws, const Area& area, const QStri
         auto it = std::upper_bound(hits.begin(), hits.end(), start, less);
         found = it == hits.end() ? hits.front() : *it;
     }
-    return Range(ws, Area{found.first, found.second, found.first, found.second});
+    return cellOf(found);
 }
 
 } // namespace

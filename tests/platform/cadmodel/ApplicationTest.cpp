@@ -176,3 +176,21 @@ TEST(Application, SessionOpensTheRestWhenADocumentIsGoneOrRefused)
         << app->openFailures[1].toStdString();
     EXPECT_TRUE(app->openFailures[2].contains(dir.filePath(QStringLiteral("Bad.ipt"))));
 }
+
+// Every command run was kept, one per object of a long run (a zoom to each text box of a
+// drawing), and the log grew with every run in the process; it now holds the last ones only,
+// in their order, also as the session file gives them back.
+TEST(Application, TheCommandLogKeepsTheLastCommandsInOrder)
+{
+    QTemporaryDir dir;
+    Application app;
+    app.sessionFile = dir.filePath(QStringLiteral("session.json"));
+    const qsizetype n = Application::kCommandLogLength;
+    for (qsizetype i = 0; i < n + 50; ++i)
+        app.ExecuteCommand(QString::number(i));
+    ASSERT_EQ(app.commandLog.size(), n);
+    EXPECT_EQ(app.commandLog.first(), QStringLiteral("50"));
+    EXPECT_EQ(app.commandLog.last(), QString::number(n + 49));
+    app.saveSession();
+    EXPECT_EQ(Application::load(app.sessionFile)->commandLog, app.commandLog);
+}

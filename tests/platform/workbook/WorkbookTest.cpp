@@ -451,6 +451,43 @@ TEST(Workbook, FindRemembersItsOptionsForFindNext)
     EXPECT_TRUE(b.ws.Cells().Find(QStringLiteral("медь")).isNothing());
 }
 
+// A search forward row by row stops at its first hit past the start: it wraps round to the
+// first hit at or before the start, the start cell itself included, and reads each cell as it
+// shows (a formula by its value, a number by its format, a text whatever its format).
+TEST(Workbook, FindForwardWrapsRoundAndReadsTheCellsAsTheyShow)
+{
+    Book b;
+    b.ws.Cells(1, 1).setValue(QStringLiteral("7"));
+    b.ws.Cells(3, 2).setFormula(QStringLiteral("=\"7\""));
+    b.ws.Cells(4, 1).setValue(7.0);
+    b.ws.Cells(4, 1).setNumberFormat(QStringLiteral("0.00"));
+    b.ws.Cells(5, 3).setValue(7.0);
+    b.ws.Cells(6, 1).setValue(QStringLiteral("7"));
+    b.ws.Cells(6, 1).setNumberFormat(QStringLiteral("0.00"));
+    const Range all = b.ws.Cells();
+    const auto find = [&](const char* what, const Range& after) {
+        const Range r = all.Find(QString::fromUtf8(what), after, xl::Values, xl::Whole, xl::ByRows,
+                                 xl::Next, 1);
+        return r.isNothing() ? QString() : r.Address();
+    };
+    EXPECT_EQ(find("7", {}), QStringLiteral("$B$3"));               // A1 is the start
+    EXPECT_EQ(find("7", b.ws.Cells(3, 2)), QStringLiteral("$C$5")); // A4 shows 7,00
+    EXPECT_EQ(find("7", b.ws.Cells(5, 3)), QStringLiteral("$A$6"));
+    EXPECT_EQ(find("7", b.ws.Cells(6, 1)), QStringLiteral("$A$1")); // round to the start
+    EXPECT_EQ(find("7,00", b.ws.Cells(1, 1)), QStringLiteral("$A$4"));
+    EXPECT_EQ(find("7,00", b.ws.Cells(4, 1)), QStringLiteral("$A$4")); // the only one
+    EXPECT_EQ(find("8", {}), QString());
+    // Backwards and column by column go the same cells the other way.
+    EXPECT_EQ(all.Find(QStringLiteral("7"), b.ws.Cells(3, 2), xl::Values, xl::Whole, xl::ByRows,
+                       xl::Previous, 1)
+                  .Address(),
+              QStringLiteral("$A$1"));
+    EXPECT_EQ(all.Find(QStringLiteral("7"), b.ws.Cells(1, 1), xl::Values, xl::Whole, xl::ByColumns,
+                       xl::Next, 1)
+                  .Address(),
+              QStringLiteral("$A$6"));
+}
+
 namespace {
 
 // A sheet that uses every feature the program writes.

@@ -403,7 +403,12 @@ bool WritePartNumber(cadm::PropertySets& sets, const QString& designation)
 
 QString ViewTag(const QString& code, const QString& number, const QString& litera)
 {
-    return code + QStringLiteral("[Исп.=") + number + QStringLiteral("][Лит.=") + litera +
+    // The literas as the user gave them: the commas that the rows' header puts after the last
+    // one are no part of them.
+    QString given = litera;
+    while (given.endsWith(QLatin1Char(',')))
+        given.chop(1);
+    return code + QStringLiteral("[Исп.=") + number + QStringLiteral("][Лит.=") + given +
            QStringLiteral("]");
 }
 

@@ -151,7 +151,8 @@ QString ReadPartNumber(const cadm::PropertySets& sets);
 // Writes the designation there; false when the set or the property is not there.
 bool WritePartNumber(cadm::PropertySets& sets, const QString& designation);
 
-// The execution tag of a view name: code, "[Исп.=", number, "][Лит.=", litera, "]".
+// The execution tag of a view name: code, "[Исп.=", number, "][Лит.=", litera, "]"; the
+// literas without the commas that end them ("О1,," is written "О1").
 QString ViewTag(const QString& code, const QString& number, const QString& litera);
 // Reads a view name's tag; the number only when it matches "##", "###" or "##.##".
 void ReadViewTag(const QString& viewName, QString& code, QString& number, QString& litera);

@@ -345,11 +345,12 @@ public:
     // materials. A row that matches no record keeps its cells. Only the executions nFirst to
     // nLast are visited, the ones this drawing documents; bNaimToPartNumber is the execute
     // option of that name (a row then matches a record by its new designation too). No parts
-    // list stays in the drawing.
+    // list stays in the drawing. bViewNames: the views are named only when the output asks for
+    // the names of the base views.
     void SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& arrVar, long nFirst,
                              long nLast, const QString& sTitleItem, const QString& sTitlePnum,
                              const QString& sTitleDesc, wid::StatusBar* sbOccu,
-                             bool bNaimToPartNumber = false);
+                             bool bNaimToPartNumber = false, bool bViewNames = true);
     // A new table of variants on the sheet for the executions nFirst to nLast, at (sheet width
     // − 18, 20): the designation column, the code column (titled sIndexName, for two or more
     // executions), the figure column when the figures differ, the spare column "<*>", the

@@ -140,7 +140,7 @@ QString clsVelto::PoziWithoutAlternative(const QString& sPozi)
 void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& arrVar, long nFirst,
                                    long nLast, const QString& sTitleItem, const QString& sTitlePnum,
                                    const QString& sTitleDesc, wid::StatusBar* sbOccu,
-                                   bool bNaimToPartNumber)
+                                   bool bNaimToPartNumber, bool bViewNames)
 {
     if (!oDrawDoc) return;
     const auto& occuArray = velto::ctx().OccuArray;
@@ -183,7 +183,8 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
         if (view) {
             const QString tag = velto::cadfmt::ViewTag(code, arrVar.at(velto::ExecNumber, e),
                                                        arrVar.at(velto::ExecLiteras, e));
-            if (view->name != tag && oDrawDoc->RenameView(*view, tag)) oDrawDoc->markChanged();
+            if (bViewNames && view->name != tag && oDrawDoc->RenameView(*view, tag))
+                oDrawDoc->markChanged();
 
             TemporaryItemsPartsList temporary;
             try {

@@ -8,6 +8,7 @@
 #include "cad/clsOccu.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
+#include "core/ExecOptions.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
@@ -307,8 +308,9 @@ void clsVelto::SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& s
             }
 
             if (bItemsUpdate) {
+                const auto& options = velto::ctx().execOptions;
                 SP_PartsListsUpdate(drawing, arrVar, first, last, titleItem, titlePnum, titleDesc,
-                                    sbOccu);
+                                    sbOccu, false, options && options->BaseViewNamesUpdate);
                 endOnStop();
                 for (int i = first; i <= last; ++i)
                     renumberedCodes.insert(arrVar.at(velto::ExecProjIndex, i));

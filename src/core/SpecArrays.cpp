@@ -20,13 +20,19 @@ int DocRowFind(const DokuArray& documents, const QString& execution, const QStri
 {
     QString designation = oboz, base, suffix, code;
     SplitOboz(designation, base, suffix, code);
-    for (int r = 0; r < documents.count(); ++r) {
-        const DokuArray::Entry& row = documents.entry(r);
-        const bool sameExecution = row[Doku::Execution] == execution ||
+    // A row of the execution itself first; a row without an execution number belongs to
+    // every execution and is taken for any when the execution has no row of its own.
+    for (const bool anyExecution : {false, true}) {
+        for (int r = 0; r < documents.count(); ++r) {
+            const DokuArray::Entry& row = documents.entry(r);
+            const bool sameExecution =
+                anyExecution ? row[Doku::Execution].isEmpty()
+                             : row[Doku::Execution] == execution ||
                                    (OnlyZeros(execution) && row[Doku::Execution].isEmpty());
-        if (!sameExecution || row[Doku::Base] != base) continue;
-        if (row[Doku::Suffix] != suffix && !OnlyZeros(row[Doku::Suffix])) continue;
-        if (row[Doku::DocCode] == code) return r;
+            if (!sameExecution || row[Doku::Base] != base) continue;
+            if (row[Doku::Suffix] != suffix && !OnlyZeros(row[Doku::Suffix])) continue;
+            if (row[Doku::DocCode] == code) return r;
+        }
     }
     return -1;
 }

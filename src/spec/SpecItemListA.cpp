@@ -332,7 +332,14 @@ public:
     }
 
 private:
-    QString key(int row) const { return m_list.text(row, ItemOboz) + m_list.text(row, ItemNaim); }
+    // The designation followed by the name; an item installed by a wiring document is another
+    // line of the specification than the item of the same name above the wiring heading, so
+    // the heading is part of its key: it keeps a number of its own.
+    QString key(int row) const
+    {
+        return m_list.text(row, ItemOboz) + m_list.text(row, ItemNaim) +
+               m_list.text(row, ItemWiring);
+    }
 
     // The rows for every execution, numbered in list order whatever their section.
     void constantPart()

@@ -122,6 +122,11 @@ TEST(CadFormats, ViewTagsAndSectionFolders)
     }
     EXPECT_EQ(ViewTag(QStringLiteral("А"), QStringLiteral("01"), QStringLiteral("О1")),
               QStringLiteral("А[Исп.=01][Лит.=О1]"));
+    // The literas as the rows' header leaves them are written as the user gave them.
+    EXPECT_EQ(ViewTag(QStringLiteral("А"), QStringLiteral("00"), QStringLiteral("О1,,")),
+              QStringLiteral("А[Исп.=00][Лит.=О1]"));
+    EXPECT_EQ(ViewTag(QStringLiteral("Б"), QStringLiteral("01"), QStringLiteral("О1,А,")),
+              QStringLiteral("Б[Исп.=01][Лит.=О1,А]"));
     EXPECT_EQ(SectionFolderName(QStringLiteral("3")), QStringLiteral(" ДЕТАЛИ"));
     EXPECT_EQ(SectionFolderName(QStringLiteral("0")),
               QStringLiteral(" НЕ ВКЛЮЧЕНЫ В СПЕЦИФИКАЦИЮ"));

@@ -266,6 +266,23 @@ TEST_F(PartsListsUpdate, TheBillOfMaterialsTakesTheNewNumbersAndTheViewItsTag)
     EXPECT_TRUE(world.messages.texts().isEmpty());
 }
 
+// An output that does not ask for the names of the base views names none; one that does
+// writes the literas as the user gave them, without the commas the rows' header adds.
+TEST_F(PartsListsUpdate, TheViewIsNamedOnlyWhenAskedAndWithTheLiterasAsGiven)
+{
+    ctx().OccuArray = {std::make_shared<clsOccu>(),
+                       component(QStringLiteral("А"), kShaft, "1", "5")};
+    executions.at(velto::ExecLiteras, 0) = QStringLiteral("О1,,");
+    velto.SP_PartsListsUpdate(drawing, executions, 0, 0, QStringLiteral("ITEM"),
+                              QStringLiteral("PART NUMBER"), QStringLiteral("DESCRIPTION"), nullptr,
+                              false, false);
+    EXPECT_EQ(drawing->sheets[0]->drawingViews[0]->name, QStringLiteral("ВИД1"));
+    EXPECT_EQ(bomItems(), (QStringList{"5", "2", "3"})) << "the numbers are written all the same";
+
+    run();
+    EXPECT_EQ(drawing->sheets[0]->drawingViews[0]->name, QStringLiteral("А[Исп.=01][Лит.=О1]"));
+}
+
 TEST_F(PartsListsUpdate, RowsThatFindNoRecordToWriteKeepTheirCells)
 {
     struct Case {

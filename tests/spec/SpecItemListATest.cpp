@@ -443,6 +443,37 @@ TEST(RenumberItemsATest, ConstantPartFirstThenTheVariableDataBySection)
     EXPECT_EQ(lid->SubstitutePozi(), QString());
 }
 
+// A washer of execution 00 installed by the schematic stands again under the wiring heading,
+// with the same name as the washers above it: both lines are numbered, every record finds
+// its new number.
+TEST(RenumberItemsATest, AWiringItemOfTheNameOfAnItemAboveKeepsANumberOfItsOwn)
+{
+    ListFixture fx({"00", "01"});
+    TableB t;
+    t.heading("Детали")
+        .line(
+            {.pozi = "1", .oboz = "АБВГ.711141.001", .name = {"Крышка"}, .quantities = {"1", "1"}})
+        .heading("Стандартные изделия")
+        .line({.pozi = "2", .name = {"Шайба 8"}, .quantities = {"3", "4"}})
+        .gap()
+        .designation("Устанавливают при электромонтаже")
+        .heading("Стандартные изделия")
+        .line({.pozi = "3", .name = {"Шайба 8"}, .quantities = {"1", ""}});
+    auto lid = Record("1");
+    auto washers = Record("2");
+    auto wired = Record("3");
+    SetRecords({lid, washers, wired});
+    SpecItemList list = ItemListFromSpB(t.b);
+    ASSERT_TRUE(ctx().SpecVarData);
+    bool substitutes = false;
+    testing_support::ScriptedResponder responder;
+    EXPECT_TRUE(RenumberItemsA(list, substitutes)) << responder.texts().join('|').toStdString();
+    EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join('|').toStdString();
+    EXPECT_EQ(lid->POZI, u("1"));
+    EXPECT_EQ(washers->POZI, u("2"));
+    EXPECT_EQ(wired->POZI, u("3"));
+}
+
 TEST(RenumberItemsATest, NewNumberAboveTheLastConstantOneIsVariableData)
 {
     ListFixture fx({"00", "01"});

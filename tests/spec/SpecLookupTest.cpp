@@ -50,7 +50,9 @@ TEST(DocRowFindTest, RowOfADesignationByExecutionBaseSuffixAndCode)
         {"", "АБВГ.301127.005 СБ", 0},
         {"000", "АБВГ.301127.005-07 СБ", 0}, // an empty suffix field matches any suffix
         {"01", "АБВГ.301127.005-01 СБ", 1},
-        {"01", "АБВГ.301127.005-03 СБ", -1}, // suffix 01 matches only 01; "01" no empty row
+        {"01", "АБВГ.301127.005-03 СБ", 0}, // a row without execution holds for 01 too
+        {"01", "АБВГ.301127.005-05 ПЭ3", 3},
+        {"02", "АБВГ.301127.005 ВО", -1}, // a row of 01 is no row of 02
         {"01", "АБВГ.301127.005 ВО", 2},
         {"00", "АБВГ.301127.005 ВО", -1},
         {"", "АБВГ.301127.005-05 ПЭ3", 3},  // a suffix field of zeros matches any suffix

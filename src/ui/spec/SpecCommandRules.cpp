@@ -156,12 +156,10 @@ SpecQuantityReply SpecPiecesOfAnswer(const QString& answer)
 
 SpecQuantityReply SpecMaterialOfAnswer(const QString& answer)
 {
-    const clsFunc f;
-    QString unit, before, after;
-    const QString number = f.ExtractRealNumber(answer, unit, before, after);
+    QString unit;
+    const QString number = SpecTypedMaterialNumber(answer, unit);
     if (number.isEmpty())
         return {QString(), QStringLiteral("Пожалуйста, задайте колчество вещественным числом")};
-    unit = unit.toLower();
     if (unit.isEmpty()) return {QString(), QStringLiteral("Пожалуйста, укажите единицу измерения")};
     if (!IsUnitText(unit))
         return {QString(), QStringLiteral("Пожалуйста, укажите ЕДИНИЦУ измерения")};

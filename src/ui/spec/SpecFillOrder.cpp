@@ -4,7 +4,9 @@
 #include "cad/clsOccu.h"
 #include "spec/SpecNames.h"
 #include "spec/SpecTables.h"
+#include "ui/spec/SpecInclusion.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velto {
@@ -15,6 +17,31 @@ QString pairingName(const clsOccu& o)
 {
     QString brace, bracket, blank;
     return OccuNameParts(o.LineNew, brace, bracket, blank);
+}
+
+// The text a record is known by in the order of content: its line without the exclusion mark.
+QStringView contentLine(const clsOccu& o)
+{
+    QStringView line(o.LineNew);
+    while (line.startsWith(kSpecExclusionMark))
+        line = line.mid(kSpecExclusionMark.size());
+    return line;
+}
+
+// Records 1..n in the order of what they hold: section, line, execution, designators, file,
+// then the place the reading gave them; records alike in all of it are interchangeable.
+void ContentOrder(OccuRecords& records)
+{
+    if (records.size() < 3) return;
+    std::stable_sort(records.begin() + 1, records.end(),
+                     [](const std::shared_ptr<clsOccu>& a, const std::shared_ptr<clsOccu>& b) {
+                         if (const int c = a->Sect().compare(b->Sect())) return c < 0;
+                         if (const int c = contentLine(*a).compare(contentLine(*b))) return c < 0;
+                         if (const int c = a->VarNumb.compare(b->VarNumb)) return c < 0;
+                         if (const int c = a->RefDes.compare(b->RefDes)) return c < 0;
+                         if (const int c = a->FullFileName.compare(b->FullFileName)) return c < 0;
+                         return a->OccuID < b->OccuID;
+                     });
 }
 
 } // namespace
@@ -34,8 +61,13 @@ void OrderSpecRecords(OccuRecords& records, const DokuArray& documents, bool& bS
 
     if (!bSort && !SortingByOccuNumber(records)) bSort = true;
 
+    // With automatic sorting the fill after loading sorts as every later one does, from an
+    // order that the records' content alone gives; without it the stored or the user's order
+    // stands.
+    const bool sortNow = autosorting || (bSort && key.isEmpty());
+    if (sortNow && autosorting) ContentOrder(records);
     SortOccuBySection(records);
-    if (bSort && (key.isEmpty() || autosorting) && sortInSections) sortInSections();
+    if (sortNow && sortInSections) sortInSections();
     OccuGroupByName(records);
     SortOccuByQualifier(records);
 

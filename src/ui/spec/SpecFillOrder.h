@@ -19,8 +19,11 @@ using OccuRecords = std::vector<std::shared_ptr<clsOccu>>;
 // - with `bSort` false the records first go back into their stored order (`bSort` becomes
 //   true when that fails);
 // - section order; then the automatic order within the sections (`sortInSections`, which
-//   works on the same records) when `bSort` is true and either `key` is empty or
-//   `autosorting` is on; grouping by name and by qualifier;
+//   works on the same records) when `bSort` is true and `key` is empty, and whenever
+//   `autosorting` is on, the fill after loading included; with `autosorting` the records are
+//   first put into the order of their content, so that the order reached, and the item
+//   numbers given from it, do not depend on the order the records stood in before;
+//   grouping by name and by qualifier;
 // - adapted assemblies to the front of their section, keeping their own order;
 // - three runs, each in the order reached: included records that are no wiring items,
 //   included wiring items, excluded records;

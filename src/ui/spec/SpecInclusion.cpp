@@ -224,15 +224,24 @@ SpecQuantityAnswer SpecProductQuantity(const QString& answer)
     return {number, QString()};
 }
 
-SpecQuantityAnswer SpecMaterialQuantity(const QString& answer)
+QString SpecTypedMaterialNumber(const QString& answer, QString& unit)
 {
     const clsFunc f;
-    QString unit, before, after;
-    const QString number = f.ExtractRealNumber(answer, unit, before, after);
+    QString before, after;
+    unit.clear();
+    // The units are recognised in lower case only: what the user typed is read so.
+    const QString number = f.ExtractRealNumber(answer.toLower(), unit, before, after);
+    unit = unit.toLower();
+    return number;
+}
+
+SpecQuantityAnswer SpecMaterialQuantity(const QString& answer)
+{
+    QString unit;
+    const QString number = SpecTypedMaterialNumber(answer, unit);
     const QString noUnit = QStringLiteral("Пожалуйста, укажите единицу измерения материала");
     if (number.isEmpty())
         return {QString(), QStringLiteral("Пожалуйста, задайте количество вещественным числом")};
-    unit = unit.toLower();
     if (unit.isEmpty() || !IsUnitText(unit)) return {QString(), noUnit};
     return {number + QLatin1Char(' ') + unit, QString()};
 }

@@ -87,6 +87,9 @@ struct SpecQuantityAnswer {
 };
 // A product: its first run of digits ("12 шт" gives "12").
 SpecQuantityAnswer SpecProductQuantity(const QString& answer);
+// The number of a material quantity typed by the user, with a decimal comma, and the unit
+// written after it in lower case, whatever case it was typed in («2.50 М» gives 2,5 and м).
+QString SpecTypedMaterialNumber(const QString& answer, QString& unit);
 // A material: a number and a unit of measure ("1,5 кг"), the unit in lower case.
 SpecQuantityAnswer SpecMaterialQuantity(const QString& answer);
 

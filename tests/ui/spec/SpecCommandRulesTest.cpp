@@ -158,9 +158,12 @@ TEST(SpecQuantity, TheRowsKindDecidesAndTheAnswerIsRead)
         {"2,5", "", u("Пожалуйста, укажите единицу измерения")},
         {"0 м", "", u("Пожалуйста, задайте колчество вещественным числом")},
         {"кг", "", u("Пожалуйста, задайте колчество вещественным числом")},
-        // The number reader knows no unit "шт" or "М", but it reads "мм^2".
+        // A unit typed in capitals is the unit in lower case.
+        {"2.50 М", "2,5 м", QString()},
+        {"3 КГ", "3 кг", QString()},
+        {"1,5 М2", "1,5 м2", QString()},
+        // The number reader knows no unit "шт", but it reads "мм^2".
         {"2,5 штук", "", u("Пожалуйста, укажите единицу измерения")},
-        {"2.50 М", "", u("Пожалуйста, укажите единицу измерения")},
         {"2,5 мм^2", "", u("Пожалуйста, укажите ЕДИНИЦУ измерения")},
     };
     for (const Answer& a : materials) {

@@ -2,6 +2,7 @@
 
 #include "cad/clsOccu.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -50,10 +51,12 @@ DokuArray orderDocuments()
     return d;
 }
 
+// A rebuild without a key and without automatic sorting: the order reached is the order the
+// records stood in, sorted by a sorting that here does nothing.
 void orderAll(OccuRecords& a, const DokuArray& docs = DokuArray())
 {
     bool sort = true;
-    OrderSpecRecords(a, docs, sort, QString(), true, [] {});
+    OrderSpecRecords(a, docs, sort, QString(), false, [] {});
 }
 
 } // namespace
@@ -101,6 +104,9 @@ TEST(SpecFillOrder, TheSortingWithinSectionsRunsByKeyAndSetting)
         {true, "key", false, false},
         {true, "key", true, true},
         {true, "", true, true},
+        // The fill after loading: the stored order stands unless the sorting is automatic.
+        {false, "", false, false},
+        {false, "", true, true},
     };
     for (const Case& c : cases) {
         OccuRecords a = orderRecords({{"Корпус", "2"}});
@@ -109,6 +115,33 @@ TEST(SpecFillOrder, TheSortingWithinSectionsRunsByKeyAndSetting)
         OrderSpecRecords(a, DokuArray(), sort, QString::fromUtf8(c.key), c.autosorting,
                          [&] { ++calls; });
         EXPECT_EQ(calls, c.runs ? 1 : 0) << c.key << " " << c.autosorting;
+    }
+}
+
+// With automatic sorting the order reached is the same whatever order the records stood in
+// before, also for records the sorting finds equal (one name, two notes).
+TEST(SpecFillOrder, TheAutomaticOrderDoesNotDependOnTheOrderBefore)
+{
+    const std::vector<OrderRec> records = {{"Вал [Вариант 2]", "3"},
+                                           {"Корпус", "2"},
+                                           {"Вал [Вариант 1]", "3"},
+                                           {"Вал [Вариант 1]", "3", 0, "", "01"},
+                                           {"Болт М6 ГОСТ 7798-70", "4"}};
+    // A sorting that finds every record of a section equal and keeps the order it is given.
+    const auto noSorting = [] {};
+    QStringList first;
+    std::vector<OrderRec> permuted = records;
+    for (int round = 0; round < 3; ++round) {
+        OccuRecords a = orderRecords(permuted);
+        for (bool sort : {false, true}) {
+            OrderSpecRecords(a, DokuArray(), sort, QStringLiteral("key"), true, noSorting);
+            QStringList order;
+            for (size_t i = 1; i < a.size(); ++i)
+                order << a[i]->LineNew + QLatin1Char('/') + a[i]->VarNumb;
+            if (first.isEmpty()) first = order;
+            EXPECT_EQ(order, first) << "round " << round << (sort ? ", rebuilt" : ", loaded");
+        }
+        std::rotate(permuted.begin(), permuted.begin() + 2, permuted.end());
     }
 }
 

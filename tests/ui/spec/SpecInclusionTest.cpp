@@ -176,6 +176,9 @@ TEST(SpecInclusion, QuantityAnswers)
         {true, "3 шт", "", "Пожалуйста, укажите единицу измерения материала"},
         {true, "abc", "", "Пожалуйста, задайте количество вещественным числом"},
         {true, "1,5 кг", "1,5 кг", ""},
+        {true, "2.50 М", "2,5 м", ""},
+        {true, "3 КГ", "3 кг", ""},
+        {true, "1,5 М2", "1,5 м2", ""},
     };
     for (const auto& c : cases) {
         const velto::SpecQuantityAnswer a = c.material ? velto::SpecMaterialQuantity(u(c.answer))

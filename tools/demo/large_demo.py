@@ -10,8 +10,8 @@ assembly units, 150 parts (some of them several times), standard items of severa
 (bolts, screws, nuts, washers, bearings, keys), purchased items and materials — and the
 assembly drawing "АБВГ.302100.000 СБ Редуктор.idw", whose base views name the executions as the
 load dialog reads them. The standard and purchased items are written into the project's
-"Стандартные/" and "Покупные/" folders. With --activate the drawing is added to session.json
-and made the active document, so that `scripts/run.sh -i -sp` opens it.
+"Стандартные/" and "Покупные/" folders. With --activate the drawing becomes the first open
+document of session.json and its active one, so that `scripts/run.sh -i -sp` opens it.
 
 The content is fixed (no randomness): running it again writes the same files.
 """
@@ -223,9 +223,10 @@ def main(argv):
     if "--activate" in argv:
         with open(session_path, encoding="utf-8") as f:
             session = json.load(f)
-        docs = session.setdefault("documents", [])
-        if not any(d.get("file") == drawing_rel for d in docs):
-            docs.append({"file": drawing_rel, "activeSheet": 1})
+        # First among the open documents too: scripts/demo.sh makes the first drawing of the
+        # session the active document of the commands that work on a drawing.
+        docs = [d for d in session.get("documents", []) if d.get("file") != drawing_rel]
+        session["documents"] = [{"file": drawing_rel, "activeSheet": 1}] + docs
         session["activeDocument"] = drawing_rel
         write(session_path, session)
     count = sum(c for _, _, c in parts) + len(units) + sum(c for _, c, o in STANDARD if o != "01")

@@ -6,9 +6,10 @@
 #   build/cad/demo/      a writable copy of data/demo/ (project, models, drawings, CAD session)
 # An existing database and an existing copy are left as they are; delete them to start afresh.
 # The session has the demo assembly active. A run whose command works on a drawing (the first
-# command switch of the command line, picked as the program picks it, is one of -tt -ti -fr
-# -pdf -ren -ss -ft -mv) gets build/cad/demo/session-drawing.json instead: the same session,
-# rewritten on every such run, with the first drawing it opens made the active document.
+# command switch of the command line, picked as the program picks it, is one of -sp -tt -ti -fr
+# -pdf -ren -ss -ft -mv; the specification window reads both executions from the assembly
+# drawing) gets build/cad/demo/session-drawing.json instead: the same session, rewritten on
+# every such run, with the first drawing it opens made the active document.
 demo_here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 demo_build=${VELTO_BUILD_DIR:-$demo_here/build}
 if [ ! -f "$demo_build/DATA/BAZA.db" ]; then
@@ -28,7 +29,7 @@ for demo_switch in -sp -tt -ti -fr -pdf -ren -ss -ft -cg -mv; do
   fi
 done
 case "$demo_command" in
-  -tt | -ti | -fr | -pdf | -ren | -ss | -ft | -mv)
+  -sp | -tt | -ti | -fr | -pdf | -ren | -ss | -ft | -mv)
     demo_drawing=$(grep -o '"file": *"[^"]*\.idw"' "$demo_session" | head -n 1 |
       sed 's/^"file": *"//; s/"$//' || true)
     if [ -n "$demo_drawing" ]; then

@@ -389,22 +389,30 @@ void DetachableSubstitutePrimCorrection(SpecTextTable& table, int lastRow)
                         qtyCol = QuantityColumn(e);
                 if (qtyCol < 0) continue;
             }
-            int target = -1;
-            for (int r = 5; r <= lastRow && target < 0; ++r)
-                if (Trim(table.text(r, SpecColItem)) == partner->POZI &&
-                    table.text(r, qtyCol).isEmpty())
-                    target = r;
-            if (target < 0) continue;
-            if (tableB && executions.count() > 1) table.set(target, qtyCol, QStringLiteral("X"));
-            for (int r = target; r <= lastRow; ++r) {
-                if (r > target && (!Trim(table.text(r, SpecColItem)).isEmpty() ||
-                                   table.text(r, noteCol).isEmpty()))
-                    break;
-                if (table.text(r, noteCol).contains(onItem)) {
-                    table.set(r, noteCol, onItem + rec->POZI);
-                    break;
+            // The line of the item numbered `item` whose quantity went into its note ends its
+            // "на поз. " with the number of the other item.
+            const auto complete = [&](const QString& item, const QString& other) {
+                int target = -1;
+                for (int r = 5; r <= lastRow && target < 0; ++r)
+                    if (Trim(table.text(r, SpecColItem)) == item && table.text(r, qtyCol).isEmpty())
+                        target = r;
+                if (target < 0) return;
+                if (tableB && executions.count() > 1)
+                    table.set(target, qtyCol, QStringLiteral("X"));
+                for (int r = target; r <= lastRow; ++r) {
+                    if (r > target && (!Trim(table.text(r, SpecColItem)).isEmpty() ||
+                                       table.text(r, noteCol).isEmpty()))
+                        break;
+                    if (table.text(r, noteCol).contains(onItem)) {
+                        table.set(r, noteCol, onItem + other);
+                        break;
+                    }
                 }
-            }
+            };
+            complete(partner->POZI, rec->POZI);
+            // A replaced assembly unit or part names its substitute the same way: no record
+            // of the pair else completes its line.
+            if (rec->ThisDetachable && AssemblyOrPart(*partner)) complete(rec->POZI, partner->POZI);
         }
     });
 }

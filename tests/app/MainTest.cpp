@@ -515,9 +515,9 @@ TEST_F(MainRun, SpecificationCommandLoadsTheDemoAssemblyFromItsDialog)
     QStringList names;
     for (int i = 1; i <= spec->lvOccu->itemCount(); ++i)
         names << spec->lvOccu->item(i)->subItem(2);
-    EXPECT_TRUE(names.join('|').contains(QStringLiteral("АБВГ.301100.001")))
+    EXPECT_TRUE(names.join('|').contains(QStringLiteral("АБВГ.731112.001")))
         << names.join('|').toStdString();
-    EXPECT_TRUE(names.join('|').contains(QStringLiteral("АБВГ.301100.002")));
+    EXPECT_TRUE(names.join('|').contains(QStringLiteral("АБВГ.715111.001")));
     const wid::GridModel* a = spec->fgSpec[0]->grid();
     QStringList designations;
     for (int row = 1; row < a->rows(); ++row)

@@ -55,8 +55,8 @@ TEST(DemoAssembly, ExecutionZeroOneDiffersInOnePartAndTheMass)
     QStringList only1 = partFiles(*e01->componentDefinition);
     for (const QString& f : partFiles(*base->componentDefinition))
         if (only1.removeOne(f)) only0.removeOne(f);
-    EXPECT_EQ(only0, QStringList{QStringLiteral("АБВГ.301100.002 Вал.ipt")});
-    EXPECT_EQ(only1, QStringList{QStringLiteral("АБВГ.301100.002-01 Вал.ipt")});
+    EXPECT_EQ(only0, QStringList{QStringLiteral("АБВГ.715111.001 Вал.ipt")});
+    EXPECT_EQ(only1, QStringList{QStringLiteral("АБВГ.715111.001-01 Вал.ipt")});
     EXPECT_GT(e01->componentDefinition->massProperties().mass,
               base->componentDefinition->massProperties().mass + 0.1);
 
@@ -100,7 +100,7 @@ TEST(DemoAssembly, PhantomVirtualBlankAndSubstituteReadAsTheProgramKeepsThem)
     EXPECT_EQ(pn, QStringLiteral("Смазка ЦИАТИМ-201 ГОСТ 6267-74"));
 
     // The shaft is made from a blank that is open in the CAD application.
-    const auto shaft = occurrenceNamed(top, QStringLiteral("АБВГ.301100.002 Вал:1"));
+    const auto shaft = occurrenceNamed(top, QStringLiteral("АБВГ.715111.001 Вал:1"));
     ASSERT_TRUE(shaft && shaft->document);
     const QString blank = v.SP_FullFileNameZagot(shaft->document);
     EXPECT_TRUE(blank.endsWith(QStringLiteral("/Заготовки/Круг 30 ГОСТ 2590-2006.ipt")))
@@ -110,7 +110,7 @@ TEST(DemoAssembly, PhantomVirtualBlankAndSubstituteReadAsTheProgramKeepsThem)
     EXPECT_EQ(v.GetPartNumber(blank, desc), QStringLiteral("Круг 30 ГОСТ 2590-2006"));
     EXPECT_EQ(desc, QStringLiteral("Круг"));
 
-    // The spring washer names its permitted substitute relative to the projects folder.
+    // The spring washer keeps a set of its own.
     const auto washer = occurrenceNamed(*phantom->document->componentDefinition,
                                         QStringLiteral("Шайба 8.65Г ГОСТ 6402-70:1"));
     ASSERT_TRUE(washer && washer->document);
@@ -124,9 +124,19 @@ TEST(DemoAssembly, PhantomVirtualBlankAndSubstituteReadAsTheProgramKeepsThem)
                      ->NameIsUsed(QStringLiteral("OccuPosition")));
     velto::cadfmt::ReadOccurrenceSet(washer->attributeSets, 6, record);
     EXPECT_EQ(record.OccuNumberOld(), 6);
-    EXPECT_TRUE(QFileInfo::exists(record.SubstitutePath)) << record.SubstitutePath.toStdString();
-    EXPECT_TRUE(record.SubstitutePath.endsWith(QStringLiteral("Шайба 8 ГОСТ 11371-78.ipt")));
-    EXPECT_EQ(v.GetPartNumber(record.SubstitutePath, desc),
-              QStringLiteral("Шайба 8 ГОСТ 11371-78"));
+
+    // The body names its permitted substitute, the welded body, relative to the projects
+    // folder.
+    const auto body = occurrenceNamed(top, QStringLiteral("АБВГ.731112.001 Корпус:1"));
+    ASSERT_TRUE(body && body->document);
+    clsOccu bodyRecord;
+    bodyRecord.DirProjects(projects);
+    velto::cadfmt::ReadOccurrenceSet(body->attributeSets, 2, bodyRecord);
+    EXPECT_TRUE(QFileInfo::exists(bodyRecord.SubstitutePath))
+        << bodyRecord.SubstitutePath.toStdString();
+    EXPECT_TRUE(
+        bodyRecord.SubstitutePath.endsWith(QStringLiteral("АБВГ.731112.002 Корпус сварной.ipt")));
+    EXPECT_EQ(v.GetPartNumber(bodyRecord.SubstitutePath, desc), QStringLiteral("АБВГ.731112.002"));
+    EXPECT_EQ(desc, QStringLiteral("Корпус сварной"));
     EXPECT_TRUE(w.messages.messages().empty());
 }

@@ -116,19 +116,19 @@ TEST_F(DemoDrawingItems, TheLeaderNoteAndThePartsListGiveTheirRecords)
     const QString folder = path(QStringLiteral("demo/Привод/"));
     auto& occu = ctx().OccuArray;
     occu.push_back(
-        component(QStringLiteral("А"), folder + QStringLiteral("АБВГ.301100.001 Корпус.ipt")));
+        component(QStringLiteral("А"), folder + QStringLiteral("АБВГ.731112.001 Корпус.ipt")));
     occu.push_back(
-        component(QStringLiteral("А"), folder + QStringLiteral("АБВГ.301100.002 Вал.ipt")));
+        component(QStringLiteral("А"), folder + QStringLiteral("АБВГ.715111.001 Вал.ipt")));
     occu.push_back(
-        component(QStringLiteral("Б"), folder + QStringLiteral("АБВГ.301100.002-01 Вал.ipt")));
+        component(QStringLiteral("Б"), folder + QStringLiteral("АБВГ.715111.001-01 Вал.ipt")));
     occu.push_back(component(QStringLiteral("Б"), QString(),
                              QStringLiteral("Смазка ЦИАТИМ-201 ГОСТ 6267-74")));
     EXPECT_TRUE(v.SP_PartsListsQuery(drawing, executions, QStringLiteral("ITEM"),
                                      QStringLiteral("PART NUMBER"), nullptr));
     EXPECT_EQ(occu.at(1)->PoziOld(), QStringLiteral("8")) << "a note is no row of a list";
-    EXPECT_EQ(occu.at(2)->PoziOld(), QStringLiteral("2"));
-    EXPECT_EQ(occu.at(3)->PoziOld(), QStringLiteral("3"));
-    EXPECT_EQ(occu.at(4)->PoziOld(), QStringLiteral("3"));
+    EXPECT_EQ(occu.at(2)->PoziOld(), QStringLiteral("3"));
+    EXPECT_EQ(occu.at(3)->PoziOld(), QStringLiteral("2"));
+    EXPECT_EQ(occu.at(4)->PoziOld(), QStringLiteral("2"));
     EXPECT_EQ(occu.at(5)->PoziOld(), QStringLiteral("7"));
     EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
     EXPECT_EQ(drawing->sheets.at(0)->partsLists.size(), 1u) << "only the stored list stays";
@@ -139,11 +139,11 @@ TEST_F(DemoDrawingItems, TheBodyHasADrawingOfItsOwn)
 {
     clsOccu body;
     clsVelto::DrawingCache cache;
-    QString fileName = QStringLiteral("АБВГ.301100.001 Корпус.ipt");
+    QString fileName = QStringLiteral("АБВГ.731112.001 Корпус.ipt");
     QString ffn = path(QStringLiteral("demo/Привод/")) + fileName;
     long appVer = 14;
     v.SP_ReadDrawingSize(path(QStringLiteral("demo/Привод")), body, cache, fileName, ffn, nullptr,
                          appVer);
-    EXPECT_EQ(body.DrawPath(), path(QStringLiteral("demo/Привод/АБВГ.301100.001 Корпус.idw")));
+    EXPECT_EQ(body.DrawPath(), path(QStringLiteral("demo/Привод/АБВГ.731112.001 Корпус.idw")));
     EXPECT_EQ(body.DrawSize(), QStringLiteral("A3"));
 }

@@ -548,7 +548,8 @@ TEST(DrawingUpdateDemo, RenumberedItemsAreShownAndReadAgain)
         QStringList balloons;
         for (const auto& b : sheet->balloons)
             balloons << b->valueSets.at(0).itemNumber + b->valueSets.at(0).overrideText;
-        EXPECT_EQ(balloons, (QStringList{"11", "12", "13"}));
+        // the balloons in the drawing's order: the cover, the body, the shaft
+        EXPECT_EQ(balloons, (QStringList{"11", "13", "12"}));
         EXPECT_EQ(sheet->drawingNotes.at(0)->text, QStringLiteral("18"));
         const auto fresh = drawing->AddPartsList(sheet, sheet->drawingViews.at(0), {0, 0});
         QStringList items;

@@ -235,8 +235,8 @@ TEST(ReadingValues, FromTheDemoDrawingTheRecordsTakeTheItemNumbersOfItsPartsList
     // The designation a component's records begin with (the shaft's -01 too), its item number.
     const std::vector<std::pair<QString, QString>> items = {
         {QStringLiteral("АБВГ.301110.000"), QStringLiteral("1")}, // Крышка в сборе
-        {QStringLiteral("АБВГ.301100.001"), QStringLiteral("2")}, // Корпус
-        {QStringLiteral("АБВГ.301100.002"), QStringLiteral("3")}, // Вал
+        {QStringLiteral("АБВГ.731112.001"), QStringLiteral("3")}, // Корпус
+        {QStringLiteral("АБВГ.715111.001"), QStringLiteral("2")}, // Вал
         {QStringLiteral("Болт М8-6gx30.58"), QStringLiteral("4")},
         {QStringLiteral("Шайба 8.65Г"), QStringLiteral("5")},
         {QStringLiteral("Двигатель АИР56А4"), QStringLiteral("6")},
@@ -298,7 +298,7 @@ TEST(ReadingCleanUp, TheDemoAssemblyWithoutItsDrawingClosesWhatItOpened)
     ASSERT_TRUE(r.run(v));
     EXPECT_EQ(v.LastReadingEnd(), clsVelto::ReadingEnd::Completed);
     EXPECT_FALSE(app->ItemByName(assembly01));
-    EXPECT_FALSE(app->ItemByName(demoPath(w, "Привод/АБВГ.301100.002-01 Вал.ipt")));
+    EXPECT_FALSE(app->ItemByName(demoPath(w, "Привод/АБВГ.715111.001-01 Вал.ipt")));
     EXPECT_EQ(openFiles(*app), before);
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
 }

@@ -112,7 +112,7 @@ struct TitleDataWorld {
         d->sheets.resize(1);
         auto& sheet = *d->sheets[0];
         sheet.drawingViews.resize(1);
-        sheet.drawingViews[0]->referencedFile = demo(u("АБВГ.301100.002 Вал.ipt"));
+        sheet.drawingViews[0]->referencedFile = demo(u("АБВГ.715111.001 Вал.ipt"));
         sheet.drawingViews[0]->parentView.clear();
         sheet.partsLists.clear();
         sheet.balloons.clear();
@@ -181,8 +181,8 @@ TEST(VeltoTitleData, ATitleBlockWithoutDesignationGetsThePartNumberAndDescriptio
 {
     TitleDataWorld t;
     t.run({t.shaftDrawing(kNoDesignationNorName)});
-    EXPECT_EQ(t.pnum, u("АБВГ.301100.002"));
-    EXPECT_EQ(t.rec.aObozFirst(), u("АБВГ.301100.002"));
+    EXPECT_EQ(t.pnum, u("АБВГ.715111.001"));
+    EXPECT_EQ(t.rec.aObozFirst(), u("АБВГ.715111.001"));
     EXPECT_EQ(t.rec.aNaimDB(), u("Вал"));
     EXPECT_FALSE(t.rec.aObozModified()) << "the model's values are loaded values";
     EXPECT_FALSE(t.rec.aNaimModified());
@@ -234,10 +234,10 @@ TEST(VeltoTitleData, ADrawingWithoutTitleBlockReadsTheDatabaseRowOfItsModel)
 {
     TitleDataWorld t;
     t.editor.link.ActiveIsDrawing = true;
-    t.run({t.demo(u("АБВГ.301100.001 Корпус.idw"))});
+    t.run({t.demo(u("АБВГ.731112.001 Корпус.idw"))});
     EXPECT_EQ(t.editor.docusSources, QStringList{u("FILEAI")});
-    EXPECT_EQ(t.rec.aFileAI(), u("АБВГ.301100.001 Корпус.ipt"));
-    EXPECT_EQ(t.rec.aFile(), t.demo(u("АБВГ.301100.001 Корпус.idw"))) << "the full path";
+    EXPECT_EQ(t.rec.aFileAI(), u("АБВГ.731112.001 Корпус.ipt"));
+    EXPECT_EQ(t.rec.aFile(), t.demo(u("АБВГ.731112.001 Корпус.idw"))) << "the full path";
     EXPECT_EQ(ctx().TitleBlockName, u("ESKD"));
 }
 
@@ -248,7 +248,7 @@ TEST(VeltoTitleData, AFailureGivesTheWindowsBack)
     t.editor.link.AttribsFromDOCUS = [](clsAttDoc&, const QString&) {
         throw rt::Error(QStringLiteral("База данных недоступна"));
     };
-    t.start({t.demo(u("АБВГ.301100.001 Корпус.idw"))});
+    t.start({t.demo(u("АБВГ.731112.001 Корпус.idw"))});
     Context& c = ctx();
     clsVelto v(*c.settings, c.ProgramFolder, c.AttDoc, clsVelto::SessionAttach(c.cadSession));
     ASSERT_TRUE(v.IsAIOpen());
@@ -268,7 +268,7 @@ TEST(VeltoTitleData, APartActiveWithoutSpecificationSetsOnlyTheProject)
 {
     TitleDataWorld t;
     t.editor.link.ActiveIsDrawing = false; // the editor found a part, not a drawing
-    t.run({t.demo(u("АБВГ.301100.002 Вал.ipt"))});
+    t.run({t.demo(u("АБВГ.715111.001 Вал.ipt"))});
     EXPECT_EQ(t.rec.aProj(), u("ПР1"));
     EXPECT_EQ(t.rec.aFile(), QString());
     EXPECT_EQ(t.rec.aOboz(), QString());

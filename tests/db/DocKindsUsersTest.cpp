@@ -150,7 +150,7 @@ TEST(DesiDocDBDemo, SeedCatalogueServesTheObject)
     EXPECT_EQ(db.ObozIsRegistered(QStringLiteral("ВЛТО.301122.002")), 1);
     EXPECT_EQ(db.AdminsFromDB(QStringLiteral("VELTO_ADMIN")),
               QStringList{QStringLiteral("ivanov")});
-    EXPECT_TRUE(db.documWords().contains(QStringLiteral("ГОСТ")));
+    EXPECT_TRUE(db.documWords().contains(QStringLiteral("ГОСТ 7798-70")));
     EXPECT_GE(db.naimsCache().size(), 20);
     QString dens;
     EXPECT_EQ(db.MateAIByObozMate(QStringLiteral("Сталь 45 ГОСТ 1050-2013"), dens),

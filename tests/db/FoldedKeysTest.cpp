@@ -181,18 +181,18 @@ TEST(FoldedKeys, WritesKeepTheKeysAndRowsWithoutOneAreFound)
 {
     DbFixture f(true);
     clsDesiDocDB& db = f.db();
-    // A new word, and the rename of a word of the seed.
+    // A new word, and the rename of a document of the seed.
     EXPECT_EQ(db.DocumToDB(QStringLiteral("РД"), QString()), 1);
-    EXPECT_EQ(db.DocumToDB(QStringLiteral("Ост в"), QStringLiteral("ост")), 1);
+    EXPECT_EQ(db.DocumToDB(QStringLiteral("Гост 9833-73 в"), QStringLiteral("гост 9833-73")), 1);
     EXPECT_EQ(db.PrchMateToDB({QStringLiteral("Шайба 8 ГОСТ 11371-78")},
                               {QStringLiteral("Латунь ЛС59-1")}),
               2);
-    EXPECT_EQ(
-        db.RecordsCount(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), QStringLiteral("ост")),
-        0);
-    EXPECT_EQ(
-        db.RecordsCount(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), QStringLiteral("ОСТ В")),
-        1);
+    EXPECT_EQ(db.RecordsCount(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"),
+                              QStringLiteral("гост 9833-73")),
+              0);
+    EXPECT_EQ(db.RecordsCount(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"),
+                              QStringLiteral("ГОСТ 9833-73 В")),
+              1);
     EXPECT_EQ(
         db.RecordsCount(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), QStringLiteral("рд")),
         1);

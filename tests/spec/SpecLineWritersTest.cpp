@@ -412,6 +412,24 @@ TEST(DetachableSubstitutePrimCorrectionTest, SubstituteNoteNamesTheOriginal)
     }
 }
 
+// A part replaced by a part: the substitute's line names the original and the original's line
+// names its substitute, each count standing in its note.
+TEST(DetachableSubstitutePrimCorrectionTest, BothLinesOfTwoPartsNameEachOther)
+{
+    SubstitutePair("3");
+    SpecTextTable t(14, 7);
+    const char* const note[] = {"1 шт.,", "допуск.", "замена", "на поз. "};
+    for (int k = 0; k < 4; ++k) {
+        t.set(6 + k, SheetColNote, u(note[k]));
+        t.set(10 + k, SheetColNote, u(note[k]));
+    }
+    t.set(6, SpecColItem, u("4"));
+    t.set(10, SpecColItem, u("5"));
+    DetachableSubstitutePrimCorrection(t, 13);
+    EXPECT_EQ(t.text(9, SheetColNote), u("на поз. 5"));
+    EXPECT_EQ(t.text(13, SheetColNote), u("на поз. 4"));
+}
+
 TEST(DetachableSubstitutePrimCorrectionTest, StopsAtTheNextItemOrAnEmptyNote)
 {
     SubstitutePair("3");

@@ -360,7 +360,7 @@ TEST_F(SpecRoad, TheFormedWorkbookShowsTheSectionsInOrderAndTheNumbersOfTheRecor
         const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
         EXPECT_EQ(words.count(words.value(0)), 1) << name.toStdString();
     }
-    EXPECT_TRUE(names.contains(QStringLiteral("Шайба 8 ГОСТ 11371-78")))
+    EXPECT_TRUE(names.contains(QStringLiteral("Корпус сварной")))
         << names.join(u" | ").toStdString();
     // The four bolts and the four spring washers of the phantom sub-assembly are a line each,
     // the washers' line naming their standard.
@@ -439,8 +439,8 @@ TEST_F(SpecRoad, TheSheetInEditFormGoesToTheDatabaseIsRenumberedAndReadBack)
     clsSpecification spec;
     spec.DocsToDB(sheet, g, *base.db, QString(), QString());
     const std::pair<const char*, const char*> documents[] = {{"АБВГ.301110.000", "Крышка в сборе"},
-                                                             {"АБВГ.301100.001", "Корпус"},
-                                                             {"АБВГ.301100.002", "Вал"}};
+                                                             {"АБВГ.731112.001", "Корпус"},
+                                                             {"АБВГ.715111.001", "Вал"}};
     for (const auto& [oboz, naim] : documents)
         EXPECT_EQ(base.f
                       .scalar(QStringLiteral("SELECT NAIM FROM DOCUS WHERE OBOZ = ?1"),
@@ -450,7 +450,8 @@ TEST_F(SpecRoad, TheSheetInEditFormGoesToTheDatabaseIsRenumberedAndReadBack)
             << oboz;
 
     // Renumbered with step 1: every row with a quantity below the documentation, up to the
-    // kits, gets 1, 2, 3 … in order; the blank's row has a quantity, so it is numbered too.
+    // kits, gets 1, 2, 3 … in order; the blank's row has a quantity, so it is numbered too,
+    // the body and its permitted substitute, whose counts stand in their notes, are not.
     const int last = sheet->UsedRange().area().r2;
     QString before;
     for (int r = 2; r <= last; ++r) {
@@ -462,7 +463,7 @@ TEST_F(SpecRoad, TheSheetInEditFormGoesToTheDatabaseIsRenumberedAndReadBack)
     for (int r = 2; r <= last; ++r)
         if (!sheet->textAt(r, 3).isEmpty()) numbers << sheet->textAt(r, 3);
     QStringList expected;
-    for (int n = 1; n <= itemNumbersOfRecords().size() + 1; ++n)
+    for (int n = 1; n <= itemNumbersOfRecords().size() + 1 - 2; ++n)
         expected << QString::number(n);
     EXPECT_EQ(numbers, expected) << before.toStdString();
 

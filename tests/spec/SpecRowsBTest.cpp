@@ -334,9 +334,10 @@ TEST_F(RowsBuild, SubstitutesCountedAndCompleted)
     ASSERT_TRUE(build());
     const int first = rowOf(SpecColOboz, "АБВГ.715000.001");
     EXPECT_EQ(t.text(first, 5), QString());
-    // The run of components the substitute replaces, counted from the line on.
+    // The run of components the substitute replaces, counted from the line on; the line names
+    // its substitute.
     EXPECT_EQ(column(SpecColNote, first, first + 3),
-              QStringList({u("3 шт.,"), u("допуск."), u("замена"), u("на поз. ")}));
+              QStringList({u("3 шт.,"), u("допуск."), u("замена"), u("на поз. 3")}));
     const int third = rowOf(SpecColOboz, "АБВГ.715000.003");
     EXPECT_EQ(t.text(third, SpecColNote), u("1 шт.,"));
     EXPECT_EQ(t.text(third, SpecColItem), u("2 "));

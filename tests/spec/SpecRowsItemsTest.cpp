@@ -5,6 +5,7 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "spec/SpecItemListA.h"
 #include "spec/SpecLineWriters.h"
 #include "spec/SpecTables.h"
 #include "support/QtText.h"
@@ -529,5 +530,40 @@ TEST(OtherItemLines, ABlankOfASubstituteHasNoCountOfItsOwn)
         blank.ThisSubstitute = true;
         t.build();
         EXPECT_EQ(t.table.text(9, SpecColFirstQuantity), executions > 1 ? u("X") : QString());
+    }
+}
+
+// The demo catalogue lists whole document designations, so a group of screws of a standard it
+// lacks finds its standard by the standard prefix and stands under its full heading, each line
+// the size alone; the standard in the catalogue gives the same lines. A bare prefix among the
+// documents was taken as the screws' document and split the standard between the heading and
+// the lines.
+TEST(StandardItemLines, ScrewsOfAStandardStandUnderItsWholeDesignation)
+{
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "the standard in the catalogue" : "the standard not in it");
+        ProgramDatabase base(true);
+        if (!listed) base.f.exec(u("DELETE FROM DOCUMS WHERE DOCUM = 'ГОСТ 17473-80'"));
+        base.db->ThisAppPath(QString());
+        ItemRows t;
+        for (int k = 0; k < 25; ++k)
+            t.add({"4", "Винт М6-6gx12.48 ГОСТ 17473-80"});
+        t.add({"4", "Винт М6-6gx16.48 ГОСТ 17473-80", "4"});
+        t.build();
+        EXPECT_EQ(t.lines(),
+                  Texts({"||Винты ГОСТ 17473-80||", "1 ||М6-6gx12.48|25|", "2 ||М6-6gx16.48|4|"}));
+        EXPECT_TRUE(t.b->problems.isEmpty());
+        // The sheet of one quantity column reads the items back under their heading and
+        // groups them again the same way.
+        ctx().settings->GroupStan = true;
+        SpecSheetArray a;
+        ASSERT_TRUE(ArraySpAFromSpB(t.table, a));
+        QStringList sheet;
+        for (int r = 1; r < a.rows(); ++r) // row 0: the column heads
+            if (!a.text(r, SpecColNaim).isEmpty())
+                sheet << a.text(r, SpecColItem).trimmed() + u'|' + a.text(r, SpecColNaim) + u'|' +
+                             a.text(r, SheetColQuantity);
+        EXPECT_EQ(sheet, Texts({"|Стандартные изделия|", "|Винты ГОСТ 17473-80|",
+                                "1|М6-6gx12.48|25", "2|М6-6gx16.48|4"}));
     }
 }

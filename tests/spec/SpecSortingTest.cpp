@@ -35,6 +35,12 @@ protected:
         s.ObozSortBy = QStringLiteral("0");
         s.PrchSortBy = QStringLiteral("0");
         s.Exec552D = false;
+        // Documents known by their first word only, as some catalogues list them (and one
+        // standard): the groups of other items and materials follow that word.
+        pd.f.exec(u("DELETE FROM DOCUMS"));
+        pd.f.exec(u("INSERT INTO DOCUMS (DOCUM) VALUES ('ГОСТ'), ('ГОСТ Р'), ('ОСТ'), ('ТУ'), "
+                    "('СТП'), ('DIN'), ('ISO'), ('ГОСТ 7798-70')"));
+        pd.db->ThisAppPath(QString());
     }
 
     Settings& settings() { return *ctx().settings; }

@@ -39,9 +39,10 @@ QJsonObject withoutActiveDocument(QJsonObject session)
 
 } // namespace
 
-// A command that works on a drawing opens the demo with its drawing active, as the program
-// picks its command: the first switch present, in any letter case. Every other run keeps the
-// demo session with the assembly active. The drawing session differs in nothing else.
+// A command that works on a drawing (the specification window too, which reads both executions
+// from the assembly drawing) opens the demo with its drawing active, as the program picks its
+// command: the first switch present, in any letter case. Every other run keeps the demo session
+// with the assembly active. The drawing session differs in nothing else.
 TEST(DemoScript, DrawingCommandsGetTheSessionWithTheDrawingActive)
 {
     QTemporaryDir build;
@@ -56,7 +57,8 @@ TEST(DemoScript, DrawingCommandsGetTheSessionWithTheDrawingActive)
         {{QStringLiteral("-pdf"), QStringLiteral("-i")}, true},
         {{QStringLiteral("-i"), QStringLiteral("-Mv")}, true},
         {{QStringLiteral("-i"), QStringLiteral("-tt")}, true},
-        {{QStringLiteral("-i"), QStringLiteral("-sp"), QStringLiteral("-fr")}, false},
+        {{QStringLiteral("-i"), QStringLiteral("-sp")}, true},
+        {{QStringLiteral("-i"), QStringLiteral("-SP"), QStringLiteral("-cg")}, true},
         {{QStringLiteral("-cg"), QStringLiteral("-i")}, false},
     };
     const QString plain = build.filePath(QStringLiteral("cad/demo/session.json"));

@@ -224,8 +224,8 @@ TEST(LoadDialog, OverAnAssemblyOneRowThatLoads)
     for (int i = 1; i <= spec.lvOccu->itemCount(); ++i)
         names << spec.lvOccu->item(i)->subItem(2);
     const QString all = names.join('|');
-    EXPECT_TRUE(all.contains(QStringLiteral("АБВГ.301100.001"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("АБВГ.301100.002"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("АБВГ.731112.001"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("АБВГ.715111.001"))) << all.toStdString();
     // The form-A grid holds the specification: its documents section with the assembly
     // drawing.
     QStringList grid;
@@ -262,7 +262,7 @@ TEST(LoadDialog, TheDemoAssemblyPaintsBothGridsAndFormBComesUpFromTheSettings)
     const QString b = rowsOf(*spec.fgSpec[1]->grid(), 6, 15);
     for (const QString& text :
          {QStringLiteral("Сборочные единицы"), QStringLiteral("Стандартные изделия"),
-          QStringLiteral("АБВГ.301100.001"), QStringLiteral("Болт М8")}) {
+          QStringLiteral("АБВГ.731112.001"), QStringLiteral("Болт М8")}) {
         EXPECT_TRUE(a.contains(text)) << text.toStdString() << "\n" << a.toStdString();
         EXPECT_TRUE(b.contains(text)) << text.toStdString() << "\n" << b.toStdString();
     }
@@ -290,7 +290,7 @@ TEST(LoadDialog, TheDemoAssemblyPaintsBothGridsAndFormBComesUpFromTheSettings)
     EXPECT_TRUE(spec.fgSpec[0]->isHidden());
     EXPECT_FALSE(spec.fgSpec[1]->isHidden());
     EXPECT_EQ(spec.lblVarSp->text(), QStringLiteral("Вариант Б"));
-    EXPECT_TRUE(rowsOf(*spec.fgSpec[1]->grid(), 6, 15).contains(QStringLiteral("АБВГ.301100.001")));
+    EXPECT_TRUE(rowsOf(*spec.fgSpec[1]->grid(), 6, 15).contains(QStringLiteral("АБВГ.731112.001")));
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
 }
 
@@ -431,7 +431,7 @@ TEST(LoadDialog, CancelOnTheStartDialogEndsTheCommand)
 TEST(LoadDialog, OverAPartTheListStartsEmptyAndTheAddCountOffersNumbers)
 {
     DemoWorld w;
-    w.activate(QStringLiteral("Привод/АБВГ.301100.002 Вал.ipt"));
+    w.activate(QStringLiteral("Привод/АБВГ.715111.001 Вал.ipt"));
     frmLoad& d = w.start();
     EXPECT_EQ(d.lvVars->itemCount(), 0);
     EXPECT_TRUE(d.cmdUpd->isVisibleTo(&d));

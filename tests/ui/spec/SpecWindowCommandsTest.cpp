@@ -677,18 +677,18 @@ TEST(SpecWindowCommands, TheDemoAssemblyTakesAVirtualComponentASubstituteAndAQua
     EXPECT_TRUE(names.contains(u("—Виртуальный компонент 2"))) << names.join('|').toStdString();
 
     // The shaft of the other execution as the permitted substitute of the shaft, then removed.
-    const auto shaft = w.recordOf(u("АБВГ.301100.002 Вал.ipt"));
+    const auto shaft = w.recordOf(u("АБВГ.715111.001 Вал.ipt"));
     ASSERT_TRUE(shaft);
     const size_t records = ctx().OccuArray.size();
     f.lvOccu->clickItem(w.rowOf(shaft));
-    w.answer = w.demo(u("Привод/АБВГ.301100.002-01 Вал.ipt"));
+    w.answer = w.demo(u("Привод/АБВГ.715111.001-01 Вал.ipt"));
     f.mnuSubstituteAdd->trigger();
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
-    const auto substitute = w.recordOf(u("АБВГ.301100.002-01 Вал.ipt"));
+    const auto substitute = w.recordOf(u("АБВГ.715111.001-01 Вал.ipt"));
     ASSERT_TRUE(substitute);
     EXPECT_GT(ctx().OccuArray.size(), records);
     EXPECT_TRUE(substitute->ThisSubstitute);
-    EXPECT_EQ(substitute->LineNew, u("АБВГ.301100.002-01 Вал"));
+    EXPECT_EQ(substitute->LineNew, u("АБВГ.715111.001-01 Вал"));
     EXPECT_EQ(substitute->Sect(), shaft->Sect());
     EXPECT_TRUE(shaft->ThisDetachable);
     EXPECT_EQ(shaft->SubstitutePath, w.answer);
@@ -697,7 +697,7 @@ TEST(SpecWindowCommands, TheDemoAssemblyTakesAVirtualComponentASubstituteAndAQua
 
     f.lvOccu->clickItem(w.rowOf(substitute));
     f.mnuSubstituteDel->trigger();
-    EXPECT_FALSE(w.recordOf(u("АБВГ.301100.002-01 Вал.ipt")));
+    EXPECT_FALSE(w.recordOf(u("АБВГ.715111.001-01 Вал.ipt")));
     EXPECT_EQ(ctx().OccuArray.size(), records);
     EXPECT_FALSE(shaft->ThisDetachable);
 

@@ -398,7 +398,7 @@ TEST(TitleCells, TheOrganisationIsCheckedAgainstTheCatalogueAlsoInTheDefaultText
 // after the model changed.
 TEST(TitleCells, TheDemoDrawingsChangeRowAndItsModelsNewMass)
 {
-    ChangeEditor e({u("Привод/АБВГ.301100.001 Корпус.idw")});
+    ChangeEditor e({u("Привод/АБВГ.731112.001 Корпус.idw")});
     ASSERT_FALSE(e.text("txtOboz").isEmpty()) << "the drawing was read";
     e.type("txtIzme", u("—"));
     EXPECT_EQ(e.text("txtIzml"), u("Нов."));
@@ -410,7 +410,7 @@ TEST(TitleCells, TheDemoDrawingsChangeRowAndItsModelsNewMass)
     const QString before = e.text("txtMass");
     ASSERT_FALSE(before.isEmpty()) << "the demo part has a mass";
     EXPECT_EQ(e.box("txtMass")->ForeColor(), kBlack);
-    auto model = ctx().Velto->AipApp()->Open(e.t.demo("АБВГ.301100.001 Корпус.ipt"), false);
+    auto model = ctx().Velto->AipApp()->Open(e.t.demo("АБВГ.731112.001 Корпус.ipt"), false);
     model->componentDefinition->volume *= 2;
     e.type("txtMass", u("1"));
     EXPECT_EQ(e.box("txtMass")->ForeColor(), kRed);

@@ -225,7 +225,7 @@ TEST(TitleInput, APartActiveWritesNothingAndSaysNothing)
 {
     TitleEditorWorld t;
     t.withDatabase();
-    const QString part = t.demo("АБВГ.301100.002 Вал.ipt");
+    const QString part = t.demo("АБВГ.715111.001 Вал.ipt");
     t.start({part});
     t.activate(part);
     frmTitle1& f = t.show();

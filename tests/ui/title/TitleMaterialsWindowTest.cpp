@@ -46,8 +46,8 @@ void writeJson(const QString& file, const QJsonObject& doc)
 
 using Library = std::vector<std::pair<const char*, double>>;
 
-const char* const kBodyPart = "АБВГ.301100.001 Корпус.ipt";
-const char* const kBodyDrawing = "АБВГ.301100.001 Корпус.idw";
+const char* const kBodyPart = "АБВГ.731112.001 Корпус.ipt";
+const char* const kBodyDrawing = "АБВГ.731112.001 Корпус.idw";
 
 // The demo body's part made of `material`, its library the given one.
 void bodyLibrary(TitleEditorWorld& t, const Library& library, const char* material)
@@ -88,8 +88,8 @@ void titledBody(TitleEditorWorld& t, const char* material)
     for (int i = 0; i < 46; ++i)
         prompts.append(QString());
     // OBOZ (twice), NAIM1 and MATE1 of the definition's prompts.
-    prompts.replace(0, u("АБВГ.301100.001"));
-    prompts.replace(18, u("АБВГ.301100.001"));
+    prompts.replace(0, u("АБВГ.731112.001"));
+    prompts.replace(18, u("АБВГ.731112.001"));
     prompts.replace(28, u("Корпус"));
     prompts.replace(31, u(material));
     QJsonArray sheets = doc.value(QStringLiteral("sheets")).toArray();

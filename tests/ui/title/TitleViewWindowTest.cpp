@@ -61,7 +61,7 @@ struct ViewEditor {
     std::shared_ptr<sys::Shell> shell;
     bool refuse = false;
 
-    explicit ViewEditor(const char* drawing = "АБВГ.301100.001 Корпус.idw")
+    explicit ViewEditor(const char* drawing = "АБВГ.731112.001 Корпус.idw")
     {
         velto::Context& c = ctx();
         c.settingsStore = std::make_shared<sys::SettingsStore>(t.w.path(u("config")));
@@ -375,7 +375,7 @@ TEST(TitleMenus, TheDemoDrawingsEditorSwitchesToTheFrameWindow)
     TitleEditorWorld t;
     t.withDatabase();
     ctx().AIAttached = true;
-    t.start({t.demo("АБВГ.301100.001 Корпус.idw")});
+    t.start({t.demo("АБВГ.731112.001 Корпус.idw")});
     RegisterForm(u("frmFrame"), [] { return new Form(QStringLiteral("frmFrame")); });
     QPointer<frmTitle1> f = new frmTitle1;
     f->Load();

@@ -141,9 +141,9 @@ TEST(TitleWindow, APartActiveIsNeitherAssemblyNorDrawingAndAPartModelShowsTheMat
 {
     TitleEditorWorld t;
     const QString assembly = t.demo("АБВГ.301100.000 СБ Привод.idw");
-    const QString body = t.demo("АБВГ.301100.001 Корпус.idw");
-    t.start({assembly, body, t.demo("АБВГ.301100.002 Вал.ipt")});
-    t.activate(t.demo("АБВГ.301100.002 Вал.ipt"));
+    const QString body = t.demo("АБВГ.731112.001 Корпус.idw");
+    t.start({assembly, body, t.demo("АБВГ.715111.001 Вал.ipt")});
+    t.activate(t.demo("АБВГ.715111.001 Вал.ipt"));
     Context& c = ctx();
     c.ActiveDocIsDrawing = true; // an earlier load found a drawing
     c.ActiveIsAssembly = true;
@@ -252,7 +252,7 @@ TEST(TitleWindow, ReadingKeepsTheEditsOfTheSameDocumentAndReadsAnotherOne)
 {
     TitleEditorWorld t;
     t.withDatabase();
-    const QString body = t.demo("АБВГ.301100.001 Корпус.idw");
+    const QString body = t.demo("АБВГ.731112.001 Корпус.idw");
     const QString assembly = t.demo("АБВГ.301100.000 СБ Привод.idw");
     t.start({body, assembly});
     frmTitle1& f = t.show();
@@ -275,8 +275,8 @@ TEST(TitleWindow, ReadingKeepsTheEditsOfTheSameDocumentAndReadsAnotherOne)
     EXPECT_EQ(t.text("txtOboz"), u("АБВГ.301100.000 СБ"));
     // Another drawing is read.
     f.Form_Activate();
-    EXPECT_EQ(t.text("txtOboz"), u("АБВГ.301100.001"));
-    EXPECT_EQ(f.DocDisplayName, u("АБВГ.301100.001 Корпус"));
+    EXPECT_EQ(t.text("txtOboz"), u("АБВГ.731112.001"));
+    EXPECT_EQ(f.DocDisplayName, u("АБВГ.731112.001 Корпус"));
     // F5 reads on demand, the typed text gives way to the document's.
     f.textBox(QStringLiteral("txtNaim"))->setText(u("Другое"));
     f.mnuViewUpdate_Click();
@@ -286,7 +286,7 @@ TEST(TitleWindow, ReadingKeepsTheEditsOfTheSameDocumentAndReadsAnotherOne)
 TEST(TitleWindow, WithoutTheDatabaseTheFieldsStillShowTheDocumentRead)
 {
     TitleEditorWorld t;
-    const QString body = t.demo("АБВГ.301100.001 Корпус.idw");
+    const QString body = t.demo("АБВГ.731112.001 Корпус.idw");
     const QString assembly = t.demo("АБВГ.301100.000 СБ Привод.idw");
     t.start({body, assembly});
     frmTitle1& f = t.show();
@@ -294,7 +294,7 @@ TEST(TitleWindow, WithoutTheDatabaseTheFieldsStillShowTheDocumentRead)
     f.NaimList = {u("Корпус")};
     t.activate(body);
     f.Form_Activate();
-    EXPECT_EQ(t.text("txtOboz"), u("АБВГ.301100.001"))
+    EXPECT_EQ(t.text("txtOboz"), u("АБВГ.731112.001"))
         << "the previous document's fields would be written into this one";
     EXPECT_EQ(f.NaimList.items(), QStringList{u("Корпус")}) << "the lists keep what they held";
 }

@@ -14,7 +14,8 @@
 namespace velto {
 
 bool TextFindReplace(QString& sText, bool bReplace, const QString& sFind, const QString& sReplace,
-                     long& nFound, long& nReplaced, int compareMode, int, bool bPattern)
+                     long& nFound, long& nReplaced, int compareMode, int, bool bPattern,
+                     const std::function<bool()>& stopRequested)
 {
     if (sText.isEmpty() || sFind.isEmpty()) return false;
     if (bPattern) {
@@ -23,20 +24,29 @@ bool TextFindReplace(QString& sText, bool bReplace, const QString& sFind, const 
     }
     const Qt::CaseSensitivity cs =
         compareMode == TextCompare ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    bool result = false;
+    // The text is read once, left to right; what is replaced is built beside it.
+    QString out;
+    qsizetype copied = 0; // sText before this is in out
+    long replaced = 0, seen = 0;
     qsizetype pos = sText.indexOf(sFind, 0, cs);
     while (pos >= 0) {
         ++nFound;
+        if (stopRequested && ++seen % kFindStopStride == 0 && stopRequested()) return false;
         qsizetype next = pos + 1;
         if (bReplace) {
-            sText = sText.left(pos) + sReplace + sText.mid(pos + sFind.size());
-            ++nReplaced;
-            result = true;
-            next = pos + sReplace.size(); // on after the inserted text
+            out += QStringView(sText).mid(copied, pos - copied);
+            out += sReplace;
+            copied = pos + sFind.size();
+            ++replaced;
+            next = copied; // on after the inserted text
         }
         pos = next > sText.size() ? -1 : sText.indexOf(sFind, next, cs);
     }
-    return result;
+    if (replaced == 0) return false;
+    out += QStringView(sText).mid(copied);
+    sText = out;
+    nReplaced += replaced;
+    return true;
 }
 
 bool StatusPanelText(wid::StatusPanel* pnStatus, const QString& sText)

@@ -5,6 +5,7 @@
 // changed the item numbers.
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace wid {
@@ -18,10 +19,15 @@ enum CompareMode { BinaryCompare = 0, TextCompare = 1 };
 // Counts the occurrences of sFind in sText and, with bReplace, replaces each; true when at
 // least one was replaced. The search goes on after the inserted text, so the replacement never
 // forms a match. In pattern mode the whole text is matched against sFind as a wildcard pattern
-// (case-sensitive) and only counted.
+// (case-sensitive) and only counted. Linear in the text; stopRequested, when given, is asked
+// every kFindStopStride occurrences: once it says stop, the text stays as it was, the
+// replacements of it are not counted and the result is false.
 bool TextFindReplace(QString& sText, bool bReplace, const QString& sFind, const QString& sReplace,
                      long& nFound, long& nReplaced, int compareMode = BinaryCompare, int unused = 0,
-                     bool bPattern = false);
+                     bool bPattern = false, const std::function<bool()>& stopRequested = {});
+
+// How many occurrences inside one text are handled between two looks at the stop.
+constexpr long kFindStopStride = 4096;
 
 // Shows the text in the panel, serves the event queue and gives the stop flag.
 bool StatusPanelText(wid::StatusPanel* pnStatus, const QString& sText);

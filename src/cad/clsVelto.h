@@ -536,7 +536,9 @@ public:
                               long nCompareMetod, bool bWholeWord, bool bFindByMask,
                               wid::StatusPanel* oPanel, cadm::Sketch* oDrawSketch, bool bSelDim);
     // Replaces in a formatted text only where its plain text shows the search text, leaving
-    // the tags of FormattedTextTags intact; found counts come from the plain text.
+    // the tags of FormattedTextTags intact; found counts come from the plain text. Linear in
+    // the text; the stop is polled every kFindStopStride occurrences, and a stopped text stays
+    // as it was (false, its replacements not counted).
     bool FT_FormatedTextReplaced(bool bReplace, const QString& sText, QString& sFtext,
                                  const QString& sFind, const QString& sReplace, long& findCount,
                                  long& replaceCount, long nCompareMetod, bool bWholeWord,
@@ -792,6 +794,11 @@ private:
     std::function<void(const cadm::Sketch&)> mTtSketchMade;
     bool ftShow(wid::StatusPanel* panel, const QString& text);
     bool ftPoll();
+    // The stop as the search inside one long text asks for it: a poll.
+    std::function<bool()> ftStop()
+    {
+        return [this] { return ftPoll(); };
+    }
     void FT_FindReplaceInSelected(const std::vector<cadm::SelectedItem>& oSelected, bool bReplace,
                                   const QString& sFind, const QString& sReplace,
                                   FindPlaces& bArrFindIn, FindCounts& arrFindReplace, bool bSelDim,

@@ -115,16 +115,14 @@ void clsVelto::SP_ItemsRenumberInToDrawingTexts(const std::shared_ptr<cadm::Shee
             for (int c = 0; c < table->ColumnCount(); ++c) {
                 QString title = table->columns[size_t(c)].title;
                 if (renumbered(title, items)) table->columns[size_t(c)].title = title;
-                for (int r = 0; r < table->RowCount(); ++r) {
-                    QString text;
-                    try {
-                        text = table->Cell(r, c);
-                    } catch (const std::exception&) {
-                        continue; // a cell that cannot be read is passed over
-                    }
-                    if (renumbered(text, items)) table->SetCell(r, c, text);
-                }
             }
+            // Only the cells a row holds: a cell it does not hold is empty.
+            for (QStringList& row : table->rows)
+                for (qsizetype c = 0; c < std::min(row.size(), qsizetype(table->ColumnCount()));
+                     ++c) {
+                    QString text = row.at(c);
+                    if (renumbered(text, items)) row[c] = text;
+                }
         }
     } catch (const std::exception& e) {
         velto::ReportFailure(QStringLiteral("SP_ItemsRenumberInToDrawingTexts"), e);

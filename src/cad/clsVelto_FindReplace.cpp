@@ -13,6 +13,9 @@
 #include "platform/widgets/StatusPanel.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <array>
+#include <tuple>
 
 using velto::TextFindReplace;
 
@@ -130,50 +133,60 @@ private:
 };
 
 // The program's own dimension mark: an opening "<StyleOverride FontSize='1,1'>" (or "1.1").
-qsizetype dimensionMarkAt(const QString& piece, qsizetype from, qsizetype& length)
+bool isDimensionMarkAt(QStringView piece, qsizetype at, qsizetype& length)
 {
     static const QString marks[2] = {QStringLiteral("<StyleOverride FontSize='1,1'>"),
                                      QStringLiteral("<StyleOverride FontSize='1.1'>")};
-    qsizetype best = -1;
-    for (const QString& m : marks) {
-        const qsizetype at = piece.indexOf(m, from, Qt::CaseInsensitive);
-        if (at >= 0 && (best < 0 || at < best)) {
-            best = at;
+    for (const QString& m : marks)
+        if (piece.mid(at).startsWith(m, Qt::CaseInsensitive)) {
             length = m.size();
+            return true;
         }
-    }
-    return best;
+    return false;
 }
 
 // The piece without the program's marks: each opening with its own closing tag (the one that
-// closes it, style overrides opened inside it counted).
-QString withoutDimensionMarks(QString piece)
+// closes it, style overrides opened inside it counted); a mark that is never closed goes alone.
+// One pass over the piece: the style overrides open are held on a stack.
+QString withoutDimensionMarks(const QString& piece)
 {
     static const QString open = QStringLiteral("<StyleOverride");
     static const QString close = QStringLiteral("</StyleOverride>");
-    qsizetype length = 0;
-    for (qsizetype at = dimensionMarkAt(piece, 0, length); at >= 0;
-         at = dimensionMarkAt(piece, at, length)) {
-        qsizetype scan = at + length;
-        int depth = 1;
-        qsizetype closeAt = -1;
-        while (depth > 0) {
-            const qsizetype o = piece.indexOf(open, scan, Qt::CaseInsensitive);
-            const qsizetype c = piece.indexOf(close, scan, Qt::CaseInsensitive);
-            if (c < 0) break;
-            if (o >= 0 && o < c) {
-                ++depth;
-                scan = o + open.size();
-            } else {
-                --depth;
-                scan = c + close.size();
-                if (depth == 0) closeAt = c;
+    struct Opened {
+        qsizetype at;
+        qsizetype markLength; // 0: not a mark
+    };
+    std::vector<Opened> opened;
+    std::vector<std::pair<qsizetype, qsizetype>> removed; // (at, length), unordered
+    const QStringView view(piece);
+    for (qsizetype at = piece.indexOf(QLatin1Char('<')); at >= 0;
+         at = piece.indexOf(QLatin1Char('<'), at + 1)) {
+        if (view.mid(at).startsWith(close, Qt::CaseInsensitive)) {
+            if (opened.empty()) continue;
+            const Opened o = opened.back();
+            opened.pop_back();
+            if (o.markLength > 0) {
+                removed.emplace_back(o.at, o.markLength);
+                removed.emplace_back(at, close.size());
             }
+        } else if (view.mid(at).startsWith(open, Qt::CaseInsensitive)) {
+            qsizetype length = 0;
+            opened.push_back({at, isDimensionMarkAt(view, at, length) ? length : 0});
         }
-        if (closeAt >= 0) piece.remove(closeAt, close.size());
-        piece.remove(at, length);
     }
-    return piece;
+    for (const Opened& o : opened)
+        if (o.markLength > 0) removed.emplace_back(o.at, o.markLength);
+    if (removed.empty()) return piece;
+    std::sort(removed.begin(), removed.end());
+    QString out;
+    out.reserve(piece.size());
+    qsizetype from = 0;
+    for (const auto& [at, length] : removed) {
+        out += view.mid(from, at - from);
+        from = at + length;
+    }
+    out += view.mid(from);
+    return out;
 }
 
 } // namespace
@@ -226,6 +239,18 @@ struct clsVelto::FT_Table {
             customTable->columns.at(size_t(c)).title = t;
         else
             table->columnTitles[c] = t;
+    }
+    // The cells row r holds: a short row's missing cells are empty and hold nothing to find.
+    int StoredCells(int r) const
+    {
+        qsizetype n = 0;
+        if (partsList)
+            n = partsList->rows.at(size_t(r)).cells.size();
+        else if (customTable)
+            n = customTable->rows.at(size_t(r)).size();
+        else
+            n = qsizetype(table->rows.at(size_t(r)).size());
+        return int(std::min(n, qsizetype(ColumnCount())));
     }
     int CellType(int r, int c) const
     {
@@ -342,36 +367,61 @@ bool clsVelto::FT_FormatedTextReplaced(bool bReplace, const QString& sText, QStr
     if (sFind.isEmpty() || sText.indexOf(sFind, 0, cs) < 0) return false;
     if (sFtext.compare(sText, Qt::CaseInsensitive) == 0)
         return TextFindReplace(sFtext, bReplace, sFind, sReplace, findCount, replaceCount,
-                               int(nCompareMetod), int(bWholeWord), bFindByMask);
-    for (qsizetype p = sText.indexOf(sFind, 0, cs); p >= 0; p = sText.indexOf(sFind, p + 1, cs))
+                               int(nCompareMetod), int(bWholeWord), bFindByMask, ftStop());
+    long seen = 0;
+    for (qsizetype p = sText.indexOf(sFind, 0, cs); p >= 0; p = sText.indexOf(sFind, p + 1, cs)) {
         ++findCount;
-    bool replaced = false;
+        if (++seen % velto::kFindStopStride == 0 && ftPoll()) return false;
+    }
+    if (!bReplace) return false; // found is counted in the plain text
+    // The formatted text is read once, left to right: positions are those of sFtext as read,
+    // what is replaced is built beside it, and every place past `start` is still as read (a
+    // replacement moves `start` past itself). The next place of each tag, and of a ">" after a
+    // tag, is kept until `start` passes it, so that no part of the text is searched twice.
+    QString out;
+    qsizetype copied = 0; // sFtext before this is in out
+    long replaced = 0;
+    std::array<qsizetype, std::tuple_size_v<decltype(mXMLTags)>> tagNext;
+    tagNext.fill(-2); // -2: not searched yet; -1: none further
+    qsizetype closingNext = -2;
     qsizetype start = 0;
     qsizetype pos = sFtext.indexOf(sFind, 0, cs);
     while (pos >= 0) {
+        if (++seen % velto::kFindStopStride == 0 && ftPoll()) return false;
         qsizetype tagAt = -1;
-        for (const QString& tag : mXMLTags) {
-            const qsizetype at = sFtext.indexOf(tag, start, Qt::CaseSensitive);
-            if (at >= 0 && at < pos + sFind.size()) {
-                tagAt = at;
+        for (size_t t = 0; t < mXMLTags.size(); ++t) {
+            qsizetype& next = tagNext[t];
+            if (next == -2 || (next >= 0 && next < start))
+                next = sFtext.indexOf(mXMLTags[t], start, Qt::CaseSensitive);
+            if (next >= 0 && next < pos + sFind.size()) {
+                tagAt = next;
                 break;
             }
         }
-        const qsizetype closing = tagAt >= 0 ? sFtext.indexOf(QLatin1Char('>'), tagAt) : -1;
+        qsizetype closing = -1;
+        if (tagAt >= 0) {
+            if (closingNext == -2 || (closingNext >= 0 && closingNext < tagAt))
+                closingNext = sFtext.indexOf(QLatin1Char('>'), tagAt);
+            closing = closingNext;
+        }
         if (tagAt >= 0 && closing >= 0) {
             if (pos < closing) pos = closing; // inside the tag: not replaced
         } else {
-            if (bReplace) {
-                sFtext = sFtext.left(pos) + sReplace + sFtext.mid(pos + sFind.size());
-                ++replaceCount;
-                replaced = true;
-            }
-            pos += sReplace.isEmpty() ? 1 : sReplace.size();
+            out += QStringView(sFtext).mid(copied, pos - copied);
+            out += sReplace;
+            copied = pos + sFind.size();
+            ++replaced;
+            // On after the inserted text (one place further for an empty one).
+            pos = copied + (sReplace.isEmpty() ? 1 : 0);
         }
         start = pos;
         pos = pos > sFtext.size() ? -1 : sFtext.indexOf(sFind, pos, cs);
     }
-    return replaced;
+    if (replaced == 0) return false;
+    out += QStringView(sFtext).mid(copied);
+    sFtext = out;
+    replaceCount += replaced;
+    return true;
 }
 
 void clsVelto::FT_ObjectTextReplace(FT_TextObject& oObject, bool bReplace, const QString& sFind,
@@ -428,7 +478,7 @@ void clsVelto::FT_TableColumnTitleReplace(FT_Table& oTable, int column, bool bRe
     QString title = oTable.ColumnTitle(column);
     if (ftShow(oPanel, sStatusFind)) return;
     if (!TextFindReplace(title, bReplace, sFind, sReplace, findCount, replaceCount,
-                         int(nCompareMetod), int(bWholeWord), bFindByMask))
+                         int(nCompareMetod), int(bWholeWord), bFindByMask, ftStop()))
         return;
     if (ftShow(oPanel, sStatusReplace)) return;
     oTable.SetColumnTitle(column, title);
@@ -449,7 +499,7 @@ void clsVelto::FT_TableCellTextReplace(FT_Table& oTable, int row, int column, bo
             while (value.contains(QLatin1String("  ")))
                 value.replace(QLatin1String("  "), QLatin1String(" "));
             if (!TextFindReplace(value, bReplace, sFind, sReplace, findCount, replaceCount,
-                                 int(nCompareMetod), int(bWholeWord), bFindByMask))
+                                 int(nCompareMetod), int(bWholeWord), bFindByMask, ftStop()))
                 return;
             if (ftShow(oPanel, sStatusReplace)) return;
             oTable.SetCellValue(row, column, value);
@@ -483,7 +533,7 @@ void clsVelto::FT_TableFindReplace(const QString& sSheetNameColon, const QString
     if (bArrFindIn[size_t(nTableTitle)] &&
         TextFindReplace(title, bReplace, sFind, sReplace, arrFindReplace[0][size_t(nTableTitle)],
                         arrFindReplace[1][size_t(nTableTitle)], int(nCompareMetod), int(bWholeWord),
-                        bFindByMask)) {
+                        bFindByMask, ftStop())) {
         if (ftShow(oPanel, replaceStatusText(base))) return;
         oTable.SetTitle(title);
         if (mFtDrawing) mFtDrawing->markChanged();
@@ -493,6 +543,12 @@ void clsVelto::FT_TableFindReplace(const QString& sSheetNameColon, const QString
     if (!bArrFindIn[size_t(nColumnTitle)] && !bArrFindIn[size_t(nCells)]) return;
     const int columns = oTable.ColumnCount();
     const int rows = oTable.RowCount();
+    // The cells the rows hold: a table of many columns and rows stored short costs only the
+    // cells it holds.
+    std::vector<int> stored(size_t(rows), 0);
+    int widest = 0;
+    for (int j = 0; j < rows; ++j)
+        widest = std::max(widest, stored[size_t(j)] = oTable.StoredCells(j));
     for (int i = 0; i < columns; ++i) {
         const QString columnBase =
             findBaseText(sSheetNameColon, title + QStringLiteral(" > ") + oTable.ColumnTitle(i));
@@ -505,8 +561,9 @@ void clsVelto::FT_TableFindReplace(const QString& sSheetNameColon, const QString
                                        bWholeWord, bFindByMask, oPanel);
             if (ftPoll()) return;
         }
-        if (bArrFindIn[size_t(nCells)]) {
+        if (bArrFindIn[size_t(nCells)] && i < widest) {
             for (int j = 0; j < rows; ++j) {
+                if (i >= stored[size_t(j)]) continue;
                 FT_TableCellTextReplace(oTable, j, i, bReplace, sFind, sReplace, statusFind,
                                         statusReplace, arrFindReplace[0][size_t(nCells)],
                                         arrFindReplace[1][size_t(nCells)], nCompareMetod,
@@ -532,7 +589,7 @@ void clsVelto::ftPromptedTexts(const cadm::SketchDefinition& definition,
         if (ftShow(oPanel, findStatusText(sBase)) || ftPoll()) return;
         const long replacedBefore = replaceCount;
         if (!TextFindReplace(text, bReplace, sFind, sReplace, findCount, replaceCount,
-                             int(nCompareMetod), 0, bFindByMask))
+                             int(nCompareMetod), 0, bFindByMask, ftStop()))
             continue;
         if (ftShow(oPanel, replaceStatusText(sBase))) return;
         bool refused = false;
@@ -623,7 +680,7 @@ void clsVelto::ftSheet(int sheetIndex, bool bReplace, const QString& sFind, cons
         if (ftShow(oPanel, statusFind[place]) || ftPoll()) return;
         const long replacedBefore = replaced(place);
         if (!TextFindReplace(text, bReplace, sFind, sReplace, found(place), replaced(place),
-                             int(nCompareMetod), int(bWholeWord), bFindByMask))
+                             int(nCompareMetod), int(bWholeWord), bFindByMask, ftStop()))
             return;
         if (ftShow(oPanel, statusReplace[place])) return;
         if (write(text))
@@ -804,7 +861,8 @@ void clsVelto::FT_FindReplaceInSelected(const std::vector<cadm::SelectedItem>& o
                     QString text = set.overrideText.isEmpty() ? set.itemNumber : set.overrideText;
                     if (ftShow(oPanel, findStatusText(b)) || ftPoll()) return;
                     if (TextFindReplace(text, bReplace, sFind, sReplace, found(), replaced(),
-                                        int(nCompareMetod), int(bWholeWord), bFindByMask)) {
+                                        int(nCompareMetod), int(bWholeWord), bFindByMask,
+                                        ftStop())) {
                         if (ftShow(oPanel, replaceStatusText(b))) return;
                         set.overrideText = text;
                         drawing->markChanged();

@@ -11,6 +11,7 @@
 #include "platform/widgets/MessageService.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,8 +43,8 @@ QStringList viewNameTable(const QString& language)
     return table;
 }
 
-// Reading order: left to right, on one vertical line the upper first; a bidirectional bubble
-// sort, so that views equal in both keys keep the drawing's order.
+// Reading order: left to right, on one vertical line the upper first; views equal in both keys
+// keep the drawing's order.
 bool readsBefore(const ViewToName& a, const ViewToName& b)
 {
     return a.keyX < b.keyX || (a.keyX == b.keyX && a.keyY > b.keyY);
@@ -51,21 +52,7 @@ bool readsBefore(const ViewToName& a, const ViewToName& b)
 
 void sortForReading(std::vector<ViewToName>& rows)
 {
-    if (rows.size() < 2) return;
-    bool swapped = true;
-    while (swapped) {
-        swapped = false;
-        for (size_t i = rows.size() - 1; i > 0; --i)
-            if (readsBefore(rows[i], rows[i - 1])) {
-                std::swap(rows[i], rows[i - 1]);
-                swapped = true;
-            }
-        for (size_t i = 0; i + 1 < rows.size(); ++i)
-            if (readsBefore(rows[i + 1], rows[i])) {
-                std::swap(rows[i], rows[i + 1]);
-                swapped = true;
-            }
-    }
+    std::stable_sort(rows.begin(), rows.end(), readsBefore);
 }
 
 // " виду." after 1, 21, 31 … (not 11, 111), " видам." otherwise.

@@ -126,4 +126,29 @@ int PointBoxMatchStart(const QString& text, int pos, const QString& breakMark, i
     return 3 + (pos - 1) - marks * (int(breakMark.size()) - lineBreakLength);
 }
 
+QVector<QStringList> WithoutOverlongPoints(const QVector<QStringList>& points, QStringList& refused)
+{
+    QVector<QStringList> kept;
+    kept.reserve(points.size());
+    for (const QStringList& p : points) {
+        if (p.value(1).size() > kPointLimit)
+            refused << p.value(0);
+        else
+            kept.push_back(p);
+    }
+    return kept;
+}
+
+QString OverlongPointsText(const QStringList& refused)
+{
+    return QStringLiteral("Пункты ТТ длиннее %1 знаков не показаны (TT_ID: %2).")
+        .arg(kPointLimit)
+        .arg(refused.join(QStringLiteral(", ")));
+}
+
+QString OverlongPointBoxText()
+{
+    return QStringLiteral("Пункт ТТ не должен быть длиннее %1 знаков").arg(kPointLimit);
+}
+
 } // namespace velto::ttlist

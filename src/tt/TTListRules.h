@@ -7,9 +7,22 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <vector>
 
 namespace velto::ttlist {
+
+// The longest catalogue point the window takes, in characters: the point box lays a text out
+// at a cost that grows faster than its length (a point of a megabyte took minutes a click).
+inline constexpr qsizetype kPointLimit = 65536;
+
+// The catalogue rows {TT_ID, text, group code} without the points longer than kPointLimit,
+// whose ids go to refused; and what the window says of those.
+QVector<QStringList> WithoutOverlongPoints(const QVector<QStringList>& points,
+                                           QStringList& refused);
+QString OverlongPointsText(const QStringList& refused);
+// What the window says when a point box's text longer than kPointLimit is to be stored.
+QString OverlongPointBoxText();
 
 // The tag of a placeholder row: greater than every group code.
 inline constexpr char kPlaceholderTag[] = "99";

@@ -213,7 +213,12 @@ void frmTT::FillingGroups()
     }
     combo->setEnabled(false);
 
-    marrPoints = db ? db->TTPointsFromDB(QString()) : TextTable();
+    // A point too long for the window is left out, and said.
+    QStringList overlong;
+    marrPoints = velto::ttlist::WithoutOverlongPoints(
+        db ? db->TTPointsFromDB(QString()) : TextTable(), overlong);
+    if (!overlong.isEmpty())
+        velto::AppMsgBox(velto::ttlist::OverlongPointsText(overlong), wid::mb::Exclamation);
     m_pointRows.clear();
     m_pointRows.reserve(marrPoints.size());
     for (qsizetype i = 0; i < marrPoints.size(); ++i)

@@ -57,6 +57,10 @@ void frmTT::cmdDB_Click(int index)
         velto::AppMsgBox(QStringLiteral("Пункт ТТ не должен быть пустым"), wid::mb::Exclamation);
         return;
     }
+    if (index != 2 && s.size() > velto::ttlist::kPointLimit) {
+        velto::AppMsgBox(velto::ttlist::OverlongPointBoxText(), wid::mb::Exclamation);
+        return;
+    }
     auto* points = m_c.as<wid::ListView>(QStringLiteral("lvPoints"));
     auto* current = static_cast<wid::ListItem*>(points->currentItem());
     wid::ListItem* p = current && current->isSelected() ? current : points->selectedItem();

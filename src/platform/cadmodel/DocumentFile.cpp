@@ -394,7 +394,8 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
     std::shared_ptr<Sheet> sheet(const json::Object& o) const;
 
     // Hole or revision tables: a cell is a text (a formatted cell of the table's kind) or an
-    // object with its type and its value or formatted text; short rows read empty cells.
+    // object with its type and its value or formatted text; a short row stays as short as it is
+    // stored (its missing cells read empty), so that cells not stored cost nothing.
     std::vector<std::shared_ptr<DrawingTable>> drawingTables(const json::Object& o,
                                                              QLatin1String key, int type) const
     {
@@ -413,7 +414,7 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
                     if (cv.isString()) {
                         cell.formattedText = cv.toString();
                     } else {
-                        const json::Object co = obj(cv, QLatin1String("cells"));
+                        const json::Object co = obj(cv, QLatin1String("rows"));
                         cell.type = integer(co, QLatin1String("type"), t->cellType(),
                                             kPartsListCellObject, kRevisionTableCellObject);
                         cell.value = str(co, QLatin1String("value"));
@@ -421,8 +422,6 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
                     }
                     row.push_back(std::move(cell));
                 }
-                while (int(row.size()) < t->ColumnCount())
-                    row.push_back(TableCell{t->cellType(), QString(), QString()});
                 t->rows.push_back(std::move(row));
             }
             t->attributeSets = attributeSets(to);
@@ -705,11 +704,8 @@ std::shared_ptr<Sheet> Reader::sheet(const json::Object& o) const
         for (const json::Value& r : arr(co, QLatin1String("rows"))) {
             if (!r.isArray())
                 fail(QStringLiteral("поле \"rows\" должно быть списком списков текстов"));
-            // A row stored shorter than the table holds empty texts in the missing cells.
-            QStringList texts = stringsOf(r, QLatin1String("rows"));
-            while (texts.size() < t->ColumnCount())
-                texts << QString();
-            t->rows.push_back(std::move(texts));
+            // A row stored shorter than the table stays so: its missing cells read empty.
+            t->rows.push_back(stringsOf(r, QLatin1String("rows")));
         }
         t->rowHeights = numbers(co, QLatin1String("rowHeights"));
         t->attributeSets = attributeSets(co);
@@ -723,7 +719,9 @@ std::shared_ptr<Sheet> Reader::sheet(const json::Object& o) const
         y->position = point2(yo, QLatin1String("position"));
         for (const json::Value& lv : arr(yo, QLatin1String("leaderPoints"))) {
             const auto a = numbersOf(lv, QLatin1String("leaderPoints"), 2, "две координаты");
-            if (a.size() == 2) y->leaderPoints.emplace_back(a[0], a[1]);
+            if (a.size() != 2)
+                fail(QStringLiteral("поле \"leaderPoints\" должно содержать две координаты"));
+            y->leaderPoints.emplace_back(a[0], a[1]);
         }
         y->rotation = num(yo, QLatin1String("rotation"), 0);
         y->scale = num(yo, QLatin1String("scale"), 1);

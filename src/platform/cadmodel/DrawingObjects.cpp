@@ -23,6 +23,44 @@ QString ShownOfFormattedText(QString t)
     return t;
 }
 
+QString ExpandedFormattedText(const QString& formatted, std::initializer_list<Placeholder> tags,
+                              bool& cut)
+{
+    cut = false;
+    if (!formatted.contains(QLatin1Char('<'))) return formatted;
+    QString out;
+    qsizetype from = 0;
+    qsizetype room = kShownTextLimit; // what the placeholders may still put in
+    for (qsizetype at = formatted.indexOf(QLatin1Char('<')); at >= 0;
+         at = formatted.indexOf(QLatin1Char('<'), at + 1)) {
+        const Placeholder* found = nullptr;
+        for (const Placeholder& p : tags)
+            if (QStringView(formatted).mid(at).startsWith(p.tag)) {
+                found = &p;
+                break;
+            }
+        if (!found) continue;
+        out += QStringView(formatted).mid(from, at - from);
+        if (found->text.size() > room) {
+            out += QStringView(found->text).left(room);
+            cut = true;
+            break;
+        }
+        out += found->text;
+        room -= found->text.size();
+        from = at + found->tag.size();
+        at = from - 1;
+    }
+    if (!cut) {
+        if (from == 0) return formatted;
+        out += QStringView(formatted).mid(from);
+        return out;
+    }
+    const qsizetype open = out.lastIndexOf(QLatin1Char('<'));
+    if (open >= 0 && out.indexOf(QLatin1Char('>'), open) < 0) out.truncate(open);
+    return out;
+}
+
 namespace {
 
 // One number of a scale ratio: up to three decimals, trailing zeros dropped, decimal comma.
@@ -86,10 +124,13 @@ QString ViewScaleText(double scale)
 
 QString DrawingView::LabelText() const
 {
-    QString t = label.formattedText;
-    t.replace(QLatin1String("<DrawingViewName/>"), name);
-    t.replace(QLatin1String("<DrawingViewScale/>"), ViewScaleText(scale));
-    return ShownOfFormattedText(t);
+    bool cut = false;
+    const QString t =
+        ExpandedFormattedText(label.formattedText,
+                              {{QLatin1String("<DrawingViewName/>"), name},
+                               {QLatin1String("<DrawingViewScale/>"), ViewScaleText(scale)}},
+                              cut);
+    return cut ? ShownOfFormattedText(t) + kShownTextCutMark : ShownOfFormattedText(t);
 }
 
 void Sketch::SetTextBoxFormattedText(TextBox& box, const QString& formatted)

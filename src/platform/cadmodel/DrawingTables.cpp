@@ -389,8 +389,13 @@ CustomTableColumn& CustomTable::AddColumn(const QString& columnTitle, int positi
     CustomTableColumn column;
     column.title = columnTitle;
     columns.insert(columns.begin() + position, column);
-    for (QStringList& r : rows)
+    // A row stored short is filled up to the new column first, so that its texts keep their
+    // columns.
+    for (QStringList& r : rows) {
+        while (r.size() < position)
+            r << QString();
         r.insert(position, QString());
+    }
     return columns[size_t(position)];
 }
 

@@ -904,13 +904,15 @@ void Document::setDesignProperty(int position, const QString& value)
 
 QString DimensionText::Text() const
 {
-    QString t = formattedText;
-    t.replace(QLatin1String("<DimensionValue></DimensionValue>"), value);
-    t.replace(QLatin1String("<DimensionValue/>"), value);
+    bool cut = false;
+    QString t = ExpandedFormattedText(formattedText,
+                                      {{QLatin1String("<DimensionValue></DimensionValue>"), value},
+                                       {QLatin1String("<DimensionValue/>"), value}},
+                                      cut);
     t.replace(QLatin1String("<Br/>"), QLatin1String("\n"));
     static const QRegularExpression dimensionTag(QStringLiteral("<[^>]*>"));
     t.remove(dimensionTag);
-    return t;
+    return cut ? t + kShownTextCutMark : t;
 }
 
 bool isDimensionType(int type)

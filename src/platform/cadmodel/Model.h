@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -523,7 +524,8 @@ struct DrawingView {
     double Top() const { return position.y() + height / 2; }
 
     // The label's text as the sheet shows it: its formatted text with the view's name and scale
-    // in place of their tags, other tags dropped, <Br/> a CR LF.
+    // in place of their tags, other tags dropped, <Br/> a CR LF; cut with kShownTextCutMark
+    // where the placeholders put in more than ExpandedFormattedText allows.
     QString LabelText() const;
 };
 
@@ -609,8 +611,9 @@ struct CustomTableColumn {
     int horizontalAlignment = kAlignTextCenter;
 };
 
-// A table of texts placed on a sheet. Rows always hold one text a column and one height a
-// row (0: not set); indices are 0-based and out of range throw rt::Error.
+// A table of texts placed on a sheet, with one height a row (0: not set). A row may hold fewer
+// texts than the table has columns (as read from a file): the missing cells read empty.
+// Indices are 0-based and out of range throw rt::Error.
 struct CustomTable {
     QString title;
     bool showTitle = true;
@@ -682,8 +685,9 @@ struct TableCell {
     QString Text() const;
 };
 
-// A hole table or a revision table: a title, titled columns and rows of cells. Every row holds
-// one cell a column; indices are 0-based and out of range throw rt::Error.
+// A hole table or a revision table: a title, titled columns and rows of cells. A row may hold
+// fewer cells than the table has columns (as read from a file): the missing cells read empty
+// and Cell() adds them to its row. Indices are 0-based and out of range throw rt::Error.
 struct DrawingTable {
     int type = kHoleTableObject; // kHoleTableObject or kRevisionTableObject
     QString title;
@@ -713,7 +717,8 @@ struct DimensionText {
     QString formattedText = QStringLiteral("<DimensionValue/>");
 
     // The shown text: the value in place of its placeholder, other tags dropped, <Br/> a line
-    // break (LF).
+    // break (LF); cut with kShownTextCutMark where the value's placeholders put in more than
+    // ExpandedFormattedText allows.
     QString Text() const;
 };
 
@@ -727,6 +732,26 @@ struct Dimension {
 // A formatted text as a box, note, label or cell shows it: <Br/> a CR LF, every other tag
 // dropped.
 QString ShownOfFormattedText(QString formatted);
+
+// The most characters the placeholders of a formatted text (a dimension's value, a view's name
+// and scale) put into its shown text, together: a text repeating a long value's placeholder
+// would otherwise grow without bound. The text is cut where they reach it, and
+// kShownTextCutMark ends the shown text. The formatted text's own characters are not counted.
+constexpr qsizetype kShownTextLimit = 65536;
+inline const QString kShownTextCutMark = QStringLiteral("…");
+
+// One placeholder of a formatted text and the text it stands for.
+struct Placeholder {
+    QLatin1String tag;
+    QString text;
+};
+
+// The formatted text with each placeholder replaced by its text, in one pass (a text put in
+// is not searched again); where the texts put in would pass kShownTextLimit characters, it is
+// cut there (the rest of the formatted text dropped, an unclosed tag at the cut too) and cut is
+// set. Its other tags stay.
+QString ExpandedFormattedText(const QString& formatted, std::initializer_list<Placeholder> tags,
+                              bool& cut);
 
 // True for the seven dimension object types.
 bool isDimensionType(int type);
@@ -789,7 +814,8 @@ struct ReferencedFileDescriptor {
     int ReferenceStatus = kUpToDateReferenceStatus;
 
     // Throws rt::Error, the document unchanged, when the other file is missing, does not read
-    // as a document, or is a document of another type than the one referred to.
+    // as a document, is no part or assembly (a drawing, the referring document itself), or is
+    // a document of another type than the one the referred file's extension names.
     void ReplaceReference(const QString& newFullFileName);
 };
 

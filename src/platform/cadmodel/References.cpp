@@ -107,11 +107,15 @@ void ReferencedFileDescriptor::ReplaceReference(const QString& newFullFileName)
     const QString target = cleanAbsolute(newFullFileName);
     if (!QFileInfo(target).isFile())
         throw rt::Error(QStringLiteral("Файл \"%1\" не найден").arg(target));
-    // The other file must read as a document of the kind the reference names: a drawing view
-    // of a part cannot show an assembly in its place.
+    // The other file must read as a model (a part or an assembly: what views, components and
+    // derived components show) of the kind the reference names: a drawing view of a part cannot
+    // show an assembly in its place. A file referred to under a name of no document kind
+    // (model.step) names no kind: any model may take its place, never a drawing.
     const std::shared_ptr<Document> other = readDocument(target);
     const int referred = documentTypeOfPath(FullFileName);
-    if (referred != 0 && other->type != referred)
+    const bool model = other->type == kPartDocumentObject || other->type == kAssemblyDocumentObject;
+    if (!model || (referred != 0 && other->type != referred) ||
+        (!document->fullFileName.isEmpty() && cleanAbsolute(document->fullFileName) == target))
         throw rt::Error(QStringLiteral("Файл \"%1\" — документ другого типа, чем \"%2\"")
                             .arg(target, FullFileName));
     document->RedirectReferences(FullFileName, target);

@@ -207,13 +207,17 @@ public:
         constexpr double kRowHeight = 0.8, kWeight = 0.035, kFont = 0.35;
         const int columns = int(titles.size());
         widths.resize(size_t(columns), 0);
-        for (int c = 0; c < columns; ++c) {
-            if (widths[size_t(c)] > 0) continue;
-            qsizetype longest = titles.at(c).size();
-            for (const QStringList& r : rows)
-                longest = std::max(longest, r.value(c).size());
-            widths[size_t(c)] = 0.6 + 0.25 * double(longest);
-        }
+        // The longest text of each column, over the cells the rows hold (a short row's missing
+        // cells are empty).
+        std::vector<qsizetype> longest(size_t(columns), 0);
+        for (int c = 0; c < columns; ++c)
+            longest[size_t(c)] = titles.at(c).size();
+        for (const QStringList& r : rows)
+            for (qsizetype c = 0; c < std::min(r.size(), qsizetype(columns)); ++c)
+                longest[size_t(c)] = std::max(longest[size_t(c)], r.at(c).size());
+        for (int c = 0; c < columns; ++c)
+            if (!(widths[size_t(c)] > 0))
+                widths[size_t(c)] = 0.6 + 0.25 * double(longest[size_t(c)]);
         double total = 0;
         for (double w : widths)
             total += w;
@@ -236,6 +240,7 @@ public:
             double x = topLeft.x();
             for (int c = 0; c < columns; ++c) {
                 x += widths[size_t(c)];
+                if (x > m_sheet.width + widths[size_t(c)]) break; // beyond the paper
                 if (withColumns || c == columns - 1) line({x, y}, {x, y - h}, kWeight);
             }
         };
@@ -245,17 +250,22 @@ public:
             cellText(topLeft.x(), y, total, kRowHeight, title);
             y -= kRowHeight;
         }
+        // Only what lies on the paper is drawn: a table of many rows or columns runs past it.
         auto textRow = [&](const QStringList& texts, double h) {
-            rowLine(y, true, h);
-            double x = topLeft.x();
-            for (int c = 0; c < columns; ++c) {
-                cellText(x, y, widths[size_t(c)], h, texts.value(c));
-                x += widths[size_t(c)];
+            if (y - h <= m_sheet.height) {
+                rowLine(y, true, h);
+                double x = topLeft.x();
+                for (int c = 0; c < std::min(columns, int(texts.size())) && x < m_sheet.width;
+                     ++c) {
+                    if (x + widths[size_t(c)] > 0)
+                        cellText(x, y, widths[size_t(c)], h, texts.at(c));
+                    x += widths[size_t(c)];
+                }
             }
             y -= h;
         };
         textRow(titles, kRowHeight);
-        for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t r = 0; r < rows.size() && y > 0; ++r)
             textRow(rows[r], r < heights.size() && heights[r] > 0 ? heights[r] : kRowHeight);
     }
 

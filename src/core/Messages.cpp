@@ -1,3 +1,6 @@
+// The program's message boxes: the program title, ProgramMsgBox and plain boxes, held boxes,
+// failure descriptions, the user manual and web addresses opened.
+
 #include "core/Messages.h"
 
 #include "core/Context.h"

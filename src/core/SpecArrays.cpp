@@ -1,3 +1,5 @@
+// The documents, kits and notes sections of a specification: the empty-entry test and DocRowFind.
+
 #include "core/SpecArrays.h"
 
 #include "core/TextHelpers.h"

@@ -1,3 +1,6 @@
+// Start-up helpers other windows use again: the version text, the administrator flag and column,
+// and installing fonts and components.
+
 #include "core/Startup.h"
 
 #include "core/FileHelpers.h"

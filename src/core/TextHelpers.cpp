@@ -1,3 +1,6 @@
+// The text rules shared by every window and document: line breaks, blanks, hyphens, designations
+// with executions, approved documents in notes and the standard prefixes.
+
 #include "core/TextHelpers.h"
 
 #include "core/Context.h"

@@ -1,3 +1,6 @@
+// What the program keeps inside the CAD documents: its attribute sets read and written (occurrence
+// set "Velto", leader notes, finished paths, part numbers) and the section folders of the browser.
+
 #include "cad/CadFormats.h"
 
 #include "cad/clsOccu.h"

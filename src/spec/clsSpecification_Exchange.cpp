@@ -1,3 +1,6 @@
+// The exchange between a specification sheet and the database: documents, purchased items and
+// materials read from sections and written to the database.
+
 #include "spec/clsSpecification.h"
 
 #include "core/Messages.h"

@@ -1,3 +1,6 @@
+// Formulas: references resolved against their cell, the functions the program's workbooks use
+// evaluated, and the texts of values and errors.
+
 #include "platform/workbook/Formula.h"
 
 #include "platform/runtime/Error.h"

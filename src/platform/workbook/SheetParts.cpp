@@ -1,3 +1,5 @@
+// The parts of a worksheet besides its cells: column widths in points.
+
 #include "platform/workbook/SheetParts.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// The decisions of the sections dialog without its widgets: the section tree, the document rows,
+// the approval sheet and the choices of formats.
+
 #include "ui/spec/SectRules.h"
 
 #include "core/Executions.h"

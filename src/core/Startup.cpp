@@ -1,5 +1,5 @@
 // Start-up helpers other windows use again: the version text, the administrator flag and column,
-// and installing fonts and components.
+// and the drawing font installed (the component installs have nothing to do on this desktop).
 
 #include "core/Startup.h"
 

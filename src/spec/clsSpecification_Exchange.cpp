@@ -1,5 +1,5 @@
 // The exchange between a specification sheet and the database: documents, purchased items and
-// materials read from sections and written to the database.
+// materials read from their sections and written to the database, and the item numbers renumbered.
 
 #include "spec/clsSpecification.h"
 

@@ -1,5 +1,5 @@
-// The program's message boxes: the program title, ProgramMsgBox and plain boxes, held boxes,
-// failure descriptions, the user manual and web addresses opened.
+// The program's message boxes: the program title, ProgramMsgBox, warnings and plain boxes, held
+// boxes, failure reports, the status text, the user manual and web addresses.
 
 #include "core/Messages.h"
 

@@ -1,5 +1,5 @@
-// The text rules shared by every window and document: line breaks, blanks, hyphens, designations
-// with executions, approved documents in notes and the standard prefixes.
+// Text rules every window and document shares: line breaks, blanks, hyphens, designations and names
+// split into their parts, the section a designation implies, standard prefixes.
 
 #include "core/TextHelpers.h"
 

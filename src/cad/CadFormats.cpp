@@ -1,5 +1,5 @@
-// What the program keeps inside the CAD documents: its attribute sets read and written (occurrence
-// set "Velto", leader notes, finished paths, part numbers) and the section folders of the browser.
+// What the program keeps inside CAD documents: the occurrence set "Velto", virtual quantities,
+// finished paths, leader notes, part numbers, view tags and the browser's section folders.
 
 #include "cad/CadFormats.h"
 

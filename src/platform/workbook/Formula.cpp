@@ -1,5 +1,5 @@
-// Formulas: references resolved against their cell, the functions the program's workbooks use
-// evaluated, and the texts of values and errors.
+// Formulas: tokenized, evaluated for the functions the program's workbooks use, shifted with moved
+// cells and renamed sheets, and the texts of values and errors.
 
 #include "platform/workbook/Formula.h"
 

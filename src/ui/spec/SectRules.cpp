@@ -1,5 +1,5 @@
-// The decisions of the sections dialog without its widgets: the section tree, the document rows,
-// the approval sheet and the choices of formats.
+// The decisions of the sections dialog without its widgets: the section tree, document and kit
+// rows, the approval sheet, the marking of documents, the learnt notes and the format choices.
 
 #include "ui/spec/SectRules.h"
 

@@ -1,5 +1,5 @@
 // The decisions of the specification window that need no widget: its placement, captions,
-// indicators and the designation and name it loads.
+// indicators, toolbar buttons and the designation and name it loads.
 
 #include "ui/spec/SpecWindowRules.h"
 

@@ -1,5 +1,5 @@
 // The decisions of the title-block editor's central cells and default texts: designations with
-// codes, primary use and pasted designations split.
+// codes, suggestions, primary use and pasted designations split.
 
 #include "ui/title/TitleFieldRules.h"
 

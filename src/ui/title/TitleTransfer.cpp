@@ -1,5 +1,5 @@
-// The values moved between the title-block editor and the attribute record: the window filled,
-// changed fields marked, mass, scale and litera texts.
+// The values moved between the title-block editor and the attribute record: the window filled and
+// read back, changed fields marked and coloured, dates, mass, scale and litera texts.
 
 #include "ui/title/TitleTransfer.h"
 

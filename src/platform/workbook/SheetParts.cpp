@@ -1,4 +1,4 @@
-// The parts of a worksheet besides its cells: column widths in points.
+// The width of a worksheet column in points, from its width in characters of the standard font.
 
 #include "platform/workbook/SheetParts.h"
 

@@ -1,4 +1,5 @@
-// The documents, kits and notes sections of a specification: the empty-entry test and DocRowFind.
+// DocRowFind: the row of a document in the documents section of a specification, by execution
+// and designation.
 
 #include "core/SpecArrays.h"
 

@@ -1,3 +1,6 @@
+// The entry procedure: the program-wide objects, the add-in manifest switches, the start-up, the
+// attachment to the CAD application and the start of the first command switch given.
+
 #include "app/Main.h"
 
 #include "cad/clsOccu.h"

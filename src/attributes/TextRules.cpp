@@ -1,3 +1,6 @@
+// The small text rules of the prompt reader: LF line breaks made CR LF, and a text split into at
+// most three parts at a separator.
+
 #include "attributes/TextRules.h"
 
 namespace velto::attr {

@@ -1,3 +1,6 @@
+// The title block's prompted text boxes and the attribute record: each box's code read into its
+// member, the litera, material, mass and scale cells taken apart, and the custom-property table.
+
 #include "attributes/TitlePrompts.h"
 
 #include "attributes/TextRules.h"

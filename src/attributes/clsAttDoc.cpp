@@ -1,3 +1,6 @@
+// The attribute record of one design document: its one-line, three-line and value-only member
+// families, clearing, and the line-joining and splitting rules of its texts.
+
 #include "attributes/clsAttDoc.h"
 
 #include "attributes/TextRules.h"

@@ -1,3 +1,6 @@
+// What the program keeps inside CAD documents: the occurrence set "Velto", virtual quantities,
+// finished paths, leader notes, part numbers, view tags and the browser's section folders.
+
 #include "cad/CadFormats.h"
 
 #include "cad/clsOccu.h"

@@ -1,3 +1,6 @@
+// The free procedures of the CAD side: the mass text, designations and executions from file names,
+// the project folder of a document and quotation marks in designations and names.
+
 #include "cad/CommonMCAD.h"
 
 #include "core/Messages.h"

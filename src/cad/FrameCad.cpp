@@ -1,3 +1,6 @@
+// The frame window's calls into the CAD wrapper: the active sheet's frame and drawing, the master
+// drawing, inserting a frame, adding a drawing and deleting a sheet.
+
 #include "cad/FrameCad.h"
 
 #include "cad/FrameSupport.h"

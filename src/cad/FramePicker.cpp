@@ -1,3 +1,6 @@
+// The decisions of the frame window: picture scale and window size per format, the format moves of
+// the pointer gestures and the choice read from a definition name or from texts.
+
 #include "cad/FramePicker.h"
 
 #include "platform/runtime/Like.h"

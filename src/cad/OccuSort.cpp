@@ -1,3 +1,6 @@
+// The sorts of the component array: by qualifier, designation, name, standard and name levels, name
+// groups, and the moves of record blocks up and down.
+
 #include "cad/OccuSort.h"
 
 #include "cad/clsOccu.h"

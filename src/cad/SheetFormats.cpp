@@ -1,3 +1,6 @@
+// The table of sheet formats, the frame styles of the master drawing and the sheet number of a
+// frame choice.
+
 #include "cad/SheetFormats.h"
 
 #include "core/Messages.h"

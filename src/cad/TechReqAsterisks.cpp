@@ -1,3 +1,6 @@
+// Asterisk-marked dimensions and the requirement points that name them: the groups counted on both
+// sides and the cross-check between them.
+
 #include "cad/TechReqAsterisks.h"
 
 #include "core/Messages.h"

@@ -1,3 +1,6 @@
+// References to requirement points in the texts of a drawing: the numbers a text refers to, lists
+// of them merged, and the walk over the drawing's texts that refer.
+
 #include "cad/TechReqRefs.h"
 
 #include "platform/cadmodel/Model.h"

@@ -1,3 +1,6 @@
+// Requirement points in their drawing form: split out of one text box text, counted in lines and
+// renumbered.
+
 #include "cad/TechReqText.h"
 
 #include "cad/TechReqAsterisks.h"

@@ -1,3 +1,6 @@
+// The view-label texts the view renaming rewrites: with and without the sheet number, and the view
+// label with its scale.
+
 #include "cad/ViewLabels.h"
 
 #include "platform/runtime/Like.h"

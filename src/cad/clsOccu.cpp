@@ -1,3 +1,6 @@
+// The component record clsOccu: its field copy, its section, the sort keys of qualifier and
+// reference designator, and the dimension normalised.
+
 #include "cad/clsOccu.h"
 
 #include "cad/clsRefDes.h"

@@ -1,3 +1,6 @@
+// Reference designators: their letter and number parts, asterisks, sort keys, sorting and the comma
+// and range forms of their lists.
+
 #include "cad/clsRefDes.h"
 
 #include "core/Context.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The CAD wrapper: the one object through which the program drives the CAD application.
-// Its members come in families, each in a .cpp file of its own (Velto<Family>.cpp); a family
+// Its members come in families, each in a .cpp file of its own (clsVelto_<Family>.cpp); a family
 // adds its members in its own block below and its private helpers at the end of the class.
 
 #include "core/Executions.h"

@@ -1,3 +1,6 @@
+// The drawing-frame window: its controls and menus, the pointer choosing format, orientation and
+// sheet kind on the sheet picture, and the frame inserted on the active sheet.
+
 #include "cad/frmFrame.h"
 
 #include "attributes/clsAttDoc.h"

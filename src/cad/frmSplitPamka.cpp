@@ -1,3 +1,5 @@
+// The progress window of the frames update: its construction.
+
 #include "cad/frmSplitPamka.h"
 
 #include <QVBoxLayout>

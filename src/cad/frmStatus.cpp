@@ -1,3 +1,5 @@
+// The small progress window with one label: its construction.
+
 #include "cad/frmStatus.h"
 
 #include <QVBoxLayout>

@@ -1,3 +1,5 @@
+// The CAD add-in manifest: its twelve lines, its path, and writing and removing it.
+
 #include "core/AddInManifest.h"
 
 #include "core/Context.h"

@@ -1,3 +1,6 @@
+// Font records and turned text: the record of a turned font, the Qt font it draws with, and the
+// font handles handed out per program.
+
 #include "core/CLogFont.h"
 
 #include "core/Context.h"

@@ -1,3 +1,6 @@
+// The program context: its shared objects torn down in order, the CAD session shut down at its end,
+// and the installed context that ctx() returns (ContextScope).
+
 #include "core/Context.h"
 
 #include "core/ExecOptions.h"

@@ -1,3 +1,5 @@
+// The rule by which a stored output option of the execute dialog reads as on.
+
 #include "core/ExecOptions.h"
 
 namespace velto {

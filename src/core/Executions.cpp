@@ -1,3 +1,6 @@
+// The executions table of an assembly (the program's one, TheExecutions), execution keys and the
+// designation of an execution.
+
 #include "core/Executions.h"
 
 #include "core/Context.h"

@@ -1,3 +1,5 @@
+// FailureReport: the one box an operation's caught failure is reported in, titled by the operation.
+
 #include "core/Failure.h"
 
 #include "platform/widgets/MessageService.h"

@@ -1,3 +1,6 @@
+// File helpers: exact existence tests of files and folders, picture files, empty and writable
+// files, removal and atomic writes.
+
 #include "core/FileHelpers.h"
 
 #include "core/Messages.h"

@@ -1,3 +1,6 @@
+// The program's working windows: Form (load, show, unload), the loaded windows, the window
+// switching by name, docking, combo widths, the CAD window's activation and the program end.
+
 #include "core/Forms.h"
 
 #include "core/Context.h"

@@ -1,3 +1,6 @@
+// The list-valued settings (one number per section): empty rows between records and sections, the
+// items reserve and the items step.
+
 #include "core/ListSettings.h"
 
 #include "core/Settings.h"

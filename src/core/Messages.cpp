@@ -1,3 +1,6 @@
+// The program's message boxes: the program title, ProgramMsgBox, warnings and plain boxes, held
+// boxes, failure reports, the status text, the user manual and web addresses.
+
 #include "core/Messages.h"
 
 #include "core/Context.h"

@@ -1,3 +1,6 @@
+// Path helpers over "/" and "\": file and parent names, joining, comparing paths, folder listings
+// and the split at the development folder.
+
 #include "core/PathHelpers.h"
 
 #include <QDir>

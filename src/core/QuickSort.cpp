@@ -1,3 +1,6 @@
+// The program's one quicksort scheme replayed over key ranks in a tree, so that every sort of a
+// text table keeps its order of exchanges in n log n time.
+
 #include "core/QuickSort.h"
 
 namespace velto::detail {

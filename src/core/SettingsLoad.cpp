@@ -1,3 +1,6 @@
+// GetSettingReg: every start-up setting read with its default and read rule, the site profile and
+// the standard prefixes; the window-settings keys.
+
 #include "core/SettingsLoad.h"
 
 #include "core/Context.h"

@@ -1,3 +1,6 @@
+// DocRowFind: the row of a document in the documents section of a specification, by execution
+// and designation.
+
 #include "core/SpecArrays.h"
 
 #include "core/TextHelpers.h"

@@ -1,3 +1,6 @@
+// Start-up helpers other windows use again: the version text, the administrator flag and column,
+// and the drawing font installed (the component installs have nothing to do on this desktop).
+
 #include "core/Startup.h"
 
 #include "core/FileHelpers.h"

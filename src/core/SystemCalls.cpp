@@ -1,3 +1,6 @@
+// The workstation calls the windows and start-up use: the single instance, fonts, file dialogs,
+// registry values, combo fitting, window lists, user and computer names, the keyboard layout.
+
 #include "core/SystemCalls.h"
 
 #include "core/Context.h"

@@ -1,3 +1,6 @@
+// The sorts of two-dimensional text tables by their first field or first two fields, over the
+// program's quicksort.
+
 #include "core/TableSort.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,6 @@
+// Text rules every window and document shares: line breaks, blanks, hyphens, designations and names
+// split into their parts, the section a designation implies, standard prefixes.
+
 #include "core/TextHelpers.h"
 
 #include "core/Context.h"

@@ -1,3 +1,5 @@
+// The conversion of twips to pixels (15 twips a pixel).
+
 #include "core/Twips.h"
 
 #include <cmath>

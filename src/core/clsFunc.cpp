@@ -1,3 +1,6 @@
+// The helper object clsFunc: material quantities, numbers in names, base designations, sort keys of
+// names and designations and the search and rearrangement of 2-D text tables.
+
 #include "core/clsFunc.h"
 
 #include "core/ItemNameParser.h"

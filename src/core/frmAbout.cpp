@@ -1,3 +1,5 @@
+// The About window: its texts, the link to the maker's web page and its close button.
+
 #include "core/frmAbout.h"
 
 #include "core/Context.h"

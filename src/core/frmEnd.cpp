@@ -1,3 +1,6 @@
+// The end watchdog: a window never shown whose timer ends the program once no other window is
+// loaded.
+
 #include "core/frmEnd.h"
 
 #include <QTimer>

@@ -1,3 +1,5 @@
+// The widening of an A3 list's edit columns into the 46 columns of the formed page grid.
+
 #include "sheets/A3ListLayout.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The print zoom that fits a page block onto the paper within what a printer leaves unprinted.
+
 #include "sheets/PrintFit.h"
 
 #include "platform/workbook/Area.h"

@@ -1,3 +1,6 @@
+// The label language table: a caption of the specification or its page frames given back in the
+// language the settings select.
+
 #include "sheets/RusOrEng.h"
 
 #include "core/Settings.h"

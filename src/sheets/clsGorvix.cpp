@@ -1,3 +1,6 @@
+// The spreadsheet document object clsGorvix: its construction, its helper object and the title of
+// the list sheet.
+
 #include "sheets/clsGorvix.h"
 
 clsGorvix::clsGorvix(const velto::Settings& settings) : clsGorvix()

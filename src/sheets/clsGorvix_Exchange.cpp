@@ -1,3 +1,6 @@
+// The exchange between the list sheet and the attribute record: title-block values and their
+// references read from the sheet and written to it.
+
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"

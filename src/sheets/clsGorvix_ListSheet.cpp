@@ -1,3 +1,6 @@
+// The list sheet of a workbook: found or added, its columns, its cells by attribute, the row of the
+// attributes and the sheets of a workbook.
+
 #include "sheets/clsGorvix.h"
 
 #include "core/Failure.h"

@@ -1,3 +1,6 @@
+// The recognition of a worksheet: which document and form its headers show, the state of the
+// document and the parameters of a specification.
+
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 

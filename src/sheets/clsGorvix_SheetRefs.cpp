@@ -1,3 +1,6 @@
+// The sheet references of a formed specification: the page of a row, empty rows, page numbers added
+// and "see sheet" references updated.
+
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 

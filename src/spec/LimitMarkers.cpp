@@ -1,3 +1,6 @@
+// The column-limit markers over a record's text boxes: their keys and letters, stored offsets,
+// placing, dragging, loading and saving.
+
 #include "spec/LimitMarkers.h"
 
 #include "core/Context.h"

@@ -1,3 +1,6 @@
+// The blank text of a blank ("(Заготовка для ...)") made from its finished parts, and finished
+// paths turned into names.
+
 #include "spec/SpecBlanks.h"
 
 #include "cad/OccuSort.h"

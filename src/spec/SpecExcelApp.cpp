@@ -1,3 +1,6 @@
+// The spreadsheet application as the specification builder reaches it: started, attached, quit, a
+// workbook opened, shown or printed, and a free workbook path.
+
 #include "spec/SpecExcelApp.h"
 
 #include "core/Context.h"

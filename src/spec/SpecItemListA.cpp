@@ -1,3 +1,6 @@
+// The item list of form A made from rows table B: full names under their headings, one quantity a
+// row, and item numbers renumbered.
+
 #include "spec/SpecItemListA.h"
 
 #include "cad/clsOccu.h"

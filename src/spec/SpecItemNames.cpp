@@ -1,3 +1,6 @@
+// The splitting of item names: a standard item's name into kind, size and document, quantities from
+// bracket texts, and the kit or composition test.
+
 #include "spec/SpecItemNames.h"
 
 #include "core/Context.h"

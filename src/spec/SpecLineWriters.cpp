@@ -1,3 +1,6 @@
+// The writers of one specification line's texts into a rows table: names broken to fit their cell,
+// item numbers, notes and the corrections of substitutes.
+
 #include "spec/SpecLineWriters.h"
 
 #include "cad/clsOccu.h"

@@ -1,3 +1,5 @@
+// The lookups of units of measure and of wiring headings.
+
 #include "spec/SpecLookup.h"
 
 #include "core/TextHelpers.h"

@@ -1,3 +1,5 @@
+// The parts of a component's name text: its plain name and the additions embedded in it.
+
 #include "spec/SpecNames.h"
 
 #include "core/Context.h"

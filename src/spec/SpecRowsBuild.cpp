@@ -1,3 +1,6 @@
+// The working state of one build of rows table B: its failures, the record designation and the sums
+// of whole and material quantities.
+
 #include "spec/SpecRowsBuild.h"
 
 #include "cad/clsOccu.h"

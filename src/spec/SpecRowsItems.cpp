@@ -1,3 +1,6 @@
+// The line rules of rows table B: the item number, name, quantities and notes of each record, the
+// group look-ahead and the joined designators.
+
 #include "spec/SpecRowsBuild.h"
 
 #include "cad/clsOccu.h"

@@ -1,3 +1,6 @@
+// Sheet array A: the form A specification with one quantity column laid out from the item list, its
+// column header and the designation parts of its rows.
+
 #include "spec/SpecSheetA.h"
 
 #include "core/Context.h"

@@ -1,3 +1,6 @@
+// The two passes between rows table B and sheet array A: the item list read out of table B line by
+// line and sheet array A written from it.
+
 #include "spec/SpecSheetLines.h"
 
 #include "core/Context.h"

@@ -1,3 +1,6 @@
+// The sorting of the component records into their sections, with the organisation part of the
+// assembly drawing's designation.
+
 #include "spec/SpecSorting.h"
 
 #include "cad/OccuSort.h"

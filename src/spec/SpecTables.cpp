@@ -1,3 +1,6 @@
+// The sections of the specification, the execution and quantity columns of the rows tables and the
+// checked text tables (SpecTextTable).
+
 #include "spec/SpecTables.h"
 
 #include "core/Context.h"

@@ -1,3 +1,6 @@
+// The output of the specification into a workbook: the target workbook and sheet, the edit-form
+// blank, the rows written, and the workbook shown or printed.
+
 #include "spec/SpecWorkbookOutput.h"
 
 #include "attributes/clsAttDoc.h"

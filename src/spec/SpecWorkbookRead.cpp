@@ -1,3 +1,6 @@
+// The reading of a specification workbook back: the candidate files of a project, the list sheet's
+// attributes and the documents, kits and notes sections of its specification sheet.
+
 #include "spec/SpecWorkbookRead.h"
 
 #include "attributes/clsAttDoc.h"

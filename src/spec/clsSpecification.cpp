@@ -1,3 +1,6 @@
+// Worksheet operations on a specification sheet in edit form: columns by header, the section
+// headings and their rows, and the sections deleted.
+
 #include "spec/clsSpecification.h"
 
 #include "core/Context.h"

@@ -1,3 +1,6 @@
+// The document rows of a specification sheet: a document added or deleted, and the presence of a
+// document tested.
+
 #include "spec/clsSpecification.h"
 
 #include "core/Messages.h"

@@ -1,3 +1,6 @@
+// The exchange between a specification sheet and the database: documents, purchased items and
+// materials read from their sections and written to the database, and the item numbers renumbered.
+
 #include "spec/clsSpecification.h"
 
 #include "core/Messages.h"

@@ -1,3 +1,6 @@
+// The item rows of a specification sheet: items read from a section, kits, assemblies and parts
+// added, standard and purchased items added and deleted, sizes and units.
+
 #include "spec/clsSpecification.h"
 
 #include "core/Messages.h"

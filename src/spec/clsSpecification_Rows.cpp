@@ -1,3 +1,6 @@
+// The section rows of a specification sheet: sections inserted and deleted, name rows found and
+// rows inserted in order.
+
 #include "spec/clsSpecification.h"
 
 #include "core/Messages.h"

@@ -1,3 +1,6 @@
+// What the members of clsSpecification share: the titles, headings and columns of a specification
+// sheet, its last row and the missing title reported.
+
 #include "spec/clsSpecification_Support.h"
 
 #include "core/Context.h"

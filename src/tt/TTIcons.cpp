@@ -1,3 +1,6 @@
+// The pictures of the requirement catalogue: the icon key of each group code and the group pictures
+// drawn into the image list.
+
 #include "tt/TTIcons.h"
 
 #include "platform/widgets/ImageList.h"

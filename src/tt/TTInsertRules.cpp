@@ -1,3 +1,6 @@
+// The requirements window's insertion and reading of the drawing as plain functions: the points to
+// insert, the first offset and what a reading fills.
+
 #include "tt/TTInsertRules.h"
 
 #include "platform/runtime/Numbers.h"

@@ -1,3 +1,6 @@
+// The layout of the technical-requirements window over twips rectangles: resize, the two splitter
+// drags, the stored position and the font size.
+
 #include "tt/TTLayout.h"
 
 #include <cmath>

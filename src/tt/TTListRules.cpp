@@ -1,3 +1,6 @@
+// The rules of the requirements window's two lists: the points a group shows, insertion positions,
+// moves, duplicates, finding and renumbering.
+
 #include "tt/TTListRules.h"
 
 #include "tt/TTText.h"

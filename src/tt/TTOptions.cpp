@@ -1,3 +1,6 @@
+// The insertion options of the requirements window: numeric boxes checked, offset boxes shown,
+// line-spacing entries and the reference look.
+
 #include "tt/TTOptions.h"
 
 #include "platform/runtime/Numbers.h"

@@ -1,3 +1,6 @@
+// Requirement points between their stored and list forms, and a point matched against the
+// catalogue.
+
 #include "tt/TTText.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,6 @@
+// The technical-requirements window: its controls and menus, tabs, lists, insertion options, font
+// size and stored position.
+
 #include "tt/frmTT.h"
 
 #include "core/Context.h"

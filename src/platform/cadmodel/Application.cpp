@@ -1,3 +1,6 @@
+// The running CAD application: its session file read and written, documents opened, added,
+// activated, saved and closed, add-ins and commands.
+
 #include "platform/cadmodel/Application.h"
 
 #include "platform/cadmodel/DocumentFile.h"

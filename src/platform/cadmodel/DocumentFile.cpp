@@ -1,3 +1,6 @@
+// The document files: parts, assemblies and drawings read from their JSON and written back, with
+// references to other documents resolved relative to the referring file.
+
 #include "platform/cadmodel/DocumentFile.h"
 
 #include "platform/cadmodel/JsonFields.h"

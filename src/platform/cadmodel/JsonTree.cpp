@@ -1,3 +1,6 @@
+// The JSON object tree of one file: parsed in one pass into flat arrays, and its objects, arrays
+// and values read.
+
 #include "platform/cadmodel/JsonTree.h"
 
 #include <QJsonArray>

@@ -1,3 +1,6 @@
+// The CAD application's object model: documents, property and attribute sets, definitions,
+// occurrences, the bill of materials, drawings with sheets, views and texts, and the browser.
+
 #include "platform/cadmodel/Model.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,6 @@
+// The database connection over SQLite: opening, statements prepared, bound and kept, the
+// tables a statement writes, the key triggers kept for them, transactions and failures reported.
+
 #include "platform/dbconn/Connection.h"
 
 #include "platform/dbconn/JetDialect.h"

@@ -1,3 +1,6 @@
+// The text semantics of the program's queries registered on every connection: the case-ignoring
+// collation, LIKE, and the date and number functions.
+
 #include "platform/dbconn/JetDialect.h"
 
 #include "platform/runtime/Dates.h"

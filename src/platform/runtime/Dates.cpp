@@ -1,3 +1,6 @@
+// Date texts: read (CDate, TryCDate, IsDate) and formatted (FormatDate), with the full year of a
+// two-digit one.
+
 #include "platform/runtime/Dates.h"
 
 #include "platform/runtime/Error.h"

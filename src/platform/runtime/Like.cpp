@@ -1,3 +1,5 @@
+// The BASIC "Like" operator: a pattern compiled once and matched against the whole text.
+
 #include "platform/runtime/Like.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,6 @@
+// Number texts with the decimal comma, whatever the machine's locale: the conversions CDbl, CInt,
+// CLng, CSng, CStr, the roundings and Format.
+
 #include "platform/runtime/Numbers.h"
 
 #include "platform/runtime/Dates.h"

@@ -1,3 +1,6 @@
+// The BASIC runtime's text functions: InStr, Left, Mid, Right, the trims, Replace, Space and
+// String.
+
 #include "platform/runtime/Text.h"
 
 #include "platform/runtime/Error.h"

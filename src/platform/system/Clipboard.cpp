@@ -1,3 +1,5 @@
+// The text on the desktop's clipboard.
+
 #include "platform/system/Clipboard.h"
 
 #include <QClipboard>

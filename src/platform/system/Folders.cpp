@@ -1,3 +1,6 @@
+// Whether a folder holds a visible file with a given ending, with the answers for unchanged folders
+// kept.
+
 #include "platform/system/Folders.h"
 
 #include <QFile>

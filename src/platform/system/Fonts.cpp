@@ -1,3 +1,6 @@
+// The drawing font: its file registered with the program, the installed families and the width of a
+// text in points.
+
 #include "platform/system/Fonts.h"
 
 #include <QDirIterator>

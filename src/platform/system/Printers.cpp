@@ -1,3 +1,6 @@
+// The workstation's printers: their device names and a print handed to one of them, and the
+// answering printers of the tests.
+
 #include "platform/system/Printers.h"
 
 #include <QPageLayout>

@@ -1,3 +1,6 @@
+// The per-user settings store: INI files read and written by section and key, batches that keep
+// their files open, and the registry read.
+
 #include "platform/system/SettingsStore.h"
 
 #include <QDir>

@@ -1,3 +1,5 @@
+// The desktop shell: files and addresses opened and programs started.
+
 #include "platform/system/Shell.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// One running instance of the program per user: the lock file acquired and released.
+
 #include "platform/system/SingleInstance.h"
 
 #include <QDir>

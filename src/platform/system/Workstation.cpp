@@ -1,3 +1,6 @@
+// The workstation: its name, the user's login, the operating system's version and the system
+// folders.
+
 #include "platform/system/Workstation.h"
 
 #include <QStringList>

@@ -1,3 +1,5 @@
+// The list box whose items carry check boxes and item data.
+
 #include "platform/widgets/CheckListBox.h"
 
 #include "platform/runtime/Error.h"

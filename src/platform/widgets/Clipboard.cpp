@@ -1,3 +1,5 @@
+// The text on the system's clipboard as the widgets read it.
+
 #include "platform/widgets/Clipboard.h"
 
 #include <QClipboard>

@@ -1,3 +1,5 @@
+// A combo box's drop-down list fitted to its texts and to the screen.
+
 #include "platform/widgets/ComboFit.h"
 
 #include "platform/runtime/Numbers.h"

@@ -1,3 +1,5 @@
+// The names controls carry as their objectName, set and found.
+
 #include "platform/widgets/ControlNames.h"
 
 #include <QObject>

@@ -1,3 +1,6 @@
+// BuildControls: a window's controls made and placed from its control table, and the controls found
+// by name.
+
 #include "platform/widgets/ControlTable.h"
 
 #include "platform/runtime/Error.h"

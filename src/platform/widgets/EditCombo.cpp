@@ -1,3 +1,5 @@
+// The combo box with editable text whose opening drop-down list is reported first.
+
 #include "platform/widgets/EditCombo.h"
 
 namespace wid {

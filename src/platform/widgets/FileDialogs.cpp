@@ -1,3 +1,5 @@
+// The file dialogs: the screen ones and the answering ones of the tests, and the filter texts.
+
 #include "platform/widgets/FileDialogs.h"
 
 #include <QApplication>

@@ -1,3 +1,6 @@
+// The grid model: rows and columns of texts, alignments, widths and heights, cell formats and
+// borders, merged runs.
+
 #include "platform/widgets/GridModel.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,5 @@
+// The thin view of a GridModel: widths, heights, spans and clicks applied to the table view.
+
 #include "platform/widgets/GridView.h"
 
 #include "platform/widgets/ComboFit.h"

@@ -1,3 +1,5 @@
+// The combo box whose entries carry a picture by key.
+
 #include "platform/widgets/ImageCombo.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,5 @@
+// The image lists of the windows: pictures found by key and applied to controls.
+
 #include "platform/widgets/ImageList.h"
 
 #include "platform/runtime/Error.h"

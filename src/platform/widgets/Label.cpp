@@ -1,3 +1,5 @@
+// The label of a window laid out as cells: caption, colours, border and clicks.
+
 #include "platform/widgets/Label.h"
 
 #include "platform/widgets/TextBox.h"

@@ -1,3 +1,6 @@
+// The list view in report mode: column headers, items with sub-items, checks, icons and colours,
+// sorting and the keys it reports.
+
 #include "platform/widgets/ListView.h"
 
 #include "platform/runtime/Error.h"

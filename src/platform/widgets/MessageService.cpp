@@ -1,3 +1,6 @@
+// The message service: message boxes and input boxes on the screen, scripted answers for tests and
+// the responder from the environment.
+
 #include "platform/widgets/MessageService.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// The picture box: its picture, back colour and the mouse reported for drag bars.
+
 #include "platform/widgets/PictureBox.h"
 
 #include <QMouseEvent>

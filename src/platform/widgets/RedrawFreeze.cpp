@@ -1,3 +1,5 @@
+// The guard that freezes a window's drawing while it rearranges controls and always releases it.
+
 #include "platform/widgets/RedrawFreeze.h"
 
 namespace wid {

@@ -1,3 +1,5 @@
+// The vertical scroll bar used as a spinner.
+
 #include "platform/widgets/SpinScrollBar.h"
 
 #include <utility>

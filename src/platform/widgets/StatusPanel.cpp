@@ -1,3 +1,5 @@
+// The status bar and its panels: texts, pictures, tool tips and the database panel.
+
 #include "platform/widgets/StatusPanel.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,5 @@
+// The tab strip whose tabs carry a caption, a picture by key and a tag.
+
 #include "platform/widgets/TabStrip.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,5 @@
+// The text box of one line or of several, with CR LF line breaks, selection, colours and border.
+
 #include "platform/widgets/TextBox.h"
 
 #include <QColor>

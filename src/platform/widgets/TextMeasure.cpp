@@ -1,3 +1,5 @@
+// The width in twips of a text in a font, measured on the screen and kept per font.
+
 #include "platform/widgets/TextMeasure.h"
 
 #include "platform/widgets/ComboFit.h"

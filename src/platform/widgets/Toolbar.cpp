@@ -1,3 +1,6 @@
+// The toolbar of buttons found by key, with tool tips, pressed values, pictures and drop-down
+// entries.
+
 #include "platform/widgets/Toolbar.h"
 
 #include "platform/runtime/Error.h"

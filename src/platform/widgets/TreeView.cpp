@@ -1,3 +1,6 @@
+// The tree view: nodes by key under parents or at the root, their texts, pictures and labels
+// edited.
+
 #include "platform/widgets/TreeView.h"
 
 #include "platform/runtime/Error.h"

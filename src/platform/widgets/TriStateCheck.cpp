@@ -1,3 +1,5 @@
+// The check box whose value is 0, 1 or 2 (grey).
+
 #include "platform/widgets/TriStateCheck.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,5 @@
+// The top-level windows: found by handle, their rectangles and kept above others.
+
 #include "platform/widgets/Windows.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// The check box whose caption wraps inside its width.
+
 #include "platform/widgets/WrapCheckBox.h"
 
 #include <QStyle>

@@ -1,3 +1,6 @@
+// The spreadsheet application: its workbooks added, opened and closed, the selection and the
+// save-as name.
+
 #include "platform/workbook/Application.h"
 
 #include "platform/workbook/Range.h"

@@ -1,3 +1,5 @@
+// Cell addresses and blocks: "A1", "$A$1:$C$5", "A:C", "3:5" parsed and written.
+
 #include "platform/workbook/Area.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,5 @@
+// The cells of a sheet stored row by row: found, put, erased and shifted with inserted rows.
+
 #include "platform/workbook/CellStore.h"
 
 namespace wb {

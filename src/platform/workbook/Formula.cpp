@@ -1,3 +1,6 @@
+// Formulas: tokenized, evaluated for the functions the program's workbooks use, shifted with moved
+// cells and renamed sheets, and the texts of values and errors.
+
 #include "platform/workbook/Formula.h"
 
 #include "platform/runtime/Error.h"

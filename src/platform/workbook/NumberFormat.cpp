@@ -1,3 +1,5 @@
+// The number formats: what a cell shows for its value, the built-in formats and date texts.
+
 #include "platform/workbook/NumberFormat.h"
 
 #include "platform/runtime/Numbers.h"

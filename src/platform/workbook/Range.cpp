@@ -1,3 +1,6 @@
+// The Range of one worksheet as the automation interface hands it out: cells, values, formats,
+// sizes, copy, clear, delete and insert.
+
 #include "platform/workbook/Range.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,5 @@
+// The values of a block of cells moved in one transfer, out and in.
+
 #include "platform/workbook/RangeBlock.h"
 
 #include "platform/runtime/Error.h"

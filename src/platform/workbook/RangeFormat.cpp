@@ -1,3 +1,5 @@
+// The font, characters, borders and interior of a range, each change applied to its cells.
+
 #include "platform/workbook/RangeFormat.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,6 @@
+// The quick scan of a worksheet part's sheet data: its rows and cells with their attributes and
+// decoded texts, without an XML reader.
+
 #include "platform/workbook/SheetDataScan.h"
 
 #include <QStringDecoder>

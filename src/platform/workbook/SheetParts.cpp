@@ -1,3 +1,5 @@
+// The width of a worksheet column in points, from its width in characters of the standard font.
+
 #include "platform/workbook/SheetParts.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The snapshot of one worksheet, taken and restored.
+
 #include "platform/workbook/Snapshot.h"
 
 namespace wb {

@@ -1,3 +1,6 @@
+// Cell styles: fonts, fills and borders with their colours, and the pool that keeps each style
+// once.
+
 #include "platform/workbook/Style.h"
 
 namespace wb {

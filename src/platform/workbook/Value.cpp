@@ -1,3 +1,5 @@
+// A cell value to and from a QVariant.
+
 #include "platform/workbook/Value.h"
 
 namespace wb {

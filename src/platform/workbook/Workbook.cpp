@@ -1,3 +1,5 @@
+// The workbook: its name and path, its worksheets added, moved and removed, and saving.
+
 #include "platform/workbook/Application.h"
 
 #include "platform/runtime/Error.h"

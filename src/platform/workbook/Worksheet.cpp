@@ -1,3 +1,6 @@
+// The worksheet: its cells, rows, columns and used range, merges, hyperlinks, pictures and page
+// setup.
+
 #include "platform/workbook/Worksheet.h"
 
 #include "platform/runtime/Error.h"

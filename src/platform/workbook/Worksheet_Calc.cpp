@@ -1,3 +1,5 @@
+// The calculation of a worksheet: a cell's value and text, its formula calculated on demand.
+
 #include "platform/workbook/Worksheet.h"
 
 #include "platform/workbook/Application.h"

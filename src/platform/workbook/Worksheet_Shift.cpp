@@ -1,3 +1,6 @@
+// Rows and columns inserted and deleted: cells, formulas, merges, hyperlinks, pictures, page
+// breaks, print area and sort state shifted with them.
+
 #include "platform/workbook/Worksheet.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,6 @@
+// The names and value mappings shared by the xlsx reader and writer: borders, alignments,
+// rotations, column widths and escaped texts.
+
 #include "platform/workbook/XlsxCommon.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// The xlsx reader (loadXlsx): an Open XML package read into a workbook, its styles, sheets, cells,
+// merges, pictures and defined names.
+
 #include "platform/runtime/Error.h"
 #include "platform/workbook/NumberFormat.h"
 #include "platform/workbook/SheetDataScan.h"

@@ -1,3 +1,6 @@
+// The xlsx writer (saveXlsx): a workbook written as an Open XML package, its styles, sheets,
+// drawings and relationships, replaced atomically.
+
 #include "platform/runtime/Error.h"
 #include "platform/runtime/SaveFile.h"
 #include "platform/workbook/NumberFormat.h"

@@ -1,3 +1,6 @@
+// The control table of the settings dialog: its eight pages with their controls and the three
+// buttons below them.
+
 #include "ui/settings/OptionsLayout.h"
 
 #include "platform/widgets/ControlNames.h"

@@ -1,3 +1,6 @@
+// The decisions of the settings dialog without widgets: its tabs, the administrators, the attribute
+// names, the box settings, the fonts and the captions it shows.
+
 #include "ui/settings/OptionsRules.h"
 
 #include <QFileInfo>

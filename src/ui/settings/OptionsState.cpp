@@ -1,3 +1,6 @@
+// The settings the dialog tracks: each setting's key and pending value recorded with its changed
+// mark, and whether applying is enabled.
+
 #include "ui/settings/OptionsState.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The settings dialog "Параметры": its controls built and filled page by page, the change handlers
+// of every control, the material and symbol lists, and OK and Cancel.
+
 #include "ui/settings/frmOptions.h"
 
 #include "cad/clsVelto.h"

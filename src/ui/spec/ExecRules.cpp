@@ -1,3 +1,6 @@
+// The decisions of the execute dialog without its widgets: its option boxes read and tied to their
+// options, the form letter, the pictures and the first page number.
+
 #include "ui/spec/ExecRules.h"
 
 #include "core/ExecOptions.h"

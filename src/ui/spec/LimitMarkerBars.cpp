@@ -1,3 +1,6 @@
+// The column-limit markers as widgets: the bars placed over their boxes, loaded, dragged and their
+// letters placed.
+
 #include "ui/spec/LimitMarkerBars.h"
 
 #include "core/Twips.h"

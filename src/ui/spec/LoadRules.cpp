@@ -1,3 +1,6 @@
+// The decisions of the load dialog without its widgets: the columns of the executions list, the
+// edit fields, new rows, the next number and code and the notices.
+
 #include "ui/spec/LoadRules.h"
 
 #include "core/Executions.h"

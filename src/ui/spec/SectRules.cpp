@@ -1,3 +1,6 @@
+// The decisions of the sections dialog without its widgets: the section tree, document and kit
+// rows, the approval sheet, the marking of documents, the learnt notes and the format choices.
+
 #include "ui/spec/SectRules.h"
 
 #include "core/Executions.h"

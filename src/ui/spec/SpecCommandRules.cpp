@@ -1,3 +1,6 @@
+// The component commands of the specification window as plain rules over the record array: virtual
+// records, name groups, substitutes, blanks and quantities.
+
 #include "ui/spec/SpecCommandRules.h"
 
 #include "cad/OccuSort.h"

@@ -1,3 +1,6 @@
+// The decisions of the specification window's database-editing mode: the catalogue of a section,
+// its rows and what may be deleted or written.
+
 #include "ui/spec/SpecDataRules.h"
 
 #include "attributes/clsAttDoc.h"

@@ -1,3 +1,6 @@
+// The record editor of the specification window as plain rules: what it shows of a record, its
+// colours and buttons, and the edits applied to records.
+
 #include "ui/spec/SpecEditorRules.h"
 
 #include "cad/CommonMCAD.h"

@@ -1,3 +1,6 @@
+// The component records put into the order the specification is built from, before the rows tables
+// are rebuilt.
+
 #include "ui/spec/SpecFillOrder.h"
 
 #include "cad/OccuSort.h"

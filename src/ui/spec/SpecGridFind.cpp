@@ -1,3 +1,6 @@
+// The link between a row of a specification grid and its record: a record's row found and a row's
+// record found, with the designations and headings compared.
+
 #include "ui/spec/SpecGridFind.h"
 
 #include "core/Executions.h"

@@ -1,3 +1,6 @@
+// The painting of the specification grids: form A, form B and the notes, with names, designations,
+// headings and item-number colours fitted to their cells.
+
 #include "ui/spec/SpecGridPaint.h"
 
 #include "core/Executions.h"

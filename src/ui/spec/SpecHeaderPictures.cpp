@@ -1,3 +1,5 @@
+// Where the header pictures of the two specification grids lie.
+
 #include "ui/spec/SpecHeaderPictures.h"
 
 namespace velto {

@@ -1,3 +1,6 @@
+// The inclusion of the component records in the specification and their assignment to sections,
+// with names, quantities and the rows kept.
+
 #include "ui/spec/SpecInclusion.h"
 
 #include "cad/clsOccu.h"

@@ -1,3 +1,6 @@
+// The layout of the specification window over twips rectangles: its resize, the grids fitted to
+// their frame and the splitter drag.
+
 #include "ui/spec/SpecLayout.h"
 
 #include <algorithm>

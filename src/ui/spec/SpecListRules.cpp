@@ -1,3 +1,6 @@
+// The component list of the specification window as plain rules: its rows, icon keys, name keys and
+// the width of its item column.
+
 #include "ui/spec/SpecListRules.h"
 
 #include "cad/clsOccu.h"

@@ -1,3 +1,6 @@
+// The output of the specification window as plain rules: the steps a run takes and the record
+// counter text.
+
 #include "ui/spec/SpecOutputPlan.h"
 
 #include "core/ExecOptions.h"

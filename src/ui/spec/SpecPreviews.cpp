@@ -1,3 +1,6 @@
+// The preview boxes of the specification window: which file a click opens and the drawing preview
+// fitted.
+
 #include "ui/spec/SpecPreviews.h"
 
 #include "platform/cadmodel/DocumentFile.h"

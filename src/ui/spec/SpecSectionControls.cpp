@@ -1,3 +1,5 @@
+// What the section buttons and the component menu allow for the row the record editor shows.
+
 #include "ui/spec/SpecSectionControls.h"
 
 #include "core/TextHelpers.h"

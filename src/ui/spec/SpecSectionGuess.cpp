@@ -1,3 +1,5 @@
+// The section of a loaded record guessed from its text, and the loaded records processed by it.
+
 #include "ui/spec/SpecSectionGuess.h"
 
 #include "cad/clsOccu.h"

@@ -1,3 +1,6 @@
+// The small widget helpers the specification windows share: box texts with CR LF line breaks,
+// colours and bold.
+
 #include "ui/spec/SpecWidgets.h"
 
 #include <QLineEdit>

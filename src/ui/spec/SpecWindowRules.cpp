@@ -1,3 +1,6 @@
+// The decisions of the specification window that need no widget: its placement, captions,
+// indicators, toolbar buttons and the designation and name it loads.
+
 #include "ui/spec/SpecWindowRules.h"
 
 #include "core/clsFunc.h"

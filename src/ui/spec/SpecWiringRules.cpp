@@ -1,3 +1,6 @@
+// The wiring documents of the specification window as plain rules: their kinds, entries and
+// designations.
+
 #include "ui/spec/SpecWiringRules.h"
 
 #include "cad/clsOccu.h"

@@ -1,3 +1,6 @@
+// The execute dialog: its controls and picture, its options read and stored as they are clicked,
+// and its buttons.
+
 #include "ui/spec/frmExec.h"
 
 #include "attributes/clsAttDoc.h"

@@ -1,3 +1,5 @@
+// The load dialog: its controls, the executions list filled and edited, and the loading it starts.
+
 #include "ui/spec/frmLoad.h"
 
 #include "attributes/clsAttDoc.h"

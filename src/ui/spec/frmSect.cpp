@@ -1,3 +1,6 @@
+// The sections dialog: its controls, the section and executions trees, the item list and the edits
+// of the documents, kits and notes sections.
+
 #include "ui/spec/frmSect.h"
 
 #include "core/Context.h"

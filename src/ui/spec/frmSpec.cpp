@@ -1,3 +1,6 @@
+// The specification window's frame: construction and teardown, twips geometry, image lists and
+// controls built, the three sections, load, unload and the close question.
+
 #include "ui/spec/frmSpec.h"
 
 #include "attributes/clsAttDoc.h"

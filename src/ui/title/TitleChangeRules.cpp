@@ -1,3 +1,6 @@
+// The decisions of the title-block editor's change block, date boxes and right-hand cells: change
+// numbers, spinners, check states, and the mass and scale hints.
+
 #include "ui/title/TitleChangeRules.h"
 
 #include "core/TextHelpers.h"

@@ -1,3 +1,6 @@
+// The decisions of the title-block editor's central cells and default texts: designations with
+// codes, suggestions, primary use and pasted designations split.
+
 #include "ui/title/TitleFieldRules.h"
 
 #include "platform/runtime/Like.h"

@@ -1,3 +1,6 @@
+// The table of the title-block fields: each field's row, member, text box and group, and the
+// signature dates.
+
 #include "ui/title/TitleFields.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,6 @@
+// The composition of the title-block editor: every control with its design rectangle in twips, the
+// cells of drawings and specifications and their dress.
+
 #include "ui/title/TitleLayout.h"
 
 #include "platform/runtime/Error.h"

@@ -1,3 +1,6 @@
+// The title-block editor's material picker and material cell: its entries, blanks and the
+// density-first form.
+
 #include "ui/title/TitleMaterials.h"
 
 #include "core/TableSort.h"

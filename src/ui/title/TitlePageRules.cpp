@@ -1,3 +1,6 @@
+// The decisions of the title-page dialog: what each field shows and stores, its placeholders and
+// heading.
+
 #include "ui/title/TitlePageRules.h"
 
 #include "platform/runtime/Text.h"

@@ -1,3 +1,6 @@
+// The floating pick list of the title-block editor: the entries each field offers, the highlight
+// and the choice taken.
+
 #include "ui/title/TitlePickLists.h"
 
 #include "platform/runtime/Dates.h"

@@ -1,3 +1,6 @@
+// The values moved between the title-block editor and the attribute record: the window filled and
+// read back, changed fields marked and coloured, dates, mass, scale and litera texts.
+
 #include "ui/title/TitleTransfer.h"
 
 #include "attributes/clsAttDoc.h"

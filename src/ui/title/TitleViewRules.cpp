@@ -1,3 +1,5 @@
+// The views of the title-block editor's window: the look of each view and the window's height.
+
 #include "ui/title/TitleViewRules.h"
 
 #include <cmath>

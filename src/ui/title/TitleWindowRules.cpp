@@ -1,3 +1,6 @@
+// The decisions of the title-block editor's start-up and reading: captions, document kinds,
+// executions and the account and customer cells.
+
 #include "ui/title/TitleWindowRules.h"
 
 #include "core/clsFunc.h"

@@ -1,3 +1,6 @@
+// The title-block editor's construction and cells: its text boxes, labels and checks placed and
+// dressed by the layout, and the parameter marks.
+
 #include "ui/title/frmTitle1.h"
 
 #include "core/Context.h"

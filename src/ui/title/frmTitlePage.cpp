@@ -1,3 +1,6 @@
+// The title-page dialog: its controls, the fields filled from and written to the attribute record,
+// focus and the buttons.
+
 #include "ui/title/frmTitlePage.h"
 
 #include "attributes/clsAttDoc.h"

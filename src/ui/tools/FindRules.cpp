@@ -1,3 +1,6 @@
+// The decisions of the find-and-replace window without widgets: the captions of the places, sheet
+// numbers, what enables the start and the report.
+
 #include "ui/tools/FindRules.h"
 
 #include "platform/runtime/Text.h"

@@ -1,3 +1,6 @@
+// The decisions of the sketched-symbols window without widgets: the recent paths, icons, prompt
+// strings and placement points.
+
 #include "ui/tools/SymbolRules.h"
 
 #include <QFileInfo>

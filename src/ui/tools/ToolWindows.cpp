@@ -1,3 +1,6 @@
+// What the drawing-tool windows share: their menus made by name, the settings dialog opened over
+// them and field backgrounds.
+
 #include "ui/tools/ToolWindows.h"
 
 #include "core/Forms.h"

@@ -1,3 +1,6 @@
+// The find-and-replace window: its controls and menus, the places and sheets chosen, one run handed
+// to the CAD wrapper and its report.
+
 #include "ui/tools/frmFind.h"
 #include "ui/tools/ToolWindows.h"
 

@@ -1,3 +1,6 @@
+// The sketched-symbols window: its controls and menus, the symbols drawing's definitions listed,
+// prompts filled and a symbol inserted on the sheet.
+
 #include "ui/tools/frmSS.h"
 #include "ui/tools/ToolWindows.h"
 

@@ -2,6 +2,8 @@
 
 #include "tt/TTText.h"
 
+#include <algorithm>
+
 namespace velto::ttlist {
 
 QString GroupCodeOfKey(const QString& key)
@@ -124,6 +126,20 @@ int PointBoxMatchStart(const QString& text, int pos, const QString& breakMark, i
              p = text.indexOf(breakMark, p + breakMark.size()))
             ++marks;
     return 3 + (pos - 1) - marks * (int(breakMark.size()) - lineBreakLength);
+}
+
+PointBoxText FramePointBox(const QString& typed, int caret)
+{
+    PointBoxText r;
+    qsizetype blanks = 0;
+    while (blanks < typed.size() && typed.at(blanks) == QLatin1Char(' '))
+        ++blanks;
+    r.point = typed.mid(blanks);
+    if (r.point.isEmpty()) return r;
+    r.boxed = QStringLiteral("   ") + r.point;
+    const qsizetype onText = std::clamp<qsizetype>(caret, blanks, typed.size()) - blanks;
+    r.caret = int(3 + onText);
+    return r;
 }
 
 } // namespace velto::ttlist

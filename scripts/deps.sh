@@ -14,7 +14,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev libxlsxwriter-dev python3-xlsxwriter
   clang-format
-  fonts-osifont fonts-dejavu-core fonts-liberation fontconfig
+  fonts-osifont fonts-dejavu-core fonts-liberation fontconfig python3-fonttools
   libxcb-cursor0
   python3 python3-openpyxl
   xdg-utils
@@ -40,13 +40,30 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The drawing font: osifont draws Ё, ё, Э and э as filled boxes; the derived font "Velto osifont"
+# (scripts/fonts/derive-drawing-font.py) draws them from their neighbours. Made from the
+# installed osifont each time, installed only when it differs.
+fonts="$(cd "$(dirname "$0")" && pwd)/fonts"
+font_target=/usr/local/share/fonts/velto/velto-osifont.ttf
+font_made="$(mktemp --suffix=.ttf)"
+if ! /usr/bin/python3 "$fonts/derive-drawing-font.py" "$font_made"; then
+  echo "The drawing font could not be made: osifont serves it, Ё ё Э э as boxes" >&2
+elif ! cmp -s "$font_made" "$font_target"; then
+  echo "Installing the drawing font $font_target"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO install -D -m 644 "$font_made" "$font_target"
+  $SUDO fc-cache -f "$(dirname "$font_target")"
+fi
+rm -f "$font_made"
+
 # LibreOffice finds the fonts a sheet names through fontconfig: the drawing font's name is
-# served by the installed ISO 3098 font (scripts/fonts/30-velto-isocpeur.conf). Written only
-# when the installed copy differs; check with `fc-match ISOCPEUR`.
-alias_source="$(cd "$(dirname "$0")" && pwd)/fonts/30-velto-isocpeur.conf"
+# served by the drawing font (scripts/fonts/30-velto-isocpeur.conf). Written only when the
+# installed copy differs; check with `fc-match ISOCPEUR`.
+alias_source="$fonts/30-velto-isocpeur.conf"
 alias_target=/etc/fonts/conf.d/30-velto-isocpeur.conf
 if ! cmp -s "$alias_source" "$alias_target"; then
-  echo "Installing the fontconfig alias ISOCPEUR -> osifont"
+  echo "Installing the fontconfig alias ISOCPEUR -> Velto osifont"
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO install -m 644 "$alias_source" "$alias_target"

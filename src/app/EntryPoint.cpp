@@ -13,9 +13,13 @@
 
 int main(int argc, char** argv)
 {
-    // A run without a command line ends in the start-up before any window: it needs a screen
-    // only for the one box it may show (another instance runs), and none when there is none.
-    const bool screen = argc > 1 || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+    // A run that opens no window (no command line, the add-in manifest) needs a screen only
+    // for a box it may show, and none when there is none: its messages go to stderr then.
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    const bool screen = velto::RunOpensWindows(given.join(QLatin1Char(' '))) ||
+                        !qEnvironmentVariableIsEmpty("DISPLAY") ||
                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
                         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     std::unique_ptr<QCoreApplication> app;

@@ -31,6 +31,13 @@ QString CommandSwitch(const QString& commandLine)
     return QString();
 }
 
+bool RunOpensWindows(const QString& commandLine)
+{
+    return !commandLine.trimmed().isEmpty() &&
+           !HasSwitch(commandLine, QStringLiteral("-MakeAddIn")) &&
+           !HasSwitch(commandLine, QStringLiteral("-UnMakeAddIn"));
+}
+
 bool InstallAddInManifest()
 {
     clsVelto& velto = *ctx().Velto;

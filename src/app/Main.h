@@ -22,6 +22,10 @@ bool HasSwitch(const QString& commandLine, const QString& switchText);
 // The first command switch present, in the order "-sp", "-tt", "-ti", "-fr", "-pdf", "-ren",
 // "-ss", "-ft", "-cg", "-mv"; empty text when none is.
 QString CommandSwitch(const QString& commandLine);
+// Whether a run of that command line may open a window: not a run without a command line, nor
+// one that installs or removes the add-in manifest (it does nothing else). A run that opens
+// none needs no screen; its messages, if any, are written to stderr.
+bool RunOpensWindows(const QString& commandLine);
 
 // "-MakeAddIn": the manifest into the all-users add-in folder (then none left in the user's
 // own), or, when that write fails, into the user's own. True when it was written somewhere.

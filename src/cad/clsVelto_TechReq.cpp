@@ -38,15 +38,15 @@ double offsetMillimetres(double distance)
     return mm > 0 ? mm : 0.0;
 }
 
-// A text box of the requirements hanging from its anchor (upper-left corner), its lines at the
-// spacing the window chose.
+// A text box of the requirements standing on its anchor (its lower-left corner), so that its
+// lines stand above the place it was written at, at the spacing the window chose.
 std::shared_ptr<cadm::TextBox> requirementsBox(cadm::Sketch& sketch, const QString& formatted,
                                                QPointF anchor, double spacing)
 {
     auto box = std::make_shared<cadm::TextBox>();
     box->position = anchor;
     box->horizontalJustification = cadm::kAlignTextLeft;
-    box->verticalJustification = cadm::kAlignTextUpper;
+    box->verticalJustification = cadm::kAlignTextLower;
     box->lineSpacingType = cadm::kMultipleLineSpacing;
     box->lineSpacing = spacing;
     sketch.textBoxes.push_back(box);
@@ -91,6 +91,15 @@ void clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
         auto set = sketch->attributeSets.Add(kTTSetName);
         if (set->attributes.empty()) set->Add(kTTSetName, cadm::kStringType, kTTSetName);
         const double w = sheet->width;
+        // Where no column is left of the title block (an A4 sheet, whose title block spans
+        // its frame), the left block would stand off the frame: its lines stay above the
+        // title block, after the upper ones.
+        const double frameLeft = sheet->border ? sheet->border->marginLeft : 0.0;
+        if (!left.isEmpty() &&
+            w - kLeftFromRight + LeftRight / 10.0 < frameLeft - kAnchorTolerance) {
+            upper = upper.isEmpty() ? left : upper + QStringLiteral("<Br/>") + left;
+            left.clear();
+        }
         const double spacing = mSettings.TTLineSpacing > 0 ? mSettings.TTLineSpacing : 1.0;
         sketch->Edit();
         if (!upper.isEmpty())

@@ -339,7 +339,7 @@ void clsVelto::LU_Insert(const std::shared_ptr<cadm::Sheet>& oSheet, const QStri
     box->formattedText = box->text;
     box->position = QPointF(oSheet->width - 18.7, 6.5);
     box->horizontalJustification = cadm::kAlignTextLeft;
-    box->verticalJustification = cadm::kAlignTextUpper;
+    box->verticalJustification = cadm::kAlignTextLower; // above the title block
     sketch->textBoxes.push_back(box);
     oSheet->sketches.push_back(sketch);
     if (mDrawDoc) mDrawDoc->markChanged();

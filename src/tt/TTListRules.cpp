@@ -5,6 +5,8 @@
 
 #include "tt/TTText.h"
 
+#include <algorithm>
+
 namespace velto::ttlist {
 
 QString GroupCodeOfKey(const QString& key)
@@ -152,6 +154,20 @@ QString OverlongPointsText(const QStringList& refused)
 QString OverlongPointBoxText()
 {
     return QStringLiteral("Пункт ТТ не должен быть длиннее %1 знаков").arg(kPointLimit);
+}
+
+PointBoxText FramePointBox(const QString& typed, int caret)
+{
+    PointBoxText r;
+    qsizetype blanks = 0;
+    while (blanks < typed.size() && typed.at(blanks) == QLatin1Char(' '))
+        ++blanks;
+    r.point = typed.mid(blanks);
+    if (r.point.isEmpty()) return r;
+    r.boxed = QStringLiteral("   ") + r.point;
+    const qsizetype onText = std::clamp<qsizetype>(caret, blanks, typed.size()) - blanks;
+    r.caret = int(3 + onText);
+    return r;
 }
 
 } // namespace velto::ttlist

@@ -84,4 +84,14 @@ int NextOccurrence(const QString& text, const QString& find, int afterPos);
 // lineBreakLength characters (0-based).
 int PointBoxMatchStart(const QString& text, int pos, const QString& breakMark, int lineBreakLength);
 
+// The point box shows its text after three blanks. What the user typed, with the caret at
+// caret, framed that way: the text without its leading blanks, the box's text and where the
+// caret stands in it, on the same character it stood before.
+struct PointBoxText {
+    QString point; // empty: nothing but blanks, the box is left as it is
+    QString boxed;
+    int caret = 0;
+};
+PointBoxText FramePointBox(const QString& typed, int caret);
+
 } // namespace velto::ttlist

@@ -426,8 +426,10 @@ void frmTT::connectOptions()
             storeFlag(QString::fromLatin1(key), on);
         });
     };
-    flag("chkPointsWithPointsTT", "TTPointsWithPoints",
-         [s](bool on) { s->TTPointsWithPoints = on; });
+    flag("chkPointsWithPointsTT", "TTPointsWithPoints", [this, s](bool on) {
+        s->TTPointsWithPoints = on;
+        NumberUpdate();
+    });
     flag("chkIndentedLineTT", "TTIndentedLine", [s](bool on) { s->TTIndentedLine = on; });
     flag("chkFirstXOffsetA4", "TTFirstXOffset1ForA4Only",
          [this](bool on) { mbFirstXOffsetA4 = on; });

@@ -612,19 +612,22 @@ void frmTT::moveSelectedPoint(int target)
 void frmTT::pointBoxChange()
 {
     auto* point = m_c.as<wid::TextBox>(QStringLiteral("txtPoint"));
-    QString s = point->Text();
-    while (s.startsWith(QLatin1Char(' ')))
-        s.remove(0, 1);
-    if (s.isEmpty()) return;
+    const tr::PointBoxText framed = tr::FramePointBox(point->Text(), point->SelStart());
+    if (framed.point.isEmpty()) return;
+    // The blanks put back in front keep the caret on the character it stood at, so that the
+    // next letter typed follows this one.
+    auto frame = [&] {
+        if (point->Text() == framed.boxed) return;
+        point->setText(framed.boxed);
+        point->setSelStart(framed.caret);
+    };
     if (mbTextTTActive) {
         wid::ListItem* row = ttCurrentRow(m_c.as<wid::ListView>(QStringLiteral("lvTextTT")));
         if (!row || row->subItem(2).isEmpty()) return;
-        const QString boxed = QStringLiteral("   ") + s;
-        if (point->Text() != boxed) point->setText(boxed);
-        row->setSubItem(2, velto::ReplaceString(s, kTTCrLf, msBreakMark));
+        frame();
+        row->setSubItem(2, velto::ReplaceString(framed.point, kTTCrLf, msBreakMark));
         RowsCountUpdate(true);
     } else if (mbPointsActive) {
-        const QString boxed = QStringLiteral("   ") + s;
-        if (point->Text() != boxed) point->setText(boxed);
+        frame();
     }
 }

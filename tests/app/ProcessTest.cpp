@@ -5,6 +5,7 @@
 #include "ProgramLayout.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -98,6 +99,43 @@ TEST_F(ProcessRun, ManifestInstalledAndRemovedWithoutStartUp)
     EXPECT_FALSE(QFile::exists(system));
     EXPECT_FALSE(QFile::exists(user));
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+TEST_F(ProcessRun, ManifestRunsNeedNoScreen)
+{
+    layout.copyDemoSession();
+    const QString system = layout.allUsersAddIns() + kManifest;
+    // As an installer runs it: no display, no Qt platform named, no responder.
+    auto headless = [this](QProcess& p, const QString& commandLine) {
+        QProcessEnvironment env = layout.environment();
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VELTO_MSG_RESPONDER"})
+            env.remove(QString::fromLatin1(name));
+        p.setProcessEnvironment(env);
+        p.setProgram(layout.programFolder() + QStringLiteral("/velto"));
+        p.setArguments(commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        p.start();
+        EXPECT_TRUE(p.waitForFinished(10000));
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    };
+    QProcess install;
+    EXPECT_EQ(headless(install, QStringLiteral("-MakeAddIn")), 0)
+        << install.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(system));
+    QProcess remove;
+    EXPECT_EQ(headless(remove, QStringLiteral("-UnMakeAddIn")), 0)
+        << remove.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFile::exists(system));
+
+    // Neither add-in folder can take it: the refusal is said on stderr and the run ends with 1.
+    for (const QString& folder : {layout.allUsersAddIns(), layout.currentUserAddIns()}) {
+        QDir(folder).removeRecursively();
+        QFile(folder).open(QIODevice::WriteOnly);
+    }
+    QProcess refused;
+    EXPECT_EQ(headless(refused, QStringLiteral("-MakeAddIn")), 1);
+    EXPECT_TRUE(QString::fromUtf8(refused.readAllStandardError())
+                    .contains(QStringLiteral("Надстройка VeltoAddIn не установлена")));
 }
 
 TEST_F(ProcessRun, MissingDatabaseIsReportedAndEndsTheProgram)

@@ -5,9 +5,12 @@
 #include "CadWorld.h"
 
 #include "core/Settings.h"
+#include "platform/cadmodel/SheetRenderer.h"
 #include "platform/runtime/Error.h"
+#include "platform/system/Fonts.h"
 #include "platform/widgets/StatusPanel.h"
 
+#include <QLineF>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +64,63 @@ ReadBack readBack(clsVelto& v, ReadBack r = {})
     return r;
 }
 
+// A sheet framed as the frame window frames it: the master drawing's title block of that name,
+// the sheet of its size, the frame 20 mm from the left edge and 5 mm from the others.
+struct FramedSheetWorld : CadWorld {
+    std::shared_ptr<cadm::Document> doc;
+
+    explicit FramedSheetWorld(const QString& definition, double width, double height)
+    {
+        const auto master = cadm::readDocument(QStringLiteral(VELTO_PROGRAM_DIR "/PAMKA.idw"));
+        auto d = CadWorld::drawing(1);
+        cadm::Sheet& s = *d->sheets[0];
+        s.width = width;
+        s.height = height;
+        s.border = std::make_shared<cadm::Border>();
+        s.border->marginLeft = 2;
+        s.border->marginRight = s.border->marginTop = s.border->marginBottom = 0.5;
+        s.titleBlock = std::make_shared<cadm::TitleBlock>();
+        s.titleBlock->definitionName = definition;
+        d->titleBlockDefinitions.push_back(master->TitleBlockDefinition(definition));
+        start({save(*d, QStringLiteral("Чертеж.idw"))});
+        doc = velto::ctx().cadSession->Running()->ActiveDocument();
+    }
+    const cadm::Sheet& sheet() const { return *doc->sheets[0]; }
+    // The frame's inner rectangle (y upwards).
+    QRectF frame() const
+    {
+        const cadm::Border& b = *sheet().border;
+        return QRectF(b.marginLeft, b.marginBottom, sheet().width - b.marginLeft - b.marginRight,
+                      sheet().height - b.marginBottom - b.marginTop);
+    }
+    // The lines of the title block and of the frame.
+    std::vector<QLineF> lines() const
+    {
+        std::vector<QLineF> out;
+        for (const cadm::SketchLine& l :
+             doc->TitleBlockDefinition(sheet().titleBlock->definitionName)->sketch.lines)
+            out.emplace_back(l.start, l.end);
+        const QRectF f = frame();
+        out.insert(out.end(),
+                   {QLineF(f.topLeft(), f.topRight()), QLineF(f.topRight(), f.bottomRight()),
+                    QLineF(f.bottomRight(), f.bottomLeft()), QLineF(f.bottomLeft(), f.topLeft())});
+        return out;
+    }
+};
+
+// Whether a line runs through the rectangle or along its inside.
+bool crosses(const QLineF& line, const QRectF& r)
+{
+    if (r.contains(line.p1()) || r.contains(line.p2())) return true;
+    const QLineF edges[] = {{r.topLeft(), r.topRight()},
+                            {r.topRight(), r.bottomRight()},
+                            {r.bottomRight(), r.bottomLeft()},
+                            {r.bottomLeft(), r.topLeft()}};
+    for (const QLineF& e : edges)
+        if (line.intersects(e, nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+}
+
 int lineCount(const cadm::TextBox& box)
 {
     return int(box.formattedText.count(QStringLiteral("<Br/>"))) + 1;
@@ -105,7 +165,7 @@ TEST(TechReqDrawing, FiveLinesSplitIntoTheTwoBlocksAndReadBackTheSame)
         EXPECT_EQ(b->verticalJustification, 25603);
         EXPECT_EQ(b->lineSpacingType, 29186);
         EXPECT_EQ(b->lineSpacing, 1.5);
-        // Hanging from the anchor: its upper-left corner.
+        // Standing on the anchor: its lower-left corner.
         EXPECT_EQ(b->width, 0);
         EXPECT_EQ(b->height, 0);
     }
@@ -122,6 +182,62 @@ TEST(TechReqDrawing, FiveLinesSplitIntoTheTwoBlocksAndReadBackTheSame)
     EXPECT_EQ(r.topUp, 10);
     EXPECT_EQ(r.leftRight, 3);
     EXPECT_EQ(r.leftUp, 4);
+}
+
+// Six catalogue points, eight lines, as the demo's requirements: written with eight and with three
+// rows above the title block on an A3 and an A4 sheet, every line stands inside the frame in a
+// column no wider than the title block, clear of every line of the title block and the frame,
+// and reads back as the same points. An A4 sheet has no room left of its title block: its lines
+// all stand above it. The approval-sheet text stands above the title block too.
+TEST(TechReqDrawing, TheBlocksStandInsideTheFrameAndClearOfTheTitleBlock)
+{
+    sys::RegisterDrawingFont();
+    const QStringList points = {
+        QStringLiteral("Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2."),
+        QStringLiteral("Неуказанные радиусы 2 мм."),
+        QStringLiteral("Острые кромки притупить."),
+        QStringLiteral("Покрытие: эмаль ПФ-115 серая<Br/>ГОСТ 6465-76, класс покрытия VI."),
+        QStringLiteral("Маркировать обозначение, шрифт 5-Пр3 ГОСТ 2.304-81."),
+        QStringLiteral("Клеймо ОТК ставить на бирке.<Br/>Бирку прикрепить к изделию.")};
+    const struct {
+        const char* definition;
+        double width, height;
+        long rows;
+        int boxes;
+    } cases[] = {{"ESKD_A3h1", 42.0, 29.7, 8, 1},
+                 {"ESKD_A3h1", 42.0, 29.7, 3, 2},
+                 {"ESKD_A3h1", 42.0, 29.7, 0, 1},
+                 {"ESKD_A4v1", 21.0, 29.7, 8, 1},
+                 {"ESKD_A4v1", 21.0, 29.7, 3, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.definition) + " rows " + std::to_string(c.rows));
+        FramedSheetWorld w(QString::fromLatin1(c.definition), c.width, c.height);
+        clsVelto v = w.velto();
+        v.TT_Insert(points, c.rows, 0, 0, 0, 0);
+        v.LU_Insert(w.doc->sheets[0], QStringLiteral("АБВГ.301100.000ЛУ"));
+        std::vector<const cadm::TextBox*> boxes;
+        int requirementBoxes = 0;
+        for (const auto& sk : w.sheet().sketches)
+            for (const auto& b : sk->textBoxes) {
+                boxes.push_back(b.get());
+                if (sk->attributeSets.NameIsUsed(QStringLiteral("TT"))) ++requirementBoxes;
+            }
+        EXPECT_EQ(requirementBoxes, c.boxes);
+        int lines = 0;
+        for (const cadm::TextBox* b : boxes) {
+            const QRectF r = cadm::TextBoxLettering(*b, b->text);
+            ASSERT_FALSE(r.isEmpty()) << b->text.toStdString();
+            lines += int(cadm::ShownTextLines(b->text).size());
+            EXPECT_TRUE(w.frame().contains(r)) << b->text.toStdString();
+            EXPECT_LE(r.width(), 18.5) << b->text.toStdString();
+            for (const QLineF& l : w.lines())
+                EXPECT_FALSE(crosses(l, r))
+                    << b->text.toStdString() << " crosses the line " << l.x1() << "," << l.y1()
+                    << " - " << l.x2() << "," << l.y2();
+        }
+        EXPECT_EQ(lines, 8 + 2);
+        EXPECT_EQ(readBack(v).points, points);
+    }
 }
 
 TEST(TechReqDrawing, RowsCountDecidesWhichBoxesAreWritten)

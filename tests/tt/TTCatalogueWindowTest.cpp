@@ -378,6 +378,68 @@ TEST(TTCatalogueWindow, TypingInThePointBoxChangesTheComposedRowWithoutRenumberi
     EXPECT_EQ(w.composed(), (QStringList{"abab", "Первая ¶ вторая"}));
 }
 
+namespace {
+// Keys typed as the keyboard sends them, Russian letters too.
+void typeKeys(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        const auto key = Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
+    }
+}
+} // namespace
+
+TEST(TTCatalogueWindow, KeysTypedIntoThePointBoxGiveTheTextTypedWhereverTheCaretStands)
+{
+    TTCatalogueWorld w;
+    w.open();
+    for (const char* p : {"abab", "xab", "Допуск 1", "Размер 1"})
+        w.add(QString::fromUtf8(p));
+    w.pick(4);
+    auto* point = w.control<wid::TextBox>("txtPoint");
+    QWidget* editor = point->editor();
+    editor->setFocus();
+    // Everything selected and typed over.
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(editor, QStringLiteral("Радиусы 2 мм."));
+    EXPECT_EQ(point->Text(), QStringLiteral("   Радиусы 2 мм."));
+    EXPECT_EQ(w.composed().at(3), QStringLiteral("Радиусы 2 мм."));
+    // In the middle of the text, over a selection in it, and before the text's first letter.
+    point->setSelStart(3 + 8);
+    typeKeys(editor, QStringLiteral("R "));
+    EXPECT_EQ(w.composed().at(3), QStringLiteral("Радиусы R 2 мм."));
+    point->setSelStart(3 + 10);
+    point->setSelLength(1);
+    typeKeys(editor, QStringLiteral("3"));
+    EXPECT_EQ(w.composed().at(3), QStringLiteral("Радиусы R 3 мм."));
+    point->setSelStart(3);
+    typeKeys(editor, QStringLiteral("Все "));
+    EXPECT_EQ(w.composed().at(3), QStringLiteral("Все Радиусы R 3 мм."));
+    // The blanks in front deleted: they come back, the caret stays before the text.
+    point->setSelStart(3);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    typeKeys(editor, QStringLiteral("!"));
+    EXPECT_EQ(point->Text(), QStringLiteral("   !Все Радиусы R 3 мм."));
+    EXPECT_EQ(w.composed(), (QStringList{"abab", "xab", "Размер 1", "!Все Радиусы R 3 мм."}));
+}
+
+TEST(TTCatalogueWindow, NumbersWithADotRenumberTheListAtOnce)
+{
+    TTCatalogueWorld w;
+    w.open();
+    for (const char* p : {"abab", "xab"})
+        w.add(QString::fromUtf8(p));
+    auto* dot = w.control<QCheckBox>("chkPointsWithPointsTT");
+    ASSERT_FALSE(dot->isChecked());
+    EXPECT_EQ(w.composed(1), (QStringList{"1", "2"}));
+    QTest::mouseClick(dot, Qt::LeftButton, {}, QPoint(6, dot->height() / 2));
+    EXPECT_EQ(w.composed(1), (QStringList{"1.", "2."}));
+    EXPECT_EQ(w.stored(QStringLiteral("TTPointsWithPoints")), QStringLiteral("1"));
+    QTest::mouseClick(dot, Qt::LeftButton, {}, QPoint(6, dot->height() / 2));
+    EXPECT_EQ(w.composed(1), (QStringList{"1", "2"}));
+}
+
 TEST(TTCatalogueWindow, TheTemplateTreeHoldsTheCurrentRequirementsAndTheTemplatesTheTableNames)
 {
     TTCatalogueWorld w;

@@ -198,3 +198,29 @@ TEST(TTListRules, AMatchIsShownAtItsPlaceInThePointBoxWhereABreakMarkIsOneLineBr
         }
     }
 }
+
+TEST(TTListRules, ThePointBoxFramedKeepsTheCaretOnItsCharacter)
+{
+    struct Case {
+        const char* typed;
+        int caret;
+        const char* point;
+        int framedCaret;
+    };
+    const Case cases[] = {
+        {"Р", 1, "Р", 4},            // the first letter typed over a selection
+        {"аР", 1, "аР", 4},          // typed before the first letter
+        {"   Рад", 6, "Рад", 6},     // already framed
+        {"  Рад", 2, "Рад", 3},      // a blank in front deleted
+        {" x  Рад", 2, "x  Рад", 4}, // typed among the blanks
+        {"Рад\r\nОсь", 8, "Рад\r\nОсь", 11},
+        {"   ", 3, "", 0}, // only blanks: the box stays as it is
+    };
+    for (const Case& c : cases) {
+        const tr::PointBoxText f = tr::FramePointBox(QString::fromUtf8(c.typed), c.caret);
+        EXPECT_EQ(f.point, QString::fromUtf8(c.point)) << c.typed;
+        if (f.point.isEmpty()) continue;
+        EXPECT_EQ(f.boxed, QStringLiteral("   ") + f.point) << c.typed;
+        EXPECT_EQ(f.caret, c.framedCaret) << c.typed;
+    }
+}

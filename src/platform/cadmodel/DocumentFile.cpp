@@ -208,8 +208,11 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
         }
     }
 
-    std::shared_ptr<Sketch> sketch(const json::Object& o) const
+    // A definition's sketch (title block, sketched symbol) of a file before version 6 numbers
+    // the vertical justification of its boxes with upper and lower the other way round.
+    std::shared_ptr<Sketch> sketch(const json::Object& o, bool definition = false) const
     {
+        const bool swapped = definition && version < kJustificationFixedVersion;
         auto s = std::make_shared<Sketch>();
         s->name = str(o, QLatin1String("name"));
         for (const json::Value& lv : arr(o, QLatin1String("lines"))) {
@@ -234,7 +237,11 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
             t->horizontalJustification = integer(to, QLatin1String("hJust"), kAlignTextLeft,
                                                  kAlignTextCenter, kAlignTextRight);
             t->verticalJustification = integer(to, QLatin1String("vJust"), kAlignTextUpper,
-                                               kAlignTextLower, kAlignTextUpper);
+                                               kAlignTextUpper, kAlignTextLower);
+            if (swapped && to.contains(QLatin1String("vJust")) &&
+                t->verticalJustification != kAlignTextMiddle)
+                t->verticalJustification =
+                    kAlignTextUpper + kAlignTextLower - t->verticalJustification;
             t->width = num(to, QLatin1String("width"));
             t->height = num(to, QLatin1String("height"));
             t->style = str(to, QLatin1String("style"));
@@ -274,7 +281,7 @@ struct Reader : BasicJsonFields<json::Value, json::Object, json::Array> {
             json::Object d = obj(v, key);
             auto def = std::make_shared<SketchDefinition>();
             def->name = str(d, QLatin1String("name"));
-            def->sketch = *sketch(object(d, QLatin1String("sketch")));
+            def->sketch = *sketch(object(d, QLatin1String("sketch")), true);
             out.push_back(def);
         }
         return out;

@@ -20,7 +20,10 @@ struct FileReader;
 // Session and project files.
 inline constexpr int kFormatVersion = 1;
 // Document files: readers take every version from the oldest on, writers write the newest.
-inline constexpr int kDocumentFormatVersion = 5;
+inline constexpr int kDocumentFormatVersion = 6;
+// Files before this version numbered the vertical justification of the definitions' text
+// boxes (title blocks, sketched symbols) with upper and lower the other way round.
+inline constexpr int kJustificationFixedVersion = 6;
 inline constexpr int kOldestDocumentFormatVersion = 1;
 inline constexpr const char* kDocumentFormat = "velto-cad-document";
 inline constexpr const char* kProjectFormat = "velto-cad-project";

@@ -55,10 +55,14 @@ enum HorizontalTextAlignmentEnum : int {
     kAlignTextRight = 19971,
 };
 
+// Where a free text stands against its anchor: upper, it hangs from it (the anchor is its upper
+// edge); lower, it stands on it (the anchor is its lower edge). Inside a box of a given size,
+// where its lines stand in the box. Document files before version 6 gave the definitions'
+// boxes the upper and lower numbers the other way round (DocumentFile reads them so).
 enum VerticalTextAlignmentEnum : int {
-    kAlignTextLower = 25601,
+    kAlignTextUpper = 25601,
     kAlignTextMiddle = 25602,
-    kAlignTextUpper = 25603,
+    kAlignTextLower = 25603,
 };
 
 enum BOMStructureEnum : int {

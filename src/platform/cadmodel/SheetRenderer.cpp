@@ -43,6 +43,77 @@ QImage greyed(const QImage& picture)
     return img;
 }
 
+// Where a text box's lines stand, in painter units (scale pixels a centimetre, y downwards)
+// about its anchor before rotation: the font, the line pitch, the box and its upper-left
+// corner, and how much longer lines are narrowed.
+struct TextPlace {
+    QStringList lines;
+    QFont font;
+    QFontMetricsF fm;
+    double pitch = 0, lineH = 0, textW = 0, textH = 0;
+    double bw = 0, bh = 0; // the box
+    double x0 = 0, y0 = 0; // its upper-left corner relative to the anchor
+    double squeeze = 1.0;
+
+    TextPlace(const TextBox& box, const QString& shown, double scale, const QString& family)
+        : lines(ShownTextLines(shown)), font(family), fm(font)
+    {
+        if (empty()) return;
+        font.setPixelSize(std::max(1, int(std::lround(box.fontSize * scale * 1.4))));
+        font.setUnderline(
+            box.formattedText.startsWith(QLatin1String("<StyleOverride Underline='True'>")));
+        fm = QFontMetricsF(font);
+        const double spacing = box.lineSpacingType == kMultipleLineSpacing && box.lineSpacing > 0
+                                   ? box.lineSpacing
+                                   : 1.0;
+        pitch = box.fontSize * scale * 1.6;
+        lineH = pitch * spacing;
+        for (const QString& l : lines)
+            textW = std::max(textW, fm.horizontalAdvance(l));
+        textH = pitch + lineH * double(lines.size() - 1);
+
+        // A fitted box (width and height given) has its anchor at the centre; a free text
+        // stands against its anchor by its justification.
+        bw = box.width * scale;
+        bh = box.height * scale;
+        if (bw > 0 && bh > 0) {
+            x0 = -bw / 2;
+            y0 = -bh / 2;
+        } else {
+            bw = textW;
+            bh = textH;
+            x0 = box.horizontalJustification == kAlignTextLeft    ? 0
+                 : box.horizontalJustification == kAlignTextRight ? -bw
+                                                                  : -bw / 2;
+            y0 = box.verticalJustification == kAlignTextUpper   ? 0
+                 : box.verticalJustification == kAlignTextLower ? -bh
+                                                                : -bh / 2;
+        }
+        // A text longer than its box is narrowed, as lettering in a column is.
+        squeeze = (textW > bw && textW > 0) ? bw / textW : 1.0;
+        vertical = box.verticalJustification;
+    }
+    bool empty() const { return lines.isEmpty() || (lines.size() == 1 && lines.front().isEmpty()); }
+    // Where a line starts, by the horizontal justification.
+    double lineLeft(const QString& line, int horizontal) const
+    {
+        const double w = fm.horizontalAdvance(line) * squeeze;
+        return horizontal == kAlignTextLeft    ? x0
+               : horizontal == kAlignTextRight ? x0 + bw - w
+                                               : x0 + (bw - w) / 2;
+    }
+    // The upper edge of the first line's slot.
+    double firstLineTop() const
+    {
+        return vertical == kAlignTextUpper   ? y0
+               : vertical == kAlignTextLower ? y0 + bh - textH
+                                             : y0 + (bh - textH) / 2;
+    }
+
+private:
+    int vertical = kAlignTextUpper;
+};
+
 class SheetPainter {
 public:
     SheetPainter(QPainter& p, const Sheet& sheet, double scale, const RenderOptions& o)
@@ -82,64 +153,23 @@ public:
 
     void text(const TextBox& box, const QString& shown, const QPointF& offset = {})
     {
-        const QStringList lines = ShownTextLines(shown);
-        if (lines.isEmpty() || (lines.size() == 1 && lines.front().isEmpty())) return;
-        QFont font(m_o.fontFamily);
-        font.setPixelSize(std::max(1, int(std::lround(box.fontSize * m_s * 1.4))));
-        const bool underline =
-            box.formattedText.startsWith(QLatin1String("<StyleOverride Underline='True'>"));
-        font.setUnderline(underline);
-        QFontMetricsF fm(font);
-        const double spacing = box.lineSpacingType == kMultipleLineSpacing && box.lineSpacing > 0
-                                   ? box.lineSpacing
-                                   : 1.0;
-        const double pitch = box.fontSize * m_s * 1.6;
-        const double lineH = pitch * spacing;
-        double textW = 0;
-        for (const QString& l : lines)
-            textW = std::max(textW, fm.horizontalAdvance(l));
-        const double textH = pitch + lineH * (lines.size() - 1);
-
-        // The box in painter units around its anchor: a fitted box (width and height given)
-        // has its anchor at the centre; a free text hangs from its anchor by its justification.
-        double bw = box.width * m_s, bh = box.height * m_s;
-        double x0, y0; // upper-left corner of the box relative to the anchor
-        if (bw > 0 && bh > 0) {
-            x0 = -bw / 2;
-            y0 = -bh / 2;
-        } else {
-            bw = textW;
-            bh = textH;
-            x0 = box.horizontalJustification == kAlignTextLeft    ? 0
-                 : box.horizontalJustification == kAlignTextRight ? -bw
-                                                                  : -bw / 2;
-            y0 = box.verticalJustification == kAlignTextUpper   ? 0
-                 : box.verticalJustification == kAlignTextLower ? -bh
-                                                                : -bh / 2;
-        }
-        // A text longer than its box is narrowed, as lettering in a column is.
-        const double squeeze = (textW > bw && textW > 0) ? bw / textW : 1.0;
-
+        const TextPlace t(box, shown, m_s, m_o.fontFamily);
+        if (t.empty()) return;
         m_p.save();
         m_p.translate(map(box.position + offset));
         m_p.rotate(-box.rotation * 180.0 / M_PI);
-        m_p.setFont(font);
+        m_p.setFont(t.font);
         m_p.setPen(Qt::black);
-        double y = box.verticalJustification == kAlignTextUpper   ? y0
-                   : box.verticalJustification == kAlignTextLower ? y0 + bh - textH
-                                                                  : y0 + (bh - textH) / 2;
-        for (const QString& l : lines) {
-            const double w = fm.horizontalAdvance(l) * squeeze;
-            const double x = box.horizontalJustification == kAlignTextLeft    ? x0
-                             : box.horizontalJustification == kAlignTextRight ? x0 + bw - w
-                                                                              : x0 + (bw - w) / 2;
-            const double baseline = y + (pitch + fm.capHeight()) / 2;
+        double y = t.firstLineTop();
+        for (const QString& l : t.lines) {
+            const double x = t.lineLeft(l, box.horizontalJustification);
+            const double baseline = y + (t.pitch + t.fm.capHeight()) / 2;
             m_p.save();
             m_p.translate(x, baseline);
-            m_p.scale(squeeze, 1.0);
+            m_p.scale(t.squeeze, 1.0);
             m_p.drawText(QPointF(0, 0), l);
             m_p.restore();
-            y += lineH;
+            y += t.lineH;
         }
         m_p.restore();
     }
@@ -321,6 +351,31 @@ QStringList ShownTextLines(const QString& text)
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     t.remove(tag);
     return t.split(QLatin1Char('\n'));
+}
+
+QRectF TextBoxLettering(const TextBox& box, const QString& shown, const QString& fontFamily)
+{
+    // Measured large, so that the font's rounding to whole pixels does not count.
+    constexpr double kScale = 100.0;
+    const TextPlace t(box, shown, kScale, fontFamily);
+    if (t.empty()) return QRectF();
+    // From the first letter of a line to its last: the blanks around it draw nothing.
+    double left = 0, right = 0;
+    bool any = false;
+    for (const QString& l : t.lines) {
+        const QString letters = l.trimmed();
+        if (letters.isEmpty()) continue;
+        const double start = t.lineLeft(l, box.horizontalJustification) +
+                             t.fm.horizontalAdvance(l.left(l.indexOf(letters))) * t.squeeze;
+        const double end = start + t.fm.horizontalAdvance(letters) * t.squeeze;
+        left = any ? std::min(left, start) : start;
+        right = any ? std::max(right, end) : end;
+        any = true;
+    }
+    if (!any) return QRectF();
+    const double top = t.firstLineTop(); // painter units, downwards from the anchor
+    return QRectF(box.position.x() + left / kScale, box.position.y() - (top + t.textH) / kScale,
+                  (right - left) / kScale, t.textH / kScale);
 }
 
 namespace {

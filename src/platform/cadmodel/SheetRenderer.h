@@ -8,15 +8,15 @@
 // definition is drawn in the coordinates of the sheet that wears it (the master drawing holds
 // one definition per format and orientation); a symbol's definition is shifted by its position.
 // A text box with a width and a height is a fitted box anchored at its centre, its lines set by
-// the justifications inside it and narrowed when longer than it; a box without a size hangs
-// from its anchor by its justifications. Lines stand at the font's pitch, or at a multiple of it
-// for a box with multiple spacing. Rotation turns a box about its anchor. A box whose
-// formatted text starts with an underline style override is underlined. Parts lists, custom,
-// hole and revision tables hang from their position as their upper-left corner (a title row
-// above the column titles when the table has a title and, for a custom table, shows it); a
-// shown view label stands centred 2 cm above its view's position; a balloon is a circle around its
-// numbers; a note's text stands on its position, a leader note's line running to its leader point;
-// a dimension's shown text is centred on its position.
+// the justifications inside it and narrowed when longer than it; a box without a size stands
+// against its anchor by its justifications (upper: it hangs from it; lower: it stands on it). Lines
+// stand at the font's pitch, or at a multiple of it for a box with multiple spacing. Rotation turns
+// a box about its anchor. A box whose formatted text starts with an underline style override is
+// underlined. Parts lists, custom, hole and revision tables hang from their position as their
+// upper-left corner (a title row above the column titles when the table has a title and, for a
+// custom table, shows it); a shown view label stands centred 2 cm above its view's position; a
+// balloon is a circle around its numbers; a note's text stands on its position, a leader note's
+// line running to its leader point; a dimension's shown text is centred on its position.
 
 #include "platform/cadmodel/Model.h"
 
@@ -50,6 +50,13 @@ QString SketchedSymbolResultText(const SketchDefinition& definition, const Sketc
 
 // The text shown on paper: CR LF, LF and <Br/> become line breaks, other tags are dropped.
 QStringList ShownTextLines(const QString& text);
+
+// Where the lettering of a box showing that text stands on the sheet, unrotated: the rectangle
+// of its line slots (sheet centimetres; its y is the lower edge, y + height the upper), from the
+// first letter of a line to the last as drawn, the blanks around them left out. Empty for a box
+// that shows no letter.
+QRectF TextBoxLettering(const TextBox& box, const QString& shown,
+                        const QString& fontFamily = QStringLiteral("ISOCPEUR"));
 
 // Paints one sheet (0-based) with the painter's device scaled to `pixelsPerCm`, origin at the
 // sheet's upper-left corner. Throws rt::Error for a sheet that does not exist.

@@ -32,15 +32,19 @@ QStringList RegisterFontFile(const QString& path)
 
 QString DrawingFontFile()
 {
-    const QString known = QStringLiteral("/usr/share/fonts/truetype/osifont/osifont.ttf");
-    if (QFileInfo(known).isFile()) return known;
+    // The derived font that draws every Russian letter (scripts/deps.sh makes it), else the
+    // packaged osifont it is made from, which draws Ё, ё, Э and э as boxes.
+    for (const QString& known : {QStringLiteral("/usr/local/share/fonts/velto/velto-osifont.ttf"),
+                                 QStringLiteral("/usr/share/fonts/truetype/osifont/osifont.ttf")})
+        if (QFileInfo(known).isFile()) return known;
     QStringList roots = QStandardPaths::standardLocations(QStandardPaths::FontsLocation);
     roots << QStringLiteral("/usr/share/fonts") << QStringLiteral("/usr/local/share/fonts");
-    for (const QString& root : roots) {
-        QDirIterator it(root, {QStringLiteral("osifont*.ttf")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        if (it.hasNext()) return it.next();
-    }
+    for (const QString& pattern :
+         {QStringLiteral("velto-osifont*.ttf"), QStringLiteral("osifont*.ttf")})
+        for (const QString& root : roots) {
+            QDirIterator it(root, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+            if (it.hasNext()) return it.next();
+        }
     return QString();
 }
 

@@ -11,7 +11,8 @@ inline const QString kDrawingFontFamily = QStringLiteral("ISOCPEUR");
 // Registers a font file with the program; returns the families it holds (empty on failure).
 QStringList RegisterFontFile(const QString& path);
 
-// The installed ISO 3098 font file that stands for the drawing font, or empty text.
+// The installed ISO 3098 font file that stands for the drawing font, or empty text: the
+// derived "Velto osifont" where it is installed, else osifont.
 QString DrawingFontFile();
 
 // Registers the drawing font under kDrawingFontFamily; true when a font was found and taken.

@@ -39,7 +39,7 @@ int showOnScreen(const Message& m)
 {
     QMessageBox box;
     box.setWindowTitle(m.title);
-    box.setText(m.text);
+    box.setText(KeepWordsWhole(m.text));
     switch (m.icon) {
     case Icon::None:
         box.setIcon(QMessageBox::NoIcon);
@@ -110,6 +110,22 @@ int showOnScreen(const Message& m)
 }
 
 } // namespace
+
+QString KeepWordsWhole(const QString& text)
+{
+    constexpr char16_t kWordJoiner = 0x2060;
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        out += c;
+        if (i + 1 >= text.size() || c.isHighSurrogate()) continue;
+        const QChar next = text.at(i + 1);
+        if (!c.isSpace() && !next.isSpace() && !(c.isLetterOrNumber() && next.isLetterOrNumber()))
+            out += QChar(kWordJoiner);
+    }
+    return out;
+}
 
 Icon iconOf(int style)
 {

@@ -57,6 +57,10 @@ using Responder = std::function<int(const Message&)>;
 Message MessageOf(const QString& text, int style, const QString& title);
 // The result of a message's default button.
 int DefaultResult(const Message& m);
+// The text as a box on screen shows it: its lines break at blanks only, never inside a word
+// such as a file name or a designation ("АБВГ.301100.000"): a word joiner stands wherever
+// the line breaking would otherwise allow a break inside it (after a point, a hyphen, a slash).
+QString KeepWordsWhole(const QString& text);
 
 // One input box as the user would see it: a prompt, a title and the text it starts with.
 struct InputRequest {

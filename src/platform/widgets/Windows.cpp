@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 namespace wid {
 
@@ -16,6 +17,15 @@ bool SetStaysOnTop(QWidget* window, bool on)
 {
     if (!window) return false;
     const bool visible = window->isVisible();
+    if (visible && window->windowHandle()) {
+        // A shown window keeps its native window and its place: only the window system is
+        // told, as a change of the widget's flags would make the window anew.
+        Qt::WindowFlags flags = window->windowFlags();
+        flags.setFlag(Qt::WindowStaysOnTopHint, on);
+        window->overrideWindowFlags(flags);
+        window->windowHandle()->setFlags(flags);
+        return true;
+    }
     const QRect geometry = window->geometry();
     window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
     // Changing a window flag hides the window; show it again in its place.

@@ -184,7 +184,7 @@ TEST(FormatVersions, VersionOneBlankReadsAsALinkedDerivedPart)
     EXPECT_FALSE(dc.mirror);
     EXPECT_EQ(d->componentDefinition->baseComponentFile(), dc.file);
 
-    for (const char* version : {"0", "6", "1.5"}) {
+    for (const char* version : {"0", "7", "1.5"}) {
         const QString bad = dir.filePath(QStringLiteral("Будущая.ipt"));
         testing_support::writeFile(bad, QByteArray(R"({"format":"velto-cad-document","version":)") +
                                             version + R"(,"type":"part"})");

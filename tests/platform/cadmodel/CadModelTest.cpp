@@ -696,7 +696,8 @@ TEST(CadModel, EnumerationValuesOfTheAutomationInterface)
                                           {kIntegerType, 14593},
                                           {kStringType, 14595},
                                           {kAlignTextLeft, 19970},
-                                          {kAlignTextUpper, 25603},
+                                          {kAlignTextUpper, 25601},
+                                          {kAlignTextLower, 25603},
                                           {kNormalBOMStructure, 51970},
                                           {kPhantomBOMStructure, 51971},
                                           {kPartComponentDefinitionObject, 83886592},
@@ -864,7 +865,7 @@ TEST(CadModel, DimensionsAndLineSpacingSurviveASaveAndOlderFilesReadWithout)
     writeDocument(*d, path);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("\"version\": 5"));
+    EXPECT_TRUE(f.readAll().contains("\"version\": 6"));
 
     auto back = readDocument(path);
     ASSERT_EQ(back->sheets.size(), 1u);

@@ -74,7 +74,7 @@ TEST(DrawingObjects, TablesTitlesAndLabelsSurviveASaveAndOlderFilesReadWithout)
     writeDocument(*d, path);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("\"version\": 5"));
+    EXPECT_TRUE(f.readAll().contains("\"version\": 6"));
     auto back = readDocument(path);
     const Sheet& s = *back->sheets.at(0);
     ASSERT_EQ(s.holeTables.size(), 1u);
@@ -422,4 +422,79 @@ TEST(DrawingObjects, PlacedSymbolsKeepTheirLeaderTurnScaleNameAndPrompts)
         old, R"({"format":"velto-cad-document","version":5,"type":"drawing","sheets":[
         {"name":"Лист:1","sketchedSymbols":[{"definition":"А","position":[1,2],"scale":0}]}]})");
     EXPECT_THROW(readDocument(old), rt::Error);
+}
+
+// A free text stands on its anchor with the lower justification (25603, as the requirements
+// and the approval-sheet text are written) and hangs from it with the upper (25601); the
+// rendered sheet shows it so. Files before version 6 numbered the definitions' boxes the other
+// way round: their title blocks read as they were drawn, the sheets' own texts as written.
+TEST(DrawingObjects, LowerTextsStandOnTheirAnchorAndOlderDefinitionsKeepTheirLook)
+{
+    TextBox box;
+    box.text = QStringLiteral("1 Первая строка\r\n2 Вторая");
+    box.position = QPointF(5, 10);
+    box.horizontalJustification = kAlignTextLeft;
+    box.verticalJustification = 25603;
+    const QRectF lower = TextBoxLettering(box, box.text);
+    EXPECT_NEAR(lower.y(), 10, 1e-9);
+    EXPECT_NEAR(lower.x(), 5, 1e-9);
+    EXPECT_GT(lower.height(), 2 * 0.35);
+    box.verticalJustification = 25601;
+    const QRectF upper = TextBoxLettering(box, box.text);
+    EXPECT_NEAR(upper.y() + upper.height(), 10, 1e-9);
+    // The blanks before the first letter draw nothing: the lettering starts after them.
+    box.text = QStringLiteral("   1 Первая строка");
+    EXPECT_GT(TextBoxLettering(box, box.text).x(), 5.2);
+    for (const char* nothing : {"", "   "}) {
+        box.text = QString::fromLatin1(nothing);
+        EXPECT_TRUE(TextBoxLettering(box, box.text).isEmpty()) << nothing;
+    }
+
+    // On paper: the ink of a lower text lies above its anchor's height, none below.
+    auto d = Document::create(kDrawingDocumentObject);
+    auto sheet = d->AddSheet();
+    sheet->width = 20;
+    sheet->height = 20;
+    auto sk = std::make_shared<Sketch>();
+    auto t = std::make_shared<TextBox>();
+    t->text = QStringLiteral("ТЕКСТ\r\nТЕКСТ");
+    t->position = QPointF(5, 10);
+    t->verticalJustification = kAlignTextLower;
+    sk->textBoxes.push_back(t);
+    sheet->sketches.push_back(sk);
+    RenderOptions o;
+    o.dotsPerMm = 4;
+    const QImage img = RenderSheetImage(*d, 0, o);
+    int above = 0, below = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) ++(y < img.height() / 2 ? above : below);
+    EXPECT_GT(above, 0);
+    EXPECT_EQ(below, 0);
+
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("Старый.idw"));
+    testing_support::writeFile(old, R"({"format":"velto-cad-document","version":5,"type":"drawing",
+        "titleBlockDefinitions":[{"name":"Ф","sketch":{"textBoxes":[
+            {"text":"a","vJust":25603},{"text":"b","vJust":25601},{"text":"c","vJust":25602},
+            {"text":"d"}]}}],
+        "sheets":[{"name":"Лист:1","sketches":[{"textBoxes":[{"text":"1 ТТ","vJust":25603}]}]}]})");
+    auto older = readDocument(old);
+    const auto& boxes = older->TitleBlockDefinition(QStringLiteral("Ф"))->sketch.textBoxes;
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0]->verticalJustification, kAlignTextUpper);
+    EXPECT_EQ(boxes[1]->verticalJustification, kAlignTextLower);
+    EXPECT_EQ(boxes[2]->verticalJustification, kAlignTextMiddle);
+    EXPECT_EQ(boxes[3]->verticalJustification, kAlignTextUpper);
+    EXPECT_EQ(older->sheets.at(0)->sketches.at(0)->textBoxes.at(0)->verticalJustification,
+              kAlignTextLower);
+    // Written anew, the numbers are kept as read.
+    writeDocument(*older, old);
+    auto again = readDocument(old);
+    EXPECT_EQ(again->TitleBlockDefinition(QStringLiteral("Ф"))
+                  ->sketch.textBoxes[0]
+                  ->verticalJustification,
+              kAlignTextUpper);
+    EXPECT_EQ(again->sheets.at(0)->sketches.at(0)->textBoxes.at(0)->verticalJustification,
+              kAlignTextLower);
 }

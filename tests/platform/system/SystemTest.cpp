@@ -3,6 +3,7 @@
 #include "platform/system/Shell.h"
 #include "platform/system/Workstation.h"
 #include "support/FakeProgram.h"
+#include "support/GlyphInk.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -180,14 +181,40 @@ TEST(Workstation, KeyboardLayoutTextIsKeptVerbatim)
     EXPECT_EQ(layout.active(), QStringLiteral("00000409"));
 }
 
+namespace {
+// The family of the font file that stands for the drawing font.
+QString drawingFontFamily()
+{
+    return sys::RegisterFontFile(sys::DrawingFontFile()).value(0);
+}
+} // namespace
+
 TEST(Fonts, DrawingFontAnswersToItsDocumentName)
 {
     if (sys::DrawingFontFile().isEmpty()) GTEST_SKIP() << "fonts-osifont is not installed";
     ASSERT_TRUE(sys::RegisterDrawingFont());
     EXPECT_TRUE(sys::InstalledFontFamilies().contains(QStringLiteral("ISOCPEUR")));
     QFont f(QStringLiteral("ISOCPEUR"), 12);
-    EXPECT_EQ(QFontInfo(f).family().toLower(), QStringLiteral("osifont"));
+    EXPECT_EQ(QFontInfo(f).family(), drawingFontFamily());
     EXPECT_TRUE(sys::RegisterFontFile(QStringLiteral("/no/such/font.ttf")).isEmpty());
+}
+
+// Every letter of the Russian alphabet is drawn in the drawing font as a letter: none is a
+// filled box, as osifont draws Ё, ё, Э and э.
+TEST(Fonts, DrawingFontDrawsEveryRussianLetter)
+{
+    if (sys::DrawingFontFile().isEmpty()) GTEST_SKIP() << "fonts-osifont is not installed";
+    ASSERT_TRUE(sys::RegisterDrawingFont());
+    const QFont font(sys::kDrawingFontFamily);
+    QStringList boxes;
+    for (const QChar letter : testing_support::RussianAlphabet()) {
+        const double fill =
+            testing_support::InkFill(testing_support::LetterPicture(font, QString(letter)));
+        EXPECT_GT(fill, 0) << QString(letter).toStdString() << " draws nothing";
+        if (fill > 0.7) boxes << QString(letter);
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << "drawn as filled boxes: " << boxes.join(' ').toStdString()
+                                 << " (scripts/deps.sh makes the drawing font)";
 }
 
 // A document naming the drawing font is checked against the installed fonts before the
@@ -211,13 +238,13 @@ TEST(Fonts, TextWidthInPointsOfTheFontThatSetsIt)
     if (sys::DrawingFontFile().isEmpty()) GTEST_SKIP() << "fonts-osifont is not installed";
     const double drawing = sys::TextWidthPoints(text, QStringLiteral("ISOCPEUR"), 14, false);
     const QString served = QFontInfo(QFont(QStringLiteral("ISOCPEUR"))).family();
-    EXPECT_EQ(served.toLower(), QStringLiteral("osifont"));
+    EXPECT_EQ(served, drawingFontFamily());
     EXPECT_DOUBLE_EQ(drawing, sys::TextWidthPoints(text, served, 14, false));
     EXPECT_NE(drawing, sys::TextWidthPoints(text, QStringLiteral("Arial"), 14, false));
 }
 
 // The fontconfig alias the deps script installs: a sheet that names "ISOCPEUR" is printed by
-// LibreOffice in osifont, not in the wide sans-serif fallback.
+// LibreOffice in the drawing font, not in the wide sans-serif fallback.
 TEST(Fonts, FontconfigAliasServesTheDrawingFontName)
 {
     const QString fcMatch = QStandardPaths::findExecutable(QStringLiteral("fc-match"));
@@ -250,8 +277,8 @@ TEST(Fonts, FontconfigAliasServesTheDrawingFontName)
         EXPECT_TRUE(p.waitForFinished(60000));
         return QString::fromUtf8(p.readAllStandardOutput()).toLower();
     };
-    EXPECT_EQ(served(true), QStringLiteral("osifont"));
-    EXPECT_NE(served(false), QStringLiteral("osifont"));
+    EXPECT_EQ(served(true), drawingFontFamily().toLower());
+    EXPECT_NE(served(false), drawingFontFamily().toLower());
 }
 
 // A program file is started by its path as it is: a text with blanks and shell characters in

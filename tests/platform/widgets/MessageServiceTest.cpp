@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -173,4 +174,42 @@ TEST(MessageService, RetryAndCancelOnScreen)
                   result);
         EXPECT_EQ(shown, (QStringList{QStringLiteral("Повтор"), QStringLiteral("Отмена")}));
     }
+}
+
+// A file name in a box breaks at its blanks only: laid out narrower than any of its words,
+// every line starts after a blank or a line break, and the box on screen shows the text so.
+TEST(MessageService, AFileNameInABoxBreaksAtBlanksOnly)
+{
+    const QString text = QStringLiteral(
+        "Найден файл модели с обозначением текущего чертежа: АБВГ.301100.000-01 Привод/Вал.iam\r\n"
+        "Использовать его (да/нет)?");
+    const QString shown = KeepWordsWhole(text);
+    QString plain = shown;
+    plain.remove(QChar(0x2060));
+    EXPECT_EQ(plain, text);
+    EXPECT_EQ(KeepWordsWhole(QStringLiteral("𝔸.𝔹")).remove(QChar(0x2060)), QStringLiteral("𝔸.𝔹"));
+    QTextLayout layout(shown, QFont());
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(10); // narrower than every word
+        const int start = line.textStart();
+        if (start == 0) continue;
+        const QChar before = shown.at(start - 1);
+        EXPECT_TRUE(before.isSpace())
+            << "a line starts inside a word at " << shown.mid(start, 12).toStdString();
+    }
+    layout.endLayout();
+
+    ScreenMessages screen;
+    QString onScreen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        onScreen = box->text();
+        box->buttons().front()->click();
+    });
+    screen.MsgBox(text, mb::YesNoCancel, QStringLiteral("Велто"));
+    EXPECT_EQ(onScreen, shown);
 }

@@ -66,6 +66,8 @@ if [ "$sanitize" -eq 1 ]; then
   asan=halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1
   export ASAN_OPTIONS=$asan${ASAN_OPTIONS:+:$ASAN_OPTIONS}
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}
+  # Memory that other libraries keep for the life of the process is not a leak of ours.
+  export LSAN_OPTIONS=suppressions=$here/tests/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}
   launcher=()
   if command -v ccache > /dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

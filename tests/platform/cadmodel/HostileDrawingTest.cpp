@@ -169,11 +169,13 @@ TEST(HostileDrawing, ShortRowsOfWideTablesCostOnlyTheirCells)
 }
 
 // A 2 MB drawing of one long note (one line, or many short ones) reads, writes and paints within
-// 5 s and 1 GB.
+// 5 s and 1 GB. The sanitizers paint a tenth of it: the same paths, in a time that says nothing
+// there anyway.
 TEST(HostileDrawing, ATwoMegabyteNoteIsPaintedInTime)
 {
     QTemporaryDir dir;
-    for (const QByteArray& text : {repeated("Ж", 1000000), repeated("Ж", 200000, "\\n")}) {
+    const int letters = testing_support::kSanitized ? 100000 : 1000000;
+    for (const QByteArray& text : {repeated("Ж", letters), repeated("Ж", letters / 5, "\\n")}) {
         const QString file = dir.filePath(QStringLiteral("Чертеж.idw"));
         testing_support::writeFile(
             file,

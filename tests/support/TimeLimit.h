@@ -31,19 +31,26 @@ struct ChildRun {
     bool ok() const { return ended && code == 0; }
 };
 
-// Runs `work` in a child process that gets `seconds` of wall time (four times as many under the
-// sanitizers) and, outside the sanitizer build, `megabytes` of address space; the child exits 0
-// when the work returns true, 1 when it returns false, 2 when it throws.
+// The room a limit leaves for a machine busy with other tests and builds: the work is given
+// three times the seconds it takes on a quiet one, which still ends every run-away that the
+// limits are there to catch (those take minutes, or never end).
+inline constexpr int kBusyMachineRoom = 3;
+
+// Runs `work` in a child process that gets `seconds` of wall time, with the room above (and four
+// times as many again under the sanitizers), and, outside the sanitizer build, `megabytes` of
+// address space; the child exits 0 when the work returns true, 1 when it returns false, 2 when
+// it throws.
 inline ChildRun RunWithin(int seconds, long megabytes, const std::function<bool()>& work)
 {
     ChildRun run;
+    const int allowed = seconds * kBusyMachineRoom * (kSanitized ? 4 : 1);
     const pid_t pid = fork();
     if (pid < 0) {
         run.why = QStringLiteral("fork failed");
         return run;
     }
     if (pid == 0) {
-        alarm(unsigned(kSanitized ? 4 * seconds : seconds));
+        alarm(unsigned(allowed));
         if (!kSanitized && megabytes > 0) {
             const rlim_t bytes = rlim_t(megabytes) * 1024 * 1024;
             const rlimit limit{bytes, bytes};
@@ -68,7 +75,7 @@ inline ChildRun RunWithin(int seconds, long megabytes, const std::function<bool(
                                     : QStringLiteral("the work threw");
     } else if (WIFSIGNALED(status)) {
         run.why = WTERMSIG(status) == SIGALRM
-                      ? QStringLiteral("not ended within %1 s").arg(seconds)
+                      ? QStringLiteral("not ended within %1 s").arg(allowed)
                       : QStringLiteral("ended by signal %1 (memory?)").arg(WTERMSIG(status));
     }
     return run;

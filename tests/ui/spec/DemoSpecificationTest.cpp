@@ -203,9 +203,9 @@ TEST(DemoSpecification, ANewUserGetsEveryItemInItsSectionWithItsQuantity)
     ctx().execOptions->GetSpecification = true;
     ctx().execOptions->SpecificationFor = u("Print");
     spec.Execute(1);
-    EXPECT_EQ(spec.sbOccu->panel(u("state"))->text(), u("Спецификация выведена"));
     const QString file = w.formed();
     ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(spec.sbOccu->panel(u("state"))->text(), u("Спецификация выведена: ") + file);
 
     const QString v00 = u("АБВГ.301100.000 "), v01 = u("АБВГ.301100.000-01 ");
     const std::vector<Line> expected = {
@@ -228,11 +228,10 @@ TEST(DemoSpecification, ANewUserGetsEveryItemInItsSectionWithItsQuantity)
         {u("Стандартные изделия"), u("5"), {}, u("Шайба 8.65Г ГОСТ 6402-70"), u("4"), {}},
         {u("Прочие изделия"), u("6"), {}, u("Двигатель АИР56А4 ТУ 16-525.564-84"), u("1"), {}},
         {u("Материалы"), u("7"), {}, u("Смазка ЦИАТИМ-201 ГОСТ 6267-74"), u("50"), u("г")},
-        // Variable data: the shaft of each execution (numbered in the order of the parts'
-        // records, which keep the order they were read in); the blank of the shaft of
-        // execution 00 with no item number; the sealant the drawing's leader note gives
-        // execution 00.
-        {v00 + u("Детали"), u("9"), u("АБВГ.715111.001"), u("Вал"), u("1"), {}},
+        // Variable data: the shaft of each execution, numbered by execution within the
+        // section; the blank of the shaft of execution 00 with no item number; the sealant the
+        // drawing's leader note gives execution 00, numbered after the parts.
+        {v00 + u("Детали"), u("8"), u("АБВГ.715111.001"), u("Вал"), u("1"), {}},
         {v00 + u("Стандартные изделия"),
          u("-"),
          {},
@@ -240,7 +239,7 @@ TEST(DemoSpecification, ANewUserGetsEveryItemInItsSectionWithItsQuantity)
          u("1"),
          {}},
         {v00 + u("Материалы"), u("10"), {}, u("Герметик УТ-32 ГОСТ 13489-79"), u("0,10"), u("кг")},
-        {v01 + u("Детали"), u("8"), u("АБВГ.715111.001-01"), u("Вал"), u("1"), {}},
+        {v01 + u("Детали"), u("9"), u("АБВГ.715111.001-01"), u("Вал"), u("1"), {}},
     };
     const std::vector<Line> lines = documentLines(file);
     EXPECT_EQ(lines.size(), expected.size());
@@ -248,5 +247,9 @@ TEST(DemoSpecification, ANewUserGetsEveryItemInItsSectionWithItsQuantity)
         SCOPED_TRACE("line " + std::to_string(k + 1));
         EXPECT_EQ(k < lines.size() ? lines[k] : Line{}, k < expected.size() ? expected[k] : Line{});
     }
-    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    // The tests have no printer: that is the one thing said.
+    EXPECT_EQ(w.messages.texts(),
+              QStringList{u("Спецификация не напечатана: Печать недоступна: нет принтера\r\nОна "
+                            "записана в файл\r\n") +
+                          file});
 }

@@ -34,6 +34,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -198,7 +199,10 @@ QStringList workbookItems(const QString& file)
                 }
         for (int r = headRow + 1; itemColumn > 0 && r <= lastRow; ++r) {
             const QString item = text(r, itemColumn);
-            if (!item.isEmpty() && item != u"Поз.") out << item;
+            // The change registration sheet at the document's end has its own words in
+            // that column: an item is a number, or the dash of a blank.
+            static const QRegularExpression itemText(QStringLiteral("^(\\d+|-)$"));
+            if (itemText.match(item).hasMatch()) out << item;
         }
     }
     return out;

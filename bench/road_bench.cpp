@@ -25,11 +25,14 @@
 #include "core/Executions.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
+#include "core/SettingsLoad.h"
 #include "core/SpecArrays.h"
 #include "core/TextHelpers.h"
 #include "core/clsFunc.h"
+#include "db/clsDesiDocDB.h"
 #include "platform/cadmodel/Application.h"
 #include "platform/cadmodel/DocumentFile.h"
+#include "platform/dbconn/Connection.h"
 #include "platform/system/Shell.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/ListView.h"
@@ -328,6 +331,15 @@ struct Program {
     {
         c.AttDoc = std::make_shared<clsAttDoc>();
         c.Func = std::make_shared<clsFunc>();
+        // The program always runs with its database: the bundled one, made afresh.
+        const QString base = bench_support::benchDir() + QStringLiteral("/road-BAZA.db");
+        QFile::remove(base);
+        dbc::createDatabase(base, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql"),
+                                   QStringLiteral(VELTO_SOURCE_DIR "/data/seed.sql")});
+        auto db = std::make_shared<clsDesiDocDB>(base);
+        db->ThisAppPath(QString());
+        c.DesiDocDB = db;
+        c.Func->DesiDocDB(db);
         c.UserName = QStringLiteral("ivanov");
         c.AIAttached = true;
         c.messages = std::make_shared<wid::ResponderMessages>([this](const wid::Message& m) {
@@ -338,6 +350,8 @@ struct Program {
             [](const wid::OpenFileRequest&) { return QString(); });
         c.shell = std::make_shared<sys::AnsweringShell>([](const QString&) { return true; });
         c.printWorkbookFile = [](const QString&, QString&) { return true; };
+        velto::GetSettingReg(*c.settings, c.ExeName, c.ProgramFolder, c.StandardPrefixes,
+                             c.SelectedStandardPrefixes);
         velto::LoadStandardPrefixes(QStringLiteral("GOST,ГОСТ,ОСТ,DIN"), c.StandardPrefixes,
                                     c.SelectedStandardPrefixes);
         c.SelectedStandardPrefixes = c.StandardPrefixes;

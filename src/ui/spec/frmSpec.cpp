@@ -687,8 +687,11 @@ void frmSpec::Form_Load()
     auto& c = ctx();
     const velto::Settings& s = *c.settings;
 
-    // 1. Executions and sections start empty.
+    // 1. Executions and sections start empty, and so do the records: those of a window closed
+    // before in this run belong to executions the table no longer holds, and the start-up's
+    // refill would build them into a specification of none.
     velto::TheExecutions().clear();
+    if (c.OccuArray.size() > 1) c.OccuArray.resize(1);
     m_arrDoku.clear();
     m_arrKomt.clear();
     m_arrNote.clear();

@@ -395,6 +395,31 @@ TEST(SpecItemNumbers, SixLoadsInOneRunGiveOneResult)
     }
 }
 
+// The window closed and opened again in the same run starts without the former load's
+// records: its first load gives what the first window's did, with no message, every record
+// in its section.
+TEST(SpecItemNumbers, AWindowOpenedAgainInTheRunLoadsAsTheFirstDid)
+{
+    DemoDrawingWorld w;
+    frmSpec& first = w.load();
+    const Numbers numbers = numbersOf();
+    const QStringList grid = gridItems(first);
+    ASSERT_FALSE(numbers.isEmpty());
+    velto::DestroyAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w.messages.clear();
+    frmSpec& again = w.load();
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    ASSERT_EQ(again.tsVars->tabItemCount(), 2);
+    const auto& records = ctx().OccuArray;
+    for (size_t i = 1; i < records.size(); ++i)
+        EXPECT_TRUE(QStringLiteral("1234567 9").contains(records[i]->Sect()) &&
+                    records[i]->Sect().size() == 1)
+            << records[i]->LineNew.toStdString() << ": " << records[i]->Sect().toStdString();
+    EXPECT_EQ(shownNumbers(numbersOf()), shownNumbers(numbers));
+    EXPECT_EQ(gridItems(again), grid);
+}
+
 // A schematic without an execution number is a document of every execution: a component
 // ticked for it on either tab stays tied to it, and the numbering finds a number for every
 // record, the item under the wiring heading as the item of its name above it.

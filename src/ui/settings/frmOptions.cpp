@@ -546,7 +546,7 @@ void frmOptions::fillDesignPage()
     const wid::Controls& c = m_controls;
     const bool open = !s.SiteProfile;
     // Change-registration sheet: its box and picture; the sheet count, which at a site with the
-    // profile only the built-in login may change.
+    // profile only an administrator may change.
     box(4)->setChecked(s.AddLR);
     auto* picLR = c.as<wid::PictureBox>(QStringLiteral("picLR"));
     if (s.AddLR)
@@ -697,8 +697,8 @@ void frmOptions::fillSpecPage()
         text("txtItemStep", i)->setText(QString::number(s.ItemsStepBeteenRecords[size_t(i)]));
     text("txtItemStep", 0)->setEnabled(false);
     optionsBackColor(text("txtItemStep", 0), false);
-    // Empty rows between records and before each section; the kits column keeps its designed values
-    // and cannot be edited.
+    // Empty rows between records and before each section; the boxes not filled keep their designed
+    // values, and the kits column cannot be edited.
     for (int j : {0, 2, 3, 4, 5, 6})
         text("txtEmptyRowsRec", j)->setText(QString::number(s.EmptyRowsBeteenRecords[size_t(j)]));
     for (int j : {0, 2, 3, 4, 5, 6, 8})

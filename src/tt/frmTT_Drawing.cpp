@@ -140,7 +140,7 @@ void frmTT::RowsCountUpdate(bool follow)
 bool frmTT::insertRequirements()
 {
     const Work writing(*this); // a close meanwhile waits for the writing's end
-    // 1. A red option box ends the command without a word.
+    // A red option box ends the command without a word.
     const QString rowsName = QStringLiteral("txtRowsCount");
     if (m_redBoxes.contains(rowsName)) return false;
     double offsets[4] = {};
@@ -157,11 +157,11 @@ bool frmTT::insertRequirements()
         if (rt::TryCDbl(m_c.as<QLineEdit>(rowsName)->text(), r)) rows = rt::CLng(r);
     }
 
-    // 2. The hourglass until the command ends, however it ends.
+    // The hourglass until the command ends, however it ends.
     const wid::WaitCursor wait;
     QCoreApplication::processEvents();
 
-    // 3.
+    // Only onto a drawing; the CAD wrapper says in the status panel when there is none.
     velto::Context& c = velto::ctx();
     clsVelto* cad = c.Velto.get();
     wid::StatusPanel* panel = m_c.as<wid::StatusBar>(QStringLiteral("sbStatus"))->panel(1);
@@ -174,19 +174,21 @@ bool frmTT::insertRequirements()
     }
     if (!cad->IsDrawDoc(file, version, drawing, sheets, active, panel)) return false;
 
-    // 4.
+    // The points in drawing form: each line break becomes the drawing's break tag.
     QStringList list;
     for (const velto::ttlist::Row& r : textRows())
         list << r.text;
     const QStringList points = ti::InsertPoints(list, msBreakMark);
 
-    // 5.
+    // While the drawing held no requirements, an upper X offset of 0 becomes the first-insertion
+    // offset.
     std::shared_ptr<cadm::Sheet> sheet;
     const QString format = cad->CurrentSheetSize(sheet);
     topRight =
         ti::FirstInsertXOffset(topRight, mbTTNotFound, mbFirstXOffsetA4, format, mdFirstXOffset1);
 
-    // 6.
+    // The CAD window in front for the writing, and this window back afterwards, also after a
+    // failure.
     auto* top = findChild<QAction*>(QStringLiteral("mnuViewWtop"));
     const bool keepState = !(top && top->isChecked());
     QString dialogTitle, dialogHandle, layout;

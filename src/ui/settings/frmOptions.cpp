@@ -545,7 +545,8 @@ void frmOptions::fillDesignPage()
     const velto::Settings& s = *ctx().settings;
     const wid::Controls& c = m_controls;
     const bool open = !s.SiteProfile;
-    // 1, 2.
+    // Change-registration sheet: its box and picture; the sheet count, which at a site with the
+    // profile only an administrator may change.
     box(4)->setChecked(s.AddLR);
     auto* picLR = c.as<wid::PictureBox>(QStringLiteral("picLR"));
     if (s.AddLR)
@@ -557,12 +558,13 @@ void frmOptions::fillDesignPage()
     c.widget(QStringLiteral("lblLRSheets"))->setEnabled(sheets);
     cboLRSheets->setEnabled(sheets);
     optionsBackColor(cboLRSheets, s.AddLR);
-    // 3.
+    // The lined sheet only with the sheet itself; the accounting and customer columns.
     box(21)->setEnabled(s.AddLR);
     box(21)->setChecked(s.LinedLR && s.AddLR);
     box(20)->setChecked(s.AccountFields);
     box(1)->setChecked(s.CustomFields);
-    // 4, 5.
+    // The spreadsheet font: the offered fonts, the stored one selected (which draws the preview),
+    // and the italic box with the label drawn in italics to match.
     auto* cboFonts = c.as<QComboBox>(QStringLiteral("cboFonts"));
     cboFonts->clear();
     cboFonts->addItems(op::FontChoices(sys::InstalledFontFamilies()));
@@ -580,12 +582,13 @@ void frmOptions::fillDesignPage()
     fontName.setItalic(s.FontItalic);
     lblFontName->setFont(fontName);
     lblFontName->setEnabled(open);
-    // 6.
+    // Multiplication sign in fastener records; the variant B box for the sheets of every tenth
+    // variant is kept hidden.
     box(12)->setChecked(s.ReplaceXOnMultiplicationSign);
     box(12)->setEnabled(open);
     box(6)->hide();
     box(6)->setChecked(s.New10LitInd);
-    // 7.
+    // Line weights of the sheet frames.
     for (const char* w : {"LinesExtWeight", "LinesIntWeight"}) {
         const QString name = QString::fromLatin1(w);
         const QString& value =
@@ -595,19 +598,19 @@ void frmOptions::fillDesignPage()
         combo->setEnabled(open);
         c.widget(QStringLiteral("lbl") + name)->setEnabled(open);
     }
-    // 8.
+    // Word for the project index.
     c.widget(QStringLiteral("lblProjIndexName"))->setEnabled(open);
     auto* cboProj = c.as<QComboBox>(QStringLiteral("cboProjIndexName"));
     cboProj->clear();
     cboProj->addItems({optionsUtf8("Код"), optionsUtf8("Шифр")});
     cboProj->setCurrentIndex(cboProj->findText(s.ProjIndexName, Qt::MatchExactly));
     cboProj->setEnabled(open);
-    // 9, 10.
+    // Sheet count for the change-registration sheet, and the first sheet number.
     optionsFillList(cboLRSheets, optionsNumbers(0, 8),
                     op::ListIndexOf(QString::number(s.AddLRIfSheetsCountGreateThan), 9));
     optionsFillList(c.as<QComboBox>(QStringLiteral("cboFirstPageNumber")), optionsNumbers(1, 9),
                     op::ListIndexOf(s.FirstPageNumber, 9, 1));
-    // 11.
+    // Language of the specification headings: English and the frame only without the site profile.
     optionsSelect(c, "optLangSp", 2, op::ListIndexOf(s.LanguageSpec, 2));
     c.widget(QStringLiteral("optLangSp(1)"))->setEnabled(open);
     c.widget(QStringLiteral("fraLang"))->setVisible(open);
@@ -622,7 +625,7 @@ void frmOptions::fillTitlePage()
 {
     const velto::Settings& s = *ctx().settings;
     const wid::Controls& c = m_controls;
-    // 1.
+    // What the change table's sheet column shows.
     auto* cboIzml = c.as<QComboBox>(QStringLiteral("cboIzml"));
     optionsFillList(cboIzml,
                     {optionsUtf8("\"Все\" на заглавном листе"),
@@ -631,7 +634,8 @@ void frmOptions::fillTitlePage()
                     s.IzmlValue == optionsUtf8("Все") ? 0 : 1);
     cboIzml->setToolTip(cboIzml->currentText());
     cboIzml->setEnabled(!s.SiteProfile);
-    // 2, 3, 4.
+    // Mass: only in kilograms; the automatic units and significant figures are shown, never
+    // changed.
     c.widget(QStringLiteral("frmMass"))->setEnabled(true);
     box(16)->setEnabled(true);
     box(16)->setChecked(s.OnlyKg);
@@ -641,7 +645,7 @@ void frmOptions::fillTitlePage()
     figures->setEnabled(false);
     optionsBackColor(figures, false);
     optionsFillList(figures, optionsNumbers(1, 4), 1);
-    // 5, 6.
+    // Logo: box, path and picture; the picture is loaded only while the logo is on.
     c.widget(QStringLiteral("picLogo"))->show();
     box(27)->setChecked(s.LogoAdd);
     auto* txtLogoPath = c.as<QLineEdit>(QStringLiteral("txtLogoPath"));
@@ -653,9 +657,10 @@ void frmOptions::fillTitlePage()
     else
         c.as<wid::PictureBox>(QStringLiteral("imgLogo"))->clearPicture();
     c.widget(QStringLiteral("cmdLogoPath"))->setEnabled(s.LogoAdd);
-    // 7.
+    // First use from the designation of a non-main document.
     box(26)->setChecked(s.PrimaryUsedFromObozDoc);
-    // 8.
+    // Material lists: read from the database before the list, which shows them all, is filled from
+    // them; the option captions then get the counts.
     if (const auto& db = ctx().DesiDocDB) {
         m_allMates = db->ExtractFromField(QStringLiteral("MATES"), QStringLiteral("MATE"),
                                           QStringLiteral("MATE"));
@@ -673,7 +678,8 @@ void frmOptions::fillSpecPage()
     auto text = [&c](const char* name, int index) {
         return c.as<QLineEdit>(QString::fromLatin1(name), index);
     };
-    // 1.
+    // Specification variant first: the new-sheet box for variable data is enabled only for
+    // variant A.
     const std::optional<int> variant = op::ListIndexOf(s.VariantSpec, 2);
     optionsSelect(c, "optVarSp", 2, variant);
     if (variant) optVarSp_Click(*variant);
@@ -681,7 +687,8 @@ void frmOptions::fillSpecPage()
     box(11)->setChecked(s.PedaWithNewPage);
     box(11)->setEnabled(c.as<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
     box(8)->setChecked(s.ObozRecognition);
-    // 2.
+    // Item numbers: the first, and the reserve and step of each section; the first section's step
+    // cannot be edited.
     c.as<QLineEdit>(QStringLiteral("txtFirstItem"))->setText(QString::number(s.FirstItem));
     for (int i = 0; i < 6; ++i)
         text("txtItemReserve", i)
@@ -690,7 +697,8 @@ void frmOptions::fillSpecPage()
         text("txtItemStep", i)->setText(QString::number(s.ItemsStepBeteenRecords[size_t(i)]));
     text("txtItemStep", 0)->setEnabled(false);
     optionsBackColor(text("txtItemStep", 0), false);
-    // 3.
+    // Empty rows between records and before each section; the boxes not filled keep their designed
+    // values, and the kits column cannot be edited.
     for (int j : {0, 2, 3, 4, 5, 6})
         text("txtEmptyRowsRec", j)->setText(QString::number(s.EmptyRowsBeteenRecords[size_t(j)]));
     for (int j : {0, 2, 3, 4, 5, 6, 8})
@@ -699,40 +707,41 @@ void frmOptions::fillSpecPage()
         text(name, 1)->setEnabled(false);
         optionsBackColor(text(name, 1), false);
     }
-    // 4.
+    // Origin symbols: the marking box, the symbol boxes enabled by it, the kind, then the symbols
+    // of that kind.
     box(24)->setChecked(s.Exec552D);
     box(3)->setChecked(s.MarkSymbols);
     TextBoxOrigBorrColor(s.MarkSymbols);
     optionsSelect(c, "optSym", 2, op::ListIndexOf(s.MarkSymbolsType, 2));
     SymbolTextsFill(s.MarkSymbolsType);
-    // 5.
+    // Length in metres only, and variant differences raised under the heading.
     box(13)->setChecked(s.LenOnlyMetr);
     box(23)->setEnabled(!s.SiteProfile);
     box(23)->setChecked(s.RaisUnderHead);
-    // 6.
+    // What the Note column gives a part without a drawing.
     optionsFillList(
         c.as<QComboBox>(QStringLiteral("cboMassBCH")),
         {optionsUtf8("Ничего"), optionsUtf8("Массу одной дет."), optionsUtf8("Массу всех дет.")},
         op::ListIndexOf(s.MassForDetaLessDrawing, 3));
-    // 7.
+    // Approval note with its line breaks from the database; the document kinds for wiring.
     const auto& db = ctx().DesiDocDB;
     txtPageApprNote->setText(
         db ? db->StringWithBreak2(s.PageApprovalNote, QStringLiteral("SP_PRMA"))
            : s.PageApprovalNote);
     c.as<QLineEdit>(QStringLiteral("txtDocsForWiring"))
         ->setText(op::WiringCodesShown(s.DocsForWiring));
-    // 8.
+    // Grouping of standard items, other items and materials.
     box(5)->setChecked(s.GroupStan);
     box(9)->setChecked(s.GroupPrch);
     box(10)->setChecked(s.GroupMate);
-    // 9.
+    // Standards: the built-in prefixes, those of the setting checked, the first one current.
     const QStringList prefixes = velto::kBuiltInStandards.split(QLatin1Char(','));
     const QList<bool> checked = op::StandardsChecked(prefixes, s.Standards);
     lstStan->clearItems();
     for (int i = 0; i < prefixes.size(); ++i)
         lstStan->addItem(prefixes[i])->setChecked(checked[i]);
     lstStan->setSelectedItem(lstStan->item(1));
-    // 10.
+    // Sort orders of designations, standard items and other items.
     optionsSelect(c, "optObozSortBy", 3, op::ListIndexOf(s.ObozSortBy, 3));
     optionsSelect(c, "optStanSortBy", 2, op::ListIndexOf(s.StanSortBy, 2));
     optionsSelect(c, "optPrchSortBy", 2, op::ListIndexOf(s.PrchSortBy, 2));
@@ -742,7 +751,8 @@ void frmOptions::fillCadPages()
 {
     const velto::Settings& s = *ctx().settings;
     const wid::Controls& c = m_controls;
-    // 2.
+    // Where designation and name come from, what becomes of Part Number, which attributes go into
+    // the name.
     optionsFillList(c.as<QComboBox>(QStringLiteral("cboObozNaimFrom")),
                     {optionsUtf8("Part Number модели"),
                      optionsUtf8("Обозначение из Part Number, наименование из Description"),
@@ -758,7 +768,8 @@ void frmOptions::fillCadPages()
                     {QStringLiteral("Part Number"), QStringLiteral("Part Number + Description"),
                      QStringLiteral("Description")},
                     op::ListIndexOf(s.AttrToNaim, 3));
-    // 3.
+    // Parts-list column titles, then their default box, whose handler locks them when it is
+    // checked.
     const QString titles[3] = {s.PartsListTitleForItem, s.PartsListTitleForPartNumber,
                                s.PartsListTitleForDescription};
     for (int i = 0; i < 3; ++i)
@@ -766,13 +777,14 @@ void frmOptions::fillCadPages()
     c.as<QCheckBox>(QStringLiteral("chkPartsListTitleDef"))
         ->setChecked(op::PartsListTitlesAreDefault(titles[0], titles[1], titles[2]));
     chkPartsListTitleDef_Click();
-    // 4.
+    // Mass and geometry of a part: boxes with three states.
     for (int b : {14, 15})
         box(b)->setCheckState(Qt::CheckState(
             op::BoxValueFor(s, *op::BoxSettingOf(b)) == 2
                 ? Qt::PartiallyChecked
                 : (op::BoxValueFor(s, *op::BoxSettingOf(b)) == 1 ? Qt::Checked : Qt::Unchecked)));
-    // 5.
+    // Size format: enabled with the geometry; the spaces box only while the second format is
+    // chosen.
     const bool geometry = s.ViewDetaGeom.toInt() != 0;
     optionsSelect(c, "optFormatLBH", 2, op::ListIndexOf(s.FormatLBH, 2));
     auto* lbh0 = c.as<QRadioButton>(QStringLiteral("optFormatLBH"), 0);
@@ -785,21 +797,22 @@ void frmOptions::fillCadPages()
     box(17)->setEnabled(spaces);
     c.widget(QStringLiteral("imgSpace"))->setEnabled(spaces);
     box(17)->setChecked(s.LBHSpaces.toInt() != 0);
-    // 6.
+    // View-name language (its handler shows the letters), when a view's scale is shown, how the
+    // specification window starts.
     optionsFillList(c.as<QComboBox>(QStringLiteral("cboViewNameLang")),
                     {optionsUtf8("Руссский"), optionsUtf8("Латинский")},
                     op::ListIndexOf(s.ViewNameLanguage, 2));
     cboViewNameLang_Click();
     optionsSelect(c, "optShowScaleIf", 2, op::ListIndexOf(s.ShowViewScaleIf, 2));
     optionsSelect(c, "optStartSpecWin", 2, op::ListIndexOf(s.StatrtSpecWindow, 2));
-    // 7.
+    // Parameter-name kinds; selecting the first fills the names box.
     auto* kinds = c.as<QComboBox>(QStringLiteral("cboAttrNamesFor"));
     kinds->clear();
     for (const OptionsAttrKind& k : kOptionsAttrKinds)
         kinds->addItem(optionsUtf8(k.caption));
     kinds->setCurrentIndex(0);
     cboAttrNamesFor_Click();
-    // 8.
+    // Toolbar view, from the add-in's own settings; only the button of the stored view is shown.
     m_toolbarLook = ctx()
                         .settingsStore
                         ->read(QStringLiteral("Velto"), QStringLiteral("Settings"),
@@ -920,7 +933,7 @@ void frmOptions::chkBox_Click(int index)
     auto on = [this](Opt o) { return m_state.pending(o).toBool(); };
     auto textOn = [this](Opt o) { return m_state.pending(o).toString() != QLatin1String("0"); };
 
-    // 1.
+    // Change-registration sheet: picture, sheet count and lined box follow the pending state.
     const bool addLR = on(Opt::AddLR);
     auto* picLR = c.as<wid::PictureBox>(QStringLiteral("picLR"));
     if (addLR)
@@ -932,16 +945,16 @@ void frmOptions::chkBox_Click(int index)
     c.widget(QStringLiteral("cboLRSheets"))->setEnabled(sheets);
     optionsBackColor(c.widget(QStringLiteral("cboLRSheets")), addLR);
     box(21)->setEnabled(addLR);
-    // 3.
+    // The italic box redraws the font preview.
     if (index == 25) {
         auto* lblFontName = c.as<QLabel>(QStringLiteral("lblFontName"));
         QFont f = lblFontName->font();
         f.setItalic(on(Opt::FontItalic));
         lblFontName->setFont(f);
     }
-    // 4.
+    // The symbol boxes follow the marking box.
     TextBoxOrigBorrColor(on(Opt::MarkSymbols));
-    // 6.
+    // Logo: picture, path box and button follow the logo box.
     const bool logo = on(Opt::LogoAdd);
     if (logo)
         txtLogoPath_Change();
@@ -950,21 +963,21 @@ void frmOptions::chkBox_Click(int index)
     c.widget(QStringLiteral("txtLogoPath"))->setEnabled(logo);
     c.widget(QStringLiteral("cmdLogoPath"))->setEnabled(logo);
     optionsBackColor(c.widget(QStringLiteral("txtLogoPath")), logo);
-    // 8.
+    // Item-count options need the child-count box not cleared.
     const bool pieces = textOn(Opt::ViewChildCount);
     c.widget(QStringLiteral("optViewPieces"), 0)->setEnabled(pieces);
     c.widget(QStringLiteral("optViewPieces"), 1)->setEnabled(pieces);
-    // 9.
+    // Version-search options follow their box.
     c.widget(QStringLiteral("optFindNewVer"), 0)->setEnabled(on(Opt::FindNewVer));
     c.widget(QStringLiteral("optFindNewVer"), 1)->setEnabled(on(Opt::FindNewVer));
-    // 10.
+    // Size format: both options follow the geometry box, the second's caption the spaces box.
     auto* lbh0 = c.as<QRadioButton>(QStringLiteral("optFormatLBH"), 0);
     auto* lbh1 = c.as<QRadioButton>(QStringLiteral("optFormatLBH"), 1);
     lbh0->setEnabled(textOn(Opt::ViewDetaGeom));
     lbh1->setText(op::FormatLBHCaption(textOn(Opt::LBHSpaces)));
     lbh1->setEnabled(lbh0->isEnabled());
     box(17)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
-    // 12.
+    // Last, after the marks are recorded above: they decide the buttons.
     ApplyEnabled();
 }
 

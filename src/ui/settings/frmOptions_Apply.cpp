@@ -198,16 +198,20 @@ bool frmOptions::applyChangedSettings()
         m_state.clearMark(o);
     };
 
-    flagDirect(Opt::AddLR, s.AddLR);                                               // 1
-    flagDirect(Opt::LinedLR, s.LinedLR);                                           // 2
-    flagNonzero(Opt::CustomFields, s.CustomFields, "1");                           // 3
-    flagNonzero(Opt::AccountFields, s.AccountFields, "1");                         // 4
-    flagDirect(Opt::FontItalic, s.FontItalic);                                     // 5
-    textDirect(Opt::ExcelFontName, s.ExcelFontName);                               // 6
-    flagDirect(Opt::ReplaceXOnMultiplicationSign, s.ReplaceXOnMultiplicationSign); // 7
-    flagNonzero(Opt::New10LitInd, s.New10LitInd, "0");                             // 8
-    if (changed(Opt::Admins)) applyAdministrators();                               // 9
-    if (flagNonzero(Opt::ZoneFields, s.ZoneFields, "1")) {                         // 10
+    // The settings are taken in one fixed order. A failure ends Apply where it stands: the
+    // settings before it stay applied, the failing one and all after it keep their marks for the
+    // next Apply. Where one step relies on an earlier one, it says so.
+    flagDirect(Opt::AddLR, s.AddLR);
+    flagDirect(Opt::LinedLR, s.LinedLR);
+    flagNonzero(Opt::CustomFields, s.CustomFields, "1");
+    flagNonzero(Opt::AccountFields, s.AccountFields, "1");
+    flagDirect(Opt::FontItalic, s.FontItalic);
+    textDirect(Opt::ExcelFontName, s.ExcelFontName);
+    flagDirect(Opt::ReplaceXOnMultiplicationSign, s.ReplaceXOnMultiplicationSign);
+    flagNonzero(Opt::New10LitInd, s.New10LitInd, "0");
+    if (changed(Opt::Admins)) applyAdministrators();
+    // Zone column: the list-of-elements preview redrawn.
+    if (flagNonzero(Opt::ZoneFields, s.ZoneFields, "1")) {
         try {
             const velto::options::LoadGuard guard(m_state);
             chkBox_Click(2);
@@ -215,14 +219,16 @@ bool frmOptions::applyChangedSettings()
             // The preview is only a picture; Apply goes on without it.
         }
     }
-    if (changed(Opt::ViewOfVeltoBar)) { // 11
+    // Toolbar view: the CAD add-in, which draws the toolbar, is reloaded to show it.
+    if (changed(Opt::ViewOfVeltoBar)) {
         applySave(key(Opt::ViewOfVeltoBar), text(Opt::ViewOfVeltoBar));
         m_toolbarLook = applyReadBack(key(Opt::ViewOfVeltoBar), m_toolbarLook);
         m_state.clearMark(Opt::ViewOfVeltoBar);
         if (ctx().Velto) ctx().Velto->AddInsActivateDeactivate();
     }
-    flagNonzero(Opt::CarryOfRecords, s.CarryOfRecords, "0"); // 12
-    if (changed(Opt::FirstItem)) {                           // 13
+    flagNonzero(Opt::CarryOfRecords, s.CarryOfRecords, "0");
+    // First item number: a text read back that is no number fails Apply here.
+    if (changed(Opt::FirstItem)) {
         applySave(key(Opt::FirstItem), text(Opt::FirstItem));
         bool ok = false;
         const int first = applyReadBack(key(Opt::FirstItem), one).trimmed().toInt(&ok);
@@ -230,23 +236,26 @@ bool frmOptions::applyChangedSettings()
         s.FirstItem = first;
         m_state.clearMark(Opt::FirstItem);
     }
-    listStep(Opt::ItemsStepBeteenRecords, &velto::LoadItemsStep, 1);                 // 14
-    listStep(Opt::ItemsReserveBeteenSections, &velto::LoadItemsReserve, 0);          // 15
-    textOneOf(Opt::VariantSpec, s.VariantSpec, {zero, one}, zero);                   // 16
-    listStep(Opt::EmptyRowsBeteenRecords, &velto::LoadEmptyRowsBetweenRecords, 0);   // 17
-    listStep(Opt::EmptyRowsBeteenSections, &velto::LoadEmptyRowsBetweenSections, 1); // 18
-    flagDirect(Opt::Exec552D, s.Exec552D);                                           // 19
-    flagDirect(Opt::MarkSymbols, s.MarkSymbols);                                     // 20
-    textDirect(Opt::SymbolOriginal, s.SymbolOriginal);                               // 21
-    textDirect(Opt::SymbolBorrow, s.SymbolBorrow);                                   // 22
-    textDirect(Opt::SymbolPrimaryUsed, s.SymbolPrimaryUsed);                         // 23
-    textDirect(Opt::SymbolSecondaryUsed, s.SymbolSecondaryUsed);                     // 24
-    if (textDirect(Opt::MarkSymbolsType, s.MarkSymbolsType)) {                       // 25
+    listStep(Opt::ItemsStepBeteenRecords, &velto::LoadItemsStep, 1);
+    listStep(Opt::ItemsReserveBeteenSections, &velto::LoadItemsReserve, 0);
+    textOneOf(Opt::VariantSpec, s.VariantSpec, {zero, one}, zero);
+    listStep(Opt::EmptyRowsBeteenRecords, &velto::LoadEmptyRowsBetweenRecords, 0);
+    listStep(Opt::EmptyRowsBeteenSections, &velto::LoadEmptyRowsBetweenSections, 1);
+    flagDirect(Opt::Exec552D, s.Exec552D);
+    flagDirect(Opt::MarkSymbols, s.MarkSymbols);
+    textDirect(Opt::SymbolOriginal, s.SymbolOriginal);
+    textDirect(Opt::SymbolBorrow, s.SymbolBorrow);
+    textDirect(Opt::SymbolPrimaryUsed, s.SymbolPrimaryUsed);
+    textDirect(Opt::SymbolSecondaryUsed, s.SymbolSecondaryUsed);
+    // Symbol kind: the two symbol boxes refilled for it. After the four symbols: their marks are
+    // clear now, so the boxes show the symbols just saved.
+    if (textDirect(Opt::MarkSymbolsType, s.MarkSymbolsType)) {
         const velto::options::LoadGuard guard(m_state);
         SymbolTextsFill(s.MarkSymbolsType);
     }
-    flagNonzero(Opt::PedaWithNewPage, s.PedaWithNewPage, "0"); // 26
-    if (changed(Opt::ObozRecognition)) {                       // 27
+    flagNonzero(Opt::PedaWithNewPage, s.PedaWithNewPage, "0");
+    // Designation recognition: the specification window shows the new state and is refilled.
+    if (changed(Opt::ObozRecognition)) {
         applySave(key(Opt::ObozRecognition), flagText(Opt::ObozRecognition));
         s.ObozRecognition = applyReadBack(key(Opt::ObozRecognition), one) != zero;
         if (auto* spec = applySpecWindow()) {
@@ -255,9 +264,11 @@ bool frmOptions::applyChangedSettings()
                 spec->RefillSpecAndComponents(s.ObozRecognition ? QString()
                                                                 : spec->SelectedComponentText());
         }
-        // The mark stays set until the end so that the window is not refilled twice.
+        // The mark stays set until the closing refill below, so that the window is not
+        // refilled twice.
     }
-    if (changed(Opt::PageApprovalNote)) { // 28
+    // Approval note: on one line in the settings, with its line breaks in the database.
+    if (changed(Opt::PageApprovalNote)) {
         const QString note = text(Opt::PageApprovalNote);
         const QString oneLine = velto::SingleLineText(note);
         applySave(key(Opt::PageApprovalNote), oneLine);
@@ -275,20 +286,24 @@ bool frmOptions::applyChangedSettings()
         const velto::options::LoadGuard guard(m_state);
         txtPageApprNote->setText(note);
     }
-    if (flagDirect(Opt::LenOnlyMetr, s.LenOnlyMetr)) applyRefillSpec();      // 29
-    if (flagDirect(Opt::RaisUnderHead, s.RaisUnderHead)) applyRefillSpec();  // 30
-    if (textRead(Opt::LanguageSpec, s.LanguageSpec, zero) && ctx().Gorvix) { // 31
+    // Metres only and raising under the heading change what the specification window lists.
+    if (flagDirect(Opt::LenOnlyMetr, s.LenOnlyMetr)) applyRefillSpec();
+    if (flagDirect(Opt::RaisUnderHead, s.RaisUnderHead)) applyRefillSpec();
+    // Heading language: the heading row of an editable variant A sheet laid out again, in the
+    // font taken above.
+    if (textRead(Opt::LanguageSpec, s.LanguageSpec, zero) && ctx().Gorvix) {
         clsGorvix::Sheet active;
         int rowHead = 0, colFrmt = 0, colPrim = 0;
         if (ctx().Gorvix->StateOfDocument(active, rowHead, colFrmt, colPrim) == 1)
             ctx().Gorvix->ColumnsWidthAndHead_SPA(s.ExcelFontName, true);
     }
-    textRead(Opt::DocsForWiring, s.DocsForWiring, QStringLiteral("СБ,МЭ,Э3,Э4,ТЭ4,ТБ")); // 32
-    textRead(Opt::MassForDetaLessDrawing, s.MassForDetaLessDrawing, one);                // 33
-    flagNonzero(Opt::GroupStan, s.GroupStan, "1");                                       // 34
-    flagNonzero(Opt::GroupPrch, s.GroupPrch, "1");                                       // 35
-    flagNonzero(Opt::GroupMate, s.GroupMate, "1");                                       // 36
-    if (changed(Opt::Standards)) {                                                       // 37
+    textRead(Opt::DocsForWiring, s.DocsForWiring, QStringLiteral("СБ,МЭ,Э3,Э4,ТЭ4,ТБ"));
+    textRead(Opt::MassForDetaLessDrawing, s.MassForDetaLessDrawing, one);
+    flagNonzero(Opt::GroupStan, s.GroupStan, "1");
+    flagNonzero(Opt::GroupPrch, s.GroupPrch, "1");
+    flagNonzero(Opt::GroupMate, s.GroupMate, "1");
+    // Standards: the prefix lists rebuilt from the saved text; an empty one means GOST.
+    if (changed(Opt::Standards)) {
         applySave(key(Opt::Standards), text(Opt::Standards));
         s.Standards = applyReadBack(key(Opt::Standards), QStringLiteral("GOST,ГОСТ"));
         if (s.Standards.isEmpty()) s.Standards = QStringLiteral("GOST,ГОСТ");
@@ -296,78 +311,84 @@ bool frmOptions::applyChangedSettings()
                                     ctx().SelectedStandardPrefixes);
         m_state.clearMark(Opt::Standards);
     }
-    textDirect(Opt::ObozNaimFrom, s.ObozNaimFrom); // 38
+    textDirect(Opt::ObozNaimFrom, s.ObozNaimFrom);
     textOneOf(Opt::ObozNaimToPartNumber, s.ObozNaimToPartNumber,
-              {zero, one, QStringLiteral("2"), QStringLiteral("3")}, zero);                 // 39
-    if (textOneOf(Opt::AttrToNaim, s.AttrToNaim, {zero, one, QStringLiteral("2")}, zero)) { // 40
+              {zero, one, QStringLiteral("2"), QStringLiteral("3")}, zero);
+    // Attributes into the name: the specification window's button and menu entry relabelled.
+    if (textOneOf(Opt::AttrToNaim, s.AttrToNaim, {zero, one, QStringLiteral("2")}, zero)) {
         const QString label =
             control<QComboBox>(QStringLiteral("cboAttrToNaim"))->itemText(s.AttrToNaim.toInt()) +
             QStringLiteral(" — в Наименование");
         if (auto* spec = applySpecWindow()) spec->SetAttrToNaimLabel(label);
     }
-    if (flagNonzero(Opt::PrimaryUsedFromObozDoc, s.PrimaryUsedFromObozDoc, "1")) // 41
+    // First use from the document's designation: the title editor's designation re-evaluated.
+    if (flagNonzero(Opt::PrimaryUsedFromObozDoc, s.PrimaryUsedFromObozDoc, "1"))
         if (auto* title = applyTitleEditor()) title->txtOboz_Change();
-    if (textOneOf(Opt::IzmlValue, s.IzmlValue, {QStringLiteral("Все")},
-                  QStringLiteral("Зам."))) { // 42
+    // Change-table sheet value: put into the title editor where a change is entered.
+    if (textOneOf(Opt::IzmlValue, s.IzmlValue, {QStringLiteral("Все")}, QStringLiteral("Зам."))) {
         if (auto* title = applyTitleEditor()) {
             const QString izme = title->IzmeText();
             if (izme != QStringLiteral("—") && (!izme.isEmpty() || !title->IzmlText().isEmpty()))
                 title->SetIzmlText(s.IzmlValue);
         }
     }
+    // Logo: both settings saved first, then the title editor redraws its logo once from both.
     const bool logoChanged = changed(Opt::LogoAdd) || changed(Opt::LogoPath);
-    if (changed(Opt::LogoAdd)) { // 43
+    if (changed(Opt::LogoAdd)) {
         applySave(key(Opt::LogoAdd), flagText(Opt::LogoAdd));
         s.LogoAdd = applyReadBack(key(Opt::LogoAdd), zero) != zero;
     }
-    if (changed(Opt::LogoPath)) { // 44
+    if (changed(Opt::LogoPath)) {
         applySave(key(Opt::LogoPath), text(Opt::LogoPath));
         s.LogoPath = applyReadBack(key(Opt::LogoPath), QString());
     }
-    if (logoChanged) { // 45
+    if (logoChanged) {
         if (auto* title = applyTitleEditor()) title->LogoAddOrDelete();
         m_state.clearMark(Opt::LogoAdd);
         m_state.clearMark(Opt::LogoPath);
     }
-    flagDirect(Opt::OnlyKg, s.OnlyKg);                 // 46
-    textDirect(Opt::LinesExtWeight, s.LinesExtWeight); // 47
-    textDirect(Opt::LinesIntWeight, s.LinesIntWeight); // 48
+    flagDirect(Opt::OnlyKg, s.OnlyKg);
+    textDirect(Opt::LinesExtWeight, s.LinesExtWeight);
+    textDirect(Opt::LinesIntWeight, s.LinesIntWeight);
+    // Word for the project index: the specification window's code-view box recaptioned.
     if (textOneOf(Opt::ProjIndexName, s.ProjIndexName, {QStringLiteral("Шифр")},
-                  QStringLiteral("Код"))) { // 49
+                  QStringLiteral("Код"))) {
         if (auto* spec = applySpecWindow())
             spec->SetCodeViewTexts(s.ProjIndexName + QStringLiteral("ы исполнений"),
                                    QStringLiteral("Показывать ") + s.ProjIndexName.toLower() +
                                        QStringLiteral("ы исполнений"));
     }
-    if (changed(Opt::AddLRIfSheetsCountGreateThan)) { // 50
+    if (changed(Opt::AddLRIfSheetsCountGreateThan)) {
         const int count = m_state.pending(Opt::AddLRIfSheetsCountGreateThan).toInt();
         applySave(key(Opt::AddLRIfSheetsCountGreateThan), QString::number(count));
         s.AddLRIfSheetsCountGreateThan = std::int16_t(count);
         m_state.clearMark(Opt::AddLRIfSheetsCountGreateThan);
     }
-    if (changed(Opt::FirstPageNumber)) { // 51
+    if (changed(Opt::FirstPageNumber)) {
         applySave(key(Opt::FirstPageNumber), text(Opt::FirstPageNumber));
         const QString read = applyReadBack(key(Opt::FirstPageNumber), one);
         s.FirstPageNumber =
             read.size() == 1 && read >= one && read <= QStringLiteral("9") ? read : one;
         m_state.clearMark(Opt::FirstPageNumber);
     }
-    textDirect(Opt::ObozSortBy, s.ObozSortBy); // 52
-    textDirect(Opt::StanSortBy, s.StanSortBy); // 53
-    textDirect(Opt::PrchSortBy, s.PrchSortBy); // 54
-    // 55: the window refilled for the specification's title, unless step 27 did it.
+    textDirect(Opt::ObozSortBy, s.ObozSortBy);
+    textDirect(Opt::StanSortBy, s.StanSortBy);
+    textDirect(Opt::PrchSortBy, s.PrchSortBy);
+    // On every Apply: the specification window refilled when this dialog was opened over it,
+    // unless recognition above has just refilled it; only now is recognition's mark cleared.
     if (!changed(Opt::ObozRecognition) && ctx().OpenedFromSpec) applyRefillSpec();
     m_state.clearMark(Opt::ObozRecognition);
-    textOneOf(Opt::ViewDetaMass, s.ViewDetaMass, {one}, zero);       // 56
-    textOneOf(Opt::ViewDetaGeom, s.ViewDetaGeom, {one}, zero);       // 57
-    textOneOf(Opt::FormatLBH, s.FormatLBH, {one}, zero);             // 58
-    textDirect(Opt::ViewChildCount, s.ViewChildCount);               // 59
-    textOneOf(Opt::ViewPieces, s.ViewPieces, {one}, zero);           // 60
-    textOneOf(Opt::LBHSpaces, s.LBHSpaces, {one}, zero);             // 61
-    textDirect(Opt::ViewNameLanguage, s.ViewNameLanguage);           // 62
-    textOneOf(Opt::ShowViewScaleIf, s.ShowViewScaleIf, {one}, zero); // 63
-    textDirect(Opt::StatrtSpecWindow, s.StatrtSpecWindow);           // 64
-    if (changed(Opt::PoziSymbolWidth)) {                             // 65
+    textOneOf(Opt::ViewDetaMass, s.ViewDetaMass, {one}, zero);
+    textOneOf(Opt::ViewDetaGeom, s.ViewDetaGeom, {one}, zero);
+    textOneOf(Opt::FormatLBH, s.FormatLBH, {one}, zero);
+    textDirect(Opt::ViewChildCount, s.ViewChildCount);
+    textOneOf(Opt::ViewPieces, s.ViewPieces, {one}, zero);
+    textOneOf(Opt::LBHSpaces, s.LBHSpaces, {one}, zero);
+    textDirect(Opt::ViewNameLanguage, s.ViewNameLanguage);
+    textOneOf(Opt::ShowViewScaleIf, s.ShowViewScaleIf, {one}, zero);
+    textDirect(Opt::StatrtSpecWindow, s.StatrtSpecWindow);
+    // Item-symbol widths: sixteen keys, the index after the key's name.
+    if (changed(Opt::PoziSymbolWidth)) {
         const QStringList widths = m_state.pending(Opt::PoziSymbolWidth).toStringList();
         for (int i = 0; i < 16; ++i) {
             s.PoziSymbolWidth[size_t(i)] = widths.value(i);
@@ -375,14 +396,15 @@ bool frmOptions::applyChangedSettings()
         }
         m_state.clearMark(Opt::PoziSymbolWidth);
     }
-    textDirect(Opt::MostanLeaderElbowColor, s.MostanLeaderElbowColor); // 66
-    if (changed(Opt::FindNewVer)) {                                    // 67
+    textDirect(Opt::MostanLeaderElbowColor, s.MostanLeaderElbowColor);
+    if (changed(Opt::FindNewVer)) {
         s.FindNewVer = m_state.pending(Opt::FindNewVer).toBool();
         applySave(key(Opt::FindNewVer), s.FindNewVer ? one : zero);
         m_state.clearMark(Opt::FindNewVer);
     }
-    textDirect(Opt::FindNewVerType, s.FindNewVerType); // 68
-    if (changed(Opt::AttrNamesFor)) {                  // 69
+    textDirect(Opt::FindNewVerType, s.FindNewVerType);
+    // Parameter names: only those of the kind chosen in the combo are saved.
+    if (changed(Opt::AttrNamesFor)) {
         const int kind = control<QComboBox>(QStringLiteral("cboAttrNamesFor"))->currentIndex();
         if (kind >= 0 && kind < 5) {
             const QString names = m_state.pending(Opt::AttrNamesFor).toStringList().value(kind);
@@ -393,12 +415,15 @@ bool frmOptions::applyChangedSettings()
         }
         m_state.clearMark(Opt::AttrNamesFor);
     }
-    // 70: the parts-list default box from the title boxes.
+    // On every Apply, before the titles are saved: titles that are the defaults in another
+    // letter case are written exactly as the defaults, and the default box is set from the
+    // boxes; the save below writes the boxes as this leaves them.
     QStringList boxes;
     for (int i = 0; i < 3; ++i)
         boxes << control<QLineEdit>(QStringLiteral("txtPartsListTitle"), i)->text();
     applyPartsListTitleCheck(boxes);
-    if (changed(Opt::PartsListTitles)) { // 71
+    // Parts-list titles: an empty one read back becomes its default.
+    if (changed(Opt::PartsListTitles)) {
         QString* globals[3] = {&s.PartsListTitleForItem, &s.PartsListTitleForPartNumber,
                                &s.PartsListTitleForDescription};
         for (int i = 0; i < 3; ++i) {
@@ -410,10 +435,12 @@ bool frmOptions::applyChangedSettings()
         }
         m_state.clearMark(Opt::PartsListTitles);
     }
-    // 72: and from the globals.
+    // On every Apply, after the save: the default box set again from the titles now in force.
     applyPartsListTitleCheck(
         {s.PartsListTitleForItem, s.PartsListTitleForPartNumber, s.PartsListTitleForDescription});
-    if (changed(Opt::TitleFieldMap)) { // 73
+    // Title-field map: each row's to-title flag and model parameter saved; the title editor
+    // marks a mapped row unless it was opened over the specification.
+    if (changed(Opt::TitleFieldMap)) {
         auto* title = applyTitleEditor();
         for (int i = 0; i < velto::Settings::CustomPropertyRows; ++i) {
             auto& pending = m_state.titleMap()[size_t(i)];
@@ -430,5 +457,5 @@ bool frmOptions::applyChangedSettings()
         }
         m_state.clearMark(Opt::TitleFieldMap);
     }
-    return true; // 74: the caller sets the buttons
+    return true; // the caller then enables or disables the Apply and OK buttons
 }

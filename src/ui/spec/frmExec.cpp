@@ -197,21 +197,24 @@ void frmExec::Form_Load()
     velto::ExecOptions& o = *c.execOptions;
     const velto::Settings& s = *c.settings;
     const QString titYes = c.AttDoc ? c.AttDoc->TitYes() : QString();
-    // 1 to 3.
+    // While loading, the box handler applies the enabling rules and stores nothing; the options are
+    // read afresh from the settings.
     m_loading = true;
     setWindowTitle(velto::FormCaption(QStringLiteral("Выполнить")));
     ex::ReadExecOptions(o, c.ExeName);
     auto set = [this, &o](int box) { chkBox[size_t(box)]->setChecked(o.*ex::BoxMember(box)); };
-    // 4.
+    // The component, assembly and model update boxes. Each change raises the box's handler, which
+    // enables the boxes that hang on it.
     for (int box : {11, 10, 9, 2, 13, 16, 17, 3, 4})
         set(box);
-    // 5.
+    // Renaming and arranging the components, always open.
     fraAct[2]->setEnabled(true);
     chkBox[5]->setEnabled(true);
     chkBox[6]->setEnabled(true);
     set(5);
     set(6);
-    // 6.
+    // Item numbers (their three kinds of place hidden), the executions table, the base view names
+    // and the specification output.
     set(7);
     for (int box : {14, 15, 12}) {
         chkBox[size_t(box)]->hide();
@@ -220,7 +223,8 @@ void frmExec::Form_Load()
     set(8);
     set(19);
     set(0);
-    // 7. A selection from the code is a click on the option.
+    // The output kind. A selection from the code is a click on the option, which checks the output
+    // box.
     const int option = ex::OptionOf(o.SpecificationFor);
     if (option >= 0) {
         setOption(option);
@@ -228,27 +232,27 @@ void frmExec::Form_Load()
     } else {
         setOption(-1);
     }
-    // 8.
+    // The output kind and the first sheet only with the specification output.
     lblVarSp->setEnabled(o.GetSpecification);
     for (QRadioButton* b : optAct)
         b->setEnabled(o.GetSpecification);
     lblFirstPageNumber->setEnabled(o.GetSpecification);
     cboFirstPageNumber->setEnabled(o.GetSpecification);
-    // 9.
+    // First sheet number 1 to 8, offered only to a document without a title page.
     cboFirstPageNumber->clear();
     for (int i = 1; i <= 8; ++i)
         cboFirstPageNumber->addItem(QString::number(i));
     cboFirstPageNumber->setCurrentIndex(0);
     cboFirstPageNumber->setEnabled(titYes.isEmpty());
-    // 10.
+    // Where the specification is placed: only with the output and without the site profile.
     chkBox[1]->setEnabled(!s.SiteProfile && o.GetSpecification);
     chkBox[18]->setEnabled(!s.SiteProfile && o.GetSpecification);
     chkBox[1]->setChecked(s.SpecByRamsolDoc);
     chkBox[18]->setChecked(s.SpecByDrawing);
-    // 11.
+    // The four form pictures share one place.
     for (int i = 1; i < 4; ++i)
         picVarSp[size_t(i)]->setGeometry(picVarSp[0]->geometry());
-    // 12.
+    // The letter and pictures of the form in force.
     const QString letter = ex::FormLetter(s.VariantSpec, QString());
     std::array<bool, 4> visible{};
     if (ex::PicturesFor(letter, chkBox[0]->isChecked(), visible)) {
@@ -256,7 +260,7 @@ void frmExec::Form_Load()
         for (int i = 0; i < 4; ++i)
             picVarSp[size_t(i)]->setVisible(visible[size_t(i)]);
     }
-    // 13.
+    // From here on the box handler stores again.
     m_loading = false;
 }
 
@@ -357,7 +361,8 @@ void frmExec::cmdBtn_Click(int index)
     auto& c = ctx();
     velto::ExecOptions& o = *c.execOptions;
     velto::Settings& s = *c.settings;
-    // 1 to 4.
+    // Both buttons store the output, its kind and the placement; the first sheet number is taken
+    // for the run.
     o.GetSpecification = chkBox[0]->isChecked();
     storeKey(QStringLiteral("GetSpecification"), o.GetSpecification);
     o.SpecificationFor = ex::SpecificationForOf(selectedOption());
@@ -368,7 +373,7 @@ void frmExec::cmdBtn_Click(int index)
     s.SpecByDrawing = chkBox[18]->isChecked();
     storeKey(QStringLiteral("SpecByRamsolDoc"), s.SpecByRamsolDoc);
     storeKey(QStringLiteral("SpecByDrawing"), s.SpecByDrawing);
-    // 5.
+    // Execute: the dialog hides and the specification window, shown, carries the actions out.
     if (index == 0) {
         hide();
         QCoreApplication::processEvents();
@@ -378,6 +383,5 @@ void frmExec::cmdBtn_Click(int index)
             spec->Execute(firstPage);
         }
     }
-    // 6.
     Unload();
 }

@@ -340,11 +340,11 @@ void frmLoad::Form_Load()
 {
     auto& c = ctx();
     const velto::Settings& s = *c.settings;
-    // 1.
+    // The option handlers store nothing until the opening ends.
     FormLoading = true;
     setWindowTitle(velto::FormCaption(QStringLiteral("Загрузка")));
     lblVar[0]->setText(QStringLiteral("&") + s.ProjIndexName + QStringLiteral(":"));
-    // 2. The options, without storing anything.
+    // The option boxes from their settings.
     chkCodeView->setText(velto::spec::CodeViewCaption(s.ProjIndexName));
     chkCodeView->setToolTip(QStringLiteral("Показывать ") + s.ProjIndexName.toLower() +
                             QStringLiteral("ы в спецификации и в таблице исполнений"));
@@ -355,7 +355,7 @@ void frmLoad::Form_Load()
     setChecked(chkSpByDraw, s.SpecByDrawing);
     chkSpByRamsolDoc->setEnabled(!s.SiteProfile);
     chkSpByDraw->setEnabled(!s.SiteProfile);
-    // 3. Pick lists, icons and the list's columns.
+    // Pick lists, icons and the list's columns.
     {
         const QSignalBlocker q2(cboVar[2]), q3(cboVar[3]), ql(cboLite);
         for (int i = 0; i <= 9; ++i)
@@ -376,12 +376,12 @@ void frmLoad::Form_Load()
         lvVars->addColumn({col.key, i == ld::ColCode ? s.ProjIndexName : col.caption, QString(),
                            widths[i], col.align});
     }
-    // 4.
+    // Shown with the wait cursor before the CAD document is read, which can take a while.
     show();
     QCoreApplication::processEvents();
     setCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
-    // 5. The active document.
+    // The active document: a drawing, or an assembly, for which one execution is prepared.
     c.ActiveDocIsDrawing = false;
     c.ActiveIsAssembly = false;
     velto::ExecutionsTable prepared;
@@ -397,9 +397,10 @@ void frmLoad::Form_Load()
             prepared.at(velto::ExecProjIndex, 0) = prepared.at(velto::ExecProject, 0);
         }
     }
-    // 6.
+    // Reading a drawing's executions is offered only while no assembly is active.
     cmdUpd->setVisible(!c.ActiveIsAssembly);
-    // 7. A failing step is passed over without a message.
+    // The list from the drawing's executions or the assembly, its first row shown; a failure here
+    // is passed over without a message.
     try {
         if (c.ActiveDocIsDrawing) {
             cmdUpd_Click();
@@ -418,7 +419,7 @@ void frmLoad::Form_Load()
         }
     } catch (...) {
     }
-    // 8.
+    // The load button from the rows; from here on the option handlers store again.
     CheckListItems(0);
     unsetCursor();
     FormLoading = false;
@@ -443,7 +444,8 @@ void frmLoad::AddListItem(velto::ExecutionsTable& table)
         QString nextNumber, nextCode;
         wid::ListItem* last = nullptr;
         for (int e = 0; e < table.count(); ++e) {
-            // 1. Pick lists.
+            // Pick lists: the execution's project index, base designation and Part Number, each
+            // once.
             QStringList indexItems, baseItems;
             for (int i = 0; i < cboVar[0]->count(); ++i)
                 indexItems << cboVar[0]->itemText(i);
@@ -456,20 +458,20 @@ void frmLoad::AddListItem(velto::ExecutionsTable& table)
                 addPickItem(cboVar[0], indexItems.at(i));
             for (int i = baseCount; i < baseItems.size(); ++i)
                 addPickItem(cboVar[1], baseItems.at(i));
-            // 2.
+            // An execution without an assembly file gets no row.
             const QString path = table.at(velto::ExecAssemblyPath, e);
             if (path.isEmpty()) continue;
-            // 3. An already listed file is told and added all the same.
+            // An already listed file is told and added all the same.
             if (c.settings->ShowMessage) {
                 const QString notice = ld::DuplicateNotice(rows(), path);
                 if (!notice.isEmpty()) velto::AppMsgBox(notice, wid::mb::Information);
             }
-            // 4, 5.
+            // The number and index offered from the rows already listed, then the new row at the
+            // end.
             ld::NextNumberAndCode(rows(), nextNumber, nextCode);
             const ld::Row row = ld::NewRow(table, e, nextNumber, nextCode);
             wid::ListItem* item = lvVars->addItem(row.proj, QStringLiteral("sbor"));
             writeRow(item, row);
-            // 6.
             if (c.ActiveIsAssembly) lvVars->setSelectedItem(item);
             last = item;
         }
@@ -504,7 +506,7 @@ void frmLoad::CheckListItems(long colour)
 void frmLoad::lvVars_ItemClick(wid::ListItem* item)
 {
     if (!item || item->listView() != lvVars) return;
-    // 1. The fields show the row and check it; nothing is written into the rows.
+    // The fields show the row and check it; nothing is written into the rows.
     const ld::Row row = rows().at(item->index() - 1);
     m_showing = true;
     setFieldText(cboVar[1], row.base);
@@ -518,14 +520,13 @@ void frmLoad::lvVars_ItemClick(wid::ListItem* item)
     setFieldText(cboLite, row.lite);
     cboLite_Change();
     m_showing = false;
-    // 2. The path label.
+    // The path label; a project the path does not hold is told.
     bool found = false;
     const QString label = ld::PathLabel(row, found);
     if (found)
         lblFilePath->setText(label);
     else
         velto::AppMsgBox(ld::MissingProjectNotice(row), wid::mb::Exclamation);
-    // 3.
     CheckListItems(0);
 }
 
@@ -576,7 +577,7 @@ void frmLoad::cmdAdd_Click()
 {
     auto& c = ctx();
     try {
-        // 1. The starting folder: the active document's.
+        // The starting folder: the active document's.
         QString ffn;
         long version = 0, sheets = 0, active = 0;
         clsVelto::Doc drawing;
@@ -590,7 +591,7 @@ void frmLoad::cmdAdd_Click()
             if (c.Velto->IsAsseDoc(asse, version) && !asse.isEmpty())
                 folder = velto::ParentFolder(asse);
         }
-        // 2.
+        // The assembly file; cancelling is no error.
         wid::OpenFileRequest request;
         request.title = QStringLiteral("Выбор файла исполнения");
         request.filters = {
@@ -599,17 +600,16 @@ void frmLoad::cmdAdd_Click()
         request.owner = this;
         const QString path = velto::GetOpenFileName(request);
         if (path.isEmpty()) return;
-        // 3.
+        // One execution read from the chosen assembly.
         setCursor(Qt::WaitCursor);
         velto::ExecutionsTable table = assemblyExecution(path);
-        // 4. The first row keeps the number of the file name, the further ones are offered.
+        // The first row keeps the number of the file name, the further ones are offered.
         const int count = txtAddCounts->text().toInt();
         for (int i = 0; i < count; ++i) {
             AddListItem(table);
             table.at(velto::ExecProjIndex, 0).clear();
             table.at(velto::ExecNumber, 0).clear();
         }
-        // 5.
         CheckListItems(0);
         unsetCursor();
     } catch (const std::exception& e) {
@@ -622,7 +622,7 @@ void frmLoad::cmdUpd_Click()
 {
     auto& c = ctx();
     try {
-        // 1.
+        // The active drawing's file name.
         setCursor(Qt::WaitCursor);
         QCoreApplication::processEvents();
         QString ffn;
@@ -630,14 +630,15 @@ void frmLoad::cmdUpd_Click()
         clsVelto::Doc drawing;
         c.ActiveDocIsDrawing =
             c.Velto && c.Velto->IsDrawDoc(ffn, version, drawing, sheets, active, nullptr);
-        // 2.
+        // The base designation from the file name; an unsaved drawing is told and the command goes
+        // on without one.
         QString base;
         if (!ffn.isEmpty())
             base = ld::DrawingBaseOboz(ffn);
         else
             velto::ProgramMsgBox(QStringLiteral("Путь текущего документа не определен.\r\nЕсли "
                                                 "документ ни разу не сохранен, сохраните его."));
-        // 3. The list starts afresh.
+        // The list starts afresh.
         lblVarCount->setText(QStringLiteral("0"));
         setButtonText(lblVarCount, false);
         lvVars->clearItems();
@@ -650,10 +651,10 @@ void frmLoad::cmdUpd_Click()
         cboLite->setEditText(QString());
         lblFilePath->clear();
         QCoreApplication::processEvents();
-        // 4.
+        // The executions recorded in the drawing, counted in the label as they are read.
         velto::ExecutionsTable table;
         if (c.Velto) c.Velto->SP_VarDataFromAsseDraw(ProjectFolder, table, lblVarCount);
-        // 5.
+        // The rows added under the drawing's base designation.
         setButtonText(lblVarCount, false);
         cboVar[1]->setEditText(base);
         AddListItem(table);
@@ -796,23 +797,24 @@ void frmLoad::cmdLoad_Click()
 {
     if (lvVars->itemCount() == 0) return;
     auto& c = ctx();
-    // 2. A load shows the specification window when the dialog closes.
+    // A load shows the specification window when the dialog closes.
     m_tag.clear();
-    // 3, 4.
+    // The executions handed over, and their common litera into the document's attributes.
     velto::ExecutionsTable& executions = velto::TheExecutions();
     executions = GetArrayVar();
     if (c.AttDoc) c.AttDoc->aLite(ld::CommonLitera(executions));
-    // 5.
+    // Out of the way before the specification window loads.
     hide();
     QCoreApplication::processEvents();
-    // 6.
+    // The specification window loads the first execution's project and keeps the executions just
+    // handed over.
     if (auto* spec = qobject_cast<frmSpec*>(velto::GetForm(QStringLiteral("frmSpec")))) {
         spec->PROJ(executions.at(velto::ExecProject, 0));
         spec->ProjDir(ProjectFolder);
         QCoreApplication::processEvents();
         spec->LoadData(false);
     }
-    // 7.
+    // Closing shows the specification window: the tag is empty.
     Unload();
 }
 

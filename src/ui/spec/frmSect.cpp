@@ -335,45 +335,47 @@ bool frmSect::eventFilter(QObject* watched, QEvent* event)
 
 void frmSect::Form_Load()
 {
-    // 1.
+    // The handlers record nothing until the opening ends.
     mbFilling = true;
-    // 2.
+    // Working copies of the window's documents, kits and notes; the window knows the dialog is
+    // open.
     if (frmSpec* spec = specWindow()) {
         arrDoku = spec->arrDoku();
         arrKomt = spec->arrKomt();
         arrNote = spec->arrNote();
         spec->FormSectShow(true);
     }
-    // 3 and 4: the choices are SectRules' lists; the trees show the dialog's pictures.
+    // The format and unit choices are SectRules' lists; the trees show the dialog's pictures.
     tvSect->setImageList(ilSect);
     tvVar->setImageList(ilSect);
-    // 5.
     cboIsp->clear();
     cboIsp->addItems(sr::SuffixChoices());
-    // 6.
+    // The section tree, built once: its nodes never change while the dialog is open.
     tvSect->clearNodes();
     for (const sr::SectTreeNode& n : sr::SectionTreeNodes(arrNote.at(0)))
         tvSect->addNode(n.parent, n.key, n.text, n.picture);
     for (const sr::SectTreeNode& n : sr::SectionTreeNodes(arrNote.at(0)))
         if (n.expanded) tvSect->node(n.key)->setExpanded(true);
-    // 7.
+    // The notes panel takes the items panel's place (a section shows one of them); the notes, one a
+    // line.
     picNote->setGeometry(picNaim->geometry());
     txtNote->setText(arrNote.at(0).isEmpty() ? QString()
                                              : arrNote.lines().join(QStringLiteral("\r\n")));
-    // 8.
+    // The executions tree, its first node selected and named in the label.
     FillingTreeViewVar(QString());
     if (wid::TreeNode* first = tvVar->firstNode()) {
         tvVar->setSelectedNode(first);
         lblVar->setText(first->text());
     }
-    // 9.
+    // The section asked for, opened and shown. After the executions tree: its items are listed for
+    // the execution selected there.
     if (wid::TreeNode* node = tvSect->node(ctx().SectionToOpen)) {
         node->setExpanded(true);
         tvSect_NodeClick(node);
     }
-    // 10.
+    // The text-limit markers and the splitter placed; placing sizes the two trees.
     LimitMarkersPlace();
-    // 11.
+    // From here the handlers record again; the dialog stays above the other windows.
     mbFilling = false;
     velto::SetFormTopMost(this, true);
     // The user goes on in the item list.
@@ -383,12 +385,13 @@ void frmSect::Form_Load()
 void frmSect::Form_Unload(bool& cancel)
 {
     (void)cancel;
-    // 1.
+    // Off the top and out of sight before the window refills.
     velto::SetFormTopMost(this, false);
     hide();
     frmSpec* spec = specWindow();
     if (!spec) return;
-    // 2 to 5.
+    // The window refills its wiring documents, takes the notes back (documents and kits went back
+    // as they changed), learns the dialog is closed and refills its grid, which shows them.
     spec->FillingDocsForWiring(true);
     spec->arrNote(arrNote);
     spec->FormSectShow(false);
@@ -416,12 +419,14 @@ void frmSect::tvSect_NodeClick(wid::TreeNode* node)
     const QString key = node->key();
     const sr::SectNodeView v =
         sr::SectNodeClickView(key, node->fullPath(), chkOnlySel->isChecked());
-    // 1 to 3.
+    // The section of the node: the order buttons only for documentation while all its kinds are
+    // listed; the caption names the section.
     ctx().SectionToOpen = v.section;
     for (QPushButton* b : {cmdArrow[0], cmdArrow[1], cmdSequByESKD})
         b->setVisible(v.orderButtons);
     setWindowTitle(v.section);
-    // 4 to 8.
+    // While the controls are set the handlers record nothing: the approval-sheet box only under
+    // documentation, one of the two panels, the format choices only for documentation nodes.
     mbFilling = true;
     chkLU->setVisible(v.approvalShown);
     if (!chkLU->isEnabled()) {
@@ -438,7 +443,7 @@ void frmSect::tvSect_NodeClick(wid::TreeNode* node)
         cboSU->setCurrentText(QString());
         cboSU->setEnabled(v.formatEnabled);
     }
-    // 9 and 10.
+    // The items of the node; then the handlers record again.
     NodeSectClick(key);
     mbFilling = false;
 }
@@ -448,7 +453,8 @@ void frmSect::tvSect_NodeClick(wid::TreeNode* node)
 void frmSect::NodeSectClick(const QString& sNodeKey)
 {
     auto& c = ctx();
-    // 1 and 2.
+    // The execution shown and the icon of the node's kind. Documentation kinds take the current
+    // base designation, which a document copied from a kind carries.
     const QString execution = VarByVarNode();
     const QString icon = sr::DialogIconOfKey(sNodeKey);
     if (ilSect->has(icon)) setWindowIcon(ilSect->icon(icon));
@@ -465,7 +471,7 @@ void frmSect::NodeSectClick(const QString& sNodeKey)
     const bool kits = caption == sr::kKomtSection;
     bool shown = false;
     {
-        // 3 and 4.
+        // The list rebuilt, without drawing, from the section's document kinds or kits.
         wid::RedrawFreeze freeze(lstNaim);
         lstNaim->clearItems();
         std::vector<sr::ListRow> rows;
@@ -474,11 +480,12 @@ void frmSect::NodeSectClick(const QString& sNodeKey)
                                    execution);
         else if (kits)
             rows = sr::KitListRows(arrKomt, execution);
-        // 5.
+        // Only the marked items when the filter asks for them.
         if ((docs || kits) && chkOnlySel->isChecked()) sr::KeepMarkedOnly(rows);
         for (const sr::ListRow& r : rows)
             lstNaim->setChecked(lstNaim->addItem(r.text, r.data), r.marked);
-        // 6.
+        // The first item shown (its handler runs only with the filling flag clear); an empty list
+        // resets the fields. A section without any kit is left as it is.
         if (docs || (kits && !arrKomt.at(velto::Komt::Naim, 0).isEmpty())) {
             mbFilling = false;
             if (lstNaim->listCount() > 0) {
@@ -496,10 +503,11 @@ void frmSect::NodeSectClick(const QString& sNodeKey)
             }
             mbFilling = true;
         }
-        // 7.
+        // The executions tree rebuilt for the execution.
         if (docs || kits) FillingTreeViewVar(execution);
     }
-    // 8.
+    // The list from its top with the first item selected (the flag keeps it from being shown
+    // twice), and the clicked node selected again.
     lstNaim->scrollToTop();
     if (lstNaim->listCount() > 0) lstNaim->setListIndex(0);
     if (!shown) txtNaim->setText(QString());
@@ -603,20 +611,20 @@ QString frmSect::VarByVarNode()
 
 void frmSect::tvVar_NodeClick(wid::TreeNode* node)
 {
-    // 1.
     if (!node || lstNaim->listCount() == 0) return;
-    // 2 and 3.
+    // Without drawing: the execution of the node, and its root's name in the label.
     wid::RedrawFreeze freeze(this);
     const QString execution = VarByVarNode();
     const wid::TreeNode* parent = node->parentNode();
     lblVar->setText(parent ? parent->text() : node->text());
-    // 4.
+    // The section click rebuilds the list and this tree; the clicked node is selected again in the
+    // new tree.
     const QString key = node->key();
     const QString text = node->text();
     if (wid::TreeNode* sect = tvSect->selectedNode()) tvSect_NodeClick(sect);
     if (wid::TreeNode* again = tvVar->node(key)) tvVar->setSelectedNode(again);
     if (lstNaim->listCount() == 0) return;
-    // 5 and 6.
+    // The execution's node shows the first item; a document's or kit's node shows its own row.
     const wid::TreeNode* selected = tvVar->selectedNode();
     int row = -1;
     if (selected && selected->key() == sr::VarNodeKeyOf(execution)) {

@@ -30,12 +30,14 @@ constexpr float kSplitterHeight = 75.0f;
 
 void frmSect::LimitMarkersPlace()
 {
-    // 1 and 2.
+    // The three text-limit markers at their stored places, then the form's letter under the
+    // name marker.
     limitBars->load(velto::LimitMarkerName, QStringLiteral("LimitForNaimSect"));
     limitBars->load(velto::LimitMarkerNote, QStringLiteral("LimitForPrimSectA"), true);
     limitBars->load(velto::LimitMarkerNotes, QStringLiteral("LimitForNoteSect"));
     limitBars->placeLetter();
-    // 3 and 4.
+    // The splitter at its stored height (the middle of the dialog when none is stored); letting it
+    // go there stores it and sizes the two trees.
     const QString stored =
         velto::ReadSettingText(ctx().ExeName, QStringLiteral("LimiterVar"), QString());
     double value = 0;
@@ -75,12 +77,13 @@ void frmSect::picLimitVar_MouseUp(int button, int shift, float x, float y)
     (void)x;
     (void)y;
     if (button != 1) return;
-    // 1 and 2.
+    // The drag ends: the splitter's height stored, its colour back to normal.
     mbDragging = false;
     ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"),
                                QStringLiteral("LimiterVar"), rt::CStrSingle(mSplitterTop));
     picLimitVar->setBackColor(palette().color(QPalette::Button));
-    // 3 and 4.
+    // The executions tree down to the splitter, the section tree from below it down to the item
+    // list's bottom.
     velto::TwipsRect bar = velto::WidgetTwips(picLimitVar);
     bar.Top = mSplitterTop;
     bar.Height = kSplitterHeight;

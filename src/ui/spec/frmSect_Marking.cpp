@@ -91,26 +91,28 @@ void frmSect::lstNaim_ItemCheck(int index)
     }
     if (section() != sr::kDokuSection) return;
     const QStringList kind = sectMarkingKind(lstNaim, index);
-    // 1.
+    // The kind's default format shown; the flag keeps the combo's handlers from running.
     mbFilling = true;
     {
         const QSignalBlocker quiet(cboSU);
         cboSU->setCurrentText(kind.at(Doku::Format));
     }
     mbFilling = false;
-    // 2 and 3.
+    // The kind's document row added for the execution, or removed.
     const sr::RowEdit edit = lstNaim->checked(index)
                                  ? sr::MarkDocument(arrDoku, kind, execution, currentSuffix())
                                  : sr::UnmarkDocument(arrDoku, kind.at(Doku::Numb), execution);
     velto::DokuArray rows = edit.rows;
-    // 4.
+    // A document present for every execution becomes one constant row, unless a row was just
+    // converted or removed.
     const int executions = velto::TheExecutions().count();
     const bool merged =
         executions > 1 && !edit.converted && !edit.removed && FindConstData(executions, &rows);
     if (merged) execution.clear();
     arrDoku = rows;
     if (!merged && edit.statusRow >= 0) DocObozNaim(arrDoku, edit.statusRow);
-    // 5 to 7.
+    // The executions tree rebuilt with the execution selected; a removal shows the item again; the
+    // window gets the documents back.
     FillingTreeViewVar(execution);
     if (!execution.isEmpty())
         if (wid::TreeNode* node = tvVar->node(sr::VarNodeKeyOf(execution)))
@@ -162,7 +164,8 @@ void frmSect::cboIsp_Click()
     const QStringList kind = sectMarkingKind(lstNaim, index);
     const QString execution = VarByVarNode();
     const QString suffix = currentSuffix();
-    // 1.
+    // The suffix into the kind's row of this execution and into its approval sheet's; rows now
+    // alike for every execution merge into one constant row.
     const int j = sr::DocRowByName(arrDoku, kind.at(Doku::NaimLine), execution);
     if (j >= 0) {
         arrDoku.at(Doku::Suffix, j) = suffix;
@@ -172,7 +175,7 @@ void frmSect::cboIsp_Click()
     }
     const int executions = velto::TheExecutions().count();
     if (executions > 1) FindConstData(executions);
-    // 2.
+    // The tree and the item shown again for the execution; the window gets the documents back.
     refillVarFor(execution);
     lstNaim_Click();
     handDocumentsBack();
@@ -180,7 +183,7 @@ void frmSect::cboIsp_Click()
 
 void frmSect::chkLU_Click()
 {
-    // 1.
+    // The label shows the box's state on every click, also when code sets the box.
     const bool set = chkLU->isChecked();
     QFont f = lblLU->font();
     f.setBold(set);
@@ -189,11 +192,12 @@ void frmSect::chkLU_Click()
     p.setColor(QPalette::WindowText,
                set ? QColor(255, 0, 0) : palette().color(QPalette::Disabled, QPalette::Text));
     lblLU->setPalette(p);
-    // 2.
+    // From here on only for a click on a documentation item, not for a change made by code.
     const int index = lstNaim->listIndex();
     if (mbApprovalFilling || index < 0 || section() != sr::kDokuSection) return;
     try {
-        // 3.
+        // An unmarked kind is marked first, which adds its document; setting the box again runs
+        // this handler anew with the kind marked.
         if (!lstNaim->checked(index)) {
             lstNaim->setChecked(index, true);
             lstNaim_ItemCheck(index);
@@ -208,7 +212,7 @@ void frmSect::chkLU_Click()
         const QString code = kind.at(Doku::DocCode);
         const QString execution = VarByVarNode();
         const QString suffix = currentSuffix();
-        // 4 and 5.
+        // The approval-sheet row inserted after its document, or removed.
         int changed = -1;
         QString documentNode;
         if (set) {
@@ -226,9 +230,10 @@ void frmSect::chkLU_Click()
                                                         before.at(Doku::Suffix, changed - 1)) +
                                u' ' + code;
         }
-        // 6.
+        // The window gets the documents back at once, whether or not a row changed.
         handDocumentsBack();
-        // 7.
+        // The sheet's node added after its document's node, or removed with the document's node
+        // selected.
         if (changed < 0) return;
         const QString sheetKey = documentNode + QStringLiteral("-ЛУ_") + execution;
         const QString documentKey = documentNode + u'_' + execution;

@@ -57,11 +57,11 @@ bool sectOrderExchange(clsDesiDocDB& db, const QString& idI, const QString& numb
 void frmSect::cmdArrow_Click(int index)
 {
     auto& c = ctx();
-    // 1.
+    // The neighbour the selected kind moves to; nothing at either end of the list.
     const int i = lstNaim->listIndex();
     const int j = sr::MoveTargetRow(i, lstNaim->listCount(), index == 0);
     if (j < 0 || !c.DesiDocDB) return;
-    // 2.
+    // The two kinds' marks, ids, order numbers and list texts, read before anything changes.
     const bool markedI = lstNaim->checked(i);
     const bool markedJ = lstNaim->checked(j);
     const int ki = lstNaim->itemData(i);
@@ -74,19 +74,21 @@ void frmSect::cmdArrow_Click(int index)
         u' ' + sectOrderField(ki, Doku::DocCode) + u'\t' + sectOrderField(ki, Doku::NaimLine);
     const QString textJ =
         u' ' + sectOrderField(kj, Doku::DocCode) + u'\t' + sectOrderField(kj, Doku::NaimLine);
-    // 3.
+    // The two order numbers exchanged in the database first: when that fails, nothing else changes.
     if (!sectOrderExchange(*c.DesiDocDB, idI, numbI, idJ, numbJ)) {
         velto::AppMsgBox(
             QStringLiteral("Не могу изменить порядок следования документов в базе данных"),
             wid::mb::Critical);
         return;
     }
-    // 4.
+    // The kinds reloaded in their new order, keeping the names changed in the dialog and taking the
+    // current base designation.
     const QVector<QStringList> before = c.DocTypesTable;
     c.DocTypesTable = c.DesiDocDB->DocTypeFromDB(QString(), true, true, false, false).table;
     sr::KeepKindNames(c.DocTypesTable, before);
     sectOrderBaseIntoKinds();
-    // 5.
+    // The two rows of the list exchange marks and texts; the flag keeps the list's handlers quiet,
+    // and the events they queued run once it is cleared.
     mbFilling = true;
     lstNaim->setChecked(i, markedJ);
     lstNaim->setChecked(j, markedI);
@@ -95,7 +97,8 @@ void frmSect::cmdArrow_Click(int index)
     lstNaim->setListIndex(j);
     mbFilling = false;
     QCoreApplication::processEvents();
-    // 6 and 7: every document of the two kinds takes its kind's new number, in that order.
+    // Every document of the two kinds takes its kind's new number, in that order; with both kinds
+    // marked, the executions tree is rebuilt for the new order.
     if (!markedI && !markedJ) return;
     sr::RenumberDocuments(arrDoku, idI, numbJ, idJ, numbI);
     handDocumentsBack();
@@ -105,7 +108,7 @@ void frmSect::cmdArrow_Click(int index)
         execution = VarByVarNode();
         FillingTreeViewVar(execution);
     }
-    // 8. The moved kind's document.
+    // The moved kind's document selected in the executions tree.
     for (int r = 0; r < arrDoku.count(); ++r)
         if (arrDoku.at(Doku::TdocId, r) == (markedI ? idI : idJ)) {
             const QString key =
@@ -120,7 +123,8 @@ void frmSect::cmdSequByESKD_Click()
 {
     auto& c = ctx();
     if (!c.DesiDocDB) return;
-    // 1 and 2.
+    // The kinds put in ESKD order in the database, and their new numbers taken in memory, so that
+    // later moves agree with the database.
     c.DesiDocDB->DocTypeShift(QString(), QString(), c.DocTypesTable);
     for (int r = 0; r < c.DocTypesTable.size(); ++r) {
         QStringList& kind = c.DocTypesTable[r];
@@ -129,7 +133,7 @@ void frmSect::cmdSequByESKD_Click()
         kind[Doku::Numb] =
             r < 1000 ? QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0')) : QString::number(r);
     }
-    // 3.
+    // The documents sorted by weight, each taking its kind's new number.
     if (!arrDoku.at(Doku::DocCode, 0).isEmpty() || !arrDoku.at(Doku::Weight, 0).isEmpty()) {
         QVector<QStringList> table;
         for (int i = 0; i < arrDoku.count(); ++i) {
@@ -144,7 +148,7 @@ void frmSect::cmdSequByESKD_Click()
                 arrDoku.at(f, i) = table.at(i).value(f);
         sr::NumbersFromKinds(arrDoku, c.DocTypesTable);
     }
-    // 4 and 5.
+    // Handed back; the list is refilled in the new order.
     handDocumentsBack();
     if (wid::TreeNode* node = tvSect->selectedNode()) tvSect_NodeClick(node);
 }

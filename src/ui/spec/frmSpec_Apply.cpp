@@ -41,13 +41,13 @@ const QString kApplyCrLf = QStringLiteral("\r\n");
 void frmSpec::cmdApply_Click(int index)
 {
     auto& c = ctx();
-    // 1.
+    // The record of the selected row; nothing to apply without one.
     if (mbEditData || lvOccu->itemCount() == 0) return;
     wid::ListItem* item = lvOccu->selectedItem();
     if (!item) return;
     const int record = item->toolTipText().toInt();
     if (record < 1 || record >= int(c.OccuArray.size())) return;
-    // 2, 3.
+    // A blank name is refused and nothing is stored.
     const QString nameBox = velto::BoxTextCrLf(txtNaim);
     const QString noteBox = velto::BoxTextCrLf(txtPrim);
     if (velto::SpecIsBlankText(nameBox)) {
@@ -58,7 +58,7 @@ void frmSpec::cmdApply_Click(int index)
         txtNaim->setFocus();
         return;
     }
-    // 4 – 6.
+    // The texts cleaned and split into designation and name part for the database.
     if (velto::SpecIsBlankText(noteBox)) txtPrim->clear();
     const bool recognition = c.settings->ObozRecognition;
     const QString chosen = optSbor->isChecked()   ? QStringLiteral("2")
@@ -67,7 +67,7 @@ void frmSpec::cmdApply_Click(int index)
     const velto::SpecApplyTexts texts =
         velto::SpecApplyTextsOf(nameBox, noteBox, recognition, chosen);
 
-    // 7. One connection for the batch; without the database nothing is written and the breaks
+    // One connection for the batch; without the database nothing is written and the breaks
     // are reported as not stored.
     {
         clsDesiDocDB* db = c.DesiDocDB.get();
@@ -102,7 +102,8 @@ void frmSpec::cmdApply_Click(int index)
         }
     }
 
-    // 8 – 13.
+    // The new line into the record and, by the scope chosen, into the records that share its name
+    // or its blank; blanks and substitutes follow.
     velto::SpecApplyEdit edit;
     edit.index = record;
     edit.scope = index;
@@ -118,7 +119,7 @@ void frmSpec::cmdApply_Click(int index)
     c.OccuArray[size_t(record)]->RefDes = txtRefDes->text().trimmed();
     QString key = velto::SpecApplyToRecords(c.OccuArray, edit);
     markSpecChanged();
-    // 14.
+    // The grid and the list refilled with the edited record selected again.
     bool sort = true, move = false, fill = true;
     std::int32_t last = 0;
     FillingSpecAndOccu(sort, key, move, fill, last);

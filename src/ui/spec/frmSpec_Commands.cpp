@@ -124,7 +124,7 @@ void frmSpec::mnuSubstituteAdd_Click()
         if (mbEditData || !item || !c.fileDialogs) return;
         const int index = commandRecordOfRow(item);
         const QString name = commandRowName(item);
-        // 1.
+        // The substitute's file, chosen from the project folder.
         wid::OpenFileRequest request;
         request.title = QStringLiteral("Выбор производственно-технологического варианта изделия");
         request.filters = {{QStringLiteral("Autodesk Inventor Files (*.iam;*.ipt)"),
@@ -133,7 +133,7 @@ void frmSpec::mnuSubstituteAdd_Click()
         request.owner = this;
         const QString chosen = c.fileDialogs->openFile(request);
         if (chosen.isEmpty()) return;
-        // 2.
+        // A substitute must be another file than the part it replaces.
         const QString replaced = c.OccuArray[size_t(index)]->FullFileName;
         if (chosen.compare(replaced, Qt::CaseInsensitive) == 0) {
             velto::AppMsgBox(QStringLiteral("Производственно-технологический вариант изделия "
@@ -141,7 +141,7 @@ void frmSpec::mnuSubstituteAdd_Click()
                              wid::mb::Critical);
             return;
         }
-        // 3, 4.
+        // A file that this execution already holds is refused.
         std::optional<wid::WaitCursor> wait(std::in_place);
         QCoreApplication::processEvents();
         const CommandExecution e = commandExecution(tsVars);
@@ -157,7 +157,8 @@ void frmSpec::mnuSubstituteAdd_Click()
             }
         }
         if (!c.Velto) return;
-        // 5.
+        // The substitute read from its model, with its blank when it is made from one; the records
+        // it replaces are marked as replaced.
         const velto::Settings& s = *c.settings;
         c.Velto->SP_SubstituteAdd(chosen, replaced, s.AttrNamesFor, e.code, e.number, e.litera,
                                   s.FindPartDraw, QString(), sbOccu, mCadVersion, true);
@@ -168,7 +169,7 @@ void frmSpec::mnuSubstituteAdd_Click()
             velto::AppMsgBox(QStringLiteral("Остановлено пользователем"), wid::mb::Critical);
             return;
         }
-        // 6. The sections of the substitute and its blank.
+        // The sections of the substitute and its blank.
         auto& records = c.OccuArray;
         int last = int(records.size()) - 1;
         if (last > index && records[size_t(last)]->ThisZagot) {
@@ -180,14 +181,14 @@ void frmSpec::mnuSubstituteAdd_Click()
             clsOccu& substitute = *records[size_t(last)];
             substitute.Sect(SectByNaim(substitute.LineNew));
         }
-        // 8.
+        // Pieces and inclusion of the blank and the substitute recounted.
         const clsOccu& o = *records[size_t(index)];
         int blank = 0, substitute = 0, substituteBlank = 0;
         velto::ZagotOrSubstituteChange(records, index, e.number, o.Sect(),
                                        velto::SpecNamePart(o.LineNew), blank, substitute,
                                        substituteBlank);
         markSpecChanged();
-        // 9.
+        // Rebuilt with the row selected again; the panel counts the ticked rows.
         commandRebuild(*this, name);
         std::int32_t ticked = 0;
         RefreshCheckedItems(ticked);
@@ -201,17 +202,17 @@ void frmSpec::mnuSubstituteDel_Click()
     commandReporting("mnuSubstituteDel_Click", [this] {
         wid::ListItem* item = lvOccu->selectedItem();
         if (mbEditData || !item) return;
-        // 1.
+        // The row's place, noted before the records change.
         const int position = item->index();
         const int rows = lvOccu->itemCount();
         const int index = commandRecordOfRow(item);
-        // 2 – 5.
+        // The substitute and its blank removed; the records it replaced are untied.
         const CommandExecution e = commandExecution(tsVars);
         const velto::SpecSubstituteRemoval removal =
             velto::SpecRemoveSubstitute(ctx().OccuArray, index, e.number);
         if (removal.working == 0) return;
         markSpecChanged();
-        // 6. The row to select is read before the list is rebuilt.
+        // The row to select is read before the list is rebuilt.
         const int row = std::max(1, position == rows ? position - removal.removed : position);
         const QString name = commandRowName(lvOccu->item(std::min(row, rows)));
         commandRebuild(*this, name);
@@ -273,7 +274,7 @@ void frmSpec::mnuOccuZagotDlya_Click()
         const int index = commandRecordOfRow(item);
         clsOccu& o = *records[size_t(index)];
         if (!o.ThisVirtComp) return;
-        // 1 – 3.
+        // The item numbers of the parts made from this blank, offered for editing.
         const QString execution = commandExecution(tsVars).number;
         const QString offered = velto::SpecZagotItemList(records, index, execution);
         const QString name = velto::SpecCleanName(o.LineNew);
@@ -281,9 +282,10 @@ void frmSpec::mnuOccuZagotDlya_Click()
             QStringLiteral("Введите через запятую\r\nномера позиций деталей, для которых\r\n\"") +
                 name + QStringLiteral("\"\r\nявляется заготовкой"),
             QStringLiteral("Ввод номеров позиций деталей"), offered);
-        // 4.
+        // An answer that differs from the offer only in blanks or letter case changes nothing.
         if (velto::SpecZagotAnswerUnchanged(answer, offered)) return;
-        // 5, 6.
+        // The parts of the numbers given become the blank's finished parts; the row shows the new
+        // name, which is selected after the rebuild.
         const velto::SpecZagotChange change =
             velto::SpecZagotFor(records, index, execution, answer);
         o.ThisZagot = change.zagot;
@@ -306,7 +308,7 @@ void frmSpec::mnuOccuChangeKoli_Click()
         if (mbEditData || !item) return;
         clsOccu& o = *ctx().OccuArray[size_t(commandRecordOfRow(item))];
         const QString name = commandRowName(item);
-        // 1.
+        // Only a product or a material in a section has a quantity to change.
         const velto::SpecQuantityKind kind = velto::SpecQuantityKindOf(item->iconKey());
         if (kind == velto::SpecQuantityKind::Refused) {
             velto::AppMsgBox(QStringLiteral("Для изменения количества поместите запись \r\nв "
@@ -315,7 +317,7 @@ void frmSpec::mnuOccuChangeKoli_Click()
             return;
         }
         const QString title = QStringLiteral("Изменение количества");
-        // 2, 3.
+        // A product: a natural number of pieces.
         if (kind == velto::SpecQuantityKind::Product) {
             QString offered = item->subItem(4);
             offered.remove(QChar(160));
@@ -333,7 +335,7 @@ void frmSpec::mnuOccuChangeKoli_Click()
             commandRebuild(*this, name);
             return;
         }
-        // 4. A material, asked again while the answer is refused and the user retries.
+        // A material, asked again while the answer is refused and the user retries.
         QString offered;
         for (int column : {5, 7, 8, 9})
             if (offered.isEmpty()) offered = item->subItem(column);

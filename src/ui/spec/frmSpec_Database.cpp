@@ -184,24 +184,25 @@ void frmSpec::catalogueOfButton(int button)
 void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& heading,
                                 const QString& headerIcon, const QString& itemIcon, bool flag)
 {
-    // 1.
+    // The state panel says the list is being filled, painted now: the window is frozen next.
     wid::StatusPanel* state = sbOccu->panel(QStringLiteral("state"));
     state->setText(dbcat::kFillingState);
     sbOccu->repaint();
-    // 2. The delete command holds the freeze itself while it refills the list.
+    // The delete command holds the freeze itself while it refills the list.
     std::optional<wid::RedrawFreeze> freeze;
     if (!mbDataDel) freeze.emplace(this);
-    // 3, 4.
+    // The catalogue's header; with keep position, the first visible and the selected row are
+    // remembered before the list is emptied.
     dbcat::setHeader(lvOccu, heading, headerIcon);
     int firstVisible = 0, selected = 0;
     if (flag) {
         firstVisible = dbcat::firstVisibleRow(lvOccu);
         if (const wid::ListItem* item = lvOccu->selectedItem()) selected = item->index();
     }
-    // 5, 6. An empty catalogue leaves the state text as it is.
+    // An empty catalogue ends here and leaves the state text as it is.
     lvOccu->clearItems();
     if (rules::CatalogueIsEmpty(arr)) return;
-    // 7. The document part runs from the word the documents list knows to the end of the name,
+    // The document part runs from the word the documents list knows to the end of the name,
     // so that the row and its document give the stored name back (the editor joins them).
     clsDesiDocDB* db = ctx().DesiDocDB.get();
     const std::function<QString(QString&)> documentOf = [db](QString& name) {
@@ -224,20 +225,20 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
         }
         lvOccu->appendRows(rows);
     }
-    // 8.
     const int count = lvOccu->itemCount();
     sbOccu->panel(QStringLiteral("rec"))->setText(QString::number(count));
-    // 9. A remembered row past the end of a shorter list gives the last.
+    // The remembered row, or the first, selected and in view; a remembered row past the end of a
+    // shorter list gives the last.
     wid::ListItem* item = lvOccu->item(flag ? rules::CatalogueKeptRow(selected, count) : 1);
     lvOccu->setSelectedItem(item);
     lvOccu->ensureVisible(item);
-    // 10.
+    // The list scrolled back to the part it showed.
     if (flag && firstVisible > 0 && dbcat::firstVisibleRow(lvOccu) < firstVisible)
         dbcat::scrollBack(lvOccu, firstVisible);
-    // 11.
+    // The selected row shown in the record editor.
     lvOccu_ItemClick(item);
     lvOccu->setFocus();
-    // 12, 13.
+    // The window drawn again; the state panel back to editing.
     freeze.reset();
     state->setText(dbcat::kDataState);
 }
@@ -247,15 +248,16 @@ void frmSpec::FillingListFromDB(const QVector<QStringList>& arr, const QString& 
 void frmSpec::DataOkOrAdd(bool bChange)
 {
     try {
-        // 1. An add needs no selected row, so an empty catalogue can get its first record.
+        // An add needs no selected row, so an empty catalogue can get its first record.
         wid::ListItem* selected = lvOccu->selectedItem();
         if (bChange && (lvOccu->itemCount() == 0 || !selected)) return;
         const int row = selected ? selected->index() - 1 : -1;
         const int firstVisible = dbcat::firstVisibleRow(lvOccu);
-        // 2. The text is bound as a value: it is stored as typed, apostrophes and all.
+        // The text is bound as a value: it is stored as typed, apostrophes and all.
         const QString s = rules::CatalogueStoredText(velto::BoxTextCrLf(txtNaim));
         if (s.isEmpty()) return;
-        // 4.
+        // Written into the catalogue of the pressed section button, each section checking the text
+        // its own way.
         const std::optional<Catalogue> c = dbcat::pressedCatalogue(*this);
         int count = 0;
         if (!c) {
@@ -294,12 +296,13 @@ void frmSpec::DataOkOrAdd(bool bChange)
             if (standardUnderOthers) return;
             dbcat::clickCatalogue(*this, *c);
         }
-        // 5.
+        // No record written: the user is told.
         if (count <= 0) {
             velto::WarningBox(rules::CatalogueNotWritten(bChange));
             return;
         }
-        // 6.
+        // The changed row where it was, or the added one found by its text, shown in the record
+        // editor.
         const int rows = lvOccu->itemCount();
         int show = 0;
         if (bChange) {
@@ -330,7 +333,7 @@ void frmSpec::cmdDataDel_Click()
 {
     // The delete rule is the command's own: the key and the menu run it too.
     if (!mbEditData || !DataDelAllowed()) return;
-    // 1.
+    // Not while a list click is handled, and only on a selected row.
     if (mbItemClick || lvOccu->itemCount() == 0) return;
     wid::ListItem* selected = lvOccu->selectedItem();
     if (!selected) return;
@@ -343,22 +346,23 @@ void frmSpec::cmdDataDel_Click()
         wid::mb::ResYes)
         return;
     try {
-        // 2.
+        // The state panel and the hourglass; the delete flag tells the list filling that this
+        // command holds the freeze.
         wid::StatusPanel* state = sbOccu->panel(QStringLiteral("state"));
         state->setText(dbcat::kDeletingState);
         const wid::WaitCursor wait;
         QCoreApplication::processEvents();
         mbDataDel = true;
-        // 8, on every way out.
+        // The state panel and the delete flag set back on every way out.
         auto done = qScopeGuard([this, state] {
             state->setText(dbcat::kDataState);
             mbDataDel = false;
         });
         wid::RedrawFreeze freeze(this);
-        // 3.
+        // The scroll position and the row, remembered before the list is refilled.
         const int firstVisible = dbcat::firstVisibleRow(lvOccu);
         const int row = selected->index() - 1;
-        // 4. Without a connection nothing is deleted, and the user is told so.
+        // Without a connection nothing is deleted, and the user is told so.
         clsDesiDocDB* db = ctx().DesiDocDB.get();
         bool deleted = false;
         {
@@ -368,7 +372,8 @@ void frmSpec::cmdDataDel_Click()
                 velto::WarningBox(dbcat::kNotDeleted);
                 return;
             }
-            // 5.
+            // The record of the pressed section deleted; its catalogue reloaded and the list
+            // refilled.
             const std::optional<Catalogue> c = dbcat::pressedCatalogue(*this);
             if (!c) {
                 bracket.reset();
@@ -382,10 +387,10 @@ void frmSpec::cmdDataDel_Click()
                 dbcat::reloadCatalogue(*this, *db, *c);
                 dbcat::clickCatalogue(*this, *c);
             }
-        } // 6.
+        } // the connection closes here
         const int count = lvOccu->itemCount();
         sbOccu->panel(QStringLiteral("rec"))->setText(QString::number(count));
-        // 7. The row that moved up into the gap, or the new last row.
+        // The row that moved up into the gap, or the new last row.
         if (!deleted) {
             velto::WarningBox(dbcat::kNotDeleted);
             return;

@@ -72,7 +72,7 @@ void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
             return;
         }
         auto& records = ctx().OccuArray;
-        // 2.
+        // The row's record: its item number, index and icon.
         const QString pozi = item->tag();
         bool ok = false;
         const int index = item->toolTipText().toInt(&ok);
@@ -80,13 +80,14 @@ void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
             throw rt::Error(QStringLiteral("Нет записи ") + item->toolTipText());
         const QString icon = item->iconKey();
         clsOccu& o = *records[size_t(index)];
-        // 3 – 6.
+        // The record's name split for the editor, and the execution in view.
         const velto::ExecutionsTable& executions = velto::TheExecutions();
         const velto::SpecEditorParts parts = velto::SpecEditorPartsOf(o.LineNew, icon);
         const velto::SpecExecutionInView view =
             velto::SpecExecutionInViewOf(executions, tsVars->selectedIndex());
-        // 7, 8. A row set from code is shown by the grid's change of row; the next click on it
-        // is a click of its own.
+        // The record's rows in both grids; a row without an item number hides the heading boxes and
+        // takes both grids to row 0. A row set from code is shown by the grid's change of row; the
+        // next click on it is a click of its own.
         auto selectRow = [this](int grid, int row) {
             wid::GridView* g = fgSpec[size_t(grid)];
             if (g->row() == row) {
@@ -112,9 +113,10 @@ void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
             selectRow(1, FindFlexGridRow(arrSpB, pozi, parts.designation, parts.name, parts.note,
                                          velto::SpecColNote, QString()));
         }
-        // 9.
+        // From here the window is drawn once, at the end.
         freeze.emplace(this);
-        // 10, 11. Applying to one record of a compact row stays with the detailed view.
+        // Apply buttons by the record's group. Applying to one record of a compact row stays with
+        // the detailed view.
         int groupSize = 0, included = 0;
         velto::CountInToSpec(records, index, view.number, velto::SpecNamePart(o.LineNew), groupSize,
                              included);
@@ -123,7 +125,8 @@ void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
         cmdApply[0]->setEnabled(apply.one && mbViewOccuDeta);
         cmdApply[1]->setEnabled(apply.current);
         cmdApply[2]->setEnabled(apply.executions);
-        // 12 – 16.
+        // The editor's boxes from the record; the name and note broken as the database breaks them
+        // for the form shown.
         imcNaim->clearEntries();
         txtPartNumber->setText(o.ObozNew());
         const velto::SpecTextBreaker breaks = editorDatabaseBreaks();
@@ -133,7 +136,8 @@ void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
         txtRefDes->setText(o.RefDes);
         txtFileName->setText(o.FileName);
         txtFileName->setToolTip(o.FileName);
-        // 17 – 20.
+        // Colours, stock number and description; the file in the state panel; material and mass of
+        // a model.
         ForeColorPartNumberAndFileName();
         txtStockNumber->setText(o.SnumNew());
         txtDescription->setText(o.DescNew());
@@ -144,10 +148,11 @@ void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
                            o.FullFileName.contains(QStringLiteral(".iam"), Qt::CaseInsensitive);
         lblOccuMate->setText(model ? o.Material() : QString());
         lblOccuMass->setText(model ? o.Mass() : QString());
-        // 22, then 21, 23, 24.
+        // The thumbnail, then the section buttons, the menu entries and the move buttons, which one
+        // routine sets together.
         ViewThumbnail(o.FullFileName, picOccu);
         showSectionControls(item, o, parts.name);
-        // 25, 26.
+        // The buttons take the section's pictures; the window is drawn.
         ControlsColor(icon);
         freeze.reset();
     } catch (const std::exception& e) {

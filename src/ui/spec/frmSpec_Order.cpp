@@ -118,9 +118,9 @@ void frmSpec::AutoSortChange(bool& bButtonClick)
 {
     velto::Context& c = ctx();
     velto::Settings& s = *c.settings;
-    // 1. The toolbar button turns over as a check button does.
+    // The toolbar button turns over as a check button does.
     if (bButtonClick) s.Autosorting = tbOccu->value(QStringLiteral("autosort")) == 0;
-    // 2 – 4.
+    // The setting stored, and the menu entry, the button and the indicator show it.
     c.settingsStore->write(c.ExeName, QStringLiteral("Settings"), QStringLiteral("Autosorting"),
                            s.Autosorting ? QStringLiteral("1") : QStringLiteral("0"));
     mnuAsseAutoSort->setChecked(s.Autosorting);
@@ -128,13 +128,13 @@ void frmSpec::AutoSortChange(bool& bButtonClick)
     const velto::spec::Indicator sort = velto::spec::AutoSortIndicator(s.Autosorting);
     txtAutoSort->setText(sort.text);
     velto::SetForeColour(txtAutoSort, velto::ColourOfBgr(sort.colour));
-    // 5.
+    // Moving by hand only while auto-sort is off, outside database mode.
     const bool move = !s.Autosorting && !mbEditData;
     cmdMove[0]->setEnabled(move);
     cmdMove[1]->setEnabled(move);
     mnuOccuUp->setEnabled(move);
     mnuOccuDown->setEnabled(move);
-    // 6. Switched on from the toolbar, the records are sorted at once.
+    // Switched on from the toolbar, the records are sorted at once.
     wid::ListItem* item = lvOccu->selectedItem();
     if (mbEditData || mbLoad || lvOccu->itemCount() == 0 || !item || !bButtonClick ||
         !s.Autosorting)

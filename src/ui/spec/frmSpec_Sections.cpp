@@ -70,14 +70,15 @@ void frmSpec::lvOccu_ItemCheck(wid::ListItem* item)
     if (mbEditData || !item) return;
     sectionsReporting("lvOccu_ItemCheck", [&] {
         auto& records = ctx().OccuArray;
-        // 2.
+        // The row's record, and what the refill needs of it later: the name to select, the section
+        // and the execution.
         const int index = sectionsRecordOfRow(item);
         clsOccu& o = *records[size_t(index)];
         const bool ticked = item->checked();
         const QString name = lvOccu->columnHeaderCount() >= 3 ? item->subItem(2) : item->text();
         const QString section = o.Sect();
         const QString execution = o.VarNumb;
-        // 3, 4. Refused silently: the box is set back.
+        // A record of no section, a blank or a substitute is refused silently: the box is set back.
         if (section == QLatin1String("9")) {
             item->setChecked(false);
             return;
@@ -86,7 +87,8 @@ void frmSpec::lvOccu_ItemCheck(wid::ListItem* item)
             item->setChecked(!ticked);
             return;
         }
-        // 5, 6.
+        // With the wiring filter the record is tied to the tab's document or untied; else it is
+        // included or excluded.
         QString document;
         if (mbWiringFilter) {
             if (o.LineNew.startsWith(velto::kSpecExclusionMark)) {
@@ -99,12 +101,12 @@ void frmSpec::lvOccu_ItemCheck(wid::ListItem* item)
             velto::IncludeExclude(o.LineNew, ticked, o.LineNew);
             if (!ticked) o.ObozForWiring.clear();
         }
-        // 7.
+        // The row to keep in view, measured before the refill.
         const double twipsPerPixel = 15;
         const std::int32_t keep = velto::SpecRowToKeep(
             lvOccu->topIndex(), lvOccu->height() * twipsPerPixel,
             lvOccu->visualItemRect(item).height() * twipsPerPixel, lvOccu->itemCount());
-        // 8. The instances a compact row stands for follow it, also in losing their tie.
+        // The instances a compact row stands for follow it, also in losing their tie.
         if (optViewOccu[0]->isChecked())
             for (int i : velto::SpecCompactFollowers(records, index)) {
                 clsOccu& f = *records[size_t(i)];
@@ -115,13 +117,14 @@ void frmSpec::lvOccu_ItemCheck(wid::ListItem* item)
                     if (!ticked) f.ObozForWiring.clear();
                 }
             }
-        // 9.
+        // The part's blank and substitute follow its included count.
         int blank = 0, substitute = 0, substituteBlank = 0;
         velto::ZagotOrSubstituteChange(records, index, execution, section,
                                        velto::SpecNamePart(o.LineNew), blank, substitute,
                                        substituteBlank);
         markSpecChanged();
-        // 10 – 13.
+        // The grid and the list refilled with the row selected again and kept in view; the panel
+        // counts the ticked rows.
         const wid::WaitCursor wait;
         QCoreApplication::processEvents();
         bool sort = true, move = false, fill = true;
@@ -200,24 +203,25 @@ bool frmSpec::sectionButtonHead(int button)
 {
     const std::array<QRadioButton*, 6> options = {optSbor, optDeta, optStan,
                                                   optPrch, optMate, optOthe};
-    // 1.
+    // A pressed button lends its colour to the editor's limit markers and variant letter.
     if (options[size_t(button)]->isChecked()) {
         const QColor colour = velto::ColourOfBgr(unsigned(mSectColor[size_t(button)]));
         velto::SetBackColour(picLimit[0], colour);
         velto::SetBackColour(picLimit[1], colour);
         velto::SetForeColour(txtVarSp, colour);
     }
-    // 2. While the list shows a record only the colours follow it.
+    // While the list shows a record only the colours follow it.
     const bool stanOrPrch = button == 2 || button == 3;
     if (!stanOrPrch && mbItemClick) return false;
-    // 3, 4.
+    // Moving by hand only outside database mode with auto-sort off; the editor takes the section's
+    // colours.
     const bool move = !mbEditData && !ctx().settings->Autosorting;
     cmdMove[0]->setEnabled(move);
     cmdMove[1]->setEnabled(move);
     mnuOccuUp->setEnabled(move);
     mnuOccuDown->setEnabled(move);
     ControlsColor(QLatin1String(velto::kSpecSectionWords[size_t(button)]));
-    // 5. Database mode lists the button's catalogue instead (the standard and other items
+    // Database mode lists the button's catalogue instead (the standard and other items
     // through ToStanPrch; the hidden optOthe has none).
     if (mbEditData) {
         if (stanOrPrch) return !mbItemClick;
@@ -269,7 +273,7 @@ void frmSpec::assignSection(int button, bool stan)
         !optPrch->isChecked())
         return;
     if (b == SectionButton::Mate && !optMate->isChecked()) return;
-    // 1.
+    // The record of the selected row.
     const int index = sectionsRecordOfRow(item);
     clsOccu& o = *records[size_t(index)];
     const QString icon = item->iconKey();
@@ -280,7 +284,8 @@ void frmSpec::assignSection(int button, bool stan)
         return;
     const bool products =
         b == SectionButton::Stan || b == SectionButton::Prch || b == SectionButton::Mate;
-    // 2, 3.
+    // Assembly units and parts: the hourglass, and a one-word name is told but assigned all the
+    // same.
     std::optional<wid::WaitCursor> wait;
     if (b == SectionButton::Sbor || b == SectionButton::Deta) {
         wait.emplace();
@@ -296,22 +301,23 @@ void frmSpec::assignSection(int button, bool stan)
                                                   "одного слова."),
                              wid::mb::Information);
     }
-    // 4.
+    // The row to select after the refill, chosen before the records change: a record leaving "no
+    // section" passes the selection to its neighbour.
     const int row = velto::SpecRowAfterAssignment(icon, item->index(), lvOccu->itemCount(), b);
     QString key;
     const QString select =
         velto::SpecOccuKey(records[size_t(sectionsRecordOfRow(lvOccu->item(row)))]->LineNew, key);
-    // 6.
+    // A product without a file asks for its quantity; without one the command ends.
     if (products && o.FileName.isEmpty() && !quantityStep(o, b == SectionButton::Mate)) return;
-    // 7.
+    // The hourglass for products, unless it is on already.
     if (products && !wait) {
         wait.emplace();
         QCoreApplication::processEvents();
     }
-    // 8.
+    // The name by which the records and the catalogues are matched.
     const QString name =
         velto::SpecCleanName(b == SectionButton::Othe ? o.LineNew : velto::BoxTextCrLf(txtNaim));
-    // 9. The catalogues in one connection; without one nothing is stored.
+    // The catalogues in one connection; without one nothing is stored.
     bool stored = false;
     if (clsDesiDocDB* db = c.DesiDocDB.get()) {
         clsDesiDocDB::ConnBracket bracket(*db);
@@ -362,7 +368,8 @@ void frmSpec::assignSection(int button, bool stan)
         }
     }
     if (products && !stored) return;
-    // 10 – 12.
+    // Every record of that name, in every execution, takes the section; blanks and substitutes
+    // follow.
     const QString section = b == SectionButton::Sbor   ? QStringLiteral("2")
                             : b == SectionButton::Deta ? QStringLiteral("3")
                             : b == SectionButton::Mate ? QStringLiteral("6")
@@ -376,7 +383,7 @@ void frmSpec::assignSection(int button, bool stan)
         executions << table.at(velto::ExecNumber, e);
     velto::SpecAssignSection(records, index, name, b, section, executions);
     markSpecChanged();
-    // 13.
+    // The grid and the list refilled with the row chosen above selected.
     bool sort = true, move = false, fill = true;
     QString selectKey = select;
     std::int32_t top = 0;

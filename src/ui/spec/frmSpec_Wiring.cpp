@@ -61,9 +61,9 @@ QString frmSpec::ObozDocFromArrayDoku(int row)
 
 bool frmSpec::FillingDocsForWiring(bool bFlag)
 {
-    // 1. A chosen document stays unless the documents may have changed.
+    // A chosen document stays unless the documents may have changed.
     if (!bFlag && wiringShown(cboForWiring)) return false;
-    // 2 – 4.
+    // The combo refilled: the empty entry, then the wiring documents of the tab's execution.
     const QStringList kinds = velto::SpecWiringKinds(ctx().settings->DocsForWiring);
     const bool wiring = mbWiringFilter || wiringShown(cboForWiring);
     cboForWiring->clear();
@@ -72,7 +72,7 @@ bool frmSpec::FillingDocsForWiring(bool bFlag)
         velto::SpecWiringEntries(m_arrDoku, wiringExecutionNumber(tsVars), kinds);
     for (const velto::SpecWiringEntry& e : entries)
         cboForWiring->addItem(e.heading, e.row);
-    // 5. The empty entry shown ends wiring mode, also when it is the only entry.
+    // The empty entry shown ends wiring mode, also when it is the only entry.
     cboForWiring->setCurrentIndex(0);
     if (cboForWiring->count() > 1 || wiring) cboForWiring_Click();
     return !entries.empty();
@@ -82,16 +82,16 @@ void frmSpec::cboForWiring_Click()
 {
     const wid::WaitCursor wait;
     QCoreApplication::processEvents();
-    // 1, 2.
+    // The entry chosen and the tab's previous document, read before the tag is rewritten.
     const int k = std::max(0, cboForWiring->currentIndex());
     const int tab = tsVars->selectedIndex();
     const bool hasTab = tab >= 1 && tab <= tsVars->tabItemCount();
     const QString previous = hasTab ? velto::SpecWiringDocumentOfTag(tsVars->tag(tab)) : QString();
     QString tag = QString::number(k);
-    // 3.
+    // The wiring filter is on for any entry but the empty one.
     const QString execution = wiringExecutionNumber(tsVars);
     mbWiringFilter = k > 0;
-    // 4. The entry's own document; one gone from the documents section names none.
+    // The entry's own document; one gone from the documents section names none.
     if (k > 0) {
         bool ok = false;
         const int row = cboForWiring->itemData(k).toInt(&ok);
@@ -113,7 +113,8 @@ void frmSpec::cboForWiring_Click()
     } else if (hasTab) {
         tsVars->setTag(tab, tag);
     }
-    // 5, 6.
+    // The list refilled, only the rows of the wiring document ticked while the filter is on; the
+    // colours show the mode.
     if (lvOccu->itemCount() > 0) FillingOccu(QString(), 0);
     wiringColours(cboForWiring, lvOccu, mbWiringFilter);
 }

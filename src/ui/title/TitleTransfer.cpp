@@ -21,6 +21,11 @@
 #include "ui/title/TitleFields.h"
 #include "ui/title/frmTitle1.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+
 namespace velto {
 
 namespace {
@@ -58,6 +63,38 @@ clsVelto& titleVelto()
 {
     if (!ctx().Velto) throw rt::Error(QStringLiteral("Нет связи с CAD-системой"));
     return *ctx().Velto;
+}
+
+// The text of a box of several lines on the lines the box shows it on: where the box wraps a
+// line at a blank, the line ends there with a line break, so that the title block's three lines
+// take the lines the user saw instead of one line squeezed to the cell's width. A line wrapped
+// inside a word is not broken there (the word stays whole); a box that shows nothing, or holds
+// more than it shows, gives its text as it stands.
+QString titleTextOnShownLines(const wid::TextBox& box)
+{
+    const auto* edit = qobject_cast<const QPlainTextEdit*>(box.editor());
+    if (!edit || !edit->isVisible() || edit->lineWrapMode() == QPlainTextEdit::NoWrap)
+        return box.Text();
+    QString shown = edit->toPlainText();
+    if (shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n")) != box.Text()) return box.Text();
+    const QTextDocument* doc = edit->document();
+    QStringList lines;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        doc->documentLayout()->blockBoundingRect(block); // lays the block out as the box does
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        QString line;
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine shownLine = layout->lineAt(i);
+            line += text.mid(shownLine.textStart(), shownLine.textLength());
+            if (i + 1 < layout->lineCount() && line.endsWith(QLatin1Char(' '))) {
+                lines << rt::RTrim(line);
+                line.clear();
+            }
+        }
+        lines << (layout && layout->lineCount() > 0 ? line : text);
+    }
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 wid::ImageCombo* titleMaterialsCombo(const frmTitle1& form)
@@ -419,8 +456,10 @@ void TitleFormToAttribs(frmTitle1& form, clsAttDoc& rec, QString& frameName, boo
     for (int n = 7; n <= 9; ++n)
         fromBox(QStringLiteral("aDat%1").arg(n), QStringLiteral("txtDat%1").arg(n));
 
-    // 5. The specification's name on one line, hyphens tightened.
-    QString naim = text(QStringLiteral("txtNaim"));
+    // 5. The name on the lines the box shows; the specification's on one line, hyphens
+    // tightened.
+    QString naim = specTitle ? text(QStringLiteral("txtNaim"))
+                             : titleTextOnShownLines(*form.textBox(QStringLiteral("txtNaim")));
     if (specTitle) NormalizeHyphens(naim);
     rec.SetByName(QStringLiteral("aNaim"), naim);
 
@@ -439,9 +478,10 @@ void TitleFormToAttribs(frmTitle1& form, clsAttDoc& rec, QString& frameName, boo
     rec.SetByName(QStringLiteral("aScal"),
                   MassFieldText(*form.textBox(QStringLiteral("txtScal")), rec.TrueScal));
 
-    // 9.
+    // 9. The organisation, as the name, on the lines its box shows.
     fromField(33);
-    fromField(34);
+    rec.SetByName(QStringLiteral("aFirm"),
+                  titleTextOnShownLines(*form.textBox(QStringLiteral("txtFirm"))));
     rec.TitYes(titlePage ? QStringLiteral("Да") : QString());
 
     // 10.

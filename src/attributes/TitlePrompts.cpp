@@ -302,7 +302,7 @@ enum class Column2 : quint8 { Value, DBForm, OneLineValue, None };
 
 struct WriteRow {
     WriteRule rule;
-    int row; // -1: no row in the custom-property table
+    int row; // the field's row of the custom-property table (a TitleField); -1: none
     Column2 column2;
     Member value, first, modified;
     std::optional<Member> db; // the one-line database form
@@ -334,47 +334,47 @@ const QHash<QString, WriteRow>& writeRows()
         };
         using R = WriteRule;
         using C = Column2;
-        add(clsAttDoc::A_INDE(), 0, "aProj", R::Plain, C::Value);
-        add(clsAttDoc::A_PERV(), 1, "aPerv", R::Plain, C::Value);
-        add(clsAttDoc::A_SPRA(), 2, "aSpra", R::Plain, C::Value);
-        add(clsAttDoc::A_IZME(), 8, "aIzme", R::Change, C::Value);
-        add(clsAttDoc::A_IZML(), 9, "aIzml", R::Change, C::Value);
-        add(clsAttDoc::A_NDOC(), 10, "aNdoc", R::Change, C::Value);
-        add(clsAttDoc::A_IZMD(), 11, "aIzmd", R::Change, C::Value);
-        add(clsAttDoc::A_DESI(), 12, "aDesi", R::Surname, C::Value);
-        add(clsAttDoc::A_CHEC(), 13, "aChec", R::Surname, C::Value);
-        add(clsAttDoc::A_TCON(), 14, "aTcon", R::Surname, C::Value);
-        add(clsAttDoc::A_ADDB(), 15, "aAddb", R::Surname, C::Value);
-        add(clsAttDoc::A_ADDF(), 16, "aAddf", R::Surname, C::Value);
-        add(clsAttDoc::A_NCON(), 17, "aNcon", R::Surname, C::Value);
-        add(clsAttDoc::A_APPR(), 18, "aAppr", R::Surname, C::Value);
-        add(clsAttDoc::A_DESD(), 19, "aDesd", R::Plain, C::Value);
-        add(clsAttDoc::A_CHED(), 20, "aChed", R::Plain, C::Value);
-        add(clsAttDoc::A_TCOD(), 21, "aTcod", R::Plain, C::Value);
-        add(clsAttDoc::A_ADDD(), 22, "aAddd", R::Plain, C::Value);
-        add(clsAttDoc::A_NCOD(), 23, "aNcod", R::Plain, C::Value);
-        add(clsAttDoc::A_APPD(), 24, "aAppd", R::Plain, C::Value);
+        add(clsAttDoc::A_INDE(), TitleFieldProj, "aProj", R::Plain, C::Value);
+        add(clsAttDoc::A_PERV(), TitleFieldPerv, "aPerv", R::Plain, C::Value);
+        add(clsAttDoc::A_SPRA(), TitleFieldSpra, "aSpra", R::Plain, C::Value);
+        add(clsAttDoc::A_IZME(), TitleFieldIzme, "aIzme", R::Change, C::Value);
+        add(clsAttDoc::A_IZML(), TitleFieldIzml, "aIzml", R::Change, C::Value);
+        add(clsAttDoc::A_NDOC(), TitleFieldNdoc, "aNdoc", R::Change, C::Value);
+        add(clsAttDoc::A_IZMD(), TitleFieldIzmd, "aIzmd", R::Change, C::Value);
+        add(clsAttDoc::A_DESI(), TitleFieldDesi, "aDesi", R::Surname, C::Value);
+        add(clsAttDoc::A_CHEC(), TitleFieldChec, "aChec", R::Surname, C::Value);
+        add(clsAttDoc::A_TCON(), TitleFieldTcon, "aTcon", R::Surname, C::Value);
+        add(clsAttDoc::A_ADDB(), TitleFieldAddb, "aAddb", R::Surname, C::Value);
+        add(clsAttDoc::A_ADDF(), TitleFieldAddf, "aAddf", R::Surname, C::Value);
+        add(clsAttDoc::A_NCON(), TitleFieldNcon, "aNcon", R::Surname, C::Value);
+        add(clsAttDoc::A_APPR(), TitleFieldAppr, "aAppr", R::Surname, C::Value);
+        add(clsAttDoc::A_DESD(), TitleFieldDesd, "aDesd", R::Plain, C::Value);
+        add(clsAttDoc::A_CHED(), TitleFieldChed, "aChed", R::Plain, C::Value);
+        add(clsAttDoc::A_TCOD(), TitleFieldTcod, "aTcod", R::Plain, C::Value);
+        add(clsAttDoc::A_ADDD(), TitleFieldAddd, "aAddd", R::Plain, C::Value);
+        add(clsAttDoc::A_NCOD(), TitleFieldNcod, "aNcod", R::Plain, C::Value);
+        add(clsAttDoc::A_APPD(), TitleFieldAppd, "aAppd", R::Plain, C::Value);
         add(clsAttDoc::A_APLU(), -1, "ObozLU", R::Approval, C::None);
-        add(clsAttDoc::A_OBOZ(), 25, "aOboz", R::Designation, C::Value);
-        add(clsAttDoc::A_NAIM(), 26, "aNaim", R::ThreeLine, C::DBForm);
-        add(clsAttDoc::A_TDOC(), 27, "aTdoc", R::Plain, C::DBForm);
-        add(clsAttDoc::A_MATE(), 28, "aMate", R::Material, C::DBForm);
+        add(clsAttDoc::A_OBOZ(), TitleFieldOboz, "aOboz", R::Designation, C::Value);
+        add(clsAttDoc::A_NAIM(), TitleFieldNaim, "aNaim", R::ThreeLine, C::DBForm);
+        add(clsAttDoc::A_TDOC(), TitleFieldTdoc, "aTdoc", R::Plain, C::DBForm);
+        add(clsAttDoc::A_MATE(), TitleFieldMate, "aMate", R::Material, C::DBForm);
         for (const QString& code :
              {clsAttDoc::A_L1(), clsAttDoc::A_L2(), clsAttDoc::A_L3(), clsAttDoc::A_LITE()})
-            add(code, 29, "aLite", R::Litera, C::None);
-        add(clsAttDoc::A_MASS(), 30, "aMass", R::Plain, C::OneLineValue);
-        add(clsAttDoc::A_SCAL(), 31, "aScal", R::Plain, C::Value);
-        add(clsAttDoc::A_PAGE(), 32, "aPage", R::SheetNumber, C::None);
-        add(clsAttDoc::A_PAGS(), 33, "aPags", R::SheetCount, C::None);
-        add(clsAttDoc::A_FIRM(), 34, "aFirm", R::ThreeLine, C::DBForm);
-        add(clsAttDoc::A_INPO(), 3, "aInpo", R::Margin, C::Value);
-        add(clsAttDoc::A_INPD(), 4, "aInpd", R::Margin, C::Value);
-        add(clsAttDoc::A_INVZ(), 5, "aInvz", R::Margin, C::Value);
-        add(clsAttDoc::A_INDU(), 6, "aIndu", R::Margin, C::Value);
-        add(clsAttDoc::A_INDD(), 7, "aIndd", R::Margin, C::Value);
-        add(clsAttDoc::A_ALIT(), 36, "aAlit", R::Plain, C::Value);
-        add(clsAttDoc::A_ADOC(), 37, "aAdoc", R::Plain, C::Value);
-        add(clsAttDoc::A_ICUS(), 35, "aIcus", R::Plain, C::Value);
+            add(code, TitleFieldLite, "aLite", R::Litera, C::None);
+        add(clsAttDoc::A_MASS(), TitleFieldMass, "aMass", R::Plain, C::OneLineValue);
+        add(clsAttDoc::A_SCAL(), TitleFieldScal, "aScal", R::Plain, C::Value);
+        add(clsAttDoc::A_PAGE(), TitleFieldPage, "aPage", R::SheetNumber, C::None);
+        add(clsAttDoc::A_PAGS(), TitleFieldPags, "aPags", R::SheetCount, C::None);
+        add(clsAttDoc::A_FIRM(), TitleFieldFirm, "aFirm", R::ThreeLine, C::DBForm);
+        add(clsAttDoc::A_INPO(), TitleFieldInpo, "aInpo", R::Margin, C::Value);
+        add(clsAttDoc::A_INPD(), TitleFieldInpd, "aInpd", R::Margin, C::Value);
+        add(clsAttDoc::A_INVZ(), TitleFieldInvz, "aInvz", R::Margin, C::Value);
+        add(clsAttDoc::A_INDU(), TitleFieldIndu, "aIndu", R::Margin, C::Value);
+        add(clsAttDoc::A_INDD(), TitleFieldIndd, "aIndd", R::Margin, C::Value);
+        add(clsAttDoc::A_ALIT(), TitleFieldAlit, "aAlit", R::Plain, C::Value);
+        add(clsAttDoc::A_ADOC(), TitleFieldAdoc, "aAdoc", R::Plain, C::Value);
+        add(clsAttDoc::A_ICUS(), TitleFieldIcus, "aIcus", R::Plain, C::Value);
         return r;
     }();
     return rows;
@@ -393,7 +393,8 @@ QString AttribValueByName(clsAttDoc& rec, CustomPropertyTable& properties, const
     const auto it = rows.constFind(code);
     if (it == rows.cend()) return {};
     const WriteRow& w = it.value();
-    if (w.row >= 0 && properties[size_t(w.row)][1] != QLatin1String("1")) return {};
+    if (w.row >= 0 && properties[size_t(w.row)][Settings::ToTitleFlag] != QLatin1String("1"))
+        return {};
 
     const auto value = [&] { return text(rec, w.value); };
     const auto isModified = [&] { return flag(rec, w.modified); };
@@ -478,7 +479,7 @@ QString AttribValueByName(clsAttDoc& rec, CustomPropertyTable& properties, const
     }
 
     if (writeColumn2) {
-        QString& column2 = properties[size_t(w.row)][2];
+        QString& column2 = properties[size_t(w.row)][Settings::OneLineValue];
         switch (w.column2) {
         case Column2::DBForm:
             column2 = text(rec, *w.db);

@@ -453,8 +453,8 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
                 if (!toFrame.contains(s->name)) continue;
                 addDefaultBorder(*s);
                 QStringList values = prompts;
-                if (count > 1 && values.size() == velto::cad::kFirstSheetPromptCount)
-                    values[velto::cad::kSheetNumberPrompt] = velto::SheetNameNumber(s->name);
+                if (count > 1 && values.size() == velto::cad::FirstSheetPromptCount)
+                    values[velto::cad::PromptPage] = velto::SheetNameNumber(s->name);
                 auto tb = std::make_shared<cadm::TitleBlock>();
                 tb->definitionName = sTitBlkName;
                 tb->promptStrings = values;

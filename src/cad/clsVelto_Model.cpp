@@ -24,9 +24,10 @@ using CustomTable = decltype(velto::Settings::CustomProperties);
 
 // The value of a configured user-defined property; `out` stays as it was when the row names
 // no property or the model lacks it.
-void readCustom(const CustomTable& table, const cadm::Document& doc, int row, QString& out)
+void readCustom(const CustomTable& table, const cadm::Document& doc, velto::TitleField row,
+                QString& out)
 {
-    const QString name = table[size_t(row)][0];
+    const QString name = table[size_t(row)][velto::Settings::ModelParamName];
     if (name.isEmpty()) return;
     if (const cadm::Property* p = userSet(doc)->ItemByName(name)) out = p->value.toString();
 }
@@ -101,8 +102,10 @@ void clsVelto::ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDraw
             if (Doc blank = mAipApp->ItemByName(ffnZagot)) {
                 sZagotPnum = blank->designProperty(cadm::kPartNumberPos);
                 sZagotDesc = blank->designProperty(cadm::kDescriptionPos);
-                readCustom(mSettings.CustomProperties, *blank, 25, sZagotCustOboz);
-                readCustom(mSettings.CustomProperties, *blank, 26, sZagotCustNaim);
+                readCustom(mSettings.CustomProperties, *blank, velto::TitleFieldOboz,
+                           sZagotCustOboz);
+                readCustom(mSettings.CustomProperties, *blank, velto::TitleFieldNaim,
+                           sZagotCustNaim);
             }
         }
     } else if (mModelDoc->isAssembly()) {
@@ -115,8 +118,8 @@ void clsVelto::ComponentAI(QString& sDiplayName, bool& bDrawDocPart, bool& bDraw
     ffnModel = model->fullFileName;
     sPnum = model->designProperty(cadm::kPartNumberPos);
     sDesc = model->designProperty(cadm::kDescriptionPos);
-    readCustom(mSettings.CustomProperties, *model, 25, sCustOboz);
-    readCustom(mSettings.CustomProperties, *model, 26, sCustNaim);
+    readCustom(mSettings.CustomProperties, *model, velto::TitleFieldOboz, sCustOboz);
+    readCustom(mSettings.CustomProperties, *model, velto::TitleFieldNaim, sCustNaim);
     oComponentAI = model;
 }
 
@@ -139,13 +142,14 @@ void clsVelto::CustomPropertiesToModel(const Doc& model)
     auto set = userSet(*model);
     bool changed = false;
     for (auto& row : mSettings.CustomProperties) {
-        const QString name = row[0];
+        const QString name = row[velto::Settings::ModelParamName];
         if (name.isEmpty() || !velto::ValidateParamName(name, false)) continue;
-        if (row[2].isEmpty()) row[2] = QStringLiteral(" ");
+        QString& value = row[velto::Settings::OneLineValue];
+        if (value.isEmpty()) value = QStringLiteral(" ");
         if (cadm::Property* p = set->ItemByName(name))
-            p->value = row[2];
+            p->value = value;
         else
-            set->Add(row[2], name);
+            set->Add(value, name);
         changed = true;
     }
     if (changed) model->markChanged();
@@ -156,10 +160,11 @@ void clsVelto::ParametersFromModel(const Doc& model)
     if (!model) return;
     auto set = userSet(*model);
     for (auto& row : mSettings.CustomProperties) {
-        row[2].clear();
-        const QString name = row[0];
+        QString& value = row[velto::Settings::OneLineValue];
+        value.clear();
+        const QString name = row[velto::Settings::ModelParamName];
         if (!velto::ValidateParamName(name, false)) continue;
         // The value as the property holds it: it is written back into the property.
-        if (const cadm::Property* p = set->ItemByName(name)) row[2] = rt::Trim(p->value.toString());
+        if (const cadm::Property* p = set->ItemByName(name)) value = rt::Trim(p->value.toString());
     }
 }

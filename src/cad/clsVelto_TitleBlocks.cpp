@@ -137,54 +137,75 @@ QStringList clsVelto::ArrayPromptStrings(clsAttDoc& oAD, const QString& sTitBlkN
         const auto trimmed = [&](const QString& code, long sheets) {
             return rt::Trim(avn(code, sheets));
         };
+        using namespace velto::cad;
         QStringList v;
+        // The values in the order of their places: the record's loaded and modified states move
+        // with each value fetched, in this order.
         if (rt::Like(sTitBlkName, QStringLiteral("*1"))) {
             const long n = nSheetsCount;
-            v << trimmed(QStringLiteral("OBOZ"), 1) << trimmed(QStringLiteral("CHEC"), 1)
-              << trimmed(QStringLiteral("NCON"), 1) << trimmed(QStringLiteral("TCON"), 1)
-              << trimmed(QStringLiteral("IZME"), n) << trimmed(QStringLiteral("DESI"), 1)
-              << trimmed(QStringLiteral("APPR"), 1) << trimmed(QStringLiteral("APPD"), 1)
-              << trimmed(QStringLiteral("NCOD"), 1) << trimmed(QStringLiteral("ADDF"), 1)
-              << trimmed(QStringLiteral("CHED"), 1) << trimmed(QStringLiteral("TCOD"), 1)
-              << trimmed(QStringLiteral("DESD"), 1) << trimmed(QStringLiteral("ADDB"), 1)
-              << trimmed(QStringLiteral("ADDD"), 1) << trimmed(QStringLiteral("NDOC"), n)
-              << trimmed(QStringLiteral("IZMD"), n);
-            v << (oAD.aScal().isEmpty() ? QString() : avn(QStringLiteral("SCAL"), 1)); // 17
-            v << trimmed(QStringLiteral("OBOZ"), 1);                                   // 18
-            v << (oAD.aMass().isEmpty() ? QString() : avn(QStringLiteral("MASS"), 1)); // 19
+            v.resize(FirstSheetPromptCount);
+            v[PromptObozTurned] = trimmed(QStringLiteral("OBOZ"), 1);
+            v[PromptChec] = trimmed(QStringLiteral("CHEC"), 1);
+            v[PromptNcon] = trimmed(QStringLiteral("NCON"), 1);
+            v[PromptTcon] = trimmed(QStringLiteral("TCON"), 1);
+            v[PromptIzme] = trimmed(QStringLiteral("IZME"), n);
+            v[PromptDesi] = trimmed(QStringLiteral("DESI"), 1);
+            v[PromptAppr] = trimmed(QStringLiteral("APPR"), 1);
+            v[PromptAppd] = trimmed(QStringLiteral("APPD"), 1);
+            v[PromptNcod] = trimmed(QStringLiteral("NCOD"), 1);
+            v[PromptAddf] = trimmed(QStringLiteral("ADDF"), 1);
+            v[PromptChed] = trimmed(QStringLiteral("CHED"), 1);
+            v[PromptTcod] = trimmed(QStringLiteral("TCOD"), 1);
+            v[PromptDesd] = trimmed(QStringLiteral("DESD"), 1);
+            v[PromptAddb] = trimmed(QStringLiteral("ADDB"), 1);
+            v[PromptAddd] = trimmed(QStringLiteral("ADDD"), 1);
+            v[PromptNdoc] = trimmed(QStringLiteral("NDOC"), n);
+            v[PromptIzmd] = trimmed(QStringLiteral("IZMD"), n);
+            // The scale and the mass keep the blanks of a value typed by hand.
+            v[PromptScal] = oAD.aScal().isEmpty() ? QString() : avn(QStringLiteral("SCAL"), 1);
+            v[PromptOboz] = trimmed(QStringLiteral("OBOZ"), 1);
+            v[PromptMass] = oAD.aMass().isEmpty() ? QString() : avn(QStringLiteral("MASS"), 1);
             avn(QStringLiteral("LITE"), 1);
-            QString l1, l2, l3;
-            CommaSplitThree(l1, l2, l3, oAD.aLite());
-            v << l1 << trimmed(QStringLiteral("INDE"), 1) << l2
-              << trimmed(QStringLiteral("PERV"), 1) << trimmed(QStringLiteral("ALIT"), 1)
-              << trimmed(QStringLiteral("ADOC"), 1) << l3
-              << trimmed(QStringLiteral("TDOC"), 1); // 20..27
-            QString a, b, c;
+            CommaSplitThree(v[PromptLite1], v[PromptLite2], v[PromptLite3], oAD.aLite());
+            v[PromptInde] = trimmed(QStringLiteral("INDE"), 1);
+            v[PromptPerv] = trimmed(QStringLiteral("PERV"), 1);
+            v[PromptAlit] = trimmed(QStringLiteral("ALIT"), 1);
+            v[PromptAdoc] = trimmed(QStringLiteral("ADOC"), 1);
+            v[PromptTdoc] = trimmed(QStringLiteral("TDOC"), 1);
             avn(QStringLiteral("NAIM"), 1);
-            ThreeLinesArrange(a, b, c, oAD.aNaim1(), oAD.aNaim2(), oAD.aNaim3());
-            v << a << b << c;
+            ThreeLinesArrange(v[PromptNaim1], v[PromptNaim2], v[PromptNaim3], oAD.aNaim1(),
+                              oAD.aNaim2(), oAD.aNaim3());
             avn(QStringLiteral("MATE"), 1);
-            ThreeLinesArrange(a, b, c, oAD.aMate1(), oAD.aMate2(), oAD.aMate3());
-            v << a << b << c;
+            ThreeLinesArrange(v[PromptMate1], v[PromptMate2], v[PromptMate3], oAD.aMate1(),
+                              oAD.aMate2(), oAD.aMate3());
             avn(QStringLiteral("FIRM"), 1);
-            ThreeLinesArrange(a, b, c, oAD.aFirm1(), oAD.aFirm2(), oAD.aFirm3());
-            v << a << b << c;
-            v << trimmed(QStringLiteral("ICUS"), 1) << trimmed(QStringLiteral("SPRA"), 1)
-              << trimmed(QStringLiteral("INPO"), n) << trimmed(QStringLiteral("INPD"), n)
-              << trimmed(QStringLiteral("INVZ"), n) << trimmed(QStringLiteral("INDU"), n)
-              << trimmed(QStringLiteral("INDD"), n) << trimmed(QStringLiteral("IZML"), n)
-              << trimmed(QStringLiteral("PAGE"), n);
+            ThreeLinesArrange(v[PromptFirm1], v[PromptFirm2], v[PromptFirm3], oAD.aFirm1(),
+                              oAD.aFirm2(), oAD.aFirm3());
+            v[PromptIcus] = trimmed(QStringLiteral("ICUS"), 1);
+            v[PromptSpra] = trimmed(QStringLiteral("SPRA"), 1);
+            v[PromptInpo] = trimmed(QStringLiteral("INPO"), n);
+            v[PromptInpd] = trimmed(QStringLiteral("INPD"), n);
+            v[PromptInvz] = trimmed(QStringLiteral("INVZ"), n);
+            v[PromptIndu] = trimmed(QStringLiteral("INDU"), n);
+            v[PromptIndd] = trimmed(QStringLiteral("INDD"), n);
+            v[PromptIzml] = trimmed(QStringLiteral("IZML"), n);
+            v[PromptPage] = trimmed(QStringLiteral("PAGE"), n);
         } else if (rt::Like(sTitBlkName, QStringLiteral("*2"))) {
-            v << trimmed(QStringLiteral("OBOZ"), 1);
+            v.resize(NextSheetPromptCount);
+            v[NextPromptObozTurned] = trimmed(QStringLiteral("OBOZ"), 1);
             avn(QStringLiteral("IZML"), 1);
+            // The change block of a next sheet shows only a replacement.
             const bool replaced = oAD.aIzml() == QStringLiteral("Зам.");
-            v << (replaced ? rt::Trim(oAD.aIzme()) : QString())
-              << (replaced ? rt::Trim(oAD.aNdoc()) : QString())
-              << (replaced ? rt::Trim(oAD.aIzmd()) : QString());
-            v << trimmed(QStringLiteral("OBOZ"), 1) << trimmed(QStringLiteral("INPO"), 1)
-              << trimmed(QStringLiteral("INPD"), 1) << trimmed(QStringLiteral("INVZ"), 1)
-              << trimmed(QStringLiteral("INDU"), 1) << trimmed(QStringLiteral("INDD"), 1);
-            v << (replaced ? rt::Trim(oAD.aIzml()) : QString());
+            v[NextPromptIzme] = replaced ? rt::Trim(oAD.aIzme()) : QString();
+            v[NextPromptNdoc] = replaced ? rt::Trim(oAD.aNdoc()) : QString();
+            v[NextPromptIzmd] = replaced ? rt::Trim(oAD.aIzmd()) : QString();
+            v[NextPromptOboz] = trimmed(QStringLiteral("OBOZ"), 1);
+            v[NextPromptInpo] = trimmed(QStringLiteral("INPO"), 1);
+            v[NextPromptInpd] = trimmed(QStringLiteral("INPD"), 1);
+            v[NextPromptInvz] = trimmed(QStringLiteral("INVZ"), 1);
+            v[NextPromptIndu] = trimmed(QStringLiteral("INDU"), 1);
+            v[NextPromptIndd] = trimmed(QStringLiteral("INDD"), 1);
+            v[NextPromptIzml] = replaced ? rt::Trim(oAD.aIzml()) : QString();
         }
         return v;
     } catch (const std::exception& e) {
@@ -282,8 +303,8 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
                 continue;
             step([&] {
                 lists[i] = ArrayPromptStrings(oAD, s->titleBlock->definitionName, count);
-                if (count > 1 && lists[i].size() == velto::cad::kFirstSheetPromptCount)
-                    lists[i][velto::cad::kSheetNumberPrompt] = velto::SheetNameNumber(s->name);
+                if (count > 1 && lists[i].size() == velto::cad::FirstSheetPromptCount)
+                    lists[i][velto::cad::PromptPage] = velto::SheetNameNumber(s->name);
             });
         }
         for (size_t i = 0; i < doc->sheets.size(); ++i) {
@@ -299,7 +320,7 @@ void clsVelto::AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath, bo
                 tb->promptStrings = mPromptStrings;
                 s->titleBlock = tb;
                 doc->markChanged();
-                if (mPromptStrings.size() == velto::cad::kFirstSheetPromptCount &&
+                if (mPromptStrings.size() == velto::cad::FirstSheetPromptCount &&
                     !sLogoPath.isEmpty())
                     TitleBlockLogoInsert(doc->TitleBlockDefinition(name), sLogoPath);
             });

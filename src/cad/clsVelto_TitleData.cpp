@@ -166,8 +166,8 @@ void clsVelto::TitleForAip(TitleEditorLink& editor, const QString& sDirPj, const
                     oboz = sPnum;
                     naim = desc;
                 } else if (from == QLatin1String("2")) {
-                    oboz = fields[25][velto::Settings::OneLineValue];
-                    naim = fields[26][velto::Settings::OneLineValue];
+                    oboz = fields[velto::TitleFieldOboz][velto::Settings::OneLineValue];
+                    naim = fields[velto::TitleFieldNaim][velto::Settings::OneLineValue];
                 } else if (from == QLatin1String("3")) {
                     ObozNaimFromFileName(ffnModel, oboz, naim, both);
                 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TitleFieldIndex.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -14,9 +16,9 @@ struct Settings {
     // True when the site-profile marker file lies in the program folder at the last load.
     bool SiteProfile = false;
 
-    // Custom-property table: one row per title field (0..37), four texts a row:
+    // Custom-property table: one row per title field (TitleField), four texts a row:
     // model property name, to-title flag, run-time value, caption.
-    static constexpr int CustomPropertyRows = 38;
+    static constexpr int CustomPropertyRows = TitleFieldCount;
     static constexpr int CustomPropertyCols = 4;
     using TitleFields = std::array<std::array<QString, CustomPropertyCols>, CustomPropertyRows>;
     // The columns of a row of the table.

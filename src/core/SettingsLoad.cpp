@@ -124,7 +124,7 @@ void GetSettingReg(Settings& s, const QString& exeName, const QString& programFo
     for (int i = 0; i < Settings::CustomPropertyRows; ++i) {
         auto& row = s.CustomProperties[std::size_t(i)];
         // The sheet count is never written into a title block.
-        row[Settings::ToTitleFlag] = i == 33 ? QString() : QStringLiteral("1");
+        row[Settings::ToTitleFlag] = i == TitleFieldPags ? QString() : QStringLiteral("1");
         row[Settings::ModelParamName] =
             ReadSettingText(exeName, QStringLiteral("AttrubuteToModel%1").arg(i), QString());
     }

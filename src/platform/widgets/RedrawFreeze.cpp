@@ -2,6 +2,9 @@
 
 #include "platform/widgets/RedrawFreeze.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace wid {
 
 RedrawFreeze::RedrawFreeze(QWidget* window) : m_window(window)
@@ -24,6 +27,12 @@ void RedrawFreeze::release()
     if (m_window) {
         m_window->setUpdatesEnabled(true);
         m_window->update();
+        // A repaint that fell due while the window was frozen (the event queue served inside
+        // the freeze) was taken off the queue unpainted, and the window's painter counts it as
+        // still due: without a fresh request the window would keep its old picture, the
+        // unpainted parts of a closed drop-down included, until something else repaints it.
+        QCoreApplication::postEvent(m_window->window(), new QEvent(QEvent::UpdateRequest),
+                                    Qt::LowEventPriority);
     }
 }
 

@@ -19,6 +19,17 @@ QString titleFieldName(const char* prefix, const char* code)
     return QLatin1String(prefix) + c.left(1).toUpper() + c.mid(1).toLower();
 }
 
+// Each signature row with its date; the added row's date pairs with its surname, not its label.
+struct SignatureDate {
+    TitleField row;
+    TitleField date;
+};
+constexpr SignatureDate kSignatureDates[] = {
+    {TitleFieldDesi, TitleFieldDesd}, {TitleFieldChec, TitleFieldChed},
+    {TitleFieldTcon, TitleFieldTcod}, {TitleFieldAddf, TitleFieldAddd},
+    {TitleFieldNcon, TitleFieldNcod}, {TitleFieldAppr, TitleFieldAppd},
+};
+
 int checkedTitleFieldIndex(int index)
 {
     if (index < 0 || index >= TitleFieldCount)
@@ -42,44 +53,44 @@ const std::array<TitleFieldRow, TitleFieldCount>& TitleFieldRows()
 {
     // clang-format off
     static const std::array<TitleFieldRow, TitleFieldCount> rows{{
-        {0, "PROJ", "Индекс (код, шифр) проекта"},
-        {1, "PERV", "Перв. примен."},
-        {2, "SPRA", "Справ. №"},
-        {3, "INPO", "Инв. № подл."},
-        {4, "INPD", "Подп. и дата"},
-        {5, "INVZ", "Взам. инв. №"},
-        {6, "INDU", "Инв. № дубл."},
-        {7, "INDD", "Подп. и дата"},
-        {8, "IZME", "Изм."},
-        {9, "IZML", "Лист"},
-        {10, "NDOC", "№ докум."},
-        {11, "IZMD", "Дата Изм."},
-        {12, "DESI", "Разраб."},
-        {13, "CHEC", "Пров."},
-        {14, "TCON", "Т. контр."},
-        {15, "ADDB", "Доб. поле"},
-        {16, "ADDF", "Доб. фамилия"},
-        {17, "NCON", "Н. контр."},
-        {18, "APPR", "Утв."},
-        {19, "DESD", "Дата Разраб."},
-        {20, "CHED", "Дата Пров."},
-        {21, "TCOD", "Дата Т. контр."},
-        {22, "ADDD", "Дата Доб. поле"},
-        {23, "NCOD", "Дата Н. котр."},
-        {24, "APPD", "Дата Утв."},
-        {25, "OBOZ", "Обозначение"},
-        {26, "NAIM", "Наименование"},
-        {27, "TDOC", "Вид документа"},
-        {28, "MATE", "Материал"},
-        {29, "LITE", "Лит."},
-        {30, "MASS", "Масса"},
-        {31, "SCAL", "Масштаб"},
-        {32, "PAGE", "Лист"},
-        {33, "PAGS", "Листов"},
-        {34, "FIRM", "Организация-разработчик"},
-        {35, "ICUS", "Индекс заказчика"},
-        {36, "ALIT", "Номер решения и год утверждения документации соответствующей литеры"},
-        {37, "ADOC", "Номер решения и год утверждения документации"},
+        {TitleFieldProj, "PROJ", "Индекс (код, шифр) проекта"},
+        {TitleFieldPerv, "PERV", "Перв. примен."},
+        {TitleFieldSpra, "SPRA", "Справ. №"},
+        {TitleFieldInpo, "INPO", "Инв. № подл."},
+        {TitleFieldInpd, "INPD", "Подп. и дата"},
+        {TitleFieldInvz, "INVZ", "Взам. инв. №"},
+        {TitleFieldIndu, "INDU", "Инв. № дубл."},
+        {TitleFieldIndd, "INDD", "Подп. и дата"},
+        {TitleFieldIzme, "IZME", "Изм."},
+        {TitleFieldIzml, "IZML", "Лист"},
+        {TitleFieldNdoc, "NDOC", "№ докум."},
+        {TitleFieldIzmd, "IZMD", "Дата Изм."},
+        {TitleFieldDesi, "DESI", "Разраб."},
+        {TitleFieldChec, "CHEC", "Пров."},
+        {TitleFieldTcon, "TCON", "Т. контр."},
+        {TitleFieldAddb, "ADDB", "Доб. поле"},
+        {TitleFieldAddf, "ADDF", "Доб. фамилия"},
+        {TitleFieldNcon, "NCON", "Н. контр."},
+        {TitleFieldAppr, "APPR", "Утв."},
+        {TitleFieldDesd, "DESD", "Дата Разраб."},
+        {TitleFieldChed, "CHED", "Дата Пров."},
+        {TitleFieldTcod, "TCOD", "Дата Т. контр."},
+        {TitleFieldAddd, "ADDD", "Дата Доб. поле"},
+        {TitleFieldNcod, "NCOD", "Дата Н. котр."},
+        {TitleFieldAppd, "APPD", "Дата Утв."},
+        {TitleFieldOboz, "OBOZ", "Обозначение"},
+        {TitleFieldNaim, "NAIM", "Наименование"},
+        {TitleFieldTdoc, "TDOC", "Вид документа"},
+        {TitleFieldMate, "MATE", "Материал"},
+        {TitleFieldLite, "LITE", "Лит."},
+        {TitleFieldMass, "MASS", "Масса"},
+        {TitleFieldScal, "SCAL", "Масштаб"},
+        {TitleFieldPage, "PAGE", "Лист"},
+        {TitleFieldPags, "PAGS", "Листов"},
+        {TitleFieldFirm, "FIRM", "Организация-разработчик"},
+        {TitleFieldIcus, "ICUS", "Индекс заказчика"},
+        {TitleFieldAlit, "ALIT", "Номер решения и год утверждения документации соответствующей литеры"},
+        {TitleFieldAdoc, "ADOC", "Номер решения и год утверждения документации"},
     }};
     // clang-format on
     return rows;
@@ -88,26 +99,27 @@ const std::array<TitleFieldRow, TitleFieldCount>& TitleFieldRows()
 TitleFieldGroup TitleFieldGroupOf(int index)
 {
     checkedTitleFieldIndex(index);
-    if (index <= 7) return TitleFieldGroup::Margin;
-    if (index <= 11) return TitleFieldGroup::Change;
-    if (index <= 18) return TitleFieldGroup::Signature;
-    if (index <= 24) return TitleFieldGroup::SignatureDate;
+    if (index <= TitleFieldIndd) return TitleFieldGroup::Margin;
+    if (index <= TitleFieldIzmd) return TitleFieldGroup::Change;
+    if (index <= TitleFieldAppr) return TitleFieldGroup::Signature;
+    if (index <= TitleFieldAppd) return TitleFieldGroup::SignatureDate;
     return TitleFieldGroup::Main;
 }
 
 int SignatureDateField(int index)
 {
     if (TitleFieldGroupOf(index) != TitleFieldGroup::Signature) return -1;
-    // The rows before the added one date at 19..21, the added row's label and surname at 22,
-    // the two after it at 23 and 24.
-    return index <= 15 ? index + 7 : index + 6;
+    for (const SignatureDate& s : kSignatureDates)
+        if (s.row == index) return s.date;
+    return TitleFieldAddd; // the added row's label dates with its surname
 }
 
 int SignatureRowOfDate(int index)
 {
     if (TitleFieldGroupOf(index) != TitleFieldGroup::SignatureDate) return -1;
-    // The added row's date pairs with its surname, not its label.
-    return index <= 21 ? index - 7 : index - 6;
+    for (const SignatureDate& s : kSignatureDates)
+        if (s.date == index) return s.row;
+    return -1;
 }
 
 TitleFieldBinding TitleFieldByIndex(int index)

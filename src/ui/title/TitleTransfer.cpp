@@ -21,6 +21,11 @@
 #include "ui/title/TitleFields.h"
 #include "ui/title/frmTitle1.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+
 namespace velto {
 
 namespace {
@@ -40,9 +45,15 @@ QString titleMember(const clsAttDoc& rec, const QString& member)
 }
 
 // A field's member through FieldOrDrawingValue, by the field's row.
-QString titleFieldValue(const clsAttDoc& rec, int index)
+QString titleFieldValue(const clsAttDoc& rec, TitleField field)
 {
-    return FieldOrDrawingValue(titleMember(rec, TitleFieldRows()[size_t(index)].member()), index);
+    return FieldOrDrawingValue(titleMember(rec, TitleFieldRows()[size_t(field)].member()), field);
+}
+
+// The text box of a field.
+wid::TextBox& titleFieldBox(const frmTitle1& form, TitleField field)
+{
+    return *form.textBox(TitleFieldRows()[size_t(field)].textBox());
 }
 
 // Sets a box's text, or runs its change handling when it already holds the text.
@@ -60,6 +71,38 @@ clsVelto& titleVelto()
     return *ctx().Velto;
 }
 
+// The text of a box of several lines on the lines the box shows it on: where the box wraps a
+// line at a blank, the line ends there with a line break, so that the title block's three lines
+// take the lines the user saw instead of one line squeezed to the cell's width. A line wrapped
+// inside a word is not broken there (the word stays whole); a box that shows nothing, or holds
+// more than it shows, gives its text as it stands.
+QString titleTextOnShownLines(const wid::TextBox& box)
+{
+    const auto* edit = qobject_cast<const QPlainTextEdit*>(box.editor());
+    if (!edit || !edit->isVisible() || edit->lineWrapMode() == QPlainTextEdit::NoWrap)
+        return box.Text();
+    QString shown = edit->toPlainText();
+    if (shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n")) != box.Text()) return box.Text();
+    const QTextDocument* doc = edit->document();
+    QStringList lines;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        doc->documentLayout()->blockBoundingRect(block); // lays the block out as the box does
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        QString line;
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine shownLine = layout->lineAt(i);
+            line += text.mid(shownLine.textStart(), shownLine.textLength());
+            if (i + 1 < layout->lineCount() && line.endsWith(QLatin1Char(' '))) {
+                lines << rt::RTrim(line);
+                line.clear();
+            }
+        }
+        lines << (layout && layout->lineCount() > 0 ? line : text);
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 wid::ImageCombo* titleMaterialsCombo(const frmTitle1& form)
 {
     return form.controls().as<wid::ImageCombo>(QStringLiteral("icMates"));
@@ -73,9 +116,17 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
     const auto check = [&](const char* name) -> wid::TriStateCheck& {
         return *form.check(QString::fromLatin1(name));
     };
+    const auto field = [&](TitleField f) -> wid::TextBox& { return titleFieldBox(form, f); };
+    const auto value = [&](TitleField f) { return titleFieldValue(rec, f); };
     const auto member = [&](const char* name) { return rec.TextByName(QString::fromLatin1(name)); };
     const auto setMember = [&](const char* name, const QString& v) {
         rec.SetByName(QString::fromLatin1(name), v);
+    };
+    const auto fieldMember = [&](TitleField f) {
+        return rec.TextByName(TitleFieldRows()[size_t(f)].member());
+    };
+    const auto setFieldMember = [&](TitleField f, const QString& v) {
+        rec.SetByName(TitleFieldRows()[size_t(f)].member(), v);
     };
 
     // 1. Designation and name from the file name, for fields the document leaves empty.
@@ -87,30 +138,31 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
     form.statusBar()->panel(2)->setText(frameName);
 
     // 3. Change block.
-    box("txtIzme").setText(titleFieldValue(rec, 8));
-    box("txtIzml").setText(member("aIzme") == QStringLiteral("—") ? QStringLiteral("Нов.")
-                                                                  : titleFieldValue(rec, 9));
-    box("txtNdoc").setText(titleFieldValue(rec, 10));
-    setMember("aIzmd", TitleDateField(box("txtNdoc"), box("txtIzmd"), check("chkIzmd"),
-                                      titleFieldValue(rec, 11)));
-    box("txtPage").setText(member("aPage"));
+    field(TitleFieldIzme).setText(value(TitleFieldIzme));
+    field(TitleFieldIzml)
+        .setText(fieldMember(TitleFieldIzme) == QStringLiteral("—") ? QStringLiteral("Нов.")
+                                                                    : value(TitleFieldIzml));
+    field(TitleFieldNdoc).setText(value(TitleFieldNdoc));
+    setFieldMember(TitleFieldIzmd, TitleDateField(field(TitleFieldNdoc), field(TitleFieldIzmd),
+                                                  check("chkIzmd"), value(TitleFieldIzmd)));
+    field(TitleFieldPage).setText(fieldMember(TitleFieldPage));
     box("txtIzmk").setText(member("aIzmk"));
 
     // 4. Project index: the CAD system's active project for a document without one.
-    QString proj = titleFieldValue(rec, 0);
+    QString proj = value(TitleFieldProj);
     if (proj.isEmpty()) {
         proj = titleVelto().ActiveProject();
         setMember("aProjFirst", proj);
     }
     if (check("chkProj").Value() == 0) {
-        setMember("aProj", QString());
+        setFieldMember(TitleFieldProj, QString());
         proj.clear();
     }
-    titleSetOrRecolour(box("txtProj"), proj);
+    titleSetOrRecolour(field(TitleFieldProj), proj);
 
     // 5.
-    box("txtPerv").setText(titleFieldValue(rec, 1));
-    box("txtSpra").setText(titleFieldValue(rec, 2));
+    field(TitleFieldPerv).setText(value(TitleFieldPerv));
+    field(TitleFieldSpra).setText(value(TitleFieldSpra));
 
     // 6. Approval sheet and title page.
     const bool hasTit = !rec.TitYes().isEmpty();
@@ -121,75 +173,72 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
     form.controls().as<QWidget>(QStringLiteral("cmdTitPage"))->setVisible(hasTit);
 
     // 7.
-    box("txtAddb").setText(titleFieldValue(rec, 15));
+    field(TitleFieldAddb).setText(value(TitleFieldAddb));
 
-    // 8. Signature rows and their dates.
-    struct SignatureRow {
-        const char* name;
-        int nameField;
-        const char* date;
+    // 8. Signature rows and their dates, each date renewed by its check box.
+    const struct {
+        TitleField name;
+        TitleField date;
         const char* check;
-        const char* dateMember;
-        int dateField;
+    } signatures[] = {
+        {TitleFieldDesi, TitleFieldDesd, "chkDesd"}, {TitleFieldChec, TitleFieldChed, "chkChed"},
+        {TitleFieldTcon, TitleFieldTcod, "chkTcod"}, {TitleFieldAddf, TitleFieldAddd, "chkAddd"},
+        {TitleFieldNcon, TitleFieldNcod, "chkNcod"}, {TitleFieldAppr, TitleFieldAppd, "chkAppd"},
     };
-    const SignatureRow signatures[] = {
-        {"txtDesi", 12, "txtDesd", "chkDesd", "aDesd", 19},
-        {"txtChec", 13, "txtChed", "chkChed", "aChed", 20},
-        {"txtTcon", 14, "txtTcod", "chkTcod", "aTcod", 21},
-        {"txtAddf", 16, "txtAddd", "chkAddd", "aAddd", 22},
-        {"txtNcon", 17, "txtNcod", "chkNcod", "aNcod", 23},
-        {"txtAppr", 18, "txtAppd", "chkAppd", "aAppd", 24},
-    };
-    for (const SignatureRow& s : signatures)
-        box(s.name).setText(titleFieldValue(rec, s.nameField));
-    for (const SignatureRow& s : signatures)
-        setMember(s.dateMember, TitleDateField(box(s.name), box(s.date), check(s.check),
-                                               titleFieldValue(rec, s.dateField)));
+    for (const auto& s : signatures)
+        field(s.name).setText(value(s.name));
+    for (const auto& s : signatures)
+        setFieldMember(s.date,
+                       TitleDateField(field(s.name), field(s.date), check(s.check), value(s.date)));
     for (int n = 7; n <= 9; ++n)
         form.textBox(QStringLiteral("txtDat%1").arg(n))
             ->setText(rec.TextByName(QStringLiteral("aDat%1").arg(n)));
 
     // 9. Name and designation, else the file name's.
-    const QString naim = titleFieldValue(rec, 26);
-    box("txtNaim").setText(!rt::Trim(naim).isEmpty() ? naim : naimSubst);
-    const QString oboz = titleFieldValue(rec, 25);
-    box("txtOboz").setText(!rt::Trim(oboz).isEmpty() ? oboz : obozSubst);
+    const QString naim = value(TitleFieldNaim);
+    field(TitleFieldNaim).setText(!rt::Trim(naim).isEmpty() ? naim : naimSubst);
+    const QString oboz = value(TitleFieldOboz);
+    field(TitleFieldOboz).setText(!rt::Trim(oboz).isEmpty() ? oboz : obozSubst);
 
     // 10. Document kind.
-    if (rt::Trim(member("aTdoc")).isEmpty())
-        setMember("aTdoc", ctx().settings->CustomProperties[27][Settings::OneLineValue]);
-    const QString tdoc = member("aTdoc");
-    if (!rt::Trim(tdoc).isEmpty()) box("txtTdoc").setText(tdoc);
-    if (box("txtTdoc").Text().isEmpty()) box("txtTdoc").setText(tdoc);
+    if (rt::Trim(fieldMember(TitleFieldTdoc)).isEmpty())
+        setFieldMember(TitleFieldTdoc,
+                       ctx().settings->CustomProperties[TitleFieldTdoc][Settings::OneLineValue]);
+    const QString tdoc = fieldMember(TitleFieldTdoc);
+    if (!rt::Trim(tdoc).isEmpty()) field(TitleFieldTdoc).setText(tdoc);
+    if (field(TitleFieldTdoc).Text().isEmpty()) field(TitleFieldTdoc).setText(tdoc);
 
     // 11. Material: a part's CAD material names the catalogue's material.
     const QString partMate = member("aPartMate");
-    if (member("aMate").isEmpty() && !partMate.isEmpty()) {
+    if (fieldMember(TitleFieldMate).isEmpty() && !partMate.isEmpty()) {
         clsDesiDocDB& db = *ctx().DesiDocDB;
         const QStringList mates = db.MateObozByMateAI(partMate);
         int32_t rid = 0;
-        setMember("aMate", db.TextFromDBWidthCrLf(QStringLiteral("MATES"), QStringLiteral("MATE"),
-                                                  QStringLiteral("CAD"), mates.value(0), rid));
+        setFieldMember(TitleFieldMate,
+                       db.TextFromDBWidthCrLf(QStringLiteral("MATES"), QStringLiteral("MATE"),
+                                              QStringLiteral("CAD"), mates.value(0), rid));
     }
-    wid::TextBox& mate = box("txtMate");
-    mate.setText(titleFieldValue(rec, 28));
+    wid::TextBox& mate = field(TitleFieldMate);
+    mate.setText(value(TitleFieldMate));
     mate.setBackColor(MaterialFieldColor(mate.BackColor(), mate.Text()));
 
     // 12. Literas.
-    box("txtLite").setText(titleFieldValue(rec, 29));
-    form.label(QStringLiteral("lblLiteBG"))->setBackColor(box("txtLite").BackColor());
+    field(TitleFieldLite).setText(value(TitleFieldLite));
+    form.label(QStringLiteral("lblLiteBG"))->setBackColor(field(TitleFieldLite).BackColor());
 
     // 13. Mass: typed or a reference, else the model's.
-    titleSetOrRecolour(box("txtMass"), MassShownText(member("aMass"), rec.TrueMass));
-    form.label(QStringLiteral("lblMassBG"))->setBackColor(box("txtMass").BackColor());
+    titleSetOrRecolour(field(TitleFieldMass),
+                       MassShownText(fieldMember(TitleFieldMass), rec.TrueMass));
+    form.label(QStringLiteral("lblMassBG"))->setBackColor(field(TitleFieldMass).BackColor());
 
     // 14. Scale.
-    titleSetOrRecolour(box("txtScal"), ScaleShownText(member("aScal"), rec.TrueScal));
-    form.label(QStringLiteral("lblScalBG"))->setBackColor(box("txtScal").BackColor());
+    titleSetOrRecolour(field(TitleFieldScal),
+                       ScaleShownText(fieldMember(TitleFieldScal), rec.TrueScal));
+    form.label(QStringLiteral("lblScalBG"))->setBackColor(field(TitleFieldScal).BackColor());
 
     // 15.
-    box("txtPags").setText(member("aPags"));
-    box("txtFirm").setText(titleFieldValue(rec, 34));
+    field(TitleFieldPags).setText(fieldMember(TitleFieldPags));
+    field(TitleFieldFirm).setText(value(TitleFieldFirm));
 
     // 16. With a title page the approval designation comes from it.
     check("chkLU").setEnabled(!hasTit);
@@ -200,9 +249,9 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
     }
 
     // 17. Customer and accounting fields.
-    for (int index : {36, 37, 35, 3, 4, 5, 6, 7})
-        form.textBox(TitleFieldRows()[size_t(index)].textBox())
-            ->setText(titleFieldValue(rec, index));
+    for (TitleField f : {TitleFieldAlit, TitleFieldAdoc, TitleFieldIcus, TitleFieldInpo,
+                         TitleFieldInpd, TitleFieldInvz, TitleFieldIndu, TitleFieldIndd})
+        field(f).setText(value(f));
 }
 
 } // namespace
@@ -374,9 +423,12 @@ void TitleFormToAttribs(frmTitle1& form, clsAttDoc& rec, QString& frameName, boo
     const auto fromBox = [&](const QString& member, const QString& boxName) {
         rec.SetByName(member, text(boxName));
     };
-    const auto fromField = [&](int index) {
-        const TitleFieldRow& row = TitleFieldRows()[size_t(index)];
+    const auto fromField = [&](TitleField field) {
+        const TitleFieldRow& row = TitleFieldRows()[size_t(field)];
         fromBox(row.member(), row.textBox());
+    };
+    const auto setField = [&](TitleField field, const QString& value) {
+        rec.SetByName(TitleFieldRows()[size_t(field)].member(), value);
     };
 
     // 1. The file the window read; none for a part or an assembly.
@@ -384,10 +436,10 @@ void TitleFormToAttribs(frmTitle1& form, clsAttDoc& rec, QString& frameName, boo
     rec.aFile(c.ActiveIsPart || c.ActiveIsAssembly ? QString() : form.DocFile());
 
     // 2.
-    for (int index : {8, 9, 10, 11})
-        fromField(index);
-    rec.SetByName(QStringLiteral("aOboz"), rt::Trim(text(QStringLiteral("txtOboz"))));
-    fromField(32);
+    for (TitleField f : {TitleFieldIzme, TitleFieldIzml, TitleFieldNdoc, TitleFieldIzmd})
+        fromField(f);
+    setField(TitleFieldOboz, rt::Trim(titleFieldBox(form, TitleFieldOboz).Text()));
+    fromField(TitleFieldPage);
 
     // 3. With a title page the approval designation comes from its dialog: the switch as it
     // stands now decides, not the record's flag, which is taken from it only below.
@@ -397,59 +449,63 @@ void TitleFormToAttribs(frmTitle1& form, clsAttDoc& rec, QString& frameName, boo
 
     // 4.
     fromBox(QStringLiteral("aIzmk"), QStringLiteral("txtIzmk"));
-    fromField(0);
-    fromField(1);
+    fromField(TitleFieldProj);
+    fromField(TitleFieldPerv);
     const auto fromLabel = [&](int n) {
         rec.SetByName(QStringLiteral("aJob%1").arg(n),
                       form.label(QStringLiteral("lblJob%1").arg(n))->Caption());
     };
     for (int n : {1, 2, 3})
         fromLabel(n);
-    fromField(15);
+    fromField(TitleFieldAddb);
     for (int n : {5, 6})
         fromLabel(n);
     for (int n = 7; n <= 9; ++n)
         fromBox(QStringLiteral("aJob%1").arg(n), QStringLiteral("txtJob%1").arg(n));
-    for (int index : {12, 13, 14, 16, 17, 18})
-        fromField(index);
+    for (TitleField f : {TitleFieldDesi, TitleFieldChec, TitleFieldTcon, TitleFieldAddf,
+                         TitleFieldNcon, TitleFieldAppr})
+        fromField(f);
     for (int n = 7; n <= 9; ++n)
         fromBox(QStringLiteral("aFam%1").arg(n), QStringLiteral("txtFam%1").arg(n));
-    for (int index : {19, 20, 21, 22, 23, 24})
-        fromField(index);
+    for (TitleField f : {TitleFieldDesd, TitleFieldChed, TitleFieldTcod, TitleFieldAddd,
+                         TitleFieldNcod, TitleFieldAppd})
+        fromField(f);
     for (int n = 7; n <= 9; ++n)
         fromBox(QStringLiteral("aDat%1").arg(n), QStringLiteral("txtDat%1").arg(n));
 
-    // 5. The specification's name on one line, hyphens tightened.
-    QString naim = text(QStringLiteral("txtNaim"));
+    // 5. The name on the lines the box shows; the specification's on one line, hyphens
+    // tightened.
+    wid::TextBox& naimBox = titleFieldBox(form, TitleFieldNaim);
+    QString naim = specTitle ? naimBox.Text() : titleTextOnShownLines(naimBox);
     if (specTitle) NormalizeHyphens(naim);
-    rec.SetByName(QStringLiteral("aNaim"), naim);
+    setField(TitleFieldNaim, naim);
 
     // 6.
-    fromField(27);
-    fromField(28);
+    fromField(TitleFieldTdoc);
+    fromField(TitleFieldMate);
 
     // 7. Three litera cells.
-    wid::TextBox& lite = *form.textBox(QStringLiteral("txtLite"));
+    wid::TextBox& lite = titleFieldBox(form, TitleFieldLite);
     lite.setText(LiterasText(lite.Text()));
-    rec.SetByName(QStringLiteral("aLite"), lite.Text());
+    setField(TitleFieldLite, lite.Text());
 
     // 8.
-    rec.SetByName(QStringLiteral("aMass"),
-                  MassFieldText(*form.textBox(QStringLiteral("txtMass")), rec.TrueMass));
-    rec.SetByName(QStringLiteral("aScal"),
-                  MassFieldText(*form.textBox(QStringLiteral("txtScal")), rec.TrueScal));
+    setField(TitleFieldMass, MassFieldText(titleFieldBox(form, TitleFieldMass), rec.TrueMass));
+    setField(TitleFieldScal, MassFieldText(titleFieldBox(form, TitleFieldScal), rec.TrueScal));
 
-    // 9.
-    fromField(33);
-    fromField(34);
+    // 9. The organisation, as the name, on the lines its box shows.
+    fromField(TitleFieldPags);
+    setField(TitleFieldFirm, titleTextOnShownLines(titleFieldBox(form, TitleFieldFirm)));
     rec.TitYes(titlePage ? QStringLiteral("Да") : QString());
 
     // 10.
     rec.aForm(SheetFormatOf(form.statusBar()->panel(2)->text()));
 
     // 11.
-    for (int index : {3, 4, 5, 6, 7, 2, 36, 37, 35})
-        fromField(index);
+    for (TitleField f :
+         {TitleFieldInpo, TitleFieldInpd, TitleFieldInvz, TitleFieldIndu, TitleFieldIndd,
+          TitleFieldSpra, TitleFieldAlit, TitleFieldAdoc, TitleFieldIcus})
+        fromField(f);
 
     // 12. The model's material is the chosen library entry's own name.
     if (!specTitle) {
@@ -473,12 +529,13 @@ void MarkModifiedTitleFields(frmTitle1& form, const clsAttDoc& rec, const QStrin
         wid::TextBox& box = *form.textBox(boxName);
         quint32 color = rec.FlagByName(member + QStringLiteral("Modified")) ? TitleFieldChanged
                                                                             : TitleFieldWhite;
-        if (boxName == QLatin1String("txtMate")) color = MaterialFieldColor(color, box.Text());
+        if (boxName == TitleFieldRows()[TitleFieldMate].textBox())
+            color = MaterialFieldColor(color, box.Text());
         box.setBackColor(color);
         if (label) form.label(QString::fromLatin1(label))->setBackColor(color);
     };
-    const auto field = [&](int index, const char* label = nullptr) {
-        const TitleFieldRow& row = TitleFieldRows()[size_t(index)];
+    const auto field = [&](TitleField f, const char* label = nullptr) {
+        const TitleFieldRow& row = TitleFieldRows()[size_t(f)];
         mark(row.textBox(), row.member(), label);
     };
     const auto numbered = [&](const char* box, const char* member) {
@@ -486,32 +543,36 @@ void MarkModifiedTitleFields(frmTitle1& form, const clsAttDoc& rec, const QStrin
             mark(QString::fromLatin1(box) + QString::number(n),
                  QString::fromLatin1(member) + QString::number(n));
     };
-    for (int index : {8, 9, 10, 11})
-        field(index);
-    field(25, "lblOboz");
-    field(32);
+    for (TitleField f : {TitleFieldIzme, TitleFieldIzml, TitleFieldNdoc, TitleFieldIzmd})
+        field(f);
+    field(TitleFieldOboz, "lblOboz");
+    field(TitleFieldPage);
     mark(QStringLiteral("txtObozLU"), QStringLiteral("ObozLU"));
-    field(0);
-    field(1);
+    field(TitleFieldProj);
+    field(TitleFieldPerv);
     mark(QStringLiteral("txtIzmk"), QStringLiteral("aIzmk"));
-    field(15);
+    field(TitleFieldAddb);
     numbered("txtJob", "aJob");
-    for (int index : {12, 13, 14, 16, 17, 18})
-        field(index);
+    for (TitleField f : {TitleFieldDesi, TitleFieldChec, TitleFieldTcon, TitleFieldAddf,
+                         TitleFieldNcon, TitleFieldAppr})
+        field(f);
     numbered("txtFam", "aFam");
-    for (int index : {19, 20, 21, 22, 23, 24})
-        field(index);
+    for (TitleField f : {TitleFieldDesd, TitleFieldChed, TitleFieldTcod, TitleFieldAddd,
+                         TitleFieldNcod, TitleFieldAppd})
+        field(f);
     numbered("txtDat", "aDat");
-    field(26);
-    field(27);
-    field(28);
-    field(29, "lblLiteBG");
-    field(30, "lblMassBG");
-    field(31, "lblScalBG");
-    field(32);
-    field(34);
-    for (int index : {3, 4, 5, 6, 7, 2, 36, 37, 35})
-        field(index);
+    field(TitleFieldNaim);
+    field(TitleFieldTdoc);
+    field(TitleFieldMate);
+    field(TitleFieldLite, "lblLiteBG");
+    field(TitleFieldMass, "lblMassBG");
+    field(TitleFieldScal, "lblScalBG");
+    field(TitleFieldPage);
+    field(TitleFieldFirm);
+    for (TitleField f :
+         {TitleFieldInpo, TitleFieldInpd, TitleFieldInvz, TitleFieldIndu, TitleFieldIndd,
+          TitleFieldSpra, TitleFieldAlit, TitleFieldAdoc, TitleFieldIcus})
+        field(f);
 }
 
 } // namespace velto

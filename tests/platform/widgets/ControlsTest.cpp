@@ -175,3 +175,46 @@ TEST(RedrawFreeze, ReleasesOnEveryWayOutAndLeavesAnOuterFreeze)
     delete child;
     guard.reset();
 }
+
+// A window whose due repaint came while it was frozen (a status text that serves the event
+// queue inside the freeze) is painted once released, and goes on painting: the repaint was
+// lost and the window kept its old picture until the next click.
+TEST(RedrawFreeze, ARepaintThatFellDueWhileFrozenIsMadeOnRelease)
+{
+    struct CountingLabel : QLabel {
+        int paints = 0;
+        void paintEvent(QPaintEvent* e) override
+        {
+            ++paints;
+            QLabel::paintEvent(e);
+        }
+    };
+    QWidget window;
+    window.resize(200, 80);
+    auto* label = new CountingLabel;
+    label->setParent(&window);
+    label->setGeometry(10, 10, 150, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto settled = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    settled();
+    for (QWidget* frozen : {static_cast<QWidget*>(&window), static_cast<QWidget*>(label)}) {
+        const int before = label->paints;
+        label->setText(QStringLiteral("Сталь 45"));
+        {
+            const wid::RedrawFreeze freeze(frozen);
+            QCoreApplication::processEvents();
+        }
+        settled();
+        EXPECT_GT(label->paints, before) << "released, the window shows the new text";
+        const int released = label->paints;
+        label->setText(QStringLiteral("Сталь 40Х"));
+        settled();
+        EXPECT_GT(label->paints, released) << "and goes on painting";
+        label->setText(QString());
+        settled();
+    }
+}

@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -187,6 +188,69 @@ TEST(TitleAsUsed, TheNameAndTheOrganisationAreStoredAsTheDrawingShowsThem)
         ASSERT_TRUE(e.f->InputWent()) << store;
         EXPECT_EQ(e.docus("NAIM").toString(), u("Привод")) << store;
         EXPECT_EQ(e.docus("FIRM").toString(), u("ООО «Приводмаш»")) << store;
+    }
+}
+
+// A name or an organisation longer than a line of its box goes into the title block on the
+// lines the box shows it on, each as wide as the box at most (it was squeezed onto one line of
+// half the letters' width); the user's own line breaks stay, and a word longer than a line is
+// not cut.
+TEST(TitleAsUsed, ALongNameGoesIntoTheTitleBlockOnTheLinesTheEditorShows)
+{
+    DemoEditor e;
+    const auto titleLines = [&e](int first) {
+        for (const auto& sheet : e.drawing()->sheets)
+            if (sheet->titleBlock && sheet->titleBlock->definitionName.endsWith(QLatin1Char('1')))
+                return sheet->titleBlock->promptStrings.mid(first, 3);
+        return QStringList();
+    };
+    const struct {
+        const char* box;
+        int firstLine; // of the field's three lines in the title block
+        const char* column;
+        bool storedOnOneLine; // else stored on the lines the drawing shows
+        QString text;
+    } fields[] = {
+        {"txtNaim", 28, "NAIM", true, u("Привод ленточного конвейера с цилиндрическим редуктором")},
+        {"txtFirm", 34, "FIRM", false, u("Общество с ограниченной ответственностью «Приводмаш»")},
+    };
+    for (const auto& f : fields) {
+        auto* edit = qobject_cast<QPlainTextEdit*>(e.box(f.box)->editor());
+        ASSERT_NE(edit, nullptr) << f.box;
+        const QFontMetricsF metrics(edit->font());
+        const qreal room = edit->viewport()->width() - 2 * edit->document()->documentMargin();
+        ASSERT_GT(metrics.horizontalAdvance(f.text), room) << f.box << " wraps the text";
+        e.box(f.box)->setText(f.text);
+        e.f->cmdInput_Click();
+        ASSERT_TRUE(e.f->InputWent()) << e.t.w.messages.texts().join('|').toStdString();
+        QStringList lines = titleLines(f.firstLine);
+        lines.removeAll(QString());
+        ASSERT_GE(lines.size(), 2) << titleLines(f.firstLine).join('|').toStdString();
+        EXPECT_EQ(lines.join(QLatin1Char(' ')), f.text);
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
+        EXPECT_EQ(e.docus(f.column).toString(),
+                  f.storedOnOneLine ? f.text : lines.join(QStringLiteral("\r\n")))
+            << f.column;
+        EXPECT_EQ(e.box(f.box)->BackColor(), TitleFieldWhite) << f.box;
+    }
+
+    const QString word = u("Электромеханопреобразовательустановка");
+    const auto* naim = qobject_cast<QPlainTextEdit*>(e.box("txtNaim")->editor());
+    ASSERT_GT(QFontMetricsF(naim->font()).horizontalAdvance(word), naim->viewport()->width())
+        << "the word is longer than a line";
+    const struct {
+        QString typed;
+        QStringList lines;
+    } kept[] = {
+        {u("Привод\r\nленточный"), {u("Привод"), u("ленточный"), QString()}},
+        {word, {QString(), word, QString()}},
+    };
+    for (const auto& c : kept) {
+        e.box("txtNaim")->setText(c.typed);
+        e.f->cmdInput_Click();
+        ASSERT_TRUE(e.f->InputWent());
+        EXPECT_EQ(titleLines(28), c.lines) << c.typed.toStdString();
     }
 }
 

@@ -15,8 +15,10 @@
 #include "ui/title/TitleFieldRules.h"
 #include "ui/title/TitleTransfer.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace velto;
 
@@ -372,6 +375,51 @@ TEST(TitleMaterialsWindow, ReadingShowsTheMappedMaterialAndTheUsersChoicesAssign
     e.f->textBox(QStringLiteral("txtMate"))->setText(u("Сталь 45 ГОСТ 1050-2013"));
     EXPECT_EQ(e.partMaterial(), u("Сталь 40Х"));
     EXPECT_TRUE(e.t.w.messages.texts().isEmpty()) << e.t.w.messages.texts().join('|').toStdString();
+}
+
+// A material chosen in the floating list is painted at once and the window goes on painting.
+// The part's new material is looked up while the window is frozen and its status text serves
+// the event queue there: the window's due repaint was lost, and the closed list's picture
+// stayed over the fields until the next click.
+TEST(TitleMaterialsWindow, AMaterialChosenInTheListIsPaintedAndTheWindowGoesOnPainting)
+{
+    BodyEditor e(kDemoLibrary, "Алюминий АД31");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.f));
+    struct Paints : QObject {
+        std::map<QObject*, int> count;
+        bool eventFilter(QObject* watched, QEvent* ev) override
+        {
+            if (ev->type() == QEvent::Paint) ++count[watched];
+            return false;
+        }
+    } paints;
+    // Where a field's text is painted: the editor, or the viewport of a multi-line one.
+    const auto face = [&e](const char* box) -> QObject* {
+        QWidget* editor = e.f->textBox(QString::fromLatin1(box))->editor();
+        auto* area = qobject_cast<QAbstractScrollArea*>(editor);
+        return area ? area->viewport() : editor;
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    for (const char* box : {"txtMate", "txtNaim"})
+        face(box)->installEventFilter(&paints);
+    e.f->textBox(QStringLiteral("txtMate"))->setFocus();
+    e.f->FloatListShow(*e.f->textBox(QStringLiteral("txtMate")));
+    settle();
+    QComboBox* list = e.f->floatList();
+    const int steel = list->findText(u("Сталь 45 ГОСТ 1050-2013"));
+    ASSERT_GT(steel, 0);
+    paints.count.clear();
+    list->setCurrentIndex(steel);
+    Q_EMIT list->activated(steel);
+    settle();
+    ASSERT_EQ(e.partMaterial(), u("Сталь 45"));
+    EXPECT_GT(paints.count[face("txtMate")], 0) << "the chosen material is painted";
+    e.f->textBox(QStringLiteral("txtNaim"))->setText(u("Корпус литой"));
+    settle();
+    EXPECT_GT(paints.count[face("txtNaim")], 0) << "a later change is painted too";
 }
 
 // The demo as the command shows it: the picker lists the body's library, a choice assigns.

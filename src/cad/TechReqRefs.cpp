@@ -238,9 +238,7 @@ void refsListNumbers(const RefsChar* from, const RefsChar* end, qsizetype number
                      bool several, TTReferenceList& L, TTReferenceList& R)
 {
     const auto take = [&](int n) {
-        if (!L.append(n)) return false;
-        R.append(n);
-        return true;
+        if (L.append(n)) R.append(n);
     };
     for (int i = 0; from; ++i) {
         const RefsChar* const element = from;

@@ -5,7 +5,8 @@
 // characters, as a text read through the CAD interface arrives in a string of its own; a shared
 // copy of the model's string would read nothing. Both sides run in turn, round by round: prints
 // the median ratio of the rounds with its spread at both sizes and the growth from 1,000 to
-// 5,000 (of the median times).
+// 5,000 (of the median times). Every round checks that both sides did the whole work: the walk
+// read every text, and the references are every number the texts refer to.
 // Usage: tt_bench [rounds]   (default 31)
 
 #include "BenchSupport.h"
@@ -27,6 +28,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kSheets = 20;
+
+// The number the text `i` refers to by «п. N».
+int benchPoint(int i)
+{
+    return 1 + (i * 7) % 2000;
+}
+
+// Every number the drawing of `texts` texts refers to, ascending.
+QVector<std::int16_t> benchReferences(int texts)
+{
+    std::vector<bool> held(2001, false);
+    for (int n : {1, 3, 4, 5})
+        held[size_t(n)] = true;
+    for (int i = 0; i < texts; ++i)
+        held[size_t(benchPoint(i))] = true;
+    QVector<std::int16_t> out;
+    for (int n = 1; n <= 2000; ++n)
+        if (held[size_t(n)]) out.push_back(std::int16_t(n));
+    return out;
+}
 
 std::shared_ptr<cadm::TextBox> benchBox(const QString& text)
 {
@@ -62,7 +83,7 @@ std::shared_ptr<cadm::Document> benchDrawing(int texts)
         Sheet& sheet = *d->sheets[size_t(i % kSheets)];
         const QString text =
             QStringLiteral("Обработать по пп. 1, 3-5, покрытие по п. %1 (лист %2).")
-                .arg(1 + (i * 7) % 2000)
+                .arg(benchPoint(i))
                 .arg(i % kSheets + 1);
         switch ((i / kSheets) % 4) {
         case 0: {
@@ -122,6 +143,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no drawing in the CAD session\n");
             return 2;
         }
+        const QVector<std::int16_t> expected = benchReferences(sizes[s]);
         std::vector<double> ours, floors, ratios;
         for (int rep = 0; rep < rounds; ++rep) {
             const auto t0 = Clock::now();
@@ -133,6 +155,11 @@ int main(int argc, char** argv)
             });
             const auto t2 = Clock::now();
             numbers = long(found.size());
+            if (found != expected) {
+                std::fprintf(stderr, "references: %ld numbers, %d expected\n", numbers,
+                             int(expected.size()));
+                return 2;
+            }
             if (texts.size() != sizes[s]) {
                 std::fprintf(stderr, "walk read %d texts of %d\n", int(texts.size()), sizes[s]);
                 return 2;

@@ -6,7 +6,12 @@
 #include "platform/cadmodel/Model.h"
 #include "platform/cadmodel/SheetRenderer.h"
 
+#include <algorithm>
 #include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velto {
 
@@ -14,129 +19,251 @@ namespace {
 
 const QString kRefsSeveralMarker = QStringLiteral("пп.");
 
-bool refsIsDigit(QChar c)
+// The texts are read over their UTF-16 code units, between two pointers: a text of a drawing is
+// short, and the library's searches and views cost more to set up than the few characters they
+// pass over.
+using RefsChar = char16_t;
+
+bool refsIsDigit(RefsChar c)
 {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    return unsigned(c - u'0') < 10u;
 }
 
-bool refsOnlyBlanks(QStringView text)
+bool refsOnlyBlanks(const RefsChar* p, const RefsChar* end)
 {
-    for (QChar c : text)
-        if (c != QLatin1Char(' ')) return false;
+    for (; p < end; ++p)
+        if (*p != u' ') return false;
     return true;
 }
 
-bool refsOnlySpace(QStringView text)
+bool refsOnlySpace(const RefsChar* p, const RefsChar* end)
 {
-    for (QChar c : text)
-        if (!c.isSpace()) return false;
+    for (; p < end; ++p)
+        if (!QChar::isSpace(*p)) return false;
     return true;
 }
 
-// The next occurrence of the marker at or after `from`, exactly compared; -1 for none. The
-// marker's last character is looked for (a vectorised search: it is the "." of the markers, rarer
-// in a text than their letters), the characters before it compared where it is found.
-qsizetype refsFind(QStringView text, QStringView marker, qsizetype from)
+// The first character of [p, end) that `wanted` takes, or end. Where the processor can, eight
+// characters are looked at a time (`hits` gives the mask of the characters of a block it takes,
+// as _mm_movemask_epi8 gives it), the last block ending at `end`: the characters it shares with
+// the block before are known not to be taken.
+#if defined(__SSE2__)
+template <typename Hits, typename One>
+const RefsChar* refsScan(const RefsChar* p, const RefsChar* end, Hits hits, One wanted)
 {
-    const qsizetype n = marker.size();
-    const QChar last = marker[n - 1];
-    const QStringView head = marker.first(n - 1);
-    for (qsizetype i = from + n - 1; i < text.size();) {
-        const qsizetype at = text.indexOf(last, i);
-        if (at < 0) return -1;
-        if (text.sliced(at - (n - 1), n - 1) == head) return at - (n - 1);
-        i = at + 1;
+    if (end - p >= 8) {
+        for (; end - p > 8; p += 8) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (const unsigned found = hits(block)) return p + std::countr_zero(found) / 2;
+        }
+        p = end - 8;
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned found = hits(block);
+        return found ? p + std::countr_zero(found) / 2 : end;
     }
-    return -1;
+    while (p < end && !wanted(*p))
+        ++p;
+    return p;
+}
+#else
+template <typename One> const RefsChar* refsScan(const RefsChar* p, const RefsChar* end, One wanted)
+{
+    while (p < end && !wanted(*p))
+        ++p;
+    return p;
+}
+#endif
+
+// The first `c` in [p, end), or end.
+const RefsChar* refsScan(const RefsChar* p, const RefsChar* end, RefsChar c)
+{
+    const auto one = [c](RefsChar x) { return x == c; };
+#if defined(__SSE2__)
+    const __m128i all = _mm_set1_epi16(short(c));
+    return refsScan(
+        p, end,
+        [all](__m128i block) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, all))); },
+        one);
+#else
+    return refsScan(p, end, one);
+#endif
 }
 
-// The first run of decimal digits of a text split as clsFunc::ExtractNaturalNumber splits it
-// (leading "0" characters count as the text before; digits after other text keep theirs), read
-// over views of the text without copying it.
-struct RefsNumber {
-    QStringView digits; // empty: no number
-    bool beforeBlank = false;
-    QStringView after;
+// The first decimal digit in [p, end), or end.
+const RefsChar* refsScanDigit(const RefsChar* p, const RefsChar* end)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_set1_epi16(short(u'0'));
+    const __m128i nine = _mm_set1_epi16(9);
+    return refsScan(
+        p, end,
+        [zero, nine](__m128i block) {
+            // A digit less "0" is at most 9 (unsigned): nothing is left of it past 9.
+            const __m128i past = _mm_subs_epu16(_mm_sub_epi16(block, zero), nine);
+            return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(past, _mm_setzero_si128())));
+        },
+        refsIsDigit);
+#else
+    return refsScan(p, end, refsIsDigit);
+#endif
+}
+
+// The places of `c` in [begin, end), as offsets from begin, into `places`: one pass over the
+// text, eight characters at a time where the processor can.
+void refsPlaces(const RefsChar* begin, const RefsChar* end, RefsChar c,
+                std::vector<qsizetype>& places)
+{
+    places.clear();
+    const RefsChar* p = begin;
+#if defined(__SSE2__)
+    const __m128i all = _mm_set1_epi16(short(c));
+    for (; end - p >= 8; p += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // One bit of the two of each character found.
+        unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, all))) & 0x5555u;
+        for (; found != 0; found &= found - 1)
+            places.push_back((p - begin) + std::countr_zero(found) / 2);
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == c) places.push_back(p - begin);
+}
+
+// The occurrences of a marker in a text, left to right and never overlapping, as splitting the
+// text at the marker finds them: looked for among the places of the marker's last character
+// (the "." of the markers, rarer in a text than their letters), the characters before it
+// compared at each.
+class RefsOccurrences {
+public:
+    RefsOccurrences(const RefsChar* text, const std::vector<qsizetype>& lastPlaces,
+                    const RefsChar* marker, qsizetype n)
+        : m_text(text), m_places(lastPlaces), m_marker(marker), m_n(n)
+    {
+    }
+    // The start of the next occurrence at or after `from`, -1 for none; `from` never goes back
+    // from one call to the next.
+    qsizetype next(qsizetype from)
+    {
+        for (; m_k < m_places.size(); ++m_k) {
+            const qsizetype start = m_places[m_k] - (m_n - 1);
+            if (start < from) continue;
+            // The marker is a few characters: compared in place (a library compare costs
+            // more to call).
+            qsizetype i = 0;
+            while (i < m_n - 1 && m_text[start + i] == m_marker[i])
+                ++i;
+            if (i == m_n - 1) {
+                ++m_k;
+                return start;
+            }
+        }
+        return -1;
+    }
+
+private:
+    const RefsChar* m_text;
+    const std::vector<qsizetype>& m_places;
+    const RefsChar* m_marker;
+    qsizetype m_n;
+    size_t m_k = 0;
 };
 
-RefsNumber refsNumber(QStringView text)
+// The first run of decimal digits of [p, end) split as clsFunc::ExtractNaturalNumber splits it
+// (leading "0" characters count as the text before; digits after other text keep theirs): the
+// run, null for no number, and whether the text before it holds nothing but blanks. What
+// follows the run is [digitsEnd, end).
+struct RefsNumber {
+    const RefsChar* digits = nullptr;
+    const RefsChar* digitsEnd = nullptr;
+    bool beforeBlank = false;
+};
+
+[[gnu::always_inline]] inline RefsNumber refsNumber(const RefsChar* p, const RefsChar* end)
 {
     RefsNumber r;
-    qsizetype zeros = 0;
-    while (zeros < text.size() && text[zeros] == QLatin1Char('0'))
-        ++zeros;
-    const QStringView t = text.mid(zeros);
-    qsizetype i = 0;
-    while (i < t.size() && !refsIsDigit(t[i]))
+    const RefsChar* t = p;
+    while (t < end && *t == u'0')
+        ++t;
+    // The number mostly follows a blank or two: those are passed one by one, a longer text
+    // before it is searched.
+    const RefsChar* i = t;
+    for (int k = 0; k < 4 && i < end && !refsIsDigit(*i); ++k)
         ++i;
-    if (i == t.size()) return r;
-    qsizetype end = i;
-    while (end < t.size() && refsIsDigit(t[end]))
-        ++end;
-    r.digits = t.mid(i, end - i);
-    r.beforeBlank = i > 0 ? refsOnlyBlanks(t.left(i)) : zeros == 0;
-    r.after = t.mid(end);
+    if (i < end && !refsIsDigit(*i)) i = refsScanDigit(i, end);
+    if (i == end) return r;
+    const RefsChar* e = i + 1;
+    while (e < end && refsIsDigit(*e))
+        ++e;
+    r.digits = i;
+    r.digitsEnd = e;
+    r.beforeBlank = i > t ? refsOnlyBlanks(t, i) : t == p;
     return r;
 }
 
 // The value of a run of digits; kTTReferenceMaxNumber + 1 for any larger one.
-int refsNumberValue(QStringView digits)
+int refsNumberValue(const RefsChar* digits, const RefsChar* end)
 {
-    if (digits.size() > 5) return kTTReferenceMaxNumber + 1;
+    if (end - digits > 5) return kTTReferenceMaxNumber + 1;
     int n = 0;
-    for (QChar c : digits)
-        n = n * 10 + (c.unicode() - '0');
+    for (; digits < end; ++digits)
+        n = n * 10 + (*digits - u'0');
     return n > kTTReferenceMaxNumber ? kTTReferenceMaxNumber + 1 : n;
 }
 
-// The end of the range that the text after an element's number opens ("...", "-", "–" or "—"
-// followed by a digit): -1 for none; `alone` tells whether nothing but blanks follows it.
-int refsRangeEnd(QStringView after, bool& alone)
+// The end of the range that the text after an element's number, [after, end), opens ("...",
+// "-", "–" or "—" followed by a digit): -1 for none; `alone` tells whether nothing but blanks
+// follows it.
+int refsRangeEnd(const RefsChar* after, const RefsChar* end, bool& alone)
 {
     alone = false;
-    if (refsOnlyBlanks(after)) return -1;
+    const qsizetype size = end - after;
     qsizetype from = -1;
-    if (after.size() > 3 && after.startsWith(QLatin1String("...")) && refsIsDigit(after[3]))
+    if (size > 3 && after[0] == u'.' && after[1] == u'.' && after[2] == u'.' &&
+        refsIsDigit(after[3]))
         from = 3;
-    else if (after.size() > 1 &&
-             (after[0] == QLatin1Char('-') || after[0] == QChar(0x2013) ||
-              after[0] == QChar(0x2014)) &&
+    else if (size > 1 && (after[0] == u'-' || after[0] == u'\u2013' || after[0] == u'\u2014') &&
              refsIsDigit(after[1]))
         from = 1;
     if (from < 0) return -1;
-    const RefsNumber end = refsNumber(after.mid(from));
-    if (end.digits.isEmpty()) return -1;
-    alone = refsOnlyBlanks(end.after);
-    return refsNumberValue(end.digits);
+    const RefsNumber e = refsNumber(after + from, end);
+    if (!e.digits) return -1;
+    alone = refsOnlyBlanks(e.digitsEnd, end);
+    return refsNumberValue(e.digits, e.digitsEnd);
 }
 
-// The numbers of one list text (a marker's number and what follows it, up to the next marker)
-// into L: its elements are the pieces between commas.
-void refsListNumbers(QStringView listText, qsizetype numberLength, bool several, TTReferenceList& L)
+// The numbers of one list text, [from, end) (a marker's number and what follows it, up to the
+// next marker), into L: its elements are the pieces between commas. Each number L takes goes on
+// into R at once when R does not hold it (what merging L into R afterwards would give).
+void refsListNumbers(const RefsChar* from, const RefsChar* end, qsizetype numberLength,
+                     bool several, TTReferenceList& L, TTReferenceList& R)
 {
-    qsizetype from = 0;
-    for (int i = 0; from <= listText.size(); ++i) {
-        qsizetype comma = listText.indexOf(QLatin1Char(','), from);
-        if (comma < 0) comma = listText.size();
-        const QStringView element = listText.mid(from, comma - from);
-        from = comma + 1;
-        const RefsNumber e = refsNumber(element);
-        if (e.digits.isEmpty()) continue;
+    const auto take = [&](int n) {
+        if (L.append(n)) R.append(n);
+    };
+    for (int i = 0; from; ++i) {
+        const RefsChar* const element = from;
+        const RefsChar* const comma = refsScan(from, end, u',');
+        from = comma < end ? comma + 1 : nullptr;
+        const RefsNumber e = refsNumber(element, comma);
+        if (!e.digits) continue;
         if (!e.beforeBlank) break;
-        const int n = refsNumberValue(e.digits);
-        L.append(n);
+        const int n = refsNumberValue(e.digits, e.digitsEnd);
+        take(n);
         bool rangeAlone = false;
-        const int rangeEnd = e.after.isEmpty() ? -1 : refsRangeEnd(e.after, rangeAlone);
+        const int rangeEnd =
+            e.digitsEnd == comma ? -1 : refsRangeEnd(e.digitsEnd, comma, rangeAlone);
         // The first element must be the number alone, after "пп." its range as well.
-        if (i == 0 && !refsOnlySpace(element.mid(numberLength)) && !(several && rangeAlone)) break;
+        if (i == 0 && !refsOnlySpace(element + qMin(numberLength, comma - element), comma) &&
+            !(several && rangeAlone))
+            break;
         if (n > kTTReferenceMaxNumber || rangeEnd < 0 || rangeEnd == n) continue;
         // Numbers above the largest point number are skipped: an upward range ends there.
-        const int end = qMin(rangeEnd, kTTReferenceMaxNumber);
-        const int step = end > n ? 1 : -1;
+        const int last = qMin(rangeEnd, kTTReferenceMaxNumber);
+        const int step = last > n ? 1 : -1;
         for (int k = n + step; !L.full(); k += step) {
             if (L.contains(k)) break;
-            L.append(k);
-            if (k == end) break;
+            take(k);
+            if (k == last) break;
         }
     }
 }
@@ -168,39 +295,49 @@ const QStringList& TT_ReferenceMarkers()
 
 void TT_ReferencesInTextInto(QStringView text, const QStringList& markers, TTReferenceList& into)
 {
-    // The numbers of one occurrence; kept between calls for its room.
+    // The numbers of one occurrence and the places of the markers' last character; kept
+    // between calls for their room.
     thread_local TTReferenceList L;
+    thread_local std::vector<qsizetype> places;
+    const RefsChar* const begin = text.utf16();
+    const qsizetype size = text.size();
+    bool placesMade = false;
+    RefsChar placesOf = 0;
     // A later marker holds the earlier one: where one is missing, so are the later ones, and a
     // later one starts no earlier than its length before the first occurrence of the earlier.
     qsizetype earliest = 0;
     for (const QString& marker : markers) {
-        if (marker.isEmpty()) continue;
-        qsizetype at = refsFind(text, marker, qMax<qsizetype>(0, earliest - marker.size()));
+        const qsizetype m = marker.size();
+        if (m == 0) continue;
+        const RefsChar* const mark = QStringView(marker).utf16();
+        if (!placesMade || placesOf != mark[m - 1]) {
+            refsPlaces(begin, begin + size, mark[m - 1], places);
+            placesMade = true;
+            placesOf = mark[m - 1];
+        }
+        RefsOccurrences occurrences(begin, places, mark, m);
+        qsizetype at = occurrences.next(qMax<qsizetype>(0, earliest - m));
         if (at < 0) break;
         earliest = at;
-        const bool several =
-            marker.size() == kRefsSeveralMarker.size() && marker == kRefsSeveralMarker;
+        const bool several = m == kRefsSeveralMarker.size() && marker == kRefsSeveralMarker;
         qsizetype prevStart = 0;
         while (at >= 0) {
             // The piece before this occurrence and the piece after it, up to the next one.
-            const QStringView prev = text.mid(prevStart, at - prevStart);
-            const qsizetype pieceStart = at + marker.size();
-            const qsizetype next = refsFind(text, marker, pieceStart);
-            const QStringView piece =
-                text.mid(pieceStart, (next < 0 ? text.size() : next) - pieceStart);
+            const qsizetype prevEnd = at;
+            const qsizetype p = prevEnd - prevStart;
+            const qsizetype pieceStart = at + m;
+            at = occurrences.next(pieceStart);
+            const qsizetype pieceEnd = at >= 0 ? at : size;
             prevStart = pieceStart;
-            at = next;
             // The marker counts at the start, after a blank or at the start of a line.
-            const qsizetype p = prev.size();
-            if (p > 0 && prev[p - 1] != QLatin1Char(' ') &&
-                !(p > 1 && prev[p - 1] == QLatin1Char('\n') && prev[p - 2] == QLatin1Char('\r')))
+            if (p > 0 && begin[prevEnd - 1] != u' ' &&
+                !(p > 1 && begin[prevEnd - 1] == u'\n' && begin[prevEnd - 2] == u'\r'))
                 continue;
-            const RefsNumber number = refsNumber(piece);
-            if (number.digits.isEmpty() || !number.beforeBlank) break;
+            const RefsNumber number = refsNumber(begin + pieceStart, begin + pieceEnd);
+            if (!number.digits || !number.beforeBlank) break;
             L.clear();
-            const qsizetype listStart = number.digits.data() - piece.data();
-            refsListNumbers(piece.mid(listStart), number.digits.size(), several, L);
-            TT_ReferencesMerge(into, L);
+            refsListNumbers(number.digits, begin + pieceEnd, number.digitsEnd - number.digits,
+                            several, L, into);
         }
     }
 }

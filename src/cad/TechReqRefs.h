@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -28,17 +29,17 @@ class TTReferenceList {
 public:
     bool contains(int number) const
     {
-        const size_t word = size_t(number) / 64;
-        return number > 0 && word < m_held.size() && (m_held[word] >> (number % 64) & 1u);
+        return unsigned(number - 1) < unsigned(kTTReferenceMaxNumber) &&
+               (m_held[size_t(number) / 64] >> (number % 64) & 1u);
     }
     // False when the number is held already, out of range or the list is full.
     bool append(int number)
     {
-        if (number <= 0 || number > kTTReferenceMaxNumber || full() || contains(number))
-            return false;
-        const size_t word = size_t(number) / 64;
-        if (word >= m_held.size()) m_held.resize(word + 1, 0);
-        m_held[word] |= std::uint64_t(1) << (number % 64);
+        if (unsigned(number - 1) >= unsigned(kTTReferenceMaxNumber) || full()) return false;
+        std::uint64_t& word = m_held[size_t(number) / 64];
+        const std::uint64_t bit = std::uint64_t(1) << (number % 64);
+        if (word & bit) return false;
+        word |= bit;
         m_numbers.push_back(number);
         return true;
     }
@@ -53,7 +54,8 @@ public:
 
 private:
     std::vector<int> m_numbers;
-    std::vector<std::uint64_t> m_held; // one bit a number, grown as numbers come
+    // One bit a number from 1 to kTTReferenceMaxNumber (bit 0 of the first word is never set).
+    std::array<std::uint64_t, kTTReferenceMaxNumber / 64 + 1> m_held{};
 };
 
 // The two markers, searched in this order: "п." and "пп.".

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -31,6 +33,121 @@ std::shared_ptr<cadm::Sketch> sketchShowing(const QStringList& texts)
     for (const QString& t : texts)
         s->textBoxes.push_back(boxShowing(t));
     return s;
+}
+
+// The rules of the search read plainly, split by split over copied texts, as the search is
+// checked against: the marker splits the text, the number of a piece is its first run of digits
+// (leading zeros counted as the text before), the list text splits at commas.
+struct PlainNumber {
+    QString before, digits, after;
+};
+
+bool plainIsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+PlainNumber plainNumber(const QString& s)
+{
+    PlainNumber r;
+    qsizetype zeros = 0;
+    while (zeros < s.size() && s[zeros] == QLatin1Char('0'))
+        ++zeros;
+    r.before = s.left(zeros);
+    const QString t = s.mid(zeros);
+    qsizetype i = 0;
+    while (i < t.size() && !plainIsDigit(t[i]))
+        ++i;
+    if (i == t.size()) return r;
+    qsizetype e = i;
+    while (e < t.size() && plainIsDigit(t[e]))
+        ++e;
+    if (i > 0) r.before = t.left(i);
+    r.digits = t.mid(i, e - i);
+    r.after = t.mid(e);
+    return r;
+}
+
+bool plainBlanks(const QString& s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+int plainValue(const QString& digits)
+{
+    return digits.size() > 5 || digits.toInt() > velto::kTTReferenceMaxNumber
+               ? velto::kTTReferenceMaxNumber + 1
+               : digits.toInt();
+}
+
+struct PlainList {
+    std::vector<int> numbers;
+    std::set<int> held;
+    bool add(int n)
+    {
+        if (n <= 0 || n > velto::kTTReferenceMaxNumber || held.count(n) ||
+            int(numbers.size()) >= velto::kTTReferencesCapacity)
+            return false;
+        held.insert(n);
+        numbers.push_back(n);
+        return true;
+    }
+};
+
+std::vector<int> plainReferences(const QString& text)
+{
+    PlainList R;
+    for (const QString marker : {QStringLiteral("п."), QStringLiteral("пп.")}) {
+        const bool several = marker.size() == 3;
+        const QStringList pieces = text.split(marker);
+        if (pieces.size() == 1) break;
+        for (qsizetype k = 1; k < pieces.size(); ++k) {
+            const QString& prev = pieces[k - 1];
+            if (!prev.isEmpty() && !prev.endsWith(QLatin1Char(' ')) &&
+                !prev.endsWith(QLatin1String("\r\n")))
+                continue;
+            const PlainNumber number = plainNumber(pieces[k]);
+            if (number.digits.isEmpty() || !plainBlanks(number.before)) break;
+            PlainList L;
+            const QStringList elements = (number.digits + number.after).split(QLatin1Char(','));
+            for (qsizetype i = 0; i < elements.size(); ++i) {
+                const PlainNumber e = plainNumber(elements[i]);
+                if (e.digits.isEmpty()) continue;
+                if (!plainBlanks(e.before)) break;
+                const int n = plainValue(e.digits);
+                int rangeEnd = -1;
+                bool rangeAlone = false;
+                const QString& a = e.after;
+                QString from;
+                if (a.size() > 3 && a.startsWith(QLatin1String("...")) && plainIsDigit(a[3]))
+                    from = a.mid(3);
+                else if (a.size() > 1 && QStringLiteral("-–—").contains(a[0]) && plainIsDigit(a[1]))
+                    from = a.mid(1);
+                if (!from.isEmpty()) {
+                    const PlainNumber end = plainNumber(from);
+                    if (!end.digits.isEmpty()) {
+                        rangeEnd = plainValue(end.digits);
+                        rangeAlone = plainBlanks(end.after);
+                    }
+                }
+                L.add(n);
+                if (i == 0 && elements[i].trimmed() != number.digits && !(several && rangeAlone))
+                    break;
+                if (n > velto::kTTReferenceMaxNumber || rangeEnd < 0 || rangeEnd == n) continue;
+                const int last = std::min(rangeEnd, velto::kTTReferenceMaxNumber);
+                const int step = last > n ? 1 : -1;
+                for (int m = n + step; int(L.numbers.size()) < velto::kTTReferencesCapacity;
+                     m += step) {
+                    if (L.held.count(m)) break;
+                    L.add(m);
+                    if (m == last) break;
+                }
+            }
+            for (int n : L.numbers)
+                R.add(n);
+        }
+    }
+    return R.numbers;
 }
 
 } // namespace
@@ -83,6 +200,87 @@ TEST(TechReqRefs, NumbersOfOneText)
     };
     for (const Case& c : cases)
         EXPECT_EQ(refsOf(QString::fromUtf8(c.text)), c.numbers) << c.text;
+}
+
+// The search reads a text in blocks of characters and in runs between its marks: a marker, a
+// number, a comma or a range at every place of a block, in texts short and long, gives what it
+// gives at the start.
+TEST(TechReqRefs, NumbersWhereverTheyStandInTheText)
+{
+    struct Case {
+        const char* text; // "%" stands for a run of `pad` characters
+        char16_t pad;
+        std::vector<int> numbers;
+    };
+    const Case cases[] = {
+        {"%п. 7", u' ', {7}},
+        {"%жп. 7", u'ж', {}},
+        {"п.%7", u' ', {7}},
+        {"п.%ж7", u' ', {}},
+        {"пп. 1,%2", u' ', {1, 2}},
+        {"пп. 1,%2-4", u' ', {1, 2, 3, 4}},
+        {"пп. 1%, 2", u' ', {1, 2}},
+        {"п. 1%\t, 2", u' ', {1, 2}},
+        {"пп. 1, 2%ж, 3", u' ', {1, 2, 3}},
+        {"пп. 1, ж%3", u'ж', {1}},
+        {"пп. 1, %, 3", u'ж', {1, 3}},
+        {"пп. 5-%7", u'0', {5, 6, 7}},
+        {"пп. 5-0%ж7", u'ж', {5, 6, 7}},
+        {"п. 3%пп. 4", u'ж', {3}},
+        {"п. 3% пп. 4", u'ж', {3, 4}},
+        {"Покрытие%\r\nп.3", u'ж', {3}},
+        {"пп. 0%5", u'0', {}},
+        {"% п. 5", u'.', {5}},
+        {"%.%", u'.', {}},
+        {"%п%", u'п', {}},
+    };
+    for (const Case& c : cases) {
+        for (int pad = 1; pad <= 20; ++pad) {
+            const QString text =
+                QString::fromUtf8(c.text).replace(QLatin1Char('%'), QString(pad, QChar(c.pad)));
+            EXPECT_EQ(refsOf(text), c.numbers) << qPrintable(text);
+            EXPECT_EQ(refsOf(text), plainReferences(text)) << qPrintable(text);
+        }
+    }
+
+    // One long text: every reference of it across many blocks.
+    QString many;
+    std::vector<int> all;
+    for (int n = 1; n <= 40; ++n) {
+        many += QStringLiteral("п. %1 ").arg(n);
+        all.push_back(n);
+    }
+    EXPECT_EQ(refsOf(many), all);
+}
+
+// Texts made of the pieces the rules look at, at random, give what the rules read plainly give.
+TEST(TechReqRefs, RandomTextsGiveWhatTheRulesGive)
+{
+    // Markers, blanks, digits and commas come often, the other marks now and then.
+    const QStringList pieces{
+        QStringLiteral(" п. "),   QStringLiteral(" пп. "), QStringLiteral("п."),
+        QStringLiteral("пп."),    QStringLiteral("п"),     QStringLiteral("."),
+        QStringLiteral(" "),      QStringLiteral(" "),     QStringLiteral("   "),
+        QStringLiteral(","),      QStringLiteral(", "),    QStringLiteral("-"),
+        QStringLiteral("–"),      QStringLiteral("—"),     QStringLiteral("..."),
+        QStringLiteral("0"),      QStringLiteral("1"),     QStringLiteral("3"),
+        QStringLiteral("7"),      QStringLiteral("42"),    QStringLiteral("999"),
+        QStringLiteral("\r\n"),   QStringLiteral("\n"),    QStringLiteral("\t"),
+        QStringLiteral("\u00A0"), QStringLiteral("а"),     QStringLiteral("Сталь"),
+        QStringLiteral("(")};
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> length(0, 40), piece(0, int(pieces.size()) - 1);
+    int referring = 0;
+    for (int t = 0; t < 20000; ++t) {
+        QString text;
+        for (int k = length(random); k > 0; --k)
+            text += pieces[piece(random)];
+        const std::vector<int> numbers = refsOf(text);
+        ASSERT_EQ(numbers, plainReferences(text)) << qPrintable(text);
+        referring += numbers.empty() ? 0 : 1;
+    }
+    // The texts are no empty cases: many of them refer.
+    EXPECT_GT(referring, 2000);
 }
 
 TEST(TechReqRefs, LongRangesStopAtTheCapacityAtOnce)

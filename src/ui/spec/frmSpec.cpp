@@ -134,16 +134,36 @@ void frmSpec::setWindowTwips(const velto::TwipsRect& r)
     m_settingWindow = false;
 }
 
+// The window's screen, whole or without the desktop's panels, in pixels.
+QRect frmSpec::screenPixels(bool available) const
+{
+    if (testScreen) return testScreen();
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return {};
+    return available ? s->availableGeometry() : s->geometry();
+}
+
 float frmSpec::screenWidthTwips() const
 {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? float(velto::PixelsToTwips(s->geometry().width())) : 0.0f;
+    return float(velto::PixelsToTwips(screenPixels(false).width()));
 }
 
 float frmSpec::screenHeightTwips() const
 {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? float(velto::PixelsToTwips(s->geometry().height())) : 0.0f;
+    return float(velto::PixelsToTwips(screenPixels(false).height()));
+}
+
+velto::spec::ScreenArea frmSpec::screenArea() const
+{
+    const QRect area = screenPixels(true);
+    // The window manager's frame is known once the window has been shown; before, room for a
+    // title bar and borders.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.height() <= 0) frame = kFrameAllowance;
+    return {
+        float(velto::PixelsToTwips(area.left())),   float(velto::PixelsToTwips(area.top())),
+        float(velto::PixelsToTwips(area.width())),  float(velto::PixelsToTwips(area.height())),
+        float(velto::PixelsToTwips(frame.width())), float(velto::PixelsToTwips(frame.height()))};
 }
 
 // The rectangle in twips follows the user's moves and sizes; a pixel value that is the
@@ -293,6 +313,32 @@ void frmSpec::buildImageLists()
         }
         return pm;
     };
+    // The column pictures are signs of what a column holds: squares passed for check boxes in
+    // the list's header.
+    const QVector<QPair<QString, QString>> columnSigns = {
+        {QStringLiteral("sects"), QStringLiteral("§")},
+        {QStringLiteral("pozi"), QStringLiteral("№")},
+        {QStringLiteral("qty"), QStringLiteral("Σ")},
+        {QStringLiteral("dens"), QStringLiteral("ρ")},
+        {QStringLiteral("attr"), QStringLiteral("A")},
+        {QStringLiteral("attrlength"), QStringLiteral("L")},
+        {QStringLiteral("attrarea"), QStringLiteral("S")},
+        {QStringLiteral("attrvolume"), QStringLiteral("V")},
+        {QStringLiteral("mass"), QStringLiteral("m")},
+        {QStringLiteral("size"), QStringLiteral("↔")}};
+    for (const auto& [key, sign] : columnSigns) {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        QFont font = QApplication::font();
+        font.setBold(true);
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.setPen(QColor(30, 30, 120));
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, sign);
+        p.end();
+        ilOccu->add(key, pm);
+    }
     for (const QString& key : velto::SpecListIconKeys()) {
         if (ilOccu->has(key)) continue;
         QColor colour = key.contains(QStringLiteral("komt")) ? kitColour : QColor(230, 230, 230);
@@ -516,14 +562,20 @@ void frmSpec::buildControls()
     // The previews: the component and its drawing side by side, the assembly below the
     // drawing, all within the window's first-start width.
     picOccu = picture(f, "picOccu", rect(11050, 60, 1150, 1150));
-    lblOccuMate = label(f, "lblOccuMate", QString(), rect(11050, 1240, 1150, 255));
-    lblOccuMass = label(f, "lblOccuMass", QString(), rect(11050, 1500, 1150, 255));
+    // A material's name runs over up to three lines («Алюминий АДЗ» is wider than the column).
+    lblOccuMate = new velto::WrappedLabel(f);
+    named(lblOccuMate, "lblOccuMate");
+    setTwips(lblOccuMate, rect(11050, 1240, 1150, 765));
+    lblOccuMass = label(f, "lblOccuMass", QString(), rect(11050, 2010, 1150, 255));
     picOccuDraw = picture(f, "picOccuDraw", rect(12250, 60, 1150, 1150));
     txtOccuDraw = line(f, "txtOccuDraw", rect(12250, 1240, 1150, 285));
     txtOccuDraw->setReadOnly(true);
     picTopSbor = picture(f, "picTopSbor", rect(12250, 1590, 1150, 1100));
     txtTopSbor = line(f, "txtTopSbor", rect(12250, 2720, 1150, 285));
     txtTopSbor->setReadOnly(true);
+    // File names are mostly longer than their boxes: their start shows.
+    for (QLineEdit* box : {txtFileName, txtOccuDraw, txtTopSbor})
+        velto::ShowNamesFromTheStart(box);
     lblAsseMass = label(f, "lblAsseMass", QString(), rect(11050, 2735, 1150, 255));
 
     optViewOccu[0] =
@@ -716,8 +768,10 @@ void frmSpec::Form_Load()
     mSpecLeft = sp::SpecLeftFromSetting(settingText(QStringLiteral("SpecLeft"), QString()),
                                         kFrameDesignWidth);
     picSplitter->setBackColor(QApplication::palette().color(QPalette::Button));
-    const sp::Placement p =
-        sp::PlacementFromSetting(position, screenWidthTwips(), screenHeightTwips());
+    // A stored placement is the user's; the default is made to fit a screen lower than it (a
+    // 1366 x 768 screen has room for a window of 740 pixels, the default is 900).
+    const sp::Placement p = sp::StoredPlacement(position).value_or(sp::FitToScreen(
+        sp::DefaultPlacement(screenWidthTwips(), screenHeightTwips()), screenArea()));
     setWindowTwips({p.Left, p.Top, p.Width, p.Height});
     // 8, 9. Indicators.
     const sp::Indicator recog = sp::ObozRecognitionIndicator(s.ObozRecognition);
@@ -857,9 +911,12 @@ void frmSpec::Form_Unload(bool& cancel)
                                   : isMaximized() ? sp::WindowState::Maximised
                                                   : sp::WindowState::Normal;
     const velto::TwipsRect w = m_windowTwips;
-    const sp::ClosingPlacement closing =
+    sp::ClosingPlacement closing =
         sp::PlacementAtClose(state, {w.Left, w.Top, w.Width, w.Height}, twips(picSplitter).Left,
                              screenWidthTwips(), screenHeightTwips());
+    // The default stored for the next start fits this screen, as the start-up's own does.
+    if (state == sp::WindowState::Minimised)
+        closing.placement = sp::FitToScreen(closing.placement, screenArea());
     writeSetting(QStringLiteral("WindowPosition"), sp::PlacementText(closing.placement));
     writeSetting(QStringLiteral("SpecLeft"), rt::CStrSingle(closing.specLeft));
     if (auto* dialog = qobject_cast<velto::Form*>(loadDialog())) dialog->Unload();

@@ -6,6 +6,7 @@
 #include "spec/LimitMarkers.h"
 #include "spec/SpecTables.h"
 #include "ui/spec/SpecGridFind.h"
+#include "ui/spec/SpecLayout.h"
 #include "ui/spec/SpecWindowRules.h"
 
 #include <QHash>
@@ -36,6 +37,7 @@ class QTimer;
 class CLogFont;
 class clsOccu;
 namespace wid {
+class Controls;
 class GridView;
 class ImageCombo;
 class ImageList;
@@ -78,11 +80,9 @@ class LimitMarkerBars;
 class frmSpec : public velto::Form, public velto::SpecSettingsTarget {
     Q_OBJECT
 public:
-    // Designed size of the component frame and the window's minimum and default size.
-    static constexpr float kFrameDesignWidth = 15795.0f;
-    // Designed width of the component list: the narrowest the list becomes to make room for
-    // the shown grid.
-    static constexpr float kListDesignWidth = 5535.0f;
+    // Designed width of the component frame and of the component list (SpecLayout.h).
+    static constexpr float kFrameDesignWidth = velto::speclayout::kFrameDesignWidth;
+    static constexpr float kListDesignWidth = velto::speclayout::kListDesignWidth;
     // What a window manager adds around a window that has not been shown yet (its title bar
     // and borders), in pixels.
     static constexpr QSize kFrameAllowance{10, 40};
@@ -345,6 +345,8 @@ protected:
 private:
     QRect screenPixels(bool available) const;
     void buildControls();
+    // The controls' events to the window's handlers.
+    void connectControls(const wid::Controls& made);
     void buildMenus();
     void buildToolbar();
     void buildImageLists();

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/SystemCalls.h"
 #include "core/Twips.h"
+#include "platform/widgets/ControlTable.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
 
@@ -35,22 +36,12 @@ namespace fr = velto::frame;
 
 namespace {
 
-// Points to pixels and back: a point is 20 twips, a pixel 15.
-constexpr double kPixelsPerPoint = 20.0 / velto::kTwipsPerPixel;
-
-int toPixels(double points)
-{
-    return int(std::lround(points * kPixelsPerPoint));
-}
+// The window measures its controls in points: a point is 20 twips.
+constexpr double kTwipsPerPoint = 20.0;
 
 double pointsOf(double pixels)
 {
-    return pixels / kPixelsPerPoint;
-}
-
-QRectF twipsRect(double left, double top, double width, double height)
-{
-    return {left / 20.0, top / 20.0, width / 20.0, height / 20.0};
+    return velto::PixelsToTwips(pixels) / kTwipsPerPoint;
 }
 
 void paintBack(QLabel* label, QPalette::ColorRole role)
@@ -138,6 +129,35 @@ frmFrame::frmFrame() : velto::Form(QStringLiteral("frmFrame"))
 
 // ---- Controls and menus -------------------------------------------------------------------
 
+namespace {
+
+// The window's controls as designed, the picture showing A4 portrait; created bottom first: the
+// later a sibling, the higher it lies.
+const std::vector<wid::ControlRow>& FrameControlTable()
+{
+    using K = wid::ControlKind;
+    const QString addTip = QStringLiteral("Добавить лист с рамкой   Ctrl+Ins");
+    const QString insertTip = QStringLiteral("Вставить или заменить рамку в листе   Ctrl+I");
+    const QString exitTip = QStringLiteral("Закрыть диалоговое окно   Alt+f4");
+    static const std::vector<wid::ControlRow> rows = {
+        {"lblOrient", -1, K::Label, "Портрет", {}, 2900, 2500, 1400, 2000},
+        {"lblPre", -1, K::Label, "Портрет", {}, 2900, 2500, 1400, 2000},
+        {"lblFormat", -1, K::Label, "Формат", {}, 3165, 4500, 1155, 255},
+        {"lblTitle", -1, K::Label, "Лист1", {}, 2900, 4100, 1400, 400},
+        {"fraSepa", -1, K::Panel, {}, {}, 60, 4860, 4335, 75},
+        {"cmdDel", -1, K::Button, "&Удалить", {}, 120, 5085, 1065, 370, "Удалить лист   Ctrl+D"},
+        {"cmdAdd", -1, K::Button, "&Добавить", {}, 1200, 5085, 1065, 370, addTip},
+        {"cmdInsert", -1, K::Button, "&Вставить", {}, 2280, 5085, 1065, 370, insertTip},
+        {"cmdExit", -1, K::Button, "В&ыход", {}, 3360, 5085, 1065, 370, exitTip},
+        {"cboDel", -1, K::DropDownList, {}, {}, 120, 5460, 1095, 315, "Удалить лист"},
+        {"cboAdd", -1, K::DropDownList, {}, {}, 1200, 5460, 1095, 315, "Добавить лист с рамкой"},
+        {"cboInsert", -1, K::DropDownList, {}, {}, 2280, 5460, 1095, 315, "Вставить рамку на лист"},
+    };
+    return rows;
+}
+
+} // namespace
+
 void frmFrame::buildControls()
 {
     m_client = new QWidget;
@@ -146,65 +166,47 @@ void frmFrame::buildControls()
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
-    auto label = [this](const char* name, const QString& caption, bool picture = false) {
-        QLabel* l = picture ? new PictureLabel(caption, m_client) : new QLabel(caption, m_client);
-        l->setObjectName(QLatin1String(name));
-        return l;
+    // The sheet picture and the preview outline paint one caption of the two; the lists make
+    // their drop-down when it first opens, and Esc in it belongs to it (see eventFilter).
+    const wid::ControlMaker picture = [](const wid::ControlRow& row, QWidget* parent) {
+        return new PictureLabel(row.caption, parent);
     };
-    // Created bottom first: the later a sibling, the higher it lies.
-    lblOrient = label("lblOrient", QStringLiteral("Портрет"), true);
+    const wid::ControlMaker list = [this](const wid::ControlRow&, QWidget* parent) {
+        return new SheetList(parent, [this](QComboBox* opening) {
+            opening->view()->installEventFilter(this);
+            opening->view()->window()->installEventFilter(this);
+        });
+    };
+    const wid::Controls c = wid::BuildControls(m_client, FrameControlTable(),
+                                               {{QStringLiteral("lblOrient"), picture},
+                                                {QStringLiteral("lblPre"), picture},
+                                                {QStringLiteral("cboDel"), list},
+                                                {QStringLiteral("cboAdd"), list},
+                                                {QStringLiteral("cboInsert"), list}});
+    for (const wid::ControlRow& r : FrameControlTable())
+        setGeometryPoints(c.widget(r.name),
+                          QRectF(r.left / kTwipsPerPoint, r.top / kTwipsPerPoint,
+                                 r.width / kTwipsPerPoint, r.height / kTwipsPerPoint));
+    c.bind({{lblOrient, "lblOrient"}, {lblPre, "lblPre"}, {lblFormat, "lblFormat"}});
+    c.bind({{lblTitle, "lblTitle"}, {fraSepa, "fraSepa"}, {cmdDel, "cmdDel"}, {cmdAdd, "cmdAdd"}});
+    c.bind({{cmdInsert, "cmdInsert"}, {cmdExit, "cmdExit"}, {cboDel, "cboDel"}});
+    c.bind({{cboAdd, "cboAdd"}, {cboInsert, "cboInsert"}});
+
     lblOrient->setFrameShape(QFrame::Box);
     lblOrient->setAlignment(Qt::AlignCenter);
     paintBack(lblOrient, QPalette::ToolTipBase);
     lblOrient->setMouseTracking(true);
     lblOrient->installEventFilter(this);
-
-    lblPre = label("lblPre", QStringLiteral("Портрет"), true);
     lblPre->setFrameShape(QFrame::Box);
     lblPre->setAlignment(Qt::AlignCenter);
     lblPre->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    lblFormat = label("lblFormat", QStringLiteral("Формат"));
-
-    lblTitle = label("lblTitle", QStringLiteral("Лист1"));
     lblTitle->setFrameShape(QFrame::Box);
     lblTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTitle->setIndent(2); // the caption clear of the line
     paintBack(lblTitle, QPalette::ToolTipBase);
     lblTitle->installEventFilter(this);
-
-    fraSepa = new QFrame(m_client);
-    fraSepa->setObjectName(QStringLiteral("fraSepa"));
     fraSepa->setFrameShape(QFrame::HLine);
     fraSepa->setFrameShadow(QFrame::Sunken);
-
-    auto button = [this](const char* name, const QString& caption, const QString& tip) {
-        auto* b = new QPushButton(caption, m_client);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        return b;
-    };
-    // Esc in the open drop-down of a list belongs to the drop-down (see eventFilter).
-    auto list = [this](const char* name, const QString& tip) {
-        QComboBox* c = new SheetList(m_client, [this](QComboBox* opening) {
-            opening->view()->installEventFilter(this);
-            opening->view()->window()->installEventFilter(this);
-        });
-        c->setObjectName(QLatin1String(name));
-        c->setToolTip(tip);
-        return c;
-    };
-    cmdDel = button("cmdDel", QStringLiteral("&Удалить"), QStringLiteral("Удалить лист   Ctrl+D"));
-    cmdAdd = button("cmdAdd", QStringLiteral("&Добавить"),
-                    QStringLiteral("Добавить лист с рамкой   Ctrl+Ins"));
-    cmdInsert = button("cmdInsert", QStringLiteral("&Вставить"),
-                       QStringLiteral("Вставить или заменить рамку в листе   Ctrl+I"));
-    cmdExit = button("cmdExit", QStringLiteral("В&ыход"),
-                     QStringLiteral("Закрыть диалоговое окно   Alt+f4"));
-    cboDel = list("cboDel", QStringLiteral("Удалить лист"));
-    cboAdd = list("cboAdd", QStringLiteral("Добавить лист с рамкой"));
-    cboInsert = list("cboInsert", QStringLiteral("Вставить рамку на лист"));
     // A press on a button or list of the inactive window reads the sheet before the control
     // takes the press (see eventFilter).
     for (QWidget* control : std::initializer_list<QWidget*>{cmdDel, cmdAdd, cmdInsert, cmdExit,
@@ -217,20 +219,6 @@ void frmFrame::buildControls()
     sbStatus->setFixedHeight(velto::TwipsToPixels(315));
     setStatusBar(sbStatus);
 
-    // Design geometry in twips, the picture showing A4 portrait.
-    setGeometryPoints(lblOrient, twipsRect(2900, 2500, 1400, 2000));
-    setGeometryPoints(lblPre, twipsRect(2900, 2500, 1400, 2000));
-    setGeometryPoints(lblTitle, twipsRect(2900, 4100, 1400, 400));
-    setGeometryPoints(lblFormat, twipsRect(3165, 4500, 1155, 255));
-    setGeometryPoints(fraSepa, twipsRect(60, 4860, 4335, 75));
-    setGeometryPoints(cmdDel, twipsRect(120, 5085, 1065, 370));
-    setGeometryPoints(cmdAdd, twipsRect(1200, 5085, 1065, 370));
-    setGeometryPoints(cmdInsert, twipsRect(2280, 5085, 1065, 370));
-    setGeometryPoints(cmdExit, twipsRect(3360, 5085, 1065, 370));
-    setGeometryPoints(cboDel, twipsRect(120, 5460, 1095, 315));
-    setGeometryPoints(cboAdd, twipsRect(1200, 5460, 1095, 315));
-    setGeometryPoints(cboInsert, twipsRect(2280, 5460, 1095, 315));
-
     setTabOrder(cmdExit, cmdDel);
     setTabOrder(cmdDel, cboDel);
     setTabOrder(cboDel, cmdAdd);
@@ -238,10 +226,11 @@ void frmFrame::buildControls()
     setTabOrder(cboAdd, cmdInsert);
     setTabOrder(cmdInsert, cboInsert);
 
-    connect(cmdInsert, &QPushButton::clicked, this, &frmFrame::cmdInsert_Click);
-    connect(cmdAdd, &QPushButton::clicked, this, &frmFrame::cmdAdd_Click);
-    connect(cmdDel, &QPushButton::clicked, this, &frmFrame::cmdDel_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &frmFrame::cmdExit_Click);
+    wid::ConnectHandlers(c, this,
+                         {{"cmdInsert", [this] { cmdInsert_Click(); }},
+                          {"cmdAdd", [this] { cmdAdd_Click(); }},
+                          {"cmdDel", [this] { cmdDel_Click(); }},
+                          {"cmdExit", [this] { cmdExit_Click(); }}});
     // The Exit button answers Esc.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setObjectName(QStringLiteral("cmdExitCancel"));
@@ -329,10 +318,8 @@ void frmFrame::setGeometryPoints(QWidget* control, const QRectF& points)
 {
     m_points.insert(control, points);
     // Edges rounded, not sizes: pictures that share an edge in points share it on the screen.
-    const int left = toPixels(points.left());
-    const int top = toPixels(points.top());
-    control->setGeometry(left, top, toPixels(points.right()) - left,
-                         toPixels(points.bottom()) - top);
+    const QRectF twips(points.topLeft() * kTwipsPerPoint, points.size() * kTwipsPerPoint);
+    wid::PlaceTwips(control, twips.left(), twips.top(), twips.width(), twips.height());
 }
 
 QRectF frmFrame::geometryPoints(const QWidget* control) const

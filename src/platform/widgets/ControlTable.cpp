@@ -8,6 +8,7 @@
 #include "platform/widgets/ComboFit.h"
 #include "platform/widgets/ControlNames.h"
 #include "platform/widgets/EditCombo.h"
+#include "platform/widgets/GridView.h"
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/ListView.h"
@@ -16,15 +17,18 @@
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TextBox.h"
+#include "platform/widgets/Toolbar.h"
 #include "platform/widgets/TreeView.h"
 #include "platform/widgets/TriStateCheck.h"
 #include "platform/widgets/WrapCheckBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -34,9 +38,9 @@ namespace wid {
 
 namespace {
 
-int pixels(int twips)
+int pixels(double twips)
 {
-    return int(std::lround(double(twips) / kTwipsPerPixel));
+    return int(std::lround(twips / kTwipsPerPixel));
 }
 
 QWidget* make(const ControlRow& row, QWidget* parent)
@@ -101,6 +105,17 @@ QWidget* make(const ControlRow& row, QWidget* parent)
         return new TriStateCheck(row.caption, parent);
     case ControlKind::ScrollBar:
         return new QScrollBar(Qt::Vertical, parent);
+    case ControlKind::Panel:
+        return new QFrame(parent);
+    case ControlKind::PlainText: {
+        auto* t = new QPlainTextEdit(parent);
+        if (!row.caption.isEmpty()) t->setPlainText(row.caption);
+        return t;
+    }
+    case ControlKind::Grid:
+        return new GridView(parent);
+    case ControlKind::Toolbar:
+        return new Toolbar(parent);
     }
     return nullptr;
 }
@@ -117,7 +132,7 @@ void Controls::missing(const QString& name, int index)
     throw rt::Error(QStringLiteral("Control not found: %1").arg(ControlName(name, index)));
 }
 
-void PlaceTwips(QWidget* control, int left, int top, int width, int height)
+void PlaceTwips(QWidget* control, double left, double top, double width, double height)
 {
     if (!control) return;
     const int l = pixels(left);
@@ -125,7 +140,8 @@ void PlaceTwips(QWidget* control, int left, int top, int width, int height)
     control->setGeometry(l, t, pixels(left + width) - l, pixels(top + height) - t);
 }
 
-Controls BuildControls(QWidget* client, const std::vector<ControlRow>& table)
+Controls BuildControls(QWidget* client, const std::vector<ControlRow>& table,
+                       const QHash<QString, ControlMaker>& makers)
 {
     Controls made;
     for (const ControlRow& row : table) {
@@ -139,13 +155,34 @@ Controls BuildControls(QWidget* client, const std::vector<ControlRow>& table)
                 throw rt::Error(
                     QStringLiteral("Parent %1 of control %2 not made").arg(row.parent, name));
         }
-        QWidget* w = make(row, parent);
+        const auto maker = makers.constFind(name);
+        QWidget* w = maker != makers.constEnd() ? (*maker)(row, parent) : make(row, parent);
         w->setObjectName(name);
         if (!row.toolTip.isEmpty()) w->setToolTip(row.toolTip);
         PlaceTwips(w, row.left, row.top, row.width, row.height);
         made.insert(name, w);
     }
     return made;
+}
+
+void ConnectHandlers(const Controls& made, QObject* receiver,
+                     const std::vector<ControlHandler>& handlers)
+{
+    for (const ControlHandler& h : handlers) {
+        QWidget* w = made.as<QWidget>(h.name, h.index);
+        const std::function<void()> run = h.run;
+        if (auto* box = qobject_cast<QCheckBox*>(w))
+            QObject::connect(box, &QCheckBox::toggled, receiver, [run] { run(); });
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            QObject::connect(button, &QAbstractButton::clicked, receiver, [run] { run(); });
+        else if (auto* list = qobject_cast<QComboBox*>(w))
+            QObject::connect(list, &QComboBox::activated, receiver, [run] { run(); });
+        else if (auto* tabs = qobject_cast<TabStrip*>(w))
+            QObject::connect(tabs, &TabStrip::tabClick, receiver, [run] { run(); });
+        else
+            throw rt::Error(QStringLiteral("Control %1 has no event to run a handler")
+                                .arg(ControlName(h.name, h.index)));
+    }
 }
 
 } // namespace wid

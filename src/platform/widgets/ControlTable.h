@@ -2,9 +2,12 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 namespace wid {
@@ -37,6 +40,10 @@ enum class ControlKind {
     Edit,          // wid::TextBox of one line, the caption as its text
     CheckBox3,     // wid::TriStateCheck (value 0, 1 or 2)
     ScrollBar,     // QScrollBar standing upright
+    Panel,         // QFrame without a frame of its own: a container of controls
+    PlainText,     // QPlainTextEdit with the caption as its text
+    Grid,          // wid::GridView
+    Toolbar,       // wid::Toolbar
 };
 
 // One control: its name and index in a control array (-1 for none), its kind, caption and
@@ -62,6 +69,8 @@ struct ControlRow {
     QString toolTip;
 };
 
+class ControlBinding;
+
 // The made controls by control name ("cboVar(2)").
 class Controls {
 public:
@@ -76,19 +85,71 @@ public:
     }
     void insert(const QString& controlName, QWidget* w) { m_byName.insert(controlName, w); }
     int count() const { return int(m_byName.size()); }
+    // Sets each member to its control.
+    void bind(std::initializer_list<ControlBinding> members) const;
 
 private:
     [[noreturn]] static void missing(const QString& name, int index);
     QHash<QString, QWidget*> m_byName;
 };
 
+// A member of a window that takes the control of a name: "{lblNaim, "lblNaim"}" sets lblNaim to
+// the control lblNaim, checked to be of the member's class as Controls::as checks it.
+class ControlBinding {
+public:
+    template <class T>
+    ControlBinding(T*& member, QString name, int index = -1)
+        : m_name(std::move(name)), m_index(index),
+          m_take([&member](const Controls& c, const QString& n, int i) { member = c.as<T>(n, i); })
+    {
+    }
+    void take(const Controls& made) const { m_take(made, m_name, m_index); }
+
+private:
+    QString m_name;
+    int m_index = -1;
+    std::function<void(const Controls&, const QString&, int)> m_take;
+};
+
+inline void Controls::bind(std::initializer_list<ControlBinding> members) const
+{
+    for (const ControlBinding& m : members)
+        m.take(*this);
+}
+
+// Makes the control of a row as a class of the window's own, in place of the class of its
+// kind (which then says what the control stands for).
+using ControlMaker = std::function<QWidget*(const ControlRow& row, QWidget* parent)>;
+
 // Makes the controls of the table in table order inside the client area: objectName, caption,
 // tool tip and geometry (15 twips a pixel, edges rounded to whole pixels). A later row lies
-// above an earlier one. A parent that no earlier row made, or a control name given twice,
-// throws rt::Error.
-Controls BuildControls(QWidget* client, const std::vector<ControlRow>& table);
+// above an earlier one. A control named in `makers` ("cboDel", "txtHead(1)") is made by its
+// maker. A parent that no earlier row made, or a control name given twice, throws rt::Error.
+Controls BuildControls(QWidget* client, const std::vector<ControlRow>& table,
+                       const QHash<QString, ControlMaker>& makers = {});
 
 // The pixel rectangle of a twips rectangle as BuildControls places it.
-void PlaceTwips(QWidget* control, int left, int top, int width, int height);
+void PlaceTwips(QWidget* control, double left, double top, double width, double height);
+
+// What a control's own event runs, by the control's name: a button's or option's click, a
+// check box's change of value (by the user or the code), a list box's choice, a tab's click.
+struct ControlHandler {
+    ControlHandler(QString name_, std::function<void()> run_)
+        : name(std::move(name_)), run(std::move(run_))
+    {
+    }
+    ControlHandler(QString name_, int index_, std::function<void()> run_)
+        : name(std::move(name_)), index(index_), run(std::move(run_))
+    {
+    }
+    QString name;
+    int index = -1;
+    std::function<void()> run;
+};
+
+// Connects each handler to its control's event for as long as `receiver` lives. A control
+// missing or of a class with no such event throws rt::Error.
+void ConnectHandlers(const Controls& made, QObject* receiver,
+                     const std::vector<ControlHandler>& handlers);
 
 } // namespace wid

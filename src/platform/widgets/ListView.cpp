@@ -13,12 +13,36 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
 
 namespace wid {
 
 namespace {
+
+// The header of a list: a caption beside a picture that is wider than the room the picture
+// leaves shows its start and ends in "…" (the style would paint its end, its start hidden
+// under the picture).
+class CaptionHeader : public QHeaderView {
+public:
+    explicit CaptionHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (option->icon.isNull() || option->text.isEmpty()) return;
+        option->rect = QRect(0, 0, sectionSize(logicalIndex), height());
+        const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, option, this);
+        const int picture = style()->pixelMetric(QStyle::PM_SmallIconSize, option, this) +
+                            style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        option->text =
+            option->fontMetrics.elidedText(option->text, Qt::ElideRight, label.width() - picture);
+    }
+};
 
 Qt::Alignment alignmentOf(ColumnAlign a)
 {
@@ -40,6 +64,23 @@ int pixelsOf(int twips)
 {
     return std::max(0, int(std::lround(double(twips) / kTwipsPerPixel)));
 }
+
+// Every column of a row as high as its first, whose check box and picture make the row: with
+// rows of one height the list measures the columns in view, and a list scrolled to the right
+// when it was filled took the height of text alone, cutting the boxes and pictures.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (index.column() > 0)
+            size.setHeight(
+                std::max(size.height(),
+                         QStyledItemDelegate::sizeHint(option, index.siblingAtColumn(0)).height()));
+        return size;
+    }
+};
 
 } // namespace
 
@@ -140,6 +181,13 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setColumnCount(0);
+    // The header strip as the tree view made it, but for the captions beside a picture.
+    auto* strip = new CaptionHeader(this);
+    strip->setSectionsClickable(header()->sectionsClickable());
+    strip->setDefaultAlignment(header()->defaultAlignment());
+    strip->setHighlightSections(header()->highlightSections());
+    setHeader(strip);
+    setItemDelegate(new RowDelegate(this));
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {
@@ -229,6 +277,7 @@ void ListView::applyHeader(int index)
     QTreeWidgetItem* h = headerItem();
     h->setText(index - 1, c.text);
     h->setTextAlignment(index - 1, alignmentOf(c.align));
+    h->setToolTip(index - 1, c.text);
     QIcon icon;
     if (m_headerIcons && !c.iconKey.isEmpty()) icon = m_headerIcons->icon(c.iconKey);
     h->setIcon(index - 1, icon);

@@ -9,13 +9,25 @@
 // frame fraOccu and are relative to it; the frame and the Stop button are relative to the
 // window's client area.
 
+#include "platform/widgets/ControlTable.h"
 #include "spec/LimitMarkers.h" // TwipsRect
+
+#include <vector>
 
 namespace velto::speclayout {
 
 // The smallest outer size of the window.
 inline constexpr float kMinWindowWidth = 13575;
 inline constexpr float kMinWindowHeight = 9000;
+// The designed width of the component frame, and of the component list: the narrowest the list
+// becomes to make room for the shown grid.
+inline constexpr float kFrameDesignWidth = 15795;
+inline constexpr float kListDesignWidth = 5535;
+
+// The window's controls as designed, in the order they are made (a later one lies above an
+// earlier one): the toolbar, the frame and the status bar in the client area, the Stop button on
+// the status bar, the record editor, previews, list, tabs and grids in the frame.
+const std::vector<wid::ControlRow>& SpecControlTable();
 
 // The rectangles the layout moves, and which grid is shown.
 struct SpecPanels {
@@ -35,7 +47,7 @@ struct SpecPanels {
     bool fgSpec1Visible = false;
 };
 
-// The designed geometry of the window's panels.
+// The designed geometry of the window's panels, as the control table gives it.
 SpecPanels DesignPanels();
 
 // Widens or heightens an outer window size that is below the minimum; true when it changed.

@@ -4,8 +4,10 @@
 // the records hold them), colours given as &HBBGGRR numbers, fore and back colours and bold type.
 
 #include <QColor>
+#include <QLabel>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace velto {
@@ -20,5 +22,24 @@ QColor ColourOfBgr(unsigned bgr);
 void SetForeColour(QWidget* w, const QColor& c);
 void SetBackColour(QWidget* w, const QColor& c);
 void SetBold(QWidget* w, bool bold);
+
+// A label whose text runs over as many lines as its height holds, broken between words; a text
+// that needs more ends its last line with "…" and is the label's tool tip. text() stays the
+// whole text.
+class WrappedLabel : public QLabel {
+public:
+    explicit WrappedLabel(QWidget* parent = nullptr);
+    // The lines the label shows: the text broken to its width, cut to its height.
+    QStringList shownLines() const;
+    bool textWhole() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+};
+
+// A box of one line that shows a name longer than itself from its start, the whole name in its
+// tool tip (a box shows the end of a text set in it, where the cursor is left).
+void ShowNamesFromTheStart(QLineEdit* box);
 
 } // namespace velto

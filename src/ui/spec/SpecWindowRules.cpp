@@ -6,6 +6,9 @@
 #include "core/clsFunc.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Text.h"
+#include "ui/spec/SpecLayout.h"
+
+#include <algorithm>
 
 namespace velto::spec {
 
@@ -32,14 +35,44 @@ Placement DefaultPlacement(float screenWidth, float screenHeight)
 
 Placement PlacementFromSetting(const QString& stored, float screenWidth, float screenHeight)
 {
+    return StoredPlacement(stored).value_or(DefaultPlacement(screenWidth, screenHeight));
+}
+
+std::optional<Placement> StoredPlacement(const QString& stored)
+{
     const QStringList parts = stored.split(QLatin1Char(','));
-    if (parts.size() != 4) return DefaultPlacement(screenWidth, screenHeight);
+    if (parts.size() != 4) return std::nullopt;
     float v[4];
     for (int i = 0; i < 4; ++i) {
-        if (!rt::IsNumeric(parts.at(i))) return DefaultPlacement(screenWidth, screenHeight);
+        if (!rt::IsNumeric(parts.at(i))) return std::nullopt;
         v[i] = rt::CSng(parts.at(i));
     }
-    return {v[0], v[1], v[2], v[3]};
+    return Placement{v[0], v[1], v[2], v[3]};
+}
+
+namespace {
+
+// One dimension of the fit: the window's start and size, the area's start and size, the frame
+// and the smallest outer size.
+void fitSpan(float& start, float& size, float areaStart, float areaSize, float frame,
+             float minimumOuter)
+{
+    if (start >= areaStart && start + size + frame <= areaStart + areaSize) return;
+    const float room = areaSize - frame;
+    if (size > room) size = std::max(room, minimumOuter - frame);
+    start = areaStart + std::max(0.0f, (room - size) / 2);
+}
+
+} // namespace
+
+Placement FitToScreen(const Placement& p, const ScreenArea& area)
+{
+    Placement fitted = p;
+    fitSpan(fitted.Left, fitted.Width, area.Left, area.Width, area.frameWidth,
+            speclayout::kMinWindowWidth);
+    fitSpan(fitted.Top, fitted.Height, area.Top, area.Height, area.frameHeight,
+            speclayout::kMinWindowHeight);
+    return fitted;
 }
 
 float SpecLeftFromSetting(const QString& stored, float designedFrameWidth)

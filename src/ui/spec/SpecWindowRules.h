@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 namespace velto::spec {
 
@@ -33,6 +34,24 @@ Placement DefaultPlacement(float screenWidth, float screenHeight);
 // Width, Height) are used as they are; any other count of parts, or four parts that are not
 // all numbers, give the default placement.
 Placement PlacementFromSetting(const QString& stored, float screenWidth, float screenHeight);
+// The four numbers of a stored "WindowPosition"; none when it holds no four numbers.
+std::optional<Placement> StoredPlacement(const QString& stored);
+
+// The part of the screen a window may take (the screen less the desktop's panels) and what the
+// window manager adds around a window's own area (title bar and borders).
+struct ScreenArea {
+    float Left = 0;
+    float Top = 0;
+    float Width = 0;
+    float Height = 0;
+    float frameWidth = 0;
+    float frameHeight = 0;
+};
+
+// The default placement made to fit a screen: in a dimension where the window with its frame
+// would reach beyond the area, it is as large as the area allows (never below the window's
+// smallest outer size) and centred in the area; a dimension that fits keeps the default.
+Placement FitToScreen(const Placement& p, const ScreenArea& area);
 
 // The splitter position a stored "SpecLeft" gives; an empty or non-numeric text gives the
 // default (0.85 × the designed width of the component frame).

@@ -17,6 +17,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ControlNames.h"
+#include "platform/widgets/ControlTable.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/ImageList.h"
@@ -27,6 +28,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
 #include "ui/spec/LimitMarkerBars.h"
+#include "ui/spec/SpecLayout.h"
 #include "ui/spec/SpecListRules.h"
 #include "ui/spec/SpecWidgets.h"
 #include "ui/spec/SpecWindowRules.h"
@@ -61,6 +63,7 @@
 #include <utility>
 
 namespace sp = velto::spec;
+namespace sl = velto::speclayout;
 using velto::ctx;
 
 namespace {
@@ -134,16 +137,36 @@ void frmSpec::setWindowTwips(const velto::TwipsRect& r)
     m_settingWindow = false;
 }
 
+// The window's screen, whole or without the desktop's panels, in pixels.
+QRect frmSpec::screenPixels(bool available) const
+{
+    if (testScreen) return testScreen();
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return {};
+    return available ? s->availableGeometry() : s->geometry();
+}
+
 float frmSpec::screenWidthTwips() const
 {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? float(velto::PixelsToTwips(s->geometry().width())) : 0.0f;
+    return float(velto::PixelsToTwips(screenPixels(false).width()));
 }
 
 float frmSpec::screenHeightTwips() const
 {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? float(velto::PixelsToTwips(s->geometry().height())) : 0.0f;
+    return float(velto::PixelsToTwips(screenPixels(false).height()));
+}
+
+velto::spec::ScreenArea frmSpec::screenArea() const
+{
+    const QRect area = screenPixels(true);
+    // The window manager's frame is known once the window has been shown; before, room for a
+    // title bar and borders.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.height() <= 0) frame = kFrameAllowance;
+    return {
+        float(velto::PixelsToTwips(area.left())),   float(velto::PixelsToTwips(area.top())),
+        float(velto::PixelsToTwips(area.width())),  float(velto::PixelsToTwips(area.height())),
+        float(velto::PixelsToTwips(frame.width())), float(velto::PixelsToTwips(frame.height()))};
 }
 
 // The rectangle in twips follows the user's moves and sizes; a pixel value that is the
@@ -293,6 +316,32 @@ void frmSpec::buildImageLists()
         }
         return pm;
     };
+    // The column pictures are signs of what a column holds: squares passed for check boxes in
+    // the list's header.
+    const QVector<QPair<QString, QString>> columnSigns = {
+        {QStringLiteral("sects"), QStringLiteral("§")},
+        {QStringLiteral("pozi"), QStringLiteral("№")},
+        {QStringLiteral("qty"), QStringLiteral("Σ")},
+        {QStringLiteral("dens"), QStringLiteral("ρ")},
+        {QStringLiteral("attr"), QStringLiteral("A")},
+        {QStringLiteral("attrlength"), QStringLiteral("L")},
+        {QStringLiteral("attrarea"), QStringLiteral("S")},
+        {QStringLiteral("attrvolume"), QStringLiteral("V")},
+        {QStringLiteral("mass"), QStringLiteral("m")},
+        {QStringLiteral("size"), QStringLiteral("↔")}};
+    for (const auto& [key, sign] : columnSigns) {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        QFont font = QApplication::font();
+        font.setBold(true);
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.setPen(QColor(30, 30, 120));
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, sign);
+        p.end();
+        ilOccu->add(key, pm);
+    }
     for (const QString& key : velto::SpecListIconKeys()) {
         if (ilOccu->has(key)) continue;
         QColor colour = key.contains(QStringLiteral("komt")) ? kitColour : QColor(230, 230, 230);
@@ -320,92 +369,110 @@ void frmSpec::buildControls()
     client->installEventFilter(this);
     setCentralWidget(client);
 
-    auto rect = [](float l, float t, float w, float h) { return velto::TwipsRect{l, t, w, h}; };
-    auto named = [](QWidget* w, const char* name, int index = -1) {
-        wid::SetControlName(w, QLatin1String(name), index);
-        return w;
-    };
-    auto label = [&](QWidget* parent, const char* name, const QString& caption,
-                     const velto::TwipsRect& r) {
-        auto* l = new QLabel(caption, parent);
-        named(l, name);
-        setTwips(l, r);
-        return l;
-    };
-    auto line = [&](QWidget* parent, const char* name, const velto::TwipsRect& r) {
-        auto* e = new QLineEdit(parent);
-        named(e, name);
-        setTwips(e, r);
-        return e;
-    };
-    auto button = [&](QWidget* parent, const char* name, int index, const QString& caption,
-                      const velto::TwipsRect& r) {
-        auto* b = new QPushButton(caption, parent);
-        named(b, name, index);
-        setTwips(b, r);
-        return b;
-    };
-    auto picture = [&](QWidget* parent, const char* name, const velto::TwipsRect& r) {
-        auto* p = new wid::PictureBox(parent);
-        named(p, name);
-        setTwips(p, r);
-        return p;
-    };
-    auto text = [&](QWidget* parent, const char* name, int index, const velto::TwipsRect& r) {
-        auto* t = new QPlainTextEdit(parent);
-        named(t, name, index);
-        setTwips(t, r);
-        return t;
-    };
-    auto option = [&](QWidget* parent, const char* name, int index, const QString& caption,
-                      const velto::TwipsRect& r) {
-        auto* o = new QRadioButton(caption, parent);
-        named(o, name, index);
-        o->setAutoExclusive(false);
-        setTwips(o, r);
-        return o;
-    };
-    auto check = [&](QWidget* parent, const char* name, const QString& caption,
-                     const velto::TwipsRect& r) {
-        auto* c = new QCheckBox(caption, parent);
-        named(c, name);
-        setTwips(c, r);
-        return c;
-    };
+    const QHash<QString, wid::ControlMaker> makers = {
+        {QStringLiteral("lblOccuMate"), [](const wid::ControlRow&, QWidget* parent) -> QWidget* {
+             return new velto::WrappedLabel(parent);
+         }}};
+    const wid::Controls c = wid::BuildControls(client, sl::SpecControlTable(), makers);
+    // The layout computes with the rectangles in twips as the table gives them.
+    for (const wid::ControlRow& r : sl::SpecControlTable())
+        setTwips(c.widget(r.name, r.index),
+                 {float(r.left), float(r.top), float(r.width), float(r.height)});
+    c.bind({{tbOccu, "tbOccu"}, {fraOccu, "fraOccu"}, {sbOccu, "sbOccu"}, {cmdStop, "cmdStop"}});
+    c.bind({{optSbor, "optSbor"}, {optDeta, "optDeta"}, {optStan, "optStan"}});
+    c.bind({{optPrch, "optPrch"}, {optMate, "optMate"}, {optOthe, "optOthe"}});
+    c.bind({{lblNaim, "lblNaim"}, {chkHead, "chkHead"}, {txtNaim, "txtNaim"}});
+    c.bind({{txtHead[0], "txtHead", 0}, {txtHead[1], "txtHead", 1}, {imcNaim, "imcNaim"}});
+    c.bind({{lblPrim, "lblPrim"}, {txtPrim, "txtPrim"}, {picVarSp, "picVarSp"}});
+    c.bind({{txtVarSp, "txtVarSp"}, {txtObozRecog, "txtObozRecog"}, {txtAutoSort, "txtAutoSort"}});
+    c.bind({{lblPartNumb, "lblPartNumb"}, {txtPartNumber, "txtPartNumber"}, {lblDesc, "lblDesc"}});
+    c.bind({{txtDescription, "txtDescription"}, {lblStockNumb, "lblStockNumb"}});
+    c.bind({{txtStockNumber, "txtStockNumber"}, {txtFileName, "txtFileName"}});
+    c.bind({{cmdAttrToNaim, "cmdAttrToNaim"}, {cmdFileToNaim, "cmdFileToNaim"}});
+    c.bind({{chkNaimToPnum, "chkNaimToPnum"}, {lblRefDes, "lblRefDes"}, {txtRefDes, "txtRefDes"}});
+    c.bind({{cboForWiring, "cboForWiring"}, {lblApply, "lblApply"}, {cmdApply[0], "cmdApply", 0}});
+    c.bind({{cmdApply[1], "cmdApply", 1}, {cmdApply[2], "cmdApply", 2}});
+    c.bind({{cmdDataChange, "cmdDataChange"}, {cmdDataAdd, "cmdDataAdd"}});
+    c.bind({{cmdDataDel, "cmdDataDel"}, {cmdDoku, "cmdDoku"}, {cmdKomt, "cmdKomt"}});
+    c.bind({{cmdNote, "cmdNote"}, {picOccu, "picOccu"}, {lblOccuMate, "lblOccuMate"}});
+    c.bind({{lblOccuMass, "lblOccuMass"}, {picOccuDraw, "picOccuDraw"}});
+    c.bind({{txtOccuDraw, "txtOccuDraw"}, {picTopSbor, "picTopSbor"}, {txtTopSbor, "txtTopSbor"}});
+    c.bind({{lblAsseMass, "lblAsseMass"}, {optViewOccu[0], "optViewOccu", 0}});
+    c.bind({{optViewOccu[1], "optViewOccu", 1}, {lblOccu, "lblOccu"}, {lblSpec, "lblSpec"}});
+    c.bind({{tsVars, "tsVars"}, {cmdMove[0], "cmdMove", 0}, {cmdMove[1], "cmdMove", 1}});
+    c.bind({{picSp, "picSp"}, {lblVarSp, "lblVarSp"}, {chkCodeView, "chkCodeView"}});
+    c.bind({{lvOccu, "lvOccu"}, {picSplitter, "picSplitter"}, {fgSpec[0], "fgSpec", 0}});
+    c.bind({{fgSpec[1], "fgSpec", 1}, {cmdAddItem, "cmdAddItem"}});
 
-    // The toolbar lies on the client's top, the status bar at its bottom, the frame between.
-    tbOccu = new wid::Toolbar(client);
-    named(tbOccu, "tbOccu");
-    setTwips(tbOccu, rect(0, 0, 15930, 540));
-
-    fraOccu = new QFrame(client);
-    named(fraOccu, "fraOccu");
-    setTwips(fraOccu, rect(0, 540, kFrameDesignWidth, 9495));
-
-    sbOccu = new wid::StatusBar(client);
-    named(sbOccu, "sbOccu");
-    sbOccu->setSizeGripEnabled(false);
     sbOccu->addPanel(QStringLiteral("rec"), 0, 150);
     sbOccu->addPanel(QStringLiteral("state"), 1);
     sbOccu->addPanel(wid::StatusBar::databaseKey(), 0, 150);
-    setTwips(sbOccu, rect(0, 10275, 15930, 315));
-
-    cmdStop = button(client, "cmdStop", -1, QStringLiteral("■"), rect(60, 10320, 250, 250));
-    cmdStop->setToolTip(QStringLiteral("Остановить"));
-    connect(cmdStop, &QPushButton::clicked, this, &frmSpec::cmdStop_Click);
     cmdStop->setMouseTracking(true);
     cmdStop->installEventFilter(this);
+    // The labels' access keys lead into their boxes (without a buddy the "&" shows as it is).
+    lblNaim->setBuddy(txtNaim);
+    lblPrim->setBuddy(txtPrim);
+    for (QLineEdit* box :
+         {txtVarSp, txtObozRecog, txtAutoSort, txtFileName, txtOccuDraw, txtTopSbor})
+        box->setReadOnly(true);
+    txtFileName->setAlignment(Qt::AlignCenter);
+    // An indicator shows its whole text; file names, mostly longer than their boxes, their start.
+    for (QLineEdit* box : {txtObozRecog, txtAutoSort})
+        connect(box, &QLineEdit::textChanged, box, [box] { fitFontToText(box); });
+    for (QLineEdit* box : {txtFileName, txtOccuDraw, txtTopSbor})
+        velto::ShowNamesFromTheStart(box);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdDataChange, cmdDataAdd, cmdDataDel, cmdAddItem})
+        w->hide();
+    picSplitter->setCursor(Qt::SplitHCursor);
+    connectControls(c);
 
-    QWidget* f = fraOccu;
+    limitBars = new velto::LimitMarkerBars(
+        QStringLiteral("frmSpec"), {txtNaim, txtPrim, nullptr, picVarSp, txtVarSp}, &mbDrag, this);
+    picLimit[0] = limitBars->marker(0);
+    picLimit[1] = limitBars->marker(1);
 
-    // ---- Record editor ------------------------------------------------------------------
-    optSbor = option(f, "optSbor", -1, QStringLiteral("Сб. ед."), rect(60, 60, 900, 255));
-    optDeta = option(f, "optDeta", -1, QStringLiteral("Детали"), rect(960, 60, 900, 255));
-    optStan = option(f, "optStan", -1, QStringLiteral("Станд."), rect(1860, 60, 900, 255));
-    optPrch = option(f, "optPrch", -1, QStringLiteral("Прочие"), rect(2760, 60, 900, 255));
-    optMate = option(f, "optMate", -1, QStringLiteral("Матер."), rect(3660, 60, 900, 255));
-    optOthe = option(f, "optOthe", -1, QString(), rect(4560, 60, 300, 255));
-    optOthe->setToolTip(QStringLiteral("Удалить запись из всех разделов"));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &frmSpec::Timer1_Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(10);
+    connect(Timer2, &QTimer::timeout, this, &frmSpec::Timer2_Timer);
+}
+
+void frmSpec::connectControls(const wid::Controls& c)
+{
+    wid::ConnectHandlers(c, this,
+                         {{"cmdStop", [this] { cmdStop_Click(); }},
+                          {"optSbor", [this] { optSbor_Click(); }},
+                          {"optDeta", [this] { optDeta_Click(); }},
+                          {"optStan", [this] { optStan_Click(); }},
+                          {"optPrch", [this] { optPrch_Click(); }},
+                          {"optMate", [this] { optMate_Click(); }},
+                          {"optOthe", [this] { optOthe_Click(); }},
+                          {"cmdAttrToNaim", [this] { cmdAttrToNaim_Click(); }},
+                          {"cmdFileToNaim", [this] { cmdFileToNaim_Click(); }},
+                          {"chkNaimToPnum", [this] { chkNaimToPnum_Click(); }},
+                          {"cboForWiring", [this] { cboForWiring_Click(); }},
+                          {"cmdApply", 0, [this] { cmdApply_Click(0); }},
+                          {"cmdApply", 1, [this] { cmdApply_Click(1); }},
+                          {"cmdApply", 2, [this] { cmdApply_Click(2); }},
+                          {"cmdDataChange", [this] { DataOkOrAdd(true); }},
+                          {"cmdDataAdd", [this] { DataOkOrAdd(false); }},
+                          {"cmdDataDel", [this] { cmdDataDel_Click(); }},
+                          {"cmdDoku", [this] { cmdDoku_Click(); }},
+                          {"cmdKomt", [this] { cmdKomt_Click(); }},
+                          {"cmdNote", [this] { cmdNote_Click(); }},
+                          {"optViewOccu", 0, [this] { optViewOccu_Click(0); }},
+                          {"optViewOccu", 1, [this] { optViewOccu_Click(1); }},
+                          {"tsVars", [this] { tsVars_Click(); }},
+                          {"cmdMove", 0, [this] { cmdMove_Click(0); }},
+                          {"cmdMove", 1, [this] { cmdMove_Click(1); }},
+                          {"chkCodeView", [this] { chkCodeView_Click(); }},
+                          {"cmdAddItem", [this] { cmdAddItem_Click(); }}});
+
     // The section buttons are one choice, of which none may be selected: selecting one clears
     // the others, and clearing one from the code leaves none selected.
     const std::array<QRadioButton*, 6> sections = {optSbor, optDeta, optStan,
@@ -416,148 +483,13 @@ void frmSpec::buildControls()
             for (QRadioButton* other : sections)
                 if (other != o) other->setChecked(false);
         });
-    connect(optSbor, &QRadioButton::clicked, this, &frmSpec::optSbor_Click);
-    connect(optDeta, &QRadioButton::clicked, this, &frmSpec::optDeta_Click);
-    connect(optStan, &QRadioButton::clicked, this, &frmSpec::optStan_Click);
-    connect(optPrch, &QRadioButton::clicked, this, &frmSpec::optPrch_Click);
-    connect(optMate, &QRadioButton::clicked, this, &frmSpec::optMate_Click);
-    connect(optOthe, &QRadioButton::clicked, this, &frmSpec::optOthe_Click);
-
-    lblNaim = label(f, "lblNaim", QStringLiteral("&Наименование:"), rect(60, 360, 2200, 255));
-    chkHead = check(f, "chkHead", QStringLiteral("Под &заголовком"), rect(3600, 360, 1900, 255));
-    txtNaim = text(f, "txtNaim", -1, rect(60, 600, 5475, 900));
-    // The heading boxes are designed as large as the name box: the start-up gives each half of
-    // its height, so that the two cover the name box's area.
-    txtHead[0] = text(f, "txtHead", 0, rect(60, 600, 5475, 900));
-    txtHead[0]->setPlainText(QStringLiteral("Заголовок группы"));
-    txtHead[1] = text(f, "txtHead", 1, rect(60, 600, 5475, 900));
-    txtHead[1]->setPlainText(QStringLiteral("Типоразмер"));
-    imcNaim = new wid::ImageCombo(f);
-    named(imcNaim, "imcNaim");
-    setTwips(imcNaim, rect(60, 1530, 5475, 315));
-    connect(imcNaim, &wid::ImageCombo::dropDown, this, &frmSpec::imcNaim_DropDown);
-    connect(imcNaim, &wid::ImageCombo::entryClick, this, &frmSpec::imcNaim_Click);
-
-    lblPrim = label(f, "lblPrim", QStringLiteral("&Примечание:"), rect(60, 1890, 2200, 255));
-    txtPrim = text(f, "txtPrim", -1, rect(60, 2130, 3400, 600));
-    // The labels' access keys lead into their boxes (without a buddy the "&" shows as it is).
-    lblNaim->setBuddy(txtNaim);
-    lblPrim->setBuddy(txtPrim);
-    picVarSp = picture(f, "picVarSp", rect(3500, 2130, 300, 300));
-    txtVarSp = line(picVarSp, "txtVarSp", rect(15, 15, 270, 270));
-    txtVarSp->setReadOnly(true);
-
-    txtObozRecog = line(f, "txtObozRecog", rect(60, 2790, 2700, 255));
-    txtObozRecog->setReadOnly(true);
-    txtAutoSort = line(f, "txtAutoSort", rect(2820, 2790, 2700, 255));
-    txtAutoSort->setReadOnly(true);
-    for (QLineEdit* box : {txtObozRecog, txtAutoSort})
-        connect(box, &QLineEdit::textChanged, box, [box] { fitFontToText(box); });
-
-    lblPartNumb = label(f, "lblPartNumb", QStringLiteral("Part Number"), rect(5700, 60, 1250, 255));
-    txtPartNumber = line(f, "txtPartNumber", rect(7100, 60, 2200, 285));
-    txtPartNumber->setText(QStringLiteral("Обозначение"));
-    lblDesc = label(f, "lblDesc", QStringLiteral("Description"), rect(5700, 390, 1250, 255));
-    txtDescription = line(f, "txtDescription", rect(7100, 390, 2200, 285));
-    txtDescription->setText(QStringLiteral("Наименование"));
-    lblStockNumb =
-        label(f, "lblStockNumb", QStringLiteral("Stock Number"), rect(5700, 720, 1250, 255));
-    txtStockNumber = line(f, "txtStockNumber", rect(7100, 720, 2200, 285));
-    txtStockNumber->setText(QStringLiteral("Инвентарный номер"));
-    txtFileName = line(f, "txtFileName", rect(5700, 1050, 3600, 285));
-    txtFileName->setReadOnly(true);
-    txtFileName->setAlignment(Qt::AlignCenter);
-    cmdAttrToNaim = button(f, "cmdAttrToNaim", -1, QStringLiteral("←"), rect(5700, 1380, 330, 315));
-    cmdFileToNaim = button(f, "cmdFileToNaim", -1, QStringLiteral("⇐"), rect(6060, 1380, 330, 315));
-    chkNaimToPnum = check(f, "chkNaimToPnum", QStringLiteral("Наименование — в Part Number"),
-                          rect(6420, 1380, 2980, 315));
-    connect(cmdAttrToNaim, &QPushButton::clicked, this, &frmSpec::cmdAttrToNaim_Click);
-    connect(cmdFileToNaim, &QPushButton::clicked, this, &frmSpec::cmdFileToNaim_Click);
-    connect(chkNaimToPnum, &QCheckBox::toggled, this, &frmSpec::chkNaimToPnum_Click);
-    lblRefDes =
-        label(f, "lblRefDes", QStringLiteral("Поз. обозначение"), rect(5700, 1740, 1380, 255));
-    txtRefDes = line(f, "txtRefDes", rect(7100, 1740, 2200, 285));
-    cboForWiring = new QComboBox(f);
-    named(cboForWiring, "cboForWiring");
-    setTwips(cboForWiring, rect(5700, 2070, 3600, 315));
-    connect(cboForWiring, &QComboBox::activated, this, [this] { cboForWiring_Click(); });
-
-    lblApply = label(f, "lblApply", QStringLiteral("Применить:"), rect(9450, 60, 1400, 255));
-    const QStringList applyTips = {QStringLiteral("Применить к текущей записи   F6"),
-                                   QStringLiteral("Применить к текущей сборке   F7"),
-                                   QStringLiteral("Применить ко всем исполнениям   F8")};
-    for (int i = 0; i < 3; ++i) {
-        cmdApply[size_t(i)] =
-            button(f, "cmdApply", i, QString(), rect(9450 + 480.0f * float(i), 360, 450, 450));
-        cmdApply[size_t(i)]->setToolTip(applyTips.at(i));
-        connect(cmdApply[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdApply_Click(i); });
-    }
-    cmdDataChange =
-        button(f, "cmdDataChange", -1, QStringLiteral("Изм."), rect(9450, 360, 450, 450));
-    cmdDataAdd = button(f, "cmdDataAdd", -1, QStringLiteral("Доб."), rect(9930, 360, 450, 450));
-    cmdDataDel = button(f, "cmdDataDel", -1, QStringLiteral("Уд."), rect(10410, 360, 450, 450));
-    cmdDataChange->setToolTip(QStringLiteral("Изменить запись"));
-    cmdDataAdd->setToolTip(QStringLiteral("Добавить запись"));
-    cmdDataDel->setToolTip(QStringLiteral("Удалить запись"));
-    connect(cmdDataChange, &QPushButton::clicked, this, [this] { DataOkOrAdd(true); });
-    connect(cmdDataAdd, &QPushButton::clicked, this, [this] { DataOkOrAdd(false); });
-    connect(cmdDataDel, &QPushButton::clicked, this, &frmSpec::cmdDataDel_Click);
-    for (QWidget* w : {static_cast<QWidget*>(cmdDataChange), static_cast<QWidget*>(cmdDataAdd),
-                       static_cast<QWidget*>(cmdDataDel)})
-        w->hide();
-
-    cmdDoku = button(f, "cmdDoku", -1, QStringLiteral("Документация"), rect(9450, 900, 1500, 315));
-    cmdKomt = button(f, "cmdKomt", -1, QStringLiteral("Комплекты"), rect(9450, 1245, 1500, 315));
-    cmdNote = button(f, "cmdNote", -1, QStringLiteral("Примечание"), rect(9450, 1590, 1500, 315));
-    connect(cmdDoku, &QPushButton::clicked, this, &frmSpec::cmdDoku_Click);
-    connect(cmdKomt, &QPushButton::clicked, this, &frmSpec::cmdKomt_Click);
-    connect(cmdNote, &QPushButton::clicked, this, &frmSpec::cmdNote_Click);
-
-    // The previews: the component and its drawing side by side, the assembly below the
-    // drawing, all within the window's first-start width.
-    picOccu = picture(f, "picOccu", rect(11050, 60, 1150, 1150));
-    lblOccuMate = label(f, "lblOccuMate", QString(), rect(11050, 1240, 1150, 255));
-    lblOccuMass = label(f, "lblOccuMass", QString(), rect(11050, 1500, 1150, 255));
-    picOccuDraw = picture(f, "picOccuDraw", rect(12250, 60, 1150, 1150));
-    txtOccuDraw = line(f, "txtOccuDraw", rect(12250, 1240, 1150, 285));
-    txtOccuDraw->setReadOnly(true);
-    picTopSbor = picture(f, "picTopSbor", rect(12250, 1590, 1150, 1100));
-    txtTopSbor = line(f, "txtTopSbor", rect(12250, 2720, 1150, 285));
-    txtTopSbor->setReadOnly(true);
-    lblAsseMass = label(f, "lblAsseMass", QString(), rect(11050, 2735, 1150, 255));
-
-    optViewOccu[0] =
-        option(f, "optViewOccu", 0, QStringLiteral("Сжато"), rect(60, 3060, 1200, 240));
-    optViewOccu[1] =
-        option(f, "optViewOccu", 1, QStringLiteral("Подробно"), rect(1300, 3060, 1200, 240));
     // The view buttons: one of the two is selected.
     auto* views = new QButtonGroup(this);
     views->addButton(optViewOccu[0]);
     views->addButton(optViewOccu[1]);
-    connect(optViewOccu[0], &QRadioButton::clicked, this, [this] { optViewOccu_Click(0); });
-    connect(optViewOccu[1], &QRadioButton::clicked, this, [this] { optViewOccu_Click(1); });
 
-    // ---- List, tabs, grids ----------------------------------------------------------------
-    lblOccu = label(f, "lblOccu", QStringLiteral("  С о с т а в н ы е   ч а с т и"),
-                    rect(0, 3300, 5475, 255));
-    lblSpec = label(f, "lblSpec", QStringLiteral("Спецификация"), rect(6360, 3300, 1755, 255));
-    tsVars = new wid::TabStrip(f);
-    named(tsVars, "tsVars");
-    setTwips(tsVars, rect(600, 3540, 4515, 375));
-    connect(tsVars, &wid::TabStrip::tabClick, this, [this](int) { tsVars_Click(); });
-    for (int i = 0; i < 2; ++i) {
-        cmdMove[size_t(i)] =
-            button(f, "cmdMove", i, QString(), rect(5160, i == 0 ? 3420.0f : 3660.0f, 375, 255));
-        connect(cmdMove[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdMove_Click(i); });
-    }
-    picSp = picture(f, "picSp", rect(6300, 3540, 6555, 365));
-    // The strip above the grids holds the form's label and the project-index box.
-    lblVarSp = label(picSp, "lblVarSp", QStringLiteral("Вариант"), rect(60, 55, 1300, 255));
-    chkCodeView = check(picSp, "chkCodeView", QString(), rect(1400, 55, 4000, 255));
-    connect(chkCodeView, &QCheckBox::stateChanged, this, &frmSpec::chkCodeView_Click);
-    lvOccu = new wid::ListView(f);
-    named(lvOccu, "lvOccu");
-    setTwips(lvOccu, rect(0, 3900, 5535, 5355));
+    connect(imcNaim, &wid::ImageCombo::dropDown, this, &frmSpec::imcNaim_DropDown);
+    connect(imcNaim, &wid::ImageCombo::entryClick, this, &frmSpec::imcNaim_Click);
     connect(lvOccu, &wid::ListView::listItemClick, this, &frmSpec::lvOccu_ItemClick);
     connect(lvOccu, &wid::ListView::listItemCheck, this, &frmSpec::lvOccu_ItemCheck);
     connect(lvOccu, &wid::ListView::keyUp, this, [this](int key, Qt::KeyboardModifiers modifiers) {
@@ -573,28 +505,22 @@ void frmSpec::buildControls()
                 lvOccu_MouseDown(button, float(velto::PixelsToTwips(pos.x())),
                                  float(velto::PixelsToTwips(pos.y() - header + row)));
             });
-    picSplitter = picture(f, "picSplitter", rect(5940, 3900, 75, 5220));
-    picSplitter->setCursor(Qt::SplitHCursor);
+    // The splitter's pointer in twips of its own.
+    auto x = [](QPoint p) { return float(velto::PixelsToTwips(p.x())); };
+    auto y = [](QPoint p) { return float(velto::PixelsToTwips(p.y())); };
     connect(picSplitter, &wid::PictureBox::mouseDown, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
-                picSplitter_MouseDown(b, float(velto::PixelsToTwips(p.x())),
-                                      float(velto::PixelsToTwips(p.y())));
+            [this, x, y](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+                picSplitter_MouseDown(b, x(p), y(p));
             });
     connect(picSplitter, &wid::PictureBox::mouseMove, this,
-            [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
-                picSplitter_MouseMove(b, float(velto::PixelsToTwips(p.x())),
-                                      float(velto::PixelsToTwips(p.y())));
+            [this, x, y](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
+                picSplitter_MouseMove(b, x(p), y(p));
             });
     connect(picSplitter, &wid::PictureBox::mouseUp, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
-                picSplitter_MouseUp(b, float(velto::PixelsToTwips(p.x())),
-                                    float(velto::PixelsToTwips(p.y())));
+            [this, x, y](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+                picSplitter_MouseUp(b, x(p), y(p));
             });
     for (int i = 0; i < 2; ++i) {
-        fgSpec[size_t(i)] = new wid::GridView(f);
-        named(fgSpec[size_t(i)], "fgSpec", i);
-        setTwips(fgSpec[size_t(i)],
-                 i == 0 ? rect(6300, 3900, 2955, 5355) : rect(9360, 3900, 3735, 5355));
         wid::GridView* grid = fgSpec[size_t(i)];
         // A click that moves the current cell has shown its row with the move already.
         connect(grid, &wid::GridView::gridClick, this, [this, i] {
@@ -610,24 +536,6 @@ void frmSpec::buildControls()
         connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
                 [this, i, grid] { fgSpec_Scroll(i, mGridTop[size_t(i)], 0, grid->topRow(), 0); });
     }
-    cmdAddItem = button(f, "cmdAddItem", -1, QStringLiteral("Позиции из выносок чертежа"),
-                        rect(300, 4500, 3000, 375));
-    cmdAddItem->hide();
-    connect(cmdAddItem, &QPushButton::clicked, this, &frmSpec::cmdAddItem_Click);
-
-    limitBars = new velto::LimitMarkerBars(
-        QStringLiteral("frmSpec"), {txtNaim, txtPrim, nullptr, picVarSp, txtVarSp}, &mbDrag, this);
-    picLimit[0] = limitBars->marker(0);
-    picLimit[1] = limitBars->marker(1);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, &frmSpec::Timer1_Timer);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(10);
-    connect(Timer2, &QTimer::timeout, this, &frmSpec::Timer2_Timer);
 }
 
 bool frmSpec::eventFilter(QObject* watched, QEvent* event)
@@ -716,8 +624,10 @@ void frmSpec::Form_Load()
     mSpecLeft = sp::SpecLeftFromSetting(settingText(QStringLiteral("SpecLeft"), QString()),
                                         kFrameDesignWidth);
     picSplitter->setBackColor(QApplication::palette().color(QPalette::Button));
-    const sp::Placement p =
-        sp::PlacementFromSetting(position, screenWidthTwips(), screenHeightTwips());
+    // A stored placement is the user's; the default is made to fit a screen lower than it (a
+    // 1366 x 768 screen has room for a window of 740 pixels, the default is 900).
+    const sp::Placement p = sp::StoredPlacement(position).value_or(sp::FitToScreen(
+        sp::DefaultPlacement(screenWidthTwips(), screenHeightTwips()), screenArea()));
     setWindowTwips({p.Left, p.Top, p.Width, p.Height});
     // 8, 9. Indicators.
     const sp::Indicator recog = sp::ObozRecognitionIndicator(s.ObozRecognition);
@@ -857,9 +767,12 @@ void frmSpec::Form_Unload(bool& cancel)
                                   : isMaximized() ? sp::WindowState::Maximised
                                                   : sp::WindowState::Normal;
     const velto::TwipsRect w = m_windowTwips;
-    const sp::ClosingPlacement closing =
+    sp::ClosingPlacement closing =
         sp::PlacementAtClose(state, {w.Left, w.Top, w.Width, w.Height}, twips(picSplitter).Left,
                              screenWidthTwips(), screenHeightTwips());
+    // The default stored for the next start fits this screen, as the start-up's own does.
+    if (state == sp::WindowState::Minimised)
+        closing.placement = sp::FitToScreen(closing.placement, screenArea());
     writeSetting(QStringLiteral("WindowPosition"), sp::PlacementText(closing.placement));
     writeSetting(QStringLiteral("SpecLeft"), rt::CStrSingle(closing.specLeft));
     if (auto* dialog = qobject_cast<velto::Form*>(loadDialog())) dialog->Unload();

@@ -6,8 +6,12 @@
 #include "spec/LimitMarkers.h"
 #include "spec/SpecTables.h"
 #include "ui/spec/SpecGridFind.h"
+#include "ui/spec/SpecLayout.h"
+#include "ui/spec/SpecWindowRules.h"
 
 #include <QHash>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -33,6 +37,7 @@ class QTimer;
 class CLogFont;
 class clsOccu;
 namespace wid {
+class Controls;
 class GridView;
 class ImageCombo;
 class ImageList;
@@ -75,11 +80,12 @@ class LimitMarkerBars;
 class frmSpec : public velto::Form, public velto::SpecSettingsTarget {
     Q_OBJECT
 public:
-    // Designed size of the component frame and the window's minimum and default size.
-    static constexpr float kFrameDesignWidth = 15795.0f;
-    // Designed width of the component list: the narrowest the list becomes to make room for
-    // the shown grid.
-    static constexpr float kListDesignWidth = 5535.0f;
+    // Designed width of the component frame and of the component list (SpecLayout.h).
+    static constexpr float kFrameDesignWidth = velto::speclayout::kFrameDesignWidth;
+    static constexpr float kListDesignWidth = velto::speclayout::kListDesignWidth;
+    // What a window manager adds around a window that has not been shown yet (its title bar
+    // and borders), in pixels.
+    static constexpr QSize kFrameAllowance{10, 40};
 
     frmSpec();
     ~frmSpec() override;
@@ -217,6 +223,11 @@ public:
     // The screen's size in twips.
     float screenWidthTwips() const;
     float screenHeightTwips() const;
+    // The part of the screen the window may take and the window manager's frame, in twips.
+    velto::spec::ScreenArea screenArea() const;
+    // The screen the window opens on, in pixels, when a test gives one of its own size (the
+    // whole of it free of the desktop's panels); none: the window's own screen.
+    std::function<QRect()> testScreen;
 
     // Deselects every button of an option group (a group holds one selected button at most).
     static void ClearOptions(std::initializer_list<QRadioButton*> options);
@@ -332,7 +343,10 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    QRect screenPixels(bool available) const;
     void buildControls();
+    // The controls' events to the window's handlers.
+    void connectControls(const wid::Controls& made);
     void buildMenus();
     void buildToolbar();
     void buildImageLists();

@@ -1,12 +1,18 @@
 #include "platform/widgets/ControlTable.h"
 #include "platform/runtime/Error.h"
+#include "platform/widgets/GridView.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/TabStrip.h"
+#include "platform/widgets/Toolbar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using wid::ControlKind;
@@ -57,4 +63,86 @@ TEST(ControlTable, AnUnknownParentOrANameGivenTwiceIsRefused)
     EXPECT_THROW(wid::BuildControls(&client, {{"lbl", -1, ControlKind::Label, {}, {}, 0, 0, 1, 1},
                                               {"lbl", -1, ControlKind::Label, {}, {}, 0, 0, 1, 1}}),
                  rt::Error);
+}
+
+// The kinds of the two largest windows, a control of a class of the window's own, and the
+// window's members set from their names.
+TEST(ControlTable, PanelsTextsGridsToolbarsAndControlsOfTheWindowsOwnClass)
+{
+    struct Framed : QLabel {
+        using QLabel::QLabel;
+    };
+    QWidget client;
+    const std::vector<ControlRow> table = {
+        {"fraOccu", -1, ControlKind::Panel, {}, {}, 0, 540, 15795, 9495},
+        {"txtHead", 1, ControlKind::PlainText, "Типоразмер", "fraOccu", 60, 600, 5475, 900},
+        {"fgSpec", 0, ControlKind::Grid, {}, "fraOccu", 6300, 3900, 2955, 5355},
+        {"tbOccu", -1, ControlKind::Toolbar, {}, {}, 0, 0, 15930, 540},
+        {"lblOrient", -1, ControlKind::Label, "Портрет", {}, 2900, 2500, 1400, 2000, "Лист"},
+    };
+    const QHash<QString, wid::ControlMaker> makers = {
+        {QStringLiteral("lblOrient"), [](const ControlRow& row, QWidget* parent) -> QWidget* {
+             return new Framed(row.caption, parent);
+         }}};
+    const wid::Controls c = wid::BuildControls(&client, table, makers);
+    auto* panel = c.as<QFrame>(QStringLiteral("fraOccu"));
+    EXPECT_EQ(panel->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(qobject_cast<QGroupBox*>(panel), nullptr);
+    auto* head = c.as<QPlainTextEdit>(QStringLiteral("txtHead"), 1);
+    EXPECT_EQ(head->toPlainText(), QStringLiteral("Типоразмер"));
+    EXPECT_EQ(head->parentWidget(), panel);
+    EXPECT_EQ(c.as<wid::GridView>(QStringLiteral("fgSpec"), 0)->geometry(),
+              QRect(420, 260, 197, 357));
+    EXPECT_NE(c.as<wid::Toolbar>(QStringLiteral("tbOccu")), nullptr);
+    QLabel* picture = c.as<QLabel>(QStringLiteral("lblOrient"));
+    EXPECT_NE(dynamic_cast<Framed*>(picture), nullptr);
+    EXPECT_EQ(picture->text(), QStringLiteral("Портрет"));
+    EXPECT_EQ(picture->objectName(), QStringLiteral("lblOrient"));
+    EXPECT_EQ(picture->toolTip(), QStringLiteral("Лист"));
+    EXPECT_EQ(picture->geometry(), QRect(193, 167, 94, 133));
+
+    QFrame* frame = nullptr;
+    QPlainTextEdit* text = nullptr;
+    c.bind({{frame, "fraOccu"}, {text, "txtHead", 1}});
+    EXPECT_EQ(frame, panel);
+    EXPECT_EQ(text, head);
+    QPushButton* wrong = nullptr;
+    EXPECT_THROW(c.bind({{wrong, "fraOccu"}}), rt::Error);
+}
+
+// A handler runs on its control's own event: a button's and an option's click, a check box's
+// change of value whoever makes it, a list box's choice, a tab's click.
+TEST(ControlTable, HandlersRunOnTheirControlsEvents)
+{
+    QWidget client;
+    const std::vector<ControlRow> table = {
+        {"cmdStop", -1, ControlKind::Button, "■", {}, 0, 0, 250, 250},
+        {"optSbor", -1, ControlKind::Option, "Сб. ед.", {}, 0, 300, 900, 255},
+        {"chkCodeView", -1, ControlKind::CheckBox, "Коды", {}, 0, 600, 900, 255},
+        {"cboForWiring", -1, ControlKind::DropDownList, {}, {}, 0, 900, 900, 315},
+        {"tsVars", -1, ControlKind::Tabs, {}, {}, 0, 1200, 900, 375},
+        {"lblSpec", -1, ControlKind::Label, "Спецификация", {}, 0, 1600, 900, 255},
+    };
+    const wid::Controls c = wid::BuildControls(&client, table);
+    QStringList ran;
+    QObject receiver;
+    wid::ConnectHandlers(c, &receiver,
+                         {{"cmdStop", [&ran] { ran << "cmdStop"; }},
+                          {"optSbor", [&ran] { ran << "optSbor"; }},
+                          {"chkCodeView", [&ran] { ran << "chkCodeView"; }},
+                          {"cboForWiring", [&ran] { ran << "cboForWiring"; }},
+                          {"tsVars", -1, [&ran] { ran << "tsVars"; }}});
+    c.as<QPushButton>(QStringLiteral("cmdStop"))->click();
+    c.as<QRadioButton>(QStringLiteral("optSbor"))->click();
+    c.as<QCheckBox>(QStringLiteral("chkCodeView"))->setChecked(true);
+    auto* list = c.as<QComboBox>(QStringLiteral("cboForWiring"));
+    list->addItem(QStringLiteral("Э3"));
+    Q_EMIT list->activated(0);
+    auto* tabs = c.as<wid::TabStrip>(QStringLiteral("tsVars"));
+    tabs->addTabItem(QStringLiteral("00"));
+    tabs->addTabItem(QStringLiteral("01"));
+    tabs->selectTab(2);
+    EXPECT_EQ(ran, (QStringList{"cmdStop", "optSbor", "chkCodeView", "cboForWiring", "tsVars"}));
+    EXPECT_THROW(wid::ConnectHandlers(c, &receiver, {{"lblSpec", [] {}}}), rt::Error);
+    EXPECT_THROW(wid::ConnectHandlers(c, &receiver, {{"cmdNone", [] {}}}), rt::Error);
 }

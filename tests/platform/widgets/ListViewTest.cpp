@@ -4,13 +4,17 @@
 
 #include "Swatch.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 using wid::ColumnAlign;
 using wid::ListColumn;
@@ -102,6 +106,68 @@ TEST(ListView, ColumnHeadersKeepKeyWidthAlignmentAndIcon)
     list.setColumnIconKey(1, QString());
     EXPECT_TRUE(list.headerItem()->icon(0).isNull());
     EXPECT_THROW(list.setColumnIconKey(3, QString()), rt::Error);
+}
+
+// A caption wider than its column beside its picture shows its start and ends in "…", and is
+// whole in the header's tool tip: «Площадь», right-aligned, showed as «ющадь», its start
+// under the picture.
+TEST(ListView, ACaptionWiderThanItsColumnShowsItsStart)
+{
+    wid::ImageList icons;
+    icons.add(QStringLiteral("attrarea"), swatch(Qt::red));
+    // The header as painted, the area column with a caption of its own.
+    auto painted = [&icons](const QString& caption) {
+        ListView list;
+        list.setColumnHeaderIcons(&icons);
+        addComponentColumns(list);
+        list.headerItem()->setText(8, caption);
+        list.resize(1400, 200);
+        list.show();
+        QApplication::processEvents();
+        QHeaderView* header = list.header();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        const int room = header->sectionSize(8) - 3 * margin - 16;
+        const QString shown = list.fontMetrics().elidedText(caption, Qt::ElideRight, room);
+        return std::make_pair(header->grab().toImage().copy(header->sectionViewportPosition(8), 0,
+                                                            header->sectionSize(8),
+                                                            header->height()),
+                              shown);
+    };
+    const auto [whole, start] = painted(QStringLiteral("Площадь"));
+    ASSERT_TRUE(start.startsWith(QStringLiteral("П")) && start.endsWith(QStringLiteral("…")))
+        << start.toStdString();
+    EXPECT_EQ(whole, painted(start).first) << "the caption shows as " << start.toStdString();
+
+    ListView list;
+    addComponentColumns(list);
+    EXPECT_EQ(list.headerItem()->toolTip(8), QStringLiteral("Площадь"));
+}
+
+// A list filled again while scrolled to its right-hand columns took the rows' height from the
+// texts in view: its rows came out lower than their check boxes and pictures.
+TEST(ListView, RowsFilledWhileScrolledRightKeepTheHeightOfTheirBoxes)
+{
+    wid::ImageList icons;
+    icons.add(QStringLiteral("sbor"), swatch(Qt::green));
+    ListView list;
+    list.setSmallIcons(&icons);
+    list.setCheckboxes(true);
+    addComponentColumns(list);
+    auto fill = [&list] {
+        list.clearItems();
+        for (int i = 0; i < 5; ++i) {
+            ListItem* row = list.addItem(QStringLiteral("Болт"), QStringLiteral("sbor"));
+            row->setSubItem(8, QStringLiteral("1,5"));
+        }
+        QApplication::processEvents();
+        return list.visualItemRect(list.item(2)).height();
+    };
+    list.resize(300, 200);
+    list.show();
+    const int height = fill();
+    list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(fill(), height);
 }
 
 TEST(ListView, RowsCarrySubItemsIconsTagsAndToolTips)

@@ -11,9 +11,12 @@
 #include "platform/widgets/TabStrip.h"
 #include "support/TestSupport.h"
 #include "support/WidgetFit.h"
+#include "ui/spec/SpecWidgets.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -36,9 +39,11 @@ protected:
     }
     ~SpecWindowLayout() override { delete w; }
 
-    frmSpec& open()
+    // On a screen of 1920 x 1080 the window opens at its default size.
+    frmSpec& open(QRect screen = QRect(0, 0, 1920, 1080))
     {
         w = new frmSpec;
+        w->testScreen = [screen] { return screen; };
         w->Load();
         QApplication::processEvents();
         return *w;
@@ -204,6 +209,63 @@ TEST_F(SpecWindowLayout, AtTheFirstStartEveryControlLiesInsideTheWindow)
             if (!inside.contains(r)) beyond << c->objectName();
         }
         EXPECT_TRUE(beyond.isEmpty()) << variant << ": " << beyond.join(' ').toStdString();
+        delete w;
+    }
+}
+
+// On a screen of 1366 x 768 the window of 900 pixels reached beyond the screen; the material
+// «Алюминий АДЗ» and the assembly's file name showed cut («…0 Привод.iam»).
+TEST_F(SpecWindowLayout, AtTheFirstStartOnA1366By768ScreenTheWindowAndItsTextsFit)
+{
+    for (const char* variant : {"0", "1"}) {
+        SCOPED_TRACE(variant);
+        ctx().settings->VariantSpec = QString::fromLatin1(variant);
+        frmSpec& f = open(QRect(0, 0, 1366, 768));
+        f.show();
+        QApplication::processEvents();
+        const velto::TwipsRect outer = f.windowTwips();
+        EXPECT_GE(outer.Top, 0);
+        EXPECT_LE(velto::TwipsToPixels(outer.Top + outer.Height) +
+                      frmSpec::kFrameAllowance.height(),
+                  768);
+        EXPECT_EQ(widget_fit::cutCaptions(&f), QStringList());
+        QWidget* client = f.centralWidget();
+        QStringList beyond;
+        for (QWidget* c : client->findChildren<QWidget*>()) {
+            if (c->objectName().isEmpty() || !c->isVisibleTo(&f)) continue;
+            if (c->parentWidget() != client && c->parentWidget() != f.fraOccu) continue;
+            if (!client->rect().contains(QRect(c->mapTo(client, QPoint(0, 0)), c->size())))
+                beyond << c->objectName();
+        }
+        EXPECT_TRUE(beyond.isEmpty()) << beyond.join(' ').toStdString();
+        EXPECT_GT(f.lvOccu->height(), 100) << "the list keeps rows to show";
+
+        auto* mate = dynamic_cast<velto::WrappedLabel*>(f.lblOccuMate);
+        ASSERT_NE(mate, nullptr);
+        mate->setText(QStringLiteral("Алюминий АДЗ"));
+        EXPECT_TRUE(mate->textWhole()) << mate->shownLines().join('|').toStdString();
+        const QString long_ = QStringLiteral("Сталь 12Х18Н10Т ГОСТ 5632-2014 круг калиброванный");
+        mate->setText(long_);
+        EXPECT_FALSE(mate->textWhole());
+        EXPECT_TRUE(mate->shownLines().constLast().endsWith(QStringLiteral("…")));
+        EXPECT_EQ(mate->text(), long_);
+
+        // The list's column pictures are signs, each its own: squares alike passed for check
+        // boxes in its header.
+        QList<QImage> signs;
+        for (const char* key :
+             {"sects", "pozi", "qty", "dens", "attrlength", "attrarea", "attrvolume"}) {
+            const QImage sign = f.ilOccu->picture(QString::fromLatin1(key)).toImage();
+            EXPECT_FALSE(signs.contains(sign)) << key;
+            signs << sign;
+        }
+
+        const QString file = QStringLiteral("АБВГ.301100.000 Привод.iam");
+        for (QLineEdit* box : {f.txtTopSbor, f.txtOccuDraw, f.txtFileName}) {
+            box->setText(file);
+            EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
+            EXPECT_EQ(box->toolTip(), file);
+        }
         delete w;
     }
 }

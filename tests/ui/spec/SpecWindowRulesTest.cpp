@@ -37,6 +37,39 @@ TEST(SpecPlacement, AnythingButFourNumbersGivesTheCentredDefault)
     }
 }
 
+// The default is 900 pixels high: on a screen of 768 it reached beyond the screen's bottom with
+// its status bar and above its top with its title bar.
+TEST(SpecPlacement, ADefaultThatTheScreenCannotHoldIsFittedToIt)
+{
+    struct Case {
+        const char* screen;
+        sp::ScreenArea area; // twips, the frame 1 + 1 and 20 + 5 pixels
+        sp::Placement want;
+    };
+    const Case cases[] = {
+        {"1920 x 1080: the default", {0, 0, 28800, 16200, 30, 375}, {7612.5f, 1350, 13575, 13500}},
+        {"1366 x 768: as high as the screen",
+         {0, 0, 20490, 11520, 30, 375},
+         {3457.5f, 0, 13575, 11145}},
+        {"a panel of 40 pixels at the top",
+         {0, 600, 20490, 10920, 30, 375},
+         {3457.5f, 600, 13575, 10545}},
+        {"800 x 600: the smallest size, at the area's corner",
+         {0, 0, 12000, 9000, 30, 375},
+         {0, 0, 13545, 8625}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const sp::Placement p =
+            sp::FitToScreen(sp::DefaultPlacement(c.area.Width, c.area.Height + c.area.Top), c.area);
+        EXPECT_EQ(p, c.want);
+    }
+    // A stored placement is the user's: it is taken as it is, and only the default is fitted.
+    EXPECT_EQ(sp::StoredPlacement(QStringLiteral("0,0,13575,13500")),
+              (sp::Placement{0, 0, 13575, 13500}));
+    EXPECT_FALSE(sp::StoredPlacement(QStringLiteral("0,0,13575")).has_value());
+}
+
 TEST(SpecPlacement, ClosingMaximisedStoresNinetyPercentCentred)
 {
     const sp::ClosingPlacement c = sp::PlacementAtClose(

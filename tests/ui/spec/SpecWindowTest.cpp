@@ -47,10 +47,12 @@ namespace {
 
 using velto::ctx;
 
+// The window opens at its default size on a screen of 1920 x 1080.
+const QRect kScreen(0, 0, 1920, 1080);
+
 float screenTwips(bool width)
 {
-    const QRect g = QGuiApplication::primaryScreen()->geometry();
-    return float(15 * (width ? g.width() : g.height()));
+    return float(15 * (width ? kScreen.width() : kScreen.height()));
 }
 
 } // namespace
@@ -59,7 +61,7 @@ TEST(SpecWindowStart, FirstStartHidesTheWindowForTheLoadDialog)
 {
     SpecWorld w;
     ctx().settings->StatrtSpecWindow = QStringLiteral("0");
-    frmSpec& spec = w.open();
+    frmSpec& spec = w.open(kScreen);
     EXPECT_FALSE(spec.isVisible());
     auto* dialog = qobject_cast<frmLoad*>(spec.loadDialog());
     ASSERT_TRUE(dialog);
@@ -131,7 +133,7 @@ TEST(SpecWindowStart, BadStoredPositionGivesTheDefault)
         SpecWorld w;
         w.store(QStringLiteral("WindowPosition"), QString::fromUtf8(stored));
         w.store(QStringLiteral("SpecLeft"), QStringLiteral("много"));
-        frmSpec& spec = w.open();
+        frmSpec& spec = w.open(kScreen);
         EXPECT_FLOAT_EQ(spec.windowTwips().Width, 13575);
         EXPECT_FLOAT_EQ(spec.windowTwips().Height, 13500);
         EXPECT_FLOAT_EQ(spec.mSpecLeft, 0.85f * frmSpec::kFrameDesignWidth);

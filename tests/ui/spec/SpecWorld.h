@@ -42,9 +42,11 @@ struct SpecWorld : CadWorld {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    frmSpec& open()
+    // On the offscreen platform's screen, or on a screen of the given size.
+    frmSpec& open(QRect screen = QRect())
     {
         window = new frmSpec;
+        if (!screen.isEmpty()) window->testScreen = [screen] { return screen; };
         window->Load();
         return *window;
     }

@@ -57,6 +57,11 @@ public:
     int32_t DocuAttribsInsert(clsAttDoc& oAD, const QString& sCmpu, const QString& sUser);
     int32_t MateAIToDB(clsAttDoc& attDoc);
     int32_t AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryType);
+    // The title page of the document's stored row (the row a store would rewrite, found by
+    // designation or by project and model file) into the record's current values: a document
+    // read from its drawing's title block keeps the title page that only its row holds. Reads
+    // only; 1 when a row was read, 0 when there is none, -1 without a key or a connection.
+    int32_t TitlePageFromDOCUS(clsAttDoc& attDoc);
     // Entries {OBOZ, PERV} followed by one empty entry; no entry at all when the read failed.
     TextTable PrimaryUsed();
 

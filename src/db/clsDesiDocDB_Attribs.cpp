@@ -352,6 +352,38 @@ int32_t clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryT
     return result;
 }
 
+int32_t clsDesiDocDB::TitlePageFromDOCUS(clsAttDoc& attDoc)
+{
+    int32_t result = -1;
+    const QString oboz = attDoc.aOboz(), proj = attDoc.aProj(), fileAI = attDoc.aFileAI();
+    QString where;
+    dbc::Params params;
+    if (!oboz.isEmpty()) {
+        where = Eq(QStringLiteral("DOCUS"), QStringLiteral("OBOZ"), 1);
+        params << oboz;
+    } else if (!proj.isEmpty() && !fileAI.isEmpty()) {
+        where = Eq(QStringLiteral("DOCUS"), QStringLiteral("PROJ"), 1) + QStringLiteral(" AND ") +
+                Eq(QStringLiteral("DOCUS"), QStringLiteral("FILEAI"), 2);
+        params << proj << fileAI;
+    } else {
+        return result;
+    }
+    const Run run = Bracketed(WarningReport("TitlePageFromDOCUS"), [&] {
+        // Of several rows the first is the one a store keeps and rewrites.
+        dbc::Recordset rs = connection().query(QStringLiteral("SELECT * FROM DOCUS WHERE ") +
+                                                   where + QStringLiteral(" ORDER BY DOCU_ID"),
+                                               params);
+        result = 0;
+        if (rs.eof()) return;
+        for (const ColumnMember& m : docusReadOrder())
+            if (m.column.startsWith(QLatin1String("TIT_")))
+                attDoc.Set(m.member, FieldToStr(rs, m.column));
+        result = 1;
+    });
+    if (run == Run::Failed) result = -1;
+    return result;
+}
+
 TextTable clsDesiDocDB::PrimaryUsed()
 {
     TextTable rows;

@@ -288,6 +288,57 @@ TEST(DesiDocDBAttribs, ReadingByQueryType)
     EXPECT_TRUE(f.responder.last().text.startsWith(QStringLiteral("AttribsFromDOCUS: ")));
 }
 
+// The title page of a document read from its drawing comes from the row a store rewrites; the
+// rest of the record, its loaded values and the table stay as they are.
+TEST(DesiDocDBAttribs, TitlePageReadFromTheStoredRowOnly)
+{
+    DbFixture f;
+    f.exec(QStringLiteral(
+        "INSERT INTO DOCUS (DOCU_ID, OBOZ, PROJ, FILEAI, DESI, OBOZ_LU, TIT_YES, TIT_DEPA, "
+        "TIT_OKP, TIT_MARK, TIT_YEAR, TIT_STAMP0, TIT_POST2, TIT_POSTF5, TIT_POSTD3) VALUES "
+        "(4, 'А.1', 'П', 'f1', 'из базы', 'А.1-ЛУ', 'Да', 'Ведомство', 'Код', 'Метка', '2026', "
+        "'УТВЕРЖДАЮ', 'Главный', 'А. Б. Петров', '01.02.2026'), "
+        "(9, 'а.1', 'П', 'f1', NULL, NULL, NULL, 'второй', NULL, NULL, NULL, NULL, NULL, NULL, "
+        "NULL), "
+        "(5, NULL, 'П', 'f2', NULL, NULL, 'Да', NULL, NULL, NULL, '2025', NULL, NULL, NULL, "
+        "NULL)"));
+    clsDesiDocDB& db = f.db();
+    const auto page = [](const clsAttDoc& r) {
+        return QStringList{r.TitYes(),     r.TitDepa(),     r.TitCode(),
+                           r.TitMark(),    r.TitYear(),     r.Stamp().at(0),
+                           r.Post().at(2), r.Postf().at(5), r.Postd().at(3)}
+            .join(u'|');
+    };
+    struct Case {
+        const char* oboz;
+        const char* fileAI;
+        int32_t result;
+        const char* page; // the record's title page after the reading
+    } cases[] = {
+        {"А.1", "", 1, "Да|Ведомство|Код|Метка|2026|УТВЕРЖДАЮ|Главный|А. Б. Петров|01.02.2026"},
+        {"", "f2", 1, "Да||||2025||||"},          // no designation: by project and model file
+        {"А.9", "f2", 0, "свой||||загружен||||"}, // no row: the record keeps its own
+        {"", "", -1, "свой||||загружен||||"},     // nothing to find the row by
+    };
+    for (const Case& c : cases) {
+        clsAttDoc rec;
+        rec.aOboz(QString::fromUtf8(c.oboz));
+        rec.aProj(QStringLiteral("П"));
+        rec.aFileAI(QString::fromUtf8(c.fileAI));
+        rec.aDesi(QStringLiteral("с чертежа"));
+        rec.ObozLU(QStringLiteral("с чертежа-ЛУ"));
+        rec.TitYes(QStringLiteral("свой"));
+        rec.TitYearFirst(QStringLiteral("загружен")); // the loaded and the current value
+        EXPECT_EQ(db.TitlePageFromDOCUS(rec), c.result) << c.oboz << c.fileAI;
+        EXPECT_EQ(page(rec), QString::fromUtf8(c.page)) << c.oboz << c.fileAI;
+        EXPECT_EQ(rec.aDesi() + u'|' + rec.ObozLU() + u'|' + rec.TitYearFirst(),
+                  QStringLiteral("с чертежа|с чертежа-ЛУ|загружен"));
+    }
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUS")).toInt(), 3)
+        << "a reading removes no duplicate";
+    EXPECT_TRUE(f.responder.messages().empty());
+}
+
 TEST(DesiDocDBAttribs, FirstUses)
 {
     DbFixture f;

@@ -439,8 +439,14 @@ void frmTitle1::readActiveDocument()
     FrequentMates = true;
     if (!c.AttDoc) c.AttDoc = std::make_shared<clsAttDoc>();
     clsAttDoc& rec = *c.AttDoc;
+    bool rowRead = false; // the document's stored row read whole
     if (c.Velto) {
         clsVelto::TitleEditorLink link = EditorLink();
+        link.AttribsFromDOCUS = [read = link.AttribsFromDOCUS, &rowRead](clsAttDoc& r,
+                                                                         const QString& source) {
+            rowRead = true;
+            read(r, source);
+        };
         c.Velto->TitleForAip(link, projDir(), pj(), ModelDescription, PartMates, PartMatesSorted,
                              m_status);
     }
@@ -450,6 +456,10 @@ void frmTitle1::readActiveDocument()
     if (db) {
         clsDesiDocDB::ConnBracket conn(*db);
         if (conn) {
+            // A drawing read from its title block has its title page in its stored row only:
+            // without it the editor would show no title page and the next "Ввод" would empty
+            // what the row holds.
+            if (!c.OpenedFromSpec && c.ActiveDocIsDrawing && !rowRead) db->TitlePageFromDOCUS(rec);
             readCatalogueLists();
             db->AttribsGetByDefault(rec, c.ComputerName);
         }

@@ -122,7 +122,7 @@ TEST(TitleAsUsed, ADoubleClickOnTheDesignationOpensItsListAndOnlyAChoiceChangesT
 }
 
 // The approval designation of the title page reaches the record, the database and the drawing
-// on the first "Ввод"; the editor opened again shows it white, as read.
+// on the first "Ввод"; the editor opened again holds it unchanged, as read.
 TEST(TitleAsUsed, TheTitlePagesApprovalGoesToTheDrawingAndTheDatabaseAndReadsBackUnchanged)
 {
     DemoEditor e;
@@ -144,12 +144,75 @@ TEST(TitleAsUsed, TheTitlePagesApprovalGoesToTheDrawingAndTheDatabaseAndReadsBac
     EXPECT_EQ(e.docus("TIT_YES").toString(), u("Да"));
     EXPECT_EQ(ctx().Velto->LU_Read(e.drawing()->sheets.front()), lu);
 
-    // Closed and opened again: the approval sheet as the drawing holds it, unchanged.
+    // Closed and opened again: the title page's approval as the drawing holds it, unchanged;
+    // with a title page the approval sheet's own field stays empty.
     e.t.form.reset();
     frmTitle1& again = e.t.show();
-    EXPECT_EQ(again.check(u("chkLU"))->Value(), 1);
-    EXPECT_EQ(again.textBox(u("txtObozLU"))->Text(), lu);
-    EXPECT_EQ(again.textBox(u("txtObozLU"))->BackColor(), TitleFieldWhite);
+    EXPECT_EQ(again.check(u("chkTitPage"))->Value(), 1);
+    EXPECT_EQ(again.check(u("chkLU"))->Value(), 0);
+    EXPECT_EQ(again.textBox(u("txtObozLU"))->Text(), QString());
+    EXPECT_EQ(ctx().AttDoc->ObozLU(), lu);
+    EXPECT_FALSE(ctx().AttDoc->ObozLUModified());
+}
+
+// A title page given once stays over reopenings and later inputs: the switch shows it, its
+// dialog shows what was stored, and the document's row keeps it (the drawing with a title block
+// was read from its title block alone, so the editor opened with the switch off and the next
+// "Ввод" emptied the title page's columns).
+TEST(TitleAsUsed, ATitlePageStaysOverAReopeningAndASecondInput)
+{
+    DemoEditor e;
+    const QString lu = u("АБВГ.301100.000 СБ-ЛУ");
+    e.f->check(u("chkTitPage"))->click();
+    {
+        ModalWatch give(u("frmTitlePage"), [](Form& d) {
+            auto& dialog = static_cast<frmTitlePage&>(d);
+            dialog.textBox(u("txtDepa"))->setText(u("Минпромторг России"));
+            dialog.textBox(u("txtYear"))->setText(u("2026"));
+            dialog.textBox(u("txtPostf"), 1)->setText(u("А. Б. Петров"));
+            dialog.check(u("chkApprByLU"))->click();
+            dialog.btnInput_Click();
+        });
+        e.f->cmdTitPage_Click();
+        ASSERT_EQ(give.seen(), 1);
+    }
+    e.f->cmdInput_Click();
+    ASSERT_TRUE(e.f->InputWent());
+    const auto stored = [&e] {
+        QStringList row;
+        for (const char* column : {"TIT_YES", "TIT_DEPA", "TIT_YEAR", "TIT_POSTF1", "OBOZ_LU"})
+            row << e.docus(column).toString();
+        return row.join(u'|');
+    };
+    const QString given = u("Да|Минпромторг России|2026|А. Б. Петров|") + lu;
+    ASSERT_EQ(stored(), given);
+
+    for (int input = 2; input <= 3; ++input) {
+        e.t.form.reset();
+        frmTitle1& again = e.t.show();
+        EXPECT_EQ(again.check(u("chkTitPage"))->Value(), 1) << input;
+        EXPECT_FALSE(again.controls().widget(u("cmdTitPage"))->isHidden()) << input;
+        // The approval is the title page's: the approval sheet's own field is not used.
+        EXPECT_EQ(again.check(u("chkLU"))->Value(), 0) << input;
+        EXPECT_EQ(again.textBox(u("txtObozLU"))->Text(), QString()) << input;
+        again.cmdInput_Click();
+        ASSERT_TRUE(again.InputWent()) << input;
+        EXPECT_EQ(stored(), given) << input;
+        EXPECT_EQ(ctx().Velto->LU_Read(e.drawing()->sheets.front()), lu) << input;
+    }
+
+    QStringList shown;
+    ModalWatch look(u("frmTitlePage"), [&shown](Form& d) {
+        auto& dialog = static_cast<frmTitlePage&>(d);
+        shown << dialog.textBox(u("txtDepa"))->Text() << dialog.textBox(u("txtYear"))->Text()
+              << dialog.textBox(u("txtPostf"), 1)->Text()
+              << QString::number(dialog.check(u("chkApprByLU"))->Value())
+              << dialog.textBox(u("txtObozLU"))->Text();
+        dialog.btnExit_Click();
+    });
+    e.t.form->cmdTitPage_Click();
+    ASSERT_EQ(look.seen(), 1);
+    EXPECT_EQ(shown.join(u'|'), u("Минпромторг России|2026|А. Б. Петров|1|") + lu);
 }
 
 // A drawing that carries an approval sheet opens with its approval designation white; "Ввод"

@@ -109,19 +109,22 @@ SpecGridRecord SpecRecordOfRow(const SpecTextTable& t, int row, int noteColumn,
                                const ExecutionsTable& executions, const QStringList& originSymbols)
 {
     SpecGridRecord r;
-    // 1.
+    // Up to the record's first line: the continuation lines above the row belong to it.
     int first = row;
     while (first > 0 && SpecIsContinuationLine(t, first, noteColumn))
         --first;
-    // 2.
+    // Item number, designation, name and note from the first line; an origin symbol there
+    // counts as no note.
     r.item = t.text(first, SpecColItem).trimmed();
     r.oboz = t.text(first, SpecColOboz).trimmed();
     r.naim = t.text(first, SpecColNaim);
     r.note = gridFindNoteOf(t, first, noteColumn, originSymbols);
-    // 3.
+    // The execution tab: for the sheet array A the heading above the record, for the rows
+    // table B its first filled quantity column.
     r.tab = noteColumn == SheetColNote ? gridFindTabFormA(t, first, executions)
                                        : gridFindTabFormB(t, first);
-    // 4, 5.
+    // Name and note extended by the continuation lines below; after the first line's note is
+    // taken, since only there does an origin symbol count as none.
     gridFindJoinLines(t, first, noteColumn, r.naim, r.note);
     r.firstRow = first;
     return r;

@@ -595,7 +595,7 @@ void frmSpec::Form_Load()
     auto& c = ctx();
     const velto::Settings& s = *c.settings;
 
-    // 1. Executions and sections start empty, and so do the records: those of a window closed
+    // Executions and sections start empty, and so do the records: those of a window closed
     // before in this run belong to executions the table no longer holds, and the start-up's
     // refill would build them into a specification of none.
     velto::TheExecutions().clear();
@@ -604,22 +604,24 @@ void frmSpec::Form_Load()
     m_arrKomt.clear();
     m_arrNote.clear();
     mbSpecChanged = false;
-    // 2.
+    // From here to the end the window is loading: the list's fills and the handlers of the boxes
+    // set below do nothing.
     mbLoad = true;
-    // 3.
     setWindowTitle(velto::FormCaption(QStringLiteral("Спецификация")));
-    // 4.
+    // The window's work text of 512 blanks.
     mSpace512 = QString(512, QLatin1Char(' '));
-    // 5. External programs, context menus, the CAD tool menu.
+    // The menus of the external programs found in the program folder, and the CAD tool menu.
     mnuEco->setVisible(
         velto::FileExists(velto::PathCombine(c.ProgramFolder, QStringLiteral("eco.exe"))));
     mnuReg->setVisible(
         velto::FileExists(velto::PathCombine(c.ProgramFolder, QStringLiteral("Registrar.exe"))));
     mnuMcad->setTitle(velto::CadMenuCaption());
     velto::SetCadMenusEnabled(nullptr, mnuSyms, mnuRen, mnuFind, mnuMisc);
-    // 6.
+    // The sections dialog is not open over this window (a change of the specification's form
+    // asks, to have the dialog keep its text limits).
     mbFormSectShow = false;
-    // 7. Placement.
+    // The window's placement. Before the frame is stretched below: placing the window sizes it,
+    // which moves the status bar to its bottom.
     const QString position = settingText(QStringLiteral("WindowPosition"), QString());
     mSpecLeft = sp::SpecLeftFromSetting(settingText(QStringLiteral("SpecLeft"), QString()),
                                         kFrameDesignWidth);
@@ -629,7 +631,8 @@ void frmSpec::Form_Load()
     const sp::Placement p = sp::StoredPlacement(position).value_or(sp::FitToScreen(
         sp::DefaultPlacement(screenWidthTwips(), screenHeightTwips()), screenArea()));
     setWindowTwips({p.Left, p.Top, p.Width, p.Height});
-    // 8, 9. Indicators.
+    // The recognition and auto-sort indicators; the auto-sort state also in its toolbar button
+    // and menu entry.
     const sp::Indicator recog = sp::ObozRecognitionIndicator(s.ObozRecognition);
     txtObozRecog->setText(recog.text);
     velto::SetForeColour(txtObozRecog, velto::ColourOfBgr(recog.colour));
@@ -638,7 +641,8 @@ void frmSpec::Form_Load()
     velto::SetForeColour(txtAutoSort, velto::ColourOfBgr(sort.colour));
     tbOccu->setValue(QStringLiteral("autosort"), s.Autosorting ? 1 : 0);
     mnuAsseAutoSort->setChecked(s.Autosorting);
-    // 10. The heading boxes over the name box, hidden.
+    // The two heading boxes placed over the name box, hidden and empty until a record with
+    // headings is edited.
     chkHead->hide();
     const velto::TwipsRect naim = twips(txtNaim);
     for (int i = 0; i < 2; ++i) {
@@ -650,7 +654,8 @@ void frmSpec::Form_Load()
     const velto::TwipsRect h1 = twips(txtHead[1]);
     setTwips(txtHead[1], {naim.Left, rt::CSng(naim.Top + 0.5 * naim.Height - 40), naim.Width,
                           rt::CSng(0.5 * h1.Height + 40)});
-    // 11, 12. Name to part number belongs to the Inventor connection.
+    // Name to part number belongs to the Inventor connection: its box and commands shown, the box
+    // set from the in-memory option and the option stored (a fresh start stores "0").
     chkNaimToPnum->show();
     cmdAttrToNaim->show();
     cmdFileToNaim->show();
@@ -658,41 +663,44 @@ void frmSpec::Form_Load()
     chkNaimToPnum->setChecked(c.execOptions->NaimToPartNumber);
     writeSetting(QStringLiteral("NaimToPartNumber"),
                  c.execOptions->NaimToPartNumber ? QStringLiteral("1") : QStringLiteral("0"));
-    // 13.
+    // Which attributes go into the name, as the button's tool tip and the menu entry's text.
     const QString attrText = sp::AttrToNaimText(s.AttrToNaim);
     cmdAttrToNaim->setToolTip(attrText);
     mnuOccuAttrToNaim->setText(attrText);
-    // 14. Move buttons only without automatic sorting.
+    // Move buttons only without automatic sorting; the menu entries follow the buttons.
     cmdMove[0]->setEnabled(!s.Autosorting);
     cmdMove[1]->setEnabled(!s.Autosorting);
     mnuOccuUp->setEnabled(cmdMove[0]->isEnabled());
     mnuOccuDown->setEnabled(cmdMove[1]->isEnabled());
-    // 15. Component view.
+    // The component view last chosen, detailed unless the setting says compact.
     optViewOccu_Click(settingText(QStringLiteral("ViewOccureces"), QStringLiteral("1")) ==
                               QLatin1String("1")
                           ? 1
                           : 0);
-    // 16. Image lists.
+    // The pictures of the toolbar, the list, the execution tabs and the name box.
     tbOccu->setImageLists(ilTbrIco[0], ilTbrIco[1]);
     lvOccu->setSmallIcons(ilOccu);
     lvOccu->setColumnHeaderIcons(ilOccu);
     tsVars->setImageList(ilOccu);
     imcNaim->setImageList(ilOccu);
-    // 17.
+    // Whether the list shows the executions' codes, and the box's caption with the code's name.
     chkCodeView->setChecked(s.ViewCodes);
     chkCodeView->setText(sp::CodeViewCaption(s.ProjIndexName));
     chkCodeView->setToolTip(chkCodeView->text());
-    // 18.
+    // The form of the specification, A or B, by the setting.
     lblVarSp->setText(sp::VariantLabel(s.VariantSpec, lblVarSp->text()));
-    // 19. Column-limit markers.
+    // The column-limit markers of the name and the note from their settings, the variant letter
+    // over the note's marker.
     limitBars->load(velto::LimitMarkerName, QStringLiteral("LimitForNaimSpec"));
     limitBars->load(velto::LimitMarkerNote, QStringLiteral("LimitForPrimSpecA"), true);
     limitBars->placeLetter();
-    // 20. The database buttons take the apply buttons' places.
+    // The database buttons take the apply buttons' places, which database mode hides.
     setTwips(cmdDataChange, twips(cmdApply[0]));
     setTwips(cmdDataAdd, twips(cmdApply[1]));
     setTwips(cmdDataDel, twips(cmdApply[2]));
-    // 21. Frame down to the status bar, list down to the frame's bottom.
+    // Frame down to the status bar, list down to the frame's bottom. Before the panels are laid
+    // out: they fill the frame. A stored splitter that would leave the grid label no room is
+    // pulled back.
     velto::TwipsRect frame = twips(fraOccu);
     frame.Height = twips(sbOccu).Top - frame.Top;
     setTwips(fraOccu, frame);
@@ -701,32 +709,39 @@ void frmSpec::Form_Load()
     setTwips(lvOccu, list);
     const float labelWidth = twips(lblSpec).Width;
     if (frame.Width - labelWidth - 5 < mSpecLeft) mSpecLeft = frame.Width - labelWidth - 120;
-    // 22.
+    // The panels laid out for the stored splitter position.
     ControlsSize(mSpecLeft);
-    // 23.
+    // The part-number fields empty, in the ordinary text colour.
     txtPartNumber->clear();
     txtStockNumber->clear();
     txtDescription->clear();
     velto::SetForeColour(txtPartNumber, QApplication::palette().color(QPalette::ButtonText));
 
-    // 24. From here a failing step is passed over and the next one runs.
+    // From here a failing step is passed over and the next one runs, so that the window always
+    // reaches its start (shown, or the load dialog) and ends its loading. Each step after the
+    // one it relies on:
+    // - the mode's layout (specification mode at start-up), which empties the status texts, and
+    //   only then the start text and the database shown in the status bar;
+    // - the grids laid out after the list has its place: they take its top and height;
+    // - the window shown or the load dialog opened when everything is set.
     auto step = [](const std::function<void()>& body) {
         try {
             body();
         } catch (...) {
         }
     };
-    step([this] { DataEdit(); });      // 25
-    step([this] { cmdStop->hide(); }); // 26
-    step([this, &c] {                  // 27
+    step([this] { DataEdit(); });
+    step([this] { cmdStop->hide(); });
+    step([this, &c] {
         sbOccu->panel(QStringLiteral("state"))->setText(sp::StartStatusText());
         sbOccu->showDatabase(c.DbFileName, c.DbFilePath);
     });
-    step([this] { SpecGridLayout(); }); // 28
-    step([this] {                       // 29
-        mSectColor = {0x33CC66, 0x34F8F6, 0xFF49C8, 0xFF9900, 0x3399FF, 0x693705};
-    });
-    step([this, &s] { // 30
+    step([this] { SpecGridLayout(); });
+    // The colours of the six sections.
+    step([this] { mSectColor = {0x33CC66, 0x34F8F6, 0xFF49C8, 0xFF9900, 0x3399FF, 0x693705}; });
+    // The load dialog first unless the setting asks for the window. Its tag makes closing it
+    // without a load close this window too; a load shows the window.
+    step([this, &s] {
         if (s.StatrtSpecWindow == QLatin1String("0")) {
             mnuFileLoad_Click();
             if (auto* dialog = qobject_cast<frmLoad*>(loadDialog()))
@@ -735,7 +750,7 @@ void frmSpec::Form_Load()
             show();
         }
     });
-    mbLoad = false; // 31
+    mbLoad = false;
 }
 
 // ---- Close --------------------------------------------------------------------------------------

@@ -87,9 +87,10 @@ wid::ListItem* frmSpec::FindOccuItem(const QString& pozi, const QString& oboz, c
 void frmSpec::fgSpec_Click(int index)
 {
     auto& c = ctx();
-    // 1.
+    // Nothing to show before a load has read a record (entry 0 is the assembly itself).
     if (c.OccuArray.size() <= 1) return;
-    // 2. The flag and the freeze end with the click, whichever way it ends.
+    // While the flag is up, the list row selected below fills the editor without taking the
+    // grids to its rows again. The flag and the freeze end with the click, whichever way it ends.
     struct ClickFlag {
         bool& flag;
         explicit ClickFlag(bool& f) : flag(f) { flag = true; }
@@ -103,16 +104,19 @@ void frmSpec::fgSpec_Click(int index)
     const velto::SpecTextTable& table = formA ? arrSpA : arrSpB;
     const int noteColumn = formA ? velto::SheetColNote : velto::SpecColNote;
     if (table.columns() <= noteColumn) return;
-    // 3.
+    // The window drawn once, after the click; a failure releases it before its message.
     std::optional<wid::RedrawFreeze> freeze;
     freeze.emplace(this);
     try {
-        // 4.
+        // The clicked row's record: its first line, its execution tab, and its name and note
+        // over all its lines.
         const velto::SpecGridRecord rec = FisrtRowRecFromSp(table, row, noteColumn);
         QString oboz = rec.oboz;
-        // 5. A bare suffix is completed from the rows above the record in its own table.
+        // A bare suffix is completed from the rows above the record in its own table.
         if (velto::SpecIsBareSuffix(oboz)) oboz = FindFullOboz(table, rec.firstRow, oboz);
-        // 6.
+        // A record with an item number: its common heading, looked up in the rows table B,
+        // goes into the heading boxes, shown in place of the name box while the heading check
+        // box is on; a record missing from table B is a failure.
         if (!rec.item.isEmpty()) {
             const std::int32_t rowB = FindFlexGridRow(arrSpB, rec.item, oboz, rec.naim, rec.note,
                                                       velto::SpecColNote, QString());
@@ -136,11 +140,13 @@ void frmSpec::fgSpec_Click(int index)
             txtHead[1]->setVisible(heads);
             txtNaim->setVisible(!heads);
         }
-        // 7.
+        // The record's execution tab selected, unless the click came from the list, whose tab
+        // is the one in view. Before the list row is sought: the tab's switch refills the list
+        // with that execution's rows.
         if (rec.tab > 0 && !mbItemClick && rec.tab <= tsVars->tabItemCount() &&
             tsVars->selectedIndex() != rec.tab)
             tsVars->selectTab(rec.tab);
-        // 8.
+        // The record's row in the list, by item number, designation and name.
         wid::ListItem* item = FindOccuItem(rec.item, oboz, rec.naim);
         const auto showAssembly = [this] {
             ViewThumbnail(mAsseFile, picTopSbor);
@@ -148,7 +154,8 @@ void frmSpec::fgSpec_Click(int index)
             txtTopSbor->setText(velto::FileNameOfPath(mAsseFile));
         };
         if (item) {
-            // 9.
+            // In the list: the drawing preview of its record, else the assembly's header; the
+            // row selected and clicked, which fills the editor, unless the click came from it.
             const int record = item->toolTipText().toInt();
             if (record < 0 || record >= int(c.OccuArray.size()))
                 throw rt::Error(QStringLiteral("Нет записи ") + QString::number(record));
@@ -168,7 +175,9 @@ void frmSpec::fgSpec_Click(int index)
                 lvOccu_ItemClick(item);
             }
         } else {
-            // 10.
+            // Not in the list (a document, a heading, any row without an item number): the
+            // record's previews emptied; a row whose designation the assembly's drawing path
+            // holds shows that drawing, else the assembly's header comes back.
             ViewThumbnail(QString(), picOccu);
             ViewThumbnail(QString(), picOccuDraw);
             lblOccuMate->clear();
@@ -196,7 +205,8 @@ void frmSpec::fgSpec_MouseDown(int index, Qt::MouseButton button)
 {
     if (button != Qt::RightButton) return;
     const wid::GridModel& g = *fgSpec[size_t(index)]->grid();
-    // 1, 2. A continuation line stands for the record above it.
+    // The record's first line and its whole name: a continuation line stands for the record
+    // above it.
     int row = fgSpec[size_t(index)]->row();
     if (row < 0) return;
     QString item = g.text(row, velto::SpecColItem).trimmed();
@@ -206,7 +216,8 @@ void frmSpec::fgSpec_MouseDown(int index, Qt::MouseButton button)
         item = g.text(row, velto::SpecColItem).trimmed();
         name = g.text(row, velto::SpecColNaim) + QLatin1Char(' ') + name;
     }
-    // 3, 4.
+    // A record with an item number opens the component menu, its entries set for the record's
+    // row in the list.
     const QString oboz = g.text(row, velto::SpecColOboz).trimmed();
     if (item.isEmpty()) return;
     MenuKoliVisible(FindOccuItem(item, oboz, name));

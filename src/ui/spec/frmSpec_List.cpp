@@ -127,9 +127,11 @@ void frmSpec::RefreshCheckedItems(std::int32_t& count)
 
 void frmSpec::tsVars_Click()
 {
-    // 1.
+    // The wiring choice refilled for the selected tab's execution, unless the reading or the
+    // write-back is following its execution on the tabs (its timer runs); a load refills the
+    // choice once its reading is done.
     if (!Timer2->isActive()) FillingDocsForWiring(false);
-    // 2.
+    // With several executions, the assembly header shows the selected tab's assembly.
     const int tabs = tsVars->tabItemCount();
     if (tabs == 1) return;
     const velto::ExecutionsTable& executions = velto::TheExecutions();
@@ -143,7 +145,7 @@ void frmSpec::tsVars_Click()
                                          mAsseFile.lastIndexOf(QLatin1Char('/')));
         txtTopSbor->setText(mAsseFile.mid(slash + 1));
     }
-    // 3.
+    // The selected tab's picture live, keeping its wiring mark; the others' greyed.
     for (int t = 1; t <= tabs; ++t) {
         const QString picture = tsVars->pictureKey(t);
         if (t == selected)
@@ -153,7 +155,9 @@ void frmSpec::tsVars_Click()
         else if (!picture.contains(QStringLiteral("dis")))
             tsVars->setPictureKey(t, picture + QStringLiteral("dis"));
     }
-    // 4. The wiring document of the execution, kept in its tab's tag as "<entry>  <document>".
+    // The wiring document of the execution, kept in its tab's tag as "<entry>  <document>",
+    // chosen again, which refills the list; the list refilled as it is when the entry is the one
+    // shown. Not while the reading or the write-back selects the tab: the list is filled after.
     if (mbTabSelect || selected < 1) return;
     const QString tag = tsVars->tag(selected);
     const qsizetype blanks = tag.indexOf(QStringLiteral("  "));

@@ -56,17 +56,20 @@ void frmSpec::LoadData(bool bOneVar)
     bool started = false;
     const QScopedValueRollback<bool> running(m_loadRunning);
     try {
-        // 1. The active document must be an assembly or a drawing.
+        // The active document must be an assembly or a drawing.
         if (!activeIsAssemblyOrDrawing()) {
             velto::MsgBox(QStringLiteral("Это не сборочная единица и не ее чертеж"),
                           wid::mb::Exclamation, c.AppTitle);
             return;
         }
-        // 2.
+        // The kinds of documents from the database, read first: the workbook's documents and
+        // the assembly drawing's entry take their kinds from them.
         c.DocTypesTable.clear();
         if (c.DesiDocDB)
             c.DocTypesTable = c.DesiDocDB->DocTypeFromDB(QString(), true, true, false, false).table;
-        // 3. Busy from here; step 28 gives the window back.
+        // Busy from here: the controls off, and a close of the window waits for the load's
+        // end, since the reading lets events through. loadFinish gives the window back on
+        // every way out.
         bool off = false;
         ControlsEnabled(off);
         started = true;
@@ -81,8 +84,8 @@ void frmSpec::LoadData(bool bOneVar)
     loadFinish();
 }
 
-// Step 28: controls on, the default pointer, a beep. The stop button acts only while the
-// load runs, so it goes on every way out of it.
+// The end of every load, read or not: controls on, the default pointer, a beep. The stop
+// button acts only while the load runs, so it goes on every way out of it.
 void frmSpec::loadFinish()
 {
     cmdStop->hide();
@@ -99,18 +102,20 @@ void frmSpec::loadDataBody(bool bOneVar)
     const velto::Settings& s = *c.settings;
     velto::ExecutionsTable& executions = velto::TheExecutions();
 
-    // 4.
+    // The hourglass, drawn before the long work starts.
     setCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
-    // 5, 6.
+    // The leader-note button hidden, offered again only when a load ends without records; the
+    // component list emptied.
     cmdAddItem->hide();
     if (lvOccu->itemCount() > 0) lvOccu->clearItems();
-    // 7. Form A: two rows kept, 34 empty ones after them.
+    // Form A emptied: its first two rows kept, 34 empty ones after them; shown for form A.
     wid::GridModel* a = fgSpec[0]->grid();
     a->setRows(2);
     a->setRows(36);
     fgSpec[0]->setVisible(s.VariantSpec == QLatin1String("0"));
-    // 8. Form B: the execution header cells blanked.
+    // Form B emptied likewise, its first seven rows kept and their execution header cells
+    // blanked; shown for form B.
     wid::GridModel* b = fgSpec[1]->grid();
     b->setRows(7);
     b->setRows(36);
@@ -123,7 +128,7 @@ void frmSpec::loadDataBody(bool bOneVar)
         for (int col = 5; col <= 14; ++col)
             blank(row, col);
     fgSpec[1]->setVisible(s.VariantSpec == QLatin1String("1"));
-    // 9. The previews of the last record and of the assembly.
+    // The previews of the last record and of the assembly.
     clearPreview(picOccu);
     lblOccuMate->clear();
     lblOccuMass->clear();
@@ -131,45 +136,55 @@ void frmSpec::loadDataBody(bool bOneVar)
     txtOccuDraw->clear();
     clearPreview(picTopSbor);
     txtTopSbor->clear();
-    // 10.
+    // With bOneVar the executions start again as one empty one; otherwise the reading takes
+    // the executions the load dialog listed.
     if (bOneVar) executions.clear();
-    // 11. One tab an execution.
+    // One tab an execution, the first one's picture live and the others' greyed. The tabs
+    // stand before the reading, which marks them through the tab hook below.
     tsVars->clearTabs();
     for (int i = 0; i < executions.count(); ++i)
         tsVars->addTabItem(executions.at(velto::ExecProjIndex, i),
                            i == 0 ? QStringLiteral("headsbor") : QStringLiteral("headsbordis"));
-    // 12.
+    // Applying an edit to every execution is offered only with several of them.
     const bool several = tsVars->tabItemCount() > 1;
     cmdApply[2]->setEnabled(several);
     mnuOccuApplyIsp->setEnabled(several);
-    // 13.
+    // The window shown, emptied, before the long reads that follow.
     show();
     QCoreApplication::processEvents();
-    // 14. A load starts the sections afresh: nothing is changed yet.
+    // A load starts the sections afresh: nothing is changed yet. They are emptied before the
+    // workbook, which fills them again.
     m_arrDoku.clear();
     m_arrKomt.clear();
     m_arrNote.clear();
     mbSpecChanged = false;
-    // 15. The specification workbook.
+    // The specification workbook, when the settings keep the documents in one: the record
+    // takes the first execution's designation, by which the workbook is found, and the
+    // workbook fills the record and the three sections.
     if (s.SpecByRamsolDoc || s.SpecByDrawing) {
         c.AttDoc->aOboz(sp::LoadOboz(executions.at(velto::ExecBaseOboz, 0),
                                      executions.at(velto::ExecNumber, 0)));
         velto::SpecFromWorkbook(*c.AttDoc, mDirPj, mPj, executions, c.DocTypesTable, m_arrDoku,
                                 m_arrKomt, m_arrNote, sbOccu, true, s.ExcelFontName);
     }
-    // 16.
+    // The caption: the program, the project, and the record's name and designation, read from
+    // the workbook just above.
     setWindowTitle(sp::LoadCaption(velto::ProgramTitle(), executions.at(velto::ExecProject, 0),
                                    c.AttDoc->aNaimDB(), c.AttDoc->aOboz()));
-    // 17.
+    // The database's catalogues, which the section guess below and the editor's choice lists
+    // read, and the primary-use table for the grids' notes.
     QCoreApplication::processEvents();
     ArraysFromDB();
-    // 18, 19. Only the stop button acts now.
+    // Only the stop button acts now: the stop flag cleared, Stop shown, the record panel's
+    // empty picture and the hourglass over the window while the reading runs.
     c.StopFlag = false;
     cmdStop->show();
     sbOccu->panel(QStringLiteral("rec"))->setPicture(ilOccu->picture(QStringLiteral("nothing")));
     mMousePointer = 11;
 
-    // 20. The reading, with the CAD window forward; the execution tabs are the reader's.
+    // The reading, with the CAD window forward and given back on every way out; the execution
+    // tabs are the reader's. A reading that could not start ends here with the leader-note
+    // button offered.
     c.Velto->setExecutionTabHook({[this]() -> QString {
                                       const int i = tsVars->selectedIndex();
                                       return i > 0 ? tsVars->pictureKey(i) : QString();
@@ -197,7 +212,8 @@ void frmSpec::loadDataBody(bool bOneVar)
         return;
     }
 
-    // 21. Stopped by the user during the reading.
+    // Stopped by the user during the reading: the records but the assembly's entry and the
+    // executions dropped, so that no half-read assembly stays, and the stop told.
     if (c.StopFlag || c.Velto->LastReadingEnd() == clsVelto::ReadingEnd::Stopped) {
         wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
         rec->clear();
@@ -214,7 +230,8 @@ void frmSpec::loadDataBody(bool bOneVar)
         return;
     }
 
-    // 22. The blank texts of virtual components.
+    // The blank texts of virtual components from their finished paths; before the sections
+    // are guessed, since the guess reads these texts.
     for (size_t i = 1; i < c.OccuArray.size(); ++i) {
         clsOccu& occ = *c.OccuArray[i];
         if (!occ.ThisVirtComp) continue;
@@ -225,7 +242,8 @@ void frmSpec::loadDataBody(bool bOneVar)
         occ.LineNew = sp::VirtualBlankLine(occ.LineNew, clean, blankPart, t);
     }
 
-    // 23. Documents entry 0: the assembly drawing.
+    // Documents entry 0: the assembly drawing, from the top record's drawing when the workbook
+    // gave none; its kind fields always from the database's kinds.
     if (m_arrDoku.at(velto::Doku::TdocId, 0).isEmpty()) {
         const clsOccu* top = c.OccuArray.empty() ? nullptr : c.OccuArray[0].get();
         QString number;
@@ -247,7 +265,10 @@ void frmSpec::loadDataBody(bool bOneVar)
     m_arrDoku.at(velto::Doku::Numb, 0) = kind.at(2);
     m_arrDoku.at(velto::Doku::Weight, 0) = kind.at(3);
 
-    // 24 to 26.
+    // Stop hidden: the rest cannot be stopped. The sections guessed from the texts, with the
+    // catalogues read above. The wiring choice refilled for the documents now known, its empty
+    // entry chosen; before the list is filled, since the choice decides whether the list is in
+    // wiring mode. Then the records ordered and both grids and the list filled.
     cmdStop->hide();
     RecordProcessing();
     FillingDocsForWiring(false);
@@ -255,7 +276,7 @@ void frmSpec::loadDataBody(bool bOneVar)
     QString key;
     std::int32_t lastIndex = 0;
     FillingSpecAndOccu(bSort, key, bMove, bFillOccu, lastIndex);
-    // 27. The assembly header.
+    // The assembly header: the first execution's assembly, its preview, mass and file name.
     mAsseFile = executions.at(velto::ExecAssemblyPath, 0);
     mAsseMass = executions.at(velto::ExecMass, 0) + QStringLiteral(" кг");
     ViewThumbnail(mAsseFile, picTopSbor);

@@ -54,7 +54,9 @@ void outputSetTextColour(QWidget* w, const QColor& c)
 
 void frmSpec::ControlsEnabled(bool& enable)
 {
-    // 1.
+    // The menus, the execute, title-block, registrar and change-notice commands, and the
+    // editor's boxes, markers, toolbar and frame follow the switch; Stop is not among them, so
+    // that it acts while a run works.
     for (QMenu* m : {mnuFile, mnuView, mnuAsse, mnuOccu, mnuDocu, mnuSect, mnuSett})
         m->menuAction()->setEnabled(enable);
     for (QAction* a : {mnuFileExec, mnuTitle, mnuReg, mnuEco})
@@ -66,11 +68,13 @@ void frmSpec::ControlsEnabled(bool& enable)
         if (w) w->setEnabled(enable);
     wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
     if (enable) {
-        // 2.
+        // Switched on: the record panel takes its picture again when the run left a text in it.
         if (!rec->text().isEmpty()) rec->setPicture(ilOccu->picture(QStringLiteral("rec")));
         return;
     }
-    // 3.
+    // Switched off: the editor emptied (the section buttons, the wiring choice, the list's
+    // selection, the texts), so that nothing of the record shown before the run can be applied
+    // meanwhile; the status panels blanked for the run's own texts.
     ClearOptions({optSbor, optDeta, optStan, optPrch, optMate, optOthe});
     cboForWiring->clear();
     outputSetBaseColour(cboForWiring, QPalette::Button);
@@ -109,16 +113,18 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
     auto& c = ctx();
     const velto::ExecOptions& o = *c.execOptions;
     const velto::Settings& s = *c.settings;
-    // 1.
+    // Nothing to output while the database is being edited or the list is empty.
     if (mbEditData || lvOccu->itemCount() == 0) return;
-    // 2. Without an assembly or a drawing the CAD steps have nothing to write into, so the run
+    // Without an assembly or a drawing the CAD steps have nothing to write into, so the run
     // is refused aloud rather than skipped unseen.
     if (!activeIsAssemblyOrDrawing()) {
         velto::MsgBox(QStringLiteral("Должны быть активными чертеж или сборка"),
                       wid::mb::Exclamation, c.AppTitle);
         return;
     }
-    // 3. From here to the end the window is busy; it is given back on every way out.
+    // From here to the end the window is busy; it is given back on every way out. The status
+    // texts are noted first, since switching the controls off blanks them: a stop, and a run
+    // without a workbook, show them again.
     wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
     const QString recText = rec->text();
     const QPixmap recPicture = rec->picture();
@@ -128,7 +134,8 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
         frmSpec* w;
         ~GiveBack()
         {
-            // 12.
+            // On every way out; at a run's end after the record counter is written, so that the
+            // controls coming on show the record panel's picture beside it.
             w->cmdStop->hide();
             bool on = true;
             w->ControlsEnabled(on);
@@ -142,7 +149,8 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
     setCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
 
-    // 4, 5.
+    // The table of the chosen form, copied from the grid's as it stands now, and the steps the
+    // options call for; a form without a table ends the run with the status as it was.
     const std::optional<velto::SpecTextTable> table =
         velto::SpecOutputTable(s.VariantSpec, arrSpA, arrSpB);
     if (!table) {
@@ -152,10 +160,12 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
     const velto::SpecOutputPlan plan =
         velto::PlanSpecOutput(o, s.ViewCodes, s.ProjIndexName, tsVars->tabItemCount());
 
-    // 6 to 9.
+    // The CAD work: the write-back into the assembly and the drawing update.
     if (plan.cadWork) {
         velto::ExecutionsTable& executions = velto::TheExecutions();
-        // 7.
+        // The tab in view noted, to be selected again after the work. Stop offered for the long
+        // runs; the list emptied when several executions are renamed, to be filled again by the
+        // tab's switch after the work.
         const bool keepState = !mnuViewWtop->isChecked();
         const int tab = tsVars->selectedIndex();
         c.StopFlag = false;
@@ -163,7 +173,8 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
         if (plan.showStop) rec->setPicture(ilOccu->picture(QStringLiteral("nothing")));
         if (plan.emptyList) lvOccu->clearItems();
         QCoreApplication::processEvents();
-        // 8.
+        // The CAD window forward, and given back on every way out. The drawing update follows
+        // the write-back and is left out after a stop in it.
         QString dialogTitle, dialogHandle, layout;
         velto::ActivateCadWindow(this, keepState, dialogTitle, dialogHandle, layout);
         try {
@@ -182,7 +193,9 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
             throw;
         }
         velto::ReturnFromCad(this, keepState, dialogTitle, dialogHandle, layout);
-        // 9.1.
+        // Item numbering may have changed the records: they are put in order again and both
+        // grids repainted. The list keeps its rows: the tab's switch below refills it, and the
+        // count at the end writes the new item numbers into its rows.
         if (plan.rebuild) {
             bool bSort = true, bMove = false, bFillOccu = false;
             std::int32_t lastIndex = 0;
@@ -190,10 +203,11 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
             QString name = selected ? selected->subItem(2) : QString();
             FillingSpecAndOccu(bSort, name, bMove, bFillOccu, lastIndex);
         }
-        // 9.2. Selecting the remembered tab runs its switch, also when it is still selected.
+        // Selecting the remembered tab runs its switch, also when it is still selected.
         if (tsVars->tabItemCount() > 1 && tab >= 1 && tab <= tsVars->tabItemCount())
             tsVars->selectTab(tab);
-        // 9.3.
+        // Stopped during the CAD work: the status panels as they were before the run, the stop
+        // told, and no workbook.
         if (c.StopFlag) {
             rec->setText(recText);
             rec->setPicture(recPicture);
@@ -205,11 +219,12 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
                           c.AppTitle);
             return;
         }
-        // 9.4.
+        // Not stopped: Stop hidden, since the workbook cannot be stopped.
         cmdStop->hide();
     }
 
-    // 10.
+    // The workbook of the chosen form, when asked for; a workbook made clears the changed
+    // state. Without one the status text is the one before the run.
     if (plan.workbook) {
         QString file;
         if (velto::SpecToExcel(*table, nFirstPageNumber, plan.print, plan.finished, mPj, mDirPj,
@@ -222,7 +237,8 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
     } else {
         velto::StatusText(sbOccu, stateText);
     }
-    // 11.
+    // The record counter: the ticked rows of the list out of all its rows; the count also
+    // writes each row's item number afresh.
     std::int32_t included = 0;
     RefreshCheckedItems(included);
     rec->setText(velto::SpecRecCounterText(included, lvOccu->itemCount()));

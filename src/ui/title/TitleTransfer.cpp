@@ -129,15 +129,17 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
         rec.SetByName(TitleFieldRows()[size_t(f)].member(), v);
     };
 
-    // 1. Designation and name from the file name, for fields the document leaves empty.
+    // Designation and name from the file name, for the name and designation below when the
+    // document leaves them empty.
     QString obozSubst;
     QString naimSubst;
     FileNameSubstitutes(rec.aFile(), obozSubst, naimSubst);
 
-    // 2. The definition name of the title block.
+    // The definition name of the title block, from which writing back takes the sheet format.
     form.statusBar()->panel(2)->setText(frameName);
 
-    // 3. Change block.
+    // Change block. Its date is decided after the document number is in its box: by the date's
+    // check box, a number there dates the change today.
     field(TitleFieldIzme).setText(value(TitleFieldIzme));
     field(TitleFieldIzml)
         .setText(fieldMember(TitleFieldIzme) == QStringLiteral("—") ? QStringLiteral("Нов.")
@@ -148,7 +150,9 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
     field(TitleFieldPage).setText(fieldMember(TitleFieldPage));
     box("txtIzmk").setText(member("aIzmk"));
 
-    // 4. Project index: the CAD system's active project for a document without one.
+    // Project index: the CAD system's active project for a document without one, kept as the
+    // loaded value before the box is set, since the box's change colours it against that value;
+    // an unchecked project box leaves the field empty.
     QString proj = value(TitleFieldProj);
     if (proj.isEmpty()) {
         proj = titleVelto().ActiveProject();
@@ -160,11 +164,12 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
     }
     titleSetOrRecolour(field(TitleFieldProj), proj);
 
-    // 5.
+    // First use and reference number.
     field(TitleFieldPerv).setText(value(TitleFieldPerv));
     field(TitleFieldSpra).setText(value(TitleFieldSpra));
 
-    // 6. Approval sheet and title page.
+    // Approval sheet and title page: the approval designation is shown only without a title
+    // page, whose own dialog holds it.
     const bool hasTit = !rec.TitYes().isEmpty();
     const QString obozLU = member("ObozLU");
     check("chkLU").setValue(!hasTit && !obozLU.isEmpty() ? 1 : 0);
@@ -172,10 +177,11 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
     check("chkTitPage").setValue(hasTit ? 1 : 0);
     form.controls().as<QWidget>(QStringLiteral("cmdTitPage"))->setVisible(hasTit);
 
-    // 7.
+    // The added signature row's label.
     field(TitleFieldAddb).setText(value(TitleFieldAddb));
 
-    // 8. Signature rows and their dates, each date renewed by its check box.
+    // Signature rows and their dates, each date renewed by its check box. All the names first:
+    // a date is decided by whether its row's name box holds a name.
     const struct {
         TitleField name;
         TitleField date;
@@ -194,13 +200,16 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
         form.textBox(QStringLiteral("txtDat%1").arg(n))
             ->setText(rec.TextByName(QStringLiteral("aDat%1").arg(n)));
 
-    // 9. Name and designation, else the file name's.
+    // Name and designation, else the file name's. The designation's change handling fills the
+    // approval designation and suggests a document kind; the steps below that set those come
+    // after it.
     const QString naim = value(TitleFieldNaim);
     field(TitleFieldNaim).setText(!rt::Trim(naim).isEmpty() ? naim : naimSubst);
     const QString oboz = value(TitleFieldOboz);
     field(TitleFieldOboz).setText(!rt::Trim(oboz).isEmpty() ? oboz : obozSubst);
 
-    // 10. Document kind.
+    // Document kind: the record's, else the one last read from the model; when both are blank
+    // the box keeps the kind the designation suggested.
     if (rt::Trim(fieldMember(TitleFieldTdoc)).isEmpty())
         setFieldMember(TitleFieldTdoc,
                        ctx().settings->CustomProperties[TitleFieldTdoc][Settings::OneLineValue]);
@@ -208,7 +217,8 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
     if (!rt::Trim(tdoc).isEmpty()) field(TitleFieldTdoc).setText(tdoc);
     if (field(TitleFieldTdoc).Text().isEmpty()) field(TitleFieldTdoc).setText(tdoc);
 
-    // 11. Material: a part's CAD material names the catalogue's material.
+    // Material: for a record without one, a part's CAD material names the catalogue's material.
+    // A blank's material is coloured as a blank unless the field shows as changed.
     const QString partMate = member("aPartMate");
     if (fieldMember(TitleFieldMate).isEmpty() && !partMate.isEmpty()) {
         clsDesiDocDB& db = *ctx().DesiDocDB;
@@ -222,25 +232,28 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
     mate.setText(value(TitleFieldMate));
     mate.setBackColor(MaterialFieldColor(mate.BackColor(), mate.Text()));
 
-    // 12. Literas.
+    // Literas. The label behind the cells takes the box's colour, so after the box's text,
+    // whose change colours it; so too for the mass and the scale.
     field(TitleFieldLite).setText(value(TitleFieldLite));
     form.label(QStringLiteral("lblLiteBG"))->setBackColor(field(TitleFieldLite).BackColor());
 
-    // 13. Mass: typed or a reference, else the model's.
+    // Mass: typed or a reference, else the model's. A box that already holds the text is
+    // coloured again all the same.
     titleSetOrRecolour(field(TitleFieldMass),
                        MassShownText(fieldMember(TitleFieldMass), rec.TrueMass));
     form.label(QStringLiteral("lblMassBG"))->setBackColor(field(TitleFieldMass).BackColor());
 
-    // 14. Scale.
+    // Scale: typed, else the model's.
     titleSetOrRecolour(field(TitleFieldScal),
                        ScaleShownText(fieldMember(TitleFieldScal), rec.TrueScal));
     form.label(QStringLiteral("lblScalBG"))->setBackColor(field(TitleFieldScal).BackColor());
 
-    // 15.
+    // Number of sheets and organisation.
     field(TitleFieldPags).setText(fieldMember(TitleFieldPags));
     field(TitleFieldFirm).setText(value(TitleFieldFirm));
 
-    // 16. With a title page the approval designation comes from it.
+    // With a title page the approval designation comes from it: the approval box off, disabled,
+    // empty and hidden. After the designation, whose change handling refills the approval box.
     check("chkLU").setEnabled(!hasTit);
     if (hasTit) {
         check("chkLU").setValue(0);
@@ -248,7 +261,7 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
         box("txtObozLU").hide();
     }
 
-    // 17. Customer and accounting fields.
+    // Customer and accounting fields.
     for (TitleField f : {TitleFieldAlit, TitleFieldAdoc, TitleFieldIcus, TitleFieldInpo,
                          TitleFieldInpd, TitleFieldInvz, TitleFieldIndu, TitleFieldIndd})
         field(f).setText(value(f));
@@ -431,23 +444,24 @@ void TitleFormToAttribs(frmTitle1& form, clsAttDoc& rec, QString& frameName, boo
         rec.SetByName(TitleFieldRows()[size_t(field)].member(), value);
     };
 
-    // 1. The file the window read; none for a part or an assembly.
+    // The file the window read; none for a part or an assembly.
     const Context& c = ctx();
     rec.aFile(c.ActiveIsPart || c.ActiveIsAssembly ? QString() : form.DocFile());
 
-    // 2.
+    // Change block, designation (trimmed) and sheet number.
     for (TitleField f : {TitleFieldIzme, TitleFieldIzml, TitleFieldNdoc, TitleFieldIzmd})
         fromField(f);
     setField(TitleFieldOboz, rt::Trim(titleFieldBox(form, TitleFieldOboz).Text()));
     fromField(TitleFieldPage);
 
-    // 3. With a title page the approval designation comes from its dialog: the switch as it
+    // With a title page the approval designation comes from its dialog: the switch as it
     // stands now decides, not the record's flag, which is taken from it only below.
     const bool titlePage = form.check(QStringLiteral("chkTitPage"))->Value() == 1;
     if (!titlePage)
         rec.SetByName(QStringLiteral("ObozLU"), rt::Trim(text(QStringLiteral("txtObozLU"))));
 
-    // 4.
+    // The number of changed areas, project, first use, and the signature rows: labels, names,
+    // dates, with the extra rows.
     fromBox(QStringLiteral("aIzmk"), QStringLiteral("txtIzmk"));
     fromField(TitleFieldProj);
     fromField(TitleFieldPerv);
@@ -473,41 +487,44 @@ void TitleFormToAttribs(frmTitle1& form, clsAttDoc& rec, QString& frameName, boo
     for (int n = 7; n <= 9; ++n)
         fromBox(QStringLiteral("aDat%1").arg(n), QStringLiteral("txtDat%1").arg(n));
 
-    // 5. The name on the lines the box shows; the specification's on one line, hyphens
+    // The name on the lines the box shows; the specification's on one line, hyphens
     // tightened.
     wid::TextBox& naimBox = titleFieldBox(form, TitleFieldNaim);
     QString naim = specTitle ? naimBox.Text() : titleTextOnShownLines(naimBox);
     if (specTitle) NormalizeHyphens(naim);
     setField(TitleFieldNaim, naim);
 
-    // 6.
+    // Document kind and material.
     fromField(TitleFieldTdoc);
     fromField(TitleFieldMate);
 
-    // 7. Three litera cells.
+    // Three litera cells: the box is brought to them first, and the record takes the box.
     wid::TextBox& lite = titleFieldBox(form, TitleFieldLite);
     lite.setText(LiterasText(lite.Text()));
     setField(TitleFieldLite, lite.Text());
 
-    // 8.
+    // Mass and scale: a value other than the model's (shown red) is stored between blanks; an
+    // empty box takes the model's value.
     setField(TitleFieldMass, MassFieldText(titleFieldBox(form, TitleFieldMass), rec.TrueMass));
     setField(TitleFieldScal, MassFieldText(titleFieldBox(form, TitleFieldScal), rec.TrueScal));
 
-    // 9. The organisation, as the name, on the lines its box shows.
+    // Number of sheets; the organisation, as the name, on the lines its box shows; the title
+    // page's flag from its switch.
     fromField(TitleFieldPags);
     setField(TitleFieldFirm, titleTextOnShownLines(titleFieldBox(form, TitleFieldFirm)));
     rec.TitYes(titlePage ? QStringLiteral("Да") : QString());
 
-    // 10.
+    // The sheet format from the definition name the status bar shows.
     rec.aForm(SheetFormatOf(form.statusBar()->panel(2)->text()));
 
-    // 11.
+    // The margin stamps, the reference number and the customer and accounting fields.
     for (TitleField f :
          {TitleFieldInpo, TitleFieldInpd, TitleFieldInvz, TitleFieldIndu, TitleFieldIndd,
           TitleFieldSpra, TitleFieldAlit, TitleFieldAdoc, TitleFieldIcus})
         fromField(f);
 
-    // 12. The model's material is the chosen library entry's own name.
+    // The model's material is the chosen library entry's own name; the specification's title
+    // block leaves the model's material as it is.
     if (!specTitle) {
         rec.aPartMate(QString());
         rec.aPartDens(QString());

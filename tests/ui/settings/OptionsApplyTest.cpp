@@ -157,8 +157,8 @@ TEST(OptionsApply, ARefusedWriteStopsWithTheMarksKept)
 {
     OptionsWorld w;
     frmOptions& d = w.open();
-    w.clickOnItsPage(w.box(4));                              // step 1
-    w.clickOnItsPage(w.w<QRadioButton>("optObozSortBy", 2)); // step 52
+    w.clickOnItsPage(w.box(4));                              // applied first
+    w.clickOnItsPage(w.w<QRadioButton>("optObozSortBy", 2)); // applied later
     // A store whose folder cannot be made: a file lies where it would be.
     testing_support::writeFile(w.dir.filePath("blocked"), "x");
     velto::Replacement<std::shared_ptr<sys::SettingsStore>> blocked(
@@ -186,10 +186,10 @@ TEST(OptionsApply, AnUnreachableDatabaseKeepsTheNoteAndTheLaterStepsPending)
     ctx().DesiDocDB = std::make_shared<clsDesiDocDB>(w.dir.filePath("missing/BAZA.db"));
     frmOptions& d = w.open();
     const QString note = u("Размножать\r\nпо указанию");
-    w.clickOnItsPage(w.box(4));       // step 1
-    d.txtPageApprNote->setText(note); // step 28
+    w.clickOnItsPage(w.box(4));       // applied first
+    d.txtPageApprNote->setText(note); // applied after it
     d.tsOptions->selectTab(3);
-    w.w<QRadioButton>("optObozSortBy", 1)->click(); // step 52
+    w.w<QRadioButton>("optObozSortBy", 1)->click(); // applied after the note
     d.cmdApply->click();
     ASSERT_FALSE(w.messages.messages().empty());
     EXPECT_EQ(w.messages.last().text, u("База данных не доступна"));

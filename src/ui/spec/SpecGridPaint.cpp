@@ -138,12 +138,13 @@ private:
 void underlinedHeading(wid::GridModel& g, int row, int col, const QString& text)
 {
     g.setText(row, col, text);
-    g.setCellAlignment(row, col, 5);
+    g.setCellAlignment(row, col, wid::GridAlignCentreBottom);
     g.setCellUnderline(row, col, true);
 }
 
 // A text over columns 3 and 4 of a row that shows as one cell.
-void mergedHeading(wid::GridModel& g, int row, const QString& text, int alignment, bool underline)
+void mergedHeading(wid::GridModel& g, int row, const QString& text, wid::GridAlignment alignment,
+                   bool underline)
 {
     g.setMergeMode(1);
     g.setMergeRow(row, true);
@@ -179,7 +180,7 @@ void paintName(wid::GridModel& g, int row, const QString& name, const SpecGridMe
                const QColor& windowText)
 {
     g.setText(row, 4, name);
-    g.setCellAlignment(row, 4, 2);
+    g.setCellAlignment(row, 4, wid::GridAlignLeftBottom);
     g.setCellUnderline(row, 4, false);
     if (name == QStringLiteral("Ведомость эксплуатационных")) {
         g.setCellTextColor(row, 4, windowText);
@@ -198,18 +199,18 @@ void paintName(wid::GridModel& g, int row, const QString& name, const SpecGridMe
     const QString gost = QStringLiteral("ГОСТ");
     if (g.text(row, 2).isEmpty() && g.text(row - 1, 2).isEmpty() && g.text(row, 4).contains(gost) &&
         g.text(row - 1, 4).contains(gost)) {
-        g.setCellAlignment(row - 2, 4, 4);
-        g.setCellAlignment(row - 1, 4, 5);
+        g.setCellAlignment(row - 2, 4, wid::GridAlignCentreCentre);
+        g.setCellAlignment(row - 1, 4, wid::GridAlignCentreBottom);
         g.setCellUnderline(row - 1, 4, true);
         g.setCellBorder(row - 1, 4, {colour::white(), 0, 0, 0, 1});
-        g.setCellAlignment(row, 4, 3);
+        g.setCellAlignment(row, 4, wid::GridAlignCentreTop);
     }
 }
 
 void paintQuantity(wid::GridModel& g, int row, int col, const QString& quantity)
 {
     g.setText(row, col, quantity);
-    g.setCellAlignment(row, col, 5);
+    g.setCellAlignment(row, col, wid::GridAlignCentreBottom);
     if (quantity == QStringLiteral("0")) g.setCellTextColor(row, col, colour::white());
 }
 
@@ -252,7 +253,7 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
         SpecRowBase rowBase(oboz);
 
         if (!oboz.isEmpty()) {
-            g.setCellAlignment(i, 0, 5);
+            g.setCellAlignment(i, 0, wid::GridAlignCentreBottom);
             if (oboz.contains(QLatin1Char(' '))) {
                 g.setText(i, 0, format);
             } else {
@@ -277,22 +278,23 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                 section = naim;
                 underlinedHeading(g, i, 4, naim);
             } else if (oboz.contains(QStringLiteral("Устанавливают "))) {
-                mergedHeading(g, i, oboz, 5, true);
+                mergedHeading(g, i, oboz, wid::GridAlignCentreBottom, true);
             } else if (naim == QStringLiteral("для исполнений")) {
-                mergedHeading(g, i, QStringLiteral("Переменные данные для исполнений"), 5, true);
+                mergedHeading(g, i, QStringLiteral("Переменные данные для исполнений"),
+                              wid::GridAlignCentreBottom, true);
                 execution = 0;
                 nextExecution = SpecExecutionDesignation(executions, 0);
             } else if (naim == QStringLiteral("Различия исполнений")) {
-                g.setCellAlignment(i, 4, 2);
+                g.setCellAlignment(i, 4, wid::GridAlignLeftBottom);
                 g.setCellUnderline(i, 4, false);
                 g.setText(i, 4, naim);
                 nextExecution.clear();
             } else if (oboz.startsWith(QStringLiteral("Различия исполнений"))) {
-                mergedHeading(g, i, oboz, 2, false);
+                mergedHeading(g, i, oboz, wid::GridAlignLeftBottom, false);
                 nextExecution.clear();
                 differences = true;
             } else if (differences && !oboz.isEmpty()) {
-                mergedHeading(g, i, oboz, 2, false);
+                mergedHeading(g, i, oboz, wid::GridAlignLeftBottom, false);
             } else if (differences) {
                 differences = false;
             } else if (!naim.isEmpty() && naim == nextExecution) {
@@ -316,7 +318,7 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                 if (!trimmed.isEmpty()) {
                     g.setText(i, 2, trimmed);
                     g.setText(i, 7, QString::number(block));
-                    g.setCellAlignment(i, 2, 5);
+                    g.setCellAlignment(i, 2, wid::GridAlignCentreBottom);
                     paintItemNumberColour(g, i, item, windowText);
                 }
                 if (!oboz.isEmpty()) {
@@ -335,15 +337,16 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                         suppressed = false;
                     }
                     g.setText(i, 3, shown);
-                    g.setCellAlignment(i, 3, 2);
+                    g.setCellAlignment(i, 3, wid::GridAlignLeftBottom);
                     fitOrSmallBlue(g, i, 3, shown, m, windowText);
                 }
                 if (!naim.isEmpty()) paintName(g, i, naim, m, windowText);
                 if (!quantity.isEmpty()) paintQuantity(g, i, 5, quantity);
                 if (!note.isEmpty()) {
                     g.setText(i, 6, note);
-                    g.setCellAlignment(i, 6, 2);
-                    if (!g.text(i, 0).isEmpty() && IsSymbolText(note)) g.setCellAlignment(i, 6, 8);
+                    g.setCellAlignment(i, 6, wid::GridAlignLeftBottom);
+                    if (!g.text(i, 0).isEmpty() && IsSymbolText(note))
+                        g.setCellAlignment(i, 6, wid::GridAlignRightBottom);
                     if (note == QStringLiteral("по указанию") || !m.fits(g, 6, note)) {
                         g.setCellTextColor(i, 6, colour::blue());
                         g.setCellFontSize(i, 6, 9);
@@ -431,7 +434,7 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
             SpecRowBase rowBase(oboz);
 
             if (!oboz.isEmpty()) {
-                g.setCellAlignment(row, 0, 5);
+                g.setCellAlignment(row, 0, wid::GridAlignCentreBottom);
                 if (oboz.contains(QLatin1Char(' '))) {
                     g.setText(row, 0, b.text(i, 0));
                 } else {
@@ -454,11 +457,11 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
                     section = naim;
                     underlinedHeading(g, row, 4, naim);
                 } else if (wiringHeading) {
-                    mergedHeading(g, row, oboz, 5, true);
+                    mergedHeading(g, row, oboz, wid::GridAlignCentreBottom, true);
                 } else {
                     const QString trimmed = item.trimmed();
                     if (!trimmed.isEmpty()) {
-                        g.setCellAlignment(row, 2, 5);
+                        g.setCellAlignment(row, 2, wid::GridAlignCentreBottom);
                         g.setText(row, 2, trimmed);
                         if (std::any_of(trimmed.cbegin(), trimmed.cend(),
                                         [](QChar ch) { return ch >= u'1' && ch <= u'9'; })) {
@@ -477,7 +480,7 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
                             suppressed = false;
                         }
                         g.setText(row, 3, shown);
-                        g.setCellAlignment(row, 3, 2);
+                        g.setCellAlignment(row, 3, wid::GridAlignLeftBottom);
                         g.setCellTextColor(row, 3,
                                            m.fits(g, 3, shown) ? windowText : colour::blue());
                     }
@@ -489,15 +492,15 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
                         const QString quantity = b.text(i, source);
                         if (quantity.isEmpty()) continue;
                         g.setText(row, c, quantity);
-                        if (row > 4) g.setCellAlignment(row, c, 5);
+                        if (row > 4) g.setCellAlignment(row, c, wid::GridAlignCentreBottom);
                         if (quantity == QStringLiteral("0"))
                             g.setCellTextColor(row, c, colour::white());
                     }
                     if (!note.isEmpty()) {
                         g.setText(row, 15, note);
-                        g.setCellAlignment(row, 15, 2);
+                        g.setCellAlignment(row, 15, wid::GridAlignLeftBottom);
                         if (!g.text(row, 0).isEmpty() && IsSymbolText(note))
-                            g.setCellAlignment(row, 15, 8);
+                            g.setCellAlignment(row, 15, wid::GridAlignRightBottom);
                         g.setCellTextColor(row, 15,
                                            m.fits(g, 15, note) ? windowText : colour::blue());
                     }
@@ -527,7 +530,7 @@ void PaintSpecNotes(wid::GridModel& g, const SpecTextTable& table, int noteStart
     for (int k = noteStart; k <= table.lastRow() && !table.text(k, 3).isEmpty(); ++k) {
         if (lastRow > 33) g.insertRow(QString(), lastRow);
         const QString line = table.text(k, 3);
-        g.setCellAlignment(lastRow, 3, 1);
+        g.setCellAlignment(lastRow, 3, wid::GridAlignLeftCentre);
         g.setMergeMode(1);
         g.setMergeRow(lastRow, true);
         g.setText(lastRow, 3, line);

@@ -167,7 +167,7 @@ void specGridBase(wid::GridView* view, const QFont& font, int cols, int headerRo
     g.setHeaderBackColor(headerBack);
     g.setHeaderTextColor(headerText);
     for (int col = 0; col < cols; ++col)
-        g.setColAlignment(col, 4);
+        g.setColAlignment(col, wid::GridAlignCentreCentre);
 }
 
 void setSpecBoxColours(wid::PictureBox* box, const QColor& back, const QColor& text)
@@ -274,12 +274,12 @@ void frmSpec::SpecGridLayout()
     b.setMergeRow(0, true);
     for (int col = 5; col <= 8; ++col) {
         b.setText(0, col, QStringLiteral("Кол. на исполн."));
-        b.setCellAlignment(0, col, 7);
+        b.setCellAlignment(0, col, wid::GridAlignRightCentre);
     }
     b.setCellBorder(0, 8, {QColor(255, 255, 255), 0, 0, 1, 0});
     for (int col = 9; col <= 14; ++col) {
         b.setText(0, col, QStringLiteral(" "));
-        b.setCellAlignment(0, col, 1);
+        b.setCellAlignment(0, col, wid::GridAlignLeftCentre);
     }
     b.setText(1, 5, QStringLiteral("-"));
     for (int col = 6; col <= 14; ++col)

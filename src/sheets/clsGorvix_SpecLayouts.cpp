@@ -5,6 +5,7 @@
 #include "sheets/clsGorvix.h"
 
 #include "core/Settings.h"
+#include "core/SpecCaptions.h"
 
 using namespace gorvix_layout;
 namespace xl = wb::xl;
@@ -54,7 +55,7 @@ void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit)
                           RusOrEng(QStringLiteral("Поз.")), RusOrEng(QStringLiteral("Обозначение")),
                           RusOrEng(QStringLiteral("Наименование")),
                           RusOrEng(QStringLiteral("Кол.")),
-                          RusOrEng(QStringLiteral("Приме-\nчание"))});
+                          RusOrEng(velto::kNoteCaption.toString())});
         titles.setVerticalAlignment(xl::Center);
 
         if (!bEdit) {

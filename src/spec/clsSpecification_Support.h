@@ -4,6 +4,7 @@
 // sheet, searches that leave the application's remembered options alone, the whole-range text
 // tests and the guard of a change of the sheet. Internal to spec/.
 
+#include "core/SpecCaptions.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ using Sheet = std::shared_ptr<wb::Worksheet>;
 
 inline const QString kTitleOboz = QStringLiteral("Обозначение");
 inline const QString kTitleNaim = QStringLiteral("Наименование");
-inline const QString kTitlePrimA = QStringLiteral("Приме-\nчание");
+inline const QString kTitlePrimA = velto::kNoteCaption.toString();
 inline const QString kTitlePrimB = QStringLiteral("Примечание");
 inline const QString kTitleKol = QStringLiteral("Кол.");
 inline const QString kTitleKolB = QStringLiteral("Кол. на исполн.");

@@ -10,6 +10,7 @@
 #include "core/Executions.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
+#include "core/SpecCaptions.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ControlNames.h"
@@ -265,7 +266,7 @@ void frmSpec::SpecGridLayout()
     wid::GridModel& b = *viewB->grid();
     specGridBase(viewB, gridFont, 16, 6, QColor(255, 255, 255), QColor(0, 0, 0));
     b.setMergeMode(5);
-    const QString note = QStringLiteral("Приме-\nчание");
+    const QString note = velto::kNoteCaption.toString();
     for (int row = 0; row < 2; ++row) {
         for (int col = 0; col < 5; ++col)
             b.setText(row, col, captions.at(col));

@@ -251,9 +251,9 @@ void WriteHeader(SpecSheetArray& sheet)
 {
     static const char* const titles[] = {"Формат",      "Зона",         "Поз.",
                                          "Обозначение", "Наименование", "Кол."};
-    for (int c = 0; c < 6; ++c)
+    for (int c = SpecColFormat; c <= SheetColQuantity; ++c)
         sheet.set(0, c, QString::fromUtf8(titles[c]));
-    sheet.set(0, 6, kNoteCaption.toString());
+    sheet.set(0, SheetColNote, kNoteCaption.toString());
 }
 
 // One walk of the layout over the item list: everything, the constant part or the rows of one

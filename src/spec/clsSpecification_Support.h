@@ -6,6 +6,7 @@
 
 #include "core/SpecCaptions.h"
 #include "platform/workbook/Workbook.h"
+#include "spec/SpecTables.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,16 @@ inline const QString kDocumentation = QStringLiteral("Документация")
 inline const QString kVarData = QStringLiteral("для исполнений");
 inline const QString kCrLf = QStringLiteral("\r\n");
 
+// The columns of the edit form that stand in fixed places, those of the specification tables
+// (the others are found by their titles).
+inline constexpr int kColFormat = velto::WorksheetColumn(velto::SpecColFormat);
+inline constexpr int kColZone = velto::WorksheetColumn(velto::SpecColZone);
+inline constexpr int kColItem = velto::WorksheetColumn(velto::SpecColItem);
+inline constexpr int kColOboz = velto::WorksheetColumn(velto::SpecColOboz);
+inline constexpr int kColName = velto::WorksheetColumn(velto::SpecColNaim);
+inline constexpr int kColQuant = velto::WorksheetColumn(velto::SheetColQuantity);
+inline constexpr int kColQuantLastB = velto::WorksheetColumn(velto::SpecColLastBlockQuantity);
+
 // The headings in the order they stand in the sheet.
 const QStringList& HeadingOrder();
 
@@ -52,7 +63,7 @@ void ReportMissingTitle(const QString& member, const QString& title);
 // The four columns (format 1, designation, name, note); the missing title when one is not
 // there.
 struct Columns {
-    int fr = 1, ob = 0, na = 0, pr = 0;
+    int fr = kColFormat, ob = 0, na = 0, pr = 0;
 };
 std::optional<QString> FindColumns(wb::Worksheet& ws, Columns& c);
 // The same, reported under the member's name; false when a title is missing.

@@ -358,7 +358,7 @@ void DetachableSubstitutePrimCorrection(SpecTextTable& table, int lastRow)
 {
     CatchFailure(FailureReport(QStringLiteral("DetachableSubstitutePrimCorrection")), [&] {
         static const QString onItem = QStringLiteral("на поз. ");
-        const bool tableB = table.columns() > 9;
+        const bool tableB = table.columns() > SheetColumns;
         const int noteCol = tableB ? SpecColNote : SheetColNote;
         const ExecutionsTable& executions = TheExecutions();
         const auto& occu = ctx().OccuArray;

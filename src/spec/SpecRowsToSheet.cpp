@@ -112,7 +112,7 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
         for (int j = 0; j <= C; ++j)
             block[size_t(i)].push_back(text(i, j));
     }
-    wb::setBlockValues(sheet.Cells(1, 1), block);
+    wb::setBlockValues(cell(0, SpecColFormat), block);
     if (app) app->ScreenUpdating = true;
 
     const wb::Range names = sheet.Columns(WorksheetColumn(SpecColNaim));

@@ -19,21 +19,21 @@ std::vector<SpecHeaderPicture> SpecHeaderPictures()
                                 QStringLiteral(" Приме-\r\n   чание")};
     std::vector<SpecHeaderPicture> out;
     float left = 0;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = SpecColFormat; i < SheetShownColumns; ++i) {
         out.push_back({QStringLiteral("picHeadA"),
                        i,
                        {left, 0, widths[i] - 20, 690},
                        captions[i],
-                       i < 3 ? Kind::Upright : Kind::Centred});
+                       i < SpecColOboz ? Kind::Upright : Kind::Centred});
         left += widths[i];
     }
     left = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = SpecColFormat; i <= SpecColNaim; ++i) {
         out.push_back({QStringLiteral("picHeadB"),
                        i,
                        {left, 0, widths[i] - 10, 730},
                        captions[i],
-                       i < 3 ? Kind::Upright : Kind::Centred});
+                       i < SpecColOboz ? Kind::Upright : Kind::Centred});
         left += widths[i];
     }
     // Columns 0 to 4 of form B are 5890 wide, columns 0 to 14 10890; the note column 1200.

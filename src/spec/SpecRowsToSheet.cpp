@@ -95,7 +95,7 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
     // the note is the last column; the quantity of form A, or of the first execution in form B,
     // stands in the column after the name
     const int R = spec.lastRow(), C = spec.lastColumn();
-    const bool formA = C == SheetColNote;
+    const bool formA = OutputFormOf(spec) == SpecForm::A;
     const int Q = formA ? int(SheetColQuantity) : int(SpecColFirstQuantity);
     wb::Application* app = sheet.Parent() ? sheet.Parent()->application() : nullptr;
     const FindOptionsKept keep(app);

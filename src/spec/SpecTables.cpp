@@ -74,7 +74,7 @@ int ExecutionOfColumn(int column)
 
 // ---- Text tables ----
 
-SpecTextTable::SpecTextTable(int rows, int columns)
+SpecTextTable::SpecTextTable(int rows, int columns, SpecForm form) : m_form(form)
 {
     reset(rows, columns);
 }
@@ -104,6 +104,12 @@ QString& SpecTextTable::cell(int row, int column)
     check(row, column);
     if (row >= rows()) m_rows.resize(row + 1, QVector<QString>(m_columns));
     return m_rows[row][column];
+}
+
+SpecForm OutputFormOf(const SpecTextTable& table)
+{
+    if (table.form() != SpecForm::None) return table.form();
+    return table.lastColumn() == SheetColNote ? SpecForm::A : SpecForm::B;
 }
 
 int SpecRowsLastColumn(int executions)

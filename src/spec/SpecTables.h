@@ -41,6 +41,11 @@ int ExecutionOfColumn(int column);
 
 // ---- Text tables --------------------------------------------------------------------------
 
+// The two forms in which the specification is shown and output ("VariantSpec" "0" and "1"):
+// form A, sheet array A with one quantity column, and form B, rows table B with one quantity
+// column per execution.
+enum class SpecForm { None, A, B };
+
 // Rows of texts addressed (row, column): the rows table B, the sheet array A and the item list.
 // Writing a row beyond the last one grows the table to it; reading one gives an empty text, as
 // the rows a table would grow to are empty. A negative row or a column out of range throws
@@ -48,12 +53,15 @@ int ExecutionOfColumn(int column);
 class SpecTextTable {
 public:
     SpecTextTable() : SpecTextTable(1, 1) {}
-    SpecTextTable(int rows, int columns);
+    SpecTextTable(int rows, int columns) : SpecTextTable(rows, columns, SpecForm::None) {}
 
     int rows() const { return int(m_rows.size()); }
     int columns() const { return m_columns; }
     int lastRow() const { return rows() - 1; }
     int lastColumn() const { return m_columns - 1; }
+    // A for a sheet array A, B for a rows table B (also when copied into a plain table), None
+    // for any other table.
+    SpecForm form() const { return m_form; }
 
     // Discards the content: rows × columns empty cells (at least one of each).
     void reset(int rows, int columns);
@@ -63,19 +71,36 @@ public:
     QString& cell(int row, int column);
     void set(int row, int column, const QString& text) { cell(row, column) = text; }
 
+protected:
+    SpecTextTable(int rows, int columns, SpecForm form);
+
 private:
     void check(int row, int column) const;
 
+    SpecForm m_form = SpecForm::None;
     int m_columns = 1;
     QVector<QVector<QString>> m_rows;
 };
 
 // Rows table B: one quantity column per execution, the note in column 15 (SpecRowsColumn).
-using SpecRowsTable = SpecTextTable;
+class SpecRowsTable : public SpecTextTable {
+public:
+    SpecRowsTable() : SpecRowsTable(1, 1) {}
+    SpecRowsTable(int rows, int columns) : SpecTextTable(rows, columns, SpecForm::B) {}
+};
+
 // Sheet array A: a single quantity column (SpecSheetColumn).
-using SpecSheetArray = SpecTextTable;
+class SpecSheetArray : public SpecTextTable {
+public:
+    SpecSheetArray() : SpecSheetArray(1, 1) {}
+    SpecSheetArray(int rows, int columns) : SpecTextTable(rows, columns, SpecForm::A) {}
+};
+
 // The numbered item list between table B and sheet array A (fields: SpecItemField).
-using SpecItemList = SpecTextTable;
+class SpecItemList : public SpecTextTable {
+public:
+    using SpecTextTable::SpecTextTable;
+};
 
 // ---- Columns --------------------------------------------------------------------------------
 
@@ -134,6 +159,10 @@ constexpr int WorksheetColumn(int tableColumn)
 {
     return tableColumn + 1;
 }
+
+// The form the output writes a table in: the table's own form, or for a plain table the one
+// its last column tells, the note column of sheet array A meaning form A and any other form B.
+SpecForm OutputFormOf(const SpecTextTable& table);
 
 // The highest column index of table B for a number of executions: max(E + 5, 15).
 int SpecRowsLastColumn(int executions);

@@ -265,7 +265,7 @@ bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinti
 {
     Context& c = ctx();
     const Settings& s = *c.settings;
-    const bool formA = spec.lastColumn() == SheetColNote;
+    const bool formA = OutputFormOf(spec) == SpecForm::A;
     const bool templateCase = !s.SpecByRamsolDoc && !s.SpecByDrawing;
     SpecOutputRefs& refs = SpecOutput();
     refs = SpecOutputRefs();

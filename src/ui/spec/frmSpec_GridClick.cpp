@@ -100,7 +100,8 @@ void frmSpec::fgSpec_Click(int index)
     if (row < 1) return;
     // Before the first fill the grid's table holds no columns yet: no row has a record.
     const bool formA = index == 0;
-    const velto::SpecTextTable& table = formA ? arrSpA : arrSpB;
+    const velto::SpecTextTable& table =
+        formA ? static_cast<const velto::SpecTextTable&>(arrSpA) : arrSpB;
     const int noteColumn = formA ? velto::SheetColNote : velto::SpecColNote;
     if (table.columns() <= noteColumn) return;
     // 3.

@@ -102,7 +102,7 @@ void frmSpec::fgSpec_Click(int index)
     const bool formA = index == 0;
     const velto::SpecTextTable& table =
         formA ? static_cast<const velto::SpecTextTable&>(arrSpA) : arrSpB;
-    const int noteColumn = formA ? velto::SheetColNote : velto::SpecColNote;
+    const int noteColumn = formA ? int(velto::SheetColNote) : int(velto::SpecColNote);
     if (table.columns() <= noteColumn) return;
     // 3.
     std::optional<wid::RedrawFreeze> freeze;

@@ -4,6 +4,7 @@
 #include "sheets/RusOrEng.h"
 
 #include "core/Settings.h"
+#include "core/SpecCaptions.h"
 #include "sheets/clsGorvix.h"
 
 #include <array>
@@ -32,7 +33,7 @@ constexpr std::array<LabelPair, 27> kLabels{{
     {u"Обозначение", u"Designation"},
     {u"Наименование", u"Name"},
     {u"Кол.", u"Quant"},
-    {u"Приме-\nчание", u"Remark"},
+    {velto::kNoteCaption.utf16(), u"Remark"},
     {u"Изм.", u"Rev."},
     {u"№ докум.", u"№ docum."},
     {u"Подп.", u"Sign."},

@@ -10,6 +10,7 @@
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
+#include "core/SpecColumns.h"
 #include "platform/runtime/Like.h"
 
 #include <QCoreApplication>
@@ -113,13 +114,18 @@ bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)
     const wb::Range used = ws.UsedRange();
     const int lastRow = used.Row() + used.RowsCount() - 1;
     const int lastCol = used.Column() + used.ColumnsCount() - 1;
+    // the designation column holds a block's marker, the quantities of a block go to the
+    // columns of the first ten, the note stays in its column
+    constexpr int markerCol = velto::WorksheetColumn(velto::SpecColOboz);
+    constexpr int firstQuantityCol = velto::WorksheetColumn(velto::SpecColFirstQuantity);
+    constexpr int noteCol = velto::WorksheetColumn(velto::SpecColNote);
     // the extra executions, in groups of ten columns from Q
     struct Group {
         int first, last;
     };
     std::vector<Group> groups;
-    int executions = 10, start = 17;
-    for (int i = 17; i <= lastCol; ++i) {
+    int executions = velto::SpecBlockExecutions, start = noteCol + 1;
+    for (int i = noteCol + 1; i <= lastCol; ++i) {
         if (!rt::Like(ws.Cells(2, i).Text(), QStringLiteral("##"))) break;
         ++executions;
         if (groups.empty() || groups.back().first != start)
@@ -128,14 +134,14 @@ bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)
             groups.back().last = i;
         cols(ws, start, i, 2, 2).setHorizontalAlignment(xl::Center);
         if (lastRow >= 7) cols(ws, start, i, 7, lastRow).setHorizontalAlignment(xl::Center);
-        if (executions % 10 == 0) start = i + 1;
+        if (executions % velto::SpecBlockExecutions == 0) start = i + 1;
     }
     if (groups.empty()) {
         // blocks made before: their marker rows go back to the start of a page
         for (int r = 7;; ++r) {
             const wb::Range u = ws.UsedRange();
             if (r > u.Row() + u.RowsCount() - 1) break;
-            if (isGroupMarker(ws.Cells(r, 4).Text())) markerToPageStart(ws, r);
+            if (isGroupMarker(ws.Cells(r, markerCol).Text())) markerToPageStart(ws, r);
         }
         return false;
     }
@@ -144,12 +150,13 @@ bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)
         const Group& gr = groups[g];
         const wb::Range u = ws.UsedRange();
         const int r0 = pageEndRow(u.Row() + u.RowsCount() - 1) + 1;
-        ws.Cells(r0, 4).setConstant(QString::number(g));
-        cols(ws, gr.first, gr.last, 2, 2).Copy(ws.Cells(r0, 6));
+        ws.Cells(r0, markerCol).setConstant(QString::number(g));
+        cols(ws, gr.first, gr.last, 2, 2).Copy(ws.Cells(r0, firstQuantityCol));
         if (n > 0) {
-            ws.range(QStringLiteral("A7:E%1").arg(lastRow)).Copy(ws.Cells(r0 + 1, 1));
-            cols(ws, gr.first, gr.last, 7, lastRow).Copy(ws.Cells(r0 + 1, 6));
-            ws.range(QStringLiteral("P7:P%1").arg(lastRow)).Copy(ws.Cells(r0 + 1, 16));
+            ws.range(QStringLiteral("A7:E%1").arg(lastRow))
+                .Copy(ws.Cells(r0 + 1, velto::WorksheetColumn(velto::SpecColFormat)));
+            cols(ws, gr.first, gr.last, 7, lastRow).Copy(ws.Cells(r0 + 1, firstQuantityCol));
+            ws.range(QStringLiteral("P7:P%1").arg(lastRow)).Copy(ws.Cells(r0 + 1, noteCol));
             cols(ws, gr.first, gr.last, 7, lastRow).Clear();
         }
         cols(ws, gr.first, gr.last, 2, 2).Clear();

@@ -4,6 +4,8 @@
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 
+#include "core/SpecCaptions.h"
+
 using namespace gorvix_layout;
 namespace xl = wb::xl;
 
@@ -156,7 +158,7 @@ void clsGorvix::ColumnsWidthAndHead_VPA(const QString& sFontName, bool bEdit)
         ws.Columns(11).setColumnWidth(12);
         if (!bEdit) ws.Columns(11).setHorizontalAlignment(xl::Left);
         headPair(ws, QStringLiteral("K1:K2"), fs(14, 12, 10), xl::Center, xl::Center, 0,
-                 QStringLiteral("Приме-\nчание"));
+                 velto::kNoteCaption.toString());
 
         ws.Rows(1).setRowHeight(24);
         ws.Rows(2).setRowHeight(50);
@@ -189,7 +191,7 @@ void clsGorvix::ColumnsWidthAndHead_VI(const QString& sFontName, bool /*bEdit*/)
             {4, 38, xl::Left, u"D1:D2", u"Организация,\nвыдавшая\nразрешение"},
             {5, 19.8, xl::Center, u"E1:E2", u"№ прото-\nкола раз-\nрешения\nи дата"},
             {6, 37.2, xl::Left, u"F1:F2", u"Куда входит\n(обозначение)"},
-            {7, 17.2, xl::Left, u"G1:G2", u"Приме-\nчание"},
+            {7, 17.2, xl::Left, u"G1:G2", velto::kNoteCaption.utf16()},
         };
         for (const Col& c : cols) {
             ws.Columns(c.col).setColumnWidth(c.width);

@@ -4,6 +4,7 @@
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 
+#include "core/SpecCaptions.h"
 #include "platform/runtime/Error.h"
 
 #include <QHash>
@@ -47,12 +48,21 @@ QList<QStringList> one(std::initializer_list<const char*> ts)
     return out;
 }
 
+QList<QStringList> one(std::initializer_list<QString> ts)
+{
+    QList<QStringList> out;
+    for (const QString& t : ts)
+        out.push_back({t});
+    return out;
+}
+
 const std::vector<HeaderTest>& headerTests()
 {
     static const std::vector<HeaderTest> tests = [] {
         std::vector<HeaderTest> t;
+        const QString note = velto::kNoteCaption.toString();
         const auto ru =
-            one({"Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол.", "Приме-\nчание"});
+            one({"Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол.", note});
         const auto en = one({"Size", "Zone", "Item", "Designation", "Name", "Quant", "Remark"});
         auto ruShort = ru;
         ruShort[6] = {QStringLiteral("Прим.")};
@@ -87,7 +97,7 @@ const std::vector<HeaderTest>& headerTests()
 
         auto vpa =
             one({"№ строки", "Наименование", "Код продукции", "Обозначение\nдокумента\nна поставку",
-                 "Поставщик", "Куда входит\n(обозначение)", "Количество", "Приме-\nчание"});
+                 "Поставщик", "Куда входит\n(обозначение)", "Количество", note});
         vpa[5] << QStringLiteral("Куда входит (обозначение)");
         auto vpaBlank = vpa;
         vpaBlank[5] = {QStringLiteral("Куда входит (обозначение)")};
@@ -98,7 +108,7 @@ const std::vector<HeaderTest>& headerTests()
         const auto vi =
             one({"№ строки", "Наименование", "Обозначение\nдокумента\nна поставку",
                  "Организация,\nвыдавшая\nразрешение", "№ прото-\nкола раз-\nрешения\nи дата",
-                 "Куда входит\n(обозначение)", "Приме-\nчание"});
+                 "Куда входит\n(обозначение)", note});
         t.push_back({12, 1, 0, 0, place("A1 B1 C1 D1 E1 F1 G1", vi)});
         t.push_back({13, 1, 0, 0, place("C1 D1 Q1 Z1 AF1 AI1 AP1", vi)});
 

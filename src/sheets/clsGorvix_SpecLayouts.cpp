@@ -5,6 +5,8 @@
 #include "sheets/clsGorvix.h"
 
 #include "core/Settings.h"
+#include "core/SpecCaptions.h"
+#include "core/SpecColumns.h"
 
 using namespace gorvix_layout;
 namespace xl = wb::xl;
@@ -15,6 +17,12 @@ bool englishSpecification(const velto::Settings* s)
 {
     // the same rule as the label language table: without settings the titles are Russian
     return s && s->LanguageSpec != QLatin1String("0");
+}
+
+// The worksheet column that receives a column of the specification tables.
+wb::Range specColumn(wb::Worksheet& ws, int tableColumn)
+{
+    return ws.Columns(velto::WorksheetColumn(tableColumn));
 }
 
 } // namespace
@@ -28,22 +36,22 @@ void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit)
         };
         const bool english = englishSpecification(mSettings);
 
-        ws.Columns(1).setColumnWidth(3);
-        ws.Columns(1).Font().setSize(fs(13, 13, 10));
+        specColumn(ws, velto::SpecColFormat).setColumnWidth(3);
+        specColumn(ws, velto::SpecColFormat).Font().setSize(fs(13, 13, 10));
         ws.range(QStringLiteral("A1")).Font().setSize(english ? fs(14, 11, 10) : fs(11, 9, 10));
-        ws.Columns(2).setColumnWidth(3);
+        specColumn(ws, velto::SpecColZone).setColumnWidth(3);
         ws.range(QStringLiteral("B1")).Font().setSize(fs(14, 11, 10));
-        ws.Columns(3).setColumnWidth(4);
-        ws.Columns(3).Font().setSize(fs(12, 12, 10));
-        ws.Columns(3).setShrinkToFit(true);
+        specColumn(ws, velto::SpecColItem).setColumnWidth(4);
+        specColumn(ws, velto::SpecColItem).Font().setSize(fs(12, 12, 10));
+        specColumn(ws, velto::SpecColItem).setShrinkToFit(true);
         ws.range(QStringLiteral("C1")).Font().setSize(fs(14, 11, 10));
-        ws.Columns(4).setColumnWidth(30);
-        ws.Columns(4).setShrinkToFit(true);
-        ws.Columns(5).setColumnWidth(kNameWidthSPA);
-        ws.Columns(6).setColumnWidth(5);
-        ws.Columns(6).setShrinkToFit(true);
-        ws.Columns(7).setColumnWidth(13.5);
-        ws.Columns(7).setShrinkToFit(true);
+        specColumn(ws, velto::SpecColOboz).setColumnWidth(30);
+        specColumn(ws, velto::SpecColOboz).setShrinkToFit(true);
+        specColumn(ws, velto::SpecColNaim).setColumnWidth(kNameWidthSPA);
+        specColumn(ws, velto::SheetColQuantity).setColumnWidth(5);
+        specColumn(ws, velto::SheetColQuantity).setShrinkToFit(true);
+        specColumn(ws, velto::SheetColNote).setColumnWidth(13.5);
+        specColumn(ws, velto::SheetColNote).setShrinkToFit(true);
 
         wb::Range link = ws.range(QStringLiteral("H1"));
         HyperlinkOnSpisok(link, sFontName);
@@ -54,11 +62,13 @@ void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit)
                           RusOrEng(QStringLiteral("Поз.")), RusOrEng(QStringLiteral("Обозначение")),
                           RusOrEng(QStringLiteral("Наименование")),
                           RusOrEng(QStringLiteral("Кол.")),
-                          RusOrEng(QStringLiteral("Приме-\nчание"))});
+                          RusOrEng(velto::kNoteCaption.toString())});
         titles.setVerticalAlignment(xl::Center);
 
         if (!bEdit) {
-            ws.Columns(4, 5).setHorizontalAlignment(xl::Left);
+            ws.Columns(velto::WorksheetColumn(velto::SpecColOboz),
+                       velto::WorksheetColumn(velto::SpecColNaim))
+                .setHorizontalAlignment(xl::Left);
             ws.range(QStringLiteral("A1:C1")).setOrientation(90);
             ws.range(QStringLiteral("F1")).setOrientation(90);
             ws.range(QStringLiteral("C1:G1")).setHorizontalAlignment(xl::Center);
@@ -86,32 +96,33 @@ void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, 
             r.setVerticalAlignment(vertical);
         };
 
-        ws.Columns(1).setColumnWidth(3);
-        ws.Columns(1).Font().setSize(fs(13, 13, 10));
+        specColumn(ws, velto::SpecColFormat).setColumnWidth(3);
+        specColumn(ws, velto::SpecColFormat).Font().setSize(fs(13, 13, 10));
         pair(QStringLiteral("A1:A2"), fs(11, 9, 10), 90, 0,
              sFontName == QLatin1String("Arial") ? xl::Center : xl::Bottom,
              QStringLiteral("Формат"));
 
-        ws.Columns(2).setColumnWidth(3);
+        specColumn(ws, velto::SpecColZone).setColumnWidth(3);
         pair(QStringLiteral("B1:B2"), fs(14, 11, 10), 90, xl::Center, xl::Center,
              QStringLiteral("Зона"));
 
-        ws.Columns(3).setColumnWidth(4);
-        ws.Columns(3).Font().setSize(fs(12, 12, 10));
-        ws.Columns(3).setShrinkToFit(true);
+        specColumn(ws, velto::SpecColItem).setColumnWidth(4);
+        specColumn(ws, velto::SpecColItem).Font().setSize(fs(12, 12, 10));
+        specColumn(ws, velto::SpecColItem).setShrinkToFit(true);
         pair(QStringLiteral("C1:C2"), fs(14, 11, 10), 90, 0, xl::Center, QStringLiteral("Поз."));
 
-        ws.Columns(4).setColumnWidth(30);
-        ws.Columns(4).setHorizontalAlignment(xl::Left);
-        ws.Columns(4).setShrinkToFit(true);
+        specColumn(ws, velto::SpecColOboz).setColumnWidth(30);
+        specColumn(ws, velto::SpecColOboz).setHorizontalAlignment(xl::Left);
+        specColumn(ws, velto::SpecColOboz).setShrinkToFit(true);
         pair(QStringLiteral("D1:D2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Обозначение"));
 
-        ws.Columns(5).setColumnWidth(kNameWidthSPB);
-        if (!bToEdit) ws.Columns(5).setHorizontalAlignment(xl::Left);
+        specColumn(ws, velto::SpecColNaim).setColumnWidth(kNameWidthSPB);
+        if (!bToEdit) specColumn(ws, velto::SpecColNaim).setHorizontalAlignment(xl::Left);
         pair(QStringLiteral("E1:E2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Наименование"));
 
         // quantity columns of the first ten executions
-        wb::Range quantities = ws.Columns(6, 15);
+        wb::Range quantities = ws.Columns(velto::WorksheetColumn(velto::SpecColFirstQuantity),
+                                          velto::WorksheetColumn(velto::SpecColLastBlockQuantity));
         quantities.setColumnWidth(4.5);
         quantities.setVerticalAlignment(xl::Bottom);
         wb::Range qTitle = ws.range(QStringLiteral("F1:I1"));
@@ -121,19 +132,20 @@ void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, 
         wb::Range sheetTitle = ws.range(QStringLiteral("J1:O1"));
         sheetTitle.Merge();
         if (bToEdit)
-            ws.cellRef(1, 10).value =
+            ws.cellRef(1, velto::WorksheetColumn(velto::SpecColBaseCaption)).value =
                 wb::Value::str(ws.Name() + QStringLiteral("-")); // text, never a formula
         sheetTitle.setHorizontalAlignment(xl::Left);
         ws.range(QStringLiteral("F2:O2")).setNumberFormat(QStringLiteral("@"));
         ws.range(QStringLiteral("F1:T4")).setVerticalAlignment(xl::Center);
 
-        ws.Columns(16).setColumnWidth(15);
-        if (!bToEdit) ws.Columns(16).setHorizontalAlignment(xl::Left);
+        specColumn(ws, velto::SpecColNote).setColumnWidth(15);
+        if (!bToEdit) specColumn(ws, velto::SpecColNote).setHorizontalAlignment(xl::Left);
         pair(QStringLiteral("P1:P2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Примечание"));
 
-        if (nVarsCount > 10) {
-            for (int k = 11; k <= nVarsCount; ++k) {
-                const int col = 16 + (k - 10);
+        if (nVarsCount > velto::SpecBlockExecutions) {
+            for (int k = velto::SpecBlockExecutions + 1; k <= nVarsCount; ++k) {
+                const int col =
+                    velto::WorksheetColumn(velto::SpecColNote) + (k - velto::SpecBlockExecutions);
                 ws.Columns(col).setColumnWidth(4.5);
                 wb::Range head = ws.Cells(2, col);
                 head.setNumberFormat(QStringLiteral("@"));

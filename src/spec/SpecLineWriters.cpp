@@ -358,8 +358,8 @@ void DetachableSubstitutePrimCorrection(SpecTextTable& table, int lastRow)
 {
     CatchFailure(FailureReport(QStringLiteral("DetachableSubstitutePrimCorrection")), [&] {
         static const QString onItem = QStringLiteral("на поз. ");
-        const bool tableB = table.columns() > 9;
-        const int noteCol = tableB ? SpecColNote : SheetColNote;
+        const bool tableB = table.columns() > SheetColumns;
+        const int noteCol = tableB ? int(SpecColNote) : int(SheetColNote);
         const ExecutionsTable& executions = TheExecutions();
         const auto& occu = ctx().OccuArray;
         const int ub = int(occu.size()) - 1;

@@ -92,12 +92,18 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
     const Context& c = ctx();
     const Settings& s = *c.settings;
     const ExecutionsTable& exec = TheExecutions();
+    // the note is the last column; the quantity of form A, or of the first execution in form B,
+    // stands in the column after the name
     const int R = spec.lastRow(), C = spec.lastColumn();
+    const bool formA = OutputFormOf(spec) == SpecForm::A;
+    const int Q = formA ? int(SheetColQuantity) : int(SpecColFirstQuantity);
     wb::Application* app = sheet.Parent() ? sheet.Parent()->application() : nullptr;
     const FindOptionsKept keep(app);
-    auto cell = [&](int arrayRow, int arrayCol) { return sheet.Cells(arrayRow + 1, arrayCol + 1); };
+    auto cell = [&](int arrayRow, int arrayCol) {
+        return sheet.Cells(arrayRow + 1, WorksheetColumn(arrayCol));
+    };
     auto text = [&](int i, int j) { return spec.text(i, j); };
-    auto rowEmpty = [&](int i) { return text(i, 4).isEmpty() && text(i, C).isEmpty(); };
+    auto rowEmpty = [&](int i) { return text(i, SpecColNaim).isEmpty() && text(i, C).isEmpty(); };
 
     // the values, in one assignment
     wb::VariantBlock block(size_t(R + 1));
@@ -106,10 +112,10 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
         for (int j = 0; j <= C; ++j)
             block[size_t(i)].push_back(text(i, j));
     }
-    wb::setBlockValues(sheet.Cells(1, 1), block);
+    wb::setBlockValues(cell(0, SpecColFormat), block);
     if (app) app->ScreenUpdating = true;
 
-    const wb::Range names = sheet.Columns(5);
+    const wb::Range names = sheet.Columns(WorksheetColumn(SpecColNaim));
     // section headings, every cell that is one
     for (const QString& heading : sectionHeadings()) {
         wb::Range found = findIn(names, heading);
@@ -123,7 +129,7 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
 
     // the variable data of executions
     const int E = exec.upperBound();
-    if (C == 6 && E != 0) {
+    if (formA && E != 0) {
         const wb::Range forExecutions = findIn(names, QStringLiteral("для исполнений"));
         if (!forExecutions.isNothing()) {
             wb::Range both = sheet.range(forExecutions.Offset(0, -1), forExecutions);
@@ -143,11 +149,13 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
                 }
             }
         } else {
+            const int obozColumn = WorksheetColumn(SpecColOboz);
             const wb::Range found =
-                findIn(sheet.Columns(4), QStringLiteral("Различия исполнений"), true);
+                findIn(sheet.Columns(obozColumn), QStringLiteral("Различия исполнений"), true);
             if (!found.isNothing())
-                for (int r = found.Row(); !sheet.Cells(r, 4).Text().isEmpty(); ++r) {
-                    wb::Range pair = sheet.range(sheet.Cells(r, 4), sheet.Cells(r, 5));
+                for (int r = found.Row(); !sheet.Cells(r, obozColumn).Text().isEmpty(); ++r) {
+                    wb::Range pair = sheet.range(sheet.Cells(r, obozColumn),
+                                                 sheet.Cells(r, WorksheetColumn(SpecColNaim)));
                     pair.setHorizontalAlignment(xl::Left);
                     pair.Merge();
                 }
@@ -156,9 +164,9 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
 
     // the note column
     const int used = sheet.UsedRange().area().r2;
-    sheet.range(sheet.Cells(1, C + 1), sheet.Cells(std::max(1, used), C + 1))
+    sheet.range(cell(0, C), sheet.Cells(std::max(1, used), WorksheetColumn(C)))
         .setHorizontalAlignment(xl::Left);
-    sheet.Cells(1, C + 1).setHorizontalAlignment(xl::Center);
+    cell(0, C).setHorizontalAlignment(xl::Center);
 
     // notes and zero quantities
     for (int i = 1, run = 0; i <= R; ++i) {
@@ -172,24 +180,24 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
                 if (p == 0) p = rt::InStr(note, QStringLiteral("м3"));
                 if (p > 0) cell(i, C).Characters(p + 1, 1).Font().setSuperscript(true);
             }
-        } else if (!text(i, 4).isEmpty()) {
+        } else if (!text(i, SpecColNaim).isEmpty()) {
             run = 0;
         } else if (++run > kMaxEmptyRun) {
             break;
         }
-        if (text(i, 5) == QStringLiteral("0")) {
+        if (text(i, Q) == QStringLiteral("0")) {
             run = 0;
-            cell(i, 5).setNumberFormat(QStringLiteral("0"));
-            cell(i, 5).setValue(0);
+            cell(i, Q).setNumberFormat(QStringLiteral("0"));
+            cell(i, Q).setValue(0);
         }
     }
 
     // item numbers sized to their length
     for (int i = 1, run = 0; i <= R; ++i) {
-        const QString item = rt::Trim(text(i, 2));
+        const QString item = rt::Trim(text(i, SpecColItem));
         if (!item.isEmpty()) {
             run = 0;
-            wb::Range itemCell = cell(i, 2);
+            wb::Range itemCell = cell(i, SpecColItem);
             itemCell.setValue(item);
             if (s.ExcelFontName == QLatin1String("ISOCPEUR"))
                 itemCell.Font().setSize(item.size() > 2 ? 12 : 14);
@@ -204,11 +212,11 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
 
     // the notes block: designation and name cells merged
     for (int i = 1, run = 0; i <= R; ++i) {
-        if (!text(i, 3).isEmpty()) {
+        if (!text(i, SpecColOboz).isEmpty()) {
             run = 0;
-            if (text(i, 3).contains(QStringLiteral("Примечани"))) {
-                for (int r = i; r <= R && !text(r, 3).isEmpty(); ++r)
-                    sheet.range(cell(r, 3), cell(r, 4)).Merge();
+            if (text(i, SpecColOboz).contains(QStringLiteral("Примечани"))) {
+                for (int r = i; r <= R && !text(r, SpecColOboz).isEmpty(); ++r)
+                    sheet.range(cell(r, SpecColOboz), cell(r, SpecColNaim)).Merge();
                 break;
             }
         } else if (rowEmpty(i)) {
@@ -220,7 +228,7 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
 
     // execution designations show their suffix only; two-row "ГОСТ" names
     for (int r = 1, run = 0; r <= R;) {
-        const QString d = text(r, 3);
+        const QString d = text(r, SpecColOboz);
         if (!d.isEmpty()) {
             run = 0;
             if (!isExecutionOboz(d)) {
@@ -230,22 +238,25 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
             const QString base = withoutExecution(d);
             bool heading = false;
             int j = r - 1;
-            while (j > 0 && text(j, 3).isEmpty()) {
+            while (j > 0 && text(j, SpecColOboz).isEmpty()) {
                 --j;
-                if (sectionHeadings().contains(text(j, 4))) heading = true;
+                if (sectionHeadings().contains(text(j, SpecColNaim))) heading = true;
             }
-            if (withoutExecution(text(j, 3)) != base) {
+            if (withoutExecution(text(j, SpecColOboz)) != base) {
                 ++r; // the first row of its group
                 continue;
             }
             int cur = r;
-            while (withoutExecution(text(cur, 3)) == base) {
-                cell(cur, 0).Font().setColorIndex(kWhite);
+            while (withoutExecution(text(cur, SpecColOboz)) == base) {
+                cell(cur, SpecColFormat).Font().setColorIndex(kWhite);
                 if (!heading)
-                    cell(cur, 3).Characters(1, int(base.size())).Font().setColorIndex(kWhite);
+                    cell(cur, SpecColOboz)
+                        .Characters(1, int(base.size()))
+                        .Font()
+                        .setColorIndex(kWhite);
                 int next = 0;
                 for (int k = cur + 1; k <= std::min(cur + 10, R) && next == 0; ++k)
-                    if (!text(k, 3).isEmpty()) next = k;
+                    if (!text(k, SpecColOboz).isEmpty()) next = k;
                 if (next == 0) break;
                 cur = next;
             }
@@ -254,16 +265,17 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
         }
         if (!rowEmpty(r)) {
             run = 0;
-            if (r >= 2 && rt::Trim(text(r - 1, 2)).isEmpty() && rt::Trim(text(r, 2)).isEmpty() &&
-                text(r - 1, 4).contains(QStringLiteral("ГОСТ")) &&
-                text(r, 4).contains(QStringLiteral("ГОСТ"))) {
-                cell(r - 2, 4).setHorizontalAlignment(xl::Center);
-                wb::Range middle = cell(r - 1, 4);
+            if (r >= 2 && rt::Trim(text(r - 1, SpecColItem)).isEmpty() &&
+                rt::Trim(text(r, SpecColItem)).isEmpty() &&
+                text(r - 1, SpecColNaim).contains(QStringLiteral("ГОСТ")) &&
+                text(r, SpecColNaim).contains(QStringLiteral("ГОСТ"))) {
+                cell(r - 2, SpecColNaim).setHorizontalAlignment(xl::Center);
+                wb::Range middle = cell(r - 1, SpecColNaim);
                 middle.setHorizontalAlignment(xl::Center);
                 middle.setVerticalAlignment(xl::Bottom);
                 middle.Font().setUnderline(xl::UnderlineSingle);
-                cell(r, 4).setHorizontalAlignment(xl::Center);
-                cell(r, 4).setVerticalAlignment(xl::Top);
+                cell(r, SpecColNaim).setHorizontalAlignment(xl::Center);
+                cell(r, SpecColNaim).setVerticalAlignment(xl::Top);
             }
         } else if (++run > kMaxEmptyRun) {
             break;
@@ -274,7 +286,7 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
     // the multiplication sign between dimensions
     if (s.ReplaceXOnMultiplicationSign) {
         for (int i = 1, run = 0; i <= R; ++i) {
-            const QString name = text(i, 4);
+            const QString name = text(i, SpecColNaim);
             if (name.isEmpty()) {
                 if (!text(i, C).isEmpty())
                     run = 0;
@@ -296,7 +308,7 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
                 replaced[p - 1] = QChar(0x00D7);
                 at.push_back(p);
             }
-            wb::Range nameCell = cell(i, 4);
+            wb::Range nameCell = cell(i, SpecColNaim);
             nameCell.setValue(replaced);
             for (int p : at) {
                 auto font = nameCell.Characters(p, 1).Font();

@@ -7,6 +7,7 @@
 #include "core/Executions.h"
 #include "core/Failure.h"
 #include "core/Settings.h"
+#include "core/SpecCaptions.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Text.h"
 #include "spec/SpecLineWriters.h"
@@ -248,10 +249,11 @@ private:
 
 void WriteHeader(SpecSheetArray& sheet)
 {
-    static const char* const titles[] = {"Формат",       "Зона", "Поз.",         "Обозначение",
-                                         "Наименование", "Кол.", "Приме-\nчание"};
-    for (int c = 0; c < 7; ++c)
+    static const char* const titles[] = {"Формат",      "Зона",         "Поз.",
+                                         "Обозначение", "Наименование", "Кол."};
+    for (int c = SpecColFormat; c <= SheetColQuantity; ++c)
         sheet.set(0, c, QString::fromUtf8(titles[c]));
+    sheet.set(0, SheetColNote, kNoteCaption.toString());
 }
 
 // One walk of the layout over the item list: everything, the constant part or the rows of one

@@ -12,9 +12,6 @@ namespace velto {
 // data of the executions or the text that tells executions with the same items apart, the
 // substitute references and the notes block.
 
-// Columns 0 to 7; column 7 stays empty.
-inline constexpr int SheetColumns = 8;
-
 // Sheet array A holding its header row alone.
 SpecSheetArray SheetArrayHeaderOnly();
 

@@ -11,22 +11,6 @@ namespace velto {
 // line by line, and sheet array A is written from the item list. These are the readers of a
 // line of table B, the free place in sheet array A and the writer of one grouped item.
 
-// Fields of the item list (SpecItemList), one row an item line.
-enum SpecItemField : int {
-    ItemFormat = 0,
-    ItemZone = 1,
-    ItemPozi = 2,      // item number as text; may be empty or not a number
-    ItemOboz = 3,      // designation; the lines of the notes block
-    ItemNaim = 4,      // the full name, continuation lines joined
-    ItemQuantity = 5,  // one quantity
-    ItemNote = 6,      // note, lines joined by CR LF
-    ItemExecution = 7, // execution of the row (its ExecutionKey); empty for every execution
-    ItemProjIndex = 8, // project index of that execution
-    ItemWiring = 9,    // the wiring heading in force
-    ItemSect = 10,     // section code
-    ItemFieldCount = 11,
-};
-
 // The last row of the list that holds any text; -1 for an empty list.
 int ItemListLastRow(const SpecItemList& list);
 

@@ -60,19 +60,21 @@ std::array<QString, 3> NormalizeLiteras(QString& literas)
 
 int QuantityColumn(int execution)
 {
-    return 5 + execution < SpecColNote ? 5 + execution : 6 + execution;
+    const int column = SpecColFirstQuantity + execution;
+    return column < SpecColNote ? column : column + 1;
 }
 
 int ExecutionOfColumn(int column)
 {
-    if (column >= SpecColFirstQuantity && column < SpecColNote) return column - 5;
-    if (column > SpecColNote) return column - 6;
+    if (column >= SpecColFirstQuantity && column < SpecColNote)
+        return column - SpecColFirstQuantity;
+    if (column > SpecColNote) return column - SpecColFirstQuantity - 1;
     return -1;
 }
 
 // ---- Text tables ----
 
-SpecTextTable::SpecTextTable(int rows, int columns)
+SpecTextTable::SpecTextTable(int rows, int columns, SpecForm form) : m_form(form)
 {
     reset(rows, columns);
 }
@@ -104,9 +106,15 @@ QString& SpecTextTable::cell(int row, int column)
     return m_rows[row][column];
 }
 
+SpecForm OutputFormOf(const SpecTextTable& table)
+{
+    if (table.form() != SpecForm::None) return table.form();
+    return table.lastColumn() == SheetColNote ? SpecForm::A : SpecForm::B;
+}
+
 int SpecRowsLastColumn(int executions)
 {
-    return std::max(executions + 5, 15);
+    return std::max(executions + SpecColFirstQuantity, int(SpecColNote));
 }
 
 int SpecRowsLastRow(int n, int d, int k)
@@ -116,13 +124,13 @@ int SpecRowsLastRow(int n, int d, int k)
     return (d + k + n) * 12;
 }
 
-void WriteSpecRowsHeader(SpecRowsTable& table, ExecutionsTable& executions, bool viewCodes)
+void WriteSpecRowsHeader(SpecTextTable& table, ExecutionsTable& executions, bool viewCodes)
 {
     static const char* const titles[] = {"Формат",      "Зона",         "Поз.",
                                          "Обозначение", "Наименование", "Кол. на исполн."};
-    for (int c = 0; c < 6; ++c)
+    for (int c = SpecColFormat; c <= SpecColFirstQuantity; ++c)
         table.set(0, c, QString::fromUtf8(titles[c]));
-    table.set(0, 9, executions.at(ExecBaseOboz, 0) + u'-');
+    table.set(0, SpecColBaseCaption, executions.at(ExecBaseOboz, 0) + u'-');
     table.set(0, SpecColNote, QStringLiteral("Примечание"));
     for (int e = 0; e < executions.count(); ++e) {
         const int col = QuantityColumn(e);

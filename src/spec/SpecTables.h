@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Executions.h"
+#include "core/SpecColumns.h"
 
 #include <QString>
 #include <QVector>
@@ -41,6 +42,11 @@ int ExecutionOfColumn(int column);
 
 // ---- Text tables --------------------------------------------------------------------------
 
+// The two forms in which the specification is shown and output ("VariantSpec" "0" and "1"):
+// form A, sheet array A with one quantity column, and form B, rows table B with one quantity
+// column per execution.
+enum class SpecForm { None, A, B };
+
 // Rows of texts addressed (row, column): the rows table B, the sheet array A and the item list.
 // Writing a row beyond the last one grows the table to it; reading one gives an empty text, as
 // the rows a table would grow to are empty. A negative row or a column out of range throws
@@ -48,12 +54,15 @@ int ExecutionOfColumn(int column);
 class SpecTextTable {
 public:
     SpecTextTable() : SpecTextTable(1, 1) {}
-    SpecTextTable(int rows, int columns);
+    SpecTextTable(int rows, int columns) : SpecTextTable(rows, columns, SpecForm::None) {}
 
     int rows() const { return int(m_rows.size()); }
     int columns() const { return m_columns; }
     int lastRow() const { return rows() - 1; }
     int lastColumn() const { return m_columns - 1; }
+    // A for a sheet array A, B for a rows table B (also when copied into a plain table), None
+    // for any other table.
+    SpecForm form() const { return m_form; }
 
     // Discards the content: rows × columns empty cells (at least one of each).
     void reset(int rows, int columns);
@@ -63,35 +72,42 @@ public:
     QString& cell(int row, int column);
     void set(int row, int column, const QString& text) { cell(row, column) = text; }
 
+protected:
+    SpecTextTable(int rows, int columns, SpecForm form);
+
 private:
     void check(int row, int column) const;
 
+    SpecForm m_form = SpecForm::None;
     int m_columns = 1;
     QVector<QVector<QString>> m_rows;
 };
 
-// Rows table B: one quantity column per execution, the note in column 15.
-using SpecRowsTable = SpecTextTable;
-// Sheet array A: seven columns, a single quantity column.
-using SpecSheetArray = SpecTextTable;
-// The numbered item list between table B and sheet array A.
-using SpecItemList = SpecTextTable;
-
-// Columns of the rows table B.
-enum SpecRowsColumn : int {
-    SpecColFormat = 0,
-    SpecColZone = 1,
-    SpecColItem = 2,
-    SpecColOboz = 3,
-    SpecColNaim = 4,
-    SpecColFirstQuantity = 5,
-    SpecColNote = 15,
+// Rows table B: one quantity column per execution, the note in column 15 (SpecRowsColumn).
+class SpecRowsTable : public SpecTextTable {
+public:
+    SpecRowsTable() : SpecRowsTable(1, 1) {}
+    SpecRowsTable(int rows, int columns) : SpecTextTable(rows, columns, SpecForm::B) {}
 };
-// The note column of sheet array A and its one quantity column.
-inline constexpr int SheetColQuantity = 5;
-inline constexpr int SheetColNote = 6;
-// The first row after the title rows of table B.
-inline constexpr int SpecFirstBodyRow = 6;
+
+// Sheet array A: a single quantity column (SpecSheetColumn).
+class SpecSheetArray : public SpecTextTable {
+public:
+    SpecSheetArray() : SpecSheetArray(1, 1) {}
+    SpecSheetArray(int rows, int columns) : SpecTextTable(rows, columns, SpecForm::A) {}
+};
+
+// The numbered item list between table B and sheet array A (fields: SpecItemField).
+class SpecItemList : public SpecTextTable {
+public:
+    using SpecTextTable::SpecTextTable;
+};
+
+// ---- Columns (core/SpecColumns.h) ---------------------------------------------------------
+
+// The form the output writes a table in: the table's own form, or for a plain table the one
+// its last column tells, the note column of sheet array A meaning form A and any other form B.
+SpecForm OutputFormOf(const SpecTextTable& table);
 
 // The highest column index of table B for a number of executions: max(E + 5, 15).
 int SpecRowsLastColumn(int executions);
@@ -99,8 +115,9 @@ int SpecRowsLastColumn(int executions);
 // (n), the documents (d) and the kits (k); 0 means nothing is built.
 int SpecRowsLastRow(int n, int d, int k);
 
-// Writes the title row 0 and the execution rows 1 to 5 of table B, normalising the literas of
-// every execution in place. With viewCodes row 5 shows the project index of each execution.
-void WriteSpecRowsHeader(SpecRowsTable& table, ExecutionsTable& executions, bool viewCodes);
+// Writes the title row 0 and the execution rows 1 to 5 of table B (or of a plain table with its
+// columns), normalising the literas of every execution in place. With viewCodes row 5 shows the
+// project index of each execution.
+void WriteSpecRowsHeader(SpecTextTable& table, ExecutionsTable& executions, bool viewCodes);
 
 } // namespace velto

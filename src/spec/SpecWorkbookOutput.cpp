@@ -265,7 +265,7 @@ bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinti
 {
     Context& c = ctx();
     const Settings& s = *c.settings;
-    const bool formA = spec.lastColumn() == 6;
+    const bool formA = OutputFormOf(spec) == SpecForm::A;
     const bool templateCase = !s.SpecByRamsolDoc && !s.SpecByDrawing;
     SpecOutputRefs& refs = SpecOutput();
     refs = SpecOutputRefs();
@@ -343,7 +343,7 @@ bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinti
             g.ColumnsWidthAndHead_SPA(font, false);
             g.SplitRowAndFreezPanes(refs.ExcelSheet, 75, 1);
         } else {
-            g.ColumnsWidthAndHead_SPB(font, false, 10);
+            g.ColumnsWidthAndHead_SPB(font, false, SpecBlockExecutions);
             g.SplitRowAndFreezPanes(refs.ExcelSheet, 75, 6);
         }
 

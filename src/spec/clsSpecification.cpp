@@ -32,7 +32,7 @@ void clsSpecification::ColumnsSpec(Sheet& oWorksheet, int& cFr, int& cOb, int& c
     if (ob >= 0 && !(ob = NeedColumn(ws, kTitleOboz, member))) return;
     if (na >= 0 && !(na = NeedColumn(ws, kTitleNaim, member))) return;
     if (pr >= 0 && !(pr = NeedColumn(ws, kTitlePrimB, member))) return;
-    if (cFr >= 0) cFr = 1;
+    if (cFr >= 0) cFr = kColFormat;
     cOb = ob;
     cNa = na;
     cPr = pr;

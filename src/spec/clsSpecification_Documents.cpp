@@ -198,9 +198,9 @@ void clsSpecification::DocumentDel(Sheet& oWorksheet, clsGorvix& oGorvix, const 
                 if (!Trimmed(ws, r, c.ob).isEmpty()) break;
                 if (!Trimmed(ws, r, c.na).isEmpty()) {
                     if (Underlined(ws, r, c.na) ||
-                        UniformText(ws.range(ws.Cells(r, 1), ws.Cells(r, 4))))
+                        UniformText(ws.range(ws.Cells(r, kColFormat), ws.Cells(r, kColOboz))))
                         break;
-                } else if (!(AllEmpty(ws.range(ws.Cells(r, 1), ws.Cells(r, 5))) &&
+                } else if (!(AllEmpty(ws.range(ws.Cells(r, kColFormat), ws.Cells(r, kColName))) &&
                              !Trimmed(ws, r, c.pr).isEmpty())) {
                     break;
                 }

@@ -19,9 +19,6 @@ using namespace specws;
 
 namespace {
 
-// Columns of the edit form addressed by letter.
-constexpr int kColZone = 2, kColItem = 3, kColName = 5, kColQuant = 6, kColQuantLastB = 15;
-
 // The first row of the entries by the document state, 0 for a sheet that is no
 // specification in edit form.
 int FirstRow(clsGorvix& gorvix, Sheet& sheet, int* state = nullptr)

@@ -59,7 +59,7 @@ void clsSpecification::RowInsert(Sheet& oWorksheet, int row)
     line.setRowHeight(26);
     line.Interior().setColorIndex(wb::xl::None);
     line.setVerticalAlignment(wb::xl::Center);
-    ws.range(ws.Cells(row, 4), ws.Cells(row, 5)).setHorizontalAlignment(wb::xl::Left);
+    ws.range(ws.Cells(row, kColOboz), ws.Cells(row, kColName)).setHorizontalAlignment(wb::xl::Left);
     line.setOrientation(0);
     line.setWrapText(false);
     wb::FontRef font = line.Font();

@@ -69,7 +69,7 @@ void ReportMissingTitle(const QString& member, const QString& title)
 
 std::optional<QString> FindColumns(wb::Worksheet& ws, Columns& c)
 {
-    c.fr = 1;
+    c.fr = kColFormat;
     c.ob = HeaderColumn(ws, kTitleOboz);
     if (!c.ob) return kTitleOboz;
     c.na = HeaderColumn(ws, kTitleNaim);

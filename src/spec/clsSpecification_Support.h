@@ -4,7 +4,9 @@
 // sheet, searches that leave the application's remembered options alone, the whole-range text
 // tests and the guard of a change of the sheet. Internal to spec/.
 
+#include "core/SpecCaptions.h"
 #include "platform/workbook/Workbook.h"
+#include "spec/SpecTables.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,7 @@ using Sheet = std::shared_ptr<wb::Worksheet>;
 
 inline const QString kTitleOboz = QStringLiteral("Обозначение");
 inline const QString kTitleNaim = QStringLiteral("Наименование");
-inline const QString kTitlePrimA = QStringLiteral("Приме-\nчание");
+inline const QString kTitlePrimA = velto::kNoteCaption.toString();
 inline const QString kTitlePrimB = QStringLiteral("Примечание");
 inline const QString kTitleKol = QStringLiteral("Кол.");
 inline const QString kTitleKolB = QStringLiteral("Кол. на исполн.");
@@ -29,6 +31,16 @@ inline const QString kListOboz = QStringLiteral("Обозначение");
 inline const QString kDocumentation = QStringLiteral("Документация");
 inline const QString kVarData = QStringLiteral("для исполнений");
 inline const QString kCrLf = QStringLiteral("\r\n");
+
+// The columns of the edit form that stand in fixed places, those of the specification tables
+// (the others are found by their titles).
+inline constexpr int kColFormat = velto::WorksheetColumn(velto::SpecColFormat);
+inline constexpr int kColZone = velto::WorksheetColumn(velto::SpecColZone);
+inline constexpr int kColItem = velto::WorksheetColumn(velto::SpecColItem);
+inline constexpr int kColOboz = velto::WorksheetColumn(velto::SpecColOboz);
+inline constexpr int kColName = velto::WorksheetColumn(velto::SpecColNaim);
+inline constexpr int kColQuant = velto::WorksheetColumn(velto::SheetColQuantity);
+inline constexpr int kColQuantLastB = velto::WorksheetColumn(velto::SpecColLastBlockQuantity);
 
 // The headings in the order they stand in the sheet.
 const QStringList& HeadingOrder();
@@ -51,7 +63,7 @@ void ReportMissingTitle(const QString& member, const QString& title);
 // The four columns (format 1, designation, name, note); the missing title when one is not
 // there.
 struct Columns {
-    int fr = 1, ob = 0, na = 0, pr = 0;
+    int fr = kColFormat, ob = 0, na = 0, pr = 0;
 };
 std::optional<QString> FindColumns(wb::Worksheet& ws, Columns& c);
 // The same, reported under the member's name; false when a title is missing.

@@ -156,6 +156,34 @@ TEST(SpecTextTableTest, GrowsWhenWrittenBeyondItsLastRow)
     EXPECT_EQ(SpecTextTable().rows(), 1);
 }
 
+// The output takes a sheet array A and a rows table B by their type, whatever their columns, so
+// that a column added to one form cannot send it down the other's path; a plain table goes by
+// its last column, the note column of form A meaning form A.
+TEST(SpecTextTableTest, TheOutputTakesTheFormOfTheTable)
+{
+    struct Case {
+        SpecTextTable table;
+        SpecForm form;
+    };
+    const Case cases[] = {
+        {SpecSheetArray(3, SheetShownColumns), SpecForm::A},
+        {SpecSheetArray(3, SheetColumns), SpecForm::A},
+        {SpecSheetArray(3, SheetColumns + 1), SpecForm::A},
+        {SpecRowsTable(3, SpecColNote + 1), SpecForm::B},
+        {SpecRowsTable(3, SheetShownColumns), SpecForm::B},
+        {SpecTextTable(3, SheetShownColumns), SpecForm::A},
+        {SpecTextTable(3, SheetColumns), SpecForm::B},
+        {SpecTextTable(3, SpecColNote + 1), SpecForm::B},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OutputFormOf(c.table), c.form) << c.table.columns();
+    SpecTextTable copied = SpecSheetArray(2, SheetColumns);
+    EXPECT_EQ(copied.form(), SpecForm::A); // a copy into a plain table keeps the form
+    copied.reset(4, SpecColNote + 1);
+    EXPECT_EQ(OutputFormOf(copied), SpecForm::A);
+    EXPECT_EQ(SpecItemList(2, ItemFieldCount).form(), SpecForm::None);
+}
+
 TEST(SpecRowsTableTest, HeaderRowsOfOneExecution)
 {
     ExecutionsTable ex;

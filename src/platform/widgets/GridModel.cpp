@@ -260,13 +260,13 @@ int GridModel::shownRowHeight(int row) const
 void GridModel::checkAlignment(int code)
 {
     switch (code) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 7:
-    case 8:
+    case GridAlignLeftCentre:
+    case GridAlignLeftBottom:
+    case GridAlignCentreTop:
+    case GridAlignCentreCentre:
+    case GridAlignCentreBottom:
+    case GridAlignRightCentre:
+    case GridAlignRightBottom:
         return;
     default:
         throw rt::Error(QStringLiteral("Invalid alignment value: %1").arg(code), 380);
@@ -276,19 +276,19 @@ void GridModel::checkAlignment(int code)
 Qt::Alignment GridModel::alignmentFlags(int code)
 {
     switch (code) {
-    case 1:
+    case GridAlignLeftCentre:
         return Qt::AlignLeft | Qt::AlignVCenter;
-    case 2:
+    case GridAlignLeftBottom:
         return Qt::AlignLeft | Qt::AlignBottom;
-    case 3:
+    case GridAlignCentreTop:
         return Qt::AlignHCenter | Qt::AlignTop;
-    case 4:
+    case GridAlignCentreCentre:
         return Qt::AlignCenter;
-    case 5:
+    case GridAlignCentreBottom:
         return Qt::AlignHCenter | Qt::AlignBottom;
-    case 7:
+    case GridAlignRightCentre:
         return Qt::AlignRight | Qt::AlignVCenter;
-    case 8:
+    case GridAlignRightBottom:
         return Qt::AlignRight | Qt::AlignBottom;
     default:
         return Qt::AlignLeft | Qt::AlignVCenter;

@@ -25,6 +25,18 @@ struct CellBorder {
     bool operator==(const CellBorder&) const = default;
 };
 
+// The alignment codes of cells and columns: where a text stands, across and then up and down.
+// 0 is no code of its own (the column's, else the view's default); any other number fails.
+enum GridAlignment : int {
+    GridAlignLeftCentre = 1,
+    GridAlignLeftBottom = 2,
+    GridAlignCentreTop = 3,
+    GridAlignCentreCentre = 4,
+    GridAlignCentreBottom = 5,
+    GridAlignRightCentre = 7,
+    GridAlignRightBottom = 8,
+};
+
 // The format of one cell. An invalid colour, a font size of 0 and an alignment code of 0 leave
 // the grid's (or the column's) own.
 struct CellFormat {
@@ -44,8 +56,7 @@ struct CellFormat {
 // 0-based by row and column, as the program's code addresses them; an address out of range
 // throws rt::Error with the offending value. The view (GridView) only paints what it holds.
 //
-// Alignment codes (cells and columns): 1 left/centre, 2 left/bottom, 3 centre/top,
-// 4 centre/centre, 5 centre/bottom, 7 right/centre, 8 right/bottom; any other code fails.
+// Cells and columns take the alignment codes of GridAlignment.
 //
 // Writes into a grid inside a batch (Batch) tell the views once, when the last batch ends,
 // that the rows from the first one written to the end may have changed, in place of a notice

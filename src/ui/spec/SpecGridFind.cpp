@@ -77,7 +77,7 @@ int gridFindTabFormB(const SpecTextTable& t, int first)
 {
     for (int c = SpecColFirstQuantity; c <= t.lastColumn(); ++c) {
         if (c == SpecColNote) continue;
-        if (!t.text(first, c).isEmpty()) return c < SpecColNote ? c - 4 : c - 5;
+        if (!t.text(first, c).isEmpty()) return ExecutionOfColumn(c) + 1;
     }
     return 0;
 }

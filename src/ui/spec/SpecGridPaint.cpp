@@ -138,19 +138,20 @@ private:
 void underlinedHeading(wid::GridModel& g, int row, int col, const QString& text)
 {
     g.setText(row, col, text);
-    g.setCellAlignment(row, col, 5);
+    g.setCellAlignment(row, col, wid::GridAlignCentreBottom);
     g.setCellUnderline(row, col, true);
 }
 
-// A text over columns 3 and 4 of a row that shows as one cell.
-void mergedHeading(wid::GridModel& g, int row, const QString& text, int alignment, bool underline)
+// A text over the designation and name columns of a row that shows as one cell.
+void mergedHeading(wid::GridModel& g, int row, const QString& text, wid::GridAlignment alignment,
+                   bool underline)
 {
     g.setMergeMode(1);
     g.setMergeRow(row, true);
-    g.setCellAlignment(row, 3, alignment);
-    g.setCellUnderline(row, 3, underline);
-    g.setText(row, 3, text);
-    g.setText(row, 4, text);
+    g.setCellAlignment(row, SpecColOboz, alignment);
+    g.setCellUnderline(row, SpecColOboz, underline);
+    g.setText(row, SpecColOboz, text);
+    g.setText(row, SpecColNaim, text);
 }
 
 void fitOrSmallBlue(wid::GridModel& g, int row, int col, const QString& text,
@@ -168,48 +169,48 @@ void paintItemNumberColour(wid::GridModel& g, int row, const QString& untrimmed,
                            const QColor& windowText)
 {
     if (untrimmed.contains(QStringLiteral("  ")))
-        g.setCellTextColor(row, 2, colour::red());
+        g.setCellTextColor(row, SpecColItem, colour::red());
     else if (untrimmed.contains(QLatin1Char(' ')))
-        g.setCellTextColor(row, 2, colour::lightGrey());
+        g.setCellTextColor(row, SpecColItem, colour::lightGrey());
     else
-        g.setCellTextColor(row, 2, windowText);
+        g.setCellTextColor(row, SpecColItem, windowText);
 }
 
 void paintName(wid::GridModel& g, int row, const QString& name, const SpecGridMeasure& m,
                const QColor& windowText)
 {
-    g.setText(row, 4, name);
-    g.setCellAlignment(row, 4, 2);
-    g.setCellUnderline(row, 4, false);
+    g.setText(row, SpecColNaim, name);
+    g.setCellAlignment(row, SpecColNaim, wid::GridAlignLeftBottom);
+    g.setCellUnderline(row, SpecColNaim, false);
     if (name == QStringLiteral("Ведомость эксплуатационных")) {
-        g.setCellTextColor(row, 4, windowText);
-        g.setCellFontSize(row, 4, 9);
+        g.setCellTextColor(row, SpecColNaim, windowText);
+        g.setCellFontSize(row, SpecColNaim, 9);
     } else {
-        fitOrSmallBlue(g, row, 4, name, m, windowText);
+        fitOrSmallBlue(g, row, SpecColNaim, name, m, windowText);
     }
     if (name == QStringLiteral("?")) {
-        g.setCellTextColor(row, 4, colour::red());
-        g.setCellBold(row, 4, true);
-        g.setCellFontSize(row, 4, 15);
+        g.setCellTextColor(row, SpecColNaim, colour::red());
+        g.setCellBold(row, SpecColNaim, true);
+        g.setCellFontSize(row, SpecColNaim, 15);
     }
     // Three name rows of a standard item group show as one centred block. The look reaches
     // two rows up, so the first two rows are never such a block.
     if (row < 2) return;
     const QString gost = QStringLiteral("ГОСТ");
-    if (g.text(row, 2).isEmpty() && g.text(row - 1, 2).isEmpty() && g.text(row, 4).contains(gost) &&
-        g.text(row - 1, 4).contains(gost)) {
-        g.setCellAlignment(row - 2, 4, 4);
-        g.setCellAlignment(row - 1, 4, 5);
-        g.setCellUnderline(row - 1, 4, true);
-        g.setCellBorder(row - 1, 4, {colour::white(), 0, 0, 0, 1});
-        g.setCellAlignment(row, 4, 3);
+    if (g.text(row, SpecColItem).isEmpty() && g.text(row - 1, SpecColItem).isEmpty() &&
+        g.text(row, SpecColNaim).contains(gost) && g.text(row - 1, SpecColNaim).contains(gost)) {
+        g.setCellAlignment(row - 2, SpecColNaim, wid::GridAlignCentreCentre);
+        g.setCellAlignment(row - 1, SpecColNaim, wid::GridAlignCentreBottom);
+        g.setCellUnderline(row - 1, SpecColNaim, true);
+        g.setCellBorder(row - 1, SpecColNaim, {colour::white(), 0, 0, 0, 1});
+        g.setCellAlignment(row, SpecColNaim, wid::GridAlignCentreTop);
     }
 }
 
 void paintQuantity(wid::GridModel& g, int row, int col, const QString& quantity)
 {
     g.setText(row, col, quantity);
-    g.setCellAlignment(row, col, 5);
+    g.setCellAlignment(row, col, wid::GridAlignCentreBottom);
     if (quantity == QStringLiteral("0")) g.setCellTextColor(row, col, colour::white());
 }
 
@@ -242,26 +243,26 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
 
     for (int i = 0; i <= a.lastRow(); ++i) {
         result.lastRow = i;
-        const QString format = a.text(i, 0);
-        const QString item = a.text(i, 2);
-        const QString oboz = a.text(i, 3);
-        const QString naim = a.text(i, 4);
-        const QString quantity = a.text(i, 5);
-        const QString note = a.text(i, 6);
+        const QString format = a.text(i, SpecColFormat);
+        const QString item = a.text(i, SpecColItem);
+        const QString oboz = a.text(i, SpecColOboz);
+        const QString naim = a.text(i, SpecColNaim);
+        const QString quantity = a.text(i, SheetColQuantity);
+        const QString note = a.text(i, SheetColNote);
         if (i > 33) g.insertRow(format, i);
         SpecRowBase rowBase(oboz);
 
         if (!oboz.isEmpty()) {
-            g.setCellAlignment(i, 0, 5);
+            g.setCellAlignment(i, SpecColFormat, wid::GridAlignCentreBottom);
             if (oboz.contains(QLatin1Char(' '))) {
-                g.setText(i, 0, format);
+                g.setText(i, SpecColFormat, format);
             } else {
                 const QString base = rowBase();
                 if (base != previousBase) {
-                    g.setText(i, 0, format);
+                    g.setText(i, SpecColFormat, format);
                     previousBase = base;
                 } else if (oboz != base && !base.isEmpty() && !previousBase.isEmpty()) {
-                    g.setText(i, 0, QString());
+                    g.setText(i, SpecColFormat, QString());
                     suppressed = true;
                 }
             }
@@ -275,29 +276,30 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
         if (!bare) {
             if (isSpecSectionHeading(naim)) {
                 section = naim;
-                underlinedHeading(g, i, 4, naim);
+                underlinedHeading(g, i, SpecColNaim, naim);
             } else if (oboz.contains(QStringLiteral("Устанавливают "))) {
-                mergedHeading(g, i, oboz, 5, true);
+                mergedHeading(g, i, oboz, wid::GridAlignCentreBottom, true);
             } else if (naim == QStringLiteral("для исполнений")) {
-                mergedHeading(g, i, QStringLiteral("Переменные данные для исполнений"), 5, true);
+                mergedHeading(g, i, QStringLiteral("Переменные данные для исполнений"),
+                              wid::GridAlignCentreBottom, true);
                 execution = 0;
                 nextExecution = SpecExecutionDesignation(executions, 0);
             } else if (naim == QStringLiteral("Различия исполнений")) {
-                g.setCellAlignment(i, 4, 2);
-                g.setCellUnderline(i, 4, false);
-                g.setText(i, 4, naim);
+                g.setCellAlignment(i, SpecColNaim, wid::GridAlignLeftBottom);
+                g.setCellUnderline(i, SpecColNaim, false);
+                g.setText(i, SpecColNaim, naim);
                 nextExecution.clear();
             } else if (oboz.startsWith(QStringLiteral("Различия исполнений"))) {
-                mergedHeading(g, i, oboz, 2, false);
+                mergedHeading(g, i, oboz, wid::GridAlignLeftBottom, false);
                 nextExecution.clear();
                 differences = true;
             } else if (differences && !oboz.isEmpty()) {
-                mergedHeading(g, i, oboz, 2, false);
+                mergedHeading(g, i, oboz, wid::GridAlignLeftBottom, false);
             } else if (differences) {
                 differences = false;
             } else if (!naim.isEmpty() && naim == nextExecution) {
-                const int target = g.text(i, 4) == absent ? i + 2 : i;
-                underlinedHeading(g, target, 4, naim);
+                const int target = g.text(i, SpecColNaim) == absent ? i + 2 : i;
+                underlinedHeading(g, target, SpecColNaim, naim);
                 ++block;
                 literaLine = QStringLiteral("Лит. \"%1\"")
                                  .arg(LastCommaPart(executions.at(ExecLiteras, execution)));
@@ -307,16 +309,16 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                     nextExecution = SpecExecutionDesignation(executions, execution);
                 }
             } else if (!naim.isEmpty() && naim == literaLine) {
-                underlinedHeading(g, i, 4, naim);
+                underlinedHeading(g, i, SpecColNaim, naim);
             } else if (!naim.isEmpty() && naim == projectLine) {
-                underlinedHeading(g, i, 4, naim);
-                g.setText(i + 2, 4, absent);
+                underlinedHeading(g, i, SpecColNaim, naim);
+                g.setText(i + 2, SpecColNaim, absent);
             } else {
                 const QString trimmed = item.trimmed();
                 if (!trimmed.isEmpty()) {
-                    g.setText(i, 2, trimmed);
-                    g.setText(i, 7, QString::number(block));
-                    g.setCellAlignment(i, 2, 5);
+                    g.setText(i, SpecColItem, trimmed);
+                    g.setText(i, GridAColBlock, QString::number(block));
+                    g.setCellAlignment(i, SpecColItem, wid::GridAlignCentreBottom);
                     paintItemNumberColour(g, i, item, windowText);
                 }
                 if (!oboz.isEmpty()) {
@@ -324,9 +326,9 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                     if (showsSuffixOnly(section) && suppressed && rowBase() == previousBase) {
                         // Only the suffix shows under a designation of the same base, unless a
                         // section heading stands between them.
-                        for (int k = i - 1; k >= 0 && a.text(k, 3).isEmpty();) {
+                        for (int k = i - 1; k >= 0 && a.text(k, SpecColOboz).isEmpty();) {
                             --k;
-                            if (k >= 0 && isSpecSectionHeading(a.text(k, 4))) {
+                            if (k >= 0 && isSpecSectionHeading(a.text(k, SpecColNaim))) {
                                 suppressed = false;
                                 break;
                             }
@@ -334,21 +336,22 @@ SpecRowsPainted PaintSpecFormA(wid::GridModel& g, const SpecTextTable& a,
                         if (suppressed) shown.replace(previousBase, blanks.runFor(previousBase));
                         suppressed = false;
                     }
-                    g.setText(i, 3, shown);
-                    g.setCellAlignment(i, 3, 2);
-                    fitOrSmallBlue(g, i, 3, shown, m, windowText);
+                    g.setText(i, SpecColOboz, shown);
+                    g.setCellAlignment(i, SpecColOboz, wid::GridAlignLeftBottom);
+                    fitOrSmallBlue(g, i, SpecColOboz, shown, m, windowText);
                 }
                 if (!naim.isEmpty()) paintName(g, i, naim, m, windowText);
-                if (!quantity.isEmpty()) paintQuantity(g, i, 5, quantity);
+                if (!quantity.isEmpty()) paintQuantity(g, i, SheetColQuantity, quantity);
                 if (!note.isEmpty()) {
-                    g.setText(i, 6, note);
-                    g.setCellAlignment(i, 6, 2);
-                    if (!g.text(i, 0).isEmpty() && IsSymbolText(note)) g.setCellAlignment(i, 6, 8);
-                    if (note == QStringLiteral("по указанию") || !m.fits(g, 6, note)) {
-                        g.setCellTextColor(i, 6, colour::blue());
-                        g.setCellFontSize(i, 6, 9);
+                    g.setText(i, SheetColNote, note);
+                    g.setCellAlignment(i, SheetColNote, wid::GridAlignLeftBottom);
+                    if (!g.text(i, SpecColFormat).isEmpty() && IsSymbolText(note))
+                        g.setCellAlignment(i, SheetColNote, wid::GridAlignRightBottom);
+                    if (note == QStringLiteral("по указанию") || !m.fits(g, SheetColNote, note)) {
+                        g.setCellTextColor(i, SheetColNote, colour::blue());
+                        g.setCellFontSize(i, SheetColNote, 9);
                     } else {
-                        g.setCellTextColor(i, 6, windowText);
+                        g.setCellTextColor(i, SheetColNote, windowText);
                     }
                 }
             }
@@ -382,22 +385,23 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
     int blockSize = 0, headerStart = 0;
     const QColor tint(240, 246, 248);
 
-    for (int block = 0; block <= lastExecution / 10; ++block) {
+    for (int block = 0; block <= lastExecution / SpecBlockExecutions; ++block) {
         int r0 = 1;
         if (block > 0) {
             g.setRows(g.rows() + blockSize);
             r0 = headerStart;
-            g.setText(r0, 4, QStringLiteral("Обозн. исполн."));
+            g.setText(r0, SpecColNaim, QStringLiteral("Обозн. исполн."));
             for (int h = 0; h < 5; ++h) {
                 g.setRowHeight(r0 + h, g.rowHeight(1 + h));
-                for (int c : {0, 1, 2, 3, 4, 15})
+                for (int c = SpecColFormat; c <= SpecColNaim; ++c)
                     g.setCellBackColor(r0 + h, c, tint);
-                g.setCellTextColor(r0 + h, 4, headerText);
+                g.setCellBackColor(r0 + h, SpecColNote, tint);
+                g.setCellTextColor(r0 + h, SpecColNaim, headerText);
             }
         }
-        for (int k = 0; k <= 9; ++k) {
-            const int e = k + 10 * block;
-            const int c = 5 + k;
+        for (int k = 0; k < SpecBlockExecutions; ++k) {
+            const int e = k + SpecBlockExecutions * block;
+            const int c = SpecColFirstQuantity + k;
             if (e > lastExecution || executions.at(ExecNumber, e).isEmpty()) {
                 for (int h = 0; h < 5; ++h)
                     g.setText(r0 + h, c, QStringLiteral(" "));
@@ -414,8 +418,9 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
             }
             if (block == 0)
                 g.setText(0, c,
-                          c <= 8 ? QStringLiteral("Кол. на исполн.")
-                                 : executions.at(ExecBaseOboz, 0) + QLatin1Char('-'));
+                          c < SpecColBaseCaption
+                              ? QStringLiteral("Кол. на исполн.")
+                              : executions.at(ExecBaseOboz, 0) + QLatin1Char('-'));
         }
 
         const int r4 = r0 + 4;
@@ -423,24 +428,24 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
         for (int i = block == 0 ? 0 : 4; i <= b.lastRow(); ++i) {
             const int row = block == 0 ? i : r4 + i - 3;
             lastGridRow = row;
-            const QString item = b.text(i, 2);
-            const QString oboz = b.text(i, 3);
-            const QString naim = b.text(i, 4);
-            const QString note = b.text(i, 15);
-            if (block == 0 && row > 33) g.insertRow(b.text(i, 0), row);
+            const QString item = b.text(i, SpecColItem);
+            const QString oboz = b.text(i, SpecColOboz);
+            const QString naim = b.text(i, SpecColNaim);
+            const QString note = b.text(i, SpecColNote);
+            if (block == 0 && row > 33) g.insertRow(b.text(i, SpecColFormat), row);
             SpecRowBase rowBase(oboz);
 
             if (!oboz.isEmpty()) {
-                g.setCellAlignment(row, 0, 5);
+                g.setCellAlignment(row, SpecColFormat, wid::GridAlignCentreBottom);
                 if (oboz.contains(QLatin1Char(' '))) {
-                    g.setText(row, 0, b.text(i, 0));
+                    g.setText(row, SpecColFormat, b.text(i, SpecColFormat));
                 } else {
                     const QString base = rowBase();
                     if (base != previousBase) {
-                        g.setText(row, 0, b.text(i, 0));
+                        g.setText(row, SpecColFormat, b.text(i, SpecColFormat));
                         previousBase = base;
                     } else if (!base.isEmpty() && !previousBase.isEmpty()) {
-                        g.setText(row, 0, QString());
+                        g.setText(row, SpecColFormat, QString());
                         suppressed = true;
                     }
                 }
@@ -452,18 +457,18 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
             if (!(note.isEmpty() && naim.isEmpty() && !wiringHeading)) {
                 if (isSpecSectionHeading(naim)) {
                     section = naim;
-                    underlinedHeading(g, row, 4, naim);
+                    underlinedHeading(g, row, SpecColNaim, naim);
                 } else if (wiringHeading) {
-                    mergedHeading(g, row, oboz, 5, true);
+                    mergedHeading(g, row, oboz, wid::GridAlignCentreBottom, true);
                 } else {
                     const QString trimmed = item.trimmed();
                     if (!trimmed.isEmpty()) {
-                        g.setCellAlignment(row, 2, 5);
-                        g.setText(row, 2, trimmed);
+                        g.setCellAlignment(row, SpecColItem, wid::GridAlignCentreBottom);
+                        g.setText(row, SpecColItem, trimmed);
                         if (std::any_of(trimmed.cbegin(), trimmed.cend(),
                                         [](QChar ch) { return ch >= u'1' && ch <= u'9'; })) {
                             if (trimmed == lastItem)
-                                g.setCellTextColor(row, 2, colour::white());
+                                g.setCellTextColor(row, SpecColItem, colour::white());
                             else
                                 paintItemNumberColour(g, row, item, windowText);
                             lastItem = trimmed;
@@ -476,30 +481,34 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
                             shown.replace(part, blanks.runFor(part));
                             suppressed = false;
                         }
-                        g.setText(row, 3, shown);
-                        g.setCellAlignment(row, 3, 2);
-                        g.setCellTextColor(row, 3,
-                                           m.fits(g, 3, shown) ? windowText : colour::blue());
+                        g.setText(row, SpecColOboz, shown);
+                        g.setCellAlignment(row, SpecColOboz, wid::GridAlignLeftBottom);
+                        g.setCellTextColor(row, SpecColOboz,
+                                           m.fits(g, SpecColOboz, shown) ? windowText
+                                                                         : colour::blue());
                     }
                     if (!naim.isEmpty()) paintName(g, row, naim, m, windowText);
-                    for (int k = 0; k <= 9 && 10 * block + k <= lastExecution; ++k) {
-                        const int c = 5 + k;
-                        const int source = block == 0 ? c : c + 10 * block + 1;
+                    for (int k = 0; k < SpecBlockExecutions &&
+                                    SpecBlockExecutions * block + k <= lastExecution;
+                         ++k) {
+                        const int c = SpecColFirstQuantity + k;
+                        const int source = QuantityColumn(SpecBlockExecutions * block + k);
                         if (source > b.lastColumn()) break;
                         const QString quantity = b.text(i, source);
                         if (quantity.isEmpty()) continue;
                         g.setText(row, c, quantity);
-                        if (row > 4) g.setCellAlignment(row, c, 5);
+                        if (row > 4) g.setCellAlignment(row, c, wid::GridAlignCentreBottom);
                         if (quantity == QStringLiteral("0"))
                             g.setCellTextColor(row, c, colour::white());
                     }
                     if (!note.isEmpty()) {
-                        g.setText(row, 15, note);
-                        g.setCellAlignment(row, 15, 2);
-                        if (!g.text(row, 0).isEmpty() && IsSymbolText(note))
-                            g.setCellAlignment(row, 15, 8);
-                        g.setCellTextColor(row, 15,
-                                           m.fits(g, 15, note) ? windowText : colour::blue());
+                        g.setText(row, SpecColNote, note);
+                        g.setCellAlignment(row, SpecColNote, wid::GridAlignLeftBottom);
+                        if (!g.text(row, SpecColFormat).isEmpty() && IsSymbolText(note))
+                            g.setCellAlignment(row, SpecColNote, wid::GridAlignRightBottom);
+                        g.setCellTextColor(row, SpecColNote,
+                                           m.fits(g, SpecColNote, note) ? windowText
+                                                                        : colour::blue());
                     }
                 }
             }
@@ -523,16 +532,16 @@ void PaintSpecNotes(wid::GridModel& g, const SpecTextTable& table, int noteStart
     const wid::GridModel::Batch batch(g);
     const QColor windowText = colour::windowText();
     lastRow += emptyRowsBefore - 9;
-    const double area = double(g.colWidth(3)) + double(g.colWidth(4));
-    for (int k = noteStart; k <= table.lastRow() && !table.text(k, 3).isEmpty(); ++k) {
+    const double area = double(g.colWidth(SpecColOboz)) + double(g.colWidth(SpecColNaim));
+    for (int k = noteStart; k <= table.lastRow() && !table.text(k, SpecColOboz).isEmpty(); ++k) {
         if (lastRow > 33) g.insertRow(QString(), lastRow);
-        const QString line = table.text(k, 3);
-        g.setCellAlignment(lastRow, 3, 1);
+        const QString line = table.text(k, SpecColOboz);
+        g.setCellAlignment(lastRow, SpecColOboz, wid::GridAlignLeftCentre);
         g.setMergeMode(1);
         g.setMergeRow(lastRow, true);
-        g.setText(lastRow, 3, line);
-        g.setText(lastRow, 4, line);
-        g.setCellTextColor(lastRow, 3,
+        g.setText(lastRow, SpecColOboz, line);
+        g.setText(lastRow, SpecColNaim, line);
+        g.setCellTextColor(lastRow, SpecColOboz,
                            area - m.measure(m.font, line) < 65 ? colour::blue() : windowText);
         ++lastRow;
     }

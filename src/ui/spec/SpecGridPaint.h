@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/TextMeasure.h"
+#include "spec/SpecTables.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,7 +14,12 @@ class GridModel;
 namespace velto {
 
 class ExecutionsTable;
-class SpecTextTable;
+
+// The specification grids show their tables column for column (SpecTables.h): the form-A grid
+// sheet array A, keeping the block number of each item row, hidden, in the column the layout
+// leaves empty; the form-B grid rows table B up to its note, its quantity columns holding the
+// executions of one block at a time.
+inline constexpr int GridAColBlock = SheetColSpare;
 
 // The colours of the specification grids.
 namespace SpecGridColours {

@@ -31,10 +31,11 @@ SpecOutputTable(const QString& variantSpec, const SpecTextTable& sheetA, const S
 {
     std::optional<SpecTextTable> table;
     if (variantSpec == QLatin1String("0")) {
-        table.emplace(sheetA.rows(), std::min(7, sheetA.columns()));
+        SpecSheetArray cut(sheetA.rows(), std::min(SheetShownColumns, sheetA.columns()));
         for (int r = 0; r < sheetA.rows(); ++r)
-            for (int c = 0; c < table->columns(); ++c)
-                table->set(r, c, sheetA.text(r, c));
+            for (int c = 0; c < cut.columns(); ++c)
+                cut.set(r, c, sheetA.text(r, c));
+        table = std::move(cut);
     } else if (variantSpec == QLatin1String("1")) {
         table = rowsB;
     }

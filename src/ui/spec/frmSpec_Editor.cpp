@@ -96,7 +96,7 @@ void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
                 g->setRow(row);
                 mGridRowShown[size_t(grid)] = false;
             }
-            g->scrollTo(g->model()->index(row, 2));
+            g->scrollTo(g->model()->index(row, velto::SpecColItem));
         };
         if (pozi.isEmpty()) {
             for (QPlainTextEdit* head : txtHead) {

@@ -10,6 +10,7 @@
 #include "core/Executions.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
+#include "core/SpecCaptions.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ControlNames.h"
@@ -167,7 +168,7 @@ void specGridBase(wid::GridView* view, const QFont& font, int cols, int headerRo
     g.setHeaderBackColor(headerBack);
     g.setHeaderTextColor(headerText);
     for (int col = 0; col < cols; ++col)
-        g.setColAlignment(col, 4);
+        g.setColAlignment(col, wid::GridAlignCentreCentre);
 }
 
 void setSpecBoxColours(wid::PictureBox* box, const QColor& back, const QColor& text)
@@ -251,44 +252,50 @@ void frmSpec::SpecGridLayout()
     // Form A: seven centred columns and the hidden block-number column.
     wid::GridView* viewA = fgSpec[0];
     wid::GridModel& a = *viewA->grid();
-    specGridBase(viewA, gridFont, 7, 1, QColor(236, 236, 255), QColor(0, 128, 192));
+    specGridBase(viewA, gridFont, velto::SheetShownColumns, 1, QColor(236, 236, 255),
+                 QColor(0, 128, 192));
     a.setMergeMode(0);
-    for (int col = 0; col < 7; ++col)
+    for (int col = velto::SpecColFormat; col < velto::SheetShownColumns; ++col)
         a.setColWidth(col, widths[col]);
     a.setRowHeight(0, 700);
-    a.setCols(8);
-    a.setColWidth(7, 0);
+    a.setCols(velto::SheetColumns);
+    a.setColWidth(velto::GridAColBlock, 0);
     setTwips(viewA, {twips(viewA).Left, list.Top, 7770, list.Height});
 
     // Form B: sixteen centred columns, six header rows.
     wid::GridView* viewB = fgSpec[1];
     wid::GridModel& b = *viewB->grid();
-    specGridBase(viewB, gridFont, 16, 6, QColor(255, 255, 255), QColor(0, 0, 0));
+    specGridBase(viewB, gridFont, velto::SpecColNote + 1, 6, QColor(255, 255, 255),
+                 QColor(0, 0, 0));
     b.setMergeMode(5);
-    const QString note = QStringLiteral("Приме-\nчание");
+    const QString note = velto::kNoteCaption.toString();
     for (int row = 0; row < 2; ++row) {
-        for (int col = 0; col < 5; ++col)
+        for (int col = velto::SpecColFormat; col <= velto::SpecColNaim; ++col)
             b.setText(row, col, captions.at(col));
-        b.setText(row, 15, note);
+        b.setText(row, velto::SpecColNote, note);
     }
     b.setMergeRow(0, true);
-    for (int col = 5; col <= 8; ++col) {
+    for (int col = velto::SpecColFirstQuantity; col < velto::SpecColBaseCaption; ++col) {
         b.setText(0, col, QStringLiteral("Кол. на исполн."));
-        b.setCellAlignment(0, col, 7);
+        b.setCellAlignment(0, col, wid::GridAlignRightCentre);
     }
-    b.setCellBorder(0, 8, {QColor(255, 255, 255), 0, 0, 1, 0});
-    for (int col = 9; col <= 14; ++col) {
+    b.setCellBorder(0, velto::SpecColBaseCaption - 1, {QColor(255, 255, 255), 0, 0, 1, 0});
+    for (int col = velto::SpecColBaseCaption; col <= velto::SpecColLastBlockQuantity; ++col) {
         b.setText(0, col, QStringLiteral(" "));
-        b.setCellAlignment(0, col, 1);
+        b.setCellAlignment(0, col, wid::GridAlignLeftCentre);
     }
-    b.setText(1, 5, QStringLiteral("-"));
-    for (int col = 6; col <= 14; ++col)
-        b.setText(1, col, QStringLiteral("%1").arg(col - 5, 2, 10, QLatin1Char('0')));
+    b.setText(1, velto::SpecColFirstQuantity, QStringLiteral("-"));
+    for (int col = velto::SpecColFirstQuantity + 1; col <= velto::SpecColLastBlockQuantity; ++col)
+        b.setText(
+            1, col,
+            QStringLiteral("%1").arg(col - velto::SpecColFirstQuantity, 2, 10, QLatin1Char('0')));
     const int heights[] = {320, 380, 230, 230, 230, 900};
     for (int row = 0; row < 6; ++row)
         b.setRowHeight(row, heights[row]);
-    for (int col = 0; col < 16; ++col)
-        b.setColWidth(col, col < 5 ? widths[col] : col < 15 ? 500 : 1200);
+    for (int col = velto::SpecColFormat; col <= velto::SpecColNote; ++col)
+        b.setColWidth(col, col < velto::SpecColFirstQuantity ? widths[col]
+                           : col < velto::SpecColNote        ? 500
+                                                             : 1200);
     setTwips(viewB, {twips(viewB).Left, list.Top, 12330, list.Height});
 
     // The header pictures and the project-index pictures.
@@ -315,7 +322,8 @@ void frmSpec::SpecGridLayout()
         }
         box->setFont(QFont(sys::kDrawingFontFamily, 9.75));
         setSpecBoxColours(box, tint, headerText);
-        const int col = onA ? pic.index : pic.index < 5 ? pic.index : 15;
+        const int col =
+            onA || pic.index < velto::SpecColFirstQuantity ? pic.index : velto::SpecColNote;
         const wid::GridModel& under = onA ? a : b;
         drawSpecHeaderCaption(box, turned, pic,
                               (double(under.colWidth(col)) - 10) / kGridTwipsPerPixel);

@@ -101,8 +101,9 @@ void frmSpec::fgSpec_Click(int index)
     if (row < 1) return;
     // Before the first fill the grid's table holds no columns yet: no row has a record.
     const bool formA = index == 0;
-    const velto::SpecTextTable& table = formA ? arrSpA : arrSpB;
-    const int noteColumn = formA ? velto::SheetColNote : velto::SpecColNote;
+    const velto::SpecTextTable& table =
+        formA ? static_cast<const velto::SpecTextTable&>(arrSpA) : arrSpB;
+    const int noteColumn = formA ? int(velto::SheetColNote) : int(velto::SpecColNote);
     if (table.columns() <= noteColumn) return;
     // The window drawn once, after the click; a failure releases it before its message.
     std::optional<wid::RedrawFreeze> freeze;

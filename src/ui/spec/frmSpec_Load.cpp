@@ -122,10 +122,10 @@ void frmSpec::loadDataBody(bool bOneVar)
     auto blank = [b](int row, int col) {
         if (col < b->cols()) b->setText(row, col, QStringLiteral(" "));
     };
-    for (int col = 9; col <= 14; ++col)
+    for (int col = velto::SpecColBaseCaption; col <= velto::SpecColLastBlockQuantity; ++col)
         blank(0, col);
     for (int row = 1; row <= 5; ++row)
-        for (int col = 5; col <= 14; ++col)
+        for (int col = velto::SpecColFirstQuantity; col <= velto::SpecColLastBlockQuantity; ++col)
             blank(row, col);
     fgSpec[1]->setVisible(s.VariantSpec == QLatin1String("1"));
     // The previews of the last record and of the assembly.

@@ -89,12 +89,6 @@ struct Step {
 
 } // namespace
 
-SpecOutputRefs& SpecOutput()
-{
-    static SpecOutputRefs refs;
-    return refs;
-}
-
 void StatusText(wid::StatusBar* sbOccu, const QString& text)
 {
     if (!sbOccu) return;
@@ -105,9 +99,8 @@ void StatusText(wid::StatusBar* sbOccu, const QString& text)
     outputProcessEvents();
 }
 
-void ExcelQuit()
+void ExcelQuit(SpecOutputRefs& refs)
 {
-    SpecOutputRefs& refs = SpecOutput();
     if (refs.ExcelApp) refs.ExcelApp->DisplayAlerts = true;
     QuitExcel();
     refs.ExcelApp = nullptr;
@@ -127,14 +120,15 @@ QString OutputNameBesideDocument(const QString& oboz, const QString& documentFil
 }
 
 std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QString& projDir,
-                                                  const QString& projName, wid::StatusBar* sbOccu)
+                                                  const QString& projName, wid::StatusBar* sbOccu,
+                                                  SpecOutputRefs& refs)
 {
     const Settings& s = *ctx().settings;
     const QString font = s.ExcelFontName;
     clsAttDoc& rec = record();
     std::unique_ptr<clsGorvix> local;
     clsGorvix& g = outputGorvix(local);
-    wb::Application* app = SpecOutput().ExcelApp;
+    wb::Application* app = refs.ExcelApp;
     if (!app) throw rt::Error(QStringLiteral("Нет приложения для вывода"), 91);
     QString oboz = rec.aOboz(), izme = rec.aIzme();
     bool noChange = false, isNew = true;
@@ -149,7 +143,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QSt
         if (!g.FindSPIS(b, font)) throw rt::Error(QStringLiteral("Нет листа \"список\""), 1004);
         sheet = book->addSheet(nullptr, book->sheet(book->Count()))->shared_from_this();
         g.NewWorksheetName(sheet, rec, oboz, izme, QString(), 0, isNew, noChange, font);
-        SpecOutput().ExcelBook = book;
+        refs.ExcelBook = book;
         madeNow = true;
     }
 
@@ -214,7 +208,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QSt
             g.NewWorksheetName(sheet, rec, oboz, izme, QString(), 0, isNew, noChange, font);
             madeNow = true;
         }
-        SpecOutput().ExcelBook = sheet->Parent();
+        refs.ExcelBook = sheet->Parent();
     }
 
     if (!madeNow) {
@@ -267,8 +261,7 @@ bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinti
     const Settings& s = *c.settings;
     const bool formA = spec.lastColumn() == 6;
     const bool templateCase = !s.SpecByRamsolDoc && !s.SpecByDrawing;
-    SpecOutputRefs& refs = SpecOutput();
-    refs = SpecOutputRefs();
+    SpecOutputRefs refs;
     wb::Application* app = AttachExcel();
     if (!app) app = StartExcel();
     if (!app) {
@@ -328,11 +321,10 @@ bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinti
                         (fromFile ? name : rt::Trim(name + QLatin1Char(' ') + rec.aNaimDB())) +
                             QStringLiteral(".xlsx"));
             }
-            refs.ExcelSheet = SpecSheetForOutput(path, projDir, projName, sbOccu);
+            refs.ExcelSheet = SpecSheetForOutput(path, projDir, projName, sbOccu, refs);
         }
         if (!refs.ExcelSheet) {
-            if (!templateCase && !app->Visible) ExcelQuit();
-            refs = SpecOutputRefs();
+            if (!templateCase && !app->Visible) ExcelQuit(refs);
             return false;
         }
         refs.ExcelBook = refs.ExcelSheet->Parent();
@@ -391,10 +383,9 @@ bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinti
             wb::Workbook* book = refs.ExcelBook;
             if (book && std::find(before.begin(), before.end(), book) == before.end())
                 app->close(book);
-            if (!app->Visible) ExcelQuit();
+            if (!app->Visible) ExcelQuit(refs);
         }
     }
-    refs = SpecOutputRefs();
     return ok;
 }
 

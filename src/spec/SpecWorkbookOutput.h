@@ -19,13 +19,12 @@ class StatusBar;
 // the sheet is formed into its pages; the user is shown the result.
 namespace velto {
 
-// The references of one output, released when it ends.
+// The references of one output, held by it while it runs and handed to its steps.
 struct SpecOutputRefs {
     wb::Application* ExcelApp = nullptr;
     wb::Workbook* ExcelBook = nullptr;
     std::shared_ptr<wb::Worksheet> ExcelSheet;
 };
-SpecOutputRefs& SpecOutput();
 
 // The specification table (sheet array A cut to its columns 0 to 6, or rows table B) into a
 // worksheet; true when it was written. A failing step ends it with false and the message
@@ -42,15 +41,17 @@ QString SpecFileNotShownText(const QString& file, const QString& reason);
 QString SpecFileNotPrintedText(const QString& file, const QString& reason);
 
 // The sheet that receives the output in the workbook case, or nothing when the output must not
-// take place.
+// take place. The output's application is `refs.ExcelApp`; the workbook that holds the sheet
+// becomes `refs.ExcelBook`.
 std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QString& projDir,
-                                                  const QString& projName, wid::StatusBar* sbOccu);
+                                                  const QString& projName, wid::StatusBar* sbOccu,
+                                                  SpecOutputRefs& refs);
 
 // The status text into the panel keyed "state": blanked, events, the text, events.
 void StatusText(wid::StatusBar* sbOccu, const QString& text);
 
 // Quits the output's application with the alerts on and releases it.
-void ExcelQuit();
+void ExcelQuit(SpecOutputRefs& refs);
 
 // The name of the output file beside the active document (the "SpecByDrawing" case): the
 // designation trimmed, else the document's file name cut before its first blank or, without

@@ -211,11 +211,13 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
 
     // 10.
     if (plan.workbook) {
-        QString file;
-        if (velto::SpecToExcel(*table, nFirstPageNumber, plan.print, plan.finished, mPj, mDirPj,
-                               sbOccu, &file)) {
+        const velto::SpecOutputResult written = velto::SpecToExcel(
+            *table,
+            velto::PlanSpecWorkbook(c, nFirstPageNumber, plan.print, plan.finished, mPj, mDirPj),
+            sbOccu);
+        if (written.done) {
             mbSpecChanged = false;
-            velto::StatusText(sbOccu, QStringLiteral("Спецификация выведена: ") + file);
+            velto::StatusText(sbOccu, QStringLiteral("Спецификация выведена: ") + written.file);
         } else {
             velto::StatusText(sbOccu, QStringLiteral("Спецификация не выведена"));
         }

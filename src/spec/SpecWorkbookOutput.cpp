@@ -84,9 +84,11 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
     bool madeNow = false;
 
     if (!workbookFileExists(plan.path)) {
-        // a new file: its sheet is the target at once
+        // A new file: its sheet is the target at once. The workbook takes the file's name now
+        // and is written once, when the output is saved, so that an output that fails leaves
+        // no file behind.
         wb::Workbook* book = app->addWorkbook();
-        book->SaveAs(plan.path);
+        book->setFullName(QFileInfo(wb::openXmlFileName(plan.path)).absoluteFilePath());
         wb::Workbook* b = book;
         if (!g.FindSPIS(b, font)) throw rt::Error(QStringLiteral("Нет листа \"список\""), 1004);
         sheet = book->addSheet(nullptr, book->sheet(book->Count()))->shared_from_this();

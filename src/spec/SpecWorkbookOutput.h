@@ -48,7 +48,8 @@ QString SpecFileNotPrintedText(const QString& file, const QString& reason);
 
 // The sheet that receives the output in the workbook cases (the plan's path and candidates),
 // or nothing when the output must not take place. The output's application is
-// `refs.ExcelApp`; the workbook that holds the sheet becomes `refs.ExcelBook`.
+// `refs.ExcelApp`; the workbook that holds the sheet becomes `refs.ExcelBook`. A new file gets
+// its name here and is written when the output is saved.
 std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
                                                   SpecOutputRefs& refs, wid::StatusBar* sbOccu);
 

@@ -344,6 +344,20 @@ TEST(SpecWorkbookOutput, AFailingStepEndsTheOutputAndTheFileKeepsWhatItHeld)
     }
 }
 
+// A new project file is written once, when the output is saved: an output that fails leaves
+// none behind (it used to be written empty before the output began, and stayed so).
+TEST(SpecWorkbookOutput, ANewFileIsWrittenOnlyWhenTheOutputIsSaved)
+{
+    OutputWorld w;
+    ctx().settings->SpecByRamsolDoc = true;
+    EXPECT_FALSE(w.output(tableA({kHead}, 17000)));
+    ASSERT_EQ(w.messages.texts().size(), 1);
+    EXPECT_TRUE(
+        w.messages.texts().front().startsWith(u("SpecToExcel: Заполнение спецификации... ")));
+    EXPECT_TRUE(QDir(w.project()).isEmpty())
+        << QDir(w.project()).entryList().join(u' ').toStdString();
+}
+
 TEST(SpecWorkbookOutput, PrintingSendsTheSavedFileOrSaysWhyNot)
 {
     for (bool printerWorks : {true, false}) {

@@ -782,16 +782,15 @@ Range findIn(const std::shared_ptr<Worksheet>& ws, const Area& area, const QStri
 {
     if (what.isEmpty()) return {};
     const Qt::CaseSensitivity cs = o.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const auto same = [&](const QString& t) {
+        return o.lookAt == xl::Whole ? t.compare(what, cs) == 0 : t.contains(what, cs);
+    };
     const auto matches = [&](int r, int c, const Cell& cell) {
         if (!cell.hasContent()) return false;
-        QString t;
-        if (o.lookIn == xl::Values)
-            // a constant text shows as it is held, whatever its number format
-            t = cell.formula.isEmpty() && cell.value.type == Value::Text ? cell.value.text
-                                                                         : ws->textAt(r, c);
-        else
-            t = Range(ws, Area{r, c, r, c}).Formula();
-        return o.lookAt == xl::Whole ? t.compare(what, cs) == 0 : t.contains(what, cs);
+        if (o.lookIn != xl::Values) return same(Range(ws, Area{r, c, r, c}).Formula());
+        // a constant text shows as it is held, whatever its number format
+        if (cell.formula.isEmpty() && cell.value.type == Value::Text) return same(cell.value.text);
+        return same(ws->textAt(r, c));
     };
     const std::pair<int, int> start = after.isNothing()
                                           ? std::make_pair(area.r1, area.c1)
@@ -801,18 +800,25 @@ Range findIn(const std::shared_ptr<Worksheet>& ws, const Area& area, const QStri
     };
     if (o.searchOrder != xl::ByColumns && o.searchDirection != xl::Previous) {
         // Row by row, as the cells are held: the first hit past the start, else the first of
-        // all (the search wraps round).
-        std::optional<std::pair<int, int>> first, found;
-        ws->cells().forEachIn(area.r1, area.c1, area.r2, area.c2,
+        // all (the search wraps round). The walk begins at the start's row, so that a FindNext
+        // loop over a sheet reads each cell once, not every cell before the start again.
+        std::optional<std::pair<int, int>> found;
+        const auto hit = [&](int r, int c, const Cell& cell) {
+            if (!matches(r, c, cell)) return true;
+            found = std::make_pair(r, c);
+            return false;
+        };
+        ws->cells().forEachIn(std::max(area.r1, start.first), area.c1, area.r2, area.c2,
                               [&](int r, int c, const Cell& cell) {
-                                  const bool past = std::make_pair(r, c) > start;
-                                  if (!past && first) return true;
-                                  if (!matches(r, c, cell)) return true;
-                                  (past ? found : first) = std::make_pair(r, c);
-                                  return !past;
+                                  return std::make_pair(r, c) <= start || hit(r, c, cell);
                               });
         if (found) return cellOf(*found);
-        return first ? cellOf(*first) : Range();
+        // round to the area's first cell: what lies at or before the start
+        ws->cells().forEachIn(area.r1, area.c1, std::min(area.r2, start.first), area.c2,
+                              [&](int r, int c, const Cell& cell) {
+                                  return std::make_pair(r, c) <= start && hit(r, c, cell);
+                              });
+        return found ? cellOf(*found) : Range();
     }
     std::vector<std::pair<int, int>> hits;
     ws->cells().forEachIn(area.r1, area.c1, area.r2, area.c2, [&](int r, int c, const Cell& cell) {

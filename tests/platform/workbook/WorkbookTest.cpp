@@ -488,6 +488,41 @@ TEST(Workbook, FindForwardWrapsRoundAndReadsTheCellsAsTheyShow)
               QStringLiteral("$A$6"));
 }
 
+// A forward search of a block begins past the start wherever the start lies, inside the block
+// or beside it, and goes round to the block's first cell; the cells outside it are never hits.
+TEST(Workbook, FindForwardInABlockStartsPastTheStartWhereverItLies)
+{
+    Book b;
+    for (const auto& [r, c] : {std::pair{1, 2}, {2, 1}, {2, 3}, {3, 2}, {3, 4}, {4, 3}, {6, 3}})
+        b.ws.Cells(r, c).setValue(QStringLiteral("x"));
+    const Range block = b.ws.range(QStringLiteral("B2:C4")); // holds C2, B3 and C4
+    const struct {
+        int row, col;
+        const char* found;
+    } cases[] = {
+        {2, 2, "$C$2"}, {2, 3, "$B$3"}, {3, 2, "$C$4"}, {4, 3, "$C$2"}, // inside: next, round
+        {1, 4, "$C$2"},                                                 // above the block
+        {3, 1, "$B$3"}, {3, 4, "$C$4"},                                 // left and right of a row
+        {5, 1, "$C$2"}, {9, 9, "$C$2"},                                 // below: round at once
+    };
+    for (const auto& c : cases) {
+        const Range r = block.Find(QStringLiteral("x"), b.ws.Cells(c.row, c.col), xl::Values,
+                                   xl::Whole, xl::ByRows, xl::Next, 1);
+        EXPECT_EQ(r.isNothing() ? QString() : r.Address(), QString::fromUtf8(c.found))
+            << c.row << "," << c.col;
+    }
+    // FindNext from the last hit goes round the block and visits each hit once
+    QStringList seen;
+    Range at = block.Find(QStringLiteral("x"), {}, xl::Values, xl::Whole, xl::ByRows, xl::Next, 1);
+    const QString first = at.Address();
+    do {
+        seen << at.Address();
+        at = block.FindNext(at);
+    } while (!at.isNothing() && at.Address() != first);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("$C$2"), QStringLiteral("$B$3"),
+                                 QStringLiteral("$C$4")}));
+}
+
 namespace {
 
 // A sheet that uses every feature the program writes.

@@ -498,7 +498,7 @@ void Range::Merge()
 void Range::UnMerge()
 {
     WB_NEED_SHEET();
-    std::erase_if(m_sheet->mergesRef(), [&](const Area& m) { return m.intersects(m_area); });
+    m_sheet->eraseMergesIf([&](const Area& m) { return m.intersects(m_area); });
 }
 
 void Range::Clear()
@@ -507,7 +507,7 @@ void Range::Clear()
     Worksheet& ws = *m_sheet;
     ws.cellsRef().eraseIf(m_area.r1, m_area.c1, m_area.r2, m_area.c2,
                           [](int, int, Cell&) { return true; });
-    std::erase_if(ws.mergesRef(), [&](const Area& m) { return m_area.contains(m); });
+    ws.eraseMergesIf([&](const Area& m) { return m_area.contains(m); });
     std::erase_if(ws.hyperlinks(),
                   [&](const Hyperlink& h) { return m_area.contains(h.row, h.col); });
     clearLineFormats(ws, m_area);
@@ -539,7 +539,7 @@ void Range::ClearFormats()
         cell.runs.clear();
         return !cell.hasContent();
     });
-    std::erase_if(ws.mergesRef(), [&](const Area& m) { return m_area.contains(m); });
+    ws.eraseMergesIf([&](const Area& m) { return m_area.contains(m); });
     clearLineFormats(ws, m_area);
     ws.touch();
 }
@@ -749,7 +749,7 @@ void Range::Copy(const Range& destination) const
     // the destination block is replaced
     CellStore& dcells = dst.cellsRef();
     dcells.eraseIf(to.r1, to.c1, to.r2, to.c2, [](int, int, Cell&) { return true; });
-    std::erase_if(dst.mergesRef(), [&](const Area& m) { return m.intersects(to); });
+    dst.eraseMergesIf([&](const Area& m) { return m.intersects(to); });
     for (auto& [k, cell] : snap) {
         if (!sameBook) {
             cell.style = dst.Parent()->styles().intern(src.Parent()->styles().at(cell.style));
@@ -757,7 +757,7 @@ void Range::Copy(const Range& destination) const
         dcells.put(Worksheet::keyRow(k), Worksheet::keyCol(k), std::move(cell));
     }
     for (const Area& m : merges)
-        dst.mergesRef().push_back(m);
+        dst.appendMerge(m);
     if (from.entireRows())
         for (const auto& [r, li] : lines) {
             LineInfo l = li;
@@ -960,8 +960,7 @@ void Range::Cut(const Range& destination) const
     // the source is left empty where the destination does not cover it
     cells.eraseIf(from.r1, from.c1, from.r2, from.c2,
                   [&](int r, int c, const Cell&) { return !to.contains(r, c); });
-    std::erase_if(ws.mergesRef(),
-                  [&](const Area& m) { return from.contains(m) && !m.intersects(to); });
+    ws.eraseMergesIf([&](const Area& m) { return from.contains(m) && !m.intersects(to); });
     if (from.entireRows())
         for (int r = from.r1; r <= from.r2; ++r)
             if (r < to.r1 || r > to.r2) ws.rowInfo().erase(r);

@@ -316,14 +316,17 @@ template <typename F> void Worksheet::forEachMergeMeeting(const Area& a, F&& f) 
 
 void Worksheet::addMerge(const Area& a)
 {
-    touch();
     bool meets = false;
     forEachMergeMeeting(a, [&](const MergeEntry&) { meets = true; });
-    if (meets) {
-        std::erase_if(m_merges, [&](const Area& m) { return m.intersects(a); });
-        std::erase_if(m_mergeIndex, [&](const MergeEntry& e) { return e.area.intersects(a); });
-    }
+    if (meets) eraseMergesIf([&](const Area& m) { return m.intersects(a); });
+    appendMerge(a);
+}
+
+void Worksheet::appendMerge(const Area& a)
+{
+    touch();
     m_merges.push_back(a);
+    if (!m_mergeIndexed) return;
     // after the entries of its first row: it is the last of the list
     const auto at = std::upper_bound(m_mergeIndex.begin(), m_mergeIndex.end(), a.r1,
                                      [](int r, const MergeEntry& e) { return r < e.r1; });

@@ -102,6 +102,17 @@ public:
     }
     // Merges the block: merges it meets are undone first.
     void addMerge(const Area& a);
+    // Puts the merge at the end of the list, as a push onto `mergesRef()` does, and removes
+    // the merges for which pred(area) holds; both keep the look-up of merges as it stands,
+    // where handing out the list makes it be built again.
+    void appendMerge(const Area& a);
+    template <typename P> void eraseMergesIf(P&& pred)
+    {
+        touch();
+        std::erase_if(m_merges, pred);
+        if (m_mergeIndexed)
+            std::erase_if(m_mergeIndex, [&](const MergeEntry& e) { return pred(e.area); });
+    }
     Area mergeAreaOf(int row, int col) const;
     std::map<int, LineInfo>& rowInfo() { return m_rows; }
     const std::map<int, LineInfo>& rowInfo() const { return m_rows; }

@@ -425,6 +425,9 @@ Round runRound(Program& program, const Product& p)
     o.GetSpecification = true;
     o.SpecificationFor = QStringLiteral("Print");
     o.AsseUpdate = true;
+    // The user starts the output from the window as the load left it, painted: its first
+    // painting is the load's, not the output's.
+    QCoreApplication::processEvents();
     t0 = Clock::now();
     window->Execute(1);
     r.output = msSince(t0);

@@ -133,6 +133,18 @@ Range Worksheet::UsedRange()
     return Range(shared_from_this(), usedArea());
 }
 
+int Worksheet::lastUsedRow() const
+{
+    if (m_parent->generation() == m_usedGeneration && m_cells.size() == m_usedCells &&
+        m_merges.size() == m_usedMerges)
+        return m_used.r2;
+    if (m_cells.empty()) return 1;
+    int last = m_cells.lastRow();
+    for (const Area& m : m_merges)
+        last = std::max(last, m.r2);
+    return last;
+}
+
 Area Worksheet::usedArea() const
 {
     const quint64 generation = m_parent->generation();

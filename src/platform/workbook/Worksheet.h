@@ -44,6 +44,9 @@ public:
     Range Rows(int first, int last = 0);
     Range Columns(int first, int last = 0);
     Range UsedRange();
+    // The last row of the used range, found without measuring its columns: a walk that asks for
+    // it while it changes the sheet need not look at every row again.
+    int lastUsedRow() const;
 
     // Hyperlinks inside and outside the workbook.
     void addHyperlink(const Range& anchor, const QString& address, const QString& subAddress,

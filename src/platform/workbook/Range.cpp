@@ -299,11 +299,23 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
     ws.touch();
     const bool rows = m_area.entireRows(), cols = m_area.entireCols();
     if (rows || cols) {
-        if (cols)
-            for (int c = m_area.c1; c <= m_area.c2; ++c) {
-                LineInfo& li = ws.columnInfo()[c];
-                li.style = conv(li.style);
+        if (cols) {
+            // the columns are walked in order beside the map (a whole sheet's 16,384 columns,
+            // each found from the map's root, were most of a blank's cost); a run of columns
+            // of one format is converted once
+            auto& info = ws.columnInfo();
+            auto at = info.lower_bound(m_area.c1);
+            int lastFrom = 0, lastTo = -1;
+            for (int c = m_area.c1; c <= m_area.c2; ++c, ++at) {
+                if (at == info.end() || at->first != c) at = info.emplace_hint(at, c, LineInfo{});
+                LineInfo& li = at->second;
+                if (lastTo < 0 || li.style != lastFrom) {
+                    lastFrom = li.style;
+                    lastTo = conv(li.style);
+                }
+                li.style = lastTo;
             }
+        }
         if (rows && !cols) {
             // a row without a format of its own shows its columns' formats: it starts from the
             // format most columns carry (that of the last column), and the columns formatted

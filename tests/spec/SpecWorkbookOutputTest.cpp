@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -356,6 +357,27 @@ TEST(SpecWorkbookOutput, ANewFileIsWrittenOnlyWhenTheOutputIsSaved)
         w.messages.texts().front().startsWith(u("SpecToExcel: Заполнение спецификации... ")));
     EXPECT_TRUE(QDir(w.project()).isEmpty())
         << QDir(w.project()).entryList().join(u' ').toStdString();
+
+    // an output that succeeds: while it runs (the events of every status text let a timer look)
+    // the file is not there; it is there once the output is saved
+    const QString file = w.inProject(u("ДЕМО.xlsx"));
+    wid::StatusBar bar;
+    wid::StatusPanel* state = bar.addPanel(QStringLiteral("state"));
+    QStringList seenDuring, looked;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        looked << state->text();
+        if (QFileInfo::exists(file)) seenDuring << state->text();
+    });
+    look.start(0);
+    ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}),
+                            PlanSpecWorkbook(ctx(), 1, false, false, u("ДЕМО"), w.project()), &bar)
+                    .done);
+    look.stop();
+    EXPECT_TRUE(looked.contains(u("Заполнение спецификации...")))
+        << looked.join(u'|').toStdString();
+    EXPECT_TRUE(seenDuring.isEmpty()) << seenDuring.join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file));
 }
 
 TEST(SpecWorkbookOutput, PrintingSendsTheSavedFileOrSaysWhyNot)

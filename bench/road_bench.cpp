@@ -425,12 +425,17 @@ Round runRound(Program& program, const Product& p)
     o.GetSpecification = true;
     o.SpecificationFor = QStringLiteral("Print");
     o.AsseUpdate = true;
+    // The user starts the output from the window as the load left it, painted: its first
+    // painting is the load's, not the output's.
+    QCoreApplication::processEvents();
     t0 = Clock::now();
     window->Execute(1);
     r.output = msSince(t0);
     program.noMessages("the output");
-    if (window->sbOccu->panel(QStringLiteral("state"))->text() !=
-            QStringLiteral("Спецификация выведена") ||
+    // The status names the file written: "Спецификация выведена: <file>".
+    if (!window->sbOccu->panel(QStringLiteral("state"))
+             ->text()
+             .startsWith(QStringLiteral("Спецификация выведена")) ||
         p.workbook().isEmpty())
         fail("the output wrote no workbook");
     const QString formed = p.workbook();

@@ -63,7 +63,7 @@ velto::SpecTextTable sheetArray()
     return t;
 }
 
-double plainBuildAndSave(const velto::SpecTextTable& t, const QString& file)
+[[gnu::noinline]] double plainBuildAndSave(const velto::SpecTextTable& t, const QString& file)
 {
     QElapsedTimer timer;
     timer.start();
@@ -77,7 +77,7 @@ double plainBuildAndSave(const velto::SpecTextTable& t, const QString& file)
     return timer.nsecsElapsed() / 1e9;
 }
 
-double outputAndSave(const velto::SpecTextTable& t, const QString& file)
+[[gnu::noinline]] double outputAndSave(const velto::SpecTextTable& t, const QString& file)
 {
     QElapsedTimer timer;
     timer.start();
@@ -93,7 +93,7 @@ double outputAndSave(const velto::SpecTextTable& t, const QString& file)
     return timer.nsecsElapsed() / 1e9;
 }
 
-double plainLoad(const QString& file)
+[[gnu::noinline]] double plainLoad(const QString& file)
 {
     QElapsedTimer timer;
     timer.start();
@@ -102,7 +102,7 @@ double plainLoad(const QString& file)
     return timer.nsecsElapsed() / 1e9;
 }
 
-double readBack(const QString& file, int& documents)
+[[gnu::noinline]] double readBack(const QString& file, int& documents)
 {
     QElapsedTimer timer;
     timer.start();

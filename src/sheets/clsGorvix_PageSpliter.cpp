@@ -62,8 +62,7 @@ bool isBoundaryLine(const wb::Border& b)
 
 long lastUsedRowOf(wb::Worksheet& ws)
 {
-    const wb::Range used = ws.UsedRange();
-    return used.Row() + used.RowsCount() - 1;
+    return ws.lastUsedRow();
 }
 
 // Removes the boundary lines under one row, cell by cell, so that a line of another style,

@@ -154,7 +154,12 @@ bool PrintWorkbook(const wb::Workbook& book, QString& reason)
         any = any || document;
     }
     try {
-        if (any) wb::saveXlsx(book, copy);
+        // a workbook as it was saved is copied with the list sheet hidden, without writing it
+        // all again
+        if (any && book.Saved())
+            wb::copyXlsxShowingSheets(book, book.FullName(), copy);
+        else if (any)
+            wb::saveXlsx(book, copy);
     } catch (const std::exception& e) {
         reason = DescriptionOf(e);
     }

@@ -72,6 +72,8 @@ QString withoutExecution(const QString& oboz)
 
 bool isExecutionOboz(const QString& d)
 {
+    // every pattern holds a dash: a designation without one is told at once
+    if (!d.contains(QLatin1Char('-')) && !d.contains(QChar(0x2014))) return false;
     return rt::Like(d, QStringLiteral("*#[-—]##")) || rt::Like(d, QStringLiteral("*#[-—]###")) ||
            rt::Like(d, QStringLiteral("*#[-—]##.##"));
 }
@@ -295,6 +297,8 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
                 continue;
             }
             run = 0;
+            // both patterns hold a Latin "M": a name without one is passed at once
+            if (!name.contains(QLatin1Char('M'))) continue;
             if (!rt::Like(name, QStringLiteral("*M#*[xXхХ]#*")) &&
                 !rt::Like(name, QStringLiteral("*M#* [xXхХ] #*")))
                 continue;

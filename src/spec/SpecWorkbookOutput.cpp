@@ -4,21 +4,17 @@
 #include "spec/SpecWorkbookOutput.h"
 
 #include "attributes/clsAttDoc.h"
-#include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
-#include "core/Settings.h"
 #include "core/SystemCalls.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/runtime/Error.h"
-#include "platform/runtime/Text.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/workbook/Workbook.h"
 #include "sheets/clsGorvix.h"
 #include "spec/SpecExcelApp.h"
-#include "spec/SpecWorkbookRead.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,25 +24,11 @@ namespace velto {
 
 namespace {
 
-const QString kOutputListName = QStringLiteral("список");
 const QString kNotChosen = QStringLiteral("Файл не выбран. Cпецификация выведена не будет");
 
 void outputProcessEvents()
 {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
-
-clsGorvix& outputGorvix(std::unique_ptr<clsGorvix>& local)
-{
-    if (ctx().Gorvix) return *ctx().Gorvix;
-    if (!local) local = std::make_unique<clsGorvix>(*ctx().settings);
-    return *local;
-}
-
-clsAttDoc& record()
-{
-    if (!ctx().AttDoc) ctx().AttDoc = std::make_shared<clsAttDoc>();
-    return *ctx().AttDoc;
 }
 
 // A file of the name, or of its legacy binary name, exists.
@@ -57,24 +39,6 @@ bool workbookFileExists(const QString& path)
                                ? path.left(path.size() - 1)
                                : wb::openXmlFileName(path);
     return legacy != path && QFileInfo::exists(legacy);
-}
-
-// The full file name of the active drawing, else assembly; whether either answered.
-QString activeDocumentFile(bool& answered)
-{
-    answered = false;
-    clsVelto* v = ctx().Velto.get();
-    if (!v) return {};
-    QString file;
-    long ver = 0, count = 0, active = 0;
-    clsVelto::Doc doc;
-    if (v->IsDrawDoc(file, ver, doc, count, active, nullptr)) {
-        answered = true;
-        return file;
-    }
-    file.clear();
-    answered = v->IsAsseDoc(file, ver);
-    return file;
 }
 
 // The step of the output under way, for the message of its failure.
@@ -89,12 +53,6 @@ struct Step {
 
 } // namespace
 
-SpecOutputRefs& SpecOutput()
-{
-    static SpecOutputRefs refs;
-    return refs;
-}
-
 void StatusText(wid::StatusBar* sbOccu, const QString& text)
 {
     if (!sbOccu) return;
@@ -105,57 +63,42 @@ void StatusText(wid::StatusBar* sbOccu, const QString& text)
     outputProcessEvents();
 }
 
-void ExcelQuit()
+void ExcelQuit(SpecOutputRefs& refs)
 {
-    SpecOutputRefs& refs = SpecOutput();
     if (refs.ExcelApp) refs.ExcelApp->DisplayAlerts = true;
     QuitExcel();
     refs.ExcelApp = nullptr;
 }
 
-QString OutputNameBesideDocument(const QString& oboz, const QString& documentFile,
-                                 bool& fromFileName)
+std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
+                                                  SpecOutputRefs& refs, wid::StatusBar* sbOccu)
 {
-    QString name = rt::Trim(oboz);
-    fromFileName = name.isEmpty();
-    if (!fromFileName) return name;
-    const QString file = FileNameOfPath(documentFile);
-    const qsizetype blank = file.indexOf(QLatin1Char(' '));
-    if (blank >= 0) return file.left(blank);
-    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 ? file.left(dot) : file;
-}
-
-std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QString& projDir,
-                                                  const QString& projName, wid::StatusBar* sbOccu)
-{
-    const Settings& s = *ctx().settings;
-    const QString font = s.ExcelFontName;
-    clsAttDoc& rec = record();
-    std::unique_ptr<clsGorvix> local;
-    clsGorvix& g = outputGorvix(local);
-    wb::Application* app = SpecOutput().ExcelApp;
+    const QString& font = plan.forming.font;
+    clsAttDoc& rec = *plan.attDoc;
+    clsGorvix& g = *plan.gorvix;
+    wb::Application* app = refs.ExcelApp;
     if (!app) throw rt::Error(QStringLiteral("Нет приложения для вывода"), 91);
     QString oboz = rec.aOboz(), izme = rec.aIzme();
     bool noChange = false, isNew = true;
     std::shared_ptr<wb::Worksheet> sheet;
     bool madeNow = false;
 
-    if (!workbookFileExists(path)) {
-        // a new file: its sheet is the target at once
+    if (!workbookFileExists(plan.path)) {
+        // A new file: its sheet is the target at once. The workbook takes the file's name now
+        // and is written once, when the output is saved, so that an output that fails leaves
+        // no file behind.
         wb::Workbook* book = app->addWorkbook();
-        book->SaveAs(path);
+        book->setFullName(QFileInfo(wb::openXmlFileName(plan.path)).absoluteFilePath());
         wb::Workbook* b = book;
         if (!g.FindSPIS(b, font)) throw rt::Error(QStringLiteral("Нет листа \"список\""), 1004);
         sheet = book->addSheet(nullptr, book->sheet(book->Count()))->shared_from_this();
         g.NewWorksheetName(sheet, rec, oboz, izme, QString(), 0, isNew, noChange, font);
-        SpecOutput().ExcelBook = book;
+        refs.ExcelBook = book;
         madeNow = true;
     }
 
     if (!sheet) {
-        const QStringList candidates =
-            s.SpecByRamsolDoc ? SpecFileByOboz(projDir, projName) : QStringList{path};
+        const QStringList& candidates = plan.candidates;
         QStringList marked;
         for (const auto& w : app->workbooks()) {
             for (const QString& c : candidates) {
@@ -186,7 +129,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QSt
         if (!sheet) {
             wid::OpenFileRequest request;
             request.title = QStringLiteral("Выбор файла для вывода спецификации");
-            request.folder = projDir;
+            request.folder = plan.projDir;
             request.filters = {
                 {QStringLiteral("Microsoft Excel Files (*.xls)"), QStringLiteral("*.xls;*.xlsx")}};
             const QString chosen = GetOpenFileName(request);
@@ -214,7 +157,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QSt
             g.NewWorksheetName(sheet, rec, oboz, izme, QString(), 0, isNew, noChange, font);
             madeNow = true;
         }
-        SpecOutput().ExcelBook = sheet->Parent();
+        refs.ExcelBook = sheet->Parent();
     }
 
     if (!madeNow) {
@@ -237,7 +180,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QSt
     }
 
     StatusText(sbOccu, QStringLiteral("Заполнение базы данных..."));
-    if (ctx().DesiDocDB) ctx().DesiDocDB->AttribsToDB(rec, QString(), QString());
+    if (plan.desiDocDB) plan.desiDocDB->AttribsToDB(rec, QString(), QString());
     isNew = false;
     oboz = rec.aOboz();
     izme = rec.aIzme();
@@ -259,39 +202,33 @@ QString SpecFileNotPrintedText(const QString& file, const QString& reason)
            QStringLiteral("\r\nОна записана в файл\r\n") + file;
 }
 
-bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinting,
-                 bool withForming, const QString& projName, const QString& projDir,
-                 wid::StatusBar* sbOccu, QString* writtenFile)
+SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& plan,
+                             wid::StatusBar* sbOccu)
 {
-    Context& c = ctx();
-    const Settings& s = *c.settings;
+    SpecOutputResult out;
+    const SpecFormingSettings& s = plan.forming;
     const bool formA = OutputFormOf(spec) == SpecForm::A;
-    const bool templateCase = !s.SpecByRamsolDoc && !s.SpecByDrawing;
-    SpecOutputRefs& refs = SpecOutput();
-    refs = SpecOutputRefs();
+    const bool templateCase = plan.target == SpecWorkbookTarget::NewWorkbook;
+    SpecOutputRefs refs;
     wb::Application* app = AttachExcel();
     if (!app) app = StartExcel();
     if (!app) {
-        MsgBox(QStringLiteral("Нет доступа к MS Excel"), wid::mb::Exclamation, c.AppTitle);
-        return false;
+        MsgBox(QStringLiteral("Нет доступа к MS Excel"), wid::mb::Exclamation, ctx().AppTitle);
+        return out;
     }
     refs.ExcelApp = app;
-    clsAttDoc& rec = record();
-    std::unique_ptr<clsGorvix> local;
-    clsGorvix& g = outputGorvix(local);
-    const QString font = s.ExcelFontName;
+    clsAttDoc& rec = *plan.attDoc;
+    clsGorvix& g = *plan.gorvix;
     Step step;
     // the workbooks open before the output: one of them stays when the output fails
     std::vector<wb::Workbook*> before;
     for (const auto& w : app->workbooks())
         before.push_back(w.get());
-    bool ok = false;
     try {
         if (templateCase) {
             step.set(sbOccu, QStringLiteral("Создание листа для спецификации..."));
-            const QString tpl = PathCombine(c.ProgramFolder, QStringLiteral("gorvix.xlt"));
-            const bool hasTemplate = !tpl.isEmpty() && QFileInfo::exists(wb::openXmlFileName(tpl));
-            refs.ExcelBook = hasTemplate ? app->addWorkbook(tpl) : app->addWorkbook();
+            refs.ExcelBook = plan.templateFile.isEmpty() ? app->addWorkbook()
+                                                         : app->addWorkbook(plan.templateFile);
             wb::Workbook* active = app->ActiveWorkbook();
             if (!active || active->Count() == 0)
                 throw rt::Error(QStringLiteral("Нет листа для спецификации"), 1004);
@@ -303,47 +240,29 @@ bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinti
             if (!name.isEmpty()) refs.ExcelSheet->setName(name);
         } else {
             step.set(sbOccu, QStringLiteral("Поиск спецификации..."));
-            QString path;
-            if (s.SpecByRamsolDoc) {
-                path = PathCombine(projDir, projName + QStringLiteral(".xlsx"));
-            } else {
-                bool answered = false;
-                const QString file = activeDocumentFile(answered);
-                if (!answered)
+            if (plan.target == SpecWorkbookTarget::BesideDocument) {
+                if (!plan.documentActive)
                     ProgramMsgBox(QStringLiteral("Должны быть активными чертеж или сборка"));
-                if (file.isEmpty()) {
+                if (plan.path.isEmpty()) {
                     ProgramMsgBox(QStringLiteral("Не определен путь активного чертежа или сборки"));
-                    return false;
+                    return out;
                 }
-                const QString folder = ParentFolder(file);
-                bool fromFile = false;
-                const QString name = OutputNameBesideDocument(rec.aOboz(), file, fromFile);
-                const QStringList found =
-                    FolderFiles(folder, LikeLiteral(name) + QStringLiteral("*.xls*"), 1);
-                if (!found.isEmpty())
-                    path = PathCombine(folder, found.front());
-                else
-                    path = PathCombine(
-                        folder,
-                        (fromFile ? name : rt::Trim(name + QLatin1Char(' ') + rec.aNaimDB())) +
-                            QStringLiteral(".xlsx"));
             }
-            refs.ExcelSheet = SpecSheetForOutput(path, projDir, projName, sbOccu);
+            refs.ExcelSheet = SpecSheetForOutput(plan, refs, sbOccu);
         }
         if (!refs.ExcelSheet) {
-            if (!templateCase && !app->Visible) ExcelQuit();
-            refs = SpecOutputRefs();
-            return false;
+            if (!templateCase && !app->Visible) ExcelQuit(refs);
+            return out;
         }
         refs.ExcelBook = refs.ExcelSheet->Parent();
 
         step.set(sbOccu, QStringLiteral("Создание бланка спецификации..."));
-        g.Blank(font, s.FontItalic, refs.ExcelSheet);
+        g.Blank(s.font, s.italic, refs.ExcelSheet);
         if (formA) {
-            g.ColumnsWidthAndHead_SPA(font, false);
+            g.ColumnsWidthAndHead_SPA(s.font, false);
             g.SplitRowAndFreezPanes(refs.ExcelSheet, 75, 1);
         } else {
-            g.ColumnsWidthAndHead_SPB(font, false, SpecBlockExecutions);
+            g.ColumnsWidthAndHead_SPB(s.font, false, SpecBlockExecutions);
             g.SplitRowAndFreezPanes(refs.ExcelSheet, 75, 6);
         }
 
@@ -351,51 +270,50 @@ bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinti
         SpecRowsToSheet(spec, *refs.ExcelSheet);
         bool noChange = false;
         long pages = 0;
-        g.PageSpliterUpdate(refs.ExcelSheet, noChange, s.CarryOfRecords, pages);
+        g.PageSpliterUpdate(refs.ExcelSheet, noChange, s.carryOfRecords, pages);
         g.PageSpliterDelete(refs.ExcelSheet);
 
-        if (withForming) {
+        if (plan.withForming) {
             step.set(sbOccu, QStringLiteral("Оформление спецификации..."));
             const clsGorvix::FormingResult r =
-                g.Forming(&rec, refs.ExcelSheet, s.ProjIndexName, firstPageNumber, s.CustomFields,
-                          s.AccountFields, forPrinting, s.AddLR, s.LinesIntWeight, s.LinesExtWeight,
-                          font, s.FontItalic, s.CarryOfRecords, s.PedaWithNewPage,
-                          s.LogoAdd ? s.LogoPath : QString(), s.LinedLR,
-                          s.AddLRIfSheetsCountGreateThan, pages);
+                g.Forming(&rec, refs.ExcelSheet, s.projIndexName, plan.firstPageNumber,
+                          s.customFields, s.accountFields, plan.forPrinting, s.addLR,
+                          s.linesIntWeight, s.linesExtWeight, s.font, s.italic, s.carryOfRecords,
+                          s.pedaWithNewPage, s.logoFile, s.linedLR, s.lrSheets, pages);
             if (r.status == clsGorvix::FormingStatus::Failed) throw rt::Error(r.description);
-            if (s.SpecByRamsolDoc) g.AttribsFromSPIS(rec, refs.ExcelSheet);
+            if (plan.target == SpecWorkbookTarget::ProjectWorkbook)
+                g.AttribsFromSPIS(rec, refs.ExcelSheet);
         }
 
         refs.ExcelSheet->view().zoom = 100;
         app->ScreenUpdating = true;
         app->Visible = true;
         QString reason;
-        if (!SaveWorkbookForUser(*refs.ExcelBook, projDir, reason)) throw rt::Error(reason);
+        if (!SaveWorkbookForUser(*refs.ExcelBook, plan.projDir, reason)) throw rt::Error(reason);
         // Written: what follows can fail without undoing the output, and says where it lies.
-        ok = true;
-        const QString file = NativePath(QDir::cleanPath(refs.ExcelBook->FullName()));
-        if (writtenFile) *writtenFile = file;
+        out.done = true;
+        out.book = refs.ExcelBook;
+        out.file = NativePath(QDir::cleanPath(refs.ExcelBook->FullName()));
         if (!OpenWorkbookFile(*refs.ExcelBook, reason))
-            WarningBox(SpecFileNotShownText(file, reason));
-        if (forPrinting) {
+            WarningBox(SpecFileNotShownText(out.file, reason));
+        if (plan.forPrinting) {
             step.set(sbOccu, QStringLiteral("Печать спецификации..."));
             reason.clear();
             if (!PrintWorkbook(*refs.ExcelBook, reason))
-                WarningBox(SpecFileNotPrintedText(file, reason));
+                WarningBox(SpecFileNotPrintedText(out.file, reason));
         }
     } catch (const std::exception& e) {
-        if (!ok) {
+        if (!out.done) {
             ReportFailure(QStringLiteral("SpecToExcel"),
                           step.status + QLatin1Char(' ') + DescriptionOf(e));
             // the half-written workbook is dropped unsaved unless it was open before
             wb::Workbook* book = refs.ExcelBook;
             if (book && std::find(before.begin(), before.end(), book) == before.end())
                 app->close(book);
-            if (!app->Visible) ExcelQuit();
+            if (!app->Visible) ExcelQuit(refs);
         }
     }
-    refs = SpecOutputRefs();
-    return ok;
+    return out;
 }
 
 } // namespace velto

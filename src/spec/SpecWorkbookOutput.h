@@ -1,6 +1,7 @@
 #pragma once
 
 #include "spec/SpecTables.h"
+#include "spec/SpecWorkbookPlan.h"
 
 #include <QString>
 #include <memory>
@@ -19,44 +20,44 @@ class StatusBar;
 // the sheet is formed into its pages; the user is shown the result.
 namespace velto {
 
-// The references of one output, released when it ends.
+// The references of one output, held by it while it runs.
 struct SpecOutputRefs {
     wb::Application* ExcelApp = nullptr;
     wb::Workbook* ExcelBook = nullptr;
     std::shared_ptr<wb::Worksheet> ExcelSheet;
 };
-SpecOutputRefs& SpecOutput();
+
+// What one output made.
+struct SpecOutputResult {
+    bool done = false;            // the specification was written into a sheet and saved
+    wb::Workbook* book = nullptr; // done: the workbook, left open in the run's application
+    QString file;                 // done: its file, as the user is told it
+};
 
 // The specification table (sheet array A cut to its columns 0 to 6, or rows table B) into a
-// worksheet; true when it was written. A failing step ends it with false and the message
-// "SpecToExcel: ", the step's status text and the description; the workbook is then neither
-// saved nor shown. Once the workbook is written, `writtenFile` (when given) receives its file;
-// an opening or a printing that fails then is said in a message naming the file, and the
-// output stays done.
-bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinting,
-                 bool withForming, const QString& projName, const QString& projDir,
-                 wid::StatusBar* sbOccu, QString* writtenFile = nullptr);
+// worksheet, as the plan says. A failing step ends it undone with the message "SpecToExcel: ",
+// the step's status text and the description; the workbook is then neither saved nor shown.
+// Once the workbook is written, an opening or a printing that fails is said in a message
+// naming the file, and the output stays done.
+SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& plan,
+                             wid::StatusBar* sbOccu);
 
 // The messages of a written specification file that did not open, or did not print.
 QString SpecFileNotShownText(const QString& file, const QString& reason);
 QString SpecFileNotPrintedText(const QString& file, const QString& reason);
 
-// The sheet that receives the output in the workbook case, or nothing when the output must not
-// take place.
-std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QString& projDir,
-                                                  const QString& projName, wid::StatusBar* sbOccu);
+// The sheet that receives the output in the workbook cases (the plan's path and candidates),
+// or nothing when the output must not take place. The output's application is
+// `refs.ExcelApp`; the workbook that holds the sheet becomes `refs.ExcelBook`. A new file gets
+// its name here and is written when the output is saved.
+std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
+                                                  SpecOutputRefs& refs, wid::StatusBar* sbOccu);
 
 // The status text into the panel keyed "state": blanked, events, the text, events.
 void StatusText(wid::StatusBar* sbOccu, const QString& text);
 
 // Quits the output's application with the alerts on and releases it.
-void ExcelQuit();
-
-// The name of the output file beside the active document (the "SpecByDrawing" case): the
-// designation trimmed, else the document's file name cut before its first blank or, without
-// one, before its last ".". `fromFileName` tells which.
-QString OutputNameBesideDocument(const QString& oboz, const QString& documentFile,
-                                 bool& fromFileName);
+void ExcelQuit(SpecOutputRefs& refs);
 
 // SpecRowsToSheet.cpp: the table into the cleared sheet with one assignment, then the passes
 // that give the edit-form look. The searches match whole cells, case-sensitive, by value; the

@@ -19,7 +19,6 @@
 #include "platform/workbook/Workbook.h"
 #include "sheets/clsGorvix.h"
 #include "spec/SpecExcelApp.h"
-#include "spec/SpecWorkbookOutput.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -722,7 +721,6 @@ void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& 
             started = true;
         }
     }
-    SpecOutput().ExcelApp = app; // the builder's reference, released at the end of the read
     if (!book) {
         for (const QString& path : candidates) {
             if (path.isEmpty()) break;
@@ -768,7 +766,6 @@ void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& 
     if (opened && book && app) app->close(book);
     // an application this read started goes again; one that ran before keeps running
     if (started) QuitExcel();
-    SpecOutput().ExcelApp = nullptr;
 }
 
 } // namespace velto

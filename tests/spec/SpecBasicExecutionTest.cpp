@@ -145,7 +145,9 @@ struct TwoExecutions {
     // Table B formed as variant B into a new workbook and read back into fresh sections.
     void formAndReadBack(const SpecRowsTable& t)
     {
-        ASSERT_TRUE(SpecToExcel(t, 1, false, true, u("Привод"), dir.path(), nullptr))
+        ASSERT_TRUE(SpecToExcel(t, PlanSpecWorkbook(ctx(), 1, false, true, u("Привод"), dir.path()),
+                                nullptr)
+                        .done)
             << messages.texts().join(u" | ").toStdString();
         wb::Workbook* book = AttachExcel()->ActiveWorkbook();
         ASSERT_TRUE(book);

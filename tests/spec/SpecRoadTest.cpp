@@ -227,7 +227,9 @@ protected:
             for (int c = 0; c < 7; ++c)
                 seven.set(r, c, sheetA.text(r, c));
         ctx().AttDoc->aOboz(kAssemblyOboz);
-        return SpecToExcel(seven, 1, false, forming, QString(), QString(), &bar);
+        return SpecToExcel(seven, PlanSpecWorkbook(ctx(), 1, false, forming, QString(), QString()),
+                           &bar)
+            .done;
     }
 
     // The workbook the output showed the user.
@@ -578,7 +580,8 @@ TEST_F(SpecRoad, TheSpecificationFormedForPrintingPrintsOneSheetAPageAndEveryNam
         for (int c = 0; c < 7; ++c)
             seven.set(r, c, sheetA.text(r, c));
     ctx().AttDoc->aOboz(kAssemblyOboz);
-    ASSERT_TRUE(SpecToExcel(seven, 1, true, true, QString(), QString(), &bar))
+    ASSERT_TRUE(
+        SpecToExcel(seven, PlanSpecWorkbook(ctx(), 1, true, true, QString(), QString()), &bar).done)
         << messages().toStdString();
     ASSERT_EQ(printed.size(), 1);
 

@@ -81,7 +81,9 @@ SpecTextTable sheetArray()
 TEST(SpecWorkbookBesideDrawing, WrittenBesideTheAssemblyAndReadBack)
 {
     BesideAssembly w(QStringLiteral("Корпус.iam"), QStringLiteral("АБВГ.123456.001"));
-    ASSERT_TRUE(SpecToExcel(sheetArray(), 1, false, false, QString(), QString(), nullptr))
+    ASSERT_TRUE(SpecToExcel(sheetArray(),
+                            PlanSpecWorkbook(ctx(), 1, false, false, QString(), QString()), nullptr)
+                    .done)
         << w.messages.texts().join(u"|").toStdString();
     const QString file = w.cad.path(QStringLiteral("АБВГ.123456.001.xlsx"));
     EXPECT_EQ(w.opened, QStringList{file});
@@ -107,7 +109,9 @@ TEST(SpecWorkbookBesideDrawing, WrittenBesideTheAssemblyAndReadBack)
 TEST(SpecWorkbookBesideDrawing, WithoutDesignationTheNameComesFromTheFile)
 {
     BesideAssembly w(QStringLiteral("АБВГ.123456.001 СБ Корпус.iam"), QString());
-    ASSERT_TRUE(SpecToExcel(sheetArray(), 1, false, false, QString(), QString(), nullptr))
+    ASSERT_TRUE(SpecToExcel(sheetArray(),
+                            PlanSpecWorkbook(ctx(), 1, false, false, QString(), QString()), nullptr)
+                    .done)
         << w.messages.texts().join(u"|").toStdString();
     EXPECT_EQ(w.opened, QStringList{w.cad.path(QStringLiteral("АБВГ.123456.001.xlsx"))});
     EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u"|").toStdString();

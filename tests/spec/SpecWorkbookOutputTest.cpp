@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -77,7 +78,9 @@ struct OutputWorld {
     QString inProject(const QString& name) const { return project() + QLatin1Char('/') + name; }
     bool output(const SpecTextTable& t)
     {
-        return SpecToExcel(t, 1, false, false, u("ДЕМО"), project(), nullptr);
+        return SpecToExcel(t, PlanSpecWorkbook(ctx(), 1, false, false, u("ДЕМО"), project()),
+                           nullptr)
+            .done;
     }
 };
 
@@ -143,8 +146,9 @@ TEST(SpecWorkbookOutput, WithoutTemplateAOneSheetWorkbookNamedForTheChangeIsShow
     ctx().AttDoc->aIzme(QStringLiteral("2"));
     wid::StatusBar bar;
     wid::StatusPanel* state = bar.addPanel(QStringLiteral("state"));
-    ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}), 1, false, false, u("ДЕМО"),
-                            w.project(), &bar));
+    ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}),
+                            PlanSpecWorkbook(ctx(), 1, false, false, u("ДЕМО"), w.project()), &bar)
+                    .done);
     EXPECT_EQ(state->text(), QStringLiteral("Заполнение спецификации..."));
     wb::Workbook* book = AttachExcel()->ActiveWorkbook();
     ASSERT_EQ(book->Count(), 1);
@@ -178,6 +182,54 @@ TEST(SpecWorkbookOutput, NameOfTheFileBesideTheDocument)
         bool fromFile = !c.fromFile;
         EXPECT_EQ(OutputNameBesideDocument(u(c.oboz), u(c.file), fromFile), u(c.name)) << c.file;
         EXPECT_EQ(fromFile, c.fromFile) << c.file;
+    }
+}
+
+// Where the output goes: the project's workbook first, then beside the active document, else a
+// new workbook, from the template when the program folder has one.
+TEST(SpecWorkbookOutput, ThePlanTakesTheProjectWorkbookFirstThenTheDocumentElseANewOne)
+{
+    struct Case {
+        bool byProject, byDrawing, hasTemplate;
+        SpecWorkbookTarget target;
+    };
+    const Case cases[] = {
+        {true, true, true, SpecWorkbookTarget::ProjectWorkbook},
+        {true, false, false, SpecWorkbookTarget::ProjectWorkbook},
+        {false, true, true, SpecWorkbookTarget::BesideDocument},
+        {false, false, true, SpecWorkbookTarget::NewWorkbook},
+        {false, false, false, SpecWorkbookTarget::NewWorkbook},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.byProject << c.byDrawing << c.hasTemplate);
+        OutputWorld w;
+        ctx().settings->SpecByRamsolDoc = c.byProject;
+        ctx().settings->SpecByDrawing = c.byDrawing;
+        const QString tpl = ctx().ProgramFolder + u("/gorvix.xlt");
+        if (c.hasTemplate) testing_support::writeFile(tpl + u("x"), "template");
+        const SpecWorkbookPlan p = PlanSpecWorkbook(ctx(), 3, true, true, u("ДЕМО"), w.project());
+        EXPECT_EQ(p.target, c.target);
+        EXPECT_EQ(p.firstPageNumber, 3);
+        EXPECT_EQ(p.attDoc, ctx().AttDoc);
+        ASSERT_TRUE(p.gorvix);
+        switch (c.target) {
+        case SpecWorkbookTarget::ProjectWorkbook:
+            EXPECT_EQ(p.path, w.inProject(u("ДЕМО.xlsx")));
+            EXPECT_TRUE(p.templateFile.isEmpty());
+            break;
+        case SpecWorkbookTarget::BesideDocument:
+            // no CAD document is active: both are said and nothing is written
+            EXPECT_FALSE(p.documentActive);
+            EXPECT_TRUE(p.path.isEmpty());
+            EXPECT_FALSE(w.output(tableA({kHead, {"", "", "", "", "Детали"}})));
+            EXPECT_EQ(w.messages.texts(),
+                      Texts({"Должны быть активными чертеж или сборка",
+                             "Не определен путь активного чертежа или сборки"}));
+            break;
+        case SpecWorkbookTarget::NewWorkbook:
+            EXPECT_EQ(p.templateFile, c.hasTemplate ? tpl : QString());
+            break;
+        }
     }
 }
 
@@ -293,6 +345,41 @@ TEST(SpecWorkbookOutput, AFailingStepEndsTheOutputAndTheFileKeepsWhatItHeld)
     }
 }
 
+// A new project file is written once, when the output is saved: an output that fails leaves
+// none behind (it used to be written empty before the output began, and stayed so).
+TEST(SpecWorkbookOutput, ANewFileIsWrittenOnlyWhenTheOutputIsSaved)
+{
+    OutputWorld w;
+    ctx().settings->SpecByRamsolDoc = true;
+    EXPECT_FALSE(w.output(tableA({kHead}, 17000)));
+    ASSERT_EQ(w.messages.texts().size(), 1);
+    EXPECT_TRUE(
+        w.messages.texts().front().startsWith(u("SpecToExcel: Заполнение спецификации... ")));
+    EXPECT_TRUE(QDir(w.project()).isEmpty())
+        << QDir(w.project()).entryList().join(u' ').toStdString();
+
+    // an output that succeeds: while it runs (the events of every status text let a timer look)
+    // the file is not there; it is there once the output is saved
+    const QString file = w.inProject(u("ДЕМО.xlsx"));
+    wid::StatusBar bar;
+    wid::StatusPanel* state = bar.addPanel(QStringLiteral("state"));
+    QStringList seenDuring, looked;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        looked << state->text();
+        if (QFileInfo::exists(file)) seenDuring << state->text();
+    });
+    look.start(0);
+    ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}),
+                            PlanSpecWorkbook(ctx(), 1, false, false, u("ДЕМО"), w.project()), &bar)
+                    .done);
+    look.stop();
+    EXPECT_TRUE(looked.contains(u("Заполнение спецификации...")))
+        << looked.join(u'|').toStdString();
+    EXPECT_TRUE(seenDuring.isEmpty()) << seenDuring.join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
 TEST(SpecWorkbookOutput, PrintingSendsTheSavedFileOrSaysWhyNot)
 {
     for (bool printerWorks : {true, false}) {
@@ -309,9 +396,11 @@ TEST(SpecWorkbookOutput, PrintingSendsTheSavedFileOrSaysWhyNot)
                 if (!printerWorks) reason = u("Печать недоступна: нет принтера");
                 return printerWorks;
             }};
-        QString written;
-        ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}), 1, true, false,
-                                u("ДЕМО"), w.project(), nullptr, &written));
+        const SpecOutputResult out =
+            SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}),
+                        PlanSpecWorkbook(ctx(), 1, true, false, u("ДЕМО"), w.project()), nullptr);
+        ASSERT_TRUE(out.done);
+        const QString& written = out.file;
         ASSERT_EQ(w.opened.size(), 1);
         EXPECT_EQ(written, w.opened.front());
         // what goes to the printer is a copy of the saved file showing the document only,
@@ -345,9 +434,11 @@ TEST(SpecWorkbookOutput, AFailedOpeningIsSaidWithTheFileWritten)
             w.opened << p;
             return false;
         })};
-    QString written;
-    ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}), 1, false, false, u("ДЕМО"),
-                            w.project(), nullptr, &written));
+    const SpecOutputResult out =
+        SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}),
+                    PlanSpecWorkbook(ctx(), 1, false, false, u("ДЕМО"), w.project()), nullptr);
+    ASSERT_TRUE(out.done);
+    const QString& written = out.file;
     EXPECT_TRUE(QFileInfo::exists(written));
     EXPECT_TRUE(written.startsWith(w.project())) << written.toStdString();
     EXPECT_EQ(w.opened, QStringList{written});
@@ -377,9 +468,11 @@ TEST(SpecWorkbookOutput, PrintingThroughLibreOfficeSaysWhyItPrintedNothing)
         Replacement<std::shared_ptr<sys::Printers>> printers{
             ctx().printers, std::make_shared<sys::AnsweringPrinters>(c.printers)};
         QFile::remove(office.file(QStringLiteral("asked")));
-        QString written;
-        ASSERT_TRUE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}), 1, true, false,
-                                u("ДЕМО"), w.project(), nullptr, &written));
+        const SpecOutputResult out =
+            SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}),
+                        PlanSpecWorkbook(ctx(), 1, true, false, u("ДЕМО"), w.project()), nullptr);
+        ASSERT_TRUE(out.done);
+        const QString& written = out.file;
         EXPECT_EQ(w.messages.texts(), QStringList{SpecFileNotPrintedText(written, u(c.reason))});
         QFile asked(office.file(QStringLiteral("asked")));
         EXPECT_EQ(asked.open(QIODevice::ReadOnly), c.started);

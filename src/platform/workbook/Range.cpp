@@ -299,11 +299,23 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
     ws.touch();
     const bool rows = m_area.entireRows(), cols = m_area.entireCols();
     if (rows || cols) {
-        if (cols)
-            for (int c = m_area.c1; c <= m_area.c2; ++c) {
-                LineInfo& li = ws.columnInfo()[c];
-                li.style = conv(li.style);
+        if (cols) {
+            // the columns are walked in order beside the map (a whole sheet's 16,384 columns,
+            // each found from the map's root, were most of a blank's cost); a run of columns
+            // of one format is converted once
+            auto& info = ws.columnInfo();
+            auto at = info.lower_bound(m_area.c1);
+            int lastFrom = 0, lastTo = -1;
+            for (int c = m_area.c1; c <= m_area.c2; ++c, ++at) {
+                if (at == info.end() || at->first != c) at = info.emplace_hint(at, c, LineInfo{});
+                LineInfo& li = at->second;
+                if (lastTo < 0 || li.style != lastFrom) {
+                    lastFrom = li.style;
+                    lastTo = conv(li.style);
+                }
+                li.style = lastTo;
             }
+        }
         if (rows && !cols) {
             // a row without a format of its own shows its columns' formats: it starts from the
             // format most columns carry (that of the last column), and the columns formatted
@@ -498,7 +510,7 @@ void Range::Merge()
 void Range::UnMerge()
 {
     WB_NEED_SHEET();
-    std::erase_if(m_sheet->mergesRef(), [&](const Area& m) { return m.intersects(m_area); });
+    m_sheet->eraseMergesIf([&](const Area& m) { return m.intersects(m_area); });
 }
 
 void Range::Clear()
@@ -507,7 +519,7 @@ void Range::Clear()
     Worksheet& ws = *m_sheet;
     ws.cellsRef().eraseIf(m_area.r1, m_area.c1, m_area.r2, m_area.c2,
                           [](int, int, Cell&) { return true; });
-    std::erase_if(ws.mergesRef(), [&](const Area& m) { return m_area.contains(m); });
+    ws.eraseMergesIf([&](const Area& m) { return m_area.contains(m); });
     std::erase_if(ws.hyperlinks(),
                   [&](const Hyperlink& h) { return m_area.contains(h.row, h.col); });
     clearLineFormats(ws, m_area);
@@ -539,7 +551,7 @@ void Range::ClearFormats()
         cell.runs.clear();
         return !cell.hasContent();
     });
-    std::erase_if(ws.mergesRef(), [&](const Area& m) { return m_area.contains(m); });
+    ws.eraseMergesIf([&](const Area& m) { return m_area.contains(m); });
     clearLineFormats(ws, m_area);
     ws.touch();
 }
@@ -749,7 +761,7 @@ void Range::Copy(const Range& destination) const
     // the destination block is replaced
     CellStore& dcells = dst.cellsRef();
     dcells.eraseIf(to.r1, to.c1, to.r2, to.c2, [](int, int, Cell&) { return true; });
-    std::erase_if(dst.mergesRef(), [&](const Area& m) { return m.intersects(to); });
+    dst.eraseMergesIf([&](const Area& m) { return m.intersects(to); });
     for (auto& [k, cell] : snap) {
         if (!sameBook) {
             cell.style = dst.Parent()->styles().intern(src.Parent()->styles().at(cell.style));
@@ -757,7 +769,7 @@ void Range::Copy(const Range& destination) const
         dcells.put(Worksheet::keyRow(k), Worksheet::keyCol(k), std::move(cell));
     }
     for (const Area& m : merges)
-        dst.mergesRef().push_back(m);
+        dst.appendMerge(m);
     if (from.entireRows())
         for (const auto& [r, li] : lines) {
             LineInfo l = li;
@@ -782,16 +794,15 @@ Range findIn(const std::shared_ptr<Worksheet>& ws, const Area& area, const QStri
 {
     if (what.isEmpty()) return {};
     const Qt::CaseSensitivity cs = o.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const auto same = [&](const QString& t) {
+        return o.lookAt == xl::Whole ? t.compare(what, cs) == 0 : t.contains(what, cs);
+    };
     const auto matches = [&](int r, int c, const Cell& cell) {
         if (!cell.hasContent()) return false;
-        QString t;
-        if (o.lookIn == xl::Values)
-            // a constant text shows as it is held, whatever its number format
-            t = cell.formula.isEmpty() && cell.value.type == Value::Text ? cell.value.text
-                                                                         : ws->textAt(r, c);
-        else
-            t = Range(ws, Area{r, c, r, c}).Formula();
-        return o.lookAt == xl::Whole ? t.compare(what, cs) == 0 : t.contains(what, cs);
+        if (o.lookIn != xl::Values) return same(Range(ws, Area{r, c, r, c}).Formula());
+        // a constant text shows as it is held, whatever its number format
+        if (cell.formula.isEmpty() && cell.value.type == Value::Text) return same(cell.value.text);
+        return same(ws->textAt(r, c));
     };
     const std::pair<int, int> start = after.isNothing()
                                           ? std::make_pair(area.r1, area.c1)
@@ -801,18 +812,25 @@ Range findIn(const std::shared_ptr<Worksheet>& ws, const Area& area, const QStri
     };
     if (o.searchOrder != xl::ByColumns && o.searchDirection != xl::Previous) {
         // Row by row, as the cells are held: the first hit past the start, else the first of
-        // all (the search wraps round).
-        std::optional<std::pair<int, int>> first, found;
-        ws->cells().forEachIn(area.r1, area.c1, area.r2, area.c2,
+        // all (the search wraps round). The walk begins at the start's row, so that a FindNext
+        // loop over a sheet reads each cell once, not every cell before the start again.
+        std::optional<std::pair<int, int>> found;
+        const auto hit = [&](int r, int c, const Cell& cell) {
+            if (!matches(r, c, cell)) return true;
+            found = std::make_pair(r, c);
+            return false;
+        };
+        ws->cells().forEachIn(std::max(area.r1, start.first), area.c1, area.r2, area.c2,
                               [&](int r, int c, const Cell& cell) {
-                                  const bool past = std::make_pair(r, c) > start;
-                                  if (!past && first) return true;
-                                  if (!matches(r, c, cell)) return true;
-                                  (past ? found : first) = std::make_pair(r, c);
-                                  return !past;
+                                  return std::make_pair(r, c) <= start || hit(r, c, cell);
                               });
         if (found) return cellOf(*found);
-        return first ? cellOf(*first) : Range();
+        // round to the area's first cell: what lies at or before the start
+        ws->cells().forEachIn(area.r1, area.c1, std::min(area.r2, start.first), area.c2,
+                              [&](int r, int c, const Cell& cell) {
+                                  return std::make_pair(r, c) <= start && hit(r, c, cell);
+                              });
+        return found ? cellOf(*found) : Range();
     }
     std::vector<std::pair<int, int>> hits;
     ws->cells().forEachIn(area.r1, area.c1, area.r2, area.c2, [&](int r, int c, const Cell& cell) {
@@ -954,8 +972,7 @@ void Range::Cut(const Range& destination) const
     // the source is left empty where the destination does not cover it
     cells.eraseIf(from.r1, from.c1, from.r2, from.c2,
                   [&](int r, int c, const Cell&) { return !to.contains(r, c); });
-    std::erase_if(ws.mergesRef(),
-                  [&](const Area& m) { return from.contains(m) && !m.intersects(to); });
+    ws.eraseMergesIf([&](const Area& m) { return from.contains(m) && !m.intersects(to); });
     if (from.entireRows())
         for (int r = from.r1; r <= from.r2; ++r)
             if (r < to.r1 || r > to.r2) ws.rowInfo().erase(r);

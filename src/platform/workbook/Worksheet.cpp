@@ -133,6 +133,18 @@ Range Worksheet::UsedRange()
     return Range(shared_from_this(), usedArea());
 }
 
+int Worksheet::lastUsedRow() const
+{
+    if (m_parent->generation() == m_usedGeneration && m_cells.size() == m_usedCells &&
+        m_merges.size() == m_usedMerges)
+        return m_used.r2;
+    if (m_cells.empty()) return 1;
+    int last = m_cells.lastRow();
+    for (const Area& m : m_merges)
+        last = std::max(last, m.r2);
+    return last;
+}
+
 Area Worksheet::usedArea() const
 {
     const quint64 generation = m_parent->generation();
@@ -316,14 +328,17 @@ template <typename F> void Worksheet::forEachMergeMeeting(const Area& a, F&& f) 
 
 void Worksheet::addMerge(const Area& a)
 {
-    touch();
     bool meets = false;
     forEachMergeMeeting(a, [&](const MergeEntry&) { meets = true; });
-    if (meets) {
-        std::erase_if(m_merges, [&](const Area& m) { return m.intersects(a); });
-        std::erase_if(m_mergeIndex, [&](const MergeEntry& e) { return e.area.intersects(a); });
-    }
+    if (meets) eraseMergesIf([&](const Area& m) { return m.intersects(a); });
+    appendMerge(a);
+}
+
+void Worksheet::appendMerge(const Area& a)
+{
+    touch();
     m_merges.push_back(a);
+    if (!m_mergeIndexed) return;
     // after the entries of its first row: it is the last of the list
     const auto at = std::upper_bound(m_mergeIndex.begin(), m_mergeIndex.end(), a.r1,
                                      [](int r, const MergeEntry& e) { return r < e.r1; });

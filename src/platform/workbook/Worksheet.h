@@ -44,6 +44,9 @@ public:
     Range Rows(int first, int last = 0);
     Range Columns(int first, int last = 0);
     Range UsedRange();
+    // The last row of the used range, found without measuring its columns: a walk that asks for
+    // it while it changes the sheet need not look at every row again.
+    int lastUsedRow() const;
 
     // Hyperlinks inside and outside the workbook.
     void addHyperlink(const Range& anchor, const QString& address, const QString& subAddress,
@@ -102,6 +105,17 @@ public:
     }
     // Merges the block: merges it meets are undone first.
     void addMerge(const Area& a);
+    // Puts the merge at the end of the list, as a push onto `mergesRef()` does, and removes
+    // the merges for which pred(area) holds; both keep the look-up of merges as it stands,
+    // where handing out the list makes it be built again.
+    void appendMerge(const Area& a);
+    template <typename P> void eraseMergesIf(P&& pred)
+    {
+        touch();
+        std::erase_if(m_merges, pred);
+        if (m_mergeIndexed)
+            std::erase_if(m_mergeIndex, [&](const MergeEntry& e) { return pred(e.area); });
+    }
     Area mergeAreaOf(int row, int col) const;
     std::map<int, LineInfo>& rowInfo() { return m_rows; }
     const std::map<int, LineInfo>& rowInfo() const { return m_rows; }

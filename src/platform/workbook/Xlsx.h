@@ -12,6 +12,13 @@ class Workbook;
 // is replaced atomically: a failed save leaves the old file as it was. Throws rt::Error.
 void saveXlsx(const Workbook& workbook, const QString& fileName);
 
+// Writes `copy` as the package that `saveXlsx` wrote to `savedFile` for the workbook, with the
+// sheets shown or hidden as the workbook now shows them: the parts are copied as they lie in
+// the package, compressed, and only the workbook part is written anew. For a workbook that is
+// unchanged since that save but for its sheets' visibility (a copy to print that shows the
+// documents only); the copy is not written atomically. Throws rt::Error.
+void copyXlsxShowingSheets(const Workbook& workbook, const QString& savedFile, const QString& copy);
+
 // Reads an Open XML package written by this program or another spreadsheet program. A file that
 // is no such package, is truncated or lacks a required part gives rt::Error naming the file.
 std::shared_ptr<Workbook> loadXlsx(Application* app, const QString& fileName);

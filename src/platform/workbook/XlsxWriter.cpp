@@ -9,6 +9,7 @@
 #include "platform/workbook/XlsxCommon.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamWriter>
 #include <charconv>
@@ -1240,6 +1241,44 @@ void saveXlsx(const Workbook& wbk, const QString& fileName)
                                                   QStringLiteral("xl/workbook.xml"), false}})});
     pkg.parts.push_front({QStringLiteral("[Content_Types].xml"), pkg.contentTypesXml()});
     writeAtomically(fileName, zipParts(pkg.parts, fileName));
+}
+
+void copyXlsxShowingSheets(const Workbook& wbk, const QString& savedFile, const QString& copy)
+{
+    const auto failed = [&](const QString& why) {
+        return rt::Error(QStringLiteral("Не удалось записать копию книги «%1»: %2").arg(copy, why),
+                         1004);
+    };
+    QFile::remove(copy);
+    if (!QFile::copy(savedFile, copy)) throw failed(QStringLiteral("файл не скопирован"));
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(copy).constData(), 0, &error);
+    if (!za) {
+        zip_error_t err;
+        zip_error_init_with_code(&err, error);
+        const QString why = QString::fromUtf8(zip_error_strerror(&err));
+        zip_error_fini(&err);
+        throw failed(why);
+    }
+    const zip_int64_t idx = zip_name_locate(za, "xl/workbook.xml", 0);
+    const int active = wbk.ActiveSheet() ? wbk.ActiveSheet()->Index() : 1;
+    const QByteArray xml = workbookXml(wbk, active);
+    zip_source_t* s =
+        idx < 0 ? nullptr
+                : zip_source_buffer(za, xml.constData(), static_cast<zip_uint64_t>(xml.size()), 0);
+    // the parts that stay are copied as they are compressed; the new one is deflated as a save
+    // deflates it
+    if (!s || zip_file_replace(za, static_cast<zip_uint64_t>(idx), s, ZIP_FL_ENC_UTF_8) < 0 ||
+        zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1) < 0) {
+        if (s) zip_source_free(s);
+        zip_discard(za);
+        throw failed(QStringLiteral("нет части книги"));
+    }
+    if (zip_close(za) < 0) {
+        const QString why = QString::fromUtf8(zip_strerror(za));
+        zip_discard(za);
+        throw failed(why);
+    }
 }
 
 } // namespace wb

@@ -226,11 +226,13 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
     // The workbook of the chosen form, when asked for; a workbook made clears the changed
     // state. Without one the status text is the one before the run.
     if (plan.workbook) {
-        QString file;
-        if (velto::SpecToExcel(*table, nFirstPageNumber, plan.print, plan.finished, mPj, mDirPj,
-                               sbOccu, &file)) {
+        const velto::SpecOutputResult written = velto::SpecToExcel(
+            *table,
+            velto::PlanSpecWorkbook(c, nFirstPageNumber, plan.print, plan.finished, mPj, mDirPj),
+            sbOccu);
+        if (written.done) {
             mbSpecChanged = false;
-            velto::StatusText(sbOccu, QStringLiteral("Спецификация выведена: ") + file);
+            velto::StatusText(sbOccu, QStringLiteral("Спецификация выведена: ") + written.file);
         } else {
             velto::StatusText(sbOccu, QStringLiteral("Спецификация не выведена"));
         }

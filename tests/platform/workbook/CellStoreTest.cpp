@@ -292,7 +292,8 @@ TEST(CellStore, RowShiftGivesEveryFormulaTheTextOfAFullRewrite)
 }
 
 // A look-up of the merge a cell lies in gives what a walk of the merge list gives (the first
-// merge in the list that holds the cell), through merges, unmerges, shifts and tall merges.
+// merge in the list that holds the cell), through merges, unmerges, shifts, copies, clears and
+// tall merges.
 TEST(CellStore, MergeLookupsAgreeWithAWalkOfTheMergeList)
 {
     std::mt19937 rng(7);
@@ -302,7 +303,7 @@ TEST(CellStore, MergeLookupsAgreeWithAWalkOfTheMergeList)
     for (int step = 0; step < 600; ++step) {
         const int r = pick(1, 30), c = pick(1, 8);
         const Area a{r, c, r + pick(0, step % 50 == 0 ? 20 : 2), c + pick(0, 3)};
-        switch (pick(0, 11)) {
+        switch (pick(0, 14)) {
         case 0:
             ws.Rows(r).Insert();
             break;
@@ -320,6 +321,15 @@ TEST(CellStore, MergeLookupsAgreeWithAWalkOfTheMergeList)
             break;
         case 3: // merges laid over each other, as a damaged file may hold them
             ws.mergesRef().push_back(a);
+            break;
+        case 12: // the block and its merges copied over another place
+            ws.range(a.address()).Copy(ws.Cells(pick(1, 30), pick(1, 8)));
+            break;
+        case 13:
+            (step % 2 ? ws.range(a.address()).Clear() : ws.range(a.address()).ClearFormats());
+            break;
+        case 14:
+            ws.range(a.address()).Cut(ws.Cells(pick(1, 30), pick(1, 8)));
             break;
         default:
             ws.range(a.address()).Merge();

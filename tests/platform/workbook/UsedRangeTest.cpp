@@ -43,7 +43,8 @@ QString walkedUsedAddress(const Worksheet& ws)
 } // namespace
 
 // The used block is kept between changes; each kind of change must make it walked again, or
-// a loop reading it at every row stops short of (or runs past) what the sheet now holds.
+// a loop reading it (or its last row) at every row stops short of (or runs past) what the
+// sheet now holds.
 TEST(UsedRange, FollowsEveryKindOfChangeAfterItWasRead)
 {
     using Edit = std::function<void(Sheet&)>;
@@ -90,7 +91,11 @@ TEST(UsedRange, FollowsEveryKindOfChangeAfterItWasRead)
         const QString before = s.ws.UsedRange().Address();
         EXPECT_EQ(before, walkedUsedAddress(s.ws)) << c.name;
         c.edit(s);
+        // the last row alone, asked before the block is walked again and after
+        const int lastRow = parseAddress(QString::fromLatin1(c.expected)).r2;
+        EXPECT_EQ(s.ws.lastUsedRow(), lastRow) << c.name;
         EXPECT_EQ(s.ws.UsedRange().Address(), QString::fromLatin1(c.expected)) << c.name;
+        EXPECT_EQ(s.ws.lastUsedRow(), lastRow) << c.name;
         EXPECT_EQ(s.ws.UsedRange().Address(), walkedUsedAddress(s.ws)) << c.name;
     }
 }

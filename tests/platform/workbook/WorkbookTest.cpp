@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <map>
+#include <zip.h>
 
 #include <gtest/gtest.h>
 
@@ -488,6 +490,41 @@ TEST(Workbook, FindForwardWrapsRoundAndReadsTheCellsAsTheyShow)
               QStringLiteral("$A$6"));
 }
 
+// A forward search of a block begins past the start wherever the start lies, inside the block
+// or beside it, and goes round to the block's first cell; the cells outside it are never hits.
+TEST(Workbook, FindForwardInABlockStartsPastTheStartWhereverItLies)
+{
+    Book b;
+    for (const auto& [r, c] : {std::pair{1, 2}, {2, 1}, {2, 3}, {3, 2}, {3, 4}, {4, 3}, {6, 3}})
+        b.ws.Cells(r, c).setValue(QStringLiteral("x"));
+    const Range block = b.ws.range(QStringLiteral("B2:C4")); // holds C2, B3 and C4
+    const struct {
+        int row, col;
+        const char* found;
+    } cases[] = {
+        {2, 2, "$C$2"}, {2, 3, "$B$3"}, {3, 2, "$C$4"}, {4, 3, "$C$2"}, // inside: next, round
+        {1, 4, "$C$2"},                                                 // above the block
+        {3, 1, "$B$3"}, {3, 4, "$C$4"},                                 // left and right of a row
+        {5, 1, "$C$2"}, {9, 9, "$C$2"},                                 // below: round at once
+    };
+    for (const auto& c : cases) {
+        const Range r = block.Find(QStringLiteral("x"), b.ws.Cells(c.row, c.col), xl::Values,
+                                   xl::Whole, xl::ByRows, xl::Next, 1);
+        EXPECT_EQ(r.isNothing() ? QString() : r.Address(), QString::fromUtf8(c.found))
+            << c.row << "," << c.col;
+    }
+    // FindNext from the last hit goes round the block and visits each hit once
+    QStringList seen;
+    Range at = block.Find(QStringLiteral("x"), {}, xl::Values, xl::Whole, xl::ByRows, xl::Next, 1);
+    const QString first = at.Address();
+    do {
+        seen << at.Address();
+        at = block.FindNext(at);
+    } while (!at.isNothing() && at.Address() != first);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("$C$2"), QStringLiteral("$B$3"),
+                                 QStringLiteral("$C$4")}));
+}
+
 namespace {
 
 // A sheet that uses every feature the program writes.
@@ -663,6 +700,64 @@ TEST(Xlsx, WhatIsSavedIsReadBackIdentically)
     back->SaveAs(dir.path() + QStringLiteral("/again.xlsx"));
     Application app3;
     expectSameSheets(*book, *app3.open(dir.path() + QStringLiteral("/again.xlsx")));
+}
+
+namespace {
+
+// The parts of a package by name, uncompressed.
+std::map<QString, QByteArray> packageParts(const QString& file)
+{
+    std::map<QString, QByteArray> parts;
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &error);
+    if (!za) return parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_file_t* f = zip_stat_index(za, i, 0, &st) == 0 ? zip_fopen_index(za, i, 0) : nullptr;
+        if (!f) continue;
+        QByteArray data(static_cast<qsizetype>(st.size), '\0');
+        zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        parts[QString::fromUtf8(st.name)] = data;
+    }
+    zip_close(za);
+    return parts;
+}
+
+} // namespace
+
+// A copy that shows the sheets as the workbook now shows them holds what a save of it would
+// hold, part for part, and the saved file stays as it was.
+TEST(Xlsx, ACopyShowingOtherSheetsHoldsWhatASaveWould)
+{
+    QTemporaryDir dir;
+    Application app;
+    Workbook* book = app.addWorkbook();
+    fillFeatureSheet(*book, writePicture(dir.path()));
+    const QString saved = dir.filePath(QStringLiteral("книга.xlsx"));
+    book->SaveAs(saved);
+    const QByteArray before = testing_support::readFile(saved);
+    book->sheet(QStringLiteral("список"))->setVisible(false);
+    copyXlsxShowingSheets(*book, saved, dir.filePath(QStringLiteral("copy.xlsx")));
+    saveXlsx(*book, dir.filePath(QStringLiteral("whole.xlsx")));
+    const auto copy = packageParts(dir.filePath(QStringLiteral("copy.xlsx")));
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(copy, packageParts(dir.filePath(QStringLiteral("whole.xlsx"))));
+    EXPECT_EQ(testing_support::readFile(saved), before);
+    Application back;
+    Workbook* read = back.open(dir.filePath(QStringLiteral("copy.xlsx")));
+    EXPECT_FALSE(read->sheet(QStringLiteral("список"))->Visible());
+    EXPECT_TRUE(read->sheet(1)->Visible());
+    // a file that is no package gives the error naming the copy
+    testing_support::writeFile(dir.filePath(QStringLiteral("broken.xlsx")), "no zip");
+    try {
+        copyXlsxShowingSheets(*book, dir.filePath(QStringLiteral("broken.xlsx")),
+                              dir.filePath(QStringLiteral("copy2.xlsx")));
+        ADD_FAILURE() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("copy2.xlsx")))
+            << e.description().toStdString();
+    }
 }
 
 // A sheet whose window hides zeros is written with formats that show nothing for zero, so

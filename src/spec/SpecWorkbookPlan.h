@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class clsAttDoc;
+class clsDesiDocDB;
+class clsGorvix;
+class clsVelto;
+
+// What one output of the specification into a workbook needs, gathered before it starts: the
+// choices of the execute dialog, where the workbook goes, the settings of its look and the
+// objects it works with. The output reads nothing else of the program.
+namespace velto {
+
+struct Context;
+struct Settings;
+
+// Where the output goes: "SpecByRamsolDoc" on (it takes precedence), "SpecByDrawing" on, or
+// neither.
+enum class SpecWorkbookTarget {
+    NewWorkbook,     // a new workbook from the template "gorvix.xlt" of the program folder
+    ProjectWorkbook, // the project's workbook in the project folder, named after the project
+    BesideDocument,  // a workbook beside the active drawing or assembly
+};
+
+// The settings that give the blank and the forming their look.
+struct SpecFormingSettings {
+    QString font; // "ExcelFontName": every font argument of the output
+    bool italic = false;
+    bool carryOfRecords = false;
+    QString projIndexName;
+    bool customFields = false;
+    bool accountFields = false;
+    bool addLR = false;
+    QString linesIntWeight;
+    QString linesExtWeight;
+    bool pedaWithNewPage = false;
+    QString logoFile; // "LogoPath" when "LogoAdd" is on, else empty
+    bool linedLR = false;
+    int lrSheets = 0; // "AddLRIfSheetsCountGreateThan"
+};
+SpecFormingSettings SpecFormingSettingsOf(const Settings& s);
+
+struct SpecWorkbookPlan {
+    // As the execute dialog gives them.
+    long firstPageNumber = 1;
+    bool forPrinting = false; // "SpecificationFor" is "Print"
+    bool withForming = false; // "SpecificationFor" is "Print" or "View"
+    QString projName;
+    QString projDir;
+
+    // Where it goes.
+    SpecWorkbookTarget target = SpecWorkbookTarget::NewWorkbook;
+    QString templateFile;       // a new workbook: the template when it exists, else empty
+    QString path;               // the workbook cases: the file that receives the output; empty
+                                // beside a document whose file is not known
+    bool documentActive = true; // beside a document: a drawing or an assembly is active
+    QStringList candidates;     // the workbook cases: the files that may hold the sheet already
+
+    SpecFormingSettings forming;
+
+    // What it works with. The record may be replaced by what the project's list sheet holds
+    // after the forming; without a database object the attributes go to none.
+    std::shared_ptr<clsAttDoc> attDoc;
+    std::shared_ptr<clsGorvix> gorvix;
+    std::shared_ptr<clsDesiDocDB> desiDocDB;
+};
+
+// The name of the output file beside the active document: the designation trimmed, else the
+// document's file name cut before its first blank or, without one, before its last ".".
+// `fromFileName` tells which.
+QString OutputNameBesideDocument(const QString& oboz, const QString& documentFile,
+                                 bool& fromFileName);
+
+// The workbook beside the document: the first file of its folder whose name starts with the
+// name above and whose extension starts with ".xls", else a new ".xlsx" of that name (the
+// designation followed by the one-line name when the name is the designation).
+QString SpecPathBesideDocument(const QString& documentFile, const QString& oboz,
+                               const QString& naimDB);
+
+// The plan from the dialog's choices, the settings, the program folder (its template), the CAD
+// wrapper (the active document, beside which the workbook may go; none: no document is
+// active) and the objects the output works with.
+SpecWorkbookPlan PlanSpecWorkbook(long firstPageNumber, bool forPrinting, bool withForming,
+                                  const QString& projName, const QString& projDir,
+                                  const Settings& settings, const QString& programFolder,
+                                  clsVelto* cad, std::shared_ptr<clsAttDoc> attDoc,
+                                  std::shared_ptr<clsGorvix> gorvix,
+                                  std::shared_ptr<clsDesiDocDB> desiDocDB);
+
+// The same with the program's context as the supplier: its settings, program folder and CAD
+// wrapper, its attribute record (made for it when it has none), its workbook forming object
+// (one of the output's own, on the context's settings, when it has none) and its database
+// object.
+SpecWorkbookPlan PlanSpecWorkbook(Context& c, long firstPageNumber, bool forPrinting,
+                                  bool withForming, const QString& projName,
+                                  const QString& projDir);
+
+} // namespace velto

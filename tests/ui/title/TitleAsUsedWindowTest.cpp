@@ -351,3 +351,42 @@ TEST(TitleAsUsed, TheListOverAFieldDropsDownWhateverTheFieldHolds)
         EXPECT_EQ(e.text("txtDesi"), u("Корнеев"));
     }
 }
+
+// A drawing without a title block takes its fields from its model's row of the database: what
+// "Ввод" stored there comes back when the drawing is opened again. The row is kept under the
+// model's name, as the reading looks it up (it was stored under the model's full path, which the
+// reading never matched: the user's entries were lost over a reopening).
+TEST(TitleAsUsed, ADrawingWithoutATitleBlockGetsBackWhatWasStoredForItsModel)
+{
+    TitleEditorWorld t;
+    t.withDatabase();
+    t.start({t.demo("АБВГ.731112.001 Корпус.idw")});
+    frmTitle1* f = &t.show();
+    ASSERT_EQ(f->textBox(u("txtOboz"))->Text(), u("АБВГ.731112.001"));
+    ASSERT_EQ(f->textBox(u("txtDesi"))->Text(), QString());
+    f->textBox(u("txtDesi"))->setText(u("Петров"));
+    f->textBox(u("txtChec"))->setText(u("Белова"));
+    f->cmdInput_Click();
+    ASSERT_TRUE(f->InputWent());
+    {
+        dbc::Connection db(t.base);
+        EXPECT_EQ(db.scalar(u("SELECT FILEAI FROM DOCUS WHERE OBOZ = ?1"), {u("АБВГ.731112.001")})
+                      .toString(),
+                  u("АБВГ.731112.001 Корпус.ipt"));
+    }
+
+    for (int opening = 2; opening <= 3; ++opening) {
+        t.form.reset();
+        frmTitle1& again = t.show();
+        EXPECT_EQ(again.textBox(u("txtDesi"))->Text(), u("Петров")) << opening;
+        EXPECT_EQ(again.textBox(u("txtChec"))->Text(), u("Белова")) << opening;
+        EXPECT_EQ(again.textBox(u("txtOboz"))->Text(), u("АБВГ.731112.001")) << opening;
+        again.cmdInput_Click();
+        ASSERT_TRUE(again.InputWent()) << opening;
+    }
+    dbc::Connection db(t.base);
+    EXPECT_EQ(
+        db.scalar(u("SELECT COUNT(*) FROM DOCUS WHERE OBOZ = ?1"), {u("АБВГ.731112.001")}).toInt(),
+        1)
+        << "one row, rewritten";
+}

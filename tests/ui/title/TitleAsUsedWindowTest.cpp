@@ -390,3 +390,33 @@ TEST(TitleAsUsed, ADrawingWithoutATitleBlockGetsBackWhatWasStoredForItsModel)
         1)
         << "one row, rewritten";
 }
+
+// The extra signature rows («Согласовано») are kept in the document's row alone, as the title
+// page is: they come back over a reopening, unchanged, and a later "Ввод" keeps them (the reading
+// did not take them, the editor opened with them empty and the next "Ввод" emptied the row's).
+TEST(TitleAsUsed, TheExtraSignatureRowsStayOverAReopeningAndASecondInput)
+{
+    DemoEditor e;
+    const std::pair<const char*, QString> given[] = {
+        {"Job7", u("Гл. технолог")}, {"Fam7", u("Орлов")}, {"Dat7", u("01.12.26")},
+        {"Job9", u("Гл. метролог")}, {"Fam9", u("Сомов")},
+    };
+    for (const auto& [field, text] : given)
+        e.box((std::string("txt") + field).c_str())->setText(text);
+    e.f->cmdInput_Click();
+    ASSERT_TRUE(e.f->InputWent());
+    for (int opening = 2; opening <= 3; ++opening) {
+        e.t.form.reset();
+        frmTitle1& again = e.t.show();
+        for (const auto& [field, text] : given) {
+            wid::TextBox* box = again.textBox(u("txt") + QString::fromLatin1(field));
+            EXPECT_EQ(box->Text(), text) << field << " " << opening;
+            EXPECT_EQ(box->BackColor(), 0xFFFFFFu) << field << " " << opening << ": as read";
+        }
+        again.cmdInput_Click();
+        ASSERT_TRUE(again.InputWent()) << opening;
+        for (const auto& [field, text] : given)
+            EXPECT_EQ(e.docus(QByteArray(field).toUpper().constData()).toString(), text)
+                << field << " " << opening;
+    }
+}

@@ -375,9 +375,21 @@ int32_t clsDesiDocDB::TitlePageFromDOCUS(clsAttDoc& attDoc)
                                                params);
         result = 0;
         if (rs.eof()) return;
-        for (const ColumnMember& m : docusReadOrder())
-            if (m.column.startsWith(QLatin1String("TIT_")))
+        for (const ColumnMember& m : docusReadOrder()) {
+            if (m.column.startsWith(QLatin1String("TIT_"))) {
                 attDoc.Set(m.member, FieldToStr(rs, m.column));
+            } else if (m.column.size() == 4 && (m.column.startsWith(QLatin1String("JOB")) ||
+                                                m.column.startsWith(QLatin1String("FAM")) ||
+                                                m.column.startsWith(QLatin1String("DAT")))) {
+                // The extra signature rows have no place in the title block either: the row
+                // is what the document holds of them.
+                const QString member =
+                    QLatin1Char('a') + m.column.left(1) + m.column.mid(1).toLower();
+                const QString value = FieldToStr(rs, m.column);
+                attDoc.SetByName(member + QStringLiteral("First"), value);
+                attDoc.SetByName(member, value);
+            }
+        }
         result = 1;
     });
     if (run == Run::Failed) result = -1;

@@ -196,9 +196,12 @@ void fillTitleForm(frmTitle1& form, clsAttDoc& rec, const QString& frameName)
     for (const auto& s : signatures)
         setFieldMember(s.date,
                        TitleDateField(field(s.name), field(s.date), check(s.check), value(s.date)));
+    // The extra signature rows as the record holds them (read, or the default texts): a row
+    // left from the previous document would go into this one's.
     for (int n = 7; n <= 9; ++n)
-        form.textBox(QStringLiteral("txtDat%1").arg(n))
-            ->setText(rec.TextByName(QStringLiteral("aDat%1").arg(n)));
+        for (const char* kind : {"Job", "Fam", "Dat"})
+            form.textBox(QStringLiteral("txt%1%2").arg(QLatin1String(kind)).arg(n))
+                ->setText(rec.TextByName(QStringLiteral("a%1%2").arg(QLatin1String(kind)).arg(n)));
 
     // Name and designation, else the file name's. The designation's change handling fills the
     // approval designation and suggests a document kind; the steps below that set those come

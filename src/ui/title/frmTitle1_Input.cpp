@@ -78,7 +78,9 @@ bool frmTitle1::inputDocument()
     clsVelto::Doc model;
     v->ComponentAI(name, part, assembly, ffnModel, pnum, desc, custOboz, custNaim, blank, blankPnum,
                    blankDesc, blankOboz, blankNaim, model);
-    rec.aFileAI(ffnModel);
+    // The model's row is kept under the model's name, the key the reading of a drawing without
+    // a title block looks it up by: under its full path it would never be found again.
+    rec.aFileAI(name);
     const QString modelBefore = v->PropertiesText(model);
 
     if (!AttribsFromFormToDocument(rec)) return false;

@@ -360,8 +360,16 @@ clsVelto::TitleEditorLink frmTitle1::EditorLink()
         FillMaterialsCombo(names, dens, current);
     };
     const std::shared_ptr<clsDesiDocDB> db = c.DesiDocDB;
-    link.AttribsFromDOCUS = [db](clsAttDoc& rec, const QString& source) {
-        if (db) db->AttribsFromDOCUS(rec, source);
+    const std::shared_ptr<clsVelto> cad = c.Velto;
+    link.AttribsFromDOCUS = [db, cad](clsAttDoc& rec, const QString& source) {
+        if (!db) return;
+        // A drawing read without a project index shows the CAD system's active project in its
+        // place, and "Ввод" stores its model's row under that index: the row is looked up under
+        // it, or the reading would never find what was stored.
+        const bool byModel = source.compare(QLatin1String("FILEAI"), Qt::CaseInsensitive) == 0 &&
+                             rec.aProj().isEmpty() && cad;
+        if (byModel) rec.aProj(cad->ActiveProject());
+        if (db->AttribsFromDOCUS(rec, source) != 1 && byModel) rec.aProj(QString());
     };
     link.MateAIByObozMate = [db](const QString& mate, QString& dens) {
         return db ? db->MateAIByObozMate(mate, dens) : QString();

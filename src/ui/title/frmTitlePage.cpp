@@ -213,6 +213,10 @@ bool frmTitlePage::eventFilter(QObject* watched, QEvent* e)
         break;
     case QEvent::FocusOut:
         TextBoxLostFocus(*f.box, f.placeholder);
+        // The selection made on entering goes with the focus: a multi-line field would go on
+        // painting it beside the field the user typed into next. A context menu over the field
+        // keeps it for its commands.
+        if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) f.box->setSelLength(0);
         break;
     case QEvent::MouseButtonDblClick:
         if (f.date)

@@ -351,3 +351,72 @@ TEST(TitleAsUsed, TheListOverAFieldDropsDownWhateverTheFieldHolds)
         EXPECT_EQ(e.text("txtDesi"), u("Корнеев"));
     }
 }
+
+// A drawing without a title block takes its fields from its model's row of the database: what
+// "Ввод" stored there comes back when the drawing is opened again. The row is kept under the
+// model's name, as the reading looks it up (it was stored under the model's full path, which the
+// reading never matched: the user's entries were lost over a reopening).
+TEST(TitleAsUsed, ADrawingWithoutATitleBlockGetsBackWhatWasStoredForItsModel)
+{
+    TitleEditorWorld t;
+    t.withDatabase();
+    t.start({t.demo("АБВГ.731112.001 Корпус.idw")});
+    frmTitle1* f = &t.show();
+    ASSERT_EQ(f->textBox(u("txtOboz"))->Text(), u("АБВГ.731112.001"));
+    ASSERT_EQ(f->textBox(u("txtDesi"))->Text(), QString());
+    f->textBox(u("txtDesi"))->setText(u("Петров"));
+    f->textBox(u("txtChec"))->setText(u("Белова"));
+    f->cmdInput_Click();
+    ASSERT_TRUE(f->InputWent());
+    {
+        dbc::Connection db(t.base);
+        EXPECT_EQ(db.scalar(u("SELECT FILEAI FROM DOCUS WHERE OBOZ = ?1"), {u("АБВГ.731112.001")})
+                      .toString(),
+                  u("АБВГ.731112.001 Корпус.ipt"));
+    }
+
+    for (int opening = 2; opening <= 3; ++opening) {
+        t.form.reset();
+        frmTitle1& again = t.show();
+        EXPECT_EQ(again.textBox(u("txtDesi"))->Text(), u("Петров")) << opening;
+        EXPECT_EQ(again.textBox(u("txtChec"))->Text(), u("Белова")) << opening;
+        EXPECT_EQ(again.textBox(u("txtOboz"))->Text(), u("АБВГ.731112.001")) << opening;
+        again.cmdInput_Click();
+        ASSERT_TRUE(again.InputWent()) << opening;
+    }
+    dbc::Connection db(t.base);
+    EXPECT_EQ(
+        db.scalar(u("SELECT COUNT(*) FROM DOCUS WHERE OBOZ = ?1"), {u("АБВГ.731112.001")}).toInt(),
+        1)
+        << "one row, rewritten";
+}
+
+// The extra signature rows («Согласовано») are kept in the document's row alone, as the title
+// page is: they come back over a reopening, unchanged, and a later "Ввод" keeps them (the reading
+// did not take them, the editor opened with them empty and the next "Ввод" emptied the row's).
+TEST(TitleAsUsed, TheExtraSignatureRowsStayOverAReopeningAndASecondInput)
+{
+    DemoEditor e;
+    const std::pair<const char*, QString> given[] = {
+        {"Job7", u("Гл. технолог")}, {"Fam7", u("Орлов")}, {"Dat7", u("01.12.26")},
+        {"Job9", u("Гл. метролог")}, {"Fam9", u("Сомов")},
+    };
+    for (const auto& [field, text] : given)
+        e.box((std::string("txt") + field).c_str())->setText(text);
+    e.f->cmdInput_Click();
+    ASSERT_TRUE(e.f->InputWent());
+    for (int opening = 2; opening <= 3; ++opening) {
+        e.t.form.reset();
+        frmTitle1& again = e.t.show();
+        for (const auto& [field, text] : given) {
+            wid::TextBox* box = again.textBox(u("txt") + QString::fromLatin1(field));
+            EXPECT_EQ(box->Text(), text) << field << " " << opening;
+            EXPECT_EQ(box->BackColor(), 0xFFFFFFu) << field << " " << opening << ": as read";
+        }
+        again.cmdInput_Click();
+        ASSERT_TRUE(again.InputWent()) << opening;
+        for (const auto& [field, text] : given)
+            EXPECT_EQ(e.docus(QByteArray(field).toUpper().constData()).toString(), text)
+                << field << " " << opening;
+    }
+}

@@ -278,3 +278,47 @@ TEST(TitlePage, CancelAndTheCloseBoxLeaveTheRecord)
         EXPECT_EQ(p.rec.TitCode(), u("ОКП")) << closeBox;
     }
 }
+
+// A field entered shows its text selected; once it is left, only the field with the focus shows
+// a selection (a multi-line field kept painting its own). A context menu over a field leaves
+// the selection for its commands.
+TEST(TitlePage, AFieldLeftShowsNoSelection)
+{
+    PageDialog p;
+    p.rec.Clear();
+    p.rec.TitDepa(u("Министерство\r\nпромышленности"));
+    p.rec.TitCode(u("ОКП 41 5200"));
+    p.rec.TitYear(u("2026"));
+    frmTitlePage& d = p.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    // Whether a field's picture holds the selection colour.
+    const auto paintsSelection = [](wid::TextBox* box) {
+        QWidget* editor = box->editor();
+        const QColor mark = editor->palette().color(QPalette::Inactive, QPalette::Highlight);
+        const QImage picture = editor->grab().toImage();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) == mark) return true;
+        return false;
+    };
+    const std::pair<const char*, QString> fields[] = {
+        {"txtDepa", u("Министерство\r\nпромышленности")},
+        {"txtCode", u("ОКП 41 5200")},
+        {"txtYear", u("2026")},
+    };
+    for (const auto& [left, text] : fields) {
+        wid::TextBox* box = p.box(left);
+        box->editor()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), box->editor()) << left;
+        EXPECT_EQ(box->SelLength(), int(text.size())) << left << ": entered, selected";
+        p.box("txtMark")->editor()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(box->SelLength(), 0) << left;
+        EXPECT_FALSE(paintsSelection(box)) << left;
+        EXPECT_EQ(box->Text(), text) << left;
+    }
+    wid::TextBox* depa = p.box("txtDepa");
+    depa->editor()->setFocus(Qt::TabFocusReason);
+    QFocusEvent menu(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(depa->editor(), &menu);
+    EXPECT_EQ(depa->SelLength(), int(depa->Text().size())) << "kept for a context menu";
+}

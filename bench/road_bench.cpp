@@ -429,8 +429,9 @@ Round runRound(Program& program, const Product& p)
     window->Execute(1);
     r.output = msSince(t0);
     program.noMessages("the output");
-    if (window->sbOccu->panel(QStringLiteral("state"))->text() !=
-            QStringLiteral("Спецификация выведена") ||
+    if (!window->sbOccu->panel(QStringLiteral("state"))
+             ->text()
+             .startsWith(QStringLiteral("Спецификация выведена")) ||
         p.workbook().isEmpty())
         fail("the output wrote no workbook");
     const QString formed = p.workbook();

@@ -1732,6 +1732,28 @@ std::shared_ptr<Document> readDocument(const QString& path)
     return documentFromFile(abs, bytes, reader, stamp, QString(), canonicalOfFile);
 }
 
+QByteArray readThumbnail(const QString& path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    FileStamp stamp;
+    QByteArray bytes;
+    try {
+        bytes = readFileBytes(abs, stamp);
+    } catch (const rt::Error&) {
+        return QByteArray();
+    }
+    // A file that nowhere names the picture's key (nor holds an escape that could spell it)
+    // keeps no picture, whether or not it reads as a document: the whole of a large assembly
+    // is not read for that answer.
+    if (!bytes.contains("\"thumbnail\"") && !bytes.contains("\\u")) return QByteArray();
+    FileReader reader;
+    try {
+        return documentFromFile(abs, bytes, reader, stamp, QString(), canonicalOfFile)->thumbnail;
+    } catch (const rt::Error&) {
+        return QByteArray();
+    }
+}
+
 void writeDocument(Document& doc, const QString& path)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();

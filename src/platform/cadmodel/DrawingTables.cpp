@@ -53,8 +53,7 @@ private:
                 if (!d) d = o->document.get();
             }
         for (const auto& o : definition.occurrences)
-            if (const ComponentDefinition* sub = o->Definition(); sub && !o->isVirtual())
-                add(*sub);
+            if (const ComponentDefinition* sub = o->Definition(); sub && !o->isVirtual()) add(*sub);
     }
 };
 

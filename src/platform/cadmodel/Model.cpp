@@ -259,8 +259,11 @@ PropertySet* PropertySets::FindByFormatId(const QString& id) const
     // The ids are stored as the format gives them: a look-up in another letter case is rare.
     for (const auto& s : sets)
         if (s->internalName == id) return s.get();
+    // Texts of different lengths never match, in any letter case.
     for (const auto& s : sets)
-        if (s->internalName.compare(id, Qt::CaseInsensitive) == 0) return s.get();
+        if (s->internalName.size() == id.size() &&
+            s->internalName.compare(id, Qt::CaseInsensitive) == 0)
+            return s.get();
     return nullptr;
 }
 

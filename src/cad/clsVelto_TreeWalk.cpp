@@ -343,7 +343,10 @@ void clsVelto::SP_OccurrencesQuery2(
         if (!occ->isVirtual() && !occ->document && !file.isEmpty() && m_firstIndexLive)
             m_unresolvedFiles.insert(file);
         QString name = rt::Trim(occ->name);
-        if (name.startsWith(kTreeWiringPrefix)) name.remove(0, kTreeWiringPrefix.size());
+        // Few names begin with the prefix: its first letter is looked at before the whole.
+        if (!name.isEmpty() && name.constData()[0] == kTreeWiringPrefix.front() &&
+            name.startsWith(kTreeWiringPrefix))
+            name.remove(0, kTreeWiringPrefix.size());
         const bool wire = (lLevel == 0 || nParentBOMStructure == cadm::kPhantomBOMStructure) &&
                           isAssemblyFile(file) && isWireName(name);
         const int bom = occ->BOMStructure();

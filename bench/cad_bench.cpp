@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -454,9 +455,14 @@ void printReadingInTurn(int rounds)
     using Clock = std::chrono::steady_clock;
     PhantomTree& t = phantomTree(10000);
     Reading reading(t);
-    cadm::Application app;
-    app.fileLocations.projectsFolder = t.dir.path();
-    auto doc = app.Open(t.top);
+    // The walk goes over the very documents the reading reads, the session's: a copy of the
+    // tree loaded apart would leave the reading's model cold in the cache after each walk.
+    const clsVelto::App app = reading.v.AipApp();
+    const auto doc = app ? app->ItemByName(t.top) : nullptr;
+    if (!doc || !doc->componentDefinition) {
+        std::fprintf(stderr, "the session does not hold the tree\n");
+        std::exit(1);
+    }
     const long parts = t.occurrences - kSubAssemblies;
     const auto walk = [&] {
         long count = 0, unresolved = 0;
@@ -465,7 +471,7 @@ void printReadingInTurn(int rounds)
         benchmark::DoNotOptimize(chars);
         return count == parts && unresolved == 0;
     };
-    if (!reading.v.AipApp() || !reading() || !reading.everyRecordRead() || !walk()) {
+    if (!reading() || !reading.everyRecordRead() || !walk()) {
         std::fprintf(stderr,
                      "the reading and the bare walk do not go over the same %ld "
                      "occurrences\n",
@@ -475,25 +481,41 @@ void printReadingInTurn(int rounds)
     // The walk is timed warm, as the benchmark above times it: the reading before it evicts
     // the model from the cache, and a walk timed right after it would run cold and make the
     // ratio look better than it is. One untimed walk brings the model back first.
-    std::vector<double> ratios, ours, peer;
+    // Each side is also timed on the thread's own clock: on a machine other work keeps busy,
+    // the longer reading is more often put off the processor than the short walk, and its wall
+    // time holds those waits.
+    const auto cpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
+    std::vector<double> ratios, ours, peer, cpuRatios;
     for (int k = 0; k < rounds; ++k) {
+        const double c0 = cpuMs();
         const auto t0 = Clock::now();
         const bool read = reading();
         const auto t1 = Clock::now();
+        const double c1 = cpuMs();
         const bool warmed = walk();
+        const double c2 = cpuMs();
         const auto t2 = Clock::now();
         const bool walked = walk();
         const auto t3 = Clock::now();
+        const double c3 = cpuMs();
         if (!read || !warmed || !walked) std::exit(1);
         ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         peer.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
         ratios.push_back(ours.back() / peer.back());
+        cpuRatios.push_back((c1 - c0) / (c3 - c2));
     }
     std::sort(ratios.begin(), ratios.end());
+    std::sort(cpuRatios.begin(), cpuRatios.end());
     std::printf("reading %.2f ms, bare walk (warm) %.3f ms at 10,000 occurrences: ratio %.1f "
-                "(%.1f-%.1f) (median of %d rounds in turn; goal <= 10)\n",
+                "(%.1f-%.1f) (median of %d rounds in turn; goal <= 10); on the thread's clock "
+                "%.1f (%.1f-%.1f)\n",
                 bench_support::median(ours), bench_support::median(peer), ratios[ratios.size() / 2],
-                ratios.front(), ratios.back(), rounds);
+                ratios.front(), ratios.back(), rounds, cpuRatios[cpuRatios.size() / 2],
+                cpuRatios.front(), cpuRatios.back());
 }
 
 using bench_support::least;

@@ -10,7 +10,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <array>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace velto::cadfmt {
 
@@ -97,6 +100,18 @@ QString trimmedText(const QVariant& value)
     return rt::Trim(text);
 }
 
+constexpr bool namesOfDistinctLengths()
+{
+    const std::array<std::string_view, 6> names = {kOccuPosition,   kSubstituteRelativePath,
+                                                   kSubstitutePrim, kPoziAsPrev,
+                                                   kObozForWiring,  kPartOfBoughtArticle};
+    for (size_t a = 0; a < names.size(); ++a)
+        for (size_t b = a + 1; b < names.size(); ++b)
+            if (names[a].size() == names[b].size()) return false;
+    return true;
+}
+static_assert(namesOfDistinctLengths(), "the attributes of the set are told apart by length");
+
 // The attributes of the set "Velto" the reading takes, found in one pass: the first of each name.
 struct OccurrenceSetItems {
     const cadm::Attribute *position = nullptr, *substitutePath = nullptr, *substitutePrim = nullptr,
@@ -105,15 +120,22 @@ struct OccurrenceSetItems {
 
     OccurrenceSetItems(const cadm::AttributeSet& set, const OccurrenceSetNames& n)
     {
+        // A name is compared with the one of its length only: no two names are alike in it.
+        const std::array<std::pair<const QString*, const cadm::Attribute**>, 6> byName = {{
+            {&n.position, &position},
+            {&n.substitutePath, &substitutePath},
+            {&n.substitutePrim, &substitutePrim},
+            {&n.poziAsPrev, &poziAsPrev},
+            {&n.obozForWiring, &obozForWiring},
+            {&n.partOfBoughtArticle, &partOfBoughtArticle},
+        }};
         for (const cadm::Attribute& a : set.attributes) {
-            const cadm::Attribute** slot = a.name == n.position              ? &position
-                                           : a.name == n.substitutePath      ? &substitutePath
-                                           : a.name == n.substitutePrim      ? &substitutePrim
-                                           : a.name == n.poziAsPrev          ? &poziAsPrev
-                                           : a.name == n.obozForWiring       ? &obozForWiring
-                                           : a.name == n.partOfBoughtArticle ? &partOfBoughtArticle
-                                                                             : nullptr;
-            if (slot && !*slot) *slot = &a;
+            const qsizetype size = a.name.size();
+            for (const auto& [name, slot] : byName)
+                if (name->size() == size) {
+                    if (!*slot && QStringView(a.name) == QStringView(*name)) *slot = &a;
+                    break;
+                }
         }
     }
 };

@@ -60,6 +60,11 @@ public:
     std::int32_t mOccuNumberOld = 0;
     std::int32_t OccuNumber = 0; // the attribute "OccuPosition": orders the components
     std::int32_t OccuID = 0;     // index in OccuArray when the record was made
+    // The indexes of other records, side by side with the record's own: when records are
+    // given up, those after them are renumbered at one place each.
+    std::int32_t ZagotID = 0;
+    std::int32_t SubstituteID = 0;
+    std::int32_t DetachableID = 0;
     QString mPoziOld;
     QString POZI;     // item number given by the specification builder
     QString LineOld;  // designation-and-name line as read
@@ -75,16 +80,13 @@ public:
     bool ThisBulkItem = false;
     bool ThisFinished = false; // a part made from a blank
     bool ThisZagot = false;    // a blank
-    std::int32_t ZagotID = 0;
     std::int16_t ThisAdaptedAsse = 0;
     std::int16_t mPartOfBoughtArticleOld = 0;
     std::int16_t PartOfBoughtArticle = 0;
     bool ThisDetachable = false; // has a permitted substitute
     QString mSubstitutePathOld;
     QString SubstitutePath;
-    std::int32_t SubstituteID = 0;
     bool ThisSubstitute = false;
-    std::int32_t DetachableID = 0;
     QString mPoziAsPrevOld;
     QString PoziAsPrev;
     QString mObozForWiringOld;
@@ -232,20 +234,20 @@ public:
     bool CompToUpdate() const;
 
     // The stored quantity, else the mass.
-    QString Quantity() const { return m_quantity.isEmpty() ? Mass() : m_quantity; }
+    const QString& Quantity() const { return m_quantity.isEmpty() ? Mass() : m_quantity; }
     void Quantity(const QString& newQuantity) { m_quantity = newQuantity; }
     // Dimensions with their unit, normalised when written ("12.50 mm" reads "12.5 мм").
-    QString Lenght() const { return files().lenght; }
+    const QString& Lenght() const { return files().lenght; }
     void Lenght(const QString& v)
     {
         setText(m_files, &clsOccuFileTexts::lenght, NormalizeDimension(v));
     }
-    QString Width() const { return files().width; }
+    const QString& Width() const { return files().width; }
     void Width(const QString& v)
     {
         setText(m_files, &clsOccuFileTexts::width, NormalizeDimension(v));
     }
-    QString Height() const { return files().height; }
+    const QString& Height() const { return files().height; }
     void Height(const QString& v)
     {
         setText(m_files, &clsOccuFileTexts::height, NormalizeDimension(v));

@@ -583,11 +583,26 @@ private:
     ReadingEnd m_readingEnd = ReadingEnd::Completed;
     ExecutionTabHook m_tabHook;
     // The reserved records of the running walk that no occurrence has filled yet, by their
-    // index (null where the record at that index is in use), and how many there are.
+    // index (null where the record at that index is in use), and how many there are. A
+    // reserved index holds no record until the walk asks for it: the record is made when it
+    // is filled, while its memory is near.
     std::vector<const clsOccu*> m_unusedReserved;
     std::size_t m_unusedCount = 0;
     void reserveRecords(std::int32_t from, std::int32_t count);
+    clsOccu& reservedRecord(std::int32_t index);
     void useReserved(std::int32_t index, const clsOccu& record);
+    // The blocks of records the last reading made, and while a reading runs those of them
+    // nothing holds any more: a new record is made in the place of an old one, so the memory
+    // of the records is gone over once a reading instead of once to free it and again to fill
+    // it anew. New records go into m_block, m_blockUsed of them so far.
+    std::vector<std::weak_ptr<std::vector<clsOccu>>> m_recordBlocks;
+    std::vector<std::shared_ptr<std::vector<clsOccu>>> m_spareBlocks;
+    std::shared_ptr<std::vector<clsOccu>> m_block;
+    std::size_t m_blockUsed = 0;
+    // The records of OccuArray are given up; the blocks only this object holds become spare.
+    void giveUpRecords();
+    // The reading has made its records: what is left of the old ones goes.
+    void endRecordBlocks();
     // A file's path (and execution) as a key that carries the hash of its path: a record's
     // path is hashed once and the indexes below look it up and grow without hashing it again.
     struct PathKey {
@@ -629,6 +644,10 @@ private:
         QString projName, dirProjects;
     };
     QHash<QString, FolderProject> m_folderProjects;
+    // The folder of the last file looked up there, as the text before its last separator
+    // (empty when that file's path was not a plain one), and its project.
+    QString m_lastFolder;
+    FolderProject m_lastFolderProject;
     // The file name and project of each component file, found once per reading.
     struct ComponentFile {
         QString fileName;

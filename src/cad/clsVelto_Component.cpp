@@ -51,6 +51,31 @@ bool countsAsPiece(const QString& name)
     return !(name > kEmDash);
 }
 
+// Whether the text holds an apostrophe, the one character the quote doubling changes.
+bool holdsApostrophe(const QString& text)
+{
+    const QChar* c = text.constData();
+    return std::find(c, c + text.size(), QLatin1Char('\'')) != c + text.size();
+}
+
+bool isPathSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+// Where the folder of a plain path ends (its last separator, past the first character): the
+// path has no blank at either end and does not end in a separator, so its parent folder is
+// made of the text before that separator alone. -1 for any other path.
+qsizetype plainFolderEnd(const QString& path)
+{
+    if (path.isEmpty() || path.front() == QLatin1Char(' ') || path.back() == QLatin1Char(' ') ||
+        isPathSeparator(path.back()))
+        return -1;
+    for (qsizetype k = path.size() - 1; k > 0; --k)
+        if (isPathSeparator(path[k])) return k;
+    return -1;
+}
+
 // The text of a number, made once for each number in a memo that stays bounded: the parts of an
 // assembly repeat a few masses and densities many times.
 template <typename Make> QString memoText(QHash<quint64, QString>& memo, double value, Make&& make)
@@ -239,9 +264,12 @@ bool clsVelto::SP_OccurrencesQuery3(
         // A record that holds no texts of its file yet takes the first record's block: with
         // the project and the folder come the texts the copy below gives it.
         if (!r.HoldsFileTexts()) r.ShareFileTexts(*known);
-        r.ProjName(known->ProjName());
+        // Sharing the first record's block, the record holds them already.
+        if (!r.SharesFileTexts(*known)) {
+            r.ProjName(known->ProjName());
+            r.DirProjects(known->DirProjects());
+        }
         fnOccu = known->FileName;
-        r.DirProjects(known->DirProjects());
     } else {
         // The name and project of a file, and the project of a folder, are looked up once
         // per reading: one look-up finds the entry or makes the one filled here.
@@ -255,10 +283,18 @@ bool clsVelto::SP_OccurrencesQuery3(
             const qsizetype files = m_componentFiles.size();
             ComponentFile& cached = m_componentFiles[*key];
             if (m_componentFiles.size() != files) {
-                const qsizetype folders = m_folderProjects.size();
-                FolderProject& p = m_folderProjects[velto::ParentFolder(ffnOccu)];
-                if (m_folderProjects.size() != folders) projectOf(p);
-                cached = {velto::FileNameOfPath(ffnOccu), p};
+                // The files of a folder mostly come one after another: the folder of the file
+                // before is taken again while the text before the last separator is the same.
+                const qsizetype end = plainFolderEnd(ffnOccu);
+                const QStringView folder = QStringView(ffnOccu).left(std::max<qsizetype>(end, 0));
+                if (end <= 0 || folder != QStringView(m_lastFolder)) {
+                    const qsizetype folders = m_folderProjects.size();
+                    FolderProject& p = m_folderProjects[velto::ParentFolder(ffnOccu)];
+                    if (m_folderProjects.size() != folders) projectOf(p);
+                    m_lastFolder = end > 0 ? folder.toString() : QString();
+                    m_lastFolderProject = p;
+                }
+                cached = {velto::FileNameOfPath(ffnOccu), m_lastFolderProject};
             }
             r.ProjName(cached.project.projName);
             fnOccu = cached.fileName;
@@ -295,7 +331,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     useReserved(i, r);
 
     QString unused;
-    velto::QuotesToDouble(sOccuName, unused);
+    if (holdsApostrophe(sOccuName)) velto::QuotesToDouble(sOccuName, unused);
     r.LineNew = sOccuName;
 
     const bool further = k <= oc && k != i;
@@ -362,7 +398,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     r.ObozOld(sPnum);
     r.SnumOld(sSnum);
     r.DescOld(desc);
-    velto::QuotesToDouble(sPnum, sSnum);
+    if (holdsApostrophe(sPnum) || holdsApostrophe(sSnum)) velto::QuotesToDouble(sPnum, sSnum);
     r.ObozNew(sPnum);
     r.SnumNew(sSnum);
     r.DescNew(desc);

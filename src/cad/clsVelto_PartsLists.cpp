@@ -130,9 +130,10 @@ bool clsVelto::SP_PartsListsQuery(const Doc& oDrawDoc, const velto::ExecutionsTa
         };
         for (int r = 0; r < rows; ++r) {
             const QString item = cell(r, itemColumn);
-            velto::SetStatusText(recPanel, item);
-            // The window's events (the Stop button among them) are let through every few
-            // milliseconds, as the reading's walk lets them, not for every row.
+            // The row's item shows, and the window's events (the Stop button among them) are
+            // let through, every few milliseconds, as the reading's walk lets them, not for
+            // every row: a pass over the queue for each row repainted the status bar each time.
+            if (recPanel) recPanel->setText(item);
             if (pollStop()) return false;
             const QStringList files = list.rows[size_t(r)].referencedFiles;
             if (files.isEmpty()) {

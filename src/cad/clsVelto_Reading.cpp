@@ -13,6 +13,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/widgets/StatusPanel.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -47,9 +48,12 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     m_firstRecord.clear();
     m_firstRecordBySameText.clear();
     m_folderProjects.clear();
+    m_lastFolder.clear();
     m_componentFiles.clear();
     m_unresolvedFiles.clear();
 
+    giveUpRecords();
+    const auto recordsMade = qScopeGuard([this] { endRecordBlocks(); });
     OccuArray& occu = velto::ctx().OccuArray;
     occu = {std::make_shared<clsOccu>(mSettings), std::make_shared<clsOccu>(mSettings)};
 
@@ -167,10 +171,12 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
         velto::ReportFailure(QStringLiteral("SP_OccurrencesQuery"), e);
     }
     compactReserved(1, recordCounter);
+    endRecordBlocks();
     m_firstIndexLive = false;
     m_firstRecord.clear();
     m_firstRecordBySameText.clear();
     m_folderProjects.clear();
+    m_lastFolder.clear();
     m_componentFiles.clear();
     m_unresolvedFiles.clear();
 

@@ -117,15 +117,20 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
 
     OccuArray& occu = velto::ctx().OccuArray;
     const std::int32_t next = z + 1;
-    velto::SetStatusText(keyedSubstitutePanel(sbOccu, "rec"),
-                         QString::number(next) + QStringLiteral(" / ") + QString::number(next));
-    QString buffer;
-    velto::JoinIntoBuffer(buffer, {QStringLiteral("Найдено  "), sCode,
-                                   QStringLiteral("  >  Заготовка \"") + rt::Trim(sOccuName) +
-                                       QStringLiteral("\"...")});
-    velto::SetStatusText(keyedSubstitutePanel(sbOccu, "state"), rt::RTrim(buffer));
+    // The texts show at the reading's next pass over the event queue, made every few
+    // milliseconds: a pass after each text repainted the status bar several times a blank.
+    wid::StatusPanel* state = keyedSubstitutePanel(sbOccu, "state");
+    if (wid::StatusPanel* rec = keyedSubstitutePanel(sbOccu, "rec"))
+        rec->setText(QString::number(next) + QStringLiteral(" / ") + QString::number(next));
+    if (state) {
+        QString buffer;
+        velto::JoinIntoBuffer(buffer, {QStringLiteral("Найдено  "), sCode,
+                                       QStringLiteral("  >  Заготовка \"") + rt::Trim(sOccuName) +
+                                           QStringLiteral("\"...")});
+        state->setText(rt::RTrim(buffer));
+    }
     // On a stop no record is added and the counter stays the upper bound of the array.
-    if (velto::DoEventsStopRequested()) return;
+    if (pollStop()) return;
 
     z = next;
     occu.resize(size_t(z) + 1);
@@ -178,8 +183,8 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
     r.LineNew = r.LineOld = text;
     massAndDensity(*blank, r);
 
-    velto::SetStatusText(keyedSubstitutePanel(sbOccu, "state"), QString());
-    velto::DoEventsStopRequested();
+    if (state) state->setText(QString());
+    pollStop();
 }
 
 void clsVelto::SP_SubstituteAdd(const QString& ffnSubstitute, const QString& ffnDetachable,

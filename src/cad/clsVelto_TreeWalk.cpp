@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -100,30 +101,89 @@ clsVelto::Doc clsVelto::ownerOf(const std::shared_ptr<cadm::ComponentDefinition>
     return nullptr;
 }
 
+namespace {
+
+// What a reserved index holds until its record is made.
+const clsOccu kUnmadeRecord;
+
+} // namespace
+
 void clsVelto::reserveRecords(std::int32_t from, std::int32_t count)
 {
     OccuArray& occu = velto::ctx().OccuArray;
     if (count <= 0) return;
-    // The records of a level are made together, a few dozen in one allocation that lives as
-    // long as any of them is held. The blocks stay small enough for the heap: a block the
-    // allocator maps from the system costs its pages afresh every reading.
-    constexpr size_t kBlockBytes = 64 * 1024;
-    const std::int32_t perBlock = std::int32_t(std::max<size_t>(1, kBlockBytes / sizeof(clsOccu)));
     if (m_unusedReserved.size() < size_t(from) + size_t(count))
         m_unusedReserved.resize(size_t(from) + size_t(count), nullptr);
-    for (std::int32_t start = 0; start < count; start += perBlock) {
-        const std::int32_t size = std::min(perBlock, count - start);
-        const auto block = std::make_shared<std::vector<clsOccu>>();
-        block->reserve(size_t(size));
-        for (std::int32_t k = 0; k < size; ++k)
-            block->emplace_back(mSettings);
-        for (std::int32_t k = 0; k < size; ++k) {
-            clsOccu* r = &(*block)[size_t(k)];
-            occu[size_t(from + start + k)] = std::shared_ptr<clsOccu>(block, r);
-            m_unusedReserved[size_t(from + start + k)] = r;
-        }
+    for (std::int32_t k = from; k < from + count; ++k) {
+        occu[size_t(k)].reset();
+        m_unusedReserved[size_t(k)] = &kUnmadeRecord;
     }
     m_unusedCount += size_t(count);
+}
+
+clsOccu& clsVelto::reservedRecord(std::int32_t index)
+{
+    std::shared_ptr<clsOccu>& slot = velto::ctx().OccuArray[size_t(index)];
+    if (slot) return *slot;
+    // The records are made in blocks, a few dozen in one allocation that lives as long as any
+    // of them is held. The blocks stay small enough for the heap: a block the allocator maps
+    // from the system costs its pages afresh every reading.
+    constexpr size_t kBlockBytes = 64 * 1024;
+    constexpr size_t kPerBlock = std::max<size_t>(1, kBlockBytes / sizeof(clsOccu));
+    if (!m_block || m_blockUsed >= kPerBlock) {
+        if (!m_spareBlocks.empty()) {
+            m_block = std::move(m_spareBlocks.back());
+            m_spareBlocks.pop_back();
+        } else {
+            m_block = std::make_shared<std::vector<clsOccu>>();
+        }
+        // A record's address stays what it is as long as the block lives.
+        m_block->reserve(kPerBlock);
+        m_blockUsed = 0;
+        if (m_recordBlocks.size() == m_recordBlocks.capacity())
+            m_recordBlocks.erase(std::remove_if(m_recordBlocks.begin(), m_recordBlocks.end(),
+                                                [](const auto& b) { return b.expired(); }),
+                                 m_recordBlocks.end());
+        m_recordBlocks.push_back(m_block);
+    }
+    clsOccu* r;
+    if (m_blockUsed < m_block->size()) {
+        // A record is made where an old one was, the old one going as the new one comes: the
+        // memory is gone over once, while it is near, for both.
+        r = &(*m_block)[m_blockUsed];
+        std::destroy_at(r);
+        std::construct_at(r, mSettings);
+    } else {
+        r = &m_block->emplace_back(mSettings);
+    }
+    ++m_blockUsed;
+    slot = std::shared_ptr<clsOccu>(m_block, r);
+    if (size_t(index) < m_unusedReserved.size() &&
+        m_unusedReserved[size_t(index)] == &kUnmadeRecord)
+        m_unusedReserved[size_t(index)] = r;
+    return *r;
+}
+
+void clsVelto::giveUpRecords()
+{
+    std::vector<std::shared_ptr<std::vector<clsOccu>>> blocks;
+    blocks.reserve(m_recordBlocks.size());
+    for (const auto& b : m_recordBlocks)
+        if (auto held = b.lock()) blocks.push_back(std::move(held));
+    m_recordBlocks.clear();
+    m_block.reset();
+    velto::ctx().OccuArray.clear();
+    for (auto& b : blocks)
+        if (b.use_count() == 1) m_spareBlocks.push_back(std::move(b));
+}
+
+void clsVelto::endRecordBlocks()
+{
+    // The old records left over go with the blocks that held them.
+    if (m_block && m_blockUsed < m_block->size())
+        m_block->erase(m_block->begin() + std::ptrdiff_t(m_blockUsed), m_block->end());
+    m_block.reset();
+    m_spareBlocks.clear();
 }
 
 void clsVelto::useReserved(std::int32_t index, const clsOccu& record)
@@ -147,8 +207,9 @@ void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
     if (from < 1) from = 1;
 
     auto unused = [&](size_t k) {
-        return k < m_unusedReserved.size() && m_unusedReserved[k] &&
-               m_unusedReserved[k] == occu[k].get();
+        if (k >= m_unusedReserved.size() || !m_unusedReserved[k]) return false;
+        return m_unusedReserved[k] == &kUnmadeRecord ? !occu[k]
+                                                     : m_unusedReserved[k] == occu[k].get();
     };
     std::vector<std::int32_t> map(occu.size(), 0);
     OccuArray kept;
@@ -282,7 +343,10 @@ void clsVelto::SP_OccurrencesQuery2(
         if (!occ->isVirtual() && !occ->document && !file.isEmpty() && m_firstIndexLive)
             m_unresolvedFiles.insert(file);
         QString name = rt::Trim(occ->name);
-        if (name.startsWith(kTreeWiringPrefix)) name.remove(0, kTreeWiringPrefix.size());
+        // Few names begin with the prefix: its first letter is looked at before the whole.
+        if (!name.isEmpty() && name.constData()[0] == kTreeWiringPrefix.front() &&
+            name.startsWith(kTreeWiringPrefix))
+            name.remove(0, kTreeWiringPrefix.size());
         const bool wire = (lLevel == 0 || nParentBOMStructure == cadm::kPhantomBOMStructure) &&
                           isAssemblyFile(file) && isWireName(name);
         const int bom = occ->BOMStructure();
@@ -306,7 +370,7 @@ void clsVelto::SP_OccurrencesQuery2(
             // A wire assembly's document stays open for the record; the reading closes it.
         }
         if (size_t(i) >= occu.size()) break; // cannot happen: one record per occurrence
-        clsOccu& r = *occu[size_t(i)];
+        clsOccu& r = reservedRecord(i);
         if (wire && !wireQuantity.isEmpty()) r.Lenght(wireQuantity);
 
         const std::shared_ptr<cadm::ComponentDefinition>& vdef = occ->virtualDefinition;

@@ -1,7 +1,9 @@
 #include "cad/CadFormats.h"
 #include "cad/clsOccu.h"
 
+#include <QVariant>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace velto::cadfmt;
 
@@ -100,6 +102,96 @@ TEST(CadFormats, ASetIsReadTrimmedAndGetsAMissingPositionLast)
     const OccurrenceSetRead read = ReadOccurrenceSet(bare, 7, o);
     EXPECT_FALSE(read.storesWiring);
     EXPECT_EQ(o.OccuNumberOld(), 3);
+}
+
+// Each attribute the reading takes is the first one of exactly its name, wherever it stands:
+// a name of the same length, or in another letter case, is another attribute.
+TEST(CadFormats, EachAttributeOfTheSetIsTheFirstOfItsOwnName)
+{
+    struct Attr {
+        const char* name;
+        const char* text; // a number when null
+        int number;
+    };
+    const struct {
+        const char* what;
+        std::vector<Attr> attributes;
+        int position;
+        const char *poziAsPrev, *wiring, *prim;
+        int bought;
+    } cases[] = {
+        {"in the order written",
+         {{"OccuPosition", nullptr, 5},
+          {"SubstituteRelativePath", " ", 0},
+          {"SubstitutePrim", "п", 0},
+          {"PoziAsPrev", "3", 0},
+          {"ObozForWiring", "ЭМ1", 0},
+          {"PartOfBoughtArticle", nullptr, 1}},
+         5,
+         "3",
+         "ЭМ1",
+         "п",
+         1},
+        {"in reverse",
+         {{"PartOfBoughtArticle", nullptr, 1},
+          {"ObozForWiring", "ЭМ1", 0},
+          {"PoziAsPrev", "3", 0},
+          {"SubstitutePrim", "п", 0},
+          {"OccuPosition", nullptr, 5}},
+         5,
+         "3",
+         "ЭМ1",
+         "п",
+         1},
+        {"names of the same lengths",
+         {{"OccuPositioN", nullptr, 8},
+          {"PoziAsPrew", "9", 0},
+          {"ObozForWirinG", "Х", 0},
+          {"SubstitutePrin", "х", 0},
+          {"PartOfBoughtArticlE", nullptr, 1},
+          {"OccuPosition", nullptr, 5},
+          {"PoziAsPrev", "3", 0}},
+         5,
+         "3",
+         "",
+         "",
+         0},
+        {"another letter case",
+         {{"occuposition", nullptr, 8}, {"poziasprev", "9", 0}, {"OccuPosition", nullptr, 5}},
+         5,
+         "",
+         "",
+         "",
+         0},
+        {"twice each",
+         {{"PoziAsPrev", "3", 0},
+          {"OccuPosition", nullptr, 5},
+          {"PoziAsPrev", "4", 0},
+          {"OccuPosition", nullptr, 6},
+          {"ObozForWiring", "ЭМ1", 0},
+          {"ObozForWiring", "ЭМ2", 0}},
+         5,
+         "3",
+         "ЭМ1",
+         "",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cadm::AttributeSets sets;
+        auto set = sets.Add(QStringLiteral("Velto"));
+        for (const Attr& a : c.attributes)
+            set->attributes.push_back(
+                {QString::fromUtf8(a.name), a.text ? cadm::kStringType : cadm::kIntegerType,
+                 a.text ? QVariant(QString::fromUtf8(a.text)) : QVariant(a.number)});
+        clsOccu o;
+        ReadOccurrenceSet(sets, 77, o);
+        EXPECT_EQ(o.OccuNumberOld(), c.position);
+        EXPECT_EQ(o.PoziAsPrev, QString::fromUtf8(c.poziAsPrev));
+        EXPECT_EQ(o.ObozForWiring, QString::fromUtf8(c.wiring));
+        EXPECT_EQ(o.SubstitutePrim(), QString::fromUtf8(c.prim));
+        EXPECT_EQ(o.PartOfBoughtArticle, c.bought);
+    }
 }
 
 TEST(CadFormats, ViewTagsAndSectionFolders)

@@ -183,6 +183,106 @@ TEST(AssemblyWalk, PhantomIsDissolvedAndNoReservedRecordStaysEmpty)
     expectWellFormed();
 }
 
+// A reading again gives the same records in the same order, and a record held from the reading
+// before stays as it was read: a few hundred occurrences of parts in three folders of two
+// projects, behind a dissolved phantom.
+TEST(AssemblyWalk, AReadingAgainGivesTheSameRecordsAndTheHeldOnesStayAsTheyWere)
+{
+    CadWorld w;
+    Project p(w);
+    testing_support::writeFile(w.path(QStringLiteral("projects/Другое/Другое.ipj")), "{}");
+    const auto elsewhere = [&](cadm::Document& d, const QString& rel) {
+        const QString path = w.path(QStringLiteral("projects/Другое/") + rel);
+        QDir().mkpath(QFileInfo(path).path());
+        cadm::writeDocument(d, path);
+        return path;
+    };
+    const QStringList files = {
+        p.save(*partNamed(QStringLiteral("А1"), QStringLiteral("Ось")), QStringLiteral("А/1.ipt")),
+        elsewhere(*partNamed(QStringLiteral("Д1")), QStringLiteral("1.ipt")),
+        p.save(*partNamed(QStringLiteral("А2")), QStringLiteral("А/2.ipt")),
+        p.save(*partNamed(QStringLiteral("Б1")), QStringLiteral("Б/1.ipt")),
+        elsewhere(*partNamed(QStringLiteral("Д2")), QStringLiteral("2.ipt")),
+        p.save(*partNamed(QStringLiteral("К1")), QStringLiteral("1.ipt")),
+        p.save(*partNamed(QStringLiteral("Б2")), QStringLiteral("Б/2.ipt")),
+    };
+    std::vector<OccPtr> inner, top;
+    for (int k = 0; k < 20; ++k)
+        inner.push_back(occurrence(QStringLiteral("Ф:%1").arg(k), files[size_t(k % 3)]));
+    auto phantom = occurrence(QStringLiteral("Крепёж:1"),
+                              p.save(*assemblyOf(inner), QStringLiteral("Крепёж.iam")));
+    phantom->bomStructure = cadm::kPhantomBOMStructure;
+    top.push_back(phantom);
+    for (int k = 0; k < 280; ++k)
+        top.push_back(occurrence(k % 7 == 3 ? QStringLiteral("Болт 'М8':%1").arg(k)
+                                            : QStringLiteral("Деталь:%1").arg(k),
+                                 files[size_t(k % 7)]));
+    const QString asse = p.save(*assemblyOf(top), QStringLiteral("Узел.iam"));
+    p.start({asse});
+    clsVelto v = w.velto();
+    const auto fingerprint = [](const clsOccu& r) {
+        return QStringList{r.LineOld,
+                           r.LineNew,
+                           r.FileName,
+                           r.FullFileName,
+                           r.Pieces,
+                           r.VarNumb,
+                           r.ProjName(),
+                           r.DirProjects(),
+                           r.ObozNew(),
+                           r.DescNew(),
+                           r.Mass(),
+                           r.Density(),
+                           r.Quantity(),
+                           r.PoziAsPrev,
+                           QString::number(r.OccuID),
+                           QString::number(r.OccuNumber)};
+    };
+    const auto readAll = [&] {
+        Reading r;
+        r.execution(0, asse);
+        EXPECT_TRUE(r.run(v));
+        std::vector<QStringList> all;
+        for (size_t k = 1; k < records().size(); ++k)
+            all.push_back(fingerprint(*records()[k]));
+        return all;
+    };
+    const std::vector<QStringList> first = readAll();
+    ASSERT_EQ(first.size(), 300u);
+    expectWellFormed();
+    for (size_t k = 0; k < first.size(); ++k) {
+        SCOPED_TRACE(k);
+        const clsOccu& r = *records()[k + 1];
+        EXPECT_EQ(r.ProjName(), r.FullFileName.contains(QStringLiteral("/Другое/"))
+                                    ? QStringLiteral("Другое")
+                                    : QStringLiteral("Изделие"));
+        EXPECT_EQ(r.LineNew, QString(r.LineOld).replace(QLatin1Char('\''), QLatin1Char('"')));
+    }
+    EXPECT_EQ(records()[4]->LineNew, QStringLiteral("Болт \"М8\":3"));
+    // The names change before the next readings: a record made where a held one lies would
+    // show it.
+    const std::shared_ptr<clsOccu> held = records()[150];
+    const QStringList heldAsRead = fingerprint(*held);
+    const auto& level = v.AipApp()->ActiveDocument()->componentDefinition->occurrences;
+    const std::vector<OccPtr>* levels[] = {
+        &level, &level.front()->document->componentDefinition->occurrences};
+    for (const auto* in : levels)
+        for (const OccPtr& o : *in)
+            o->name.prepend(QStringLiteral("Х"));
+    std::vector<QStringList> renamed = first;
+    for (QStringList& f : renamed) {
+        f[0].prepend(QStringLiteral("Х"));
+        f[1].prepend(QStringLiteral("Х"));
+    }
+    for (int reading = 0; reading < 2; ++reading) {
+        SCOPED_TRACE(reading);
+        EXPECT_EQ(readAll(), renamed);
+        EXPECT_EQ(fingerprint(*held), heldAsRead);
+        expectWellFormed();
+    }
+    EXPECT_TRUE(w.messages.messages().empty());
+}
+
 // Records appended behind a level's reserved ones (a blank, a dissolved phantom's parts, a
 // substitute) keep their places and their links when the unused reserved record goes.
 TEST(AssemblyWalk, CompactionKeepsAppendedRecordsAndRemapsTheirLinks)

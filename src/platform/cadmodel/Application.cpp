@@ -772,8 +772,7 @@ void DocumentServer::Save(Document& doc) const
 
 QByteArray DocumentServer::Thumbnail(const QString& path) const
 {
-    auto doc = Open(path);
-    return doc ? doc->thumbnail : QByteArray();
+    return readThumbnail(path);
 }
 
 } // namespace cadm

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -1730,6 +1731,47 @@ std::shared_ptr<Document> readDocument(const QString& path)
     const QByteArray bytes = readFileBytes(abs, stamp);
     FileReader reader;
     return documentFromFile(abs, bytes, reader, stamp, QString(), canonicalOfFile);
+}
+
+namespace {
+
+// Whether the bytes hold the picture's key, or an escape that could spell it. Both are
+// looked for with the library's block-wise searches: the bytes of a large assembly are gone
+// over for every picture asked of it.
+bool mayNameThumbnail(const QByteArray& bytes)
+{
+    static constexpr char kKey[] = "\"thumbnail\"";
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    if (memmem(begin, size_t(bytes.size()), kKey, sizeof kKey - 1)) return true;
+    for (const char* c = begin;
+         (c = static_cast<const char*>(std::memchr(c, '\\', size_t(end - c)))) != nullptr; ++c)
+        if (c + 1 < end && c[1] == 'u') return true;
+    return false;
+}
+
+} // namespace
+
+QByteArray readThumbnail(const QString& path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    FileStamp stamp;
+    QByteArray bytes;
+    try {
+        bytes = readFileBytes(abs, stamp);
+    } catch (const rt::Error&) {
+        return QByteArray();
+    }
+    // A file that nowhere names the picture's key (nor holds an escape that could spell it)
+    // keeps no picture, whether or not it reads as a document: the whole of a large assembly
+    // is not read for that answer.
+    if (!mayNameThumbnail(bytes)) return QByteArray();
+    FileReader reader;
+    try {
+        return documentFromFile(abs, bytes, reader, stamp, QString(), canonicalOfFile)->thumbnail;
+    } catch (const rt::Error&) {
+        return QByteArray();
+    }
 }
 
 void writeDocument(Document& doc, const QString& path)

@@ -34,6 +34,9 @@ QString extensionOfType(int type); // ".ipt", ".iam", ".idw"
 
 // Reads one document; occurrences keep their referenced paths (absolute) without documents.
 std::shared_ptr<Document> readDocument(const QString& path);
+// The preview picture the document file keeps, as readDocument would give it; empty when the
+// file keeps none or does not read as a document.
+QByteArray readThumbnail(const QString& path);
 
 // Writes a document atomically (temporary file, then rename) and clears its changed mark.
 // Sets its full file name to the path.

@@ -5,6 +5,9 @@
 
 #include "platform/runtime/Error.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 namespace cadm {
@@ -16,25 +19,50 @@ namespace {
     throw rt::Error(QStringLiteral("%1 %2 вне таблицы").arg(QLatin1String(what)).arg(index));
 }
 
-// The document behind a file a definition's occurrences refer to, at any depth.
-const Document* documentOfFile(const ComponentDefinition& definition, const QString& file)
-{
-    for (const auto& o : definition.occurrences) {
-        if (o->isVirtual()) continue;
-        if (o->document && o->referencedFile == file) return o->document.get();
+// The documents behind the files an assembly's occurrences refer to, at any depth, each the
+// one a search of the structure meets first: a definition's own occurrences before those of
+// its sub-assemblies, these in their order. Made once, at the first file asked for, for all
+// the rows of a list: a search of the whole structure for each row made the parts list of a
+// large assembly quadratic.
+class FileDocuments {
+public:
+    explicit FileDocuments(const ComponentDefinition& assembly) : m_assembly(assembly) {}
+    const Document* of(const QString& file)
+    {
+        if (!m_built) {
+            m_built = true;
+            add(m_assembly);
+        }
+        return m_byFile.value(file);
     }
-    for (const auto& o : definition.occurrences)
-        if (const ComponentDefinition* sub = o->Definition(); sub && !o->isVirtual())
-            if (const Document* d = documentOfFile(*sub, file)) return d;
-    return nullptr;
-}
+
+private:
+    const ComponentDefinition& m_assembly;
+    bool m_built = false;
+    QHash<QString, const Document*> m_byFile;
+    // A definition met again adds nothing: every file below it is in already.
+    QSet<const ComponentDefinition*> m_seen;
+
+    void add(const ComponentDefinition& definition)
+    {
+        if (m_seen.contains(&definition)) return;
+        m_seen.insert(&definition);
+        for (const auto& o : definition.occurrences)
+            if (!o->isVirtual() && o->document) {
+                const Document*& d = m_byFile[o->referencedFile];
+                if (!d) d = o->document.get();
+            }
+        for (const auto& o : definition.occurrences)
+            if (const ComponentDefinition* sub = o->Definition(); sub && !o->isVirtual()) add(*sub);
+    }
+};
 
 // The property sets a row of the bill of materials shows: its document's, or a virtual
 // component's own; null when there are none.
-const PropertySets* rowProperties(const ComponentDefinition& assembly, const BOMRow& row)
+const PropertySets* rowProperties(FileDocuments& documents, const BOMRow& row)
 {
     if (!row.componentFiles.isEmpty()) {
-        const Document* d = documentOfFile(assembly, row.componentFiles.front());
+        const Document* d = documents.of(row.componentFiles.front());
         return d ? &d->propertySets : nullptr;
     }
     if (!row.componentDefinitions.empty() && row.componentDefinitions.front())
@@ -60,7 +88,7 @@ QString propertyByName(const PropertySets* sets, const QString& name)
     return QString();
 }
 
-QString cellOf(const ComponentDefinition& assembly, const BOMRow& row, const QString& title)
+QString cellOf(FileDocuments& documents, const BOMRow& row, const QString& title)
 {
     switch (partsListColumnKind(title)) {
     case PartsListColumnKind::Item:
@@ -68,13 +96,13 @@ QString cellOf(const ComponentDefinition& assembly, const BOMRow& row, const QSt
     case PartsListColumnKind::Quantity:
         return row.itemQuantity;
     case PartsListColumnKind::PartNumber:
-        return propertyText(rowProperties(assembly, row), kPartNumberPos);
+        return propertyText(rowProperties(documents, row), kPartNumberPos);
     case PartsListColumnKind::Description:
-        return propertyText(rowProperties(assembly, row), kDescriptionPos);
+        return propertyText(rowProperties(documents, row), kDescriptionPos);
     case PartsListColumnKind::Property:
         break;
     }
-    return propertyByName(rowProperties(assembly, row), title);
+    return propertyByName(rowProperties(documents, row), title);
 }
 
 // The row of a BOM view that stands for the same components as a parts-list row.
@@ -195,13 +223,14 @@ std::shared_ptr<PartsList> Document::AddPartsList(const std::shared_ptr<Sheet>& 
         if (!partsListStyles.empty()) list->styleName = partsListStyles.front().name;
         list->columnTitles = defaultPartsListColumns();
     }
+    FileDocuments documents(assembly);
     if (bomView)
         for (const BOMRow& r : bomView->rows) {
             PartsListRow row;
             row.referencedFiles = r.componentFiles;
             row.componentDefinitions = r.componentDefinitions;
             for (const QString& title : list->columnTitles)
-                row.cells << cellOf(assembly, r, title);
+                row.cells << cellOf(documents, r, title);
             list->rows.push_back(std::move(row));
         }
     sheet->partsLists.push_back(list);
@@ -226,12 +255,13 @@ void Document::linkPartsList(PartsList& list) const
     for (int c = 0; c < list.ColumnCount(); ++c)
         if (partsListColumnKind(list.columnTitles.at(c)) == PartsListColumnKind::PartNumber)
             pnColumn = c;
+    FileDocuments documents(assembly);
     for (PartsListRow& r : list.rows) {
         if (!r.referencedFiles.isEmpty() || !r.componentDefinitions.empty() || pnColumn < 0)
             continue;
         for (const BOMRow& b : bom->rows)
             if (b.componentFiles.isEmpty() && !b.componentDefinitions.empty() &&
-                propertyText(rowProperties(assembly, b), kPartNumberPos) ==
+                propertyText(rowProperties(documents, b), kPartNumberPos) ==
                     r.cells.value(pnColumn)) {
                 r.componentDefinitions = b.componentDefinitions;
                 break;

@@ -6,6 +6,7 @@
 #include "platform/runtime/Error.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -258,8 +259,11 @@ PropertySet* PropertySets::FindByFormatId(const QString& id) const
     // The ids are stored as the format gives them: a look-up in another letter case is rare.
     for (const auto& s : sets)
         if (s->internalName == id) return s.get();
+    // Texts of different lengths never match, in any letter case.
     for (const auto& s : sets)
-        if (s->internalName.compare(id, Qt::CaseInsensitive) == 0) return s.get();
+        if (s->internalName.size() == id.size() &&
+            s->internalName.compare(id, Qt::CaseInsensitive) == 0)
+            return s.get();
     return nullptr;
 }
 
@@ -500,6 +504,11 @@ struct RowKey {
     bool operator==(const RowKey&) const = default;
 };
 
+size_t qHash(const RowKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.file, k.virtualDefinition);
+}
+
 RowKey keyOf(const BOMRow& r)
 {
     RowKey k;
@@ -515,7 +524,14 @@ struct RowBuild {
     int count = 0;
 };
 
-void addRow(std::vector<RowBuild>& rows, const Occurrence& o)
+// The rows being built, in the order their components are first met, each found by its key:
+// a look at every row built so far for each occurrence made a large assembly's rows quadratic.
+struct RowsBuilt {
+    std::vector<RowBuild> rows;
+    QHash<RowKey, size_t> byKey;
+};
+
+void addRow(RowsBuilt& built, const Occurrence& o)
 {
     RowKey key;
     std::shared_ptr<ComponentDefinition> def;
@@ -526,17 +542,19 @@ void addRow(std::vector<RowBuild>& rows, const Occurrence& o)
         key.file = o.referencedFile;
         if (o.document) def = o.document->componentDefinition;
     }
-    for (RowBuild& r : rows)
-        if (r.key == key) {
-            ++r.count;
-            return;
-        }
-    rows.push_back({key, def, 1});
+    const qsizetype known = built.byKey.size();
+    size_t& at = built.byKey[key];
+    if (built.byKey.size() == known) {
+        ++built.rows[at].count;
+        return;
+    }
+    at = built.rows.size();
+    built.rows.push_back({std::move(key), std::move(def), 1});
 }
 
 // The components a view lists: the first level (phantoms opened in the structured view), or
 // every part for the parts-only view.
-void gather(const ComponentDefinition& d, int viewType, std::vector<RowBuild>& rows)
+void gather(const ComponentDefinition& d, int viewType, RowsBuilt& rows)
 {
     for (const auto& o : d.occurrences) {
         if (o->suppressed || o->BOMStructure() == kReferenceBOMStructure) continue;
@@ -570,14 +588,20 @@ QString virtualRowQuantity(const QString& own, int count)
 
 void rebuild(const ComponentDefinition& d, BOMView& view)
 {
-    std::vector<RowBuild> built;
+    RowsBuilt built;
     gather(d, view.viewType, built);
     std::vector<BOMRow> rows;
-    rows.reserve(built.size());
+    rows.reserve(built.rows.size());
     int nextItem = 1;
-    for (const BOMRow& old : view.rows)
+    // The first row before of each key, found without a look at every row for each row built.
+    QHash<RowKey, const BOMRow*> before;
+    before.reserve(qsizetype(view.rows.size()));
+    for (const BOMRow& old : view.rows) {
         nextItem = std::max(nextItem, old.itemNumber.toInt() + 1);
-    for (const RowBuild& b : built) {
+        const BOMRow*& first = before[keyOf(old)];
+        if (!first) first = &old;
+    }
+    for (const RowBuild& b : built.rows) {
         BOMRow r;
         if (b.definition) r.componentDefinitions.push_back(b.definition);
         if (!b.key.file.isEmpty()) r.componentFiles << b.key.file;
@@ -585,9 +609,7 @@ void rebuild(const ComponentDefinition& d, BOMView& view)
             b.key.virtualDefinition && b.definition && !b.definition->virtualQuantity.isEmpty();
         r.itemQuantity = ownQuantity ? virtualRowQuantity(b.definition->virtualQuantity, b.count)
                                      : QString::number(b.count);
-        const auto old = std::find_if(view.rows.begin(), view.rows.end(),
-                                      [&](const BOMRow& o) { return keyOf(o) == b.key; });
-        if (old != view.rows.end()) {
+        if (const BOMRow* old = before.value(b.key)) {
             r.itemNumber = old->itemNumber;
             if (old->quantityOverridden) {
                 r.itemQuantity = old->itemQuantity;

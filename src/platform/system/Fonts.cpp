@@ -9,7 +9,10 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QStandardPaths>
+
+#include <atomic>
 
 namespace sys {
 
@@ -20,6 +23,21 @@ bool drawingFontRegistered()
 {
     return QFont::substitute(kDrawingFontFamily) != kDrawingFontFamily;
 }
+
+// Each font registered may change what a family name resolves to: the widths measured before
+// are measured again.
+std::atomic<unsigned> fontsRegistered{0};
+
+struct WidthKey {
+    QString text, family;
+    bool italic = false;
+    bool operator==(const WidthKey&) const = default;
+};
+
+size_t qHash(const WidthKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.family, k.italic);
+}
 } // namespace
 
 QStringList RegisterFontFile(const QString& path)
@@ -27,6 +45,7 @@ QStringList RegisterFontFile(const QString& path)
     if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
     const int id = QFontDatabase::addApplicationFont(path);
     if (id < 0) return {};
+    ++fontsRegistered;
     return QFontDatabase::applicationFontFamilies(id);
 }
 
@@ -55,6 +74,7 @@ bool RegisterDrawingFont()
     if (families.isEmpty()) return false;
     // The documents name the font "ISOCPEUR"; that name now resolves to the installed one.
     QFont::insertSubstitution(kDrawingFontFamily, families.first());
+    ++fontsRegistered;
     return true;
 }
 
@@ -76,11 +96,27 @@ double TextWidthPoints(const QString& text, const QString& family, double pointS
     // Laid out large and without hinting, so that the width scales to any size and does not
     // depend on the screen's resolution.
     constexpr int kPixels = 1000;
-    QFont font(family);
-    font.setPixelSize(kPixels);
-    font.setItalic(italic);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return QFontMetricsF(font).horizontalAdvance(text) * pointSize / kPixels;
+    // The same few names are measured again and again (a specification fits each of its names
+    // into a cell): each text is laid out once per font, which costs far more than a look-up.
+    struct Widths {
+        unsigned fonts = 0;
+        QHash<WidthKey, double> pixels;
+    };
+    thread_local Widths known;
+    if (known.fonts != fontsRegistered || known.pixels.size() >= 16384) {
+        known.pixels.clear();
+        known.fonts = fontsRegistered;
+    }
+    const WidthKey key{text, family, italic};
+    auto at = known.pixels.constFind(key);
+    if (at == known.pixels.cend()) {
+        QFont font(family);
+        font.setPixelSize(kPixels);
+        font.setItalic(italic);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        at = known.pixels.insert(key, QFontMetricsF(font).horizontalAdvance(text));
+    }
+    return *at * pointSize / kPixels;
 }
 
 } // namespace sys

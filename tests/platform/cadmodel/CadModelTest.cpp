@@ -234,6 +234,36 @@ TEST(CadModel, FieldsOfTheWrongKindOrRangeAreRefusedNamingFileAndField)
     }
 }
 
+// The preview picture is the one the document gives when it reads, and none when it does not;
+// a file that does not name the picture is not read as a whole for it.
+TEST(CadModel, TheThumbnailIsTheOneTheDocumentReadGives)
+{
+    const QByteArray picture = QByteArray("\x89PNG picture").toBase64();
+    const QByteArray head = R"({"format":"velto-cad-document","version":1,"type":"part",)";
+    const struct {
+        const char* what;
+        QByteArray content; // empty: no file at all
+        QByteArray given;
+    } cases[] = {
+        {"kept", head + R"("thumbnail":")" + picture + "\"}", "\x89PNG picture"},
+        {"none", head + R"("component":{"volume":2}})", ""},
+        {"key spelt with an escape", head + R"("thumbnai\u006c":")" + picture + "\"}",
+         "\x89PNG picture"},
+        {"kept, the document damaged",
+         head + R"("thumbnail":")" + picture + R"(","component":{"volume":"12"}})", ""},
+        {"kept, the file cut short", head + R"("thumbnail":")" + picture, ""},
+        {"no such file", "", ""},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString file = dir.filePath(QStringLiteral("d%1.ipt").arg(++n));
+        if (!c.content.isEmpty()) testing_support::writeFile(file, c.content);
+        EXPECT_EQ(readThumbnail(file), c.given) << c.what;
+        EXPECT_EQ(DocumentServer().Thumbnail(file), c.given) << c.what;
+    }
+}
+
 // Optional fields stay optional: absent or null, they take their defaults.
 TEST(CadModel, AbsentOrNullFieldsTakeTheirDefaults)
 {

@@ -235,6 +235,12 @@ TEST(Fonts, TextWidthInPointsOfTheFontThatSetsIt)
     EXPECT_LT(arial, 300);
     EXPECT_NEAR(sys::TextWidthPoints(text, QStringLiteral("Arial"), 24, false), 2 * arial, 0.01);
     EXPECT_EQ(sys::TextWidthPoints(QString(), QStringLiteral("Arial"), 12, false), 0);
+    // A text measured before is remembered by its family as well: another family measures
+    // it anew.
+    EXPECT_DOUBLE_EQ(sys::TextWidthPoints(text, QStringLiteral("Arial"), 12, false), arial);
+    const double mono = sys::TextWidthPoints(text, QStringLiteral("Courier New"), 12, false);
+    EXPECT_NE(mono, arial);
+    EXPECT_DOUBLE_EQ(sys::TextWidthPoints(text, QStringLiteral("Courier New"), 12, false), mono);
     if (sys::DrawingFontFile().isEmpty()) GTEST_SKIP() << "fonts-osifont is not installed";
     const double drawing = sys::TextWidthPoints(text, QStringLiteral("ISOCPEUR"), 14, false);
     const QString served = QFontInfo(QFont(QStringLiteral("ISOCPEUR"))).family();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace rt {
 
@@ -11,6 +12,8 @@ namespace rt {
 QString Trim(const QString& s);
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
+// The same for a piece of a text: the view without its blanks at both ends, no copy made.
+QStringView Trim(QStringView s);
 
 // Position of `find` in `s` at or after `start`; empty `find` gives `start` when it lies
 // within the text (or just after it).

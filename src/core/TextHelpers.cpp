@@ -22,7 +22,7 @@ using rt::Mid;
 using rt::Trim;
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QString kBlank = QStringLiteral(" ");
 const QString kTwoBlanks = QStringLiteral("  ");
 

@@ -4,6 +4,7 @@
 // sheet, searches that leave the application's remembered options alone, the whole-range text
 // tests and the guard of a change of the sheet. Internal to spec/.
 
+#include "platform/runtime/Text.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ inline const QString kListName = QStringLiteral("Лист");
 inline const QString kListOboz = QStringLiteral("Обозначение");
 inline const QString kDocumentation = QStringLiteral("Документация");
 inline const QString kVarData = QStringLiteral("для исполнений");
-inline const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 // The headings in the order they stand in the sheet.
 const QStringList& HeadingOrder();

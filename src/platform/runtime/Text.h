@@ -5,6 +5,9 @@
 
 namespace rt {
 
+// The line break inside a value, CR LF (the runtime's vbCrLf).
+inline const QString kCrLf = QStringLiteral("\r\n");
+
 // Text functions with the BASIC runtime's rules: positions are 1-based, 0 means "not found",
 // trimming removes blanks (U+0020) only, never tabs, CR or LF. A start position below 1 or a
 // negative length throws rt::Error ("Invalid procedure call or argument", 5).

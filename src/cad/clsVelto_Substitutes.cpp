@@ -119,11 +119,10 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
     const std::int32_t next = z + 1;
     velto::SetStatusText(keyedSubstitutePanel(sbOccu, "rec"),
                          QString::number(next) + QStringLiteral(" / ") + QString::number(next));
-    QString buffer;
-    velto::JoinIntoBuffer(buffer, {QStringLiteral("Найдено  "), sCode,
-                                   QStringLiteral("  >  Заготовка \"") + rt::Trim(sOccuName) +
-                                       QStringLiteral("\"...")});
-    velto::SetStatusText(keyedSubstitutePanel(sbOccu, "state"), rt::RTrim(buffer));
+    velto::SetStatusText(keyedSubstitutePanel(sbOccu, "state"),
+                         velto::JoinedText({QStringLiteral("Найдено  "), sCode,
+                                            QStringLiteral("  >  Заготовка \"") +
+                                                rt::Trim(sOccuName) + QStringLiteral("\"...")}));
     // On a stop no record is added and the counter stays the upper bound of the array.
     if (velto::DoEventsStopRequested()) return;
 

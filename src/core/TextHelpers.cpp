@@ -120,6 +120,13 @@ void JoinIntoBuffer(QString& buffer, const QStringList& texts)
     }
 }
 
+QString JoinedText(const QStringList& texts)
+{
+    QString buffer;
+    JoinIntoBuffer(buffer, texts);
+    return rt::RTrim(buffer);
+}
+
 bool SplitStandardLines(const QString& text, QString& line1, QString& line2, QString& line3)
 {
     line1.clear();

@@ -5,12 +5,12 @@
 // at most 3 times the floor.
 #include "BenchSupport.h"
 #include "ListRows.h"
+#include "WindowBench.h"
 #include "core/Context.h"
 #include "platform/widgets/ListView.h"
 #include "ui/settings/OptionsRules.h"
 #include "ui/settings/frmOptions.h"
 
-#include <QApplication>
 #include <QTreeWidget>
 #include <chrono>
 #include <cstdio>
@@ -36,9 +36,7 @@ void floorFill(QTreeWidget& tree, const QStringList& all, const QStringList& fre
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    velto::ContextScope scope;
+    bench_support::WindowBench program(argc, argv);
     QStringList all, frequent;
     for (int i = 0; i < 10000; ++i)
         all << QStringLiteral("Сталь %1 ГОСТ 1050-2013").arg(i, 5, 10, QLatin1Char('0'));

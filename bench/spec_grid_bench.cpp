@@ -7,6 +7,7 @@
 // spread and the growth from 1,000 to 10,000 rows. Goals: at 10,000 rows at most 3 times the
 // floor; growth at most 12.
 #include "BenchSupport.h"
+#include "WindowBench.h"
 #include "core/Context.h"
 #include "core/Executions.h"
 #include "platform/widgets/GridModel.h"
@@ -14,7 +15,6 @@
 #include "spec/SpecTables.h"
 #include "ui/spec/SpecGridPaint.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -110,9 +110,7 @@ void floorPass(wid::GridModel& g, const GridTexts& t)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    velto::ContextScope scope;
+    bench_support::WindowBench program(argc, argv);
     velto::ExecutionsTable executions;
     executions.resize(2);
     executions.at(velto::ExecBaseOboz, 0) = QStringLiteral("АБВГ.301110.000");

@@ -5,10 +5,10 @@
 // neighbouring runs with their spread. Goals: both at most 3 times their floor.
 // Usage: tt_window_bench [rounds]   (default 31)
 #include "BenchSupport.h"
+#include "WindowBench.h"
 #include "core/Context.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
-#include "platform/system/SettingsStore.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/TreeView.h"
 #include "tt/frmTT.h"
@@ -56,12 +56,9 @@ Figure figureOf(std::vector<double> ratios, const std::vector<double>& ours,
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench_support::WindowBench program(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
-    velto::ContextScope scope;
-    velto::Context& c = velto::ctx();
-    c.settingsStore = std::make_shared<sys::SettingsStore>(bench_support::benchDir());
+    velto::Context& c = program.context();
     const QString file = bench_support::benchDir() + QStringLiteral("/BAZA.db");
     dbc::createDatabase(file, {QStringLiteral(VELTO_SOURCE_DIR "/data/schema.sql")});
     {

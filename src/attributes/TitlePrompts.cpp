@@ -20,7 +20,7 @@ namespace {
 
 using Member = clsAttDoc::Member;
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 Member member(const QString& name)
 {

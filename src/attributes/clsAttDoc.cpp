@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QChar kLf = QLatin1Char('\n');
 
 // Where the title-page dates keep their texts: the public mPostd fields.

@@ -30,9 +30,8 @@ wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
 
 void showState(wid::StatusBar* bar, const QString& text, const QString& sCode)
 {
-    QString buffer;
-    velto::JoinIntoBuffer(buffer, {text, sCode, QStringLiteral("...")});
-    velto::SetStatusText(keyedPanel(bar, "state"), rt::RTrim(buffer));
+    velto::SetStatusText(keyedPanel(bar, "state"),
+                         velto::JoinedText({text, sCode, QStringLiteral("...")}));
 }
 
 void showCount(wid::StatusBar* bar, qsizetype done, qsizetype total)

@@ -128,10 +128,9 @@ void clsVelto::SP_ReadDrawingSize(const QString& dirAsseDoc, clsOccu& occu,
             return;
         }
     }
-    QString buffer;
-    velto::JoinIntoBuffer(
-        buffer, {QStringLiteral("Определение формата документа "), found, QStringLiteral("...")});
-    velto::SetStatusText(sbState, rt::Trim(buffer));
+    velto::SetStatusText(sbState,
+                         velto::JoinedText({QStringLiteral("Определение формата документа "), found,
+                                            QStringLiteral("...")}));
     if (velto::DoEventsStopRequested()) return;
     QString oboz, prim;
     occu.DrawSize(SP_DrawingSheetsSize(drawPath, oboz, prim, appVer));

@@ -81,15 +81,6 @@ void putPanel(wid::StatusBar* sbOccu, const QString& key, const QString& text)
     if (sbOccu && sbOccu->hasPanel(key)) velto::SetStatusText(sbOccu->panel(key), text);
 }
 
-QString concat(const QStringList& pieces)
-{
-    QString buffer;
-    velto::JoinIntoBuffer(buffer, pieces);
-    while (buffer.endsWith(QLatin1Char(' ')))
-        buffer.chop(1);
-    return buffer;
-}
-
 } // namespace
 
 void clsVelto::SP_ItemsRenumberInToDrawingTexts(const std::shared_ptr<cadm::Sheet>& oSheet)
@@ -196,13 +187,15 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                 const int columns = list.ColumnCount();
                 putPanel(sbOccu, rec, QStringLiteral("1 / ") + QString::number(rows));
                 const QString quote = QStringLiteral("\"");
-                putPanel(sbOccu, state,
-                         several ? concat({QStringLiteral("Обновление"), QStringLiteral("  "),
-                                           quote, code, quote, QStringLiteral("  "),
-                                           QStringLiteral(">"), QStringLiteral("  "),
-                                           QStringLiteral("Parts List"), QStringLiteral("...")})
-                                 : concat({QStringLiteral("Обновление"), QStringLiteral("  "),
-                                           QStringLiteral("Parts List"), QStringLiteral("...")}));
+                putPanel(
+                    sbOccu, state,
+                    several
+                        ? velto::JoinedText({QStringLiteral("Обновление"), QStringLiteral("  "),
+                                             quote, code, quote, QStringLiteral("  "),
+                                             QStringLiteral(">"), QStringLiteral("  "),
+                                             QStringLiteral("Parts List"), QStringLiteral("...")})
+                        : velto::JoinedText({QStringLiteral("Обновление"), QStringLiteral("  "),
+                                             QStringLiteral("Parts List"), QStringLiteral("...")}));
                 if (velto::DoEventsStopRequested()) return;
 
                 int itemColumn = -1, pnumColumn = -1;

@@ -40,12 +40,10 @@ void clearPanels(wid::StatusBar* sbOccu)
     setPanel(sbOccu, kState, QString());
 }
 
-// A status text: the pieces one after the other up to the first empty one, trimmed.
+// A status text, trimmed at its start as well: it begins with the designation.
 QString joined(const QStringList& pieces)
 {
-    QString buffer;
-    velto::JoinIntoBuffer(buffer, pieces);
-    return rt::Trim(buffer);
+    return rt::Trim(velto::JoinedText(pieces));
 }
 
 QString counterText(long done, long total)

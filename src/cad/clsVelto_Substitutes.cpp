@@ -122,13 +122,10 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
     wid::StatusPanel* state = keyedSubstitutePanel(sbOccu, "state");
     if (wid::StatusPanel* rec = keyedSubstitutePanel(sbOccu, "rec"))
         rec->setText(QString::number(next) + QStringLiteral(" / ") + QString::number(next));
-    if (state) {
-        QString buffer;
-        velto::JoinIntoBuffer(buffer, {QStringLiteral("Найдено  "), sCode,
-                                       QStringLiteral("  >  Заготовка \"") + rt::Trim(sOccuName) +
-                                           QStringLiteral("\"...")});
-        state->setText(rt::RTrim(buffer));
-    }
+    if (state)
+        state->setText(velto::JoinedText(
+            {QStringLiteral("Найдено  "), sCode,
+             QStringLiteral("  >  Заготовка \"") + rt::Trim(sOccuName) + QStringLiteral("\"...")}));
     // On a stop no record is added and the counter stays the upper bound of the array.
     if (pollStop()) return;
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 // The prompt codes in the order they are tested: the first one a prompt text holds wins.
 const QStringList& promptCodeOrder()

@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
 #include "platform/runtime/SaveFile.h"
+#include "platform/runtime/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ bool folderTakesNewFiles(const QString& path)
 }
 
 const QString kCannotWrite = QStringLiteral("Не могу записать файл");
-const QString kFileCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 } // namespace
 
@@ -94,21 +95,21 @@ QString EnsureWritableFile(const QString& path)
     // folder must take it.
     if (info.exists() && !info.isSymLink()) {
         if (!info.isFile() || !info.isWritable() || !folderTakesNewFiles(p)) {
-            ProgramMsgBox(kCannotWrite + kFileCrLf + path);
+            ProgramMsgBox(kCannotWrite + kCrLf + path);
             ProgramMsgBox(QStringLiteral("Проверьте свои права доступа на запись"));
             return QString();
         }
         QFile f(p);
         if (!f.open(QIODevice::ReadWrite)) {
-            ProgramMsgBox(kCannotWrite + kFileCrLf + path);
+            ProgramMsgBox(kCannotWrite + kCrLf + path);
             ProgramMsgBox(QStringLiteral("Если файл открыт Вами или другим пользователем,") +
-                          kFileCrLf + QStringLiteral("сначала закройте его"));
+                          kCrLf + QStringLiteral("сначала закройте его"));
             return QString();
         }
         return path;
     }
     if (!folderTakesNewFiles(p)) {
-        ProgramMsgBox(kCannotWrite + kFileCrLf + path);
+        ProgramMsgBox(kCannotWrite + kCrLf + path);
         return QString();
     }
     return path;

@@ -22,7 +22,7 @@ using rt::Mid;
 using rt::Trim;
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QString kBlank = QStringLiteral(" ");
 const QString kTwoBlanks = QStringLiteral("  ");
 
@@ -120,6 +120,13 @@ void JoinIntoBuffer(QString& buffer, const QStringList& texts)
     }
 }
 
+QString JoinedText(const QStringList& texts)
+{
+    QString buffer;
+    JoinIntoBuffer(buffer, texts);
+    return rt::RTrim(buffer);
+}
+
 bool SplitStandardLines(const QString& text, QString& line1, QString& line2, QString& line3)
 {
     line1.clear();
@@ -203,16 +210,6 @@ QString SplitOboz(QString& oboz, QString& base, QString& execution, QString& doc
 
 namespace {
 
-QStringView trimBlanks(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
 // The name on one line, as NormalizeHyphens leaves it: line breaks as blanks, no runs of
 // blanks, no blanks at the ends or beside a hyphen; `s` itself when that changes nothing.
 // QStringView::lastIndexOf and indexOf as plain walks, quicker than the general searches over
@@ -295,23 +292,23 @@ QString SplitNaim(const QString& naim, QString& bracePart, QString& bracketPart,
     }
     p = lastIndexOfChar(s, QLatin1Char('['));
     if (p > 0) {
-        QStringView bracket = trimBlanks(s.mid(p + 1));
-        s = trimBlanks(s.left(p));
+        QStringView bracket = Trim(s.mid(p + 1));
+        s = Trim(s.left(p));
         const qsizetype close = bracket.indexOf(QLatin1Char(']'));
         if (close > 0) bracket = bracket.left(close);
         bracketPart = bracket.toString();
     }
     p = indexOfText(s, u"(Заготовка для");
     if (p > 0) {
-        blankPart = trimBlanks(s.mid(p)).toString();
-        s = trimBlanks(s.left(p));
+        blankPart = Trim(s.mid(p)).toString();
+        s = Trim(s.left(p));
     }
-    s = trimBlanks(s);
+    s = Trim(s);
     if (s.endsWith(QLatin1Char('}'))) {
         const qsizetype open = lastIndexOfChar(s, QLatin1Char('{'));
         if (open >= 0) {
             bracePart = s.mid(open).toString();
-            s = trimBlanks(s.left(open));
+            s = Trim(s.left(open));
         }
     }
     return normalizedName(naim, s);

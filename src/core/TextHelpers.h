@@ -31,6 +31,9 @@ QString ObozWithExecution(const QString& oboz, const QString& execution);
 // A 512-character buffer of blanks with the texts written one after the other from the start,
 // up to the first empty text; what does not fit is cut off.
 void JoinIntoBuffer(QString& buffer, const QStringList& texts);
+// The texts as JoinIntoBuffer writes them, without the blanks after them: how the status texts
+// are made.
+QString JoinedText(const QStringList& texts);
 
 // Three lines of a standard item's name: true when the trimmed text has exactly three CR LF
 // lines (the third keeps any further breaks), the first not empty, the other two with "ГОСТ".

@@ -2,9 +2,11 @@
 
 // The fields of the ESKD main inscription and its margin stamps by their number, 0 to 37: the
 // one key that the title-block editor, the settings (the custom-property table has one row a
-// field, its keys end in the number) and the model-property transfer share. Each field's code,
-// caption, record member and text box stand in the editor's field table (ui/title/TitleFields.h),
-// whose rows follow this order.
+// field, its keys end in the number) and the model-property transfer share, and each field's
+// caption. Each field's code, record member and text box stand in the editor's field table
+// (ui/title/TitleFields.h), whose rows follow this order.
+
+#include <array>
 
 namespace velto {
 
@@ -55,5 +57,48 @@ enum TitleField : int {
 
     TitleFieldCount = 38,
 };
+
+// Each field's caption, by its number: the settings dialog's custom-property table shows it and
+// the title-block editor names an over-long field by it.
+inline constexpr std::array<const char*, TitleFieldCount> kTitleFieldCaptions{{
+    "Индекс (код, шифр) проекта",
+    "Перв. примен.",
+    "Справ. №",
+    "Инв. № подл.",
+    "Подп. и дата",
+    "Взам. инв. №",
+    "Инв. № дубл.",
+    "Подп. и дата",
+    "Изм.",
+    "Лист",
+    "№ докум.",
+    "Дата Изм.",
+    "Разраб.",
+    "Пров.",
+    "Т. контр.",
+    "Доб. поле",
+    "Доб. фамилия",
+    "Н. контр.",
+    "Утв.",
+    "Дата Разраб.",
+    "Дата Пров.",
+    "Дата Т. контр.",
+    "Дата Доб. поле",
+    "Дата Н. котр.",
+    "Дата Утв.",
+    "Обозначение",
+    "Наименование",
+    "Вид документа",
+    "Материал",
+    "Лит.",
+    "Масса",
+    "Масштаб",
+    "Лист",
+    "Листов",
+    "Организация-разработчик",
+    "Индекс заказчика",
+    "Номер решения и год утверждения документации соответствующей литеры",
+    "Номер решения и год утверждения документации",
+}};
 
 } // namespace velto

@@ -524,16 +524,6 @@ void clsFunc::StrCon(QString& sRezult, const QStringList& pieces) const
 
 namespace {
 
-QStringView trimBlanks(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
 // Where `needle` first stands in `text` from `from` on, or -1, as QStringView::indexOf finds
 // it; a plain walk, quicker than the general search over the few characters of a standard.
 qsizetype shortIndexOf(QStringView text, QStringView needle, qsizetype from)
@@ -688,7 +678,7 @@ QString stanKeyAt(QStringView naim, const QStringList& arrStd, qsizetype k)
     // The standard's part up to its first separator, without the blanks around separators.
     QVarLengthArray<QChar, 128> a;
     if (sepAt >= 0) {
-        const QStringView part = trimBlanks(naim.mid(k, sepAt - k + 1));
+        const QStringView part = rt::Trim(naim.mid(k, sepAt - k + 1));
         QVarLengthArray<QChar, 128> joined;
         for (qsizetype i = 0; i < part.size(); ++i)
             if (!(part.at(i) == QLatin1Char(' ') && i + 1 < part.size() &&
@@ -698,7 +688,7 @@ QString stanKeyAt(QStringView naim, const QStringList& arrStd, qsizetype k)
             if (!(joined[i] == QLatin1Char(' ') && i > 0 && joined[i - 1] == separator))
                 a.append(joined[i]);
     } else {
-        const QStringView part = trimBlanks(naim.mid(k));
+        const QStringView part = rt::Trim(naim.mid(k));
         a.append(part.data(), part.size());
     }
     const QStringView aView(a.constData(), a.size());
@@ -724,7 +714,7 @@ QString stanKeyAt(QStringView naim, const QStringList& arrStd, qsizetype k)
     if (!n.isEmpty() &&
         (n.endsWith(QLatin1Char('-')) || n.endsWith(QChar(u'—')) || n.endsWith(QLatin1Char(':'))))
         n.chop(1);
-    n = trimBlanks(n);
+    n = rt::Trim(n);
     if (n.isEmpty()) return QString();
 
     constexpr qsizetype width = 25;
@@ -801,7 +791,7 @@ QString clsFunc::NaimBeforeStanForSort(const QString& sNaim, const QStringList& 
 {
     qsizetype at = 0;
     if (!standardIn(sNaim, arrStd, at)) return QString();
-    return nameKey(trimBlanks(QStringView(sNaim).left(at)));
+    return nameKey(rt::Trim(QStringView(sNaim).left(at)));
 }
 
 void clsFunc::StandardKeys(const QString& sNaim, const QStringList& arrStd, QString* sStanKey,
@@ -811,7 +801,7 @@ void clsFunc::StandardKeys(const QString& sNaim, const QStringList& arrStd, QStr
     const QString* p = standardIn(sNaim, arrStd, at);
     if (sStanKey) *sStanKey = sNaim.isEmpty() ? QString() : stanKeyAt(sNaim, arrStd, p ? at : 0);
     if (sNaimBeforeKey)
-        *sNaimBeforeKey = p ? nameKey(trimBlanks(QStringView(sNaim).left(at))) : QString();
+        *sNaimBeforeKey = p ? nameKey(rt::Trim(QStringView(sNaim).left(at))) : QString();
     if (sStandardWithNumber) *sStandardWithNumber = standardWithNumberOf(sNaim, p);
 }
 

@@ -5,6 +5,7 @@
 
 #include "attributes/clsAttDoc.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
 
 #include <QVector>
 #include <utility>
@@ -145,12 +146,7 @@ int32_t clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const
     if (sTxt.isEmpty()) return result;
     QString key = sTxt;
     key.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    qsizetype b = 0, e = key.size();
-    while (b < e && key[b] == u' ')
-        ++b;
-    while (e > b && key[e - 1] == u' ')
-        --e;
-    key = key.mid(b, e - b);
+    key = rt::Trim(key);
     if (key.isEmpty()) return result;
     const Run run = Bracketed(WarningReport("TextInToDB"), [&] {
         dbc::Connection& c = connection();

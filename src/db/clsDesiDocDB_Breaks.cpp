@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 // A stored break position, or 0 when the item is no positive whole number: such an item is
 // skipped, so one damaged list never costs the text itself.

@@ -3,12 +3,13 @@
 #include "db/clsDesiDocDB.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
 
 #include <QHash>
 
 namespace {
 
-const QString kMaskCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 // Class characters of similar printed width; every other character stays as it is.
 const QHash<QChar, QChar>& maskClasses()
@@ -115,7 +116,7 @@ QString clsDesiDocDB::StringWithBreak2(const QString& str, const QString& fld) c
         const int p = item.trimmed().toInt(&ok);
         if (!ok || p < 1) continue;
         // The character at the break (the blank that stood for it) gives way to CR LF.
-        text = text.left(p - 1) + kMaskCrLf + text.mid(p);
+        text = text.left(p - 1) + kCrLf + text.mid(p);
     }
     return text;
 }

@@ -6,6 +6,7 @@
 #include "sheets/clsGorvix.h"
 
 #include "platform/runtime/Like.h"
+#include "platform/runtime/Text.h"
 
 using namespace gorvix_layout;
 namespace xl = wb::xl;
@@ -35,16 +36,6 @@ bool rowIsEmpty(wb::Worksheet& ws, int row)
     return ws.Rows(row).Text().isEmpty();
 }
 
-QString trimmedBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 // A text compared literally by the Like operator.
 QString literalPattern(const QString& s)
 {
@@ -64,7 +55,7 @@ QString documentPatternOf(const QString& heading, const QString& keep)
     if (heading.contains(kNotesByDocument, Qt::CaseInsensitive)) {
         QString designation = heading;
         designation.remove(kNotesByDocument, Qt::CaseInsensitive);
-        return literalPattern(trimmedBlanks(designation));
+        return literalPattern(rt::Trim(designation));
     }
     if (heading.contains(kNotesAtAssembly, Qt::CaseInsensitive)) return kAnyCircuitDiagram;
     return keep;
@@ -152,12 +143,12 @@ void clsGorvix::MovingSectionsOnNewPage(Sheet& oWorksheet, const QString& sColOb
                 if (documentRow > 0) {
                     referenceRow = documentRow;
                     for (;; ++referenceRow) {
-                        const QString note = trimmedBlanks(ws.Cells(referenceRow, colPrim).Text());
+                        const QString note = rt::Trim(ws.Cells(referenceRow, colPrim).Text());
                         if (note.isEmpty() || note.startsWith(kPageReference, Qt::CaseInsensitive))
                             break;
                     }
                     if (referenceRow > documentRow &&
-                        trimmedBlanks(ws.Cells(referenceRow, colPrim).Text()).isEmpty()) {
+                        rt::Trim(ws.Cells(referenceRow, colPrim).Text()).isEmpty()) {
                         ws.Rows(referenceRow).Insert();
                         ++r;
                     }

@@ -7,7 +7,7 @@
 #include "sheets/A3ListLayout.h"
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
-#include "sheets/PrintFit.h"
+#include "sheets/PagedForming.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
@@ -169,20 +169,10 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     ws.Cells(37, 1).Select();
     int pages = 1;
     auto sheetNumber = [&] { return nFirstPageNumber + pages - 1 + (title ? 1 : 0); };
-    auto anchorRow = [&] { return app ? app->Selection().Row() : 37; };
-    auto pageBlock = [&] {
-        const int r = anchorRow();
-        return wb::Range(oWorksheet, wb::Area{r, 1, r + 35, wb::MaxCols});
-    };
-    auto nextAnchor = [&](const wb::Range& block) {
-        wb::Range anchor = at(block, "A36");
-        anchor.Activate();
-        anchor.Select();
-    };
     // rows that follow a gap of empty rows are paged as long as anything is left below
-    while (textBelow(ws, anchorRow(), 59)) {
+    while (textBelow(ws, pageBlockAtSelection(oWorksheet, app).Row(), 59)) {
         ++pages;
-        wb::Range block = pageBlock();
+        wb::Range block = pageBlockAtSelection(oWorksheet, app);
         const int top = block.Row();
         PageA3Next(sheetNumber(), block, oAD, sFontName, QString());
         for (int r = 4; r <= 31; ++r)
@@ -192,7 +182,7 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
         at(block, "C4:AT31").Borders(xl::InsideHorizontal).setWeight(intWeight);
         at(block, "AB32:AG33").Borders(xl::InsideHorizontal).setWeight(intWeight);
         ws.range(QStringLiteral("A37:AT37")).Copy(at(block, "A36:AT36"));
-        nextAnchor(block);
+        selectNextPageAnchor(block);
         ScreenRefresh();
         formingStopPoint();
     }
@@ -200,15 +190,15 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
 
     if (bAddLR && pages > iLRSheets) {
         ++pages;
-        wb::Range block = pageBlock();
+        wb::Range block = pageBlockAtSelection(oWorksheet, app);
         ChangeSheetAdd(block, oAD, sheetNumber(), 36, extWeight, intWeight, bAccoFields, sFontName,
                        bLinedLR);
-        nextAnchor(block);
+        selectNextPageAnchor(block);
         FormingYield();
     }
     if (title) {
         ++pages;
-        wb::Range block = pageBlock();
+        wb::Range block = pageBlockAtSelection(oWorksheet, app);
         TitlePageAdd(block, oAD, nFirstPageNumber, 36, extWeight, bAccoFields, true, sFontName);
         FormingYield();
     }
@@ -221,16 +211,7 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     FormingYield();
 
     if (bForPrint) {
-        formedPageSetup(ws, QStringLiteral("$A:$AT"), xl::Landscape, xl::PaperA3, 100);
-        if (pages == 1)
-            tryStep([&] { ws.dragOffHPageBreak(1); });
-        else
-            for (int i = 1; i <= pages; ++i)
-                tryStep([&] { ws.setHPageBreakLocation(i, 38 + 35 * (i - 1)); });
-        tryStep([&] {
-            ws.pageSetup().zoom = PrintZoomToFit(ws, 37 + 35 * (pages - 1), xl::PaperA3,
-                                                 xl::Landscape, ws.pageSetup().zoom);
-        });
+        pagedPrintSetup(ws, QStringLiteral("$A:$AT"), xl::Landscape, xl::PaperA3, pages);
         FormingYield();
     }
     SplitRowAndFreezPanes(oWorksheet, 75, 2);

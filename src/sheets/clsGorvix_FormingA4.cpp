@@ -5,7 +5,7 @@
 
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
-#include "sheets/PrintFit.h"
+#include "sheets/PagedForming.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
@@ -211,19 +211,10 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
     int pages = 1;
     ScreenRefresh();
     auto sheetNumber = [&] { return pages + nFirstPageNumber - 1 + (title ? 1 : 0); };
-    auto pageBlock = [&] {
-        const int r = app ? app->Selection().Row() : 37;
-        return wb::Range(oWorksheet, wb::Area{r, 1, r + 35, wb::MaxCols});
-    };
-    auto nextAnchor = [&](const wb::Range& block) {
-        wb::Range anchor = at(block, "A36");
-        anchor.Activate();
-        anchor.Select();
-    };
-    while (textBelow(ws, pageBlock().Row(), 59)) {
+    while (textBelow(ws, pageBlockAtSelection(oWorksheet, app).Row(), 59)) {
         activeWindow(ws).scrollRow = (pages - 1) * 36 + (pages == 1 ? 39 : 38);
         ++pages;
-        wb::Range block = pageBlock();
+        wb::Range block = pageBlockAtSelection(oWorksheet, app);
         const int top = block.Row();
         PageA4NextInsert(sheetNumber(), block, oAttDoc, sFontName);
         for (int r = kind->firstMergedRow; r <= 31; ++r) {
@@ -241,7 +232,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
             wb::Range last = at(block, "C30:Z31");
             if (last.Text().isEmpty()) last.Merge();
         }
-        nextAnchor(block);
+        selectNextPageAnchor(block);
         ScreenRefresh();
         formingStopPoint();
     }
@@ -249,17 +240,17 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
     if (bAddLR && pages > iLRSheets) {
         activeWindow(ws).scrollRow = (pages - 1) * 36 + 36;
         ++pages;
-        wb::Range block = pageBlock();
+        wb::Range block = pageBlockAtSelection(oWorksheet, app);
         if (app) app->ScreenUpdating = true;
         ChangeSheetAdd(block, oAttDoc, sheetNumber(), 36, extWeight, intWeight, bAccountFields,
                        sFontName, bLinedLR);
         FormingYield();
-        nextAnchor(block);
+        selectNextPageAnchor(block);
     }
     if (title) {
         activeWindow(ws).scrollRow = (pages - 1) * 36 + 36;
         ++pages;
-        wb::Range block = pageBlock();
+        wb::Range block = pageBlockAtSelection(oWorksheet, app);
         TitlePageAdd(block, oAttDoc, nFirstPageNumber, 36, extWeight, bAccountFields, true,
                      sFontName);
     }
@@ -275,16 +266,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
     ScreenRefresh();
 
     if (bForPrint) {
-        formedPageSetup(ws, QStringLiteral("$A:$Z"), xl::Portrait, xl::PaperA4, 100);
-        if (pages == 1)
-            tryStep([&] { ws.dragOffHPageBreak(1); });
-        else
-            for (int i = 1; i <= pages; ++i)
-                tryStep([&] { ws.setHPageBreakLocation(i, 38 + 35 * (i - 1)); });
-        tryStep([&] {
-            ws.pageSetup().zoom = PrintZoomToFit(ws, 37 + 35 * (pages - 1), xl::PaperA4,
-                                                 xl::Portrait, ws.pageSetup().zoom);
-        });
+        pagedPrintSetup(ws, QStringLiteral("$A:$Z"), xl::Portrait, xl::PaperA4, pages);
     }
     SplitRowAndFreezPanes(oWorksheet, 100, 1);
 }

@@ -27,7 +27,7 @@ using rt::Trim;
 
 namespace {
 
-const QString kItemListCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QString kWiring = QStringLiteral("Устанавливают ");
 const QString kItemListNotes = QStringLiteral("Примечани");
 const QString kSubstitute = QStringLiteral(" шт.,\r\nдопуск.\r\nзамена\r\nна поз. ");
@@ -68,7 +68,7 @@ bool SameQuantity(const QString& a, const QString& b, bool material)
 // The note of a per-execution row without the lines that tell of a permitted substitute.
 QString WithoutSubstituteLines(const QString& note)
 {
-    QStringList lines = note.split(kItemListCrLf);
+    QStringList lines = note.split(kCrLf);
     if (lines.size() == 4) return QString();
     for (QString& line : lines)
         for (const char* word : {" шт.,", "допуск.", "замена", "на поз. "})
@@ -76,7 +76,7 @@ QString WithoutSubstituteLines(const QString& note)
                 line.clear();
                 break;
             }
-    return CleanLineBreaks(lines.join(kItemListCrLf), kItemListCrLf);
+    return CleanLineBreaks(lines.join(kCrLf), kCrLf);
 }
 
 // The full name of an item written under a group heading: the heading with the part it shares

@@ -30,7 +30,7 @@ using rt::Trim;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QString kBlankStart = QStringLiteral("(Заготовка для");
 const QString kApproval = QStringLiteral("Лист утверждения");
 

@@ -31,7 +31,7 @@ using rt::Trim;
 
 namespace {
 
-const QString kRowsBCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QString kSeeItem = QStringLiteral("См. поз. ");
 const QString kPiecesComma = QStringLiteral(" шт.,");
 // The note of a component with a permitted substitute and of the substitute itself; the last
@@ -219,7 +219,7 @@ void WriteDocuments(SpecRowsBuild& b, const DokuArray& doku)
         } else {
             b.table.set(b.row, SpecColFormat, QStringLiteral("*)"));
             note = QStringLiteral("*) ") + format;
-            if (!e[Doku::Note].isEmpty()) note += kRowsBCrLf + e[Doku::Note];
+            if (!e[Doku::Note].isEmpty()) note += kCrLf + e[Doku::Note];
         }
         b.table.set(b.row, SpecColOboz,
                     ObozWithExecution(b.drawingBase, e[Doku::Suffix]) + u' ' + e[Doku::DocCode]);
@@ -457,7 +457,7 @@ void AssemblyOrPartLine(SpecRowsBuild& b, int c)
         naim = QStringLiteral("?");
     }
 
-    const QString bracketTail = bracket.isEmpty() ? QString() : kRowsBCrLf + bracket;
+    const QString bracketTail = bracket.isEmpty() ? QString() : kCrLf + bracket;
     QString note;
     if (r.ThisDetachable) {
         note = kSubstituteLines + bracketTail;
@@ -470,7 +470,7 @@ void AssemblyOrPartLine(SpecRowsBuild& b, int c)
     } else {
         note = bracket;
     }
-    if (!b.refText.isEmpty()) note = b.refText + kRowsBCrLf + bracket;
+    if (!b.refText.isEmpty()) note = b.refText + kCrLf + bracket;
 
     const bool noDrawing = c == 3 && MadeWithoutDrawing(naim);
 
@@ -506,7 +506,7 @@ void AssemblyOrPartLine(SpecRowsBuild& b, int c)
 
     WritePendingRefDes(b);
     b.pendingRefDes = r.RefDes;
-    if (!r.ForWiring() && r.SeeItemIndex > 0) note = kSeeItem + kRowsBCrLf + note;
+    if (!r.ForWiring() && r.SeeItemIndex > 0) note = kSeeItem + kCrLf + note;
     if (s.MarkSymbols && s.FindPartDraw) {
         QString designation = oboz, base, suffix, code;
         SplitOboz(designation, base, suffix, code);
@@ -645,7 +645,7 @@ bool ArraySpBFromOccu(SpecRowsTable& arrSpB, DokuArray& arrDoku, KomtArray& arrK
         arrSpB.reset(1, SpecRowsLastColumn(executions.count()) + 1);
         return false;
     }
-    if (!b.problems.isEmpty()) ProgramMsgBox(b.problems.join(kRowsBCrLf));
+    if (!b.problems.isEmpty()) ProgramMsgBox(b.problems.join(kCrLf));
     return true;
 }
 

@@ -42,7 +42,7 @@ struct SpecItemsLookAhead {
 
 namespace {
 
-const QString kItemsCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QString kBlankBegin = QStringLiteral("(Заготовка для");
 const QString kItemsSeeItem = QStringLiteral("См. поз. ");
 
@@ -85,7 +85,7 @@ void JoinDesignators(SpecRowsBuild& b)
 // A record that a wiring-installed copy refers to gets the placeholder its copy completes.
 QString WithSeeItemPlaceholder(const clsOccu& record, const QString& note)
 {
-    if (!record.ForWiring() && record.SeeItemIndex > 0) return kItemsSeeItem + kItemsCrLf + note;
+    if (!record.ForWiring() && record.SeeItemIndex > 0) return kItemsSeeItem + kCrLf + note;
     return note;
 }
 
@@ -377,7 +377,7 @@ void SpecStandardItemLine(SpecRowsBuild& b)
     QString blankPart;
     k.naim = OccuNameParts(rec.LineNew, k.oboz, k.note, blankPart);
     k.sizePart = SplitStandardName(k.naim, k.namePart, k.docPart);
-    if (!b.refText.isEmpty()) k.note = b.refText + kItemsCrLf + k.note;
+    if (!b.refText.isEmpty()) k.note = b.refText + kCrLf + k.note;
 
     bool newLine =
         b.firstOfSection || k.naim != b.prevNaim || k.oboz != b.prevOboz || k.note != b.prevNote;
@@ -430,7 +430,7 @@ void SpecOtherItemLine(SpecRowsBuild& b)
 
     // The line's key note; the note of an item taken from another component is made from it
     // when its line is written.
-    k.note = b.refText.isEmpty() ? bracket : b.refText + kItemsCrLf + bracket;
+    k.note = b.refText.isEmpty() ? bracket : b.refText + kCrLf + bracket;
 
     const QString prevBlank = b.firstOfSection ? QString() : b.prevBlankPart;
     const bool differs =
@@ -464,7 +464,7 @@ void SpecMaterialLine(SpecRowsBuild& b)
     QString bracket, blankPart, colonPart;
     k.naim = SplitNaim(rec.LineNew, k.oboz, bracket, blankPart, colonPart);
     k.sizePart = SplitStandardName(k.naim, k.namePart, k.docPart);
-    k.note = b.refText.isEmpty() ? bracket : b.refText + kItemsCrLf + bracket;
+    k.note = b.refText.isEmpty() ? bracket : b.refText + kCrLf + bracket;
 
     bool newLine =
         b.firstOfSection || k.naim != b.prevNaim || k.oboz != b.prevOboz || k.note != b.prevNote;
@@ -607,9 +607,9 @@ QString FromComponentNote(OccuRecords& occu, const QString& name, const QString&
         const QString clean = OccuNameParts(occu[j]->LineNew, brace, bracket, blank);
         if (clean.isEmpty() || !text.startsWith(clean)) continue;
         occu[j]->ThisAdaptedAsse = 1;
-        QString result = QStringLiteral("шт.") + kItemsCrLf + QStringLiteral("из инд. ") +
+        QString result = QStringLiteral("шт.") + kCrLf + QStringLiteral("из инд. ") +
                          QString::number(qulonglong(j));
-        if (!note.isEmpty()) result += kItemsCrLf + note;
+        if (!note.isEmpty()) result += kCrLf + note;
         return result;
     }
     return note;

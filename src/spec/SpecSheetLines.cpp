@@ -18,7 +18,7 @@ using rt::Trim;
 
 namespace {
 
-const QString kSheetLinesCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 // The candidate stands in the heading as a word run: after a blank, and followed by a blank
 // or the heading's end. Compared literally: names hold characters such as "#" and "[".
@@ -77,9 +77,9 @@ QString JoinContinuationRows(const SpecRowsTable& table, int& row, QString& join
         row = next;
         if (!nextName.isEmpty()) {
             name += u' ' + nextName;
-            linedName += kSheetLinesCrLf + nextName;
+            linedName += kCrLf + nextName;
         }
-        if (!nextNote.isEmpty()) joinedNote += kSheetLinesCrLf + nextNote;
+        if (!nextNote.isEmpty()) joinedNote += kCrLf + nextNote;
     }
     return name;
 }

@@ -5,6 +5,7 @@
 // tests and the guard of a change of the sheet. Internal to spec/.
 
 #include "core/SpecCaptions.h"
+#include "platform/runtime/Text.h"
 #include "platform/workbook/Workbook.h"
 #include "spec/SpecTables.h"
 
@@ -30,7 +31,7 @@ inline const QString kListName = QStringLiteral("Лист");
 inline const QString kListOboz = QStringLiteral("Обозначение");
 inline const QString kDocumentation = QStringLiteral("Документация");
 inline const QString kVarData = QStringLiteral("для исполнений");
-inline const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 // The columns of the edit form that stand in fixed places, those of the specification tables
 // (the others are found by their titles).

@@ -4,13 +4,14 @@
 #include "tt/TTInsertRules.h"
 
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Text.h"
 #include "tt/TTText.h"
 
 namespace velto::ttinsert {
 
 namespace {
 const QString kBreakTag = QStringLiteral("<Br/>");
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 } // namespace
 
 QStringList InsertPoints(const QStringList& listTexts, const QString& breakMark)

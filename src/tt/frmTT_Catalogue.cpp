@@ -4,6 +4,7 @@
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
+#include "platform/runtime/Text.h"
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
@@ -32,7 +33,7 @@ namespace tr = velto::ttlist;
 namespace {
 
 const QColor kTTInactiveListBack(250, 250, 250);
-const QString kTTCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 // The grey of the search box's placeholder text.
 const QColor kTTGreyText(0x80, 0x80, 0x80);
 
@@ -235,7 +236,7 @@ void frmTT::catalogueRowChanged(qsizetype row)
     if (row < 0 || row >= marrPoints.size()) return;
     const QStringList& p = marrPoints.at(row);
     wid::ListView::NewRow& r = m_pointRows[row];
-    r.text = velto::ReplaceString(p.value(1), kTTCrLf, msBreakMark);
+    r.text = velto::ReplaceString(p.value(1), kCrLf, msBreakMark);
     r.iconKey = velto::IconByGroup(p.value(2));
     r.subItems = QStringList{p.value(2)};
 }
@@ -295,7 +296,7 @@ void frmTT::lvPoints_ItemClick(wid::ListItem* item)
         TabStrip1_Click();
     }
     m_c.as<wid::TextBox>(QStringLiteral("txtPoint"))
-        ->setText(QStringLiteral("   ") + velto::ReplaceString(item->text(), msBreakMark, kTTCrLf));
+        ->setText(QStringLiteral("   ") + velto::ReplaceString(item->text(), msBreakMark, kCrLf));
     auto* combo = m_c.as<wid::ImageCombo>(QStringLiteral("icGroups"));
     const QString key = QStringLiteral("_") + item->subItem(1);
     for (int i = 1; i <= combo->entryCount(); ++i)
@@ -569,7 +570,7 @@ void frmTT::lvTextTT_ItemClick(wid::ListItem* item)
     mbTextTTActive = true;
     mbPointsActive = false;
     point->setText(QStringLiteral("   ") +
-                   velto::ReplaceString(item->subItem(2), msBreakMark, kTTCrLf));
+                   velto::ReplaceString(item->subItem(2), msBreakMark, kCrLf));
     setDbFrameVisible(false);
     for (int i = 1; i <= points->itemCount(); ++i) {
         wid::ListItem* c = points->item(i);
@@ -625,7 +626,7 @@ void frmTT::pointBoxChange()
         wid::ListItem* row = ttCurrentRow(m_c.as<wid::ListView>(QStringLiteral("lvTextTT")));
         if (!row || row->subItem(2).isEmpty()) return;
         frame();
-        row->setSubItem(2, velto::ReplaceString(framed.point, kTTCrLf, msBreakMark));
+        row->setSubItem(2, velto::ReplaceString(framed.point, kCrLf, msBreakMark));
         RowsCountUpdate(true);
     } else if (mbPointsActive) {
         frame();

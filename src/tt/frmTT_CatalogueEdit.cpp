@@ -5,6 +5,7 @@
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "platform/dbconn/JetDialect.h"
+#include "platform/runtime/Text.h"
 #include "platform/widgets/ImageCombo.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const QString kTTEditCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 // Every node of the tree, parents before their children.
 void ttEachStorageNode(wid::TreeView* tree, const std::function<void(wid::TreeNode*)>& visit)
@@ -53,7 +54,7 @@ void frmTT::cmdDB_Click(int index)
 {
     auto* point = m_c.as<wid::TextBox>(QStringLiteral("txtPoint"));
     const QString s = point->Text().trimmed();
-    if (QString(s).remove(kTTEditCrLf).trimmed().isEmpty()) {
+    if (QString(s).remove(kCrLf).trimmed().isEmpty()) {
         velto::AppMsgBox(QStringLiteral("Пункт ТТ не должен быть пустым"), wid::mb::Exclamation);
         return;
     }
@@ -87,19 +88,19 @@ void frmTT::cmdDB_Click(int index)
                 m_c.as<wid::TreeView>(QStringLiteral("tvStorage")), [&](wid::TreeNode* n) {
                     if (n->tag().isEmpty() || n->tag() != QString::number(id) || !n->parentNode())
                         return;
-                    list += kTTEditCrLf + QLatin1Char('\t') + QLatin1Char('"') +
-                            n->parentNode()->text() + QLatin1Char('"');
+                    list += kCrLf + QLatin1Char('\t') + QLatin1Char('"') + n->parentNode()->text() +
+                            QLatin1Char('"');
                 });
             if (!list.isEmpty() &&
                 velto::AppMsgBox(
-                    QStringLiteral("Данный пункт содержится в следующих заготовках:") +
-                        kTTEditCrLf + list + kTTEditCrLf + kTTEditCrLf +
+                    QStringLiteral("Данный пункт содержится в следующих заготовках:") + kCrLf +
+                        list + kCrLf + kCrLf +
                         QStringLiteral("Из этих заготовок пункт будет удален. Все-равно удалить?"),
                     wid::mb::YesNo | wid::mb::Question) != wid::mb::ResYes)
                 return;
             text.clear();
         } else if (index == 1) {
-            if (velto::ReplaceString(s, kTTEditCrLf, msBreakMark) == p->text()) return;
+            if (velto::ReplaceString(s, kCrLf, msBreakMark) == p->text()) return;
             id = 0;
         }
     }
@@ -141,8 +142,8 @@ void frmTT::cmdDB_Click(int index)
             }
         } else if (index == 1) {
             const int n = int(marrPoints.size());
-            wid::ListItem* row = points->addItem(velto::ReplaceString(s, kTTEditCrLf, msBreakMark),
-                                                 velto::IconByGroup(g));
+            wid::ListItem* row =
+                points->addItem(velto::ReplaceString(s, kCrLf, msBreakMark), velto::IconByGroup(g));
             row->setSubItem(1, g);
             row->setTag(QString::number(n));
             marrPoints.push_back({QString::number(id), s, g});
@@ -152,7 +153,7 @@ void frmTT::cmdDB_Click(int index)
             points->ensureVisible(row);
             lvPoints_ItemClick(row);
         } else {
-            p->setText(velto::ReplaceString(s, kTTEditCrLf, msBreakMark));
+            p->setText(velto::ReplaceString(s, kCrLf, msBreakMark));
             if (k >= 0 && k < marrPoints.size() && marrPoints[k].size() > 1) {
                 marrPoints[k][1] = s;
                 catalogueRowChanged(k);
@@ -183,9 +184,8 @@ void frmTT::icGroups_Click(int entry)
         if (row->subItem(1) == g) continue;
         declinedKey = QStringLiteral("_") + row->subItem(1);
         const QString question =
-            QStringLiteral("Вы действительно хотите выделенные пункты поместить в группу") +
-            kTTEditCrLf + kTTEditCrLf + QLatin1Char('"') + name + QStringLiteral("\" ?") +
-            kTTEditCrLf + QLatin1Char(' ');
+            QStringLiteral("Вы действительно хотите выделенные пункты поместить в группу") + kCrLf +
+            kCrLf + QLatin1Char('"') + name + QStringLiteral("\" ?") + kCrLf + QLatin1Char(' ');
         if (velto::AppMsgBox(question, wid::mb::YesNo | wid::mb::Question) == wid::mb::ResYes)
             move = true;
         else
@@ -200,8 +200,7 @@ void frmTT::icGroups_Click(int entry)
         for (wid::ListItem* row : selected) {
             const int k = row->tag().toInt();
             QString stored = k >= 0 && k < marrPoints.size() ? marrPoints[k].value(1) : QString();
-            if (stored.isEmpty())
-                stored = velto::ReplaceString(row->text(), msBreakMark, kTTEditCrLf);
+            if (stored.isEmpty()) stored = velto::ReplaceString(row->text(), msBreakMark, kCrLf);
             records.push_back({row->tag(), stored, g});
         }
         // The window shows what the database did: a move it undid (it has said why) or that

@@ -4,6 +4,7 @@
 
 #include "core/Context.h"
 #include "core/Messages.h"
+#include "platform/runtime/Text.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/RedrawFreeze.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-const QString kTTStorageCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 // The number of a template key "ST00" to "ST39", -1 for another key.
 int ttStorageNumber(const QString& key)
@@ -82,7 +83,7 @@ void frmTT::FillingStorageTree()
             const QStringList& p = points.at(j);
             wid::TreeNode* child =
                 tree->addNode(key, key + QStringLiteral("_%1_").arg(j) + p.value(2),
-                              velto::ReplaceString(p.value(1), kTTStorageCrLf, msBreakMark),
+                              velto::ReplaceString(p.value(1), kCrLf, msBreakMark),
                               velto::IconByGroup(p.value(2)));
             child->setTag(p.value(0));
         }
@@ -144,7 +145,7 @@ void frmTT::TextInStorage(int n)
     for (const velto::ttlist::Row& r : textRows()) {
         const int row = velto::CatalogueRowShown(r.text, marrPoints);
         if (row < 0) {
-            texts << velto::ReplaceString(r.text, msBreakMark, kTTStorageCrLf);
+            texts << velto::ReplaceString(r.text, msBreakMark, kCrLf);
             continue;
         }
         texts << marrPoints.at(row).value(1);
@@ -161,7 +162,7 @@ void frmTT::TextInStorage(int n)
             QString missing;
             for (const auto& [id, text] : std::as_const(catalogued))
                 if (!stored.contains(id))
-                    missing += kTTStorageCrLf + (text.size() > 100 ? text.left(100) + u'…' : text);
+                    missing += kCrLf + (text.size() > 100 ? text.left(100) + u'…' : text);
             if (!missing.isEmpty())
                 velto::AppMsgBox(QStringLiteral("В заготовку не записаны пункты каталога:") +
                                      missing,

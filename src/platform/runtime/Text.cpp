@@ -38,6 +38,16 @@ QString Trim(const QString& s)
     return LTrim(RTrim(s));
 }
 
+QStringView Trim(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && s.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
 int InStr(int start, const QString& s, const QString& find, Qt::CaseSensitivity cs)
 {
     if (start < 1) invalidCall();

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace rt {
+
+// The line break inside a value, CR LF (the runtime's vbCrLf).
+inline const QString kCrLf = QStringLiteral("\r\n");
 
 // Text functions with the BASIC runtime's rules: positions are 1-based, 0 means "not found",
 // trimming removes blanks (U+0020) only, never tabs, CR or LF. A start position below 1 or a
@@ -11,6 +15,8 @@ namespace rt {
 QString Trim(const QString& s);
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
+// The same for a piece of a text: the view without its blanks at both ends, no copy made.
+QStringView Trim(QStringView s);
 
 // Position of `find` in `s` at or after `start`; empty `find` gives `start` when it lies
 // within the text (or just after it).

@@ -2,6 +2,8 @@
 
 #include "platform/widgets/TextBox.h"
 
+#include "platform/runtime/Text.h"
+
 #include <QColor>
 #include <QLineEdit>
 #include <QPalette>
@@ -14,7 +16,7 @@ namespace wid {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 // A position in the CR LF text as a position in the editor's text, whose breaks are one "\n".
 int editorPosition(const QString& crlfText, int pos)

@@ -165,49 +165,9 @@ QString FormatLBHCaption(bool spaces)
 const std::array<QString, Settings::CustomPropertyRows>& TitleFieldCaptions()
 {
     static const std::array<QString, Settings::CustomPropertyRows> captions = [] {
-        const char* texts[Settings::CustomPropertyRows] = {
-            "Индекс (код, шифр) проекта",
-            "Перв. примен.",
-            "Справ. №",
-            "Инв. № подл.",
-            "Подп. и дата",
-            "Взам. инв. №",
-            "Инв. № дубл.",
-            "Подп. и дата",
-            "Изм.",
-            "Лист",
-            "№ докум.",
-            "Дата Изм.",
-            "Разраб.",
-            "Пров.",
-            "Т. контр.",
-            "Доб. поле",
-            "Доб. фамилия",
-            "Н. контр.",
-            "Утв.",
-            "Дата Разраб.",
-            "Дата Пров.",
-            "Дата Т. контр.",
-            "Дата Доб. поле",
-            "Дата Н. котр.",
-            "Дата Утв.",
-            "Обозначение",
-            "Наименование",
-            "Вид документа",
-            "Материал",
-            "Лит.",
-            "Масса",
-            "Масштаб",
-            "Лист",
-            "Листов",
-            "Организация-разработчик",
-            "Индекс заказчика",
-            "Номер решения и год утверждения документации соответствующей литеры",
-            "Номер решения и год утверждения документации",
-        };
         std::array<QString, Settings::CustomPropertyRows> a;
         for (size_t i = 0; i < a.size(); ++i)
-            a[i] = QString::fromUtf8(texts[i]);
+            a[i] = QString::fromUtf8(kTitleFieldCaptions[i]);
         return a;
     }();
     return captions;

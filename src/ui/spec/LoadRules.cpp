@@ -14,7 +14,7 @@ namespace velto::load {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 bool isNumberText(const QString& text)
 {

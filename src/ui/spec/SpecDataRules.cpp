@@ -13,7 +13,7 @@
 namespace velto::specrules {
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 } // namespace
 
 bool DataDelOffered(const QString& programFolder, const QString& userName,

@@ -8,6 +8,7 @@
 #include "core/Executions.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Text.h"
 #include "spec/SpecBlanks.h"
 #include "spec/SpecNames.h"
 #include "ui/spec/SpecListRules.h"
@@ -16,7 +17,7 @@ namespace velto {
 
 namespace {
 
-const QString kEditorCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 const QString kEditorBlankFor = QStringLiteral("(Заготовка для");
 
 bool editorPartKey(const QString& iconKey)
@@ -27,7 +28,7 @@ bool editorPartKey(const QString& iconKey)
 // Stray breaks (with the blanks beside them) and double blanks out of an edited text.
 QString editorCleanText(const QString& text)
 {
-    return CollapseDoubleBlanks(CleanLineBreaks(text, kEditorCrLf));
+    return CollapseDoubleBlanks(CleanLineBreaks(text, kCrLf));
 }
 
 // The instance tail of a line: from its last ":" on, when that stands after the first
@@ -70,8 +71,8 @@ QString SpecNameBoxText(const SpecEditorParts& parts, const QString& iconKey,
 {
     const QString name = breaks(parts.name, QStringLiteral("SP"));
     if (parts.designation.isEmpty()) return name;
-    return editorPartKey(iconKey) ? parts.designation + kEditorCrLf + name
-                                  : name + kEditorCrLf + parts.designation;
+    return editorPartKey(iconKey) ? parts.designation + kCrLf + name
+                                  : name + kCrLf + parts.designation;
 }
 
 QString SpecNoteBoxText(const QString& note, int shownForm, const SpecTextBreaker& breaks)
@@ -131,7 +132,7 @@ QString SpecCatalogueRowText(const QString& text, const QString& document, const
     QString t = breaks((text + QLatin1Char(' ') + document).trimmed(), QStringLiteral("SP"));
     const qsizetype space = t.indexOf(QLatin1Char(' '));
     if (editorPartKey(iconKey) && space >= 0)
-        t = t.left(space) + kEditorCrLf + t.mid(space + 1).trimmed();
+        t = t.left(space) + kCrLf + t.mid(space + 1).trimmed();
     return t;
 }
 
@@ -152,7 +153,7 @@ SpecCatalogueEntries SpecCatalogueEntriesOf(const QString& document, const QStri
 
 bool SpecIsBlankText(const QString& text)
 {
-    return QString(text).remove(kEditorCrLf).remove(QLatin1Char(' ')).isEmpty();
+    return QString(text).remove(kCrLf).remove(QLatin1Char(' ')).isEmpty();
 }
 
 QString SpecZagotForOboz(const QString& oboz, QString& list, QString& without)
@@ -174,10 +175,10 @@ SpecApplyTexts SpecApplyTextsOf(const QString& nameBox, const QString& noteBox, 
     SpecApplyTexts t;
     t.name = editorCleanText(nameBox);
     if (!SpecIsBlankText(noteBox)) t.noteLines = editorCleanText(noteBox);
-    t.note = QString(t.noteLines).replace(kEditorCrLf, QStringLiteral(" "));
+    t.note = QString(t.noteLines).replace(kCrLf, QStringLiteral(" "));
 
     const qsizetype blank = t.name.indexOf(QLatin1Char(' '));
-    const qsizetype br = t.name.indexOf(kEditorCrLf);
+    const qsizetype br = t.name.indexOf(kCrLf);
     const qsizetype end = blank < 0 ? br : br < 0 ? blank : std::min(blank, br);
     if (end > 0) t.section = recognition ? SectByOboz(t.name.left(end), true) : chosenSection;
     if (t.section == QLatin1String("2") || t.section == QLatin1String("3")) {
@@ -186,7 +187,7 @@ SpecApplyTexts SpecApplyTextsOf(const QString& nameBox, const QString& noteBox, 
     } else {
         t.namePartLines = editorCleanText(t.name);
     }
-    t.namePart = QString(t.namePartLines).replace(kEditorCrLf, QStringLiteral(" "));
+    t.namePart = QString(t.namePartLines).replace(kCrLf, QStringLiteral(" "));
     return t;
 }
 

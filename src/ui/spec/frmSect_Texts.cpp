@@ -8,6 +8,7 @@
 #include "core/Executions.h"
 #include "core/TextHelpers.h"
 #include "db/clsDesiDocDB.h"
+#include "platform/runtime/Text.h"
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
@@ -30,12 +31,12 @@ using velto::ctx;
 
 namespace {
 
-const QString kSectCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 // The box's text with CR LF breaks and its cursor counted in that text.
 QString sectBoxText(const QPlainTextEdit* box)
 {
-    return box->toPlainText().replace(u'\n', kSectCrLf);
+    return box->toPlainText().replace(u'\n', kCrLf);
 }
 
 int sectBoxCursor(const QPlainTextEdit* box)
@@ -48,9 +49,9 @@ int sectBoxCursor(const QPlainTextEdit* box)
 void sectSetBox(QPlainTextEdit* box, const QString& text, int cursor)
 {
     QString plain = text;
-    plain.replace(kSectCrLf, QStringLiteral("\n"));
+    plain.replace(kCrLf, QStringLiteral("\n"));
     if (box->toPlainText() != plain) box->setPlainText(plain);
-    const int crlfs = int(text.left(std::max(0, cursor)).count(kSectCrLf));
+    const int crlfs = int(text.left(std::max(0, cursor)).count(kCrLf));
     QTextCursor c = box->textCursor();
     c.setPosition(std::clamp(cursor - crlfs, 0, int(plain.size())));
     box->setTextCursor(c);
@@ -133,7 +134,7 @@ void frmSect::txtPrim_LostFocus()
         return;
     }
     if (!line.isEmpty()) {
-        note = velto::CleanLineBreaks(note, kSectCrLf);
+        note = velto::CleanLineBreaks(note, kCrLf);
         if (ctx().DesiDocDB)
             ctx().DesiDocDB->MaskToDB(sr::NoteLearnText(format, note),
                                       sr::NoteLearnColumn(txtVarSp->text()));

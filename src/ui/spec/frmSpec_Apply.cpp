@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "core/SystemCalls.h"
 #include "db/clsDesiDocDB.h"
+#include "platform/runtime/Text.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/ImageCombo.h"
@@ -34,7 +35,7 @@ using velto::ctx;
 
 namespace {
 
-const QString kApplyCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 } // namespace
 
@@ -77,7 +78,7 @@ void frmSpec::cmdApply_Click(int index)
         if (!db || db->MaskToDB(texts.namePartLines, QStringLiteral("SP")) != 1)
             velto::ProgramMsgBox(
                 QStringLiteral("Распределение наименованя по строкам не сохранено"));
-        if (texts.noteLines.contains(kApplyCrLf)) {
+        if (texts.noteLines.contains(kCrLf)) {
             const QString column = !fgSpec[0]->isHidden()   ? QStringLiteral("SP_PRMA")
                                    : !fgSpec[1]->isHidden() ? QStringLiteral("SP_PRMB")
                                                             : QString();
@@ -227,7 +228,7 @@ void frmSpec::MoveToNaim(QLineEdit* txtSource1, QLineEdit* txtSource2)
     if (txtSource1) txtSource1->clear();
     // The name drops into the box from three lines above.
     for (int lines = 3; lines >= 0; --lines) {
-        velto::SetBoxTextCrLf(txtNaim, kApplyCrLf.repeated(lines) + t);
+        velto::SetBoxTextCrLf(txtNaim, kCrLf.repeated(lines) + t);
         QCoreApplication::processEvents();
         velto::Wait(100);
     }

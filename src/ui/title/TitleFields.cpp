@@ -51,48 +51,53 @@ QString TitleFieldRow::textBox() const
 
 const std::array<TitleFieldRow, TitleFieldCount>& TitleFieldRows()
 {
-    // clang-format off
-    static const std::array<TitleFieldRow, TitleFieldCount> rows{{
-        {TitleFieldProj, "PROJ", "Индекс (код, шифр) проекта"},
-        {TitleFieldPerv, "PERV", "Перв. примен."},
-        {TitleFieldSpra, "SPRA", "Справ. №"},
-        {TitleFieldInpo, "INPO", "Инв. № подл."},
-        {TitleFieldInpd, "INPD", "Подп. и дата"},
-        {TitleFieldInvz, "INVZ", "Взам. инв. №"},
-        {TitleFieldIndu, "INDU", "Инв. № дубл."},
-        {TitleFieldIndd, "INDD", "Подп. и дата"},
-        {TitleFieldIzme, "IZME", "Изм."},
-        {TitleFieldIzml, "IZML", "Лист"},
-        {TitleFieldNdoc, "NDOC", "№ докум."},
-        {TitleFieldIzmd, "IZMD", "Дата Изм."},
-        {TitleFieldDesi, "DESI", "Разраб."},
-        {TitleFieldChec, "CHEC", "Пров."},
-        {TitleFieldTcon, "TCON", "Т. контр."},
-        {TitleFieldAddb, "ADDB", "Доб. поле"},
-        {TitleFieldAddf, "ADDF", "Доб. фамилия"},
-        {TitleFieldNcon, "NCON", "Н. контр."},
-        {TitleFieldAppr, "APPR", "Утв."},
-        {TitleFieldDesd, "DESD", "Дата Разраб."},
-        {TitleFieldChed, "CHED", "Дата Пров."},
-        {TitleFieldTcod, "TCOD", "Дата Т. контр."},
-        {TitleFieldAddd, "ADDD", "Дата Доб. поле"},
-        {TitleFieldNcod, "NCOD", "Дата Н. котр."},
-        {TitleFieldAppd, "APPD", "Дата Утв."},
-        {TitleFieldOboz, "OBOZ", "Обозначение"},
-        {TitleFieldNaim, "NAIM", "Наименование"},
-        {TitleFieldTdoc, "TDOC", "Вид документа"},
-        {TitleFieldMate, "MATE", "Материал"},
-        {TitleFieldLite, "LITE", "Лит."},
-        {TitleFieldMass, "MASS", "Масса"},
-        {TitleFieldScal, "SCAL", "Масштаб"},
-        {TitleFieldPage, "PAGE", "Лист"},
-        {TitleFieldPags, "PAGS", "Листов"},
-        {TitleFieldFirm, "FIRM", "Организация-разработчик"},
-        {TitleFieldIcus, "ICUS", "Индекс заказчика"},
-        {TitleFieldAlit, "ALIT", "Номер решения и год утверждения документации соответствующей литеры"},
-        {TitleFieldAdoc, "ADOC", "Номер решения и год утверждения документации"},
-    }};
-    // clang-format on
+    static const std::array<TitleFieldRow, TitleFieldCount> rows = [] {
+        // clang-format off
+        std::array<TitleFieldRow, TitleFieldCount> r{{
+            {TitleFieldProj, "PROJ"},
+            {TitleFieldPerv, "PERV"},
+            {TitleFieldSpra, "SPRA"},
+            {TitleFieldInpo, "INPO"},
+            {TitleFieldInpd, "INPD"},
+            {TitleFieldInvz, "INVZ"},
+            {TitleFieldIndu, "INDU"},
+            {TitleFieldIndd, "INDD"},
+            {TitleFieldIzme, "IZME"},
+            {TitleFieldIzml, "IZML"},
+            {TitleFieldNdoc, "NDOC"},
+            {TitleFieldIzmd, "IZMD"},
+            {TitleFieldDesi, "DESI"},
+            {TitleFieldChec, "CHEC"},
+            {TitleFieldTcon, "TCON"},
+            {TitleFieldAddb, "ADDB"},
+            {TitleFieldAddf, "ADDF"},
+            {TitleFieldNcon, "NCON"},
+            {TitleFieldAppr, "APPR"},
+            {TitleFieldDesd, "DESD"},
+            {TitleFieldChed, "CHED"},
+            {TitleFieldTcod, "TCOD"},
+            {TitleFieldAddd, "ADDD"},
+            {TitleFieldNcod, "NCOD"},
+            {TitleFieldAppd, "APPD"},
+            {TitleFieldOboz, "OBOZ"},
+            {TitleFieldNaim, "NAIM"},
+            {TitleFieldTdoc, "TDOC"},
+            {TitleFieldMate, "MATE"},
+            {TitleFieldLite, "LITE"},
+            {TitleFieldMass, "MASS"},
+            {TitleFieldScal, "SCAL"},
+            {TitleFieldPage, "PAGE"},
+            {TitleFieldPags, "PAGS"},
+            {TitleFieldFirm, "FIRM"},
+            {TitleFieldIcus, "ICUS"},
+            {TitleFieldAlit, "ALIT"},
+            {TitleFieldAdoc, "ADOC"},
+        }};
+        // clang-format on
+        for (TitleFieldRow& row : r)
+            row.caption = kTitleFieldCaptions[size_t(row.index)];
+        return r;
+    }();
     return rows;
 }
 

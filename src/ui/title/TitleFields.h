@@ -16,12 +16,12 @@ class QWidget;
 
 namespace velto {
 
-// One field: its attribute code, the caption the settings dialog shows, the attribute record's
-// member that holds it and the editor's text box that shows it.
+// One field: its attribute code, its caption (kTitleFieldCaptions, which the settings dialog
+// shows), the attribute record's member that holds it and the editor's text box that shows it.
 struct TitleFieldRow {
     int index;
     const char* code;
-    const char* caption;
+    const char* caption = nullptr;
     QString member() const;  // "a" + the code, first letter upper case, the rest lower case
     QString textBox() const; // "txt" + the code in the same form
 };

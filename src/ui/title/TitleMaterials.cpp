@@ -14,7 +14,7 @@ namespace velto {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using rt::kCrLf;
 
 } // namespace
 

@@ -14,6 +14,21 @@ TEST(RuntimeText, TrimRemovesBlanksOnly)
     EXPECT_EQ(Trim(QStringLiteral("   ")), QString());
 }
 
+// A piece of a text is trimmed as the text is, and the result stays inside the piece.
+TEST(RuntimeText, TrimOfAViewKeepsToThePiece)
+{
+    for (const char* text : {"  a b  ", "\r\n a \t", "   ", "", "a", " a", "a "}) {
+        const QString s = QString::fromLatin1(text);
+        const QStringView v = Trim(QStringView(s));
+        EXPECT_EQ(v.toString(), Trim(s)) << text;
+        EXPECT_TRUE(v.isEmpty() ||
+                    (v.data() >= s.data() && v.data() + v.size() <= s.data() + s.size()))
+            << text;
+    }
+    const QString line = QStringLiteral("x  ГОСТ 1  y");
+    EXPECT_EQ(Trim(QStringView(line).mid(1, 10)), u"ГОСТ 1");
+}
+
 TEST(RuntimeText, InStrIsOneBased)
 {
     const QString s = QStringLiteral("abcabc");

@@ -12,9 +12,9 @@
 #include "core/SystemCalls.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"
-#include "platform/widgets/MessageService.h"
-#include "platform/widgets/StatusPanel.h"
 #include "platform/workbook/Workbook.h"
 #include "sheets/clsGorvix.h"
 #include "spec/SpecExcelApp.h"
@@ -80,7 +80,7 @@ QString activeDocumentFile(bool& answered)
 // The step of the output under way, for the message of its failure.
 struct Step {
     QString status;
-    void set(wid::StatusBar* bar, const QString& text)
+    void set(rt::StatusReporter* bar, const QString& text)
     {
         status = text;
         StatusText(bar, text);
@@ -95,10 +95,10 @@ SpecOutputRefs& SpecOutput()
     return refs;
 }
 
-void StatusText(wid::StatusBar* sbOccu, const QString& text)
+void StatusText(rt::StatusReporter* sbOccu, const QString& text)
 {
     if (!sbOccu) return;
-    wid::StatusPanel* state = sbOccu->panel(QStringLiteral("state"));
+    rt::StatusLine* state = sbOccu->panel(QStringLiteral("state"));
     state->setText(QString());
     outputProcessEvents();
     state->setText(text);
@@ -127,7 +127,8 @@ QString OutputNameBesideDocument(const QString& oboz, const QString& documentFil
 }
 
 std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QString& projDir,
-                                                  const QString& projName, wid::StatusBar* sbOccu)
+                                                  const QString& projName,
+                                                  rt::StatusReporter* sbOccu)
 {
     const Settings& s = *ctx().settings;
     const QString font = s.ExcelFontName;
@@ -184,7 +185,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QSt
             app->ScreenUpdating = true;
         }
         if (!sheet) {
-            wid::OpenFileRequest request;
+            rt::OpenFileRequest request;
             request.title = QStringLiteral("Выбор файла для вывода спецификации");
             request.folder = projDir;
             request.filters = {
@@ -226,8 +227,8 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QSt
                 QStringLiteral("Срецификация ") + rec.aOboz() +
                 QStringLiteral(" содержит данные.\r\nПри продолжении все данные будут "
                                "замещены.\r\n\r\nДля продолжения нажмите OK.");
-            if (MsgBox(question, wid::mb::OKCancel | wid::mb::Question, ctx().AppTitle) !=
-                wid::mb::ResOK)
+            if (MsgBox(question, rt::mb::OKCancel | rt::mb::Question, ctx().AppTitle) !=
+                rt::mb::ResOK)
                 return {};
         } else {
             StatusText(sbOccu, QStringLiteral("Спецификация не найдена"));
@@ -261,7 +262,7 @@ QString SpecFileNotPrintedText(const QString& file, const QString& reason)
 
 bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinting,
                  bool withForming, const QString& projName, const QString& projDir,
-                 wid::StatusBar* sbOccu, QString* writtenFile)
+                 rt::StatusReporter* sbOccu, QString* writtenFile)
 {
     Context& c = ctx();
     const Settings& s = *c.settings;
@@ -272,7 +273,7 @@ bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinti
     wb::Application* app = AttachExcel();
     if (!app) app = StartExcel();
     if (!app) {
-        MsgBox(QStringLiteral("Нет доступа к MS Excel"), wid::mb::Exclamation, c.AppTitle);
+        MsgBox(QStringLiteral("Нет доступа к MS Excel"), rt::mb::Exclamation, c.AppTitle);
         return false;
     }
     refs.ExcelApp = app;

@@ -10,8 +10,8 @@ class Application;
 class Workbook;
 class Worksheet;
 } // namespace wb
-namespace wid {
-class StatusBar;
+namespace rt {
+class StatusReporter;
 }
 
 // The output of the specification into a workbook: the target workbook and sheet are found
@@ -35,7 +35,7 @@ SpecOutputRefs& SpecOutput();
 // output stays done.
 bool SpecToExcel(const SpecTextTable& spec, long firstPageNumber, bool forPrinting,
                  bool withForming, const QString& projName, const QString& projDir,
-                 wid::StatusBar* sbOccu, QString* writtenFile = nullptr);
+                 rt::StatusReporter* sbOccu, QString* writtenFile = nullptr);
 
 // The messages of a written specification file that did not open, or did not print.
 QString SpecFileNotShownText(const QString& file, const QString& reason);
@@ -44,10 +44,11 @@ QString SpecFileNotPrintedText(const QString& file, const QString& reason);
 // The sheet that receives the output in the workbook case, or nothing when the output must not
 // take place.
 std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const QString& path, const QString& projDir,
-                                                  const QString& projName, wid::StatusBar* sbOccu);
+                                                  const QString& projName,
+                                                  rt::StatusReporter* sbOccu);
 
 // The status text into the panel keyed "state": blanked, events, the text, events.
-void StatusText(wid::StatusBar* sbOccu, const QString& text);
+void StatusText(rt::StatusReporter* sbOccu, const QString& text);
 
 // Quits the output's application with the alerts on and releases it.
 void ExcelQuit();

@@ -21,6 +21,9 @@
 # main, which gives every test a fresh program context) as a core folder, tests/tools, tools/*
 # and bench/ as programs; each through its own CMake targets.
 #
+# The folders below the windows (cad, spec, sheets, db, attributes, core) include no header of
+# platform/widgets, save the window sources WIDGETS_ALLOWED names.
+#
 # A link must be used as well: each src folder a folder's CMake targets link directly must be
 # included by one of that folder's own sources (what it reaches only through another library
 # it gets through that library's link). A folder with no sources yet is not judged.
@@ -76,6 +79,21 @@ FOLDERS = {
 ALLOWED = [
     # (none: the tree keeps to the layers)
 ]
+
+# The folders below the windows include no widget header (platform/widgets): an operation of
+# theirs reports its progress through rt::StatusReporter, asks through rt::MessageService and
+# rt::FileDialogs (platform/runtime), and the windows implement those. Only sources named here
+# may, each a window or the place that puts the windows' parts in place, with its reason.
+NO_WIDGETS = ("cad", "spec", "sheets", "db", "attributes", "core")
+WIDGETS_ALLOWED = {
+    "src/cad/frmFrame.cpp": "a window: the frame dialog of the drawing commands",
+    "src/core/Forms.cpp": "the base of every window and the registry of the loaded ones",
+    "src/core/SystemCalls.cpp": "the window-system calls the windows make (rectangles, on top, "
+                                "the drop-down lists' fit)",
+    "src/core/Context.cpp": "the composition root: a fresh context holds the on-screen message "
+                            "service and file dialogs",
+}
+used_widget_allowances = set()
 
 SOURCE_EXT = (".cpp", ".h", ".hpp", ".cc", ".cxx", ".hh")
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
@@ -266,6 +284,13 @@ for top in ("src", "tests", "tools", "bench"):
                         continue
                     included.setdefault(reldir, set()).add(other)
                     broken = layer_rule(layer, own, other)
+                    if (not broken and top == "src" and own in NO_WIDGETS
+                            and other == "platform/widgets"):
+                        if rel in WIDGETS_ALLOWED:
+                            used_widget_allowances.add(rel)
+                        else:
+                            broken = (f"{own} includes no widget header: it takes the runtime's "
+                                      "status reporter, message service and file dialogs")
                     if not broken and other not in reach:
                         cmake = os.path.join(reldir, "CMakeLists.txt")
                         if not targets:
@@ -297,6 +322,11 @@ for reldir, targets in sorted(defined.items()):
 for entry in ALLOWED:
     if entry not in used_allowances:
         print(f"check-layers: note: the allowed {entry[0]}: {entry[1]} no longer occurs; "
+              "remove its entry", file=sys.stderr)
+
+for entry in WIDGETS_ALLOWED:
+    if entry not in used_widget_allowances:
+        print(f"check-layers: note: {entry} may include widget headers but includes none; "
               "remove its entry", file=sys.stderr)
 
 if problems:

@@ -5,8 +5,8 @@
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
+#include "platform/runtime/MessageService.h"
 #include "platform/runtime/Text.h"
-#include "platform/widgets/MessageService.h"
 
 #include <QSet>
 #include <optional>
@@ -49,7 +49,7 @@ bool TextFindReplace(QString& sText, bool bReplace, const QString& sFind, const 
     return true;
 }
 
-bool StatusPanelText(wid::StatusPanel* pnStatus, const QString& sText)
+bool StatusPanelText(rt::StatusLine* pnStatus, const QString& sText)
 {
     SetStatusText(pnStatus, sText);
     return DoEventsStopRequested();

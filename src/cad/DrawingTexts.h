@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-namespace wid {
-class StatusPanel;
+namespace rt {
+class StatusLine;
 }
 
 namespace velto {
@@ -30,7 +30,7 @@ bool TextFindReplace(QString& sText, bool bReplace, const QString& sFind, const 
 constexpr long kFindStopStride = 4096;
 
 // Shows the text in the panel, serves the event queue and gives the stop flag.
-bool StatusPanelText(wid::StatusPanel* pnStatus, const QString& sText);
+bool StatusPanelText(rt::StatusLine* pnStatus, const QString& sText);
 
 // What the renumbering needs of a component: its item number in the drawing before, its
 // current item number and whether it only supplies a blank.

@@ -32,14 +32,14 @@ bool ActiveDrawing(long& sheetCount)
     return velto().IsDrawDoc(file, version, drawing, sheetCount, active, nullptr);
 }
 
-void ActiveSheetFrame(QString& titleBlockName, long& sheetCount, wid::StatusPanel* panel)
+void ActiveSheetFrame(QString& titleBlockName, long& sheetCount, rt::StatusLine* panel)
 {
     QString size, orientation;
     sheetCount = 0;
     velto().TitleBlockIsExist(titleBlockName, size, orientation, sheetCount, panel);
 }
 
-void AddDrawing(wid::StatusPanel* panel)
+void AddDrawing(rt::StatusLine* panel)
 {
     velto().AddDrawDoc(panel);
 }
@@ -50,7 +50,7 @@ QString MasterDrawingPath()
 }
 
 void InsertFrame(const QString& masterPath, const QString& definitionName, long sheetChoice,
-                 bool addSheet, const QString& logoFile, wid::StatusPanel* panel)
+                 bool addSheet, const QString& logoFile, rt::StatusLine* panel)
 {
     std::shared_ptr<clsAttDoc> record = ctx().AttDoc;
     velto().TitleBlockInsert(record, masterPath, definitionName, sheetChoice, addSheet, logoFile,

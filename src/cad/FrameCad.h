@@ -6,27 +6,27 @@
 
 #include <QString>
 
-namespace wid {
-class StatusPanel;
+namespace rt {
+class StatusLine;
 }
 
 namespace velto::frame {
 
 // The title-block definition name of the active sheet (empty when it has none) and the sheet
 // count of the active drawing (0 when there is none).
-void ActiveSheetFrame(QString& titleBlockName, long& sheetCount, wid::StatusPanel* panel);
+void ActiveSheetFrame(QString& titleBlockName, long& sheetCount, rt::StatusLine* panel);
 // True when the active document is a drawing; its sheet count. No status panel: the window
 // says nothing when there is no drawing.
 bool ActiveDrawing(long& sheetCount);
 // Creates and activates a new drawing.
-void AddDrawing(wid::StatusPanel* panel);
+void AddDrawing(rt::StatusLine* panel);
 // The master drawing "PAMKA.idw" in the program folder, or empty text after the message that
 // it is missing.
 QString MasterDrawingPath();
 // Puts the frame and title block of a definition on the chosen sheet (after adding a sheet
 // when `addSheet`), keeping the title-block values in the program's attribute record.
 void InsertFrame(const QString& masterPath, const QString& definitionName, long sheetChoice,
-                 bool addSheet, const QString& logoFile, wid::StatusPanel* panel);
+                 bool addSheet, const QString& logoFile, rt::StatusLine* panel);
 // True when the chosen sheet was deleted.
 bool DeleteSheet(long sheetChoice);
 

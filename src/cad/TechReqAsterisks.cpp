@@ -5,7 +5,7 @@
 
 #include "core/Messages.h"
 #include "platform/runtime/Like.h"
-#include "platform/widgets/MessageService.h"
+#include "platform/runtime/MessageService.h"
 
 namespace velto {
 
@@ -25,7 +25,7 @@ bool removalConfirmed(const QString& point, const QString& question)
                          kAsteriskQuote + QStringLiteral(" не найдены.") + kAsteriskCrLf +
                          kAsteriskCrLf + question + kAsteriskQuote + point + kAsteriskQuote +
                          QStringLiteral(" ?");
-    return AppMsgBox(text, wid::mb::YesNo + wid::mb::Exclamation) == wid::mb::ResYes;
+    return AppMsgBox(text, rt::mb::YesNo + rt::mb::Exclamation) == rt::mb::ResYes;
 }
 
 } // namespace
@@ -114,7 +114,7 @@ QString TT_AsterisksCrossCheck(const QStringList& points, int a1c, int a2c, int 
     }
     if (message.isEmpty()) return message;
     message = QStringLiteral("Внимание!") + kAsteriskCrLf + message;
-    AppMsgBox(message, wid::mb::OK + wid::mb::Exclamation);
+    AppMsgBox(message, rt::mb::OK + rt::mb::Exclamation);
     return message;
 }
 

@@ -26,11 +26,10 @@
 #include <unordered_set>
 #include <vector>
 
-namespace wid {
-class StatusPanel;
-class StatusBar;
-} // namespace wid
-class QLabel;
+namespace rt {
+class StatusLine;
+class StatusReporter;
+} // namespace rt
 class QTimer;
 class QWidget;
 class clsAttDoc;
@@ -69,9 +68,9 @@ public:
     // ---- Attachment and document kinds (clsVelto_Connect.cpp) ---------------------------------
     App AipApp();                      // attaches anew; null when the application is not running
     void setAipApp(const App& newAip); // ignores its argument, fills the work text
-    bool IsAIOpen(wid::StatusPanel* pnStatus = nullptr);
+    bool IsAIOpen(rt::StatusLine* pnStatus = nullptr);
     bool IsDrawDoc(QString& ffnDrawDoc, long& appVer, Doc& oDrawDoc, long& nSheetsCount,
-                   long& nActiveSheetNumber, wid::StatusPanel* pnStatus = nullptr);
+                   long& nActiveSheetNumber, rt::StatusLine* pnStatus = nullptr);
     bool IsAsseDoc(QString& ffnAsse, long& appVer);
     bool IsPartDoc(QString& sPartPath, long& appVer);
 
@@ -87,7 +86,7 @@ public:
     QString ProjectsFolder();
     QString ActiveProject();
     QImage GetThumbnail(const QString& fileName); // null image when the file does not open
-    bool AddDrawDoc(wid::StatusPanel* pnStatus = nullptr);
+    bool AddDrawDoc(rt::StatusLine* pnStatus = nullptr);
     QString GetAddInsPath();
 
     // ---- Material, density and mass (clsVelto_Material.cpp) -----------------------------------
@@ -133,7 +132,7 @@ public:
     // the library lists them and sorted.
     void TitleForAip(TitleEditorLink& editor, const QString& sDirPj, const QString& sPj,
                      QString& sPnum, TextTable& sArrPartMate, TextTable& sArrPartDens,
-                     wid::StatusBar* sbTitle);
+                     rt::StatusReporter* sbTitle);
     // The full file name of the active CAD document (its document name while it has no file),
     // empty when the application is not running or has no document open.
     QString ActiveDocumentName();
@@ -161,7 +160,7 @@ public:
                              velto::DokuArray& arrDoku, QString& ffnAsseDoc, std::int32_t& vv,
                              const std::array<QString, 5>& arrAttrNames, bool bFindPartDraw,
                              const QString& sZagotNaimFrom, const QString& sTitleItem,
-                             const QString& sTitlePnum, wid::StatusBar* sbOccu,
+                             const QString& sTitlePnum, rt::StatusReporter* sbOccu,
                              std::int32_t& appVer, QTimer* oTimer);
     ReadingEnd LastReadingEnd() const { return m_readingEnd; }
 
@@ -188,7 +187,7 @@ public:
                               const QString& sCode, const QString& sVar, const QString& sLite,
                               std::vector<DrawingCacheEntry>& arrSyzeAndFile, bool bFindDraw,
                               const QString& sZagotNaimFrom, std::int32_t& lLevel,
-                              wid::StatusBar* sbOccu, std::int32_t& appVer, bool bWireParent,
+                              rt::StatusReporter* sbOccu, std::int32_t& appVer, bool bWireParent,
                               QString& sWireUnitQuantity, QString& sWirePartNumber,
                               int nParentBOMStructure);
 
@@ -204,7 +203,7 @@ public:
                               const QString& sCode, const QString& sVar, const QString& sLite,
                               std::vector<DrawingCacheEntry>& arrSyzeAndFile, bool bFindDraw,
                               const QString& sZagotNaimFrom, std::int32_t& lLevel,
-                              wid::StatusBar* sbOccu, std::int32_t& appVer,
+                              rt::StatusReporter* sbOccu, std::int32_t& appVer,
                               int nParentBOMStructure);
 
     // Substitutes and blanks (clsVelto_Substitutes.cpp).
@@ -213,7 +212,7 @@ public:
     void SP_SubstituteAdd(const QString& ffnSubstitute, const QString& ffnDetachable,
                           const std::array<QString, 5>& gsArrAttrNames, const QString& sCode,
                           const QString& sVarN, const QString& sLite, bool bFindDraw,
-                          const QString& sZagotNaimFrom, wid::StatusBar* sbOccu,
+                          const QString& sZagotNaimFrom, rt::StatusReporter* sbOccu,
                           std::int32_t& appVer, bool bAddFromMenu);
     // The blank a part or assembly is made from: the source of its first linked derived
     // assembly, else of its first linked derived part; empty for table members and factories,
@@ -225,7 +224,7 @@ public:
                      std::int32_t& OccuPosition, std::int32_t& z,
                      const std::array<QString, 5>& arrAttrNames, const QString& sProjIsp,
                      const QString& sCode, const QString& sVar, const QString& sLite,
-                     bool bFindDraw, const QString& sZagotNaimFrom, wid::StatusBar* sbOccu);
+                     bool bFindDraw, const QString& sZagotNaimFrom, rt::StatusReporter* sbOccu);
     // The name of a blank record: part number and description, else the file name.
     QString ZagotNaim(const QString& ffnZagot, const QString& sZagotNaimFrom, QString sPnum,
                       QString sDesc);
@@ -238,14 +237,14 @@ public:
     // the drawing, appended to OccuArray after record recordCounter, which ends on the last
     // one (clsVelto_LeaderNotes.cpp).
     void SP_LeaderNotesQuery(const Doc& oDrawDoc, const velto::ExecutionsTable& arrVar,
-                             std::int32_t appVer, clsFunc& oFunc, wid::StatusBar* sbOccu,
+                             std::int32_t appVer, clsFunc& oFunc, rt::StatusReporter* sbOccu,
                              std::int32_t& recordCounter);
     // The item numbers the drawing's parts lists show, into the records of each execution
     // (clsVelto_PartsLists.cpp). False when the user cancelled an item-number question or
     // asked to stop: the reading ends there. No parts list stays in the drawing.
     bool SP_PartsListsQuery(const Doc& oDrawDoc, const velto::ExecutionsTable& arrVar,
                             const QString& sTitleItem, const QString& sTitlePnum,
-                            wid::StatusBar* sbOccu);
+                            rt::StatusReporter* sbOccu);
 
     // ---- Property sets and bill-of-materials quantity (clsVelto_PropertySets.cpp) ------------
     using OccuArray = std::vector<std::shared_ptr<clsOccu>>;
@@ -278,7 +277,7 @@ public:
     // being written (oTimer shows it). An assembly opened here is saved and closed; after a
     // stop it is closed unsaved. Executions whose assembly does not open are named at the end.
     void SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffnAsseDoc, std::int32_t& v,
-                              bool& bNaimToPnum, bool& bInSequence, wid::StatusBar* sbOccu,
+                              bool& bNaimToPnum, bool& bInSequence, rt::StatusReporter* sbOccu,
                               std::int32_t& appVer, QTimer* oTimer);
     // One assembly level of the write-back, phantom sub-assemblies entered in place: the
     // occurrences under oParentCompDef matched to records of execution sCode. curCount counts
@@ -286,7 +285,8 @@ public:
     void SP_OccurrencesUpdate2(const std::shared_ptr<cadm::ComponentDefinition>& oParentCompDef,
                                const QString& DirProjects, std::int32_t& curCount,
                                std::int32_t& occuCount, bool bNaimToPnum, const QString& sCode,
-                               std::int32_t& lLevel, wid::StatusBar* sbOccu, std::int32_t appVer);
+                               std::int32_t& lLevel, rt::StatusReporter* sbOccu,
+                               std::int32_t appVer);
 
     // ---- Browser order and leader-note items (clsVelto_BrowserOrder.cpp,
     // clsVelto_LeaderNoteItems.cpp) ------------------------------------------------------------
@@ -295,7 +295,8 @@ public:
     // section folders; the section folders of an earlier run are deleted first, folders of
     // the user stay. sCode names the execution in the status texts.
     void SP_OccurienceReorder(const std::shared_ptr<cadm::ComponentDefinition>& oAsseCompDef,
-                              const QString& sCode, wid::StatusBar* sbOccu, std::int32_t appVer);
+                              const QString& sCode, rt::StatusReporter* sbOccu,
+                              std::int32_t appVer);
     // Tags the leader notes selected in the active drawing as specification items; a note
     // tagged before gets its position refreshed. The number of notes tagged for the first time.
     std::int32_t SP_LeaderNoteToItem();
@@ -328,7 +329,7 @@ public:
     // the "state" panel of the specification window's status bar (may be null).
     void SP_ReadDrawingSize(const QString& dirAsseDoc, clsOccu& occu, DrawingCache& arrSyzeAndFile,
                             QString& sOccuFileName, QString& sRefDocFullName,
-                            wid::StatusPanel* sbState, long& appVer);
+                            rt::StatusLine* sbState, long& appVer);
     // The format name of a sheet; a null sheet means the active sheet of the active drawing,
     // which is handed back in oSheet. "" when there is none or no format fits.
     QString CurrentSheetSize(std::shared_ptr<cadm::Sheet>& oSheet);
@@ -349,7 +350,7 @@ public:
     // the names of the base views.
     void SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& arrVar, long nFirst,
                              long nLast, const QString& sTitleItem, const QString& sTitlePnum,
-                             const QString& sTitleDesc, wid::StatusBar* sbOccu,
+                             const QString& sTitleDesc, rt::StatusReporter* sbOccu,
                              bool bNaimToPartNumber = false, bool bViewNames = true);
     // A new table of variants on the sheet for the executions nFirst to nLast, at (sheet width
     // − 18, 20): the designation column, the code column (titled sIndexName, for two or more
@@ -365,7 +366,7 @@ public:
     void TableProdsAddUpdate(const std::shared_ptr<cadm::Sheet>& oSheet,
                              velto::ExecutionsTable& arrVar, long nFirst, long nLast,
                              const QString& sIndexName, const QString& sProj,
-                             wid::StatusBar* sbOccu);
+                             rt::StatusReporter* sbOccu);
     // Writes up to three texts into the title-block text boxes whose prompts match the masks
     // (a pair with an empty mask is skipped); every failure is ignored.
     static void TitleBlockTextBoxTextUpdate(const std::shared_ptr<cadm::Sheet>& oSheet,
@@ -400,7 +401,7 @@ public:
     void SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& sIndexName,
                           bool bItemsUpdate, bool bTableProdsUpdate, const QString& sTitleItem,
                           const QString& sTitlePnum, const QString& sTitleDesc,
-                          wid::StatusBar* sbOccu, std::int32_t& appVer);
+                          rt::StatusReporter* sbOccu, std::int32_t& appVer);
 
     // ---- Executions from the assembly drawing (clsVelto_AssemblyData.cpp) ---------------------
     // Fills the last row of the table from the assembly ffn: base designation and execution
@@ -415,20 +416,20 @@ public:
     // of variants keeps and no row lists. sProjDir receives the project root; lblVarCount the
     // index of each row added (it flashes for a row from the table of variants).
     void SP_VarDataFromAsseDraw(QString& sProjDir, velto::ExecutionsTable& arrVar,
-                                QLabel* lblVarCount, int nStartRow = 0);
+                                rt::StatusLine* lblVarCount, int nStartRow = 0);
 
     // ---- Drawing frames and title blocks (clsVelto_Frames.cpp, clsVelto_TitleBlocks.cpp)
     // ---------- Split copies of the master drawing, one per title-block definition, in "PAMKA"
     // beside it.
     void SplitRAMKA();
     bool TitleBlockIsExist(QString& sTitBlkName, QString& sSheetSize, QString& sOrientation,
-                           long& nSheetsCount, wid::StatusPanel* pnStatus = nullptr);
+                           long& nSheetsCount, rt::StatusLine* pnStatus = nullptr);
     void TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& sPathPAMKA,
                           const QString& sTitBlkName, long nSheetIndex, bool bSheetAdd,
-                          const QString& ffnLogo, wid::StatusPanel* pnStatus);
+                          const QString& ffnLogo, rt::StatusLine* pnStatus);
     bool FR_SheetIsDelete(long nSheetIndex);
     void AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString& nameTitle,
-                               wid::StatusPanel* pnStatus = nullptr);
+                               rt::StatusLine* pnStatus = nullptr);
     void AttribsToTitleBlocks(clsAttDoc& oAD, const QString& sLogoPath,
                               bool bInsertTitleBlock = false);
     // Approval-sheet text, sortament underline, view scale (clsVelto_TitleBlocks.cpp).
@@ -446,14 +447,14 @@ public:
     // when a requirement text was found; the panel's text is put back afterwards.
     bool TT_Read(QStringList& sLines, bool& bAsterisk, long& nUpperCount, long& nLeftCount,
                  double& TopRight, double& TopUp, double& LeftRight, double& LeftUp,
-                 wid::StatusPanel* pnStatus = nullptr);
+                 rt::StatusLine* pnStatus = nullptr);
     // The points (drawing form) numbered and written onto the active sheet: the first nCount
     // lines into a box above the title block, the rest into a box to its left, each moved by
     // its offsets in millimetres. The new requirements sketch is made whole before the old one
     // goes, so that a failure (shown as "TT_Insert: " and its description) leaves the old
     // requirements on the sheet; nothing to write leaves them too. The drawing is not saved.
     void TT_Insert(const QStringList& sLines, long nCount, double TopRight, double TopUp,
-                   double LeftRight, double LeftUp, wid::StatusPanel* pnStatus = nullptr);
+                   double LeftRight, double LeftUp, rt::StatusLine* pnStatus = nullptr);
     // Called with the new requirements sketch once it is made, before it takes the old one's
     // place; what it throws fails the insertion as a refused CAD call would.
     void setTechReqSketchHook(std::function<void(const cadm::Sketch&)> hook)
@@ -465,14 +466,14 @@ public:
     // The dimensions of the drawing (all sheets) whose text is not empty, and by reference the
     // numbers of them marked with one to four final asterisks; the panel shows the work.
     long TT_DimensionsCount(const Doc& oDrawDoc, long& a1c, long& a2c, long& a3c, long& a4c,
-                            wid::StatusPanel* pnStatus = nullptr);
+                            rt::StatusLine* pnStatus = nullptr);
     // Removes every "*" from the dimension texts of the active drawing; the number of
     // dimensions changed (0 without an active drawing).
     long TT_AllAsteriksRemove();
     // The point numbers the texts of the active drawing refer to («п. 3», «пп. 4, 6-8»), over
     // every sheet, ascending and each once; a single 0 when there is none or no drawing is
     // active.
-    QVector<std::int16_t> TT_FindReferences(wid::StatusPanel* pnStatus = nullptr);
+    QVector<std::int16_t> TT_FindReferences(rt::StatusLine* pnStatus = nullptr);
 
     // ---- Drawing tools -------------------------------------------------------------------
     void FillXMLTags();
@@ -516,10 +517,10 @@ public:
                             long nCompareMetod, bool bWholeWord, bool bFindByMask,
                             bool bOnlySelected, std::vector<bool>& bArrSheets,
                             FindPlaces& bArrFindIn, FindCounts& arrFindReplace, bool bSelDim,
-                            wid::StatusPanel* oPanel, long& nNullCount);
+                            rt::StatusLine* oPanel, long& nNullCount);
     // "1, 2, …, N" for the sheets of the active drawing and the active sheet's number; empty
     // when the active document is not a drawing.
-    QString FT_SheetsList(long& nCurrSheet, wid::StatusPanel* pnStatus);
+    QString FT_SheetsList(long& nCurrSheet, rt::StatusLine* pnStatus);
     // One table; nTablesCount numbers the untitled ones (the parts of the kind are the places
     // nTableTitle, nColumnTitle, nCells).
     void FT_TableFindReplace(const QString& sSheetNameColon, const QString& sFind,
@@ -527,14 +528,14 @@ public:
                              long& nTablesCount, const FindPlaces& bArrFindIn,
                              FindCounts& arrFindReplace, int nTableTitle, int nColumnTitle,
                              int nCells, long nCompareMetod, bool bWholeWord, bool bFindByMask,
-                             wid::StatusPanel* oPanel);
+                             rt::StatusLine* oPanel);
     // One object with a formatted text; oDrawSketch is the sketch that holds a text box (it
     // is opened for editing for the write), none for other objects.
     void FT_ObjectTextReplace(FT_TextObject& oObject, bool bReplace, const QString& sFind,
                               const QString& sReplace, const QString& sStatusFind,
                               const QString& sStatusReplace, long& findCount, long& replaceCount,
                               long nCompareMetod, bool bWholeWord, bool bFindByMask,
-                              wid::StatusPanel* oPanel, cadm::Sketch* oDrawSketch, bool bSelDim);
+                              rt::StatusLine* oPanel, cadm::Sketch* oDrawSketch, bool bSelDim);
     // Replaces in a formatted text only where its plain text shows the search text, leaving
     // the tags of FormattedTextTags intact; found counts come from the plain text. Linear in
     // the text; the stop is polled every kFindStopStride occurrences, and a stopped text stays
@@ -701,7 +702,7 @@ private:
     // none); the text an item shows once its number changed.
     friend struct DrawingUpdateTestAccess;
     void SP_BalloonUpdate(const std::shared_ptr<cadm::Sheet>& oSheet, long& counter, long total,
-                          wid::StatusBar* sbOccu);
+                          rt::StatusReporter* sbOccu);
     QString SP_PoziFind(const QString& key) const;
     static QString SP_PoziToText(const QString& text, const QString& number);
 
@@ -788,7 +789,7 @@ private:
     // Names the occurrence after the record's line, trying numbered names where the CAD
     // application refuses it. False when a stop was asked for.
     bool renameOccurrence(cadm::ComponentDefinition& parent, cadm::Occurrence& occ, clsOccu& record,
-                          bool parentPhantom, wid::StatusBar* sbOccu);
+                          bool parentPhantom, rt::StatusReporter* sbOccu);
     // The open document whose component definition this is; null when none.
     Doc documentOf(const cadm::ComponentDefinition* definition) const;
 
@@ -811,7 +812,7 @@ private:
     unsigned mFtPollsUnread = 0;
     std::function<void(const QString&)> mFtProgress;
     std::function<void(const cadm::Sketch&)> mTtSketchMade;
-    bool ftShow(wid::StatusPanel* panel, const QString& text);
+    bool ftShow(rt::StatusLine* panel, const QString& text);
     bool ftPoll();
     // The stop as the search inside one long text asks for it: a poll.
     std::function<bool()> ftStop()
@@ -822,38 +823,38 @@ private:
                                   const QString& sFind, const QString& sReplace,
                                   FindPlaces& bArrFindIn, FindCounts& arrFindReplace, bool bSelDim,
                                   long nCompareMetod, bool bWholeWord, bool bFindByMask,
-                                  wid::StatusPanel* oPanel, long& nNullCount);
+                                  rt::StatusLine* oPanel, long& nNullCount);
     void FT_TableColumnTitleReplace(FT_Table& oTable, int column, bool bReplace,
                                     const QString& sFind, const QString& sReplace,
                                     const QString& sStatusFind, const QString& sStatusReplace,
                                     long& findCount, long& replaceCount, long nCompareMetod,
-                                    bool bWholeWord, bool bFindByMask, wid::StatusPanel* oPanel);
+                                    bool bWholeWord, bool bFindByMask, rt::StatusLine* oPanel);
     void FT_TableCellTextReplace(FT_Table& oTable, int row, int column, bool bReplace,
                                  const QString& sFind, const QString& sReplace,
                                  const QString& sStatusFind, const QString& sStatusReplace,
                                  long& findCount, long& replaceCount, long nCompareMetod,
-                                 bool bWholeWord, bool bFindByMask, wid::StatusPanel* oPanel);
+                                 bool bWholeWord, bool bFindByMask, rt::StatusLine* oPanel);
     // The prompted-text rule of title blocks and sketched symbols over a definition's boxes.
     void ftPromptedTexts(const cadm::SketchDefinition& definition,
                          const std::function<QString(const cadm::TextBox&)>& shown,
                          const std::function<bool(const cadm::TextBox&, const QString&)>& set,
                          const QString& sBase, bool bReplace, const QString& sFind,
                          const QString& sReplace, long& findCount, long& replaceCount,
-                         long nCompareMetod, bool bFindByMask, wid::StatusPanel* oPanel);
+                         long nCompareMetod, bool bFindByMask, rt::StatusLine* oPanel);
     // The rule over a title block's and over a placed symbol's definition; nothing without one.
     void ftTitleBlockTexts(int sheetIndex, cadm::TitleBlock& block, const QString& sBase,
                            bool bReplace, const QString& sFind, const QString& sReplace,
                            long& findCount, long& replaceCount, long nCompareMetod,
-                           bool bFindByMask, wid::StatusPanel* oPanel);
+                           bool bFindByMask, rt::StatusLine* oPanel);
     void ftSymbolTexts(cadm::SketchedSymbol& symbol, const QString& sBase, bool bReplace,
                        const QString& sFind, const QString& sReplace, long& findCount,
                        long& replaceCount, long nCompareMetod, bool bFindByMask,
-                       wid::StatusPanel* oPanel);
+                       rt::StatusLine* oPanel);
     // One sheet over the chosen places.
     void ftSheet(int sheetIndex, bool bReplace, const QString& sFind, const QString& sReplace,
                  long nCompareMetod, bool bWholeWord, bool bFindByMask,
                  const FindPlaces& bArrFindIn, FindCounts& arrFindReplace, bool bSelDim,
-                 wid::StatusPanel* oPanel, long& nPartsListsCount);
+                 rt::StatusLine* oPanel, long& nPartsListsCount);
     QStringList mPromptStrings;
     QString mWorkText;
 };

@@ -14,10 +14,10 @@
 #include "platform/cadmodel/Application.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
+#include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"
 
 #include <QFileInfo>
-#include <QLabel>
 #include <QSet>
 #include <QThread>
 #include <exception>
@@ -61,14 +61,13 @@ void takeFigureLabel(std::vector<Figure>& figures, const QString& text, const QS
 }
 
 // The label shows it has been written to: one short flash.
-void flash(QLabel* label)
+void flash(rt::StatusLine* label)
 {
     if (!label) return;
-    const QPalette::ColorRole role = label->foregroundRole();
-    label->setForegroundRole(QPalette::Highlight);
+    label->setHighlighted(true);
     velto::DoEventsStopRequested();
     QThread::msleep(150);
-    label->setForegroundRole(role);
+    label->setHighlighted(false);
     velto::DoEventsStopRequested();
 }
 
@@ -95,7 +94,7 @@ private:
     QSet<const cadm::Document*> m_before;
 };
 
-void showRow(QLabel* label, int row)
+void showRow(rt::StatusLine* label, int row)
 {
     if (label) label->setText(QString::number(row));
     velto::DoEventsStopRequested();
@@ -146,7 +145,7 @@ void clsVelto::AddAssemblyData(velto::ExecutionsTable& arrVar, const QString& ff
 }
 
 void clsVelto::SP_VarDataFromAsseDraw(QString& sProjDir, velto::ExecutionsTable& arrVar,
-                                      QLabel* lblVarCount, int nStartRow)
+                                      rt::StatusLine* lblVarCount, int nStartRow)
 {
     const clsFunc func;
     const int start = std::max(nStartRow, 0);

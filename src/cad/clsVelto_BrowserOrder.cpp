@@ -9,8 +9,8 @@
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
+#include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"
-#include "platform/widgets/StatusPanel.h"
 
 #include <QHash>
 #include <QSet>
@@ -22,19 +22,19 @@ namespace {
 
 using NodePtr = std::shared_ptr<cadm::BrowserNode>;
 
-wid::StatusPanel* keyedPanel(wid::StatusBar* bar, const char* key)
+rt::StatusLine* keyedPanel(rt::StatusReporter* bar, const char* key)
 {
     const QString k = QLatin1String(key);
     return bar && bar->hasPanel(k) ? bar->panel(k) : nullptr;
 }
 
-void showState(wid::StatusBar* bar, const QString& text, const QString& sCode)
+void showState(rt::StatusReporter* bar, const QString& text, const QString& sCode)
 {
     velto::SetStatusText(keyedPanel(bar, "state"),
                          velto::JoinedText({text, sCode, QStringLiteral("...")}));
 }
 
-void showCount(wid::StatusBar* bar, qsizetype done, qsizetype total)
+void showCount(rt::StatusReporter* bar, qsizetype done, qsizetype total)
 {
     velto::SetStatusText(keyedPanel(bar, "rec"),
                          QString::number(done) + QStringLiteral(" / ") + QString::number(total));
@@ -116,7 +116,7 @@ bool included(const clsOccu& r)
 } // namespace
 
 void clsVelto::SP_OccurienceReorder(const std::shared_ptr<cadm::ComponentDefinition>& oAsseCompDef,
-                                    const QString& sCode, wid::StatusBar* sbOccu,
+                                    const QString& sCode, rt::StatusReporter* sbOccu,
                                     std::int32_t appVer)
 {
     const QString operation = QStringLiteral("SP_OccurienceSequence");

@@ -6,7 +6,7 @@
 #include "cad/frmStatus.h"
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"
-#include "platform/widgets/MessageService.h"
+#include "platform/runtime/MessageService.h"
 
 #include <QCoreApplication>
 #include <optional>
@@ -152,7 +152,7 @@ void clsVelto::CenterOfMass()
             QStringLiteral("\".") + crlf +
             QStringLiteral("Для отображения ЦМ на чертеже включите видимость этой точки") + crlf +
             QStringLiteral("в дереве модели нужного вида."),
-        wid::mb::OK + wid::mb::Information);
+        rt::mb::OK + rt::mb::Information);
 }
 
 void clsVelto::CenterOfMassOld(cadm::ComponentDefinition& definition)
@@ -165,8 +165,8 @@ void clsVelto::CenterOfMassOld(cadm::ComponentDefinition& definition)
         if (gStatus) gStatus->hide();
         const int answer = velto::AppMsgBox(QStringLiteral("Найдена старая рабочая точка ЦМ — \"") +
                                                 p->name + QStringLiteral("\".\r\nУдалить ее?"),
-                                            wid::mb::YesNo + wid::mb::Question);
-        if (answer == wid::mb::ResYes) definition.DeleteWorkPoint(p);
+                                            rt::mb::YesNo + rt::mb::Question);
+        if (answer == rt::mb::ResYes) definition.DeleteWorkPoint(p);
         if (gStatus) gStatus->show();
     }
 }

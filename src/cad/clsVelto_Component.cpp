@@ -12,8 +12,8 @@
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"
-#include "platform/widgets/StatusPanel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +26,7 @@ namespace {
 
 const QString kEmDash = QStringLiteral("—");
 
-wid::StatusPanel* keyedComponentPanel(wid::StatusBar* bar, const char* key)
+rt::StatusLine* keyedComponentPanel(rt::StatusReporter* bar, const char* key)
 {
     if (!bar) return nullptr;
     const QString k = QLatin1String(key);
@@ -242,7 +242,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     bool bVirtComp, const std::array<QString, 5>& arrAttrNames, QString sPnum, QString sSnum,
     const QString& sDesc, const QString& sProjIsp, const QString& sCode, const QString& sVar,
     const QString& sLite, std::vector<DrawingCacheEntry>& arrSyzeAndFile, bool bFindDraw,
-    const QString& sZagotNaimFrom, std::int32_t& /*lLevel*/, wid::StatusBar* sbOccu,
+    const QString& sZagotNaimFrom, std::int32_t& /*lLevel*/, rt::StatusReporter* sbOccu,
     std::int32_t& appVer, int /*nParentBOMStructure*/)
 {
     OccuArray& occu = velto::ctx().OccuArray;
@@ -317,9 +317,9 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (sOccuName.isEmpty()) sOccuName = fnOccu;
     r.LineOld = r.ForWiring() ? QStringLiteral("ЭМ ") + sOccuName : sOccuName;
 
-    if (wid::StatusPanel* rec = keyedComponentPanel(sbOccu, "rec"))
+    if (rt::StatusLine* rec = keyedComponentPanel(sbOccu, "rec"))
         rec->setText(rt::Trim(QString::number(i) + QStringLiteral(" / ") + QString::number(oc)));
-    if (wid::StatusPanel* state = keyedComponentPanel(sbOccu, "state")) {
+    if (rt::StatusLine* state = keyedComponentPanel(sbOccu, "state")) {
         QString buffer;
         velto::JoinIntoBuffer(
             buffer, {QStringLiteral("Найдено  "), sCode,

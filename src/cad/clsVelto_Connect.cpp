@@ -48,7 +48,7 @@ void clsVelto::setAipApp(const App&)
     mWorkText = QString(512, QLatin1Char(' '));
 }
 
-bool clsVelto::IsAIOpen(wid::StatusPanel* pnStatus)
+bool clsVelto::IsAIOpen(rt::StatusLine* pnStatus)
 {
     if (pnStatus)
         velto::SetStatusText(pnStatus,
@@ -80,7 +80,7 @@ bool clsVelto::IsAIOpen(wid::StatusPanel* pnStatus)
 }
 
 bool clsVelto::IsDrawDoc(QString& ffnDrawDoc, long& appVer, Doc& oDrawDoc, long& nSheetsCount,
-                         long& nActiveSheetNumber, wid::StatusPanel* pnStatus)
+                         long& nActiveSheetNumber, rt::StatusLine* pnStatus)
 {
     mDrawDoc.reset();
     ffnDrawDoc.clear();

@@ -50,7 +50,7 @@ bool endsWithExecution(const QString& d)
 
 void clsVelto::SP_ReadDrawingSize(const QString& dirAsseDoc, clsOccu& occu,
                                   DrawingCache& arrSyzeAndFile, QString& sOccuFileName,
-                                  QString& sRefDocFullName, wid::StatusPanel* sbState, long& appVer)
+                                  QString& sRefDocFullName, rt::StatusLine* sbState, long& appVer)
 {
     const qsizetype sep = std::max(sRefDocFullName.lastIndexOf(QLatin1Char('/')),
                                    sRefDocFullName.lastIndexOf(QLatin1Char('\\')));

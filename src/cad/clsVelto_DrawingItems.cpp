@@ -10,7 +10,7 @@
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
-#include "platform/widgets/StatusPanel.h"
+#include "platform/runtime/StatusReporter.h"
 
 #include <algorithm>
 #include <exception>
@@ -76,7 +76,7 @@ struct TemporaryItemsPartsList {
     }
 };
 
-void putPanel(wid::StatusBar* sbOccu, const QString& key, const QString& text)
+void putPanel(rt::StatusReporter* sbOccu, const QString& key, const QString& text)
 {
     if (sbOccu && sbOccu->hasPanel(key)) velto::SetStatusText(sbOccu->panel(key), text);
 }
@@ -128,7 +128,7 @@ QString clsVelto::PoziWithoutAlternative(const QString& sPozi)
 
 void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& arrVar, long nFirst,
                                    long nLast, const QString& sTitleItem, const QString& sTitlePnum,
-                                   const QString& sTitleDesc, wid::StatusBar* sbOccu,
+                                   const QString& sTitleDesc, rt::StatusReporter* sbOccu,
                                    bool bNaimToPartNumber, bool bViewNames)
 {
     if (!oDrawDoc) return;

@@ -13,8 +13,8 @@
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"
-#include "platform/widgets/StatusPanel.h"
 
 #include <QSet>
 #include <algorithm>
@@ -29,12 +29,12 @@ const QString kState = QStringLiteral("state");
 const QString kExcludedMark = QStringLiteral("—");
 const QString kNotFound = QStringLiteral("Номер поз. не определен");
 
-void setPanel(wid::StatusBar* sbOccu, const QString& key, const QString& text)
+void setPanel(rt::StatusReporter* sbOccu, const QString& key, const QString& text)
 {
     if (sbOccu && sbOccu->hasPanel(key)) velto::SetStatusText(sbOccu->panel(key), text);
 }
 
-void clearPanels(wid::StatusBar* sbOccu)
+void clearPanels(rt::StatusReporter* sbOccu)
 {
     setPanel(sbOccu, kRec, QString());
     setPanel(sbOccu, kState, QString());
@@ -117,7 +117,7 @@ QString clsVelto::SP_PoziFind(const QString& key) const
 }
 
 void clsVelto::SP_BalloonUpdate(const std::shared_ptr<cadm::Sheet>& oSheet, long& counter,
-                                long total, wid::StatusBar* sbOccu)
+                                long total, rt::StatusReporter* sbOccu)
 {
     if (!oSheet) return;
     try {
@@ -178,7 +178,7 @@ void clsVelto::SP_BalloonUpdate(const std::shared_ptr<cadm::Sheet>& oSheet, long
 void clsVelto::SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& sIndexName,
                                 bool bItemsUpdate, bool bTableProdsUpdate,
                                 const QString& sTitleItem, const QString& sTitlePnum,
-                                const QString& sTitleDesc, wid::StatusBar* sbOccu,
+                                const QString& sTitleDesc, rt::StatusReporter* sbOccu,
                                 std::int32_t& appVer)
 {
     const QString indexName = sIndexName;

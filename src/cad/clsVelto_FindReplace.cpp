@@ -10,7 +10,7 @@
 #include "core/Messages.h"
 #include "platform/cadmodel/SheetRenderer.h"
 #include "platform/runtime/Error.h"
-#include "platform/widgets/StatusPanel.h"
+#include "platform/runtime/StatusReporter.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -309,7 +309,7 @@ void sumTableKind(clsVelto::FindCounts& counts, int kind)
 // The panel shows every text at once; the event queue, which brings the stop button's click
 // and paints the panel, is served at most every few milliseconds, so that a drawing of many
 // small texts is not searched at the pace of the queue.
-bool clsVelto::ftShow(wid::StatusPanel* panel, const QString& text)
+bool clsVelto::ftShow(rt::StatusLine* panel, const QString& text)
 {
     if (panel) panel->setText(text);
     if (mFtProgress) mFtProgress(text);
@@ -428,7 +428,7 @@ void clsVelto::FT_ObjectTextReplace(FT_TextObject& oObject, bool bReplace, const
                                     const QString& sReplace, const QString& sStatusFind,
                                     const QString& sStatusReplace, long& findCount,
                                     long& replaceCount, long nCompareMetod, bool bWholeWord,
-                                    bool bFindByMask, wid::StatusPanel* oPanel,
+                                    bool bFindByMask, rt::StatusLine* oPanel,
                                     cadm::Sketch* oDrawSketch, bool bSelDim)
 {
     if (ftShow(oPanel, sStatusFind)) return;
@@ -472,8 +472,7 @@ void clsVelto::FT_TableColumnTitleReplace(FT_Table& oTable, int column, bool bRe
                                           const QString& sFind, const QString& sReplace,
                                           const QString& sStatusFind, const QString& sStatusReplace,
                                           long& findCount, long& replaceCount, long nCompareMetod,
-                                          bool bWholeWord, bool bFindByMask,
-                                          wid::StatusPanel* oPanel)
+                                          bool bWholeWord, bool bFindByMask, rt::StatusLine* oPanel)
 {
     QString title = oTable.ColumnTitle(column);
     if (ftShow(oPanel, sStatusFind)) return;
@@ -490,7 +489,7 @@ void clsVelto::FT_TableCellTextReplace(FT_Table& oTable, int row, int column, bo
                                        const QString& sFind, const QString& sReplace,
                                        const QString& sStatusFind, const QString& sStatusReplace,
                                        long& findCount, long& replaceCount, long nCompareMetod,
-                                       bool bWholeWord, bool bFindByMask, wid::StatusPanel* oPanel)
+                                       bool bWholeWord, bool bFindByMask, rt::StatusLine* oPanel)
 {
     try {
         const int type = oTable.CellType(row, column);
@@ -522,7 +521,7 @@ void clsVelto::FT_TableFindReplace(const QString& sSheetNameColon, const QString
                                    long& nTablesCount, const FindPlaces& bArrFindIn,
                                    FindCounts& arrFindReplace, int nTableTitle, int nColumnTitle,
                                    int nCells, long nCompareMetod, bool bWholeWord,
-                                   bool bFindByMask, wid::StatusPanel* oPanel)
+                                   bool bFindByMask, rt::StatusLine* oPanel)
 {
     ++nTablesCount;
     QString title = oTable.Title();
@@ -581,7 +580,7 @@ void clsVelto::ftPromptedTexts(const cadm::SketchDefinition& definition,
                                const std::function<bool(const cadm::TextBox&, const QString&)>& set,
                                const QString& sBase, bool bReplace, const QString& sFind,
                                const QString& sReplace, long& findCount, long& replaceCount,
-                               long nCompareMetod, bool bFindByMask, wid::StatusPanel* oPanel)
+                               long nCompareMetod, bool bFindByMask, rt::StatusLine* oPanel)
 {
     for (const auto& box : definition.sketch.textBoxes) {
         if (!box) continue;
@@ -607,7 +606,7 @@ void clsVelto::ftPromptedTexts(const cadm::SketchDefinition& definition,
 void clsVelto::ftTitleBlockTexts(int sheetIndex, cadm::TitleBlock& block, const QString& sBase,
                                  bool bReplace, const QString& sFind, const QString& sReplace,
                                  long& findCount, long& replaceCount, long nCompareMetod,
-                                 bool bFindByMask, wid::StatusPanel* oPanel)
+                                 bool bFindByMask, rt::StatusLine* oPanel)
 {
     const auto def = mFtDrawing->TitleBlockDefinition(block.definitionName);
     if (!def) return; // a title block without its definition shows no text
@@ -626,7 +625,7 @@ void clsVelto::ftTitleBlockTexts(int sheetIndex, cadm::TitleBlock& block, const 
 void clsVelto::ftSymbolTexts(cadm::SketchedSymbol& symbol, const QString& sBase, bool bReplace,
                              const QString& sFind, const QString& sReplace, long& findCount,
                              long& replaceCount, long nCompareMetod, bool bFindByMask,
-                             wid::StatusPanel* oPanel)
+                             rt::StatusLine* oPanel)
 {
     std::shared_ptr<cadm::SketchDefinition> def;
     for (const auto& d : mFtDrawing->sketchedSymbolDefinitions)
@@ -644,7 +643,7 @@ void clsVelto::ftSymbolTexts(cadm::SketchedSymbol& symbol, const QString& sBase,
 
 // ---- The run --------------------------------------------------------------------------------
 
-QString clsVelto::FT_SheetsList(long& nCurrSheet, wid::StatusPanel* pnStatus)
+QString clsVelto::FT_SheetsList(long& nCurrSheet, rt::StatusLine* pnStatus)
 {
     QString file;
     long appVer = 0, sheets = 0, active = 0;
@@ -660,7 +659,7 @@ QString clsVelto::FT_SheetsList(long& nCurrSheet, wid::StatusPanel* pnStatus)
 void clsVelto::ftSheet(int sheetIndex, bool bReplace, const QString& sFind, const QString& sReplace,
                        long nCompareMetod, bool bWholeWord, bool bFindByMask,
                        const FindPlaces& bArrFindIn, FindCounts& arrFindReplace, bool bSelDim,
-                       wid::StatusPanel* oPanel, long& nPartsListsCount)
+                       rt::StatusLine* oPanel, long& nPartsListsCount)
 {
     const Doc& drawing = mFtDrawing;
     cadm::Sheet& sheet = *drawing->sheets.at(size_t(sheetIndex));
@@ -817,7 +816,7 @@ void clsVelto::FT_FindReplaceInSelected(const std::vector<cadm::SelectedItem>& o
                                         const QString& sReplace, FindPlaces& bArrFindIn,
                                         FindCounts& arrFindReplace, bool bSelDim,
                                         long nCompareMetod, bool bWholeWord, bool bFindByMask,
-                                        wid::StatusPanel* oPanel, long& nNullCount)
+                                        rt::StatusLine* oPanel, long& nNullCount)
 {
     const Doc& drawing = mFtDrawing;
     long tablesCount = 0;
@@ -946,7 +945,7 @@ void clsVelto::FT_FindReplaceText(bool bReplace, const QString& sFind, const QSt
                                   long nCompareMetod, bool bWholeWord, bool bFindByMask,
                                   bool bOnlySelected, std::vector<bool>& bArrSheets,
                                   FindPlaces& bArrFindIn, FindCounts& arrFindReplace, bool bSelDim,
-                                  wid::StatusPanel* oPanel, long& nNullCount)
+                                  rt::StatusLine* oPanel, long& nNullCount)
 {
     mFtStopped = false;
     mFtLastEvents.invalidate();

@@ -326,7 +326,7 @@ void clsVelto::TitleBlockLogoInsert(const std::shared_ptr<cadm::SketchDefinition
 // ---- Frames on sheets -------------------------------------------------------------------------
 
 bool clsVelto::TitleBlockIsExist(QString& sTitBlkName, QString& sSheetSize, QString& sOrientation,
-                                 long& nSheetsCount, wid::StatusPanel* pnStatus)
+                                 long& nSheetsCount, rt::StatusLine* pnStatus)
 {
     sTitBlkName.clear();
     QString ffn;
@@ -360,7 +360,7 @@ bool clsVelto::TitleBlockIsExist(QString& sTitBlkName, QString& sSheetSize, QStr
 
 void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& sPathPAMKA,
                                 const QString& sTitBlkName, long nSheetIndex, bool bSheetAdd,
-                                const QString& ffnLogo, wid::StatusPanel* pnStatus)
+                                const QString& ffnLogo, rt::StatusLine* pnStatus)
 {
     QString ffn;
     long appVer = 0, count = 0, active = 0;

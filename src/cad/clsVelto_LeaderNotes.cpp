@@ -7,7 +7,7 @@
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/clsFunc.h"
-#include "platform/widgets/StatusPanel.h"
+#include "platform/runtime/StatusReporter.h"
 
 #include <QRegularExpression>
 
@@ -46,15 +46,15 @@ QString unattachedNoteMessage(const QString& positionText, const QString& firstC
 } // namespace
 
 void clsVelto::SP_LeaderNotesQuery(const Doc& oDrawDoc, const velto::ExecutionsTable& arrVar,
-                                   std::int32_t appVer, clsFunc& oFunc, wid::StatusBar* sbOccu,
+                                   std::int32_t appVer, clsFunc& oFunc, rt::StatusReporter* sbOccu,
                                    std::int32_t& recordCounter)
 {
     using namespace velto::cadfmt;
     if (!oDrawDoc) return;
     auto& occuArray = velto::ctx().OccuArray;
-    wid::StatusPanel* recPanel = sbOccu && sbOccu->hasPanel(QStringLiteral("rec"))
-                                     ? sbOccu->panel(QStringLiteral("rec"))
-                                     : nullptr;
+    rt::StatusLine* recPanel = sbOccu && sbOccu->hasPanel(QStringLiteral("rec"))
+                                   ? sbOccu->panel(QStringLiteral("rec"))
+                                   : nullptr;
     const int lastExecution = arrVar.upperBound();
     int ordinal = 0;
     int shown = 0;

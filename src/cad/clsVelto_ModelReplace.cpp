@@ -6,7 +6,7 @@
 
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
-#include "platform/widgets/MessageService.h"
+#include "platform/runtime/MessageService.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -95,8 +95,8 @@ bool clsVelto::MV_ModelReplacementForView(const QString& ffnDrawDoc, const QStri
                                       "Вероятно, новая модель значительно отличается от старой."));
     } else if (!pointed) {
         sayNotReplaced(QStringLiteral("Модель не будет заменена."));
-    } else if (velto::MsgBox(question, wid::mb::OKCancel + wid::mb::Question,
-                             velto::ProgramTitle()) == wid::mb::ResOK) {
+    } else if (velto::MsgBox(question, rt::mb::OKCancel + rt::mb::Question,
+                             velto::ProgramTitle()) == rt::mb::ResOK) {
         const int saves = drawing->saveCount;
         try {
             server.Save(*drawing);

@@ -7,7 +7,7 @@
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/clsFunc.h"
-#include "platform/widgets/StatusPanel.h"
+#include "platform/runtime/StatusReporter.h"
 
 #include <QHash>
 #include <optional>
@@ -43,14 +43,14 @@ int numberOrFirst(const QString& field)
 
 bool clsVelto::SP_PartsListsQuery(const Doc& oDrawDoc, const velto::ExecutionsTable& arrVar,
                                   const QString& sTitleItem, const QString& sTitlePnum,
-                                  wid::StatusBar* sbOccu)
+                                  rt::StatusReporter* sbOccu)
 {
     if (!oDrawDoc) return true;
     auto& occuArray = velto::ctx().OccuArray;
     const size_t upper = occuArray.empty() ? 0 : occuArray.size() - 1;
-    wid::StatusPanel* recPanel = sbOccu && sbOccu->hasPanel(QStringLiteral("rec"))
-                                     ? sbOccu->panel(QStringLiteral("rec"))
-                                     : nullptr;
+    rt::StatusLine* recPanel = sbOccu && sbOccu->hasPanel(QStringLiteral("rec"))
+                                   ? sbOccu->panel(QStringLiteral("rec"))
+                                   : nullptr;
     const QPointF placement(100, 100);
     const bool drawingWasChanged = oDrawDoc->dirty;
     // The temporary lists leave the drawing as it was, its changed mark included.

@@ -7,8 +7,8 @@
 #include "cad/clsVelto.h"
 #include "core/Messages.h"
 #include "platform/runtime/Like.h"
+#include "platform/runtime/MessageService.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/widgets/MessageService.h"
 
 #include <exception>
 
@@ -42,7 +42,7 @@ void unitMessage(const clsOccu& record, const QString& what)
                          QStringLiteral("в таблице параметров не правильно задана ед. измерения ") +
                          what + QStringLiteral("\r\n") +
                          QStringLiteral("Могут быть получены неправильные результаты");
-    velto::AppMsgBox(text, wid::mb::Information);
+    velto::AppMsgBox(text, rt::mb::Information);
 }
 
 void storeDimension(clsOccu& record, int list, const QString& value)

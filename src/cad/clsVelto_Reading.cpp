@@ -10,8 +10,8 @@
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"
-#include "platform/widgets/StatusPanel.h"
 
 #include <QScopeGuard>
 #include <QTimer>
@@ -20,7 +20,7 @@
 
 namespace {
 
-wid::StatusPanel* keyedReadingPanel(wid::StatusBar* bar, const char* key)
+rt::StatusLine* keyedReadingPanel(rt::StatusReporter* bar, const char* key)
 {
     if (!bar) return nullptr;
     const QString k = QLatin1String(key);
@@ -33,7 +33,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
                                    velto::DokuArray& arrDoku, QString& ffnAsseDoc, std::int32_t& vv,
                                    const std::array<QString, 5>& arrAttrNames, bool bFindPartDraw,
                                    const QString& sZagotNaimFrom, const QString& sTitleItem,
-                                   const QString& sTitlePnum, wid::StatusBar* sbOccu,
+                                   const QString& sTitlePnum, rt::StatusReporter* sbOccu,
                                    std::int32_t& appVer, QTimer* oTimer)
 {
     const QString zagotNaimFrom = sZagotNaimFrom;

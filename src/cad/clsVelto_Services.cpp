@@ -113,7 +113,7 @@ QString clsVelto::DrawingTemplatePath()
     return QString();
 }
 
-bool clsVelto::AddDrawDoc(wid::StatusPanel* pnStatus)
+bool clsVelto::AddDrawDoc(rt::StatusLine* pnStatus)
 {
     return velto::CatchFailure(velto::FailureReport(QStringLiteral("AddDrawDoc")), false, [&] {
         velto::SetStatusText(pnStatus, QStringLiteral("Создание чертежа..."));

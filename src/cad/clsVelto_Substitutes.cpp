@@ -10,8 +10,8 @@
 #include "core/PathHelpers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"
-#include "platform/widgets/StatusPanel.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -20,7 +20,7 @@ namespace {
 
 const QString kSubstituteEmDash = QStringLiteral("—");
 
-wid::StatusPanel* keyedSubstitutePanel(wid::StatusBar* bar, const char* key)
+rt::StatusLine* keyedSubstitutePanel(rt::StatusReporter* bar, const char* key)
 {
     if (!bar) return nullptr;
     const QString k = QLatin1String(key);
@@ -107,7 +107,7 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
                            const std::array<QString, 5>& arrAttrNames, const QString& /*sProjIsp*/,
                            const QString& sCode, const QString& sVar, const QString& sLite,
                            bool /*bFindDraw*/, const QString& sZagotNaimFrom,
-                           wid::StatusBar* sbOccu)
+                           rt::StatusReporter* sbOccu)
 {
     if (!oDoc || !oDoc->componentDefinition) return;
     const QString ffnZagot = SP_FullFileNameZagot(oDoc);
@@ -119,8 +119,8 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
     const std::int32_t next = z + 1;
     // The texts show at the reading's next pass over the event queue, made every few
     // milliseconds: a pass after each text repainted the status bar several times a blank.
-    wid::StatusPanel* state = keyedSubstitutePanel(sbOccu, "state");
-    if (wid::StatusPanel* rec = keyedSubstitutePanel(sbOccu, "rec"))
+    rt::StatusLine* state = keyedSubstitutePanel(sbOccu, "state");
+    if (rt::StatusLine* rec = keyedSubstitutePanel(sbOccu, "rec"))
         rec->setText(QString::number(next) + QStringLiteral(" / ") + QString::number(next));
     if (state)
         state->setText(velto::JoinedText(
@@ -187,7 +187,7 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
 void clsVelto::SP_SubstituteAdd(const QString& ffnSubstitute, const QString& ffnDetachable,
                                 const std::array<QString, 5>& gsArrAttrNames, const QString& sCode,
                                 const QString& sVarN, const QString& sLite, bool bFindDraw,
-                                const QString& sZagotNaimFrom, wid::StatusBar* sbOccu,
+                                const QString& sZagotNaimFrom, rt::StatusReporter* sbOccu,
                                 std::int32_t& appVer, bool bAddFromMenu)
 {
     OccuArray& occu = velto::ctx().OccuArray;

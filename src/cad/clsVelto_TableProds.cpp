@@ -4,8 +4,8 @@
 #include "cad/clsVelto.h"
 #include "core/Messages.h"
 #include "platform/runtime/Like.h"
-#include "platform/widgets/MessageService.h"
-#include "platform/widgets/StatusPanel.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/StatusReporter.h"
 
 #include <functional>
 #include <utility>
@@ -136,11 +136,11 @@ clsVelto::TableProdsAdd(const std::shared_ptr<cadm::Sheet>& oSheet, velto::Execu
 void clsVelto::TableProdsAddUpdate(const std::shared_ptr<cadm::Sheet>& oSheet,
                                    velto::ExecutionsTable& arrVar, long nFirst, long nLast,
                                    const QString& sIndexName, const QString& sProj,
-                                   wid::StatusBar* sbOccu)
+                                   rt::StatusReporter* sbOccu)
 {
-    wid::StatusPanel* state = sbOccu && sbOccu->hasPanel(QStringLiteral("state"))
-                                  ? sbOccu->panel(QStringLiteral("state"))
-                                  : nullptr;
+    rt::StatusLine* state = sbOccu && sbOccu->hasPanel(QStringLiteral("state"))
+                                ? sbOccu->panel(QStringLiteral("state"))
+                                : nullptr;
     const QString seeTable = QStringLiteral("См.\r\nтабл.");
     try {
         const bool several = nLast > nFirst;
@@ -175,7 +175,7 @@ void clsVelto::TableProdsAddUpdate(const std::shared_ptr<cadm::Sheet>& oSheet,
         const bool hasCode = several && !sIndexName.isEmpty();
         if (table->ColumnCount() == 0) {
             velto::AppMsgBox(QStringLiteral("В таблице исполнений отсутствуют столбцы"),
-                             wid::mb::Information);
+                             rt::mb::Information);
             return;
         }
 
@@ -210,7 +210,7 @@ void clsVelto::TableProdsAddUpdate(const std::shared_ptr<cadm::Sheet>& oSheet,
         if (designation < 0) {
             velto::AppMsgBox(
                 QStringLiteral("В таблице исполнений не найдена графа \"Обозначение\""),
-                wid::mb::Information);
+                rt::mb::Information);
             return;
         }
         const auto addColumn = [&](const QString& title, double width, int position) {
@@ -242,7 +242,7 @@ void clsVelto::TableProdsAddUpdate(const std::shared_ptr<cadm::Sheet>& oSheet,
 
         if (table->RowCount() == 0) {
             velto::AppMsgBox(QStringLiteral("В таблице исполнений отсутствуют строки"),
-                             wid::mb::Information);
+                             rt::mb::Information);
             return;
         }
 

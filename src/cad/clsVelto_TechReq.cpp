@@ -11,7 +11,7 @@
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "platform/runtime/Error.h"
-#include "platform/widgets/StatusPanel.h"
+#include "platform/runtime/StatusReporter.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -57,7 +57,7 @@ std::shared_ptr<cadm::TextBox> requirementsBox(cadm::Sketch& sketch, const QStri
 } // namespace
 
 void clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight, double TopUp,
-                         double LeftRight, double LeftUp, wid::StatusPanel* pnStatus)
+                         double LeftRight, double LeftUp, rt::StatusLine* pnStatus)
 {
     App app;
     Doc doc;
@@ -132,7 +132,7 @@ void clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
 
 bool clsVelto::TT_Read(QStringList& sLines, bool& bAsterisk, long& nUpperCount, long& nLeftCount,
                        double& TopRight, double& TopUp, double& LeftRight, double& LeftUp,
-                       wid::StatusPanel* pnStatus)
+                       rt::StatusLine* pnStatus)
 {
     sLines = QStringList{QString()};
     const QString panelText = pnStatus ? pnStatus->text() : QString();
@@ -189,7 +189,7 @@ bool clsVelto::TT_Read(QStringList& sLines, bool& bAsterisk, long& nUpperCount, 
 }
 
 long clsVelto::TT_DimensionsCount(const Doc& oDrawDoc, long& a1c, long& a2c, long& a3c, long& a4c,
-                                  wid::StatusPanel* pnStatus)
+                                  rt::StatusLine* pnStatus)
 {
     a1c = a2c = a3c = a4c = 0;
     long total = 0;
@@ -227,7 +227,7 @@ long clsVelto::TT_AllAsteriksRemove()
     return changed;
 }
 
-QVector<std::int16_t> clsVelto::TT_FindReferences(wid::StatusPanel* pnStatus)
+QVector<std::int16_t> clsVelto::TT_FindReferences(rt::StatusLine* pnStatus)
 {
     QString file;
     long version = 0, sheets = 0, active = 0;

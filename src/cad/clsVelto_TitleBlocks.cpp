@@ -215,7 +215,7 @@ QStringList clsVelto::ArrayPromptStrings(clsAttDoc& oAD, const QString& sTitBlkN
 }
 
 void clsVelto::AttribsFromTitleBlock(clsAttDoc& oAD, QString& sheetName, QString& nameTitle,
-                                     wid::StatusPanel* pnStatus)
+                                     rt::StatusLine* pnStatus)
 {
     QString ffn;
     long appVer = 0, count = 0, active = 0;

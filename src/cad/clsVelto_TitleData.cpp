@@ -12,8 +12,8 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"
-#include "platform/widgets/StatusPanel.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -100,7 +100,7 @@ void clsVelto::SaveDocument(const Doc& doc)
 
 void clsVelto::TitleForAip(TitleEditorLink& editor, const QString& sDirPj, const QString& sPj,
                            QString& sPnum, TextTable& sArrPartMate, TextTable& sArrPartDens,
-                           wid::StatusBar* sbTitle)
+                           rt::StatusReporter* sbTitle)
 {
     velto::Context& c = velto::ctx();
     if (!mAttDoc) mAttDoc = std::make_shared<clsAttDoc>();

@@ -14,8 +14,8 @@
 #include "core/SpecArrays.h"
 #include "core/clsFunc.h"
 #include "platform/runtime/Like.h"
+#include "platform/runtime/MessageService.h"
 #include "platform/runtime/Text.h"
-#include "platform/widgets/MessageService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -267,7 +267,7 @@ void clsVelto::SP_OccurrencesQuery2(
     std::int32_t& OccuPosition, std::int32_t& oc, const std::array<QString, 5>& arrAttrNames,
     const velto::DokuArray& arrDoku, const QString& sProjIsp, const QString& sCode,
     const QString& sVar, const QString& sLite, std::vector<DrawingCacheEntry>& arrSyzeAndFile,
-    bool bFindDraw, const QString& sZagotNaimFrom, std::int32_t& lLevel, wid::StatusBar* sbOccu,
+    bool bFindDraw, const QString& sZagotNaimFrom, std::int32_t& lLevel, rt::StatusReporter* sbOccu,
     std::int32_t& appVer, bool bWireParent, QString& sWireUnitQuantity, QString& sWirePartNumber,
     int nParentBOMStructure)
 {
@@ -300,7 +300,7 @@ void clsVelto::SP_OccurrencesQuery2(
                         velto::AppMsgBox(QStringLiteral("Сборка \"") + sParentName +
                                              QStringLiteral("\" содержит провода или кабели "
                                                             "разных марок"),
-                                         wid::mb::Information);
+                                         rt::mb::Information);
                     sWirePartNumber.clear();
                     first = false;
                 }

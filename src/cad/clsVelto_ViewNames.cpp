@@ -8,7 +8,7 @@
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Like.h"
-#include "platform/widgets/MessageService.h"
+#include "platform/runtime/MessageService.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -171,11 +171,11 @@ void clsVelto::RenameDrawingViews(const QString& sShowViewScaleIf, const QString
     QApplication::beep();
     if (counter < 0)
         velto::AppMsgBox(QStringLiteral("Видов для переименования не найдено"),
-                         wid::mb::Information);
+                         rt::mb::Information);
     else
         velto::AppMsgBox(QStringLiteral("Присвоены имена ") + QString::number(counter + 1) +
                              viewCountEnding(counter + 1) +
                              QStringLiteral(" Имя последнего вида — ") + names[counter] +
                              QLatin1Char('.'),
-                         wid::mb::Information);
+                         rt::mb::Information);
 }

@@ -10,8 +10,8 @@
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"
-#include "platform/widgets/StatusPanel.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -25,7 +25,7 @@ namespace fmt = velto::cadfmt;
 constexpr int kRenameTries = 500;
 const QString kWiringPrefix = QStringLiteral("ЭМ ");
 
-wid::StatusPanel* panelOfKey(wid::StatusBar* bar, const char* key)
+rt::StatusLine* panelOfKey(rt::StatusReporter* bar, const char* key)
 {
     if (!bar) return nullptr;
     const QString k = QLatin1String(key);
@@ -119,7 +119,7 @@ clsVelto::Doc clsVelto::documentOf(const cadm::ComponentDefinition* definition) 
 }
 
 bool clsVelto::renameOccurrence(cadm::ComponentDefinition& parent, cadm::Occurrence& occ,
-                                clsOccu& r, bool parentPhantom, wid::StatusBar* sbOccu)
+                                clsOccu& r, bool parentPhantom, rt::StatusReporter* sbOccu)
 {
     const QString line = occurrenceLine(r);
     // A name counts as given only when the occurrence reads it back.
@@ -165,7 +165,7 @@ bool clsVelto::renameOccurrence(cadm::ComponentDefinition& parent, cadm::Occurre
 void clsVelto::SP_OccurrencesUpdate2(
     const std::shared_ptr<cadm::ComponentDefinition>& oParentCompDef, const QString& DirProjects,
     std::int32_t& curCount, std::int32_t& occuCount, bool bNaimToPnum, const QString& sCode,
-    std::int32_t& lLevel, wid::StatusBar* sbOccu, std::int32_t appVer)
+    std::int32_t& lLevel, rt::StatusReporter* sbOccu, std::int32_t appVer)
 {
     if (!oParentCompDef || oParentCompDef->occurrences.empty()) return;
     // Called alone, the level builds the index of the records for itself.
@@ -246,10 +246,10 @@ void clsVelto::SP_OccurrencesUpdate2(
                 ++curCount;
                 // The panels follow every occurrence; the event queue is serviced by the
                 // polls for a stop.
-                if (wid::StatusPanel* rec = panelOfKey(sbOccu, "rec"))
+                if (rt::StatusLine* rec = panelOfKey(sbOccu, "rec"))
                     rec->setText(QString::number(curCount) + QStringLiteral(" / ") +
                                  QString::number(occuCount));
-                if (wid::StatusPanel* state = panelOfKey(sbOccu, "state"))
+                if (rt::StatusLine* state = panelOfKey(sbOccu, "state"))
                     state->setText(joinUp({QStringLiteral("Обновление  "), QStringLiteral("  "),
                                            sCode, QStringLiteral("  "), QStringLiteral(">"),
                                            QStringLiteral("  "), QStringLiteral("\""), name,
@@ -275,7 +275,8 @@ void clsVelto::SP_OccurrencesUpdate2(
 
 void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffnAsseDoc,
                                     std::int32_t& v, bool& bNaimToPnum, bool& bInSequence,
-                                    wid::StatusBar* sbOccu, std::int32_t& appVer, QTimer* oTimer)
+                                    rt::StatusReporter* sbOccu, std::int32_t& appVer,
+                                    QTimer* oTimer)
 {
     OccuArray& occu = velto::ctx().OccuArray;
     QStringList unopened, notWritten;

@@ -39,10 +39,10 @@ class KeyboardLayout;
 namespace wb {
 class Application;
 } // namespace wb
-namespace wid {
+namespace rt {
 class MessageService;
 class FileDialogs;
-} // namespace wid
+} // namespace rt
 
 namespace velto {
 
@@ -137,10 +137,10 @@ struct Context {
 
     // The replaceable services, each the production one by default. A test or a headless run
     // puts its own in place with a Replacement for the time it needs it.
-    std::shared_ptr<wid::MessageService> messages; // every message box and question
-    std::shared_ptr<wid::FileDialogs> fileDialogs; // open-file and save-as dialogs
-    std::shared_ptr<sys::Shell> shell;             // opening files and addresses
-    std::shared_ptr<sys::Printers> printers;       // the workstation's printers
+    std::shared_ptr<rt::MessageService> messages; // every message box and question
+    std::shared_ptr<rt::FileDialogs> fileDialogs; // open-file and save-as dialogs
+    std::shared_ptr<sys::Shell> shell;            // opening files and addresses
+    std::shared_ptr<sys::Printers> printers;      // the workstation's printers
     std::shared_ptr<sys::SettingsStore> settingsStore;
     std::shared_ptr<cadm::Session> cadSession; // the running CAD application
     ProgramEnd programEnd;

@@ -2,7 +2,7 @@
 
 #include "core/Failure.h"
 
-#include "platform/widgets/MessageService.h"
+#include "platform/runtime/MessageService.h"
 
 namespace velto {
 
@@ -22,12 +22,12 @@ void FailureReport::show(const QString& description) const
 {
     const QString text = m_operation + QStringLiteral(": ") + description;
     if (!m_title.isEmpty()) {
-        MsgBox(text, wid::mb::Exclamation, m_title);
+        MsgBox(text, rt::mb::Exclamation, m_title);
         return;
     }
     switch (m_box) {
     case FailureBox::Program:
-        ProgramMsgBox(text, wid::mb::OK);
+        ProgramMsgBox(text, rt::mb::OK);
         break;
     case FailureBox::Warning:
         WarningBox(text);

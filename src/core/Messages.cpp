@@ -7,9 +7,9 @@
 #include "core/Failure.h"
 #include "core/PathHelpers.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/StatusReporter.h"
 #include "platform/system/Shell.h"
-#include "platform/widgets/MessageService.h"
-#include "platform/widgets/StatusPanel.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -45,18 +45,18 @@ void HeldBoxes::show()
 int MsgBox(const QString& text, int style, const QString& title)
 {
     if (HeldBoxes* held = t_heldBoxes) {
-        if ((style & 7) != wid::mb::OK)
+        if ((style & 7) != rt::mb::OK)
             throw std::logic_error("a box that asks cannot be held for another thread: " +
                                    text.toStdString());
         held->m_boxes.push_back({text, style, title});
-        return wid::mb::ResOK;
+        return rt::mb::ResOK;
     }
     return ctx().messages->MsgBox(text, style, title);
 }
 
 int ProgramMsgBox(const QString& text, int style)
 {
-    return MsgBox(text, style + wid::mb::Exclamation, ProgramTitle());
+    return MsgBox(text, style + rt::mb::Exclamation, ProgramTitle());
 }
 
 int AppMsgBox(const QString& text, int style)
@@ -66,12 +66,12 @@ int AppMsgBox(const QString& text, int style)
 
 int WarningBox(const QString& text)
 {
-    return AppMsgBox(text, wid::mb::Exclamation);
+    return AppMsgBox(text, rt::mb::Exclamation);
 }
 
 int PlainBox(const QString& text)
 {
-    return AppMsgBox(text, wid::mb::OK);
+    return AppMsgBox(text, rt::mb::OK);
 }
 
 void ReportFailure(const QString& operation, const QString& description, FailureBox box)
@@ -103,7 +103,7 @@ bool ReportNotWritten(const QString& description, const QString& consequence)
     return true;
 }
 
-void SetStatusText(wid::StatusPanel* panel, const QString& text)
+void SetStatusText(rt::StatusLine* panel, const QString& text)
 {
     if (panel) panel->setText(text);
     QCoreApplication::processEvents();

@@ -4,8 +4,8 @@
 #include <exception>
 #include <vector>
 
-namespace wid {
-class StatusPanel;
+namespace rt {
+class StatusLine;
 }
 
 namespace velto {
@@ -79,7 +79,7 @@ void ReportFailure(const QString& operation, const std::exception& e,
 bool ReportNotWritten(const QString& description, const QString& consequence);
 
 // Writes the text into the panel (when there is one), then services the event queue once.
-void SetStatusText(wid::StatusPanel* panel, const QString& text);
+void SetStatusText(rt::StatusLine* panel, const QString& text);
 
 // Services the event queue once, then answers the program-wide stop flag.
 bool DoEventsStopRequested();

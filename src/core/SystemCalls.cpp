@@ -5,12 +5,12 @@
 
 #include "core/Context.h"
 #include "core/Messages.h"
+#include "platform/runtime/FileDialogs.h"
+#include "platform/runtime/MessageService.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/system/Workstation.h"
 #include "platform/widgets/ComboFit.h"
-#include "platform/widgets/FileDialogs.h"
-#include "platform/widgets/MessageService.h"
 #include "platform/widgets/Windows.h"
 
 #include <QComboBox>
@@ -78,7 +78,7 @@ std::optional<QString> ReadSetting(const QString& application, const QString& se
     return ctx().settingsStore->read(application, section, key);
 }
 
-QString GetOpenFileName(const wid::OpenFileRequest& request)
+QString GetOpenFileName(const rt::OpenFileRequest& request)
 {
     return ctx().fileDialogs->openFile(request);
 }
@@ -134,7 +134,7 @@ QString GetRegValue(sys::RegRoot root, const QString& keyPath, const QString& va
     if (error.number != 0) {
         MsgBox(QStringLiteral("Ошибка: <") + QString::number(error.number) +
                    QStringLiteral("> - ") + error.description,
-               wid::mb::Exclamation, QStringLiteral("Получение параметра"));
+               rt::mb::Exclamation, QStringLiteral("Получение параметра"));
     }
     return defaultText;
 }
@@ -162,7 +162,7 @@ void FillWindowList()
 
 QString ChooseModelFile(const QString& initialFolder)
 {
-    wid::OpenFileRequest request;
+    rt::OpenFileRequest request;
     request.title = QStringLiteral("Выбор новой модели для чертежа");
     request.folder = initialFolder.isEmpty() ? QDir::currentPath() : initialFolder;
     request.filters = {

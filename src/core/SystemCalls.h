@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/runtime/FileDialogs.h"
 #include "platform/system/SettingsStore.h"
-#include "platform/widgets/FileDialogs.h"
 
 #include <QString>
 #include <functional>
@@ -44,7 +44,7 @@ std::optional<QString> ReadSetting(const QString& application, const QString& se
 
 // The context's file dialogs: the open-file dialog (the chosen path or empty text) and the
 // save-as dialog (the chosen path or "False").
-QString GetOpenFileName(const wid::OpenFileRequest& request);
+QString GetOpenFileName(const rt::OpenFileRequest& request);
 QString GetSaveAsFilename(const QString& proposed, const QString& filter);
 
 // The computer's name; the user's login in `userName`.

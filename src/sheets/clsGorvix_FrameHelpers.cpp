@@ -203,7 +203,7 @@ void clsGorvix::LogoAdd(Sheet oWorksheet, const QString& sLogoFile, float fLeft,
     ignoringFailure([&] {
         const QFileInfo file(sLogoFile);
         if (!file.exists() || !file.isFile() || file.isHidden()) {
-            velto::MsgBox(QStringLiteral("Файл логотипа не найден"), wid::mb::Exclamation,
+            velto::MsgBox(QStringLiteral("Файл логотипа не найден"), rt::mb::Exclamation,
                           dllTitle());
             return;
         }

@@ -6,7 +6,7 @@
 #include "core/Failure.h"
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"
-#include "platform/widgets/MessageService.h"
+#include "platform/runtime/MessageService.h"
 #include "sheets/GorvixLayoutSupport.h"
 
 namespace {

@@ -117,6 +117,6 @@ void clsGorvix::SheetRefsUpdate(long nFirstPageNumber)
             }
         }
     } catch (const std::exception& e) {
-        velto::MsgBox(velto::DescriptionOf(e), wid::mb::OK, dllTitle());
+        velto::MsgBox(velto::DescriptionOf(e), rt::mb::OK, dllTitle());
     }
 }

@@ -117,6 +117,6 @@ void clsGorvix::VP_Summing(Sheet oWorksheet)
             if (sum > 0) writeTotal(ws, r, sum, refs);
         }
     } catch (const std::exception& e) {
-        velto::MsgBox(velto::DescriptionOf(e), wid::mb::OK, dllTitle());
+        velto::MsgBox(velto::DescriptionOf(e), rt::mb::OK, dllTitle());
     }
 }

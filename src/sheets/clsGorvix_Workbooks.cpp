@@ -76,7 +76,7 @@ bool clsGorvix::DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet
             if (answer != QLatin1String("False") && !answer.isEmpty()) book->SaveAs(answer);
             if (!rt::Like(book->Name(), kSavedPattern)) {
                 velto::MsgBox(QStringLiteral("Для продолжения сохраните один раз файл"),
-                              wid::mb::Exclamation, dllTitle());
+                              rt::mb::Exclamation, dllTitle());
                 return false;
             }
         }
@@ -97,7 +97,7 @@ bool clsGorvix::DocumentIsNew(Sheet& oWorksheet, const QString& sFontName, Sheet
         // "c" in "c именем" is the Latin letter, as the message has always read
         velto::MsgBox(QStringLiteral("Лист c именем \"") + kNewSheetName +
                           QStringLiteral("\" должен быть удален или переименован"),
-                      wid::mb::Exclamation, dllTitle());
+                      rt::mb::Exclamation, dllTitle());
         oNewWorkSheet = existing->shared_from_this();
         return false;
     });
@@ -174,15 +174,15 @@ bool clsGorvix::DocumentIsDelete(Sheet& oWorksheet)
     if (row == 0) {
         velto::MsgBox(QStringLiteral("Строка атрибутов в листе ") + kListName +
                           QStringLiteral(" не найдена"),
-                      wid::mb::Exclamation, dllTitle());
+                      rt::mb::Exclamation, dllTitle());
         return false;
     }
     const QString oboz = colOboz > 0 ? list.textAt(row, colOboz) : QString();
     const int answer =
         velto::MsgBox(QStringLiteral("Вы действительно хотите безвозвратно удалить\r\nдокумент ") +
                           oboz + QLatin1Char('?'),
-                      wid::mb::OKCancel | wid::mb::Question, dllTitle());
-    if (answer != wid::mb::ResOK) return false;
+                      rt::mb::OKCancel | rt::mb::Question, dllTitle());
+    if (answer != rt::mb::ResOK) return false;
 
     AlertsOff quiet(book->application());
     // the sheet goes first: when it cannot be deleted its row stays and still describes it

@@ -10,8 +10,9 @@
 #include "core/SystemCalls.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/runtime/Error.h"
-#include "platform/widgets/MessageService.h"
-#include "platform/widgets/StatusPanel.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/StatusReporter.h"
+#include "platform/runtime/Text.h"
 #include "platform/workbook/Workbook.h"
 #include "sheets/clsGorvix.h"
 #include "spec/SpecExcelApp.h"
@@ -44,7 +45,7 @@ bool workbookFileExists(const QString& path)
 // The step of the output under way, for the message of its failure.
 struct Step {
     QString status;
-    void set(wid::StatusBar* bar, const QString& text)
+    void set(rt::StatusReporter* bar, const QString& text)
     {
         status = text;
         StatusText(bar, text);
@@ -53,10 +54,10 @@ struct Step {
 
 } // namespace
 
-void StatusText(wid::StatusBar* sbOccu, const QString& text)
+void StatusText(rt::StatusReporter* sbOccu, const QString& text)
 {
     if (!sbOccu) return;
-    wid::StatusPanel* state = sbOccu->panel(QStringLiteral("state"));
+    rt::StatusLine* state = sbOccu->panel(QStringLiteral("state"));
     state->setText(QString());
     outputProcessEvents();
     state->setText(text);
@@ -71,7 +72,7 @@ void ExcelQuit(SpecOutputRefs& refs)
 }
 
 std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
-                                                  SpecOutputRefs& refs, wid::StatusBar* sbOccu)
+                                                  SpecOutputRefs& refs, rt::StatusReporter* sbOccu)
 {
     const QString& font = plan.forming.font;
     clsAttDoc& rec = *plan.attDoc;
@@ -127,7 +128,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
             app->ScreenUpdating = true;
         }
         if (!sheet) {
-            wid::OpenFileRequest request;
+            rt::OpenFileRequest request;
             request.title = QStringLiteral("Выбор файла для вывода спецификации");
             request.folder = plan.projDir;
             request.filters = {
@@ -169,8 +170,8 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
                 QStringLiteral("Срецификация ") + rec.aOboz() +
                 QStringLiteral(" содержит данные.\r\nПри продолжении все данные будут "
                                "замещены.\r\n\r\nДля продолжения нажмите OK.");
-            if (MsgBox(question, wid::mb::OKCancel | wid::mb::Question, ctx().AppTitle) !=
-                wid::mb::ResOK)
+            if (MsgBox(question, rt::mb::OKCancel | rt::mb::Question, ctx().AppTitle) !=
+                rt::mb::ResOK)
                 return {};
         } else {
             StatusText(sbOccu, QStringLiteral("Спецификация не найдена"));
@@ -203,7 +204,7 @@ QString SpecFileNotPrintedText(const QString& file, const QString& reason)
 }
 
 SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& plan,
-                             wid::StatusBar* sbOccu)
+                             rt::StatusReporter* sbOccu)
 {
     SpecOutputResult out;
     const SpecFormingSettings& s = plan.forming;
@@ -213,7 +214,7 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
     wb::Application* app = AttachExcel();
     if (!app) app = StartExcel();
     if (!app) {
-        MsgBox(QStringLiteral("Нет доступа к MS Excel"), wid::mb::Exclamation, ctx().AppTitle);
+        MsgBox(QStringLiteral("Нет доступа к MS Excel"), rt::mb::Exclamation, ctx().AppTitle);
         return out;
     }
     refs.ExcelApp = app;

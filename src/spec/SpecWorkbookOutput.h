@@ -11,8 +11,8 @@ class Application;
 class Workbook;
 class Worksheet;
 } // namespace wb
-namespace wid {
-class StatusBar;
+namespace rt {
+class StatusReporter;
 }
 
 // The output of the specification into a workbook: the target workbook and sheet are found
@@ -40,7 +40,7 @@ struct SpecOutputResult {
 // Once the workbook is written, an opening or a printing that fails is said in a message
 // naming the file, and the output stays done.
 SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& plan,
-                             wid::StatusBar* sbOccu);
+                             rt::StatusReporter* sbOccu);
 
 // The messages of a written specification file that did not open, or did not print.
 QString SpecFileNotShownText(const QString& file, const QString& reason);
@@ -51,10 +51,10 @@ QString SpecFileNotPrintedText(const QString& file, const QString& reason);
 // `refs.ExcelApp`; the workbook that holds the sheet becomes `refs.ExcelBook`. A new file gets
 // its name here and is written when the output is saved.
 std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
-                                                  SpecOutputRefs& refs, wid::StatusBar* sbOccu);
+                                                  SpecOutputRefs& refs, rt::StatusReporter* sbOccu);
 
 // The status text into the panel keyed "state": blanked, events, the text, events.
-void StatusText(wid::StatusBar* sbOccu, const QString& text);
+void StatusText(rt::StatusReporter* sbOccu, const QString& text);
 
 // Quits the output's application with the alerts on and releases it.
 void ExcelQuit(SpecOutputRefs& refs);

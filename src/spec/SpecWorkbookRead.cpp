@@ -14,8 +14,8 @@
 #include "core/TextHelpers.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"
-#include "platform/widgets/StatusPanel.h"
 #include "platform/workbook/Workbook.h"
 #include "sheets/clsGorvix.h"
 #include "spec/SpecExcelApp.h"
@@ -66,7 +66,7 @@ void processEvents()
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
-void setPanel(wid::StatusBar* bar, const QString& key, const QString& text)
+void setPanel(rt::StatusReporter* bar, const QString& key, const QString& text)
 {
     if (bar && bar->hasPanel(key)) bar->panel(key)->setText(text);
 }
@@ -610,7 +610,7 @@ void DocKomtNoteFromSpec(const SpecTextBlock& block, int headRow, const SpecShee
 void SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
                    const ExecutionsTable& executions, QVector<QStringList>& docTypes,
                    DokuArray& arrDoku, KomtArray& arrKomt, NoteArray& arrNote,
-                   wid::StatusBar* sbOccu)
+                   rt::StatusReporter* sbOccu)
 {
     if (!sheet) return;
     if (sbOccu && sbOccu->hasPanel(QStringLiteral("rec"))) {
@@ -662,7 +662,7 @@ void SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
 void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& projName,
                       const ExecutionsTable& executions, QVector<QStringList>& docTypes,
                       DokuArray& arrDoku, KomtArray& arrKomt, NoteArray& arrNote,
-                      wid::StatusBar* sbOccu, bool readMode, const QString& fontName)
+                      rt::StatusReporter* sbOccu, bool readMode, const QString& fontName)
 {
     if (!readMode) return; // storing into the workbook is not a mode of this program
     const Settings* s = ctx().settings.get();

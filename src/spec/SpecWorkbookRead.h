@@ -12,8 +12,8 @@ class clsAttDoc;
 namespace wb {
 class Worksheet;
 }
-namespace wid {
-class StatusBar;
+namespace rt {
+class StatusReporter;
 }
 
 // Reading a specification workbook back: the title-block attributes from its list sheet
@@ -34,14 +34,14 @@ QStringList SpecFileByOboz(const QString& folder, const QString& name);
 void SpecFromWorkbook(clsAttDoc& attDoc, const QString& projDir, const QString& projName,
                       const ExecutionsTable& executions, QVector<QStringList>& docTypes,
                       DokuArray& arrDoku, KomtArray& arrKomt, NoteArray& arrNote,
-                      wid::StatusBar* sbOccu, bool readMode, const QString& fontName);
+                      rt::StatusReporter* sbOccu, bool readMode, const QString& fontName);
 
 // The attributes of the sheet from the list sheet, then its sections from one transfer of the
 // used cells.
 void SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
                    const ExecutionsTable& executions, QVector<QStringList>& docTypes,
                    DokuArray& arrDoku, KomtArray& arrKomt, NoteArray& arrNote,
-                   wid::StatusBar* sbOccu);
+                   rt::StatusReporter* sbOccu);
 
 // The page geometry of a specification sheet, as the recognition of its kind gives it.
 struct SpecSheetGeometry {

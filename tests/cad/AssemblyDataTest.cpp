@@ -5,6 +5,7 @@
 #include "AssemblyFixture.h"
 
 #include "core/PathHelpers.h"
+#include "platform/widgets/StatusPanel.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -122,6 +123,7 @@ namespace {
 struct ExecutionsFromDrawing : AssemblyData {
     DocPtr drawing = CadWorld::drawing(2);
     QLabel count;
+    wid::LabelLine countLine{&count};
 
     void addView(int sheet, const QString& name, const QString& file, int type,
                  const QString& figure = QString())
@@ -136,7 +138,7 @@ struct ExecutionsFromDrawing : AssemblyData {
     QString read(clsVelto& v)
     {
         QString root;
-        v.SP_VarDataFromAsseDraw(root, executions, &count, 0);
+        v.SP_VarDataFromAsseDraw(root, executions, &countLine, 0);
         return root;
     }
     QStringList row(int e) const

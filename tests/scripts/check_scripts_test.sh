@@ -85,6 +85,14 @@ layers() {
     '#include "db/clsDesiDocDB.h"'
     'src/cad/Planted.h:1: #include "db/clsDesiDocDB.h": db is beside it in the documents layer, whose folders do not use one another'
 
+    "src/cad/PlantedWidget.cpp"
+    '#include "platform/widgets/StatusPanel.h"'
+    'src/cad/PlantedWidget.cpp:1: #include "platform/widgets/StatusPanel.h": cad includes no widget header'
+
+    "src/spec/PlantedWidget.h"
+    $'#include "platform/runtime/StatusReporter.h"\n#include <platform/widgets/MessageService.h>'
+    'src/spec/PlantedWidget.h:2: #include <platform/widgets/MessageService.h>: spec includes no widget header'
+
     "src/sheets/Planted.cpp"
     '#include "cad/clsVelto.h"'
     'cad is beside it in the documents layer'
@@ -137,7 +145,7 @@ layers() {
 EOF
   cat > "$tree/src/cad/Fine.cpp" << 'EOF'
 #include "cad/clsVelto.h"
-#include "platform/widgets/MessageService.h"
+#include "platform/runtime/MessageService.h"
 #include "platform/cadmodel/Model.h"
 #include "attributes/Attributes.h"
 EOF

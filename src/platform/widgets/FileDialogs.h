@@ -1,27 +1,18 @@
 #pragma once
 
+#include "platform/runtime/FileDialogs.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
 
-class QWidget;
-
 namespace wid {
 
-// One filter of the open-file dialog: its text as shown and its patterns joined by ";".
-struct FileFilter {
-    QString label;   // "Autodesk Inventor Parts (*.ipt)"
-    QString pattern; // "*.ipt"
-};
-
-// One request for a file to open, as the program asks it.
-struct OpenFileRequest {
-    QString title;
-    QString folder; // where the dialog opens
-    std::vector<FileFilter> filters;
-    int selectedFilter = 0;
-    QWidget* owner = nullptr;
-};
+// The file dialogs' service and its requests are the runtime's (every layer asks through
+// it); the widgets add the dialogs on screen and the answering ones of the tests.
+using rt::FileDialogs;
+using rt::FileFilter;
+using rt::OpenFileRequest;
 
 // The filter as Qt's dialog reads it: patterns in the parentheses, separated by blanks.
 QString QtFilterText(const FileFilter& filter);
@@ -29,19 +20,6 @@ QString QtFilterText(const FileFilter& filter);
 // The save-as filter as Qt's dialog reads it: "Label (*.a);;Other (*.b)" from label and
 // pattern pairs joined by commas.
 QString QtSaveFilter(const QString& filter);
-
-// The file dialogs of the program, one service the program's context holds.
-class FileDialogs {
-public:
-    virtual ~FileDialogs() = default;
-    // The open-file dialog; the chosen full path, or empty text when cancelled.
-    virtual QString openFile(const OpenFileRequest& request) = 0;
-    // The save-as dialog as the spreadsheet application offers it: a proposed file name and a
-    // filter text of label and pattern pairs joined by commas ("Книга Microsoft Excel
-    // (*.xlsx),*.xlsx"). The answer is the chosen full path, or the text "False" when
-    // cancelled.
-    virtual QString saveAs(const QString& proposed, const QString& filter) = 0;
-};
 
 // The dialogs on screen; without a screen the save-as dialog answers "False".
 class ScreenFileDialogs : public FileDialogs {

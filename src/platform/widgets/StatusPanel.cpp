@@ -45,6 +45,44 @@ void StatusPanel::setTextAndTip(const QString& text, const QString& toolTip)
     setToolTip(toolTip);
 }
 
+namespace {
+
+// Shows the label in the highlight colour while on, its own colour (kept in `unhighlighted`)
+// after.
+void highlight(QLabel* label, bool on, QPalette::ColorRole& unhighlighted)
+{
+    if (!label) return;
+    if (on) {
+        if (unhighlighted == QPalette::NoRole) unhighlighted = label->foregroundRole();
+        label->setForegroundRole(QPalette::Highlight);
+    } else if (unhighlighted != QPalette::NoRole) {
+        label->setForegroundRole(unhighlighted);
+        unhighlighted = QPalette::NoRole;
+    }
+}
+
+} // namespace
+
+void StatusPanel::setHighlighted(bool on)
+{
+    highlight(this, on, m_unhighlighted);
+}
+
+void LabelLine::setText(const QString& text)
+{
+    if (m_label) m_label->setText(text);
+}
+
+QString LabelLine::text() const
+{
+    return m_label ? m_label->text() : QString();
+}
+
+void LabelLine::setHighlighted(bool on)
+{
+    highlight(m_label, on, m_unhighlighted);
+}
+
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {}
 
 StatusPanel* StatusBar::addPanel(int stretch, int minimumWidth)

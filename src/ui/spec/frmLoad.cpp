@@ -653,7 +653,8 @@ void frmLoad::cmdUpd_Click()
         QCoreApplication::processEvents();
         // The executions recorded in the drawing, counted in the label as they are read.
         velto::ExecutionsTable table;
-        if (c.Velto) c.Velto->SP_VarDataFromAsseDraw(ProjectFolder, table, lblVarCount);
+        wid::LabelLine varCount(lblVarCount);
+        if (c.Velto) c.Velto->SP_VarDataFromAsseDraw(ProjectFolder, table, &varCount);
         // The rows added under the drawing's base designation.
         setButtonText(lblVarCount, false);
         cboVar[1]->setEditText(base);

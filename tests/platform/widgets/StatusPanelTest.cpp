@@ -1,6 +1,8 @@
 #include "platform/widgets/StatusPanel.h"
 #include "platform/runtime/Error.h"
 
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 TEST(StatusBar, PanelsAreNumberedFromOne)
@@ -65,4 +67,61 @@ TEST(StatusBar, DatabasePanelShowsTheNameWithThePathAsTip)
     bar.showDatabase(QStringLiteral("BAZA.db"), QStringLiteral("/d/DATA/BAZA.db"));
     EXPECT_EQ(db->text(), QStringLiteral("BAZA.db"));
     EXPECT_EQ(db->toolTip(), QStringLiteral("/d/DATA/BAZA.db"));
+}
+
+// An operation below the windows sees only the reporter: what it writes through it shows in
+// the panels, and the picture it clears goes from the panel.
+TEST(StatusBar, ReportsThroughTheRuntimeInterface)
+{
+    wid::StatusBar bar;
+    wid::StatusPanel* first = bar.addPanel(1);
+    wid::StatusPanel* rec = bar.addPanel(QStringLiteral("rec"));
+    QPixmap pic(16, 16);
+    pic.fill(Qt::red);
+    rec->setPicture(pic);
+
+    rt::StatusReporter& reporter = bar;
+    EXPECT_TRUE(reporter.hasPanel(QStringLiteral("rec")));
+    EXPECT_FALSE(reporter.hasPanel(QStringLiteral("state")));
+    EXPECT_THROW(reporter.panel(QStringLiteral("state")), rt::Error);
+    EXPECT_THROW(reporter.panel(3), rt::Error);
+    reporter.panel(1)->setText(QStringLiteral("<i>проект.xlsx</i>"));
+    rt::StatusLine* line = reporter.panel(QStringLiteral("rec"));
+    line->setText(QStringLiteral("3 / 7"));
+    line->clearPicture();
+    EXPECT_EQ(first->text(), QStringLiteral("<i>проект.xlsx</i>"));
+    EXPECT_EQ(line->text(), QStringLiteral("3 / 7"));
+    EXPECT_EQ(rec->text(), QStringLiteral("3 / 7"));
+    EXPECT_FALSE(rec->hasPicture());
+}
+
+// A highlighted line shows the highlight colour and its own colour after, a window's label
+// lent as a line as much as a panel; a second "on" keeps the label's own colour to go back to.
+TEST(StatusBar, HighlightedLinesGoBackToTheirOwnColour)
+{
+    QLabel label;
+    label.setForegroundRole(QPalette::BrightText);
+    wid::LabelLine lent(&label);
+    wid::StatusBar bar;
+    wid::StatusPanel* panel = bar.addPanel(QStringLiteral("rec"));
+    const QPalette::ColorRole own = panel->foregroundRole();
+    for (rt::StatusLine* line :
+         {static_cast<rt::StatusLine*>(&lent), static_cast<rt::StatusLine*>(panel)}) {
+        line->setHighlighted(true);
+        line->setHighlighted(true);
+        line->setText(QStringLiteral("5"));
+    }
+    EXPECT_EQ(label.foregroundRole(), QPalette::Highlight);
+    EXPECT_EQ(panel->foregroundRole(), QPalette::Highlight);
+    EXPECT_EQ(label.text(), QStringLiteral("5"));
+    EXPECT_EQ(lent.text(), QStringLiteral("5"));
+    lent.setHighlighted(false);
+    panel->setHighlighted(false);
+    EXPECT_EQ(label.foregroundRole(), QPalette::BrightText);
+    EXPECT_EQ(panel->foregroundRole(), own);
+    // A line without its label shows nothing and says nothing.
+    wid::LabelLine none(nullptr);
+    none.setText(QStringLiteral("x"));
+    none.setHighlighted(true);
+    EXPECT_TRUE(none.text().isEmpty());
 }

@@ -68,7 +68,7 @@ void processEvents()
 
 void setPanel(rt::StatusReporter* bar, const QString& key, const QString& text)
 {
-    if (bar && bar->hasPanel(key)) bar->panel(key)->setText(text);
+    if (rt::StatusLine* panel = rt::PanelOf(bar, key)) panel->setText(text);
 }
 
 QString approvalNoteText()
@@ -613,9 +613,9 @@ void SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
                    rt::StatusReporter* sbOccu)
 {
     if (!sheet) return;
-    if (sbOccu && sbOccu->hasPanel(QStringLiteral("rec"))) {
-        sbOccu->panel(QStringLiteral("rec"))->setText(QString());
-        sbOccu->panel(QStringLiteral("rec"))->clearPicture();
+    if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec"))) {
+        rec->setText(QString());
+        rec->clearPicture();
     }
     setPanel(sbOccu, QStringLiteral("state"),
              QStringLiteral("Поиск данных для основной надписи..."));

@@ -312,13 +312,10 @@ bool clsVelto::SP_OccurrencesQuery3(
 
     if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
         rec->setText(rt::Trim(QString::number(i) + QStringLiteral(" / ") + QString::number(oc)));
-    if (rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state"))) {
-        QString buffer;
-        velto::JoinIntoBuffer(
-            buffer, {QStringLiteral("Найдено  "), sCode,
-                     QStringLiteral("  >  \"") + rt::Trim(sOccuName) + QStringLiteral("\"...")});
-        state->setText(rt::RTrim(buffer));
-    }
+    if (rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state")))
+        state->setText(velto::JoinedText(
+            {QStringLiteral("Найдено  "), sCode,
+             QStringLiteral("  >  \"") + rt::Trim(sOccuName) + QStringLiteral("\"...")}));
     // A record the stop cut short is not filled: the walk gives it up with the unused ones.
     if (pollStop()) return false;
     useReserved(i, r);

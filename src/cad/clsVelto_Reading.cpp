@@ -88,13 +88,11 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
             if (drawPath.isEmpty() && drawingMode) drawPath = activePath;
             if (!drawPath.isEmpty()) {
                 // Like every status text, it ends at its first empty piece.
-                QString state;
-                velto::JoinIntoBuffer(state,
-                                      {QStringLiteral("Определение формата сборочного "
-                                                      "чертежа "),
-                                       arrVar.at(velto::ExecProjIndex, vv), QStringLiteral("...")});
-                velto::SetStatusText(rt::PanelOf(sbOccu, QStringLiteral("state")),
-                                     rt::RTrim(state));
+                velto::SetStatusText(
+                    rt::PanelOf(sbOccu, QStringLiteral("state")),
+                    velto::JoinedText({QStringLiteral("Определение формата сборочного чертежа "),
+                                       arrVar.at(velto::ExecProjIndex, vv),
+                                       QStringLiteral("...")}));
                 if (velto::DoEventsStopRequested()) {
                     stopped = true;
                     break;

@@ -25,14 +25,6 @@ namespace fmt = velto::cadfmt;
 constexpr int kRenameTries = 500;
 const QString kWiringPrefix = QStringLiteral("ЭМ ");
 
-// A status text made as the other status texts are: the pieces up to the first empty one.
-QString joinUp(const QStringList& pieces)
-{
-    QString buffer;
-    velto::JoinIntoBuffer(buffer, pieces);
-    return rt::RTrim(buffer);
-}
-
 // The line an occurrence is named after.
 QString occurrenceLine(const clsOccu& r)
 {
@@ -141,10 +133,11 @@ bool clsVelto::renameOccurrence(cadm::ComponentDefinition& parent, cadm::Occurre
             return true;
         }
         if (t % 75 == 0)
-            velto::SetStatusText(rt::PanelOf(sbOccu, QStringLiteral("state")),
-                                 joinUp({QStringLiteral("Номер попытки переименовать компонент "),
-                                         QStringLiteral("\""), r.LineOld, QStringLiteral("\""),
-                                         QStringLiteral(" — "), QString::number(t)}));
+            velto::SetStatusText(
+                rt::PanelOf(sbOccu, QStringLiteral("state")),
+                velto::JoinedText({QStringLiteral("Номер попытки переименовать компонент "),
+                                   QStringLiteral("\""), r.LineOld, QStringLiteral("\""),
+                                   QStringLiteral(" — "), QString::number(t)}));
         else if (t % 25 == 0)
             QCoreApplication::processEvents();
         if (writeStopPolled()) return false;
@@ -243,10 +236,10 @@ void clsVelto::SP_OccurrencesUpdate2(
                     rec->setText(QString::number(curCount) + QStringLiteral(" / ") +
                                  QString::number(occuCount));
                 if (rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state")))
-                    state->setText(joinUp({QStringLiteral("Обновление  "), QStringLiteral("  "),
-                                           sCode, QStringLiteral("  "), QStringLiteral(">"),
-                                           QStringLiteral("  "), QStringLiteral("\""), name,
-                                           QStringLiteral("\""), QStringLiteral("...")}));
+                    state->setText(velto::JoinedText(
+                        {QStringLiteral("Обновление  "), QStringLiteral("  "), sCode,
+                         QStringLiteral("  "), QStringLiteral(">"), QStringLiteral("  "),
+                         QStringLiteral("\""), name, QStringLiteral("\""), QStringLiteral("...")}));
             }
         } catch (const std::exception& e) {
             // A CAD call that fails leaves its target as it was; the next occurrence follows.

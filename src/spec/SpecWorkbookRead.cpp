@@ -27,7 +27,6 @@ namespace velto {
 
 namespace {
 
-const QString kReadCrLf = QStringLiteral("\r\n");
 const QString kListName = QStringLiteral("список");
 const QString kDocumentation = QStringLiteral("Документация");
 const QString kKits = QStringLiteral("Комплекты");
@@ -285,10 +284,10 @@ void SpecBlockReader::SectDokuRead(int& row, int& pageRow, const QString& execNo
                             break;
                         if (!line.naim.isEmpty()) {
                             first[Doku::NaimLine] += QLatin1Char(' ') + line.naim;
-                            first[Doku::NaimCrLf] += kReadCrLf + line.naim;
+                            first[Doku::NaimCrLf] += rt::kCrLf + line.naim;
                         }
                         if (!line.prim.isEmpty() && first[Doku::Note] != m_approval)
-                            first[Doku::Note] += kReadCrLf + line.prim;
+                            first[Doku::Note] += rt::kCrLf + line.prim;
                         r = nr;
                     }
                     row = r;
@@ -329,7 +328,7 @@ int SpecBlockReader::SectLinesRead(int row, QString& name, QString& note) const
         if (!line.frmt.isEmpty() || !line.oboz.isEmpty() || line.hasKol ||
             (line.naim.isEmpty() && line.prim.isEmpty()) || isSectionHeading(line.naim))
             return nr;
-        if (!line.naim.isEmpty()) name = rt::Trim(name) + kReadCrLf + line.naim;
+        if (!line.naim.isEmpty()) name = rt::Trim(name) + rt::kCrLf + line.naim;
         if (!line.prim.isEmpty()) note = rt::Trim(note) + QLatin1Char(' ') + line.prim;
         r = nr;
     }

@@ -6,13 +6,13 @@
 #include "core/Messages.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/MessageService.h"
+#include "platform/runtime/Text.h"
 
 namespace velto {
 
 namespace {
 
 const QString kAsteriskQuote = QStringLiteral("\"");
-const QString kAsteriskCrLf = QStringLiteral("\r\n");
 
 QString asteriskClasses(int k)
 {
@@ -22,9 +22,8 @@ QString asteriskClasses(int k)
 bool removalConfirmed(const QString& point, const QString& question)
 {
     const QString text = QStringLiteral("Внимание! Размеры для пункта ") + kAsteriskQuote + point +
-                         kAsteriskQuote + QStringLiteral(" не найдены.") + kAsteriskCrLf +
-                         kAsteriskCrLf + question + kAsteriskQuote + point + kAsteriskQuote +
-                         QStringLiteral(" ?");
+                         kAsteriskQuote + QStringLiteral(" не найдены.") + rt::kCrLf + rt::kCrLf +
+                         question + kAsteriskQuote + point + kAsteriskQuote + QStringLiteral(" ?");
     return AppMsgBox(text, rt::mb::YesNo + rt::mb::Exclamation) == rt::mb::ResYes;
 }
 
@@ -103,17 +102,16 @@ QString TT_AsterisksCrossCheck(const QStringList& points, int a1c, int a2c, int 
         const bool hasPoint = !named[k].isEmpty();
         const bool hasDimensions = counts[k] > 0;
         if (hasPoint == hasDimensions) continue;
-        if (k >= 2 && !message.isEmpty()) message += kAsteriskCrLf;
+        if (k >= 2 && !message.isEmpty()) message += rt::kCrLf;
         if (hasPoint)
-            message +=
-                kAsteriskCrLf + QStringLiteral("Не найдены размеры для пункта ТТ: ") + named[k];
+            message += rt::kCrLf + QStringLiteral("Не найдены размеры для пункта ТТ: ") + named[k];
         else
-            message += kAsteriskCrLf +
+            message += rt::kCrLf +
                        QStringLiteral("Отсутствует пункт ТТ для размеров, помеченных ") +
                        kAsteriskQuote + QStringLiteral("*").repeated(k) + kAsteriskQuote;
     }
     if (message.isEmpty()) return message;
-    message = QStringLiteral("Внимание!") + kAsteriskCrLf + message;
+    message = QStringLiteral("Внимание!") + rt::kCrLf + message;
     AppMsgBox(message, rt::mb::OK + rt::mb::Exclamation);
     return message;
 }

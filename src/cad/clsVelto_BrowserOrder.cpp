@@ -22,21 +22,15 @@ namespace {
 
 using NodePtr = std::shared_ptr<cadm::BrowserNode>;
 
-rt::StatusLine* keyedPanel(rt::StatusReporter* bar, const char* key)
-{
-    const QString k = QLatin1String(key);
-    return bar && bar->hasPanel(k) ? bar->panel(k) : nullptr;
-}
-
 void showState(rt::StatusReporter* bar, const QString& text, const QString& sCode)
 {
-    velto::SetStatusText(keyedPanel(bar, "state"),
+    velto::SetStatusText(rt::PanelOf(bar, QStringLiteral("state")),
                          velto::JoinedText({text, sCode, QStringLiteral("...")}));
 }
 
 void showCount(rt::StatusReporter* bar, qsizetype done, qsizetype total)
 {
-    velto::SetStatusText(keyedPanel(bar, "rec"),
+    velto::SetStatusText(rt::PanelOf(bar, QStringLiteral("rec")),
                          QString::number(done) + QStringLiteral(" / ") + QString::number(total));
 }
 

@@ -26,13 +26,6 @@ namespace {
 
 const QString kEmDash = QStringLiteral("—");
 
-rt::StatusLine* keyedComponentPanel(rt::StatusReporter* bar, const char* key)
-{
-    if (!bar) return nullptr;
-    const QString k = QLatin1String(key);
-    return bar->hasPanel(k) ? bar->panel(k) : nullptr;
-}
-
 // One more piece: empty becomes "1", a whole number goes up by one, anything else stays.
 void addPiece(QString& pieces)
 {
@@ -317,15 +310,12 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (sOccuName.isEmpty()) sOccuName = fnOccu;
     r.LineOld = r.ForWiring() ? QStringLiteral("ЭМ ") + sOccuName : sOccuName;
 
-    if (rt::StatusLine* rec = keyedComponentPanel(sbOccu, "rec"))
+    if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
         rec->setText(rt::Trim(QString::number(i) + QStringLiteral(" / ") + QString::number(oc)));
-    if (rt::StatusLine* state = keyedComponentPanel(sbOccu, "state")) {
-        QString buffer;
-        velto::JoinIntoBuffer(
-            buffer, {QStringLiteral("Найдено  "), sCode,
-                     QStringLiteral("  >  \"") + rt::Trim(sOccuName) + QStringLiteral("\"...")});
-        state->setText(rt::RTrim(buffer));
-    }
+    if (rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state")))
+        state->setText(velto::JoinedText(
+            {QStringLiteral("Найдено  "), sCode,
+             QStringLiteral("  >  \"") + rt::Trim(sOccuName) + QStringLiteral("\"...")}));
     // A record the stop cut short is not filled: the walk gives it up with the unused ones.
     if (pollStop()) return false;
     useReserved(i, r);
@@ -385,7 +375,7 @@ bool clsVelto::SP_OccurrencesQuery3(
             QString fileName = fnOccu, fullName = ffnOccu;
             long ver = appVer;
             SP_ReadDrawingSize(dirAsseDoc, r, arrSyzeAndFile, fileName, fullName,
-                               keyedComponentPanel(sbOccu, "state"), ver);
+                               rt::PanelOf(sbOccu, QStringLiteral("state")), ver);
         }
     }
     bool opened = false;

@@ -76,11 +76,6 @@ struct TemporaryItemsPartsList {
     }
 };
 
-void putPanel(rt::StatusReporter* sbOccu, const QString& key, const QString& text)
-{
-    if (sbOccu && sbOccu->hasPanel(key)) velto::SetStatusText(sbOccu->panel(key), text);
-}
-
 } // namespace
 
 void clsVelto::SP_ItemsRenumberInToDrawingTexts(const std::shared_ptr<cadm::Sheet>& oSheet)
@@ -138,8 +133,8 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
     const QPointF placement(100, 100);
     const bool several = arrVar.count() > 1;
     const auto clearPanels = [&] {
-        putPanel(sbOccu, rec, QString());
-        putPanel(sbOccu, state, QString());
+        velto::SetPanelText(sbOccu, rec, QString());
+        velto::SetPanelText(sbOccu, state, QString());
     };
     // The designation of a record matches a part-number text, blank runs aside.
     const auto matches = [&](const clsOccu& r, const QString& p) {
@@ -185,9 +180,9 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                 cadm::PartsList& list = *temporary.list;
                 const int rows = list.RowCount();
                 const int columns = list.ColumnCount();
-                putPanel(sbOccu, rec, QStringLiteral("1 / ") + QString::number(rows));
+                velto::SetPanelText(sbOccu, rec, QStringLiteral("1 / ") + QString::number(rows));
                 const QString quote = QStringLiteral("\"");
-                putPanel(
+                velto::SetPanelText(
                     sbOccu, state,
                     several
                         ? velto::JoinedText({QStringLiteral("Обновление"), QStringLiteral("  "),
@@ -273,9 +268,9 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                             }
                         }
                         // A row that matches no record keeps its cells.
-                        putPanel(sbOccu, rec,
-                                 QString::number(r + 1) + QStringLiteral(" / ") +
-                                     QString::number(rows));
+                        velto::SetPanelText(sbOccu, rec,
+                                            QString::number(r + 1) + QStringLiteral(" / ") +
+                                                QString::number(rows));
                     }
                 }
             }

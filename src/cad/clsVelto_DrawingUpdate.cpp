@@ -29,15 +29,10 @@ const QString kState = QStringLiteral("state");
 const QString kExcludedMark = QStringLiteral("—");
 const QString kNotFound = QStringLiteral("Номер поз. не определен");
 
-void setPanel(rt::StatusReporter* sbOccu, const QString& key, const QString& text)
-{
-    if (sbOccu && sbOccu->hasPanel(key)) velto::SetStatusText(sbOccu->panel(key), text);
-}
-
 void clearPanels(rt::StatusReporter* sbOccu)
 {
-    setPanel(sbOccu, kRec, QString());
-    setPanel(sbOccu, kState, QString());
+    velto::SetPanelText(sbOccu, kRec, QString());
+    velto::SetPanelText(sbOccu, kState, QString());
 }
 
 // A status text, trimmed at its start as well: it begins with the designation.
@@ -125,7 +120,7 @@ void clsVelto::SP_BalloonUpdate(const std::shared_ptr<cadm::Sheet>& oSheet, long
             if (!balloon) continue;
             for (cadm::BalloonValueSet& valueSet : balloon->valueSets) {
                 ++counter;
-                setPanel(sbOccu, kRec, counterText(counter, total));
+                velto::SetPanelText(sbOccu, kRec, counterText(counter, total));
                 if (velto::DoEventsStopRequested()) return;
 
                 // The mark of a component not found before is no text of the user's.
@@ -250,8 +245,8 @@ void clsVelto::SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& s
                 }
                 if (!bItemsUpdate) break;
 
-                setPanel(sbOccu, kRec, QString());
-                setPanel(
+                velto::SetPanelText(sbOccu, kRec, QString());
+                velto::SetPanelText(
                     sbOccu, kState,
                     joined({designation, QStringLiteral(" > "), sheetName, QStringLiteral(" > "),
                             QStringLiteral(" Обновление номеров позиций в тексте"),
@@ -269,8 +264,8 @@ void clsVelto::SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& s
                 long total = leaderNotes;
                 for (const auto& balloon : sheet->balloons)
                     if (balloon) total += long(balloon->valueSets.size());
-                setPanel(sbOccu, kRec, counterText(0, total));
-                setPanel(
+                velto::SetPanelText(sbOccu, kRec, counterText(0, total));
+                velto::SetPanelText(
                     sbOccu, kState,
                     joined({designation, QStringLiteral(" > "), sheetName, QStringLiteral(" > "),
                             QStringLiteral(" Обновление номеров позиций на полках "
@@ -288,7 +283,7 @@ void clsVelto::SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& s
                         if (!naim) continue;
                         const QString name = naim->value.toString();
                         ++counter;
-                        setPanel(sbOccu, kRec, counterText(counter, total));
+                        velto::SetPanelText(sbOccu, kRec, counterText(counter, total));
                         endOnStop();
                         clsOccu* record = leaderNoteRecord(*set, name, sheetNumber);
                         if (!record) continue; // a note no record stands for keeps its text

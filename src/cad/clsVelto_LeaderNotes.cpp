@@ -52,9 +52,7 @@ void clsVelto::SP_LeaderNotesQuery(const Doc& oDrawDoc, const velto::ExecutionsT
     using namespace velto::cadfmt;
     if (!oDrawDoc) return;
     auto& occuArray = velto::ctx().OccuArray;
-    rt::StatusLine* recPanel = sbOccu && sbOccu->hasPanel(QStringLiteral("rec"))
-                                   ? sbOccu->panel(QStringLiteral("rec"))
-                                   : nullptr;
+    rt::StatusLine* recPanel = rt::PanelOf(sbOccu, QStringLiteral("rec"));
     const int lastExecution = arrVar.upperBound();
     int ordinal = 0;
     int shown = 0;

@@ -48,9 +48,7 @@ bool clsVelto::SP_PartsListsQuery(const Doc& oDrawDoc, const velto::ExecutionsTa
     if (!oDrawDoc) return true;
     auto& occuArray = velto::ctx().OccuArray;
     const size_t upper = occuArray.empty() ? 0 : occuArray.size() - 1;
-    rt::StatusLine* recPanel = sbOccu && sbOccu->hasPanel(QStringLiteral("rec"))
-                                   ? sbOccu->panel(QStringLiteral("rec"))
-                                   : nullptr;
+    rt::StatusLine* recPanel = rt::PanelOf(sbOccu, QStringLiteral("rec"));
     const QPointF placement(100, 100);
     const bool drawingWasChanged = oDrawDoc->dirty;
     // The temporary lists leave the drawing as it was, its changed mark included.

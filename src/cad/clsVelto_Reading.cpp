@@ -18,17 +18,6 @@
 #include <algorithm>
 #include <exception>
 
-namespace {
-
-rt::StatusLine* keyedReadingPanel(rt::StatusReporter* bar, const char* key)
-{
-    if (!bar) return nullptr;
-    const QString k = QLatin1String(key);
-    return bar->hasPanel(k) ? bar->panel(k) : nullptr;
-}
-
-} // namespace
-
 bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVar,
                                    velto::DokuArray& arrDoku, QString& ffnAsseDoc, std::int32_t& vv,
                                    const std::array<QString, 5>& arrAttrNames, bool bFindPartDraw,
@@ -99,12 +88,11 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
             if (drawPath.isEmpty() && drawingMode) drawPath = activePath;
             if (!drawPath.isEmpty()) {
                 // Like every status text, it ends at its first empty piece.
-                QString state;
-                velto::JoinIntoBuffer(state,
-                                      {QStringLiteral("Определение формата сборочного "
-                                                      "чертежа "),
-                                       arrVar.at(velto::ExecProjIndex, vv), QStringLiteral("...")});
-                velto::SetStatusText(keyedReadingPanel(sbOccu, "state"), rt::RTrim(state));
+                velto::SetStatusText(
+                    rt::PanelOf(sbOccu, QStringLiteral("state")),
+                    velto::JoinedText({QStringLiteral("Определение формата сборочного чертежа "),
+                                       arrVar.at(velto::ExecProjIndex, vv),
+                                       QStringLiteral("...")}));
                 if (velto::DoEventsStopRequested()) {
                     stopped = true;
                     break;
@@ -155,8 +143,8 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
         }
 
         if (!stopped && drawingMode) {
-            velto::SetStatusText(keyedReadingPanel(sbOccu, "rec"), QString());
-            velto::SetStatusText(keyedReadingPanel(sbOccu, "state"),
+            velto::SetStatusText(rt::PanelOf(sbOccu, QStringLiteral("rec")), QString());
+            velto::SetStatusText(rt::PanelOf(sbOccu, QStringLiteral("state")),
                                  QStringLiteral("Считывание текущих номеров позиций..."));
             // A Cancel to an item-number question ends the taking-over of item numbers only:
             // the records and the item numbers taken over before it stay.
@@ -182,8 +170,8 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
 
     closeOpenedSince(openBefore);
     if (!stopped) {
-        velto::SetStatusText(keyedReadingPanel(sbOccu, "rec"), QString());
-        velto::SetStatusText(keyedReadingPanel(sbOccu, "state"), QString());
+        velto::SetStatusText(rt::PanelOf(sbOccu, QStringLiteral("rec")), QString());
+        velto::SetStatusText(rt::PanelOf(sbOccu, QStringLiteral("state")), QString());
     }
     if (!m_unreadFiles.isEmpty()) {
         velto::ProgramMsgBox(QStringLiteral("Не удалось прочитать файлы:\r\n") +

@@ -20,13 +20,6 @@ namespace {
 
 const QString kSubstituteEmDash = QStringLiteral("—");
 
-rt::StatusLine* keyedSubstitutePanel(rt::StatusReporter* bar, const char* key)
-{
-    if (!bar) return nullptr;
-    const QString k = QLatin1String(key);
-    return bar->hasPanel(k) ? bar->panel(k) : nullptr;
-}
-
 // The blank a derived component names: its linked source file, when that file is there.
 bool derivedSource(const cadm::DerivedComponent& c, QString& result)
 {
@@ -119,8 +112,8 @@ void clsVelto::SP_ZagotAdd(const Doc& oDoc, const QString& sOccuName, std::int32
     const std::int32_t next = z + 1;
     // The texts show at the reading's next pass over the event queue, made every few
     // milliseconds: a pass after each text repainted the status bar several times a blank.
-    rt::StatusLine* state = keyedSubstitutePanel(sbOccu, "state");
-    if (rt::StatusLine* rec = keyedSubstitutePanel(sbOccu, "rec"))
+    rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state"));
+    if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
         rec->setText(QString::number(next) + QStringLiteral(" / ") + QString::number(next));
     if (state)
         state->setText(velto::JoinedText(

@@ -138,9 +138,7 @@ void clsVelto::TableProdsAddUpdate(const std::shared_ptr<cadm::Sheet>& oSheet,
                                    const QString& sIndexName, const QString& sProj,
                                    rt::StatusReporter* sbOccu)
 {
-    rt::StatusLine* state = sbOccu && sbOccu->hasPanel(QStringLiteral("state"))
-                                ? sbOccu->panel(QStringLiteral("state"))
-                                : nullptr;
+    rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state"));
     const QString seeTable = QStringLiteral("См.\r\nтабл.");
     try {
         const bool several = nLast > nFirst;

@@ -25,21 +25,6 @@ namespace fmt = velto::cadfmt;
 constexpr int kRenameTries = 500;
 const QString kWiringPrefix = QStringLiteral("ЭМ ");
 
-rt::StatusLine* panelOfKey(rt::StatusReporter* bar, const char* key)
-{
-    if (!bar) return nullptr;
-    const QString k = QLatin1String(key);
-    return bar->hasPanel(k) ? bar->panel(k) : nullptr;
-}
-
-// A status text made as the other status texts are: the pieces up to the first empty one.
-QString joinUp(const QStringList& pieces)
-{
-    QString buffer;
-    velto::JoinIntoBuffer(buffer, pieces);
-    return rt::RTrim(buffer);
-}
-
 // The line an occurrence is named after.
 QString occurrenceLine(const clsOccu& r)
 {
@@ -148,10 +133,11 @@ bool clsVelto::renameOccurrence(cadm::ComponentDefinition& parent, cadm::Occurre
             return true;
         }
         if (t % 75 == 0)
-            velto::SetStatusText(panelOfKey(sbOccu, "state"),
-                                 joinUp({QStringLiteral("Номер попытки переименовать компонент "),
-                                         QStringLiteral("\""), r.LineOld, QStringLiteral("\""),
-                                         QStringLiteral(" — "), QString::number(t)}));
+            velto::SetStatusText(
+                rt::PanelOf(sbOccu, QStringLiteral("state")),
+                velto::JoinedText({QStringLiteral("Номер попытки переименовать компонент "),
+                                   QStringLiteral("\""), r.LineOld, QStringLiteral("\""),
+                                   QStringLiteral(" — "), QString::number(t)}));
         else if (t % 25 == 0)
             QCoreApplication::processEvents();
         if (writeStopPolled()) return false;
@@ -246,14 +232,14 @@ void clsVelto::SP_OccurrencesUpdate2(
                 ++curCount;
                 // The panels follow every occurrence; the event queue is serviced by the
                 // polls for a stop.
-                if (rt::StatusLine* rec = panelOfKey(sbOccu, "rec"))
+                if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
                     rec->setText(QString::number(curCount) + QStringLiteral(" / ") +
                                  QString::number(occuCount));
-                if (rt::StatusLine* state = panelOfKey(sbOccu, "state"))
-                    state->setText(joinUp({QStringLiteral("Обновление  "), QStringLiteral("  "),
-                                           sCode, QStringLiteral("  "), QStringLiteral(">"),
-                                           QStringLiteral("  "), QStringLiteral("\""), name,
-                                           QStringLiteral("\""), QStringLiteral("...")}));
+                if (rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state")))
+                    state->setText(velto::JoinedText(
+                        {QStringLiteral("Обновление  "), QStringLiteral("  "), sCode,
+                         QStringLiteral("  "), QStringLiteral(">"), QStringLiteral("  "),
+                         QStringLiteral("\""), name, QStringLiteral("\""), QStringLiteral("...")}));
             }
         } catch (const std::exception& e) {
             // A CAD call that fails leaves its target as it was; the next occurrence follows.
@@ -297,9 +283,9 @@ void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffn
         const QString projects = ProjectsFolder();
         std::int32_t curCount = 0;
         std::int32_t lLevel = -1;
-        velto::SetStatusText(panelOfKey(sbOccu, "rec"),
+        velto::SetStatusText(rt::PanelOf(sbOccu, QStringLiteral("rec")),
                              QStringLiteral("0 / ") + QString::number(occuCount));
-        velto::SetStatusText(panelOfKey(sbOccu, "state"), QString());
+        velto::SetStatusText(rt::PanelOf(sbOccu, QStringLiteral("state")), QString());
         buildWriteIndex();
 
         const int n = arrVar.upperBound();
@@ -350,8 +336,8 @@ void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffn
             if (m_writeStopped || writeStopPolled()) break;
         }
         if (!m_writeStopped) {
-            velto::SetStatusText(panelOfKey(sbOccu, "rec"), QString());
-            velto::SetStatusText(panelOfKey(sbOccu, "state"), QString());
+            velto::SetStatusText(rt::PanelOf(sbOccu, QStringLiteral("rec")), QString());
+            velto::SetStatusText(rt::PanelOf(sbOccu, QStringLiteral("state")), QString());
         }
     } catch (const std::exception& e) {
         velto::ReportFailure(QStringLiteral("SP_OccurrencesUpdate"), e);

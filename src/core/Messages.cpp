@@ -109,6 +109,11 @@ void SetStatusText(rt::StatusLine* panel, const QString& text)
     QCoreApplication::processEvents();
 }
 
+void SetPanelText(rt::StatusReporter* bar, const QString& key, const QString& text)
+{
+    if (rt::StatusLine* panel = rt::PanelOf(bar, key)) SetStatusText(panel, text);
+}
+
 bool DoEventsStopRequested()
 {
     QCoreApplication::processEvents();

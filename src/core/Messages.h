@@ -6,7 +6,8 @@
 
 namespace rt {
 class StatusLine;
-}
+class StatusReporter;
+} // namespace rt
 
 namespace velto {
 
@@ -80,6 +81,9 @@ bool ReportNotWritten(const QString& description, const QString& consequence);
 
 // Writes the text into the panel (when there is one), then services the event queue once.
 void SetStatusText(rt::StatusLine* panel, const QString& text);
+// The same for the panel with that key, only when the bar shows it: without that panel the
+// event queue is not serviced either.
+void SetPanelText(rt::StatusReporter* bar, const QString& key, const QString& text);
 
 // Services the event queue once, then answers the program-wide stop flag.
 bool DoEventsStopRequested();

@@ -27,7 +27,6 @@ namespace velto {
 
 namespace {
 
-const QString kReadCrLf = QStringLiteral("\r\n");
 const QString kListName = QStringLiteral("список");
 const QString kDocumentation = QStringLiteral("Документация");
 const QString kKits = QStringLiteral("Комплекты");
@@ -68,7 +67,7 @@ void processEvents()
 
 void setPanel(rt::StatusReporter* bar, const QString& key, const QString& text)
 {
-    if (bar && bar->hasPanel(key)) bar->panel(key)->setText(text);
+    if (rt::StatusLine* panel = rt::PanelOf(bar, key)) panel->setText(text);
 }
 
 QString approvalNoteText()
@@ -285,10 +284,10 @@ void SpecBlockReader::SectDokuRead(int& row, int& pageRow, const QString& execNo
                             break;
                         if (!line.naim.isEmpty()) {
                             first[Doku::NaimLine] += QLatin1Char(' ') + line.naim;
-                            first[Doku::NaimCrLf] += kReadCrLf + line.naim;
+                            first[Doku::NaimCrLf] += rt::kCrLf + line.naim;
                         }
                         if (!line.prim.isEmpty() && first[Doku::Note] != m_approval)
-                            first[Doku::Note] += kReadCrLf + line.prim;
+                            first[Doku::Note] += rt::kCrLf + line.prim;
                         r = nr;
                     }
                     row = r;
@@ -329,7 +328,7 @@ int SpecBlockReader::SectLinesRead(int row, QString& name, QString& note) const
         if (!line.frmt.isEmpty() || !line.oboz.isEmpty() || line.hasKol ||
             (line.naim.isEmpty() && line.prim.isEmpty()) || isSectionHeading(line.naim))
             return nr;
-        if (!line.naim.isEmpty()) name = rt::Trim(name) + kReadCrLf + line.naim;
+        if (!line.naim.isEmpty()) name = rt::Trim(name) + rt::kCrLf + line.naim;
         if (!line.prim.isEmpty()) note = rt::Trim(note) + QLatin1Char(' ') + line.prim;
         r = nr;
     }
@@ -613,9 +612,9 @@ void SpecSheetRead(std::shared_ptr<wb::Worksheet> sheet, clsAttDoc& attDoc,
                    rt::StatusReporter* sbOccu)
 {
     if (!sheet) return;
-    if (sbOccu && sbOccu->hasPanel(QStringLiteral("rec"))) {
-        sbOccu->panel(QStringLiteral("rec"))->setText(QString());
-        sbOccu->panel(QStringLiteral("rec"))->clearPicture();
+    if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec"))) {
+        rec->setText(QString());
+        rec->clearPicture();
     }
     setPanel(sbOccu, QStringLiteral("state"),
              QStringLiteral("Поиск данных для основной надписи..."));

@@ -34,4 +34,10 @@ public:
     virtual StatusLine* panel(int index) const = 0;
 };
 
+// The place with that key when `bar` is given and shows it, else nullptr.
+inline StatusLine* PanelOf(const StatusReporter* bar, const QString& key)
+{
+    return bar && bar->hasPanel(key) ? bar->panel(key) : nullptr;
+}
+
 } // namespace rt

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
 #include <vector>
 
 namespace velto {
@@ -96,10 +97,17 @@ QString NameUnderHeading(const QString& name, const QString& heading)
     return completed;
 }
 
+// The last row the item list's walk reads. The rows after the last one with text add nothing to
+// the list; two of them are kept, since a group heading looks two rows past itself.
+int WalkedLastRow(const SpecRowsTable& table)
+{
+    return std::min(table.lastRow(), table.lastFilledRow() + 2);
+}
+
 class ItemListBuilder {
 public:
     explicit ItemListBuilder(const SpecRowsTable& table)
-        : m_b(table), m_executions(TheExecutions()), m_lastRow(table.lastRow()),
+        : m_b(table), m_executions(TheExecutions()), m_lastRow(WalkedLastRow(table)),
           m_lastColumn(table.lastColumn()), m_list(1501, ItemFieldCount)
     {
     }

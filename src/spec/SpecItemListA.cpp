@@ -49,6 +49,18 @@ bool IsCountedNumber(const QString& text)
     return false;
 }
 
+// rt::CLng of an item number; plain digits, the numbers the build gives, are read at once.
+int WholeItemNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 9 ||
+        !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return rt::CLng(text);
+    int value = 0;
+    for (QChar c : text)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
+}
+
 // The section code a section heading sets; empty for any other name.
 QString SectionOfHeading(const QString& name)
 {
@@ -311,7 +323,7 @@ public:
             return it == byTrimmedOld.cend() ? nullptr : &m_map[*it].newNumber;
         };
 
-        const int lastConstant = rt::CLng(m_lastConstant);
+        const int lastConstant = WholeItemNumber(m_lastConstant);
         std::vector<RecordChange> changes;
         bool substitutes = false;
         const auto& occu = ctx().OccuArray;
@@ -323,7 +335,7 @@ public:
             const QString* pozi = newNumberOf(record->POZI);
             if (!pozi || pozi->isEmpty())
                 throw rt::Error(QStringLiteral("нет нового номера для поз. ") + record->POZI);
-            RecordChange change{record, *pozi, rt::CLng(*pozi) <= lastConstant,
+            RecordChange change{record, *pozi, WholeItemNumber(*pozi) <= lastConstant,
                                 record->DetachablePozi(), record->SubstitutePozi()};
             for (QString* other : {&change.detachablePozi, &change.substitutePozi})
                 if (IsCountedNumber(*other))

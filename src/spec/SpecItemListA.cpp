@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
 #include <vector>
 
 namespace velto {
@@ -46,6 +47,18 @@ bool IsCountedNumber(const QString& text)
     for (QChar c : text)
         if (c >= u'1' && c <= u'9') return true;
     return false;
+}
+
+// rt::CLng of an item number; plain digits, the numbers the build gives, are read at once.
+int WholeItemNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 9 ||
+        !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return rt::CLng(text);
+    int value = 0;
+    for (QChar c : text)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
 }
 
 // The section code a section heading sets; empty for any other name.
@@ -96,10 +109,17 @@ QString NameUnderHeading(const QString& name, const QString& heading)
     return completed;
 }
 
+// The last row the item list's walk reads. The rows after the last one with text add nothing to
+// the list; two of them are kept, since a group heading looks two rows past itself.
+int WalkedLastRow(const SpecRowsTable& table)
+{
+    return std::min(table.lastRow(), table.lastFilledRow() + 2);
+}
+
 class ItemListBuilder {
 public:
     explicit ItemListBuilder(const SpecRowsTable& table)
-        : m_b(table), m_executions(TheExecutions()), m_lastRow(table.lastRow()),
+        : m_b(table), m_executions(TheExecutions()), m_lastRow(WalkedLastRow(table)),
           m_lastColumn(table.lastColumn()), m_list(1501, ItemFieldCount)
     {
     }
@@ -303,7 +323,7 @@ public:
             return it == byTrimmedOld.cend() ? nullptr : &m_map[*it].newNumber;
         };
 
-        const int lastConstant = rt::CLng(m_lastConstant);
+        const int lastConstant = WholeItemNumber(m_lastConstant);
         std::vector<RecordChange> changes;
         bool substitutes = false;
         const auto& occu = ctx().OccuArray;
@@ -315,7 +335,7 @@ public:
             const QString* pozi = newNumberOf(record->POZI);
             if (!pozi || pozi->isEmpty())
                 throw rt::Error(QStringLiteral("нет нового номера для поз. ") + record->POZI);
-            RecordChange change{record, *pozi, rt::CLng(*pozi) <= lastConstant,
+            RecordChange change{record, *pozi, WholeItemNumber(*pozi) <= lastConstant,
                                 record->DetachablePozi(), record->SubstitutePozi()};
             for (QString* other : {&change.detachablePozi, &change.substitutePozi})
                 if (IsCountedNumber(*other))

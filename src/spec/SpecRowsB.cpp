@@ -54,8 +54,17 @@ const char* const kNoDrawingNames[] = {
 
 bool MadeWithoutDrawing(const QString& name)
 {
-    for (const char* p : kNoDrawingNames)
-        if (rt::Like(name, QString::fromUtf8(p))) return true;
+    // Every pattern asks for a digit (#, 0 to 9): a name without one matches none.
+    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    static const QStringList patterns = [] {
+        QStringList all;
+        for (const char* p : kNoDrawingNames)
+            all << QString::fromUtf8(p);
+        return all;
+    }();
+    for (const QString& p : patterns)
+        if (rt::Like(name, p)) return true;
     return false;
 }
 

@@ -15,6 +15,8 @@
 #include "spec/SpecLineWriters.h"
 #include "spec/SpecNames.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <vector>
 
@@ -38,6 +40,14 @@ struct SpecItemsLookAhead {
     std::vector<Parts> parts;
     std::vector<int> stop;  // -1 not yet known; n + 1 when the records end first
     std::vector<int> other; // for a stop: the next stop of another name or section, as stop
+    // A standard name split into kind, size and document, once for each name the build meets:
+    // the many records of one standard item ask for the same split.
+    struct Split {
+        QString sizePart;
+        QString namePart;
+        QString docPart;
+    };
+    QHash<QString, Split> splits;
 };
 
 namespace {
@@ -197,13 +207,27 @@ SpecItemsLookAhead& LookAhead(SpecRowsBuild& b)
     return *b.lookAhead;
 }
 
+// SplitStandardName of the build's catalogue, each name split once.
+QString SplitOnce(SpecItemsLookAhead& la, const QString& name, QString& namePart, QString& docPart)
+{
+    auto it = la.splits.constFind(name);
+    if (it == la.splits.cend()) {
+        SpecItemsLookAhead::Split split;
+        split.sizePart = SplitStandardName(name, split.namePart, split.docPart);
+        it = la.splits.insert(name, std::move(split));
+    }
+    namePart = it->namePart;
+    docPart = it->docPart;
+    return it->sizePart;
+}
+
 const SpecItemsLookAhead::Parts& PartsOf(SpecRowsBuild& b, SpecItemsLookAhead& la, int j)
 {
     SpecItemsLookAhead::Parts& p = la.parts[size_t(j)];
     if (!p.known) {
         QString brace, bracket, blank;
         p.clean = OccuNameParts(b.occu[size_t(j)]->LineNew, brace, bracket, blank);
-        SplitStandardName(p.clean, p.namePart, p.docPart);
+        SplitOnce(la, p.clean, p.namePart, p.docPart);
         p.known = true;
     }
     return p;
@@ -376,7 +400,7 @@ void SpecStandardItemLine(SpecRowsBuild& b)
     LineKeys k;
     QString blankPart;
     k.naim = OccuNameParts(rec.LineNew, k.oboz, k.note, blankPart);
-    k.sizePart = SplitStandardName(k.naim, k.namePart, k.docPart);
+    k.sizePart = SplitOnce(LookAhead(b), k.naim, k.namePart, k.docPart);
     if (!b.refText.isEmpty()) k.note = b.refText + kCrLf + k.note;
 
     bool newLine =
@@ -421,7 +445,7 @@ void SpecOtherItemLine(SpecRowsBuild& b)
     LineKeys k;
     QString bracket, blankPart;
     k.naim = OccuNameParts(rec.LineNew, k.oboz, bracket, blankPart);
-    k.sizePart = SplitStandardName(k.naim, k.namePart, k.docPart);
+    k.sizePart = SplitOnce(LookAhead(b), k.naim, k.namePart, k.docPart);
 
     // A blank standing for a permitted substitute or taking one has no count of its own.
     QString quantity = b.quantity;
@@ -463,7 +487,7 @@ void SpecMaterialLine(SpecRowsBuild& b)
     LineKeys k;
     QString bracket, blankPart, colonPart;
     k.naim = SplitNaim(rec.LineNew, k.oboz, bracket, blankPart, colonPart);
-    k.sizePart = SplitStandardName(k.naim, k.namePart, k.docPart);
+    k.sizePart = SplitOnce(LookAhead(b), k.naim, k.namePart, k.docPart);
     k.note = b.refText.isEmpty() ? bracket : b.refText + kCrLf + bracket;
 
     bool newLine =
@@ -529,7 +553,7 @@ void SpecGroupLine(SpecRowsBuild& b, const QString& oboz, const QString& naim, Q
     const clsOccu& rec = b.record();
     bool justClosed = false;
     if (b.groupOpen) {
-        sizePart = SplitStandardName(naim, namePart, docPart);
+        sizePart = SplitOnce(LookAhead(b), naim, namePart, docPart);
         if (docPart != b.prevDocPart || namePart != b.prevNamePart) {
             b.groupOpen = false;
             justClosed = true;

@@ -116,9 +116,17 @@ SheetGroupLookAhead::SheetGroupLookAhead(const SpecItemList& list, int lastItemR
     const int count = std::max(lastItemRow + 1, 0);
     m_parts.resize(count);
     m_decider.fill(-1, count);
+    // Items of one name stand in every execution: each name is split once.
+    QHash<QString, int> splitAt;
     for (int k = 0; k < count; ++k) {
         Parts& p = m_parts[k];
-        p.sizePart = SplitStandardName(list.text(k, ItemNaim), p.namePart, p.docPart);
+        const QString name = list.text(k, ItemNaim);
+        if (const auto it = splitAt.constFind(name); it != splitAt.cend()) {
+            p = m_parts[*it];
+            continue;
+        }
+        p.sizePart = SplitStandardName(name, p.namePart, p.docPart);
+        splitAt.insert(name, k);
     }
     // Per execution, walking up: the nearest following item with a known kind, and the nearest
     // one after it with another name.

@@ -13,6 +13,8 @@
 #include "db/clsDesiDocDB.h"
 #include "platform/runtime/Error.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 
@@ -124,10 +126,18 @@ private:
     void standardItems(int first, int last)
     {
         clsDesiDocDB& names = db();
+        // A section holds many records of one name: each name's keys are made once.
+        QHash<QString, std::array<QString, 5>> known;
         const auto keysOf = [&](const QString& name, QString* keys) {
-            keys[0] = names.AbbrStanPlusName(name, m_prefixes);
-            keys[1] = names.NameFromNaim(name);
-            m_func.StandardKeys(name, m_prefixes, &keys[2], &keys[4], &keys[3]);
+            auto it = known.constFind(name);
+            if (it == known.cend()) {
+                std::array<QString, 5> k;
+                k[0] = names.AbbrStanPlusName(name, m_prefixes);
+                k[1] = names.NameFromNaim(name);
+                m_func.StandardKeys(name, m_prefixes, &k[2], &k[4], &k[3]);
+                it = known.insert(name, std::move(k));
+            }
+            std::copy(it->cbegin(), it->cend(), keys);
         };
         // kinds by their standard and name, each kind by standard, each standard by name
         const std::vector<Run> kinds = runsOf(SortOccuByNameLevels(

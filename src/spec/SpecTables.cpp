@@ -99,6 +99,14 @@ QString SpecTextTable::text(int row, int column) const
     return row < rows() ? m_rows.at(row).at(column) : QString();
 }
 
+int SpecTextTable::lastFilledRow() const
+{
+    for (int r = lastRow(); r >= 0; --r)
+        for (const QString& t : m_rows.at(r))
+            if (!t.isEmpty()) return r;
+    return -1;
+}
+
 QString& SpecTextTable::cell(int row, int column)
 {
     check(row, column);

@@ -68,6 +68,8 @@ public:
     void reset(int rows, int columns);
 
     QString text(int row, int column) const;
+    // The last row with any text in it; -1 when every cell is empty.
+    int lastFilledRow() const;
     // The cell, growing the table when the row lies beyond the last one.
     QString& cell(int row, int column);
     void set(int row, int column, const QString& text) { cell(row, column) = text; }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 using namespace velto;
 
@@ -596,4 +597,53 @@ TEST(ArraySpAFromSpBTest, EmptyTableGivesTheHeaderAndNoItems)
     EXPECT_EQ(a.text(3, SpecColOboz), u("Различия исполнений АБВГ.301100.000 и"));
     for (int r = 1; r <= a.lastRow(); ++r)
         EXPECT_EQ(a.text(r, SpecColNaim), QString()) << r;
+}
+
+// The walk stops a little past the last row with text; the rows after it add nothing. Each
+// table, cut right behind its last text (where every row is read) and grown to thousands of
+// empty rows, gives the same item list, cell for cell, also when it ends in a group heading,
+// a wiring heading or a notes block.
+TEST(ItemListFromSpBTest, EmptyRowsAfterTheLastTextChangeNothing)
+{
+    ListFixture fx({"00", "01"}, true);
+    const auto copy = [](const SpecRowsTable& from, int rows) {
+        SpecRowsTable to(rows, from.columns());
+        for (int r = 0; r < rows && r <= from.lastRow(); ++r)
+            for (int c = 0; c < from.columns(); ++c)
+                to.set(r, c, from.text(r, c));
+        return to;
+    };
+    std::vector<TableB> tables(4);
+    tables[0]
+        .heading("Детали")
+        .line({.pozi = "1", .oboz = "АБВГ.711141.001", .name = {"Ось"}, .quantities = {"1", "2"}})
+        .gap()
+        .designation("Примечания.")
+        .designation("1. Размеры для справок.");
+    tables[1]
+        .heading("Стандартные изделия")
+        .group({"Болты", "ГОСТ 7798-70"})
+        .line({.pozi = "5", .name = {"М6"}, .quantities = {"4", "4"}})
+        .gap()
+        .group({"Шайбы ГОСТ 6402-70"});
+    tables[2]
+        .heading("Детали")
+        .line({.pozi = "2", .oboz = "АБВГ.711141.002", .name = {"Втулка"}, .quantities = {"2"}})
+        .gap()
+        .designation("Устанавливают по АБВГ.301100.000 Э3");
+    tables[3].heading("Стандартные изделия").group({"Болты"});
+    for (size_t k = 0; k < tables.size(); ++k) {
+        const SpecRowsTable& b = tables[k].b;
+        const int filled = b.lastFilledRow();
+        ASSERT_GT(filled, 5) << k;
+        const SpecItemList cut = ItemListFromSpB(copy(b, filled + 1));
+        const bool varCut = ctx().SpecVarData;
+        const SpecItemList grown = ItemListFromSpB(copy(b, 5000));
+        EXPECT_EQ(ctx().SpecVarData, varCut) << k;
+        ASSERT_EQ(grown.rows(), cut.rows()) << k;
+        for (int r = 0; r < cut.rows(); ++r)
+            for (int c = 0; c < cut.columns(); ++c)
+                ASSERT_EQ(grown.text(r, c), cut.text(r, c)) << k << ": " << r << ", " << c;
+    }
+    EXPECT_EQ(SpecRowsTable(3, 4).lastFilledRow(), -1);
 }

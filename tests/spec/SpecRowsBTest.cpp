@@ -4,12 +4,14 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/runtime/Numbers.h"
 #include "spec/SpecItemListA.h"
 #include "spec/SpecLookup.h"
 #include "spec/SpecRowsBuild.h"
 #include "support/QtText.h"
 #include "support/TestSupport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
@@ -575,4 +577,42 @@ TEST_F(RowsBuild, EveryItemSectionInOrderAndLikeStandardItemsUnderOneHeading)
     for (int r = 1; r < a.rows(); ++r)
         if (!a.text(r, 4).isEmpty()) names << a.text(r, 4);
     EXPECT_EQ(names, filled(4));
+}
+
+// The sum of two whole quantities reads plain digits at once; every text must give what the
+// runtime's number rules give: the same sum, and the same refusal of a text that is no number.
+TEST(SpecRowsQuantities, WholeQuantitiesSumAsTheNumberRulesReadThem)
+{
+    const auto byRules = [](const QString& a, const QString& b, QString& sum) {
+        const auto whole = [](const QString& t, long long& v) {
+            if (t.trimmed().isEmpty()) {
+                v = 0;
+                return true;
+            }
+            double d = 0;
+            if (!rt::TryCDbl(t, d) || !std::isfinite(d) || std::fabs(d) > 2147483647.0)
+                return false;
+            v = std::llround(rt::Round(d));
+            return true;
+        };
+        long long x = 0, y = 0;
+        if (!whole(a, x) || !whole(b, y)) return false;
+        sum = rt::CStr(x + y);
+        return true;
+    };
+    const QStringList texts = {u(""),           u(" "),          u("0"),          u("7"),
+                               u("007"),        u("12"),         u("999999999"),  u("0000000001"),
+                               u("1234567890"), u("2147483647"), u("2147483648"), u("1,5"),
+                               u("2.5"),        u("3,5"),        u(" 4"),         u("5 "),
+                               u("-3"),         u("+2"),         u("1e3"),        u("abc"),
+                               u("12шт"),       u("١٢"),         u("１２"),       u("6\r\n"),
+                               u("0,0"),        u("\t8"),        u("99999999999")};
+    for (const QString& a : texts)
+        for (const QString& b : texts) {
+            QString expected = u("kept"), sum = u("kept");
+            const bool summed = byRules(a, b, expected);
+            EXPECT_EQ(SumWholeQuantities(a, b, sum), summed)
+                << a.toStdString() << " + " << b.toStdString();
+            EXPECT_EQ(sum, expected) << a.toStdString() << " + " << b.toStdString();
+        }
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <optional>
 #include <zip.h>
 
@@ -559,9 +560,9 @@ std::vector<SharedItem> readSharedStrings(const Package& p, const QString& part,
     return items;
 }
 
-bool parseCellRef(QStringView t, int& row, int& col)
+// The plain "B12" every writer gives, read at once; false for any other text.
+bool plainCellRef(QStringView t, int& row, int& col)
 {
-    // the plain "B12" every writer gives, read at once
     qsizetype i = 0;
     int c = 0, r = 0;
     while (i < t.size() && i < 3 && t[i] >= u'A' && t[i] <= u'Z')
@@ -575,6 +576,23 @@ bool parseCellRef(QStringView t, int& row, int& col)
         col = c;
         return true;
     }
+    return false;
+}
+
+// A block as tryParseAddress reads it; the plain "B2:D5" every writer gives read at once.
+std::optional<Area> blockOf(const QString& ref)
+{
+    const qsizetype colon = ref.indexOf(u':');
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    if (colon > 0 && plainCellRef(QStringView(ref).left(colon), r1, c1) &&
+        plainCellRef(QStringView(ref).mid(colon + 1), r2, c2))
+        return Area{std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)};
+    return tryParseAddress(ref);
+}
+
+bool parseCellRef(QStringView t, int& row, int& col)
+{
+    if (plainCellRef(t, row, col)) return true;
     const std::optional<Area> a = tryParseAddress(t.toString());
     if (!a) return false;
     row = a->r1;
@@ -1115,7 +1133,7 @@ private:
 
     void readMerge(const QXmlStreamReader& r)
     {
-        if (const std::optional<Area> a = tryParseAddress(attr(r, QStringLiteral("ref"))))
+        if (const std::optional<Area> a = blockOf(attr(r, QStringLiteral("ref"))))
             m_ws.mergesRef().push_back(*a);
     }
 

@@ -7,6 +7,7 @@
 #include "platform/runtime/Numbers.h"
 #include "spec/SpecNames.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velto {
@@ -36,46 +37,72 @@ QString specPiecesSum(const QString& a, const QString& b)
 
 } // namespace
 
-QString SpecOccuKey(const QString& text, QString& key)
+namespace {
+
+// The key before its padding: every step of the key works on the text as if it were padded
+// with blanks to the key's length, without building the padded text but where the blanks are
+// read. The key is this text padded; the name shown is this text trimmed.
+QString specKeyText(const QString& text)
 {
-    key.clear();
-    if (text.isEmpty()) return QString();
-    QString w = specPadded(text);
+    QString w = text.left(kSpecKeyLength);
+    // (w padded).startsWith(prefix): the padding's blanks may complete a prefix that ends in one.
+    const auto paddedStartsWith = [&w](const QString& prefix) {
+        if (w.size() >= prefix.size()) return w.startsWith(prefix);
+        const QStringView rest = QStringView(prefix).mid(w.size());
+        return prefix.startsWith(w) &&
+               std::all_of(rest.begin(), rest.end(), [](QChar c) { return c == QLatin1Char(' '); });
+    };
 
     QString tail;
     const qsizetype colon = w.lastIndexOf(QLatin1Char(':'));
     if (colon >= 0) {
-        // The tail without the blanks the padding put behind it.
+        // The tail without the blanks behind it.
         qsizetype end = w.size();
         while (end > colon + 1 && w.at(end - 1) == QLatin1Char(' '))
             --end;
         tail = w.mid(colon, end - colon);
-        w = specPadded(w.left(colon));
+        w.truncate(colon);
     }
-    int marks = 0;
-    while (w.mid(marks, kSpecListExclude.size()) == kSpecListExclude)
-        marks += int(kSpecListExclude.size());
-    if (marks > 0) w = specPadded(w.mid(marks));
-    if (w.startsWith(QStringLiteral("СБ ")) || w.startsWith(QStringLiteral("ДЕ ")))
-        w = specPadded(w.mid(3));
+    qsizetype marks = 0;
+    while (QStringView(w).mid(marks).startsWith(kSpecListExclude))
+        marks += kSpecListExclude.size();
+    if (marks > 0) w = w.mid(marks);
+    if (paddedStartsWith(QStringLiteral("СБ ")) || paddedStartsWith(QStringLiteral("ДЕ ")))
+        w = w.mid(3);
 
     const qsizetype open = w.lastIndexOf(QLatin1Char('['));
     if (open >= 0) {
         const qsizetype close = w.indexOf(QLatin1Char(']'), open);
-        if (close >= 0 && close < w.size() - 1)
-            w = specPadded(w.left(open).trimmed() + QLatin1Char(' ') + w.mid(close + 1));
+        if (close >= 0 && close < kSpecKeyLength - 1)
+            w = (w.left(open).trimmed() + QLatin1Char(' ') + w.mid(close + 1)).left(kSpecKeyLength);
         else
-            w = specPadded(w.left(open));
+            w.truncate(open);
     }
 
     if (!tail.isEmpty()) {
-        qsizetype at = w.indexOf(QString(10, QLatin1Char(' ')));
+        const QString padded = specPadded(w);
+        qsizetype at = padded.indexOf(QString(10, QLatin1Char(' ')));
         // A text that leaves no room behind it is cut so that its tail still fits.
         if (at < 0 || at + tail.size() > kSpecKeyLength) at = kSpecKeyLength - tail.size();
-        w = specPadded(w.left(at) + tail);
+        w = (padded.left(at) + tail).left(kSpecKeyLength);
     }
-    key = w;
+    return w;
+}
+
+} // namespace
+
+QString SpecOccuKey(const QString& text, QString& key)
+{
+    key.clear();
+    if (text.isEmpty()) return QString();
+    const QString w = specKeyText(text);
+    key = specPadded(w);
     return w.trimmed();
+}
+
+QString SpecOccuShown(const QString& text)
+{
+    return text.isEmpty() ? QString() : specKeyText(text).trimmed();
 }
 
 QStringList SpecIconBases()
@@ -142,10 +169,9 @@ SpecListRow SpecListRowOf(const clsOccu& o, int record, const QString& projectFo
     row.checked = !o.LineNew.startsWith(kSpecListExclude) && o.Sect() != QLatin1String("9") &&
                   (!wiringFilter || row.wiring);
     row.tag = o.POZI;
-    QString key;
     row.columns = {o.PoziAsPrev == QLatin1String("1") ? QLatin1Char('(') + o.POZI + QLatin1Char(')')
                                                       : o.POZI,
-                   SpecOccuKey(o.LineNew, key),
+                   SpecOccuShown(o.LineNew),
                    o.InstanceName().isEmpty() ? o.FileName : o.InstanceName(),
                    o.Pieces,
                    o.Quantity(),

@@ -19,6 +19,8 @@ namespace velto {
 // too long for that is cut so that the tail still fits). Returns the key trimmed, the name a
 // row shows; an empty text gives an empty key.
 QString SpecOccuKey(const QString& text, QString& key);
+// SpecOccuKey's trimmed key alone, without the padded key.
+QString SpecOccuShown(const QString& text);
 
 // The section bases of the icon keys: "sbor", "deta", "stan", "prch", "mate", "komt", "othe".
 QStringList SpecIconBases();

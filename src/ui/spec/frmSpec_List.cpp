@@ -82,15 +82,26 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
         if (!mbViewOccuDeta) velto::MergeSpecListRows(rows, chosen);
         if (chosen < 0 && !rows.empty()) chosen = 0;
 
-        for (const velto::SpecListRow& row : rows) {
-            wid::ListItem* item = lvOccu->addItem(row.text, row.iconKey);
+        // The rows enter the list at once with their texts, pictures and tags; then each takes
+        // its type, tick and record.
+        QList<wid::ListView::NewRow> added;
+        added.reserve(qsizetype(rows.size()));
+        for (velto::SpecListRow& row : rows) {
+            wid::ListView::NewRow r{row.text, row.iconKey, {}, row.tag};
+            if (columns) {
+                r.subItems.reserve(qsizetype(row.columns.size()));
+                for (QString& column : row.columns)
+                    r.subItems << std::move(column);
+            }
+            added << std::move(r);
+        }
+        lvOccu->appendRows(added);
+        for (int k = 0; k < int(rows.size()); ++k) {
+            wid::ListItem* item = lvOccu->item(k + 1);
+            const velto::SpecListRow& row = rows[size_t(k)];
             item->setBold(row.bold);
             item->setChecked(row.checked);
-            item->setTag(row.tag);
             item->setToolTipText(QString::number(row.record));
-            if (columns)
-                for (int c = 0; c < int(row.columns.size()); ++c)
-                    item->setSubItem(c + 1, row.columns[size_t(c)]);
         }
         if (columns) lvOccu->setColumnWidthTwips(2, itemWidth);
         if (!rows.empty()) {

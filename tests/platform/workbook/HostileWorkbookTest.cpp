@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <zip.h>
@@ -437,4 +439,69 @@ TEST(HostileWorkbook, ASaveReplacesALinkInTheWorkbooksPlaceNeverItsTarget)
             EXPECT_EQ(f.readAll(), QByteArray("not ours"));
         }
     }
+}
+
+// The merges of a sheet are read as the address rules read them, the plain "B2:D5" of every
+// writer at once and every other text by the rules: the same blocks, the same texts left out.
+TEST(HostileWorkbook, MergesAreReadAsTheAddressRulesReadThem)
+{
+    QStringList refs;
+    for (int k = 0; k < 3; ++k) {
+        const int b = 10 * k + 1;
+        // The pattern with %1 the block's first row and %2 its second.
+        const auto block = [b](const char* pattern) {
+            return QString::fromLatin1(pattern)
+                .replace(QStringLiteral("%1"), QString::number(b))
+                .replace(QStringLiteral("%2"), QString::number(b + 1));
+        };
+        for (const char* pattern :
+             {"B%1:D%2", "D%2:B%1", "$A$%1:$C$%2", "a%1:b%2", "A0%1:B%2", " A%1:B%2 ",
+              "Sheet1!A%1:B%2", "A%1:B%2:C%2", "A%1:", ":B%2", "%1:%2", "XFD%1:XFE%2", "AAAA%1:B%2",
+              "A%1:A%1", "A%1:B1048577", "C%2:E%1"})
+            refs << block(pattern);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("merges.xlsx"));
+    {
+        HostileBook b;
+        b.ws.Cells(1, 1).setValue(1);
+        b.ws.range(QStringLiteral("A40:B41")).Merge();
+        saveXlsx(*b.book, path);
+    }
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), 0, &code);
+    ASSERT_TRUE(z);
+    const zip_int64_t at = zip_name_locate(z, "xl/worksheets/sheet1.xml", 0);
+    ASSERT_GE(at, 0);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(z, zip_uint64_t(at), 0, &st), 0);
+    QByteArray xml(qsizetype(st.size), '\0');
+    zip_file_t* f = zip_fopen_index(z, zip_uint64_t(at), 0);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(zip_fread(f, xml.data(), st.size), zip_int64_t(st.size));
+    zip_fclose(f);
+    const qsizetype from = xml.indexOf("<mergeCells"), to = xml.indexOf("</mergeCells>");
+    ASSERT_TRUE(from > 0 && to > from);
+    QByteArray cells = "<mergeCells count=\"" + QByteArray::number(refs.size()) + "\">";
+    for (const QString& ref : refs)
+        cells += "<mergeCell ref=\"" + ref.toUtf8() + "\"/>";
+    xml.replace(from, to + qsizetype(strlen("</mergeCells>")) - from, cells + "</mergeCells>");
+    zip_source_t* src = zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0);
+    ASSERT_TRUE(src);
+    ASSERT_EQ(zip_file_replace(z, zip_uint64_t(at), src, 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+
+    std::vector<std::array<int, 4>> expected;
+    for (const QString& ref : refs)
+        if (const std::optional<Area> a = tryParseAddress(ref))
+            expected.push_back({a->r1, a->c1, a->r2, a->c2});
+    Application app;
+    const std::shared_ptr<Workbook> book = loadXlsx(&app, path);
+    std::vector<std::array<int, 4>> read;
+    for (const Area& a : book->sheet(1)->merges())
+        read.push_back({a.r1, a.c1, a.r2, a.c2});
+    std::sort(expected.begin(), expected.end());
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, expected);
+    EXPECT_GT(expected.size(), size_t(20));
 }

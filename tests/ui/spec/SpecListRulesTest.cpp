@@ -38,6 +38,99 @@ TEST(SpecListRules, TheNameKeyOfARecordText)
     EXPECT_EQ(shown.size(), 512);
 }
 
+namespace {
+
+// The name key as it was first built: the text padded to 512 characters again after every step.
+// The list's key skips the paddings; both must give the same key and the same name.
+QString paddedKeyStepByStep(const QString& text, QString& key)
+{
+    constexpr int length = 512;
+    const QString exclude = u("—");
+    const auto padded = [](const QString& t) {
+        QString w = t.left(length);
+        if (w.size() < length) w += QString(length - w.size(), QLatin1Char(' '));
+        return w;
+    };
+    key.clear();
+    if (text.isEmpty()) return QString();
+    QString w = padded(text);
+    QString tail;
+    const qsizetype colon = w.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        qsizetype end = w.size();
+        while (end > colon + 1 && w.at(end - 1) == QLatin1Char(' '))
+            --end;
+        tail = w.mid(colon, end - colon);
+        w = padded(w.left(colon));
+    }
+    int marks = 0;
+    while (w.mid(marks, exclude.size()) == exclude)
+        marks += int(exclude.size());
+    if (marks > 0) w = padded(w.mid(marks));
+    if (w.startsWith(u("СБ ")) || w.startsWith(u("ДЕ "))) w = padded(w.mid(3));
+    const qsizetype open = w.lastIndexOf(QLatin1Char('['));
+    if (open >= 0) {
+        const qsizetype close = w.indexOf(QLatin1Char(']'), open);
+        if (close >= 0 && close < w.size() - 1)
+            w = padded(w.left(open).trimmed() + QLatin1Char(' ') + w.mid(close + 1));
+        else
+            w = padded(w.left(open));
+    }
+    if (!tail.isEmpty()) {
+        qsizetype at = w.indexOf(QString(10, QLatin1Char(' ')));
+        if (at < 0 || at + tail.size() > length) at = length - tail.size();
+        w = padded(w.left(at) + tail);
+    }
+    key = w;
+    return w.trimmed();
+}
+
+} // namespace
+
+TEST(SpecListRules, TheNameKeyIsTheKeyPaddedAtEveryStep)
+{
+    // Texts made of the pieces the steps look for, in every mix, and random texts of them at
+    // lengths around the key's, with a fixed seed.
+    const QStringList fronts = {u(""),   u("—"),    u("——"), u("СБ "), u("ДЕ "),
+                                u("СБ"), u("—СБ "), u("С"),  u("  ")};
+    const QStringList bodies = {u(""),
+                                u("АБВГ.715100.001 Вал"),
+                                u("Болт М6-6gx20.58 ГОСТ 7798-70"),
+                                u("a          b"),
+                                u("Вал   "),
+                                QString(505, u'ж'),
+                                QString(520, u'ж')};
+    const QStringList brackets = {u(""),   u(" [болт.ipt]"),    u(" [без скобки"),
+                                  u("[]"), u(" [a] хвост [b]"), QString(509, u' ') + u("[x]")};
+    const QStringList tails = {u(""), u(":1"), u(":12   "), u(":"), u("::2"), u(": 3")};
+    QStringList texts;
+    for (const QString& f : fronts)
+        for (const QString& b : bodies)
+            for (const QString& k : brackets)
+                for (const QString& t : tails)
+                    texts << f + b + k + t;
+    const QString alphabet = u("аБС—[]: :xДЕ ");
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int n = 0; n < 3000; ++n) {
+        QString t;
+        const int size = int(next(n % 3 == 0 ? 530 : 40));
+        for (int k = 0; k < size; ++k)
+            t += alphabet.at(int(next(quint32(alphabet.size()))));
+        texts << t;
+    }
+    for (const QString& text : texts) {
+        QString expectedKey, key;
+        const QString expected = paddedKeyStepByStep(text, expectedKey);
+        ASSERT_EQ(velto::SpecOccuKey(text, key), expected) << text.toStdString();
+        ASSERT_EQ(key, expectedKey) << text.toStdString();
+        ASSERT_EQ(velto::SpecOccuShown(text), expected) << text.toStdString();
+    }
+}
+
 TEST(SpecListRules, TheIconKeyOfARecord)
 {
     const struct {

@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -47,8 +50,20 @@ bool countsAsPiece(const QString& name)
 // Whether the text holds an apostrophe, the one character the quote doubling changes.
 bool holdsApostrophe(const QString& text)
 {
-    const QChar* c = text.constData();
-    return std::find(c, c + text.size(), QLatin1Char('\'')) != c + text.size();
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype k = 0;
+#ifdef __SSE2__
+    // Eight characters a step: names are a dozen characters or more.
+    const __m128i apostrophe = _mm_set1_epi16(u'\'');
+    for (; k + 8 <= n; k += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + k));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(chars, apostrophe)) != 0) return true;
+    }
+#endif
+    for (; k < n; ++k)
+        if (c[k] == u'\'') return true;
+    return false;
 }
 
 bool isPathSeparator(QChar c)
@@ -164,6 +179,12 @@ clsVelto::Doc clsVelto::openForReading(const QString& ffn, bool& opened)
 void clsVelto::closeOpenedSince(const std::vector<Doc>& openBefore)
 {
     if (!appAlive()) return;
+    // Mostly nothing is left open: the session holds the very documents it held before.
+    const std::vector<Doc>& held = mAipApp->Documents();
+    if (held.size() == openBefore.size() &&
+        std::equal(held.begin(), held.end(), openBefore.begin(),
+                   [](const Doc& a, const Doc& b) { return a.get() == b.get(); }))
+        return;
     std::vector<const cadm::Document*> before;
     before.reserve(openBefore.size());
     for (const Doc& d : openBefore)
@@ -205,11 +226,10 @@ std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, st
                    r.FullFileName.size() == ffn.size();
         };
         if (!ffn.isEmpty()) {
-            const auto same = m_firstRecordBySameText.constFind(ffn.constData());
-            if (same != m_firstRecordBySameText.cend())
-                if (const clsOccu* r = recordAt(same.value());
+            if (const std::int32_t* same = m_firstRecordBySameText.find(ffn.constData()))
+                if (const clsOccu* r = recordAt(*same);
                     r && holdsSameText(*r) && r->VarNumb == sVar)
-                    return same.value();
+                    return *same;
         }
         if (!key) key = pathKey(ffn);
         const auto it = m_firstRecord.constFind({*key, sVar});

@@ -9,6 +9,7 @@
 
 #include "ReadingFixture.h"
 
+#include "cad/SameTextIndex.h"
 #include "cad/clsOccu.h"
 #include "platform/cadmodel/DocumentFile.h"
 
@@ -264,4 +265,37 @@ TEST(ReadingRecords, EveryFieldOfEveryRecordIsWhatItWasReadAs)
     for (qsizetype k = 0; k < std::min(expected.size(), got.size()); ++k)
         ASSERT_EQ(got[k].toStdString(), expected[k].toStdString()) << "line " << k + 1;
     EXPECT_EQ(got.size(), expected.size());
+}
+
+// The index the reading asks at every occurrence answers as a general hash table would, over
+// texts of equal characters held apart, numbers noted again, growth and clearing.
+TEST(SameTextIndex, AnswersAsAHashTableByTheIdentityOfTheText)
+{
+    std::vector<QString> texts;
+    for (int k = 0; k < 300; ++k)
+        texts.push_back(QStringLiteral("Деталь %1").arg(k % 150)); // each characters twice
+    SameTextIndex index;
+    QHash<const QChar*, std::int32_t> expected;
+    std::mt19937 random(82);
+    for (int step = 0; step < 5000; ++step) {
+        const QString& t = texts[random() % texts.size()];
+        const unsigned what = random() % 100;
+        if (what < 45) {
+            const std::int32_t value = std::int32_t(random() % 1000);
+            index.insert(t.constData(), value);
+            expected.insert(t.constData(), value);
+        } else if (what == 99) {
+            index.clear();
+            expected.clear();
+        } else {
+            const std::int32_t* got = index.find(t.constData());
+            ASSERT_EQ(got != nullptr, expected.contains(t.constData())) << step;
+            if (got) EXPECT_EQ(*got, expected.value(t.constData())) << step;
+        }
+        ASSERT_EQ(index.size(), size_t(expected.size()));
+    }
+    index.reserve(1000);
+    EXPECT_EQ(index.size(), size_t(expected.size())) << "room made keeps what is noted";
+    for (const QString& t : texts)
+        EXPECT_EQ(index.find(t.constData()) != nullptr, expected.contains(t.constData()));
 }

@@ -80,10 +80,13 @@ struct OccurrenceSetNames {
             partOfBoughtArticle = L(kPartOfBoughtArticle), blank = QStringLiteral(" ");
 };
 
+// Made when the program starts: the reading asks for them at every occurrence, without the
+// check a function's own static makes on each call.
+const OccurrenceSetNames kOccurrenceSetNames;
+
 const OccurrenceSetNames& occurrenceSetNames()
 {
-    static const OccurrenceSetNames names;
-    return names;
+    return kOccurrenceSetNames;
 }
 
 } // namespace

@@ -80,18 +80,29 @@ struct OccurrenceSetNames {
             partOfBoughtArticle = L(kPartOfBoughtArticle), blank = QStringLiteral(" ");
 };
 
+// Made when the program starts: the reading asks for them at every occurrence, without the
+// check a function's own static makes on each call.
+const OccurrenceSetNames kOccurrenceSetNames;
+
 const OccurrenceSetNames& occurrenceSetNames()
 {
-    static const OccurrenceSetNames names;
-    return names;
+    return kOccurrenceSetNames;
 }
 
 } // namespace
 
 namespace {
 
+// The single blank a writer stores for an empty text, the common case.
+inline bool storedBlank(const QVariant& value)
+{
+    if (value.metaType() != QMetaType::fromType<QString>()) return false;
+    const QString& text = *static_cast<const QString*>(value.constData());
+    return text.size() == 1 && text.front() == QLatin1Char(' ');
+}
+
 // A stored text without the blanks around it (other white space stays); a text value is not
-// copied to be read. The single blank a writer stores for an empty text is the common case.
+// copied to be read.
 QString trimmedText(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QString) return rt::Trim(value.toString());
@@ -112,6 +123,21 @@ constexpr bool namesOfDistinctLengths()
 }
 static_assert(namesOfDistinctLengths(), "the attributes of the set are told apart by length");
 
+// The same name: the very text (the sets and attributes the reading adds take its own texts of
+// the names, and are read again at every reading) or equal characters.
+bool sameName(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) ||
+           QStringView(a) == QStringView(b);
+}
+
+// A whole number stored as one is read without conversion.
+int intValue(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Int) return *static_cast<const int*>(v.constData());
+    return v.toInt();
+}
+
 // The attributes of the set "Velto" the reading takes, found in one pass: the first of each name.
 struct OccurrenceSetItems {
     const cadm::Attribute *position = nullptr, *substitutePath = nullptr, *substitutePrim = nullptr,
@@ -120,22 +146,57 @@ struct OccurrenceSetItems {
 
     OccurrenceSetItems(const cadm::AttributeSet& set, const OccurrenceSetNames& n)
     {
+        // The set as the program writes it: each name once, in the order written, each the
+        // program's own text of it.
+        const std::vector<cadm::Attribute>& a = set.attributes;
+        const auto same = [&](size_t k, const QString& name) {
+            return a[k].name.constData() == name.constData() && a[k].name.size() == name.size();
+        };
+        if ((a.size() == 5 || a.size() == 6) && same(0, n.position) && same(1, n.substitutePath) &&
+            same(2, n.substitutePrim) && same(3, n.poziAsPrev) && same(4, n.obozForWiring) &&
+            (a.size() == 5 || same(5, n.partOfBoughtArticle))) {
+            position = &a[0];
+            substitutePath = &a[1];
+            substitutePrim = &a[2];
+            poziAsPrev = &a[3];
+            obozForWiring = &a[4];
+            if (a.size() == 6) partOfBoughtArticle = &a[5];
+            return;
+        }
         // A name is compared with the one of its length only: no two names are alike in it.
-        const std::array<std::pair<const QString*, const cadm::Attribute**>, 6> byName = {{
-            {&n.position, &position},
-            {&n.substitutePath, &substitutePath},
-            {&n.substitutePrim, &substitutePrim},
-            {&n.poziAsPrev, &poziAsPrev},
-            {&n.obozForWiring, &obozForWiring},
-            {&n.partOfBoughtArticle, &partOfBoughtArticle},
-        }};
+        constexpr qsizetype position_ = std::string_view(kOccuPosition).size(),
+                            substitutePath_ = std::string_view(kSubstituteRelativePath).size(),
+                            substitutePrim_ = std::string_view(kSubstitutePrim).size(),
+                            poziAsPrev_ = std::string_view(kPoziAsPrev).size(),
+                            obozForWiring_ = std::string_view(kObozForWiring).size(),
+                            partOfBoughtArticle_ = std::string_view(kPartOfBoughtArticle).size();
+        const auto take = [](const cadm::Attribute& a, const QString& name,
+                             const cadm::Attribute*& slot) {
+            if (!slot && sameName(a.name, name)) slot = &a;
+        };
         for (const cadm::Attribute& a : set.attributes) {
-            const qsizetype size = a.name.size();
-            for (const auto& [name, slot] : byName)
-                if (name->size() == size) {
-                    if (!*slot && QStringView(a.name) == QStringView(*name)) *slot = &a;
-                    break;
-                }
+            switch (a.name.size()) {
+            case position_:
+                take(a, n.position, position);
+                break;
+            case substitutePath_:
+                take(a, n.substitutePath, substitutePath);
+                break;
+            case substitutePrim_:
+                take(a, n.substitutePrim, substitutePrim);
+                break;
+            case poziAsPrev_:
+                take(a, n.poziAsPrev, poziAsPrev);
+                break;
+            case obozForWiring_:
+                take(a, n.obozForWiring, obozForWiring);
+                break;
+            case partOfBoughtArticle_:
+                take(a, n.partOfBoughtArticle, partOfBoughtArticle);
+                break;
+            default:
+                break;
+            }
         }
     }
 };
@@ -146,7 +207,13 @@ OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runn
                                     clsOccu& record)
 {
     const OccurrenceSetNames& n = occurrenceSetNames();
-    cadm::AttributeSet* set = sets.Find(n.set);
+    // The first set of the name, as AttributeSets::Find gives it.
+    cadm::AttributeSet* set = nullptr;
+    for (const auto& s : sets.sets)
+        if (sameName(s->name, n.set)) {
+            set = s.get();
+            break;
+        }
     if (!set) {
         set = sets.Add(n.set).get();
         set->Add(n.position, cadm::kIntegerType, runningNumber);
@@ -159,7 +226,7 @@ OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runn
     OccurrenceSetItems items(*set, n);
     const bool positionAdded = !items.position;
     if (items.position) {
-        record.OccuNumberOld(items.position->value.toInt());
+        record.OccuNumberOld(intValue(items.position->value));
     } else {
         // Added last: the pointers to the attributes found move with the list.
         set->Add(n.position, cadm::kIntegerType, runningNumber);
@@ -167,7 +234,15 @@ OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runn
         record.OccuNumberOld(runningNumber);
     }
     OccurrenceSetRead read{set, QString(), items.obozForWiring != nullptr, positionAdded};
-    if (items.substitutePath) {
+    // The blank the program stores for no text is read as no text without making one.
+    static const QString noText;
+    const auto text = [&](const cadm::Attribute* a, auto&& store) {
+        if (storedBlank(a->value))
+            store(noText);
+        else
+            store(trimmedText(a->value));
+    };
+    if (items.substitutePath && !storedBlank(items.substitutePath->value)) {
         read.substitutePath = trimmedText(items.substitutePath->value);
         // A record whose projects folder is not known yet keeps the path as stored; the
         // component data joins it to the folder.
@@ -176,11 +251,14 @@ OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runn
                                          ? read.substitutePath
                                          : PathCombine(record.DirProjects(), read.substitutePath));
     }
-    if (items.substitutePrim) record.SubstitutePrim(trimmedText(items.substitutePrim->value));
-    if (items.poziAsPrev) record.PoziAsPrevOld(trimmedText(items.poziAsPrev->value));
-    if (items.obozForWiring) record.ObozForWiringOld(trimmedText(items.obozForWiring->value));
+    if (items.substitutePrim)
+        text(items.substitutePrim, [&](const QString& t) { record.SubstitutePrim(t); });
+    if (items.poziAsPrev)
+        text(items.poziAsPrev, [&](const QString& t) { record.PoziAsPrevOld(t); });
+    if (items.obozForWiring)
+        text(items.obozForWiring, [&](const QString& t) { record.ObozForWiringOld(t); });
     if (items.partOfBoughtArticle)
-        record.PartOfBoughtArticleOld(std::int16_t(items.partOfBoughtArticle->value.toInt()));
+        record.PartOfBoughtArticleOld(std::int16_t(intValue(items.partOfBoughtArticle->value)));
     return read;
 }
 

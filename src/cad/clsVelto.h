@@ -4,6 +4,7 @@
 // Its members come in families, each in a .cpp file of its own (clsVelto_<Family>.cpp); a family
 // adds its members in its own block below and its private helpers at the end of the class.
 
+#include "cad/SameTextIndex.h"
 #include "core/Executions.h"
 #include "core/SpecArrays.h"
 #include "platform/cadmodel/Application.h"
@@ -638,7 +639,7 @@ private:
     // for the name of each file, so nearly every look-up is answered without reading the text;
     // an entry counts only while its record holds that very text. Emptied whenever an entry
     // of the index above moves.
-    QHash<const QChar*, std::int32_t> m_firstRecordBySameText;
+    SameTextIndex m_firstRecordBySameText;
     bool m_firstIndexLive = false;
     // The project of each component folder, found once per reading.
     struct FolderProject {
@@ -655,6 +656,9 @@ private:
         FolderProject project;
     };
     QHash<PathKey, ComponentFile> m_componentFiles;
+    // How many files the last reading met: the indexes of the next one are made that large at
+    // once rather than grown step by step.
+    qsizetype m_filesLastRead = 0;
     // The files the running reading could not open, each once.
     QStringList m_unreadFiles;
     void unreadFile(const QString& path);
@@ -669,6 +673,7 @@ private:
     // Gives up the reserved records no occurrence filled, from index `from` on, remapping
     // OccuID, ZagotID and SubstituteID; oc becomes the new upper bound.
     void compactReserved(std::int32_t from, std::int32_t& oc);
+    std::vector<std::int32_t> m_compactMap; // old index to new, kept for its memory
     // A document by its full path: the open one, else opened unseen (opened tells which);
     // null when it cannot be opened, or when the reading met it as a component the model left
     // unresolved (the file is then noted as unread).

@@ -20,7 +20,11 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -47,8 +51,51 @@ bool countsAsPiece(const QString& name)
 // Whether the text holds an apostrophe, the one character the quote doubling changes.
 bool holdsApostrophe(const QString& text)
 {
-    const QChar* c = text.constData();
-    return std::find(c, c + text.size(), QLatin1Char('\'')) != c + text.size();
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype k = 0;
+#ifdef __SSE2__
+    // Eight characters a step: names are a dozen characters or more.
+    const __m128i apostrophe = _mm_set1_epi16(u'\'');
+    for (; k + 8 <= n; k += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + k));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(chars, apostrophe)) != 0) return true;
+    }
+#endif
+    for (; k < n; ++k)
+        if (c[k] == u'\'') return true;
+    return false;
+}
+
+// The same execution number: mostly the very text, or no text on both sides.
+bool sameExecution(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+// The hash of a path's text for the reading's indexes of files: eight bytes a step, mixed at
+// the end. A first record hashes its long path once; Qt's general hash takes several times as long.
+std::size_t pathHash(const QString& path)
+{
+    const char* p = reinterpret_cast<const char*>(path.constData());
+    std::size_t n = std::size_t(path.size()) * sizeof(QChar);
+    std::uint64_t h = 0x243F6A8885A308D3ull ^ n;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * kMultiplier;
+        h ^= h >> 29;
+    }
+    if (n > 0) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = (h ^ w) * kMultiplier;
+    }
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return std::size_t(h);
 }
 
 bool isPathSeparator(QChar c)
@@ -164,6 +211,12 @@ clsVelto::Doc clsVelto::openForReading(const QString& ffn, bool& opened)
 void clsVelto::closeOpenedSince(const std::vector<Doc>& openBefore)
 {
     if (!appAlive()) return;
+    // Mostly nothing is left open: the session holds the very documents it held before.
+    const std::vector<Doc>& held = mAipApp->Documents();
+    if (held.size() == openBefore.size() &&
+        std::equal(held.begin(), held.end(), openBefore.begin(),
+                   [](const Doc& a, const Doc& b) { return a.get() == b.get(); }))
+        return;
     std::vector<const cadm::Document*> before;
     before.reserve(openBefore.size());
     for (const Doc& d : openBefore)
@@ -179,7 +232,8 @@ void clsVelto::closeOpenedSince(const std::vector<Doc>& openBefore)
 void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index, const PathKey* path)
 {
     if (!m_firstIndexLive || record.FullFileName.isEmpty()) return;
-    const FileKey key{path ? *path : pathKey(record.FullFileName), record.VarNumb};
+    const FileKey key{path ? *path : PathKey{record.FullFileName, pathHash(record.FullFileName)},
+                      record.VarNumb};
     // One look-up: a key new to the index takes the index, a known one keeps the least.
     const qsizetype before = m_firstRecord.size();
     std::int32_t& first = m_firstRecord[key];
@@ -205,13 +259,12 @@ std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, st
                    r.FullFileName.size() == ffn.size();
         };
         if (!ffn.isEmpty()) {
-            const auto same = m_firstRecordBySameText.constFind(ffn.constData());
-            if (same != m_firstRecordBySameText.cend())
-                if (const clsOccu* r = recordAt(same.value());
-                    r && holdsSameText(*r) && r->VarNumb == sVar)
-                    return same.value();
+            if (const std::int32_t* same = m_firstRecordBySameText.find(ffn.constData()))
+                if (const clsOccu* r = recordAt(*same);
+                    r && holdsSameText(*r) && sameExecution(r->VarNumb, sVar))
+                    return *same;
         }
-        if (!key) key = pathKey(ffn);
+        if (!key) key = PathKey{ffn, pathHash(ffn)};
         const auto it = m_firstRecord.constFind({*key, sVar});
         // A record the index names is taken only while it still is that file's.
         if (it != m_firstRecord.cend())
@@ -272,7 +325,7 @@ bool clsVelto::SP_OccurrencesQuery3(
             p.projName = velto::ProjectNameOfFolder(root);
         };
         if (m_firstIndexLive) {
-            if (!key) key = pathKey(ffnOccu);
+            if (!key) key = PathKey{ffnOccu, pathHash(ffnOccu)};
             const qsizetype files = m_componentFiles.size();
             ComponentFile& cached = m_componentFiles[*key];
             if (m_componentFiles.size() != files) {

@@ -19,6 +19,8 @@ namespace {
 QString valueText(const QVariant& value)
 {
     const int type = value.typeId();
+    // A text is taken as it is held, without the conversion's look-up.
+    if (type == QMetaType::QString) return *static_cast<const QString*>(value.constData());
     if (type == QMetaType::Double || type == QMetaType::Float) return rt::CStr(value.toDouble());
     return value.toString();
 }

@@ -40,6 +40,11 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     m_lastFolder.clear();
     m_componentFiles.clear();
     m_unresolvedFiles.clear();
+    if (m_filesLastRead > 0) {
+        m_firstRecord.reserve(m_filesLastRead);
+        m_firstRecordBySameText.reserve(m_filesLastRead);
+        m_componentFiles.reserve(m_filesLastRead);
+    }
 
     giveUpRecords();
     const auto recordsMade = qScopeGuard([this] { endRecordBlocks(); });
@@ -161,6 +166,7 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     compactReserved(1, recordCounter);
     endRecordBlocks();
     m_firstIndexLive = false;
+    m_filesLastRead = std::max(m_firstRecord.size(), m_componentFiles.size());
     m_firstRecord.clear();
     m_firstRecordBySameText.clear();
     m_folderProjects.clear();

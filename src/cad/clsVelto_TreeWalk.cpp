@@ -211,36 +211,35 @@ void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
         return m_unusedReserved[k] == &kUnmadeRecord ? !occu[k]
                                                      : m_unusedReserved[k] == occu[k].get();
     };
-    std::vector<std::int32_t> map(occu.size(), 0);
-    OccuArray kept;
-    kept.reserve(occu.size());
+    // The records kept move down in place, in their order, over the ones given up.
+    std::vector<std::int32_t>& map = m_compactMap;
+    map.assign(occu.size(), 0);
+    size_t kept = 0;
     bool moved = false;
     for (size_t k = 0; k < occu.size(); ++k) {
         if (k >= size_t(from) && unused(k)) {
             moved = true;
             continue;
         }
-        map[k] = std::int32_t(kept.size());
-        kept.push_back(std::move(occu[k]));
+        map[k] = std::int32_t(kept);
+        if (kept != k) occu[kept] = std::move(occu[k]);
+        ++kept;
     }
     m_unusedReserved.clear();
     m_unusedCount = 0;
     m_firstRecordBySameText.clear();
-    if (!moved) {
-        occu.swap(kept);
-        return;
-    }
+    if (!moved) return;
+    occu.resize(kept);
     auto remap = [&](std::int32_t& id) {
         if (id >= from && size_t(id) < map.size()) id = map[size_t(id)];
     };
-    for (size_t k = 1; k < kept.size(); ++k) {
-        clsOccu& r = *kept[k];
+    for (size_t k = 1; k < occu.size(); ++k) {
+        clsOccu& r = *occu[k];
         remap(r.OccuID);
         remap(r.ZagotID);
         remap(r.SubstituteID);
         remap(r.DetachableID);
     }
-    occu.swap(kept);
     oc = std::int32_t(occu.size()) - 1;
     if (!m_firstIndexLive) return;
     // Only records in use are noted and the kept ones keep their order, so the first record
@@ -251,7 +250,13 @@ void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
         const std::int32_t k = it.value();
         const std::int32_t moved = k >= 1 && size_t(k) < map.size() ? map[size_t(k)] : 0;
         const clsOccu* r = moved > 0 ? occu[size_t(moved)].get() : nullptr;
-        fits = r && r->FullFileName == it.key().file.path && r->VarNumb == it.key().var;
+        // The key holds the record's own text of its path, mostly: no characters are compared.
+        const QString& path = it.key().file.path;
+        fits = r &&
+               ((r->FullFileName.constData() == path.constData() &&
+                 r->FullFileName.size() == path.size()) ||
+                r->FullFileName == path) &&
+               r->VarNumb == it.key().var;
         if (fits) it.value() = moved;
     }
     if (fits) return;

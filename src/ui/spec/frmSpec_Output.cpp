@@ -60,7 +60,7 @@ void outputSetTextColour(QWidget* w, const QColor& c)
 // when the CAD work changed none of it.
 struct ListShownRecord {
     const clsOccu* record = nullptr;
-    bool substitute = false, blank = false;
+    bool substitute = false, blank = false, excluded = false;
     std::array<QString, 15> texts;
     bool operator==(const ListShownRecord&) const = default;
 };
@@ -76,8 +76,12 @@ std::vector<ListShownRecord> listShownRecords()
         if (!o) continue;
         r.substitute = o->ThisSubstitute;
         r.blank = o->ThisZagot;
+        // The name as the row shows it: a renaming that only numbers the instance keeps it.
+        r.excluded = o->LineNew.startsWith(QStringLiteral("—"));
+        QString key;
+        velto::SpecOccuKey(o->LineNew, key);
         r.texts = {o->VarNumb,    o->Sect(),    o->FileName,   o->FullFileName,   o->ObozForWiring,
-                   o->LineNew,    o->POZI,      o->PoziAsPrev, o->InstanceName(), o->Pieces,
+                   key,           o->POZI,      o->PoziAsPrev, o->InstanceName(), o->Pieces,
                    o->Quantity(), o->Density(), o->Lenght(),   o->Area(),         o->Volume()};
     }
     return shown;

@@ -18,6 +18,7 @@
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/PictureBox.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
@@ -384,6 +385,9 @@ QStringList shownByWindow(const frmSpec& spec)
     for (int t = 1; t <= spec.tsVars->tabItemCount(); ++t)
         shown << u("tab ") + spec.tsVars->pictureKey(t);
     shown << spec.txtPartNumber->text() << spec.txtNaim->toPlainText() << spec.txtFileName->text();
+    // The previews: the selected row's component, its drawing, the assembly.
+    for (const wid::PictureBox* box : {spec.picOccu, spec.picOccuDraw, spec.picTopSbor})
+        shown << u("preview ") + box->tag();
     for (const wid::GridView* view : spec.fgSpec) {
         const wid::GridModel& g = *view->grid();
         for (int r = 0; r < g.rows(); ++r) {

@@ -60,7 +60,7 @@ void outputSetTextColour(QWidget* w, const QColor& c)
 // when the CAD work changed none of it.
 struct ListShownRecord {
     const clsOccu* record = nullptr;
-    bool substitute = false, blank = false, excluded = false;
+    bool substitute = false, blank = false;
     std::array<QString, 15> texts;
     bool operator==(const ListShownRecord&) const = default;
 };
@@ -76,12 +76,8 @@ std::vector<ListShownRecord> listShownRecords()
         if (!o) continue;
         r.substitute = o->ThisSubstitute;
         r.blank = o->ThisZagot;
-        // The name as the row shows it: a renaming that only numbers the instance keeps it.
-        r.excluded = o->LineNew.startsWith(QStringLiteral("—"));
-        QString key;
-        velto::SpecOccuKey(o->LineNew, key);
         r.texts = {o->VarNumb,    o->Sect(),    o->FileName,   o->FullFileName,   o->ObozForWiring,
-                   key,           o->POZI,      o->PoziAsPrev, o->InstanceName(), o->Pieces,
+                   o->LineNew,    o->POZI,      o->PoziAsPrev, o->InstanceName(), o->Pieces,
                    o->Quantity(), o->Density(), o->Lenght(),   o->Area(),         o->Volume()};
     }
     return shown;
@@ -99,10 +95,19 @@ QString listExecutionNumber(int tab)
 // row, not the first row.
 bool listHasNamelessRow(const QString& number)
 {
+    // The key is made only where it can be empty: a text that begins with a letter of the
+    // name keeps it (the marks, the document kind, the bracket part and the instance tail are
+    // taken from its start or its end).
+    const auto mayBeNameless = [](const QString& text) {
+        if (text.isEmpty()) return true;
+        const QChar first = text.front();
+        return first.isSpace() || first == QChar(0x2014) || first == QLatin1Char(':') ||
+               first == QLatin1Char('[') || first == QChar(0x0421) || first == QChar(0x0414);
+    };
     const auto& records = ctx().OccuArray;
     QString key;
     for (size_t i = 1; i < records.size(); ++i)
-        if (records[i] && records[i]->VarNumb == number &&
+        if (records[i] && records[i]->VarNumb == number && mayBeNameless(records[i]->LineNew) &&
             velto::SpecOccuKey(records[i]->LineNew, key).isEmpty())
             return true;
     return false;

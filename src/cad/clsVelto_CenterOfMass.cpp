@@ -3,6 +3,7 @@
 
 #include "cad/clsVelto.h"
 
+#include "cad/EventPacing.h"
 #include "cad/frmStatus.h"
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"
@@ -21,9 +22,10 @@ constexpr int kMaxNameTries = 1000; // more earlier points than any model holds
 // The command's status window while it runs; the questions about old points hide it.
 frmStatus* gStatus = nullptr;
 
+// The events passed at the shared pace: the command's window stays drawn.
 void pump()
 {
-    QCoreApplication::processEvents();
+    velto::cad::SharedEventPacer().pass();
 }
 
 } // namespace

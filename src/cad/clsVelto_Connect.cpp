@@ -4,6 +4,7 @@
 #include "cad/clsVelto.h"
 
 #include "cad/CommonMCAD.h"
+#include "cad/EventPacing.h"
 #include "cad/SheetFormats.h"
 #include "core/Context.h"
 #include "core/Messages.h"
@@ -85,7 +86,14 @@ bool clsVelto::IsDrawDoc(QString& ffnDrawDoc, long& appVer, Doc& oDrawDoc, long&
     mDrawDoc.reset();
     ffnDrawDoc.clear();
     if (!mAipApp && !IsAIOpen(pnStatus)) return false;
-    velto::SetStatusText(pnStatus, QStringLiteral("Подключение к чертежу..."));
+    // The check is polled by many steps: its texts are written into the panel at once and
+    // shown at the paced event passes; without a panel it passes no events at all.
+    const auto say = [pnStatus](const QString& text) {
+        if (!pnStatus) return;
+        pnStatus->setText(text);
+        velto::cad::SharedEventPacer().pass();
+    };
+    say(QStringLiteral("Подключение к чертежу..."));
     bool result = false;
     if (appAlive() && !mAipApp->Documents().empty()) {
         appVer = mAipApp->softwareVersionMajor;
@@ -99,8 +107,8 @@ bool clsVelto::IsDrawDoc(QString& ffnDrawDoc, long& appVer, Doc& oDrawDoc, long&
             nActiveSheetNumber = mDrawDoc->sheets.empty() ? 0 : long(mDrawDoc->activeSheet) + 1;
         }
     }
-    velto::SetStatusText(pnStatus, QString());
-    if (!result) velto::SetStatusText(pnStatus, QStringLiteral("Чертеж не доступен"));
+    say(QString());
+    if (!result) say(QStringLiteral("Чертеж не доступен"));
     return result;
 }
 

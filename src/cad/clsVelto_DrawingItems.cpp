@@ -5,6 +5,7 @@
 
 #include "cad/CadFormats.h"
 #include "cad/DrawingTexts.h"
+#include "cad/EventPacing.h"
 #include "cad/clsOccu.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
@@ -133,8 +134,8 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
     const QPointF placement(100, 100);
     const bool several = arrVar.count() > 1;
     const auto clearPanels = [&] {
-        velto::SetPanelText(sbOccu, rec, QString());
-        velto::SetPanelText(sbOccu, state, QString());
+        velto::cad::WritePanel(sbOccu, rec, QString());
+        velto::cad::WritePanel(sbOccu, state, QString());
     };
     // The designation of a record matches a part-number text, blank runs aside.
     const auto matches = [&](const clsOccu& r, const QString& p) {
@@ -180,9 +181,9 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                 cadm::PartsList& list = *temporary.list;
                 const int rows = list.RowCount();
                 const int columns = list.ColumnCount();
-                velto::SetPanelText(sbOccu, rec, QStringLiteral("1 / ") + QString::number(rows));
+                velto::cad::WritePanel(sbOccu, rec, QStringLiteral("1 / ") + QString::number(rows));
                 const QString quote = QStringLiteral("\"");
-                velto::SetPanelText(
+                velto::cad::WritePanel(
                     sbOccu, state,
                     several
                         ? velto::JoinedText({QStringLiteral("Обновление"), QStringLiteral("  "),
@@ -191,7 +192,7 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                                              QStringLiteral("Parts List"), QStringLiteral("...")})
                         : velto::JoinedText({QStringLiteral("Обновление"), QStringLiteral("  "),
                                              QStringLiteral("Parts List"), QStringLiteral("...")}));
-                if (velto::DoEventsStopRequested()) return;
+                if (velto::cad::SharedEventPacer().stopRequested()) return;
 
                 int itemColumn = -1, pnumColumn = -1;
                 bool descFound = false;
@@ -242,7 +243,7 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                                     break;
                                 }
                         }
-                        if (velto::DoEventsStopRequested()) return;
+                        if (velto::cad::SharedEventPacer().stopRequested()) return;
 
                         if (found && byFile) {
                             if (found->POZI != found->PoziOld())
@@ -268,14 +269,14 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                             }
                         }
                         // A row that matches no record keeps its cells.
-                        velto::SetPanelText(sbOccu, rec,
-                                            QString::number(r + 1) + QStringLiteral(" / ") +
-                                                QString::number(rows));
+                        velto::cad::WritePanel(sbOccu, rec,
+                                               QString::number(r + 1) + QStringLiteral(" / ") +
+                                                   QString::number(rows));
                     }
                 }
             }
         }
         clearPanels();
-        if (velto::DoEventsStopRequested()) return;
+        if (velto::cad::SharedEventPacer().stopRequested()) return;
     }
 }

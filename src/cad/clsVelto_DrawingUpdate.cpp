@@ -5,6 +5,7 @@
 
 #include "cad/CadFormats.h"
 #include "cad/DrawingTexts.h"
+#include "cad/EventPacing.h"
 #include "cad/clsOccu.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
@@ -29,10 +30,14 @@ const QString kState = QStringLiteral("state");
 const QString kExcludedMark = QStringLiteral("—");
 const QString kNotFound = QStringLiteral("Номер поз. не определен");
 
+using velto::cad::SharedEventPacer;
+using velto::cad::WritePanel;
+
+// The panels are written at once and shown at the paced event passes.
 void clearPanels(rt::StatusReporter* sbOccu)
 {
-    velto::SetPanelText(sbOccu, kRec, QString());
-    velto::SetPanelText(sbOccu, kState, QString());
+    WritePanel(sbOccu, kRec, QString());
+    WritePanel(sbOccu, kState, QString());
 }
 
 // A status text, trimmed at its start as well: it begins with the designation.
@@ -51,7 +56,7 @@ struct Stopped {};
 
 void endOnStop()
 {
-    if (velto::DoEventsStopRequested()) throw Stopped{};
+    if (SharedEventPacer().stopRequested()) throw Stopped{};
 }
 
 // The record a tagged leader note of the sheet stands for: the leader-note record of that
@@ -120,8 +125,8 @@ void clsVelto::SP_BalloonUpdate(const std::shared_ptr<cadm::Sheet>& oSheet, long
             if (!balloon) continue;
             for (cadm::BalloonValueSet& valueSet : balloon->valueSets) {
                 ++counter;
-                velto::SetPanelText(sbOccu, kRec, counterText(counter, total));
-                if (velto::DoEventsStopRequested()) return;
+                WritePanel(sbOccu, kRec, counterText(counter, total));
+                if (SharedEventPacer().stopRequested()) return;
 
                 // The mark of a component not found before is no text of the user's.
                 QString oldText = rt::Trim(valueSet.overrideText);
@@ -180,6 +185,8 @@ void clsVelto::SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& s
     const QString titleItem = sTitleItem;
     const QString titlePnum = sTitlePnum;
     const QString titleDesc = sTitleDesc;
+    // The update's first step passes the events, the others at the pace.
+    SharedEventPacer().restart();
     try {
         const int lastRow = arrVar.upperBound();
 
@@ -245,8 +252,8 @@ void clsVelto::SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& s
                 }
                 if (!bItemsUpdate) break;
 
-                velto::SetPanelText(sbOccu, kRec, QString());
-                velto::SetPanelText(
+                WritePanel(sbOccu, kRec, QString());
+                WritePanel(
                     sbOccu, kState,
                     joined({designation, QStringLiteral(" > "), sheetName, QStringLiteral(" > "),
                             QStringLiteral(" Обновление номеров позиций в тексте"),
@@ -264,8 +271,8 @@ void clsVelto::SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& s
                 long total = leaderNotes;
                 for (const auto& balloon : sheet->balloons)
                     if (balloon) total += long(balloon->valueSets.size());
-                velto::SetPanelText(sbOccu, kRec, counterText(0, total));
-                velto::SetPanelText(
+                WritePanel(sbOccu, kRec, counterText(0, total));
+                WritePanel(
                     sbOccu, kState,
                     joined({designation, QStringLiteral(" > "), sheetName, QStringLiteral(" > "),
                             QStringLiteral(" Обновление номеров позиций на полках "
@@ -283,7 +290,7 @@ void clsVelto::SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& s
                         if (!naim) continue;
                         const QString name = naim->value.toString();
                         ++counter;
-                        velto::SetPanelText(sbOccu, kRec, counterText(counter, total));
+                        WritePanel(sbOccu, kRec, counterText(counter, total));
                         endOnStop();
                         clsOccu* record = leaderNoteRecord(*set, name, sheetNumber);
                         if (!record) continue; // a note no record stands for keeps its text
@@ -317,7 +324,8 @@ void clsVelto::SP_DrawingUpdate(velto::ExecutionsTable& arrVar, const QString& s
                 r && renumberedCodes.contains(r->VarCode))
                 r->PoziOld(r->POZI);
         clearPanels(sbOccu);
-        velto::DoEventsStopRequested();
+        SharedEventPacer().restart();
+        SharedEventPacer().pass();
     } catch (const Stopped&) {
         // A stop leaves the panels as they stand and the records as they are.
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 
 #include "attributes/clsAttDoc.h"
 #include "cad/DrawingEdit.h"
+#include "cad/EventPacing.h"
 #include "cad/FrameSupport.h"
 #include "cad/SheetFormats.h"
 #include "cad/frmSplitPamka.h"
@@ -31,9 +32,10 @@ namespace {
 const QString kMasterName = QStringLiteral("PAMKA.idw");
 const QString kCopyFolder = QStringLiteral("PAMKA");
 
+// The events passed at the shared pace: the command's window stays drawn.
 void doEvents()
 {
-    QCoreApplication::processEvents();
+    velto::cad::SharedEventPacer().pass();
 }
 
 using velto::cad::RedrawLock;

@@ -11,6 +11,7 @@
 #include "core/PathHelpers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"

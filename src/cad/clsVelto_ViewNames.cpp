@@ -3,6 +3,7 @@
 
 #include "cad/clsVelto.h"
 
+#include "cad/EventPacing.h"
 #include "cad/ViewLabels.h"
 #include "cad/frmStatus.h"
 #include "core/Messages.h"
@@ -64,9 +65,10 @@ QString viewCountEnding(int count)
                : QStringLiteral(" видам.");
 }
 
+// The events passed at the shared pace: the command's window stays drawn.
 void pumpViewNames()
 {
-    QCoreApplication::processEvents();
+    velto::cad::SharedEventPacer().pass();
 }
 
 } // namespace

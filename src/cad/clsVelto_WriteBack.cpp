@@ -31,6 +31,19 @@ QString occurrenceLine(const clsOccu& r)
     return r.ForWiring() ? kWiringPrefix + r.LineNew : r.LineNew;
 }
 
+// The panels of the write-back: the occurrences gone over out of all, and the one at hand.
+void showWriteProgress(rt::StatusReporter* sbOccu, std::int32_t done, std::int32_t total,
+                       const QString& code, const QString& name)
+{
+    if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
+        rec->setText(QString::number(done) + QStringLiteral(" / ") + QString::number(total));
+    if (rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state")))
+        state->setText(velto::JoinedText({QStringLiteral("Обновление  "), QStringLiteral("  "),
+                                          code, QStringLiteral("  "), QStringLiteral(">"),
+                                          QStringLiteral("  "), QStringLiteral("\""), name,
+                                          QStringLiteral("\""), QStringLiteral("...")}));
+}
+
 } // namespace
 
 void clsVelto::buildWriteIndex()
@@ -170,6 +183,8 @@ void clsVelto::SP_OccurrencesUpdate2(
 
     // The list may not change under the walk: a copy of the occurrences is walked.
     const std::vector<std::shared_ptr<cadm::Occurrence>> occurrences = parent.occurrences;
+    QString shownName; // the last occurrence written back, for the panels
+    bool anyShown = false;
     for (size_t k = 1; k <= occurrences.size() && !m_writeStopped; ++k) {
         const std::shared_ptr<cadm::Occurrence>& occ = occurrences[k - 1];
         try {
@@ -230,23 +245,22 @@ void clsVelto::SP_OccurrencesUpdate2(
                 }
 
                 ++curCount;
-                // The panels follow every occurrence; the event queue is serviced by the
-                // polls for a stop.
-                if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
-                    rec->setText(QString::number(curCount) + QStringLiteral(" / ") +
-                                 QString::number(occuCount));
-                if (rt::StatusLine* state = rt::PanelOf(sbOccu, QStringLiteral("state")))
-                    state->setText(velto::JoinedText(
-                        {QStringLiteral("Обновление  "), QStringLiteral("  "), sCode,
-                         QStringLiteral("  "), QStringLiteral(">"), QStringLiteral("  "),
-                         QStringLiteral("\""), name, QStringLiteral("\""), QStringLiteral("...")}));
+                shownName = name;
+                anyShown = true;
             }
         } catch (const std::exception& e) {
             // A CAD call that fails leaves its target as it was; the next occurrence follows.
             qWarning("%s", qPrintable(velto::DescriptionOf(e)));
         }
-        if (k % 10 == 0 && writeStopPolled()) break;
+        if (k % 10 == 0) {
+            // The panels are written at the polls for a stop, which pass the events that show
+            // them: the occurrence a poll comes at, and the count so far.
+            if (anyShown) showWriteProgress(sbOccu, curCount, occuCount, sCode, shownName);
+            if (writeStopPolled()) break;
+        }
     }
+    // The level's last occurrence shown, for the next pass of the events.
+    if (anyShown) showWriteProgress(sbOccu, curCount, occuCount, sCode, shownName);
     if (changed && owner) owner->markChanged();
 
     if (bNaimToPnum && !m_writeStopped && appAlive())

@@ -1,11 +1,13 @@
 #include "cad/clsVelto.h"
 
 #include "CadWorld.h"
+#include "cad/EventPacing.h"
 #include "core/Settings.h"
 #include "platform/widgets/StatusPanel.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(VeltoConnect, WithoutSessionTheApplicationIsNotRunning)
@@ -165,4 +167,32 @@ TEST(VeltoConnect, RunsOnTheApplicationAndSettingsItIsGiven)
     clsVelto detached(settings, dir.path(), record, [] { return clsVelto::App(); });
     EXPECT_FALSE(detached.IsAIOpen());
     EXPECT_EQ(messages.last().text, QStringLiteral("Нет доступа к Autodesk Inventor"));
+}
+
+// The drawing check is polled by many steps of a run: it passed the events three times a call
+// (each pass may paint the whole window). Without a panel it passes none; with one its texts
+// are written at once and the events passed at the pace.
+TEST(VeltoConnect, TheDrawingCheckPassesTheEventsAtThePaceOnly)
+{
+    CadWorld w;
+    auto p = CadWorld::part(10);
+    w.start({w.save(*p, QStringLiteral("Вал.ipt"))});
+    clsVelto v = w.velto();
+    ASSERT_TRUE(v.IsAIOpen());
+    QString ffn;
+    long ver = 0, count = 0, active = 0;
+    clsVelto::Doc doc;
+    int fired = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++fired; });
+    timer.start(0);
+    for (int k = 0; k < 100; ++k)
+        EXPECT_FALSE(v.IsDrawDoc(ffn, ver, doc, count, active, nullptr));
+    EXPECT_EQ(fired, 0) << "no panel, no events passed";
+    wid::StatusPanel panel;
+    velto::cad::SharedEventPacer().restart();
+    for (int k = 0; k < 100; ++k)
+        EXPECT_FALSE(v.IsDrawDoc(ffn, ver, doc, count, active, &panel));
+    EXPECT_EQ(fired, 1) << "a hundred quick checks pass the events once";
+    EXPECT_EQ(panel.text(), QStringLiteral("Чертеж не доступен"));
 }

@@ -184,6 +184,9 @@ public:
     void AddNotes(wid::GridView* fgSp, const velto::SpecTextTable& Sp, int iNote,
                   std::int32_t& lastIndex);
     void FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex);
+    // What a fill of the list does besides making its rows, for rows that stand as a fill
+    // would make them (mListRowsKept); false when they may not.
+    bool FillingKeptOccu(std::int32_t nTopIndex);
     unsigned ForeColorBySect(const QString& sect);
     void ViewThumbnail(const QString& fileName, wid::PictureBox* picture);
     void ViewThumbnailAI(const QString& fileName, wid::PictureBox* picture);
@@ -550,6 +553,7 @@ public:
     QString mAsseDoc;                         // the assembly the last load read
     std::int32_t mVarIndex = 0;               // execution tab selected after a load (0-based)
     bool mbTabSelect = false;                 // Timer2 is selecting the execution tab
+    bool mListRowsKept = false;               // the output left the list's rows as they stand
     bool mbSpecChanged = false;               // records changed since the last load or output
     // What reads a file's stored preview (the CAD wrapper's thumbnail reader when empty).
     std::function<QImage(const QString&)> previewReader;

@@ -46,6 +46,7 @@ void frmSpec::OccuKeyFromText(const QString& text, QString& key)
 void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
 {
     if (mbLoad || mbEditData) return;
+    if (mListRowsKept && sNaimForSel.isEmpty() && FillingKeptOccu(nTopIndex)) return;
     try {
         // The list draws again on every way out of the fill.
         wid::RedrawFreeze freeze(lvOccu);

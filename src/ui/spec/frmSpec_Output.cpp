@@ -4,6 +4,7 @@
 
 #include "ui/spec/frmSpec.h"
 
+#include "cad/clsOccu.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "core/ExecOptions.h"
@@ -15,11 +16,13 @@
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
 #include "spec/SpecWorkbookOutput.h"
 #include "ui/spec/LimitMarkerBars.h"
+#include "ui/spec/SpecListRules.h"
 #include "ui/spec/SpecOutputPlan.h"
 
 #include <QAction>
@@ -31,6 +34,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <array>
+#include <vector>
 
 using velto::ctx;
 
@@ -50,7 +56,109 @@ void outputSetTextColour(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
+// What the list's rows show of a record, and the record itself: the output keeps the rows
+// when the CAD work changed none of it.
+struct ListShownRecord {
+    const clsOccu* record = nullptr;
+    bool substitute = false, blank = false;
+    std::array<QString, 15> texts;
+    bool operator==(const ListShownRecord&) const = default;
+};
+
+std::vector<ListShownRecord> listShownRecords()
+{
+    const auto& records = ctx().OccuArray;
+    std::vector<ListShownRecord> shown(records.size() > 1 ? records.size() - 1 : 0);
+    for (size_t i = 1; i < records.size(); ++i) {
+        const clsOccu* o = records[i].get();
+        ListShownRecord& r = shown[i - 1];
+        r.record = o;
+        if (!o) continue;
+        r.substitute = o->ThisSubstitute;
+        r.blank = o->ThisZagot;
+        r.texts = {o->VarNumb,    o->Sect(),    o->FileName,   o->FullFileName,   o->ObozForWiring,
+                   o->LineNew,    o->POZI,      o->PoziAsPrev, o->InstanceName(), o->Pieces,
+                   o->Quantity(), o->Density(), o->Lenght(),   o->Area(),         o->Volume()};
+    }
+    return shown;
+}
+
+// The execution number of a tab (tabs count from 1), as the list takes its rows by.
+QString listExecutionNumber(int tab)
+{
+    const velto::ExecutionsTable& executions = velto::TheExecutions();
+    const int row = tab >= 1 && tab <= executions.count() ? tab - 1 : 0;
+    return executions.count() > 0 ? executions.at(velto::ExecNumber, row) : QString();
+}
+
+// Whether a record of that execution has a row without a name: a fill chooses the first such
+// row, not the first row.
+bool listHasNamelessRow(const QString& number)
+{
+    // The key is made only where it can be empty: a text that begins with a letter of the
+    // name keeps it (the marks, the document kind, the bracket part and the instance tail are
+    // taken from its start or its end).
+    const auto mayBeNameless = [](const QString& text) {
+        if (text.isEmpty()) return true;
+        const QChar first = text.front();
+        return first.isSpace() || first == QChar(0x2014) || first == QLatin1Char(':') ||
+               first == QLatin1Char('[') || first == QChar(0x0421) || first == QChar(0x0414);
+    };
+    const auto& records = ctx().OccuArray;
+    QString key;
+    for (size_t i = 1; i < records.size(); ++i)
+        if (records[i] && records[i]->VarNumb == number && mayBeNameless(records[i]->LineNew) &&
+            velto::SpecOccuKey(records[i]->LineNew, key).isEmpty())
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool frmSpec::FillingKeptOccu(std::int32_t nTopIndex)
+{
+    auto& records = ctx().OccuArray;
+    if (records.size() <= 1 || lvOccu->itemCount() == 0) return false;
+    wid::RedrawFreeze freeze(lvOccu);
+    // The records numbered and counted as the fill does; the columns widened by their item
+    // numbers, the wiring mark on the tab.
+    const QString number = listExecutionNumber(tsVars->selectedIndex());
+    const bool columns = lvOccu->columnHeaderCount() >= 10;
+    int ticked = 0, total = 0, itemWidth = columns ? lvOccu->columnWidthTwips(2) : 0;
+    bool wiring = false;
+    for (size_t i = 1; i < records.size(); ++i) {
+        clsOccu& o = *records[i];
+        if (o.VarNumb != number) continue;
+        o.OccuNumber = ++total;
+        wiring = wiring || o.ForWiring();
+        if (!o.LineNew.startsWith(QStringLiteral("—")) && o.Sect() != QLatin1String("9") &&
+            (!mbWiringFilter || o.ForWiring()))
+            ++ticked;
+        itemWidth =
+            velto::SpecItemColumnWidth(itemWidth, o.PoziAsPrev == QLatin1String("1")
+                                                      ? QLatin1Char('(') + o.POZI + QLatin1Char(')')
+                                                      : o.POZI);
+    }
+    if (columns) {
+        lvOccu->setColumnWidthTwips(1, wiring ? 700 : 600);
+        lvOccu->setColumnWidthTwips(2, itemWidth);
+    }
+    // The first row chosen, shown in the editor, and the list scrolled to it.
+    wid::ListItem* item = lvOccu->item(1);
+    lvOccu->setSelectedItem(item);
+    lvOccu_ItemClick(item);
+    lvOccu->scrollToItem(lvOccu->item(lvOccu->itemCount()));
+    lvOccu->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
+    rec->setPicture(ilOccu->picture(QStringLiteral("rec")));
+    rec->setText(QStringLiteral("%1 / %2").arg(ticked).arg(total));
+    if (tsVars->selectedIndex() >= 1)
+        tsVars->setPictureKey(tsVars->selectedIndex(),
+                              wiring ? QStringLiteral("headsborwire") : QStringLiteral("headsbor"));
+    if (nTopIndex >= 1 && nTopIndex <= lvOccu->itemCount())
+        lvOccu->ensureVisible(lvOccu->item(nTopIndex));
+    return true;
+}
 
 void frmSpec::ControlsEnabled(bool& enable)
 {
@@ -168,6 +276,9 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
         // tab's switch after the work.
         const bool keepState = !mnuViewWtop->isChecked();
         const int tab = tsVars->selectedIndex();
+        // What the list shows, to tell after the work whether its rows still stand.
+        const std::vector<ListShownRecord> shownBefore = listShownRecords();
+        const bool wiringBefore = mbWiringFilter;
         c.StopFlag = false;
         cmdStop->setVisible(plan.showStop);
         if (plan.showStop) rec->setPicture(ilOccu->picture(QStringLiteral("nothing")));
@@ -203,9 +314,17 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
             QString name = selected ? selected->subItem(2) : QString();
             FillingSpecAndOccu(bSort, name, bMove, bFillOccu, lastIndex);
         }
-        // Selecting the remembered tab runs its switch, also when it is still selected.
-        if (tsVars->tabItemCount() > 1 && tab >= 1 && tab <= tsVars->tabItemCount())
+        // Selecting the remembered tab runs its switch, also when it is still selected. The
+        // switch fills the list again; its rows are kept when the work changed nothing they
+        // show (the list not emptied, the wiring filter off, which the switch turns off, and no
+        // nameless row, which a fill would choose): the rest of a fill is done.
+        if (tsVars->tabItemCount() > 1 && tab >= 1 && tab <= tsVars->tabItemCount()) {
+            mListRowsKept = !plan.emptyList && !wiringBefore && lvOccu->itemCount() > 0 &&
+                            listShownRecords() == shownBefore &&
+                            !listHasNamelessRow(listExecutionNumber(tab));
+            const auto unkept = qScopeGuard([this] { mListRowsKept = false; });
             tsVars->selectTab(tab);
+        }
         // Stopped during the CAD work: the status panels as they were before the run, the stop
         // told, and no workbook.
         if (c.StopFlag) {

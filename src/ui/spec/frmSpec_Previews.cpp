@@ -10,11 +10,36 @@
 #include "platform/widgets/PictureBox.h"
 #include "ui/spec/SpecPreviews.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QVariant>
 #include <exception>
 
 using velto::ctx;
+
+namespace {
+
+// The box's note of the file last sought for it that gave no picture, with that file's stamp:
+// asked for it again unchanged, the box is left as it is, as a box showing a file's picture is.
+const char* const kSoughtWithout = "veltoPreviewSoughtWithout";
+
+QString previewStamp(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    return fileName + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+           QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+void clearPreviewBox(wid::PictureBox* picture)
+{
+    picture->clearPicture();
+    picture->setTag(QString());
+    picture->setToolTip(QString());
+}
+
+} // namespace
 
 void frmSpec::ViewThumbnail(const QString& fileName, wid::PictureBox* picture)
 {
@@ -25,12 +50,16 @@ void frmSpec::ViewThumbnailAI(const QString& fileName, wid::PictureBox* picture)
 {
     if (!picture) return;
     if (fileName.isEmpty()) {
-        picture->clearPicture();
-        picture->setTag(QString());
-        picture->setToolTip(QString());
+        clearPreviewBox(picture);
+        picture->setProperty(kSoughtWithout, QVariant());
         return;
     }
     if (fileName == picture->tag()) return;
+    // A file that gave no picture is not read again (a large assembly is read whole) while it
+    // stays as it was and the box shows no other.
+    const QString stamp = previewStamp(fileName);
+    if (!picture->hasPicture() && picture->property(kSoughtWithout).toString() == stamp) return;
+    picture->setProperty(kSoughtWithout, QVariant());
     try {
         QImage image;
         if (previewReader)
@@ -40,9 +69,8 @@ void frmSpec::ViewThumbnailAI(const QString& fileName, wid::PictureBox* picture)
         // A drawing without a stored preview shows its first sheet.
         if (image.isNull()) image = velto::SpecDrawingPreview(fileName, picture->size());
         if (image.isNull()) {
-            picture->clearPicture();
-            picture->setTag(QString());
-            picture->setToolTip(QString());
+            clearPreviewBox(picture);
+            picture->setProperty(kSoughtWithout, stamp);
             return;
         }
         picture->setPicture(QPixmap::fromImage(velto::SpecPreviewFitted(image, picture->size())));

@@ -82,8 +82,25 @@ TEST(SpecPreviews, AFileIsReadOnceAndAnEmptyPathEmptiesTheBox)
     EXPECT_EQ(f.picOccu->tag(), QString());
     EXPECT_EQ(f.picOccu->toolTip(), QString());
 
-    // A file that gives no picture leaves the box empty, without a path to open.
-    f.ViewThumbnail(w.file(QStringLiteral("без картинки.ipt")), f.picOccu);
+    // A file that gives no picture leaves the box empty, without a path to open; it is read
+    // again only once it has changed, or after the box has shown another.
+    w.read.clear();
+    const QString without = w.file(QStringLiteral("без картинки.ipt"));
+    f.ViewThumbnail(without, f.picOccu);
+    EXPECT_FALSE(f.picOccu->hasPicture());
+    EXPECT_EQ(f.picOccu->tag(), QString());
+    f.ViewThumbnail(without, f.picOccu);
+    EXPECT_EQ(w.read, QStringList{without}) << "an unchanged file without a picture";
+    {
+        QFile changed(without);
+        ASSERT_TRUE(changed.open(QIODevice::Append));
+        changed.write("yz");
+    }
+    f.ViewThumbnail(without, f.picOccu);
+    EXPECT_EQ(w.read, QStringList({without, without})) << "the file changed";
+    f.ViewThumbnail(shaft, f.picOccu);
+    f.ViewThumbnail(without, f.picOccu);
+    EXPECT_EQ(w.read, QStringList({without, without, shaft, without})) << "another shown between";
     EXPECT_FALSE(f.picOccu->hasPicture());
     EXPECT_EQ(f.picOccu->tag(), QString());
 }

@@ -13,9 +13,12 @@
 #include "core/clsFunc.h"
 #include "platform/cadmodel/DocumentFile.h"
 #include "platform/system/Shell.h"
+#include "platform/widgets/GridModel.h"
+#include "platform/widgets/GridView.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
+#include "platform/widgets/PictureBox.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
@@ -32,6 +35,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -351,5 +355,85 @@ TEST(SpecWindowOutput, TheLeaderNotesTaggedAreCounted)
         EXPECT_EQ(w.messages.last().text, u(c.text));
         EXPECT_EQ(w.messages.last().icon, c.icon);
         EXPECT_EQ(w.messages.last().title, ctx().AppTitle);
+    }
+}
+
+namespace {
+
+// What the window shows of its list, the execution tabs, the editor and both grids, line by
+// line.
+QStringList shownByWindow(const frmSpec& spec)
+{
+    QStringList shown;
+    const wid::ListView& list = *spec.lvOccu;
+    for (int i = 1; i <= list.itemCount(); ++i) {
+        const wid::ListItem& item = *list.item(i);
+        QStringList line = {item.text(),
+                            item.iconKey(),
+                            item.tag(),
+                            item.toolTipText(),
+                            item.checked() ? u("v") : u("-"),
+                            item.bold() ? u("b") : u("-")};
+        for (int c = 1; c < list.columnHeaderCount(); ++c)
+            line << item.subItem(c);
+        shown << line.join(u'|');
+    }
+    const wid::ListItem* selected = list.selectedItem();
+    shown << u("selected ") + (selected ? selected->toolTipText() : QString());
+    for (int c = 1; c <= 2 && c < list.columnHeaderCount(); ++c)
+        shown << u("width ") + QString::number(list.columnWidthTwips(c));
+    for (int t = 1; t <= spec.tsVars->tabItemCount(); ++t)
+        shown << u("tab ") + spec.tsVars->pictureKey(t);
+    shown << spec.txtPartNumber->text() << spec.txtNaim->toPlainText() << spec.txtFileName->text();
+    // The previews: the selected row's component, its drawing, the assembly.
+    for (const wid::PictureBox* box : {spec.picOccu, spec.picOccuDraw, spec.picTopSbor})
+        shown << u("preview ") + box->tag();
+    for (const wid::GridView* view : spec.fgSpec) {
+        const wid::GridModel& g = *view->grid();
+        for (int r = 0; r < g.rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g.cols(); ++c)
+                cells << g.text(r, c);
+            shown << cells.join(u'|');
+        }
+        shown << u("row ") + QString::number(view->row());
+    }
+    return shown;
+}
+
+} // namespace
+
+// The window after an output with several executions shows what a fresh fill of its tab shows.
+// Where the CAD work changed nothing the list's rows show, the rows stay as they are (they were
+// made twice again, for thousands of rows); where it changed them, or the wiring filter the
+// switch turns off, they are made again.
+TEST(SpecWindowOutput, AfterTheWriteBackTheWindowShowsWhatAFreshFillShows)
+{
+    const struct {
+        const char* what;
+        std::function<void(frmSpec&)> before;
+        bool kept;
+    } cases[] = {
+        {"nothing shown changed", [](frmSpec&) {}, true},
+        {"a record renamed by the write-back",
+         [](frmSpec&) { ctx().OccuArray[1]->LineNew = u("Новая"); }, false},
+        {"the wiring filter on", [](frmSpec& spec) { spec.mbWiringFilter = true; }, false},
+    };
+    for (const auto& c : cases) {
+        OutputWorld w;
+        frmSpec& spec = w.loaded(3);
+        spec.tsVars->selectTab(2);
+        ctx().execOptions->AsseUpdate = true;
+        c.before(spec);
+        // A mark on the first row, which a row made again does not carry.
+        spec.lvOccu->item(1)->setData(0, Qt::UserRole + 99, true);
+        spec.Execute(1);
+        EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(spec.tsVars->selectedIndex(), 2) << c.what;
+        EXPECT_EQ(spec.lvOccu->item(1)->data(0, Qt::UserRole + 99).toBool(), c.kept) << c.what;
+        const QStringList afterOutput = shownByWindow(spec);
+        spec.tsVars->selectTab(2); // the tab's switch: a fresh fill of the list
+        EXPECT_EQ(afterOutput, shownByWindow(spec)) << c.what;
+        expectOutputGivenBack(spec);
     }
 }

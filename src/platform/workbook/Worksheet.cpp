@@ -294,10 +294,15 @@ void Worksheet::indexMerges() const
     if (m_mergeIndexed) return;
     m_mergeIndex.clear();
     m_mergeIndex.reserve(m_merges.size());
+    m_mergeOrders.clear();
+    m_mergeOrders.reserve(m_merges.size());
     m_mergeHeight = 0;
+    m_mergeOdd = 0;
     for (const Area& m : m_merges) {
+        m_mergeOrders.push_back(m_mergeIndex.size());
         m_mergeIndex.push_back({m.r1, m_mergeIndex.size(), m});
         m_mergeHeight = std::max(m_mergeHeight, m.r2 - m.r1 + 1);
+        if (oddMerge(m)) ++m_mergeOdd;
     }
     m_mergeOrder = m_mergeIndex.size();
     std::sort(m_mergeIndex.begin(), m_mergeIndex.end(),
@@ -342,8 +347,10 @@ void Worksheet::appendMerge(const Area& a)
     // after the entries of its first row: it is the last of the list
     const auto at = std::upper_bound(m_mergeIndex.begin(), m_mergeIndex.end(), a.r1,
                                      [](int r, const MergeEntry& e) { return r < e.r1; });
+    m_mergeOrders.push_back(m_mergeOrder);
     m_mergeIndex.insert(at, MergeEntry{a.r1, m_mergeOrder++, a});
     m_mergeHeight = std::max(m_mergeHeight, a.r2 - a.r1 + 1);
+    if (oddMerge(a)) ++m_mergeOdd;
 }
 
 Area Worksheet::mergeAreaOf(int row, int col) const

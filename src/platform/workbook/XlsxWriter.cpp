@@ -812,15 +812,43 @@ void writeSortState(QXmlStreamWriter& w, const Worksheet& ws)
     w.writeEndElement();
 }
 
-void writeMerges(QXmlStreamWriter& w, const Worksheet& ws)
+// The merges go straight into bytes, as the sheet data does: a formed sheet holds tens of
+// thousands of them. A block's address is written as Area::address(false) writes it.
+void writeMerges(Xml& x, const Worksheet& ws)
 {
     if (ws.merges().empty()) return;
+    QXmlStreamWriter& w = x.w;
     w.writeStartElement(QStringLiteral("mergeCells"));
     w.writeAttribute(QStringLiteral("count"), QString::number(ws.merges().size()));
+    QByteArray& out = x.rawBytes(ws.merges().size() * 32);
+    auto integer = [&](int v) {
+        char buf[16];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, qsizetype(res.ptr - buf));
+    };
+    auto cell = [&](int r, int c) {
+        char letters[4];
+        int n = 0;
+        for (int k = c; k > 0; k = (k - 1) / 26)
+            letters[n++] = char('A' + (k - 1) % 26);
+        while (n > 0)
+            out += letters[--n];
+        integer(r);
+    };
     for (const Area& m : ws.merges()) {
-        w.writeEmptyElement(QStringLiteral("mergeCell"));
-        w.writeAttribute(QStringLiteral("ref"), m.address(false));
+        out += "<mergeCell ref=\"";
+        const bool plain = m.c1 >= 1 && m.c1 <= MaxCols && m.c2 >= 1 && m.c2 <= MaxCols &&
+                           !m.entireRows() && !m.entireCols() && !m.isCell();
+        if (plain) {
+            cell(m.r1, m.c1);
+            out += ':';
+            cell(m.r2, m.c2);
+        } else {
+            appendText(out, m.address(false));
+        }
+        out += "\"/>";
     }
+    x.rawDone();
     w.writeEndElement();
 }
 
@@ -921,7 +949,7 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     writeColumns(w, ws);
     writeSheetData(x, ws, sst, sstRefs, tables);
     writeSortState(w, ws);
-    writeMerges(w, ws);
+    writeMerges(x, ws);
     writeHyperlinks(w, ws, rels);
     writePrintOptions(w, ws.pageSetup());
     writePageMargins(w, ws.pageSetup());

@@ -1,5 +1,5 @@
-// The shared strings part of a saved workbook: the texts of the cells as the stream writer
-// writes them, byte for byte, whatever characters they hold.
+// Parts of a saved workbook written straight into bytes: the shared strings and the merges as
+// the stream writer writes them, byte for byte, whatever they hold.
 
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
@@ -140,4 +140,45 @@ TEST(SharedStrings, ALoneSurrogateLeavesTheTextsAfterItWhole)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->sheet(1)->textAt(1, 1), QStringLiteral("?lone?"));
     EXPECT_EQ(back->sheet(1)->textAt(2, 1), QStringLiteral("после"));
+}
+
+// The merges of a sheet: blocks, whole rows and columns, the last columns, and a one-cell merge
+// read from a file, in the order of the list.
+TEST(MergeCells, WrittenAsTheStreamWriterWritesThem)
+{
+    const std::vector<Area> merges = {
+        {1, 1, 2, 3},
+        {5, 27, 9, 52},
+        {3, 1, 4, MaxCols},
+        {1, 5, MaxRows, 6},
+        {7, 7, 7, 7},
+        {10, 702, 11, 703},
+        {100, 16383, 1048575, MaxCols},
+        {1, 1, MaxRows, MaxCols},
+        {2, 2, 3, 2},
+    };
+    Application app;
+    Workbook& book = *app.addWorkbook();
+    Worksheet& ws = *book.sheet(1);
+    ws.mergesRef() = merges;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("m.xlsx"));
+    saveXlsx(book, file);
+    const QByteArray part = savedPart(file, "xl/worksheets/sheet1.xml");
+    const qsizetype from = part.indexOf("<mergeCells"), to = part.indexOf("</mergeCells>");
+    ASSERT_GE(from, 0);
+    ASSERT_GT(to, from);
+
+    QByteArray want;
+    QBuffer buf(&want);
+    buf.open(QIODevice::WriteOnly);
+    QXmlStreamWriter w(&buf);
+    w.writeStartElement(QStringLiteral("mergeCells"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(merges.size()));
+    for (const Area& m : merges) {
+        w.writeEmptyElement(QStringLiteral("mergeCell"));
+        w.writeAttribute(QStringLiteral("ref"), m.address(false));
+    }
+    w.writeEndElement();
+    EXPECT_EQ(part.mid(from, to + 13 - from).toStdString(), want.toStdString());
 }

@@ -439,6 +439,14 @@ Round runRound(Program& program, const Product& p)
         p.workbook().isEmpty())
         fail("the output wrote no workbook");
     const QString formed = p.workbook();
+    // VELTO_ROAD_KEEP names a folder that keeps the workbooks each size wrote, for comparing
+    // the output of two builds.
+    if (const QString keep = qEnvironmentVariable("VELTO_ROAD_KEEP"); !keep.isEmpty())
+        for (const QString& f : QDir(p.folder).entryList({QStringLiteral("*.xls*")}, QDir::Files)) {
+            const QString to = QStringLiteral("%1/%2-%3").arg(keep).arg(p.occurrences[0]).arg(f);
+            QFile::remove(to);
+            QFile::copy(p.path(f), to);
+        }
     velto::QuitExcel();
     *c.execOptions = velto::ExecOptions{};
 

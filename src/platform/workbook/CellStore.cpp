@@ -83,6 +83,7 @@ void CellStore::count(Row& row)
         static_cast<int>(std::count_if(row.cells.begin(), row.cells.end(),
                                        [](const Entry& e) { return !e.cell.formula.isEmpty(); }));
     row.unchecked = false;
+    row.reach = -1;
 }
 
 } // namespace wb

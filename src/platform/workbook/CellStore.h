@@ -28,6 +28,10 @@ public:
         std::vector<Entry> cells;
         int formulas = 0;       // formula cells at the last count
         bool unchecked = false; // handed out for writing since that count
+        // Kept by the sheet's shift of whole rows for rows it found left as they are: the last
+        // row the formulas of the row reach (-1: not known). Counting the formulas again, or
+        // handing them out through forEachFormula, forgets it.
+        int reach = -1;
     };
 
     // Cells keyed as the sheet keys them: the row in the high bits, the column in the low 16.
@@ -72,6 +76,14 @@ public:
     template <typename P> void eraseIf(int r1, int c1, int r2, int c2, P&& pred);
     // f(row, col, cell) over the formula cells, row by row (see above).
     template <typename F> void forEachFormula(F&& f);
+    // f(row) over the rows that hold formulas, for a walk that keeps `reach` up to date itself.
+    template <typename F> void forEachFormulaRow(F&& f)
+    {
+        for (Row& r : m_rows) {
+            if (r.unchecked) count(r);
+            if (r.formulas != 0) f(r);
+        }
+    }
 
     // Whole rows: count > 0 inserts empty rows at `at`, count < 0 deletes rows at .. at-count-1.
     void shiftRows(int at, int count);
@@ -259,6 +271,7 @@ template <typename F> void CellStore::forEachFormula(F&& f)
     for (Row& r : m_rows) {
         if (r.unchecked) count(r);
         if (r.formulas == 0) continue;
+        r.reach = -1;
         for (Entry& e : r.cells)
             if (!e.cell.formula.isEmpty()) f(r.row, e.col, e.cell);
     }

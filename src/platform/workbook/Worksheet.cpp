@@ -294,10 +294,15 @@ void Worksheet::indexMerges() const
     if (m_mergeIndexed) return;
     m_mergeIndex.clear();
     m_mergeIndex.reserve(m_merges.size());
+    m_mergeOrders.clear();
+    m_mergeOrders.reserve(m_merges.size());
     m_mergeHeight = 0;
+    m_mergeOdd = 0;
     for (const Area& m : m_merges) {
+        m_mergeOrders.push_back(m_mergeIndex.size());
         m_mergeIndex.push_back({m.r1, m_mergeIndex.size(), m});
         m_mergeHeight = std::max(m_mergeHeight, m.r2 - m.r1 + 1);
+        if (oddMerge(m)) ++m_mergeOdd;
     }
     m_mergeOrder = m_mergeIndex.size();
     std::sort(m_mergeIndex.begin(), m_mergeIndex.end(),
@@ -328,9 +333,38 @@ template <typename F> void Worksheet::forEachMergeMeeting(const Area& a, F&& f) 
 
 void Worksheet::addMerge(const Area& a)
 {
-    bool meets = false;
-    forEachMergeMeeting(a, [&](const MergeEntry&) { meets = true; });
-    if (meets) eraseMergesIf([&](const Area& m) { return m.intersects(a); });
+    indexMerges();
+    // the entries of the index that may meet the block, as forEachMergeMeeting walks them
+    const int from = m_mergeHeight > 0 ? std::max(0, a.r1 - m_mergeHeight + 1) : a.r1;
+    const auto lo = firstFrom(m_mergeIndex, from);
+    const auto hi = std::upper_bound(lo, m_mergeIndex.end(), a.r2,
+                                     [](int r, const MergeEntry& e) { return r < e.r1; });
+    auto meets = [&](const MergeEntry& e) { return e.area.intersects(a); };
+    std::vector<size_t> places; // of the merges met, in the list
+    for (auto it = lo; it != hi; ++it)
+        if (meets(*it))
+            places.push_back(static_cast<size_t>(
+                std::lower_bound(m_mergeOrders.begin(), m_mergeOrders.end(), it->order) -
+                m_mergeOrders.begin()));
+    if (!places.empty()) {
+        // The merges met are undone. They are mostly among the last ones made: the list is
+        // closed up from the first of them, not walked from its start.
+        touch();
+        std::sort(places.begin(), places.end());
+        size_t out = places.front(), k = 0;
+        for (size_t i = places.front(); i < m_merges.size(); ++i) {
+            if (k < places.size() && places[k] == i) {
+                ++k;
+                continue;
+            }
+            m_merges[out] = m_merges[i];
+            m_mergeOrders[out] = m_mergeOrders[i];
+            ++out;
+        }
+        m_merges.resize(out);
+        m_mergeOrders.resize(out);
+        m_mergeIndex.erase(std::remove_if(lo, hi, meets), hi);
+    }
     appendMerge(a);
 }
 
@@ -342,8 +376,10 @@ void Worksheet::appendMerge(const Area& a)
     // after the entries of its first row: it is the last of the list
     const auto at = std::upper_bound(m_mergeIndex.begin(), m_mergeIndex.end(), a.r1,
                                      [](int r, const MergeEntry& e) { return r < e.r1; });
+    m_mergeOrders.push_back(m_mergeOrder);
     m_mergeIndex.insert(at, MergeEntry{a.r1, m_mergeOrder++, a});
     m_mergeHeight = std::max(m_mergeHeight, a.r2 - a.r1 + 1);
+    if (oddMerge(a)) ++m_mergeOdd;
 }
 
 Area Worksheet::mergeAreaOf(int row, int col) const

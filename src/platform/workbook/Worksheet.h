@@ -112,7 +112,7 @@ public:
     template <typename P> void eraseMergesIf(P&& pred)
     {
         touch();
-        std::erase_if(m_merges, pred);
+        eraseFromMergeList(pred);
         if (m_mergeIndexed)
             std::erase_if(m_mergeIndex, [&](const MergeEntry& e) { return pred(e.area); });
     }
@@ -154,6 +154,7 @@ private:
     void shiftWholeRowsOfCells(const ShiftSpec& s);
     void shiftLineInfo(const ShiftSpec& s);
     void shiftMerges(const ShiftSpec& s);
+    void shiftMergesOfWholeRows(const ShiftSpec& s);
     void shiftHyperlinks(const ShiftSpec& s);
     void shiftPictures(const ShiftSpec& s);
     void shiftPageBreaks(const ShiftSpec& s);
@@ -181,6 +182,31 @@ private:
     mutable quint64 m_mergeOrder = 0;
     mutable int m_mergeHeight = 0;
     mutable bool m_mergeIndexed = false;
+    // While the index stands: the order of each merge of the list, in the list's order (so an
+    // entry of the index finds its merge in the list by a search), and how many merges of the
+    // list are odd (one cell, or rows upside down), which any shift of rows changes.
+    mutable std::vector<quint64> m_mergeOrders;
+    mutable int m_mergeOdd = 0;
+    static bool oddMerge(const Area& a) { return a.isCell() || a.r1 > a.r2; }
+    // Removes the merges of the list for which pred(area) holds, with their orders.
+    template <typename P> void eraseFromMergeList(P&& pred)
+    {
+        if (!m_mergeIndexed) {
+            std::erase_if(m_merges, pred);
+            return;
+        }
+        size_t out = 0;
+        for (size_t i = 0; i < m_merges.size(); ++i) {
+            if (pred(m_merges[i])) continue;
+            if (out != i) {
+                m_merges[out] = m_merges[i];
+                m_mergeOrders[out] = m_mergeOrders[i];
+            }
+            ++out;
+        }
+        m_merges.resize(out);
+        m_mergeOrders.resize(out);
+    }
     std::map<int, LineInfo> m_rows, m_cols;
     std::vector<Hyperlink> m_hyperlinks;
     std::vector<Picture> m_pictures;

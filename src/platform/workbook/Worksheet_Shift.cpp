@@ -7,6 +7,7 @@
 #include "platform/workbook/Application.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -188,6 +189,28 @@ bool keepsText(const RefEnds& re, const QString& host, int row, int col, int new
     return true;
 }
 
+// The last row a formula of cell (row, col) reaches on any sheet, as far as a shift of whole
+// rows below it goes: a shift from a row after it and after the cell leaves its text as it is
+// (see keepsText). INT_MAX when only rewriting the text tells; 0 for a text we cannot read,
+// which such a shift never changes.
+int reachOf(const RefEnds& re, int row, int col)
+{
+    if (!re.readable) return 0;
+    if (!re.decided) return std::numeric_limits<int>::max();
+    int reach = 0;
+    for (const RefEnds::End& e : re.ends) {
+        if (!e.wholeRows) {
+            const int tc = e.colAbs ? e.col : col + e.col;
+            if (tc < 1 || tc > MaxCols) return std::numeric_limits<int>::max();
+        }
+        if (e.wholeCols) continue;
+        const int tr = e.rowAbs ? e.row : row + e.row;
+        if (tr < 1 || tr > MaxRows) return std::numeric_limits<int>::max();
+        reach = std::max(reach, tr);
+    }
+    return reach;
+}
+
 } // namespace
 
 // Formulas of the whole workbook that point here; those on this sheet move with their cells.
@@ -201,25 +224,28 @@ void Worksheet::shiftFormulas(const ShiftSpec& s)
         // the shifted text of formulas with absolute references only, worked out once a text
         QHash<QString, QString> freeDone;
         QSet<QString> bound;
-        sheet->m_cells.forEachFormula([&](int r, int c, Cell& cell) {
-            if (!here && !cell.formula.contains(m_name)) return;
+        // shifts the formula of the cell; answers the last row it reaches when the shift left
+        // it as it is without a rewrite (see reachOf), else -1
+        auto shiftOne = [&](int r, int c, Cell& cell) {
+            if (!here && !cell.formula.contains(m_name)) return -1;
             int nr = r, nc = c;
             if (here && inSpan(s, s.byRows ? c : r)) {
                 bool lost = false;
                 const int np = movedPos(s.byRows ? r : c, s.at, s.count, lost);
-                if (lost) return;
+                if (lost) return -1;
                 (s.byRows ? nr : nc) = np;
             }
             if (wholeRows) {
                 auto known = ends.constFind(cell.formula);
                 if (known == ends.constEnd())
                     known = ends.insert(cell.formula, refEndsOf(cell.formula, r, c));
-                if (!known->readable) return;
-                if (known->decided && keepsText(*known, sheet->m_name, r, c, nr, s)) return;
+                if (!known->readable) return reachOf(*known, r, c);
+                if (known->decided && keepsText(*known, sheet->m_name, r, c, nr, s))
+                    return reachOf(*known, r, c);
             }
             if (auto done = freeDone.constFind(cell.formula); done != freeDone.constEnd()) {
                 cell.formula = done.value();
-                return;
+                return -1;
             }
             const bool free = !bound.contains(cell.formula) && placeFree(cell.formula, r, c);
             if (!free) bound.insert(cell.formula);
@@ -230,6 +256,24 @@ void Worksheet::shiftFormulas(const ShiftSpec& s)
             } catch (const rt::Error&) {
                 // a formula we cannot read stays as it is
             }
+            return -1;
+        };
+        if (!(here && wholeRows)) {
+            sheet->m_cells.forEachFormula([&](int r, int c, Cell& cell) { shiftOne(r, c, cell); });
+            continue;
+        }
+        // Whole rows of this sheet: a row above the shift whose formulas all reach above it was
+        // left as it is and is so again, unless written since (which forgets its reach). What
+        // a row reaches is kept only where the shift leaves the row as it stands.
+        sheet->m_cells.forEachFormulaRow([&](CellStore::Row& row) {
+            if (row.reach >= 0 && row.row < s.at && row.reach < s.at) return;
+            int reach = 0;
+            for (CellStore::Entry& e : row.cells) {
+                if (e.cell.formula.isEmpty()) continue;
+                const int one = shiftOne(row.row, e.col, e.cell);
+                reach = one < 0 ? std::numeric_limits<int>::max() : std::max(reach, one);
+            }
+            row.reach = row.row < s.at && reach < s.at ? reach : -1;
         });
     }
 }
@@ -340,12 +384,19 @@ void Worksheet::shiftLineInfo(const ShiftSpec& s)
 // A merge wholly inside the band moves; one deleted or shrunk to one cell is gone.
 void Worksheet::shiftMerges(const ShiftSpec& s)
 {
+    if (s.byRows && wholeLines(s)) {
+        indexMerges();
+        if (m_mergeOdd == 0) {
+            shiftMergesOfWholeRows(s);
+            return;
+        }
+    }
     auto keep = [&](Area& m) {
         const int o1 = s.byRows ? m.c1 : m.r1, o2 = s.byRows ? m.c2 : m.r2;
         if (o1 < s.spanFirst || o2 > s.spanLast) return true;
         return shiftArea(m, s) && !m.isCell();
     };
-    std::erase_if(m_merges, [&](Area& m) { return !keep(m); });
+    eraseFromMergeList([&](Area& m) { return !keep(m); });
     // Whole rows move the first rows of the merges without changing their order, columns
     // leave them: the index moves alike. A band of columns may reorder them.
     if (!m_mergeIndexed) return;
@@ -359,8 +410,61 @@ void Worksheet::shiftMerges(const ShiftSpec& s)
         return false;
     });
     m_mergeHeight = 0;
-    for (const MergeEntry& e : m_mergeIndex)
+    m_mergeOdd = 0;
+    for (const MergeEntry& e : m_mergeIndex) {
         m_mergeHeight = std::max(m_mergeHeight, e.area.r2 - e.area.r1 + 1);
+        if (oddMerge(e.area)) ++m_mergeOdd;
+    }
+}
+
+// Whole rows, no odd merge: the merges that end above the shift stay as they are, so only
+// those the index finds from the shift's first row (less the tallest merge) are looked at; an
+// insert then costs what it moves, not every merge of the sheet.
+void Worksheet::shiftMergesOfWholeRows(const ShiftSpec& s)
+{
+    const int from = s.at - std::max(m_mergeHeight, 1) + 1;
+    auto it = std::lower_bound(m_mergeIndex.begin(), m_mergeIndex.end(), from,
+                               [](const MergeEntry& e, int r) { return e.r1 < r; });
+    std::vector<quint64> lost; // orders of the merges deleted or shrunk to one cell
+    bool shrunk = false;
+    for (; it != m_mergeIndex.end(); ++it) {
+        Area& m = it->area;
+        if (m.r2 < s.at) continue;
+        const int rows = m.r2 - m.r1 + 1;
+        const auto place = std::lower_bound(m_mergeOrders.begin(), m_mergeOrders.end(), it->order);
+        Area& listed = m_merges[static_cast<size_t>(place - m_mergeOrders.begin())];
+        if (!shiftArea(m, s) || m.isCell()) {
+            lost.push_back(it->order);
+            continue;
+        }
+        listed = m;
+        it->r1 = m.r1;
+        const int now = m.r2 - m.r1 + 1;
+        if (now > m_mergeHeight) m_mergeHeight = now;
+        if (now < rows) shrunk = true;
+    }
+    if (!lost.empty()) {
+        std::sort(lost.begin(), lost.end());
+        auto isLost = [&](quint64 order) {
+            return std::binary_search(lost.begin(), lost.end(), order);
+        };
+        std::erase_if(m_mergeIndex, [&](const MergeEntry& e) { return isLost(e.order); });
+        size_t out = 0;
+        for (size_t i = 0; i < m_merges.size(); ++i) {
+            if (isLost(m_mergeOrders[i])) continue;
+            m_merges[out] = m_merges[i];
+            m_mergeOrders[out] = m_mergeOrders[i];
+            ++out;
+        }
+        m_merges.resize(out);
+        m_mergeOrders.resize(out);
+    }
+    // a delete may leave the tallest merge shorter: the height is measured again
+    if (shrunk || !lost.empty()) {
+        m_mergeHeight = 0;
+        for (const MergeEntry& e : m_mergeIndex)
+            m_mergeHeight = std::max(m_mergeHeight, e.area.r2 - e.area.r1 + 1);
+    }
 }
 
 void Worksheet::shiftHyperlinks(const ShiftSpec& s)

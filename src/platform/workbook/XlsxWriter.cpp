@@ -361,6 +361,27 @@ QByteArray stylesXml(const StylePool& pool, const StyleTables& t)
     return x.finish();
 }
 
+// Element text as the stream writer writes it: the markup characters as entities, the rest in
+// UTF-8.
+void appendText(QByteArray& out, QStringView t)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t u = t[i].unicode();
+        const char* entity = u == u'<'    ? "&lt;"
+                             : u == u'>'  ? "&gt;"
+                             : u == u'&'  ? "&amp;"
+                             : u == u'"'  ? "&quot;"
+                             : u == u'\r' ? "&#13;"
+                                          : nullptr;
+        if (!entity) continue;
+        out += t.mid(from, i - from).toUtf8();
+        out += entity;
+        from = i + 1;
+    }
+    out += t.mid(from).toUtf8();
+}
+
 // Shared strings: plain texts once each; rich texts with their runs.
 class SharedStrings {
 public:
@@ -385,19 +406,34 @@ public:
         w.writeDefaultNamespace(kMainNs);
         w.writeAttribute(QStringLiteral("count"), QString::number(refs));
         w.writeAttribute(QStringLiteral("uniqueCount"), QString::number(m_items.size()));
+        auto keepsSpaces = [](QStringView t) {
+            return t.startsWith(u' ') || t.endsWith(u' ') || t.contains(u'\n') ||
+                   t.contains(u'\t') || t.contains(u'\r');
+        };
         auto text = [&](const QString& t) {
             w.writeStartElement(QStringLiteral("t"));
-            if (t.startsWith(u' ') || t.endsWith(u' ') || t.contains(u'\n') || t.contains(u'\t') ||
-                t.contains(u'\r'))
+            if (keepsSpaces(t))
                 w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
             w.writeCharacters(escapeText(t));
             w.writeEndElement();
         };
+        // Plain texts, the bulk, go straight into bytes: the same XML the stream writer writes
+        // for them, without its calls per element.
+        QByteArray* raw = nullptr;
         for (const auto& [t, runs] : m_items) {
-            w.writeStartElement(QStringLiteral("si"));
             if (runs.empty()) {
-                text(t);
-            } else {
+                if (!raw) raw = &x.rawBytes(static_cast<size_t>(t.size()) * 2 + 64);
+                *raw += keepsSpaces(t) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+                appendText(*raw, escapeText(t));
+                *raw += "</t></si>";
+                continue;
+            }
+            if (raw) {
+                x.rawDone();
+                raw = nullptr;
+            }
+            w.writeStartElement(QStringLiteral("si"));
+            {
                 for (const TextRun& r : runs) {
                     w.writeStartElement(QStringLiteral("r"));
                     w.writeStartElement(QStringLiteral("rPr"));
@@ -409,6 +445,7 @@ public:
             }
             w.writeEndElement();
         }
+        if (raw) x.rawDone();
         w.writeEndElement();
         return x.finish();
     }
@@ -719,26 +756,7 @@ private:
             m_out += letters[--n];
         integer(r);
     }
-    // Element text: the markup characters as entities, the rest in UTF-8.
-    void text(const QString& t)
-    {
-        qsizetype from = 0;
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const char16_t u = t.at(i).unicode();
-            const char* entity = u == u'<'    ? "&lt;"
-                                 : u == u'>'  ? "&gt;"
-                                 : u == u'&'  ? "&amp;"
-                                 : u == u'"'  ? "&quot;"
-                                 : u == u'\r' ? "&#13;"
-                                              : nullptr;
-            if (!entity) continue;
-            utf8(QStringView(t).mid(from, i - from));
-            m_out += entity;
-            from = i + 1;
-        }
-        utf8(QStringView(t).mid(from));
-    }
-    void utf8(QStringView t) { m_out += t.toUtf8(); }
+    void text(const QString& t) { appendText(m_out, t); }
 
     QByteArray& m_out;
     const std::vector<int>* m_zeroHidden;
@@ -794,15 +812,43 @@ void writeSortState(QXmlStreamWriter& w, const Worksheet& ws)
     w.writeEndElement();
 }
 
-void writeMerges(QXmlStreamWriter& w, const Worksheet& ws)
+// The merges go straight into bytes, as the sheet data does: a formed sheet holds tens of
+// thousands of them. A block's address is written as Area::address(false) writes it.
+void writeMerges(Xml& x, const Worksheet& ws)
 {
     if (ws.merges().empty()) return;
+    QXmlStreamWriter& w = x.w;
     w.writeStartElement(QStringLiteral("mergeCells"));
     w.writeAttribute(QStringLiteral("count"), QString::number(ws.merges().size()));
+    QByteArray& out = x.rawBytes(ws.merges().size() * 32);
+    auto integer = [&](int v) {
+        char buf[16];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, qsizetype(res.ptr - buf));
+    };
+    auto cell = [&](int r, int c) {
+        char letters[4];
+        int n = 0;
+        for (int k = c; k > 0; k = (k - 1) / 26)
+            letters[n++] = char('A' + (k - 1) % 26);
+        while (n > 0)
+            out += letters[--n];
+        integer(r);
+    };
     for (const Area& m : ws.merges()) {
-        w.writeEmptyElement(QStringLiteral("mergeCell"));
-        w.writeAttribute(QStringLiteral("ref"), m.address(false));
+        out += "<mergeCell ref=\"";
+        const bool plain = m.c1 >= 1 && m.c1 <= MaxCols && m.c2 >= 1 && m.c2 <= MaxCols &&
+                           !m.entireRows() && !m.entireCols() && !m.isCell();
+        if (plain) {
+            cell(m.r1, m.c1);
+            out += ':';
+            cell(m.r2, m.c2);
+        } else {
+            appendText(out, m.address(false));
+        }
+        out += "\"/>";
     }
+    x.rawDone();
     w.writeEndElement();
 }
 
@@ -903,7 +949,7 @@ QByteArray sheetXml(const Worksheet& ws, bool selected, SharedStrings& sst, int&
     writeColumns(w, ws);
     writeSheetData(x, ws, sst, sstRefs, tables);
     writeSortState(w, ws);
-    writeMerges(w, ws);
+    writeMerges(x, ws);
     writeHyperlinks(w, ws, rels);
     writePrintOptions(w, ws.pageSetup());
     writePageMargins(w, ws.pageSetup());

@@ -187,6 +187,10 @@ public:
     // What a fill of the list does besides making its rows, for rows that stand as a fill
     // would make them (mListRowsKept); false when they may not.
     bool FillingKeptOccu(std::int32_t nTopIndex);
+    // The end of a fill: the chosen row (from 1; 0 none) selected and shown, the ticked and
+    // total counts in the record panel, the tab's picture, the row nTopIndex kept in view.
+    void ShowFilledList(int chosen, int ticked, int total, const QString& tabPicture,
+                        std::int32_t nTopIndex);
     unsigned ForeColorBySect(const QString& sect);
     void ViewThumbnail(const QString& fileName, wid::PictureBox* picture);
     void ViewThumbnailAI(const QString& fileName, wid::PictureBox* picture);

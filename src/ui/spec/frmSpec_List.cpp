@@ -105,23 +105,29 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
             item->setToolTipText(QString::number(row.record));
         }
         if (columns) lvOccu->setColumnWidthTwips(2, itemWidth);
-        if (!rows.empty()) {
-            wid::ListItem* item = lvOccu->item(chosen + 1);
-            lvOccu->setSelectedItem(item);
-            lvOccu_ItemClick(item);
-            lvOccu->scrollToItem(lvOccu->item(lvOccu->itemCount()));
-            lvOccu->scrollToItem(item, QAbstractItemView::PositionAtTop);
-        }
-        wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
-        rec->setPicture(ilOccu->picture(QStringLiteral("rec")));
-        rec->setText(QStringLiteral("%1 / %2").arg(ticked).arg(total));
-        if (tsVars->selectedIndex() >= 1)
-            tsVars->setPictureKey(tsVars->selectedIndex(), tabPicture);
-        if (nTopIndex >= 1 && nTopIndex <= lvOccu->itemCount())
-            lvOccu->ensureVisible(lvOccu->item(nTopIndex));
+        ShowFilledList(rows.empty() ? 0 : chosen + 1, ticked, total, tabPicture, nTopIndex);
     } catch (const std::exception& e) {
         velto::ReportFailure(QStringLiteral("FillingOccu"), e);
     }
+}
+
+void frmSpec::ShowFilledList(int chosen, int ticked, int total, const QString& tabPicture,
+                             std::int32_t nTopIndex)
+{
+    // The chosen row selected, shown in the editor, and the list scrolled to it.
+    if (chosen >= 1) {
+        wid::ListItem* item = lvOccu->item(chosen);
+        lvOccu->setSelectedItem(item);
+        lvOccu_ItemClick(item);
+        lvOccu->scrollToItem(lvOccu->item(lvOccu->itemCount()));
+        lvOccu->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    }
+    wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
+    rec->setPicture(ilOccu->picture(QStringLiteral("rec")));
+    rec->setText(QStringLiteral("%1 / %2").arg(ticked).arg(total));
+    if (tsVars->selectedIndex() >= 1) tsVars->setPictureKey(tsVars->selectedIndex(), tabPicture);
+    if (nTopIndex >= 1 && nTopIndex <= lvOccu->itemCount())
+        lvOccu->ensureVisible(lvOccu->item(nTopIndex));
 }
 
 void frmSpec::RefreshCheckedItems(std::int32_t& count)

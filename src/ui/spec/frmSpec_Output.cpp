@@ -143,20 +143,9 @@ bool frmSpec::FillingKeptOccu(std::int32_t nTopIndex)
         lvOccu->setColumnWidthTwips(1, wiring ? 700 : 600);
         lvOccu->setColumnWidthTwips(2, itemWidth);
     }
-    // The first row chosen, shown in the editor, and the list scrolled to it.
-    wid::ListItem* item = lvOccu->item(1);
-    lvOccu->setSelectedItem(item);
-    lvOccu_ItemClick(item);
-    lvOccu->scrollToItem(lvOccu->item(lvOccu->itemCount()));
-    lvOccu->scrollToItem(item, QAbstractItemView::PositionAtTop);
-    wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
-    rec->setPicture(ilOccu->picture(QStringLiteral("rec")));
-    rec->setText(QStringLiteral("%1 / %2").arg(ticked).arg(total));
-    if (tsVars->selectedIndex() >= 1)
-        tsVars->setPictureKey(tsVars->selectedIndex(),
-                              wiring ? QStringLiteral("headsborwire") : QStringLiteral("headsbor"));
-    if (nTopIndex >= 1 && nTopIndex <= lvOccu->itemCount())
-        lvOccu->ensureVisible(lvOccu->item(nTopIndex));
+    // The first row chosen, as a fill with no name to choose does.
+    ShowFilledList(1, ticked, total,
+                   wiring ? QStringLiteral("headsborwire") : QStringLiteral("headsbor"), nTopIndex);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/workbook/SheetDataScan.h"
+#include "PackagePart.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -9,24 +11,6 @@ using namespace wb;
 using namespace wb::ooxml;
 
 namespace {
-
-QByteArray zipEntry(const QString& file, const char* name)
-{
-    int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &code);
-    if (!z) return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, name, 0, &st) == 0) {
-        if (zip_file_t* f = zip_fopen(z, name, 0)) {
-            out.resize(qsizetype(st.size));
-            zip_fread(f, out.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return out;
-}
 
 QByteArray sheetPart(const QByteArray& rows)
 {
@@ -82,7 +66,7 @@ TEST(SheetDataScan, ReadsWhatOurWriterWrites)
         ws.Cells(3, 1).Font().setBold(true);
         book->SaveAs(path);
     }
-    const QByteArray part = zipEntry(path, "xl/worksheets/sheet1.xml");
+    const QByteArray part = PackagePart(path, "xl/worksheets/sheet1.xml");
     ASSERT_FALSE(part.isEmpty());
     const std::optional<ScannedSheetData> data = scanSheetData(part);
     ASSERT_TRUE(data.has_value());

@@ -1,6 +1,7 @@
 // Parts of a saved workbook written straight into bytes: the shared strings and the merges as
 // the stream writer writes them, byte for byte, whatever they hold.
 
+#include "PackagePart.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
 #include "platform/workbook/XlsxCommon.h"
@@ -8,30 +9,13 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
 using namespace wb;
 
 namespace {
-
-QByteArray savedPart(const QString& file, const char* name)
-{
-    int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &code);
-    if (!z) return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, name, 0, &st) == 0) {
-        if (zip_file_t* f = zip_fopen(z, name, 0)) {
-            out.resize(qsizetype(st.size));
-            zip_fread(f, out.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return out;
-}
 
 // The part as a stream writer writes it, element by element.
 QByteArray streamWritten(const QStringList& texts)
@@ -87,7 +71,7 @@ TEST(SharedStrings, PlainTextsAreWrittenAsTheStreamWriterWritesThem)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("s.xlsx"));
     saveXlsx(book, file);
-    EXPECT_EQ(savedPart(file, "xl/sharedStrings.xml").toStdString(),
+    EXPECT_EQ(PackagePart(file, "xl/sharedStrings.xml").toStdString(),
               streamWritten(texts).toStdString());
 }
 
@@ -164,7 +148,7 @@ TEST(MergeCells, WrittenAsTheStreamWriterWritesThem)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("m.xlsx"));
     saveXlsx(book, file);
-    const QByteArray part = savedPart(file, "xl/worksheets/sheet1.xml");
+    const QByteArray part = PackagePart(file, "xl/worksheets/sheet1.xml");
     const qsizetype from = part.indexOf("<mergeCells"), to = part.indexOf("</mergeCells>");
     ASSERT_GE(from, 0);
     ASSERT_GT(to, from);

@@ -6,6 +6,7 @@
 
 #include "cad/CadFormats.h"
 #include "cad/CommonMCAD.h"
+#include "cad/EventPacing.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
 #include "core/Messages.h"
@@ -161,7 +162,8 @@ void clsVelto::unreadFile(const QString& path)
 
 bool clsVelto::pollStop()
 {
-    constexpr qint64 kPollMs = 15;
+    // The reading passes the events at the pace the rest of the CAD work does.
+    constexpr qint64 kPollMs = velto::cad::EventPacer::kIntervalMs;
     // A record takes a microsecond or two: the clock is read for every few of them.
     constexpr unsigned kPollsPerClockRead = 16;
     if (m_lastPoll.isValid() && !m_pollDue &&

@@ -8,10 +8,10 @@
 #include "core/Failure.h"
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/EventPacing.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/workbook/Workbook.h"
 
-#include <QCoreApplication>
 #include <QString>
 #include <array>
 #include <exception>
@@ -186,11 +186,17 @@ inline bool textBelow(wb::Worksheet& ws, int row, int window)
 // A forming that the user stopped: it ends like a failed one, the sheet put back as it was.
 struct FormingStopped {};
 
-// Services the event queue once; a stop asked for meanwhile ends the forming.
+// The pacer of the forming's event passes (clsGorvix_Forming.cpp): its stop flag is the
+// program's, read when the context is there.
+rt::EventPacer& formingPacer();
+
+// Services the event queue at once, whether or not a paced pass is due, so that a Stop clicked
+// meanwhile is seen here; the stop ends the forming.
 inline void formingStopPoint()
 {
-    QCoreApplication::processEvents();
-    if (const velto::Context* c = velto::currentContext(); c && c->StopFlag) throw FormingStopped{};
+    rt::EventPacer& pacer = formingPacer();
+    pacer.restart();
+    if (pacer.stopRequested()) throw FormingStopped{};
 }
 
 // One step of the print setup: a setting the sheet refuses is left undone and the next one is
@@ -202,7 +208,7 @@ template <class Body> void tryStep(Body&& body)
     } catch (const std::exception&) {
         // the next setting is still made
     }
-    QCoreApplication::processEvents();
+    formingPacer().pass();
 }
 
 // The print setup every formed document shares: its print area, no margins, centred on the

@@ -10,7 +10,6 @@
 
 #include "attributes/clsAttDoc.h"
 
-#include <QCoreApplication>
 #include <vector>
 
 using namespace gorvix_layout;
@@ -116,7 +115,7 @@ void udBlocks(wb::Worksheet& ws, int firstRow, int lastStart)
                          .arg(i + 2))
                 .Borders(xl::InsideHorizontal)
                 .setLineStyle(xl::None);
-        QCoreApplication::processEvents();
+        formingPacer().pass();
     }
 }
 

@@ -13,8 +13,6 @@
 #include "core/SpecColumns.h"
 #include "platform/runtime/Like.h"
 
-#include <QCoreApplication>
-
 using namespace gorvix_layout;
 namespace xl = wb::xl;
 

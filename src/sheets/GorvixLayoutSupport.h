@@ -15,6 +15,8 @@
 #include <QString>
 #include <array>
 #include <exception>
+#include <initializer_list>
+#include <vector>
 
 namespace gorvix_layout {
 
@@ -138,6 +140,34 @@ private:
     bool m_was;
     int m_exceptions;
 };
+
+// A run of worksheet columns read once from its letters ("E:F"; "C" alone one column), so that
+// the run of each row is taken without writing an address text and reading it back.
+struct ColumnRun {
+    int first = 0, last = 0;
+    bool span = false; // written as two columns with a colon between them
+};
+
+inline ColumnRun columnRun(const QString& letters)
+{
+    const int colon = letters.indexOf(u':');
+    const wb::Area a = wb::parseAddress(colon < 0 ? letters + u':' + letters : letters);
+    return {a.c1, a.c2, colon >= 0};
+}
+
+inline std::vector<ColumnRun> columnRuns(std::initializer_list<const char*> letters)
+{
+    std::vector<ColumnRun> runs;
+    for (const char* l : letters)
+        runs.push_back(columnRun(QString::fromLatin1(l)));
+    return runs;
+}
+
+// The cells of the run in rows r1 to r2 of the worksheet.
+inline wb::Range runCells(wb::Worksheet& ws, const ColumnRun& run, int r1, int r2)
+{
+    return wb::Range(ws.shared_from_this(), wb::Area{r1, run.first, r2, run.last});
+}
 
 // Continuous lines of one weight on every edge of every cell of a range.
 inline void allLines(const wb::Range& r, int weight)

@@ -1,8 +1,10 @@
 // The free procedures of the CAD side: the mass text, designations and executions from file names,
-// the project folder of a document and quotation marks in designations and names.
+// the project folder of a document and quotation marks in designations and names; the pacer of
+// the CAD work's event passes.
 
 #include "cad/CommonMCAD.h"
 
+#include "core/Context.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
 #include "core/Settings.h"
@@ -267,5 +269,15 @@ bool IsAsseFileNameSB(const QString& filePath, bool siteProfile)
     if (!siteProfile) return false;
     return rt::Like(afterLastSlash(filePath), QStringLiteral("*? [сСcCsS][бБbB] ?*.[iI][aA][mM]"));
 }
+
+namespace cad {
+
+rt::EventPacer& SharedEventPacer()
+{
+    static rt::EventPacer pacer([] { return velto::ctx().StopFlag; });
+    return pacer;
+}
+
+} // namespace cad
 
 } // namespace velto

@@ -1,7 +1,10 @@
 #pragma once
 
 // Free procedures of the CAD side: the mass text, designations and executions from file names,
-// the project folder of a document, quotation marks in designations and names.
+// the project folder of a document, quotation marks in designations and names; the pacer of the
+// CAD work's event passes.
+
+#include "platform/runtime/EventPacing.h"
 
 #include <QString>
 
@@ -32,5 +35,13 @@ QString ProjectNameOfFolder(const QString& sDirProj);
 
 // With the site profile on: an assembly file whose name holds the letters СБ between blanks.
 bool IsAsseFileNameSB(const QString& filePath, bool siteProfile);
+
+namespace cad {
+
+// The pacer of the CAD work's short checks and steps that have no run of their own; its stop
+// flag is the program's.
+rt::EventPacer& SharedEventPacer();
+
+} // namespace cad
 
 } // namespace velto

@@ -3,7 +3,7 @@
 
 #include "cad/clsVelto.h"
 
-#include "cad/EventPacing.h"
+#include "cad/CommonMCAD.h"
 #include "cad/frmStatus.h"
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"

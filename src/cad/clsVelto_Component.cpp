@@ -6,13 +6,13 @@
 
 #include "cad/CadFormats.h"
 #include "cad/CommonMCAD.h"
-#include "cad/EventPacing.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/EventPacing.h"
 #include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"
 
@@ -163,7 +163,7 @@ void clsVelto::unreadFile(const QString& path)
 bool clsVelto::pollStop()
 {
     // The reading passes the events at the pace the rest of the CAD work does.
-    constexpr qint64 kPollMs = velto::cad::EventPacer::kIntervalMs;
+    constexpr qint64 kPollMs = rt::EventPacer::kIntervalMs;
     // A record takes a microsecond or two: the clock is read for every few of them.
     constexpr unsigned kPollsPerClockRead = 16;
     if (m_lastPoll.isValid() && !m_pollDue &&

@@ -4,7 +4,6 @@
 #include "cad/clsVelto.h"
 
 #include "cad/CommonMCAD.h"
-#include "cad/EventPacing.h"
 #include "cad/SheetFormats.h"
 #include "core/Context.h"
 #include "core/Messages.h"

@@ -4,13 +4,14 @@
 // to the bill of materials and the balloons).
 
 #include "cad/CadFormats.h"
+#include "cad/CommonMCAD.h"
 #include "cad/DrawingTexts.h"
-#include "cad/EventPacing.h"
 #include "cad/clsOccu.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
+#include "platform/runtime/EventPacing.h"
 #include "platform/runtime/StatusReporter.h"
 
 #include <algorithm>
@@ -134,8 +135,8 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
     const QPointF placement(100, 100);
     const bool several = arrVar.count() > 1;
     const auto clearPanels = [&] {
-        velto::cad::WritePanel(sbOccu, rec, QString());
-        velto::cad::WritePanel(sbOccu, state, QString());
+        rt::WritePanel(sbOccu, rec, QString());
+        rt::WritePanel(sbOccu, state, QString());
     };
     // The designation of a record matches a part-number text, blank runs aside.
     const auto matches = [&](const clsOccu& r, const QString& p) {
@@ -181,9 +182,9 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                 cadm::PartsList& list = *temporary.list;
                 const int rows = list.RowCount();
                 const int columns = list.ColumnCount();
-                velto::cad::WritePanel(sbOccu, rec, QStringLiteral("1 / ") + QString::number(rows));
+                rt::WritePanel(sbOccu, rec, QStringLiteral("1 / ") + QString::number(rows));
                 const QString quote = QStringLiteral("\"");
-                velto::cad::WritePanel(
+                rt::WritePanel(
                     sbOccu, state,
                     several
                         ? velto::JoinedText({QStringLiteral("Обновление"), QStringLiteral("  "),
@@ -269,9 +270,9 @@ void clsVelto::SP_PartsListsUpdate(const Doc& oDrawDoc, velto::ExecutionsTable& 
                             }
                         }
                         // A row that matches no record keeps its cells.
-                        velto::cad::WritePanel(sbOccu, rec,
-                                               QString::number(r + 1) + QStringLiteral(" / ") +
-                                                   QString::number(rows));
+                        rt::WritePanel(sbOccu, rec,
+                                       QString::number(r + 1) + QStringLiteral(" / ") +
+                                           QString::number(rows));
                     }
                 }
             }

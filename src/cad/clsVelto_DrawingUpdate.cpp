@@ -4,8 +4,8 @@
 // the parts lists.
 
 #include "cad/CadFormats.h"
+#include "cad/CommonMCAD.h"
 #include "cad/DrawingTexts.h"
-#include "cad/EventPacing.h"
 #include "cad/clsOccu.h"
 #include "cad/clsVelto.h"
 #include "core/Context.h"
@@ -14,6 +14,7 @@
 #include "core/PathHelpers.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/EventPacing.h"
 #include "platform/runtime/StatusReporter.h"
 #include "platform/runtime/Text.h"
 
@@ -30,8 +31,8 @@ const QString kState = QStringLiteral("state");
 const QString kExcludedMark = QStringLiteral("—");
 const QString kNotFound = QStringLiteral("Номер поз. не определен");
 
+using rt::WritePanel;
 using velto::cad::SharedEventPacer;
-using velto::cad::WritePanel;
 
 // The panels are written at once and shown at the paced event passes.
 void clearPanels(rt::StatusReporter* sbOccu)

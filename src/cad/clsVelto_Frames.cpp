@@ -5,8 +5,8 @@
 #include "cad/clsVelto.h"
 
 #include "attributes/clsAttDoc.h"
+#include "cad/CommonMCAD.h"
 #include "cad/DrawingEdit.h"
-#include "cad/EventPacing.h"
 #include "cad/FrameSupport.h"
 #include "cad/SheetFormats.h"
 #include "cad/frmSplitPamka.h"

@@ -8,13 +8,15 @@
 #include "core/Failure.h"
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/EventPacing.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/workbook/Workbook.h"
 
-#include <QCoreApplication>
 #include <QString>
 #include <array>
 #include <exception>
+#include <initializer_list>
+#include <vector>
 
 namespace gorvix_layout {
 
@@ -139,6 +141,34 @@ private:
     int m_exceptions;
 };
 
+// A run of worksheet columns read once from its letters ("E:F"; "C" alone one column), so that
+// the run of each row is taken without writing an address text and reading it back.
+struct ColumnRun {
+    int first = 0, last = 0;
+    bool span = false; // written as two columns with a colon between them
+};
+
+inline ColumnRun columnRun(const QString& letters)
+{
+    const int colon = letters.indexOf(u':');
+    const wb::Area a = wb::parseAddress(colon < 0 ? letters + u':' + letters : letters);
+    return {a.c1, a.c2, colon >= 0};
+}
+
+inline std::vector<ColumnRun> columnRuns(std::initializer_list<const char*> letters)
+{
+    std::vector<ColumnRun> runs;
+    for (const char* l : letters)
+        runs.push_back(columnRun(QString::fromLatin1(l)));
+    return runs;
+}
+
+// The cells of the run in rows r1 to r2 of the worksheet.
+inline wb::Range runCells(wb::Worksheet& ws, const ColumnRun& run, int r1, int r2)
+{
+    return wb::Range(ws.shared_from_this(), wb::Area{r1, run.first, r2, run.last});
+}
+
 // Continuous lines of one weight on every edge of every cell of a range.
 inline void allLines(const wb::Range& r, int weight)
 {
@@ -186,11 +216,17 @@ inline bool textBelow(wb::Worksheet& ws, int row, int window)
 // A forming that the user stopped: it ends like a failed one, the sheet put back as it was.
 struct FormingStopped {};
 
-// Services the event queue once; a stop asked for meanwhile ends the forming.
+// The pacer of the forming's event passes (clsGorvix_Forming.cpp): its stop flag is the
+// program's, read when the context is there.
+rt::EventPacer& formingPacer();
+
+// Services the event queue at once, whether or not a paced pass is due, so that a Stop clicked
+// meanwhile is seen here; the stop ends the forming.
 inline void formingStopPoint()
 {
-    QCoreApplication::processEvents();
-    if (const velto::Context* c = velto::currentContext(); c && c->StopFlag) throw FormingStopped{};
+    rt::EventPacer& pacer = formingPacer();
+    pacer.restart();
+    if (pacer.stopRequested()) throw FormingStopped{};
 }
 
 // One step of the print setup: a setting the sheet refuses is left undone and the next one is
@@ -202,7 +238,7 @@ template <class Body> void tryStep(Body&& body)
     } catch (const std::exception&) {
         // the next setting is still made
     }
-    QCoreApplication::processEvents();
+    formingPacer().pass();
 }
 
 // The print setup every formed document shares: its print area, no margins, centred on the

@@ -54,11 +54,10 @@ constexpr std::array<LabelPair, 27> kLabels{{
 
 QString RusOrEng(const QString& label, const QString& languageSpec)
 {
-    for (const LabelPair& p : kLabels) {
-        const QString rus = QString::fromUtf16(p.rus);
-        const QString eng = QString::fromUtf16(p.eng);
-        if (label == rus || label == eng) return languageSpec == QLatin1String("0") ? rus : eng;
-    }
+    // compared in place: only the caption given back is made a text
+    for (const LabelPair& p : kLabels)
+        if (label == QStringView(p.rus) || label == QStringView(p.eng))
+            return QString::fromUtf16(languageSpec == QLatin1String("0") ? p.rus : p.eng);
     return label;
 }
 

@@ -213,7 +213,8 @@ private:
 
     // ---- forming (clsGorvix_Forming.cpp)
     static int BorderWeightByCode(const QString& sCode);
-    // Services the event queue once; forming never looks at the stop flag.
+    // Services the event queue when a paced pass is due (at once the first time in a forming,
+    // then at most once an interval); it never looks at the stop flag.
     static void FormingYield();
     // What one edit state is formed by and what its carry-over is given.
     enum class FormingKind { None, A4, SPB, A3 };

@@ -7,7 +7,6 @@
 
 #include "platform/workbook/Snapshot.h"
 
-#include <QCoreApplication>
 #include <optional>
 
 using namespace gorvix_layout;
@@ -52,9 +51,22 @@ int clsGorvix::BorderWeightByCode(const QString& sCode)
     return 0;
 }
 
+namespace gorvix_layout {
+
+rt::EventPacer& formingPacer()
+{
+    static rt::EventPacer pacer([] {
+        const velto::Context* c = velto::currentContext();
+        return c && c->StopFlag;
+    });
+    return pacer;
+}
+
+} // namespace gorvix_layout
+
 void clsGorvix::FormingYield()
 {
-    QCoreApplication::processEvents();
+    formingPacer().pass();
 }
 
 clsGorvix::FormingPlan clsGorvix::FormingPlanOf(int state, bool bPedaWithNewPage)
@@ -110,6 +122,8 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
     std::optional<ApplicationFlags> flags;
     // A stop asked for before the forming began was meant for what ran then.
     if (velto::Context* c = velto::currentContext()) c->StopFlag = false;
+    // The forming's first pass passes the events at once.
+    formingPacer().restart();
     try {
         mFontName = sFontName;
         mFontItalic = bFontItalic;

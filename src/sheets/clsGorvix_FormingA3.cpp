@@ -12,6 +12,8 @@
 
 #include "attributes/clsAttDoc.h"
 
+#include <vector>
+
 using namespace gorvix_layout;
 using gorvix_page::at;
 namespace xl = wb::xl;
@@ -22,9 +24,9 @@ constexpr int kVpaState = 10;
 
 // A merge that keeps the first value of the block in reading order, moved into its first
 // cell: the VI note stands one column into its run.
-void mergeKeepingValue(wb::Worksheet& ws, const QString& address)
+void mergeKeepingValue(wb::Range block)
 {
-    wb::Range block = ws.range(address);
+    wb::Worksheet& ws = *block.Parent();
     const wb::Area& a = block.area();
     // the first cell that holds anything, in reading order
     int fr = 0, fc = 0;
@@ -45,13 +47,10 @@ void mergeKeepingValue(wb::Worksheet& ws, const QString& address)
 }
 
 // Column runs like "D:N" merged in one worksheet row.
-void mergeRuns(wb::Worksheet& ws, const QStringList& runs, int row)
+void mergeRunsKeepingValues(wb::Worksheet& ws, const std::vector<ColumnRun>& runs, int row)
 {
-    const QString n = QString::number(row);
-    for (const QString& run : runs) {
-        const int colon = run.indexOf(u':');
-        mergeKeepingValue(ws, run.left(colon) + n + u':' + run.mid(colon + 1) + n);
-    }
+    for (const ColumnRun& run : runs)
+        mergeKeepingValue(runCells(ws, run, row, row));
 }
 
 // Switches the application's screen updating on when the forming is left, however it ends.
@@ -133,17 +132,20 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
     FormingYield();
 
     // a content row: its number in C (from 1 on every page) and its runs merged
+    std::vector<ColumnRun> rowRuns;
+    for (const QString& run : layout->rowRuns)
+        rowRuns.push_back(columnRun(run));
     auto contentRow = [&](int row, int number) {
         if (layout->numbered) {
             wb::Range c = ws.Cells(row, 3);
             c.setValue(QString::number(number));
             if (layout->numberAtBottom) c.setVerticalAlignment(xl::Bottom);
         }
-        mergeRuns(ws, layout->rowRuns, row);
+        mergeRunsKeepingValues(ws, rowRuns, row);
         FormingYield();
     };
     for (const QString& m : layout->headerMerges)
-        mergeKeepingValue(ws, m);
+        mergeKeepingValue(ws.range(m));
     for (int r = 3; r <= 25; ++r)
         contentRow(r, r - 2);
 

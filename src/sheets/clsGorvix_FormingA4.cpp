@@ -10,7 +10,7 @@
 
 #include "attributes/clsAttDoc.h"
 
-#include <QCoreApplication>
+#include <array>
 #include <vector>
 
 using namespace gorvix_layout;
@@ -89,34 +89,34 @@ const KindLayout* layoutOf(int state)
 }
 
 constexpr int kUdState = 24;
-const char* const kUdRuns[] = {"C", "L", "P", "R", "V"};
-const char* const kUdRunEnds[] = {"K", "O", "Q", "U", "Z"};
 
-// Merges the runs of more than one column in the worksheet row.
-void mergeRuns(wb::Worksheet& ws, const KindLayout& k, int row)
+// The runs of more than one column of a kind, merged in every table row, read once a forming.
+std::vector<ColumnRun> mergedRunsOf(const KindLayout& k)
 {
-    const QString n = QString::number(row);
-    for (const char* run : k.runs) {
-        const QString r = QString::fromLatin1(run);
-        const int colon = r.indexOf(u':');
-        if (colon < 0) continue;
-        ws.range(r.left(colon) + n + u':' + r.mid(colon + 1) + n).Merge();
-    }
+    std::vector<ColumnRun> runs;
+    for (const char* run : k.runs)
+        if (const ColumnRun r = columnRun(QString::fromLatin1(run)); r.span) runs.push_back(r);
+    return runs;
 }
 
-// UD: the table rows in blocks of three without lines inside a block.
+void mergeRuns(wb::Worksheet& ws, const std::vector<ColumnRun>& runs, int row)
+{
+    for (const ColumnRun& run : runs)
+        runCells(ws, run, row, row).Merge();
+}
+
+// UD: the table rows in blocks of three without lines inside a block, in the column runs
+// C:K, L:O, P:Q, R:U and V:Z.
 void udBlocks(wb::Worksheet& ws, int firstRow, int lastStart)
 {
+    static const std::array<ColumnRun, 5> kUdRuns{
+        columnRun(QStringLiteral("C:K")), columnRun(QStringLiteral("L:O")),
+        columnRun(QStringLiteral("P:Q")), columnRun(QStringLiteral("R:U")),
+        columnRun(QStringLiteral("V:Z"))};
     for (int i = firstRow; i <= lastStart; i += 3) {
-        for (int k = 0; k < 5; ++k)
-            ws.range(QStringLiteral("%1%2:%3%4")
-                         .arg(QLatin1String(kUdRuns[k]))
-                         .arg(i)
-                         .arg(QLatin1String(kUdRunEnds[k]))
-                         .arg(i + 2))
-                .Borders(xl::InsideHorizontal)
-                .setLineStyle(xl::None);
-        QCoreApplication::processEvents();
+        for (const ColumnRun& run : kUdRuns)
+            runCells(ws, run, i, i + 2).Borders(xl::InsideHorizontal).setLineStyle(xl::None);
+        formingPacer().pass();
     }
 }
 
@@ -169,9 +169,10 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
     FormingYield();
     PageA4First(oAttDoc, bAccountFields, sFontName, sLogoFile);
 
+    const std::vector<ColumnRun> merged = mergedRunsOf(*kind);
     for (int r = 1; r <= 24; ++r) {
         if (kind->numbered && r > 1) ws.Cells(r, 3).setValue(r - 1);
-        mergeRuns(ws, *kind, r);
+        mergeRuns(ws, merged, r);
         FormingYield();
     }
     wb::Range titleCell = ws.range(QStringLiteral("M36"));
@@ -219,7 +220,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
         PageA4NextInsert(sheetNumber(), block, oAttDoc, sFontName);
         for (int r = kind->firstMergedRow; r <= 31; ++r) {
             if (kind->numbered) ws.Cells(top + r - 1, 3).setValue(r - 2);
-            mergeRuns(ws, *kind, top + r - 1);
+            mergeRuns(ws, merged, top + r - 1);
             FormingYield();
         }
         if (bAccountFields) allLines(at(block, "A18:B35"), extWeight);

@@ -13,12 +13,24 @@
 #include "core/SpecColumns.h"
 #include "platform/runtime/Like.h"
 
-#include <QCoreApplication>
-
 using namespace gorvix_layout;
 namespace xl = wb::xl;
 
 namespace {
+
+// The column runs merged in every content row of a formed page, and in the executions rows of
+// the first page those from execution 3 on.
+const std::vector<ColumnRun>& spbContentRuns()
+{
+    static const std::vector<ColumnRun> runs =
+        columnRuns({"A:B", "C:D", "F:H", "I:N", "Q:R", "W:X", "Y:Z", "AA:AB", "AC:AE"});
+    return runs;
+}
+const std::vector<ColumnRun>& spbExecutionRuns()
+{
+    static const std::vector<ColumnRun> runs = columnRuns({"Q:R", "W:X", "Y:Z", "AA:AB", "AC:AE"});
+    return runs;
+}
 
 // Edit-form pages: the first holds rows 1 to 14, every other 17 rows.
 constexpr int kFirstPageRows = 14;
@@ -482,15 +494,9 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
     approval.setWrapText(true);
     if (oAttDoc) AttribTextToCell(approval.Cells(1, 1), attr("ObozLURef"));
     // the content rows merge every field, the executions rows only those from execution 3 on
-    const std::vector<const char*> contentRuns{"A:B", "C:D", "F:H",   "I:N",  "Q:R",
-                                               "W:X", "Y:Z", "AA:AB", "AC:AE"};
-    const std::vector<const char*> executionRuns{"Q:R", "W:X", "Y:Z", "AA:AB", "AC:AE"};
     for (int r = 5; r <= 16; ++r)
-        for (const char* run : r <= 12 ? contentRuns : executionRuns) {
-            const QString t = QString::fromLatin1(run), n = QString::number(r);
-            const int colon = t.indexOf(u':');
-            ws.range(t.left(colon) + n + u':' + t.mid(colon + 1) + n).Merge();
-        }
+        for (const ColumnRun& run : r <= 12 ? spbContentRuns() : spbExecutionRuns())
+            runCells(ws, run, r, r).Merge();
     FormingYield();
 
     // the frame lines, in order
@@ -638,14 +644,9 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
         number.Cells(1, 1).setConstant(QString::number(pages + nFirstPageNumber - 1));
         ws.Rows(27).Copy(ws.Cells(top + 26, 1));
 
-        const std::vector<const char*> runs{"A:B", "C:D", "F:H",   "I:N",  "Q:R",
-                                            "W:X", "Y:Z", "AA:AB", "AC:AE"};
         for (int r = top + 5; r <= top + 21; ++r)
-            for (const char* run : runs) {
-                const QString t = QString::fromLatin1(run), n = QString::number(r);
-                const int colon = t.indexOf(u':');
-                ws.range(t.left(colon) + n + u':' + t.mid(colon + 1) + n).Merge();
-            }
+            for (const ColumnRun& run : spbContentRuns())
+                runCells(ws, run, r, r).Merge();
         for (const char* a : {"A6:AE22", "J22:AE26", "A22:I26"}) {
             B(a).Borders().setLineStyle(LineStyleContinuous());
             B(a).Borders().setWeight(nExtWeight);
@@ -754,14 +755,11 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         const std::pair<int, int> registerRows[] = {{3, 5},   {6, 8},   {9, 12},  {13, 15},
                                                     {16, 18}, {19, 22}, {23, 26}, {27, 32},
                                                     {33, 35}, {36, 39}};
+        const int d = block.Row() - 1;
         for (const char* run : {"E:M", "N", "O", "P", "Q:R", "S", "T", "U", "V", "W:X", "Y:Z"}) {
-            const QString t = QString::fromLatin1(run);
-            const int colon = t.indexOf(u':');
-            const QString first = colon < 0 ? t : t.left(colon),
-                          last = colon < 0 ? t : t.mid(colon + 1);
+            const ColumnRun columns = columnRun(QString::fromLatin1(run));
             for (const auto& [r1, r2] : registerRows) {
-                wb::Range cell =
-                    at(block, first + QString::number(r1) + u':' + last + QString::number(r2));
+                wb::Range cell = runCells(*block.Parent(), columns, r1 + d, r2 + d);
                 cell.Merge();
                 if (r1 == 23) cell.setShrinkToFit(true);
             }

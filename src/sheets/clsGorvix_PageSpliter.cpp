@@ -233,6 +233,24 @@ void clsGorvix::PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, 
         removeBoundaryLine(ws, r);
 
     QString memory; // the designation above, within the page
+    // The base designation of each text is read once: that of the designation above is the one
+    // read when it was itself compared (a designation is compared with the one above it and,
+    // next, with the one below).
+    QString memoryBase, textBase;
+    bool memoryBaseRead = false, textBaseRead = false;
+    const auto baseOf = [this](const QString& text) {
+        QString obozIsp = text, base, isp, docCode;
+        return BaseOboz(obozIsp, base, isp, docCode);
+    };
+    const auto sameBaseAsAbove = [&](const QString& text) {
+        if (!memoryBaseRead) {
+            memoryBase = baseOf(memory);
+            memoryBaseRead = true;
+        }
+        textBase = baseOf(text);
+        textBaseRead = true;
+        return memoryBase == textBase;
+    };
     for (long r = g.start; r <= lastUsedRowOf(ws); ++r) {
         wb::Range designation = ws.Cells(static_cast<int>(r), 4);
         if (isBoundaryRow(r, g)) {
@@ -247,7 +265,7 @@ void clsGorvix::PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, 
                 if (!text.isEmpty()) {
                     // the last row of a page shows its designation whole
                     const int p = lastHyphen(text);
-                    if (!memory.isEmpty() && SameBaseOboz(memory, text) && p > 1)
+                    if (!memory.isEmpty() && sameBaseAsAbove(text) && p > 1)
                         designation.Characters(1, p - 1).Font().setThemeColor(xl::ThemeColorDark1);
                     else
                         designation.Font().setColorIndex(0);
@@ -256,17 +274,21 @@ void clsGorvix::PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, 
             ++nPagesCount;
             drawBoundaryLine(ws, r);
             memory.clear();
+            memoryBaseRead = false;
         } else if (spec) {
             const QString text = designation.Text();
             if (text.isEmpty()) continue;
             const int p = lastHyphen(text);
-            if (!memory.isEmpty() && SameBaseOboz(memory, text) && p > 1)
+            textBaseRead = false;
+            if (!memory.isEmpty() && sameBaseAsAbove(text) && p > 1)
                 designation.Characters(1, p - 1).Font().setColor(16777215);
             else
                 // a designation that starts a page, or another item's, is shown whole, also
                 // when its base was hidden under an earlier neighbour
                 designation.Font().setColorIndex(0);
             memory = text;
+            memoryBase = textBase;
+            memoryBaseRead = textBaseRead;
         }
     }
     nPagesCount = PageOfRow(lastUsedRowOf(ws), g.first, g.next);

@@ -1,7 +1,7 @@
 #include "cad/clsVelto.h"
 
 #include "CadWorld.h"
-#include "cad/EventPacing.h"
+#include "cad/CommonMCAD.h"
 #include "core/Settings.h"
 #include "platform/widgets/StatusPanel.h"
 

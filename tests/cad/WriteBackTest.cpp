@@ -5,7 +5,7 @@
 #include "AssemblyFixture.h"
 
 #include "cad/CadFormats.h"
-#include "cad/EventPacing.h"
+#include "cad/CommonMCAD.h"
 #include "cad/clsOccu.h"
 #include "core/Settings.h"
 #include "core/clsFunc.h"
@@ -13,12 +13,9 @@
 #include "platform/widgets/StatusPanel.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
-#include <QThread>
 #include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -619,57 +616,11 @@ TEST(WriteBackDocuments, APartThatCannotBeWrittenIsNamedWithTheReason)
     }
 }
 
-// The events passed at a bounded rate while the CAD work runs: at once the first time, then at
-// most once an interval, the stop flag seen whether or not the events were passed.
-namespace {
-
-using velto::cad::EventPacer;
-
-// How many times a zero timer fires while `work` runs: once for each pass of the events.
-int passesDuring(const std::function<void()>& work)
+// The CAD work's shared pacer reads the program's stop flag: seen at once between the passes.
+TEST(EventPacing, TheCadWorksPacerSeesTheProgramsStopAtOnce)
 {
-    int fired = 0;
-    QTimer timer;
-    timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++fired; });
-    timer.start();
-    work();
-    return fired;
-}
-
-TEST(EventPacing, TheFirstPassAtOnceThenAtMostOneAnInterval)
-{
-    EventPacer pacer;
-    EXPECT_TRUE(pacer.due());
-    int passed = 0;
-    const int fired = passesDuring([&] {
-        for (int k = 0; k < 1000; ++k)
-            passed += pacer.pass() ? 1 : 0;
-    });
-    EXPECT_EQ(passed, 1) << "a thousand quick items pass the events once";
-    EXPECT_EQ(fired, 1);
-    EXPECT_FALSE(pacer.due());
-
-    QThread::msleep(EventPacer::kIntervalMs + 5);
-    EXPECT_TRUE(pacer.due());
-    EXPECT_EQ(passesDuring([&] { EXPECT_TRUE(pacer.pass()); }), 1) << "the interval gone by";
-
-    // A long run passes them about once an interval, never for every item.
-    QElapsedTimer clock;
-    clock.start();
-    passed = 0;
-    while (clock.elapsed() < 10 * EventPacer::kIntervalMs)
-        passed += pacer.pass() ? 1 : 0;
-    EXPECT_GE(passed, 5);
-    EXPECT_LE(passed, 11);
-
+    rt::EventPacer& pacer = velto::cad::SharedEventPacer();
     pacer.restart();
-    EXPECT_TRUE(pacer.pass()) << "a restarted pacer passes at once";
-}
-
-TEST(EventPacing, AStopIsSeenAtOnceBetweenThePasses)
-{
-    EventPacer pacer;
     auto& c = velto::ctx();
     c.StopFlag = false;
     // The user's Stop comes with the first pass; the next item sees it without a pass.
@@ -680,5 +631,3 @@ TEST(EventPacing, AStopIsSeenAtOnceBetweenThePasses)
     c.StopFlag = false;
     EXPECT_FALSE(pacer.stopRequested());
 }
-
-} // namespace

@@ -4,6 +4,7 @@
 #include "attributes/clsAttDoc.h"
 #include "core/Context.h"
 #include "core/Settings.h"
+#include "platform/runtime/EventPacing.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
 
@@ -459,6 +460,46 @@ TEST(FormingA4, AStopEndsTheFormingWithTheSheetAsItWas)
     EXPECT_EQ(int(f.sheet->merges().size()), mergesBefore);
     // Nothing of the stop is left over for the next forming.
     EXPECT_EQ(f.form().status, Status::Formed);
+}
+
+// The forming passed the events at each of its steps, some thirty times a page (each pass may
+// paint the whole window). It passes them at once the first time, then at the pace, and once at
+// the end of each following page, where a stop is looked for.
+TEST(FormingA4, TheFormingPassesTheEventsAtThePaceOnly)
+{
+    Fixture f;
+    f.spa(300);
+    int fired = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++fired; });
+    timer.start(0);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(f.form().status, Status::Formed);
+    const qint64 ms = clock.elapsed();
+    timer.stop();
+    ASSERT_GT(f.pages, 8);
+    EXPECT_GE(fired, 1) << "the first pass at once";
+    EXPECT_LE(fired, f.pages + 2 + ms / rt::EventPacer::kIntervalMs)
+        << "a page end each, and one an interval besides; " << ms << " ms";
+}
+
+// A Stop that comes with a pass after the first, between the paced ones, is still seen at the
+// end of the page it came in: the forming ends as a stopped one.
+TEST(FormingA4, AStopBetweenThePacedPassesIsSeenAtThePagesEnd)
+{
+    Fixture f;
+    f.spa(120);
+    int fired = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++fired == 2) velto::ctx().StopFlag = true;
+    });
+    timer.start(0);
+    EXPECT_EQ(f.form().status, Status::Stopped);
+    timer.stop();
+    velto::ctx().StopFlag = false;
+    EXPECT_EQ(f.sheet->textAt(2, 5), QStringLiteral("Деталь 1")) << "the sheet as it was";
 }
 
 } // namespace forming_a4_test

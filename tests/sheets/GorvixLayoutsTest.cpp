@@ -397,6 +397,80 @@ TEST(GorvixLayouts, LabelLanguageTable)
             << c.label << " in " << c.language;
 }
 
+// The table was walked making both texts of every pair for each caption looked up (a few
+// hundred times a formed document); it compares in place now. The walk as it was, for every
+// caption of the table in either language, a few it does not hold, and each language setting.
+TEST(GorvixLayouts, TheLabelLookUpAnswersAsTheWalkThatMadeEveryText)
+{
+    const std::pair<const char16_t*, const char16_t*> table[] = {
+        {u"Перв. примен.", u"Primary app."},
+        {u"Справ. №", u"Referential №"},
+        {u"Инв. № подл.", u"Inv. № orig."},
+        {u"Подп. и дата", u"Sign. & date"},
+        {u"Инв. № дубл.", u"Inv. № dupl."},
+        {u"Взам. инв. №", u"Insted inv. №"},
+        {u"Формат", u"Size"},
+        {u"Зона", u"Zone"},
+        {u"Поз.", u"Item"},
+        {u"Обозначение", u"Designation"},
+        {u"Наименование", u"Name"},
+        {u"Кол.", u"Quant"},
+        {u"Приме-\nчание", u"Remark"},
+        {u"Изм.", u"Rev."},
+        {u"№ докум.", u"№ docum."},
+        {u"Подп.", u"Sign."},
+        {u"Дата", u"Date"},
+        {u"Разраб.", u"Designed"},
+        {u"Пров.", u"Checked"},
+        {u"Н. контр.", u"Inspector"},
+        {u"Утв.", u"Approved"},
+        {u"Лит.", u"Letter"},
+        {u"Лист", u"Page"},
+        {u"Листов", u"Pages"},
+        {u"Копировал:", u"Copied:"},
+        {u"Формат А4", u"Size A4"},
+        {u"Утвержден", u"Approved"},
+    };
+    const auto walk = [&](const QString& label, const QString& languageSpec) {
+        for (const auto& [r, e] : table) {
+            const QString rus = QString::fromUtf16(r);
+            const QString eng = QString::fromUtf16(e);
+            if (label == rus || label == eng) return languageSpec == QLatin1String("0") ? rus : eng;
+        }
+        return label;
+    };
+    QStringList labels{QString(), QStringLiteral("Утв"), QStringLiteral("size"),
+                       QStringLiteral("Лист "), QStringLiteral("Формат А4 ")};
+    for (const auto& [r, e] : table)
+        labels << QString::fromUtf16(r) << QString::fromUtf16(e);
+    for (const QString& language : {QStringLiteral("0"), QStringLiteral("1"), QString()})
+        for (const QString& label : labels)
+            EXPECT_EQ(velto::RusOrEng(label, language), walk(label, language))
+                << label.toStdString() << " in " << language.toStdString();
+}
+
+// The runs of columns a forming merges in each row were written out as an address text for every
+// row and read back; they are read once now. The cells they give are those of the texts.
+TEST(GorvixLayouts, AColumnRunGivesTheCellsOfItsAddressText)
+{
+    Fixture f;
+    wb::Worksheet& ws = *f.book->sheet(1);
+    for (const char* run : {"C", "E:F", "G:O", "AA:AB", "AC:AE", "AK:AT", "XFD"}) {
+        const QString t = QString::fromLatin1(run);
+        const int colon = t.indexOf(u':');
+        const QString first = colon < 0 ? t : t.left(colon),
+                      last = colon < 0 ? t : t.mid(colon + 1);
+        const gorvix_layout::ColumnRun r = gorvix_layout::columnRun(t);
+        EXPECT_EQ(r.span, colon >= 0) << run;
+        for (const auto& [r1, r2] : {std::pair{1, 1}, {5, 5}, {23, 25}, {1048575, 1048576}}) {
+            const QString text = first + QString::number(r1) + u':' + last + QString::number(r2);
+            const wb::Range cells = gorvix_layout::runCells(ws, r, r1, r2);
+            EXPECT_EQ(cells.area(), ws.range(text).area()) << text.toStdString();
+            EXPECT_EQ(cells.Parent(), &ws);
+        }
+    }
+}
+
 TEST(GorvixLayouts, NewDocumentNeedsASavedWorkbook)
 {
     QTemporaryDir dir;

@@ -394,6 +394,51 @@ TEST(PageSpliter, RepeatedBaseDesignationsAreHiddenWithinAPage)
     EXPECT_EQ(f.fontAt(24, 4, 1).applicationThemeColor(), xl::ThemeColorDark1);
 }
 
+// The bases of a designation and the one above it were read afresh for every pair; each is read
+// once now. Which bases hide is still the pairwise rule: the base of the designation above
+// (empty rows passed over) is the same and the text has a hyphen after its first character.
+TEST(PageSpliter, EachBaseIsReadOnceAndHidesAsThePairwiseRuleSays)
+{
+    Fixture f;
+    const char* const texts[] = {"АБВГ.123456.001-01",
+                                 "АБВГ.123456.001-02",
+                                 "",
+                                 "АБВГ.123456.001-03",
+                                 "АБВГ.123456.002",
+                                 "АБВГ.123456.002-01",
+                                 "АБВГ.123456.002-01 СБ",
+                                 "АБВГ.123456.002-02 СБ",
+                                 "ДЕЖЗ.1-1",
+                                 "ДЕЖЗ.1—2",
+                                 "  АБВГ.123456.001-04 ",
+                                 "АБВГ.123456.001-05",
+                                 "-01",
+                                 "-02",
+                                 "",
+                                 "Х-1",
+                                 "Х-1",
+                                 "Х-1"};
+    int row = 5;
+    for (const char* t : texts)
+        if (*t)
+            f.put(row++, 4, QString::fromUtf8(t));
+        else
+            ++row;
+    ASSERT_LT(row, 24) << "all on the first page";
+    f.update();
+    QString above;
+    row = 5;
+    for (const char* t : texts) {
+        const QString text = QString::fromUtf8(t);
+        const int r = row++;
+        if (text.isEmpty()) continue;
+        const bool hidden =
+            !above.isEmpty() && GA::sameBase(f.g, above, text) && text.lastIndexOf(u'-') + 1 > 1;
+        EXPECT_EQ(Fixture::white(f.fontAt(r, 4, 1)), hidden) << t;
+        above = text;
+    }
+}
+
 TEST(PageSpliter, ADesignationWhoseNeighbourChangedIsShownWhole)
 {
     Fixture f;

@@ -1,12 +1,10 @@
-// The window's events passed at a bounded rate while the CAD work runs.
+// The window's events passed at a bounded rate while a long operation runs.
 
-#include "cad/EventPacing.h"
-
-#include "core/Context.h"
+#include "platform/runtime/EventPacing.h"
 
 #include <QCoreApplication>
 
-namespace velto::cad {
+namespace rt {
 
 bool EventPacer::pass()
 {
@@ -20,13 +18,7 @@ bool EventPacer::pass()
 bool EventPacer::stopRequested()
 {
     pass();
-    return velto::ctx().StopFlag;
+    return m_stopFlag();
 }
 
-EventPacer& SharedEventPacer()
-{
-    static EventPacer pacer;
-    return pacer;
-}
-
-} // namespace velto::cad
+} // namespace rt

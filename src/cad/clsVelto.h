@@ -650,12 +650,22 @@ private:
     // (empty when that file's path was not a plain one), and its project.
     QString m_lastFolder;
     FolderProject m_lastFolderProject;
-    // The file name and project of each component file, found once per reading.
-    struct ComponentFile {
+    // What a reading derives from a component file's path alone: the hash of its text, its file
+    // name and where its folder ends (plainFolderEnd). Kept from one reading to the next and
+    // found by the identity of the path's text: an entry holds the text it was derived from, so
+    // while it lives no other text takes that address, and a holder of the same text copies it
+    // before changing it. A text whose characters no block of its own holds (made over raw
+    // data, which may change in place) is derived afresh each time.
+    struct PathFacts {
+        QString path;
+        std::size_t hash = 0;
         QString fileName;
-        FolderProject project;
+        qsizetype folderEnd = -1;
     };
-    QHash<PathKey, ComponentFile> m_componentFiles;
+    std::vector<PathFacts> m_pathFacts;
+    SameTextIndex m_pathFactsByText;
+    PathFacts m_loosePathFacts; // the facts of the last path derived without keeping them
+    const PathFacts& pathFacts(const QString& path);
     // How many files the last reading met: the indexes of the next one are made that large at
     // once rather than grown step by step.
     qsizetype m_filesLastRead = 0;

@@ -155,6 +155,29 @@ QString densityText(double density)
 
 } // namespace
 
+const clsVelto::PathFacts& clsVelto::pathFacts(const QString& path)
+{
+    const auto derive = [&](PathFacts& f) {
+        f.path = path;
+        f.hash = pathHash(path);
+        f.fileName = velto::FileNameOfPath(path);
+        f.folderEnd = plainFolderEnd(path);
+    };
+    if (!path.data_ptr().isMutable()) {
+        derive(m_loosePathFacts);
+        return m_loosePathFacts;
+    }
+    if (const std::int32_t* at = m_pathFactsByText.find(path.constData())) {
+        const PathFacts& f = m_pathFacts[size_t(*at)];
+        if (f.path.size() == path.size()) return f;
+    }
+    PathFacts& f = m_pathFacts.emplace_back();
+    derive(f);
+    // The entry's own text is the key: the same address as the path's, held by the entry.
+    m_pathFactsByText.insert(f.path.constData(), std::int32_t(m_pathFacts.size() - 1));
+    return f;
+}
+
 void clsVelto::unreadFile(const QString& path)
 {
     if (!path.isEmpty() && !m_unreadFiles.contains(path)) m_unreadFiles << path;
@@ -234,7 +257,8 @@ void clsVelto::closeOpenedSince(const std::vector<Doc>& openBefore)
 void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index, const PathKey* path)
 {
     if (!m_firstIndexLive || record.FullFileName.isEmpty()) return;
-    const FileKey key{path ? *path : PathKey{record.FullFileName, pathHash(record.FullFileName)},
+    const FileKey key{path ? *path
+                           : PathKey{record.FullFileName, pathFacts(record.FullFileName).hash},
                       record.VarNumb};
     // One look-up: a key new to the index takes the index, a known one keeps the least.
     const qsizetype before = m_firstRecord.size();
@@ -266,7 +290,7 @@ std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, st
                     r && holdsSameText(*r) && sameExecution(r->VarNumb, sVar))
                     return *same;
         }
-        if (!key) key = PathKey{ffn, pathHash(ffn)};
+        if (!key) key = PathKey{ffn, pathFacts(ffn).hash};
         const auto it = m_firstRecord.constFind({*key, sVar});
         // A record the index names is taken only while it still is that file's.
         if (it != m_firstRecord.cend())
@@ -319,34 +343,31 @@ bool clsVelto::SP_OccurrencesQuery3(
         }
         fnOccu = known->FileName;
     } else {
-        // The name and project of a file, and the project of a folder, are looked up once
-        // per reading: one look-up finds the entry or makes the one filled here.
+        // The name of a file is derived once for the session's text of its path, the project
+        // of a folder once per reading.
         const auto projectOf = [&](FolderProject& p) {
             QString root, relative;
             velto::SP_ProjectNameFromFullFileName(ffnOccu, root, p.dirProjects, relative);
             p.projName = velto::ProjectNameOfFolder(root);
         };
         if (m_firstIndexLive) {
-            if (!key) key = PathKey{ffnOccu, pathHash(ffnOccu)};
-            const qsizetype files = m_componentFiles.size();
-            ComponentFile& cached = m_componentFiles[*key];
-            if (m_componentFiles.size() != files) {
-                // The files of a folder mostly come one after another: the folder of the file
-                // before is taken again while the text before the last separator is the same.
-                const qsizetype end = plainFolderEnd(ffnOccu);
-                const QStringView folder = QStringView(ffnOccu).left(std::max<qsizetype>(end, 0));
-                if (end <= 0 || folder != QStringView(m_lastFolder)) {
-                    const qsizetype folders = m_folderProjects.size();
-                    FolderProject& p = m_folderProjects[velto::ParentFolder(ffnOccu)];
-                    if (m_folderProjects.size() != folders) projectOf(p);
-                    m_lastFolder = end > 0 ? folder.toString() : QString();
-                    m_lastFolderProject = p;
-                }
-                cached = {velto::FileNameOfPath(ffnOccu), m_lastFolderProject};
+            const PathFacts& facts = pathFacts(ffnOccu);
+            if (!key) key = PathKey{ffnOccu, facts.hash};
+            // The files of a folder mostly come one after another: the folder of the file
+            // before is taken again while the text before the last separator is the same. The
+            // project of a folder stays what it was found to be for the whole reading.
+            const qsizetype end = facts.folderEnd;
+            const QStringView folder = QStringView(ffnOccu).left(std::max<qsizetype>(end, 0));
+            if (end <= 0 || folder != QStringView(m_lastFolder)) {
+                const qsizetype folders = m_folderProjects.size();
+                FolderProject& p = m_folderProjects[velto::ParentFolder(ffnOccu)];
+                if (m_folderProjects.size() != folders) projectOf(p);
+                m_lastFolder = end > 0 ? folder.toString() : QString();
+                m_lastFolderProject = p;
             }
-            r.ProjName(cached.project.projName);
-            fnOccu = cached.fileName;
-            r.DirProjects(cached.project.dirProjects);
+            r.ProjName(m_lastFolderProject.projName);
+            fnOccu = facts.fileName;
+            r.DirProjects(m_lastFolderProject.dirProjects);
         } else {
             FolderProject p;
             projectOf(p);

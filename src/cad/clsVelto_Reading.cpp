@@ -38,12 +38,16 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     m_firstRecordBySameText.clear();
     m_folderProjects.clear();
     m_lastFolder.clear();
-    m_componentFiles.clear();
     m_unresolvedFiles.clear();
     if (m_filesLastRead > 0) {
         m_firstRecord.reserve(m_filesLastRead);
         m_firstRecordBySameText.reserve(m_filesLastRead);
-        m_componentFiles.reserve(m_filesLastRead);
+    }
+    // The facts of the paths stay from the last readings while they stay few beside the files
+    // a reading meets: a session that read many other assemblies starts them anew.
+    if (m_pathFacts.size() > 4 * std::size_t(std::max<qsizetype>(m_filesLastRead, 4096))) {
+        m_pathFacts.clear();
+        m_pathFactsByText.clear();
     }
 
     giveUpRecords();
@@ -166,12 +170,11 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     compactReserved(1, recordCounter);
     endRecordBlocks();
     m_firstIndexLive = false;
-    m_filesLastRead = std::max(m_firstRecord.size(), m_componentFiles.size());
+    m_filesLastRead = m_firstRecord.size();
     m_firstRecord.clear();
     m_firstRecordBySameText.clear();
     m_folderProjects.clear();
     m_lastFolder.clear();
-    m_componentFiles.clear();
     m_unresolvedFiles.clear();
 
     closeOpenedSince(openBefore);

@@ -7,6 +7,7 @@
 #include "cad/CadFormats.h"
 #include "cad/CommonMCAD.h"
 #include "cad/EventPacing.h"
+#include "cad/TextScan.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
 #include "core/Messages.h"
@@ -23,9 +24,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -47,25 +45,6 @@ void addPiece(QString& pieces)
 bool countsAsPiece(const QString& name)
 {
     return !(name > kEmDash);
-}
-
-// Whether the text holds an apostrophe, the one character the quote doubling changes.
-bool holdsApostrophe(const QString& text)
-{
-    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype n = text.size();
-    qsizetype k = 0;
-#ifdef __SSE2__
-    // Eight characters a step: names are a dozen characters or more.
-    const __m128i apostrophe = _mm_set1_epi16(u'\'');
-    for (; k + 8 <= n; k += 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + k));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(chars, apostrophe)) != 0) return true;
-    }
-#endif
-    for (; k < n; ++k)
-        if (c[k] == u'\'') return true;
-    return false;
 }
 
 // The same execution number: mostly the very text, or no text on both sides.
@@ -397,7 +376,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     useReserved(i, r);
 
     QString unused;
-    if (holdsApostrophe(sOccuName)) velto::QuotesToDouble(sOccuName, unused);
+    if (velto::HoldsApostrophe(sOccuName)) velto::QuotesToDouble(sOccuName, unused);
     r.LineNew = sOccuName;
 
     const bool further = k <= oc && k != i;
@@ -464,7 +443,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     r.ObozOld(sPnum);
     r.SnumOld(sSnum);
     r.DescOld(desc);
-    if (holdsApostrophe(sPnum) || holdsApostrophe(sSnum)) velto::QuotesToDouble(sPnum, sSnum);
+    if (velto::HoldsApostrophe(sPnum) || velto::HoldsApostrophe(sSnum)) velto::QuotesToDouble(sPnum, sSnum);
     r.ObozNew(sPnum);
     r.SnumNew(sSnum);
     r.DescNew(desc);

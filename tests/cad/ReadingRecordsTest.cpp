@@ -10,6 +10,7 @@
 #include "ReadingFixture.h"
 
 #include "cad/SameTextIndex.h"
+#include "cad/TextScan.h"
 #include "cad/clsOccu.h"
 #include "platform/cadmodel/DocumentFile.h"
 
@@ -353,4 +354,24 @@ TEST(ReadingRecords, AReadingAfterPathsChangedIsAFreshOne)
         EXPECT_EQ(after[k].toStdString(), expected[k].toStdString()) << "record " << k + 1;
     EXPECT_NE(after, before);
     EXPECT_TRUE(after.join(QString()).contains(QStringLiteral("'Новое имя.ipt'")));
+}
+
+// The apostrophe check of the names answers as a search character by character, for every
+// length around the eight characters a step takes and the apostrophe at every place.
+TEST(TextScan, HoldsApostropheAnswersAsASearchOfEachCharacter)
+{
+    const auto searched = [](const QString& s) { return s.contains(QLatin1Char('\'')); };
+    for (int n = 0; n <= 40; ++n) {
+        QString plain;
+        for (int k = 0; k < n; ++k)
+            plain += QChar(k % 2 ? u'Д' : u'a' + k % 26);
+        EXPECT_EQ(velto::HoldsApostrophe(plain), searched(plain)) << n;
+        for (int at = 0; at < n; ++at) {
+            for (const QChar c : {QChar(u'\''), QChar(0x2019), QChar(0x0127)}) {
+                QString s = plain;
+                s[at] = c;
+                EXPECT_EQ(velto::HoldsApostrophe(s), searched(s)) << n << " " << at;
+            }
+        }
+    }
 }

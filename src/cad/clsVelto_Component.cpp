@@ -443,7 +443,8 @@ bool clsVelto::SP_OccurrencesQuery3(
     r.ObozOld(sPnum);
     r.SnumOld(sSnum);
     r.DescOld(desc);
-    if (velto::HoldsApostrophe(sPnum) || velto::HoldsApostrophe(sSnum)) velto::QuotesToDouble(sPnum, sSnum);
+    if (velto::HoldsApostrophe(sPnum) || velto::HoldsApostrophe(sSnum))
+        velto::QuotesToDouble(sPnum, sSnum);
     r.ObozNew(sPnum);
     r.SnumNew(sSnum);
     r.DescNew(desc);

@@ -960,8 +960,13 @@ TEST(CadModel, ASetByFormatIdIsTheOneTheTextComparisonFinds)
     lower->internalName = user.toLower();
     sets.sets.push_back(lower);
     sets.sets.push_back(std::make_shared<PropertySet>());
-    QStringList ids = {user, user.toLower(), QString(), QStringLiteral(""), user.left(37),
-                       user + QLatin1Char('}'), QLatin1String(kSummaryInformationId),
+    QStringList ids = {user,
+                       user.toLower(),
+                       QString(),
+                       QStringLiteral(""),
+                       user.left(37),
+                       user + QLatin1Char('}'),
+                       QLatin1String(kSummaryInformationId),
                        QLatin1String(kDocumentSummaryInformationId),
                        QLatin1String(kDesignTrackingPropertiesId)};
     for (qsizetype at = 0; at < user.size(); ++at) {

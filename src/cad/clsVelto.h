@@ -605,8 +605,8 @@ private:
     void giveUpRecords();
     // The reading has made its records: what is left of the old ones goes.
     void endRecordBlocks();
-    // A file's path (and execution) as a key that carries the hash of its path: a record's
-    // path is hashed once and the indexes below look it up and grow without hashing it again.
+    // A file's path as a key that carries the hash of its path: a path is hashed once and the
+    // index of the files looks it up and grows without hashing it again.
     struct PathKey {
         QString path;
         std::size_t hash = 0;
@@ -619,22 +619,23 @@ private:
             return k.hash ^ seed;
         }
     };
-    struct FileKey {
-        PathKey file;
+    // Every file whose path a reading met, by the characters of its path, as a number from 0:
+    // the texts of one path held apart have one number. Kept with the facts of the paths.
+    QHash<PathKey, std::int32_t> m_fileNumbers;
+    std::vector<QString> m_filePaths; // by number, the path as first met
+    std::int32_t fileNumber(const QString& path, std::size_t hash);
+    // The first record of each file and execution while a reading runs (m_firstIndexLive),
+    // by the execution's number and the file's number (-1 where there is none); outside a
+    // reading the records are searched.
+    struct FirstRecords {
         QString var;
-        friend bool operator==(const FileKey& a, const FileKey& b)
-        {
-            return a.file == b.file && a.var == b.var;
-        }
-        friend std::size_t qHash(const FileKey& k, std::size_t seed) noexcept
-        {
-            return qHashMulti(seed, k.file.hash, k.var);
-        }
+        std::vector<std::int32_t> byFile;
     };
-    static PathKey pathKey(const QString& path) { return {path, qHash(path, 0)}; }
-    // The first record of each file and execution while a reading runs (m_firstIndexLive);
-    // outside a reading the records are searched.
-    QHash<FileKey, std::int32_t> m_firstRecord;
+    std::vector<FirstRecords> m_firstRecord;
+    qsizetype m_firstRecordCount = 0;
+    // The first records of the execution, made when `make` and there are none yet.
+    FirstRecords* firstRecordsOf(const QString& var, bool make);
+    void clearFirstRecords();
     // The same index asked by the identity of the file's text. The CAD session keeps one text
     // for the name of each file, so nearly every look-up is answered without reading the text;
     // an entry counts only while its record holds that very text. Emptied whenever an entry
@@ -661,6 +662,7 @@ private:
         std::size_t hash = 0;
         QString fileName;
         qsizetype folderEnd = -1;
+        std::int32_t file = -1; // its number in m_fileNumbers
     };
     std::vector<PathFacts> m_pathFacts;
     SameTextIndex m_pathFactsByText;
@@ -675,11 +677,8 @@ private:
     // The component files the CAD model left unresolved in the running reading (missing, out
     // of the project's folders, no document): the reading never opens them by their path.
     QSet<QString> m_unresolvedFiles;
-    // The record's path key is made here unless the caller has it (key, of that record's path).
-    void noteFirstRecord(const clsOccu& record, std::int32_t index, const PathKey* key = nullptr);
-    // key is the path key of ffn, made on the first look-up that needs it and kept for the next.
-    std::int32_t firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc,
-                               std::optional<PathKey>& key);
+    void noteFirstRecord(const clsOccu& record, std::int32_t index);
+    std::int32_t firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc);
     // Gives up the reserved records no occurrence filled, from index `from` on, remapping
     // OccuID, ZagotID and SubstituteID; oc becomes the new upper bound.
     void compactReserved(std::int32_t from, std::int32_t& oc);

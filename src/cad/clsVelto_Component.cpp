@@ -134,6 +134,20 @@ QString densityText(double density)
 
 } // namespace
 
+std::int32_t clsVelto::fileNumber(const QString& path, std::size_t hash)
+{
+    // A text over raw data may change in place: the index keeps a copy of its own.
+    const QString held =
+        path.data_ptr().isMutable() ? path : QString(path.constData(), path.size());
+    const qsizetype before = m_fileNumbers.size();
+    std::int32_t& number = m_fileNumbers[PathKey{held, hash}];
+    if (m_fileNumbers.size() != before) {
+        number = std::int32_t(m_filePaths.size());
+        m_filePaths.push_back(held);
+    }
+    return number;
+}
+
 const clsVelto::PathFacts& clsVelto::pathFacts(const QString& path)
 {
     const auto derive = [&](PathFacts& f) {
@@ -141,6 +155,7 @@ const clsVelto::PathFacts& clsVelto::pathFacts(const QString& path)
         f.hash = pathHash(path);
         f.fileName = velto::FileNameOfPath(path);
         f.folderEnd = plainFolderEnd(path);
+        f.file = fileNumber(path, f.hash);
     };
     if (!path.data_ptr().isMutable()) {
         derive(m_loosePathFacts);
@@ -155,6 +170,22 @@ const clsVelto::PathFacts& clsVelto::pathFacts(const QString& path)
     // The entry's own text is the key: the same address as the path's, held by the entry.
     m_pathFactsByText.insert(f.path.constData(), std::int32_t(m_pathFacts.size() - 1));
     return f;
+}
+
+clsVelto::FirstRecords* clsVelto::firstRecordsOf(const QString& var, bool make)
+{
+    // An assembly has a few executions: they are gone over in turn.
+    for (FirstRecords& f : m_firstRecord)
+        if (sameExecution(f.var, var)) return &f;
+    if (!make) return nullptr;
+    m_firstRecord.push_back({var, {}});
+    return &m_firstRecord.back();
+}
+
+void clsVelto::clearFirstRecords()
+{
+    m_firstRecord.clear();
+    m_firstRecordCount = 0;
 }
 
 void clsVelto::unreadFile(const QString& path)
@@ -233,17 +264,18 @@ void clsVelto::closeOpenedSince(const std::vector<Doc>& openBefore)
             mAipApp->Close(*d);
 }
 
-void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index, const PathKey* path)
+void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index)
 {
     if (!m_firstIndexLive || record.FullFileName.isEmpty()) return;
-    const FileKey key{path ? *path
-                           : PathKey{record.FullFileName, pathFacts(record.FullFileName).hash},
-                      record.VarNumb};
-    // One look-up: a key new to the index takes the index, a known one keeps the least.
-    const qsizetype before = m_firstRecord.size();
-    std::int32_t& first = m_firstRecord[key];
-    if (m_firstRecord.size() != before) {
+    const std::int32_t file = pathFacts(record.FullFileName).file;
+    std::vector<std::int32_t>& byFile = firstRecordsOf(record.VarNumb, true)->byFile;
+    if (size_t(file) >= byFile.size())
+        byFile.resize(std::max(size_t(file) + 1, m_filePaths.size()), -1);
+    // A file new to the index takes the index, a known one keeps the least.
+    std::int32_t& first = byFile[size_t(file)];
+    if (first < 0) {
         first = index;
+        ++m_firstRecordCount;
         m_firstRecordBySameText.insert(record.FullFileName.constData(), index);
     } else if (index < first) {
         first = index;
@@ -251,8 +283,7 @@ void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index, const 
     }
 }
 
-std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc,
-                                     std::optional<PathKey>& key)
+std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc)
 {
     const OccuArray& occu = velto::ctx().OccuArray;
     if (m_firstIndexLive) {
@@ -269,14 +300,15 @@ std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, st
                     r && holdsSameText(*r) && sameExecution(r->VarNumb, sVar))
                     return *same;
         }
-        if (!key) key = PathKey{ffn, pathFacts(ffn).hash};
-        const auto it = m_firstRecord.constFind({*key, sVar});
+        const FirstRecords* of = firstRecordsOf(sVar, false);
+        const std::int32_t file = of && !ffn.isEmpty() ? pathFacts(ffn).file : -1;
+        const std::int32_t k =
+            of && size_t(file) < of->byFile.size() ? of->byFile[size_t(file)] : -1;
         // A record the index names is taken only while it still is that file's.
-        if (it != m_firstRecord.cend())
-            if (const clsOccu* r = recordAt(it.value());
-                r && r->FullFileName == ffn && r->VarNumb == sVar) {
-                if (holdsSameText(*r)) m_firstRecordBySameText.insert(ffn.constData(), it.value());
-                return it.value();
+        if (k >= 0)
+            if (const clsOccu* r = recordAt(k); r && r->FullFileName == ffn && r->VarNumb == sVar) {
+                if (holdsSameText(*r)) m_firstRecordBySameText.insert(ffn.constData(), k);
+                return k;
             }
         return oc + 1;
     }
@@ -301,8 +333,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     clsOccu& r = *occu[size_t(i)];
 
     // The first record of the file in this execution, when it is not this one.
-    std::optional<PathKey> key;
-    const std::int32_t k = bVirtComp ? oc + 1 : firstRecordOf(ffnOccu, sVar, oc, key);
+    const std::int32_t k = bVirtComp ? oc + 1 : firstRecordOf(ffnOccu, sVar, oc);
     // A further record of a file takes the file's name and project from the first record
     // this reading made of it (a blank's record knows no projects folder).
     const clsOccu* known =
@@ -331,7 +362,6 @@ bool clsVelto::SP_OccurrencesQuery3(
         };
         if (m_firstIndexLive) {
             const PathFacts& facts = pathFacts(ffnOccu);
-            if (!key) key = PathKey{ffnOccu, facts.hash};
             // The files of a folder mostly come one after another: the folder of the file
             // before is taken again while the text before the last separator is the same. The
             // project of a folder stays what it was found to be for the whole reading.
@@ -386,7 +416,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     else
         r.FileName = fnOccu;
     r.FullFileName = ffnOccu;
-    if (k > oc || i < k) noteFirstRecord(r, i, key ? &*key : nullptr);
+    if (k > oc || i < k) noteFirstRecord(r, i);
 
     if (further) {
         // A further record of the file: a copy of the first, one more piece of its blank and

@@ -705,7 +705,9 @@ private:
     bool pollStop();
     QElapsedTimer m_lastPoll;
     unsigned m_pollsUnread = 0; // polls since the clock was last read
-    bool m_pollDue = false;     // a file was opened since the last poll
+    // A file was opened since the last poll, or the clock was not started since the object
+    // was made or the write-back began: the next poll services the event queue.
+    bool m_pollDue = true;
     // Parts lists: whether an item number read from a parts list may be used.
     bool ItemNumberCheck(const QString& item);
 

@@ -199,8 +199,8 @@ bool clsVelto::pollStop()
     constexpr qint64 kPollMs = velto::cad::EventPacer::kIntervalMs;
     // A record takes a microsecond or two: the clock is read for every few of them.
     constexpr unsigned kPollsPerClockRead = 16;
-    if (m_lastPoll.isValid() && !m_pollDue &&
-        (++m_pollsUnread % kPollsPerClockRead != 0 || m_lastPoll.elapsed() < kPollMs))
+    // Until the first poll the clock runs not: that poll is due (m_pollDue).
+    if (!m_pollDue && (++m_pollsUnread % kPollsPerClockRead != 0 || m_lastPoll.elapsed() < kPollMs))
         return velto::ctx().StopFlag;
     m_pollDue = false;
     m_lastPoll.start();
@@ -351,7 +351,6 @@ bool clsVelto::SP_OccurrencesQuery3(
             r.ProjName(known->ProjName());
             r.DirProjects(known->DirProjects());
         }
-        fnOccu = known->FileName;
     } else {
         // The name of a file is derived once for the session's text of its path, the project
         // of a folder once per reading.
@@ -392,8 +391,12 @@ bool clsVelto::SP_OccurrencesQuery3(
     AssignText(r.VarCode, sCode);
     AssignText(r.VarNumb, sVar);
     r.VarLite(sLite);
-    if (sOccuName.isEmpty()) sOccuName = fnOccu;
-    r.LineOld = r.ForWiring() ? QStringLiteral("ЭМ ") + sOccuName : sOccuName;
+    // A further record takes the file's name from the first record.
+    if (sOccuName.isEmpty()) sOccuName = known ? known->FileName : fnOccu;
+    if (r.ForWiring())
+        r.LineOld = QStringLiteral("ЭМ ") + sOccuName;
+    else
+        r.LineOld = sOccuName;
 
     if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
         rec->setText(rt::Trim(QString::number(i) + QStringLiteral(" / ") + QString::number(oc)));
@@ -411,7 +414,9 @@ bool clsVelto::SP_OccurrencesQuery3(
 
     const bool further = k <= oc && k != i;
     // A further record reads no more of the file's name.
-    if (further)
+    if (known)
+        r.FileName = known->FileName;
+    else if (further)
         r.FileName = std::move(fnOccu);
     else
         r.FileName = fnOccu;
@@ -470,14 +475,18 @@ bool clsVelto::SP_OccurrencesQuery3(
         SP_OccuPropertySets(doc, occu, i, arrAttrNames, sPnum, sSnum, desc);
         r.Pieces = QStringLiteral("1");
     }
-    r.ObozOld(sPnum);
-    r.SnumOld(sSnum);
-    r.DescOld(desc);
-    if (velto::HoldsApostrophe(sPnum) || velto::HoldsApostrophe(sSnum))
-        velto::QuotesToDouble(sPnum, sSnum);
-    r.ObozNew(sPnum);
-    r.SnumNew(sSnum);
-    r.DescNew(desc);
+    const bool quoted = velto::HoldsApostrophe(sPnum) || velto::HoldsApostrophe(sSnum);
+    // The six texts go into the record's block at once; no texts make no block.
+    if (r.HoldsFileTexts() || !sPnum.isNull() || !sSnum.isNull() || !desc.isNull()) {
+        clsOccuFileTexts& texts = r.FileTextsToWrite();
+        AssignText(texts.ObozOld, sPnum);
+        AssignText(texts.SnumOld, sSnum);
+        AssignText(texts.DescOld, desc);
+        if (quoted) velto::QuotesToDouble(sPnum, sSnum);
+        AssignText(texts.ObozNew, sPnum);
+        AssignText(texts.SnumNew, sSnum);
+        AssignText(texts.DescNew, desc);
+    }
 
     if (doc && doc->componentDefinition) {
         const cadm::MassProperties mp = doc->componentDefinition->massProperties();

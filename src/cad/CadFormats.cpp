@@ -93,10 +93,17 @@ const OccurrenceSetNames& occurrenceSetNames()
 
 namespace {
 
+// A value's type without the library call QVariant::typeId makes: the reading asks it several
+// times for every occurrence.
+inline int typeOf(const QVariant& value)
+{
+    return value.data_ptr().typeId();
+}
+
 // The single blank a writer stores for an empty text, the common case.
 inline bool storedBlank(const QVariant& value)
 {
-    if (value.metaType() != QMetaType::fromType<QString>()) return false;
+    if (typeOf(value) != QMetaType::QString) return false;
     const QString& text = *static_cast<const QString*>(value.constData());
     return text.size() == 1 && text.front() == QLatin1Char(' ');
 }
@@ -105,7 +112,7 @@ inline bool storedBlank(const QVariant& value)
 // copied to be read.
 QString trimmedText(const QVariant& value)
 {
-    if (value.typeId() != QMetaType::QString) return rt::Trim(value.toString());
+    if (typeOf(value) != QMetaType::QString) return rt::Trim(value.toString());
     const QString& text = *static_cast<const QString*>(value.constData());
     if (text.size() == 1 && text.front() == QLatin1Char(' ')) return QString();
     return rt::Trim(text);
@@ -134,7 +141,7 @@ bool sameName(const QString& a, const QString& b)
 // A whole number stored as one is read without conversion.
 int intValue(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::Int) return *static_cast<const int*>(v.constData());
+    if (typeOf(v) == QMetaType::Int) return *static_cast<const int*>(v.constData());
     return v.toInt();
 }
 
@@ -216,10 +223,14 @@ OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runn
         }
     if (!set) {
         set = sets.Add(n.set).get();
-        set->Add(n.position, cadm::kIntegerType, runningNumber);
+        // A set of its own: its names are distinct and fixed, so the attributes are made as
+        // Add makes them (a whole number, then the blank texts) without looking each one up.
+        std::vector<cadm::Attribute>& a = set->attributes;
+        a.reserve(5);
+        a.push_back({n.position, cadm::kIntegerType, QVariant(int(runningNumber))});
         for (const QString* name :
              {&n.substitutePath, &n.substitutePrim, &n.poziAsPrev, &n.obozForWiring})
-            set->Add(*name, cadm::kStringType, n.blank);
+            a.push_back({*name, cadm::kStringType, QVariant(n.blank)});
         record.OccuNumberOld(runningNumber);
         return {set, QString(), true, true};
     }

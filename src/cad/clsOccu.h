@@ -222,6 +222,11 @@ public:
     const QString& SubstitutePrim() const { return rare().SubstitutePrim; }
     void SubstitutePrim(const QString& v) { setText(m_rare, &clsOccuRareTexts::SubstitutePrim, v); }
 
+    // The file's block for writing several of its texts at once, each with AssignText: made
+    // when the record holds none, copied when another record holds it too, so a write shows in
+    // no other record. Each text ends as its setter leaves it.
+    clsOccuFileTexts& FileTextsToWrite() { return writable(m_files); }
+
     // Whether the two records hold their file's texts in one block.
     bool SharesFileTexts(const clsOccu& other) const { return m_files == other.m_files; }
     // Whether the record holds a block of file texts at all (a new record holds none).

@@ -605,8 +605,8 @@ private:
     void giveUpRecords();
     // The reading has made its records: what is left of the old ones goes.
     void endRecordBlocks();
-    // A file's path (and execution) as a key that carries the hash of its path: a record's
-    // path is hashed once and the indexes below look it up and grow without hashing it again.
+    // A file's path as a key that carries the hash of its path: a path is hashed once and the
+    // index of the files looks it up and grows without hashing it again.
     struct PathKey {
         QString path;
         std::size_t hash = 0;
@@ -619,22 +619,23 @@ private:
             return k.hash ^ seed;
         }
     };
-    struct FileKey {
-        PathKey file;
+    // Every file whose path a reading met, by the characters of its path, as a number from 0:
+    // the texts of one path held apart have one number. Kept with the facts of the paths.
+    QHash<PathKey, std::int32_t> m_fileNumbers;
+    std::vector<QString> m_filePaths; // by number, the path as first met
+    std::int32_t fileNumber(const QString& path, std::size_t hash);
+    // The first record of each file and execution while a reading runs (m_firstIndexLive),
+    // by the execution's number and the file's number (-1 where there is none); outside a
+    // reading the records are searched.
+    struct FirstRecords {
         QString var;
-        friend bool operator==(const FileKey& a, const FileKey& b)
-        {
-            return a.file == b.file && a.var == b.var;
-        }
-        friend std::size_t qHash(const FileKey& k, std::size_t seed) noexcept
-        {
-            return qHashMulti(seed, k.file.hash, k.var);
-        }
+        std::vector<std::int32_t> byFile;
     };
-    static PathKey pathKey(const QString& path) { return {path, qHash(path, 0)}; }
-    // The first record of each file and execution while a reading runs (m_firstIndexLive);
-    // outside a reading the records are searched.
-    QHash<FileKey, std::int32_t> m_firstRecord;
+    std::vector<FirstRecords> m_firstRecord;
+    qsizetype m_firstRecordCount = 0;
+    // The first records of the execution, made when `make` and there are none yet.
+    FirstRecords* firstRecordsOf(const QString& var, bool make);
+    void clearFirstRecords();
     // The same index asked by the identity of the file's text. The CAD session keeps one text
     // for the name of each file, so nearly every look-up is answered without reading the text;
     // an entry counts only while its record holds that very text. Emptied whenever an entry
@@ -650,12 +651,23 @@ private:
     // (empty when that file's path was not a plain one), and its project.
     QString m_lastFolder;
     FolderProject m_lastFolderProject;
-    // The file name and project of each component file, found once per reading.
-    struct ComponentFile {
+    // What a reading derives from a component file's path alone: the hash of its text, its file
+    // name and where its folder ends (plainFolderEnd). Kept from one reading to the next and
+    // found by the identity of the path's text: an entry holds the text it was derived from, so
+    // while it lives no other text takes that address, and a holder of the same text copies it
+    // before changing it. A text whose characters no block of its own holds (made over raw
+    // data, which may change in place) is derived afresh each time.
+    struct PathFacts {
+        QString path;
+        std::size_t hash = 0;
         QString fileName;
-        FolderProject project;
+        qsizetype folderEnd = -1;
+        std::int32_t file = -1; // its number in m_fileNumbers
     };
-    QHash<PathKey, ComponentFile> m_componentFiles;
+    std::vector<PathFacts> m_pathFacts;
+    SameTextIndex m_pathFactsByText;
+    PathFacts m_loosePathFacts; // the facts of the last path derived without keeping them
+    const PathFacts& pathFacts(const QString& path);
     // How many files the last reading met: the indexes of the next one are made that large at
     // once rather than grown step by step.
     qsizetype m_filesLastRead = 0;
@@ -665,11 +677,8 @@ private:
     // The component files the CAD model left unresolved in the running reading (missing, out
     // of the project's folders, no document): the reading never opens them by their path.
     QSet<QString> m_unresolvedFiles;
-    // The record's path key is made here unless the caller has it (key, of that record's path).
-    void noteFirstRecord(const clsOccu& record, std::int32_t index, const PathKey* key = nullptr);
-    // key is the path key of ffn, made on the first look-up that needs it and kept for the next.
-    std::int32_t firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc,
-                               std::optional<PathKey>& key);
+    void noteFirstRecord(const clsOccu& record, std::int32_t index);
+    std::int32_t firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc);
     // Gives up the reserved records no occurrence filled, from index `from` on, remapping
     // OccuID, ZagotID and SubstituteID; oc becomes the new upper bound.
     void compactReserved(std::int32_t from, std::int32_t& oc);
@@ -696,7 +705,9 @@ private:
     bool pollStop();
     QElapsedTimer m_lastPoll;
     unsigned m_pollsUnread = 0; // polls since the clock was last read
-    bool m_pollDue = false;     // a file was opened since the last poll
+    // A file was opened since the last poll, or the clock was not started since the object
+    // was made or the write-back began: the next poll services the event queue.
+    bool m_pollDue = true;
     // Parts lists: whether an item number read from a parts list may be used.
     bool ItemNumberCheck(const QString& item);
 

@@ -6,6 +6,7 @@
 
 #include "cad/CadFormats.h"
 #include "cad/CommonMCAD.h"
+#include "cad/TextScan.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
 #include "core/Messages.h"
@@ -23,9 +24,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -47,25 +45,6 @@ void addPiece(QString& pieces)
 bool countsAsPiece(const QString& name)
 {
     return !(name > kEmDash);
-}
-
-// Whether the text holds an apostrophe, the one character the quote doubling changes.
-bool holdsApostrophe(const QString& text)
-{
-    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype n = text.size();
-    qsizetype k = 0;
-#ifdef __SSE2__
-    // Eight characters a step: names are a dozen characters or more.
-    const __m128i apostrophe = _mm_set1_epi16(u'\'');
-    for (; k + 8 <= n; k += 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + k));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(chars, apostrophe)) != 0) return true;
-    }
-#endif
-    for (; k < n; ++k)
-        if (c[k] == u'\'') return true;
-    return false;
 }
 
 // The same execution number: mostly the very text, or no text on both sides.
@@ -155,6 +134,60 @@ QString densityText(double density)
 
 } // namespace
 
+std::int32_t clsVelto::fileNumber(const QString& path, std::size_t hash)
+{
+    // A text over raw data may change in place: the index keeps a copy of its own.
+    const QString held =
+        path.data_ptr().isMutable() ? path : QString(path.constData(), path.size());
+    const qsizetype before = m_fileNumbers.size();
+    std::int32_t& number = m_fileNumbers[PathKey{held, hash}];
+    if (m_fileNumbers.size() != before) {
+        number = std::int32_t(m_filePaths.size());
+        m_filePaths.push_back(held);
+    }
+    return number;
+}
+
+const clsVelto::PathFacts& clsVelto::pathFacts(const QString& path)
+{
+    const auto derive = [&](PathFacts& f) {
+        f.path = path;
+        f.hash = pathHash(path);
+        f.fileName = velto::FileNameOfPath(path);
+        f.folderEnd = plainFolderEnd(path);
+        f.file = fileNumber(path, f.hash);
+    };
+    if (!path.data_ptr().isMutable()) {
+        derive(m_loosePathFacts);
+        return m_loosePathFacts;
+    }
+    if (const std::int32_t* at = m_pathFactsByText.find(path.constData())) {
+        const PathFacts& f = m_pathFacts[size_t(*at)];
+        if (f.path.size() == path.size()) return f;
+    }
+    PathFacts& f = m_pathFacts.emplace_back();
+    derive(f);
+    // The entry's own text is the key: the same address as the path's, held by the entry.
+    m_pathFactsByText.insert(f.path.constData(), std::int32_t(m_pathFacts.size() - 1));
+    return f;
+}
+
+clsVelto::FirstRecords* clsVelto::firstRecordsOf(const QString& var, bool make)
+{
+    // An assembly has a few executions: they are gone over in turn.
+    for (FirstRecords& f : m_firstRecord)
+        if (sameExecution(f.var, var)) return &f;
+    if (!make) return nullptr;
+    m_firstRecord.push_back({var, {}});
+    return &m_firstRecord.back();
+}
+
+void clsVelto::clearFirstRecords()
+{
+    m_firstRecord.clear();
+    m_firstRecordCount = 0;
+}
+
 void clsVelto::unreadFile(const QString& path)
 {
     if (!path.isEmpty() && !m_unreadFiles.contains(path)) m_unreadFiles << path;
@@ -166,8 +199,8 @@ bool clsVelto::pollStop()
     constexpr qint64 kPollMs = rt::EventPacer::kIntervalMs;
     // A record takes a microsecond or two: the clock is read for every few of them.
     constexpr unsigned kPollsPerClockRead = 16;
-    if (m_lastPoll.isValid() && !m_pollDue &&
-        (++m_pollsUnread % kPollsPerClockRead != 0 || m_lastPoll.elapsed() < kPollMs))
+    // Until the first poll the clock runs not: that poll is due (m_pollDue).
+    if (!m_pollDue && (++m_pollsUnread % kPollsPerClockRead != 0 || m_lastPoll.elapsed() < kPollMs))
         return velto::ctx().StopFlag;
     m_pollDue = false;
     m_lastPoll.start();
@@ -231,16 +264,18 @@ void clsVelto::closeOpenedSince(const std::vector<Doc>& openBefore)
             mAipApp->Close(*d);
 }
 
-void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index, const PathKey* path)
+void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index)
 {
     if (!m_firstIndexLive || record.FullFileName.isEmpty()) return;
-    const FileKey key{path ? *path : PathKey{record.FullFileName, pathHash(record.FullFileName)},
-                      record.VarNumb};
-    // One look-up: a key new to the index takes the index, a known one keeps the least.
-    const qsizetype before = m_firstRecord.size();
-    std::int32_t& first = m_firstRecord[key];
-    if (m_firstRecord.size() != before) {
+    const std::int32_t file = pathFacts(record.FullFileName).file;
+    std::vector<std::int32_t>& byFile = firstRecordsOf(record.VarNumb, true)->byFile;
+    if (size_t(file) >= byFile.size())
+        byFile.resize(std::max(size_t(file) + 1, m_filePaths.size()), -1);
+    // A file new to the index takes the index, a known one keeps the least.
+    std::int32_t& first = byFile[size_t(file)];
+    if (first < 0) {
         first = index;
+        ++m_firstRecordCount;
         m_firstRecordBySameText.insert(record.FullFileName.constData(), index);
     } else if (index < first) {
         first = index;
@@ -248,8 +283,7 @@ void clsVelto::noteFirstRecord(const clsOccu& record, std::int32_t index, const 
     }
 }
 
-std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc,
-                                     std::optional<PathKey>& key)
+std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, std::int32_t oc)
 {
     const OccuArray& occu = velto::ctx().OccuArray;
     if (m_firstIndexLive) {
@@ -266,14 +300,15 @@ std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, st
                     r && holdsSameText(*r) && sameExecution(r->VarNumb, sVar))
                     return *same;
         }
-        if (!key) key = PathKey{ffn, pathHash(ffn)};
-        const auto it = m_firstRecord.constFind({*key, sVar});
+        const FirstRecords* of = firstRecordsOf(sVar, false);
+        const std::int32_t file = of && !ffn.isEmpty() ? pathFacts(ffn).file : -1;
+        const std::int32_t k =
+            of && size_t(file) < of->byFile.size() ? of->byFile[size_t(file)] : -1;
         // A record the index names is taken only while it still is that file's.
-        if (it != m_firstRecord.cend())
-            if (const clsOccu* r = recordAt(it.value());
-                r && r->FullFileName == ffn && r->VarNumb == sVar) {
-                if (holdsSameText(*r)) m_firstRecordBySameText.insert(ffn.constData(), it.value());
-                return it.value();
+        if (k >= 0)
+            if (const clsOccu* r = recordAt(k); r && r->FullFileName == ffn && r->VarNumb == sVar) {
+                if (holdsSameText(*r)) m_firstRecordBySameText.insert(ffn.constData(), k);
+                return k;
             }
         return oc + 1;
     }
@@ -298,8 +333,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     clsOccu& r = *occu[size_t(i)];
 
     // The first record of the file in this execution, when it is not this one.
-    std::optional<PathKey> key;
-    const std::int32_t k = bVirtComp ? oc + 1 : firstRecordOf(ffnOccu, sVar, oc, key);
+    const std::int32_t k = bVirtComp ? oc + 1 : firstRecordOf(ffnOccu, sVar, oc);
     // A further record of a file takes the file's name and project from the first record
     // this reading made of it (a blank's record knows no projects folder).
     const clsOccu* known =
@@ -317,36 +351,31 @@ bool clsVelto::SP_OccurrencesQuery3(
             r.ProjName(known->ProjName());
             r.DirProjects(known->DirProjects());
         }
-        fnOccu = known->FileName;
     } else {
-        // The name and project of a file, and the project of a folder, are looked up once
-        // per reading: one look-up finds the entry or makes the one filled here.
+        // The name of a file is derived once for the session's text of its path, the project
+        // of a folder once per reading.
         const auto projectOf = [&](FolderProject& p) {
             QString root, relative;
             velto::SP_ProjectNameFromFullFileName(ffnOccu, root, p.dirProjects, relative);
             p.projName = velto::ProjectNameOfFolder(root);
         };
         if (m_firstIndexLive) {
-            if (!key) key = PathKey{ffnOccu, pathHash(ffnOccu)};
-            const qsizetype files = m_componentFiles.size();
-            ComponentFile& cached = m_componentFiles[*key];
-            if (m_componentFiles.size() != files) {
-                // The files of a folder mostly come one after another: the folder of the file
-                // before is taken again while the text before the last separator is the same.
-                const qsizetype end = plainFolderEnd(ffnOccu);
-                const QStringView folder = QStringView(ffnOccu).left(std::max<qsizetype>(end, 0));
-                if (end <= 0 || folder != QStringView(m_lastFolder)) {
-                    const qsizetype folders = m_folderProjects.size();
-                    FolderProject& p = m_folderProjects[velto::ParentFolder(ffnOccu)];
-                    if (m_folderProjects.size() != folders) projectOf(p);
-                    m_lastFolder = end > 0 ? folder.toString() : QString();
-                    m_lastFolderProject = p;
-                }
-                cached = {velto::FileNameOfPath(ffnOccu), m_lastFolderProject};
+            const PathFacts& facts = pathFacts(ffnOccu);
+            // The files of a folder mostly come one after another: the folder of the file
+            // before is taken again while the text before the last separator is the same. The
+            // project of a folder stays what it was found to be for the whole reading.
+            const qsizetype end = facts.folderEnd;
+            const QStringView folder = QStringView(ffnOccu).left(std::max<qsizetype>(end, 0));
+            if (end <= 0 || folder != QStringView(m_lastFolder)) {
+                const qsizetype folders = m_folderProjects.size();
+                FolderProject& p = m_folderProjects[velto::ParentFolder(ffnOccu)];
+                if (m_folderProjects.size() != folders) projectOf(p);
+                m_lastFolder = end > 0 ? folder.toString() : QString();
+                m_lastFolderProject = p;
             }
-            r.ProjName(cached.project.projName);
-            fnOccu = cached.fileName;
-            r.DirProjects(cached.project.dirProjects);
+            r.ProjName(m_lastFolderProject.projName);
+            fnOccu = facts.fileName;
+            r.DirProjects(m_lastFolderProject.dirProjects);
         } else {
             FolderProject p;
             projectOf(p);
@@ -362,8 +391,12 @@ bool clsVelto::SP_OccurrencesQuery3(
     AssignText(r.VarCode, sCode);
     AssignText(r.VarNumb, sVar);
     r.VarLite(sLite);
-    if (sOccuName.isEmpty()) sOccuName = fnOccu;
-    r.LineOld = r.ForWiring() ? QStringLiteral("ЭМ ") + sOccuName : sOccuName;
+    // A further record takes the file's name from the first record.
+    if (sOccuName.isEmpty()) sOccuName = known ? known->FileName : fnOccu;
+    if (r.ForWiring())
+        r.LineOld = QStringLiteral("ЭМ ") + sOccuName;
+    else
+        r.LineOld = sOccuName;
 
     if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
         rec->setText(rt::Trim(QString::number(i) + QStringLiteral(" / ") + QString::number(oc)));
@@ -376,17 +409,19 @@ bool clsVelto::SP_OccurrencesQuery3(
     useReserved(i, r);
 
     QString unused;
-    if (holdsApostrophe(sOccuName)) velto::QuotesToDouble(sOccuName, unused);
+    if (velto::HoldsApostrophe(sOccuName)) velto::QuotesToDouble(sOccuName, unused);
     r.LineNew = sOccuName;
 
     const bool further = k <= oc && k != i;
     // A further record reads no more of the file's name.
-    if (further)
+    if (known)
+        r.FileName = known->FileName;
+    else if (further)
         r.FileName = std::move(fnOccu);
     else
         r.FileName = fnOccu;
     r.FullFileName = ffnOccu;
-    if (k > oc || i < k) noteFirstRecord(r, i, key ? &*key : nullptr);
+    if (k > oc || i < k) noteFirstRecord(r, i);
 
     if (further) {
         // A further record of the file: a copy of the first, one more piece of its blank and
@@ -440,13 +475,18 @@ bool clsVelto::SP_OccurrencesQuery3(
         SP_OccuPropertySets(doc, occu, i, arrAttrNames, sPnum, sSnum, desc);
         r.Pieces = QStringLiteral("1");
     }
-    r.ObozOld(sPnum);
-    r.SnumOld(sSnum);
-    r.DescOld(desc);
-    if (holdsApostrophe(sPnum) || holdsApostrophe(sSnum)) velto::QuotesToDouble(sPnum, sSnum);
-    r.ObozNew(sPnum);
-    r.SnumNew(sSnum);
-    r.DescNew(desc);
+    const bool quoted = velto::HoldsApostrophe(sPnum) || velto::HoldsApostrophe(sSnum);
+    // The six texts go into the record's block at once; no texts make no block.
+    if (r.HoldsFileTexts() || !sPnum.isNull() || !sSnum.isNull() || !desc.isNull()) {
+        clsOccuFileTexts& texts = r.FileTextsToWrite();
+        AssignText(texts.ObozOld, sPnum);
+        AssignText(texts.SnumOld, sSnum);
+        AssignText(texts.DescOld, desc);
+        if (quoted) velto::QuotesToDouble(sPnum, sSnum);
+        AssignText(texts.ObozNew, sPnum);
+        AssignText(texts.SnumNew, sSnum);
+        AssignText(texts.DescNew, desc);
+    }
 
     if (doc && doc->componentDefinition) {
         const cadm::MassProperties mp = doc->componentDefinition->massProperties();

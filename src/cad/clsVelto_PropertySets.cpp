@@ -18,9 +18,11 @@ namespace {
 // the decimal comma.
 QString valueText(const QVariant& value)
 {
-    const int type = value.typeId();
-    // A text is taken as it is held, without the conversion's look-up.
+    // The type as the value holds it, without the library call typeId makes.
+    const int type = value.data_ptr().typeId();
+    // A text is taken as it is held, without the conversion's look-up; no value is no text.
     if (type == QMetaType::QString) return *static_cast<const QString*>(value.constData());
+    if (type == QMetaType::UnknownType) return QString();
     if (type == QMetaType::Double || type == QMetaType::Float) return rt::CStr(value.toDouble());
     return value.toString();
 }

@@ -34,16 +34,21 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     m_unreadFiles.clear();
     m_unusedReserved.clear();
     m_unusedCount = 0;
-    m_firstRecord.clear();
+    clearFirstRecords();
     m_firstRecordBySameText.clear();
     m_folderProjects.clear();
     m_lastFolder.clear();
-    m_componentFiles.clear();
     m_unresolvedFiles.clear();
-    if (m_filesLastRead > 0) {
-        m_firstRecord.reserve(m_filesLastRead);
-        m_firstRecordBySameText.reserve(m_filesLastRead);
-        m_componentFiles.reserve(m_filesLastRead);
+    if (m_filesLastRead > 0) m_firstRecordBySameText.reserve(m_filesLastRead);
+    // The facts and numbers of the paths stay from the last readings while they stay few
+    // beside the files a reading meets: a session that read many other assemblies starts them
+    // anew.
+    if (m_pathFacts.size() + m_filePaths.size() >
+        8 * std::size_t(std::max<qsizetype>(m_filesLastRead, 4096))) {
+        m_pathFacts.clear();
+        m_pathFactsByText.clear();
+        m_fileNumbers.clear();
+        m_filePaths.clear();
     }
 
     giveUpRecords();
@@ -166,12 +171,11 @@ bool clsVelto::SP_OccurrencesQuery(clsFunc& oFunc, velto::ExecutionsTable& arrVa
     compactReserved(1, recordCounter);
     endRecordBlocks();
     m_firstIndexLive = false;
-    m_filesLastRead = std::max(m_firstRecord.size(), m_componentFiles.size());
-    m_firstRecord.clear();
+    m_filesLastRead = m_firstRecordCount;
+    clearFirstRecords();
     m_firstRecordBySameText.clear();
     m_folderProjects.clear();
     m_lastFolder.clear();
-    m_componentFiles.clear();
     m_unresolvedFiles.clear();
 
     closeOpenedSince(openBefore);

@@ -246,22 +246,24 @@ void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
     // of each file moves with its index; an entry that no longer fits its record makes the
     // index be built again from the records.
     bool fits = true;
-    for (auto it = m_firstRecord.begin(); fits && it != m_firstRecord.end(); ++it) {
-        const std::int32_t k = it.value();
-        const std::int32_t moved = k >= 1 && size_t(k) < map.size() ? map[size_t(k)] : 0;
-        const clsOccu* r = moved > 0 ? occu[size_t(moved)].get() : nullptr;
-        // The key holds the record's own text of its path, mostly: no characters are compared.
-        const QString& path = it.key().file.path;
-        fits = r &&
-               ((r->FullFileName.constData() == path.constData() &&
-                 r->FullFileName.size() == path.size()) ||
-                r->FullFileName == path) &&
-               r->VarNumb == it.key().var;
-        if (fits) it.value() = moved;
-    }
+    for (FirstRecords& of : m_firstRecord)
+        for (size_t file = 0; fits && file < of.byFile.size(); ++file) {
+            const std::int32_t k = of.byFile[file];
+            if (k < 0) continue;
+            const std::int32_t moved = k >= 1 && size_t(k) < map.size() ? map[size_t(k)] : 0;
+            const clsOccu* r = moved > 0 ? occu[size_t(moved)].get() : nullptr;
+            // The index holds the record's own text of its path, mostly: no characters are
+            // compared.
+            const QString& path = m_filePaths[file];
+            fits = r &&
+                   ((r->FullFileName.constData() == path.constData() &&
+                     r->FullFileName.size() == path.size()) ||
+                    r->FullFileName == path) &&
+                   r->VarNumb == of.var;
+            if (fits) of.byFile[file] = moved;
+        }
     if (fits) return;
-    m_firstRecord.clear();
-    m_firstRecord.reserve(oc);
+    clearFirstRecords();
     for (std::int32_t k = 1; k <= oc; ++k)
         noteFirstRecord(*occu[size_t(k)], k);
 }

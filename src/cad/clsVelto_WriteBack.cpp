@@ -281,7 +281,9 @@ void clsVelto::SP_OccurrencesUpdate(velto::ExecutionsTable& arrVar, QString& ffn
     OccuArray& occu = velto::ctx().OccuArray;
     QStringList unopened, notWritten;
     m_writeStopped = false;
-    m_lastPoll.invalidate(); // the first poll of the write-back services the event queue
+    // The first poll of the write-back services the event queue.
+    m_lastPoll.invalidate();
+    m_pollDue = true;
     try {
         std::int32_t occuCount = 0;
         for (size_t k = 1; k < occu.size(); ++k)

@@ -3,6 +3,7 @@
 
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 using namespace velto::cadfmt;
@@ -30,6 +31,35 @@ TEST(CadFormats, AnOccurrenceReadWithoutASetGetsTheDefaults)
     EXPECT_EQ(again.OccuNumberOld(), 4);
     EXPECT_TRUE(again.PoziAsPrev.isEmpty());
     EXPECT_TRUE(again.SubstitutePath.isEmpty());
+}
+
+// The set a reading makes for an occurrence without one holds what the model's Add made of
+// the same names, types and values, in the same order: the way it was made before.
+TEST(CadFormats, AMadeSetHoldsWhatTheModelsAddMakes)
+{
+    for (const std::int32_t position : {0, 1, 4, -3, std::numeric_limits<std::int32_t>::max()}) {
+        cadm::AttributeSets sets;
+        sets.Add(QStringLiteral("Другой набор"));
+        clsOccu o;
+        ReadOccurrenceSet(sets, position, o);
+        cadm::AttributeSet added;
+        added.Add(QStringLiteral("OccuPosition"), cadm::kIntegerType, position);
+        for (const char* name :
+             {"SubstituteRelativePath", "SubstitutePrim", "PoziAsPrev", "ObozForWiring"})
+            added.Add(QString::fromLatin1(name), cadm::kStringType, QStringLiteral(" "));
+        ASSERT_EQ(sets.Count(), 2);
+        const cadm::AttributeSet& made = *sets.sets[1];
+        EXPECT_EQ(made.name, QStringLiteral("Velto"));
+        ASSERT_EQ(made.attributes.size(), added.attributes.size());
+        for (size_t k = 0; k < added.attributes.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(made.attributes[k].name, added.attributes[k].name);
+            EXPECT_EQ(made.attributes[k].valueType, added.attributes[k].valueType);
+            EXPECT_EQ(made.attributes[k].value.metaType(), added.attributes[k].value.metaType());
+            EXPECT_EQ(made.attributes[k].value, added.attributes[k].value);
+        }
+        EXPECT_EQ(o.OccuNumberOld(), position);
+    }
 }
 
 TEST(CadFormats, WrittenSetReadsBackAndTheProjectsFolderIsTakenOffOnce)

@@ -10,6 +10,7 @@
 #include "ReadingFixture.h"
 
 #include "cad/SameTextIndex.h"
+#include "cad/TextScan.h"
 #include "cad/clsOccu.h"
 #include "platform/cadmodel/DocumentFile.h"
 
@@ -298,4 +299,79 @@ TEST(SameTextIndex, AnswersAsAHashTableByTheIdentityOfTheText)
     EXPECT_EQ(index.size(), size_t(expected.size())) << "room made keeps what is noted";
     for (const QString& t : texts)
         EXPECT_EQ(index.find(t.constData()) != nullptr, expected.contains(t.constData()));
+}
+
+// What a reading keeps from the paths it met stays right when the session's documents change
+// their paths between readings: saved under other names (in another folder and in the same
+// one, one of them a path of the same length that differs in one character). The next reading
+// by the same wrapper gives
+// every field of every record as a wrapper that read nothing before.
+TEST(ReadingRecords, AReadingAfterPathsChangedIsAFreshOne)
+{
+    CadWorld w;
+    GeneratedReadingTree tree(w);
+    const RecordTexts t{QDir(w.dir.path()).absolutePath()};
+    const auto read = [&](clsVelto& v) {
+        Reading r;
+        r.execution(0, tree.base);
+        r.execution(1, tree.execution01, QStringLiteral("01"));
+        EXPECT_TRUE(r.run(v));
+        QStringList dump;
+        for (size_t k = 1; k < records().size(); ++k)
+            dump << dumpReadRecord(*records()[k], t);
+        return dump;
+    };
+    clsVelto v = w.velto();
+    const QStringList before = read(v);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_EQ(read(v), before) << "a second reading of the same session";
+
+    const clsVelto::App app = v.AipApp();
+    ASSERT_TRUE(app);
+    const auto moved = [&](const QString& from, const QString& to) {
+        const auto doc = app->ItemByName(from);
+        ASSERT_TRUE(doc) << from.toStdString();
+        app->SaveAs(*doc, to);
+    };
+    moved(tree.parts[1], w.path(QStringLiteral("projects/Другое/Новое имя.ipt")));
+    moved(tree.parts[2], QFileInfo(tree.parts[2]).absolutePath() + QStringLiteral("/Другое.ipt"));
+    // A path of the same length: only its characters say it is another file.
+    const auto same = app->ItemByName(tree.parts[4]);
+    ASSERT_TRUE(same);
+    QString renamed = tree.parts[4];
+    renamed.chop(5);
+    renamed += QStringLiteral("9.ipt");
+    app->SaveAs(*same, renamed);
+    same->fullDocumentName = tree.parts[4];
+    same->fullDocumentName.replace(same->fullDocumentName.size() - 5, 1, QLatin1Char('9'));
+    ASSERT_EQ(same->fullDocumentName, renamed);
+
+    const QStringList after = read(v);
+    clsVelto fresh = w.velto();
+    const QStringList expected = read(fresh);
+    ASSERT_EQ(after.size(), expected.size());
+    for (qsizetype k = 0; k < after.size(); ++k)
+        EXPECT_EQ(after[k].toStdString(), expected[k].toStdString()) << "record " << k + 1;
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after.join(QString()).contains(QStringLiteral("'Новое имя.ipt'")));
+}
+
+// The apostrophe check of the names answers as a search character by character, for every
+// length around the eight characters a step takes and the apostrophe at every place.
+TEST(TextScan, HoldsApostropheAnswersAsASearchOfEachCharacter)
+{
+    const auto searched = [](const QString& s) { return s.contains(QLatin1Char('\'')); };
+    for (int n = 0; n <= 40; ++n) {
+        QString plain;
+        for (int k = 0; k < n; ++k)
+            plain += QChar(k % 2 ? u'Д' : u'a' + k % 26);
+        EXPECT_EQ(velto::HoldsApostrophe(plain), searched(plain)) << n;
+        for (int at = 0; at < n; ++at) {
+            for (const QChar c : {QChar(u'\''), QChar(0x2019), QChar(0x0127)}) {
+                QString s = plain;
+                s[at] = c;
+                EXPECT_EQ(velto::HoldsApostrophe(s), searched(s)) << n << " " << at;
+            }
+        }
+    }
 }

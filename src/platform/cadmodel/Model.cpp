@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace cadm {
@@ -254,11 +255,25 @@ PropertySet* PropertySets::At(int position) const
                                                          : nullptr;
 }
 
+namespace {
+
+// The same characters, compared as the bytes they are: the ids of the standard sets differ
+// within their first few characters, and the library's general comparison costs several times
+// as much for texts this short.
+bool sameCharacters(const QString& a, const QString& b)
+{
+    return a.size() == b.size() &&
+           (a.constData() == b.constData() ||
+            std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
+}
+
+} // namespace
+
 PropertySet* PropertySets::FindByFormatId(const QString& id) const
 {
     // The ids are stored as the format gives them: a look-up in another letter case is rare.
     for (const auto& s : sets)
-        if (s->internalName == id) return s.get();
+        if (sameCharacters(s->internalName, id)) return s.get();
     // Texts of different lengths never match, in any letter case.
     for (const auto& s : sets)
         if (s->internalName.size() == id.size() &&

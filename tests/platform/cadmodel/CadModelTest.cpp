@@ -937,3 +937,45 @@ TEST(CadModel, DimensionsAndLineSpacingSurviveASaveAndOlderFilesReadWithout)
                  "sketches":[{"name":"Э","textBoxes":[{"text":"А","lineSpacingType":5}]}]}]})");
     EXPECT_TRUE(errorOf([&] { readDocument(bad); }).contains(QStringLiteral("lineSpacingType")));
 }
+
+// A set found by its format id is the one the comparison of the texts finds, the way it was
+// looked up before: the exact id first, in the sets' order, else one of the same length in
+// another letter case; ids that differ in one character anywhere, or in their length, are
+// other ids.
+TEST(CadModel, ASetByFormatIdIsTheOneTheTextComparisonFinds)
+{
+    const auto compared = [](const PropertySets& sets, const QString& id) -> PropertySet* {
+        for (const auto& s : sets.sets)
+            if (s->internalName == id) return s.get();
+        for (const auto& s : sets.sets)
+            if (s->internalName.size() == id.size() &&
+                s->internalName.compare(id, Qt::CaseInsensitive) == 0)
+                return s.get();
+        return nullptr;
+    };
+    PropertySets sets = PropertySets::standard();
+    const QString user = QLatin1String(kUserDefinedPropertiesId);
+    // A set of its own whose id is the user set's in small letters, and one of no id.
+    auto lower = std::make_shared<PropertySet>();
+    lower->internalName = user.toLower();
+    sets.sets.push_back(lower);
+    sets.sets.push_back(std::make_shared<PropertySet>());
+    QStringList ids = {user,
+                       user.toLower(),
+                       QString(),
+                       QStringLiteral(""),
+                       user.left(37),
+                       user + QLatin1Char('}'),
+                       QLatin1String(kSummaryInformationId),
+                       QLatin1String(kDocumentSummaryInformationId),
+                       QLatin1String(kDesignTrackingPropertiesId)};
+    for (qsizetype at = 0; at < user.size(); ++at) {
+        QString other = user;
+        other[at] = other[at] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+        ids << other;
+    }
+    for (const QString& id : ids)
+        EXPECT_EQ(sets.FindByFormatId(id), compared(sets, id)) << id.toStdString();
+    EXPECT_EQ(sets.FindByFormatId(user), sets.sets[3].get());
+    EXPECT_EQ(sets.FindByFormatId(user.toLower()), lower.get());
+}

@@ -748,9 +748,9 @@ void Range::Copy(const Range& destination) const
     src.cells().forEachIn(from.r1, from.c1, from.r2, from.c2, [&](int r, int c, const Cell& cell) {
         snap.emplace_back(Worksheet::key(r + dr, c + dc), cell);
     });
-    std::vector<Area> merges;
-    for (const Area& m : src.merges())
-        if (from.contains(m)) merges.push_back({m.r1 + dr, m.c1 + dc, m.r2 + dr, m.c2 + dc});
+    std::vector<Area> merges = src.mergesWithin(from);
+    for (Area& m : merges)
+        m = {m.r1 + dr, m.c1 + dc, m.r2 + dr, m.c2 + dc};
     std::map<int, LineInfo> lines;
     if (from.entireRows())
         for (const auto& [r, li] : src.rowInfo())
@@ -761,7 +761,7 @@ void Range::Copy(const Range& destination) const
     // the destination block is replaced
     CellStore& dcells = dst.cellsRef();
     dcells.eraseIf(to.r1, to.c1, to.r2, to.c2, [](int, int, Cell&) { return true; });
-    dst.eraseMergesIf([&](const Area& m) { return m.intersects(to); });
+    dst.eraseMergesMeeting(to);
     for (auto& [k, cell] : snap) {
         if (!sameBook) {
             cell.style = dst.Parent()->styles().intern(src.Parent()->styles().at(cell.style));

@@ -105,6 +105,10 @@ public:
     }
     // Merges the block: merges it meets are undone first.
     void addMerge(const Area& a);
+    // Undoes the merges that meet the block, as eraseMergesIf with Area::intersects does.
+    void eraseMergesMeeting(const Area& a);
+    // The merges that lie wholly in the block, in the list's order.
+    std::vector<Area> mergesWithin(const Area& a) const;
     // Puts the merge at the end of the list, as a push onto `mergesRef()` does, and removes
     // the merges for which pred(area) holds; both keep the look-up of merges as it stands,
     // where handing out the list makes it be built again.

@@ -360,6 +360,28 @@ void Worksheet::shiftLineInfo(const ShiftSpec& s)
     if (s.count > 0)
         if (auto b = info.find(s.at - 1); b != info.end()) before = b->second;
     auto first = info.lower_bound(s.at);
+    const int last = s.byRows ? MaxRows : MaxCols;
+    if (s.count > 0 && first != info.end() && info.rbegin()->first <= last - s.count &&
+        std::distance(first, info.end()) == info.rbegin()->first - first->first + 1) {
+        // The lines from the first one after the shift to the last are consecutive (a sheet
+        // whose rows all have heights): the values move on by the count along the same nodes,
+        // the count of nodes the last line needs is added after it, and the first ones, which
+        // are left holding values moved on, are taken out.
+        const int from = first->first;
+        for (int i = 1; i <= s.count; ++i)
+            info.emplace_hint(info.end(), info.rbegin()->first + 1, LineInfo{});
+        auto to = info.end();
+        auto src = std::prev(to, s.count + 1);
+        for (--to;; --to, --src) {
+            to->second = src->second;
+            if (src->first == from) break;
+        }
+        info.erase(info.find(from), info.lower_bound(from + s.count));
+        if (before)
+            for (int i = 0; i < s.count; ++i)
+                info[s.at + i] = *before;
+        return;
+    }
     if (s.count < 0) first = info.erase(first, info.lower_bound(s.at - s.count));
     std::vector<std::map<int, LineInfo>::node_type> after;
     after.reserve(static_cast<size_t>(std::distance(first, info.end())));
@@ -370,7 +392,6 @@ void Worksheet::shiftLineInfo(const ShiftSpec& s)
     }
     // a line pushed past the sheet's last one is gone, as the cells that would go there are
     // refused before: a width or height left beyond it would make the saved file unreadable
-    const int last = s.byRows ? MaxRows : MaxCols;
     for (auto& node : after) {
         node.key() += s.count;
         if (node.key() > last) break;

@@ -211,6 +211,9 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
         if (last.neighbour >= 0) cells.find(nr, nc)->style = last.neighbour;
     };
     auto rowEdge = [&](int r, int slot) {
+        // the neighbours of a row's edges lie in other rows: the row's cells can all be made
+        // before its walk, in one pass
+        ws.makeCells(r, a.c1, a.c2);
         for (int c = a.c1; c <= a.c2; ++c)
             edge(r, c, slot);
     };

@@ -268,6 +268,16 @@ Cell& Worksheet::cellRef(int row, int col)
     });
 }
 
+void Worksheet::makeCells(int row, int c1, int c2)
+{
+    touch();
+    m_cells.obtainRun(row, c1, c2, [&](int col) {
+        Cell cell;
+        cell.style = lineStyleAt(row, col);
+        return cell;
+    });
+}
+
 void Worksheet::removeCell(int row, int col)
 {
     m_cells.erase(row, col);

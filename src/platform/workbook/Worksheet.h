@@ -93,6 +93,8 @@ public:
     }
     const Cell* cellAt(int row, int col) const;
     Cell& cellRef(int row, int col); // creates the cell with its inherited format
+    // Creates the missing cells of columns c1..c2 of the row as cellRef creates each.
+    void makeCells(int row, int c1, int c2);
     void removeCell(int row, int col);
     int styleAt(int row,
                 int col) const; // the format the cell shows (its own, its row's or column's)

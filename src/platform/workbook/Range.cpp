@@ -286,15 +286,20 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
     Worksheet& ws = *m_sheet;
     StylePool& pool = ws.Parent()->styles();
     QHash<int, int> memo;
+    // (neighbouring cells mostly share their format: the last one converted is tried first)
+    int lastId = -1, lastNew = 0;
     auto conv = [&](int id) {
         if (id < 0) id = 0;
+        if (id == lastId) return lastNew;
         auto it = memo.constFind(id);
-        if (it != memo.constEnd()) return it.value();
-        Style s = pool.at(id);
-        change(s);
-        const int n = pool.intern(s);
-        memo.insert(id, n);
-        return n;
+        if (it == memo.constEnd()) {
+            Style s = pool.at(id);
+            change(s);
+            it = memo.insert(id, pool.intern(s));
+        }
+        lastId = id;
+        lastNew = it.value();
+        return lastNew;
     };
     ws.touch();
     const bool rows = m_area.entireRows(), cols = m_area.entireCols();

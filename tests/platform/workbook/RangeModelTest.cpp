@@ -245,6 +245,89 @@ std::optional<Area> plainAddress(const QString& address)
     return Area{1, std::min(c[0], c[1]), MaxRows, std::max(c[0], c[1])};
 }
 
+// A change of format over a range, each cell's format changed and looked up in the pool on its
+// own, with no memory of the formats converted before.
+void plainChangeStyle(Worksheet& ws, const Area& area, const std::function<void(Style&)>& change)
+{
+    StylePool& pool = ws.Parent()->styles();
+    auto conv = [&](int id) {
+        if (id < 0) id = 0;
+        Style s = pool.at(id);
+        change(s);
+        return pool.intern(s);
+    };
+    ws.touch();
+    const bool rows = area.entireRows(), cols = area.entireCols();
+    if (rows || cols) {
+        if (cols) {
+            // the columns are walked in order beside the map (a whole sheet's 16,384 columns,
+            // each found from the map's root, were most of a blank's cost); a run of columns
+            // of one format is converted once
+            auto& info = ws.columnInfo();
+            auto at = info.lower_bound(area.c1);
+            int lastFrom = 0, lastTo = -1;
+            for (int c = area.c1; c <= area.c2; ++c, ++at) {
+                if (at == info.end() || at->first != c) at = info.emplace_hint(at, c, LineInfo{});
+                LineInfo& li = at->second;
+                if (lastTo < 0 || li.style != lastFrom) {
+                    lastFrom = li.style;
+                    lastTo = conv(li.style);
+                }
+                li.style = lastTo;
+            }
+        }
+        if (rows && !cols) {
+            // a row without a format of its own shows its columns' formats: it starts from the
+            // format most columns carry (that of the last column), and the columns formatted
+            // otherwise keep theirs in cells of the row
+            auto last = ws.columnInfo().find(MaxCols);
+            const int base = last != ws.columnInfo().end() ? last->second.style : -1;
+            // (the columns are walked only once a row without a format of its own is met)
+            std::vector<std::pair<int, int>> otherwise;
+            bool otherwiseKnown = false;
+            for (int r = area.r1; r <= area.r2; ++r) {
+                LineInfo& li = ws.rowInfo()[r];
+                if (li.style < 0) {
+                    if (!otherwiseKnown) {
+                        for (const auto& [c, ci] : ws.columnInfo())
+                            if (ci.style >= 0 && ci.style != base)
+                                otherwise.emplace_back(c, ci.style);
+                        otherwiseKnown = true;
+                    }
+                    for (const auto& [c, style] : otherwise)
+                        if (!ws.cellAt(r, c)) ws.cellRef(r, c).style = style;
+                    li.style = base;
+                }
+                li.style = conv(li.style);
+            }
+        }
+        if (rows && cols)
+            for (auto& [r, li] : ws.rowInfo())
+                if (li.style >= 0) li.style = conv(li.style);
+        if (cols && !rows) {
+            // rows with a format of their own meet the columns in cells
+            std::vector<int> styledRows;
+            for (const auto& [r, li] : ws.rowInfo())
+                if (li.style >= 0) styledRows.push_back(r);
+            for (int r : styledRows)
+                for (int c = area.c1; c <= area.c2; ++c)
+                    if (!ws.cellAt(r, c)) {
+                        Cell& cell = ws.cellRef(r, c);
+                        cell.style = ws.rowInfo()[r].style;
+                    }
+        }
+        // the cells themselves (of whole rows: those between the rows' first and last keys)
+        ws.cellsRef().forEachIn(area.r1, area.c1, area.r2, area.c2,
+                                [&](int, int, Cell& cell) { cell.style = conv(cell.style); });
+        return;
+    }
+    for (int r = area.r1; r <= area.r2; ++r)
+        for (int c = area.c1; c <= area.c2; ++c) {
+            Cell& cell = ws.cellRef(r, c);
+            cell.style = conv(cell.style);
+        }
+}
+
 // ---- Comparing two sheets ---------------------------------------------------------------------
 
 struct Held {
@@ -361,6 +444,51 @@ TEST(RangeModel, BordersAfterEachChangeAreThoseOfTheCellByCellWalk)
                 }
             }
             ASSERT_NO_FATAL_FAILURE(expectSame(fast, plain, "borders", seed, step));
+        }
+    }
+}
+
+// Changes of alignment, number format, wrapping and fill over blocks, whole rows and whole
+// columns, among rows and columns with formats of their own: the formats the pool makes, in
+// their order, and every cell's format are those of the change made cell by cell.
+TEST(RangeModel, FormatChangesAreThoseOfTheChangeMadeCellByCell)
+{
+    const std::vector<std::function<void(Style&)>> changes = {
+        [](Style& s) { s.alignment.horizontal = xl::Center; },
+        [](Style& s) { s.alignment.horizontal = xl::Right; },
+        [](Style& s) { s.numberFormat = QStringLiteral("0.00"); },
+        [](Style& s) { s.alignment.wrapText = !s.alignment.wrapText; },
+        [](Style& s) { s.fill.setColorIndex(s.fill.colorIndex == 6 ? 3 : 6); },
+    };
+    for (unsigned seed : {4u, 23u, 2029u}) {
+        Application app;
+        Workbook& fast = *app.addWorkbook();
+        Workbook& plain = *app.addWorkbook();
+        std::mt19937 rndA(seed), rndB(seed);
+        seedSheet(*fast.sheet(1), rndA);
+        seedSheet(*plain.sheet(1), rndB);
+        std::mt19937 rnd(seed * 5 + 3);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rnd); };
+        for (int step = 0; step < 300; ++step) {
+            Area a;
+            const int shape = pick(0, 9);
+            if (shape == 0) {
+                const int r = pick(1, 30);
+                a = {r, 1, r + pick(0, 3), MaxCols};
+            } else if (shape == 1) {
+                const int c = pick(1, 12);
+                a = {1, c, MaxRows, c + pick(0, 2)};
+            } else {
+                const int r = pick(1, 32), c = pick(1, 14);
+                a = {r, c, r + pick(0, 8), c + pick(0, 6)};
+            }
+            const auto& change = changes[static_cast<size_t>(pick(0, 4))];
+            Worksheet& wf = *fast.sheet(1);
+            Range(wf.shared_from_this(), a).changeStyle(change);
+            plainChangeStyle(*plain.sheet(1), a, change);
+            ASSERT_NO_FATAL_FAILURE(expectSame(fast, plain, "formats", seed, step));
+            ASSERT_EQ(fast.sheet(1)->rowInfo(), plain.sheet(1)->rowInfo());
+            ASSERT_EQ(fast.sheet(1)->columnInfo(), plain.sheet(1)->columnInfo());
         }
     }
 }

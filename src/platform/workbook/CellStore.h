@@ -50,6 +50,16 @@ public:
     Cell* find(int row, int col);
     // The cell, created by `make` (a callable giving its first content) when missing.
     template <typename Make> Cell& obtain(int row, int col, Make&& make);
+    // The row, nullptr when it holds no cells. A caller that writes a formula into a cell of
+    // it sets `unchecked`.
+    const Row* rowAt(int row) const
+    {
+        const size_t i = rowIndex(row);
+        return i < m_rows.size() && m_rows[i].row == row ? &m_rows[i] : nullptr;
+    }
+    Row* rowAt(int row) { return const_cast<Row*>(std::as_const(*this).rowAt(row)); }
+    // The place of the first cell of the row at or after the column.
+    static size_t columnIndex(const Row& row, int col) { return colIndex(row, col); }
     // The cells of columns c1..c2 of the row, each missing one created by make(col), in one
     // pass over the row: the cells after the run move once, not once for each cell made.
     template <typename Make> void obtainRun(int row, int c1, int c2, Make&& make);

@@ -177,6 +177,31 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
         s.borders[static_cast<size_t>(slot)] = b;
         return pool.intern(s);
     };
+    // what an edge of a cell of the format does, its neighbour of the format nStyle (-1: off
+    // the sheet) being a cell of its own or not
+    auto outcomeOf = [&](int style, int slot, int opp, int nStyle, bool nHeld) {
+        const quint64 key = (static_cast<quint64>(static_cast<quint32>(style)) << 32) |
+                            (static_cast<quint64>(static_cast<quint32>(nStyle + 1)) << 4) |
+                            (nHeld ? 8u : 0u) | static_cast<quint64>(slot);
+        if (key == lastKey) return last;
+        auto it = outcomes.constFind(key);
+        if (it == outcomes.constEnd()) {
+            const Border own = pool.at(style).borders[static_cast<size_t>(slot)];
+            Border b = own;
+            if (!own.visible() && nStyle >= 0) {
+                const Border nb = pool.at(nStyle).borders[static_cast<size_t>(opp)];
+                if (nb.visible()) b = nb;
+            }
+            change(b);
+            Outcome o{withEdge(style, slot, b), -1};
+            if (nHeld && pool.at(nStyle).borders[static_cast<size_t>(opp)].visible())
+                o.neighbour = withEdge(nStyle, opp, Border());
+            it = outcomes.insert(key, o);
+        }
+        lastKey = key;
+        last = it.value();
+        return last;
+    };
     auto edge = [&](int r, int c, int slot) {
         Cell& cell = ws.cellRef(r, c);
         const int opp = oppositeSlot(slot);
@@ -186,36 +211,39 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
         const bool onSheet = opp >= 0 && nr >= 1 && nc >= 1 && nr <= MaxRows && nc <= MaxCols;
         const Cell* n = onSheet ? std::as_const(cells).find(nr, nc) : nullptr;
         const int nStyle = n ? n->style : onSheet ? ws.styleAt(nr, nc) : -1;
-        const quint64 key = (static_cast<quint64>(static_cast<quint32>(cell.style)) << 32) |
-                            (static_cast<quint64>(static_cast<quint32>(nStyle + 1)) << 4) |
-                            (n ? 8u : 0u) | static_cast<quint64>(slot);
-        if (key != lastKey) {
-            auto it = outcomes.constFind(key);
-            if (it == outcomes.constEnd()) {
-                const Border own = pool.at(cell.style).borders[static_cast<size_t>(slot)];
-                Border b = own;
-                if (!own.visible() && onSheet) {
-                    const Border nb = pool.at(nStyle).borders[static_cast<size_t>(opp)];
-                    if (nb.visible()) b = nb;
-                }
-                change(b);
-                Outcome o{withEdge(cell.style, slot, b), -1};
-                if (n && pool.at(nStyle).borders[static_cast<size_t>(opp)].visible())
-                    o.neighbour = withEdge(nStyle, opp, Border());
-                it = outcomes.insert(key, o);
-            }
-            lastKey = key;
-            last = it.value();
-        }
-        cell.style = last.own;
-        if (last.neighbour >= 0) cells.find(nr, nc)->style = last.neighbour;
+        const Outcome o = outcomeOf(cell.style, slot, opp, nStyle, n != nullptr);
+        cell.style = o.own;
+        if (o.neighbour >= 0) cells.find(nr, nc)->style = o.neighbour;
     };
     auto rowEdge = [&](int r, int slot) {
-        // the neighbours of a row's edges lie in other rows: the row's cells can all be made
-        // before its walk, in one pass
+        // The neighbours of a row's top or bottom edges lie in the row above or below: the
+        // row's cells can all be made before its walk, in one pass, and the walk goes along
+        // both rows at once, which nothing in it makes or removes cells of.
         ws.makeCells(r, a.c1, a.c2);
-        for (int c = a.c1; c <= a.c2; ++c)
-            edge(r, c, slot);
+        CellStore::Entry* e = nullptr;
+        if (CellStore::Row* own = cells.rowAt(r))
+            e = own->cells.data() + CellStore::columnIndex(*own, a.c1);
+        const int opp = oppositeSlot(slot);
+        const int nr = slot == BorderTop ? r - 1 : r + 1;
+        const bool rowOnSheet = nr >= 1 && nr <= MaxRows;
+        CellStore::Row* next = rowOnSheet ? cells.rowAt(nr) : nullptr;
+        size_t j = next ? CellStore::columnIndex(*next, a.c1) : 0;
+        for (int c = a.c1; c <= a.c2; ++c, ++e) {
+            const bool onSheet = rowOnSheet && c >= 1 && c <= MaxCols;
+            Cell* n = nullptr;
+            if (next && onSheet) {
+                while (j < next->cells.size() && next->cells[j].col < c)
+                    ++j;
+                if (j < next->cells.size() && next->cells[j].col == c) n = &next->cells[j].cell;
+            }
+            const int nStyle = n ? n->style : onSheet ? ws.styleAt(nr, c) : -1;
+            const Outcome o = outcomeOf(e->cell.style, slot, opp, nStyle, n != nullptr);
+            e->cell.style = o.own;
+            if (o.neighbour >= 0) {
+                n->style = o.neighbour;
+                next->unchecked = true;
+            }
+        }
     };
     auto colEdge = [&](int c, int slot) {
         for (int r = a.r1; r <= a.r2; ++r)

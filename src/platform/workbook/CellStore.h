@@ -50,6 +50,19 @@ public:
     Cell* find(int row, int col);
     // The cell, created by `make` (a callable giving its first content) when missing.
     template <typename Make> Cell& obtain(int row, int col, Make&& make);
+    // The row, nullptr when it holds no cells. A caller that writes a formula into a cell of
+    // it sets `unchecked`.
+    const Row* rowAt(int row) const
+    {
+        const size_t i = rowIndex(row);
+        return i < m_rows.size() && m_rows[i].row == row ? &m_rows[i] : nullptr;
+    }
+    Row* rowAt(int row) { return const_cast<Row*>(std::as_const(*this).rowAt(row)); }
+    // The place of the first cell of the row at or after the column.
+    static size_t columnIndex(const Row& row, int col) { return colIndex(row, col); }
+    // The cells of columns c1..c2 of the row, each missing one created by make(col), in one
+    // pass over the row: the cells after the run move once, not once for each cell made.
+    template <typename Make> void obtainRun(int row, int c1, int c2, Make&& make);
     Cell& put(int row, int col, Cell cell); // replaces what stands there
     void putIfAbsent(int row, int col, Cell cell);
     bool erase(int row, int col);
@@ -233,6 +246,51 @@ template <typename Make> Cell& CellStore::obtain(int row, int col, Make&& make)
                             Entry{col, std::move(made)});
     ++m_count;
     return e->cell;
+}
+
+template <typename Make> void CellStore::obtainRun(int row, int c1, int c2, Make&& make)
+{
+    if (c1 > c2) return;
+    size_t ri = rowIndex(row);
+    if (ri == m_rows.size() || m_rows[ri].row != row) {
+        m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(ri), Row{row, {}, 0, true});
+        m_rows[ri].cells.reserve(std::max(m_rowCapacity, static_cast<size_t>(c2 - c1 + 1)));
+    }
+    m_hint = ri;
+    Row& r = m_rows[ri];
+    r.unchecked = true;
+    std::vector<Entry>& cells = r.cells;
+    const size_t from = colIndex(r, c1), to = colIndex(r, c2 + 1);
+    const size_t missing = static_cast<size_t>(c2 - c1 + 1) - (to - from);
+    if (missing == 0) return;
+    // the new cells are made first, in the order of their columns (make may look at the
+    // sheet, which stays as it is until they are placed)
+    std::vector<Entry> made;
+    made.reserve(missing);
+    for (size_t i = from, c = static_cast<size_t>(c1); c <= static_cast<size_t>(c2); ++c) {
+        if (i < to && cells[i].col == static_cast<int>(c)) {
+            ++i;
+            continue;
+        }
+        made.push_back(Entry{static_cast<int>(c), make(static_cast<int>(c))});
+    }
+    const size_t n = cells.size();
+    if (n + missing > cells.capacity()) cells.reserve(std::max(n + missing, n + n / 4 + 2));
+    cells.resize(n + missing);
+    // from the back: the cells after the run move by the number made, those of the run take
+    // their places among the made ones
+    std::move_backward(cells.begin() + static_cast<std::ptrdiff_t>(to),
+                       cells.begin() + static_cast<std::ptrdiff_t>(n), cells.end());
+    size_t out = to + missing, in = to;
+    size_t m = made.size();
+    while (m > 0) { // (the cells before the last one made stand where they stood)
+        --out;
+        if (m > 0 && (in == from || made[m - 1].col > cells[in - 1].col))
+            cells[out] = std::move(made[--m]);
+        else
+            cells[out] = std::move(cells[--in]);
+    }
+    m_count += missing;
 }
 
 template <typename F> void CellStore::forEachIn(int r1, int c1, int r2, int c2, F&& f) const

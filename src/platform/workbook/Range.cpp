@@ -286,15 +286,20 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
     Worksheet& ws = *m_sheet;
     StylePool& pool = ws.Parent()->styles();
     QHash<int, int> memo;
+    // (neighbouring cells mostly share their format: the last one converted is tried first)
+    int lastId = -1, lastNew = 0;
     auto conv = [&](int id) {
         if (id < 0) id = 0;
+        if (id == lastId) return lastNew;
         auto it = memo.constFind(id);
-        if (it != memo.constEnd()) return it.value();
-        Style s = pool.at(id);
-        change(s);
-        const int n = pool.intern(s);
-        memo.insert(id, n);
-        return n;
+        if (it == memo.constEnd()) {
+            Style s = pool.at(id);
+            change(s);
+            it = memo.insert(id, pool.intern(s));
+        }
+        lastId = id;
+        lastNew = it.value();
+        return lastNew;
     };
     ws.touch();
     const bool rows = m_area.entireRows(), cols = m_area.entireCols();
@@ -748,9 +753,9 @@ void Range::Copy(const Range& destination) const
     src.cells().forEachIn(from.r1, from.c1, from.r2, from.c2, [&](int r, int c, const Cell& cell) {
         snap.emplace_back(Worksheet::key(r + dr, c + dc), cell);
     });
-    std::vector<Area> merges;
-    for (const Area& m : src.merges())
-        if (from.contains(m)) merges.push_back({m.r1 + dr, m.c1 + dc, m.r2 + dr, m.c2 + dc});
+    std::vector<Area> merges = src.mergesWithin(from);
+    for (Area& m : merges)
+        m = {m.r1 + dr, m.c1 + dc, m.r2 + dr, m.c2 + dc};
     std::map<int, LineInfo> lines;
     if (from.entireRows())
         for (const auto& [r, li] : src.rowInfo())
@@ -761,7 +766,7 @@ void Range::Copy(const Range& destination) const
     // the destination block is replaced
     CellStore& dcells = dst.cellsRef();
     dcells.eraseIf(to.r1, to.c1, to.r2, to.c2, [](int, int, Cell&) { return true; });
-    dst.eraseMergesIf([&](const Area& m) { return m.intersects(to); });
+    dst.eraseMergesMeeting(to);
     for (auto& [k, cell] : snap) {
         if (!sameBook) {
             cell.style = dst.Parent()->styles().intern(src.Parent()->styles().at(cell.style));

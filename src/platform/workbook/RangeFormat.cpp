@@ -7,9 +7,9 @@
 #include "platform/workbook/CellBlocks.h"
 #include "platform/workbook/Worksheet.h"
 
+#include <QHash>
 #include <algorithm>
-#include <array>
-#include <map>
+#include <utility>
 
 namespace wb {
 
@@ -159,38 +159,91 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
     const Area a = clipped(ws, m_r.area());
     if (a.r1 > a.r2 || a.c1 > a.c2) return;
     ws.touch();
+    CellStore& cells = ws.cellsRef();
     // Sets one edge of one cell: the cell holds the line, the neighbour's opposite edge is
-    // cleared so that the two never disagree.
-    // (a format with one edge set is looked up once per format, edge and line)
-    std::map<std::array<int, 5>, int> withEdge;
-    auto setEdge = [&](int style, int slot, const Border& b) {
-        const std::array<int, 5> k{style, slot, b.lineStyle, b.weight, b.colorIndex};
-        auto it = withEdge.find(k);
-        if (it != withEdge.end()) return it->second;
+    // cleared so that the two never disagree. What an edge does depends only on the cell's
+    // format, the neighbour's format and whether the neighbour is a cell of its own; it is
+    // worked out once for each such case and slot (in the order the cells are met, so the
+    // formats made join the pool in the same order), then only looked up.
+    struct Outcome {
+        int own;
+        int neighbour; // -1: the neighbour stays as it is
+    };
+    QHash<quint64, Outcome> outcomes;
+    quint64 lastKey = ~0ull;
+    Outcome last{0, -1};
+    auto withEdge = [&](int style, int slot, const Border& b) {
         Style s = pool.at(style);
         s.borders[static_cast<size_t>(slot)] = b;
-        const int id = pool.intern(s);
-        withEdge.emplace(k, id);
-        return id;
+        return pool.intern(s);
+    };
+    // what an edge of a cell of the format does, its neighbour of the format nStyle (-1: off
+    // the sheet) being a cell of its own or not
+    auto outcomeOf = [&](int style, int slot, int opp, int nStyle, bool nHeld) {
+        const quint64 key = (static_cast<quint64>(static_cast<quint32>(style)) << 32) |
+                            (static_cast<quint64>(static_cast<quint32>(nStyle + 1)) << 4) |
+                            (nHeld ? 8u : 0u) | static_cast<quint64>(slot);
+        if (key == lastKey) return last;
+        auto it = outcomes.constFind(key);
+        if (it == outcomes.constEnd()) {
+            const Border own = pool.at(style).borders[static_cast<size_t>(slot)];
+            Border b = own;
+            if (!own.visible() && nStyle >= 0) {
+                const Border nb = pool.at(nStyle).borders[static_cast<size_t>(opp)];
+                if (nb.visible()) b = nb;
+            }
+            change(b);
+            Outcome o{withEdge(style, slot, b), -1};
+            if (nHeld && pool.at(nStyle).borders[static_cast<size_t>(opp)].visible())
+                o.neighbour = withEdge(nStyle, opp, Border());
+            it = outcomes.insert(key, o);
+        }
+        lastKey = key;
+        last = it.value();
+        return last;
     };
     auto edge = [&](int r, int c, int slot) {
-        Border b = effectiveBorder(ws, r, c, slot);
-        change(b);
         Cell& cell = ws.cellRef(r, c);
-        cell.style = setEdge(cell.style, slot, b);
         const int opp = oppositeSlot(slot);
-        if (opp < 0) return;
-        int dr, dc;
-        neighbourOf(slot, dr, dc);
-        const Cell* n = ws.cellAt(r + dr, c + dc);
-        if (n && pool.at(n->style).borders[static_cast<size_t>(opp)].visible()) {
-            Cell& nc = ws.cellRef(r + dr, c + dc);
-            nc.style = setEdge(nc.style, opp, Border());
-        }
+        int dr = 0, dc = 0;
+        if (opp >= 0) neighbourOf(slot, dr, dc);
+        const int nr = r + dr, nc = c + dc;
+        const bool onSheet = opp >= 0 && nr >= 1 && nc >= 1 && nr <= MaxRows && nc <= MaxCols;
+        const Cell* n = onSheet ? std::as_const(cells).find(nr, nc) : nullptr;
+        const int nStyle = n ? n->style : onSheet ? ws.styleAt(nr, nc) : -1;
+        const Outcome o = outcomeOf(cell.style, slot, opp, nStyle, n != nullptr);
+        cell.style = o.own;
+        if (o.neighbour >= 0) cells.find(nr, nc)->style = o.neighbour;
     };
     auto rowEdge = [&](int r, int slot) {
-        for (int c = a.c1; c <= a.c2; ++c)
-            edge(r, c, slot);
+        // The neighbours of a row's top or bottom edges lie in the row above or below: the
+        // row's cells can all be made before its walk, in one pass, and the walk goes along
+        // both rows at once, which nothing in it makes or removes cells of.
+        ws.makeCells(r, a.c1, a.c2);
+        CellStore::Entry* e = nullptr;
+        if (CellStore::Row* own = cells.rowAt(r))
+            e = own->cells.data() + CellStore::columnIndex(*own, a.c1);
+        const int opp = oppositeSlot(slot);
+        const int nr = slot == BorderTop ? r - 1 : r + 1;
+        const bool rowOnSheet = nr >= 1 && nr <= MaxRows;
+        CellStore::Row* next = rowOnSheet ? cells.rowAt(nr) : nullptr;
+        size_t j = next ? CellStore::columnIndex(*next, a.c1) : 0;
+        for (int c = a.c1; c <= a.c2; ++c, ++e) {
+            const bool onSheet = rowOnSheet && c >= 1 && c <= MaxCols;
+            Cell* n = nullptr;
+            if (next && onSheet) {
+                while (j < next->cells.size() && next->cells[j].col < c)
+                    ++j;
+                if (j < next->cells.size() && next->cells[j].col == c) n = &next->cells[j].cell;
+            }
+            const int nStyle = n ? n->style : onSheet ? ws.styleAt(nr, c) : -1;
+            const Outcome o = outcomeOf(e->cell.style, slot, opp, nStyle, n != nullptr);
+            e->cell.style = o.own;
+            if (o.neighbour >= 0) {
+                n->style = o.neighbour;
+                next->unchecked = true;
+            }
+        }
     };
     auto colEdge = [&](int c, int slot) {
         for (int r = a.r1; r <= a.r2; ++r)

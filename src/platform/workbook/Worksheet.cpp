@@ -268,6 +268,16 @@ Cell& Worksheet::cellRef(int row, int col)
     });
 }
 
+void Worksheet::makeCells(int row, int c1, int c2)
+{
+    touch();
+    m_cells.obtainRun(row, c1, c2, [&](int col) {
+        Cell cell;
+        cell.style = lineStyleAt(row, col);
+        return cell;
+    });
+}
+
 void Worksheet::removeCell(int row, int col)
 {
     m_cells.erase(row, col);
@@ -333,6 +343,12 @@ template <typename F> void Worksheet::forEachMergeMeeting(const Area& a, F&& f) 
 
 void Worksheet::addMerge(const Area& a)
 {
+    eraseMergesMeeting(a);
+    appendMerge(a);
+}
+
+void Worksheet::eraseMergesMeeting(const Area& a)
+{
     indexMerges();
     // the entries of the index that may meet the block, as forEachMergeMeeting walks them
     const int from = m_mergeHeight > 0 ? std::max(0, a.r1 - m_mergeHeight + 1) : a.r1;
@@ -365,7 +381,29 @@ void Worksheet::addMerge(const Area& a)
         m_mergeOrders.resize(out);
         m_mergeIndex.erase(std::remove_if(lo, hi, meets), hi);
     }
-    appendMerge(a);
+}
+
+std::vector<Area> Worksheet::mergesWithin(const Area& a) const
+{
+    std::vector<Area> out;
+    indexMerges();
+    if (m_mergeOdd > 0) {
+        // a merge upside down may lie in the block with its first row below it: the list is
+        // walked
+        for (const Area& m : m_merges)
+            if (a.contains(m)) out.push_back(m);
+        return out;
+    }
+    // a merge inside the block begins in one of its rows; the list's order is that of `order`
+    std::vector<const MergeEntry*> found;
+    for (auto it = firstFrom(m_mergeIndex, a.r1); it != m_mergeIndex.end() && it->r1 <= a.r2; ++it)
+        if (a.contains(it->area)) found.push_back(&*it);
+    std::sort(found.begin(), found.end(),
+              [](const MergeEntry* x, const MergeEntry* y) { return x->order < y->order; });
+    out.reserve(found.size());
+    for (const MergeEntry* e : found)
+        out.push_back(e->area);
+    return out;
 }
 
 void Worksheet::appendMerge(const Area& a)

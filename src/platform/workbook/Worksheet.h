@@ -93,6 +93,8 @@ public:
     }
     const Cell* cellAt(int row, int col) const;
     Cell& cellRef(int row, int col); // creates the cell with its inherited format
+    // Creates the missing cells of columns c1..c2 of the row as cellRef creates each.
+    void makeCells(int row, int c1, int c2);
     void removeCell(int row, int col);
     int styleAt(int row,
                 int col) const; // the format the cell shows (its own, its row's or column's)
@@ -105,6 +107,10 @@ public:
     }
     // Merges the block: merges it meets are undone first.
     void addMerge(const Area& a);
+    // Undoes the merges that meet the block, as eraseMergesIf with Area::intersects does.
+    void eraseMergesMeeting(const Area& a);
+    // The merges that lie wholly in the block, in the list's order.
+    std::vector<Area> mergesWithin(const Area& a) const;
     // Puts the merge at the end of the list, as a push onto `mergesRef()` does, and removes
     // the merges for which pred(area) holds; both keep the look-up of merges as it stands,
     // where handing out the list makes it be built again.

@@ -355,30 +355,38 @@ void Worksheet::shiftWholeRowsOfCells(const ShiftSpec& s)
 void Worksheet::shiftLineInfo(const ShiftSpec& s)
 {
     auto& info = s.byRows ? m_rows : m_cols;
-    // the lines before the shift stay; those after it are taken out and put back moved
+    // the lines before the shift stay; those after it move by the count
     std::optional<LineInfo> before;
     if (s.count > 0)
         if (auto b = info.find(s.at - 1); b != info.end()) before = b->second;
     auto first = info.lower_bound(s.at);
     if (s.count < 0) first = info.erase(first, info.lower_bound(s.at - s.count));
-    std::vector<std::map<int, LineInfo>::node_type> after;
-    after.reserve(static_cast<size_t>(std::distance(first, info.end())));
-    while (first != info.end()) {
-        auto next = std::next(first);
-        after.push_back(info.extract(first));
-        first = next;
-    }
     // a line pushed past the sheet's last one is gone, as the cells that would go there are
     // refused before: a width or height left beyond it would make the saved file unreadable
     const int last = s.byRows ? MaxRows : MaxCols;
-    for (auto& node : after) {
-        node.key() += s.count;
-        if (node.key() > last) break;
-        info.insert(info.end(), std::move(node));
+    std::vector<std::pair<int, LineInfo>> moved; // the new places, in order, with their lines
+    for (auto it = first; it != info.end() && it->first + s.count <= last; ++it)
+        moved.emplace_back(it->first + s.count, it->second);
+    // The map keeps its nodes where a line comes to a place that held one (mostly so: the rows
+    // of a sheet mostly have heights of their own), takes the values there, and makes or
+    // removes nodes only where a line comes to a place that held none or leaves one empty.
+    auto it = first;
+    size_t i = 0;
+    while (it != info.end() || i < moved.size()) {
+        if (i < moved.size() && (it == info.end() || moved[i].first < it->first)) {
+            info.emplace_hint(it, moved[i].first, moved[i].second);
+            ++i;
+        } else if (i < moved.size() && moved[i].first == it->first) {
+            it->second = moved[i].second;
+            ++it;
+            ++i;
+        } else {
+            it = info.erase(it);
+        }
     }
     if (before)
-        for (int i = 0; i < s.count; ++i)
-            info[s.at + i] = *before;
+        for (int k = 0; k < s.count; ++k)
+            info[s.at + k] = *before;
 }
 
 // A merge wholly inside the band moves; one deleted or shrunk to one cell is gone.

@@ -50,7 +50,7 @@ TEST(CellStore, KeepsTheCellsAndTheirOrderThroughEveryChange)
     int tag = 1;
     for (int step = 0; step < 4000; ++step) {
         const int r = pick(1, 40), c = pick(1, 12);
-        switch (pick(0, 9)) {
+        switch (pick(0, 10)) {
         case 0:
         case 1:
             store.put(r, c, tagged(tag));
@@ -122,6 +122,21 @@ TEST(CellStore, KeepsTheCellsAndTheirOrderThroughEveryChange)
                     model.try_emplace({fr, fc}, t);
                 }
             store.setFillColumns(1, 0);
+            break;
+        }
+        case 9: { // the missing cells of a run of a row made at once, in column order
+            const int c2 = c + pick(0, 12);
+            std::vector<int> asked;
+            store.obtainRun(r, c, c2, [&](int col) {
+                asked.push_back(col);
+                return tagged(tag++);
+            });
+            std::vector<int> missing;
+            for (int col = c; col <= c2; ++col)
+                if (!model.contains({r, col})) missing.push_back(col);
+            ASSERT_EQ(asked, missing) << step;
+            for (size_t i = 0; i < asked.size(); ++i)
+                model[{r, asked[i]}] = tag - static_cast<int>(asked.size()) + static_cast<int>(i);
             break;
         }
         default: { // a walk of a block, stopped after its third cell

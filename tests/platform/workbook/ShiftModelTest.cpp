@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -165,6 +166,77 @@ TEST(ShiftModel, FormulasAndMergesAfterEachShiftAreThoseOfThePlainModel)
                 const int r = pick(1, 90), c = pick(1, 8);
                 ASSERT_EQ(ws.mergeAreaOf(r, c), mergeAreaModel(merges, r, c))
                     << "seed " << seed << " step " << step << " cell " << r << ',' << c;
+            }
+        }
+    }
+}
+
+namespace {
+
+// What a shift of whole lines does to the heights (widths) and formats of the lines, node by
+// node: those after the shift taken out, moved and put back; inserted ones take the line's
+// before them.
+void lineInfoModel(std::map<int, LineInfo>& info, int at, int count, int last)
+{
+    std::optional<LineInfo> before;
+    if (count > 0)
+        if (auto b = info.find(at - 1); b != info.end()) before = b->second;
+    auto first = info.lower_bound(at);
+    if (count < 0) first = info.erase(first, info.lower_bound(at - count));
+    std::vector<std::map<int, LineInfo>::node_type> after;
+    while (first != info.end()) {
+        auto next = std::next(first);
+        after.push_back(info.extract(first));
+        first = next;
+    }
+    for (auto& node : after) {
+        node.key() += count;
+        if (node.key() > last) break;
+        info.insert(info.end(), std::move(node));
+    }
+    if (before)
+        for (int i = 0; i < count; ++i)
+            info[at + i] = *before;
+}
+
+} // namespace
+
+// Rows (and columns) with heights and formats of their own, in one unbroken run or with gaps,
+// reaching the sheet's last row or not, shifted many times over: the lines after each shift
+// are those of the move node by node.
+TEST(ShiftModel, LinesAfterEachShiftAreThoseOfTheMoveNodeByNode)
+{
+    for (unsigned seed : {2u, 13u, 99u}) {
+        std::mt19937 rnd(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rnd); };
+        for (int round = 0; round < 30; ++round) {
+            Application app;
+            Workbook& book = *app.addWorkbook();
+            Worksheet& ws = *book.sheet(1);
+            const bool byRows = pick(0, 3) != 0;
+            const int last = byRows ? MaxRows : MaxCols;
+            auto& info = byRows ? ws.rowInfo() : ws.columnInfo();
+            // an unbroken run, now and then with gaps, now and then up to the sheet's end
+            const int from = pick(0, 4) == 0 ? last - pick(0, 30) : pick(1, 20);
+            const int to = std::min(last, from + pick(0, 60));
+            const bool gaps = pick(0, 2) == 0;
+            for (int i = from; i <= to; ++i)
+                if (!gaps || pick(0, 3) != 0)
+                    info[i] = LineInfo{10.0 + i % 7, pick(-1, 5), pick(0, 5) == 0};
+            std::map<int, LineInfo> model = info;
+            for (int step = 0; step < 25; ++step) {
+                const int at = pick(0, 3) == 0 ? std::max(1, from - pick(0, 3))
+                                               : std::min(last, from + pick(-5, 70));
+                int count = pick(1, 6);
+                if (pick(0, 3) == 0) count = -std::min(count, last - at + 1);
+                try {
+                    ws.shift(byRows, at, count);
+                } catch (const rt::Error&) {
+                    continue; // refused: nothing moved
+                }
+                lineInfoModel(model, at, count, last);
+                ASSERT_EQ(info, model) << "seed " << seed << " round " << round << " step " << step
+                                       << " at " << at << " count " << count;
             }
         }
     }

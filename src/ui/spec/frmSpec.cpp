@@ -73,12 +73,14 @@ QString settingText(const QString& key, const QString& defaultText)
     return velto::ReadSetting(ctx().ExeName, QStringLiteral("Settings"), key).value_or(defaultText);
 }
 
-void writeSetting(const QString& key, const QString& value)
-{
-    ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"), key, value);
-}
-
 } // namespace
+
+void frmSpec::storeSetting(const QString& key, const QString& value)
+{
+    const auto& c = ctx();
+    if (c.settingsStore->read(c.ExeName, QStringLiteral("Settings"), key) == value) return;
+    c.settingsStore->write(c.ExeName, QStringLiteral("Settings"), key, value);
+}
 
 // ---- Construction ---------------------------------------------------------------------------
 
@@ -661,7 +663,7 @@ void frmSpec::Form_Load()
     cmdFileToNaim->show();
     mnuOccuAttrToNaim->setVisible(true);
     chkNaimToPnum->setChecked(c.execOptions->NaimToPartNumber);
-    writeSetting(QStringLiteral("NaimToPartNumber"),
+    storeSetting(QStringLiteral("NaimToPartNumber"),
                  c.execOptions->NaimToPartNumber ? QStringLiteral("1") : QStringLiteral("0"));
     // Which attributes go into the name, as the button's tool tip and the menu entry's text.
     const QString attrText = sp::AttrToNaimText(s.AttrToNaim);
@@ -788,8 +790,8 @@ void frmSpec::Form_Unload(bool& cancel)
     // The default stored for the next start fits this screen, as the start-up's own does.
     if (state == sp::WindowState::Minimised)
         closing.placement = sp::FitToScreen(closing.placement, screenArea());
-    writeSetting(QStringLiteral("WindowPosition"), sp::PlacementText(closing.placement));
-    writeSetting(QStringLiteral("SpecLeft"), rt::CStrSingle(closing.specLeft));
+    storeSetting(QStringLiteral("WindowPosition"), sp::PlacementText(closing.placement));
+    storeSetting(QStringLiteral("SpecLeft"), rt::CStrSingle(closing.specLeft));
     if (auto* dialog = qobject_cast<velto::Form*>(loadDialog())) dialog->Unload();
 }
 

@@ -194,7 +194,6 @@ void frmSpec::optViewOccu_Click(int index)
         else
             mnuViewOccuDeta_Click();
     }
-    ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"),
-                               QStringLiteral("ViewOccureces"),
-                               index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    storeSetting(QStringLiteral("ViewOccureces"),
+                 index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
 }

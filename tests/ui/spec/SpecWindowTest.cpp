@@ -81,6 +81,37 @@ TEST(SpecWindowStart, FirstStartHidesTheWindowForTheLoadDialog)
     EXPECT_EQ(w.ends, 1);
 }
 
+// The open stores the part-number option and the component view; a store that holds them
+// already is not written again: its file stays as it was, the lines a user wrote by hand too.
+TEST(SpecWindowStart, TheOpenStoresOnlySettingsTheStoreLacks)
+{
+    {
+        SpecWorld w;
+        w.open();
+        EXPECT_EQ(w.setting(QStringLiteral("NaimToPartNumber")), QStringLiteral("0"));
+        EXPECT_EQ(w.setting(QStringLiteral("ViewOccureces")), QStringLiteral("1"));
+    }
+    SpecWorld w;
+    w.store(QStringLiteral("NaimToPartNumber"), QStringLiteral("0"));
+    w.store(QStringLiteral("ViewOccureces"), QStringLiteral("0"));
+    const QString file = ctx().settingsStore->file(ctx().ExeName);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("; written by hand\n");
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    frmSpec& spec = w.open();
+    EXPECT_FALSE(spec.mbViewOccuDeta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    // A value that differs is written.
+    spec.optViewOccu_Click(1);
+    EXPECT_EQ(w.setting(QStringLiteral("ViewOccureces")), QStringLiteral("1"));
+}
+
 TEST(SpecWindowStart, ShownAtOnceWithItsStartState)
 {
     SpecWorld w;

@@ -51,6 +51,7 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -210,7 +211,7 @@ namespace {
 
 // The picture of a toolbar button: the style's own picture for the commands that have one,
 // a sign drawn in the font for the others; the hot list's on a light ground.
-QPixmap toolbarPicture(const QString& key, bool hot)
+QPixmap drawnToolbarPicture(const QString& key, bool hot)
 {
     static const QHash<QString, QStyle::StandardPixmap> standard = {
         {QStringLiteral("execute"), QStyle::SP_MediaPlay},
@@ -238,6 +239,20 @@ QPixmap toolbarPicture(const QString& key, bool hot)
         p.setPen(QColor(30, 30, 120));
         p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, signs.value(key, key.left(1)));
     }
+    return pm;
+}
+
+// The same picture, drawn once a run for the style and the font it is drawn with: each opening
+// of the window would load the style's pictures and scale them again.
+QPixmap toolbarPicture(const QString& key, bool hot)
+{
+    const QString known = QStringLiteral("velto/spec-toolbar/%1/%2/%3/%4")
+                              .arg(key, hot ? QStringLiteral("hot") : QStringLiteral("normal"),
+                                   QApplication::style()->name(), QApplication::font().key());
+    QPixmap pm;
+    if (QPixmapCache::find(known, &pm)) return pm;
+    pm = drawnToolbarPicture(key, hot);
+    QPixmapCache::insert(known, pm);
     return pm;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
 #include "support/QtText.h"
+#include "ui/spec/SpecWindowRules.h"
 #include "ui/spec/frmExec.h"
 #include "ui/spec/frmLoad.h"
 #include "ui/spec/frmSect.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -42,6 +44,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -110,6 +113,33 @@ TEST(SpecWindowStart, TheOpenStoresOnlySettingsTheStoreLacks)
     // A value that differs is written.
     spec.optViewOccu_Click(1);
     EXPECT_EQ(w.setting(QStringLiteral("ViewOccureces")), QStringLiteral("1"));
+}
+
+// The toolbar pictures of a window opened again are those the first opening drew, and those
+// drawn afresh when none are kept.
+TEST(SpecWindowStart, ToolbarPicturesAreTheSameAtEveryOpening)
+{
+    const auto picturesOf = [](const frmSpec& spec) {
+        std::vector<QImage> images;
+        for (const wid::ImageList* list : spec.ilTbrIco)
+            for (const QString& key : list->keys())
+                images.push_back(list->picture(key).toImage());
+        return images;
+    };
+    QPixmapCache::clear();
+    std::vector<QImage> first;
+    {
+        SpecWorld w;
+        first = picturesOf(w.open());
+    }
+    EXPECT_EQ(first.size(), 2 * velto::spec::ToolbarButtons().size());
+    {
+        SpecWorld w;
+        EXPECT_EQ(picturesOf(w.open()), first);
+    }
+    QPixmapCache::clear();
+    SpecWorld w;
+    EXPECT_EQ(picturesOf(w.open()), first);
 }
 
 TEST(SpecWindowStart, ShownAtOnceWithItsStartState)

@@ -380,11 +380,22 @@ void ListView::appendRows(const QList<NewRow>& rows)
         texts << r.text << r.subItems;
         auto* item = new ListItem(texts);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        // The tick and the type written into the row before it enters the list, as the setters
+        // write them: a row outside a list tells no one of them.
+        const bool checked = r.checked.value_or(false);
         if (m_checkboxes) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Unchecked);
-            item->setData(0, kCheckedRole, false);
+            item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+            item->setData(0, kCheckedRole, checked);
+        } else if (r.checked) {
+            item->setData(0, kCheckedRole, checked);
         }
+        if (r.bold) {
+            QFont font;
+            font.setBold(*r.bold);
+            item->setFont(0, font);
+        }
+        if (!r.toolTip.isEmpty()) item->setToolTip(0, r.toolTip);
         item->m_iconKey = r.iconKey;
         item->m_tag = r.tag;
         if (m_smallIcons && !r.iconKey.isEmpty()) {

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace wid {
@@ -125,13 +126,17 @@ public:
     // selected.
     void sortItemsByText(int column, bool descending = false);
     // Many rows appended at once, each with its text, small icon's key, sub-items (from 1)
-    // and tag, as addItem and the setters would leave them; far quicker than one by one for
-    // thousands of rows. Sub-items past the list's columns throw rt::Error, adding none.
+    // and tag, and where given its bold type, tick and tool tip, as addItem and the setters
+    // would leave them; far quicker than one by one for thousands of rows. Sub-items past the
+    // list's columns throw rt::Error, adding none.
     struct NewRow {
         QString text;
         QString iconKey;
         QStringList subItems;
         QString tag;
+        std::optional<bool> bold;    // as ListItem::setBold
+        std::optional<bool> checked; // as ListItem::setChecked
+        QString toolTip;             // as ListItem::setToolTipText, when not empty
     };
     void appendRows(const QList<NewRow>& rows);
     // A row inserted so that it stands at the position (1-based; one past the last appends);

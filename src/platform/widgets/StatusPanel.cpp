@@ -4,15 +4,93 @@
 
 #include "platform/runtime/Error.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <algorithm>
 
 namespace wid {
+
+namespace {
+
+// The event that shows a panel's kept text at the start of the next event pass.
+QEvent::Type showKeptEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+} // namespace
 
 StatusPanel::StatusPanel(QWidget* parent) : QLabel(parent), m_picture(new QLabel(this))
 {
     setTextFormat(Qt::PlainText);
     m_picture->setObjectName(QStringLiteral("picture"));
     m_picture->hide();
+}
+
+void StatusPanel::setText(const QString& text)
+{
+    // Shown already once since the last pass: kept for the next one.
+    if (m_passAwaited && QLabel::text() == m_shown) {
+        m_kept = text;
+        m_keptWaiting = true;
+        return;
+    }
+    // The first text since the last pass is shown at once, as is a text written after one put
+    // into the label past the panel. The call that shows the texts written after it is posted
+    // before the label asks for its layout and paint, and ahead of the events posted as usual:
+    // the next pass shows the last text first, then lays the bar out and paints it.
+    if (!m_passAwaited) {
+        m_passAwaited = true;
+        QCoreApplication::postEvent(this, new QEvent(showKeptEvent()), Qt::HighEventPriority);
+    }
+    m_keptWaiting = false;
+    m_kept = QString();
+    showText(text);
+}
+
+QString StatusPanel::text() const
+{
+    return keptIsNewest() ? m_kept : QLabel::text();
+}
+
+void StatusPanel::clear()
+{
+    m_keptWaiting = false;
+    m_kept = QString();
+    m_shown = QString();
+    QLabel::clear();
+}
+
+void StatusPanel::showText(const QString& text)
+{
+    m_shown = text;
+    QLabel::setText(text);
+}
+
+void StatusPanel::showKept()
+{
+    const bool newest = keptIsNewest();
+    m_keptWaiting = false;
+    if (newest) showText(m_kept);
+    m_kept = QString();
+}
+
+bool StatusPanel::event(QEvent* e)
+{
+    if (e->type() == showKeptEvent()) {
+        m_passAwaited = false;
+        showKept();
+        return true;
+    }
+    return QLabel::event(e);
+}
+
+void StatusPanel::paintEvent(QPaintEvent* e)
+{
+    // A paint asked for at once (a repaint) before the pass shows the last text as well.
+    if (keptIsNewest()) showKept();
+    QLabel::paintEvent(e);
 }
 
 void StatusPanel::setPicture(const QPixmap& picture)

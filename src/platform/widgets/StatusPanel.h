@@ -14,13 +14,23 @@ namespace wid {
 // One panel of a status bar: a text the program writes progress into, a picture before the
 // text and a tool tip (the database panel shows the file's name and has its path as tip).
 // The layers below write into it as a status line.
+//
+// A long operation writes its progress far more often than the window passes its events: the
+// first text written after an event pass is shown at once, the later ones until the next pass
+// only kept, and the last of them shown at the start of that pass, before the bar is laid out
+// and painted in it. The bar is thus laid out and painted once a pass with the last text, as
+// it would be had every text been shown, without a layout and a paint asked for each text.
+// A text put into the label past the panel (QLabel's own calls) is newer than the one kept.
 class StatusPanel : public QLabel, public rt::StatusLine {
     Q_OBJECT
 public:
     explicit StatusPanel(QWidget* parent = nullptr);
 
-    void setText(const QString& text) override { QLabel::setText(text); }
-    QString text() const override { return QLabel::text(); }
+    void setText(const QString& text) override;
+    // The last text written, shown or still to be shown at the next event pass.
+    QString text() const override;
+    // Empties the panel at once; a text kept for the next pass is dropped.
+    void clear();
     // In the highlight colour while on.
     void setHighlighted(bool on) override;
 
@@ -32,9 +42,23 @@ public:
     // The text and the tool tip in one call.
     void setTextAndTip(const QString& text, const QString& toolTip);
 
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
 private:
+    void showText(const QString& text);
+    // Whether a text kept for the next pass is still the newest: nothing was put into the label
+    // past the panel since the panel last showed a text.
+    bool keptIsNewest() const { return m_keptWaiting && QLabel::text() == m_shown; }
+    void showKept();
+
     QLabel* m_picture;
     QPalette::ColorRole m_unhighlighted = QPalette::NoRole;
+    QString m_shown; // the text the panel last put into the label
+    QString m_kept;  // the newest text, waiting for the next pass
+    bool m_keptWaiting = false;
+    bool m_passAwaited = false; // the call that shows the kept text is posted
 };
 
 // A label of a window as a status line, for the time the window lends it to an operation: the

@@ -31,23 +31,36 @@ QStringView contentLine(const clsOccu& o)
     return line;
 }
 
-// Records 1..n in the order of what they hold: section, line, execution, designators, file,
-// then the place the reading gave them; records alike in all of it are interchangeable.
-void ContentOrder(OccuRecords& records)
+} // namespace
+
+void SpecContentOrder(OccuRecords& records)
 {
     if (records.size() < 3) return;
-    std::stable_sort(records.begin() + 1, records.end(),
-                     [](const std::shared_ptr<clsOccu>& a, const std::shared_ptr<clsOccu>& b) {
-                         if (const int c = a->Sect().compare(b->Sect())) return c < 0;
-                         if (const int c = contentLine(*a).compare(contentLine(*b))) return c < 0;
-                         if (const int c = a->VarNumb.compare(b->VarNumb)) return c < 0;
-                         if (const int c = a->RefDes.compare(b->RefDes)) return c < 0;
-                         if (const int c = a->FullFileName.compare(b->FullFileName)) return c < 0;
-                         return a->OccuID < b->OccuID;
-                     });
+    // Each record's section and line taken once, not at every comparison.
+    struct Entry {
+        QString sect;
+        QStringView line; // into the record's own text
+        std::shared_ptr<clsOccu> record;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(records.size() - 1);
+    for (auto it = records.begin() + 1; it != records.end(); ++it) {
+        const clsOccu& o = **it;
+        entries.push_back({o.Sect(), contentLine(o), std::move(*it)});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+        if (const int c = x.sect.compare(y.sect)) return c < 0;
+        if (const int c = x.line.compare(y.line)) return c < 0;
+        const clsOccu& a = *x.record;
+        const clsOccu& b = *y.record;
+        if (const int c = a.VarNumb.compare(b.VarNumb)) return c < 0;
+        if (const int c = a.RefDes.compare(b.RefDes)) return c < 0;
+        if (const int c = a.FullFileName.compare(b.FullFileName)) return c < 0;
+        return a.OccuID < b.OccuID;
+    });
+    for (size_t i = 0; i < entries.size(); ++i)
+        records[i + 1] = std::move(entries[i].record);
 }
-
-} // namespace
 
 void OrderSpecRecords(OccuRecords& records, const DokuArray& documents, bool& bSort,
                       const QString& key, bool autosorting,
@@ -68,7 +81,7 @@ void OrderSpecRecords(OccuRecords& records, const DokuArray& documents, bool& bS
     // order that the records' content alone gives; without it the stored or the user's order
     // stands.
     const bool sortNow = autosorting || (bSort && key.isEmpty());
-    if (sortNow && autosorting) ContentOrder(records);
+    if (sortNow && autosorting) SpecContentOrder(records);
     SortOccuBySection(records);
     if (sortNow && sortInSections) sortInSections();
     OccuGroupByName(records);

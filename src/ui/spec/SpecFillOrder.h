@@ -13,6 +13,11 @@ namespace velto {
 
 using OccuRecords = std::vector<std::shared_ptr<clsOccu>>;
 
+// Records 1..n in the order of what they hold: section, line (without its exclusion marks),
+// execution, designators, file, then the place the reading gave them; records alike in all of
+// it keep their order.
+void SpecContentOrder(OccuRecords& records);
+
 // Puts the component records (1..n; record 0 stays) into the order the specification is
 // built from, before the rows tables are rebuilt:
 // - a wiring reference to a document that the documents section no longer holds is dropped;

@@ -5,6 +5,8 @@
 #include "cad/clsOccu.h"
 #include "core/TextHelpers.h"
 
+#include <QHash>
+
 namespace velto {
 
 namespace {
@@ -36,9 +38,11 @@ void specExclude(clsOccu& o)
     if (!o.LineNew.startsWith(kSpecExcludeMark)) o.LineNew.prepend(kSpecExcludeMark);
 }
 
-} // namespace
+// The section each designation's shape gives, for the records of one walk: the occurrences of
+// a component share their designation.
+using DesignationSections = QHash<QString, QString>;
 
-QString SpecSectionOfText(QString text, const SpecSectionCatalogues& c)
+QString sectionOfText(QString text, const SpecSectionCatalogues& c, DesignationSections* known)
 {
     QString code = QStringLiteral("9");
     if (text.isEmpty()) return code;
@@ -47,7 +51,15 @@ QString SpecSectionOfText(QString text, const SpecSectionCatalogues& c)
     if (c.recognition) {
         const int blank = int(text.indexOf(QLatin1Char(' ')));
         if (blank > 0) {
-            code = SectByOboz(text.left(std::min(blank, 512)), true);
+            QString designation = text.left(std::min(blank, 512));
+            if (known) {
+                auto it = known->constFind(designation);
+                if (it == known->cend())
+                    it = known->insert(designation, SectByOboz(designation, true));
+                code = *it;
+            } else {
+                code = SectByOboz(std::move(designation), true);
+            }
             if (code == QLatin1String("2") || code == QLatin1String("3")) return code;
         }
     } else if (text.contains(kSpecAssemblyMarker)) {
@@ -63,6 +75,13 @@ QString SpecSectionOfText(QString text, const SpecSectionCatalogues& c)
     if (clsFunc().StandardProduct(name, c.standards, standard)) return QStringLiteral("4");
     if (specCatalogueHolds(c.others, name)) return QStringLiteral("5");
     return code;
+}
+
+} // namespace
+
+QString SpecSectionOfText(QString text, const SpecSectionCatalogues& c)
+{
+    return sectionOfText(std::move(text), c, nullptr);
 }
 
 QString SpecMarkedText(const QString& text, const QString& section, bool recognition)
@@ -91,10 +110,11 @@ QString SpecMarkedText(const QString& text, const QString& section, bool recogni
 void ProcessSpecRecords(std::vector<std::shared_ptr<clsOccu>>& records,
                         const SpecSectionCatalogues& catalogues)
 {
+    DesignationSections known;
     for (size_t i = 1; i < records.size(); ++i) {
         clsOccu& o = *records[i];
         o.LineNew = SpecMarkedText(o.LineNew, o.Sect(), catalogues.recognition);
-        o.Sect(SpecSectionOfText(o.LineNew, catalogues));
+        o.Sect(sectionOfText(o.LineNew, catalogues, &known));
         if (o.Sect() != QLatin1String("9") || o.LineNew.startsWith(kSpecExcludeMark)) continue;
         specExclude(o);
         const std::int32_t z = o.ZagotID;

@@ -51,6 +51,7 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,12 +74,14 @@ QString settingText(const QString& key, const QString& defaultText)
     return velto::ReadSetting(ctx().ExeName, QStringLiteral("Settings"), key).value_or(defaultText);
 }
 
-void writeSetting(const QString& key, const QString& value)
-{
-    ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"), key, value);
-}
-
 } // namespace
+
+void frmSpec::storeSetting(const QString& key, const QString& value)
+{
+    const auto& c = ctx();
+    if (c.settingsStore->read(c.ExeName, QStringLiteral("Settings"), key) == value) return;
+    c.settingsStore->write(c.ExeName, QStringLiteral("Settings"), key, value);
+}
 
 // ---- Construction ---------------------------------------------------------------------------
 
@@ -208,7 +211,7 @@ namespace {
 
 // The picture of a toolbar button: the style's own picture for the commands that have one,
 // a sign drawn in the font for the others; the hot list's on a light ground.
-QPixmap toolbarPicture(const QString& key, bool hot)
+QPixmap drawnToolbarPicture(const QString& key, bool hot)
 {
     static const QHash<QString, QStyle::StandardPixmap> standard = {
         {QStringLiteral("execute"), QStyle::SP_MediaPlay},
@@ -236,6 +239,20 @@ QPixmap toolbarPicture(const QString& key, bool hot)
         p.setPen(QColor(30, 30, 120));
         p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, signs.value(key, key.left(1)));
     }
+    return pm;
+}
+
+// The same picture, drawn once a run for the style and the font it is drawn with: each opening
+// of the window would load the style's pictures and scale them again.
+QPixmap toolbarPicture(const QString& key, bool hot)
+{
+    const QString known = QStringLiteral("velto/spec-toolbar/%1/%2/%3/%4")
+                              .arg(key, hot ? QStringLiteral("hot") : QStringLiteral("normal"),
+                                   QApplication::style()->name(), QApplication::font().key());
+    QPixmap pm;
+    if (QPixmapCache::find(known, &pm)) return pm;
+    pm = drawnToolbarPicture(key, hot);
+    QPixmapCache::insert(known, pm);
     return pm;
 }
 
@@ -661,7 +678,7 @@ void frmSpec::Form_Load()
     cmdFileToNaim->show();
     mnuOccuAttrToNaim->setVisible(true);
     chkNaimToPnum->setChecked(c.execOptions->NaimToPartNumber);
-    writeSetting(QStringLiteral("NaimToPartNumber"),
+    storeSetting(QStringLiteral("NaimToPartNumber"),
                  c.execOptions->NaimToPartNumber ? QStringLiteral("1") : QStringLiteral("0"));
     // Which attributes go into the name, as the button's tool tip and the menu entry's text.
     const QString attrText = sp::AttrToNaimText(s.AttrToNaim);
@@ -788,8 +805,8 @@ void frmSpec::Form_Unload(bool& cancel)
     // The default stored for the next start fits this screen, as the start-up's own does.
     if (state == sp::WindowState::Minimised)
         closing.placement = sp::FitToScreen(closing.placement, screenArea());
-    writeSetting(QStringLiteral("WindowPosition"), sp::PlacementText(closing.placement));
-    writeSetting(QStringLiteral("SpecLeft"), rt::CStrSingle(closing.specLeft));
+    storeSetting(QStringLiteral("WindowPosition"), sp::PlacementText(closing.placement));
+    storeSetting(QStringLiteral("SpecLeft"), rt::CStrSingle(closing.specLeft));
     if (auto* dialog = qobject_cast<velto::Form*>(loadDialog())) dialog->Unload();
 }
 

@@ -367,6 +367,9 @@ private:
     void switchTo(const QString& form);
     // The load's finish: controls on, pointer back, a beep.
     void loadFinish();
+    // Stores one of the window's settings (section "Settings"); a value the store holds already
+    // is not written again, since a write rewrites and flushes the whole file.
+    static void storeSetting(const QString& key, const QString& value);
     // The CAD application's active document is an assembly or a drawing.
     bool activeIsAssemblyOrDrawing() const;
     void loadDataBody(bool bOneVar);

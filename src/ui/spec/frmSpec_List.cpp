@@ -83,8 +83,8 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
         if (!mbViewOccuDeta) velto::MergeSpecListRows(rows, chosen);
         if (chosen < 0 && !rows.empty()) chosen = 0;
 
-        // The rows enter the list at once with their texts, pictures and tags; then each takes
-        // its type, tick and record.
+        // The rows enter the list at once with their texts, pictures, tags, types, ticks and
+        // records.
         QList<wid::ListView::NewRow> added;
         added.reserve(qsizetype(rows.size()));
         for (velto::SpecListRow& row : rows) {
@@ -94,16 +94,12 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
                 for (QString& column : row.columns)
                     r.subItems << std::move(column);
             }
+            r.bold = row.bold;
+            r.checked = row.checked;
+            r.toolTip = QString::number(row.record);
             added << std::move(r);
         }
         lvOccu->appendRows(added);
-        for (int k = 0; k < int(rows.size()); ++k) {
-            wid::ListItem* item = lvOccu->item(k + 1);
-            const velto::SpecListRow& row = rows[size_t(k)];
-            item->setBold(row.bold);
-            item->setChecked(row.checked);
-            item->setToolTipText(QString::number(row.record));
-        }
         if (columns) lvOccu->setColumnWidthTwips(2, itemWidth);
         ShowFilledList(rows.empty() ? 0 : chosen + 1, ticked, total, tabPicture, nTopIndex);
     } catch (const std::exception& e) {
@@ -198,7 +194,6 @@ void frmSpec::optViewOccu_Click(int index)
         else
             mnuViewOccuDeta_Click();
     }
-    ctx().settingsStore->write(ctx().ExeName, QStringLiteral("Settings"),
-                               QStringLiteral("ViewOccureces"),
-                               index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    storeSetting(QStringLiteral("ViewOccureces"),
+                 index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
 }

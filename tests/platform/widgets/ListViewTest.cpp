@@ -14,6 +14,8 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 #include <utility>
 
 using wid::ColumnAlign;
@@ -229,6 +231,59 @@ TEST(ListView, RowsCarrySubItemsIconsTagsAndToolTips)
     list.clearItems();
     EXPECT_EQ(list.itemCount(), 0);
     EXPECT_EQ(list.columnHeaderCount(), 10); // removing the rows keeps the columns
+}
+
+// Rows appended with their type, tick and tool tip hold what rows appended bare and then given
+// them one by one through the setters hold, in every column and role, with check boxes shown
+// and without; a row given none of them holds what a bare row holds.
+TEST(ListView, RowsAppendedWithTypeAndTickMatchRowsSetAfter)
+{
+    for (const bool boxes : {false, true}) {
+        ListView given, set;
+        for (ListView* list : {&given, &set}) {
+            addComponentColumns(*list);
+            list->setCheckboxes(boxes);
+        }
+        struct Case {
+            std::optional<bool> bold, checked;
+            QString tip;
+        };
+        const Case cases[] = {{true, true, QStringLiteral("12")},
+                              {false, false, QStringLiteral("13")},
+                              {false, true, QString()},
+                              {true, false, QStringLiteral("7")},
+                              {std::nullopt, std::nullopt, QString()}};
+        QList<ListView::NewRow> withAll, bare;
+        for (const Case& c : cases) {
+            ListView::NewRow row{QStringLiteral("Вал"), QString(), {QStringLiteral("1")}, "t"};
+            bare << row;
+            row.bold = c.bold;
+            row.checked = c.checked;
+            row.toolTip = c.tip;
+            withAll << row;
+        }
+        given.appendRows(withAll);
+        set.appendRows(bare);
+        for (int k = 0; k < int(std::size(cases)); ++k) {
+            const Case& c = cases[k];
+            ListItem* item = set.item(k + 1);
+            if (c.bold) item->setBold(*c.bold);
+            if (c.checked) item->setChecked(*c.checked);
+            if (!c.tip.isEmpty()) item->setToolTipText(c.tip);
+        }
+        for (int k = 1; k <= int(std::size(cases)); ++k) {
+            ListItem* a = given.item(k);
+            ListItem* b = set.item(k);
+            EXPECT_EQ(a->flags(), b->flags());
+            EXPECT_EQ(a->checked(), b->checked());
+            EXPECT_EQ(a->bold(), b->bold());
+            for (int col = 0; col < given.columnCount(); ++col)
+                for (int role = 0; role <= Qt::UserRole + 8; ++role)
+                    EXPECT_EQ(a->data(col, role), b->data(col, role))
+                        << "boxes " << boxes << " row " << k << " column " << col << " role "
+                        << role;
+        }
+    }
 }
 
 TEST(ListView, RowsAppendedAtOnceMatchRowsAddedOneByOne)

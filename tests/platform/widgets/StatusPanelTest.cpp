@@ -1,7 +1,11 @@
 #include "platform/widgets/StatusPanel.h"
 #include "platform/runtime/Error.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
+#include <QWidget>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +128,141 @@ TEST(StatusBar, HighlightedLinesGoBackToTheirOwnColour)
     none.setText(QStringLiteral("x"));
     none.setHighlighted(true);
     EXPECT_TRUE(none.text().isEmpty());
+}
+
+namespace {
+
+// A status bar laid out as the specification window lays out its own: the record panel and the
+// database panel of at least 150 pixels, the state panel taking the rest.
+struct ShownBar {
+    QWidget window;
+    wid::StatusBar* bar;
+    wid::StatusPanel* rec;
+    wid::StatusPanel* state;
+    wid::StatusPanel* db;
+    explicit ShownBar(int width)
+    {
+        bar = new wid::StatusBar(&window);
+        rec = bar->addPanel(QStringLiteral("rec"), 0, 150);
+        state = bar->addPanel(QStringLiteral("state"), 1);
+        db = bar->addPanel(wid::StatusBar::databaseKey(), 0, 150);
+        window.resize(width, 40);
+        bar->setGeometry(0, 0, width, 24);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    std::vector<QRect> geometries() const
+    {
+        return {rec->geometry(), state->geometry(), db->geometry()};
+    }
+};
+
+// What QLabel shows, whatever the panel keeps for later.
+QString shownText(wid::StatusPanel* panel)
+{
+    return static_cast<QLabel*>(panel)->text();
+}
+
+} // namespace
+
+// The texts a long operation writes between two event passes: the panel answers the last at
+// once, and one pass later shows it, laid out and drawn as the bar lays out and draws that text
+// written alone, a state text longer than the bar has room for as well.
+TEST(StatusBar, TextsWrittenBetweenPassesShowTheLastAtTheNextPass)
+{
+    const QString longName = QStringLiteral("Кронштейн крепления кожуха защитного ").repeated(6);
+    const struct {
+        QString rec, state;
+    } cases[] = {
+        {QStringLiteral("1999 / 2000"), QStringLiteral("Найдено  00  >  \"Вал:1\"...")},
+        {QStringLiteral("7 / 12"), QStringLiteral("Найдено  01  >  \"%1\"...").arg(longName)},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        ShownBar written(700), alone(700);
+        for (int i = 1; i <= 50; ++i) {
+            written.rec->setText(QStringLiteral("%1 / 2000").arg(i));
+            written.state->setText(QStringLiteral("Найдено  00  >  \"Деталь:%1\"...").arg(i));
+        }
+        written.rec->setText(c.rec);
+        written.state->setText(c.state);
+        EXPECT_EQ(written.rec->text(), c.rec);
+        EXPECT_EQ(written.state->text(), c.state);
+
+        // The bar it is compared with: the same texts put into the labels as they come.
+        static_cast<QLabel*>(alone.rec)->setText(c.rec);
+        static_cast<QLabel*>(alone.state)->setText(c.state);
+
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownText(written.rec), c.rec);
+        EXPECT_EQ(shownText(written.state), c.state);
+        EXPECT_EQ(written.geometries(), alone.geometries()) << c.state.toStdString();
+        EXPECT_EQ(written.rec->grab().toImage(), alone.rec->grab().toImage());
+        EXPECT_EQ(written.state->grab().toImage(), alone.state->grab().toImage());
+    }
+}
+
+// One pass shows the last text and lays the bar out for it: the pass that follows the writes,
+// not the one after it. The record panel's last text is wider than its least width, so that the
+// bar's layout depends on it.
+TEST(StatusBar, OnePassShowsAndLaysOutTheLastText)
+{
+    const QString wide = QStringLiteral("Файл: /d/Изделие/Детали/АБВГ.715100.001-01 Вал.ipt");
+    const QString state = QStringLiteral("Найдено  00  >  \"Ось:1\"...");
+    ShownBar written(900), alone(900);
+    // The state panel written first: the bar's layout is asked for before the record panel
+    // writes its first text.
+    written.state->setText(state);
+    written.rec->setText(QStringLiteral("1 / 9"));
+    written.rec->setText(wide);
+    static_cast<QLabel*>(alone.state)->setText(state);
+    static_cast<QLabel*>(alone.rec)->setText(wide);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownText(written.rec), wide);
+    EXPECT_GT(alone.rec->width(), 150);
+    EXPECT_EQ(written.geometries(), alone.geometries());
+}
+
+// A text put into the label past the panel, or the panel emptied, is newer than the text kept
+// for the next pass; a text written after it is newer again.
+TEST(StatusBar, ATextPutPastThePanelIsNewerThanTheKeptOne)
+{
+    wid::StatusBar bar;
+    wid::StatusPanel* p = bar.addPanel(QStringLiteral("state"), 1);
+    auto* label = static_cast<QLabel*>(p);
+
+    p->setText(QStringLiteral("A"));
+    p->setText(QStringLiteral("B"));
+    label->setText(QStringLiteral("X"));
+    EXPECT_EQ(p->text(), QStringLiteral("X"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->text(), QStringLiteral("X"));
+
+    p->setText(QStringLiteral("C"));
+    label->setText(QStringLiteral("Y"));
+    p->setText(QStringLiteral("D"));
+    EXPECT_EQ(label->text(), QStringLiteral("D"));
+    p->setText(QStringLiteral("E"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->text(), QStringLiteral("E"));
+
+    p->setText(QStringLiteral("F"));
+    p->setText(QStringLiteral("G"));
+    p->clear();
+    EXPECT_TRUE(p->text().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(label->text().isEmpty());
+}
+
+// A paint asked for before the pass (a repaint of the bar) shows the last text written.
+TEST(StatusBar, APaintBeforeThePassShowsTheLastText)
+{
+    ShownBar written(600), alone(600);
+    written.state->setText(QStringLiteral("Считывание..."));
+    written.state->setText(QStringLiteral("Найдено  00  >  \"Втулка:2\"..."));
+    static_cast<QLabel*>(alone.state)->setText(QStringLiteral("Найдено  00  >  \"Втулка:2\"..."));
+    const QImage painted = written.state->grab().toImage();
+    EXPECT_EQ(shownText(written.state), QStringLiteral("Найдено  00  >  \"Втулка:2\"..."));
+    EXPECT_EQ(painted, alone.state->grab().toImage());
 }

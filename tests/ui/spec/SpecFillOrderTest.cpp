@@ -185,3 +185,80 @@ TEST(SpecFillOrder, WiringItemsArePairedWithTheItemOfTheirNameAndExecution)
     EXPECT_EQ(find("Кабель", false).SeeItemIndex, 0);
     EXPECT_EQ(find("Кабель", true).SeeItemIndex, 0);
 }
+
+namespace {
+
+// The order of content as it was before each record's section and line were taken once: the
+// same comparison made on the records themselves.
+void ContentOrderOnTheRecords(OccuRecords& records)
+{
+    const QString mark = QStringLiteral("—");
+    const auto line = [&](const clsOccu& o) {
+        QStringView l(o.LineNew);
+        while (l.startsWith(mark))
+            l = l.mid(mark.size());
+        return l;
+    };
+    std::stable_sort(records.begin() + 1, records.end(),
+                     [&](const std::shared_ptr<clsOccu>& a, const std::shared_ptr<clsOccu>& b) {
+                         if (const int c = a->Sect().compare(b->Sect())) return c < 0;
+                         if (const int c = line(*a).compare(line(*b))) return c < 0;
+                         if (const int c = a->VarNumb.compare(b->VarNumb)) return c < 0;
+                         if (const int c = a->RefDes.compare(b->RefDes)) return c < 0;
+                         if (const int c = a->FullFileName.compare(b->FullFileName)) return c < 0;
+                         return a->OccuID < b->OccuID;
+                     });
+}
+
+} // namespace
+
+// Records that tie on each key in turn, some of them alike in every key, come in the order the
+// comparison on the records themselves gives, the alike ones in the order they stood in.
+TEST(SpecFillOrder, TheOrderOfContentIsTheOrderOfTheRecordsCompared)
+{
+    struct Rec {
+        const char* sect;
+        const char* line;
+        const char* var;
+        const char* refDes;
+        const char* file;
+        int id;
+    };
+    const Rec recs[] = {
+        {"3", "Вал", "", "", "/d/a.ipt", 4},
+        {"3", "—Вал", "", "", "/d/a.ipt", 4},
+        {"3", "Вал", "01", "", "/d/a.ipt", 2},
+        {"2", "Узел", "", "", "/d/u.iam", 9},
+        {"3", "——Ось", "", "", "/d/o.ipt", 1},
+        {"3", "Ось", "", "R2", "/d/o.ipt", 1},
+        {"3", "Ось", "", "R10", "/d/o.ipt", 1},
+        {"3", "Вал", "", "", "/d/b.ipt", 3},
+        {"4", "Болт М8 ГОСТ 7798-70", "", "", "", 7},
+        {"3", "Вал", "", "", "/d/a.ipt", 4},
+        {"", "", "", "", "", 0},
+        {"3", "Вал", "", "", "/d/a.ipt", 1},
+        {"2", "Узел", "", "", "/d/u.iam", 8},
+        {"9", "—Вал", "", "", "/d/a.ipt", 4},
+    };
+    const auto sample = [&] {
+        OccuRecords a = {std::make_shared<clsOccu>()};
+        for (const Rec& r : recs) {
+            auto o = std::make_shared<clsOccu>();
+            o->Sect(QString::fromUtf8(r.sect));
+            o->LineNew = QString::fromUtf8(r.line);
+            o->VarNumb = QString::fromUtf8(r.var);
+            o->RefDes = QString::fromUtf8(r.refDes);
+            o->FullFileName = QString::fromUtf8(r.file);
+            o->OccuID = r.id;
+            a.push_back(std::move(o));
+        }
+        return a;
+    };
+    const OccuRecords given = sample();
+    OccuRecords ordered = given, compared = given;
+    SpecContentOrder(ordered);
+    ContentOrderOnTheRecords(compared);
+    ASSERT_EQ(ordered.size(), compared.size());
+    for (size_t i = 0; i < ordered.size(); ++i)
+        EXPECT_EQ(ordered[i], compared[i]) << i; // the very records, in the same places
+}

@@ -154,3 +154,62 @@ TEST(SpecSectionGuess, TheBlankOfAnUnresolvedPartIsExcludedWithIt)
     EXPECT_NO_THROW(velto::ProcessSpecRecords(r, catalogues(true)));
     EXPECT_EQ(r[1]->LineNew, u("—Кронштейн"));
 }
+
+// The walk as it was before it kept the section of each designation's shape for the records
+// after: every record's text guessed on its own.
+void ProcessSpecRecordsOneByOne(std::vector<std::shared_ptr<clsOccu>>& records,
+                                const SpecSectionCatalogues& catalogues)
+{
+    const QString exclude = u("—");
+    const auto excludeRecord = [&](clsOccu& o) {
+        if (!o.LineNew.startsWith(exclude)) o.LineNew.prepend(exclude);
+    };
+    for (size_t i = 1; i < records.size(); ++i) {
+        clsOccu& o = *records[i];
+        o.LineNew = velto::SpecMarkedText(o.LineNew, o.Sect(), catalogues.recognition);
+        o.Sect(velto::SpecSectionOfText(o.LineNew, catalogues));
+        if (o.Sect() != u("9") || o.LineNew.startsWith(exclude)) continue;
+        excludeRecord(o);
+        const std::int32_t z = o.ZagotID;
+        if (o.ThisFinished && z > 0 && size_t(z) < records.size())
+            excludeRecord(*records[size_t(z)]);
+    }
+}
+
+// Records whose designations repeat, with other names, marks, executions and shapes after them,
+// get the sections and texts the walk of each record on its own gives them.
+TEST(SpecSectionGuess, RepeatedDesignationsGetTheSectionsEachRecordGetsAlone)
+{
+    const auto sample = [] {
+        auto r = records({{"9", "АБВГ.741111.001 Вал:1"},
+                          {"9", "АБВГ.741111.001 Вал:2"},
+                          {"9", "АБВГ.741111.001-01 Вал"},
+                          {"9", "—АБВГ.741111.001 Вал"},
+                          {"3", "ДЕ АБВГ.741111.001 Втулка"},
+                          {"9", "АБВГ.301234.000 Корпус"},
+                          {"2", "АБВГ.301234.000 Корпус:2"},
+                          {"9", "Шайба 8 ГОСТ 6402-70"},
+                          {"9", "Шайба 8 ГОСТ 6402-70:2"},
+                          {"9", "Шайба Лента 0,5"},
+                          {"9", "Лента 0,5"},
+                          {"9", "Круг 20 Ст45"},
+                          {"9", "Круг Корпус"},
+                          {"9", "12.345 Изделие"},
+                          {"9", "12.345 Втулка"},
+                          {"9", "Заготовка"},
+                          {"9", "Корпус"},
+                          {"9", ""}});
+        r[17]->ThisFinished = true;
+        r[17]->ZagotID = 16;
+        return r;
+    };
+    for (const bool recognition : {false, true}) {
+        auto walked = sample(), alone = sample();
+        velto::ProcessSpecRecords(walked, catalogues(recognition));
+        ProcessSpecRecordsOneByOne(alone, catalogues(recognition));
+        for (size_t i = 1; i < walked.size(); ++i) {
+            EXPECT_EQ(walked[i]->Sect(), alone[i]->Sect()) << i << " " << recognition;
+            EXPECT_EQ(walked[i]->LineNew, alone[i]->LineNew) << i << " " << recognition;
+        }
+    }
+}

@@ -19,6 +19,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
 #include "support/QtText.h"
+#include "ui/spec/SpecWindowRules.h"
 #include "ui/spec/frmExec.h"
 #include "ui/spec/frmLoad.h"
 #include "ui/spec/frmSect.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -42,6 +44,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -79,6 +82,64 @@ TEST(SpecWindowStart, FirstStartHidesTheWindowForTheLoadDialog)
     dialog->cmdCancel_Click();
     EXPECT_FALSE(velto::LoadedForm(QStringLiteral("frmSpec")));
     EXPECT_EQ(w.ends, 1);
+}
+
+// The open stores the part-number option and the component view; a store that holds them
+// already is not written again: its file stays as it was, the lines a user wrote by hand too.
+TEST(SpecWindowStart, TheOpenStoresOnlySettingsTheStoreLacks)
+{
+    {
+        SpecWorld w;
+        w.open();
+        EXPECT_EQ(w.setting(QStringLiteral("NaimToPartNumber")), QStringLiteral("0"));
+        EXPECT_EQ(w.setting(QStringLiteral("ViewOccureces")), QStringLiteral("1"));
+    }
+    SpecWorld w;
+    w.store(QStringLiteral("NaimToPartNumber"), QStringLiteral("0"));
+    w.store(QStringLiteral("ViewOccureces"), QStringLiteral("0"));
+    const QString file = ctx().settingsStore->file(ctx().ExeName);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("; written by hand\n");
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    frmSpec& spec = w.open();
+    EXPECT_FALSE(spec.mbViewOccuDeta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    // A value that differs is written.
+    spec.optViewOccu_Click(1);
+    EXPECT_EQ(w.setting(QStringLiteral("ViewOccureces")), QStringLiteral("1"));
+}
+
+// The toolbar pictures of a window opened again are those the first opening drew, and those
+// drawn afresh when none are kept.
+TEST(SpecWindowStart, ToolbarPicturesAreTheSameAtEveryOpening)
+{
+    const auto picturesOf = [](const frmSpec& spec) {
+        std::vector<QImage> images;
+        for (const wid::ImageList* list : spec.ilTbrIco)
+            for (const QString& key : list->keys())
+                images.push_back(list->picture(key).toImage());
+        return images;
+    };
+    QPixmapCache::clear();
+    std::vector<QImage> first;
+    {
+        SpecWorld w;
+        first = picturesOf(w.open());
+    }
+    EXPECT_EQ(first.size(), 2 * velto::spec::ToolbarButtons().size());
+    {
+        SpecWorld w;
+        EXPECT_EQ(picturesOf(w.open()), first);
+    }
+    QPixmapCache::clear();
+    SpecWorld w;
+    EXPECT_EQ(picturesOf(w.open()), first);
 }
 
 TEST(SpecWindowStart, ShownAtOnceWithItsStartState)

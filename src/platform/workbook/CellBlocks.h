@@ -29,6 +29,10 @@ template <typename F> inline void fillCellsOf(Worksheet& ws, const Area& a, F f)
     forEachCellOf(a, f);
 }
 
+// A value put into a cell as a range's value puts it: an empty value over a cell without a
+// format takes the cell away; a text of several lines wraps (defined with the range).
+void putCellValue(Worksheet& ws, int r, int c, const Value& v);
+
 // A block no bigger than what the sheet holds: whole rows and columns are cut to the used cells.
 inline Area clipped(Worksheet& ws, const Area& a)
 {

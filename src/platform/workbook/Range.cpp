@@ -95,7 +95,9 @@ Value constantFromText(const QString& t)
     return Value::str(t);
 }
 
-void putValue(Worksheet& ws, int r, int c, const Value& v)
+} // namespace
+
+void putCellValue(Worksheet& ws, int r, int c, const Value& v)
 {
     if (v.isEmpty()) {
         const Cell* cell = ws.cellAt(r, c);
@@ -120,12 +122,14 @@ void putValue(Worksheet& ws, int r, int c, const Value& v)
     }
 }
 
+namespace {
+
 // Puts a formula into a cell. An A1 formula is read against the block's top-left cell (ar, ac),
 // so that a block receives it the way a fill would: relative references move with each cell.
 void putFormula(Worksheet& ws, int r, int c, const QString& formula, Notation n, int ar, int ac)
 {
     if (!formula.startsWith(u'=')) {
-        putValue(ws, r, c, constantFromText(formula));
+        putCellValue(ws, r, c, constantFromText(formula));
         return;
     }
     const QString r1c1 = n == Notation::A1 ? a1ToR1C1(formula, ar, ac)
@@ -182,7 +186,7 @@ void Range::setValue(const QVariant& v)
             ws.Parent()->styles().at(ws.styleAt(r, c)).numberFormat != QStringLiteral("@"))
             putFormula(ws, r, c, val.text, Notation::A1, a.r1, a.c1);
         else
-            putValue(ws, r, c, val);
+            putCellValue(ws, r, c, val);
     });
 }
 
@@ -191,7 +195,7 @@ void Range::setConstant(const QVariant& v)
     WB_NEED_SHEET();
     const class Value val = wb::Value::fromVariant(v);
     const Area a = clipped(*m_sheet, m_area);
-    fillCellsOf(*m_sheet, a, [&](int r, int c) { putValue(*m_sheet, r, c, val); });
+    fillCellsOf(*m_sheet, a, [&](int r, int c) { putCellValue(*m_sheet, r, c, val); });
 }
 
 void Range::setValues(const QVariantList& values)

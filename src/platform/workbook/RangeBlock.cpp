@@ -3,6 +3,7 @@
 #include "platform/workbook/RangeBlock.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/workbook/CellBlocks.h"
 #include "platform/workbook/Worksheet.h"
 
 namespace wb {
@@ -36,10 +37,11 @@ void setBlockValues(const Range& topLeft, const VariantBlock& block)
             throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
         if (c0 + int(row.size()) - 1 > MaxCols)
             throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
-        for (size_t j = 0; j < row.size(); ++j) {
-            const int r = r0 + int(i), c = c0 + int(j);
-            Range(ws.shared_from_this(), Area{r, c, r, c}).setConstant(row[j]);
-        }
+        // each cell as a value of its own, the row given room for its cells at once
+        const int r = r0 + int(i);
+        fillCellsOf(ws, Area{r, c0, r, c0 + int(row.size()) - 1}, [&](int, int c) {
+            putCellValue(ws, r, c, Value::fromVariant(row[size_t(c - c0)]));
+        });
     }
 }
 

@@ -154,8 +154,17 @@ QString groupKey(const QString& name)
 
 QString OccuNamePart(const clsOccu& occu)
 {
+    // The grouping and the sorts of one fill each ask for the name part of every record again,
+    // and a specification repeats its names: each line is split once, then looked up. The part
+    // depends on the line alone.
+    thread_local QHash<QString, QString> known;
+    auto at = known.constFind(occu.LineNew);
+    if (at != known.cend()) return *at;
+    if (known.size() >= 16384) known.clear();
     QString brace, bracket, blank, colon;
-    return SplitNaim(occu.LineNew, brace, bracket, blank, colon);
+    const QString part = SplitNaim(occu.LineNew, brace, bracket, blank, colon);
+    known.insert(occu.LineNew, part);
+    return part;
 }
 
 void OccuGroupByName(OccuRecords& records)

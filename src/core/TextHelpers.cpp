@@ -122,9 +122,25 @@ void JoinIntoBuffer(QString& buffer, const QStringList& texts)
 
 QString JoinedText(const QStringList& texts)
 {
-    QString buffer;
-    JoinIntoBuffer(buffer, texts);
-    return rt::RTrim(buffer);
+    // The same text as the padded buffer without its blanks, written directly: a status text is
+    // made for every few records, and filling and trimming 512 blanks each time costs far more
+    // than the text itself.
+    constexpr qsizetype kSize = 512;
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < texts.size() && i < 10 && !texts[i].isEmpty(); ++i)
+        total += texts[i].size();
+    QString joined;
+    joined.reserve(qMin(total, kSize));
+    for (qsizetype i = 0; i < texts.size() && i < 10; ++i) {
+        const QString& t = texts[i];
+        if (t.isEmpty() || joined.size() >= kSize) break;
+        joined.append(QStringView(t).left(kSize - joined.size()));
+    }
+    qsizetype n = joined.size();
+    while (n > 0 && joined.at(n - 1) == u' ')
+        --n;
+    joined.truncate(n);
+    return joined;
 }
 
 bool SplitStandardLines(const QString& text, QString& line1, QString& line2, QString& line3)

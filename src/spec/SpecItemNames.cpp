@@ -84,10 +84,30 @@ QString QuantityFromBracketText(const QString& text)
     return unit.isEmpty() ? number : number + u' ' + unit;
 }
 
+namespace {
+
+// Whether the text holds the phrase, written in small letters, in any case: each character
+// compares as its case folding, as the text searches of the library compare. The phrase has
+// no surrogates, and no character outside the basic plane folds into one of its characters.
+bool containsFolded(QStringView text, QStringView phrase)
+{
+    const qsizetype n = phrase.size();
+    for (qsizetype i = 0; i + n <= text.size(); ++i) {
+        qsizetype k = 0;
+        while (k < n && text.at(i + k).toCaseFolded() == phrase.at(k))
+            ++k;
+        if (k == n) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool IsFromKitOrComposition(const QString& name)
 {
-    return name.contains(QStringLiteral("из комплекта"), Qt::CaseInsensitive) ||
-           name.contains(QStringLiteral("из состава"), Qt::CaseInsensitive);
+    // Every line of a specification's items is asked: a plain walk, quicker than the library's
+    // general search in any case.
+    return containsFolded(name, u"из комплекта") || containsFolded(name, u"из состава");
 }
 
 } // namespace velto

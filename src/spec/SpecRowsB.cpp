@@ -3,6 +3,7 @@
 #include "spec/SpecRowsBuild.h"
 
 #include "attributes/clsAttDoc.h"
+#include "cad/OccuSort.h"
 #include "cad/clsOccu.h"
 #include "core/Context.h"
 #include "core/Failure.h"
@@ -600,8 +601,8 @@ void WalkRecords(SpecRowsBuild& b)
         b.nextVarNumb.clear();
         if (b.i < b.n) {
             const clsOccu& next = RecordAt(b, b.i + 1);
-            QString brace, bracket, blank, colon;
-            b.nextNaim = SplitNaim(next.LineNew, brace, bracket, blank, colon);
+            // The name part, as the sorts of the fill have just split it.
+            b.nextNaim = OccuNamePart(next);
             b.nextVarNumb = next.VarNumb;
         }
 

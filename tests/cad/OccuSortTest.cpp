@@ -4,6 +4,7 @@
 #include "core/ItemNameParser.h"
 #include "core/QuickSort.h"
 #include "core/Settings.h"
+#include "core/TextHelpers.h"
 #include "core/clsFunc.h"
 #include "platform/runtime/Error.h"
 #include "support/TestSupport.h"
@@ -85,6 +86,40 @@ TEST(OccuSorts, OnlyRecordZeroChangesNothing)
     SortOccuByRefDes(r);
     EXPECT_FALSE(SortingByOccuNumber(r));
     EXPECT_EQ(r.size(), 1u);
+}
+
+TEST(OccuNamePart, SameAsSplittingTheLineEachTime)
+{
+    // Each line split afresh, as the name part was first made, against the parts remembered
+    // from one asking to the next: asked in order, again in reverse, and after so many other
+    // names that the remembered ones are let go.
+    const QStringList lines = {
+        QString(),
+        QStringLiteral("Болт М12х50 ГОСТ 7798-70"),
+        QStringLiteral("СБ Корпус [корпус.iam]"),
+        QStringLiteral("ДЕ Вал:2"),
+        QStringLiteral("——Шайба 12 ГОСТ 11371-78 {исп. 2}"),
+        QStringLiteral("Пластина (Заготовка для АБВГ.745.001)  :  3"),
+        QStringLiteral("Лист  Б-ПН-2,0\r\nГОСТ 19903-74"),
+        QStringLiteral("Труба  -  20х2 [ ]"),
+        QStringLiteral("   "),
+        QStringLiteral("СБ "),
+    };
+    const auto splitAfresh = [](const QString& line) {
+        QString brace, bracket, blank, colon;
+        return SplitNaim(line, brace, bracket, blank, colon);
+    };
+    for (int round = 0; round < 2; ++round)
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const QString& line = lines[round == 0 ? k : lines.size() - 1 - k];
+            EXPECT_EQ(OccuNamePart(*occu(line)), splitAfresh(line)) << line.toStdString();
+        }
+    for (int i = 0; i < 17000; ++i) {
+        const QString line = QStringLiteral("Винт М%1 [в%1.ipt]").arg(i);
+        ASSERT_EQ(OccuNamePart(*occu(line)), splitAfresh(line)) << i;
+    }
+    for (const QString& line : lines)
+        EXPECT_EQ(OccuNamePart(*occu(line)), splitAfresh(line)) << line.toStdString();
 }
 
 TEST(OccuGroupByName, GroupsInFirstOccurrenceOrder)

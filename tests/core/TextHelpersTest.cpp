@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include "platform/runtime/Like.h"
+#include "platform/runtime/Text.h"
 #include "support/QtText.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,50 @@ TEST(TextHelpers, JoinIntoBufferKeeps512Characters)
     EXPECT_EQ(buf.trimmed(), u("abcd"));
     JoinIntoBuffer(buf, {QString(600, QLatin1Char('x')), u("y")});
     EXPECT_EQ(buf, QString(512, QLatin1Char('x')));
+}
+
+namespace {
+
+// The joined text as it was first made: the padded buffer, trimmed on the right.
+QString JoinedTextThroughBuffer(const QStringList& texts)
+{
+    QString buffer;
+    JoinIntoBuffer(buffer, texts);
+    return rt::RTrim(buffer);
+}
+
+} // namespace
+
+TEST(TextHelpers, JoinedTextSameAsTrimmedBuffer)
+{
+    const QString x500(500, QLatin1Char('x')), blanks600(600, QLatin1Char(' '));
+    const QList<QStringList> cases = {
+        {},
+        {QString()},
+        {u("ab"), u("cd"), QString(), u("ef")},
+        {u("Обновление  "), u("  "), u("Болт М12  ")},
+        {u("   ")},
+        {u("a "), u(" "), u("  b   ")},
+        {QString(600, QLatin1Char('x')), u("y")},
+        {x500, u("0123456789abcdef"), u("z")},
+        {x500, u("          abc")},
+        {x500, u("    ")},
+        {blanks600},
+        {u("1"), u("2"), u("3"), u("4"), u("5"), u("6"), u("7"), u("8"), u("9"), u("10"), u("11")},
+        {u("Номер "), u("12"), u(" из "), u("2000")},
+    };
+    for (const QStringList& c : cases)
+        EXPECT_EQ(JoinedText(c), JoinedTextThroughBuffer(c)) << c.join(u'|').toStdString();
+    std::mt19937 random(82);
+    const QString pieces[] = {u(""),   u(" "), u("ab"), u("Болт  "), QString(130, QLatin1Char('y')),
+                              u("  c")};
+    for (int round = 0; round < 2000; ++round) {
+        QStringList texts;
+        const int count = static_cast<int>(random() % 13);
+        for (int i = 0; i < count; ++i)
+            texts << pieces[random() % std::size(pieces)];
+        ASSERT_EQ(JoinedText(texts), JoinedTextThroughBuffer(texts)) << round;
+    }
 }
 
 TEST(TextHelpers, SplitStandardLines)

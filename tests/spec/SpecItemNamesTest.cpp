@@ -95,3 +95,49 @@ TEST(IsFromKitOrComposition, EitherPhraseInAnyCase)
     EXPECT_TRUE(IsFromKitOrComposition(u("Шайба ИЗ СОСТАВА узла")));
     EXPECT_FALSE(IsFromKitOrComposition(u("Шайба из стали")));
 }
+
+namespace {
+
+// The phrases looked for by the library's search in any case, as the test was first written.
+bool fromKitOrCompositionBySearch(const QString& name)
+{
+    return name.contains(QStringLiteral("из комплекта"), Qt::CaseInsensitive) ||
+           name.contains(QStringLiteral("из состава"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+TEST(IsFromKitOrComposition, SameAsTheSearchInAnyCase)
+{
+    const QStringList phrases = {u("из комплекта"), u("из состава")};
+    // Every character of the basic plane in place of each character of a phrase, inside a name:
+    // whatever folds into the phrase's character still finds it, nothing else does.
+    for (const QString& phrase : phrases)
+        for (qsizetype at = 0; at < phrase.size(); ++at) {
+            QString name = u("Ключ ") + phrase + u(" насоса");
+            for (char32_t c = 1; c < 0x10000; ++c) {
+                name[5 + at] = QChar(char16_t(c));
+                ASSERT_EQ(IsFromKitOrComposition(name), fromKitOrCompositionBySearch(name))
+                    << phrase.toStdString() << " " << at << " " << unsigned(c);
+            }
+        }
+    // Random names of the phrases' letters in both cases, blanks, look-alike Latin letters and
+    // characters outside the basic plane, with a fixed seed.
+    const QString letters =
+        u("изкомплетасвИЗКОМПЛЕТАСВ  ioakmcтТёЁ") + QString::fromUcs4(U"\U0001F600\U00010400");
+    quint32 seed = 82;
+    const auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        QString name;
+        const int size = int(next(30));
+        for (int k = 0; k < size; ++k)
+            name += letters.at(int(next(quint32(letters.size()))));
+        if (next(4) == 0)
+            name.insert(int(next(quint32(name.size() + 1))), phrases.at(int(next(2))).toUpper());
+        ASSERT_EQ(IsFromKitOrComposition(name), fromKitOrCompositionBySearch(name))
+            << name.toStdString();
+    }
+}

@@ -80,11 +80,20 @@ QString specKeyText(const QString& text)
     }
 
     if (!tail.isEmpty()) {
-        const QString padded = specPadded(w);
-        qsizetype at = padded.indexOf(QString(10, QLatin1Char(' ')));
+        // The first ten blanks in a row of the padded text: within the text before its own
+        // blanks at the end, else where those blanks begin, the padding going on from them.
+        qsizetype filled = w.size();
+        while (filled > 0 && w.at(filled - 1) == QLatin1Char(' '))
+            --filled;
+        qsizetype at = QStringView(w).left(filled).indexOf(QLatin1String("          "));
+        if (at < 0 && kSpecKeyLength - filled >= 10) at = filled;
         // A text that leaves no room behind it is cut so that its tail still fits.
         if (at < 0 || at + tail.size() > kSpecKeyLength) at = kSpecKeyLength - tail.size();
-        w = (padded.left(at) + tail).left(kSpecKeyLength);
+        if (at <= w.size())
+            w.truncate(at);
+        else
+            w += QString(at - w.size(), QLatin1Char(' '));
+        w = (w + tail).left(kSpecKeyLength);
     }
     return w;
 }

@@ -98,6 +98,11 @@ TEST(SpecListRules, TheNameKeyIsTheKeyPaddedAtEveryStep)
                                 u("Болт М6-6gx20.58 ГОСТ 7798-70"),
                                 u("a          b"),
                                 u("Вал   "),
+                                u("Вал          "),
+                                u("a         b  "),
+                                u("a         b          "),
+                                QString(498, u'ж') + u("    "),
+                                QString(503, u'ж') + u("    "),
                                 QString(505, u'ж'),
                                 QString(520, u'ж')};
     const QStringList brackets = {u(""),   u(" [болт.ipt]"),    u(" [без скобки"),

@@ -52,13 +52,8 @@ bool IsCountedNumber(const QString& text)
 // rt::CLng of an item number; plain digits, the numbers the build gives, are read at once.
 int WholeItemNumber(const QString& text)
 {
-    if (text.isEmpty() || text.size() > 9 ||
-        !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return rt::CLng(text);
-    int value = 0;
-    for (QChar c : text)
-        value = value * 10 + (c.unicode() - u'0');
-    return value;
+    if (const std::optional<int> plain = rt::PlainWholeNumber(text)) return *plain;
+    return rt::CLng(text);
 }
 
 // The section code a section heading sets; empty for any other name.

@@ -6,7 +6,6 @@
 #include "cad/clsOccu.h"
 #include "platform/runtime/Numbers.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace velto {
@@ -40,12 +39,8 @@ namespace {
 bool wholeNumber(const QString& text, long long& value)
 {
     // Most counts are a few plain digits: read at once, as the number rules read them.
-    if (!text.isEmpty() && text.size() <= 9 &&
-        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-        long long v = 0;
-        for (QChar c : text)
-            v = v * 10 + (c.unicode() - u'0');
-        value = v;
+    if (const std::optional<int> plain = rt::PlainWholeNumber(text)) {
+        value = *plain;
         return true;
     }
     if (text.trimmed().isEmpty()) {

@@ -311,6 +311,17 @@ int CLng(const QString& s)
     return CLng(CDbl(s));
 }
 
+std::optional<int> PlainWholeNumber(QStringView s)
+{
+    if (s.isEmpty() || s.size() > 9) return std::nullopt;
+    int value = 0;
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
 double Round(double v, int digits)
 {
     if (!std::isfinite(v) || v == 0) return v;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <optional>
 
 namespace rt {
 
@@ -39,6 +41,9 @@ int CInt(double v);
 int CInt(const QString& s);
 int CLng(double v); // 32-bit, as the runtime's Long
 int CLng(const QString& s);
+// A text of one to nine digits 0 to 9 and nothing else, read as the whole number it is (what
+// CLng and CDbl give it) without the general reading; nothing for any other text.
+std::optional<int> PlainWholeNumber(QStringView s);
 
 // Round to `digits` decimals with halves to even, on the number's 15-digit decimal form
 // (Round(0.125, 2) = 0.12, Round(2.5) = 2).

@@ -203,3 +203,18 @@ TEST(RuntimeNumbers, FormatOfText)
                   QString::fromUtf8(c.shown))
             << c.text << " " << c.pattern;
 }
+
+// Plain digits are read as CLng reads them; anything else is left to the general reading.
+TEST(RuntimeNumbers, PlainWholeNumbersAreTheirCLng)
+{
+    for (const char* plain : {"0", "7", "007", "42", "123456789"}) {
+        const QString t = QString::fromLatin1(plain);
+        ASSERT_TRUE(rt::PlainWholeNumber(t).has_value()) << plain;
+        EXPECT_EQ(*rt::PlainWholeNumber(t), rt::CLng(t)) << plain;
+    }
+    for (const QString& other :
+         {QString(), QStringLiteral("1234567890"), QStringLiteral(" 1"), QStringLiteral("1 "),
+          QStringLiteral("-1"), QStringLiteral("+1"), QStringLiteral("1,5"), QStringLiteral("1.5"),
+          QStringLiteral("1E3"), QStringLiteral("\u0661"), QStringLiteral("\uFF11")})
+        EXPECT_FALSE(rt::PlainWholeNumber(other).has_value()) << other.toStdString();
+}

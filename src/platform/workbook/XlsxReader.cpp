@@ -579,17 +579,6 @@ bool plainCellRef(QStringView t, int& row, int& col)
     return false;
 }
 
-// A block as tryParseAddress reads it; the plain "B2:D5" every writer gives read at once.
-std::optional<Area> blockOf(const QString& ref)
-{
-    const qsizetype colon = ref.indexOf(u':');
-    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    if (colon > 0 && plainCellRef(QStringView(ref).left(colon), r1, c1) &&
-        plainCellRef(QStringView(ref).mid(colon + 1), r2, c2))
-        return Area{std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)};
-    return tryParseAddress(ref);
-}
-
 bool parseCellRef(QStringView t, int& row, int& col)
 {
     if (plainCellRef(t, row, col)) return true;
@@ -1133,7 +1122,7 @@ private:
 
     void readMerge(const QXmlStreamReader& r)
     {
-        if (const std::optional<Area> a = blockOf(attr(r, QStringLiteral("ref"))))
+        if (const std::optional<Area> a = tryParseAddress(attr(r, QStringLiteral("ref"))))
             m_ws.mergesRef().push_back(*a);
     }
 

@@ -163,6 +163,18 @@ QString SpecIconKey(const QString& sect, const QString& fileName, const QString&
     return base + QStringLiteral("_adop");
 }
 
+bool SpecListRowChecked(const clsOccu& o, bool wiringFilter)
+{
+    return !o.LineNew.startsWith(kSpecListExclude) && o.Sect() != QLatin1String("9") &&
+           (!wiringFilter || o.ForWiring());
+}
+
+QString SpecListItemNumber(const clsOccu& o)
+{
+    return o.PoziAsPrev == QLatin1String("1") ? QLatin1Char('(') + o.POZI + QLatin1Char(')')
+                                              : o.POZI;
+}
+
 SpecListRow SpecListRowOf(const clsOccu& o, int record, const QString& projectFolder,
                           bool wiringFilter)
 {
@@ -175,11 +187,9 @@ SpecListRow SpecListRowOf(const clsOccu& o, int record, const QString& projectFo
     row.wiring = o.ForWiring();
     row.text = row.wiring ? QStringLiteral("Э") : QString();
     row.bold = row.wiring;
-    row.checked = !o.LineNew.startsWith(kSpecListExclude) && o.Sect() != QLatin1String("9") &&
-                  (!wiringFilter || row.wiring);
+    row.checked = SpecListRowChecked(o, wiringFilter);
     row.tag = o.POZI;
-    row.columns = {o.PoziAsPrev == QLatin1String("1") ? QLatin1Char('(') + o.POZI + QLatin1Char(')')
-                                                      : o.POZI,
+    row.columns = {SpecListItemNumber(o),
                    SpecOccuShown(o.LineNew),
                    o.InstanceName().isEmpty() ? o.FileName : o.InstanceName(),
                    o.Pieces,

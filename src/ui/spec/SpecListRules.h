@@ -49,6 +49,12 @@ struct SpecListRow {
     std::array<QString, 9> columns; // list columns 2 .. 10
 };
 
+// Whether the record's row is ticked: not excluded, of a section, and with the wiring filter on
+// a wiring item.
+bool SpecListRowChecked(const clsOccu& o, bool wiringFilter);
+// The record's item number as its row shows it: in brackets when it repeats the previous one.
+QString SpecListItemNumber(const clsOccu& o);
+
 // The row of record `record`; with the wiring filter on only wiring items are ticked.
 SpecListRow SpecListRowOf(const clsOccu& o, int record, const QString& projectFolder,
                           bool wiringFilter);

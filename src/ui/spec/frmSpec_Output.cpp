@@ -131,13 +131,8 @@ bool frmSpec::FillingKeptOccu(std::int32_t nTopIndex)
         if (o.VarNumb != number) continue;
         o.OccuNumber = ++total;
         wiring = wiring || o.ForWiring();
-        if (!o.LineNew.startsWith(QStringLiteral("—")) && o.Sect() != QLatin1String("9") &&
-            (!mbWiringFilter || o.ForWiring()))
-            ++ticked;
-        itemWidth =
-            velto::SpecItemColumnWidth(itemWidth, o.PoziAsPrev == QLatin1String("1")
-                                                      ? QLatin1Char('(') + o.POZI + QLatin1Char(')')
-                                                      : o.POZI);
+        if (velto::SpecListRowChecked(o, mbWiringFilter)) ++ticked;
+        itemWidth = velto::SpecItemColumnWidth(itemWidth, velto::SpecListItemNumber(o));
     }
     if (columns) {
         lvOccu->setColumnWidthTwips(1, wiring ? 700 : 600);

@@ -130,14 +130,6 @@ constexpr bool namesOfDistinctLengths()
 }
 static_assert(namesOfDistinctLengths(), "the attributes of the set are told apart by length");
 
-// The same name: the very text (the sets and attributes the reading adds take its own texts of
-// the names, and are read again at every reading) or equal characters.
-bool sameName(const QString& a, const QString& b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) ||
-           QStringView(a) == QStringView(b);
-}
-
 // A whole number stored as one is read without conversion.
 int intValue(const QVariant& v)
 {
@@ -157,7 +149,7 @@ struct OccurrenceSetItems {
         // program's own text of it.
         const std::vector<cadm::Attribute>& a = set.attributes;
         const auto same = [&](size_t k, const QString& name) {
-            return a[k].name.constData() == name.constData() && a[k].name.size() == name.size();
+            return IsSameText(a[k].name, name);
         };
         if ((a.size() == 5 || a.size() == 6) && same(0, n.position) && same(1, n.substitutePath) &&
             same(2, n.substitutePrim) && same(3, n.poziAsPrev) && same(4, n.obozForWiring) &&
@@ -179,7 +171,7 @@ struct OccurrenceSetItems {
                             partOfBoughtArticle_ = std::string_view(kPartOfBoughtArticle).size();
         const auto take = [](const cadm::Attribute& a, const QString& name,
                              const cadm::Attribute*& slot) {
-            if (!slot && sameName(a.name, name)) slot = &a;
+            if (!slot && SameOrEqualText(a.name, name)) slot = &a;
         };
         for (const cadm::Attribute& a : set.attributes) {
             switch (a.name.size()) {
@@ -217,7 +209,8 @@ OccurrenceSetRead ReadOccurrenceSet(cadm::AttributeSets& sets, std::int32_t runn
     // The first set of the name, as AttributeSets::Find gives it.
     cadm::AttributeSet* set = nullptr;
     for (const auto& s : sets.sets)
-        if (sameName(s->name, n.set)) {
+        // mostly the very text: the sets the reading adds take its own text of the name
+        if (SameOrEqualText(s->name, n.set)) {
             set = s.get();
             break;
         }

@@ -11,13 +11,25 @@ namespace velto {
 struct Settings;
 }
 
+// Whether two texts are the very same text: the same characters at the same address, one text
+// shared rather than two alike.
+inline bool IsSameText(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+// Equal texts, told at once without reading them when they are the very same text.
+inline bool SameOrEqualText(const QString& a, const QString& b)
+{
+    return IsSameText(a, b) || a == b;
+}
+
 // An assignment that leaves a text alone when it would stay what it is: no text over no text,
 // or the very same text. A reading assigns thousands of empty texts to empty fields.
 inline void AssignText(QString& destination, const QString& source)
 {
     if (destination.isNull() && source.isNull()) return;
-    if (destination.constData() == source.constData() && destination.size() == source.size())
-        return;
+    if (IsSameText(destination, source)) return;
     destination = source;
 }
 
@@ -302,7 +314,7 @@ private:
     {
         const QString& now = blockOf(d).*field;
         if (now.isNull() && v.isNull()) return;
-        if (now.constData() == v.constData() && now.size() == v.size()) return;
+        if (IsSameText(now, v)) return;
         if (now.isNull() == v.isNull() && now == v) return;
         writable(d).*field = v;
     }

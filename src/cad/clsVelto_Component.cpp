@@ -47,12 +47,6 @@ bool countsAsPiece(const QString& name)
     return !(name > kEmDash);
 }
 
-// The same execution number: mostly the very text, or no text on both sides.
-bool sameExecution(const QString& a, const QString& b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
 // The hash of a path's text for the reading's indexes of files: eight bytes a step, mixed at
 // the end. A first record hashes its long path once; Qt's general hash takes several times as long.
 std::size_t pathHash(const QString& path)
@@ -176,7 +170,7 @@ clsVelto::FirstRecords* clsVelto::firstRecordsOf(const QString& var, bool make)
 {
     // An assembly has a few executions: they are gone over in turn.
     for (FirstRecords& f : m_firstRecord)
-        if (sameExecution(f.var, var)) return &f;
+        if (SameOrEqualText(f.var, var)) return &f; // mostly the very text
     if (!make) return nullptr;
     m_firstRecord.push_back({var, {}});
     return &m_firstRecord.back();
@@ -291,13 +285,12 @@ std::int32_t clsVelto::firstRecordOf(const QString& ffn, const QString& sVar, st
             return k <= oc && k >= 0 && size_t(k) < occu.size() ? occu[size_t(k)].get() : nullptr;
         };
         const auto holdsSameText = [&](const clsOccu& r) {
-            return r.FullFileName.constData() == ffn.constData() &&
-                   r.FullFileName.size() == ffn.size();
+            return IsSameText(r.FullFileName, ffn);
         };
         if (!ffn.isEmpty()) {
             if (const std::int32_t* same = m_firstRecordBySameText.find(ffn.constData()))
                 if (const clsOccu* r = recordAt(*same);
-                    r && holdsSameText(*r) && sameExecution(r->VarNumb, sVar))
+                    r && holdsSameText(*r) && SameOrEqualText(r->VarNumb, sVar))
                     return *same;
         }
         const FirstRecords* of = firstRecordsOf(sVar, false);

@@ -255,11 +255,7 @@ void clsVelto::compactReserved(std::int32_t from, std::int32_t& oc)
             // The index holds the record's own text of its path, mostly: no characters are
             // compared.
             const QString& path = m_filePaths[file];
-            fits = r &&
-                   ((r->FullFileName.constData() == path.constData() &&
-                     r->FullFileName.size() == path.size()) ||
-                    r->FullFileName == path) &&
-                   r->VarNumb == of.var;
+            fits = r && SameOrEqualText(r->FullFileName, path) && r->VarNumb == of.var;
             if (fits) of.byFile[file] = moved;
         }
     if (fits) return;

@@ -3,6 +3,7 @@
 
 #include "cad/TechReqRefs.h"
 
+#include "cad/TextScan.h"
 #include "platform/cadmodel/Model.h"
 #include "platform/cadmodel/SheetRenderer.h"
 
@@ -43,59 +44,13 @@ bool refsOnlySpace(const RefsChar* p, const RefsChar* end)
     return true;
 }
 
-// The first character of [p, end) that `wanted` takes, or end. Where the processor can, eight
-// characters are looked at a time (`hits` gives the mask of the characters of a block it takes,
-// as _mm_movemask_epi8 gives it), the last block ending at `end`: the characters it shares with
-// the block before are known not to be taken.
-#if defined(__SSE2__)
-template <typename Hits, typename One>
-const RefsChar* refsScan(const RefsChar* p, const RefsChar* end, Hits hits, One wanted)
-{
-    if (end - p >= 8) {
-        for (; end - p > 8; p += 8) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            if (const unsigned found = hits(block)) return p + std::countr_zero(found) / 2;
-        }
-        p = end - 8;
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned found = hits(block);
-        return found ? p + std::countr_zero(found) / 2 : end;
-    }
-    while (p < end && !wanted(*p))
-        ++p;
-    return p;
-}
-#else
-template <typename One> const RefsChar* refsScan(const RefsChar* p, const RefsChar* end, One wanted)
-{
-    while (p < end && !wanted(*p))
-        ++p;
-    return p;
-}
-#endif
-
-// The first `c` in [p, end), or end.
-const RefsChar* refsScan(const RefsChar* p, const RefsChar* end, RefsChar c)
-{
-    const auto one = [c](RefsChar x) { return x == c; };
-#if defined(__SSE2__)
-    const __m128i all = _mm_set1_epi16(short(c));
-    return refsScan(
-        p, end,
-        [all](__m128i block) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, all))); },
-        one);
-#else
-    return refsScan(p, end, one);
-#endif
-}
-
 // The first decimal digit in [p, end), or end.
 const RefsChar* refsScanDigit(const RefsChar* p, const RefsChar* end)
 {
 #if defined(__SSE2__)
     const __m128i zero = _mm_set1_epi16(short(u'0'));
     const __m128i nine = _mm_set1_epi16(9);
-    return refsScan(
+    return ScanText(
         p, end,
         [zero, nine](__m128i block) {
             // A digit less "0" is at most 9 (unsigned): nothing is left of it past 9.
@@ -104,7 +59,7 @@ const RefsChar* refsScanDigit(const RefsChar* p, const RefsChar* end)
         },
         refsIsDigit);
 #else
-    return refsScan(p, end, refsIsDigit);
+    return ScanText(p, end, refsIsDigit);
 #endif
 }
 
@@ -242,7 +197,7 @@ void refsListNumbers(const RefsChar* from, const RefsChar* end, qsizetype number
     };
     for (int i = 0; from; ++i) {
         const RefsChar* const element = from;
-        const RefsChar* const comma = refsScan(from, end, u',');
+        const RefsChar* const comma = ScanTextFor(from, end, u',');
         from = comma < end ? comma + 1 : nullptr;
         const RefsNumber e = refsNumber(element, comma);
         if (!e.digits) continue;

@@ -291,7 +291,9 @@ TEST(SameTextIndex, AnswersAsAHashTableByTheIdentityOfTheText)
         } else {
             const std::int32_t* got = index.find(t.constData());
             ASSERT_EQ(got != nullptr, expected.contains(t.constData())) << step;
-            if (got) EXPECT_EQ(*got, expected.value(t.constData())) << step;
+            if (got) {
+                EXPECT_EQ(*got, expected.value(t.constData())) << step;
+            }
         }
         ASSERT_EQ(index.size(), size_t(expected.size()));
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace wb {
 
@@ -329,21 +330,17 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
             // a row without a format of its own shows its columns' formats: it starts from the
             // format most columns carry (that of the last column), and the columns formatted
             // otherwise keep theirs in cells of the row
-            auto last = ws.columnInfo().find(MaxCols);
-            const int base = last != ws.columnInfo().end() ? last->second.style : -1;
-            // (the columns are walked only once a row without a format of its own is met)
-            std::vector<std::pair<int, int>> otherwise;
-            bool otherwiseKnown = false;
+            // (the columns are walked only once a row without a format of its own is met, and
+            // what the walk finds is kept by the sheet until its columns change)
+            const Worksheet::ColumnsOtherwise* otherwise = nullptr;
+            const auto& columns = std::as_const(ws).columnInfo();
+            auto last = columns.find(MaxCols);
+            const int base = last != columns.end() ? last->second.style : -1;
             for (int r = m_area.r1; r <= m_area.r2; ++r) {
                 LineInfo& li = ws.rowInfo()[r];
                 if (li.style < 0) {
-                    if (!otherwiseKnown) {
-                        for (const auto& [c, ci] : ws.columnInfo())
-                            if (ci.style >= 0 && ci.style != base)
-                                otherwise.emplace_back(c, ci.style);
-                        otherwiseKnown = true;
-                    }
-                    for (const auto& [c, style] : otherwise)
+                    if (!otherwise) otherwise = &std::as_const(ws).columnsFormattedOtherwise();
+                    for (const auto& [c, style] : otherwise->columns)
                         if (!ws.cellAt(r, c)) ws.cellRef(r, c).style = style;
                     li.style = base;
                 }

@@ -299,6 +299,16 @@ int Worksheet::lineStyleAt(int row, int col) const
     return 0;
 }
 
+const Worksheet::ColumnsOtherwise& Worksheet::columnsFormattedOtherwise() const
+{
+    if (m_colsOtherwise) return *m_colsOtherwise;
+    ColumnsOtherwise o;
+    if (auto last = m_cols.find(MaxCols); last != m_cols.end()) o.base = last->second.style;
+    for (const auto& [c, ci] : m_cols)
+        if (ci.style >= 0 && ci.style != o.base) o.columns.emplace_back(c, ci.style);
+    return m_colsOtherwise.emplace(std::move(o));
+}
+
 void Worksheet::indexMerges() const
 {
     if (m_mergeIndexed) return;

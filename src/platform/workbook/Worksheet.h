@@ -125,8 +125,22 @@ public:
     Area mergeAreaOf(int row, int col) const;
     std::map<int, LineInfo>& rowInfo() { return m_rows; }
     const std::map<int, LineInfo>& rowInfo() const { return m_rows; }
-    std::map<int, LineInfo>& columnInfo() { return m_cols; }
+    // (handing the columns out for change forgets what columnsFormattedOtherwise found)
+    std::map<int, LineInfo>& columnInfo()
+    {
+        m_colsOtherwise.reset();
+        return m_cols;
+    }
     const std::map<int, LineInfo>& columnInfo() const { return m_cols; }
+    // The format of the last column (-1: none) and, in column order, the columns of a format of
+    // their own other than that one, with it: what a whole row without a format of its own
+    // must show in cells once it is given one. Found by a walk of the columns, which a
+    // sheet formatted whole holds all of, and kept until the columns are changed.
+    struct ColumnsOtherwise {
+        int base = -1;
+        std::vector<std::pair<int, int>> columns; // (column, format)
+    };
+    const ColumnsOtherwise& columnsFormattedOtherwise() const;
     double rowHeight(int row) const;
     double columnWidth(int col) const;
     // Height of every row without a height of its own; -1: the standard one. Setting the
@@ -214,6 +228,7 @@ private:
         m_mergeOrders.resize(out);
     }
     std::map<int, LineInfo> m_rows, m_cols;
+    mutable std::optional<ColumnsOtherwise> m_colsOtherwise;
     std::vector<Hyperlink> m_hyperlinks;
     std::vector<Picture> m_pictures;
     PageSetup m_pageSetup;

@@ -354,7 +354,7 @@ void Worksheet::shiftWholeRowsOfCells(const ShiftSpec& s)
 // Row heights or column widths and formats; inserted lines take those of the line before them.
 void Worksheet::shiftLineInfo(const ShiftSpec& s)
 {
-    auto& info = s.byRows ? m_rows : m_cols;
+    auto& info = s.byRows ? m_rows : columnInfo();
     // the lines before the shift stay; those after it move by the count
     std::optional<LineInfo> before;
     if (s.count > 0)

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace wb;
@@ -489,6 +490,94 @@ TEST(RangeModel, FormatChangesAreThoseOfTheChangeMadeCellByCell)
             ASSERT_NO_FATAL_FAILURE(expectSame(fast, plain, "formats", seed, step));
             ASSERT_EQ(fast.sheet(1)->rowInfo(), plain.sheet(1)->rowInfo());
             ASSERT_EQ(fast.sheet(1)->columnInfo(), plain.sheet(1)->columnInfo());
+        }
+    }
+}
+
+// Whole rows formatted over a sheet formatted whole (every column holding a format, as a blank
+// leaves it), the columns changed in between by every way there is to change them: their
+// formats, widths, insertions, deletions and copies. The columns a row without a format of its
+// own shows in cells are what a walk of the columns finds at that moment, and the formats and
+// cells are those of the change that walks the columns every time.
+TEST(RangeModel, WholeRowsMeetTheColumnsAsTheyStandAfterEveryChangeOfThem)
+{
+    auto walkedOtherwise = [](const Worksheet& ws) {
+        Worksheet::ColumnsOtherwise o;
+        const auto& info = ws.columnInfo();
+        if (auto last = info.find(MaxCols); last != info.end()) o.base = last->second.style;
+        for (const auto& [c, ci] : info)
+            if (ci.style >= 0 && ci.style != o.base) o.columns.emplace_back(c, ci.style);
+        return o;
+    };
+    const std::vector<std::function<void(Style&)>> changes = {
+        [](Style& s) { s.alignment.horizontal = xl::Center; },
+        [](Style& s) { s.numberFormat = QStringLiteral("0.00"); },
+        [](Style& s) { s.alignment.wrapText = !s.alignment.wrapText; },
+        [](Style& s) { s.font.size = s.font.size == 12 ? 9 : 12; },
+    };
+    for (unsigned seed : {7u, 31u, 2030u}) {
+        Application app;
+        Workbook& fast = *app.addWorkbook();
+        Workbook& plain = *app.addWorkbook();
+        std::mt19937 rndA(seed), rndB(seed);
+        seedSheet(*fast.sheet(1), rndA);
+        seedSheet(*plain.sheet(1), rndB);
+        const Area whole{1, 1, MaxRows, MaxCols};
+        Range(fast.sheet(1)->shared_from_this(), whole).changeStyle(changes[3]);
+        plainChangeStyle(*plain.sheet(1), whole, changes[3]);
+        std::mt19937 rnd(seed * 7 + 1);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rnd); };
+        for (int step = 0; step < 60; ++step) {
+            const int what = pick(0, 11);
+            const auto& change = changes[static_cast<size_t>(pick(0, 3))];
+            std::optional<Area> formatted;
+            if (what < 5) {
+                const int r = pick(1, 40);
+                formatted = Area{r, 1, r + pick(0, 3), MaxCols};
+            } else if (what == 5) {
+                const int c = pick(1, 14);
+                formatted = Area{1, c, MaxRows, c + pick(0, 2)};
+            } else if (what == 6) {
+                formatted = whole;
+            } else if (what == 7) {
+                const int r = pick(1, 32), c = pick(1, 14);
+                formatted = Area{r, c, r + pick(0, 5), c + pick(0, 4)};
+            }
+            if (formatted) {
+                Range(fast.sheet(1)->shared_from_this(), *formatted).changeStyle(change);
+                plainChangeStyle(*plain.sheet(1), *formatted, change);
+            } else {
+                const int c = pick(1, 14), n = pick(0, 2);
+                const double width = pick(3, 30);
+                const int to = pick(1, 16);
+                // (an insertion that would push formatted cells off the sheet is refused, the
+                // same on both)
+                std::array<bool, 2> refused{};
+                for (int b = 0; b < 2; ++b) {
+                    Worksheet& ws = *(b == 0 ? fast : plain).sheet(1);
+                    try {
+                        if (what == 8)
+                            ws.Columns(c, c + n).setColumnWidth(width);
+                        else if (what == 9)
+                            ws.Columns(c, c + n).Insert();
+                        else if (what == 10)
+                            ws.Columns(c, c + n).Delete();
+                        else
+                            ws.Columns(c, c + n).Copy(ws.Columns(to));
+                    } catch (const rt::Error&) {
+                        refused[static_cast<size_t>(b)] = true;
+                    }
+                }
+                ASSERT_EQ(refused[0], refused[1]) << "seed " << seed << " step " << step;
+            }
+            const Worksheet& f = *fast.sheet(1);
+            const Worksheet::ColumnsOtherwise kept = f.columnsFormattedOtherwise();
+            const Worksheet::ColumnsOtherwise walked = walkedOtherwise(f);
+            ASSERT_EQ(kept.base, walked.base) << "seed " << seed << " step " << step;
+            ASSERT_EQ(kept.columns, walked.columns) << "seed " << seed << " step " << step;
+            ASSERT_NO_FATAL_FAILURE(expectSame(fast, plain, "rows over columns", seed, step));
+            ASSERT_EQ(f.rowInfo(), std::as_const(*plain.sheet(1)).rowInfo());
+            ASSERT_EQ(f.columnInfo(), std::as_const(*plain.sheet(1)).columnInfo());
         }
     }
 }

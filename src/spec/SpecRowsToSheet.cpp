@@ -108,13 +108,13 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
     auto rowEmpty = [&](int i) { return text(i, SpecColNaim).isEmpty() && text(i, C).isEmpty(); };
 
     // the values, in one assignment
-    wb::VariantBlock block(size_t(R + 1));
+    wb::TextBlock block(size_t(R + 1));
     for (int i = 0; i <= R; ++i) {
         block[size_t(i)].reserve(size_t(C + 1));
         for (int j = 0; j <= C; ++j)
             block[size_t(i)].push_back(text(i, j));
     }
-    wb::setBlockValues(cell(0, SpecColFormat), block);
+    wb::setBlockTexts(cell(0, SpecColFormat), block);
     if (app) app->ScreenUpdating = true;
 
     const wb::Range names = sheet.Columns(WorksheetColumn(SpecColNaim));

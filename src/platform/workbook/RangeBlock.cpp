@@ -6,6 +6,8 @@
 #include "platform/workbook/CellBlocks.h"
 #include "platform/workbook/Worksheet.h"
 
+#include <algorithm>
+
 namespace wb {
 
 ValueBlock BlockValues(const Range& range)
@@ -41,6 +43,28 @@ void setBlockValues(const Range& topLeft, const VariantBlock& block)
         const int r = r0 + int(i);
         fillCellsOf(ws, Area{r, c0, r, c0 + int(row.size()) - 1}, [&](int, int c) {
             putCellValue(ws, r, c, Value::fromVariant(row[size_t(c - c0)]));
+        });
+    }
+}
+
+void setBlockTexts(const Range& topLeft, const TextBlock& block)
+{
+    if (topLeft.isNothing()) throw rt::Error(QStringLiteral("Object variable not set"), 91);
+    Worksheet& ws = *topLeft.Parent();
+    const int r0 = topLeft.Row(), c0 = topLeft.Column();
+    for (size_t i = 0; i < block.size(); ++i) {
+        const auto& row = block[i];
+        if (r0 + int(i) > MaxRows)
+            throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
+        if (c0 + int(row.size()) - 1 > MaxCols)
+            throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
+        const int r = r0 + int(i);
+        if (!ws.cells().rowAt(r) &&
+            std::all_of(row.begin(), row.end(), [](const QString& t) { return t.isEmpty(); }))
+            continue;
+        fillCellsOf(ws, Area{r, c0, r, c0 + int(row.size()) - 1}, [&](int, int c) {
+            const QString& t = row[size_t(c - c0)];
+            putCellValue(ws, r, c, t.isEmpty() ? Value() : Value::str(t));
         });
     }
 }

@@ -13,6 +13,7 @@ namespace wb {
 
 using ValueBlock = std::vector<std::vector<Value>>;
 using VariantBlock = std::vector<std::vector<QVariant>>;
+using TextBlock = std::vector<std::vector<QString>>;
 
 // The values of every cell of the range (calculated, as the application shows them), in one
 // walk over the stored cells: empty cells come out empty.
@@ -22,5 +23,9 @@ ValueBlock BlockValues(const Range& range);
 // (a text stays text, also "01" or one beginning with "="; an invalid variant empties the
 // cell). Rows may be of different lengths; the block is one change of the sheet.
 void setBlockValues(const Range& topLeft, const VariantBlock& block);
+// The same for a block of texts, each put as setBlockValues puts it as a variant (an empty text
+// empties the cell). A row of empty texts where the sheet holds no cells changes nothing and is
+// passed at once.
+void setBlockTexts(const Range& topLeft, const TextBlock& block);
 
 } // namespace wb

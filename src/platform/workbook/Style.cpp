@@ -3,6 +3,8 @@
 
 #include "platform/workbook/Style.h"
 
+#include <cstring>
+
 namespace wb {
 
 namespace {
@@ -180,14 +182,22 @@ QByteArray Style::key() const
                   borders[5].colorIndex};
     static_assert(BorderSlots == 6);
     const int nameLen = static_cast<int>(font.name.size());
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(sizeof(ints) + sizeof(double) + 2 * sizeof(int)) +
-                2 * (font.name.size() + numberFormat.size()));
-    out.append(reinterpret_cast<const char*>(ints), sizeof(ints));
-    out.append(reinterpret_cast<const char*>(&font.size), sizeof(double));
-    out.append(reinterpret_cast<const char*>(&nameLen), sizeof(int));
-    out.append(reinterpret_cast<const char*>(font.name.utf16()), 2 * font.name.size());
-    out.append(reinterpret_cast<const char*>(numberFormat.utf16()), 2 * numberFormat.size());
+    const size_t nameBytes = 2 * static_cast<size_t>(font.name.size());
+    const size_t formatBytes = 2 * static_cast<size_t>(numberFormat.size());
+    // the parts copied into their places of a key made at its length at once
+    QByteArray out(static_cast<qsizetype>(sizeof(ints) + sizeof(double) + sizeof(int) + nameBytes +
+                                          formatBytes),
+                   Qt::Uninitialized);
+    char* p = out.data();
+    auto put = [&p](const void* from, size_t bytes) {
+        if (bytes != 0) std::memcpy(p, from, bytes);
+        p += bytes;
+    };
+    put(ints, sizeof(ints));
+    put(&font.size, sizeof(double));
+    put(&nameLen, sizeof(int));
+    put(font.name.constData(), nameBytes);
+    put(numberFormat.constData(), formatBytes);
     return out;
 }
 

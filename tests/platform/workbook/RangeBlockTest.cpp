@@ -1,7 +1,12 @@
 #include "platform/workbook/RangeBlock.h"
 #include "platform/workbook/Workbook.h"
 
+#include "platform/runtime/Error.h"
+
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
 
 TEST(RangeBlock, OneTransferInAndOutKeepsTextsAsTexts)
 {
@@ -95,4 +100,95 @@ TEST(RangeBlock, ABlockIsWhatItsCellsSetOneByOneLeave)
             EXPECT_EQ(a->formula, b->formula);
             EXPECT_EQ(a->style, b->style);
         }
+}
+
+// A block of texts leaves the sheet as the same texts handed over as variants leave it: every
+// cell, its value, formula, format and runs, the formats of the pool in their order, over rows
+// holding values, formulas, formats and runs and rows holding nothing, the block's empty rows
+// among them; and a block past the sheet's edge is refused alike.
+TEST(RangeBlock, ATextBlockIsTheBlockOfTheSameTextsAsVariants)
+{
+    const QString kinds[] = {QString(),
+                             QStringLiteral("текст"),
+                             QStringLiteral("две\nстроки"),
+                             QStringLiteral("=A1"),
+                             QString(),
+                             QStringLiteral("01"),
+                             QString(),
+                             QStringLiteral("0,5")};
+    wb::TextBlock texts;
+    for (int i = 0; i < 24; ++i) {
+        std::vector<QString> row;
+        const bool empty = i % 3 != 0; // most rows empty, as a table's tail is
+        for (int j = 0; j < (i % 5 == 4 ? 3 : 8); ++j)
+            row.push_back(empty ? QString() : kinds[(i * 7 + j * 3) % 8]);
+        texts.push_back(row);
+    }
+    wb::VariantBlock variants;
+    for (const auto& row : texts)
+        variants.emplace_back(row.begin(), row.end());
+    const auto prepared = [](wb::Worksheet& ws) {
+        for (int r = 1; r <= 30; r += (r % 4 == 0 ? 3 : 1))
+            for (int c = 1; c <= 12; ++c)
+                switch ((r * 5 + c) % 7) {
+                case 0:
+                    ws.Cells(r, c).setValue(QStringLiteral("было"));
+                    break;
+                case 1:
+                    ws.Cells(r, c).setNumberFormat(QStringLiteral("0.00"));
+                    break;
+                case 2:
+                    ws.Cells(r, c).setFormula(QStringLiteral("=B1+1"));
+                    break;
+                case 3:
+                    ws.Cells(r, c).setValue(QStringLiteral("жирно"));
+                    ws.Cells(r, c).Characters(1, 2).Font().setBold(true);
+                    break;
+                case 4:
+                    ws.Cells(r, c).setValue(QStringLiteral("пусто"));
+                    ws.Cells(r, c).setValue(QVariant());
+                    break;
+                default:
+                    break;
+                }
+        ws.Rows(17).setHorizontalAlignment(wb::xl::Right);
+    };
+    struct Place {
+        int row, col;
+    };
+    for (const Place at : {Place{1, 1}, Place{3, 2}, Place{9, 5}, Place{28, 1}, Place{40, 3},
+                           Place{wb::MaxRows - 30, 1}, Place{5, wb::MaxCols - 7},
+                           Place{5, wb::MaxCols - 6}, Place{wb::MaxRows - 22, 2}}) {
+        SCOPED_TRACE(QStringLiteral("at R%1C%2").arg(at.row).arg(at.col).toStdString());
+        wb::Application app;
+        wb::Workbook& textBook = *app.addWorkbook();
+        wb::Workbook& variantBook = *app.addWorkbook();
+        wb::Worksheet& byTexts = *textBook.sheet(1);
+        wb::Worksheet& byVariants = *variantBook.sheet(1);
+        prepared(byTexts);
+        prepared(byVariants);
+        bool textsRefused = false, variantsRefused = false;
+        try {
+            wb::setBlockTexts(byTexts.Cells(at.row, at.col), texts);
+        } catch (const rt::Error&) {
+            textsRefused = true;
+        }
+        try {
+            wb::setBlockValues(byVariants.Cells(at.row, at.col), variants);
+        } catch (const rt::Error&) {
+            variantsRefused = true;
+        }
+        EXPECT_EQ(textsRefused, variantsRefused);
+        ASSERT_EQ(textBook.styles().styles(), variantBook.styles().styles());
+        ASSERT_EQ(byTexts.cells().size(), byVariants.cells().size());
+        ASSERT_EQ(byTexts.rowInfo(), byVariants.rowInfo());
+        auto held = [](const wb::Worksheet& ws) {
+            std::vector<std::tuple<int, int, wb::Value, QString, int, size_t>> out;
+            ws.cells().forEach([&](int r, int c, const wb::Cell& cell) {
+                out.emplace_back(r, c, cell.value, cell.formula, cell.style, cell.runs.size());
+            });
+            return out;
+        };
+        EXPECT_EQ(held(byTexts), held(byVariants));
+    }
 }

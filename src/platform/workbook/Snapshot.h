@@ -25,7 +25,10 @@ public:
 private:
     CellStore m_cells;
     std::vector<Area> m_merges;
-    std::map<int, LineInfo> m_rows, m_cols;
+    // the row and column lines in their order, kept flat: a sheet formatted whole holds a line
+    // for every one of its columns, copied for every snapshot and only seldom put back
+    using Lines = std::vector<std::pair<int, LineInfo>>;
+    Lines m_rows, m_cols;
     double m_defaultRowHeight = -1;
     std::vector<Hyperlink> m_hyperlinks;
     std::vector<Picture> m_pictures;

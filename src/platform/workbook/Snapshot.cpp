@@ -20,9 +20,8 @@ WorksheetSnapshot::WorksheetSnapshot(const Worksheet& sheet)
     : m_cells(sheet.cells()), m_merges(sheet.merges()),
       m_rows(sheet.rowInfo().begin(), sheet.rowInfo().end()),
       m_cols(sheet.columnInfo().begin(), sheet.columnInfo().end()),
-      m_defaultRowHeight(sheet.defaultRowHeight()),
-      m_hyperlinks(sheet.hyperlinks()), m_pictures(sheet.pictures()),
-      m_pageSetup(sheet.pageSetup()), m_hBreaks(sheet.hPageBreaks()),
+      m_defaultRowHeight(sheet.defaultRowHeight()), m_hyperlinks(sheet.hyperlinks()),
+      m_pictures(sheet.pictures()), m_pageSetup(sheet.pageSetup()), m_hBreaks(sheet.hPageBreaks()),
       m_vBreaks(sheet.vPageBreaks()), m_view(sheet.view()), m_sortState(sheet.sortState())
 {
     if (!sheet.Parent()) return;

@@ -62,8 +62,7 @@ QByteArray appendedKey(const Style& s)
     out.append(reinterpret_cast<const char*>(&s.font.size), sizeof(double));
     out.append(reinterpret_cast<const char*>(&nameLen), sizeof(int));
     out.append(reinterpret_cast<const char*>(s.font.name.utf16()), 2 * s.font.name.size());
-    out.append(reinterpret_cast<const char*>(s.numberFormat.utf16()),
-               2 * s.numberFormat.size());
+    out.append(reinterpret_cast<const char*>(s.numberFormat.utf16()), 2 * s.numberFormat.size());
     return out;
 }
 

@@ -246,8 +246,28 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
         }
     };
     auto colEdge = [&](int c, int slot) {
-        for (int r = a.r1; r <= a.r2; ++r)
-            edge(r, c, slot);
+        // The neighbours of a column's left or right edges stand in the edges' own rows: each
+        // is found beside its edge's cell, in the row that cell was just made or found in.
+        const int opp = oppositeSlot(slot);
+        const bool left = slot == BorderLeft;
+        const int nc = left ? c - 1 : c + 1;
+        const bool onSheet = nc >= 1 && nc <= MaxCols;
+        for (int r = a.r1; r <= a.r2; ++r) {
+            Cell& cell = ws.cellRef(r, c);
+            CellStore::Row& row = *cells.rowAt(r);
+            const size_t i = CellStore::columnIndex(row, c);
+            Cell* n = nullptr;
+            if (onSheet) {
+                if (left && i > 0 && row.cells[i - 1].col == nc)
+                    n = &row.cells[i - 1].cell;
+                else if (!left && i + 1 < row.cells.size() && row.cells[i + 1].col == nc)
+                    n = &row.cells[i + 1].cell;
+            }
+            const int nStyle = n ? n->style : onSheet ? ws.styleAt(r, nc) : -1;
+            const Outcome o = outcomeOf(cell.style, slot, opp, nStyle, n != nullptr);
+            cell.style = o.own;
+            if (o.neighbour >= 0) n->style = o.neighbour;
+        }
     };
     switch (m_index) {
     case xl::EdgeTop:

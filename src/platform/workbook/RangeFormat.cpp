@@ -151,7 +151,7 @@ Border BorderRef::border() const
     }
 }
 
-void BorderRef::apply(const std::function<void(Border&)>& change)
+void BorderRef::apply(int kind, int value, const std::function<void(Border&)>& change)
 {
     if (m_r.isNothing()) throw rt::Error(QStringLiteral("Диапазон не задан"), 91);
     Worksheet& ws = *m_r.Parent();
@@ -161,15 +161,17 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
     ws.touch();
     CellStore& cells = ws.cellsRef();
     // Sets one edge of one cell: the cell holds the line, the neighbour's opposite edge is
-    // cleared so that the two never disagree. What an edge does depends only on the cell's
-    // format, the neighbour's format and whether the neighbour is a cell of its own; it is
-    // worked out once for each such case and slot (in the order the cells are met, so the
-    // formats made join the pool in the same order), then only looked up.
-    struct Outcome {
-        int own;
-        int neighbour; // -1: the neighbour stays as it is
-    };
-    QHash<quint64, Outcome> outcomes;
+    // cleared so that the two never disagree. What an edge does depends only on the change,
+    // the cell's format, the neighbour's format and whether the neighbour is a cell of its
+    // own; it is worked out once for each such case and slot (in the order the cells are met,
+    // so the formats made join the pool in the same order), then only looked up. The pool
+    // keeps the outcomes for every later change of the same kind and value: those formats are
+    // in it already, and working the case out again would only find them there.
+    // (first: the cell's new format; second: the neighbour's, -1 when it stays as it is)
+    using Outcome = StylePool::Derived;
+    QHash<StylePool::DerivedKey, Outcome>& outcomes = pool.derived();
+    const quint64 change64 = (static_cast<quint64>(static_cast<quint32>(kind)) << 32) |
+                             static_cast<quint64>(static_cast<quint32>(value));
     quint64 lastKey = ~0ull;
     Outcome last{0, -1};
     auto withEdge = [&](int style, int slot, const Border& b) {
@@ -184,7 +186,8 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
                             (static_cast<quint64>(static_cast<quint32>(nStyle + 1)) << 4) |
                             (nHeld ? 8u : 0u) | static_cast<quint64>(slot);
         if (key == lastKey) return last;
-        auto it = outcomes.constFind(key);
+        const StylePool::DerivedKey both{key, change64};
+        auto it = outcomes.constFind(both);
         if (it == outcomes.constEnd()) {
             const Border own = pool.at(style).borders[static_cast<size_t>(slot)];
             Border b = own;
@@ -195,8 +198,8 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
             change(b);
             Outcome o{withEdge(style, slot, b), -1};
             if (nHeld && pool.at(nStyle).borders[static_cast<size_t>(opp)].visible())
-                o.neighbour = withEdge(nStyle, opp, Border());
-            it = outcomes.insert(key, o);
+                o.second = withEdge(nStyle, opp, Border());
+            it = outcomes.insert(both, o);
         }
         lastKey = key;
         last = it.value();
@@ -212,8 +215,8 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
         const Cell* n = onSheet ? std::as_const(cells).find(nr, nc) : nullptr;
         const int nStyle = n ? n->style : onSheet ? ws.styleAt(nr, nc) : -1;
         const Outcome o = outcomeOf(cell.style, slot, opp, nStyle, n != nullptr);
-        cell.style = o.own;
-        if (o.neighbour >= 0) cells.find(nr, nc)->style = o.neighbour;
+        cell.style = o.first;
+        if (o.second >= 0) cells.find(nr, nc)->style = o.second;
     };
     auto rowEdge = [&](int r, int slot) {
         // The neighbours of a row's top or bottom edges lie in the row above or below: the
@@ -238,9 +241,9 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
             }
             const int nStyle = n ? n->style : onSheet ? ws.styleAt(nr, c) : -1;
             const Outcome o = outcomeOf(e->cell.style, slot, opp, nStyle, n != nullptr);
-            e->cell.style = o.own;
-            if (o.neighbour >= 0) {
-                n->style = o.neighbour;
+            e->cell.style = o.first;
+            if (o.second >= 0) {
+                n->style = o.second;
                 next->unchecked = true;
             }
         }
@@ -265,8 +268,8 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
             }
             const int nStyle = n ? n->style : onSheet ? ws.styleAt(r, nc) : -1;
             const Outcome o = outcomeOf(cell.style, slot, opp, nStyle, n != nullptr);
-            cell.style = o.own;
-            if (o.neighbour >= 0) n->style = o.neighbour;
+            cell.style = o.first;
+            if (o.second >= 0) n->style = o.second;
         }
     };
     switch (m_index) {
@@ -310,7 +313,7 @@ void BorderRef::apply(const std::function<void(Border&)>& change)
 
 void BorderRef::setLineStyle(int v)
 {
-    apply([&](Border& b) {
+    apply(0, v, [&](Border& b) {
         b.lineStyle = v;
         if (v == xl::None) {
             b.weight = xl::Thin;
@@ -321,7 +324,7 @@ void BorderRef::setLineStyle(int v)
 
 void BorderRef::setWeight(int v)
 {
-    apply([&](Border& b) {
+    apply(1, v, [&](Border& b) {
         b.weight = v;
         if (!b.visible()) b.lineStyle = xl::Continuous;
     });
@@ -329,7 +332,7 @@ void BorderRef::setWeight(int v)
 
 void BorderRef::setColorIndex(int v)
 {
-    apply([&](Border& b) {
+    apply(2, v, [&](Border& b) {
         b.colorIndex = v;
         if (!b.visible()) b.lineStyle = xl::Continuous;
     });

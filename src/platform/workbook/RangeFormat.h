@@ -173,7 +173,9 @@ public:
     Border border() const;
 
 private:
-    void apply(const std::function<void(Border&)>& change);
+    // `kind` and `value` name the change (a line style, a weight or a colour, and which) for
+    // the outcomes the pool keeps
+    void apply(int kind, int value, const std::function<void(Border&)>& change);
     Range m_r;
     int m_index;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace wb {
@@ -168,9 +169,20 @@ public:
     int size() const { return static_cast<int>(m_styles.size()); }
     const std::vector<Style>& styles() const { return m_styles; }
 
+    // Formats made from formats of the pool by a change, as a user of the pool keys them (the
+    // formats and the change): the formats of a pool never change and it only grows, so what a
+    // change made of given formats once, it makes of them every time, and the formats it made
+    // are in the pool. Kept with the pool, so that a change met again is only looked up.
+    struct Derived {
+        int first, second;
+    };
+    using DerivedKey = std::pair<quint64, quint64>;
+    QHash<DerivedKey, Derived>& derived() { return m_derived; }
+
 private:
     std::vector<Style> m_styles;
     QHash<QByteArray, int> m_index;
+    QHash<DerivedKey, Derived> m_derived;
 };
 
 } // namespace wb

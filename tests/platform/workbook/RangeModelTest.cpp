@@ -449,6 +449,67 @@ TEST(RangeModel, BordersAfterEachChangeAreThoseOfTheCellByCellWalk)
     }
 }
 
+// The frame of a page drawn on page after page, as a forming draws it (every line continuous,
+// then of its weight, then some lines taken away or made thinner), on two workbooks at once
+// whose formats of one number differ: the changes met again are those worked out before only
+// within their own workbook, and every workbook's formats, in their order, and cells are those
+// of the cell-by-cell walk.
+TEST(RangeModel, FramesDrawnAgainAreThoseOfTheCellByCellWalkInEachWorkbook)
+{
+    struct Step {
+        int top, left, bottom, right; // counted from the page's first row
+        int index, what, value;
+    };
+    const std::vector<Step> frame = {
+        {1, 3, 34, 26, 0, 0, xl::Continuous},
+        {1, 3, 34, 26, 0, 1, xl::Medium},
+        {2, 3, 24, 26, xl::InsideHorizontal, 1, xl::Thin},
+        {29, 3, 30, 12, xl::InsideHorizontal, 1, xl::Thin},
+        {25, 3, 27, 12, xl::InsideVertical, 0, xl::None},
+        {17, 1, 34, 2, 0, 0, xl::Continuous},
+        {17, 1, 34, 2, 0, 1, xl::Medium},
+        {34, 3, 34, 26, xl::EdgeBottom, 2, 5},
+    };
+    Application app;
+    std::vector<Workbook*> fast, plain;
+    for (unsigned seed : {8u, 41u}) {
+        fast.push_back(app.addWorkbook());
+        plain.push_back(app.addWorkbook());
+        std::mt19937 rndA(seed), rndB(seed);
+        seedSheet(*fast.back()->sheet(1), rndA);
+        seedSheet(*plain.back()->sheet(1), rndB);
+    }
+    // the second pair's formats of the first numbers are other than the first pair's
+    for (Workbook* book : {fast[1], plain[1]})
+        Range(book->sheet(1)->shared_from_this(), Area{1, 1, 60, 30}).changeStyle([](Style& s) {
+            s.fill.setColorIndex(4);
+        });
+    for (int page = 0; page < 6; ++page)
+        for (size_t b = 0; b < fast.size(); ++b) {
+            const int first = 1 + 36 * page;
+            for (const Step& st : frame) {
+                const Area a{first + st.top - 1, st.left, first + st.bottom - 1, st.right};
+                const Range r(fast[b]->sheet(1)->shared_from_this(), a);
+                if (st.what == 0)
+                    r.Borders(st.index).setLineStyle(st.value);
+                else if (st.what == 1)
+                    r.Borders(st.index).setWeight(st.value);
+                else
+                    r.Borders(st.index).setColorIndex(st.value);
+                plainBorders(*plain[b]->sheet(1), a, st.index, plainChange(st.what, st.value));
+            }
+            // a text here and there, and a cell taken away, as the pages' contents differ
+            for (Workbook* book : {fast[b], plain[b]}) {
+                book->sheet(1)
+                    ->Cells(first + 3 + page, 5)
+                    .setValue(QStringLiteral("p%1").arg(page));
+                book->sheet(1)->removeCell(first + 10, 4 + page);
+            }
+            ASSERT_NO_FATAL_FAILURE(
+                expectSame(*fast[b], *plain[b], "frames", static_cast<unsigned>(b), page));
+        }
+}
+
 // Changes of alignment, number format, wrapping and fill over blocks, whole rows and whole
 // columns, among rows and columns with formats of their own: the formats the pool makes, in
 // their order, and every cell's format are those of the change made cell by cell.

@@ -13,6 +13,8 @@
 #include "platform/workbook/Workbook.h"
 #include "spec/SpecLineWriters.h"
 
+#include <algorithm>
+
 namespace velto {
 
 namespace {
@@ -108,13 +110,16 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
     auto rowEmpty = [&](int i) { return text(i, SpecColNaim).isEmpty() && text(i, C).isEmpty(); };
 
     // the values, in one assignment
-    wb::TextBlock block(size_t(R + 1));
-    for (int i = 0; i <= R; ++i) {
+    // (the rows after the last one holding text are handed over as empty rows: the table
+    // holds many of them, which change only cells the sheet holds there)
+    const int filled = std::max(0, spec.lastFilledRow());
+    wb::TextBlock block(size_t(filled + 1));
+    for (int i = 0; i <= filled; ++i) {
         block[size_t(i)].reserve(size_t(C + 1));
         for (int j = 0; j <= C; ++j)
             block[size_t(i)].push_back(text(i, j));
     }
-    wb::setBlockTexts(cell(0, SpecColFormat), block);
+    wb::setBlockTexts(cell(0, SpecColFormat), block, R - filled, C + 1);
     if (app) app->ScreenUpdating = true;
 
     const wb::Range names = sheet.Columns(WorksheetColumn(SpecColNaim));

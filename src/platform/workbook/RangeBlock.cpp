@@ -49,23 +49,47 @@ void setBlockValues(const Range& topLeft, const VariantBlock& block)
 
 void setBlockTexts(const Range& topLeft, const TextBlock& block)
 {
+    setBlockTexts(topLeft, block, 0, 0);
+}
+
+void setBlockTexts(const Range& topLeft, const TextBlock& block, int emptyRows, int emptyWidth)
+{
     if (topLeft.isNothing()) throw rt::Error(QStringLiteral("Object variable not set"), 91);
     Worksheet& ws = *topLeft.Parent();
     const int r0 = topLeft.Row(), c0 = topLeft.Column();
+    auto refuseOffSheet = [&](int r, int width) {
+        if (r > MaxRows) throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
+        if (c0 + width - 1 > MaxCols)
+            throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
+    };
+    auto empties = [](const std::vector<QString>& row) {
+        return std::all_of(row.begin(), row.end(), [](const QString& t) { return t.isEmpty(); });
+    };
     for (size_t i = 0; i < block.size(); ++i) {
         const auto& row = block[i];
-        if (r0 + int(i) > MaxRows)
-            throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
-        if (c0 + int(row.size()) - 1 > MaxCols)
-            throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
         const int r = r0 + int(i);
-        if (!ws.cells().rowAt(r) &&
-            std::all_of(row.begin(), row.end(), [](const QString& t) { return t.isEmpty(); }))
-            continue;
+        refuseOffSheet(r, int(row.size()));
+        if (!ws.cells().rowAt(r) && empties(row)) continue;
         fillCellsOf(ws, Area{r, c0, r, c0 + int(row.size()) - 1}, [&](int, int c) {
             const QString& t = row[size_t(c - c0)];
             putCellValue(ws, r, c, t.isEmpty() ? Value() : Value::str(t));
         });
+    }
+    // the empty rows after it change only cells the sheet holds
+    const int first = r0 + int(block.size());
+    for (int k = 0; k < emptyRows; ++k) {
+        const int r = first + k;
+        if (ws.cells().empty() || r > ws.cells().lastRow()) {
+            // none of the rows from here on holds a cell: they change nothing, and only the
+            // refusal of a block past the sheet's edge is left
+            refuseOffSheet(r, emptyWidth);
+            refuseOffSheet(first + emptyRows - 1, emptyWidth);
+            break;
+        }
+        refuseOffSheet(r, emptyWidth);
+        if (!ws.cells().rowAt(r)) continue;
+        fillCellsOf(ws, Area{r, c0, r, c0 + emptyWidth - 1},
+                    [&](int, int c) { putCellValue(ws, r, c, Value()); });
     }
 }
 

@@ -27,5 +27,8 @@ void setBlockValues(const Range& topLeft, const VariantBlock& block);
 // empties the cell). A row of empty texts where the sheet holds no cells changes nothing and is
 // passed at once.
 void setBlockTexts(const Range& topLeft, const TextBlock& block);
+// The same, the block followed by `emptyRows` rows of `emptyWidth` empty texts each, as if they
+// were given in it: only the rows where the sheet holds cells are walked.
+void setBlockTexts(const Range& topLeft, const TextBlock& block, int emptyRows, int emptyWidth);
 
 } // namespace wb

@@ -192,3 +192,71 @@ TEST(RangeBlock, ATextBlockIsTheBlockOfTheSameTextsAsVariants)
         EXPECT_EQ(held(byTexts), held(byVariants));
     }
 }
+
+// Empty rows handed over after a block leave the sheet as the same rows given in the block: the
+// cells the sheet holds in them emptied (or taken away when they carry no format), nothing made
+// where it holds none, and a block past the sheet's edge refused alike, with the rows before
+// the edge put in.
+TEST(RangeBlock, EmptyRowsAfterABlockAreThoseRowsGivenInIt)
+{
+    const wb::TextBlock texts = {{QStringLiteral("а"), QString(), QStringLiteral("б\nв")},
+                                 {QString(), QStringLiteral("г")},
+                                 {QString(), QString(), QString()}};
+    struct Case {
+        const char* name;
+        int row, col, emptyRows, emptyWidth;
+        std::vector<std::pair<int, int>> held; // cells the sheet holds, counted from the block
+    };
+    const std::vector<Case> cases = {
+        {"no cells below", 1, 1, 40, 3, {}},
+        {"cells in the empty rows", 2, 2, 40, 4, {{5, 1}, {5, 4}, {9, 2}, {42, 3}, {44, 1}}},
+        {"cells past the empty rows", 1, 1, 10, 3, {{4, 1}, {13, 2}, {20, 1}}},
+        {"wider than the block", 3, 1, 8, 6, {{6, 6}, {6, 7}}},
+        {"no empty rows", 1, 1, 0, 3, {{4, 1}}},
+        {"down to the sheet's last row", wb::MaxRows - 12, 1, 10, 3, {{7, 2}}},
+        {"past the sheet's last row", wb::MaxRows - 12, 1, 20, 3, {{7, 2}, {12, 1}}},
+        {"past the last row, no cells", wb::MaxRows - 5, 1, 20, 3, {}},
+        {"past the last column", 1, wb::MaxCols - 2, 5, 4, {{4, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wb::Application app;
+        wb::Workbook& givenBook = *app.addWorkbook();
+        wb::Workbook& afterBook = *app.addWorkbook();
+        wb::Worksheet& given = *givenBook.sheet(1);
+        wb::Worksheet& after = *afterBook.sheet(1);
+        for (wb::Worksheet* ws : {&given, &after})
+            for (size_t k = 0; k < c.held.size(); ++k) {
+                const int r = c.row + c.held[k].first - 1, col = c.col + c.held[k].second - 1;
+                if (r > wb::MaxRows || col > wb::MaxCols) continue;
+                wb::Range cell = ws->Cells(r, col);
+                if (k % 3 == 0) cell.setValue(QStringLiteral("было"));
+                if (k % 3 == 1) cell.setNumberFormat(QStringLiteral("0.00"));
+                if (k % 3 == 2) cell.setFormula(QStringLiteral("=A1+1"));
+            }
+        wb::TextBlock whole = texts;
+        for (int k = 0; k < c.emptyRows; ++k)
+            whole.emplace_back(size_t(c.emptyWidth));
+        bool givenRefused = false, afterRefused = false;
+        try {
+            wb::setBlockTexts(given.Cells(c.row, c.col), whole);
+        } catch (const rt::Error&) {
+            givenRefused = true;
+        }
+        try {
+            wb::setBlockTexts(after.Cells(c.row, c.col), texts, c.emptyRows, c.emptyWidth);
+        } catch (const rt::Error&) {
+            afterRefused = true;
+        }
+        EXPECT_EQ(givenRefused, afterRefused);
+        ASSERT_EQ(givenBook.styles().styles(), afterBook.styles().styles());
+        auto held = [](const wb::Worksheet& ws) {
+            std::vector<std::tuple<int, int, wb::Value, QString, int>> out;
+            ws.cells().forEach([&](int r, int col, const wb::Cell& cell) {
+                out.emplace_back(r, col, cell.value, cell.formula, cell.style);
+            });
+            return out;
+        };
+        EXPECT_EQ(held(given), held(after));
+    }
+}

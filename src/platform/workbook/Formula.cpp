@@ -6,6 +6,8 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Numbers.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <optional>
 
@@ -1325,11 +1327,33 @@ Value Evaluator::apply(const QString& f, const Args& a)
 
 } // namespace
 
+namespace {
+
+// The tokens of the formulas evaluated of late, by their text and cell: reading a formula
+// depends on nothing else, and a walk over a sheet's values evaluates the same formulas again
+// after every change of the sheet. Kept for a few thousand formulas, then begun afresh. Handed
+// out as a copy: evaluating a formula evaluates those it refers to, which join the kept ones.
+Tokens tokensToEvaluate(const QString& r1c1, int row, int col)
+{
+    thread_local QHash<QString, Tokens> read;
+    QString key = r1c1;
+    key += QChar(0);
+    key += QString::number(row);
+    key += QChar(u',');
+    key += QString::number(col);
+    if (auto it = read.constFind(key); it != read.constEnd()) return it.value();
+    Tokens ts = tokenize(r1c1, Notation::R1C1, row, col); // a formula not read is not kept
+    if (read.size() >= 4096) read.clear();
+    return read.insert(key, std::move(ts)).value();
+}
+
+} // namespace
+
 Value evaluate(const QString& r1c1, int row, int col, EvalSource& source)
 {
     Tokens ts;
     try {
-        ts = tokenize(r1c1, Notation::R1C1, row, col);
+        ts = tokensToEvaluate(r1c1, row, col);
     } catch (const rt::Error&) {
         return Value::error(QStringLiteral("#NAME?"));
     }

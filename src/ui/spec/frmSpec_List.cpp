@@ -110,12 +110,13 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
 void frmSpec::ShowFilledList(int chosen, int ticked, int total, const QString& tabPicture,
                              std::int32_t nTopIndex)
 {
-    // The chosen row selected, shown in the editor, and the list scrolled to it.
+    // The chosen row selected, shown in the editor, and the list scrolled to have it at the top
+    // as far as the rows reach (a scroll to the top row sets the position whatever it was: no
+    // scroll to the last row first, which would have the list drawn whole again).
     if (chosen >= 1) {
         wid::ListItem* item = lvOccu->item(chosen);
         lvOccu->setSelectedItem(item);
         lvOccu_ItemClick(item);
-        lvOccu->scrollToItem(lvOccu->item(lvOccu->itemCount()));
         lvOccu->scrollToItem(item, QAbstractItemView::PositionAtTop);
     }
     wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));

@@ -16,7 +16,6 @@
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
-#include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
@@ -35,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <array>
 #include <vector>
 
@@ -119,7 +119,8 @@ bool frmSpec::FillingKeptOccu(std::int32_t nTopIndex)
 {
     auto& records = ctx().OccuArray;
     if (records.size() <= 1 || lvOccu->itemCount() == 0) return false;
-    wid::RedrawFreeze freeze(lvOccu);
+    // Nothing here lets events through: the list, which keeps its rows, is drawn where they
+    // change (the chosen row's selection), not frozen and drawn whole again.
     // The records numbered and counted as the fill does; the columns widened by their item
     // numbers, the wiring mark on the tab.
     const QString number = listExecutionNumber(tsVars->selectedIndex());
@@ -138,7 +139,9 @@ bool frmSpec::FillingKeptOccu(std::int32_t nTopIndex)
         lvOccu->setColumnWidthTwips(1, wiring ? 700 : 600);
         lvOccu->setColumnWidthTwips(2, itemWidth);
     }
-    // The first row chosen, as a fill with no name to choose does.
+    // The first row chosen, as a fill with no name to choose does; the row's click changes the
+    // window where it changes it.
+    const QScopedValueRollback unfrozen(mRowShownUnfrozen, true);
     ShowFilledList(1, ticked, total,
                    wiring ? QStringLiteral("headsborwire") : QStringLiteral("headsbor"), nTopIndex);
     return true;

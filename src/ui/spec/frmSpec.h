@@ -566,6 +566,11 @@ public:
     // within that click, and a freeze's release has the whole window drawn again (twice over)
     // where only the list's row, the editor and the record panel change.
     bool mRowShownUnfrozen = false;
+    // While the output's tab switch runs: a fill that makes the rows notes what they show, and
+    // whether they still stand as a fill would make them, for the fill again in the same switch.
+    bool mNoteFilledRows = false;
+    std::function<bool()> mRowsStandAsFilled;
+    void NoteFilledRows();
     // What reads a file's stored preview (the CAD wrapper's thumbnail reader when empty).
     std::function<QImage(const QString&)> previewReader;
     // What the grid painting measures texts with, in twips (the screen's metrics).

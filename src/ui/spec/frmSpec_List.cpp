@@ -46,7 +46,9 @@ void frmSpec::OccuKeyFromText(const QString& text, QString& key)
 void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
 {
     if (mbLoad || mbEditData) return;
-    if (mListRowsKept && sNaimForSel.isEmpty() && FillingKeptOccu(nTopIndex)) return;
+    if (sNaimForSel.isEmpty() && (mListRowsKept || (mRowsStandAsFilled && mRowsStandAsFilled())) &&
+        FillingKeptOccu(nTopIndex))
+        return;
     try {
         // The list draws again on every way out of the fill.
         wid::RedrawFreeze freeze(lvOccu);
@@ -102,6 +104,7 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
         lvOccu->appendRows(added);
         if (columns) lvOccu->setColumnWidthTwips(2, itemWidth);
         ShowFilledList(rows.empty() ? 0 : chosen + 1, ticked, total, tabPicture, nTopIndex);
+        if (mNoteFilledRows) NoteFilledRows();
     } catch (const std::exception& e) {
         velto::ReportFailure(QStringLiteral("FillingOccu"), e);
     }

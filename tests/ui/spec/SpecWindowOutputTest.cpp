@@ -10,6 +10,8 @@
 #include "cad/clsVelto.h"
 #include "core/ExecOptions.h"
 #include "core/Executions.h"
+#include "core/Settings.h"
+#include "core/SpecArrays.h"
 #include "core/clsFunc.h"
 #include "platform/cadmodel/DocumentFile.h"
 #include "platform/system/Shell.h"
@@ -426,23 +428,55 @@ TEST(SpecWindowOutput, AfterTheWriteBackTheWindowShowsWhatAFreshFillShows)
          [](frmSpec&) { ctx().OccuArray[1]->LineNew = u("Новая"); }, false},
         {"the wiring filter on", [](frmSpec& spec) { spec.mbWiringFilter = true; }, false},
     };
-    for (const auto& c : cases) {
-        OutputWorld w;
-        frmSpec& spec = w.loaded(3);
-        spec.tsVars->selectTab(2);
-        ctx().execOptions->AsseUpdate = true;
-        c.before(spec);
-        // A mark on the first row, which a row made again does not carry.
-        spec.lvOccu->item(1)->setData(0, Qt::UserRole + 99, true);
-        spec.Execute(1);
-        EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();
-        EXPECT_EQ(spec.tsVars->selectedIndex(), 2) << c.what;
-        EXPECT_EQ(spec.lvOccu->item(1)->data(0, Qt::UserRole + 99).toBool(), c.kept) << c.what;
-        const QStringList afterOutput = shownByWindow(spec);
-        spec.tsVars->selectTab(2); // the tab's switch: a fresh fill of the list
-        EXPECT_EQ(afterOutput, shownByWindow(spec)) << c.what;
-        expectOutputGivenBack(spec);
-    }
+    for (const auto& c : cases)
+        for (const bool wiringDocument : {false, true}) {
+            OutputWorld w;
+            frmSpec& spec = w.loaded(3);
+            // With a wiring document among the documents the tab's switch refills the wiring
+            // choice, which fills the list, before its own fill.
+            if (wiringDocument) {
+                ctx().settings->DocsForWiring = u("Э3");
+                velto::DokuArray documents = spec.arrDoku();
+                const int d = documents.append();
+                documents.at(velto::Doku::TdocId, d) = u("1");
+                documents.at(velto::Doku::Base, d) = u("АБВГ.301100.000");
+                documents.at(velto::Doku::DocCode, d) = u("Э3");
+                spec.arrDoku(documents);
+                // The write-back's timer that follows the execution on the tabs runs out before
+                // the switch, as it does in use, so that the switch refills the wiring choice.
+                spec.Timer2->setInterval(0);
+                QObject::connect(spec.Timer2, &QTimer::timeout, &spec,
+                                 [&spec] { spec.Timer2->stop(); });
+            }
+            spec.tsVars->selectTab(2);
+            ctx().execOptions->AsseUpdate = true;
+            c.before(spec);
+            // A mark on the first row, which a row made again does not carry.
+            spec.lvOccu->item(1)->setData(0, Qt::UserRole + 99, true);
+            // The rows entering the list: the tab's switch fills it once for each fill, the
+            // output's switch makes them once at most.
+            int inserted = 0;
+            const auto counting =
+                QObject::connect(spec.lvOccu->model(), &QAbstractItemModel::rowsInserted,
+                                 [&inserted](const QModelIndex&, int first, int last) {
+                                     inserted += last - first + 1;
+                                 });
+            spec.Execute(1);
+            const int insertedByOutput = std::exchange(inserted, 0);
+            EXPECT_TRUE(w.messages.messages().empty())
+                << w.messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(spec.tsVars->selectedIndex(), 2) << c.what;
+            EXPECT_EQ(spec.lvOccu->item(1)->data(0, Qt::UserRole + 99).toBool(), c.kept)
+                << c.what << wiringDocument;
+            const QStringList afterOutput = shownByWindow(spec);
+            spec.tsVars->selectTab(2); // the tab's switch: a fresh fill of the list
+            EXPECT_EQ(afterOutput, shownByWindow(spec)) << c.what << wiringDocument;
+            QObject::disconnect(counting);
+            const int rows = spec.lvOccu->itemCount();
+            EXPECT_EQ(inserted, (wiringDocument ? 2 : 1) * rows) << c.what << wiringDocument;
+            EXPECT_EQ(insertedByOutput, c.kept ? 0 : rows) << c.what << wiringDocument;
+            expectOutputGivenBack(spec);
+        }
 }
 
 namespace {

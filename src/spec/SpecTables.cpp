@@ -114,6 +114,21 @@ QString& SpecTextTable::cell(int row, int column)
     return m_rows[row][column];
 }
 
+void SpecTextTable::assignColumnsOf(const SpecTextTable& from, int columns)
+{
+    // Every row holds the table's count of columns.
+    m_columns = std::clamp(columns, 1, from.m_columns);
+    if (m_columns == from.m_columns) {
+        m_rows = from.m_rows;
+        return;
+    }
+    QVector<QVector<QString>> rows;
+    rows.reserve(from.m_rows.size());
+    for (const QVector<QString>& row : from.m_rows)
+        rows.append(QVector<QString>(row.cbegin(), row.cbegin() + m_columns));
+    m_rows = std::move(rows);
+}
+
 SpecForm OutputFormOf(const SpecTextTable& table)
 {
     if (table.form() != SpecForm::None) return table.form();

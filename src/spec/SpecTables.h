@@ -73,6 +73,9 @@ public:
     // The cell, growing the table when the row lies beyond the last one.
     QString& cell(int row, int column);
     void set(int row, int column, const QString& text) { cell(row, column) = text; }
+    // The content becomes the first `columns` columns (at least one, at most all) of every row of
+    // `from`, taken row by row; the form stays this table's own.
+    void assignColumnsOf(const SpecTextTable& from, int columns);
 
 protected:
     SpecTextTable(int rows, int columns, SpecForm form);

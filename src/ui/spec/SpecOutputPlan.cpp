@@ -5,7 +5,7 @@
 
 #include "core/ExecOptions.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace velto {
 
@@ -31,10 +31,8 @@ SpecOutputTable(const QString& variantSpec, const SpecTextTable& sheetA, const S
 {
     std::optional<SpecTextTable> table;
     if (variantSpec == QLatin1String("0")) {
-        SpecSheetArray cut(sheetA.rows(), std::min(SheetShownColumns, sheetA.columns()));
-        for (int r = 0; r < sheetA.rows(); ++r)
-            for (int c = 0; c < cut.columns(); ++c)
-                cut.set(r, c, sheetA.text(r, c));
+        SpecSheetArray cut;
+        cut.assignColumnsOf(sheetA, SheetShownColumns);
         table = std::move(cut);
     } else if (variantSpec == QLatin1String("1")) {
         table = rowsB;

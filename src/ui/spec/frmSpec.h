@@ -562,6 +562,15 @@ public:
     bool mbTabSelect = false;                 // Timer2 is selecting the execution tab
     bool mListRowsKept = false;               // the output left the list's rows as they stand
     bool mbSpecChanged = false;               // records changed since the last load or output
+    // The row shown by a kept fill is clicked without freezing the window: no event pass falls
+    // within that click, and a freeze's release has the whole window drawn again (twice over)
+    // where only the list's row, the editor and the record panel change.
+    bool mRowShownUnfrozen = false;
+    // While the output's tab switch runs: a fill that makes the rows notes what they show, and
+    // whether they still stand as a fill would make them, for the fill again in the same switch.
+    bool mNoteFilledRows = false;
+    std::function<bool()> mRowsStandAsFilled;
+    void NoteFilledRows();
     // What reads a file's stored preview (the CAD wrapper's thumbnail reader when empty).
     std::function<QImage(const QString&)> previewReader;
     // What the grid painting measures texts with, in twips (the screen's metrics).

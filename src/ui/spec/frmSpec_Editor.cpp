@@ -114,7 +114,7 @@ void frmSpec::lvOccu_ItemClick(wid::ListItem* item)
                                          velto::SpecColNote, QString()));
         }
         // From here the window is drawn once, at the end.
-        freeze.emplace(this);
+        if (!mRowShownUnfrozen) freeze.emplace(this);
         // Apply buttons by the record's group. Applying to one record of a compact row stays with
         // the detailed view.
         int groupSize = 0, included = 0;

@@ -71,7 +71,8 @@ std::int32_t frmSpec::FindFlexGridRow(const velto::SpecTextTable& arrSp, const Q
 wid::ListItem* frmSpec::FindOccuItem(const QString& pozi, const QString& oboz, const QString& naim)
 {
     if (pozi.isEmpty()) return nullptr;
-    wid::RedrawFreeze freeze(this);
+    std::optional<wid::RedrawFreeze> freeze;
+    if (!mRowShownUnfrozen) freeze.emplace(this);
     for (int i = 1; i <= lvOccu->itemCount(); ++i) {
         wid::ListItem* item = lvOccu->item(i);
         const QString shown = item->subItem(2);
@@ -107,7 +108,7 @@ void frmSpec::fgSpec_Click(int index)
     if (table.columns() <= noteColumn) return;
     // The window drawn once, after the click; a failure releases it before its message.
     std::optional<wid::RedrawFreeze> freeze;
-    freeze.emplace(this);
+    if (!mRowShownUnfrozen) freeze.emplace(this);
     try {
         // The clicked row's record: its first line, its execution tab, and its name and note
         // over all its lines.

@@ -46,7 +46,9 @@ void frmSpec::OccuKeyFromText(const QString& text, QString& key)
 void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
 {
     if (mbLoad || mbEditData) return;
-    if (mListRowsKept && sNaimForSel.isEmpty() && FillingKeptOccu(nTopIndex)) return;
+    if (sNaimForSel.isEmpty() && (mListRowsKept || (mRowsStandAsFilled && mRowsStandAsFilled())) &&
+        FillingKeptOccu(nTopIndex))
+        return;
     try {
         // The list draws again on every way out of the fill.
         wid::RedrawFreeze freeze(lvOccu);
@@ -102,6 +104,7 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
         lvOccu->appendRows(added);
         if (columns) lvOccu->setColumnWidthTwips(2, itemWidth);
         ShowFilledList(rows.empty() ? 0 : chosen + 1, ticked, total, tabPicture, nTopIndex);
+        if (mNoteFilledRows) NoteFilledRows();
     } catch (const std::exception& e) {
         velto::ReportFailure(QStringLiteral("FillingOccu"), e);
     }
@@ -110,12 +113,13 @@ void frmSpec::FillingOccu(const QString& sNaimForSel, std::int32_t nTopIndex)
 void frmSpec::ShowFilledList(int chosen, int ticked, int total, const QString& tabPicture,
                              std::int32_t nTopIndex)
 {
-    // The chosen row selected, shown in the editor, and the list scrolled to it.
+    // The chosen row selected, shown in the editor, and the list scrolled to have it at the top
+    // as far as the rows reach (a scroll to the top row sets the position whatever it was: no
+    // scroll to the last row first, which would have the list drawn whole again).
     if (chosen >= 1) {
         wid::ListItem* item = lvOccu->item(chosen);
         lvOccu->setSelectedItem(item);
         lvOccu_ItemClick(item);
-        lvOccu->scrollToItem(lvOccu->item(lvOccu->itemCount()));
         lvOccu->scrollToItem(item, QAbstractItemView::PositionAtTop);
     }
     wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));

@@ -16,7 +16,6 @@
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
-#include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/StatusPanel.h"
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/Toolbar.h"
@@ -35,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <array>
 #include <vector>
 
@@ -115,11 +115,26 @@ bool listHasNamelessRow(const QString& number)
 
 } // namespace
 
+void frmSpec::NoteFilledRows()
+{
+    // The rows just made stand as a fill makes them while the records show the same, under the
+    // same wiring filter, and no nameless row has a fill choose it rather than the first row.
+    const std::vector<ListShownRecord> shown = listShownRecords();
+    const bool wiring = mbWiringFilter;
+    const QString number = listExecutionNumber(tsVars->selectedIndex());
+    mRowsStandAsFilled = [this, shown, wiring, number] {
+        return mbWiringFilter == wiring && lvOccu->itemCount() > 0 &&
+               listExecutionNumber(tsVars->selectedIndex()) == number &&
+               listShownRecords() == shown && !listHasNamelessRow(number);
+    };
+}
+
 bool frmSpec::FillingKeptOccu(std::int32_t nTopIndex)
 {
     auto& records = ctx().OccuArray;
     if (records.size() <= 1 || lvOccu->itemCount() == 0) return false;
-    wid::RedrawFreeze freeze(lvOccu);
+    // Nothing here lets events through: the list, which keeps its rows, is drawn where they
+    // change (the chosen row's selection), not frozen and drawn whole again.
     // The records numbered and counted as the fill does; the columns widened by their item
     // numbers, the wiring mark on the tab.
     const QString number = listExecutionNumber(tsVars->selectedIndex());
@@ -138,7 +153,9 @@ bool frmSpec::FillingKeptOccu(std::int32_t nTopIndex)
         lvOccu->setColumnWidthTwips(1, wiring ? 700 : 600);
         lvOccu->setColumnWidthTwips(2, itemWidth);
     }
-    // The first row chosen, as a fill with no name to choose does.
+    // The first row chosen, as a fill with no name to choose does; the row's click changes the
+    // window where it changes it.
+    const QScopedValueRollback unfrozen(mRowShownUnfrozen, true);
     ShowFilledList(1, ticked, total,
                    wiring ? QStringLiteral("headsborwire") : QStringLiteral("headsbor"), nTopIndex);
     return true;
@@ -301,12 +318,19 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
         // Selecting the remembered tab runs its switch, also when it is still selected. The
         // switch fills the list again; its rows are kept when the work changed nothing they
         // show (the list not emptied, the wiring filter off, which the switch turns off, and no
-        // nameless row, which a fill would choose): the rest of a fill is done.
+        // nameless row, which a fill would choose): the rest of a fill is done. The switch fills
+        // the list twice over (the wiring choice refilled, then the tab's own fill); rows the
+        // first fill made are kept by the second when nothing they show changed in between.
         if (tsVars->tabItemCount() > 1 && tab >= 1 && tab <= tsVars->tabItemCount()) {
             mListRowsKept = !plan.emptyList && !wiringBefore && lvOccu->itemCount() > 0 &&
                             listShownRecords() == shownBefore &&
                             !listHasNamelessRow(listExecutionNumber(tab));
-            const auto unkept = qScopeGuard([this] { mListRowsKept = false; });
+            mNoteFilledRows = true;
+            const auto unkept = qScopeGuard([this] {
+                mListRowsKept = false;
+                mNoteFilledRows = false;
+                mRowsStandAsFilled = nullptr;
+            });
             tsVars->selectTab(tab);
         }
         // Stopped during the CAD work: the status panels as they were before the run, the stop

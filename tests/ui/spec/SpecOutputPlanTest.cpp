@@ -4,6 +4,7 @@
 #include "ui/spec/SpecOutputPlan.h"
 #include "core/ExecOptions.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +114,56 @@ TEST(SpecOutputPlan, TheTableByForm)
     // A table of one column holds nothing to output.
     EXPECT_FALSE(velto::SpecOutputTable(QStringLiteral("1"), a, velto::SpecTextTable(5, 1)));
     EXPECT_FALSE(velto::SpecOutputTable(QStringLiteral("0"), velto::SpecTextTable(5, 1), b));
+}
+
+namespace {
+
+// The table of form A as it was cut before: every cell of the seven visible columns copied one
+// by one into a new sheet array of as many rows.
+velto::SpecTextTable cutCellByCell(const velto::SpecTextTable& sheetA)
+{
+    velto::SpecSheetArray cut(sheetA.rows(), std::min(velto::SheetShownColumns, sheetA.columns()));
+    for (int r = 0; r < sheetA.rows(); ++r)
+        for (int c = 0; c < cut.columns(); ++c)
+            cut.set(r, c, sheetA.text(r, c));
+    return cut;
+}
+
+} // namespace
+
+// The table of form A holds what the cut cell by cell held: the rows, the columns up to the
+// seven visible ones, every text, the form; and it stays a table of its own.
+TEST(SpecOutputPlan, TheTableOfFormAIsTheSheetArrayCutAsCellByCell)
+{
+    const struct {
+        int rows, columns;
+        int grownTo; // a row written past the last one, -1 none
+    } cases[] = {{1, 2, -1},    {3, 5, -1},   {40, 7, -1}, {40, 8, -1},
+                 {9000, 8, -1}, {25, 12, -1}, {10, 8, 30}, {2, 3, 6}};
+    for (const auto& c : cases) {
+        velto::SpecSheetArray a(c.rows, c.columns);
+        for (int r = 0; r < c.rows; ++r)
+            for (int col = 0; col < c.columns; ++col)
+                if ((r * 7 + col) % 3 != 0) a.set(r, col, QStringLiteral("т%1.%2").arg(r).arg(col));
+        if (c.grownTo >= 0) a.set(c.grownTo, c.columns - 1, QStringLiteral("последняя"));
+        const velto::SpecTextTable before = cutCellByCell(a);
+        const auto table = velto::SpecOutputTable(QStringLiteral("0"), a, velto::SpecTextTable());
+        ASSERT_TRUE(table) << c.rows << "x" << c.columns;
+        EXPECT_EQ(table->rows(), before.rows()) << c.rows << "x" << c.columns;
+        ASSERT_EQ(table->columns(), before.columns()) << c.rows << "x" << c.columns;
+        EXPECT_EQ(table->form(), before.form());
+        EXPECT_EQ(velto::OutputFormOf(*table), velto::OutputFormOf(before));
+        for (int r = 0; r < before.rows(); ++r)
+            for (int col = 0; col < before.columns(); ++col)
+                ASSERT_EQ(table->text(r, col), before.text(r, col)) << r << "," << col;
+        // A table of its own: writing into it leaves the sheet array as it was.
+        velto::SpecTextTable written = *table;
+        written.set(0, 0, QStringLiteral("другая"));
+        written.set(written.rows() + 2, 1, QStringLiteral("ниже"));
+        EXPECT_EQ(a.text(0, 0), before.text(0, 0));
+        EXPECT_EQ(a.rows(), std::max(c.rows, c.grownTo + 1));
+        EXPECT_EQ(table->text(0, 0), before.text(0, 0));
+    }
 }
 
 TEST(SpecOutputPlan, RecordCounter)

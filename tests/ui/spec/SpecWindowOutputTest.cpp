@@ -10,6 +10,8 @@
 #include "cad/clsVelto.h"
 #include "core/ExecOptions.h"
 #include "core/Executions.h"
+#include "core/Settings.h"
+#include "core/SpecArrays.h"
 #include "core/clsFunc.h"
 #include "platform/cadmodel/DocumentFile.h"
 #include "platform/system/Shell.h"
@@ -25,19 +27,26 @@
 #include "spec/SpecExcelApp.h"
 #include "support/QtText.h"
 
+#include <QAbstractEventDispatcher>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -419,21 +428,204 @@ TEST(SpecWindowOutput, AfterTheWriteBackTheWindowShowsWhatAFreshFillShows)
          [](frmSpec&) { ctx().OccuArray[1]->LineNew = u("Новая"); }, false},
         {"the wiring filter on", [](frmSpec& spec) { spec.mbWiringFilter = true; }, false},
     };
+    for (const auto& c : cases)
+        for (const bool wiringDocument : {false, true}) {
+            OutputWorld w;
+            frmSpec& spec = w.loaded(3);
+            // With a wiring document among the documents the tab's switch refills the wiring
+            // choice, which fills the list, before its own fill.
+            if (wiringDocument) {
+                ctx().settings->DocsForWiring = u("Э3");
+                velto::DokuArray documents = spec.arrDoku();
+                const int d = documents.append();
+                documents.at(velto::Doku::TdocId, d) = u("1");
+                documents.at(velto::Doku::Base, d) = u("АБВГ.301100.000");
+                documents.at(velto::Doku::DocCode, d) = u("Э3");
+                spec.arrDoku(documents);
+                // The write-back's timer that follows the execution on the tabs runs out before
+                // the switch, as it does in use, so that the switch refills the wiring choice.
+                spec.Timer2->setInterval(0);
+                QObject::connect(spec.Timer2, &QTimer::timeout, &spec,
+                                 [&spec] { spec.Timer2->stop(); });
+            }
+            spec.tsVars->selectTab(2);
+            ctx().execOptions->AsseUpdate = true;
+            c.before(spec);
+            // A mark on the first row, which a row made again does not carry.
+            spec.lvOccu->item(1)->setData(0, Qt::UserRole + 99, true);
+            // The rows entering the list: the tab's switch fills it once for each fill, the
+            // output's switch makes them once at most.
+            int inserted = 0;
+            const auto counting =
+                QObject::connect(spec.lvOccu->model(), &QAbstractItemModel::rowsInserted,
+                                 [&inserted](const QModelIndex&, int first, int last) {
+                                     inserted += last - first + 1;
+                                 });
+            spec.Execute(1);
+            const int insertedByOutput = std::exchange(inserted, 0);
+            EXPECT_TRUE(w.messages.messages().empty())
+                << w.messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(spec.tsVars->selectedIndex(), 2) << c.what;
+            EXPECT_EQ(spec.lvOccu->item(1)->data(0, Qt::UserRole + 99).toBool(), c.kept)
+                << c.what << wiringDocument;
+            const QStringList afterOutput = shownByWindow(spec);
+            spec.tsVars->selectTab(2); // the tab's switch: a fresh fill of the list
+            EXPECT_EQ(afterOutput, shownByWindow(spec)) << c.what << wiringDocument;
+            QObject::disconnect(counting);
+            const int rows = spec.lvOccu->itemCount();
+            EXPECT_EQ(inserted, (wiringDocument ? 2 : 1) * rows) << c.what << wiringDocument;
+            EXPECT_EQ(insertedByOutput, c.kept ? 0 : rows) << c.what << wiringDocument;
+            expectOutputGivenBack(spec);
+        }
+}
+
+namespace {
+
+// What the screen shows of the window at the end of each event pass, against the window drawn
+// afresh at that moment: the passes at whose end they differ, and how many passes there were.
+// The end of a pass is an event posted at its start below every other priority, so that it is
+// served after the pass's layouts and paints.
+class PassEnds : public QObject {
+public:
+    explicit PassEnds(QWidget* window) : m_window(window)
+    {
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+                [this] {
+                    if (m_on) QCoreApplication::postEvent(this, new QEvent(endType()), INT_MIN);
+                });
+    }
+    void stop() { m_on = false; }
+    int passes = 0;
+    QStringList differing;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != endType()) return QObject::event(e);
+        if (!m_on) return true;
+        ++passes;
+        const QImage screen = QGuiApplication::primaryScreen()
+                                  ->grabWindow(m_window->winId())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_ARGB32);
+        const QImage fresh = m_window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        if (screen != fresh)
+            differing << QStringLiteral("pass %1 (state \"%2\")")
+                             .arg(passes)
+                             .arg(m_window->findChild<wid::StatusPanel*>(u("Panel2"))->text());
+        return true;
+    }
+
+private:
+    static QEvent::Type endType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    QWidget* m_window;
+    bool m_on = true;
+};
+
+} // namespace
+
+// An output draws again only what it changes on the window (the list's rows it keeps are not
+// drawn whole again, nor the window after the chosen row is shown): at the end of every event
+// pass the screen shows exactly what the window drawn afresh shows, the editor refilled by the
+// row the output chooses, each status text and the record counter included.
+TEST(SpecWindowOutput, AtTheEndOfEachEventPassTheScreenShowsTheWindowAsItIs)
+{
+    const struct {
+        const char* what;
+        int executions;
+        std::function<void(frmSpec&)> before;
+    } cases[] = {
+        {"several executions, the rows kept", 3, [](frmSpec&) {}},
+        {"several executions, a record renamed by the write-back", 3,
+         [](frmSpec&) { ctx().OccuArray[1]->LineNew = u("Новая"); }},
+        {"one execution", 1, [](frmSpec&) {}},
+        {"the list scrolled, a later row selected", 3,
+         [](frmSpec& spec) {
+             spec.lvOccu->resize(spec.lvOccu->width(), 40);
+             spec.lvOccu->setSelectedItem(spec.lvOccu->item(spec.lvOccu->itemCount()));
+             spec.lvOccu->scrollToItem(spec.lvOccu->item(spec.lvOccu->itemCount()));
+         }},
+    };
     for (const auto& c : cases) {
         OutputWorld w;
-        frmSpec& spec = w.loaded(3);
-        spec.tsVars->selectTab(2);
-        ctx().execOptions->AsseUpdate = true;
+        frmSpec& spec = w.loaded(c.executions);
+        if (c.executions > 1) spec.tsVars->selectTab(2);
+        auto& o = *ctx().execOptions;
+        o.AsseUpdate = true;
+        o.GetSpecification = true;
+        o.SpecificationFor = QStringLiteral("Print");
+        const velto::Replacement<std::function<bool(const QString&, QString&)>> printer{
+            ctx().printWorkbookFile, [](const QString&, QString&) { return true; }};
         c.before(spec);
-        // A mark on the first row, which a row made again does not carry.
-        spec.lvOccu->item(1)->setData(0, Qt::UserRole + 99, true);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(spec.isVisible()) << c.what;
+        PassEnds ends(&spec);
         spec.Execute(1);
-        EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u'|').toStdString();
-        EXPECT_EQ(spec.tsVars->selectedIndex(), 2) << c.what;
-        EXPECT_EQ(spec.lvOccu->item(1)->data(0, Qt::UserRole + 99).toBool(), c.kept) << c.what;
-        const QStringList afterOutput = shownByWindow(spec);
-        spec.tsVars->selectTab(2); // the tab's switch: a fresh fill of the list
-        EXPECT_EQ(afterOutput, shownByWindow(spec)) << c.what;
-        expectOutputGivenBack(spec);
+        ends.stop();
+        EXPECT_TRUE(w.messages.messages().empty())
+            << c.what << ": " << w.messages.texts().join(u'|').toStdString();
+        EXPECT_TRUE(w.panel("state").startsWith(u("Спецификация выведена"))) << c.what;
+        EXPECT_GT(ends.passes, 5) << c.what;
+        EXPECT_TRUE(ends.differing.isEmpty())
+            << c.what << ": " << ends.differing.join(u", ").toStdString();
+    }
+}
+
+// The chosen row of a fill is scrolled to the top of the list at once: the scroll to the last
+// row that came first moved the list and drew it whole again for nothing, since a scroll to the
+// top row sets the position whatever it was.
+TEST(SpecWindowOutput, AFilledListScrollsToTheChosenRowAsAfterAScrollToTheLastRow)
+{
+    const struct {
+        int rows, chosen, startRow, height;
+        QAbstractItemView::ScrollMode mode;
+    } cases[] = {
+        {40, 1, 1, 120, QAbstractItemView::ScrollPerItem},
+        {40, 1, 30, 120, QAbstractItemView::ScrollPerItem},
+        {40, 17, 1, 120, QAbstractItemView::ScrollPerItem},
+        {40, 38, 5, 120, QAbstractItemView::ScrollPerItem},
+        {40, 40, 40, 120, QAbstractItemView::ScrollPerItem},
+        {5, 3, 1, 400, QAbstractItemView::ScrollPerItem},
+        {40, 1, 30, 120, QAbstractItemView::ScrollPerPixel},
+        {40, 17, 1, 120, QAbstractItemView::ScrollPerPixel},
+        {40, 38, 5, 120, QAbstractItemView::ScrollPerPixel},
+        {40, 20, 20, 37, QAbstractItemView::ScrollPerPixel},
+    };
+    for (const auto& c : cases) {
+        const auto scrolled = [&c](bool lastFirst) {
+            wid::ListView list;
+            for (const auto& [text, width] : {std::pair(u("Тип"), 600), std::pair(u("Поз."), 600),
+                                              std::pair(u("Наименование"), 6000)}) {
+                wid::ListColumn column;
+                column.text = text;
+                column.widthTwips = width;
+                list.addColumn(column);
+            }
+            QList<wid::ListView::NewRow> rows;
+            for (int r = 1; r <= c.rows; ++r) {
+                wid::ListView::NewRow row;
+                row.text = QString::number(r);
+                row.subItems = QStringList{QString::number(r), u("Деталь %1").arg(r)};
+                rows << row;
+            }
+            list.appendRows(rows);
+            list.setVerticalScrollMode(c.mode);
+            list.resize(160, c.height);
+            list.show();
+            QCoreApplication::processEvents();
+            list.scrollToItem(list.item(c.startRow));
+            list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
+            wid::ListItem* item = list.item(c.chosen);
+            if (lastFirst) list.scrollToItem(list.item(list.itemCount()));
+            list.scrollToItem(item, QAbstractItemView::PositionAtTop);
+            return std::pair(list.verticalScrollBar()->value(),
+                             list.horizontalScrollBar()->value());
+        };
+        EXPECT_EQ(scrolled(false), scrolled(true))
+            << c.rows << " rows, row " << c.chosen << " from " << c.startRow << ", " << c.height;
     }
 }

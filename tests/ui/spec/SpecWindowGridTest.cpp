@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QPixmapCache>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -320,4 +321,35 @@ TEST(SpecWindowGrid, TheProjectIndexBoxSavesAndRepaints)
         EXPECT_EQ(ctx().settings->ViewCodes, QString::fromUtf8(c.saved) == u("1")) << c.what;
         EXPECT_EQ(f.fgSpec[0]->grid()->text(5, 4) != u("метка"), c.repainted) << c.what;
     }
+}
+
+// The header pictures a window draws are kept for the windows opened after it: a later window
+// shows the very pixels a window drawing them afresh shows.
+TEST(SpecWindowGrid, ALaterWindowShowsTheHeaderPicturesAWindowDrawsAfresh)
+{
+    auto pictures = [](frmSpec& f) {
+        std::vector<QImage> out;
+        for (wid::PictureBox* p : f.picHeadA)
+            out.push_back(p ? p->picture().toImage() : QImage());
+        for (wid::PictureBox* p : f.picHeadB)
+            out.push_back(p ? p->picture().toImage() : QImage());
+        return out;
+    };
+    QPixmapCache::clear();
+    std::vector<QImage> fresh, kept;
+    {
+        GridWorld w;
+        fresh = pictures(*w.window);
+    }
+    {
+        GridWorld w;
+        kept = pictures(*w.window);
+    }
+    ASSERT_EQ(fresh.size(), kept.size());
+    int drawn = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(fresh[i], kept[i]) << i;
+        if (!fresh[i].isNull()) ++drawn;
+    }
+    EXPECT_GT(drawn, 10);
 }

@@ -257,13 +257,40 @@ QPixmap toolbarPicture(const QString& key, bool hot)
 }
 
 // An indicator box shows its whole text: its font is made smaller until the text fits.
+// The steps found for a text in a room and a font are kept for the run, each measure in a
+// smaller size costing a new font: every opening of the window fits the same indicator texts.
+// They go when the fonts on offer change.
 void fitFontToText(QLineEdit* box)
 {
     QFont font = QApplication::font();
     const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
     const int room = box->width() - 2 * frame - 6; // the box's own margins and the cursor
-    while (QFontMetrics(font).horizontalAdvance(box->text()) > room && font.pointSizeF() > 5.0)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
+    static QHash<QString, int> steps;
+    static const bool watching = [] {
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
+                         [] { steps.clear(); });
+        return true;
+    }();
+    (void)watching;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QString key = QStringLiteral("%1/%2/%3/")
+                            .arg(font.key())
+                            .arg(room)
+                            .arg(screen ? screen->logicalDotsPerInchY() : 0.0, 0, 'g', 17) +
+                        box->text();
+    if (const auto known = steps.constFind(key); known != steps.cend()) {
+        for (int i = 0; i < *known; ++i)
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+    } else {
+        int made = 0;
+        while (QFontMetrics(font).horizontalAdvance(box->text()) > room &&
+               font.pointSizeF() > 5.0) {
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+            ++made;
+        }
+        if (steps.size() >= 256) steps.clear();
+        steps.insert(key, made);
+    }
     box->setFont(font);
 }
 

@@ -16,9 +16,13 @@
 #include "platform/widgets/TabStrip.h"
 #include "support/QtText.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmapCache>
+#include <QStyle>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
@@ -390,6 +394,39 @@ TEST(SpecWindowGrid, ALaterWindowHoldsThePicturesAWindowDrawsAfresh)
         for (const auto& [key, image] : fresh) {
             ASSERT_TRUE(held[w].count(key)) << qPrintable(key);
             EXPECT_EQ(held[w].at(key), image) << "window " << w << ", " << qPrintable(key);
+        }
+    }
+}
+
+// The indicator boxes show their whole texts in the font the fitting gives them, the first
+// window measuring each smaller size and the later ones taking the steps found: each text in
+// each window has the font that measuring it anew gives.
+TEST(SpecWindowGrid, TheIndicatorsHaveTheFontThatFitsTheirTextsInEveryWindow)
+{
+    auto measured = [](const QLineEdit* box) {
+        QFont font = QApplication::font();
+        const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+        const int room = box->width() - 2 * frame - 6;
+        while (QFontMetrics(font).horizontalAdvance(box->text()) > room && font.pointSizeF() > 5.0)
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+        return font;
+    };
+    const QString texts[] = {u("Распознавание обозначений — ВКЛЮЧЕНО"), u("ВКЛ"),
+                             u("Автосортировка записей — ОТКЛЮЧЕНО, и ещё длиннее, чем бокс"),
+                             QString()};
+    for (int window = 0; window < 2; ++window) {
+        GridWorld w;
+        frmSpec& f = *w.window;
+        for (QLineEdit* box : {f.txtObozRecog, f.txtAutoSort}) {
+            EXPECT_EQ(box->font(), measured(box)) << window;
+            for (const QString& text : texts) {
+                box->setText(text);
+                EXPECT_EQ(box->font(), measured(box)) << window << " " << qPrintable(text);
+                EXPECT_EQ(box->font().resolveMask(), measured(box).resolveMask());
+            }
+            // the long text needs a smaller font
+            box->setText(texts[2]);
+            EXPECT_LT(box->font().pointSizeF(), QApplication::font().pointSizeF());
         }
     }
 }

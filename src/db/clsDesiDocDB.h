@@ -90,6 +90,8 @@ public:
     QString DocumByNaim(QString& sNaim, const QStringList& arrStd, const QString& sNaTyDoc,
                         QString& sZagotDlya);
     QString AbbrStanPlusName(const QString& sNaim, const QStringList& arrStd) override;
+    // How many document parsings (DocumFromNaim, DocumByNaim) have failed and been reported.
+    int NameParseFailures() const { return m_nameParseFailures; }
 
     // ---- Lists of standard items, purchased items and materials -------------------------------
     // arrRec: entries {id, "", one-line name, name with its breaks, unit}.
@@ -368,5 +370,6 @@ private:
     QStringList m_documWords;
     QStringList m_documWordsFolded; // each word of m_documWords without blanks, case-folded
     std::shared_ptr<clsFunc> m_func;
+    int m_nameParseFailures = 0;
     TextTable m_users; // LOGIN, LAST_NAME, GROUP_NAME
 };

@@ -22,6 +22,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TextMeasure.h"
 #include "spec/SpecItemListA.h"
+#include "spec/SpecItemNames.h"
 #include "spec/SpecRowsBuild.h"
 #include "spec/SpecSorting.h"
 #include "ui/spec/SpecFillOrder.h"
@@ -245,8 +246,12 @@ void frmSpec::FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove,
         const velto::Settings& s = *c.settings;
         velto::OrderSpecRecords(c.OccuArray, m_arrDoku, bSort, sNaimForSel, s.Autosorting,
                                 [] { velto::SortingOccuInToSect(); });
-        velto::ArraySpBFromOccu(arrSpB, m_arrDoku, m_arrKomt, m_arrNote);
-        velto::ArraySpAFromSpB(arrSpB, arrSpA);
+        {
+            // Both tables split the same item names, every execution again.
+            const velto::StandardNameSplitsKept splits;
+            velto::ArraySpBFromOccu(arrSpB, m_arrDoku, m_arrKomt, m_arrNote);
+            velto::ArraySpAFromSpB(arrSpB, arrSpA);
+        }
         const velto::ExecutionsTable& executions = velto::TheExecutions();
 
         specGridPass(*this, fgSpec[0], arrSpA, 1, [&](wid::GridModel& g) {

@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 // The runtime's failure for a cut at a place the text does not have.
@@ -135,25 +137,29 @@ QString clsDesiDocDB::NameFromNaim(const QString& sNaim) const
 void clsDesiDocDB::setDocumWords(QStringList words)
 {
     m_documWords = std::move(words);
-    m_documWordsFolded.clear();
-    m_documWordsFolded.reserve(m_documWords.size());
-    for (const QString& docum : m_documWords)
-        m_documWordsFolded << withoutBlanks(docum).toCaseFolded();
+    m_documSearch.clear();
+    m_documSearch.reserve(size_t(m_documWords.size()));
+    for (qsizetype i = 0; i < m_documWords.size(); ++i) {
+        QString bare = withoutBlanks(m_documWords.at(i)).toCaseFolded();
+        if (!bare.isEmpty()) m_documSearch.push_back({std::move(bare), i});
+    }
+    std::stable_sort(m_documSearch.begin(), m_documSearch.end(),
+                     [this](const FoldedDocum& a, const FoldedDocum& b) {
+                         return m_documWords.at(a.word).size() > m_documWords.at(b.word).size();
+                     });
 }
 
 QString clsDesiDocDB::DocumFromLine(const QString& sLine) const
 {
     // The words are compared without blanks and ignoring letter case; theirs are folded once
-    // when the list is read.
+    // when the list is read. The longest word the line holds wins, of equal ones the first
+    // listed: the words are tried in that order and the first found is the one.
     const QString line = withoutBlanks(sLine).toCaseFolded();
     if (line.isEmpty()) return QString();
-    QString best;
-    for (qsizetype i = 0; i < m_documWords.size(); ++i) {
-        const QString& bare = m_documWordsFolded[i];
-        if (bare.isEmpty() || m_documWords[i].size() <= best.size()) continue;
-        if (line.contains(bare)) best = m_documWords[i];
-    }
-    return best;
+    for (const FoldedDocum& docum : m_documSearch)
+        if (docum.bare.size() <= line.size() && line.contains(docum.bare))
+            return m_documWords.at(docum.word);
+    return QString();
 }
 
 QString clsDesiDocDB::NaimFromNaTyDoc(const QString& heading, const QString& name,

@@ -158,6 +158,67 @@ TEST_F(ItemNames, DocumentOfALineIgnoresBlanksAndPrefersTheLongest)
     EXPECT_EQ(db.DocumFromLine(QStringLiteral("   ")), QString());
 }
 
+// The document look-up as it was first written: every word of the list tried in list order, a
+// longer one found taking the place of the one before.
+QString DocumFromLineInListOrder(const QStringList& documents, const QString& text)
+{
+    QString line = text;
+    line.remove(u' ');
+    line = line.toCaseFolded();
+    if (line.isEmpty()) return QString();
+    QString best;
+    for (const QString& docum : documents) {
+        QString bare = docum;
+        bare.remove(u' ');
+        bare = bare.toCaseFolded();
+        if (bare.isEmpty() || docum.size() <= best.size()) continue;
+        if (line.contains(bare)) best = docum;
+    }
+    return best;
+}
+
+TEST_F(ItemNames, DocumentLookUpMatchesTheListOrderOne)
+{
+    // Documents inside documents, two of one length, ones that differ only by blanks or letter
+    // case, a blank-only one and letters whose folding is longer than they are.
+    f.exec(QStringLiteral(
+        "INSERT INTO DOCUMS (DOCUM) VALUES ('ОСТ 1'), ('ГОСТ 1'), ('гост 7798-70'), "
+        "('ГОСТ7798-70'), "
+        "('ТУ 14-4'), ('ТУ 14-5'), ('  '), ('Straße 1'), ('DIN 933'), ('DIN 93'), ('ГОСТ 11371')"));
+    clsDesiDocDB& db = f.db();
+    const QStringList& documents = db.documWords();
+    ASSERT_GE(documents.size(), 13);
+    const QStringList pieces{
+        QStringLiteral("Болт"),     QStringLiteral("ГОСТ"), QStringLiteral("гост"),
+        QStringLiteral("7798-70"),  QStringLiteral("7798"), QStringLiteral("-70"),
+        QStringLiteral("ОСТ 1"),    QStringLiteral("1"),    QStringLiteral("ТУ"),
+        QStringLiteral("14-4"),     QStringLiteral("14-5"), QStringLiteral("STRASSE"),
+        QStringLiteral("1"),        QStringLiteral("din"),  QStringLiteral("933"),
+        QStringLiteral("11371-78"), QStringLiteral(" "),    QString()};
+    QStringList lines{QString(),
+                      QStringLiteral(" "),
+                      QStringLiteral("ГОСТ"),
+                      QStringLiteral("Болт М12 ГОСТ 7798-70"),
+                      QStringLiteral("ТУ 14-4 ТУ 14-5"),
+                      QStringLiteral("DIN 933"),
+                      QStringLiteral("straße 1")};
+    quint32 seed = 777;
+    auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int t = 0; t < 3000; ++t) {
+        QString line;
+        for (quint32 w = 0, count = 1 + next(6); w < count; ++w)
+            line += pieces.at(int(next(quint32(pieces.size())))) +
+                    (next(2) ? QStringLiteral(" ") : QString());
+        lines << line;
+    }
+    for (const QString& line : lines)
+        EXPECT_EQ(db.DocumFromLine(line), DocumFromLineInListOrder(documents, line))
+            << line.toStdString();
+}
+
 TEST_F(ItemNames, DocumFromNaim)
 {
     clsDesiDocDB& db = f.db();

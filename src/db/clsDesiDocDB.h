@@ -10,6 +10,7 @@
 #include <QVector>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class clsAttDoc;
 class clsFunc;
@@ -90,6 +91,8 @@ public:
     QString DocumByNaim(QString& sNaim, const QStringList& arrStd, const QString& sNaTyDoc,
                         QString& sZagotDlya);
     QString AbbrStanPlusName(const QString& sNaim, const QStringList& arrStd) override;
+    // How many document parsings (DocumFromNaim, DocumByNaim) have failed and been reported.
+    int NameParseFailures() const { return m_nameParseFailures; }
 
     // ---- Lists of standard items, purchased items and materials -------------------------------
     // arrRec: entries {id, "", one-line name, name with its breaks, unit}.
@@ -366,7 +369,14 @@ private:
     bool m_registryAvailable = false; // REGISTRY existed and had rows when the cache was loaded
     TextTable m_naims;                // NAIMS: NAIM, NAIMS, SECT_VP
     QStringList m_documWords;
-    QStringList m_documWordsFolded; // each word of m_documWords without blanks, case-folded
+    // Each word of m_documWords without blanks, case-folded, with its place in the list: the
+    // longest words first, words of one length in list order.
+    struct FoldedDocum {
+        QString bare;
+        qsizetype word = 0;
+    };
+    std::vector<FoldedDocum> m_documSearch;
     std::shared_ptr<clsFunc> m_func;
+    int m_nameParseFailures = 0;
     TextTable m_users; // LOGIN, LAST_NAME, GROUP_NAME
 };

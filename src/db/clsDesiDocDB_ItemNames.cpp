@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 // The runtime's failure for a cut at a place the text does not have.
@@ -99,16 +101,29 @@ void clsDesiDocDB::ManyToOne(QString& strMany) const
 QString clsDesiDocDB::NameFromNaim(const QString& sNaim, QString& sSectVP) const
 {
     if (sNaim.isEmpty()) return QString();
-    const QStringList words = sNaim.split(u' ');
     const NaimsIndex& index = naimsIndex();
+    // The runs are the text up to each blank and the whole text; the longest known one wins.
+    // The folding maps each character on its own, so a run's folding is the same stretch of the
+    // whole text's folding: the text is folded once and cut back run by run, the longest first.
+    // A folding that changes the length (a character folding into two) tries each run apart.
+    QString folded = sNaim.toCaseFolded();
+    const bool sameLength = folded.size() == sNaim.size();
+    auto lookUp = [&](qsizetype end) {
+        if (sameLength) {
+            folded.truncate(end);
+            return index.bySingular.constFind(folded);
+        }
+        return index.bySingular.constFind(sNaim.left(end).toCaseFolded());
+    };
     int hit = -1;
-    QString leading;
-    for (int k = 0; k < words.size(); ++k) {
-        leading += (k ? QStringLiteral(" ") : QString()) + words.at(k);
-        const auto it = index.bySingular.constFind(leading.toCaseFolded());
-        if (it != index.bySingular.cend()) hit = *it; // the longest known run wins
+    bool blank = false;
+    for (qsizetype end = sNaim.size(); end >= 0 && hit < 0;) {
+        const auto it = lookUp(end);
+        if (it != index.bySingular.cend()) hit = *it;
+        end = end > 0 ? sNaim.lastIndexOf(u' ', end - 1) : -1;
+        if (end >= 0) blank = true;
     }
-    if (hit < 0) return words.size() >= 2 ? words.at(0) : sNaim;
+    if (hit < 0) return blank ? sNaim.left(sNaim.indexOf(u' ')) : sNaim;
     sSectVP = m_naims.at(hit).value(2);
     return m_naims.at(hit).value(0);
 }
@@ -122,25 +137,29 @@ QString clsDesiDocDB::NameFromNaim(const QString& sNaim) const
 void clsDesiDocDB::setDocumWords(QStringList words)
 {
     m_documWords = std::move(words);
-    m_documWordsFolded.clear();
-    m_documWordsFolded.reserve(m_documWords.size());
-    for (const QString& docum : m_documWords)
-        m_documWordsFolded << withoutBlanks(docum).toCaseFolded();
+    m_documSearch.clear();
+    m_documSearch.reserve(size_t(m_documWords.size()));
+    for (qsizetype i = 0; i < m_documWords.size(); ++i) {
+        QString bare = withoutBlanks(m_documWords.at(i)).toCaseFolded();
+        if (!bare.isEmpty()) m_documSearch.push_back({std::move(bare), i});
+    }
+    std::stable_sort(m_documSearch.begin(), m_documSearch.end(),
+                     [this](const FoldedDocum& a, const FoldedDocum& b) {
+                         return m_documWords.at(a.word).size() > m_documWords.at(b.word).size();
+                     });
 }
 
 QString clsDesiDocDB::DocumFromLine(const QString& sLine) const
 {
     // The words are compared without blanks and ignoring letter case; theirs are folded once
-    // when the list is read.
+    // when the list is read. The longest word the line holds wins, of equal ones the first
+    // listed: the words are tried in that order and the first found is the one.
     const QString line = withoutBlanks(sLine).toCaseFolded();
     if (line.isEmpty()) return QString();
-    QString best;
-    for (qsizetype i = 0; i < m_documWords.size(); ++i) {
-        const QString& bare = m_documWordsFolded[i];
-        if (bare.isEmpty() || m_documWords[i].size() <= best.size()) continue;
-        if (line.contains(bare)) best = m_documWords[i];
-    }
-    return best;
+    for (const FoldedDocum& docum : m_documSearch)
+        if (docum.bare.size() <= line.size() && line.contains(docum.bare))
+            return m_documWords.at(docum.word);
+    return QString();
 }
 
 QString clsDesiDocDB::NaimFromNaTyDoc(const QString& heading, const QString& name,
@@ -178,7 +197,7 @@ QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QSt
 {
     QString d;
     if (sNaim.isEmpty()) return d;
-    velto::CatchFailure(WarningReport("DocumFromNaim"), [&] {
+    const bool parsed = velto::CatchFailure(WarningReport("DocumFromNaim"), [&] {
         const QString& t = sNaTyDoc;
         splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), sZagotDlya);
         d = DocumFromLine(sNaim);
@@ -195,6 +214,7 @@ QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QSt
         sNaim = rt::RTrim(removeAll(sNaim, d));
         if (!t.isEmpty()) ManyToOne(sNaim);
     });
+    if (!parsed) ++m_nameParseFailures;
     return d;
 }
 
@@ -262,7 +282,7 @@ QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd,
 {
     QString d;
     if (sNaim.isEmpty()) return d;
-    velto::CatchFailure(WarningReport("DocumByNaim"), [&] {
+    const bool parsed = velto::CatchFailure(WarningReport("DocumByNaim"), [&] {
         const QString& t = sNaTyDoc;
         splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), sZagotDlya);
         int rule = 0;
@@ -288,6 +308,7 @@ QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd,
         sNaim = rt::RTrim(removeAll(sNaim, d));
         if (!t.isEmpty()) ManyToOne(sNaim);
     });
+    if (!parsed) ++m_nameParseFailures;
     return d;
 }
 

@@ -8,9 +8,69 @@
 #include "db/clsDesiDocDB.h"
 #include "platform/runtime/Numbers.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <memory>
 
 namespace velto {
+
+namespace {
+
+QString SplitNameAfresh(const std::shared_ptr<clsDesiDocDB>& db, const QString& name,
+                        QString& namePart, QString& docPart);
+
+// The splits kept while a StandardNameSplitsKept lives, with shared copies of what they were made
+// from: any change of the catalogue's lists detaches them, so equal data pointers mean the same.
+struct KeptSplits {
+    struct Split {
+        QString sizePart, namePart, docPart;
+    };
+    std::weak_ptr<clsDesiDocDB> db;
+    const clsDesiDocDB* dbAt = nullptr;
+    TextTable naims;
+    QStringList documWords;
+    QStringList prefixes;
+    QHash<QString, Split> byName;
+
+    bool madeFrom(const std::shared_ptr<clsDesiDocDB>& now) const
+    {
+        return dbAt == now.get() && !db.expired() &&
+               naims.constData() == now->naimsCache().constData() &&
+               naims.size() == now->naimsCache().size() &&
+               documWords.constData() == now->documWords().constData() &&
+               documWords.size() == now->documWords().size() &&
+               prefixes.constData() == ctx().SelectedStandardPrefixes.constData() &&
+               prefixes.size() == ctx().SelectedStandardPrefixes.size();
+    }
+    void startFrom(const std::shared_ptr<clsDesiDocDB>& now)
+    {
+        byName.clear();
+        db = now;
+        dbAt = now.get();
+        naims = now->naimsCache();
+        documWords = now->documWords();
+        prefixes = ctx().SelectedStandardPrefixes;
+    }
+};
+
+KeptSplits* g_keptSplits = nullptr;
+
+} // namespace
+
+StandardNameSplitsKept::StandardNameSplitsKept()
+{
+    if (g_keptSplits) return;
+    g_keptSplits = new KeptSplits;
+    m_owner = true;
+}
+
+StandardNameSplitsKept::~StandardNameSplitsKept()
+{
+    if (!m_owner) return;
+    delete g_keptSplits;
+    g_keptSplits = nullptr;
+}
 
 QString SplitStandardName(const QString& name, QString& namePart, QString& docPart)
 {
@@ -18,7 +78,27 @@ QString SplitStandardName(const QString& name, QString& namePart, QString& docPa
     docPart.clear();
     const std::shared_ptr<clsDesiDocDB>& db = ctx().DesiDocDB;
     if (!db || name.isEmpty()) return QString();
+    if (!g_keptSplits) return SplitNameAfresh(db, name, namePart, docPart);
 
+    KeptSplits& kept = *g_keptSplits;
+    if (!kept.madeFrom(db)) kept.startFrom(db);
+    if (const auto it = kept.byName.constFind(name); it != kept.byName.cend()) {
+        namePart = it->namePart;
+        docPart = it->docPart;
+        return it->sizePart;
+    }
+    const int failures = db->NameParseFailures();
+    const QString sizePart = SplitNameAfresh(db, name, namePart, docPart);
+    if (db->NameParseFailures() == failures && kept.madeFrom(db))
+        kept.byName.insert(name, {sizePart, namePart, docPart});
+    return sizePart;
+}
+
+namespace {
+
+QString SplitNameAfresh(const std::shared_ptr<clsDesiDocDB>& db, const QString& name,
+                        QString& namePart, QString& docPart)
+{
     QString text = name;
     docPart = db->DocumFromNaim(text);
     // A catalogue that knows only the word a document begins with ("ГОСТ") gives no number;
@@ -46,6 +126,8 @@ QString SplitStandardName(const QString& name, QString& namePart, QString& docPa
     const int to = docAt >= from ? docAt : name.size();
     return name.mid(from, to - from).trimmed();
 }
+
+} // namespace
 
 float NumberAndUnit(const QString& text, QString& unit, bool* ok)
 {

@@ -16,6 +16,21 @@ namespace velto {
 // is empty.
 QString SplitStandardName(const QString& name, QString& namePart, QString& docPart);
 
+// While one lives, SplitStandardName keeps the parts of each name it splits and gives them again
+// for the same name, as long as the database object, its names and documents and the standard
+// prefixes are those of the first split. A split that failed and was reported is not kept, so
+// it is reported again as before. Made while another lives, it does nothing.
+class StandardNameSplitsKept {
+public:
+    StandardNameSplitsKept();
+    ~StandardNameSplitsKept();
+    StandardNameSplitsKept(const StandardNameSplitsKept&) = delete;
+    StandardNameSplitsKept& operator=(const StandardNameSplitsKept&) = delete;
+
+private:
+    bool m_owner = false;
+};
+
 // The number and unit of a text such as "2,5 кг": the number before the first blank (decimal
 // comma or point) and the text after it as the unit. A text without a blank after its first
 // character gives 0 and no unit; so does a number part that is not a number, with *ok false.

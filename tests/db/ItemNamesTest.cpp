@@ -71,6 +71,84 @@ TEST_F(ItemNames, BaseNameIsTheLongestKnownRun)
             << naim;
 }
 
+// The base-name look-up as it was first written: every leading run of words built afresh and
+// folded on its own, the last known one kept.
+QString NameFromNaimByRuns(const TextTable& naims, const QString& naim, QString& sect)
+{
+    if (naim.isEmpty()) return QString();
+    QHash<QString, int> bySingular;
+    for (int e = int(naims.size()) - 1; e >= 0; --e)
+        if (!naims.at(e).value(0).isEmpty())
+            bySingular.insert(naims.at(e).value(0).toCaseFolded(), e);
+    const QStringList words = naim.split(u' ');
+    int hit = -1;
+    QString leading;
+    for (int k = 0; k < words.size(); ++k) {
+        leading += (k ? QStringLiteral(" ") : QString()) + words.at(k);
+        const auto it = bySingular.constFind(leading.toCaseFolded());
+        if (it != bySingular.cend()) hit = *it;
+    }
+    if (hit < 0) return words.size() >= 2 ? words.at(0) : naim;
+    sect = naims.at(hit).value(2);
+    return naims.at(hit).value(0);
+}
+
+TEST_F(ItemNames, BaseNameLookUpMatchesTheRunByRunOne)
+{
+    // Runs of several words, a later entry of the same name in other letters, a name inside a
+    // longer one, and letters whose folding is longer than they are.
+    f.exec(QStringLiteral(
+        "INSERT INTO NAIMS (NAIM, NAIMS, SECT_VP) VALUES ('БОЛТ', 'Болты прописные', 'Другой'), "
+        "('Болт откидной длинный', 'Болты', 'Крепеж длинный'), ('Straße', 'Straßen', 'ß'), "
+        "('Штифт  двойной', 'Штифты', 'Два'), ('Вилка', 'Вилки', 'Разъемы'), "
+        "('Вилка штепсельная', 'Вилки штепсельные', 'Разъемы2'), ('İ', 'İ', 'Точка')"));
+    clsDesiDocDB& db = f.db();
+    db.ExtractFromNAIMS();
+    const TextTable& naims = db.naimsCache();
+    ASSERT_GE(naims.size(), 12);
+
+    const QStringList pool{QStringLiteral("Болт"),        QStringLiteral("болт"),
+                           QStringLiteral("БОЛТ"),        QStringLiteral("откидной"),
+                           QStringLiteral("ОТКИДНОЙ"),    QStringLiteral("длинный"),
+                           QStringLiteral("М8"),          QString(),
+                           QStringLiteral("Вилка"),       QStringLiteral("вилкаа"),
+                           QStringLiteral("штепсельная"), QStringLiteral("Штифт"),
+                           QStringLiteral("двойной"),     QStringLiteral("STRASSE"),
+                           QStringLiteral("straße"),      QStringLiteral("İ"),
+                           QStringLiteral("i̇"),           QStringLiteral("Реле"),
+                           QStringLiteral("Болтик"),      QStringLiteral("ГОСТ 7798-70")};
+    QStringList naimsToTry{QString(),
+                           QStringLiteral(" "),
+                           QStringLiteral("Болт"),
+                           QStringLiteral("болт "),
+                           QStringLiteral(" Болт"),
+                           QStringLiteral("Болт  откидной"),
+                           QStringLiteral("Болт откидной длинный М8"),
+                           QStringLiteral("болт ОТКИДНОЙ ДЛИННЫЙ"),
+                           QStringLiteral("Штифт  двойной"),
+                           QStringLiteral("Straße 5"),
+                           QStringLiteral("İ i̇ İ"),
+                           QStringLiteral("Гайка"),
+                           QStringLiteral("Гайка М12")};
+    quint32 seed = 12345;
+    auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int t = 0; t < 3000; ++t) {
+        QStringList words;
+        for (quint32 w = 0, count = 1 + next(5); w < count; ++w)
+            words << pool.at(int(next(quint32(pool.size()))));
+        naimsToTry << words.join(u' ');
+    }
+    for (const QString& naim : naimsToTry) {
+        QString sect = QStringLiteral("не менялся"), oldSect = sect;
+        EXPECT_EQ(db.NameFromNaim(naim, sect), NameFromNaimByRuns(naims, naim, oldSect))
+            << naim.toStdString();
+        EXPECT_EQ(sect, oldSect) << naim.toStdString();
+    }
+}
+
 TEST_F(ItemNames, DocumentOfALineIgnoresBlanksAndPrefersTheLongest)
 {
     clsDesiDocDB& db = f.db();
@@ -78,6 +156,67 @@ TEST_F(ItemNames, DocumentOfALineIgnoresBlanksAndPrefersTheLongest)
               QStringLiteral("ГОСТ 7798-70"));
     EXPECT_EQ(db.DocumFromLine(QStringLiteral("Шайба 12")), QString());
     EXPECT_EQ(db.DocumFromLine(QStringLiteral("   ")), QString());
+}
+
+// The document look-up as it was first written: every word of the list tried in list order, a
+// longer one found taking the place of the one before.
+QString DocumFromLineInListOrder(const QStringList& documents, const QString& text)
+{
+    QString line = text;
+    line.remove(u' ');
+    line = line.toCaseFolded();
+    if (line.isEmpty()) return QString();
+    QString best;
+    for (const QString& docum : documents) {
+        QString bare = docum;
+        bare.remove(u' ');
+        bare = bare.toCaseFolded();
+        if (bare.isEmpty() || docum.size() <= best.size()) continue;
+        if (line.contains(bare)) best = docum;
+    }
+    return best;
+}
+
+TEST_F(ItemNames, DocumentLookUpMatchesTheListOrderOne)
+{
+    // Documents inside documents, two of one length, ones that differ only by blanks or letter
+    // case, a blank-only one and letters whose folding is longer than they are.
+    f.exec(QStringLiteral(
+        "INSERT INTO DOCUMS (DOCUM) VALUES ('ОСТ 1'), ('ГОСТ 1'), ('гост 7798-70'), "
+        "('ГОСТ7798-70'), "
+        "('ТУ 14-4'), ('ТУ 14-5'), ('  '), ('Straße 1'), ('DIN 933'), ('DIN 93'), ('ГОСТ 11371')"));
+    clsDesiDocDB& db = f.db();
+    const QStringList& documents = db.documWords();
+    ASSERT_GE(documents.size(), 13);
+    const QStringList pieces{
+        QStringLiteral("Болт"),     QStringLiteral("ГОСТ"), QStringLiteral("гост"),
+        QStringLiteral("7798-70"),  QStringLiteral("7798"), QStringLiteral("-70"),
+        QStringLiteral("ОСТ 1"),    QStringLiteral("1"),    QStringLiteral("ТУ"),
+        QStringLiteral("14-4"),     QStringLiteral("14-5"), QStringLiteral("STRASSE"),
+        QStringLiteral("1"),        QStringLiteral("din"),  QStringLiteral("933"),
+        QStringLiteral("11371-78"), QStringLiteral(" "),    QString()};
+    QStringList lines{QString(),
+                      QStringLiteral(" "),
+                      QStringLiteral("ГОСТ"),
+                      QStringLiteral("Болт М12 ГОСТ 7798-70"),
+                      QStringLiteral("ТУ 14-4 ТУ 14-5"),
+                      QStringLiteral("DIN 933"),
+                      QStringLiteral("straße 1")};
+    quint32 seed = 777;
+    auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int t = 0; t < 3000; ++t) {
+        QString line;
+        for (quint32 w = 0, count = 1 + next(6); w < count; ++w)
+            line += pieces.at(int(next(quint32(pieces.size())))) +
+                    (next(2) ? QStringLiteral(" ") : QString());
+        lines << line;
+    }
+    for (const QString& line : lines)
+        EXPECT_EQ(db.DocumFromLine(line), DocumFromLineInListOrder(documents, line))
+            << line.toStdString();
 }
 
 TEST_F(ItemNames, DocumFromNaim)

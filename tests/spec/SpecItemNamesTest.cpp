@@ -46,6 +46,85 @@ TEST(SplitStandardName, NoPartsWithoutDatabaseOrName)
     EXPECT_TRUE(SplitStandardName(QString(), namePart, docPart).isEmpty());
 }
 
+namespace {
+
+struct NameParts {
+    QString size, name, doc;
+    bool operator==(const NameParts&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const NameParts& p)
+    {
+        return os << '[' << p.size.toStdString() << "|" << p.name.toStdString() << "|"
+                  << p.doc.toStdString() << ']';
+    }
+};
+
+NameParts splitOf(const QString& name)
+{
+    NameParts p;
+    p.size = SplitStandardName(name, p.name, p.doc);
+    return p;
+}
+
+} // namespace
+
+TEST(SplitStandardName, KeptSplitsAreTheFreshOnes)
+{
+    ContextScope scope;
+    ProgramDatabase pd(true);
+    LoadStandardPrefixes(QStringLiteral("GOST,ГОСТ"), ctx().StandardPrefixes,
+                         ctx().SelectedStandardPrefixes);
+    // Names with and without a catalogue's document, by the rules only, unknown kinds, one the
+    // rules fail on (reported each time), letter cases and an empty name.
+    const QStringList names =
+        Texts({"Болт М8-6gx30 ГОСТ 7798-70", "болт М8-6gx30 гост 7798-70", "Шайба 8 ГОСТ 11371-78",
+               "Шайба 8.65Г ГОСТ 6402-70", "Болт М8", "Реле РЭС-22 РФ4.500.129 ТУ", "Реле ТУ",
+               "Зажимка 5 ГОСТ 1-1", "Болт", "", " Болт М8", "Датчик ДД-10 фирма Альфа"});
+    std::vector<NameParts> fresh;
+    for (const QString& name : names)
+        fresh.push_back(splitOf(name));
+    const size_t reported = pd.f.responder.messages().size();
+    ASSERT_GT(reported, 0u);
+    {
+        const StandardNameSplitsKept kept;
+        const StandardNameSplitsKept inner; // a second one changes nothing
+        for (int round = 0; round < 3; ++round)
+            for (int k = 0; k < names.size(); ++k)
+                EXPECT_EQ(splitOf(names.at(k)), fresh[size_t(k)]);
+    }
+    EXPECT_EQ(pd.f.responder.messages().size(), 4 * reported);
+    for (int k = 0; k < names.size(); ++k)
+        EXPECT_EQ(splitOf(names.at(k)), fresh[size_t(k)]);
+
+    // A change of the catalogue's names, of the standard prefixes or of the database object while
+    // the splits are kept is seen: each split is then the fresh one of the new state.
+    const QString clamp = u("Зажимка 5 ГОСТ 1-1");
+    NameParts before, afterNames, afterPrefixes, otherDb;
+    auto otherDatabase = [&] {
+        const std::shared_ptr<clsDesiDocDB> first = ctx().DesiDocDB;
+        ProgramDatabase again(true);
+        const NameParts parts = splitOf(clamp);
+        ctx().DesiDocDB = first;
+        return parts;
+    };
+    {
+        const StandardNameSplitsKept kept;
+        before = splitOf(clamp);
+        pd.f.exec(
+            QStringLiteral("INSERT INTO NAIMS (NAIM, NAIMS) VALUES ('Зажимка 5', 'Зажимки 5')"));
+        pd.db->ExtractFromNAIMS();
+        afterNames = splitOf(clamp);
+        ctx().SelectedStandardPrefixes.clear();
+        afterPrefixes = splitOf(clamp);
+        otherDb = otherDatabase();
+    }
+    EXPECT_EQ(before, (NameParts{u("5"), u("Зажимка"), u("ГОСТ 1-1")}));
+    EXPECT_EQ(afterNames, (NameParts{QString(), u("Зажимка 5"), u("ГОСТ 1-1")}));
+    EXPECT_EQ(afterPrefixes, splitOf(clamp));
+    EXPECT_NE(afterPrefixes, afterNames);
+    EXPECT_EQ(otherDb, otherDatabase());
+    EXPECT_NE(otherDb, afterPrefixes);
+}
+
 TEST(NumberAndUnit, NumberBeforeTheFirstBlank)
 {
     struct Case {

@@ -141,16 +141,6 @@ bool isNumber(const QString& text, double& value)
     return ok && !text.trimmed().isEmpty();
 }
 
-// Numbers by value before texts, texts in their character order.
-bool cellLess(const QString& a, const QString& b)
-{
-    double x = 0, y = 0;
-    const bool na = isNumber(a, x), nb = isNumber(b, y);
-    if (na && nb) return x < y;
-    if (na != nb) return na;
-    return a < b;
-}
-
 } // namespace
 
 // ---- Parts lists ---------------------------------------------------------------------------
@@ -179,12 +169,35 @@ int PartsList::ColumnIndex(const QString& title) const
 void PartsList::Sort(int column, bool ascending)
 {
     if (column < 0 || column >= ColumnCount()) return;
-    auto text = [column](const PartsListRow& r) {
-        return column < r.cells.size() ? r.cells.at(column) : QString();
+    // Numbers by value before texts, texts in their character order. Each row's cell is read
+    // as a number once, not at every comparison.
+    struct Key {
+        bool number = false;
+        double value = 0;
+        QString text;
+        size_t row = 0;
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](const PartsListRow& a, const PartsListRow& b) {
-        return ascending ? cellLess(text(a), text(b)) : cellLess(text(b), text(a));
+    std::vector<Key> keys(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Key& k = keys[i];
+        const QStringList& cells = rows[i].cells;
+        if (column < cells.size()) k.text = cells.at(column);
+        k.number = isNumber(k.text, k.value);
+        k.row = i;
+    }
+    auto less = [](const Key& a, const Key& b) {
+        if (a.number && b.number) return a.value < b.value;
+        if (a.number != b.number) return a.number;
+        return a.text < b.text;
+    };
+    std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        return ascending ? less(a, b) : less(b, a);
     });
+    std::vector<PartsListRow> sorted;
+    sorted.reserve(rows.size());
+    for (const Key& k : keys)
+        sorted.push_back(std::move(rows[k.row]));
+    rows = std::move(sorted);
 }
 
 std::shared_ptr<PartsList> Document::AddPartsList(const std::shared_ptr<Sheet>& sheet,

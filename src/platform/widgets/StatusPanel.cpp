@@ -163,6 +163,40 @@ void LabelLine::setHighlighted(bool on)
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {}
 
+std::vector<StatusBar::Placed> StatusBar::placed() const
+{
+    std::vector<Placed> out;
+    for (const QObject* o : children())
+        if (o->isWidgetType()) {
+            const auto* w = static_cast<const QWidget*>(o);
+            out.push_back({o, w->geometry(), w->isVisibleTo(this)});
+        }
+    return out;
+}
+
+bool StatusBar::event(QEvent* e)
+{
+    if (e->type() != QEvent::LayoutRequest) return QStatusBar::event(e);
+    // A panel's new text asks for the bar's layout, and the bar paints itself whole after it,
+    // all its panels again with it. Its own painting is its frames around the panels where
+    // they stand: when the layout left every child where it was (the layout has placed them
+    // before this event reaches the bar) and the bar was not formed anew, the bar shows what
+    // it showed, and only the panels whose texts changed, which ask for that themselves, are
+    // painted.
+    const std::vector<Placed> now = placed();
+    const bool unmoved = now == m_laidOut;
+    m_laidOut = now;
+    const QLayout* before = layout();
+    const bool quiet = unmoved && !testAttribute(Qt::WA_UpdatesDisabled);
+    if (quiet) setAttribute(Qt::WA_UpdatesDisabled, true);
+    const bool done = QStatusBar::event(e);
+    if (quiet) setAttribute(Qt::WA_UpdatesDisabled, false);
+    // Formed anew (its height changed): painted whole, as the bar does.
+    if (quiet && layout() != before) update();
+    m_laidOut = placed();
+    return done;
+}
+
 StatusPanel* StatusBar::addPanel(int stretch, int minimumWidth)
 {
     auto* p = new StatusPanel(this);

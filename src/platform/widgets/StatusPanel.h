@@ -98,9 +98,23 @@ public:
     static QString databaseKey() { return QStringLiteral("db"); }
     void showDatabase(const QString& fileName, const QString& fullPath);
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
+    // Where the bar's child widgets stand, and whether they are shown.
+    struct Placed {
+        const QObject* child = nullptr;
+        QRect geometry;
+        bool visible = false;
+        bool operator==(const Placed&) const = default;
+    };
+    std::vector<Placed> placed() const;
+
     std::vector<StatusPanel*> m_panels;
     std::vector<std::pair<QString, StatusPanel*>> m_keyed;
+    // The places of the children when the bar was last laid out.
+    std::vector<Placed> m_laidOut;
 };
 
 } // namespace wid

@@ -110,11 +110,17 @@ QString SpecMarkedText(const QString& text, const QString& section, bool recogni
 void ProcessSpecRecords(std::vector<std::shared_ptr<clsOccu>>& records,
                         const SpecSectionCatalogues& catalogues)
 {
+    // The section each text gives, for the records of one walk: the occurrences of a component
+    // share their text, and the guess reads nothing but the text and the catalogues.
     DesignationSections known;
+    QHash<QString, QString> ofText;
     for (size_t i = 1; i < records.size(); ++i) {
         clsOccu& o = *records[i];
         o.LineNew = SpecMarkedText(o.LineNew, o.Sect(), catalogues.recognition);
-        o.Sect(sectionOfText(o.LineNew, catalogues, &known));
+        auto found = ofText.constFind(o.LineNew);
+        if (found == ofText.cend())
+            found = ofText.insert(o.LineNew, sectionOfText(o.LineNew, catalogues, &known));
+        o.Sect(*found);
         if (o.Sect() != QLatin1String("9") || o.LineNew.startsWith(kSpecExcludeMark)) continue;
         specExclude(o);
         const std::int32_t z = o.ZagotID;

@@ -257,13 +257,40 @@ QPixmap toolbarPicture(const QString& key, bool hot)
 }
 
 // An indicator box shows its whole text: its font is made smaller until the text fits.
+// The steps found for a text in a room and a font are kept for the run, each measure in a
+// smaller size costing a new font: every opening of the window fits the same indicator texts.
+// They go when the fonts on offer change.
 void fitFontToText(QLineEdit* box)
 {
     QFont font = QApplication::font();
     const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
     const int room = box->width() - 2 * frame - 6; // the box's own margins and the cursor
-    while (QFontMetrics(font).horizontalAdvance(box->text()) > room && font.pointSizeF() > 5.0)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
+    static QHash<QString, int> steps;
+    static const bool watching = [] {
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
+                         [] { steps.clear(); });
+        return true;
+    }();
+    (void)watching;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QString key = QStringLiteral("%1/%2/%3/")
+                            .arg(font.key())
+                            .arg(room)
+                            .arg(screen ? screen->logicalDotsPerInchY() : 0.0, 0, 'g', 17) +
+                        box->text();
+    if (const auto known = steps.constFind(key); known != steps.cend()) {
+        for (int i = 0; i < *known; ++i)
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+    } else {
+        int made = 0;
+        while (QFontMetrics(font).horizontalAdvance(box->text()) > room &&
+               font.pointSizeF() > 5.0) {
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+            ++made;
+        }
+        if (steps.size() >= 256) steps.clear();
+        steps.insert(key, made);
+    }
     box->setFont(font);
 }
 
@@ -273,7 +300,17 @@ void frmSpec::buildImageLists()
 {
     // The pictures are the program's own: a small square in the colour of its kind, with an
     // arrow for the move buttons and a mark for the apply buttons.
-    auto square = [](const QColor& colour, int mark) {
+    // Each picture is drawn once a run, as the toolbar's are: every opening of the window makes
+    // the same ones.
+    auto kept = [](const QString& key, const auto& draw) {
+        const QString known = QStringLiteral("velto/spec-list/") + key;
+        QPixmap pm;
+        if (QPixmapCache::find(known, &pm)) return pm;
+        pm = draw();
+        QPixmapCache::insert(known, pm);
+        return pm;
+    };
+    auto drawnSquare = [](const QColor& colour, int mark) {
         QPixmap pm(16, 16);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
@@ -285,6 +322,10 @@ void frmSpec::buildImageLists()
         if (mark == 2) p.drawLine(8, 4, 8, 11), p.drawLine(5, 8, 8, 11), p.drawLine(11, 8, 8, 11);
         if (mark == 3) p.drawLine(4, 8, 7, 11), p.drawLine(7, 11, 12, 4);
         return pm;
+    };
+    auto square = [&kept, &drawnSquare](const QColor& colour, int mark) {
+        return kept(QStringLiteral("square/%1/%2").arg(colour.name(QColor::HexArgb)).arg(mark),
+                    [&] { return drawnSquare(colour, mark); });
     };
     const QVector<QPair<QString, QColor>> sections = {
         {QStringLiteral("sbor"), QColor(102, 204, 51)},
@@ -320,7 +361,7 @@ void frmSpec::buildImageLists()
     // The kinds of a section's picture: its colour, a light one without a file, a corner mark
     // for a file from outside the project, a bar for a derived record, a ring for a leader
     // note, a dotted frame for a virtual component; the other pictures a neutral square.
-    auto kindOf = [&square](const QString& key, const QColor& colour) {
+    auto drawnKind = [&square](const QString& key, const QColor& colour) {
         QPixmap pm =
             square(key.startsWith(QStringLiteral("nocomp")) ? colour.lighter(150) : colour, 0);
         QPainter p(&pm);
@@ -332,6 +373,10 @@ void frmSpec::buildImageLists()
             p.drawRect(3, 3, 9, 9);
         }
         return pm;
+    };
+    auto kindOf = [&kept, &drawnKind](const QString& key, const QColor& colour) {
+        return kept(QStringLiteral("kind/%1/").arg(colour.name(QColor::HexArgb)) + key,
+                    [&] { return drawnKind(key, colour); });
     };
     // The column pictures are signs of what a column holds: squares passed for check boxes in
     // the list's header.
@@ -347,17 +392,21 @@ void frmSpec::buildImageLists()
         {QStringLiteral("mass"), QStringLiteral("m")},
         {QStringLiteral("size"), QStringLiteral("↔")}};
     for (const auto& [key, sign] : columnSigns) {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        QFont font = QApplication::font();
-        font.setBold(true);
-        font.setPixelSize(12);
-        p.setFont(font);
-        p.setPen(QColor(30, 30, 120));
-        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, sign);
-        p.end();
-        ilOccu->add(key, pm);
+        const QString known =
+            QStringLiteral("sign/%1/%2/").arg(QApplication::font().key(), key) + sign;
+        ilOccu->add(key, kept(known, [&sign = sign] {
+                        QPixmap pm(16, 16);
+                        pm.fill(Qt::transparent);
+                        QPainter p(&pm);
+                        QFont font = QApplication::font();
+                        font.setBold(true);
+                        font.setPixelSize(12);
+                        p.setFont(font);
+                        p.setPen(QColor(30, 30, 120));
+                        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, sign);
+                        p.end();
+                        return pm;
+                    }));
     }
     for (const QString& key : velto::SpecListIconKeys()) {
         if (ilOccu->has(key)) continue;

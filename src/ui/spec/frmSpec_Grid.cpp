@@ -22,6 +22,7 @@
 #include "platform/widgets/TabStrip.h"
 #include "platform/widgets/TextMeasure.h"
 #include "spec/SpecItemListA.h"
+#include "spec/SpecItemNames.h"
 #include "spec/SpecRowsBuild.h"
 #include "spec/SpecSorting.h"
 #include "ui/spec/SpecFillOrder.h"
@@ -30,9 +31,12 @@
 
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <algorithm>
 #include <exception>
 
@@ -102,10 +106,41 @@ velto::StdFont specStdFontOf(const QFont& f)
     return s;
 }
 
+// What a header picture is drawn from besides its text: the box's size, colours and font, and
+// the resolution the font is measured at.
+QString specPictureKey(const char* kind, const wid::PictureBox* box, const QString& text,
+                       double columnPixels)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return QStringLiteral("velto/spec-header/%1/%2x%3/%4/%5/%6/%7/%8/")
+               .arg(QLatin1String(kind))
+               .arg(box->width())
+               .arg(box->height())
+               .arg(box->backColor().isValid() ? box->backColor().name(QColor::HexArgb)
+                                               : QStringLiteral("none"))
+               .arg(box->palette().color(QPalette::WindowText).name(QColor::HexArgb))
+               .arg(box->font().key())
+               .arg(columnPixels, 0, 'g', 17)
+               .arg(screen ? screen->logicalDotsPerInchY() : 0.0, 0, 'g', 17) +
+           text;
+}
+
+// The picture drawn once a run for what it is drawn from: each opening of the window draws the
+// same header captions into boxes of the same sizes and fonts.
+template <class Draw> void setSpecPicture(wid::PictureBox* box, const QString& key, Draw draw)
+{
+    QPixmap pm;
+    if (!QPixmapCache::find(key, &pm)) {
+        pm = draw();
+        QPixmapCache::insert(key, pm);
+    }
+    box->setPicture(pm);
+}
+
 // A text drawn turned upright into a picture box on its back colour: it runs upward from the
 // bottom, centred both ways.
-void drawSpecUprightText(wid::PictureBox* box, CLogFont& turned, const QString& text,
-                         double columnPixels)
+QPixmap drawnSpecUprightText(const wid::PictureBox* box, CLogFont& turned, const QString& text,
+                             double columnPixels)
 {
     QPixmap pm(box->size());
     pm.fill(box->backColor().isValid() ? box->backColor() : QColor(Qt::white));
@@ -119,19 +154,22 @@ void drawSpecUprightText(wid::PictureBox* box, CLogFont& turned, const QString& 
         const double h = fm.height();
         turned.drawText(p, QPointF((columnPixels - h) / 2, (pm.height() + w) / 2), text);
     }
-    box->setPicture(pm);
+    return pm;
+}
+
+void drawSpecUprightText(wid::PictureBox* box, CLogFont& turned, const QString& text,
+                         double columnPixels)
+{
+    setSpecPicture(box, specPictureKey("upright", box, text, columnPixels),
+                   [&] { return drawnSpecUprightText(box, turned, text, columnPixels); });
 }
 
 // A caption drawn into a header picture, as its kind places it; a second line of a caption
 // starts at the picture's left edge, below the first.
-void drawSpecHeaderCaption(wid::PictureBox* box, CLogFont& turned,
-                           const velto::SpecHeaderPicture& pic, double columnPixels)
+QPixmap drawnSpecHeaderCaption(const wid::PictureBox* box, CLogFont& turned,
+                               const velto::SpecHeaderPicture& pic, double columnPixels)
 {
     using Kind = velto::SpecHeaderPicture::Caption;
-    if (pic.kind == Kind::Upright) {
-        drawSpecUprightText(box, turned, pic.caption, columnPixels);
-        return;
-    }
     QPixmap pm(box->size());
     pm.fill(box->backColor());
     if (pic.kind != Kind::None) {
@@ -151,7 +189,22 @@ void drawSpecHeaderCaption(wid::PictureBox* box, CLogFont& turned,
         for (int k = 0; k < lines.size(); ++k)
             turned.drawText(p, QPointF(k == 0 ? x : 0, y + fm.height() * k), lines.at(k));
     }
-    box->setPicture(pm);
+    return pm;
+}
+
+void drawSpecHeaderCaption(wid::PictureBox* box, CLogFont& turned,
+                           const velto::SpecHeaderPicture& pic, double columnPixels)
+{
+    using Kind = velto::SpecHeaderPicture::Caption;
+    if (pic.kind == Kind::Upright) {
+        drawSpecUprightText(box, turned, pic.caption, columnPixels);
+        return;
+    }
+    const char* kind = pic.kind == Kind::None         ? "none"
+                       : pic.kind == Kind::FlushRight ? "right"
+                                                      : "centred";
+    setSpecPicture(box, specPictureKey(kind, box, pic.caption, columnPixels),
+                   [&] { return drawnSpecHeaderCaption(box, turned, pic, columnPixels); });
 }
 
 // What both grids share: the font, centred columns, the header rows and their colours, at
@@ -193,8 +246,12 @@ void frmSpec::FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove,
         const velto::Settings& s = *c.settings;
         velto::OrderSpecRecords(c.OccuArray, m_arrDoku, bSort, sNaimForSel, s.Autosorting,
                                 [] { velto::SortingOccuInToSect(); });
-        velto::ArraySpBFromOccu(arrSpB, m_arrDoku, m_arrKomt, m_arrNote);
-        velto::ArraySpAFromSpB(arrSpB, arrSpA);
+        {
+            // Both tables split the same item names, every execution again.
+            const velto::StandardNameSplitsKept splits;
+            velto::ArraySpBFromOccu(arrSpB, m_arrDoku, m_arrKomt, m_arrNote);
+            velto::ArraySpAFromSpB(arrSpB, arrSpA);
+        }
         const velto::ExecutionsTable& executions = velto::TheExecutions();
 
         specGridPass(*this, fgSpec[0], arrSpA, 1, [&](wid::GridModel& g) {

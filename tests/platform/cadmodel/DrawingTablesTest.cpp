@@ -239,6 +239,82 @@ TEST(PartsLists, SortPutsNumbersByValueBeforeTextsAndKeepsEqualRowsInOrder)
     EXPECT_EQ(column(list, 0).first(), QStringLiteral("12а"));
 }
 
+namespace {
+
+// The sort as it was first written: each comparison reads both cells as numbers.
+void sortComparingCellsEachTime(PartsList& list, int column, bool ascending)
+{
+    auto isNumber = [](const QString& text, double& value) {
+        bool ok = false;
+        value = text.trimmed().toDouble(&ok);
+        return ok && !text.trimmed().isEmpty();
+    };
+    auto cellLess = [&](const QString& a, const QString& b) {
+        double x = 0, y = 0;
+        const bool na = isNumber(a, x), nb = isNumber(b, y);
+        if (na && nb) return x < y;
+        if (na != nb) return na;
+        return a < b;
+    };
+    auto text = [column](const PartsListRow& r) {
+        return column < r.cells.size() ? r.cells.at(column) : QString();
+    };
+    std::stable_sort(list.rows.begin(), list.rows.end(),
+                     [&](const PartsListRow& a, const PartsListRow& b) {
+                         return ascending ? cellLess(text(a), text(b)) : cellLess(text(b), text(a));
+                     });
+}
+
+} // namespace
+
+TEST(PartsLists, SortOrdersRowsAsComparingTheCellsAtEachStep)
+{
+    // Numbers written in several ways, blanks around them, texts, empty cells, short rows, and
+    // many equal keys, so that the stable order of equal rows is seen.
+    const QStringList cells = {"10",
+                               " 2",
+                               "2 ",
+                               "2.0",
+                               "1e1",
+                               "-3",
+                               "+4",
+                               "0x10",
+                               "12а",
+                               "",
+                               " ",
+                               "a",
+                               "B",
+                               "b",
+                               "1,5",
+                               "1.5",
+                               "nan",
+                               "inf",
+                               QStringLiteral("Болт"),
+                               QStringLiteral("болт"),
+                               "007",
+                               "7"};
+    PartsList list;
+    list.columnTitles = {QStringLiteral("ITEM"), QStringLiteral("N")};
+    unsigned seed = 12345;
+    for (int i = 0; i < 600; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        PartsListRow row;
+        if ((seed >> 8) % 13 != 0) row.cells << cells.at(int((seed >> 16) % cells.size()));
+        row.cells << QString::number(i);
+        list.rows.push_back(row);
+    }
+    for (const auto& [col, ascending] :
+         std::vector<std::pair<int, bool>>{{0, true}, {0, false}, {1, true}, {1, false}}) {
+        PartsList expected = list, actual = list;
+        sortComparingCellsEachTime(expected, col, ascending);
+        actual.Sort(col, ascending);
+        ASSERT_EQ(actual.rows.size(), expected.rows.size());
+        for (size_t i = 0; i < actual.rows.size(); ++i)
+            EXPECT_EQ(actual.rows[i].cells, expected.rows[i].cells)
+                << "column " << col << (ascending ? " up" : " down") << ", row " << i;
+    }
+}
+
 TEST(PartsLists, DeleteRemovesOnlyThatList)
 {
     DrawingOfAssembly d;

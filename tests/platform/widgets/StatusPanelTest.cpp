@@ -2,9 +2,14 @@
 #include "platform/runtime/Error.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QScreen>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -265,4 +270,124 @@ TEST(StatusBar, APaintBeforeThePassShowsTheLastText)
     const QImage painted = written.state->grab().toImage();
     EXPECT_EQ(shownText(written.state), QStringLiteral("Найдено  00  >  \"Втулка:2\"..."));
     EXPECT_EQ(painted, alone.state->grab().toImage());
+}
+
+namespace {
+
+// The bar as Qt has it: painted whole after each of its layouts.
+class WholePaintedBar : public wid::StatusBar {
+public:
+    QRegion painted;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return QStatusBar::event(e);
+    }
+};
+
+class CountedBar : public wid::StatusBar {
+public:
+    QRegion painted;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return wid::StatusBar::event(e);
+    }
+};
+
+// A window with a bar of three panels along its bottom, as the program's windows have.
+struct BarWindow {
+    explicit BarWindow(wid::StatusBar* b) : bar(b)
+    {
+        window.resize(520, 80);
+        bar->setParent(&window);
+        bar->setGeometry(0, 56, 520, 24);
+        bar->addPanel(QStringLiteral("rec"), 0, 90);
+        bar->addPanel(QStringLiteral("state"), 1);
+        bar->addPanel(wid::StatusBar::databaseKey(), 0, 120);
+        window.show();
+    }
+    // What the window shows on the screen: its painted pixels as they stand, not painted anew.
+    QImage shown() const
+    {
+        settle();
+        return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+    QWidget window;
+    wid::StatusBar* bar;
+};
+
+} // namespace
+
+TEST(StatusBar, ShowsWhatAWholePaintedBarShowsAfterEachChange)
+{
+    auto* whole = new WholePaintedBar;
+    auto* counted = new CountedBar;
+    BarWindow old(whole), now(counted);
+    QPixmap pic(16, 16);
+    pic.fill(Qt::darkGreen);
+    using Step = std::function<void(wid::StatusBar&)>;
+    const std::vector<std::pair<const char*, Step>> steps = {
+        {"a state text",
+         [](wid::StatusBar& b) {
+             b.panel(QStringLiteral("state"))->setText(QStringLiteral("Чтение сборки"));
+         }},
+        {"another of its width",
+         [](wid::StatusBar& b) {
+             b.panel(QStringLiteral("state"))->setText(QStringLiteral("Чтение детали 12 из 40"));
+         }},
+        {"a record count",
+         [](wid::StatusBar& b) {
+             b.panel(QStringLiteral("rec"))->setText(QStringLiteral("12 / 40"));
+         }},
+        {"a picture before it",
+         [&pic](wid::StatusBar& b) { b.panel(QStringLiteral("rec"))->setPicture(pic); }},
+        {"a count wider than its panel",
+         [](wid::StatusBar& b) {
+             b.panel(QStringLiteral("rec"))->setText(QStringLiteral("1 200 000 / 1 200 000"));
+         }},
+        {"the database",
+         [](wid::StatusBar& b) {
+             b.showDatabase(QStringLiteral("BAZA.db"), QStringLiteral("/p/BAZA.db"));
+         }},
+        {"a text of two lines",
+         [](wid::StatusBar& b) {
+             b.panel(QStringLiteral("state"))->setText(QStringLiteral("Первая\nвторая"));
+         }},
+        {"one line again",
+         [](wid::StatusBar& b) {
+             b.panel(QStringLiteral("state"))->setText(QStringLiteral("Готово"));
+         }},
+        {"a panel hidden", [](wid::StatusBar& b) { b.panel(QStringLiteral("rec"))->hide(); }},
+        {"shown again", [](wid::StatusBar& b) { b.panel(QStringLiteral("rec"))->show(); }},
+        {"the picture gone",
+         [](wid::StatusBar& b) { b.panel(QStringLiteral("rec"))->clearPicture(); }},
+        {"an empty state", [](wid::StatusBar& b) { b.panel(QStringLiteral("state"))->clear(); }},
+    };
+    ASSERT_EQ(old.shown(), now.shown());
+    for (const auto& [what, step] : steps) {
+        step(*old.bar);
+        step(*now.bar);
+        EXPECT_EQ(old.shown(), now.shown()) << what;
+    }
+    // A new text in the same place paints its panel only, not the bar around it.
+    counted->painted = whole->painted = QRegion();
+    for (wid::StatusBar* b : {old.bar, now.bar})
+        b->panel(QStringLiteral("state"))->setText(QStringLiteral("Чтение детали 13 из 40"));
+    EXPECT_EQ(old.shown(), now.shown());
+    EXPECT_EQ(whole->painted, QRegion(whole->rect()));
+    EXPECT_FALSE(counted->painted.isEmpty());
+    EXPECT_TRUE(QRegion(counted->panel(QStringLiteral("state"))->geometry())
+                    .contains(counted->painted.boundingRect()));
 }

@@ -176,8 +176,8 @@ void ProcessSpecRecordsOneByOne(std::vector<std::shared_ptr<clsOccu>>& records,
     }
 }
 
-// Records whose designations repeat, with other names, marks, executions and shapes after them,
-// get the sections and texts the walk of each record on its own gives them.
+// Records whose designations or whole texts repeat, with other names, marks, executions and
+// shapes after them, get the sections and texts the walk of each record on its own gives them.
 TEST(SpecSectionGuess, RepeatedDesignationsGetTheSectionsEachRecordGetsAlone)
 {
     const auto sample = [] {
@@ -198,6 +198,13 @@ TEST(SpecSectionGuess, RepeatedDesignationsGetTheSectionsEachRecordGetsAlone)
                           {"9", "12.345 Втулка"},
                           {"9", "Заготовка"},
                           {"9", "Корпус"},
+                          {"9", ""},
+                          // the same texts again, some with other sections before them
+                          {"9", "Лента 0,5"},
+                          {"3", "Шайба 8 ГОСТ 6402-70"},
+                          {"2", "АБВГ.301234.000 Корпус:2"},
+                          {"9", "—АБВГ.741111.001 Вал"},
+                          {"2", "Корпус"},
                           {"9", ""}});
         r[17]->ThisFinished = true;
         r[17]->ZagotID = 16;

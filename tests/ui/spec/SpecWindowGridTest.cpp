@@ -9,16 +9,25 @@
 #include "core/Messages.h"
 #include "platform/runtime/Error.h"
 #include "platform/widgets/GridView.h"
+#include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PictureBox.h"
 #include "platform/widgets/RedrawFreeze.h"
 #include "platform/widgets/TabStrip.h"
 #include "support/QtText.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
+#include <QPixmapCache>
+#include <QStyle>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -319,5 +328,105 @@ TEST(SpecWindowGrid, TheProjectIndexBoxSavesAndRepaints)
         EXPECT_EQ(w.setting(u("ViewCodes")), u(c.saved)) << c.what;
         EXPECT_EQ(ctx().settings->ViewCodes, QString::fromUtf8(c.saved) == u("1")) << c.what;
         EXPECT_EQ(f.fgSpec[0]->grid()->text(5, 4) != u("метка"), c.repainted) << c.what;
+    }
+}
+
+// What windows opened one after another show: the first with no pictures kept at all, each
+// drawn afresh as every window once drew them; the second keeping them; the third showing the
+// kept ones.
+template <class Pictures> auto picturesOfThreeWindows(Pictures pictures)
+{
+    const int limit = QPixmapCache::cacheLimit();
+    QPixmapCache::clear();
+    QPixmapCache::setCacheLimit(0);
+    std::vector<decltype(pictures(std::declval<frmSpec&>()))> out;
+    for (int i = 0; i < 3; ++i) {
+        GridWorld w;
+        out.push_back(pictures(*w.window));
+        QPixmapCache::setCacheLimit(limit);
+    }
+    return out;
+}
+
+// The header pictures a window draws are kept for the windows opened after it: a later window
+// shows the very pixels a window drawing them afresh shows.
+TEST(SpecWindowGrid, ALaterWindowShowsTheHeaderPicturesAWindowDrawsAfresh)
+{
+    const auto shown = picturesOfThreeWindows([](frmSpec& f) {
+        std::vector<QImage> out;
+        for (wid::PictureBox* p : f.picHeadA)
+            out.push_back(p ? p->picture().toImage() : QImage());
+        for (wid::PictureBox* p : f.picHeadB)
+            out.push_back(p ? p->picture().toImage() : QImage());
+        return out;
+    });
+    const std::vector<QImage>& fresh = shown[0];
+    int drawn = 0;
+    for (size_t i = 0; i < fresh.size(); ++i)
+        if (!fresh[i].isNull()) ++drawn;
+    EXPECT_GT(drawn, 10);
+    for (size_t w = 1; w < shown.size(); ++w) {
+        ASSERT_EQ(shown[w].size(), fresh.size());
+        for (size_t i = 0; i < fresh.size(); ++i)
+            EXPECT_EQ(shown[w][i], fresh[i]) << "window " << w << ", picture " << i;
+    }
+}
+
+// The list's, the apply buttons' and the toolbar's pictures likewise: a later window holds the
+// very pictures a window drawing them afresh holds, under the same keys.
+TEST(SpecWindowGrid, ALaterWindowHoldsThePicturesAWindowDrawsAfresh)
+{
+    const auto held = picturesOfThreeWindows([](frmSpec& f) {
+        std::map<QString, QImage> out;
+        const std::pair<const char*, const wid::ImageList*> lists[] = {{"occu", f.ilOccu},
+                                                                       {"apply", f.ilApply},
+                                                                       {"tbr0", f.ilTbrIco[0]},
+                                                                       {"tbr1", f.ilTbrIco[1]}};
+        for (const auto& [name, list] : lists)
+            for (const QString& key : list->keys())
+                out[QLatin1String(name) + QLatin1Char('/') + key] = list->picture(key).toImage();
+        return out;
+    });
+    const std::map<QString, QImage>& fresh = held[0];
+    EXPECT_GT(fresh.size(), 50u);
+    for (size_t w = 1; w < held.size(); ++w) {
+        ASSERT_EQ(held[w].size(), fresh.size());
+        for (const auto& [key, image] : fresh) {
+            ASSERT_TRUE(held[w].count(key)) << qPrintable(key);
+            EXPECT_EQ(held[w].at(key), image) << "window " << w << ", " << qPrintable(key);
+        }
+    }
+}
+
+// The indicator boxes show their whole texts in the font the fitting gives them, the first
+// window measuring each smaller size and the later ones taking the steps found: each text in
+// each window has the font that measuring it anew gives.
+TEST(SpecWindowGrid, TheIndicatorsHaveTheFontThatFitsTheirTextsInEveryWindow)
+{
+    auto measured = [](const QLineEdit* box) {
+        QFont font = QApplication::font();
+        const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+        const int room = box->width() - 2 * frame - 6;
+        while (QFontMetrics(font).horizontalAdvance(box->text()) > room && font.pointSizeF() > 5.0)
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+        return font;
+    };
+    const QString texts[] = {u("Распознавание обозначений — ВКЛЮЧЕНО"), u("ВКЛ"),
+                             u("Автосортировка записей — ОТКЛЮЧЕНО, и ещё длиннее, чем бокс"),
+                             QString()};
+    for (int window = 0; window < 2; ++window) {
+        GridWorld w;
+        frmSpec& f = *w.window;
+        for (QLineEdit* box : {f.txtObozRecog, f.txtAutoSort}) {
+            EXPECT_EQ(box->font(), measured(box)) << window;
+            for (const QString& text : texts) {
+                box->setText(text);
+                EXPECT_EQ(box->font(), measured(box)) << window << " " << qPrintable(text);
+                EXPECT_EQ(box->font().resolveMask(), measured(box).resolveMask());
+            }
+            // the long text needs a smaller font
+            box->setText(texts[2]);
+            EXPECT_LT(box->font().pointSizeF(), QApplication::font().pointSizeF());
+        }
     }
 }

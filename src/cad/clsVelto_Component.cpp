@@ -338,7 +338,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     } else if (known) {
         // A record that holds no texts of its file yet takes the first record's block: with
         // the project and the folder come the texts the copy below gives it.
-        if (!r.HoldsFileTexts()) r.ShareFileTexts(*known);
+        if (!r.HoldsFileTexts()) r.ShareFileTexts(*known, m_replaced);
         // Sharing the first record's block, the record holds them already.
         if (!r.SharesFileTexts(*known)) {
             r.ProjName(known->ProjName());
@@ -381,7 +381,11 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (!ffnOccu.isEmpty() && !r.SubstitutePath.isEmpty())
         r.SubstitutePathOld(velto::cadfmt::StoredPathToFull(r.DirProjects(), r.SubstitutePath));
     r.OccuID = i;
+    // The texts the record replaced held are taken over where they are the same ones: a
+    // reading of the same assembly again changes no count of them.
+    if (r.VarCode.isNull()) TakeText(r.VarCode, sCode, m_replaced.VarCode);
     AssignText(r.VarCode, sCode);
+    if (r.VarNumb.isNull()) TakeText(r.VarNumb, sVar, m_replaced.VarNumb);
     AssignText(r.VarNumb, sVar);
     r.VarLite(sLite);
     // A further record takes the file's name from the first record.
@@ -389,7 +393,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (r.ForWiring())
         r.LineOld = QStringLiteral("ЭМ ") + sOccuName;
     else
-        r.LineOld = sOccuName;
+        TakeText(r.LineOld, sOccuName, m_replaced.LineOld);
 
     if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
         rec->setText(rt::Trim(QString::number(i) + QStringLiteral(" / ") + QString::number(oc)));
@@ -403,17 +407,17 @@ bool clsVelto::SP_OccurrencesQuery3(
 
     QString unused;
     if (velto::HoldsApostrophe(sOccuName)) velto::QuotesToDouble(sOccuName, unused);
-    r.LineNew = sOccuName;
+    TakeText(r.LineNew, sOccuName, m_replaced.LineNew);
 
     const bool further = k <= oc && k != i;
     // A further record reads no more of the file's name.
     if (known)
-        r.FileName = known->FileName;
+        TakeText(r.FileName, known->FileName, m_replaced.FileName);
     else if (further)
         r.FileName = std::move(fnOccu);
     else
-        r.FileName = fnOccu;
-    r.FullFileName = ffnOccu;
+        TakeText(r.FileName, fnOccu, m_replaced.FileName);
+    TakeText(r.FullFileName, ffnOccu, m_replaced.FullFileName);
     if (k > oc || i < k) noteFirstRecord(r, i);
 
     if (further) {

@@ -13,7 +13,7 @@ struct Settings;
 
 // Whether two texts are the very same text: the same characters at the same address, one text
 // shared rather than two alike.
-inline bool IsSameText(const QString& a, const QString& b)
+[[gnu::always_inline]] inline bool IsSameText(const QString& a, const QString& b)
 {
     return a.constData() == b.constData() && a.size() == b.size();
 }
@@ -26,7 +26,7 @@ inline bool SameOrEqualText(const QString& a, const QString& b)
 
 // An assignment that leaves a text alone when it would stay what it is: no text over no text,
 // or the very same text. A reading assigns thousands of empty texts to empty fields.
-inline void AssignText(QString& destination, const QString& source)
+[[gnu::always_inline]] inline void AssignText(QString& destination, const QString& source)
 {
     if (destination.isNull() && source.isNull()) return;
     if (IsSameText(destination, source)) return;

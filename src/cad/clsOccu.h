@@ -79,7 +79,7 @@ struct clsOccuRareTexts : QSharedData {
 // The texts of a record that a new one replaces, kept while the new one is filled: where the
 // new one takes the very same text, it takes the old record's hold of it (TakeText).
 struct clsOccuReplaced {
-    QString LineOld, LineNew, FileName, FullFileName, VarCode, VarNumb;
+    QString LineOld, LineNew, FileName, FullFileName;
     QExplicitlySharedDataPointer<clsOccuFileTexts> files;
 };
 
@@ -288,8 +288,6 @@ public:
         LineNew.swap(kept.LineNew);
         FileName.swap(kept.FileName);
         FullFileName.swap(kept.FullFileName);
-        VarCode.swap(kept.VarCode);
-        VarNumb.swap(kept.VarNumb);
         m_files.swap(kept.files);
     }
 

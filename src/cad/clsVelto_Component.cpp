@@ -381,15 +381,13 @@ bool clsVelto::SP_OccurrencesQuery3(
     if (!ffnOccu.isEmpty() && !r.SubstitutePath.isEmpty())
         r.SubstitutePathOld(velto::cadfmt::StoredPathToFull(r.DirProjects(), r.SubstitutePath));
     r.OccuID = i;
-    // The texts the record replaced held are taken over where they are the same ones: a
-    // reading of the same assembly again changes no count of them.
-    if (r.VarCode.isNull()) TakeText(r.VarCode, sCode, m_replaced.VarCode);
     AssignText(r.VarCode, sCode);
-    if (r.VarNumb.isNull()) TakeText(r.VarNumb, sVar, m_replaced.VarNumb);
     AssignText(r.VarNumb, sVar);
     r.VarLite(sLite);
     // A further record takes the file's name from the first record.
     if (sOccuName.isEmpty()) sOccuName = known ? known->FileName : fnOccu;
+    // The texts the record replaced held are taken over where they are the same ones: a
+    // reading of the same assembly again changes no count of them.
     if (r.ForWiring())
         r.LineOld = QStringLiteral("ЭМ ") + sOccuName;
     else

@@ -95,13 +95,13 @@ namespace {
 
 // A value's type without the library call QVariant::typeId makes: the reading asks it several
 // times for every occurrence.
-inline int typeOf(const QVariant& value)
+[[gnu::always_inline]] inline int typeOf(const QVariant& value)
 {
     return value.data_ptr().typeId();
 }
 
 // The single blank a writer stores for an empty text, the common case.
-inline bool storedBlank(const QVariant& value)
+[[gnu::always_inline]] inline bool storedBlank(const QVariant& value)
 {
     if (typeOf(value) != QMetaType::QString) return false;
     const QString& text = *static_cast<const QString*>(value.constData());
@@ -131,7 +131,7 @@ constexpr bool namesOfDistinctLengths()
 static_assert(namesOfDistinctLengths(), "the attributes of the set are told apart by length");
 
 // A whole number stored as one is read without conversion.
-int intValue(const QVariant& v)
+[[gnu::always_inline]] inline int intValue(const QVariant& v)
 {
     if (typeOf(v) == QMetaType::Int) return *static_cast<const int*>(v.constData());
     return v.toInt();

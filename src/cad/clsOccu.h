@@ -13,7 +13,7 @@ struct Settings;
 
 // Whether two texts are the very same text: the same characters at the same address, one text
 // shared rather than two alike.
-inline bool IsSameText(const QString& a, const QString& b)
+[[gnu::always_inline]] inline bool IsSameText(const QString& a, const QString& b)
 {
     return a.constData() == b.constData() && a.size() == b.size();
 }
@@ -26,11 +26,31 @@ inline bool SameOrEqualText(const QString& a, const QString& b)
 
 // An assignment that leaves a text alone when it would stay what it is: no text over no text,
 // or the very same text. A reading assigns thousands of empty texts to empty fields.
-inline void AssignText(QString& destination, const QString& source)
+[[gnu::always_inline]] inline void AssignText(QString& destination, const QString& source)
 {
     if (destination.isNull() && source.isNull()) return;
     if (IsSameText(destination, source)) return;
     destination = source;
+}
+
+// A text held apart that is the very same as another: the same block, the same characters at
+// the same address, as long. Two such texts are alike in every bit.
+inline bool IsIdenticalText(const QString& a, const QString& b)
+{
+    return IsSameText(a, b) &&
+           const_cast<QString&>(a).data_ptr().d_ptr() == const_cast<QString&>(b).data_ptr().d_ptr();
+}
+
+// An assignment that takes over the hold of `kept` when it is the very same text as `source`,
+// the destination's old text going with `kept`: the destination ends as it would by `=`, and no
+// count of the text is changed. A reading takes the texts of the record it replaces so.
+[[gnu::always_inline]] inline void TakeText(QString& destination, const QString& source,
+                                            QString& kept)
+{
+    if (!kept.isNull() && IsIdenticalText(kept, source))
+        destination.swap(kept);
+    else
+        destination = source;
 }
 
 // The texts that every record of one file in one execution holds alike (its drawing, its
@@ -54,6 +74,13 @@ struct clsOccuRareTexts : QSharedData {
     // Until the paths are set the record holds the one empty path, made only when asked for.
     QStringList finishedPaths;
     bool finishedPathsSet = false;
+};
+
+// The texts of a record that a new one replaces, kept while the new one is filled: where the
+// new one takes the very same text, it takes the old record's hold of it (TakeText).
+struct clsOccuReplaced {
+    QString LineOld, LineNew, FileName, FullFileName;
+    QExplicitlySharedDataPointer<clsOccuFileTexts> files;
 };
 
 // One entry of the assembly's specification: a component, a leader-note item, a substitute,
@@ -245,6 +272,24 @@ public:
     bool HoldsFileTexts() const { return bool(m_files); }
     // This record's file texts become those of `other`, one block for both.
     void ShareFileTexts(const clsOccu& other) { m_files = other.m_files; }
+    // The same, taking the hold of `kept` when it is that block.
+    void ShareFileTexts(const clsOccu& other, clsOccuReplaced& kept)
+    {
+        if (kept.files && kept.files == other.m_files)
+            m_files.swap(kept.files);
+        else
+            m_files = other.m_files;
+    }
+    // The record gives the texts clsOccuReplaced keeps to `kept`, taking what `kept` held
+    // before, which goes with the record.
+    void GiveTextsTo(clsOccuReplaced& kept)
+    {
+        LineOld.swap(kept.LineOld);
+        LineNew.swap(kept.LineNew);
+        FileName.swap(kept.FileName);
+        FullFileName.swap(kept.FullFileName);
+        m_files.swap(kept.files);
+    }
 
     bool ForWiring() const { return !ObozForWiring.isEmpty(); }
     // The record differs from what was read, in a way the write-back carries to the assembly.

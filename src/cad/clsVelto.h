@@ -5,6 +5,7 @@
 // adds its members in its own block below and its private helpers at the end of the class.
 
 #include "cad/SameTextIndex.h"
+#include "cad/clsOccu.h"
 #include "core/Executions.h"
 #include "core/SpecArrays.h"
 #include "platform/cadmodel/Application.h"
@@ -601,6 +602,8 @@ private:
     std::vector<std::shared_ptr<std::vector<clsOccu>>> m_spareBlocks;
     std::shared_ptr<std::vector<clsOccu>> m_block;
     std::size_t m_blockUsed = 0;
+    // The texts of the old record the last one made replaced, which it may take over.
+    clsOccuReplaced m_replaced;
     // The records of OccuArray are given up; the blocks only this object holds become spare.
     void giveUpRecords();
     // The reading has made its records: what is left of the old ones goes.

@@ -338,7 +338,7 @@ bool clsVelto::SP_OccurrencesQuery3(
     } else if (known) {
         // A record that holds no texts of its file yet takes the first record's block: with
         // the project and the folder come the texts the copy below gives it.
-        if (!r.HoldsFileTexts()) r.ShareFileTexts(*known);
+        if (!r.HoldsFileTexts()) r.ShareFileTexts(*known, m_replaced);
         // Sharing the first record's block, the record holds them already.
         if (!r.SharesFileTexts(*known)) {
             r.ProjName(known->ProjName());
@@ -386,10 +386,12 @@ bool clsVelto::SP_OccurrencesQuery3(
     r.VarLite(sLite);
     // A further record takes the file's name from the first record.
     if (sOccuName.isEmpty()) sOccuName = known ? known->FileName : fnOccu;
+    // The texts the record replaced held are taken over where they are the same ones: a
+    // reading of the same assembly again changes no count of them.
     if (r.ForWiring())
         r.LineOld = QStringLiteral("ЭМ ") + sOccuName;
     else
-        r.LineOld = sOccuName;
+        TakeText(r.LineOld, sOccuName, m_replaced.LineOld);
 
     if (rt::StatusLine* rec = rt::PanelOf(sbOccu, QStringLiteral("rec")))
         rec->setText(rt::Trim(QString::number(i) + QStringLiteral(" / ") + QString::number(oc)));
@@ -403,17 +405,17 @@ bool clsVelto::SP_OccurrencesQuery3(
 
     QString unused;
     if (velto::HoldsApostrophe(sOccuName)) velto::QuotesToDouble(sOccuName, unused);
-    r.LineNew = sOccuName;
+    TakeText(r.LineNew, sOccuName, m_replaced.LineNew);
 
     const bool further = k <= oc && k != i;
     // A further record reads no more of the file's name.
     if (known)
-        r.FileName = known->FileName;
+        TakeText(r.FileName, known->FileName, m_replaced.FileName);
     else if (further)
         r.FileName = std::move(fnOccu);
     else
-        r.FileName = fnOccu;
-    r.FullFileName = ffnOccu;
+        TakeText(r.FileName, fnOccu, m_replaced.FileName);
+    TakeText(r.FullFileName, ffnOccu, m_replaced.FullFileName);
     if (k > oc || i < k) noteFirstRecord(r, i);
 
     if (further) {

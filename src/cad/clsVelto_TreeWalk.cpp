@@ -151,6 +151,9 @@ clsOccu& clsVelto::reservedRecord(std::int32_t index)
         // A record is made where an old one was, the old one going as the new one comes: the
         // memory is gone over once, while it is near, for both.
         r = &(*m_block)[m_blockUsed];
+        // The texts the new record may take over as they are stay apart while it is filled,
+        // the ones kept for the record before going with this one.
+        r->GiveTextsTo(m_replaced);
         std::destroy_at(r);
         std::construct_at(r, mSettings);
     } else {
@@ -173,12 +176,15 @@ void clsVelto::giveUpRecords()
     m_recordBlocks.clear();
     m_block.reset();
     velto::ctx().OccuArray.clear();
-    for (auto& b : blocks)
-        if (b.use_count() == 1) m_spareBlocks.push_back(std::move(b));
+    // The spare blocks are taken from the back: the last reading's first block comes first,
+    // so a reading of the same assembly again makes each record where its old one was.
+    for (auto b = blocks.rbegin(); b != blocks.rend(); ++b)
+        if (b->use_count() == 1) m_spareBlocks.push_back(std::move(*b));
 }
 
 void clsVelto::endRecordBlocks()
 {
+    m_replaced = {};
     // The old records left over go with the blocks that held them.
     if (m_block && m_blockUsed < m_block->size())
         m_block->erase(m_block->begin() + std::ptrdiff_t(m_blockUsed), m_block->end());
@@ -340,7 +346,12 @@ void clsVelto::SP_OccurrencesQuery2(
     for (size_t at = 0; at < parent.occurrences.size(); ++at) {
         const auto& occ = parent.occurrences[at];
         prefetchAhead(parent.occurrences, at);
-        const QString file = CompFullFileName(occ);
+        // CompFullFileName's text where the occurrence holds it, not a copy: nothing the walk
+        // does below changes the occurrence's file or document, and a copy changes the count
+        // of a text the further records of a file read no more.
+        const QString& file = occ->document && !occ->document->fullDocumentName.isEmpty()
+                                  ? occ->document->fullDocumentName
+                                  : occ->referencedFile;
         if (velto::IsAsseFileNameSB(file, mSettings.SiteProfile)) continue;
         // What the model could not resolve is read from no file: the reading names it.
         if (!occ->isVirtual() && !occ->document && !file.isEmpty() && m_firstIndexLive)

@@ -185,6 +185,56 @@ TEST(OccuRecord, AWriteToOneRecordNeverChangesAnotherThatSharesItsTexts)
     }
 }
 
+// Taking a text over from a replaced record leaves the destination as an assignment would,
+// bit for bit, and the replaced record's hold is taken only where it is that very text.
+TEST(OccuRecord, TakingATextOverEndsAsTheAssignmentDoes)
+{
+    const QString shared = u("Деталь:1");
+    const QString alike = QString(u("Деталь:")) + u("1"); // the same characters held apart
+    static const char16_t raw[] = u"Деталь:1";
+    const QString rawText = QString::fromRawData(reinterpret_cast<const QChar*>(raw), 8);
+    const QString literal = QStringLiteral("Деталь:1");
+    struct Case {
+        const char* what;
+        QString destination, source, kept;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the very text kept", QString(), shared, shared, true},
+        {"equal characters kept apart", QString(), shared, alike, false},
+        {"another text kept", QString(), shared, u("Деталь:2"), false},
+        {"nothing kept", QString(), shared, QString(), false},
+        {"no text given", QString(), QString(), shared, false},
+        {"a literal kept", QString(), literal, literal, true},
+        {"raw characters kept", QString(), rawText, rawText, true},
+        {"the very text over an old one", u("Старое"), shared, shared, true},
+        {"a prefix of the kept text", QString(), shared.left(6), shared, false},
+        {"an empty text over nothing", QString(), u(""), QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString assigned = c.destination;
+        assigned = c.source; // the old algorithm
+        QString taken = c.destination;
+        QString kept = c.kept;
+        TakeText(taken, c.source, kept);
+        EXPECT_TRUE(IsIdenticalText(taken, assigned));
+        EXPECT_EQ(taken, c.source);
+        EXPECT_EQ(taken.isNull(), c.source.isNull());
+        // The kept text is either left as it was or holds the destination's old text.
+        if (c.taken)
+            EXPECT_TRUE(IsIdenticalText(kept, c.destination));
+        else
+            EXPECT_TRUE(IsIdenticalText(kept, c.kept));
+    }
+    // A text taken over is shared as an assignment shares it: a write to one leaves the other.
+    QString kept = shared;
+    QString taken;
+    TakeText(taken, shared, kept);
+    taken[0] = QLatin1Char('X');
+    EXPECT_EQ(shared, u("Деталь:1"));
+}
+
 TEST(OccuRecord, RefDesPartsComeFromTheOneRefDesObject)
 {
     clsOccu o;

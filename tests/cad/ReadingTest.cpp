@@ -283,6 +283,61 @@ TEST(AssemblyWalk, AReadingAgainGivesTheSameRecordsAndTheHeldOnesStayAsTheyWere)
     EXPECT_TRUE(w.messages.messages().empty());
 }
 
+// A reading of the same assembly again makes each record where the record of the reading
+// before was, over several blocks of records, and takes over the texts that record held: its
+// name lines and its file are the very texts they were, and its file texts the same block.
+TEST(AssemblyWalk, AReadingAgainMakesEachRecordWhereItsOldOneWas)
+{
+    CadWorld w;
+    Project p(w);
+    const QStringList files = {
+        p.save(*partNamed(QStringLiteral("А1")), QStringLiteral("А/1.ipt")),
+        p.save(*partNamed(QStringLiteral("А2")), QStringLiteral("А/2.ipt")),
+        p.save(*partNamed(QStringLiteral("Б1")), QStringLiteral("Б/1.ipt")),
+    };
+    std::vector<OccPtr> top;
+    for (int k = 0; k < 400; ++k)
+        top.push_back(occurrence(QStringLiteral("Деталь:%1").arg(k), files[size_t(k % 3)]));
+    const QString asse = p.save(*assemblyOf(top), QStringLiteral("Узел.iam"));
+    p.start({asse});
+    clsVelto v = w.velto();
+    struct Made {
+        const clsOccu* at;
+        QString lineOld, lineNew, fileName, fullFileName;
+    };
+    const auto read = [&] {
+        Reading r;
+        r.execution(0, asse);
+        EXPECT_TRUE(r.run(v));
+        std::vector<Made> made;
+        for (size_t k = 1; k < records().size(); ++k) {
+            const clsOccu& o = *records()[k];
+            made.push_back({&o, o.LineOld, o.LineNew, o.FileName, o.FullFileName});
+        }
+        return made;
+    };
+    const std::vector<Made> first = read();
+    ASSERT_EQ(first.size(), 400u);
+    std::vector<bool> sharedWithFirst;
+    for (size_t k = 0; k < 400; ++k)
+        sharedWithFirst.push_back(records()[k + 1]->SharesFileTexts(*records()[k % 3 + 1]));
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        const std::vector<Made> next = read();
+        ASSERT_EQ(next.size(), first.size());
+        for (size_t k = 0; k < next.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(next[k].at, first[k].at);
+            EXPECT_TRUE(IsIdenticalText(next[k].lineOld, first[k].lineOld));
+            EXPECT_TRUE(IsIdenticalText(next[k].lineNew, first[k].lineNew));
+            EXPECT_TRUE(IsIdenticalText(next[k].fileName, first[k].fileName));
+            EXPECT_TRUE(IsIdenticalText(next[k].fullFileName, first[k].fullFileName));
+            EXPECT_EQ(records()[k + 1]->SharesFileTexts(*records()[k % 3 + 1]), sharedWithFirst[k]);
+        }
+    }
+    expectWellFormed();
+}
+
 // Records appended behind a level's reserved ones (a blank, a dissolved phantom's parts, a
 // substitute) keep their places and their links when the unused reserved record goes.
 TEST(AssemblyWalk, CompactionKeepsAppendedRecordsAndRemapsTheirLinks)

@@ -10,6 +10,20 @@ const QStringList kNameStandards{
     QStringLiteral("GOST"), QStringLiteral("ГОСТ"), QStringLiteral("ОСТ"), QStringLiteral("СТП"),
     QStringLiteral("СТО"),  QStringLiteral("DIN"),  QStringLiteral("ISO")};
 
+// The same run of numbers below n at every run of the tests, for the generated cases.
+class RepeatablePick {
+public:
+    explicit RepeatablePick(quint32 seed) : m_seed(seed) {}
+    quint32 operator()(quint32 n)
+    {
+        m_seed = m_seed * 1103515245u + 12345u;
+        return (m_seed >> 16) % n;
+    }
+
+private:
+    quint32 m_seed;
+};
+
 class ItemNames : public ::testing::Test {
 protected:
     void SetUp() override
@@ -130,11 +144,7 @@ TEST_F(ItemNames, BaseNameLookUpMatchesTheRunByRunOne)
                            QStringLiteral("İ i̇ İ"),
                            QStringLiteral("Гайка"),
                            QStringLiteral("Гайка М12")};
-    quint32 seed = 12345;
-    auto next = [&seed](quint32 n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
+    RepeatablePick next(12345u);
     for (int t = 0; t < 3000; ++t) {
         QStringList words;
         for (quint32 w = 0, count = 1 + next(5); w < count; ++w)
@@ -202,11 +212,7 @@ TEST_F(ItemNames, DocumentLookUpMatchesTheListOrderOne)
                       QStringLiteral("ТУ 14-4 ТУ 14-5"),
                       QStringLiteral("DIN 933"),
                       QStringLiteral("straße 1")};
-    quint32 seed = 777;
-    auto next = [&seed](quint32 n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
+    RepeatablePick next(777u);
     for (int t = 0; t < 3000; ++t) {
         QString line;
         for (quint32 w = 0, count = 1 + next(6); w < count; ++w)

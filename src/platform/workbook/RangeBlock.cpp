@@ -28,6 +28,17 @@ ValueBlock BlockValues(const Range& range)
     return block;
 }
 
+namespace {
+
+// A row of a block that would reach past the sheet's last row or column is refused.
+void refuseOffSheet(int row, int firstColumn, int width)
+{
+    if (row > MaxRows || firstColumn + width - 1 > MaxCols)
+        throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
+}
+
+} // namespace
+
 void setBlockValues(const Range& topLeft, const VariantBlock& block)
 {
     if (topLeft.isNothing()) throw rt::Error(QStringLiteral("Object variable not set"), 91);
@@ -35,21 +46,13 @@ void setBlockValues(const Range& topLeft, const VariantBlock& block)
     const int r0 = topLeft.Row(), c0 = topLeft.Column();
     for (size_t i = 0; i < block.size(); ++i) {
         const auto& row = block[i];
-        if (r0 + int(i) > MaxRows)
-            throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
-        if (c0 + int(row.size()) - 1 > MaxCols)
-            throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
-        // each cell as a value of its own, the row given room for its cells at once
         const int r = r0 + int(i);
+        refuseOffSheet(r, c0, int(row.size()));
+        // each cell as a value of its own, the row given room for its cells at once
         fillCellsOf(ws, Area{r, c0, r, c0 + int(row.size()) - 1}, [&](int, int c) {
             putCellValue(ws, r, c, Value::fromVariant(row[size_t(c - c0)]));
         });
     }
-}
-
-void setBlockTexts(const Range& topLeft, const TextBlock& block)
-{
-    setBlockTexts(topLeft, block, 0, 0);
 }
 
 void setBlockTexts(const Range& topLeft, const TextBlock& block, int emptyRows, int emptyWidth)
@@ -57,18 +60,13 @@ void setBlockTexts(const Range& topLeft, const TextBlock& block, int emptyRows, 
     if (topLeft.isNothing()) throw rt::Error(QStringLiteral("Object variable not set"), 91);
     Worksheet& ws = *topLeft.Parent();
     const int r0 = topLeft.Row(), c0 = topLeft.Column();
-    auto refuseOffSheet = [&](int r, int width) {
-        if (r > MaxRows) throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
-        if (c0 + width - 1 > MaxCols)
-            throw rt::Error(QStringLiteral("Блок выходит за край листа"), 1004);
-    };
     auto empties = [](const std::vector<QString>& row) {
         return std::all_of(row.begin(), row.end(), [](const QString& t) { return t.isEmpty(); });
     };
     for (size_t i = 0; i < block.size(); ++i) {
         const auto& row = block[i];
         const int r = r0 + int(i);
-        refuseOffSheet(r, int(row.size()));
+        refuseOffSheet(r, c0, int(row.size()));
         if (!ws.cells().rowAt(r) && empties(row)) continue;
         fillCellsOf(ws, Area{r, c0, r, c0 + int(row.size()) - 1}, [&](int, int c) {
             const QString& t = row[size_t(c - c0)];
@@ -81,12 +79,11 @@ void setBlockTexts(const Range& topLeft, const TextBlock& block, int emptyRows, 
         const int r = first + k;
         if (ws.cells().empty() || r > ws.cells().lastRow()) {
             // none of the rows from here on holds a cell: they change nothing, and only the
-            // refusal of a block past the sheet's edge is left
-            refuseOffSheet(r, emptyWidth);
-            refuseOffSheet(first + emptyRows - 1, emptyWidth);
+            // refusal of a block past the sheet's edge is left (its last row reaches farthest)
+            refuseOffSheet(first + emptyRows - 1, c0, emptyWidth);
             break;
         }
-        refuseOffSheet(r, emptyWidth);
+        refuseOffSheet(r, c0, emptyWidth);
         if (!ws.cells().rowAt(r)) continue;
         fillCellsOf(ws, Area{r, c0, r, c0 + emptyWidth - 1},
                     [&](int, int c) { putCellValue(ws, r, c, Value()); });

@@ -26,9 +26,9 @@ void setBlockValues(const Range& topLeft, const VariantBlock& block);
 // The same for a block of texts, each put as setBlockValues puts it as a variant (an empty text
 // empties the cell). A row of empty texts where the sheet holds no cells changes nothing and is
 // passed at once.
-void setBlockTexts(const Range& topLeft, const TextBlock& block);
-// The same, the block followed by `emptyRows` rows of `emptyWidth` empty texts each, as if they
+// The block may be followed by `emptyRows` rows of `emptyWidth` empty texts each, as if they
 // were given in it: only the rows where the sheet holds cells are walked.
-void setBlockTexts(const Range& topLeft, const TextBlock& block, int emptyRows, int emptyWidth);
+void setBlockTexts(const Range& topLeft, const TextBlock& block, int emptyRows = 0,
+                   int emptyWidth = 0);
 
 } // namespace wb

@@ -105,21 +105,6 @@ QString ObozWithExecution(const QString& oboz, const QString& execution)
     return oboz + QLatin1Char('-') + execution;
 }
 
-void JoinIntoBuffer(QString& buffer, const QStringList& texts)
-{
-    constexpr int kSize = 512;
-    buffer = QString(kSize, QLatin1Char(' '));
-    qsizetype pos = 0;
-    for (qsizetype i = 0; i < texts.size() && i < 10; ++i) {
-        const QString& t = texts[i];
-        if (t.isEmpty()) break;
-        if (pos >= kSize) break;
-        const qsizetype n = qMin<qsizetype>(t.size(), kSize - pos);
-        buffer.replace(pos, n, t.left(n));
-        pos += n;
-    }
-}
-
 QString JoinedText(const QStringList& texts)
 {
     // The same text as the padded buffer without its blanks, written directly: a status text is
@@ -141,6 +126,11 @@ QString JoinedText(const QStringList& texts)
         --n;
     joined.truncate(n);
     return joined;
+}
+
+void JoinIntoBuffer(QString& buffer, const QStringList& texts)
+{
+    buffer = JoinedText(texts).leftJustified(512, QLatin1Char(' '));
 }
 
 bool SplitStandardLines(const QString& text, QString& line1, QString& line2, QString& line3)

@@ -78,8 +78,17 @@ namespace {
 // The joined text as it was first made: the padded buffer, trimmed on the right.
 QString JoinedTextThroughBuffer(const QStringList& texts)
 {
-    QString buffer;
-    JoinIntoBuffer(buffer, texts);
+    constexpr int kSize = 512;
+    QString buffer(kSize, QLatin1Char(' '));
+    qsizetype pos = 0;
+    for (qsizetype i = 0; i < texts.size() && i < 10; ++i) {
+        const QString& t = texts[i];
+        if (t.isEmpty()) break;
+        if (pos >= kSize) break;
+        const qsizetype n = qMin<qsizetype>(t.size(), kSize - pos);
+        buffer.replace(pos, n, t.left(n));
+        pos += n;
+    }
     return rt::RTrim(buffer);
 }
 

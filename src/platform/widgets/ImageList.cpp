@@ -7,9 +7,19 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPixmapCache>
 #include <algorithm>
 
 namespace wid {
+
+QPixmap KeptPicture(const QString& key, const std::function<QPixmap()>& draw)
+{
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm)) return pm;
+    pm = draw();
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
 
 ImageList::ImageList(QObject* parent) : QObject(parent) {}
 

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,11 @@ class QLabel;
 namespace wid {
 
 class StatusPanel;
+
+// The picture kept under the key for the run (in the application's pixmap cache), drawn by
+// `draw` the first time it is asked for: a window opened again draws the same pictures. The key
+// names everything the picture is drawn from.
+QPixmap KeptPicture(const QString& key, const std::function<QPixmap()>& draw);
 
 // Pictures found by key (the image lists of the program's windows: toolbar pictures, list
 // icons, tab pictures, the record editor's buttons). Keys are compared exactly. A control that

@@ -51,7 +51,6 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -249,11 +248,7 @@ QPixmap toolbarPicture(const QString& key, bool hot)
     const QString known = QStringLiteral("velto/spec-toolbar/%1/%2/%3/%4")
                               .arg(key, hot ? QStringLiteral("hot") : QStringLiteral("normal"),
                                    QApplication::style()->name(), QApplication::font().key());
-    QPixmap pm;
-    if (QPixmapCache::find(known, &pm)) return pm;
-    pm = drawnToolbarPicture(key, hot);
-    QPixmapCache::insert(known, pm);
-    return pm;
+    return wid::KeptPicture(known, [&] { return drawnToolbarPicture(key, hot); });
 }
 
 // An indicator box shows its whole text: its font is made smaller until the text fits.
@@ -302,13 +297,8 @@ void frmSpec::buildImageLists()
     // arrow for the move buttons and a mark for the apply buttons.
     // Each picture is drawn once a run, as the toolbar's are: every opening of the window makes
     // the same ones.
-    auto kept = [](const QString& key, const auto& draw) {
-        const QString known = QStringLiteral("velto/spec-list/") + key;
-        QPixmap pm;
-        if (QPixmapCache::find(known, &pm)) return pm;
-        pm = draw();
-        QPixmapCache::insert(known, pm);
-        return pm;
+    auto kept = [](const QString& key, const std::function<QPixmap()>& draw) {
+        return wid::KeptPicture(QStringLiteral("velto/spec-list/") + key, draw);
     };
     auto drawnSquare = [](const QColor& colour, int mark) {
         QPixmap pm(16, 16);

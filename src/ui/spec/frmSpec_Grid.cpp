@@ -15,6 +15,7 @@
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ControlNames.h"
 #include "platform/widgets/GridView.h"
+#include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/PictureBox.h"
@@ -34,7 +35,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <algorithm>
@@ -127,14 +127,9 @@ QString specPictureKey(const char* kind, const wid::PictureBox* box, const QStri
 
 // The picture drawn once a run for what it is drawn from: each opening of the window draws the
 // same header captions into boxes of the same sizes and fonts.
-template <class Draw> void setSpecPicture(wid::PictureBox* box, const QString& key, Draw draw)
+void setSpecPicture(wid::PictureBox* box, const QString& key, const std::function<QPixmap()>& draw)
 {
-    QPixmap pm;
-    if (!QPixmapCache::find(key, &pm)) {
-        pm = draw();
-        QPixmapCache::insert(key, pm);
-    }
-    box->setPicture(pm);
+    box->setPicture(wid::KeptPicture(key, draw));
 }
 
 // A text drawn turned upright into a picture box on its back colour: it runs upward from the

@@ -134,9 +134,9 @@ public:
         QString iconKey;
         QStringList subItems;
         QString tag;
-        std::optional<bool> bold;    // as ListItem::setBold
-        std::optional<bool> checked; // as ListItem::setChecked
-        QString toolTip;             // as ListItem::setToolTipText, when not empty
+        std::optional<bool> bold{};    // as ListItem::setBold
+        std::optional<bool> checked{}; // as ListItem::setChecked
+        QString toolTip{};             // as ListItem::setToolTipText, when not empty
     };
     void appendRows(const QList<NewRow>& rows);
     // A row inserted so that it stands at the position (1-based; one past the last appends);

@@ -3,6 +3,7 @@
 #include "core/Failure.h"
 #include "core/ItemNameParser.h"
 #include "platform/dbconn/Connection.h"
+#include "platform/dbconn/ConnectionPool.h"
 
 #include <QHash>
 #include <QString>
@@ -335,7 +336,7 @@ private:
     void RegistretedOboz();
     void MaskArray();
 
-    std::unique_ptr<dbc::Connection> m_conn;
+    dbc::PooledConnection m_conn;
     // The comparisons Eq made, by table, column and parameter, while the connection's folded
     // keys stay those of m_eqGeneration.
     mutable QHash<QString, QString> m_eqTexts;

@@ -84,12 +84,13 @@ bool isFile(const QString& path)
 
 // A connection to the file, or none when it cannot be opened: a missing, empty or foreign file
 // means no database, which the callers handle as such.
-std::unique_ptr<dbc::Connection> tryOpen(const QString& path, QString& failure)
+dbc::PooledConnection tryOpen(const QString& path, QString& failure)
 {
     failure.clear();
     try {
         // SQLite files carry no password: the installation's password setting is not used here.
-        auto c = std::make_unique<dbc::Connection>(path);
+        // A bracket's connection, once ended, is kept for the next bracket on the file.
+        dbc::PooledConnection c = dbc::ConnectionPool::open(path);
         try {
             clsDesiDocDB::UpgradeSchema(*c);
         } catch (const rt::Error&) {

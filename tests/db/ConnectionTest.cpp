@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -139,6 +140,34 @@ TEST(DesiDocDBConnection, NestedBracketsShareOneConnection)
     bool notMine = false;
     db.ConnEnd(notMine);
     EXPECT_FALSE(db.isConnected());
+}
+
+// The brackets of one load, one after another: the second takes the connection the first let
+// go, without opening the file and reading its schema again; a catalogue put in the file's
+// place between two brackets is what the next one reads.
+TEST(DesiDocDBConnection, BracketsInARowShareAKeptConnection)
+{
+    DbFixture f;
+    clsDesiDocDB& db = f.startupDb();
+    dbc::ConnectionPool::release();
+    bool conn = false;
+    ASSERT_TRUE(db.ConnIsExist(conn));
+    const sqlite3* const first = db.connection().handle();
+    db.ConnEnd(conn);
+    EXPECT_FALSE(db.isConnected());
+    ASSERT_TRUE(db.ConnIsExist(conn));
+    EXPECT_EQ(db.connection().handle(), first);
+    db.ConnEnd(conn);
+
+    const QString other = f.dir.filePath(QStringLiteral("other.db"));
+    touchDb(other);
+    dbc::Connection(other).execute(QStringLiteral("INSERT INTO DOCUMS (DOCUM) VALUES ('ГОСТ')"));
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(other).constData(), QFile::encodeName(f.dbPath).constData()), 0);
+    EXPECT_EQ(db.ExtractFromField(QStringLiteral("DOCUMS"), QStringLiteral("DOCUM"), {}),
+              QStringList{QStringLiteral("ГОСТ")});
+    EXPECT_TRUE(f.responder.messages().empty()) << f.responder.texts().join('|').toStdString();
+    dbc::ConnectionPool::release();
 }
 
 TEST(DesiDocDBConnection, MovedFileIsFoundByTheNextBracket)

@@ -3,6 +3,7 @@
 
 #include "platform/dbconn/Connection.h"
 
+#include "platform/dbconn/ConnectionPool.h"
 #include "platform/dbconn/JetDialect.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Numbers.h"
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <iterator>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dbc {
@@ -151,8 +153,11 @@ QString valueText(const Value& v)
 // ---- Connection -----------------------------------------------------------------------------
 
 Connection::Connection(const QString& path, const ConnectionOptions& options)
-    : m_path(path), m_busyTimeoutMs(options.busyTimeoutMs)
+    : m_path(path), m_options(options), m_busyTimeoutMs(options.busyTimeoutMs)
 {
+    // A kept connection to a file replaced since goes before the new file is opened: both
+    // would share the WAL's files beside it.
+    ConnectionPool::dropStale();
     const QFileInfo info(path);
     if (!info.isFile()) throw rt::Error(QStringLiteral("Не удается найти файл \"%1\"").arg(path));
     // SQLite would take an empty file for a new database and write one into it: an empty file
@@ -169,6 +174,7 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
     m_lockDeadline = QDeadlineTimer(0);
     try {
         bool held = false;
+        bool immutable = false;
         try {
             // Reading the schema proves the file is a database; a file of random bytes fails here.
             try {
@@ -182,6 +188,7 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
                 sqlite3_close(m_db);
                 m_db = nullptr;
                 m_readOnly = true;
+                immutable = true;
                 openHandle(true);
                 scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             }
@@ -193,6 +200,8 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
                 scope && scope->foundLocked(path))
                 throw rt::Error(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), SQLITE_BUSY);
         }
+        // The journal is WAL now, or kept as it was by a file opened for reading only.
+        bool journalDone = true;
         if (!held && !m_readOnly &&
             scalar(QStringLiteral("PRAGMA journal_mode"))
                     .toString()
@@ -202,9 +211,16 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
             constexpr int kJournalSwitchWaitMs = 1000;
             m_lockDeadline = QDeadlineTimer(qMin(m_busyTimeoutMs, kJournalSwitchWaitMs));
             char* err = nullptr;
-            sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
+            const auto modeIsWal = [](void* done, int columns, char** values, char**) {
+                *static_cast<bool*>(done) =
+                    columns > 0 && values[0] && qstricmp(values[0], "wal") == 0;
+                return 0;
+            };
+            journalDone = false;
+            sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", modeIsWal, &journalDone, &err);
             sqlite3_free(err);
         }
+        m_complete = !held && !immutable && journalDone;
         // The keys are looked for when first needed: a start-up that only reads never needs
         // them, and finding them costs more than the rest of the opening.
         m_keysPending = true;
@@ -304,10 +320,17 @@ void Connection::findFoldedKeys()
     // Its own statements start no operation and look for no keys.
     const ScopedFlag finding(m_findingKeys);
     m_keysPending = true; // until the look succeeds
-    const QByteArray schema =
-        valueText(scalar(QStringLiteral("SELECT group_concat(name || sql, char(10)) FROM "
-                                        "sqlite_master WHERE type = 'table'")))
-            .toUtf8();
+    QByteArray schema;
+    qint64 schemaVersion = -1;
+    {
+        Recordset rs = query(QStringLiteral(
+            "SELECT group_concat(name || sql, char(10)), (SELECT schema_version FROM "
+            "pragma_schema_version) FROM sqlite_master WHERE type = 'table'"));
+        if (!rs.eof()) {
+            schema = valueText(rs.field(0)).toUtf8();
+            schemaVersion = rs.field(1).toLongLong();
+        }
+    }
     KnownKeys known;
     bool cached = false;
     {
@@ -330,6 +353,7 @@ void Connection::findFoldedKeys()
         m_keyScript = known.script;
     }
     m_foldedKeys = known.keys;
+    m_keysSchema = schemaVersion;
     static std::atomic<quint64> generations{0};
     m_keysGeneration = ++generations;
     m_keysPending = false;
@@ -525,6 +549,77 @@ Connection::~Connection()
     if (m_db) sqlite3_close_v2(m_db);
 }
 
+bool Connection::FileMark::of(const QString& path, FileMark& mark)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    constexpr qint64 kNs = 1000000000;
+    mark.device = quint64(st.st_dev);
+    mark.inode = quint64(st.st_ino);
+    mark.size = qint64(st.st_size);
+    mark.modified = qint64(st.st_mtim.tv_sec) * kNs + st.st_mtim.tv_nsec;
+    mark.changed = qint64(st.st_ctim.tv_sec) * kNs + st.st_ctim.tv_nsec;
+    return true;
+}
+
+bool Connection::readyToKeep() noexcept
+{
+    if (!m_db || !m_complete || inTransaction()) return false;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(m_db, nullptr); s; s = sqlite3_next_stmt(m_db, s))
+        if (sqlite3_stmt_busy(s)) return false;
+    for (const auto& [text, kept] : m_prepared)
+        if (kept.busy) return false;
+    // Nothing here waits for another program: a file busy now is closed as it always was.
+    const ScopedFlag opening(m_opening);
+    m_lockDeadline = QDeadlineTimer(0);
+    try {
+        // What the connection wrote goes from the WAL into the file and the WAL is emptied, as
+        // the closing of the file's last connection would do: the file itself holds every
+        // change, and a file put in its place later finds no pages of this one beside it.
+        struct stat wal {};
+        const bool walHasPages =
+            ::stat(QFile::encodeName(m_path + QStringLiteral("-wal")).constData(), &wal) == 0 &&
+            wal.st_size > 0;
+        if (walHasPages) {
+            if (m_readOnly) return false;
+            if (sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                          nullptr) != SQLITE_OK)
+                return false;
+        }
+        Recordset rs = query(QStringLiteral("SELECT data_version, schema_version FROM "
+                                            "pragma_data_version, pragma_schema_version"));
+        if (rs.eof()) return false;
+        m_keptVersion = rs.field(0).toLongLong();
+        // A schema the connection changed itself has its keys found anew, as an opening would.
+        if (rs.field(1).toLongLong() != m_keysSchema) m_keysPending = true;
+        rs.close();
+        return FileMark::of(m_path, m_keptMark);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Connection::resume(const QString& path, const ConnectionOptions& options) noexcept
+{
+    FileMark now;
+    if (!FileMark::of(path, now) || now != m_keptMark) return false;
+    try {
+        if (opensReadOnly(path, options.readOnly) != m_readOnly) return false;
+        // Another connection's change (of this program or another) counts even when the file
+        // looks the same: it may lie in the WAL still.
+        const ScopedFlag opening(m_opening);
+        m_lockDeadline = QDeadlineTimer(0);
+        if (scalar(QStringLiteral("PRAGMA data_version")).toLongLong() != m_keptVersion)
+            return false;
+    } catch (...) {
+        return false;
+    }
+    m_path = path;
+    m_options = options;
+    m_busyTimeoutMs = options.busyTimeoutMs;
+    return true;
+}
+
 void Connection::fail(int rc, const QString& sql) const
 {
     QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -716,6 +811,8 @@ void createDatabase(const QString& path, const QStringList& sqlFiles)
 {
     if (QFileInfo::exists(path))
         throw rt::Error(QStringLiteral("Файл уже существует: \"%1\"").arg(path));
+    // A kept connection to a file that stood at the path goes first (see the constructor).
+    ConnectionPool::dropStale();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

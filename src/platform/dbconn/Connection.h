@@ -208,6 +208,7 @@ public:
 
 private:
     friend class Recordset;
+    friend class ConnectionPool;
     using Prepared = KeptStatement;
     static constexpr std::size_t kKeptStatements = 256;
     struct TextHash {
@@ -251,11 +252,39 @@ private:
     // the tables it writes.
     void keysBefore(sqlite3_stmt* statement, Prepared* kept, const QStringList& written);
 
+    // What a file was when its connection went into the pool: the same file (device and inode),
+    // untouched since (size, modification and change times, in nanoseconds).
+    struct FileMark {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modified = 0;
+        qint64 changed = 0;
+        bool operator==(const FileMark&) const = default;
+        // False when the path is no regular file.
+        static bool of(const QString& path, FileMark& mark);
+    };
+    // Before the connection goes into the pool: whether it may (no transaction, no statement
+    // running, the opening done in full); what it wrote is moved from the WAL into the file, and
+    // the state of the file is noted. Throws nothing: false closes the connection.
+    bool readyToKeep() noexcept;
+    // Before a kept connection serves again: whether the file is still the one it was, changed
+    // by nobody since, and opened as these options open it now. Throws nothing.
+    bool resume(const QString& path, const ConnectionOptions& options) noexcept;
+
     QString m_path;
     sqlite3* m_db = nullptr;
+    ConnectionOptions m_options; // as asked for
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     bool m_readOnly = false;
     bool m_opening = false;
+    // The opening did all an opening does: the file read, its journal made WAL or, for reading
+    // only, left as it was; not read as it stands on disk (immutable). Only such a connection
+    // is kept: the next opening of any other does the rest.
+    bool m_complete = false;
+    FileMark m_keptMark;           // the file as it was when the connection went into the pool
+    qint64 m_keptVersion = -1;     // PRAGMA data_version then
+    qint64 m_keysSchema = -1;      // PRAGMA schema_version when the keys were found
     QDeadlineTimer m_lockDeadline; // the end of the current operation's wait
     // The statements by their text; nodes stay where they are while others come and go, so a
     // recordset holds its entry.

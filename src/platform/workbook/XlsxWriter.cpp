@@ -597,12 +597,13 @@ void writeSheetFormat(QXmlStreamWriter& w, const Worksheet& ws)
 void writeColumns(QXmlStreamWriter& w, const Worksheet& ws)
 {
     std::vector<std::pair<std::pair<int, int>, LineInfo>> runs;
-    for (const auto& [c, li] : ws.columnInfo()) {
+    for (const ColumnLines::Run& run : ws.columnInfo().runs()) {
+        const LineInfo& li = run.line;
         if (li == LineInfo()) continue;
-        if (!runs.empty() && runs.back().first.second == c - 1 && runs.back().second == li)
-            runs.back().first.second = c;
+        if (!runs.empty() && runs.back().first.second == run.first - 1 && runs.back().second == li)
+            runs.back().first.second = run.last;
         else
-            runs.push_back({{c, c}, li});
+            runs.push_back({{run.first, run.last}, li});
     }
     if (runs.empty()) return;
     w.writeStartElement(QStringLiteral("cols"));

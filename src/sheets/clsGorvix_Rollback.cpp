@@ -68,8 +68,8 @@ void noLinesAnywhere(wb::Worksheet& ws)
             withoutLines(cell.style);
     for (auto& [r, info] : ws.rowInfo())
         info.style = withoutLines(info.style);
-    for (auto& [c, info] : ws.columnInfo())
-        info.style = withoutLines(info.style);
+    ws.columnInfo().changeExisting(
+        1, wb::MaxCols, [&](wb::LineInfo& info) { info.style = withoutLines(info.style); });
     ws.touch();
 }
 

@@ -161,9 +161,8 @@ void shiftBy(Worksheet& ws, const Area& a, int direction, int shift, int sideway
 void clearLineFormats(Worksheet& ws, const Area& a)
 {
     if (a.entireCols())
-        for (int c = a.c1; c <= a.c2 && c <= MaxCols; ++c)
-            if (auto it = ws.columnInfo().find(c); it != ws.columnInfo().end())
-                it->second.style = -1;
+        ws.columnInfo().changeExisting(a.c1, std::min(a.c2, MaxCols),
+                                       [](LineInfo& li) { li.style = -1; });
     if (a.entireRows())
         for (auto& [r, li] : ws.rowInfo())
             if (r >= a.r1 && r <= a.r2) li.style = -1;
@@ -309,23 +308,9 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
     ws.touch();
     const bool rows = m_area.entireRows(), cols = m_area.entireCols();
     if (rows || cols) {
-        if (cols) {
-            // the columns are walked in order beside the map (a whole sheet's 16,384 columns,
-            // each found from the map's root, were most of a blank's cost); a run of columns
-            // of one format is converted once
-            auto& info = ws.columnInfo();
-            auto at = info.lower_bound(m_area.c1);
-            int lastFrom = 0, lastTo = -1;
-            for (int c = m_area.c1; c <= m_area.c2; ++c, ++at) {
-                if (at == info.end() || at->first != c) at = info.emplace_hint(at, c, LineInfo{});
-                LineInfo& li = at->second;
-                if (lastTo < 0 || li.style != lastFrom) {
-                    lastFrom = li.style;
-                    lastTo = conv(li.style);
-                }
-                li.style = lastTo;
-            }
-        }
+        if (cols) // a run of columns of one format is converted once
+            ws.columnInfo().change(m_area.c1, m_area.c2,
+                                   [&](LineInfo& li) { li.style = conv(li.style); });
         if (rows && !cols) {
             // a row without a format of its own shows its columns' formats: it starts from the
             // format most columns carry (that of the last column), and the columns formatted
@@ -333,9 +318,8 @@ void Range::changeStyle(const std::function<void(Style&)>& change) const
             // (the columns are walked only once a row without a format of its own is met, and
             // what the walk finds is kept by the sheet until its columns change)
             const Worksheet::ColumnsOtherwise* otherwise = nullptr;
-            const auto& columns = std::as_const(ws).columnInfo();
-            auto last = columns.find(MaxCols);
-            const int base = last != columns.end() ? last->second.style : -1;
+            const LineInfo* last = std::as_const(ws).columnInfo().find(MaxCols);
+            const int base = last ? last->style : -1;
             for (int r = m_area.r1; r <= m_area.r2; ++r) {
                 LineInfo& li = ws.rowInfo()[r];
                 if (li.style < 0) {
@@ -393,8 +377,7 @@ void Range::setColumnWidth(double w)
     WB_NEED_SHEET();
     if (w < 0 || w > 255)
         throw rt::Error(QStringLiteral("Ширина столбца %1 вне пределов 0..255").arg(w), 1004);
-    for (int c = m_area.c1; c <= m_area.c2; ++c)
-        m_sheet->columnInfo()[c].size = w;
+    m_sheet->columnInfo().change(m_area.c1, m_area.c2, [&](LineInfo& li) { li.size = w; });
     m_sheet->touch();
 }
 
@@ -600,8 +583,10 @@ void Range::AutoFit()
             double& cur = widest[c];
             cur = std::max(cur, w);
         });
-    for (const auto& [c, w] : widest)
-        ws.columnInfo()[c].size = std::min(255.0, std::round(w * 100) / 100);
+    for (const auto& [c, w] : widest) {
+        const double size = std::min(255.0, std::round(w * 100) / 100);
+        ws.columnInfo().change(c, c, [&](LineInfo& li) { li.size = size; });
+    }
     ws.touch();
 }
 
@@ -761,9 +746,16 @@ void Range::Copy(const Range& destination) const
     if (from.entireRows())
         for (const auto& [r, li] : src.rowInfo())
             if (r >= from.r1 && r <= from.r2) lines[r + dr] = li;
+    std::vector<ColumnLines::Run> columns; // where they go
     if (from.entireCols())
-        for (const auto& [c, li] : src.columnInfo())
-            if (c >= from.c1 && c <= from.c2) lines[c + dc] = li;
+        for (ColumnLines::Run run : src.columnInfo().runs()) {
+            run.first = std::max(run.first, from.c1);
+            run.last = std::min(run.last, from.c2);
+            if (run.first > run.last) continue;
+            run.first += dc;
+            run.last += dc;
+            columns.push_back(run);
+        }
     // the destination block is replaced
     CellStore& dcells = dst.cellsRef();
     dcells.eraseIf(to.r1, to.c1, to.r2, to.c2, [](int, int, Cell&) { return true; });
@@ -783,13 +775,12 @@ void Range::Copy(const Range& destination) const
                 l.style = dst.Parent()->styles().intern(src.Parent()->styles().at(l.style));
             dst.rowInfo()[r] = l;
         }
-    if (from.entireCols())
-        for (const auto& [c, li] : lines) {
-            LineInfo l = li;
-            if (!sameBook && l.style >= 0)
-                l.style = dst.Parent()->styles().intern(src.Parent()->styles().at(l.style));
-            dst.columnInfo()[c] = l;
-        }
+    for (const ColumnLines::Run& run : columns) {
+        LineInfo l = run.line;
+        if (!sameBook && l.style >= 0)
+            l.style = dst.Parent()->styles().intern(src.Parent()->styles().at(l.style));
+        dst.columnInfo().set(run.first, run.last, l);
+    }
     dst.touch();
 }
 
@@ -982,9 +973,10 @@ void Range::Cut(const Range& destination) const
     if (from.entireRows())
         for (int r = from.r1; r <= from.r2; ++r)
             if (r < to.r1 || r > to.r2) ws.rowInfo().erase(r);
-    if (from.entireCols())
-        for (int c = from.c1; c <= from.c2; ++c)
-            if (c < to.c1 || c > to.c2) ws.columnInfo().erase(c);
+    if (from.entireCols()) {
+        ws.columnInfo().erase(from.c1, std::min(from.c2, to.c1 - 1));
+        ws.columnInfo().erase(std::max(from.c1, to.c2 + 1), from.c2);
+    }
     ws.touch();
 }
 

@@ -18,8 +18,7 @@ std::map<int, LineInfo> linesMap(const std::vector<std::pair<int, LineInfo>>& li
 
 WorksheetSnapshot::WorksheetSnapshot(const Worksheet& sheet)
     : m_cells(sheet.cells()), m_merges(sheet.merges()),
-      m_rows(sheet.rowInfo().begin(), sheet.rowInfo().end()),
-      m_cols(sheet.columnInfo().begin(), sheet.columnInfo().end()),
+      m_rows(sheet.rowInfo().begin(), sheet.rowInfo().end()), m_cols(sheet.columnInfo()),
       m_defaultRowHeight(sheet.defaultRowHeight()), m_hyperlinks(sheet.hyperlinks()),
       m_pictures(sheet.pictures()), m_pageSetup(sheet.pageSetup()), m_hBreaks(sheet.hPageBreaks()),
       m_vBreaks(sheet.vPageBreaks()), m_view(sheet.view()), m_sortState(sheet.sortState())
@@ -39,7 +38,7 @@ void WorksheetSnapshot::restore(Worksheet& sheet) const
     sheet.cellsRef() = m_cells;
     sheet.mergesRef() = m_merges;
     sheet.rowInfo() = linesMap(m_rows);
-    sheet.columnInfo() = linesMap(m_cols);
+    sheet.columnInfo() = m_cols;
     sheet.setDefaultRowHeight(m_defaultRowHeight);
     sheet.hyperlinks() = m_hyperlinks;
     sheet.pictures() = m_pictures;

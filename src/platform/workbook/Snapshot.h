@@ -25,10 +25,10 @@ public:
 private:
     CellStore m_cells;
     std::vector<Area> m_merges;
-    // the row and column lines in their order, kept flat: a sheet formatted whole holds a line
-    // for every one of its columns, copied for every snapshot and only seldom put back
+    // the row lines in their order, kept flat: copied for every snapshot and only seldom put back
     using Lines = std::vector<std::pair<int, LineInfo>>;
-    Lines m_rows, m_cols;
+    Lines m_rows;
+    ColumnLines m_cols;
     double m_defaultRowHeight = -1;
     std::vector<Hyperlink> m_hyperlinks;
     std::vector<Picture> m_pictures;

@@ -294,8 +294,7 @@ int Worksheet::lineStyleAt(int row, int col) const
 {
     if (auto it = m_rows.find(row); it != m_rows.end() && it->second.style >= 0)
         return it->second.style;
-    if (auto it = m_cols.find(col); it != m_cols.end() && it->second.style >= 0)
-        return it->second.style;
+    if (const LineInfo* li = m_cols.find(col); li && li->style >= 0) return li->style;
     return 0;
 }
 
@@ -303,9 +302,11 @@ const Worksheet::ColumnsOtherwise& Worksheet::columnsFormattedOtherwise() const
 {
     if (m_colsOtherwise) return *m_colsOtherwise;
     ColumnsOtherwise o;
-    if (auto last = m_cols.find(MaxCols); last != m_cols.end()) o.base = last->second.style;
-    for (const auto& [c, ci] : m_cols)
-        if (ci.style >= 0 && ci.style != o.base) o.columns.emplace_back(c, ci.style);
+    if (const LineInfo* last = m_cols.find(MaxCols)) o.base = last->style;
+    for (const ColumnLines::Run& run : m_cols.runs())
+        if (run.line.style >= 0 && run.line.style != o.base)
+            for (int c = run.first; c <= run.last; ++c)
+                o.columns.emplace_back(c, run.line.style);
     return m_colsOtherwise.emplace(std::move(o));
 }
 
@@ -449,8 +450,8 @@ double Worksheet::rowHeight(int row) const
 
 double Worksheet::columnWidth(int col) const
 {
-    auto it = m_cols.find(col);
-    return it != m_cols.end() && it->second.size >= 0 ? it->second.size : kStandardColumnWidth;
+    const LineInfo* li = m_cols.find(col);
+    return li && li->size >= 0 ? li->size : kStandardColumnWidth;
 }
 
 } // namespace wb

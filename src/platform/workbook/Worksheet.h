@@ -2,6 +2,7 @@
 
 #include "platform/workbook/Area.h"
 #include "platform/workbook/CellStore.h"
+#include "platform/workbook/ColumnLines.h"
 #include "platform/workbook/Range.h"
 #include "platform/workbook/SheetParts.h"
 #include "platform/workbook/Value.h"
@@ -126,16 +127,16 @@ public:
     std::map<int, LineInfo>& rowInfo() { return m_rows; }
     const std::map<int, LineInfo>& rowInfo() const { return m_rows; }
     // (handing the columns out for change forgets what columnsFormattedOtherwise found)
-    std::map<int, LineInfo>& columnInfo()
+    ColumnLines& columnInfo()
     {
         m_colsOtherwise.reset();
         return m_cols;
     }
-    const std::map<int, LineInfo>& columnInfo() const { return m_cols; }
+    const ColumnLines& columnInfo() const { return m_cols; }
     // The format of the last column (-1: none) and, in column order, the columns of a format of
     // their own other than that one, with it: what a whole row without a format of its own
-    // must show in cells once it is given one. Found by a walk of the columns, which a
-    // sheet formatted whole holds all of, and kept until the columns are changed.
+    // must show in cells once it is given one. Found by a walk of the columns' runs and kept
+    // until the columns are changed.
     struct ColumnsOtherwise {
         int base = -1;
         std::vector<std::pair<int, int>> columns; // (column, format)
@@ -227,7 +228,8 @@ private:
         m_merges.resize(out);
         m_mergeOrders.resize(out);
     }
-    std::map<int, LineInfo> m_rows, m_cols;
+    std::map<int, LineInfo> m_rows;
+    ColumnLines m_cols;
     mutable std::optional<ColumnsOtherwise> m_colsOtherwise;
     std::vector<Hyperlink> m_hyperlinks;
     std::vector<Picture> m_pictures;

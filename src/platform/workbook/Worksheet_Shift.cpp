@@ -354,7 +354,11 @@ void Worksheet::shiftWholeRowsOfCells(const ShiftSpec& s)
 // Row heights or column widths and formats; inserted lines take those of the line before them.
 void Worksheet::shiftLineInfo(const ShiftSpec& s)
 {
-    auto& info = s.byRows ? m_rows : columnInfo();
+    if (!s.byRows) {
+        columnInfo().shift(s.at, s.count, MaxCols);
+        return;
+    }
+    auto& info = m_rows;
     // the lines before the shift stay; those after it move by the count
     std::optional<LineInfo> before;
     if (s.count > 0)
@@ -363,7 +367,7 @@ void Worksheet::shiftLineInfo(const ShiftSpec& s)
     if (s.count < 0) first = info.erase(first, info.lower_bound(s.at - s.count));
     // a line pushed past the sheet's last one is gone, as the cells that would go there are
     // refused before: a width or height left beyond it would make the saved file unreadable
-    const int last = s.byRows ? MaxRows : MaxCols;
+    const int last = MaxRows;
     std::vector<std::pair<int, LineInfo>> moved; // the new places, in order, with their lines
     for (auto it = first; it != info.end() && it->first + s.count <= last; ++it)
         moved.emplace_back(it->first + s.count, it->second);

@@ -185,9 +185,8 @@ std::optional<int> numberIn(QStringView text, long long lo, long long hi)
 // How many leading rows (columns) fit in `twips` twentieths of a point, the lines without a
 // size of their own being `standard` points each; at most `limit`. Sizes are taken from the
 // lines that have one, never by walking every line before the position.
-template <typename SizeOf>
-int linesBefore(const std::map<int, LineInfo>& info, double standard, double twips, int limit,
-                SizeOf sizeOf)
+template <typename Lines, typename SizeOf>
+int linesBefore(const Lines& info, double standard, double twips, int limit, SizeOf sizeOf)
 {
     if (!(twips > 0)) return 0;
     double left = twips + 0.5; // what the writer's sum may lose in its last digit
@@ -915,8 +914,7 @@ private:
         if (r.attributes().hasAttribute(QStringLiteral("style")))
             li.style = m_styles.pool(attr(r, QStringLiteral("style")).toInt());
         li.hidden = boolAttr(r, QStringLiteral("hidden"));
-        for (int c = *c1; c <= *c2; ++c)
-            m_ws.columnInfo()[c] = li;
+        m_ws.columnInfo().set(*c1, *c2, li);
     }
 
     void readRowStart(const QXmlStreamReader& r)

@@ -597,12 +597,13 @@ void writeSheetFormat(QXmlStreamWriter& w, const Worksheet& ws)
 void writeColumns(QXmlStreamWriter& w, const Worksheet& ws)
 {
     std::vector<std::pair<std::pair<int, int>, LineInfo>> runs;
-    for (const auto& [c, li] : ws.columnInfo()) {
+    for (const ColumnLines::Run& run : ws.columnInfo().runs()) {
+        const LineInfo& li = run.line;
         if (li == LineInfo()) continue;
-        if (!runs.empty() && runs.back().first.second == c - 1 && runs.back().second == li)
-            runs.back().first.second = c;
+        if (!runs.empty() && runs.back().first.second == run.first - 1 && runs.back().second == li)
+            runs.back().first.second = run.last;
         else
-            runs.push_back({{c, c}, li});
+            runs.push_back({{run.first, run.last}, li});
     }
     if (runs.empty()) return;
     w.writeStartElement(QStringLiteral("cols"));
@@ -1295,36 +1296,62 @@ void copyXlsxShowingSheets(const Workbook& wbk, const QString& savedFile, const 
         return rt::Error(QStringLiteral("Не удалось записать копию книги «%1»: %2").arg(copy, why),
                          1004);
     };
-    QFile::remove(copy);
-    if (!QFile::copy(savedFile, copy)) throw failed(QStringLiteral("файл не скопирован"));
-    int error = 0;
-    zip_t* za = zip_open(QFile::encodeName(copy).constData(), 0, &error);
+    // The saved package is changed in memory and written once: the parts that stay are copied
+    // as they are compressed, and the bytes are those the archive rewritten in its own file
+    // would hold.
+    QFile saved(savedFile);
+    if (!saved.open(QIODevice::ReadOnly)) throw failed(QStringLiteral("файл не скопирован"));
+    const QByteArray bytes = saved.readAll();
+    saved.close();
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_buffer_create(bytes.constData(),
+                                                 static_cast<zip_uint64_t>(bytes.size()), 0, &err);
+    if (!src) throw failed(QString::fromUtf8(zip_error_strerror(&err)));
+    zip_t* za = zip_open_from_source(src, 0, &err);
     if (!za) {
-        zip_error_t err;
-        zip_error_init_with_code(&err, error);
         const QString why = QString::fromUtf8(zip_error_strerror(&err));
         zip_error_fini(&err);
+        zip_source_free(src);
         throw failed(why);
     }
+    zip_source_keep(src); // the archive written is read back from it after the close
     const zip_int64_t idx = zip_name_locate(za, "xl/workbook.xml", 0);
     const int active = wbk.ActiveSheet() ? wbk.ActiveSheet()->Index() : 1;
     const QByteArray xml = workbookXml(wbk, active);
     zip_source_t* s =
         idx < 0 ? nullptr
                 : zip_source_buffer(za, xml.constData(), static_cast<zip_uint64_t>(xml.size()), 0);
-    // the parts that stay are copied as they are compressed; the new one is deflated as a save
-    // deflates it
+    // the new part is deflated as a save deflates it
     if (!s || zip_file_replace(za, static_cast<zip_uint64_t>(idx), s, ZIP_FL_ENC_UTF_8) < 0 ||
         zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1) < 0) {
         if (s) zip_source_free(s);
         zip_discard(za);
+        zip_source_free(src);
         throw failed(QStringLiteral("нет части книги"));
     }
     if (zip_close(za) < 0) {
         const QString why = QString::fromUtf8(zip_strerror(za));
         zip_discard(za);
+        zip_source_free(src);
         throw failed(why);
     }
+    QByteArray out;
+    if (zip_source_open(src) == 0) {
+        zip_source_seek(src, 0, SEEK_END);
+        const zip_int64_t n = zip_source_tell(src);
+        zip_source_seek(src, 0, SEEK_SET);
+        out.resize(static_cast<qsizetype>(n));
+        const zip_int64_t got = zip_source_read(src, out.data(), static_cast<zip_uint64_t>(n));
+        zip_source_close(src);
+        if (got != n) out.clear();
+    }
+    zip_source_free(src);
+    if (out.isEmpty()) throw failed(QStringLiteral("файл не скопирован"));
+    QFile::remove(copy);
+    QFile f(copy);
+    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size())
+        throw failed(QStringLiteral("файл не скопирован"));
 }
 
 } // namespace wb

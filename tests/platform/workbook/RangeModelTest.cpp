@@ -264,7 +264,8 @@ void plainChangeStyle(Worksheet& ws, const Area& area, const std::function<void(
             // the columns are walked in order beside the map (a whole sheet's 16,384 columns,
             // each found from the map's root, were most of a blank's cost); a run of columns
             // of one format is converted once
-            auto& info = ws.columnInfo();
+            // (the sheet's columns as a map of every column, and back)
+            std::map<int, LineInfo> info = ws.columnInfo().toMap();
             auto at = info.lower_bound(area.c1);
             int lastFrom = 0, lastTo = -1;
             for (int c = area.c1; c <= area.c2; ++c, ++at) {
@@ -276,13 +277,15 @@ void plainChangeStyle(Worksheet& ws, const Area& area, const std::function<void(
                 }
                 li.style = lastTo;
             }
+            ws.columnInfo() = ColumnLines::fromMap(info);
         }
         if (rows && !cols) {
             // a row without a format of its own shows its columns' formats: it starts from the
             // format most columns carry (that of the last column), and the columns formatted
             // otherwise keep theirs in cells of the row
-            auto last = ws.columnInfo().find(MaxCols);
-            const int base = last != ws.columnInfo().end() ? last->second.style : -1;
+            const std::map<int, LineInfo> columns = ws.columnInfo().toMap();
+            auto last = columns.find(MaxCols);
+            const int base = last != columns.end() ? last->second.style : -1;
             // (the columns are walked only once a row without a format of its own is met)
             std::vector<std::pair<int, int>> otherwise;
             bool otherwiseKnown = false;
@@ -290,7 +293,7 @@ void plainChangeStyle(Worksheet& ws, const Area& area, const std::function<void(
                 LineInfo& li = ws.rowInfo()[r];
                 if (li.style < 0) {
                     if (!otherwiseKnown) {
-                        for (const auto& [c, ci] : ws.columnInfo())
+                        for (const auto& [c, ci] : columns)
                             if (ci.style >= 0 && ci.style != base)
                                 otherwise.emplace_back(c, ci.style);
                         otherwiseKnown = true;
@@ -564,7 +567,7 @@ TEST(RangeModel, WholeRowsMeetTheColumnsAsTheyStandAfterEveryChangeOfThem)
 {
     auto walkedOtherwise = [](const Worksheet& ws) {
         Worksheet::ColumnsOtherwise o;
-        const auto& info = ws.columnInfo();
+        const std::map<int, LineInfo> info = ws.columnInfo().toMap();
         if (auto last = info.find(MaxCols); last != info.end()) o.base = last->second.style;
         for (const auto& [c, ci] : info)
             if (ci.style >= 0 && ci.style != o.base) o.columns.emplace_back(c, ci.style);

@@ -105,7 +105,7 @@ TEST(RowShift, ColumnWidthsPushedPastTheLastColumnAreDroppedAndTheFileReadsBack)
     EXPECT_EQ(ws.columnWidth(4), 7);
     EXPECT_EQ(ws.columnWidth(29), 0.5);
     EXPECT_EQ(ws.columnWidth(MaxCols), 0.5);
-    EXPECT_LE(ws.columnInfo().rbegin()->first, MaxCols);
+    EXPECT_LE(ws.columnInfo().lastColumn(), MaxCols);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("wide.xlsx"));

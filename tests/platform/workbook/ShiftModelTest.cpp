@@ -215,15 +215,22 @@ TEST(ShiftModel, LinesAfterEachShiftAreThoseOfTheMoveNodeByNode)
             Worksheet& ws = *book.sheet(1);
             const bool byRows = pick(0, 3) != 0;
             const int last = byRows ? MaxRows : MaxCols;
-            auto& info = byRows ? ws.rowInfo() : ws.columnInfo();
             // an unbroken run, now and then with gaps, now and then up to the sheet's end
             const int from = pick(0, 4) == 0 ? last - pick(0, 30) : pick(1, 20);
             const int to = std::min(last, from + pick(0, 60));
             const bool gaps = pick(0, 2) == 0;
+            std::map<int, LineInfo> model;
+            // (now and then neighbouring lines alike, which the columns keep as one run)
+            const int alike = pick(1, 4);
             for (int i = from; i <= to; ++i)
                 if (!gaps || pick(0, 3) != 0)
-                    info[i] = LineInfo{10.0 + i % 7, pick(-1, 5), pick(0, 5) == 0};
-            std::map<int, LineInfo> model = info;
+                    model[i] = LineInfo{10.0 + (i / alike) % 7, pick(0, 1) == 0 ? 2 : pick(-1, 5),
+                                        pick(0, 5) == 0};
+            if (byRows)
+                ws.rowInfo() = model;
+            else
+                ws.columnInfo() = ColumnLines::fromMap(model);
+            auto lines = [&] { return byRows ? ws.rowInfo() : ws.columnInfo().toMap(); };
             for (int step = 0; step < 25; ++step) {
                 const int at = pick(0, 3) == 0 ? std::max(1, from - pick(0, 3))
                                                : std::min(last, from + pick(-5, 70));
@@ -235,8 +242,8 @@ TEST(ShiftModel, LinesAfterEachShiftAreThoseOfTheMoveNodeByNode)
                     continue; // refused: nothing moved
                 }
                 lineInfoModel(model, at, count, last);
-                ASSERT_EQ(info, model) << "seed " << seed << " round " << round << " step " << step
-                                       << " at " << at << " count " << count;
+                ASSERT_EQ(lines(), model) << "seed " << seed << " round " << round << " step "
+                                          << step << " at " << at << " count " << count;
             }
         }
     }

@@ -36,7 +36,7 @@ TEST(Snapshot, PutsBackTheLinesOfRowsAndColumnsAsTaken)
              ws.Cells().setRowHeight(13.5);
              ws.Rows(1).setRowHeight(43);
              ws.Columns(3).setNumberFormat(QStringLiteral("@"));
-             ws.columnInfo()[MaxCols].hidden = true;
+             ws.columnInfo().change(MaxCols, MaxCols, [](LineInfo& l) { l.hidden = true; });
          }},
     };
     for (const Case& c : cases) {
@@ -45,18 +45,18 @@ TEST(Snapshot, PutsBackTheLinesOfRowsAndColumnsAsTaken)
         Worksheet& ws = *app.addWorkbook()->sheet(1);
         c.prepare(ws);
         const std::map<int, LineInfo> rows = std::as_const(ws).rowInfo();
-        const std::map<int, LineInfo> cols = std::as_const(ws).columnInfo();
+        const std::map<int, LineInfo> cols = std::as_const(ws).columnInfo().toMap();
         const WorksheetSnapshot snapshot(ws);
         ws.Rows(2, 4).Insert();
         ws.Columns(1).Insert();
         ws.Columns(4, 8).setHorizontalAlignment(xl::Right);
         ws.Rows(5).setRowHeight(30);
         ws.rowInfo().erase(ws.rowInfo().begin(), ws.rowInfo().end());
-        ws.columnInfo()[20].size = 3;
+        ws.columnInfo().change(20, 20, [](LineInfo& l) { l.size = 3; });
         for (int round = 0; round < 2; ++round) {
             snapshot.restore(ws);
             EXPECT_EQ(std::as_const(ws).rowInfo(), rows);
-            EXPECT_EQ(std::as_const(ws).columnInfo(), cols);
+            EXPECT_EQ(std::as_const(ws).columnInfo().toMap(), cols);
             // a whole row given a format after the lines came back meets the columns as they are
             const Worksheet::ColumnsOtherwise& o = std::as_const(ws).columnsFormattedOtherwise();
             std::vector<std::pair<int, int>> walked;

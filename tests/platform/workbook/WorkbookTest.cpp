@@ -4,11 +4,13 @@
 #include "platform/workbook/Xlsx.h"
 
 #include "support/TestSupport.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <zip.h>
 
@@ -757,6 +759,80 @@ TEST(Xlsx, ACopyShowingOtherSheetsHoldsWhatASaveWould)
     } catch (const rt::Error& e) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("copy2.xlsx")))
             << e.description().toStdString();
+    }
+}
+
+namespace {
+
+// The copy as it was first made: the saved file copied, then the archive opened in its own file
+// and its workbook part replaced there.
+void copyRewrittenInItsFile(const Workbook& wbk, const QString& savedFile, const QString& copy)
+{
+    // (the workbook part as a save writes it)
+    const QString whole = copy + QStringLiteral(".whole.xlsx");
+    saveXlsx(wbk, whole);
+    const QByteArray xml = packageParts(whole).at(QStringLiteral("xl/workbook.xml"));
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(savedFile, copy));
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(copy).constData(), 0, &error);
+    ASSERT_NE(za, nullptr);
+    const zip_int64_t idx = zip_name_locate(za, "xl/workbook.xml", 0);
+    ASSERT_GE(idx, 0);
+    zip_source_t* s =
+        zip_source_buffer(za, xml.constData(), static_cast<zip_uint64_t>(xml.size()), 0);
+    ASSERT_GE(zip_file_replace(za, static_cast<zip_uint64_t>(idx), s, ZIP_FL_ENC_UTF_8), 0);
+    ASSERT_GE(zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1), 0);
+    ASSERT_GE(zip_close(za), 0);
+}
+
+} // namespace
+
+// The copy made in memory is byte for byte the file the archive rewritten in its own file gives,
+// for a workbook with a picture and for one sheet alone, whichever sheets are shown; the saved
+// file stays as it was.
+TEST(Xlsx, ACopyShowingOtherSheetsIsTheFileTheArchiveRewrittenInItsFileGives)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        std::function<void(Workbook&)> fill;
+        std::function<void(Workbook&)> show;
+    };
+    const QString picture = writePicture(dir.path());
+    const std::vector<Case> cases = {
+        {"features, list hidden", [&](Workbook& b) { fillFeatureSheet(b, picture); },
+         [](Workbook& b) { b.sheet(QStringLiteral("список"))->setVisible(false); }},
+        {"features, all shown", [&](Workbook& b) { fillFeatureSheet(b, picture); },
+         [](Workbook&) {}},
+        {"one sheet", [](Workbook& b) { b.sheet(1)->Cells(2, 3).setValue(QStringLiteral("x")); },
+         [](Workbook& b) { b.sheet(1)->setVisible(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application app;
+        Workbook* book = app.addWorkbook();
+        c.fill(*book);
+        const QString saved = dir.filePath(QStringLiteral("книга.xlsx"));
+        book->SaveAs(saved);
+        const QByteArray before = testing_support::readFile(saved);
+        c.show(*book);
+        // the replaced part carries the time it was made, in steps of two seconds: both copies
+        // are made within one step
+        QByteArray made, rewritten;
+        for (int tries = 0; tries < 5; ++tries) {
+            const qint64 step = QDateTime::currentSecsSinceEpoch() / 2;
+            copyXlsxShowingSheets(*book, saved, dir.filePath(QStringLiteral("copy.xlsx")));
+            ASSERT_NO_FATAL_FAILURE(
+                copyRewrittenInItsFile(*book, saved, dir.filePath(QStringLiteral("old.xlsx"))));
+            if (QDateTime::currentSecsSinceEpoch() / 2 != step) continue;
+            made = testing_support::readFile(dir.filePath(QStringLiteral("copy.xlsx")));
+            rewritten = testing_support::readFile(dir.filePath(QStringLiteral("old.xlsx")));
+            break;
+        }
+        ASSERT_FALSE(made.isEmpty());
+        EXPECT_EQ(made, rewritten);
+        EXPECT_EQ(testing_support::readFile(saved), before);
     }
 }
 

@@ -242,12 +242,13 @@ QPixmap drawnToolbarPicture(const QString& key, bool hot)
 }
 
 // The same picture, drawn once a run for the style and the font it is drawn with: each opening
-// of the window would load the style's pictures and scale them again.
-QPixmap toolbarPicture(const QString& key, bool hot)
+// of the window would load the style's pictures and scale them again. `fontKey` is the
+// application font's key, taken once for all the pictures of an opening.
+QPixmap toolbarPicture(const QString& key, bool hot, const QString& fontKey)
 {
     const QString known = QStringLiteral("velto/spec-toolbar/%1/%2/%3/%4")
                               .arg(key, hot ? QStringLiteral("hot") : QStringLiteral("normal"),
-                                   QApplication::style()->name(), QApplication::font().key());
+                                   QApplication::style()->name(), fontKey);
     return wid::KeptPicture(known, [&] { return drawnToolbarPicture(key, hot); });
 }
 
@@ -381,9 +382,10 @@ void frmSpec::buildImageLists()
         {QStringLiteral("attrvolume"), QStringLiteral("V")},
         {QStringLiteral("mass"), QStringLiteral("m")},
         {QStringLiteral("size"), QStringLiteral("↔")}};
+    // The font's key is worked out from all its attributes: once for every picture.
+    const QString fontKey = QApplication::font().key();
     for (const auto& [key, sign] : columnSigns) {
-        const QString known =
-            QStringLiteral("sign/%1/%2/").arg(QApplication::font().key(), key) + sign;
+        const QString known = QStringLiteral("sign/%1/%2/").arg(fontKey, key) + sign;
         ilOccu->add(key, kept(known, [&sign = sign] {
                         QPixmap pm(16, 16);
                         pm.fill(Qt::transparent);
@@ -413,7 +415,7 @@ void frmSpec::buildImageLists()
         ilTbrIco[size_t(i)] = new wid::ImageList(this);
         ilTbrIco[size_t(i)]->setObjectName(wid::ControlName(QStringLiteral("ilTbrIco"), i));
         for (const sp::ToolbarButtonSpec& b : sp::ToolbarButtons())
-            ilTbrIco[size_t(i)]->add(b.key, toolbarPicture(b.key, i == 1));
+            ilTbrIco[size_t(i)]->add(b.key, toolbarPicture(b.key, i == 1, fontKey));
     }
 }
 

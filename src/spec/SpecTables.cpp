@@ -101,9 +101,16 @@ QString SpecTextTable::text(int row, int column) const
 
 int SpecTextTable::lastFilledRow() const
 {
-    for (int r = lastRow(); r >= 0; --r)
-        for (const QString& t : m_rows.at(r))
+    // The rows a table is made or grown with share one block of empty texts until written: a
+    // row holding the very block of the empty row below it is as empty, unread.
+    const QString* emptyBelow = nullptr;
+    for (int r = lastRow(); r >= 0; --r) {
+        const QVector<QString>& row = m_rows.at(r);
+        if (row.constData() == emptyBelow) continue;
+        for (const QString& t : row)
             if (!t.isEmpty()) return r;
+        emptyBelow = row.constData();
+    }
     return -1;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace velto;
 
@@ -159,6 +161,60 @@ TEST(SpecTextTableTest, GrowsWhenWrittenBeyondItsLastRow)
 // The output takes a sheet array A and a rows table B by their type, whatever their columns, so
 // that a column added to one form cannot send it down the other's path; a plain table goes by
 // its last column, the note column of form A meaning form A.
+namespace {
+
+// The last filled row as every cell from the end tells it.
+int lastFilledRowCellByCell(const SpecTextTable& t)
+{
+    for (int r = t.lastRow(); r >= 0; --r)
+        for (int c = 0; c <= t.lastColumn(); ++c)
+            if (!t.text(r, c).isEmpty()) return r;
+    return -1;
+}
+
+} // namespace
+
+TEST(SpecTextTableTest, TheLastFilledRowIsTheLastWithAnyText)
+{
+    // Tables as the builders leave them: made large, grown by a write past the end, written
+    // and emptied again, copied, cut to fewer columns.
+    const struct {
+        int rows, columns;
+        std::vector<std::pair<int, int>> written; // (row, column) written with a text
+        std::vector<std::pair<int, int>> emptied; // written and emptied again afterwards
+        int grownTo;                              // a write past the end, emptied (-1: none)
+    } cases[] = {
+        {5000, 20, {}, {}, -1},
+        {5000, 20, {{0, 0}}, {}, -1},
+        {5000, 20, {{3, 19}, {4000, 7}}, {}, -1},
+        {5000, 20, {{3, 1}}, {{4990, 2}, {4999, 0}}, -1},
+        {5000, 20, {{4999, 19}}, {}, -1},
+        {10, 3, {{2, 2}}, {{9, 1}}, 9000},
+        {1, 1, {}, {{0, 0}}, 40},
+        {200, 4, {{150, 3}}, {{199, 3}, {151, 0}}, 300},
+    };
+    for (const auto& c : cases) {
+        SpecTextTable t(c.rows, c.columns);
+        for (const auto& [r, col] : c.written)
+            t.set(r, col, QStringLiteral("текст"));
+        for (const auto& [r, col] : c.emptied) {
+            t.set(r, col, QStringLiteral("x"));
+            t.set(r, col, QString());
+        }
+        if (c.grownTo >= 0) {
+            t.set(c.grownTo, 0, QStringLiteral("x"));
+            t.set(c.grownTo, 0, QString());
+        }
+        const int expected = lastFilledRowCellByCell(t);
+        EXPECT_EQ(t.lastFilledRow(), expected) << c.rows << " " << c.written.size();
+        const SpecTextTable copy = t;
+        EXPECT_EQ(copy.lastFilledRow(), expected);
+        SpecTextTable cut;
+        cut.assignColumnsOf(t, 1);
+        EXPECT_EQ(cut.lastFilledRow(), lastFilledRowCellByCell(cut));
+    }
+}
+
 TEST(SpecTextTableTest, TheOutputTakesTheFormOfTheTable)
 {
     struct Case {

@@ -30,6 +30,7 @@ void GridModel::checkCol(int col) const
 void GridModel::setRows(int count)
 {
     if (count < 0) throw rt::Error(QStringLiteral("Invalid Rows value: %1").arg(count), 380);
+    announceRows();
     const int old = rows();
     if (count == old) return;
     if (count < old) {
@@ -51,6 +52,7 @@ void GridModel::setRows(int count)
 void GridModel::setCols(int count)
 {
     if (count < 0) throw rt::Error(QStringLiteral("Invalid Cols value: %1").arg(count), 380);
+    announceRows();
     const int old = m_cols;
     if (count == old) return;
     if (count < old)
@@ -81,6 +83,7 @@ void GridModel::setFixedRows(int count)
 {
     if (count < 0 || count > rows())
         throw rt::Error(QStringLiteral("Invalid FixedRows value: %1").arg(count), 380);
+    announceRows();
     const int old = m_fixedRows;
     m_fixedRows = count;
     if (rows() > 0 && m_cols > 0) Q_EMIT dataChanged(index(0, 0), index(rows() - 1, m_cols - 1));
@@ -94,6 +97,7 @@ void GridModel::setFixedCols(int count)
 {
     if (count < 0 || count > m_cols)
         throw rt::Error(QStringLiteral("Invalid FixedCols value: %1").arg(count), 380);
+    announceRows();
     m_fixedCols = count;
     if (rows() > 0 && m_cols > 0) Q_EMIT dataChanged(index(0, 0), index(rows() - 1, m_cols - 1));
 }
@@ -113,7 +117,10 @@ void GridModel::setText(int row, int col, const QString& text)
     if (own == text) return;
     own = text;
     cellChanged(row, col, {Qt::DisplayRole});
-    if (rowMerges(row)) Q_EMIT rowSpansChanged(row);
+    if (rowMerges(row)) {
+        announceRows();
+        Q_EMIT rowSpansChanged(row);
+    }
 }
 
 void GridModel::cellChanged(int row, int col, const QList<int>& roles)
@@ -126,8 +133,18 @@ void GridModel::cellChanged(int row, int col, const QList<int>& roles)
     Q_EMIT dataChanged(i, i, roles);
 }
 
+void GridModel::announceRows()
+{
+    if (m_untoldCount == 0) return;
+    // The views count the rows without the run until the insertion is begun.
+    beginInsertRows(QModelIndex(), m_untoldFirst, m_untoldFirst + m_untoldCount - 1);
+    m_untoldCount = 0;
+    endInsertRows();
+}
+
 void GridModel::flushChanges()
 {
+    announceRows();
     const int first = m_firstChanged;
     m_firstChanged = -1;
     // Rows may have come and gone since: everything from the first row written may show
@@ -138,6 +155,7 @@ void GridModel::flushChanges()
 
 void GridModel::clearTexts()
 {
+    announceRows();
     for (RowData& r : m_rows)
         for (int c = 0; c < m_cols; ++c)
             r.cells[c].text.clear();
@@ -152,6 +170,7 @@ void GridModel::addRow(const QString& tabSeparated, int row)
     if (row == -1) row = rows();
     if (row < 0 || row > rows())
         throw rt::Error(QStringLiteral("Invalid Row value: %1").arg(row), 30009);
+    announceRows();
     beginInsertRows(QModelIndex(), row, row);
     insertEmptyRow(row);
     if (!tabSeparated.isEmpty()) {
@@ -196,6 +215,15 @@ void GridModel::insertRow(const QString& col0Text, int row)
     if (row == -1) row = rows();
     if (row < 0 || row > rows())
         throw rt::Error(QStringLiteral("Invalid Row value: %1").arg(row), 30009);
+    // Inside a batch a row just below the rows inserted before joins their run, told later.
+    if (m_batches > 0 && (m_untoldCount == 0 || row == m_untoldFirst + m_untoldCount)) {
+        if (m_untoldCount == 0) m_untoldFirst = row;
+        insertEmptyRow(row);
+        ++m_untoldCount;
+        if (m_cols > 0) cell(row, 0).text = col0Text;
+        return;
+    }
+    announceRows();
     beginInsertRows(QModelIndex(), row, row);
     insertEmptyRow(row);
     if (m_cols > 0) cell(row, 0).text = col0Text;
@@ -205,6 +233,7 @@ void GridModel::insertRow(const QString& col0Text, int row)
 void GridModel::removeRow(int row)
 {
     checkRow(row);
+    announceRows();
     beginRemoveRows(QModelIndex(), row, row);
     giveBackCells(m_rows[size_t(row)].cells);
     m_rows.erase(m_rows.begin() + row);
@@ -223,6 +252,7 @@ int GridModel::colWidth(int col) const
 void GridModel::setColWidth(int col, int twips)
 {
     checkCol(col);
+    announceRows();
     m_colData[size_t(col)].width = twips < 0 ? -1 : twips;
     Q_EMIT colWidthChanged(col);
 }
@@ -236,6 +266,7 @@ int GridModel::rowHeight(int row) const
 void GridModel::setRowHeight(int row, int twips)
 {
     checkRow(row);
+    announceRows();
     m_rows[size_t(row)].height = twips < 0 ? -1 : twips;
     Q_EMIT rowHeightChanged(row);
 }
@@ -245,6 +276,7 @@ void GridModel::setMinRowHeight(int twips)
     if (twips < 0)
         throw rt::Error(QStringLiteral("Invalid RowHeightMin value: %1").arg(twips), 380);
     if (twips == m_minRowHeight) return;
+    announceRows();
     m_minRowHeight = twips;
     for (int r = 0; r < rows(); ++r)
         Q_EMIT rowHeightChanged(r);
@@ -305,6 +337,7 @@ void GridModel::setColAlignment(int col, int code)
 {
     checkCol(col);
     if (code != 0) checkAlignment(code);
+    announceRows();
     m_colData[size_t(col)].alignment = code;
     if (rows() > 0)
         Q_EMIT dataChanged(index(0, col), index(rows() - 1, col), {Qt::TextAlignmentRole});
@@ -440,12 +473,14 @@ int GridModel::shownAlignment(int row, int col) const
 
 void GridModel::setHeaderBackColor(const QColor& color)
 {
+    announceRows();
     m_headerBack = color;
     if (rows() > 0 && m_cols > 0) Q_EMIT dataChanged(index(0, 0), index(rows() - 1, m_cols - 1));
 }
 
 void GridModel::setHeaderTextColor(const QColor& color)
 {
+    announceRows();
     m_headerText = color;
     if (rows() > 0 && m_cols > 0) Q_EMIT dataChanged(index(0, 0), index(rows() - 1, m_cols - 1));
 }
@@ -461,6 +496,7 @@ void GridModel::setMergeMode(int mode)
     if (mode != 0 && mode != 1 && mode != 5)
         throw rt::Error(QStringLiteral("Invalid MergeCells value: %1").arg(mode), 380);
     if (mode == m_mergeMode) return;
+    announceRows();
     m_mergeMode = mode;
     for (int r = 0; r < rows(); ++r)
         if (m_rows[size_t(r)].merge) Q_EMIT rowSpansChanged(r);
@@ -476,6 +512,7 @@ void GridModel::setMergeRow(int row, bool merge)
 {
     checkRow(row);
     if (m_rows[size_t(row)].merge == merge) return;
+    announceRows();
     m_rows[size_t(row)].merge = merge;
     Q_EMIT rowSpansChanged(row);
 }
@@ -519,6 +556,7 @@ bool GridModel::colHidden(int col) const
 void GridModel::setColHidden(int col, bool hidden)
 {
     checkCol(col);
+    announceRows();
     m_colData[size_t(col)].hidden = hidden;
     Q_EMIT colHiddenChanged(col);
 }
@@ -532,13 +570,14 @@ bool GridModel::rowHidden(int row) const
 void GridModel::setRowHidden(int row, bool hidden)
 {
     checkRow(row);
+    announceRows();
     m_rows[size_t(row)].hidden = hidden;
     Q_EMIT rowHiddenChanged(row);
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : rows();
+    return parent.isValid() ? 0 : rows() - m_untoldCount;
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -548,9 +587,11 @@ int GridModel::columnCount(const QModelIndex& parent) const
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows() || index.column() >= m_cols) return {};
-    const bool fixed = isFixed(index.row(), index.column());
-    const Cell& c = cell(index.row(), index.column());
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= m_cols) return {};
+    // The views' rows, which lack the rows inserted in a batch and not told yet.
+    const int row = modelRow(index.row());
+    const bool fixed = isFixed(row, index.column());
+    const Cell& c = cell(row, index.column());
     const CellFormat* f = c.format == 0 ? nullptr : &m_formats[c.format];
     switch (role) {
     case Qt::DisplayRole:
@@ -558,7 +599,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case FixedRole:
         return fixed;
     case Qt::TextAlignmentRole: {
-        const int code = shownAlignment(index.row(), index.column());
+        const int code = shownAlignment(row, index.column());
         if (code == 0) return {};
         return QVariant::fromValue(alignmentFlags(code));
     }

@@ -60,7 +60,9 @@ struct CellFormat {
 //
 // Writes into a grid inside a batch (Batch) tell the views once, when the last batch ends,
 // that the rows from the first one written to the end may have changed, in place of a notice
-// a cell.
+// a cell. Rows inserted one after the other inside a batch (each just below the one before) are
+// told as one insertion, when anything else the views hear of about rows comes, or at the
+// batch's end; until then the views count the rows without them.
 //
 // Merging: under merge mode 1 the neighbouring cells of equal, non-empty text in a row marked
 // for merging show as one cell; under mode 5 the same holds for the fixed (header) rows only;
@@ -213,6 +215,13 @@ private:
     void giveBackCells(Cell* cells);
     // A row of empty cells before `row`.
     void insertEmptyRow(int row);
+    // The views told of the rows inserted in the batch and not told yet.
+    void announceRows();
+    // The grid's row of a row the views count.
+    int modelRow(int viewRow) const
+    {
+        return viewRow < m_untoldFirst ? viewRow : viewRow + m_untoldCount;
+    }
     // The kinds of format change the step store below knows.
     enum class FormatStep : std::uint8_t {
         Alignment,
@@ -267,6 +276,9 @@ private:
     int m_batches = 0;
     // The first row written in the batch (-1: none).
     int m_firstChanged = -1;
+    // The run of rows inserted in the batch that the views have not been told of.
+    int m_untoldFirst = 0;
+    int m_untoldCount = 0;
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;

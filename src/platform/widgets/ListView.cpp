@@ -366,46 +366,73 @@ ListItem* ListView::addItem(const QString& text, const QString& iconKey, const Q
     return item;
 }
 
+namespace {
+
+// The rows appended alike: as many texts, the same picture, type and tick, a tool tip or none.
+QString appendedKind(const ListView::NewRow& r)
+{
+    const auto state = [](const std::optional<bool>& v) { return v ? (*v ? 2 : 1) : 0; };
+    const int code = ((int(r.subItems.size()) * 3 + state(r.bold)) * 3 + state(r.checked)) * 2 +
+                     (r.toolTip.isEmpty() ? 0 : 1);
+    return QString::number(code) + QLatin1Char('/') + r.iconKey;
+}
+
+} // namespace
+
 void ListView::appendRows(const QList<NewRow>& rows)
 {
     for (const NewRow& r : rows)
         if (r.subItems.size() >= m_columnCount) checkColumn(int(r.subItems.size()) + 1);
     QHash<QString, QIcon> icons;
+    // The first row of a kind is made setter by setter into a pattern with no texts yet (the
+    // display of every column left unset); the rows of that kind are copies of the pattern,
+    // sharing what they hold alike, given their texts, tool tip, picture key and tag.
+    QHash<QString, std::shared_ptr<ListItem>> patterns;
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
-    QStringList texts; // one buffer for the texts of every row
-    texts.reserve(m_columnCount + 1);
     for (const NewRow& r : rows) {
-        texts.clear();
-        texts << r.text << r.subItems;
-        auto* item = new ListItem(texts);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        // The tick and the type written into the row before it enters the list, as the setters
-        // write them: a row outside a list tells no one of them.
-        const bool checked = r.checked.value_or(false);
-        if (m_checkboxes) {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-            item->setData(0, kCheckedRole, checked);
-        } else if (r.checked) {
-            item->setData(0, kCheckedRole, checked);
+        std::shared_ptr<ListItem>& pattern = patterns[appendedKind(r)];
+        if (!pattern) {
+            pattern.reset(new ListItem());
+            // Every column made, with no display yet: the texts written into a copy are told
+            // apart from the unset display whatever they are, empty texts included.
+            const int last = int(r.subItems.size());
+            pattern->QTreeWidgetItem::setText(last, QString());
+            pattern->QTreeWidgetItem::setData(last, Qt::DisplayRole, QVariant());
+            ListItem* item = pattern.get();
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            // The tick and the type written into the row before it enters the list, as the
+            // setters write them: a row outside a list tells no one of them.
+            const bool checked = r.checked.value_or(false);
+            if (m_checkboxes) {
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+                item->setData(0, kCheckedRole, checked);
+            } else if (r.checked) {
+                item->setData(0, kCheckedRole, checked);
+            }
+            if (r.bold) {
+                QFont font;
+                font.setBold(*r.bold);
+                item->setFont(0, font);
+            }
+            if (!r.toolTip.isEmpty()) item->setToolTip(0, r.toolTip);
+            if (m_smallIcons && !r.iconKey.isEmpty()) {
+                auto it = icons.find(r.iconKey);
+                if (it == icons.end())
+                    it = icons.insert(r.iconKey, m_smallIcons->has(r.iconKey)
+                                                     ? m_smallIcons->icon(r.iconKey)
+                                                     : QIcon());
+                if (!it->isNull()) item->setIcon(0, *it);
+            }
         }
-        if (r.bold) {
-            QFont font;
-            font.setBold(*r.bold);
-            item->setFont(0, font);
-        }
+        auto* item = new ListItem(*pattern);
+        item->QTreeWidgetItem::setText(0, r.text);
+        for (qsizetype c = 0; c < r.subItems.size(); ++c)
+            item->QTreeWidgetItem::setText(int(c) + 1, r.subItems.at(c));
         if (!r.toolTip.isEmpty()) item->setToolTip(0, r.toolTip);
         item->m_iconKey = r.iconKey;
         item->m_tag = r.tag;
-        if (m_smallIcons && !r.iconKey.isEmpty()) {
-            auto it = icons.find(r.iconKey);
-            if (it == icons.end())
-                it = icons.insert(r.iconKey, m_smallIcons->has(r.iconKey)
-                                                 ? m_smallIcons->icon(r.iconKey)
-                                                 : QIcon());
-            if (!it->isNull()) item->setIcon(0, *it);
-        }
         items << item;
     }
     const bool quiet = m_quiet;

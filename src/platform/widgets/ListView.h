@@ -76,6 +76,8 @@ private:
     friend class ListView;
     ListItem() = default;
     explicit ListItem(const QStringList& texts) : QTreeWidgetItem(texts) {}
+    // A row outside any list holding what `other` holds, for the rows appended alike.
+    ListItem(const ListItem& other) = default;
 
     QString m_iconKey;
     QString m_key;

@@ -159,7 +159,11 @@ QString SpecIconKey(const QString& sect, const QString& fileName, const QString&
         return QStringLiteral("vc") + base;
     if (fileName.contains(QStringLiteral("{Leader Note}"))) return QStringLiteral("ln") + base;
     if (fileName.isEmpty()) return QStringLiteral("nocomp") + base;
-    if (fullPath.startsWith(projectFolder, Qt::CaseInsensitive)) return base;
+    // The project's own files mostly carry its folder as it is written: the exact comparison
+    // answers for them without folding the letters of the whole folder.
+    if (fullPath.startsWith(projectFolder) ||
+        fullPath.startsWith(projectFolder, Qt::CaseInsensitive))
+        return base;
     return base + QStringLiteral("_adop");
 }
 

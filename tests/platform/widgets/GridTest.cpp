@@ -3,10 +3,13 @@
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TextMeasure.h"
 
+#include <QAbstractItemModelTester>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 using wid::GridModel;
@@ -338,6 +341,109 @@ TEST(GridModel, ABatchTellsTheViewsOnceFromTheFirstRowWritten)
         const GridModel::Batch empty(g);
     }
     EXPECT_EQ(changes.count(), 1);
+}
+
+namespace {
+
+// What a view shows of its grid: every cell's roles and spans, every row's height and hiding,
+// the current cell.
+QStringList shownState(const GridView& view)
+{
+    const QAbstractItemModel& m = *view.model();
+    QStringList state;
+    state << QStringLiteral("rows %1 cols %2 current %3,%4")
+                 .arg(m.rowCount())
+                 .arg(m.columnCount())
+                 .arg(view.currentIndex().row())
+                 .arg(view.currentIndex().column());
+    const int roles[] = {Qt::DisplayRole,     Qt::TextAlignmentRole,   Qt::BackgroundRole,
+                         Qt::ForegroundRole,  GridModel::FixedRole,    GridModel::FontSizeRole,
+                         GridModel::BoldRole, GridModel::UnderlineRole};
+    for (int r = 0; r < m.rowCount(); ++r) {
+        state << QStringLiteral("row %1 height %2 hidden %3")
+                     .arg(r)
+                     .arg(view.verticalHeader()->sectionSize(r))
+                     .arg(view.isRowHidden(r));
+        for (int c = 0; c < m.columnCount(); ++c) {
+            QString cell = QStringLiteral("%1,%2 span %3x%4:")
+                               .arg(r)
+                               .arg(c)
+                               .arg(view.rowSpan(r, c))
+                               .arg(view.columnSpan(r, c));
+            for (int role : roles) {
+                const QVariant v = m.data(m.index(r, c), role);
+                cell += QLatin1Char(' ') + (v.metaType() == QMetaType::fromType<QBrush>()
+                                                ? v.value<QBrush>().color().name()
+                                                : v.toString());
+            }
+            state << cell;
+        }
+    }
+    return state;
+}
+
+} // namespace
+
+TEST(GridView, RowsInsertedInABatchShowAsInsertedOneByOne)
+{
+    // A painting's writes: rows inserted one under the other two rows above the end, cells
+    // written in them and in the rows below, heights, hiding and merged runs (whose notices
+    // tell the rows inserted so far), a row taken away, a row inserted elsewhere, rows added.
+    const auto paint = [](GridModel& g, const std::function<void()>& afterRuns) {
+        for (int i = 1; i <= 80; ++i) {
+            if (i > 33) g.insertRow(QStringLiteral("f%1").arg(i), i);
+            g.setText(i, 1, QStringLiteral("t%1").arg(i));
+            g.setCellAlignment(i, 1, wid::GridAlignLeftBottom);
+            if (i % 7 == 0) g.setText(i + 2, 2, QStringLiteral("below %1").arg(i));
+            if (i % 11 == 0) g.setCellTextColor(i, 3, QColor(0, 0, 255));
+            if (i == 50) g.setRowHeight(i, 700);
+            if (i == 60 || i == 72) {
+                g.setMergeMode(1);
+                g.setMergeRow(i, true);
+                g.setText(i, 3, QStringLiteral("m"));
+                g.setText(i, 4, QStringLiteral("m"));
+            }
+            if (i == 66) g.setRowHidden(i, true);
+        }
+        afterRuns();
+        g.removeRow(g.rows() - 1);
+        g.insertRow(QStringLiteral("x"), 5);
+        g.insertRow(QStringLiteral("y"), 6);
+        g.insertRow(QStringLiteral("z"), 40);
+        g.setRows(g.rows() + 3);
+        g.setText(g.rows() - 1, 0, QStringLiteral("last"));
+    };
+    const auto prepared = [](GridView& view) {
+        GridModel& g = *view.grid();
+        g.setCols(5);
+        g.setRows(36);
+        g.setFixedRows(1);
+        g.setMinRowHeight(380);
+        g.setRowHeight(35, 900);
+        g.setRowHidden(34, true);
+        view.setCurrentCell(35, 2);
+    };
+
+    GridView oneByOne;
+    prepared(oneByOne);
+    paint(*oneByOne.grid(), [] {});
+
+    GridView batched;
+    prepared(batched);
+    QAbstractItemModelTester tester(batched.grid(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(batched.grid(), &QAbstractItemModel::rowsInserted);
+    {
+        const GridModel::Batch batch(*batched.grid());
+        paint(*batched.grid(), [&] {
+            // Until told, the views count the rows without those inserted since the last
+            // notice.
+            EXPECT_LT(batched.model()->rowCount(), batched.grid()->rows());
+        });
+    }
+    EXPECT_EQ(batched.model()->rowCount(), batched.grid()->rows());
+    EXPECT_LT(inserted.count(), 10);
+    EXPECT_EQ(shownState(batched), shownState(oneByOne));
 }
 
 TEST(GridModel, HeaderColoursPaintTheFixedCellsOnly)

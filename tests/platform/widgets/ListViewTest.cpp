@@ -286,6 +286,86 @@ TEST(ListView, RowsAppendedWithTypeAndTickMatchRowsSetAfter)
     }
 }
 
+// Many rows of a few kinds appended at once (as the component list is filled) hold what each
+// row holds when added and given its sub-items, type, tick and tool tip through the setters:
+// every column and role, down to the kind of each value and an empty text told from none.
+TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
+{
+    wid::ImageList icons;
+    icons.add(QStringLiteral("deta"), swatch(Qt::yellow));
+    icons.add(QStringLiteral("stan"), swatch(Qt::blue));
+    struct Case {
+        const char* text;
+        const char* icon;
+        QStringList subItems;
+        std::optional<bool> bold, checked;
+        const char* tip;
+    };
+    const QString none, empty = QStringLiteral("");
+    const Case cases[] = {
+        {"", "deta", {QStringLiteral("1"), QStringLiteral("Вал"), none}, false, true, "3"},
+        {"", "deta", {QStringLiteral("2"), empty, QStringLiteral("в.ipt")}, false, true, "4"},
+        {"Э", "deta", {none, QStringLiteral("Ось"), empty}, true, true, "5"},
+        {"", "deta", {QStringLiteral("3"), QStringLiteral("Вал"), none}, false, false, "6"},
+        {"", "stan", {empty, none, QStringLiteral("б.ipt")}, false, true, "7"},
+        {"", "deta", {QStringLiteral("4"), QStringLiteral("Вал")}, false, true, "8"},
+        {"", "missing", {QStringLiteral("5")}, std::nullopt, std::nullopt, ""},
+        {"", "", {}, std::nullopt, true, "9"},
+        {"", "deta", {QStringLiteral("6"), QStringLiteral("Диск"), none}, false, true, "10"},
+        {"", "stan", {QStringLiteral("7"), none, QStringLiteral("г.ipt")}, false, true, "11"},
+        {"", "missing", {none}, std::nullopt, std::nullopt, ""},
+    };
+    for (const bool boxes : {false, true}) {
+        ListView atOnce, bySetters;
+        for (ListView* list : {&atOnce, &bySetters}) {
+            addComponentColumns(*list);
+            list->setSmallIcons(&icons);
+            list->setCheckboxes(boxes);
+        }
+        QList<ListView::NewRow> rows;
+        for (const Case& c : cases) {
+            ListView::NewRow row{QString::fromUtf8(c.text), QString::fromUtf8(c.icon), c.subItems,
+                                 QStringLiteral("tag %1").arg(rows.size())};
+            row.bold = c.bold;
+            row.checked = c.checked;
+            row.toolTip = QString::fromUtf8(c.tip);
+            rows << row;
+            ListItem* item = bySetters.addItem(row.text, row.iconKey);
+            for (qsizetype k = 0; k < c.subItems.size(); ++k)
+                item->setSubItem(int(k) + 1, c.subItems.at(k));
+            if (c.bold) item->setBold(*c.bold);
+            if (c.checked) item->setChecked(*c.checked);
+            if (!row.toolTip.isEmpty()) item->setToolTipText(row.toolTip);
+            item->setTag(row.tag);
+        }
+        atOnce.appendRows(rows);
+        ASSERT_EQ(atOnce.itemCount(), bySetters.itemCount());
+        for (int k = 1; k <= atOnce.itemCount(); ++k) {
+            const ListItem* a = atOnce.item(k);
+            const ListItem* b = bySetters.item(k);
+            const auto where = [&](int col, int role) {
+                return testing::Message() << "boxes " << boxes << " row " << k << " column " << col
+                                          << " role " << role;
+            };
+            EXPECT_EQ(a->flags(), b->flags()) << where(0, -1);
+            EXPECT_EQ(a->columnCount(), b->columnCount()) << where(0, -1);
+            EXPECT_EQ(a->iconKey(), b->iconKey()) << where(0, -1);
+            EXPECT_EQ(a->tag(), b->tag()) << where(0, -1);
+            EXPECT_EQ(a->icon(0).pixmap(16).toImage(), b->icon(0).pixmap(16).toImage())
+                << where(0, Qt::DecorationRole);
+            for (int col = 0; col < atOnce.columnCount(); ++col) {
+                EXPECT_EQ(a->text(col).isNull(), b->text(col).isNull()) << where(col, 0);
+                for (int role = 0; role <= Qt::UserRole + 8; ++role) {
+                    if (role == Qt::DecorationRole) continue;
+                    const QVariant x = a->data(col, role), y = b->data(col, role);
+                    EXPECT_EQ(x.metaType(), y.metaType()) << where(col, role);
+                    EXPECT_EQ(x, y) << where(col, role);
+                }
+            }
+        }
+    }
+}
+
 TEST(ListView, RowsAppendedAtOnceMatchRowsAddedOneByOne)
 {
     wid::ImageList icons;

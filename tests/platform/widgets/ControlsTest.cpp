@@ -289,6 +289,13 @@ TEST(RedrawFreeze, AReleasedWindowShowsItselfAsItIsPaintingEachControlOnce)
              w.check->setEnabled(false);
          },
          false},
+        {"a control made on the window meanwhile",
+         [](FrozenWindow& w) {
+             auto* made = new QLabel(QStringLiteral("Новое"), &w.window);
+             made->setGeometry(220, 4, 120, 20);
+             made->show();
+         },
+         false},
         {"texts changed and the events passed while frozen",
          [](FrozenWindow& w) {
              w.caption->setText(QStringLiteral("Исполнение -01"));

@@ -21,7 +21,7 @@ public:
     // Whether this guard holds a freeze it has to release.
     bool holds() const { return m_froze; }
 
-    // Whether the window's drawing is frozen.
+    // Whether the window's drawing is frozen, on its own or with the window it is in.
     static bool isFrozen(const QWidget* window);
 
 private:

@@ -10,13 +10,21 @@
 #include "Swatch.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 TEST(ControlNames, ArrayElementsCarryTheirIndex)
@@ -179,6 +187,180 @@ TEST(RedrawFreeze, ReleasesOnEveryWayOutAndLeavesAnOuterFreeze)
 // A window whose due repaint came while it was frozen (a status text that serves the event
 // queue inside the freeze) is painted once released, and goes on painting: the repaint was
 // lost and the window kept its old picture until the next click.
+namespace {
+
+// A window of the program's make: controls on a client area, some that let the background show
+// through (labels, check boxes, buttons, edits) and a list that paints every pixel of its own,
+// and a label placed on the window itself.
+struct FrozenWindow {
+    QWidget window;
+    QWidget* client = new QWidget(&window);
+    QLabel* caption = new QLabel(QStringLiteral("Исполнение"), &window);
+    QLabel* label = new QLabel(QStringLiteral("Сталь 45"), client);
+    QCheckBox* check = new QCheckBox(QStringLiteral("Показывать"), client);
+    QLineEdit* edit = new QLineEdit(QStringLiteral("АБВГ.715000.000"), client);
+    QPushButton* button = new QPushButton(QStringLiteral("Загрузить"), client);
+    QTreeWidget* list = new QTreeWidget(client);
+
+    FrozenWindow()
+    {
+        window.resize(360, 260);
+        client->setGeometry(0, 30, 360, 230);
+        caption->setGeometry(8, 4, 200, 20);
+        label->setGeometry(8, 4, 160, 20);
+        check->setGeometry(8, 28, 160, 20);
+        edit->setGeometry(8, 52, 160, 22);
+        button->setGeometry(8, 80, 100, 26);
+        list->setGeometry(180, 4, 170, 200);
+        list->setColumnCount(2);
+        for (int r = 1; r <= 20; ++r)
+            list->addTopLevelItem(
+                new QTreeWidgetItem({QString::number(r), QStringLiteral("Деталь %1").arg(r)}));
+        window.show();
+    }
+};
+
+void settled()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The paints each widget receives while it lives.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QHash<const QObject*, int> paints;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints[o];
+        return false;
+    }
+};
+
+QImage onScreen(QWidget& window)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage drawnAfresh(QWidget& window)
+{
+    return window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+// A window released from its freeze shows what the window drawn afresh shows, whatever changed
+// on it meanwhile, and no control of it is painted twice for the release: switching the whole
+// window's drawing off and on had each control that lets the background through painted once
+// with the window and once again on its own.
+TEST(RedrawFreeze, AReleasedWindowShowsItselfAsItIsPaintingEachControlOnce)
+{
+    const struct {
+        const char* what;
+        std::function<void(FrozenWindow&)> change;
+        bool passInside;
+    } cases[] = {
+        {"nothing changed", [](FrozenWindow&) {}, false},
+        {"texts changed",
+         [](FrozenWindow& w) {
+             w.label->setText(QStringLiteral("Латунь Л63"));
+             w.edit->setText(QStringLiteral("АБВГ.715100.001"));
+             w.check->setChecked(true);
+         },
+         false},
+        {"a list row chosen and renamed, the list scrolled",
+         [](FrozenWindow& w) {
+             w.list->setCurrentItem(w.list->topLevelItem(15));
+             w.list->topLevelItem(15)->setText(1, QStringLiteral("Втулка"));
+             w.list->scrollToItem(w.list->topLevelItem(19));
+         },
+         false},
+        {"controls hidden, moved and switched off",
+         [](FrozenWindow& w) {
+             w.button->hide();
+             w.caption->move(40, 6);
+             w.check->setEnabled(false);
+         },
+         false},
+        {"a control made on the window meanwhile",
+         [](FrozenWindow& w) {
+             auto* made = new QLabel(QStringLiteral("Новое"), &w.window);
+             made->setGeometry(220, 4, 120, 20);
+             made->show();
+         },
+         false},
+        {"texts changed and the events passed while frozen",
+         [](FrozenWindow& w) {
+             w.caption->setText(QStringLiteral("Исполнение -01"));
+             w.list->topLevelItem(0)->setText(1, QStringLiteral("Ось"));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        FrozenWindow w;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+        settled();
+        PaintCounter counter;
+        {
+            const wid::RedrawFreeze freeze(&w.window);
+            c.change(w);
+            if (c.passInside) {
+                settled();
+                EXPECT_TRUE(counter.paints.isEmpty()) << c.what << ": frozen, nothing is painted";
+            }
+        }
+        settled();
+        // Counted before the window is drawn afresh, which paints every control once more.
+        for (auto it = counter.paints.cbegin(); it != counter.paints.cend(); ++it)
+            EXPECT_LE(it.value(), 1) << c.what << ": " << it.key()->metaObject()->className();
+        EXPECT_EQ(counter.paints.value(w.label), 1) << c.what << ": the window painted whole";
+        EXPECT_EQ(onScreen(w.window), drawnAfresh(w.window)) << c.what;
+        // And the window goes on painting what changes on it.
+        counter.paints.clear();
+        w.label->setText(QStringLiteral("Сталь 40Х"));
+        settled();
+        EXPECT_EQ(counter.paints.value(w.label), 1) << c.what;
+        EXPECT_EQ(onScreen(w.window), drawnAfresh(w.window)) << c.what;
+    }
+}
+
+// A control frozen on its own before its window was, and released while the window is frozen or
+// after, paints again once both are released: a control placed on the window itself included,
+// which cannot take its drawing back while its window holds its own.
+TEST(RedrawFreeze, AControlReleasedInsideAFrozenWindowPaintsAgain)
+{
+    for (const bool onWindow : {false, true})
+        for (const bool controlFirst : {true, false}) {
+            FrozenWindow w;
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+            settled();
+            QLabel* control = onWindow ? w.caption : w.label;
+            auto controlFreeze = std::make_unique<wid::RedrawFreeze>(control);
+            {
+                const wid::RedrawFreeze windowFreeze(&w.window);
+                EXPECT_TRUE(wid::RedrawFreeze::isFrozen(control));
+                control->setText(QStringLiteral("Крышка"));
+                if (controlFirst) controlFreeze.reset();
+            }
+            controlFreeze.reset();
+            EXPECT_FALSE(wid::RedrawFreeze::isFrozen(control)) << onWindow << controlFirst;
+            settled();
+            EXPECT_EQ(onScreen(w.window), drawnAfresh(w.window)) << onWindow << controlFirst;
+            PaintCounter counter;
+            control->setText(QStringLiteral("Планка"));
+            settled();
+            EXPECT_EQ(counter.paints.value(control), 1) << onWindow << controlFirst;
+            EXPECT_EQ(onScreen(w.window), drawnAfresh(w.window)) << onWindow << controlFirst;
+        }
+}
+
 TEST(RedrawFreeze, ARepaintThatFellDueWhileFrozenIsMadeOnRelease)
 {
     struct CountingLabel : QLabel {

@@ -52,8 +52,9 @@ const LineInfo* ColumnLines::find(int col) const
 void ColumnLines::set(int first, int last, const LineInfo& line)
 {
     if (first > last) return;
-    m_runs = rewritten(m_runs, first, last,
-                       [&](Runs& out, int a, int b, const LineInfo*) { out.push_back({a, b, line}); });
+    m_runs = rewritten(m_runs, first, last, [&](Runs& out, int a, int b, const LineInfo*) {
+        out.push_back({a, b, line});
+    });
     join();
 }
 

@@ -264,8 +264,10 @@ QString Range::FormulaR1C1() const
 void Range::setFormulaR1C1(const QString& formula)
 {
     WB_NEED_SHEET();
-    // check the text once, so that a bad formula changes nothing
-    if (formula.startsWith(u'=')) tokenize(formula, Notation::R1C1, m_area.r1, m_area.c1);
+    // check the text once, so that a bad formula changes nothing (a single cell's formula is
+    // read before the cell is touched: that reading is the check)
+    if (formula.startsWith(u'=') && !m_area.isCell())
+        tokenize(formula, Notation::R1C1, m_area.r1, m_area.c1);
     const Area a = clipped(*m_sheet, m_area);
     fillCellsOf(*m_sheet, a,
                 [&](int r, int c) { putFormula(*m_sheet, r, c, formula, Notation::R1C1, r, c); });

@@ -108,7 +108,8 @@ void expectSameColumns(const Worksheet& ws, const Lines& model, unsigned seed, i
         const int style = it != model.end() && it->second.style >= 0 ? it->second.style : 0;
         const double width =
             it != model.end() && it->second.size >= 0 ? it->second.size : kStandardColumnWidth;
-        ASSERT_EQ(ws.styleAt(MaxRows, c), style) << "seed " << seed << " step " << step << " c " << c;
+        ASSERT_EQ(ws.styleAt(MaxRows, c), style)
+            << "seed " << seed << " step " << step << " c " << c;
         ASSERT_EQ(ws.columnWidth(c), width) << "seed " << seed << " step " << step << " c " << c;
     }
     // the columns a whole row meets
@@ -224,9 +225,8 @@ TEST(ColumnLines, EveryColumnHasTheLineOfTheMapOfEveryColumnAfterEachStep)
                 const int s1 = pick(1, 10), s2 = s1 + pick(0, 4);
                 const int to = pick(1, 24);
                 from.Columns(s1, s2).Copy(ws.Columns(to));
-                mapCopy(otherModel, s1, s2, to - s1, model, [&](int s) {
-                    return pool.intern(other.styles().at(s));
-                });
+                mapCopy(otherModel, s1, s2, to - s1, model,
+                        [&](int s) { return pool.intern(other.styles().at(s)); });
             } else if (!snapshot || pick(0, 1) == 0) {
                 snapshot.emplace(ws);
                 snapshotModel = model;

@@ -254,6 +254,53 @@ TEST(Workbook, AFormulaGivenToABlockMovesWithEachCell)
     EXPECT_FALSE(b.ws.cellAt(1, 4));
 }
 
+// An R1C1 formula given to one cell is checked before the cell changes, as a block checks its
+// formula first: a good one is written as a block of two cells writes it into its first cell, on
+// a cell with or without content; a bad one is refused and leaves the cell, or its absence, as
+// it was.
+TEST(Workbook, AnR1C1FormulaGivenToOneCellIsCheckedBeforeTheCellChanges)
+{
+    const char* formulas[] = {"=R1C1",   "=RC[-1]*2+3",      "=SUM(R1C3:R9C3)", "=R1C1+NOSUCH(1)",
+                              "=\"open", "=R[-5]C",          "=(R1C1",          "=Лист1!R2C3",
+                              "plain",   "=R1C1&\"<\"&RC[1]"};
+    for (const char* f : formulas) {
+        const QString formula = QString::fromUtf8(f);
+        SCOPED_TRACE(f);
+        bool bad = false;
+        try {
+            if (formula.startsWith(u'=')) tokenize(formula, Notation::R1C1, 2, 3);
+        } catch (const rt::Error&) {
+            bad = true;
+        }
+        for (bool held : {false, true}) {
+            Book one, block;
+            for (Book* b : {&one, &block})
+                if (held) b->ws.Cells(2, 3).setValue(QStringLiteral("был"));
+            bool refused = false, blockRefused = false;
+            try {
+                one.ws.Cells(2, 3).setFormulaR1C1(formula);
+            } catch (const rt::Error&) {
+                refused = true;
+            }
+            try {
+                block.ws.range(QStringLiteral("C2:C3")).setFormulaR1C1(formula);
+            } catch (const rt::Error&) {
+                blockRefused = true;
+            }
+            EXPECT_EQ(refused, bad);
+            EXPECT_EQ(blockRefused, bad);
+            const Cell* got = one.ws.cellAt(2, 3);
+            const Cell* want = block.ws.cellAt(2, 3);
+            ASSERT_EQ(got != nullptr, want != nullptr);
+            EXPECT_EQ(got != nullptr, held || !bad);
+            if (!got) continue;
+            EXPECT_EQ(got->formula, want->formula);
+            EXPECT_EQ(one.ws.textAt(2, 3), block.ws.textAt(2, 3));
+            if (bad) EXPECT_EQ(one.ws.textAt(2, 3), QStringLiteral("был"));
+        }
+    }
+}
+
 TEST(Workbook, InsertAndDeleteMoveLinksAndPictures)
 {
     QTemporaryDir dir;

@@ -177,7 +177,8 @@ void armIdleTimer()
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
     if (QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [] { armIdleTimer(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { armIdleTimer(); }, Qt::QueuedConnection);
         return;
     }
     Pool& p = pool();

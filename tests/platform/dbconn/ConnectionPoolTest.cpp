@@ -9,10 +9,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -23,8 +23,7 @@ using dbc::ConnectionPool;
 struct PoolDb {
     QTemporaryDir dir;
     QString path;
-    explicit PoolDb(const QString& name = QStringLiteral("BAZA.db"))
-        : path(dir.filePath(name))
+    explicit PoolDb(const QString& name = QStringLiteral("BAZA.db")) : path(dir.filePath(name))
     {
         ConnectionPool::release();
         make(path);
@@ -60,9 +59,8 @@ int pagesRead(dbc::Connection& c, const QString& sql)
 
 QString projects(dbc::Connection& c)
 {
-    return dbc::valueText(
-        c.scalar(QStringLiteral("SELECT group_concat(PROJ, ',') FROM "
-                                "(SELECT PROJ FROM PROJS ORDER BY PROJ_ID)")));
+    return dbc::valueText(c.scalar(QStringLiteral("SELECT group_concat(PROJ, ',') FROM "
+                                                  "(SELECT PROJ FROM PROJS ORDER BY PROJ_ID)")));
 }
 
 const QString kCount = QStringLiteral("SELECT COUNT(*) FROM MATES");
@@ -115,11 +113,11 @@ TEST(ConnectionPool, AFileChangedOrReplacedMeanwhileIsReadAnew)
     };
     const auto writeRaw = [](const QString& path) {
         sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE,
-                                  nullptr),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(other, "INSERT INTO PROJS (PROJ) VALUES ('новый')", nullptr,
-                               nullptr, nullptr),
+        ASSERT_EQ(
+            sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "INSERT INTO PROJS (PROJ) VALUES ('новый')", nullptr, nullptr,
+                               nullptr),
                   SQLITE_OK);
         sqlite3_close(other);
     };
@@ -144,17 +142,19 @@ TEST(ConnectionPool, AFileChangedOrReplacedMeanwhileIsReadAnew)
     struct Case {
         const char* name;
         std::function<void(const QString&)> change;
+        bool replaced; // the file itself is no longer the one kept with
     };
     const Case cases[] = {
-        {"written by another connection of the program", writeAnother},
-        {"written through SQLite by another user of the file", writeRaw},
+        {"written by another connection of the program", writeAnother, false},
+        {"written through SQLite by another user of the file", writeRaw, false},
         {"another file renamed into its place",
          [&](const QString& path) {
              ASSERT_EQ(::rename(QFile::encodeName(replacement(path)).constData(),
                                 QFile::encodeName(path).constData()),
                        0);
-         }},
-        {"another file copied over it", copyInPlace},
+         },
+         true},
+        {"another file copied over it", copyInPlace, true},
         {"another file copied over it, its times put back",
          [&](const QString& path) {
              struct stat before {};
@@ -162,7 +162,8 @@ TEST(ConnectionPool, AFileChangedOrReplacedMeanwhileIsReadAnew)
              copyInPlace(path);
              const timespec times[2] = {before.st_atim, before.st_mtim};
              ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-         }},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +175,12 @@ TEST(ConnectionPool, AFileChangedOrReplacedMeanwhileIsReadAnew)
         }
         ASSERT_EQ(ConnectionPool::size(), 1);
         c.change(db.path);
+        {
+            // Any new connection to the path closes a kept one to a file replaced first: the
+            // two would share the WAL's files beside it.
+            const dbc::Connection direct(db.path);
+            EXPECT_EQ(ConnectionPool::size(), c.replaced ? 0 : 1);
+        }
         dbc::PooledConnection next = ConnectionPool::open(db.path);
         EXPECT_GT(pagesRead(*next, kCount), 0) << "opened afresh";
         const QString seen = projects(*next);
@@ -286,9 +293,9 @@ TEST(ConnectionPool, AKeptConnectionHoldsNoWriteOfItsOwn)
     // Read as the file stands on disk, without its WAL.
     const QByteArray uri = "file:" + QFile::encodeName(db.path) + "?immutable=1";
     sqlite3* disk = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(uri.constData(), &disk, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                              nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open_v2(uri.constData(), &disk, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
+        SQLITE_OK);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(disk, "SELECT group_concat(PROJ) FROM PROJS", -1, &s, nullptr);
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
@@ -298,12 +305,12 @@ TEST(ConnectionPool, AKeptConnectionHoldsNoWriteOfItsOwn)
 
     // No busy handler: any lock of the kept connection would fail this at once.
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db.path).constData(), &other,
-                              SQLITE_OPEN_READWRITE, nullptr),
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db.path).constData(), &other, SQLITE_OPEN_READWRITE,
+                              nullptr),
               SQLITE_OK);
-    for (const char* sql : {"BEGIN EXCLUSIVE", "INSERT INTO PROJS (PROJ) VALUES ('чужой')",
-                            "COMMIT", "BEGIN IMMEDIATE", "DELETE FROM PROJS WHERE PROJ = 'наш'",
-                            "COMMIT"})
+    for (const char* sql :
+         {"BEGIN EXCLUSIVE", "INSERT INTO PROJS (PROJ) VALUES ('чужой')", "COMMIT",
+          "BEGIN IMMEDIATE", "DELETE FROM PROJS WHERE PROJ = 'наш'", "COMMIT"})
         EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     sqlite3_close(other);
     dbc::PooledConnection next = ConnectionPool::open(db.path);

@@ -11,8 +11,13 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -22,6 +27,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -123,6 +129,175 @@ TEST(EditCombo, ReportsItsDropDownFirstAndInsertsNoTypedText)
     combo.setEditText(QStringLiteral("Кузнецов"));
     QTest::keyClick(&combo, Qt::Key_Return);
     EXPECT_EQ(combo.count(), 2);
+}
+
+namespace {
+
+// The box as it was first made: editable through QComboBox::setEditable, which also made its
+// drop-down list at once.
+class FormerEditCombo : public QComboBox {
+public:
+    explicit FormerEditCombo(QWidget* parent) : QComboBox(parent)
+    {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+    }
+};
+
+struct ComboPair {
+    QWidget window;
+    FormerEditCombo* former = new FormerEditCombo(&window);
+    wid::EditCombo* now = new wid::EditCombo(&window);
+    std::array<QComboBox*, 2> both() const { return {former, now}; }
+};
+
+// What a user sees of a box: the box drawn with the focus in it, and its state.
+QImage focusedLook(QComboBox* box)
+{
+    box->setFocus();
+    QCoreApplication::processEvents();
+    return box->grab().toImage();
+}
+
+// Types the text into the box key by key, as a keyboard of its language would.
+void typeInto(QComboBox* box, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(box, &release);
+    }
+}
+
+} // namespace
+
+// A box made editable by its line edit looks and behaves as the one setEditable made: drawn
+// alike in each state, the same size unplaced, the same completer, the same drop-down list
+// drawn at the same place once opened, with few items or with more than it shows.
+TEST(EditCombo, LooksAndBehavesAsTheBoxSetEditableMade)
+{
+    {
+        ComboPair unplaced;
+        EXPECT_EQ(unplaced.now->size(), unplaced.former->size());
+        EXPECT_EQ(unplaced.now->lineEdit()->geometry(), unplaced.former->lineEdit()->geometry());
+    }
+    struct Case {
+        const char* name;
+        QStringList items;
+        QString text;
+        bool red;
+        bool enabled;
+    };
+    QStringList many;
+    for (int i = 1; i <= 20; ++i)
+        many << QString::number(i);
+    const Case cases[] = {
+        {"empty", {}, {}, false, true},
+        {"few items, a text",
+         {QStringLiteral("И"), QStringLiteral("О1")},
+         QStringLiteral("О1"),
+         false,
+         true},
+        {"more items than shown", many, QStringLiteral("7"), false, true},
+        {"red text", many, QStringLiteral("АБВГ.715000.000"), true, true},
+        {"disabled", many, QStringLiteral("01"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComboPair pair;
+        for (QComboBox* box : pair.both()) {
+            box->addItems(c.items);
+            box->setEditText(c.text);
+            box->setGeometry(10, 10 + (box == pair.now ? 40 : 0), 180, 21);
+            if (c.red) {
+                QPalette p = box->palette();
+                p.setColor(QPalette::Text, Qt::red);
+                box->setPalette(p);
+            }
+            box->setEnabled(c.enabled);
+        }
+        pair.window.resize(220, 120);
+        pair.window.show();
+        // The focus in neither box: the window's first box takes it when shown.
+        pair.window.setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pair.now->sizeHint(), pair.former->sizeHint());
+        EXPECT_EQ(pair.now->minimumSizeHint(), pair.former->minimumSizeHint());
+        EXPECT_EQ(pair.now->grab().toImage(), pair.former->grab().toImage());
+        if (!c.enabled) continue;
+        EXPECT_EQ(focusedLook(pair.now), focusedLook(pair.former));
+        // The drop-down list, placed under its own box.
+        std::array<QImage, 2> list;
+        std::array<QRect, 2> place;
+        std::array<bool, 2> shown{};
+        for (size_t i = 0; i < 2; ++i) {
+            QComboBox* box = pair.both()[i];
+            box->showPopup();
+            QCoreApplication::processEvents();
+            QWidget* popup = box->view()->window();
+            shown[i] = popup->isVisible();
+            list[i] = shown[i] ? popup->grab().toImage() : QImage();
+            place[i] = popup->geometry().translated(-box->mapToGlobal(QPoint(0, 0)));
+            EXPECT_EQ(box->view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+            box->hidePopup();
+        }
+        // An empty box opens no list.
+        EXPECT_EQ(shown[1], shown[0]);
+        EXPECT_EQ(shown[0], !c.items.isEmpty());
+        EXPECT_EQ(list[1], list[0]);
+        if (shown[0]) EXPECT_EQ(place[1], place[0]);
+        // Drawn alike after its list was opened, and with the text colour changed after.
+        pair.window.setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pair.now->grab().toImage(), pair.former->grab().toImage());
+        for (QComboBox* box : pair.both()) {
+            QPalette p = box->palette();
+            p.setColor(QPalette::Text, Qt::blue);
+            box->setPalette(p);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pair.now->grab().toImage(), pair.former->grab().toImage());
+    }
+}
+
+// Typing completes in the line, whatever the case, and Enter adds nothing: as before.
+TEST(EditCombo, CompletesTypedTextAsTheBoxSetEditableMade)
+{
+    ComboPair pair;
+    for (QComboBox* box : pair.both()) {
+        box->addItems({QStringLiteral("Петров"), QStringLiteral("Сидорова")});
+        box->setEditText(QString());
+    }
+    pair.window.show();
+    QCoreApplication::processEvents();
+    for (QComboBox* box : pair.both()) {
+        ASSERT_TRUE(box->completer());
+        EXPECT_EQ(box->completer()->caseSensitivity(), Qt::CaseInsensitive);
+        EXPECT_EQ(box->completer()->completionMode(), QCompleter::InlineCompletion);
+        EXPECT_EQ(box->completer()->model(), box->model());
+    }
+    struct Typing {
+        QString typed, text, selected;
+    };
+    const Typing typings[] = {
+        {QStringLiteral("си"), QStringLiteral("сидорова"), QStringLiteral("дорова")},
+        {QStringLiteral("П"), QStringLiteral("Петров"), QStringLiteral("етров")},
+        {QStringLiteral("х"), QStringLiteral("х"), QString()},
+    };
+    for (const Typing& t : typings) {
+        SCOPED_TRACE(qPrintable(t.typed));
+        for (QComboBox* box : pair.both()) {
+            box->setFocus();
+            box->setEditText(QString());
+            typeInto(box, t.typed);
+            EXPECT_EQ(box->currentText(), t.text);
+            EXPECT_EQ(box->lineEdit()->selectedText(), t.selected);
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(box->count(), 2);
+        }
+    }
+    EXPECT_EQ(pair.now->currentText(), pair.former->currentText());
 }
 
 TEST(PictureBox, ReportsTheMouseForDragBars)

@@ -69,10 +69,12 @@ constexpr double kCellMargins = 3.75;
 // spreadsheet's width is the one to fit.
 bool FitsNameCell(const QString& text)
 {
+    // The cell's width follows from the forms' fixed column widths alone: worked out once.
+    static const double room = clsGorvix::SpecNameCellWidth() - kCellMargins;
     const Settings& s = *ctx().settings;
     const double width = sys::TextWidthPoints(
         text, s.ExcelFontName, clsGorvix::RowFontSize(s.ExcelFontName), s.FontItalic);
-    return width <= clsGorvix::SpecNameCellWidth() - kCellMargins;
+    return width <= room;
 }
 
 bool IsCapitalsWord(QStringView word)

@@ -4,7 +4,6 @@
 
 #include "core/Context.h"
 #include "core/Settings.h"
-#include "platform/runtime/Like.h"
 #include "platform/runtime/Text.h"
 
 #include <initializer_list>
@@ -14,7 +13,6 @@ namespace velto {
 using rt::InStr;
 using rt::InStrRev;
 using rt::Left;
-using rt::Like;
 using rt::Mid;
 using rt::RTrim;
 using rt::Trim;
@@ -24,6 +22,13 @@ namespace {
 const QString kNamesBlankStart = QStringLiteral("(Заготовка для");
 
 } // namespace
+
+bool HasNameCodePrefix(const QString& text)
+{
+    // The letters and the blank are single characters; any text after them is one more.
+    return text.size() >= 4 && (text.at(0) == u'С' || text.at(0) == u'Д') &&
+           (text.at(1) == u'Б' || text.at(1) == u'Е') && text.at(2) == u' ';
+}
 
 QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QString& blankPart)
 {
@@ -38,7 +43,7 @@ QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QS
     if (colon == 1) return QString();
     if (colon >= 2) text = Left(text, colon - 1);
 
-    if (Like(text, QStringLiteral("[СД][БЕ] ?*"))) text = Trim(Mid(text, 4));
+    if (HasNameCodePrefix(text)) text = Trim(Mid(text, 4));
 
     const int p = InStr(text, kNamesBlankStart);
     if (p >= 2) {

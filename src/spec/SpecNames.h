@@ -12,4 +12,8 @@ namespace velto {
 // name followed directly by the blank part; empty for a text that is only an instance tail.
 QString OccuNameParts(QString text, QString& bracePart, QString& bracketPart, QString& blankPart);
 
+// The text starts with a two-letter document code of "СБ", "СЕ", "ДБ" or "ДЕ", a blank and at
+// least one character more (the prefix the name part drops).
+bool HasNameCodePrefix(const QString& text);
+
 } // namespace velto

@@ -3,6 +3,7 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/runtime/Like.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,23 @@ TEST(SectByObozTest, FollowsTheRecognitionSetting)
     EXPECT_EQ(SectByOboz(u("АБВГ.301127.005-01")), u("2"));
     ctx().settings->ObozRecognition = false;
     EXPECT_EQ(SectByOboz(u("АБВГ.301127.005-01")), u("9"));
+}
+
+TEST(OccuNamePartsTest, TheCodePrefixIsTheOneOfThePattern)
+{
+    // The prefix as the name part first told it: the pattern "[СД][БЕ] ?*", case and all.
+    const QString pattern = QStringLiteral("[СД][БЕ] ?*");
+    const char* texts[] = {"СБ Корпус", "ДЕ Втулка", "СЕ x",      "ДБ  ",       "СБ ",
+                           "СБ",        "СБКорпус",  "сб Корпус", "СБ\tКорпус", "ДЕ\nx",
+                           "CБ Корпус", "СB Корпус", "ЗБ Вал",    " СБ Вал",    "",
+                           "Д",         "ДЕ —",      "СБ 😀",      "СБ 😀x"};
+    for (const char* t : texts) {
+        const QString text = u(t);
+        EXPECT_EQ(HasNameCodePrefix(text), rt::Like(text, pattern)) << t;
+    }
+    QString lone = u("ДЕ ");
+    lone += QChar(0xD83D); // half of a surrogate pair
+    EXPECT_EQ(HasNameCodePrefix(lone), rt::Like(lone, pattern));
 }
 
 TEST(OccuNamePartsTest, NameAndItsAdditions)

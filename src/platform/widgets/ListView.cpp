@@ -369,12 +369,23 @@ ListItem* ListView::addItem(const QString& text, const QString& iconKey, const Q
 namespace {
 
 // The rows appended alike: as many texts, the same picture, type and tick, a tool tip or none.
-QString appendedKind(const ListView::NewRow& r)
+struct AppendedKind {
+    qsizetype subItems = 0;
+    int bold = 0, checked = 0; // 0 not given, 1 no, 2 yes
+    bool toolTip = false;
+    QString iconKey;
+    bool operator==(const AppendedKind&) const = default;
+};
+
+size_t qHash(const AppendedKind& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.subItems, k.bold, k.checked, k.toolTip, k.iconKey);
+}
+
+AppendedKind appendedKind(const ListView::NewRow& r)
 {
     const auto state = [](const std::optional<bool>& v) { return v ? (*v ? 2 : 1) : 0; };
-    const int code = ((int(r.subItems.size()) * 3 + state(r.bold)) * 3 + state(r.checked)) * 2 +
-                     (r.toolTip.isEmpty() ? 0 : 1);
-    return QString::number(code) + QLatin1Char('/') + r.iconKey;
+    return {r.subItems.size(), state(r.bold), state(r.checked), !r.toolTip.isEmpty(), r.iconKey};
 }
 
 } // namespace
@@ -387,7 +398,7 @@ void ListView::appendRows(const QList<NewRow>& rows)
     // The first row of a kind is made setter by setter into a pattern with no texts yet (the
     // display of every column left unset); the rows of that kind are copies of the pattern,
     // sharing what they hold alike, given their texts, tool tip, picture key and tag.
-    QHash<QString, std::shared_ptr<ListItem>> patterns;
+    QHash<AppendedKind, std::shared_ptr<ListItem>> patterns;
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const NewRow& r : rows) {

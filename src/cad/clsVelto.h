@@ -581,6 +581,10 @@ public:
     bool MV_ModelReplacementForView(const QString& ffnDrawDoc, const QString& ffnOldModel,
                                     const QString& ffnNewModel);
 
+    // The records past the first leave OccuArray; the blocks that held them are kept for the
+    // next reading, which makes its records where these were.
+    void SetRecordsAside();
+
 private:
     // Reading.
     ReadingEnd m_readingEnd = ReadingEnd::Completed;

@@ -284,8 +284,9 @@ TEST(AssemblyWalk, AReadingAgainGivesTheSameRecordsAndTheHeldOnesStayAsTheyWere)
 }
 
 // A reading of the same assembly again makes each record where the record of the reading
-// before was, over several blocks of records, and takes over the texts that record held: its
-// name lines and its file are the very texts they were, and its file texts the same block.
+// before was, over several blocks of records, whether those records are still held or were set
+// aside, and takes over the texts that record held: its name lines and its file are the very
+// texts they were, and its file texts the same block.
 TEST(AssemblyWalk, AReadingAgainMakesEachRecordWhereItsOldOneWas)
 {
     CadWorld w;
@@ -321,8 +322,13 @@ TEST(AssemblyWalk, AReadingAgainMakesEachRecordWhereItsOldOneWas)
     std::vector<bool> sharedWithFirst;
     for (size_t k = 0; k < 400; ++k)
         sharedWithFirst.push_back(records()[k + 1]->SharesFileTexts(*records()[k % 3 + 1]));
+    // The second time the records are set aside first, as a window's start does.
     for (int again = 0; again < 2; ++again) {
         SCOPED_TRACE(again);
+        if (again == 1) {
+            v.SetRecordsAside();
+            ASSERT_EQ(records().size(), 1u);
+        }
         const std::vector<Made> next = read();
         ASSERT_EQ(next.size(), first.size());
         for (size_t k = 0; k < next.size(); ++k) {

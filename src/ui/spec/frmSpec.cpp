@@ -657,7 +657,12 @@ void frmSpec::Form_Load()
     // before in this run belong to executions the table no longer holds, and the start-up's
     // refill would build them into a specification of none.
     velto::TheExecutions().clear();
-    if (c.OccuArray.size() > 1) c.OccuArray.resize(1);
+    if (c.OccuArray.size() > 1) {
+        if (c.Velto)
+            c.Velto->SetRecordsAside();
+        else
+            c.OccuArray.resize(1);
+    }
     m_arrDoku.clear();
     m_arrKomt.clear();
     m_arrNote.clear();

@@ -1032,6 +1032,21 @@ QByteArray drawingXml(const Worksheet& ws, int firstImage, std::vector<Rel>& rel
     return x.finish();
 }
 
+// The bytes an archive written into a memory source holds; empty when they cannot be read back.
+QByteArray bytesOfSource(zip_source_t* src)
+{
+    QByteArray out;
+    if (zip_source_open(src) != 0) return out;
+    zip_source_seek(src, 0, SEEK_END);
+    const zip_int64_t n = zip_source_tell(src);
+    zip_source_seek(src, 0, SEEK_SET);
+    out.resize(static_cast<qsizetype>(n));
+    const zip_int64_t got = zip_source_read(src, out.data(), static_cast<zip_uint64_t>(n));
+    zip_source_close(src);
+    if (got != n) out.clear();
+    return out;
+}
+
 QByteArray zipParts(const std::deque<Part>& parts, const QString& fileName)
 {
     zip_error_t err;
@@ -1068,14 +1083,11 @@ QByteArray zipParts(const std::deque<Part>& parts, const QString& fileName)
         zip_source_free(src);
         throw rt::Error(QStringLiteral("Не удалось сохранить книгу «%1»: %2").arg(fileName, why));
     }
-    QByteArray out;
-    if (zip_source_open(src) == 0) {
-        zip_source_seek(src, 0, SEEK_END);
-        const zip_int64_t n = zip_source_tell(src);
-        zip_source_seek(src, 0, SEEK_SET);
-        out.resize(static_cast<qsizetype>(n));
-        zip_source_read(src, out.data(), static_cast<zip_uint64_t>(n));
-        zip_source_close(src);
+    QByteArray out = bytesOfSource(src);
+    if (out.isEmpty()) {
+        const QString why = QString::fromUtf8(zip_error_strerror(zip_source_error(src)));
+        zip_source_free(src);
+        throw rt::Error(QStringLiteral("Не удалось сохранить книгу «%1»: %2").arg(fileName, why));
     }
     zip_source_free(src);
     return out;
@@ -1336,16 +1348,7 @@ void copyXlsxShowingSheets(const Workbook& wbk, const QString& savedFile, const 
         zip_source_free(src);
         throw failed(why);
     }
-    QByteArray out;
-    if (zip_source_open(src) == 0) {
-        zip_source_seek(src, 0, SEEK_END);
-        const zip_int64_t n = zip_source_tell(src);
-        zip_source_seek(src, 0, SEEK_SET);
-        out.resize(static_cast<qsizetype>(n));
-        const zip_int64_t got = zip_source_read(src, out.data(), static_cast<zip_uint64_t>(n));
-        zip_source_close(src);
-        if (got != n) out.clear();
-    }
+    const QByteArray out = bytesOfSource(src);
     zip_source_free(src);
     if (out.isEmpty()) throw failed(QStringLiteral("файл не скопирован"));
     QFile::remove(copy);

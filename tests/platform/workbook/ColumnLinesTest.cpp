@@ -8,6 +8,8 @@
 #include "platform/workbook/Snapshot.h"
 #include "platform/workbook/Workbook.h"
 
+#include "ColumnsByMap.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,22 +26,6 @@ namespace {
 using Lines = std::map<int, LineInfo>;
 
 // ---- The map of every column, changed as the sheet changed it -----------------------------
-
-// A format change of whole columns: each column walked, made where it had no line.
-void mapChange(Lines& info, int c1, int c2, const std::function<int(int)>& conv)
-{
-    auto at = info.lower_bound(c1);
-    int lastFrom = 0, lastTo = -1;
-    for (int c = c1; c <= c2; ++c, ++at) {
-        if (at == info.end() || at->first != c) at = info.emplace_hint(at, c, LineInfo{});
-        LineInfo& li = at->second;
-        if (lastTo < 0 || li.style != lastFrom) {
-            lastFrom = li.style;
-            lastTo = conv(li.style);
-        }
-        li.style = lastTo;
-    }
-}
 
 void mapWidth(Lines& info, int c1, int c2, double w)
 {
@@ -161,11 +147,11 @@ TEST(ColumnLines, EveryColumnHasTheLineOfTheMapOfEveryColumnAfterEachStep)
         const int start = static_cast<int>(seed % 3);
         if (start >= 1) {
             ws.Cells().changeStyle(changes[3]);
-            mapChange(model, 1, MaxCols, convOf(changes[3]));
+            ChangeEachColumn(model, 1, MaxCols, convOf(changes[3]));
         }
         if (start == 2) {
             ws.Columns(3, 6).setNumberFormat(QStringLiteral("@"));
-            mapChange(model, 3, 6, convOf(changes[0]));
+            ChangeEachColumn(model, 3, 6, convOf(changes[0]));
             ws.Columns(5, 12).setColumnWidth(4.5);
             mapWidth(model, 5, 12, 4.5);
         }
@@ -187,7 +173,7 @@ TEST(ColumnLines, EveryColumnHasTheLineOfTheMapOfEveryColumnAfterEachStep)
                     ws.Cells().changeStyle(change);
                 else
                     ws.Columns(c1, c2).changeStyle(change);
-                mapChange(model, whole ? 1 : c1, whole ? MaxCols : c2, convOf(change));
+                ChangeEachColumn(model, whole ? 1 : c1, whole ? MaxCols : c2, convOf(change));
             } else if (what == 3) {
                 const double w = pick(0, 2) == 0 ? kStandardColumnWidth : pick(1, 40);
                 ws.Columns(c1, c2).setColumnWidth(w);

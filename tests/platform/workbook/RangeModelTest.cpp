@@ -7,6 +7,8 @@
 #include "platform/runtime/Error.h"
 #include "platform/workbook/Workbook.h"
 
+#include "ColumnsByMap.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -266,17 +268,7 @@ void plainChangeStyle(Worksheet& ws, const Area& area, const std::function<void(
             // of one format is converted once
             // (the sheet's columns as a map of every column, and back)
             std::map<int, LineInfo> info = ws.columnInfo().toMap();
-            auto at = info.lower_bound(area.c1);
-            int lastFrom = 0, lastTo = -1;
-            for (int c = area.c1; c <= area.c2; ++c, ++at) {
-                if (at == info.end() || at->first != c) at = info.emplace_hint(at, c, LineInfo{});
-                LineInfo& li = at->second;
-                if (lastTo < 0 || li.style != lastFrom) {
-                    lastFrom = li.style;
-                    lastTo = conv(li.style);
-                }
-                li.style = lastTo;
-            }
+            ChangeEachColumn(info, area.c1, area.c2, conv);
             ws.columnInfo() = ColumnLines::fromMap(info);
         }
         if (rows && !cols) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 
 namespace cadm {
 
@@ -721,32 +722,39 @@ const Material* ComponentDefinition::ActiveMaterial() const
     return nullptr;
 }
 
-MassProperties ComponentDefinition::massProperties() const
+namespace {
+
+// One mass calculation: the definitions being summed (a cycle built in memory must not recurse
+// forever; files with one are refused on reading) and the figures of each definition already
+// summed, so a sub-assembly placed many times is walked once. Its figures do not depend on
+// where it is placed, so each use adds the same doubles in the same order as walking it again.
+struct MassWalk {
+    std::vector<const ComponentDefinition*> inProgress;
+    std::unordered_map<const ComponentDefinition*, MassProperties> done;
+};
+
+MassProperties massOf(const ComponentDefinition& def, MassWalk& walk)
 {
-    // Files with a cycle are refused on reading; one built in memory must not recurse forever.
-    static thread_local std::vector<const ComponentDefinition*> inProgress;
-    if (std::find(inProgress.begin(), inProgress.end(), this) != inProgress.end())
+    if (std::find(walk.inProgress.begin(), walk.inProgress.end(), &def) != walk.inProgress.end())
         throw rt::Error(QStringLiteral("Сборка входит сама в себя: масса не вычисляется"));
-    inProgress.push_back(this);
-    struct Leave {
-        ~Leave() { inProgress.pop_back(); }
-    } leave;
     MassProperties mp;
-    if (type == kPartComponentDefinitionObject) {
-        const Material* m = ActiveMaterial();
-        mp.volume = volume;
-        mp.area = area;
-        mp.mass = m ? m->density * volume / 1000.0 : 0.0; // g/cm³ × cm³ → kg
-        mp.centerOfMass = centerOfMass;
+    if (def.type == kPartComponentDefinitionObject) {
+        const Material* m = def.ActiveMaterial();
+        mp.volume = def.volume;
+        mp.area = def.area;
+        mp.mass = m ? m->density * def.volume / 1000.0 : 0.0; // g/cm³ × cm³ → kg
+        mp.centerOfMass = def.centerOfMass;
         return mp;
     }
-    if (type == kVirtualComponentDefinitionObject) return mp;
+    if (def.type == kVirtualComponentDefinitionObject) return mp;
+    walk.inProgress.push_back(&def);
     double sx = 0, sy = 0, sz = 0;
-    for (const auto& o : occurrences) {
+    for (const auto& o : def.occurrences) {
         if (o->suppressed || o->BOMStructure() == kReferenceBOMStructure) continue;
         const ComponentDefinition* d = o->Definition();
         if (!d) continue;
-        MassProperties c = d->massProperties();
+        const auto known = walk.done.find(d);
+        const MassProperties c = known != walk.done.end() ? known->second : massOf(*d, walk);
         mp.mass += c.mass;
         mp.volume += c.volume;
         mp.area += c.area;
@@ -755,7 +763,17 @@ MassProperties ComponentDefinition::massProperties() const
         sz += c.mass * (c.centerOfMass.z + o->position.z);
     }
     if (mp.mass > 0) mp.centerOfMass = {sx / mp.mass, sy / mp.mass, sz / mp.mass};
+    walk.inProgress.pop_back();
+    walk.done.emplace(&def, mp);
     return mp;
+}
+
+} // namespace
+
+MassProperties ComponentDefinition::massProperties() const
+{
+    MassWalk walk;
+    return massOf(*this, walk);
 }
 
 // ---- Drawings and documents ----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -445,6 +446,165 @@ TEST(CadModel, MassOfAnAssemblyHoldingItselfIsAnError)
     EXPECT_THROW(a->componentDefinition->massProperties(), rt::Error);
     o->document.reset(); // break the ownership cycle
     EXPECT_DOUBLE_EQ(a->componentDefinition->massProperties().mass, 0);
+}
+
+namespace {
+
+// The mass calculation as it was: every occurrence's definition walked afresh.
+MassProperties massWalkedAfresh(const ComponentDefinition& def,
+                                std::vector<const ComponentDefinition*>& inProgress)
+{
+    if (std::find(inProgress.begin(), inProgress.end(), &def) != inProgress.end())
+        throw rt::Error(QStringLiteral("Сборка входит сама в себя: масса не вычисляется"));
+    inProgress.push_back(&def);
+    struct Leave {
+        std::vector<const ComponentDefinition*>& v;
+        ~Leave() { v.pop_back(); }
+    } leave{inProgress};
+    MassProperties mp;
+    if (def.type == kPartComponentDefinitionObject) {
+        const Material* m = def.ActiveMaterial();
+        mp.volume = def.volume;
+        mp.area = def.area;
+        mp.mass = m ? m->density * def.volume / 1000.0 : 0.0;
+        mp.centerOfMass = def.centerOfMass;
+        return mp;
+    }
+    if (def.type == kVirtualComponentDefinitionObject) return mp;
+    double sx = 0, sy = 0, sz = 0;
+    for (const auto& o : def.occurrences) {
+        if (o->suppressed || o->BOMStructure() == kReferenceBOMStructure) continue;
+        const ComponentDefinition* d = o->Definition();
+        if (!d) continue;
+        MassProperties c = massWalkedAfresh(*d, inProgress);
+        mp.mass += c.mass;
+        mp.volume += c.volume;
+        mp.area += c.area;
+        sx += c.mass * (c.centerOfMass.x + o->position.x);
+        sy += c.mass * (c.centerOfMass.y + o->position.y);
+        sz += c.mass * (c.centerOfMass.z + o->position.z);
+    }
+    if (mp.mass > 0) mp.centerOfMass = {sx / mp.mass, sy / mp.mass, sz / mp.mass};
+    return mp;
+}
+
+std::shared_ptr<Occurrence> place(const std::shared_ptr<Document>& into,
+                                  const std::shared_ptr<Document>& what, Point3 at,
+                                  bool suppressed = false, int bom = kDefaultBOMStructure)
+{
+    auto o = std::make_shared<Occurrence>();
+    o->name = QStringLiteral("C:%1").arg(into->componentDefinition->occurrences.size() + 1);
+    o->document = what;
+    o->position = at;
+    o->suppressed = suppressed;
+    o->bomStructure = bom;
+    into->componentDefinition->occurrences.push_back(o);
+    return o;
+}
+
+} // namespace
+
+// A sub-assembly placed many times is summed once per calculation; the figures are the very
+// doubles of walking every placement afresh, suppressed, reference, virtual and unresolved
+// components left out as before, and a cycle anywhere in the tree is still refused.
+TEST(CadModel, MassOfRepeatedSubAssembliesIsTheSameAsWalkingEachPlacement)
+{
+    auto p1 = makePart(123.456, QStringLiteral("Сталь"), 7.85);
+    p1->componentDefinition->area = 0.1;
+    p1->componentDefinition->centerOfMass = {0.3, -1.7, 2.9};
+    auto p2 = makePart(1.0 / 3.0, QStringLiteral("Резина"), 1.3);
+    p2->componentDefinition->area = 0.7;
+    p2->componentDefinition->centerOfMass = {-0.1, 0.2, 1e-3};
+    auto p3 = makePart(10, QStringLiteral("Нет"), 1); // no active material: no mass
+    p3->componentDefinition->materialName = QStringLiteral("Другой");
+
+    auto s1 = Document::create(kAssemblyDocumentObject);
+    place(s1, p1, {0.1, 0.2, 0.3});
+    place(s1, p2, {1.1, -2.2, 3.3});
+    place(s1, p2, {5, 5, 5}, false, kReferenceBOMStructure);
+    place(s1, p3, {7, 7, 7});
+    place(s1, p1, {-0.7, 0.01, 9.9});
+
+    auto reference = Document::create(kAssemblyDocumentObject); // left out unless overridden
+    reference->componentDefinition->bomStructure = kReferenceBOMStructure;
+    place(reference, p1, {2, 2, 2});
+    place(reference, s1, {0.5, 0.25, 0.125});
+
+    auto s2 = Document::create(kAssemblyDocumentObject);
+    place(s2, s1, {0.3, 0.6, 0.9});
+    place(s2, s1, {100, 100, 100}, true);
+    place(s2, p1, {-3.3, 4.4, -5.5});
+    place(s2, s1, {1e-7, 3e5, -0.1});
+    s2->componentDefinition->AddVirtual(QStringLiteral("Краска"));
+    place(s2, nullptr, {1, 1, 1}); // not resolved
+    place(s2, reference, {1, 2, 3});
+    place(s2, reference, {4, 5, 6}, false, kNormalBOMStructure);
+
+    auto top = Document::create(kAssemblyDocumentObject);
+    for (int i = 0; i < 4; ++i)
+        place(top, s2, {0.1 * i, -0.3 * i, 1.7 * i}, i == 2);
+    place(top, s1, {3, 1, 4});
+    place(top, reference, {1, 5, 9}, false, kPhantomBOMStructure);
+    place(top, p2, {2, 7, 1});
+
+    // A cycle behind summed sub-assemblies: X holds S1 and Y, Y holds S1 and X.
+    auto x = Document::create(kAssemblyDocumentObject);
+    auto y = Document::create(kAssemblyDocumentObject);
+    place(x, s1, {1, 0, 0});
+    place(x, s1, {2, 0, 0});
+    place(x, y, {0, 1, 0});
+    place(y, s1, {0, 0, 1});
+    place(y, x, {0, 0, 2});
+    auto aboveCycle = Document::create(kAssemblyDocumentObject);
+    place(aboveCycle, s2, {0, 0, 0});
+    place(aboveCycle, x, {0, 0, 0});
+    // The same cycle only behind a suppressed placement: no error.
+    auto cycleSuppressed = Document::create(kAssemblyDocumentObject);
+    auto z = Document::create(kAssemblyDocumentObject);
+    place(z, s1, {1, 1, 1});
+    auto back = place(z, cycleSuppressed, {0, 0, 0}, true);
+    place(cycleSuppressed, z, {0, 0, 0});
+    place(cycleSuppressed, z, {1, 0, 0});
+
+    const struct {
+        const char* name;
+        std::shared_ptr<Document> doc;
+        bool refused;
+    } cases[] = {
+        {"part", p1, false},
+        {"sub-assembly", s1, false},
+        {"reference", reference, false},
+        {"middle", s2, false},
+        {"top", top, false},
+        {"cycle", x, true},
+        {"above a cycle", aboveCycle, true},
+        {"suppressed way back", cycleSuppressed, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ComponentDefinition& def = *c.doc->componentDefinition;
+        std::vector<const ComponentDefinition*> inProgress;
+        if (c.refused) {
+            EXPECT_THROW(massWalkedAfresh(def, inProgress), rt::Error);
+            EXPECT_THROW(def.massProperties(), rt::Error);
+            continue;
+        }
+        const MassProperties was = massWalkedAfresh(def, inProgress);
+        const MassProperties now = def.massProperties();
+        // Bit for bit: the same sums in the same order.
+        EXPECT_EQ(now.mass, was.mass);
+        EXPECT_EQ(now.volume, was.volume);
+        EXPECT_EQ(now.area, was.area);
+        EXPECT_EQ(now.centerOfMass.x, was.centerOfMass.x);
+        EXPECT_EQ(now.centerOfMass.y, was.centerOfMass.y);
+        EXPECT_EQ(now.centerOfMass.z, was.centerOfMass.z);
+    }
+    EXPECT_GT(top->componentDefinition->massProperties().mass, 0);
+
+    // Break the ownership cycles.
+    x->componentDefinition->occurrences.clear();
+    y->componentDefinition->occurrences.clear();
+    back->document.reset();
 }
 
 // A folder or a pipe under a document's name is no document: an error, never a wait.

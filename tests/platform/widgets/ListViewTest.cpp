@@ -576,6 +576,135 @@ TEST(ListView, SortByOneColumnMovesWholeRowsAndKeepsTheSelection)
     EXPECT_THROW(list.sortItemsByText(3), rt::Error);
 }
 
+namespace {
+
+// The sort as it was: every row taken out, ordered and put back, the current row and the
+// selection set again.
+void sortTakingEveryRowOut(ListView& list, int column, bool descending)
+{
+    QTreeWidgetItem* current = list.currentItem();
+    const QList<QTreeWidgetItem*> selected = list.selectedItems();
+    QList<QTreeWidgetItem*> rows;
+    while (list.topLevelItemCount() > 0)
+        rows.append(list.takeTopLevelItem(0));
+    std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        const int c =
+            QString::compare(a->text(column - 1), b->text(column - 1), Qt::CaseInsensitive);
+        return descending ? c > 0 : c < 0;
+    });
+    list.addTopLevelItems(rows);
+    if (current) list.setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem* item : selected)
+        item->setSelected(true);
+}
+
+// What a sort may leave changed: the rows (by text and tag), the current row and column, the
+// selected rows and the scrolling.
+std::string sortedState(ListView& list)
+{
+    QApplication::processEvents();
+    QStringList state;
+    for (int i = 1; i <= list.itemCount(); ++i)
+        state << list.item(i)->text() + QLatin1Char('|') + list.item(i)->subItem(1) +
+                     QLatin1Char('|') + list.item(i)->tag() +
+                     (list.item(i)->isSelected() ? QStringLiteral(" selected") : QString());
+    const QModelIndex current = list.currentIndex();
+    state << QStringLiteral("current %1:%2").arg(current.row()).arg(current.column());
+    state << QStringLiteral("scroll %1 %2")
+                 .arg(list.verticalScrollBar()->value())
+                 .arg(list.horizontalScrollBar()->value());
+    return state.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+// Rows found in order are left where they are; the list ends as the full sort leaves it, the
+// current row, the selection and the scrolling too, in order or not, either way.
+TEST(ListView, SortLeavesRowsInOrderAsTheFullSortDoes)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> numbers; // column 2
+        int column;
+        bool descending;
+        int current;             // 0-based; -1 none
+        int currentColumn;       // 0-based
+        std::vector<int> picked; // selected rows
+        int scrollTo;            // a row scrolled to the top after the current is set; -1 none
+    } cases[] = {
+        {"in order, scrolled", {"00", "01", "01", "02", "03", "04"}, 2, false, 4, 1, {4}, 3},
+        {"in order, current below", {"00", "01", "01", "02", "03", "04"}, 2, false, 4, 1, {4}, 0},
+        {"in order, current below in the first column",
+         {"00", "01", "01", "02", "03", "04"},
+         2,
+         false,
+         4,
+         0,
+         {4},
+         0},
+        {"in order, current above", {"00", "01", "01", "02", "03", "04"}, 2, false, 0, 1, {3}, -1},
+        {"in order, current at the end",
+         {"00", "01", "02", "03", "04", "05"},
+         1,
+         false,
+         5,
+         0,
+         {5},
+         0},
+        {"in order, equal texts", {"00", "00", "0A", "0a", "0b", "0B"}, 2, false, 2, 1, {2, 5}, 1},
+        {"in order, descending", {"09", "07", "07", "03", "01", "00"}, 2, true, 1, 1, {1}, 2},
+        {"in order, nothing current", {"00", "01", "02", "03", "04", "05"}, 2, false, -1, 0, {}, 4},
+        {"in order, nothing current, at the top",
+         {"00", "01", "02", "03", "04", "05"},
+         2,
+         false,
+         -1,
+         0,
+         {2},
+         -1},
+        {"one out of order", {"00", "01", "03", "02", "04", "05"}, 2, false, 4, 1, {4}, 3},
+        {"reversed", {"05", "04", "03", "02", "01", "00"}, 2, false, 0, 1, {0, 3}, 2},
+        {"by the row text", {"00", "01", "02", "03", "04", "05"}, 1, false, 3, 1, {3}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListView lists[2];
+        for (ListView& list : lists) {
+            list.addColumn({QString(), QStringLiteral("Проект"), QString(), 3000});
+            list.addColumn({QString(), QStringLiteral("Исп."), QString(), 3000});
+            list.setMultiSelect(true);
+            list.setFocusPolicy(Qt::NoFocus); // no current row from focus
+            // Several screens of rows, in the order of the case repeated.
+            for (int r = 0; r < 60; ++r) {
+                const size_t k = size_t(r) * c.numbers.size() / 60;
+                ListItem* item =
+                    list.addItem(QStringLiteral("П%1").arg(k, 2, 10, QLatin1Char('0')));
+                item->setSubItem(1, QString::fromUtf8(c.numbers[k]));
+                item->setTag(QStringLiteral("/a/%1.iam").arg(r));
+            }
+            list.resize(300, 120);
+            list.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+            const int per = 60 / int(c.numbers.size());
+            if (c.current >= 0)
+                list.setCurrentItem(list.topLevelItem(c.current * per + 1), c.currentColumn,
+                                    QItemSelectionModel::NoUpdate);
+            list.clearSelection();
+            for (int p : c.picked)
+                list.topLevelItem(p * per)->setSelected(true);
+            if (c.scrollTo >= 0)
+                list.scrollToItem(list.topLevelItem(c.scrollTo * per),
+                                  QAbstractItemView::PositionAtTop);
+            list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
+        }
+        const std::string start = sortedState(lists[0]);
+        ASSERT_EQ(start, sortedState(lists[1]));
+        sortTakingEveryRowOut(lists[0], c.column, c.descending);
+        lists[1].sortItemsByText(c.column, c.descending);
+        EXPECT_EQ(sortedState(lists[1]), sortedState(lists[0]));
+    }
+}
+
 TEST(ListView, SeveralRowsSelectedRowsInsertedAndSortedEitherWay)
 {
     ListView list;

@@ -7,6 +7,8 @@
 #include "core/Settings.h"
 #include "platform/runtime/Like.h"
 
+#include <algorithm>
+
 namespace {
 
 // Library folders whose standard and purchased items keep their section under the site profile.
@@ -166,17 +168,17 @@ void OccuFieldsCopy(std::vector<std::shared_ptr<clsOccu>>& occuArray, std::int32
 
 QString clsOccu::QualifierForSort() const
 {
-    constexpr int width = 10;
+    // Ten characters: the text after the last colon, right-aligned (its first ten when longer),
+    // the execution written over the start. Written into the key in place.
+    constexpr qsizetype width = 10;
     QString key(width, QLatin1Char(' '));
-    const int colon = LineNew.lastIndexOf(QLatin1Char(':'));
+    QChar* const k = key.data();
+    const qsizetype colon = LineNew.lastIndexOf(QLatin1Char(':'));
     if (colon >= 0 && colon < LineNew.size() - 1) {
-        const QString after = LineNew.mid(colon + 1);
-        if (after.size() >= width)
-            key = after.left(width);
-        else
-            key.replace(width - after.size(), after.size(), after);
+        const QStringView after = QStringView(LineNew).mid(colon + 1);
+        const qsizetype n = std::min(after.size(), width);
+        std::copy_n(after.begin(), n, k + (width - n));
     }
-    const int n = std::min<int>(int(VarNumb.size()), width);
-    key.replace(0, n, VarNumb.left(n));
+    std::copy_n(VarNumb.cbegin(), std::min(VarNumb.size(), width), k);
     return key;
 }

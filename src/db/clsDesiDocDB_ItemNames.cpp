@@ -79,9 +79,14 @@ QString clsDesiDocDB::OneToMany(const QString& strOne) const
 void clsDesiDocDB::ManyToOne(QString& strMany) const
 {
     const int n = int(m_naims.size());
+    // The name begins with the plural and a blank after it: read in place, without making the
+    // plural and its blank anew for every entry gone over.
     auto begins = [&](int e) {
-        const QString plural = m_naims.at(e).value(1);
-        return !plural.isEmpty() && strMany.startsWith(plural + u' ', Qt::CaseSensitive);
+        const QStringList& entry = m_naims.at(e);
+        if (entry.size() < 2) return false;
+        const QString& plural = entry.at(1);
+        return !plural.isEmpty() && strMany.size() > plural.size() &&
+               strMany.at(plural.size()) == u' ' && strMany.startsWith(plural, Qt::CaseSensitive);
     };
     int found = -1;
     for (int e = 0; e < n && found < 0; ++e)

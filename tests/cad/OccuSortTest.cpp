@@ -231,6 +231,46 @@ TEST(QualifierForSort, RightAlignedAfterColonThenExecution)
     }
 }
 
+// The qualifier as it was first written: the tail cut out and placed with replacements.
+QString QualifierByReplacing(const clsOccu& o)
+{
+    constexpr int width = 10;
+    QString key(width, QLatin1Char(' '));
+    const int colon = int(o.LineNew.lastIndexOf(QLatin1Char(':')));
+    if (colon >= 0 && colon < o.LineNew.size() - 1) {
+        const QString after = o.LineNew.mid(colon + 1);
+        if (after.size() >= width)
+            key = after.left(width);
+        else
+            key.replace(width - after.size(), after.size(), after);
+    }
+    const int n = std::min<int>(int(o.VarNumb.size()), width);
+    key.replace(0, n, o.VarNumb.left(n));
+    return key;
+}
+
+TEST(QualifierForSort, MatchesTheReplacingOne)
+{
+    // Tails and executions of every length around the key's ten, colons first, last and twice.
+    const QString tail = QStringLiteral("АБВГДЕЖЗИКЛМ");
+    QStringList lines{QString(), QStringLiteral(":"), QStringLiteral("::"), QStringLiteral("Болт")};
+    for (int len = 0; len <= tail.size(); ++len) {
+        lines << QStringLiteral("Болт:") + tail.left(len) << QStringLiteral(":") + tail.left(len)
+              << QStringLiteral("Болт:1:") + tail.left(len) << tail.left(len) + QStringLiteral(":");
+    }
+    QStringList executions{QString()};
+    for (int len = 1; len <= 12; ++len)
+        executions << QStringLiteral("0123456789AB").left(len);
+    for (const QString& line : lines)
+        for (const QString& execution : executions) {
+            clsOccu o;
+            o.LineNew = line;
+            o.VarNumb = execution;
+            EXPECT_EQ(o.QualifierForSort(), QualifierByReplacing(o))
+                << line.toStdString() << " " << execution.toStdString();
+        }
+}
+
 TEST(SortOccuByRefDes, LettersFirstThenWithout)
 {
     auto withRef = [](const char* line, const char* ref, const char* sect = "4") {

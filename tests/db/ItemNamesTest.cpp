@@ -59,6 +59,74 @@ TEST_F(ItemNames, SingularAndPlural)
     }
 }
 
+// The plural-to-singular step as it was first written: each entry's plural with its blank
+// made anew and looked for at the name's start.
+void ManyToOneByPrefixes(const TextTable& naims, QString& many)
+{
+    const int n = int(naims.size());
+    auto begins = [&](int e) {
+        const QString plural = naims.at(e).value(1);
+        return !plural.isEmpty() && many.startsWith(plural + u' ', Qt::CaseSensitive);
+    };
+    int found = -1;
+    for (int e = 0; e < n && found < 0; ++e)
+        if (begins(e)) found = e;
+    if (found < 0) return;
+    while (found + 1 < n && begins(found + 1))
+        ++found;
+    const QString singular = naims.at(found).value(0);
+    const QString plural = naims.at(found).value(1);
+    if (singular.size() == plural.size())
+        many = singular + u' ' + many.mid(plural.size() + 1);
+    else
+        many.replace(plural + u' ', singular + u' ', Qt::CaseSensitive);
+}
+
+TEST_F(ItemNames, PluralStepMatchesThePrefixOne)
+{
+    // Plurals inside plurals as neighbours and apart, one of the singular's length, one with a
+    // blank inside, one ending in a blank, an entry without a plural, letters in other case.
+    f.exec(QStringLiteral(
+        "INSERT INTO NAIMS (NAIM, NAIMS, SECT_VP) VALUES ('Вилка', 'Вилки', NULL), "
+        "('Вилка штепсельная', 'Вилки штепсельные', NULL), ('Кольцо', '', NULL), "
+        "('Штифт', 'Штифты ', NULL), ('Винт', 'Винты', NULL), ('Болт', 'Бол', NULL), "
+        "('Гайки', 'Гайки', NULL), ('Стойка', 'Стойки', NULL), ('Стойк', 'Стойки', NULL)"));
+    clsDesiDocDB& db = f.db();
+    db.ExtractFromNAIMS();
+    const TextTable& naims = db.naimsCache();
+    ASSERT_GE(naims.size(), 14);
+    const QStringList pool{QStringLiteral("Болты"),    QStringLiteral("болты"),
+                           QStringLiteral("Бол"),      QStringLiteral("откидные"),
+                           QStringLiteral("Вилки"),    QStringLiteral("штепсельные"),
+                           QStringLiteral("Штифты"),   QStringLiteral("Винты"),
+                           QStringLiteral("Гайки"),    QStringLiteral("Стойки"),
+                           QStringLiteral("Реле"),     QStringLiteral("М8"),
+                           QStringLiteral("Болты М8"), QString(),
+                           QStringLiteral("Шайбы"),    QStringLiteral("Датчики")};
+    QStringList names{QString(),
+                      QStringLiteral(" "),
+                      QStringLiteral("Болты"),
+                      QStringLiteral("Болты "),
+                      QStringLiteral("Штифты  М4"),
+                      QStringLiteral("Болты откидные М8 Болты")};
+    RepeatablePick next(4242u);
+    for (int t = 0; t < 3000; ++t) {
+        QStringList words;
+        for (quint32 w = 0, count = 1 + next(4); w < count; ++w)
+            words << pool.at(int(next(quint32(pool.size()))));
+        names << words.join(next(3) ? QStringLiteral(" ") : QStringLiteral("  "));
+    }
+    int turned = 0; // the names the step changes: the cases reach the replacing branches
+    for (const QString& name : names) {
+        QString fast = name, old = name;
+        db.ManyToOne(fast);
+        ManyToOneByPrefixes(naims, old);
+        EXPECT_EQ(fast, old) << name.toStdString();
+        if (fast != name) ++turned;
+    }
+    EXPECT_GT(turned, 300);
+}
+
 TEST_F(ItemNames, BaseNameIsTheLongestKnownRun)
 {
     clsDesiDocDB& db = f.db();

@@ -93,6 +93,9 @@ bool SpecIsContinuationLine(const SpecTextTable& t, int row, int noteColumn)
 
 bool SpecIsBareSuffix(const QString& text)
 {
+    // A dash and two, three or two and two digits: three, four or six characters, so that a
+    // longer text (a name, a whole designation) is answered without the pattern.
+    if (text.size() != 3 && text.size() != 4 && text.size() != 6) return false;
     static const QRegularExpression bare(
         QStringLiteral("\\A[-\u2014](?:[0-9]{2}|[0-9]{3}|[0-9]{2}\\.[0-9]{2})\\z"));
     return bare.match(text).hasMatch();

@@ -99,7 +99,7 @@ QString SpecMarkedText(const QString& text, const QString& section, bool recogni
     for (const QString& marker : {kSpecAssemblyMarker, kSpecPartMarker}) {
         if (t.size() >= 5 && t.startsWith(marker))
             t.remove(0, marker.size());
-        else if (t.size() > 5 && t.mid(1, marker.size()) == marker) {
+        else if (t.size() > 5 && QStringView(t).mid(1, marker.size()) == marker) {
             const bool excluded = t.startsWith(kSpecExcludeMark);
             t.remove(excluded ? 1 : 0, marker.size() + (excluded ? 0 : 1));
         }

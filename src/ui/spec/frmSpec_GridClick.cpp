@@ -76,8 +76,10 @@ wid::ListItem* frmSpec::FindOccuItem(const QString& pozi, const QString& oboz, c
     for (int i = 1; i <= lvOccu->itemCount(); ++i) {
         wid::ListItem* item = lvOccu->item(i);
         const QString shown = item->subItem(2);
-        if (shown.contains(oboz, Qt::CaseInsensitive) &&
-            shown.contains(naim, Qt::CaseInsensitive) && item->subItem(1) == pozi) {
+        // The item number first: an exact comparison that few rows pass, before the searches
+        // ignoring letter case.
+        if (item->subItem(1) == pozi && shown.contains(oboz, Qt::CaseInsensitive) &&
+            shown.contains(naim, Qt::CaseInsensitive)) {
             lvOccu->ensureVisible(item);
             return item;
         }

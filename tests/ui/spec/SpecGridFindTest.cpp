@@ -6,6 +6,7 @@
 #include "core/Executions.h"
 #include "support/QtText.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <ostream>
@@ -75,6 +76,31 @@ TEST(SpecGridFind, SuffixPatterns)
         EXPECT_EQ(velto::SpecIsBareSuffix(u(c.text)), c.bare) << c.text;
         EXPECT_EQ(velto::SpecIsFullDesignation(u(c.text)), c.full) << c.text;
     }
+}
+
+TEST(SpecGridFind, BareSuffixAnswersAsThePatternAlone)
+{
+    // The pattern as it was used on every text, against texts of every length up to six made
+    // of dashes, digits, points and letters.
+    const QRegularExpression bare(
+        QStringLiteral("\\A[-\u2014](?:[0-9]{2}|[0-9]{3}|[0-9]{2}\\.[0-9]{2})\\z"));
+    const QString pieces = QStringLiteral("-\u20140.9A");
+    QStringList texts{QString()};
+    for (int len = 0, from = 0; len < 6; ++len) {
+        const qsizetype to = texts.size();
+        for (qsizetype i = from; i < to; ++i)
+            for (QChar p : pieces)
+                texts << texts.at(i) + p;
+        from = int(to);
+    }
+    texts << u("-01\n") << u("—12.34") << u("-12.345") << u("-1234") << u("АБВГ.123-01");
+    int bareOnes = 0;
+    for (const QString& text : texts) {
+        const bool want = bare.match(text).hasMatch();
+        EXPECT_EQ(velto::SpecIsBareSuffix(text), want) << text.toStdString();
+        bareOnes += want;
+    }
+    EXPECT_GT(bareOnes, 50); // the short forms are all among the texts
 }
 
 TEST(SpecGridFind, FormBTabIsTheFirstFilledQuantityColumn)

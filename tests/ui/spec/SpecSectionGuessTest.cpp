@@ -99,6 +99,40 @@ TEST(SpecSectionGuess, MarkersFollowTheRecognitionSetting)
             << c.text;
 }
 
+// The markers' removal under recognition as it was first written, each place after the first
+// character cut out as a text of its own.
+QString MarkedTextByCuts(const QString& text)
+{
+    QString t = text;
+    for (const QString& marker : {u("СБ "), u("ДЕ ")}) {
+        if (t.size() >= 5 && t.startsWith(marker))
+            t.remove(0, marker.size());
+        else if (t.size() > 5 && t.mid(1, marker.size()) == marker) {
+            const bool excluded = t.startsWith(u("—"));
+            t.remove(excluded ? 1 : 0, marker.size() + (excluded ? 0 : 1));
+        }
+    }
+    return t;
+}
+
+TEST(SpecSectionGuess, MarkerRemovalMatchesTheCuttingOne)
+{
+    // Every string of up to four pieces: markers whole and cut short, marks, single letters.
+    const QStringList pieces{u("СБ "), u("ДЕ "), u("—"), u("С"), u("Б"), u("Д"), u(" "), u("Вал")};
+    QStringList texts{QString()};
+    for (int len = 0, from = 0; len < 4; ++len) {
+        const qsizetype to = texts.size();
+        for (qsizetype i = from; i < to; ++i)
+            for (const QString& p : pieces)
+                texts << texts.at(i) + p;
+        from = int(to);
+    }
+    for (const QString& text : texts)
+        for (const char* section : {"2", "3", "9"})
+            EXPECT_EQ(velto::SpecMarkedText(text, u(section), true), MarkedTextByCuts(text))
+                << text.toStdString() << " section " << section;
+}
+
 TEST(SpecSectionGuess, RecordsGetSectionsAndTheUnresolvedAreExcluded)
 {
     // Record 4 is made from the blank record 5.

@@ -219,6 +219,35 @@ TEST(SpecWindowGridClick, NothingHappensWithoutRecordsOrOnTheHeaderRow)
     EXPECT_TRUE(w.messages.messages().empty());
 }
 
+TEST(SpecWindowGridClick, TheListRowOfARecordIsTheFirstWithItsItemDesignationAndName)
+{
+    ClickWorld w;
+    frmSpec& f = *w.window;
+    w.add("АБВГ.715001.001 Вал", "1");
+    w.add("АБВГ.715001.002 Вал", "2");
+    w.add("АБВГ.715001.001 Вал", "2");
+    w.add("Болт М6", "2");
+    w.list();
+    ASSERT_EQ(f.lvOccu->itemCount(), 4);
+    const struct {
+        const char *item, *oboz, *naim;
+        int found; // the list row, 0 for none
+    } cases[] = {
+        {"2", "абвг.715001.001", "вал", 3}, // row 1 has the text, row 2 the item only
+        {"1", "АБВГ.715001.001", "Вал", 1},
+        {"1", "АБВГ.715001.002", "Вал", 0}, // the text of another item's row
+        {"2", "", "Вал", 2},
+        {"2", "", "болт м6", 4},
+        {"2", "АБВГ", "Болт", 0}, // the name found, the designation not
+        {"3", "", "", 0},
+        {"", "", "Вал", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(f.FindOccuItem(u(c.item), u(c.oboz), u(c.naim)),
+                  c.found ? f.lvOccu->item(c.found) : nullptr)
+            << c.item << " " << c.oboz << " " << c.naim;
+}
+
 TEST(SpecWindowGridClick, TheRightButtonOnAContinuationLineFindsItsRecord)
 {
     ClickWorld w;

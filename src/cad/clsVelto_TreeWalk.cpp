@@ -182,15 +182,6 @@ void clsVelto::giveUpRecords()
         if (b->use_count() == 1) m_spareBlocks.push_back(std::move(*b));
 }
 
-void clsVelto::SetRecordsAside()
-{
-    OccuArray& occu = velto::ctx().OccuArray;
-    if (occu.size() <= 1) return;
-    std::shared_ptr<clsOccu> first = std::move(occu.front());
-    giveUpRecords();
-    occu.push_back(std::move(first));
-}
-
 void clsVelto::endRecordBlocks()
 {
     m_replaced = {};
@@ -484,4 +475,13 @@ void clsVelto::SP_OccurrencesQuery2(
         ++i;
     }
     --lLevel;
+}
+
+void clsVelto::SetRecordsAside()
+{
+    OccuArray& occu = velto::ctx().OccuArray;
+    if (occu.size() <= 1) return;
+    std::shared_ptr<clsOccu> first = std::move(occu.front());
+    giveUpRecords();
+    occu.push_back(std::move(first));
 }

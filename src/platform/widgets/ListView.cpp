@@ -486,34 +486,20 @@ void ListView::clearItems()
 void ListView::sortItemsByText(int column, bool descending)
 {
     checkColumn(column);
-    const auto before = [column, descending](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        const int c =
-            QString::compare(a->text(column - 1), b->text(column - 1), Qt::CaseInsensitive);
-        return descending ? c > 0 : c < 0;
-    };
     const bool quiet = m_quiet;
     m_quiet = true;
-    // Rows already in order, the list at its top: a stable sort moves no row, so the rows stay
-    // where they are and only the current row is set again as putting the rows back sets it (in
-    // the first column, scrolled into view). A scrolled list is sorted in full, which scrolls it.
-    bool inOrder = verticalScrollBar()->value() == 0;
-    for (int i = 1, n = topLevelItemCount(); i < n && inOrder; ++i)
-        inOrder = !before(topLevelItem(i), topLevelItem(i - 1));
-    if (inOrder) {
-        if (QTreeWidgetItem* current = currentItem()) {
-            setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-            if (hasAutoScroll()) scrollToItem(current);
-        }
-        m_quiet = quiet;
-        return;
-    }
     QTreeWidgetItem* current = currentItem();
     const QList<QTreeWidgetItem*> selected = selectedItems();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(topLevelItemCount());
     while (topLevelItemCount() > 0)
         rows.append(takeTopLevelItem(0));
-    std::stable_sort(rows.begin(), rows.end(), before);
+    std::stable_sort(
+        rows.begin(), rows.end(), [column, descending](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+            const int c =
+                QString::compare(a->text(column - 1), b->text(column - 1), Qt::CaseInsensitive);
+            return descending ? c > 0 : c < 0;
+        });
     addTopLevelItems(rows);
     if (current) setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     for (QTreeWidgetItem* item : selected)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 namespace cadm {
@@ -568,6 +569,17 @@ void addRow(RowsBuilt& built, const Occurrence& o)
     built.rows.push_back({std::move(key), std::move(def), 1});
 }
 
+// Whether a view opens an occurrence the first level lists as one row: the structured view
+// a phantom sub-assembly, the parts-only view every sub-assembly.
+bool opensOccurrence(const Occurrence& o, int viewType)
+{
+    if (viewType != kStructuredBOMViewType && viewType != kPartsOnlyBOMViewType) return false;
+    if (o.suppressed || o.BOMStructure() == kReferenceBOMStructure) return false;
+    const ComponentDefinition* sub = o.Definition();
+    if (!sub || sub->type != kAssemblyComponentDefinitionObject) return false;
+    return viewType == kPartsOnlyBOMViewType || o.BOMStructure() == kPhantomBOMStructure;
+}
+
 // The components a view lists: the first level (phantoms opened in the structured view), or
 // every part for the parts-only view.
 void gather(const ComponentDefinition& d, int viewType, RowsBuilt& rows)
@@ -602,10 +614,9 @@ QString virtualRowQuantity(const QString& own, int count)
     return text + m.captured(2);
 }
 
-void rebuild(const ComponentDefinition& d, BOMView& view)
+// The view's rows from the components it lists, numbered and quantities written as before.
+void rebuild(const RowsBuilt& built, BOMView& view)
 {
-    RowsBuilt built;
-    gather(d, view.viewType, built);
     std::vector<BOMRow> rows;
     rows.reserve(built.rows.size());
     int nextItem = 1;
@@ -656,8 +667,26 @@ std::vector<BOMView>& ComponentDefinition::BOMViews()
     ensure(kModelDataBOMViewType, QStringLiteral("Данные модели"), true);
     ensure(kStructuredBOMViewType, QStringLiteral("Структурированный"), bom.StructuredViewEnabled);
     ensure(kPartsOnlyBOMViewType, QStringLiteral("Только детали"), bom.PartsOnlyViewEnabled);
-    for (BOMView& v : bom.views)
-        rebuild(*this, v);
+    // A view that opens nothing on the first level lists what the model data view lists: the
+    // components are gathered once for all such views, and apart only for a view that opens
+    // a sub-assembly.
+    std::optional<RowsBuilt> firstLevel;
+    for (BOMView& v : bom.views) {
+        const bool opens = std::any_of(occurrences.begin(), occurrences.end(), [&](const auto& o) {
+            return opensOccurrence(*o, v.viewType);
+        });
+        if (opens) {
+            RowsBuilt own;
+            gather(*this, v.viewType, own);
+            rebuild(own, v);
+            continue;
+        }
+        if (!firstLevel) {
+            firstLevel.emplace();
+            gather(*this, kModelDataBOMViewType, *firstLevel);
+        }
+        rebuild(*firstLevel, v);
+    }
     return bom.views;
 }
 

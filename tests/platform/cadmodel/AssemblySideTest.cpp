@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -120,6 +121,298 @@ TEST(BillOfMaterials, AVirtualComponentsRowCarriesItsOwnQuantity)
         EXPECT_EQ(view->rows[0].itemQuantity, QString::fromUtf8(c.row))
             << c.own << " x" << c.occurrences;
     }
+}
+
+namespace {
+
+// The views of the bill of materials as they were built before the views that open nothing
+// shared their gathering: every view gathered its own components at every call.
+namespace former {
+
+struct RowKey {
+    QString file;
+    const ComponentDefinition* virtualDefinition = nullptr;
+    bool operator==(const RowKey&) const = default;
+};
+
+size_t qHash(const RowKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.file, k.virtualDefinition);
+}
+
+RowKey keyOf(const BOMRow& r)
+{
+    RowKey k;
+    if (!r.componentFiles.isEmpty()) k.file = r.componentFiles.front();
+    if (k.file.isEmpty() && !r.componentDefinitions.empty())
+        k.virtualDefinition = r.componentDefinitions.front().get();
+    return k;
+}
+
+struct RowBuild {
+    RowKey key;
+    std::shared_ptr<ComponentDefinition> definition;
+    int count = 0;
+};
+
+struct RowsBuilt {
+    std::vector<RowBuild> rows;
+    QHash<RowKey, size_t> byKey;
+};
+
+void addRow(RowsBuilt& built, const Occurrence& o)
+{
+    RowKey key;
+    std::shared_ptr<ComponentDefinition> def;
+    if (o.virtualDefinition) {
+        key.virtualDefinition = o.virtualDefinition.get();
+        def = o.virtualDefinition;
+    } else {
+        key.file = o.referencedFile;
+        if (o.document) def = o.document->componentDefinition;
+    }
+    const qsizetype known = built.byKey.size();
+    size_t& at = built.byKey[key];
+    if (built.byKey.size() == known) {
+        ++built.rows[at].count;
+        return;
+    }
+    at = built.rows.size();
+    built.rows.push_back({std::move(key), std::move(def), 1});
+}
+
+void gather(const ComponentDefinition& d, int viewType, RowsBuilt& rows)
+{
+    for (const auto& o : d.occurrences) {
+        if (o->suppressed || o->BOMStructure() == kReferenceBOMStructure) continue;
+        const ComponentDefinition* sub = o->Definition();
+        const bool assembly = sub && sub->type == kAssemblyComponentDefinitionObject;
+        if (assembly &&
+            ((viewType == kStructuredBOMViewType && o->BOMStructure() == kPhantomBOMStructure) ||
+             viewType == kPartsOnlyBOMViewType)) {
+            gather(*sub, viewType, rows);
+            continue;
+        }
+        addRow(rows, *o);
+    }
+}
+
+QString virtualRowQuantity(const QString& own, int count)
+{
+    if (count == 1) return own;
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+(?:[.,]\\d+)?)(.*)$"));
+    const QRegularExpressionMatch m = number.match(own);
+    if (!m.hasMatch()) return own;
+    QString digits = m.captured(1);
+    const bool comma = digits.contains(QLatin1Char(','));
+    const double total = digits.replace(QLatin1Char(','), QLatin1Char('.')).toDouble() * count;
+    QString text = QString::number(total, 'g', 15);
+    if (comma) text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text + m.captured(2);
+}
+
+void rebuild(const ComponentDefinition& d, BOMView& view)
+{
+    RowsBuilt built;
+    gather(d, view.viewType, built);
+    std::vector<BOMRow> rows;
+    rows.reserve(built.rows.size());
+    int nextItem = 1;
+    QHash<RowKey, const BOMRow*> before;
+    before.reserve(qsizetype(view.rows.size()));
+    for (const BOMRow& old : view.rows) {
+        nextItem = std::max(nextItem, old.itemNumber.toInt() + 1);
+        const BOMRow*& first = before[keyOf(old)];
+        if (!first) first = &old;
+    }
+    for (const RowBuild& b : built.rows) {
+        BOMRow r;
+        if (b.definition) r.componentDefinitions.push_back(b.definition);
+        if (!b.key.file.isEmpty()) r.componentFiles << b.key.file;
+        const bool ownQuantity =
+            b.key.virtualDefinition && b.definition && !b.definition->virtualQuantity.isEmpty();
+        r.itemQuantity = ownQuantity ? virtualRowQuantity(b.definition->virtualQuantity, b.count)
+                                     : QString::number(b.count);
+        if (const BOMRow* old = before.value(b.key)) {
+            r.itemNumber = old->itemNumber;
+            if (old->quantityOverridden) {
+                r.itemQuantity = old->itemQuantity;
+                r.quantityOverridden = true;
+            }
+        }
+        rows.push_back(std::move(r));
+    }
+    for (BOMRow& r : rows)
+        if (r.itemNumber.isEmpty()) r.itemNumber = QString::number(nextItem++);
+    view.rows = std::move(rows);
+}
+
+// The views of `d` kept in `views` instead of in its bill of materials.
+void buildViews(const ComponentDefinition& d, std::vector<BOMView>& views)
+{
+    auto ensure = [&](int type, const QString& name, bool wanted) {
+        auto it = std::find_if(views.begin(), views.end(),
+                               [&](const BOMView& v) { return v.viewType == type; });
+        if (!wanted) {
+            if (it != views.end()) views.erase(it);
+            return;
+        }
+        if (it == views.end()) views.push_back({name, type, {}});
+    };
+    ensure(kModelDataBOMViewType, QStringLiteral("Данные модели"), true);
+    ensure(kStructuredBOMViewType, QStringLiteral("Структурированный"),
+           d.bom.StructuredViewEnabled);
+    ensure(kPartsOnlyBOMViewType, QStringLiteral("Только детали"), d.bom.PartsOnlyViewEnabled);
+    for (BOMView& v : views)
+        rebuild(d, v);
+}
+
+} // namespace former
+
+void expectSameViews(const std::vector<BOMView>& now, const std::vector<BOMView>& was)
+{
+    ASSERT_EQ(now.size(), was.size());
+    for (size_t v = 0; v < now.size(); ++v) {
+        SCOPED_TRACE(was[v].name.toStdString());
+        EXPECT_EQ(now[v].name, was[v].name);
+        EXPECT_EQ(now[v].viewType, was[v].viewType);
+        ASSERT_EQ(now[v].rows.size(), was[v].rows.size());
+        for (size_t r = 0; r < now[v].rows.size(); ++r) {
+            const BOMRow& a = now[v].rows[r];
+            const BOMRow& b = was[v].rows[r];
+            EXPECT_EQ(a.componentDefinitions, b.componentDefinitions) << "row " << r;
+            EXPECT_EQ(a.componentFiles, b.componentFiles) << "row " << r;
+            EXPECT_EQ(a.itemNumber, b.itemNumber) << "row " << r;
+            EXPECT_EQ(a.itemQuantity, b.itemQuantity) << "row " << r;
+            EXPECT_EQ(a.quantityOverridden, b.quantityOverridden) << "row " << r;
+        }
+    }
+}
+
+} // namespace
+
+// The views built at each call are the very views of every view gathering its own components,
+// numbers kept and handed out alike, over a long run of changes between the calls: components
+// placed and taken away, suppressed, made phantom or reference, sub-assemblies changed, virtual
+// components, the structured and parts-only views switched on and off, numbers and quantities
+// written into the rows. A view of a type the program does not know, as a file may hold one,
+// is built along.
+TEST(BillOfMaterials, ViewsAreTheSameAsEachViewGatheringItsOwnOverChanges)
+{
+    std::vector<std::shared_ptr<Document>> parts;
+    for (int i = 0; i < 9; ++i) {
+        auto p = Document::create(kPartDocumentObject);
+        p->fullFileName = QStringLiteral("/p/Деталь %1.ipt").arg(i);
+        if (i % 4 == 3) p->componentDefinition->bomStructure = kPurchasedBOMStructure;
+        parts.push_back(p);
+    }
+    std::vector<std::shared_ptr<Document>> subs;
+    for (int i = 0; i < 3; ++i) {
+        auto s = Document::create(kAssemblyDocumentObject);
+        s->fullFileName = QStringLiteral("/p/Узел %1.iam").arg(i);
+        subs.push_back(s);
+    }
+    const auto place = [](ComponentDefinition& into, const std::shared_ptr<Document>& doc) {
+        auto o = std::make_shared<Occurrence>();
+        o->name = QStringLiteral("C:%1").arg(into.occurrences.size() + 1);
+        o->referencedFile = doc->fullFileName;
+        o->document = doc;
+        into.occurrences.push_back(o);
+        return o;
+    };
+    for (size_t i = 0; i < subs.size(); ++i)
+        for (size_t k = 0; k < 3; ++k)
+            place(*subs[i]->componentDefinition, parts[(i * 2 + k) % parts.size()]);
+    place(*subs[2]->componentDefinition, subs[0]); // a sub-assembly in a sub-assembly
+
+    auto top = Document::create(kAssemblyDocumentObject);
+    ComponentDefinition& d = *top->componentDefinition;
+    d.bom.views.push_back({QStringLiteral("Чужой"), 12345, {}});
+    std::vector<BOMView> was = d.bom.views;
+
+    const int structures[] = {kDefaultBOMStructure, kNormalBOMStructure, kPhantomBOMStructure,
+                              kReferenceBOMStructure, kPurchasedBOMStructure};
+    std::uint32_t seed = 20261218;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        switch (next(12)) {
+        case 0:
+        case 1:
+            place(d, parts[next(std::uint32_t(parts.size()))]);
+            break;
+        case 2:
+            place(d, subs[next(std::uint32_t(subs.size()))])->bomStructure = structures[next(5)];
+            break;
+        case 3:
+            if (!d.occurrences.empty())
+                d.occurrences.erase(d.occurrences.begin() +
+                                    next(std::uint32_t(d.occurrences.size())));
+            break;
+        case 4:
+            if (!d.occurrences.empty()) {
+                auto& o = *d.occurrences[next(std::uint32_t(d.occurrences.size()))];
+                o.suppressed = !o.suppressed;
+            }
+            break;
+        case 5:
+            if (!d.occurrences.empty())
+                d.occurrences[next(std::uint32_t(d.occurrences.size()))]->bomStructure =
+                    structures[next(5)];
+            break;
+        case 6: {
+            auto& sub = *subs[next(std::uint32_t(subs.size()))]->componentDefinition;
+            sub.bomStructure = structures[1 + next(4)];
+            if (next(2)) place(sub, parts[next(std::uint32_t(parts.size()))]);
+            break;
+        }
+        case 7: {
+            auto v = d.AddVirtual(QStringLiteral("Лента"));
+            v->virtualDefinition->virtualQuantity = next(2) ? QStringLiteral("2,5 м") : QString();
+            break;
+        }
+        case 8:
+            d.bom.StructuredViewEnabled = next(3) != 0;
+            break;
+        case 9:
+            d.bom.PartsOnlyViewEnabled = next(2) != 0;
+            break;
+        default: {
+            // A number or a quantity written into a row, in both sets of views alike.
+            if (was.empty()) break;
+            const size_t v = next(std::uint32_t(was.size()));
+            if (was[v].rows.empty() || d.bom.views.size() != was.size()) break;
+            const size_t r = next(std::uint32_t(was[v].rows.size()));
+            const QString text = QString::number(1 + next(40));
+            const bool number = next(2) == 0;
+            for (std::vector<BOMView>* views : {&was, &d.bom.views}) {
+                BOMRow& row = (*views)[v].rows[r];
+                if (number) {
+                    row.itemNumber = text;
+                } else {
+                    row.itemQuantity = text;
+                    row.quantityOverridden = true;
+                }
+            }
+            break;
+        }
+        }
+        // Asked for every view, or for one of them, as the program asks.
+        former::buildViews(d, was);
+        const std::uint32_t ask = next(4);
+        if (ask == 0)
+            d.BOMViews();
+        else
+            d.BOMViewOfType(ask == 1   ? kModelDataBOMViewType
+                            : ask == 2 ? kStructuredBOMViewType
+                                       : kPartsOnlyBOMViewType);
+        expectSameViews(d.bom.views, was);
+        if (HasFatalFailure() || HasNonfatalFailure()) break;
+    }
+    EXPECT_GT(d.occurrences.size(), 10u);
 }
 
 TEST(BrowserPane, KeepsOrderReordersAndHoldsFolders)

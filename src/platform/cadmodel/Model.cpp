@@ -782,7 +782,10 @@ MassProperties massOf(const ComponentDefinition& def, MassWalk& walk)
         if (o->suppressed || o->BOMStructure() == kReferenceBOMStructure) continue;
         const ComponentDefinition* d = o->Definition();
         if (!d) continue;
-        const auto known = walk.done.find(d);
+        // Only assemblies are kept summed: a part's figures are its own, looked up in no store.
+        const bool kept = d->type != kPartComponentDefinitionObject &&
+                          d->type != kVirtualComponentDefinitionObject;
+        const auto known = kept ? walk.done.find(d) : walk.done.end();
         const MassProperties c = known != walk.done.end() ? known->second : massOf(*d, walk);
         mp.mass += c.mass;
         mp.volume += c.volume;

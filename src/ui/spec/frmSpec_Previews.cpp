@@ -24,12 +24,43 @@ namespace {
 // The box's note of the file last sought for it that gave no picture, with that file's stamp:
 // asked for it again unchanged, the box is left as it is, as a box showing a file's picture is.
 const char* const kSoughtWithout = "veltoPreviewSoughtWithout";
+// The box's notes of the files sought for it that gave no picture, the last one and those
+// before it since the box last showed a picture, each with what the answer was made of: the
+// file's stamp, the box's size (a drawing shows its first sheet fitted to it) and the reader.
+// A file noted so is not read again: the reading would answer the same. The load asks the
+// assembly's box for the first execution's assembly, the second's while that one is read, and
+// the first's again.
+const char* const kSoughtLast = "veltoPreviewSoughtLast";
+const char* const kSoughtBefore = "veltoPreviewSoughtBefore";
 
 QString previewStamp(const QString& fileName)
 {
     const QFileInfo info(fileName);
     return fileName + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
            QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+QString previewSeeking(const QString& stamp, const wid::PictureBox* box, QChar reader)
+{
+    return stamp + QLatin1Char('|') + QString::number(box->width()) + QLatin1Char('x') +
+           QString::number(box->height()) + QLatin1Char('|') + reader;
+}
+
+void forgetSought(wid::PictureBox* box)
+{
+    for (const char* note : {kSoughtWithout, kSoughtLast, kSoughtBefore})
+        box->setProperty(note, QVariant());
+}
+
+// The file just sought gave no picture: it is the last one noted, the one noted before it
+// joins those before.
+void noteSoughtWithout(wid::PictureBox* box, const QString& stamp, const QString& seeking,
+                       QStringList before)
+{
+    before.removeAll(seeking);
+    box->setProperty(kSoughtWithout, stamp);
+    box->setProperty(kSoughtLast, seeking);
+    box->setProperty(kSoughtBefore, before);
 }
 
 void clearPreviewBox(wid::PictureBox* picture)
@@ -51,7 +82,7 @@ void frmSpec::ViewThumbnailAI(const QString& fileName, wid::PictureBox* picture)
     if (!picture) return;
     if (fileName.isEmpty()) {
         clearPreviewBox(picture);
-        picture->setProperty(kSoughtWithout, QVariant());
+        forgetSought(picture);
         return;
     }
     if (fileName == picture->tag()) return;
@@ -59,7 +90,21 @@ void frmSpec::ViewThumbnailAI(const QString& fileName, wid::PictureBox* picture)
     // stays as it was and the box shows no other.
     const QString stamp = previewStamp(fileName);
     if (!picture->hasPicture() && picture->property(kSoughtWithout).toString() == stamp) return;
-    picture->setProperty(kSoughtWithout, QVariant());
+    // One sought before the last, for a box of the same size by the same reader, is answered
+    // as it was: the box emptied, as the reading would leave it.
+    const QChar reader = previewReader ? QLatin1Char('r')
+                         : ctx().Velto ? QLatin1Char('v')
+                                       : QLatin1Char('-');
+    const QString seeking = previewSeeking(stamp, picture, reader);
+    QStringList before = picture->property(kSoughtBefore).toStringList();
+    if (const QString last = picture->property(kSoughtLast).toString(); !last.isEmpty())
+        before << last;
+    if (before.contains(seeking)) {
+        clearPreviewBox(picture);
+        noteSoughtWithout(picture, stamp, seeking, before);
+        return;
+    }
+    forgetSought(picture);
     try {
         QImage image;
         if (previewReader)
@@ -70,7 +115,7 @@ void frmSpec::ViewThumbnailAI(const QString& fileName, wid::PictureBox* picture)
         if (image.isNull()) image = velto::SpecDrawingPreview(fileName, picture->size());
         if (image.isNull()) {
             clearPreviewBox(picture);
-            picture->setProperty(kSoughtWithout, stamp);
+            noteSoughtWithout(picture, stamp, seeking, before);
             return;
         }
         picture->setPicture(QPixmap::fromImage(velto::SpecPreviewFitted(image, picture->size())));

@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -103,6 +105,139 @@ TEST(SpecPreviews, AFileIsReadOnceAndAnEmptyPathEmptiesTheBox)
     EXPECT_EQ(w.read, QStringList({without, without, shaft, without})) << "another shown between";
     EXPECT_FALSE(f.picOccu->hasPicture());
     EXPECT_EQ(f.picOccu->tag(), QString());
+}
+
+namespace {
+
+// The preview of a box as it was shown before the box kept the files sought before the last
+// one: only the last file that gave no picture was passed over.
+void viewThumbnailAsBefore(const std::function<QImage(const QString&)>& reader,
+                           const QString& fileName, wid::PictureBox* picture)
+{
+    static const char* const kNote = "testPreviewSoughtWithout";
+    const auto clear = [picture] {
+        picture->clearPicture();
+        picture->setTag(QString());
+        picture->setToolTip(QString());
+    };
+    if (fileName.isEmpty()) {
+        clear();
+        picture->setProperty(kNote, QVariant());
+        return;
+    }
+    if (fileName == picture->tag()) return;
+    const QFileInfo info(fileName);
+    const QString stamp = fileName + QLatin1Char('|') + QString::number(info.size()) +
+                          QLatin1Char('|') +
+                          QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (!picture->hasPicture() && picture->property(kNote).toString() == stamp) return;
+    picture->setProperty(kNote, QVariant());
+    QImage image = reader(fileName);
+    if (image.isNull()) image = velto::SpecDrawingPreview(fileName, picture->size());
+    if (image.isNull()) {
+        clear();
+        picture->setProperty(kNote, stamp);
+        return;
+    }
+    picture->setPicture(QPixmap::fromImage(velto::SpecPreviewFitted(image, picture->size())));
+    picture->setTag(fileName);
+    picture->setToolTip(fileName);
+}
+
+} // namespace
+
+// The box shows what it showed when only the last file without a picture was passed over, at
+// every step of a long run of asks: files with and without a picture, a drawing shown by its
+// sheet, empty names, files changed, the box resized. It reads no more often, and a file
+// without a picture asked again after another such file is not read again.
+TEST(SpecPreviews, FilesSoughtWithoutAPictureAreNotReadAgainAndTheBoxShowsTheSame)
+{
+    PreviewWorld w;
+    frmSpec& f = *w.window;
+    const QString shaft = w.file(QStringLiteral("Вал.ipt"));
+    const QString first = w.file(QStringLiteral("без картинки 00.iam"));
+    const QString second = w.file(QStringLiteral("без картинки 01.iam"));
+    const QString third = w.file(QStringLiteral("без картинки.ipt"));
+    const QString drawing = w.path(QStringLiteral("без превью.idw"));
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(VELTO_SOURCE_DIR "/data/demo/Привод/АБВГ.301100.000 СБ Привод.idw"),
+        drawing));
+
+    // The load's asks of the assembly's box: read twice, not three times.
+    f.ViewThumbnail(first, f.picTopSbor);
+    f.ViewThumbnail(second, f.picTopSbor);
+    f.ViewThumbnail(first, f.picTopSbor);
+    f.ViewThumbnail(first, f.picTopSbor);
+    EXPECT_EQ(w.read, QStringList({first, second}));
+    EXPECT_FALSE(f.picTopSbor->hasPicture());
+    EXPECT_EQ(f.picTopSbor->tag(), QString());
+
+    // From here a file named "без" gives a picture while it holds an even count of bytes.
+    const auto picture = [](const QString& path) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const bool none = path.contains(QStringLiteral("без")) && QFileInfo(path).size() % 2 == 1;
+        return none ? QImage() : image;
+    };
+    f.previewReader = [&w, picture](const QString& path) {
+        w.read << path;
+        return picture(path);
+    };
+    // A file changed since it was sought is read again: now it gives a picture.
+    f.ViewThumbnail(first, f.picTopSbor);
+    f.ViewThumbnail(second, f.picTopSbor);
+    {
+        QFile changed(first);
+        ASSERT_TRUE(changed.open(QIODevice::Append));
+        changed.write("z");
+    }
+    w.read.clear();
+    f.ViewThumbnail(first, f.picTopSbor);
+    EXPECT_EQ(w.read, QStringList{first});
+    EXPECT_TRUE(f.picTopSbor->hasPicture());
+    EXPECT_EQ(f.picTopSbor->tag(), first);
+
+    QStringList readBefore;
+    const auto readerBefore = [&readBefore, picture](const QString& path) {
+        readBefore << path;
+        return picture(path);
+    };
+    wid::PictureBox before;
+    wid::PictureBox* box = f.picOccu;
+    before.resize(box->size());
+    w.read.clear();
+    const QString asks[] = {shaft, first, second, third, drawing, QString()};
+    std::uint32_t seed = 7;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        const std::uint32_t what = next(10);
+        if (what == 8) {
+            // A file changed: a byte more, which turns its picture on or off.
+            QFile changed(asks[1 + next(3)]);
+            ASSERT_TRUE(changed.open(QIODevice::Append));
+            changed.write("z");
+            continue;
+        }
+        if (what == 9) {
+            const QSize size(60 + int(next(3)) * 20, 40 + int(next(2)) * 10);
+            box->resize(size);
+            before.resize(size);
+            continue;
+        }
+        const QString& file = asks[next(6)];
+        f.ViewThumbnail(file, box);
+        viewThumbnailAsBefore(readerBefore, file, &before);
+        ASSERT_EQ(box->hasPicture(), before.hasPicture());
+        EXPECT_EQ(box->tag(), before.tag());
+        EXPECT_EQ(box->toolTip(), before.toolTip());
+        if (box->hasPicture()) EXPECT_EQ(box->picture().toImage(), before.picture().toImage());
+        ASSERT_LE(w.read.size(), readBefore.size());
+    }
+    EXPECT_LT(w.read.size(), readBefore.size());
 }
 
 TEST(SpecPreviews, ADrawingWithoutAStoredPreviewShowsItsFirstSheet)

@@ -471,6 +471,49 @@ TEST(ListView, RowsAppendedAtOnceTakeLaterTextsAsRowsMadeBySetters)
     }
 }
 
+// Many rows of a few kinds, their texts drawn from none, an empty text and two others in every
+// column, appended at once hold every column's display as the setters give it: the texts each
+// row shares with the first of its kind, and those it holds apart.
+TEST(ListView, GeneratedRowsAppendedAtOnceHoldTheTextsTheSettersGive)
+{
+    const QString texts[] = {QString(), QStringLiteral(""), QStringLiteral("1"),
+                             QStringLiteral("Вал")};
+    quint32 seed = 777;
+    const auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    ListView atOnce, bySetters;
+    for (ListView* list : {&atOnce, &bySetters})
+        addComponentColumns(*list);
+    QList<ListView::NewRow> rows;
+    for (int k = 0; k < 400; ++k) {
+        ListView::NewRow row;
+        row.text = texts[next(4)];
+        const int count = int(next(3)) + 7; // 7 to 9 sub-items: three kinds
+        for (int c = 0; c < count; ++c)
+            row.subItems << texts[next(4)];
+        rows << row;
+        ListItem* item = bySetters.addItem(row.text);
+        for (int c = 0; c < count; ++c)
+            item->setSubItem(c + 1, row.subItems.at(c));
+    }
+    atOnce.appendRows(rows);
+    ASSERT_EQ(atOnce.itemCount(), bySetters.itemCount());
+    for (int k = 1; k <= atOnce.itemCount(); ++k) {
+        const ListItem* a = atOnce.item(k);
+        const ListItem* b = bySetters.item(k);
+        ASSERT_EQ(a->columnCount(), b->columnCount()) << "row " << k;
+        for (int col = 0; col < atOnce.columnCount(); ++col) {
+            const QVariant x = a->data(col, Qt::DisplayRole), y = b->data(col, Qt::DisplayRole);
+            EXPECT_EQ(x.metaType(), y.metaType()) << "row " << k << " col " << col;
+            EXPECT_EQ(x.toString().isNull(), y.toString().isNull())
+                << "row " << k << " col " << col;
+            EXPECT_EQ(x, y) << "row " << k << " col " << col;
+        }
+    }
+}
+
 TEST(ListView, RowsAppendedAtOnceMatchRowsAddedOneByOne)
 {
     wid::ImageList icons;

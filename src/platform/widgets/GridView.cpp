@@ -78,12 +78,13 @@ GridView::GridView(QWidget* parent) : QTableView(parent), m_grid(new GridModel(t
     connect(m_grid, &GridModel::rowHiddenChanged, this,
             [this](int r) { setRowHidden(r, m_grid->rowHidden(r)); });
     // The headers move the sizes of the rows and columns that stay; those that come take the
-    // model's.
+    // model's. A row comes shown: only a hidden one is hidden.
     connect(m_grid, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) {
+                const int fallback = fallbackRowPixels();
                 for (int r = first; r <= last; ++r) {
-                    applyRowHeight(r);
-                    setRowHidden(r, m_grid->rowHidden(r));
+                    applyRowHeightOr(r, fallback);
+                    if (m_grid->rowHidden(r)) setRowHidden(r, true);
                 }
             });
     connect(m_grid, &QAbstractItemModel::columnsInserted, this,
@@ -103,14 +104,22 @@ void GridView::applyColWidth(int col)
                                                  : toPixels(w));
 }
 
-void GridView::applyRowHeight(int row)
+int GridView::fallbackRowPixels() const
 {
     // A row of no height of its own is a line of the grid's font high, raised to the minimum.
+    return std::max(fontMetrics().height() + 4, toPixels(m_grid->minRowHeight()));
+}
+
+void GridView::applyRowHeight(int row)
+{
     const int h = m_grid->shownRowHeight(row);
-    const int pixels = h < 0
-                           ? std::max(fontMetrics().height() + 4, toPixels(m_grid->minRowHeight()))
-                           : toPixels(h);
-    verticalHeader()->resizeSection(row, pixels);
+    verticalHeader()->resizeSection(row, h < 0 ? fallbackRowPixels() : toPixels(h));
+}
+
+void GridView::applyRowHeightOr(int row, int fallbackPixels)
+{
+    const int h = m_grid->shownRowHeight(row);
+    verticalHeader()->resizeSection(row, h < 0 ? fallbackPixels : toPixels(h));
 }
 
 void GridView::applyRowSpans(int row)
@@ -135,8 +144,9 @@ void GridView::applyAll()
         applyColWidth(c);
         setColumnHidden(c, m_grid->colHidden(c));
     }
+    const int fallback = fallbackRowPixels();
     for (int r = 0; r < m_grid->rows(); ++r) {
-        applyRowHeight(r);
+        applyRowHeightOr(r, fallback);
         setRowHidden(r, m_grid->rowHidden(r));
         applyRowSpans(r);
     }
@@ -197,9 +207,11 @@ void GridView::clickCell(int row, int col)
 void GridView::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        const int fallback = fallbackRowPixels();
         for (int r = 0; r < m_grid->rows(); ++r)
-            applyRowHeight(r);
+            applyRowHeightOr(r, fallback);
+    }
 }
 
 void GridView::mousePressEvent(QMouseEvent* event)

@@ -45,6 +45,10 @@ protected:
 private:
     void applyColWidth(int col);
     void applyRowHeight(int row);
+    // The same with the height of a row of no height of its own already worked out.
+    void applyRowHeightOr(int row, int fallbackPixels);
+    // The height in pixels of a row of no height of its own.
+    int fallbackRowPixels() const;
     void applyRowSpans(int row);
     void applyAll();
 

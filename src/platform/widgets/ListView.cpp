@@ -395,22 +395,25 @@ void ListView::appendRows(const QList<NewRow>& rows)
     for (const NewRow& r : rows)
         if (r.subItems.size() >= m_columnCount) checkColumn(int(r.subItems.size()) + 1);
     QHash<QString, QIcon> icons;
-    // The first row of a kind is made setter by setter into a pattern with no texts yet (the
-    // display of every column left unset); the rows of that kind are copies of the pattern,
-    // sharing what they hold alike, given their texts, tool tip, picture key and tag.
-    QHash<AppendedKind, std::shared_ptr<ListItem>> patterns;
+    // The first row of a kind is made setter by setter into a pattern holding its texts; the
+    // rows of that kind are copies of the pattern, sharing what they hold alike, given their
+    // texts where they differ from the pattern's, tool tip, picture key and tag.
+    struct Pattern {
+        std::shared_ptr<ListItem> item;
+        QStringList texts; // the texts of every column, the row text first
+    };
+    QHash<AppendedKind, Pattern> patterns;
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const NewRow& r : rows) {
-        std::shared_ptr<ListItem>& pattern = patterns[appendedKind(r)];
-        if (!pattern) {
-            pattern.reset(new ListItem());
-            // Every column made, with no display yet: the texts written into a copy are told
-            // apart from the unset display whatever they are, empty texts included.
-            const int last = int(r.subItems.size());
-            pattern->QTreeWidgetItem::setText(last, QString());
-            pattern->QTreeWidgetItem::setData(last, Qt::DisplayRole, QVariant());
-            ListItem* item = pattern.get();
+        Pattern& pattern = patterns[appendedKind(r)];
+        if (!pattern.item) {
+            pattern.item.reset(new ListItem());
+            ListItem* item = pattern.item.get();
+            pattern.texts.reserve(r.subItems.size() + 1);
+            pattern.texts << r.text << r.subItems;
+            for (qsizetype c = 0; c < pattern.texts.size(); ++c)
+                item->QTreeWidgetItem::setText(int(c), pattern.texts.at(c));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             // The tick and the type written into the row before it enters the list, as the
             // setters write them: a row outside a list tells no one of them.
@@ -437,10 +440,19 @@ void ListView::appendRows(const QList<NewRow>& rows)
                 if (!it->isNull()) item->setIcon(0, *it);
             }
         }
-        auto* item = new ListItem(*pattern);
-        item->QTreeWidgetItem::setText(0, r.text);
-        for (qsizetype c = 0; c < r.subItems.size(); ++c)
-            item->QTreeWidgetItem::setText(int(c) + 1, r.subItems.at(c));
+        auto* item = new ListItem(*pattern.item);
+        // A text the pattern holds as it is, none told from an empty one, stays shared; an
+        // empty text where the pattern holds none (or the other way round) replaces the
+        // pattern's display, which would take it for the same.
+        for (qsizetype c = 0; c < pattern.texts.size(); ++c) {
+            const QString& text = c == 0 ? r.text : r.subItems.at(c - 1);
+            const QString& held = pattern.texts.at(c);
+            if (text == held) {
+                if (text.isNull() == held.isNull()) continue;
+                item->QTreeWidgetItem::setData(int(c), Qt::DisplayRole, QVariant());
+            }
+            item->QTreeWidgetItem::setText(int(c), text);
+        }
         if (!r.toolTip.isEmpty()) item->setToolTip(0, r.toolTip);
         item->m_iconKey = r.iconKey;
         item->m_tag = r.tag;

@@ -30,6 +30,25 @@ QString specNamePart(const QString& shown)
     return OccuNameParts(shown, brace, bracket, blank);
 }
 
+// Whether the text holds ten blanks in a row.
+bool hasTenBlanksInARow(QStringView text)
+{
+    int run = 0;
+    for (const QChar c : text) {
+        run = c == QLatin1Char(' ') ? run + 1 : 0;
+        if (run == 10) return true;
+    }
+    return false;
+}
+
+// The file name of a virtual component. Most file names hold no angle bracket: the marker is
+// looked for in those that do.
+bool isVirtualComponentFile(const QString& fileName)
+{
+    return fileName.contains(QLatin1Char('<')) &&
+           fileName.contains(QStringLiteral("<Virtual Component>"));
+}
+
 QString specPiecesSum(const QString& a, const QString& b)
 {
     return QString::number(std::llround(rt::Val(a)) + std::llround(rt::Val(b)));
@@ -111,7 +130,30 @@ QString SpecOccuKey(const QString& text, QString& key)
 
 QString SpecOccuShown(const QString& text)
 {
-    return text.isEmpty() ? QString() : specKeyText(text).trimmed();
+    if (text.isEmpty()) return QString();
+    // Most texts are short, without exclusion marks, marker or "[...]" part, and have no ten
+    // blanks in a row before their ":N" tail: of every step of the key only the blanks before
+    // the tail and behind it go. The others take every step.
+    const QChar first = text.at(0);
+    const bool marked =
+        first == kSpecListExclude.at(0) || ((first == u'С' || first == u'Д') && text.size() >= 2 &&
+                                            text.at(1) == (first == u'С' ? u'Б' : u'Е'));
+    if (text.size() > kSpecKeyLength / 2 || marked || text.contains(QLatin1Char('[')))
+        return specKeyText(text).trimmed();
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0) return text.trimmed();
+    qsizetype filled = colon;
+    while (filled > 0 && text.at(filled - 1) == QLatin1Char(' '))
+        --filled;
+    if (hasTenBlanksInARow(QStringView(text).left(filled))) return specKeyText(text).trimmed();
+    qsizetype end = text.size();
+    while (end > colon + 1 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    if (filled == colon) return end == text.size() ? text.trimmed() : text.left(end).trimmed();
+    QString shown;
+    shown.reserve(filled + end - colon);
+    shown.append(QStringView(text).left(filled)).append(QStringView(text).mid(colon, end - colon));
+    return std::move(shown).trimmed();
 }
 
 QStringList SpecIconBases()
@@ -155,9 +197,10 @@ QString SpecIconKey(const QString& sect, const QString& fileName, const QString&
                                       QStringLiteral("othe")};
     const qsizetype i = codes.indexOf(sect);
     const QString base = i < 0 ? QString() : bases.at(i);
-    if (fileName.contains(QStringLiteral("<Virtual Component>")))
-        return QStringLiteral("vc") + base;
-    if (fileName.contains(QStringLiteral("{Leader Note}"))) return QStringLiteral("ln") + base;
+    if (isVirtualComponentFile(fileName)) return QStringLiteral("vc") + base;
+    // Most file names hold no brace: the marker is looked for in those that do.
+    if (fileName.contains(QLatin1Char('{')) && fileName.contains(QStringLiteral("{Leader Note}")))
+        return QStringLiteral("ln") + base;
     if (fileName.isEmpty()) return QStringLiteral("nocomp") + base;
     // The project's own files mostly carry its folder as it is written: the exact comparison
     // answers for them without folding the letters of the whole folder.
@@ -185,7 +228,7 @@ SpecListRow SpecListRowOf(const clsOccu& o, int record, const QString& projectFo
     SpecListRow row;
     row.record = record;
     row.iconKey = SpecIconKey(o.Sect(), o.FileName, o.FullFileName, projectFolder);
-    const bool virtualComponent = o.FileName.contains(QStringLiteral("<Virtual Component>"));
+    const bool virtualComponent = isVirtualComponentFile(o.FileName);
     if (!virtualComponent && (o.ThisSubstitute || o.ThisZagot))
         row.iconKey += QStringLiteral("_lock");
     row.wiring = o.ForWiring();

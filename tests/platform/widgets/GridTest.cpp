@@ -1,4 +1,5 @@
 #include "platform/runtime/Error.h"
+#include "platform/widgets/ComboFit.h"
 #include "platform/widgets/GridModel.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TextMeasure.h"
@@ -9,6 +10,8 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -444,6 +447,73 @@ TEST(GridView, RowsInsertedInABatchShowAsInsertedOneByOne)
     EXPECT_EQ(batched.model()->rowCount(), batched.grid()->rows());
     EXPECT_LT(inserted.count(), 10);
     EXPECT_EQ(shownState(batched), shownState(oneByOne));
+}
+
+// Rows that come, one at a time, in a run inside a batch, in front of hidden rows and of rows of
+// their own height, under a minimum height and a font changed, show each row as the view's rule
+// applied to every row gives it: the model's height raised to the minimum, a row of no height of
+// its own a line of the grid's font high (at least the minimum), and the model's hiding.
+TEST(GridView, RowsThatComeShowTheModelsHeightAndHidingRowByRow)
+{
+    // The view's rule for one row, as it was applied row by row.
+    const auto expectedPixels = [](const GridView& view, int row) {
+        const GridModel& g = *view.grid();
+        const int h = g.shownRowHeight(row);
+        const auto pixels = [](int twips) {
+            return std::max(0, int(std::lround(double(twips) / wid::kTwipsPerPixel)));
+        };
+        return h < 0 ? std::max(view.fontMetrics().height() + 4, pixels(g.minRowHeight()))
+                     : pixels(h);
+    };
+    const auto check = [&](const GridView& view, const char* when) {
+        const GridModel& g = *view.grid();
+        ASSERT_EQ(view.model()->rowCount(), g.rows()) << when;
+        for (int r = 0; r < g.rows(); ++r) {
+            // A hidden row shows no height; the height it keeps shows once it is shown.
+            if (!g.rowHidden(r))
+                EXPECT_EQ(view.verticalHeader()->sectionSize(r), expectedPixels(view, r))
+                    << when << " row " << r;
+            EXPECT_EQ(view.isRowHidden(r), g.rowHidden(r)) << when << " row " << r;
+        }
+    };
+    for (const int minimum : {0, 380, 200}) {
+        GridView view;
+        GridModel& g = *view.grid();
+        QAbstractItemModelTester tester(&g, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        g.setCols(4);
+        g.setRows(12);
+        g.setMinRowHeight(minimum);
+        g.setRowHeight(2, 900);
+        g.setRowHeight(3, 150);
+        g.setRowHidden(4, true);
+        g.setRowHidden(9, true);
+        check(view, "made");
+        g.insertRow(QStringLiteral("a"), 0);
+        g.addRow(QStringLiteral("b\tc"), 5);
+        g.addRow(QString(), -1);
+        check(view, "one at a time");
+        {
+            const GridModel::Batch batch(g);
+            for (int r = 6; r < 30; ++r)
+                g.insertRow(QStringLiteral("r%1").arg(r), r);
+            g.setRowHeight(8, 600); // tells the run so far
+            for (int r = 30; r < 40; ++r)
+                g.insertRow(QString(), r);
+            g.insertRow(QString(), 1);
+        }
+        check(view, "batch");
+        g.setRows(g.rows() + 5);
+        check(view, "added at the end");
+        QFont big = view.font();
+        big.setPointSize(24);
+        view.setFont(big);
+        check(view, "big font");
+        g.insertRow(QString(), 3);
+        check(view, "big font, one more");
+        for (int r = 0; r < g.rows(); ++r)
+            if (g.rowHidden(r)) g.setRowHidden(r, false);
+        check(view, "all shown");
+    }
 }
 
 TEST(GridModel, HeaderColoursPaintTheFixedCellsOnly)

@@ -4,6 +4,7 @@
 
 #include "Swatch.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -362,6 +363,153 @@ TEST(ListView, RowsOfOneKindAppendedAtOnceHoldWhatTheSettersGive)
                     EXPECT_EQ(x, y) << where(col, role);
                 }
             }
+        }
+    }
+}
+
+// Rows appended at once take what comes after as rows made by the setters do: the model's
+// checks hold while they enter, every role of every column reads the same (the roles the list
+// keeps for itself too), texts alike, none and empty ones told apart among rows of one kind,
+// and later texts written into them, the same or others, are reported and shown alike, also
+// after the rows are sorted.
+TEST(ListView, RowsAppendedAtOnceTakeLaterTextsAsRowsMadeBySetters)
+{
+    wid::ImageList icons;
+    icons.add(QStringLiteral("deta"), swatch(Qt::yellow));
+    const QString none, empty = QStringLiteral("");
+    const struct {
+        const char* text;
+        QStringList subItems;
+        bool checked;
+    } cases[] = {
+        {"", {QStringLiteral("1"), QStringLiteral("Вал"), none, QStringLiteral("2")}, true},
+        {"Э", {empty, QStringLiteral("Ось"), QStringLiteral("о.ipt"), none}, false},
+        {"", {QStringLiteral("3"), none, empty, empty}, true},
+        {"", {QStringLiteral("2")}, true},
+        {"", {}, false},
+        {"", {QStringLiteral("4"), QStringLiteral("Вал"), none, QStringLiteral("2")}, true},
+        {"Э", {none, QStringLiteral("Ось"), QStringLiteral("о.ipt"), empty}, false},
+    };
+    for (const bool boxes : {false, true}) {
+        ListView atOnce, bySetters;
+        for (ListView* list : {&atOnce, &bySetters}) {
+            addComponentColumns(*list);
+            list->setSmallIcons(&icons);
+            list->setCheckboxes(boxes);
+        }
+        QAbstractItemModelTester tester(atOnce.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QList<ListView::NewRow> rows;
+        for (const auto& c : cases) {
+            ListView::NewRow row{QString::fromUtf8(c.text), QStringLiteral("deta"), c.subItems,
+                                 QStringLiteral("t%1").arg(rows.size())};
+            row.bold = !row.text.isEmpty();
+            row.checked = c.checked;
+            row.toolTip = QString::number(rows.size() + 1);
+            rows << row;
+            ListItem* item = bySetters.addItem(row.text, row.iconKey);
+            for (qsizetype k = 0; k < c.subItems.size(); ++k)
+                item->setSubItem(int(k) + 1, c.subItems.at(k));
+            item->setBold(*row.bold);
+            item->setChecked(*row.checked);
+            item->setToolTipText(row.toolTip);
+            item->setTag(row.tag);
+        }
+        atOnce.appendRows(rows);
+
+        const auto sameRows = [&](const char* when) {
+            ASSERT_EQ(atOnce.itemCount(), bySetters.itemCount()) << when;
+            const QAbstractItemModel& a = *atOnce.model();
+            const QAbstractItemModel& b = *bySetters.model();
+            for (int k = 0; k < atOnce.itemCount(); ++k) {
+                const ListItem* x = atOnce.item(k + 1);
+                const ListItem* y = bySetters.item(k + 1);
+                ASSERT_EQ(x->columnCount(), y->columnCount()) << when << " row " << k;
+                for (int col = 0; col < atOnce.columnCount(); ++col) {
+                    const QModelIndex i = a.index(k, col), j = b.index(k, col);
+                    EXPECT_EQ(a.flags(i), b.flags(j)) << when << " row " << k << " col " << col;
+                    EXPECT_EQ(x->text(col).isNull(), y->text(col).isNull())
+                        << when << " row " << k << " col " << col;
+                    for (int role = 0; role <= Qt::UserRole + 300; ++role) {
+                        if (role == Qt::DecorationRole) continue;
+                        const QVariant v = a.data(i, role), w = b.data(j, role);
+                        EXPECT_EQ(v.metaType(), w.metaType())
+                            << when << " row " << k << " col " << col << " role " << role;
+                        EXPECT_EQ(v, w)
+                            << when << " row " << k << " col " << col << " role " << role;
+                    }
+                }
+            }
+        };
+        sameRows("appended");
+
+        QSignalSpy changedA(atOnce.model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy changedB(bySetters.model(), &QAbstractItemModel::dataChanged);
+        for (ListView* list : {&atOnce, &bySetters}) {
+            list->item(1)->setSubItem(2, QStringLiteral("Вал"));  // the same text: no change
+            list->item(1)->setSubItem(3, QString());              // none again
+            list->item(2)->setSubItem(1, QStringLiteral("5"));    // an empty text filled
+            list->item(3)->setSubItem(2, QStringLiteral("Диск")); // no text given a text
+            list->item(4)->setSubItem(9, QStringLiteral("0,5"));  // a column past its texts
+            list->item(5)->setText(QStringLiteral("Э"));
+            list->item(6)->setSubItem(4, QString()); // a text taken away
+        }
+        EXPECT_EQ(changedA.count(), changedB.count());
+        for (int k = 0; k < changedA.count() && k < changedB.count(); ++k) {
+            const auto cell = [](const QSignalSpy& spy, int k, int at) {
+                const QModelIndex i = spy.at(k).at(at).value<QModelIndex>();
+                return std::pair(i.row(), i.column());
+            };
+            EXPECT_EQ(cell(changedA, k, 0), cell(changedB, k, 0)) << "change " << k;
+            EXPECT_EQ(cell(changedA, k, 1), cell(changedB, k, 1)) << "change " << k;
+            EXPECT_EQ(changedA.at(k).at(2), changedB.at(k).at(2)) << "change " << k;
+        }
+        sameRows("written");
+        atOnce.sortItemsByText(3);
+        bySetters.sortItemsByText(3);
+        sameRows("sorted");
+    }
+}
+
+// Many rows of a few kinds, their texts drawn from none, an empty text and two others in every
+// column, appended at once hold every column's display as the setters give it: the texts each
+// row shares with the first of its kind, and those it holds apart.
+TEST(ListView, GeneratedRowsAppendedAtOnceHoldTheTextsTheSettersGive)
+{
+    const QString texts[] = {QString(), QStringLiteral(""), QStringLiteral("1"),
+                             QStringLiteral("Вал")};
+    quint32 seed = 777;
+    const auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    ListView atOnce, bySetters;
+    for (ListView* list : {&atOnce, &bySetters})
+        addComponentColumns(*list);
+    QList<ListView::NewRow> rows;
+    for (int k = 0; k < 400; ++k) {
+        ListView::NewRow row;
+        row.text = texts[next(4)];
+        const int count = int(next(3)) + 7; // 7 to 9 sub-items: three kinds
+        for (int c = 0; c < count; ++c)
+            row.subItems << texts[next(4)];
+        rows << row;
+        ListItem* item = bySetters.addItem(row.text);
+        for (int c = 0; c < count; ++c)
+            item->setSubItem(c + 1, row.subItems.at(c));
+    }
+    atOnce.appendRows(rows);
+    ASSERT_EQ(atOnce.itemCount(), bySetters.itemCount());
+    for (int k = 1; k <= atOnce.itemCount(); ++k) {
+        const ListItem* a = atOnce.item(k);
+        const ListItem* b = bySetters.item(k);
+        ASSERT_EQ(a->columnCount(), b->columnCount()) << "row " << k;
+        for (int col = 0; col < atOnce.columnCount(); ++col) {
+            const QVariant x = a->data(col, Qt::DisplayRole), y = b->data(col, Qt::DisplayRole);
+            EXPECT_EQ(x.metaType(), y.metaType()) << "row " << k << " col " << col;
+            EXPECT_EQ(x.toString().isNull(), y.toString().isNull())
+                << "row " << k << " col " << col;
+            EXPECT_EQ(x, y) << "row " << k << " col " << col;
         }
     }
 }

@@ -136,6 +136,53 @@ TEST(SpecListRules, TheNameKeyIsTheKeyPaddedAtEveryStep)
     }
 }
 
+// Most texts hold none of the marks, markers and brackets the key takes away: the name shown of
+// those is the key's name too, down to the blanks around their tail, the runs of blanks before
+// it, other white space, the texts that only start like a marker and the lengths about half the
+// key's.
+TEST(SpecListRules, TheNameShownOfAPlainTextIsTheKeysName)
+{
+    const QStringList fronts = {u(""),  u(" "),  u("\t"),      u("С"),   u("СБ"), u("СБорка "),
+                                u("Д"), u("ДЕ"), u("Деталь "), u("ДЕ:"), u("x—"), u(":")};
+    const QStringList bodies = {u(""),
+                                u("Вал"),
+                                u("Болт М6-6gx20.58 ГОСТ 7798-70"),
+                                u("a         b"),
+                                u("a          b"),
+                                u("a           b"),
+                                u("Вал         "),
+                                u("Вал          "),
+                                u("Вал\t"),
+                                u("Вал\u00a0"),
+                                QString(240, u'ж'),
+                                QString(250, u'ж'),
+                                QString(254, u'ж') + u("  ")};
+    const QStringList tails = {u(""),    u(":1"), u(":12   "), u(":"),     u("::2"),
+                               u(": 3"), u(":]"), u(":4\t"),   u(":5 :6 ")};
+    QStringList texts;
+    for (const QString& f : fronts)
+        for (const QString& b : bodies)
+            for (const QString& t : tails)
+                texts << f + b + t;
+    const QString alphabet = u("аБСxДЕ: :  \t");
+    quint32 seed = 4242;
+    const auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int n = 0; n < 4000; ++n) {
+        QString t;
+        const int size = int(next(n % 4 == 0 ? 300 : 30));
+        for (int k = 0; k < size; ++k)
+            t += alphabet.at(int(next(quint32(alphabet.size()))));
+        texts << t;
+    }
+    for (const QString& text : texts) {
+        QString key;
+        ASSERT_EQ(velto::SpecOccuShown(text), paddedKeyStepByStep(text, key)) << text.toStdString();
+    }
+}
+
 TEST(SpecListRules, TheIconKeyOfARecord)
 {
     const struct {
@@ -157,6 +204,13 @@ TEST(SpecListRules, TheIconKeyOfARecord)
         {"7", "Ящик.ipt", "/proj/Ящик.ipt", "/proj", "komt"},
         {"9", "Ось.ipt", "/proj/Ось.ipt", "/proj", "othe"},
         {"", "Ось.ipt", "/proj/Ось.ipt", "/proj", ""},
+        // Brackets and braces without the markers, the markers behind other text.
+        {"4", "a<b>.ipt", "/proj/a<b>.ipt", "/proj", "stan"},
+        {"4", "x{y}.ipt", "/other/x{y}.ipt", "/proj", "stan_adop"},
+        {"4", "<Virtual Component:1", "/proj/v", "/proj", "stan"},
+        {"2", "Сборка <Virtual Component>", "", "/proj", "vcsbor"},
+        {"2", "a {Leader Note}", "", "", "lnsbor"},
+        {"2", "{Leader Note", "", "/proj", "sbor_adop"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(velto::SpecIconKey(u(c.sect), u(c.file), u(c.path), u(c.project)), u(c.key))

@@ -294,11 +294,26 @@ void PutRefDesRows(SpecTextTable& table, int firstRow, int& row, int column, con
     row = std::max(row, r);
 }
 
+namespace {
+
+// Whether the text holds a letter "З" in either case: every blank word of PreliminaryItemNumber
+// holds one, and none but these two characters folds to a small "з".
+bool HoldsLetterZe(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() == 0x0417 || c.unicode() == 0x0437; });
+}
+
+} // namespace
+
 QString PreliminaryItemNumber(const QString& name, int& counter, int step, bool keep)
 {
-    for (const char* word : {"Заготовка", "(Заготовка для", "Загот.", "(Загот. для"})
-        if (InStr(name, QString::fromUtf8(word), Qt::CaseInsensitive) >= 2)
-            return QStringLiteral("-");
+    static const QString words[] = {QStringLiteral("Заготовка"), QStringLiteral("(Заготовка для"),
+                                    QStringLiteral("Загот."), QStringLiteral("(Загот. для")};
+    // Most names hold no "з" at all and so none of the words.
+    if (HoldsLetterZe(name))
+        for (const QString& word : words)
+            if (InStr(name, word, Qt::CaseInsensitive) >= 2) return QStringLiteral("-");
     if (!keep) counter += step;
     return QString::number(counter);
 }

@@ -5,6 +5,7 @@
 
 #include "cad/clsOccu.h"
 #include "platform/runtime/Numbers.h"
+#include "spec/SpecItemNames.h"
 
 #include <cmath>
 
@@ -14,6 +15,16 @@ SpecRowsBuild::SpecRowsBuild(SpecRowsTable& t, OccuRecords& o, ExecutionsTable& 
                              const Settings& s)
     : table(t), occu(o), executions(e), settings(s)
 {
+}
+
+bool SpecRowsBuild::fromKitOrComposition(const QString& name)
+{
+    if (!kitAsked || name != kitAskedName) {
+        kitAskedName = name;
+        kitAnswer = IsFromKitOrComposition(name);
+        kitAsked = true;
+    }
+    return kitAnswer;
 }
 
 QString SpecRowsBuild::recordOboz() const

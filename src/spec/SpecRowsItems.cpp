@@ -140,7 +140,7 @@ void PlainLine(SpecRowsBuild& b, const QString& oboz, const QString& naim, const
     if (newItem) NewItemNumber(b, naim, step, keep);
     WriteItemAndOboz(b, oboz);
     b.table.set(b.lineStart, b.execColumn,
-                IsFromKitOrComposition(naim) ? QStringLiteral("0") : quantity);
+                b.fromKitOrComposition(naim) ? QStringLiteral("0") : quantity);
     int lastNameRow = 0;
     WriteNameAndNote(naim, note, b.row, b.table, SpecColNote, lastNameRow, false);
     b.groupOpen = false;
@@ -325,7 +325,7 @@ bool JoinOtherItem(SpecRowsBuild& b, const QString& naim, const QString& blankPa
                    const QString& prevBlank, const QString& quantity)
 {
     QString& cell = b.table.cell(b.lineStart, b.execColumn);
-    if (IsFromKitOrComposition(naim)) {
+    if (b.fromKitOrComposition(naim)) {
         cell = QStringLiteral("0");
     } else if (cell.isEmpty()) {
         cell = quantity;
@@ -409,7 +409,7 @@ void SpecStandardItemLine(SpecRowsBuild& b)
         QString& cell = b.table.cell(b.lineStart, b.execColumn);
         if (!cell.isEmpty() && rec.Pieces.isEmpty()) rec.Pieces = QStringLiteral("0");
         QString sum = rec.Pieces;
-        if (IsFromKitOrComposition(k.naim)) {
+        if (b.fromKitOrComposition(k.naim)) {
             sum = QStringLiteral("0");
         } else if (!cell.isEmpty() && !SumWholeQuantities(cell, rec.Pieces, sum)) {
             b.quantityNotNumber(NotANumber(cell, rec.Pieces));
@@ -589,7 +589,7 @@ void SpecGroupLine(SpecRowsBuild& b, const QString& oboz, const QString& naim, Q
                                      b.nextVarNumb == rec.VarNumb);
     } else {
         QString quantity = rec.PartOfBoughtArticle != 0 ? QStringLiteral("0") : rec.Pieces;
-        if (IsFromKitOrComposition(naim)) quantity = QStringLiteral("0");
+        if (b.fromKitOrComposition(naim)) quantity = QStringLiteral("0");
         b.table.set(b.lineStart, b.execColumn, quantity);
     }
 

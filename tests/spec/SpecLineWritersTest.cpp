@@ -5,10 +5,12 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "db/clsDesiDocDB.h"
+#include "platform/runtime/Text.h"
 #include "platform/system/Fonts.h"
 #include "support/QtText.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 
 using namespace velto;
@@ -273,6 +275,51 @@ TEST(PreliminaryItemNumberTest, BlanksGetADashOthersTheNextNumber)
         EXPECT_EQ(PreliminaryItemNumber(u(c.name), counter, c.step, c.keep), u(c.item)) << c.name;
         EXPECT_EQ(counter, c.counter) << c.name;
     }
+}
+
+// The item number as it was given before names without a "з" were answered at once: every
+// word searched for in every name.
+QString PreliminaryItemNumberBySearch(const QString& name, int& counter, int step, bool keep)
+{
+    for (const char* word : {"Заготовка", "(Заготовка для", "Загот.", "(Загот. для"})
+        if (rt::InStr(name, QString::fromUtf8(word), Qt::CaseInsensitive) >= 2)
+            return QStringLiteral("-");
+    if (!keep) counter += step;
+    return QString::number(counter);
+}
+
+TEST(PreliminaryItemNumberTest, SameNumbersAsSearchingEveryWord)
+{
+    // Only the two letters "З" and "з" compare as "з" without regard to case, so a name with
+    // neither holds none of the words.
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        const bool ze = c == 0x0417 || c == 0x0437;
+        EXPECT_EQ(QChar::toCaseFolded(c) == 0x0437, ze) << int(c);
+        EXPECT_EQ(QChar::toUpper(c) == 0x0417, ze) << int(c);
+    }
+    // Names made of pieces that hold the words, parts of them, other cases and other letters,
+    // at the start and further in.
+    const char* const pieces[] = {"Заготовка", "(Заготовка для", "Загот.", "(Загот. для", "загот",
+                                  "ЗАГОТ.",    "зАгОтОвКа",      "Болт",   " ",           "М6",
+                                  "(",         "поз. 5)",        "З",      "аготовка",    "за",
+                                  "Лента"};
+    const int n = int(std::size(pieces));
+    int blanks = 0;
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b)
+            for (int c = 0; c < n; c += 3) {
+                const QString name = u(pieces[a]) + u(pieces[b]) + u(pieces[c]);
+                for (const bool keep : {false, true}) {
+                    int oldCounter = 7, newCounter = 7;
+                    const QString expected =
+                        PreliminaryItemNumberBySearch(name, oldCounter, 2, keep);
+                    EXPECT_EQ(PreliminaryItemNumber(name, newCounter, 2, keep), expected)
+                        << qPrintable(name);
+                    EXPECT_EQ(newCounter, oldCounter) << qPrintable(name);
+                    blanks += expected == u"-";
+                }
+            }
+    EXPECT_GT(blanks, 0); // the names include blanks
 }
 
 TEST(ItemChangeMarkerTest, BlanksTellTheItemNumberReadFromTheDrawing)

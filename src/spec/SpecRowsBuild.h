@@ -86,6 +86,10 @@ struct SpecRowsBuild {
     // like items is scanned once.
     std::shared_ptr<struct SpecItemsLookAhead> lookAhead;
 
+    // The execution number of the record walked last and the execution it is (-1 none).
+    QString executionVarNumb;
+    bool executionKnown = false;
+    int execution = -1;
     // The name fromKitOrComposition answered last, and its answer.
     QString kitAskedName;
     bool kitAsked = false;

@@ -48,6 +48,10 @@ struct SpecItemsLookAhead {
         QString docPart;
     };
     QHash<QString, Split> splits;
+    // The name split last and its parts: the records of one item follow each other.
+    bool haveLast = false;
+    QString lastName;
+    Split last;
 };
 
 namespace {
@@ -210,15 +214,20 @@ SpecItemsLookAhead& LookAhead(SpecRowsBuild& b)
 // SplitStandardName of the build's catalogue, each name split once.
 QString SplitOnce(SpecItemsLookAhead& la, const QString& name, QString& namePart, QString& docPart)
 {
-    auto it = la.splits.constFind(name);
-    if (it == la.splits.cend()) {
-        SpecItemsLookAhead::Split split;
-        split.sizePart = SplitStandardName(name, split.namePart, split.docPart);
-        it = la.splits.insert(name, std::move(split));
+    if (!la.haveLast || name != la.lastName) {
+        auto it = la.splits.constFind(name);
+        if (it == la.splits.cend()) {
+            SpecItemsLookAhead::Split split;
+            split.sizePart = SplitStandardName(name, split.namePart, split.docPart);
+            it = la.splits.insert(name, std::move(split));
+        }
+        la.last = *it;
+        la.lastName = name;
+        la.haveLast = true;
     }
-    namePart = it->namePart;
-    docPart = it->docPart;
-    return it->sizePart;
+    namePart = la.last.namePart;
+    docPart = la.last.docPart;
+    return la.last.sizePart;
 }
 
 const SpecItemsLookAhead::Parts& PartsOf(SpecRowsBuild& b, SpecItemsLookAhead& la, int j)

@@ -310,14 +310,19 @@ void PutRefDesRows(SpecTextTable& table, int firstRow, int& row, int column, con
 
 namespace {
 
-// Whether the text holds a letter "З" in either case after its first character: every blank
-// word of PreliminaryItemNumber holds one, and counts only from the second character on; none
-// but these two characters folds to a small "з".
-bool HoldsLetterZeInside(const QString& text)
+// Whether the text holds the letters "заг" in any case from its second character on: every
+// blank word of PreliminaryItemNumber holds them, and counts only from the second character
+// on. No other characters fold to the small letters "з", "а" and "г" than these and their
+// capitals.
+bool HoldsZagInside(const QString& text)
 {
-    return text.size() > 1 && std::any_of(text.cbegin() + 1, text.cend(), [](QChar c) {
-               return c.unicode() == 0x0417 || c.unicode() == 0x0437;
-           });
+    const auto is = [&text](qsizetype i, char16_t small, char16_t capital) {
+        return text.at(i).unicode() == small || text.at(i).unicode() == capital;
+    };
+    for (qsizetype i = 1; i + 2 < text.size(); ++i)
+        if (is(i, 0x0437, 0x0417) && is(i + 1, 0x0430, 0x0410) && is(i + 2, 0x0433, 0x0413))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -326,8 +331,8 @@ QString PreliminaryItemNumber(const QString& name, int& counter, int step, bool 
 {
     static const QString words[] = {QStringLiteral("Заготовка"), QStringLiteral("(Заготовка для"),
                                     QStringLiteral("Загот."), QStringLiteral("(Загот. для")};
-    // Most names hold no "з" past their first letter and so none of the words where they count.
-    if (HoldsLetterZeInside(name))
+    // Most names hold none of the words where they count.
+    if (HoldsZagInside(name))
         for (const QString& word : words)
             if (InStr(name, word, Qt::CaseInsensitive) >= 2) return QStringLiteral("-");
     if (!keep) counter += step;

@@ -64,7 +64,7 @@ QString JoinContinuationRows(const SpecRowsTable& table, int& row, QString& join
     joinedNote = firstNote;
     while (row + 1 <= lastRow) {
         const int next = row + 1;
-        if (!Trim(table.text(next, SpecColItem)).isEmpty() ||
+        if (!Trim(QStringView(table.text(next, SpecColItem))).isEmpty() ||
             !table.text(next, SpecColFormat).isEmpty() ||
             !table.text(next, SpecColZone).isEmpty() || !table.text(next, SpecColOboz).isEmpty() ||
             !table.text(next, SpecColFirstQuantity).isEmpty())

@@ -512,19 +512,21 @@ QString PreliminaryItemNumberBySearch(const QString& name, int& counter, int ste
 
 TEST(PreliminaryItemNumberTest, SameNumbersAsSearchingEveryWord)
 {
-    // Only the two letters "З" and "з" compare as "з" without regard to case, so a name with
-    // neither holds none of the words.
-    for (char32_t c = 0; c <= 0xFFFF; ++c) {
-        const bool ze = c == 0x0417 || c == 0x0437;
-        EXPECT_EQ(QChar::toCaseFolded(c) == 0x0437, ze) << int(c);
-        EXPECT_EQ(QChar::toUpper(c) == 0x0417, ze) << int(c);
-    }
+    // Only "З"/"з", "А"/"а" and "Г"/"г" compare as "з", "а" and "г" without regard to case,
+    // so a name without those three in a row holds none of the words.
+    for (char32_t c = 0; c <= 0xFFFF; ++c)
+        for (const char32_t small : {0x0437, 0x0430, 0x0433}) {
+            const bool same = c == small || c == small - 0x20;
+            EXPECT_EQ(QChar::toCaseFolded(c) == small, same) << int(c);
+            EXPECT_EQ(QChar::toUpper(c) == small - 0x20, same) << int(c);
+        }
     // Names made of pieces that hold the words, parts of them, other cases and other letters,
     // at the start and further in.
     const char* const pieces[] = {"Заготовка", "(Заготовка для", "Загот.", "(Загот. для", "загот",
                                   "ЗАГОТ.",    "зАгОтОвКа",      "Болт",   " ",           "М6",
                                   "(",         "поз. 5)",        "З",      "аготовка",    "за",
-                                  "Лента"};
+                                  "Лента",     "Звено",          "гот",    "ЗаГ",         "г",
+                                  "ЗЗаг"};
     const int n = int(std::size(pieces));
     int blanks = 0;
     for (int a = 0; a < n; ++a)

@@ -55,6 +55,9 @@ struct clsDesiDocDB::DocumsFound {
     };
     // By the name and the heading it is read under.
     QHash<std::pair<QString, QString>, Found> byName;
+    // DocumByNaim's answers the same way, for the standard prefixes they were found with.
+    QStringList standards;
+    QHash<std::pair<QString, QString>, Found> byRules;
 };
 
 namespace {
@@ -235,7 +238,7 @@ clsDesiDocDB::DocumsFound& clsDesiDocDB::documsFound()
         m_documsFound->naims.size() != m_naims.size() ||
         m_documsFound->documWords.constData() != m_documWords.constData() ||
         m_documsFound->documWords.size() != m_documWords.size() ||
-        m_documsFound->byName.size() >= kMostKept) {
+        m_documsFound->byName.size() + m_documsFound->byRules.size() >= kMostKept) {
         auto found = std::make_shared<DocumsFound>();
         found->naims = m_naims;
         found->documWords = m_documWords;
@@ -351,9 +354,25 @@ QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd,
 {
     QString d;
     if (sNaim.isEmpty()) return d;
+    // As DocumFromNaim: the answer depends on the name, the heading, the standard prefixes and
+    // the names cache alone; a failed reading is not kept.
+    DocumsFound& found = documsFound();
+    if (found.standards != arrStd) {
+        found.byRules.clear();
+        found.standards = arrStd;
+    }
+    std::pair<QString, QString> key{sNaim, sNaTyDoc};
+    if (const auto it = found.byRules.constFind(key); it != found.byRules.cend()) {
+        sNaim = it->name;
+        if (it->blank) sZagotDlya = it->blankPart;
+        return it->document;
+    }
+    QString blankPart;
+    bool blank = false;
     const bool parsed = velto::CatchFailure(WarningReport("DocumByNaim"), [&] {
         const QString& t = sNaTyDoc;
-        splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), sZagotDlya);
+        blank = splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), blankPart);
+        if (blank) sZagotDlya = blankPart;
         int rule = 0;
         d = documentByRules(func(), sNaim, arrStd, rule);
         if (rule != 0) {
@@ -377,7 +396,11 @@ QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd,
         sNaim = rt::RTrim(removeAll(sNaim, d));
         if (!t.isEmpty()) ManyToOne(sNaim);
     });
-    if (!parsed) ++m_nameParseFailures;
+    if (!parsed) {
+        ++m_nameParseFailures;
+        return d;
+    }
+    found.byRules.insert(std::move(key), {sNaim, d, blank, blankPart});
     return d;
 }
 

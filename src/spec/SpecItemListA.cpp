@@ -403,7 +403,8 @@ private:
                 continue;
             }
             QString number = old;
-            if (IsCountedNumber(Trim(old))) {
+            // Blanks around a number hold no digit.
+            if (IsCountedNumber(old)) {
                 int shared = -1;
                 for (int e : m_byOld.value(old))
                     if (m_map[e].key != k) {

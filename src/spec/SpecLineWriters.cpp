@@ -271,7 +271,8 @@ void WriteNameAndNote(const QString& name, const QString& note, int& row, SpecTe
         blankPart = Mid(text, p);
         text = Trim(Left(text, p - 1));
     }
-    if (!text.contains(kCrLf)) text = WithStoredBreaks(text, QStringLiteral("SP"));
+    if (!text.contains(u'\r') || !text.contains(kCrLf))
+        text = WithStoredBreaks(text, QStringLiteral("SP"));
     if (!text.isEmpty()) WriteNameLines(text, nameRow, table);
     if (!blankPart.isEmpty()) WriteBlankLines(blankPart, nameRow, table);
     if (approval) table.set(++nameRow, SpecColNaim, kApproval);

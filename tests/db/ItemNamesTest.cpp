@@ -344,22 +344,34 @@ DocumReading ReadDocum(clsDesiDocDB& db, const QString& name, const QString& hea
     return r;
 }
 
+// The same for DocumByNaim under the standard prefixes given.
+DocumReading ReadDocumByRules(clsDesiDocDB& db, const QString& name, const QString& heading,
+                              const QStringList& standards)
+{
+    DocumReading r;
+    r.name = name;
+    r.blankPart = QStringLiteral("не менялся");
+    r.document = db.DocumByNaim(r.name, standards, heading, r.blankPart);
+    return r;
+}
+
 std::string Describe(const QString& name, const QString& heading)
 {
     return (name + QStringLiteral(" | ") + heading).toStdString();
 }
 
-TEST_F(ItemNames, DocumFromNaimAskedAgainAnswersAsAFreshReading)
+TEST_F(ItemNames, DocumentsAskedAgainAnswerAsAFreshReading)
 {
     // Names with and without documents, in other letters, with blank-workpiece texts, under
     // headings with and without documents and in the plural.
-    const QStringList pieces{QStringLiteral("Болт"),      QStringLiteral("болты"),
-                             QStringLiteral("М12х60"),    QStringLiteral("ГОСТ 7798-70"),
-                             QStringLiteral("гост 7798"), QStringLiteral("ГОСТ 11371-78"),
-                             QStringLiteral("Шайба"),     QStringLiteral("12"),
-                             QStringLiteral("откидной"),  QStringLiteral("(Заготовка для"),
-                             QStringLiteral("поз. 5)"),   QStringLiteral("Реле"),
-                             QStringLiteral("ГОСТ"),      QString()};
+    const QStringList pieces{QStringLiteral("Болт"),          QStringLiteral("болты"),
+                             QStringLiteral("М12х60"),        QStringLiteral("ГОСТ 7798-70"),
+                             QStringLiteral("гост 7798"),     QStringLiteral("ГОСТ 11371-78"),
+                             QStringLiteral("Шайба"),         QStringLiteral("12"),
+                             QStringLiteral("откидной"),      QStringLiteral("(Заготовка для"),
+                             QStringLiteral("поз. 5)"),       QStringLiteral("Реле"),
+                             QStringLiteral("ГОСТ"),          QStringLiteral("ТУ 16-525.564-84"),
+                             QStringLiteral("фирма \"Бош\""), QString()};
     const QStringList headings{QString(),
                                QStringLiteral("Болты"),
                                QStringLiteral("Болты ГОСТ 7798-70"),
@@ -387,12 +399,28 @@ TEST_F(ItemNames, DocumFromNaimAskedAgainAnswersAsAFreshReading)
             EXPECT_EQ(ReadDocum(db, name, heading), first.value(asked.at(i)))
                 << Describe(name, heading);
         }
+    // The rules' reading the same way, the prefixes changing between the rounds.
+    const QStringList fewer{QStringLiteral("ГОСТ"), QStringLiteral("DIN")};
+    QHash<std::pair<QString, QString>, DocumReading> byRules[2];
+    for (int round = 0; round < 4; ++round) {
+        const QStringList& standards = round % 2 ? fewer : kNameStandards;
+        for (const auto& key : asked) {
+            const DocumReading read = ReadDocumByRules(db, key.first, key.second, standards);
+            if (!byRules[round % 2].contains(key))
+                byRules[round % 2].insert(key, read);
+            else
+                EXPECT_EQ(read, byRules[round % 2].value(key)) << Describe(key.first, key.second);
+        }
+    }
     // The blank-workpiece text is given also when the answer is one found before.
     QString name = QStringLiteral("Шайба 12 (Заготовка для поз. 7)"), blankPart;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 4; ++round) {
         name = QStringLiteral("Шайба 12 (Заготовка для поз. 7)");
         blankPart.clear();
-        db.DocumFromNaim(name, QString(), blankPart);
+        if (round < 2)
+            db.DocumFromNaim(name, QString(), blankPart);
+        else
+            db.DocumByNaim(name, kNameStandards, QString(), blankPart);
         EXPECT_EQ(name, QStringLiteral("Шайба 12"));
         EXPECT_EQ(blankPart, QStringLiteral(" (Заготовка для поз. 7)"));
     }

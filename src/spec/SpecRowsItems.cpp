@@ -36,11 +36,6 @@ struct SpecItemsLookAhead {
         QString clean;
         QString namePart;
         QString docPart;
-        // The rest of OccuNameParts: the line's own record reads its parts here when a scan
-        // has passed it already.
-        QString brace;
-        QString bracket;
-        QString blank;
     };
     std::vector<Parts> parts;
     std::vector<int> stop;  // -1 not yet known; n + 1 when the records end first
@@ -239,7 +234,8 @@ const SpecItemsLookAhead::Parts& PartsOf(SpecRowsBuild& b, SpecItemsLookAhead& l
 {
     SpecItemsLookAhead::Parts& p = la.parts[size_t(j)];
     if (!p.known) {
-        p.clean = OccuNameParts(b.occu[size_t(j)]->LineNew, p.brace, p.bracket, p.blank);
+        QString brace, bracket, blank;
+        p.clean = OccuNameParts(b.occu[size_t(j)]->LineNew, brace, bracket, blank);
         SplitOnce(la, p.clean, p.namePart, p.docPart);
         p.known = true;
     }
@@ -411,14 +407,9 @@ void SpecStandardItemLine(SpecRowsBuild& b)
     if (b.firstOfSection) b.groupOpen = false;
 
     LineKeys k;
-    // The records of sections 4 to 6 keep their texts while the build walks them: the parts a
-    // group's scan read from this record are its parts.
-    SpecItemsLookAhead& la = LookAhead(b);
-    const SpecItemsLookAhead::Parts& parts = PartsOf(b, la, b.i);
-    k.naim = parts.clean;
-    k.oboz = parts.brace;
-    k.note = parts.bracket;
-    k.sizePart = SplitOnce(la, k.naim, k.namePart, k.docPart);
+    QString blankPart;
+    k.naim = OccuNameParts(rec.LineNew, k.oboz, k.note, blankPart);
+    k.sizePart = SplitOnce(LookAhead(b), k.naim, k.namePart, k.docPart);
     if (!b.refText.isEmpty()) k.note = b.refText + kCrLf + k.note;
 
     bool newLine =
@@ -461,13 +452,9 @@ void SpecOtherItemLine(SpecRowsBuild& b)
     if (b.firstOfSection) b.groupOpen = false;
 
     LineKeys k;
-    SpecItemsLookAhead& la = LookAhead(b);
-    const SpecItemsLookAhead::Parts& parts = PartsOf(b, la, b.i);
-    k.naim = parts.clean;
-    k.oboz = parts.brace;
-    const QString bracket = parts.bracket;
-    const QString blankPart = parts.blank;
-    k.sizePart = SplitOnce(la, k.naim, k.namePart, k.docPart);
+    QString bracket, blankPart;
+    k.naim = OccuNameParts(rec.LineNew, k.oboz, bracket, blankPart);
+    k.sizePart = SplitOnce(LookAhead(b), k.naim, k.namePart, k.docPart);
 
     // A blank standing for a permitted substitute or taking one has no count of its own.
     QString quantity = b.quantity;

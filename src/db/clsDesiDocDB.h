@@ -116,6 +116,11 @@ private:
     struct NaimsIndex;
     const NaimsIndex& naimsIndex() const;
     mutable std::shared_ptr<NaimsIndex> m_naimsIndex;
+    // The names and documents DocumFromNaim has found, kept while the names cache and the
+    // documents list stay those they were found with: every fill asks again for the same names.
+    struct DocumsFound;
+    DocumsFound& documsFound();
+    std::shared_ptr<DocumsFound> m_documsFound;
     // Set by the dictionary writers when a statement failed, read by AttribsToDB.
     bool m_writeFailed = false;
 

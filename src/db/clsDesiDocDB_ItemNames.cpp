@@ -39,7 +39,33 @@ struct clsDesiDocDB::NaimsIndex {
     TextTable source;               // the cache as indexed (shared, so a change of it is seen)
     QHash<QString, int> bySingular; // case-folded singular name -> first entry
     int firstEmpty = 0;             // the first entry without a singular name
+    // NameFromNaim's answers for the names asked so far: the entry found, or -1.
+    mutable QHash<QString, int> hitOf;
 };
+
+struct clsDesiDocDB::DocumsFound {
+    // What the answers were found with (shared copies: any change of either detaches them).
+    TextTable naims;
+    QStringList documWords;
+    struct Found {
+        QString name;       // the name as DocumFromNaim leaves it
+        QString document;   // its answer
+        bool blank = false; // a blank-workpiece tail was cut off
+        QString blankPart;  // that tail
+    };
+    // By the name and the heading it is read under.
+    QHash<std::pair<QString, QString>, Found> byName;
+    // DocumByNaim's answers the same way, for the standard prefixes they were found with.
+    QStringList standards;
+    QHash<std::pair<QString, QString>, Found> byRules;
+};
+
+namespace {
+
+// The answers kept at most: a session reads many products, each with its few hundred names.
+constexpr qsizetype kMostKept = 20000;
+
+} // namespace
 
 clsFunc& clsDesiDocDB::func()
 {
@@ -107,28 +133,34 @@ QString clsDesiDocDB::NameFromNaim(const QString& sNaim, QString& sSectVP) const
 {
     if (sNaim.isEmpty()) return QString();
     const NaimsIndex& index = naimsIndex();
-    // The runs are the text up to each blank and the whole text; the longest known one wins.
-    // The folding maps each character on its own, so a run's folding is the same stretch of the
-    // whole text's folding: the text is folded once and cut back run by run, the longest first.
-    // A folding that changes the length (a character folding into two) tries each run apart.
-    QString folded = sNaim.toCaseFolded();
-    const bool sameLength = folded.size() == sNaim.size();
-    auto lookUp = [&](qsizetype end) {
-        if (sameLength) {
-            folded.truncate(end);
-            return index.bySingular.constFind(folded);
-        }
-        return index.bySingular.constFind(sNaim.left(end).toCaseFolded());
-    };
     int hit = -1;
-    bool blank = false;
-    for (qsizetype end = sNaim.size(); end >= 0 && hit < 0;) {
-        const auto it = lookUp(end);
-        if (it != index.bySingular.cend()) hit = *it;
-        end = end > 0 ? sNaim.lastIndexOf(u' ', end - 1) : -1;
-        if (end >= 0) blank = true;
+    if (const auto kept = index.hitOf.constFind(sNaim); kept != index.hitOf.cend()) {
+        hit = *kept;
+    } else {
+        // The runs are the text up to each blank and the whole text; the longest known one
+        // wins. The folding maps each character on its own, so a run's folding is the same
+        // stretch of the whole text's folding: the text is folded once and cut back run by run,
+        // the longest first. A folding that changes the length (a character folding into two)
+        // tries each run apart.
+        QString folded = sNaim.toCaseFolded();
+        const bool sameLength = folded.size() == sNaim.size();
+        auto lookUp = [&](qsizetype end) {
+            if (sameLength) {
+                folded.truncate(end);
+                return index.bySingular.constFind(folded);
+            }
+            return index.bySingular.constFind(sNaim.left(end).toCaseFolded());
+        };
+        for (qsizetype end = sNaim.size(); end >= 0 && hit < 0;) {
+            const auto it = lookUp(end);
+            if (it != index.bySingular.cend()) hit = *it;
+            end = end > 0 ? sNaim.lastIndexOf(u' ', end - 1) : -1;
+        }
+        if (index.hitOf.size() >= kMostKept) index.hitOf.clear();
+        index.hitOf.insert(sNaim, hit);
     }
-    if (hit < 0) return blank ? sNaim.left(sNaim.indexOf(u' ')) : sNaim;
+    // Without a known run: the first word, or the whole text when it has no blank.
+    if (hit < 0) return sNaim.contains(u' ') ? sNaim.left(sNaim.indexOf(u' ')) : sNaim;
     sSectVP = m_naims.at(hit).value(2);
     return m_naims.at(hit).value(0);
 }
@@ -187,24 +219,54 @@ QString clsDesiDocDB::NaimFromNaTyDoc(const QString& heading, const QString& nam
 
 namespace {
 
-// Cuts the blank-workpiece tail (" (Заготовка для ...") off a name into its own text.
-void splitOffBlankPart(QString& name, const QString& marker, QString& blankPart)
+// Cuts the blank-workpiece tail (" (Заготовка для ...") off a name into its own text; false,
+// and blankPart untouched, when the name has none.
+bool splitOffBlankPart(QString& name, const QString& marker, QString& blankPart)
 {
     const qsizetype at = name.indexOf(marker, 0, Qt::CaseInsensitive);
-    if (at < 0) return;
+    if (at < 0) return false;
     blankPart = name.mid(at);
     name = rt::RTrim(name.left(at));
+    return true;
 }
 
 } // namespace
+
+clsDesiDocDB::DocumsFound& clsDesiDocDB::documsFound()
+{
+    if (!m_documsFound || m_documsFound->naims.constData() != m_naims.constData() ||
+        m_documsFound->naims.size() != m_naims.size() ||
+        m_documsFound->documWords.constData() != m_documWords.constData() ||
+        m_documsFound->documWords.size() != m_documWords.size() ||
+        m_documsFound->byName.size() + m_documsFound->byRules.size() >= kMostKept) {
+        auto found = std::make_shared<DocumsFound>();
+        found->naims = m_naims;
+        found->documWords = m_documWords;
+        m_documsFound = std::move(found);
+    }
+    return *m_documsFound;
+}
 
 QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QString& sZagotDlya)
 {
     QString d;
     if (sNaim.isEmpty()) return d;
+    // The answer depends on the name, the heading, the documents list and the names cache
+    // alone: a name asked again is answered as before. A failed reading is not kept, so that
+    // it is shown again.
+    DocumsFound& found = documsFound();
+    std::pair<QString, QString> key{sNaim, sNaTyDoc};
+    if (const auto it = found.byName.constFind(key); it != found.byName.cend()) {
+        sNaim = it->name;
+        if (it->blank) sZagotDlya = it->blankPart;
+        return it->document;
+    }
+    QString blankPart;
+    bool blank = false;
     const bool parsed = velto::CatchFailure(WarningReport("DocumFromNaim"), [&] {
         const QString& t = sNaTyDoc;
-        splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), sZagotDlya);
+        blank = splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), blankPart);
+        if (blank) sZagotDlya = blankPart;
         d = DocumFromLine(sNaim);
         // The document takes its spelling from the documents list.
         if (!d.isEmpty()) sNaim.replace(d, d, Qt::CaseInsensitive);
@@ -219,7 +281,12 @@ QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QSt
         sNaim = rt::RTrim(removeAll(sNaim, d));
         if (!t.isEmpty()) ManyToOne(sNaim);
     });
-    if (!parsed) ++m_nameParseFailures;
+    if (!parsed) {
+        ++m_nameParseFailures;
+        return d;
+    }
+    // The lists are those the reading began with: it reads them only.
+    found.byName.insert(std::move(key), {sNaim, d, blank, blankPart});
     return d;
 }
 
@@ -287,9 +354,25 @@ QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd,
 {
     QString d;
     if (sNaim.isEmpty()) return d;
+    // As DocumFromNaim: the answer depends on the name, the heading, the standard prefixes and
+    // the names cache alone; a failed reading is not kept.
+    DocumsFound& found = documsFound();
+    if (found.standards != arrStd) {
+        found.byRules.clear();
+        found.standards = arrStd;
+    }
+    std::pair<QString, QString> key{sNaim, sNaTyDoc};
+    if (const auto it = found.byRules.constFind(key); it != found.byRules.cend()) {
+        sNaim = it->name;
+        if (it->blank) sZagotDlya = it->blankPart;
+        return it->document;
+    }
+    QString blankPart;
+    bool blank = false;
     const bool parsed = velto::CatchFailure(WarningReport("DocumByNaim"), [&] {
         const QString& t = sNaTyDoc;
-        splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), sZagotDlya);
+        blank = splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), blankPart);
+        if (blank) sZagotDlya = blankPart;
         int rule = 0;
         d = documentByRules(func(), sNaim, arrStd, rule);
         if (rule != 0) {
@@ -313,7 +396,11 @@ QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd,
         sNaim = rt::RTrim(removeAll(sNaim, d));
         if (!t.isEmpty()) ManyToOne(sNaim);
     });
-    if (!parsed) ++m_nameParseFailures;
+    if (!parsed) {
+        ++m_nameParseFailures;
+        return d;
+    }
+    found.byRules.insert(std::move(key), {sNaim, d, blank, blankPart});
     return d;
 }
 

@@ -48,6 +48,7 @@ void LearnBreaks(const QString& text, const QString& mask)
 
 QString SquareAndCubicMetres(QString text)
 {
+    if (!text.contains(u'^')) return text;
     text.replace(QStringLiteral("м^2"), QStringLiteral("м2"));
     text.replace(QStringLiteral("м^3"), QStringLiteral("м3"));
     return text;
@@ -56,6 +57,7 @@ QString SquareAndCubicMetres(QString text)
 // The position of a length "L=" (else "L =") at position 2 or later; 0 when none.
 int LengthPosition(const QString& line)
 {
+    if (!line.contains(u'L')) return 0;
     int p = InStr(line, QStringLiteral("L="));
     if (p < 2) p = InStr(line, QStringLiteral("L ="));
     return p >= 2 ? p : 0;
@@ -101,12 +103,12 @@ bool BreaksAt(const QString& line, qsizetype i)
 
 // The rows one line of a name takes in the name cell: a line that does not fit goes on in the
 // next row from the last blank that leaves a fitting row; a word longer than the cell keeps a
-// row of its own, whole.
-QStringList FittedRows(const QString& line)
+// row of its own, whole. lineFits: whether the whole line fits, as FitsNameCell has found.
+QStringList FittedRows(const QString& line, bool lineFits)
 {
     QStringList rows;
     QString rest = line;
-    while (!FitsNameCell(rest)) {
+    for (bool fits = lineFits; !fits; fits = FitsNameCell(rest)) {
         qsizetype cut = -1;
         for (qsizetype i = rest.indexOf(u' '); i >= 0; i = rest.indexOf(u' ', i + 1)) {
             const QString head = RTrim(rest.left(i));
@@ -127,16 +129,27 @@ QStringList FittedRows(const QString& line)
 // below; row ends on the last row written.
 void SetNameRows(SpecTextTable& table, int& row, const QString& line)
 {
-    const QStringList rows = FittedRows(line);
+    // Most lines fit their cell whole.
+    if (FitsNameCell(line)) {
+        table.set(row, SpecColNaim, line);
+        return;
+    }
+    const QStringList rows = FittedRows(line, false);
     table.set(row, SpecColNaim, rows.at(0));
     for (qsizetype i = 1; i < rows.size(); ++i)
         table.set(++row, SpecColNaim, rows.at(i));
 }
 
 // The name's lines from nameRow on; nameRow ends on the last row written.
+// The text split at its line breaks.
+QStringList Lines(const QString& text)
+{
+    return text.contains(u'\r') ? text.split(kCrLf) : QStringList{text};
+}
+
 void WriteNameLines(const QString& text, int& nameRow, SpecTextTable& table)
 {
-    QStringList lines = text.split(kCrLf);
+    QStringList lines = Lines(text);
     const int last = int(lines.size()) - 1;
     const int length = LengthPosition(lines.at(last));
     QString lengthPart;
@@ -179,7 +192,7 @@ void WriteBlankLines(const QString& blankPart, int& nameRow, SpecTextTable& tabl
 
 QStringList NoteParts(const QString& note, bool splitNote)
 {
-    if (!splitNote) return note.split(kCrLf);
+    if (!splitNote) return Lines(note);
     const int p = int(note.indexOf(kCrLf));
     if (p < 0) return {note};
     return {note.left(p), note.mid(p + 2)};
@@ -248,16 +261,18 @@ void WriteNameAndNote(const QString& name, const QString& note, int& row, SpecTe
 
     QString text = name;
     bool approval = false;
-    if (const int p = InStr(text, kApproval); p > 0) {
+    // The texts searched for begin with a letter that most names lack.
+    if (const int p = text.contains(kApproval.at(0)) ? InStr(text, kApproval) : 0; p > 0) {
         text = Trim(Left(text, p - 1));
         approval = true;
     }
     QString blankPart;
-    if (const int p = InStr(text, kBlankStart); p >= 2) {
+    if (const int p = text.contains(kBlankStart.at(0)) ? InStr(text, kBlankStart) : 0; p >= 2) {
         blankPart = Mid(text, p);
         text = Trim(Left(text, p - 1));
     }
-    if (!text.contains(kCrLf)) text = WithStoredBreaks(text, QStringLiteral("SP"));
+    if (!text.contains(u'\r') || !text.contains(kCrLf))
+        text = WithStoredBreaks(text, QStringLiteral("SP"));
     if (!text.isEmpty()) WriteNameLines(text, nameRow, table);
     if (!blankPart.isEmpty()) WriteBlankLines(blankPart, nameRow, table);
     if (approval) table.set(++nameRow, SpecColNaim, kApproval);
@@ -270,7 +285,7 @@ void WriteNameAndNote(const QString& name, const QString& note, int& row, SpecTe
         QStringList parts = NoteParts(SquareAndCubicMetres(note), splitNote);
         for (QString& part : parts)
             if (!Trim(part).isEmpty()) part = WithStoredBreaks(part, mask);
-        const QStringList lines = SquareAndCubicMetres(parts.join(kCrLf)).split(kCrLf);
+        const QStringList lines = Lines(SquareAndCubicMetres(parts.join(kCrLf)));
         while (!table.text(noteRow, noteColumn).isEmpty())
             ++noteRow;
         table.set(noteRow, noteColumn, lines.at(0));
@@ -294,11 +309,33 @@ void PutRefDesRows(SpecTextTable& table, int firstRow, int& row, int column, con
     row = std::max(row, r);
 }
 
+namespace {
+
+// Whether the text holds the letters "заг" in any case from its second character on: every
+// blank word of PreliminaryItemNumber holds them, and counts only from the second character
+// on. No other characters fold to the small letters "з", "а" and "г" than these and their
+// capitals.
+bool HoldsZagInside(const QString& text)
+{
+    const auto is = [&text](qsizetype i, char16_t small, char16_t capital) {
+        return text.at(i).unicode() == small || text.at(i).unicode() == capital;
+    };
+    for (qsizetype i = 1; i + 2 < text.size(); ++i)
+        if (is(i, 0x0437, 0x0417) && is(i + 1, 0x0430, 0x0410) && is(i + 2, 0x0433, 0x0413))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString PreliminaryItemNumber(const QString& name, int& counter, int step, bool keep)
 {
-    for (const char* word : {"Заготовка", "(Заготовка для", "Загот.", "(Загот. для"})
-        if (InStr(name, QString::fromUtf8(word), Qt::CaseInsensitive) >= 2)
-            return QStringLiteral("-");
+    static const QString words[] = {QStringLiteral("Заготовка"), QStringLiteral("(Заготовка для"),
+                                    QStringLiteral("Загот."), QStringLiteral("(Загот. для")};
+    // Most names hold none of the words where they count.
+    if (HoldsZagInside(name))
+        for (const QString& word : words)
+            if (InStr(name, word, Qt::CaseInsensitive) >= 2) return QStringLiteral("-");
     if (!keep) counter += step;
     return QString::number(counter);
 }
@@ -336,7 +373,7 @@ void FromItemCorrection(SpecRowsTable& table, int lastRow)
     const int executions = TheExecutions().count();
     const int components = int(ctx().OccuArray.size()) - 1;
     for (int r = 5; r <= lastRow; ++r) {
-        if (Trim(table.text(r, SpecColItem)) != u"-" || table.text(r, SpecColNote) != u"шт.")
+        if (table.text(r, SpecColNote) != u"шт." || Trim(table.text(r, SpecColItem)) != u"-")
             continue;
         for (int e = 0; e < executions; ++e) {
             const int col = QuantityColumn(e);

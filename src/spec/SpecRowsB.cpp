@@ -582,7 +582,13 @@ void WalkRecords(SpecRowsBuild& b)
         clsOccu& r = RecordAt(b, b.i);
         r.POZI.clear();
         if (IsExcludedLine(r.LineNew)) continue;
-        const int execution = ExecutionOf(b.executions, r.VarNumb);
+        // Records of one execution stand together: the last one's execution is tried first.
+        if (!b.executionKnown || r.VarNumb != b.executionVarNumb) {
+            b.executionVarNumb = r.VarNumb;
+            b.execution = ExecutionOf(b.executions, r.VarNumb);
+            b.executionKnown = true;
+        }
+        const int execution = b.execution;
         if (execution < 0) {
             b.executionNotLoaded();
             continue;
@@ -599,12 +605,8 @@ void WalkRecords(SpecRowsBuild& b)
 
         b.nextNaim.clear();
         b.nextVarNumb.clear();
-        if (b.i < b.n) {
-            const clsOccu& next = RecordAt(b, b.i + 1);
-            // The name part, as the sorts of the fill have just split it.
-            b.nextNaim = OccuNamePart(next);
-            b.nextVarNumb = next.VarNumb;
-        }
+        const clsOccu* next = b.i < b.n ? &RecordAt(b, b.i + 1) : nullptr;
+        if (next) b.nextVarNumb = next->VarNumb;
 
         const QString sect = r.Sect();
         const int c = sect.size() == 1 ? sect.at(0).digitValue() : -1;
@@ -612,6 +614,9 @@ void WalkRecords(SpecRowsBuild& b)
             WritePendingRefDes(b);
             continue;
         }
+        // The name part, as the sorts of the fill have just split it: only a line of materials
+        // asks whether the next record adds to its quantity.
+        if (next && c == 6) b.nextNaim = OccuNamePart(*next);
         b.firstOfSection = !b.sectionWritten[size_t(c)];
         if (b.firstOfSection) StartSection(b, c);
         switch (c) {

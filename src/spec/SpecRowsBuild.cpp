@@ -5,6 +5,7 @@
 
 #include "cad/clsOccu.h"
 #include "platform/runtime/Numbers.h"
+#include "spec/SpecItemNames.h"
 
 #include <cmath>
 
@@ -14,6 +15,24 @@ SpecRowsBuild::SpecRowsBuild(SpecRowsTable& t, OccuRecords& o, ExecutionsTable& 
                              const Settings& s)
     : table(t), occu(o), executions(e), settings(s)
 {
+}
+
+bool SpecRowsBuild::fromKitOrComposition(const QString& name)
+{
+    // Both phrases begin with "из": a name without those two letters in a row, in any case,
+    // holds neither. No other characters compare as these two without regard to case.
+    const auto isI = [](QChar c) { return c.unicode() == 0x0418 || c.unicode() == 0x0438; };
+    const auto isZe = [](QChar c) { return c.unicode() == 0x0417 || c.unicode() == 0x0437; };
+    bool iz = false;
+    for (qsizetype k = 0; k + 1 < name.size() && !iz; ++k)
+        iz = isI(name.at(k)) && isZe(name.at(k + 1));
+    if (!iz) return false;
+    if (!kitAsked || name != kitAskedName) {
+        kitAskedName = name;
+        kitAnswer = IsFromKitOrComposition(name);
+        kitAsked = true;
+    }
+    return kitAnswer;
 }
 
 QString SpecRowsBuild::recordOboz() const

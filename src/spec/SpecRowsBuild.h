@@ -86,11 +86,22 @@ struct SpecRowsBuild {
     // like items is scanned once.
     std::shared_ptr<struct SpecItemsLookAhead> lookAhead;
 
+    // The execution number of the record walked last and the execution it is (-1 none).
+    QString executionVarNumb;
+    bool executionKnown = false;
+    int execution = -1;
+    // The name fromKitOrComposition answered last, and its answer.
+    QString kitAskedName;
+    bool kitAsked = false;
+    bool kitAnswer = false;
+
     // ---- Records the build could not use ------------------------------------------------------
     // One line a record, shown in one message after the build.
     QStringList problems;
 
     clsOccu& record() const { return *occu[size_t(i)]; }
+    // IsFromKitOrComposition of a name; the lines of one item ask it for the same name.
+    bool fromKitOrComposition(const QString& name);
     // The designation a problem line names the record by.
     QString recordOboz() const;
     // Notes a quantity text that is no number: "Количество "<text>" не число: <designation>".

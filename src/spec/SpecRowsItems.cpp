@@ -48,6 +48,10 @@ struct SpecItemsLookAhead {
         QString docPart;
     };
     QHash<QString, Split> splits;
+    // The name split last and its parts: the records of one item follow each other.
+    bool haveLast = false;
+    QString lastName;
+    Split last;
 };
 
 namespace {
@@ -140,7 +144,7 @@ void PlainLine(SpecRowsBuild& b, const QString& oboz, const QString& naim, const
     if (newItem) NewItemNumber(b, naim, step, keep);
     WriteItemAndOboz(b, oboz);
     b.table.set(b.lineStart, b.execColumn,
-                IsFromKitOrComposition(naim) ? QStringLiteral("0") : quantity);
+                b.fromKitOrComposition(naim) ? QStringLiteral("0") : quantity);
     int lastNameRow = 0;
     WriteNameAndNote(naim, note, b.row, b.table, SpecColNote, lastNameRow, false);
     b.groupOpen = false;
@@ -210,15 +214,20 @@ SpecItemsLookAhead& LookAhead(SpecRowsBuild& b)
 // SplitStandardName of the build's catalogue, each name split once.
 QString SplitOnce(SpecItemsLookAhead& la, const QString& name, QString& namePart, QString& docPart)
 {
-    auto it = la.splits.constFind(name);
-    if (it == la.splits.cend()) {
-        SpecItemsLookAhead::Split split;
-        split.sizePart = SplitStandardName(name, split.namePart, split.docPart);
-        it = la.splits.insert(name, std::move(split));
+    if (!la.haveLast || name != la.lastName) {
+        auto it = la.splits.constFind(name);
+        if (it == la.splits.cend()) {
+            SpecItemsLookAhead::Split split;
+            split.sizePart = SplitStandardName(name, split.namePart, split.docPart);
+            it = la.splits.insert(name, std::move(split));
+        }
+        la.last = *it;
+        la.lastName = name;
+        la.haveLast = true;
     }
-    namePart = it->namePart;
-    docPart = it->docPart;
-    return it->sizePart;
+    namePart = la.last.namePart;
+    docPart = la.last.docPart;
+    return la.last.sizePart;
 }
 
 const SpecItemsLookAhead::Parts& PartsOf(SpecRowsBuild& b, SpecItemsLookAhead& la, int j)
@@ -325,7 +334,7 @@ bool JoinOtherItem(SpecRowsBuild& b, const QString& naim, const QString& blankPa
                    const QString& prevBlank, const QString& quantity)
 {
     QString& cell = b.table.cell(b.lineStart, b.execColumn);
-    if (IsFromKitOrComposition(naim)) {
+    if (b.fromKitOrComposition(naim)) {
         cell = QStringLiteral("0");
     } else if (cell.isEmpty()) {
         cell = quantity;
@@ -409,7 +418,7 @@ void SpecStandardItemLine(SpecRowsBuild& b)
         QString& cell = b.table.cell(b.lineStart, b.execColumn);
         if (!cell.isEmpty() && rec.Pieces.isEmpty()) rec.Pieces = QStringLiteral("0");
         QString sum = rec.Pieces;
-        if (IsFromKitOrComposition(k.naim)) {
+        if (b.fromKitOrComposition(k.naim)) {
             sum = QStringLiteral("0");
         } else if (!cell.isEmpty() && !SumWholeQuantities(cell, rec.Pieces, sum)) {
             b.quantityNotNumber(NotANumber(cell, rec.Pieces));
@@ -589,7 +598,7 @@ void SpecGroupLine(SpecRowsBuild& b, const QString& oboz, const QString& naim, Q
                                      b.nextVarNumb == rec.VarNumb);
     } else {
         QString quantity = rec.PartOfBoughtArticle != 0 ? QStringLiteral("0") : rec.Pieces;
-        if (IsFromKitOrComposition(naim)) quantity = QStringLiteral("0");
+        if (b.fromKitOrComposition(naim)) quantity = QStringLiteral("0");
         b.table.set(b.lineStart, b.execColumn, quantity);
     }
 

@@ -40,10 +40,8 @@ QString PluralOf(const QString& kind)
 
 int ItemListLastRow(const SpecItemList& list)
 {
-    for (int r = list.lastRow(); r >= 0; --r)
-        for (int f = 0; f < list.columns(); ++f)
-            if (!list.text(r, f).isEmpty()) return r;
-    return -1;
+    // The list is made with many more rows than it fills: the table passes its empty rows over.
+    return list.lastFilledRow();
 }
 
 void ReadLineHead(const SpecRowsTable& table, int row, int lastColumn, QString& item, QString& name,
@@ -66,7 +64,7 @@ QString JoinContinuationRows(const SpecRowsTable& table, int& row, QString& join
     joinedNote = firstNote;
     while (row + 1 <= lastRow) {
         const int next = row + 1;
-        if (!Trim(table.text(next, SpecColItem)).isEmpty() ||
+        if (!Trim(QStringView(table.text(next, SpecColItem))).isEmpty() ||
             !table.text(next, SpecColFormat).isEmpty() ||
             !table.text(next, SpecColZone).isEmpty() || !table.text(next, SpecColOboz).isEmpty() ||
             !table.text(next, SpecColFirstQuantity).isEmpty())

@@ -85,18 +85,11 @@ void SpecTextTable::reset(int rows, int columns)
     m_rows = QVector<QVector<QString>>(std::max(rows, 1), QVector<QString>(m_columns));
 }
 
-void SpecTextTable::check(int row, int column) const
+void SpecTextTable::noCell(int row, int column) const
 {
-    if (row < 0 || column < 0 || column >= m_columns)
-        throw std::out_of_range("SpecTextTable: no cell (" + std::to_string(row) + ", " +
-                                std::to_string(column) + ") in a table of " +
-                                std::to_string(m_columns) + " columns");
-}
-
-QString SpecTextTable::text(int row, int column) const
-{
-    check(row, column);
-    return row < rows() ? m_rows.at(row).at(column) : QString();
+    throw std::out_of_range("SpecTextTable: no cell (" + std::to_string(row) + ", " +
+                            std::to_string(column) + ") in a table of " +
+                            std::to_string(m_columns) + " columns");
 }
 
 int SpecTextTable::lastFilledRow() const

@@ -67,7 +67,11 @@ public:
     // Discards the content: rows × columns empty cells (at least one of each).
     void reset(int rows, int columns);
 
-    QString text(int row, int column) const;
+    QString text(int row, int column) const
+    {
+        check(row, column);
+        return row < rows() ? m_rows.at(row).at(column) : QString();
+    }
     // The last row with any text in it; -1 when every cell is empty.
     int lastFilledRow() const;
     // The cell, growing the table when the row lies beyond the last one.
@@ -81,7 +85,11 @@ protected:
     SpecTextTable(int rows, int columns, SpecForm form);
 
 private:
-    void check(int row, int column) const;
+    void check(int row, int column) const
+    {
+        if (row < 0 || column < 0 || column >= m_columns) noCell(row, column);
+    }
+    [[noreturn]] void noCell(int row, int column) const;
 
     SpecForm m_form = SpecForm::None;
     int m_columns = 1;

@@ -219,12 +219,14 @@ TEST_F(ItemNames, BaseNameLookUpMatchesTheRunByRunOne)
             words << pool.at(int(next(quint32(pool.size()))));
         naimsToTry << words.join(u' ');
     }
-    for (const QString& naim : naimsToTry) {
-        QString sect = QStringLiteral("не менялся"), oldSect = sect;
-        EXPECT_EQ(db.NameFromNaim(naim, sect), NameFromNaimByRuns(naims, naim, oldSect))
-            << naim.toStdString();
-        EXPECT_EQ(sect, oldSect) << naim.toStdString();
-    }
+    // The second time round every name is one asked before.
+    for (int round = 0; round < 2; ++round)
+        for (const QString& naim : naimsToTry) {
+            QString sect = QStringLiteral("не менялся"), oldSect = sect;
+            EXPECT_EQ(db.NameFromNaim(naim, sect), NameFromNaimByRuns(naims, naim, oldSect))
+                << naim.toStdString() << " round " << round;
+            EXPECT_EQ(sect, oldSect) << naim.toStdString() << " round " << round;
+        }
 }
 
 TEST_F(ItemNames, DocumentOfALineIgnoresBlanksAndPrefersTheLongest)
@@ -324,6 +326,125 @@ TEST_F(ItemNames, DocumFromNaim)
                                                    QStringLiteral("М12х60"),
                                                    QStringLiteral("ГОСТ 7798-70")),
               QStringLiteral("Болты М12х60 ГОСТ 7798-70"));
+}
+
+// What DocumFromNaim gives for a name under a heading: the document, the name it leaves and the
+// blank-workpiece text (a mark when it is left untouched).
+struct DocumReading {
+    QString document, name, blankPart;
+    bool operator==(const DocumReading&) const = default;
+};
+
+DocumReading ReadDocum(clsDesiDocDB& db, const QString& name, const QString& heading)
+{
+    DocumReading r;
+    r.name = name;
+    r.blankPart = QStringLiteral("не менялся");
+    r.document = db.DocumFromNaim(r.name, heading, r.blankPart);
+    return r;
+}
+
+// The same for DocumByNaim under the standard prefixes given.
+DocumReading ReadDocumByRules(clsDesiDocDB& db, const QString& name, const QString& heading,
+                              const QStringList& standards)
+{
+    DocumReading r;
+    r.name = name;
+    r.blankPart = QStringLiteral("не менялся");
+    r.document = db.DocumByNaim(r.name, standards, heading, r.blankPart);
+    return r;
+}
+
+std::string Describe(const QString& name, const QString& heading)
+{
+    return (name + QStringLiteral(" | ") + heading).toStdString();
+}
+
+TEST_F(ItemNames, DocumentsAskedAgainAnswerAsAFreshReading)
+{
+    // Names with and without documents, in other letters, with blank-workpiece texts, under
+    // headings with and without documents and in the plural.
+    const QStringList pieces{QStringLiteral("Болт"),          QStringLiteral("болты"),
+                             QStringLiteral("М12х60"),        QStringLiteral("ГОСТ 7798-70"),
+                             QStringLiteral("гост 7798"),     QStringLiteral("ГОСТ 11371-78"),
+                             QStringLiteral("Шайба"),         QStringLiteral("12"),
+                             QStringLiteral("откидной"),      QStringLiteral("(Заготовка для"),
+                             QStringLiteral("поз. 5)"),       QStringLiteral("Реле"),
+                             QStringLiteral("ГОСТ"),          QStringLiteral("ТУ 16-525.564-84"),
+                             QStringLiteral("фирма \"Бош\""), QString()};
+    const QStringList headings{QString(),
+                               QStringLiteral("Болты"),
+                               QStringLiteral("Болты ГОСТ 7798-70"),
+                               QStringLiteral("Болты откидные"),
+                               QStringLiteral("Шайбы ГОСТ 11371-78"),
+                               QStringLiteral("Реле")};
+    RepeatablePick next(4242u);
+    QVector<std::pair<QString, QString>> asked;
+    for (int t = 0; t < 1500; ++t) {
+        QStringList words;
+        for (quint32 w = 0, count = 1 + next(5); w < count; ++w)
+            words << pieces.at(int(next(quint32(pieces.size()))));
+        asked.push_back({words.join(u' '), headings.at(int(next(quint32(headings.size()))))});
+    }
+    // Each name under each heading is read afresh once, the first time it is asked; then all
+    // are asked again, many several times, in another order.
+    clsDesiDocDB& db = f.db();
+    QHash<std::pair<QString, QString>, DocumReading> first;
+    for (const auto& key : asked)
+        if (!first.contains(key)) first.insert(key, ReadDocum(db, key.first, key.second));
+    ASSERT_GT(first.size(), 500);
+    for (int round = 0; round < 2; ++round)
+        for (qsizetype i = asked.size() - 1; i >= 0; --i) {
+            const auto& [name, heading] = asked.at(i);
+            EXPECT_EQ(ReadDocum(db, name, heading), first.value(asked.at(i)))
+                << Describe(name, heading);
+        }
+    // The rules' reading the same way, the prefixes changing between the rounds.
+    const QStringList fewer{QStringLiteral("ГОСТ"), QStringLiteral("DIN")};
+    QHash<std::pair<QString, QString>, DocumReading> byRules[2];
+    for (int round = 0; round < 4; ++round) {
+        const QStringList& standards = round % 2 ? fewer : kNameStandards;
+        for (const auto& key : asked) {
+            const DocumReading read = ReadDocumByRules(db, key.first, key.second, standards);
+            if (!byRules[round % 2].contains(key))
+                byRules[round % 2].insert(key, read);
+            else
+                EXPECT_EQ(read, byRules[round % 2].value(key)) << Describe(key.first, key.second);
+        }
+    }
+    // The blank-workpiece text is given also when the answer is one found before.
+    QString name = QStringLiteral("Шайба 12 (Заготовка для поз. 7)"), blankPart;
+    for (int round = 0; round < 4; ++round) {
+        name = QStringLiteral("Шайба 12 (Заготовка для поз. 7)");
+        blankPart.clear();
+        if (round < 2)
+            db.DocumFromNaim(name, QString(), blankPart);
+        else
+            db.DocumByNaim(name, kNameStandards, QString(), blankPart);
+        EXPECT_EQ(name, QStringLiteral("Шайба 12"));
+        EXPECT_EQ(blankPart, QStringLiteral(" (Заготовка для поз. 7)"));
+    }
+}
+
+TEST_F(ItemNames, AnswersAskedAgainFollowTheListsReadAnew)
+{
+    clsDesiDocDB& db = f.db();
+    const QString nut = QStringLiteral("Гайка корончатая М12 ОСТ 1-2");
+    QString sect = QStringLiteral("не менялся");
+    EXPECT_EQ(db.NameFromNaim(nut, sect), QStringLiteral("Гайка"));
+    EXPECT_EQ(sect, QStringLiteral("не менялся"));
+    EXPECT_EQ(ReadDocum(db, nut, QString()).document, QString());
+
+    // A kind and a document added and read again are found for the names asked before.
+    f.exec(QStringLiteral(
+        "INSERT INTO NAIMS (NAIM, NAIMS, SECT_VP) VALUES ('Гайка корончатая', 'Гайки', 'Крепеж')"));
+    db.ExtractFromNAIMS();
+    EXPECT_EQ(db.NameFromNaim(nut, sect), QStringLiteral("Гайка корончатая"));
+    EXPECT_EQ(sect, QStringLiteral("Крепеж"));
+    ASSERT_EQ(db.DocumToDB(QStringLiteral("ОСТ 1-2"), QString()), 1);
+    const DocumReading read = ReadDocum(db, nut, QString());
+    EXPECT_EQ(read.document, QStringLiteral("ОСТ 1-2"));
+    EXPECT_EQ(read.name, QStringLiteral("Гайка корончатая М12"));
 }
 
 TEST_F(ItemNames, DocumByNaimRules)

@@ -647,3 +647,33 @@ TEST(ItemListFromSpBTest, EmptyRowsAfterTheLastTextChangeNothing)
     }
     EXPECT_EQ(SpecRowsTable(3, 4).lastFilledRow(), -1);
 }
+
+// The last row of an item list as it was found before: every field of every row from the end.
+int ItemListLastRowByFields(const SpecItemList& list)
+{
+    for (int r = list.lastRow(); r >= 0; --r)
+        for (int f = 0; f < list.columns(); ++f)
+            if (!list.text(r, f).isEmpty()) return r;
+    return -1;
+}
+
+TEST(ItemListLastRowTest, SameRowAsReadingEveryField)
+{
+    // Lists of the size the builder makes and small ones, written in a few rows and fields,
+    // grown by a write beyond their end, and with empty texts written over cells.
+    quint32 seed = 99u;
+    auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int t = 0; t < 300; ++t) {
+        const int rows = t % 3 == 0 ? 1501 : 1 + int(next(40));
+        SpecItemList list(rows, ItemFieldCount);
+        for (quint32 w = 0, writes = next(6); w < writes; ++w) {
+            const int row = int(next(quint32(rows + 10)));
+            const int field = int(next(ItemFieldCount));
+            list.set(row, field, next(4) == 0 ? QString() : QStringLiteral("Болт %1").arg(w));
+        }
+        EXPECT_EQ(ItemListLastRow(list), ItemListLastRowByFields(list)) << t;
+    }
+}

@@ -5,10 +5,14 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "db/clsDesiDocDB.h"
+#include "platform/runtime/Text.h"
 #include "platform/system/Fonts.h"
+#include "sheets/clsGorvix.h"
 #include "support/QtText.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 
 using namespace velto;
@@ -165,6 +169,226 @@ TEST(WriteNameAndNoteTest, NameWiderThanItsCellGoesOnInTheNextRow)
     }
 }
 
+// WriteNameAndNote as it was written before the checks for the letters a search needs: every
+// text searched, split and fitted whatever it held. Without a database, as the test runs it.
+namespace searched_whole {
+
+QString SquareAndCubicMetres(QString text)
+{
+    text.replace(QStringLiteral("м^2"), QStringLiteral("м2"));
+    text.replace(QStringLiteral("м^3"), QStringLiteral("м3"));
+    return text;
+}
+
+int LengthPosition(const QString& line)
+{
+    int p = rt::InStr(line, QStringLiteral("L="));
+    if (p < 2) p = rt::InStr(line, QStringLiteral("L ="));
+    return p >= 2 ? p : 0;
+}
+
+bool FitsNameCell(const QString& text)
+{
+    static const double room = clsGorvix::SpecNameCellWidth() - 3.75;
+    const Settings& s = *ctx().settings;
+    const double width = sys::TextWidthPoints(
+        text, s.ExcelFontName, clsGorvix::RowFontSize(s.ExcelFontName), s.FontItalic);
+    return width <= room;
+}
+
+bool IsCapitalsWord(QStringView word)
+{
+    if (word.isEmpty()) return false;
+    for (QChar c : word)
+        if (!c.isLetter() || !c.isUpper()) return false;
+    return true;
+}
+
+bool BreaksAt(const QString& line, qsizetype i)
+{
+    qsizetype next = i, end = i;
+    while (next < line.size() && line.at(next) == u' ')
+        ++next;
+    while (end > 0 && line.at(end - 1) == u' ')
+        --end;
+    if (next >= line.size() || end == 0 || !line.at(next).isDigit()) return true;
+    const qsizetype start = line.lastIndexOf(u' ', end - 1) + 1;
+    return !IsCapitalsWord(QStringView(line).mid(start, end - start));
+}
+
+QStringList FittedRows(const QString& line)
+{
+    QStringList rows;
+    QString rest = line;
+    while (!FitsNameCell(rest)) {
+        qsizetype cut = -1;
+        for (qsizetype i = rest.indexOf(u' '); i >= 0; i = rest.indexOf(u' ', i + 1)) {
+            const QString head = rt::RTrim(rest.left(i));
+            if (rt::Trim(head).isEmpty() || !BreaksAt(rest, i)) continue;
+            const bool fits = FitsNameCell(head);
+            if (fits || cut < 0) cut = i;
+            if (!fits) break;
+        }
+        if (cut < 0) break;
+        rows << rt::RTrim(rest.left(cut));
+        rest = rt::Trim(rest.mid(cut + 1));
+    }
+    if (!rest.isEmpty() || rows.isEmpty()) rows << rest;
+    return rows;
+}
+
+void SetNameRows(SpecTextTable& table, int& row, const QString& line)
+{
+    const QStringList rows = FittedRows(line);
+    table.set(row, SpecColNaim, rows.at(0));
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        table.set(++row, SpecColNaim, rows.at(i));
+}
+
+void WriteNameLines(const QString& text, int& nameRow, SpecTextTable& table)
+{
+    QStringList lines = text.split(rt::kCrLf);
+    const int last = int(lines.size()) - 1;
+    const int length = LengthPosition(lines.at(last));
+    QString lengthPart;
+    if (length > 0) {
+        lengthPart = rt::Mid(lines.at(last), length);
+        lines[last] = rt::Trim(rt::Left(lines.at(last), length - 1));
+    }
+    for (int i = 0; i <= last; ++i) {
+        if (i == 0)
+            SetNameRows(table, nameRow, lines.at(0));
+        else if (!lines.at(i).isEmpty())
+            SetNameRows(table, ++nameRow, lines.at(i));
+    }
+    if (length > 0) SetNameRows(table, ++nameRow, lengthPart);
+}
+
+void WriteBlankLines(const QString& blankPart, int& nameRow, SpecTextTable& table)
+{
+    const QString blankStart = QStringLiteral("(Заготовка для");
+    table.set(++nameRow, SpecColNaim, blankStart);
+    QString rest = rt::Trim(rt::Mid(blankPart, int(blankStart.size()) + 1));
+    for (;;) {
+        const int comma = rt::InStr(rest, QStringLiteral(","));
+        const int word = rt::InStr(rest, QStringLiteral(" или "));
+        int end = 0;
+        if (comma > 0) end = comma;
+        if (word > 0 && (end == 0 || word + 3 < end)) end = word + 3;
+        if (end == 0) break;
+        SetNameRows(table, ++nameRow, rt::Trim(rt::Left(rest, end)));
+        rest = rt::Mid(rest, end + 1);
+    }
+    rest = rt::Trim(rest);
+    if (!rest.isEmpty()) SetNameRows(table, ++nameRow, rest);
+}
+
+QStringList NoteParts(const QString& note, bool splitNote)
+{
+    if (!splitNote) return note.split(rt::kCrLf);
+    const int p = int(note.indexOf(rt::kCrLf));
+    if (p < 0) return {note};
+    return {note.left(p), note.mid(p + 2)};
+}
+
+void WriteNameAndNote(const QString& name, const QString& note, int& row, SpecTextTable& table,
+                      int noteColumn, int& lastNameRow, bool splitNote)
+{
+    const QString approvalSheet = QStringLiteral("Лист утверждения");
+    const QString blankStart = QStringLiteral("(Заготовка для");
+    int nameRow = row;
+    lastNameRow = row;
+    QString text = name;
+    bool approval = false;
+    if (const int p = rt::InStr(text, approvalSheet); p > 0) {
+        text = rt::Trim(rt::Left(text, p - 1));
+        approval = true;
+    }
+    QString blankPart;
+    if (const int p = rt::InStr(text, blankStart); p >= 2) {
+        blankPart = rt::Mid(text, p);
+        text = rt::Trim(rt::Left(text, p - 1));
+    }
+    if (!text.isEmpty()) WriteNameLines(text, nameRow, table);
+    if (!blankPart.isEmpty()) WriteBlankLines(blankPart, nameRow, table);
+    if (approval) table.set(++nameRow, SpecColNaim, approvalSheet);
+    lastNameRow = nameRow;
+
+    int noteRow = row;
+    if (!note.isEmpty()) {
+        const QStringList parts = NoteParts(SquareAndCubicMetres(note), splitNote);
+        const QStringList lines = SquareAndCubicMetres(parts.join(rt::kCrLf)).split(rt::kCrLf);
+        while (!table.text(noteRow, noteColumn).isEmpty())
+            ++noteRow;
+        table.set(noteRow, noteColumn, lines.at(0));
+        for (int i = 1; i < lines.size(); ++i)
+            if (!lines.at(i).isEmpty()) table.set(++noteRow, noteColumn, lines.at(i));
+    }
+    row = std::max(noteRow, lastNameRow);
+}
+
+} // namespace searched_whole
+
+TEST(WriteNameAndNoteTest, SameRowsAsSearchingEveryText)
+{
+    ASSERT_FALSE(ctx().DesiDocDB); // the breaks stored in a database are another matter
+    // Names and notes made of pieces that hold the texts searched for, parts of them and the
+    // letters they begin with, line breaks, lengths, areas and words too long for the cell.
+    const char* const names[] = {"Болт М8-6gx30.58",
+                                 " ГОСТ 7798-70",
+                                 " Лист утверждения",
+                                 "Лист",
+                                 " (Заготовка для поз. 5, 6 или 7)",
+                                 "(Заготовка",
+                                 " L=1000",
+                                 " L = 50",
+                                 "L",
+                                 "\r\n",
+                                 "\r",
+                                 " резиновое уплотнительное круглого сечения",
+                                 " Электродвигательнаяустановкаприводасредняя",
+                                 " ТУ 16-525.564-84",
+                                 " м^2",
+                                 "(",
+                                 " "};
+    const char* const notes[] = {"",           "шт.", "\r\n",        "0,5 м^2", "1 м^3",
+                                 "Примечание", "^",   "\r\nдопуск.", " ",       "\r"};
+    quint32 seed = 31u;
+    auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (const char* font : {"Arial", "ISOCPEUR"}) {
+        ctx().settings->ExcelFontName = u(font);
+        for (int t = 0; t < 600; ++t) {
+            QString name, note;
+            for (quint32 w = 0, count = next(5); w < count; ++w)
+                name += u(names[next(quint32(std::size(names)))]);
+            for (quint32 w = 0, count = next(3); w < count; ++w)
+                note += u(notes[next(quint32(std::size(notes)))]);
+            const int noteColumn = next(2) ? int(SpecColNote) : int(SheetColNote);
+            const bool splitNote = next(2) == 0;
+            SpecTextTable before(12, 16), after(12, 16);
+            // Notes already standing in the first rows.
+            for (int r = 6, filled = int(next(3)); r < 6 + filled; ++r) {
+                before.set(r, noteColumn, u("1 шт."));
+                after.set(r, noteColumn, u("1 шт."));
+            }
+            int rowBefore = 6, rowAfter = 6, lastBefore = -1, lastAfter = -1;
+            searched_whole::WriteNameAndNote(name, note, rowBefore, before, noteColumn, lastBefore,
+                                             splitNote);
+            WriteNameAndNote(name, note, rowAfter, after, noteColumn, lastAfter, splitNote);
+            const std::string what = (name + u'|' + note).toStdString();
+            EXPECT_EQ(rowAfter, rowBefore) << what;
+            EXPECT_EQ(lastAfter, lastBefore) << what;
+            ASSERT_EQ(after.rows(), before.rows()) << what;
+            for (int r = 0; r < before.rows(); ++r)
+                for (int c = 0; c < before.columns(); ++c)
+                    EXPECT_EQ(after.text(r, c), before.text(r, c)) << what << " " << r << "," << c;
+        }
+    }
+}
+
 TEST(WriteNameAndNoteTest, NoteFromTheFirstEmptyNoteCell)
 {
     const struct {
@@ -273,6 +497,53 @@ TEST(PreliminaryItemNumberTest, BlanksGetADashOthersTheNextNumber)
         EXPECT_EQ(PreliminaryItemNumber(u(c.name), counter, c.step, c.keep), u(c.item)) << c.name;
         EXPECT_EQ(counter, c.counter) << c.name;
     }
+}
+
+// The item number as it was given before names without a "з" were answered at once: every
+// word searched for in every name.
+QString PreliminaryItemNumberBySearch(const QString& name, int& counter, int step, bool keep)
+{
+    for (const char* word : {"Заготовка", "(Заготовка для", "Загот.", "(Загот. для"})
+        if (rt::InStr(name, QString::fromUtf8(word), Qt::CaseInsensitive) >= 2)
+            return QStringLiteral("-");
+    if (!keep) counter += step;
+    return QString::number(counter);
+}
+
+TEST(PreliminaryItemNumberTest, SameNumbersAsSearchingEveryWord)
+{
+    // Only "З"/"з", "А"/"а" and "Г"/"г" compare as "з", "а" and "г" without regard to case,
+    // so a name without those three in a row holds none of the words.
+    for (char32_t c = 0; c <= 0xFFFF; ++c)
+        for (const char32_t small : {0x0437, 0x0430, 0x0433}) {
+            const bool same = c == small || c == small - 0x20;
+            EXPECT_EQ(QChar::toCaseFolded(c) == small, same) << int(c);
+            EXPECT_EQ(QChar::toUpper(c) == small - 0x20, same) << int(c);
+        }
+    // Names made of pieces that hold the words, parts of them, other cases and other letters,
+    // at the start and further in.
+    const char* const pieces[] = {"Заготовка", "(Заготовка для", "Загот.", "(Загот. для", "загот",
+                                  "ЗАГОТ.",    "зАгОтОвКа",      "Болт",   " ",           "М6",
+                                  "(",         "поз. 5)",        "З",      "аготовка",    "за",
+                                  "Лента",     "Звено",          "гот",    "ЗаГ",         "г",
+                                  "ЗЗаг"};
+    const int n = int(std::size(pieces));
+    int blanks = 0;
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b)
+            for (int c = 0; c < n; c += 3) {
+                const QString name = u(pieces[a]) + u(pieces[b]) + u(pieces[c]);
+                for (const bool keep : {false, true}) {
+                    int oldCounter = 7, newCounter = 7;
+                    const QString expected =
+                        PreliminaryItemNumberBySearch(name, oldCounter, 2, keep);
+                    EXPECT_EQ(PreliminaryItemNumber(name, newCounter, 2, keep), expected)
+                        << qPrintable(name);
+                    EXPECT_EQ(newCounter, oldCounter) << qPrintable(name);
+                    blanks += expected == u"-";
+                }
+            }
+    EXPECT_GT(blanks, 0); // the names include blanks
 }
 
 TEST(ItemChangeMarkerTest, BlanksTellTheItemNumberReadFromTheDrawing)

@@ -6,11 +6,13 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "spec/SpecItemListA.h"
+#include "spec/SpecItemNames.h"
 #include "spec/SpecLineWriters.h"
 #include "spec/SpecTables.h"
 #include "support/QtText.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 
 using namespace velto;
@@ -180,6 +182,21 @@ TEST(StandardItemLines, LikeItemsOfOneStandardStandUnderOneHeading)
           {"4", "Болт М6-6gx20 ГОСТ 7798-70 [б]"},
           {"4", "Болт М8-6gx30 ГОСТ 7798-70"}},
          {"||Болты ГОСТ 7798-70||", "1 ||М6-6gx20|1|а", "1 ||М6-6gx20|2|б", "2 ||М8-6gx30|1|"}},
+        // The records a group's scan has passed keep their designations and notes on their
+        // lines, in the items of either section.
+        {"designations and notes of records passed by a scan",
+         true,
+         {{"4", "Болт М6-6gx20 ГОСТ 7798-70 {АБВГ.1} [а]", "2"},
+          {"4", "Болт М6-6gx20 ГОСТ 7798-70 {АБВГ.1} [а]", "3"},
+          {"4", "Болт М6-6gx20 ГОСТ 7798-70 {АБВГ.2} [б]"},
+          {"4", "Болт М8-6gx30 ГОСТ 7798-70 [в]"},
+          {"4", "Гайка М12.5 ГОСТ 5915-70 {АБВГ.4}"},
+          {"5", "Реле РЭС-22 {АБВГ.3} [г]"},
+          {"5", "Реле РЭС-22 {АБВГ.3} [г]"},
+          {"5", "Реле РЭС-9 [д]"}},
+         {"||Болты ГОСТ 7798-70||", "1 |АБВГ.1|М6-6gx20|5|а", "2 |АБВГ.2|М6-6gx20|1|б",
+          "3 ||М8-6gx30|1|в", "||||", "4 |АБВГ.4|Гайка М12.5 ГОСТ 5915-70|1|", "||||",
+          "||Прочие изделия||", "||||", "||Реле||", "5 |АБВГ.3|РЭС-22|2|г", "6 ||РЭС-9|1|д"}},
     };
     for (const Case& c : cases) {
         ItemRows t;
@@ -566,4 +583,60 @@ TEST(StandardItemLines, ScrewsOfAStandardStandUnderItsWholeDesignation)
         EXPECT_EQ(sheet, Texts({"|Стандартные изделия|", "|Винты ГОСТ 17473-80|",
                                 "1|М6-6gx12.48|25", "2|М6-6gx16.48|4"}));
     }
+}
+
+// The build's own answer whether a name is taken from a kit or a composition is that of
+// IsFromKitOrComposition, however often and in whatever order a name is asked.
+TEST(RowsBuildAnswers, FromKitOrCompositionAsSearchingEachName)
+{
+    // Only "И"/"и" and "З"/"з" compare as the first two letters of "из" without regard to
+    // case: a text without them in a row is taken from no kit or composition.
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        EXPECT_EQ(QChar(c).toCaseFolded() == QChar(0x0438), c == 0x0418 || c == 0x0438) << int(c);
+        EXPECT_EQ(QChar(c).toCaseFolded() == QChar(0x0437), c == 0x0417 || c == 0x0437) << int(c);
+    }
+    const char* const pieces[] = {"АБВГ.301100.001",
+                                  "Болт М6",
+                                  "—",
+                                  "СБ ",
+                                  "[L=1,5 м]",
+                                  "{ПРИМ}",
+                                  ":2",
+                                  "(Заготовка для",
+                                  "поз. 5)",
+                                  " из комплекта",
+                                  " ИЗ СОСТАВА",
+                                  "Из Комплекта А",
+                                  "и з",
+                                  "из",
+                                  "изделие",
+                                  " ",
+                                  "Винт ГОСТ 1491",
+                                  "]"};
+    const int n = int(std::size(pieces));
+    quint32 seed = 2024u;
+    auto next = [&seed](quint32 m) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % m;
+    };
+    QStringList texts;
+    for (int t = 0; t < 400; ++t) {
+        QString text;
+        for (quint32 w = 0, count = 1 + next(5); w < count; ++w)
+            text += u(pieces[next(quint32(n))]);
+        texts << text;
+    }
+    SpecRowsTable table(6, 16);
+    OccuRecords occu;
+    ExecutionsTable executions;
+    Settings s;
+    SpecRowsBuild b(table, occu, executions, s);
+    // In the last round each name is asked twice running, as the lines of one item ask it.
+    for (int round = 0; round < 3; ++round)
+        for (int t = 0; t < texts.size(); ++t) {
+            const QString& text = texts.at(round == 1 ? texts.size() - 1 - t : t);
+            for (int ask = 0; ask < (round == 2 ? 2 : 1); ++ask)
+                EXPECT_EQ(b.fromKitOrComposition(text), IsFromKitOrComposition(text))
+                    << qPrintable(text);
+        }
 }

@@ -58,6 +58,10 @@ void noteSoughtWithout(wid::PictureBox* box, const QString& stamp, const QString
                        QStringList before)
 {
     before.removeAll(seeking);
+    // A few are enough for the load's asks; a walk through many files without pictures keeps
+    // only the latest.
+    constexpr qsizetype kMostBefore = 16;
+    if (before.size() > kMostBefore) before.remove(0, before.size() - kMostBefore);
     box->setProperty(kSoughtWithout, stamp);
     box->setProperty(kSoughtLast, seeking);
     box->setProperty(kSoughtBefore, before);

@@ -347,13 +347,20 @@ std::vector<std::pair<int, int>> SortOccuByNameLevels(OccuRecords& records, int 
     for (int k = 0; k < keyCount; ++k)
         columns.emplace_back(count);
     std::vector<QString> keys(static_cast<std::size_t>(keyCount));
+    QString previousName;
     for (int i = lo; i <= hi; ++i) {
         // The records lie apart in memory: ask for them and their names a few records ahead.
         if (i + 16 <= hi && records[std::size_t(i + 16)])
             __builtin_prefetch(&records[std::size_t(i + 16)]->LineNew);
         if (i + 8 <= hi && records[std::size_t(i + 8)])
             __builtin_prefetch(records[std::size_t(i + 8)]->LineNew.constData());
-        keysOf(OccuNamePart(rec(records, i)), keys.data());
+        // The keys depend on the name part alone, and records of one name mostly stand
+        // together: a name part equal to the one before keeps its keys.
+        QString name = OccuNamePart(rec(records, i));
+        if (i == lo || name != previousName) {
+            keysOf(name, keys.data());
+            previousName = std::move(name);
+        }
         for (std::size_t k = 0; k < keys.size(); ++k)
             columns[k].add(keys[k]);
     }

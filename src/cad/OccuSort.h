@@ -68,7 +68,8 @@ void SortOccuByStan(const clsFunc& func, const QStringList& prefixes, OccuRecord
                     int hi);
 void QuickSortOccuByQualifier(OccuRecords& records, int lo, int hi);
 
-// The keys of a record's name part for a nested sort: keys[0..] as many as the sort names.
+// The keys of a record's name part for a nested sort: keys[0..] as many as the sort names. They
+// depend on the name part alone: records in a row with equal name parts take the first one's.
 using OccuNameKeys = std::function<void(const QString& name, QString* keys)>;
 
 // One level of a nested sort by name: the key it sorts by, the key whose runs of equal values

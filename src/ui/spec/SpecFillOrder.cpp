@@ -25,9 +25,11 @@ QString pairingName(const clsOccu& o)
 // The text a record is known by in the order of content: its line without the exclusion mark.
 QStringView contentLine(const clsOccu& o)
 {
+    const QStringView mark(kSpecExclusionMark);
     QStringView line(o.LineNew);
-    while (line.startsWith(kSpecExclusionMark))
-        line = line.mid(kSpecExclusionMark.size());
+    while (!mark.isEmpty() && line.size() >= mark.size() &&
+           std::equal(mark.begin(), mark.end(), line.begin()))
+        line = line.mid(mark.size());
     return line;
 }
 

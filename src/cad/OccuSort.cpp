@@ -188,11 +188,11 @@ QString OccuNamePart(const clsOccu& occu)
         QString line;
         QString part;
     };
-    constexpr std::size_t recentSlots = 4096;
-    thread_local std::vector<Recent> recent(recentSlots);
+    constexpr int recentBits = 14; // room for the lines of several fills
+    thread_local std::vector<Recent> recent(std::size_t(1) << recentBits);
     const QString& line = occu.LineNew;
-    const auto address = reinterpret_cast<std::uintptr_t>(line.constData());
-    Recent& slot = recent[((address >> 4) ^ (address >> 16)) % recentSlots];
+    const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(line.constData()));
+    Recent& slot = recent[std::size_t((address * 0x9E3779B97F4A7C15u) >> (64 - recentBits))];
     // (isSharedWith is false for a text without storage of its own: a literal, raw data.)
     if (slot.line.isSharedWith(line) && slot.line.constData() == line.constData() &&
         slot.line.size() == line.size())

@@ -484,6 +484,7 @@ void SortOccuByQualifier(OccuRecords& records)
 void SortOccuByRefDes(OccuRecords& records)
 {
     const int n = int(records.size()) - 1;
+    std::vector<QString> letters; // of the run at hand
     int i = 1;
     while (i <= n) {
         const clsOccu& first = rec(records, i);
@@ -498,17 +499,32 @@ void SortOccuByRefDes(OccuRecords& records)
             ++end;
         if (end - i > 1) {
             // Records with letters first, by their letters; equal letters and records without
-            // letters keep their order.
-            std::vector<std::pair<QString, std::shared_ptr<clsOccu>>> run;
-            for (int k = i; k < end; ++k)
-                run.emplace_back(rec(records, k).RefDesChar(), records[std::size_t(k)]);
-            std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) {
-                if (a.first.isEmpty() || b.first.isEmpty())
-                    return !a.first.isEmpty() && b.first.isEmpty();
-                return a.first.compare(b.first) < 0;
-            });
-            for (int k = i; k < end; ++k)
-                records[std::size_t(k)] = run[std::size_t(k - i)].second;
+            // letters keep their order. A run already in that order (one without letters among
+            // them) stays as it is.
+            const auto before = [](const QString& a, const QString& b) {
+                if (a.isEmpty() || b.isEmpty()) return !a.isEmpty() && b.isEmpty();
+                return a.compare(b) < 0;
+            };
+            const std::size_t count = std::size_t(end - i);
+            letters.clear();
+            bool inOrder = true;
+            for (int k = i; k < end; ++k) {
+                letters.push_back(rec(records, k).RefDesChar());
+                if (letters.size() > 1 && before(letters.back(), letters[letters.size() - 2]))
+                    inOrder = false;
+            }
+            if (!inOrder) {
+                std::vector<int> order(count);
+                for (std::size_t t = 0; t < count; ++t)
+                    order[t] = int(t);
+                std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                    return before(letters[std::size_t(a)], letters[std::size_t(b)]);
+                });
+                OccuRecords run(count);
+                for (std::size_t t = 0; t < count; ++t)
+                    run[t] = std::move(records[std::size_t(i + order[t])]);
+                std::move(run.begin(), run.end(), records.begin() + i);
+            }
         }
         i = end;
     }

@@ -788,4 +788,67 @@ TEST(OccuGroupByName, SameOrderAsTheGroupingAsFirstWritten)
     }
 }
 
+// The sort by designator letters as first written: each run of one section ("4" or "5") and
+// execution copied out with its records' letters, sorted stably, copied back.
+void refSortOccuByRefDes(OccuRecords& records)
+{
+    const int n = int(records.size()) - 1;
+    int i = 1;
+    while (i <= n) {
+        const QString sect = records[std::size_t(i)]->Sect();
+        if (sect != QLatin1String("4") && sect != QLatin1String("5")) {
+            ++i;
+            continue;
+        }
+        const QString var = records[std::size_t(i)]->VarNumb;
+        int end = i + 1;
+        while (end <= n && records[std::size_t(end)]->Sect() == sect &&
+               records[std::size_t(end)]->VarNumb == var)
+            ++end;
+        std::vector<std::pair<QString, std::shared_ptr<clsOccu>>> run;
+        for (int k = i; k < end; ++k)
+            run.emplace_back(records[std::size_t(k)]->RefDesChar(), records[std::size_t(k)]);
+        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) {
+            if (a.first.isEmpty() || b.first.isEmpty())
+                return !a.first.isEmpty() && b.first.isEmpty();
+            return a.first.compare(b.first) < 0;
+        });
+        for (int k = i; k < end; ++k)
+            records[std::size_t(k)] = run[std::size_t(k - i)].second;
+        i = end;
+    }
+}
+
+// Runs of standard and other items of one execution among records of other sections, with
+// designators of equal letters, without letters, with asterisks, in lower case, in Cyrillic
+// and without any, in runs already in order and not: the same records in the same places as
+// the sort as first written.
+TEST(SortOccuByRefDes, SameOrderAsTheSortAsFirstWritten)
+{
+    const QStringList sects = {"4", "5", "4", "3", "9"};
+    const QStringList executions = {"", "01"};
+    const QStringList refDes = {"",   "",    "R1",  "R10", "R2*", "C1", "c1",  "DA1",
+                                "VD", "ВД1", "2R3", "X",   "R",   "R1", "C10", ""};
+    std::mt19937 rng(9);
+    for (const int n : {1, 2, 3, 30, 2000}) {
+        for (const bool lettersAlike : {false, true}) {
+            std::vector<std::shared_ptr<clsOccu>> items;
+            QString sect = sects[0], var;
+            for (int i = 0; i < n; ++i) {
+                if (rng() % 6 == 0) sect = sects[int(rng() % sects.size())];
+                if (rng() % 9 == 0) var = executions[int(rng() % executions.size())];
+                auto o = occu(QString::number(i), sect);
+                o->VarNumb = var;
+                o->RefDes =
+                    lettersAlike ? QString(i % 3 ? "R1" : "") : refDes[int(rng() % refDes.size())];
+                items.push_back(std::move(o));
+            }
+            OccuRecords ours = array(items), ref = ours;
+            SortOccuByRefDes(ours);
+            refSortOccuByRefDes(ref);
+            EXPECT_EQ(ours, ref) << n << " records" << (lettersAlike ? ", letters alike" : "");
+        }
+    }
+}
+
 } // namespace

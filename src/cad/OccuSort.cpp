@@ -22,12 +22,16 @@ namespace velto {
 
 namespace {
 
-const clsOccu& rec(const OccuRecords& records, int i)
+[[noreturn]] [[gnu::noinline]] void throwNoRecord(const OccuRecords& records, int i)
 {
     if (i < 0 || i >= int(records.size()))
         throw rt::Error(QStringLiteral("Индекс вне допустимого диапазона (%1)").arg(i));
-    if (!records[std::size_t(i)])
-        throw rt::Error(QStringLiteral("Нет записи компонента в позиции %1").arg(i));
+    throw rt::Error(QStringLiteral("Нет записи компонента в позиции %1").arg(i));
+}
+
+inline const clsOccu& rec(const OccuRecords& records, int i)
+{
+    if (i < 0 || i >= int(records.size()) || !records[std::size_t(i)]) throwNoRecord(records, i);
     return *records[std::size_t(i)];
 }
 
@@ -53,6 +57,7 @@ std::int64_t sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& 
     // A key equal to the one before it shares that one's text, which then compares at once.
     std::vector<qsizetype> starts(count), ends(count);
     qsizetype previous = 0;
+    QString previousKey; // the text that starts at previous
     for (int i = lo; i <= hi; ++i) {
         // The records lie apart in memory and the key work waits mostly on loading them and
         // their names: ask for those a few records ahead (the name's own place in the record
@@ -63,9 +68,10 @@ std::int64_t sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& 
             __builtin_prefetch(records[std::size_t(i + 8)]->LineNew.constData());
         const QString key = keyOfRecord(rec(records, i));
         if (buffer.isEmpty()) buffer.reserve(qsizetype(count) * (key.size() + 8));
-        if (i == lo || QStringView(buffer).mid(previous) != key) {
+        if (i == lo || !SameText(previousKey, key)) {
             previous = buffer.size();
             buffer.append(key);
+            previousKey = key;
         }
         starts[std::size_t(i - lo)] = previous;
         ends[std::size_t(i - lo)] = buffer.size();
@@ -96,9 +102,10 @@ public:
     void add(const QString& key)
     {
         if (m_starts.empty()) m_buffer.reserve(qsizetype(m_starts.capacity()) * (key.size() + 8));
-        if (m_starts.empty() || QStringView(m_buffer).mid(m_previous) != key) {
+        if (m_starts.empty() || !SameText(m_previousKey, key)) {
             m_previous = m_buffer.size();
             m_buffer.append(key);
+            m_previousKey = key;
         }
         m_starts.push_back(m_previous);
         m_ends.push_back(m_buffer.size());
@@ -116,6 +123,7 @@ public:
 private:
     QString m_buffer;
     qsizetype m_previous = 0;
+    QString m_previousKey; // the text that starts at m_previous
     std::vector<qsizetype> m_starts, m_ends;
 };
 
@@ -223,7 +231,7 @@ void OccuGroupByName(OccuRecords& records)
     int previousGroup = 0;
     for (int i = 1; i <= n; ++i) {
         const QString key = groupKey(OccuNamePart(rec(records, i)));
-        if (i == 1 || key != previousKey) {
+        if (i == 1 || !SameText(key, previousKey)) {
             auto it = groupOf.constFind(key);
             if (it == groupOf.cend()) {
                 it = groupOf.insert(key, int(sizes.size()));
@@ -357,7 +365,7 @@ std::vector<std::pair<int, int>> SortOccuByNameLevels(OccuRecords& records, int 
         // The keys depend on the name part alone, and records of one name mostly stand
         // together: a name part equal to the one before keeps its keys.
         QString name = OccuNamePart(rec(records, i));
-        if (i == lo || name != previousName) {
+        if (i == lo || !SameText(name, previousName)) {
             keysOf(name, keys.data());
             previousName = std::move(name);
         }
@@ -473,7 +481,7 @@ void SortOccuByQualifier(OccuRecords& records)
         const bool end = i > n;
         QString name;
         if (!end) name = OccuNamePart(rec(records, i));
-        if (end || name != startName) {
+        if (end || !SameText(name, startName)) {
             if (i - 1 > start) sortByQualifier(records, start, i - 1, text, keys);
             start = i;
             startName = name;

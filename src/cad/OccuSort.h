@@ -39,6 +39,12 @@ inline int CompareSortKeys(QStringView a, QStringView b)
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+// Whether two texts are equal; at once when both are views of the same characters.
+inline bool SameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && (a.utf16() == b.utf16() || a == b);
+}
+
 // The name part of a record: the main part of its LineNew without prefixes, notes and the
 // blank-workpiece part.
 QString OccuNamePart(const clsOccu& occu);

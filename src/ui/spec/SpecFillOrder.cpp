@@ -54,7 +54,7 @@ void SpecContentOrder(OccuRecords& records)
         const clsOccu& o = *records[k + 1];
         const QString sect = o.Sect();
         std::size_t s = 0;
-        while (s < sects.size() && sects[s] != sect)
+        while (s < sects.size() && !SameText(sects[s], sect))
             ++s;
         if (s == sects.size()) sects.push_back(sect);
         entries[k] = {int(s), int(k + 1), contentLine(o)};

@@ -22,12 +22,16 @@ namespace velto {
 
 namespace {
 
-const clsOccu& rec(const OccuRecords& records, int i)
+[[noreturn]] [[gnu::noinline]] void throwNoRecord(const OccuRecords& records, int i)
 {
     if (i < 0 || i >= int(records.size()))
         throw rt::Error(QStringLiteral("Индекс вне допустимого диапазона (%1)").arg(i));
-    if (!records[std::size_t(i)])
-        throw rt::Error(QStringLiteral("Нет записи компонента в позиции %1").arg(i));
+    throw rt::Error(QStringLiteral("Нет записи компонента в позиции %1").arg(i));
+}
+
+inline const clsOccu& rec(const OccuRecords& records, int i)
+{
+    if (i < 0 || i >= int(records.size()) || !records[std::size_t(i)]) throwNoRecord(records, i);
     return *records[std::size_t(i)];
 }
 
@@ -36,26 +40,6 @@ ItemNameParser& nameParser(const clsFunc& func)
     ItemNameParser* p = func.DesiDocDB();
     if (!p) throw rt::Error(QStringLiteral("Объект базы данных не задан"));
     return *p;
-}
-
-// The ordinal order of QStringView::compare (by UTF-16 code units, then by length), inline and
-// four units at a time over the common beginning: the keys of a sort mostly share a long one.
-// Views of the same text compare by their lengths alone.
-int compareKeys(QStringView a, QStringView b)
-{
-    const char16_t* pa = a.utf16();
-    const char16_t* pb = b.utf16();
-    const qsizetype n = std::min(a.size(), b.size());
-    qsizetype k = pa == pb ? n : 0;
-    for (; k + 4 <= n; k += 4) {
-        std::uint64_t x, y;
-        std::memcpy(&x, pa + k, sizeof x);
-        std::memcpy(&y, pb + k, sizeof y);
-        if (x != y) break;
-    }
-    for (; k < n; ++k)
-        if (pa[k] != pb[k]) return int(pa[k]) - int(pb[k]);
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 // Sorts positions lo..hi by a key computed once per record. The keys lie one after another in
@@ -73,6 +57,7 @@ std::int64_t sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& 
     // A key equal to the one before it shares that one's text, which then compares at once.
     std::vector<qsizetype> starts(count), ends(count);
     qsizetype previous = 0;
+    QString previousKey; // the text that starts at previous
     for (int i = lo; i <= hi; ++i) {
         // The records lie apart in memory and the key work waits mostly on loading them and
         // their names: ask for those a few records ahead (the name's own place in the record
@@ -83,9 +68,10 @@ std::int64_t sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& 
             __builtin_prefetch(records[std::size_t(i + 8)]->LineNew.constData());
         const QString key = keyOfRecord(rec(records, i));
         if (buffer.isEmpty()) buffer.reserve(qsizetype(count) * (key.size() + 8));
-        if (i == lo || QStringView(buffer).mid(previous) != key) {
+        if (i == lo || !SameText(previousKey, key)) {
             previous = buffer.size();
             buffer.append(key);
+            previousKey = key;
         }
         starts[std::size_t(i - lo)] = previous;
         ends[std::size_t(i - lo)] = buffer.size();
@@ -95,7 +81,7 @@ std::int64_t sortByKey(OccuRecords& records, int lo, int hi, const KeyOfRecord& 
         keys[k] = QStringView(buffer).mid(starts[k], ends[k] - starts[k]);
     return QuickSortScheme(
         lo, hi, [&](int i) { return keys[std::size_t(i - lo)]; },
-        [](QStringView a, QStringView b) { return compareKeys(a, b); },
+        [](QStringView a, QStringView b) { return CompareSortKeys(a, b); },
         [&](int a, int b) {
             std::swap(records[std::size_t(a)], records[std::size_t(b)]);
             std::swap(keys[std::size_t(a - lo)], keys[std::size_t(b - lo)]);
@@ -116,9 +102,10 @@ public:
     void add(const QString& key)
     {
         if (m_starts.empty()) m_buffer.reserve(qsizetype(m_starts.capacity()) * (key.size() + 8));
-        if (m_starts.empty() || QStringView(m_buffer).mid(m_previous) != key) {
+        if (m_starts.empty() || !SameText(m_previousKey, key)) {
             m_previous = m_buffer.size();
             m_buffer.append(key);
+            m_previousKey = key;
         }
         m_starts.push_back(m_previous);
         m_ends.push_back(m_buffer.size());
@@ -136,8 +123,51 @@ public:
 private:
     QString m_buffer;
     qsizetype m_previous = 0;
+    QString m_previousKey; // the text that starts at m_previous
     std::vector<qsizetype> m_starts, m_ends;
 };
+
+// The ten characters of QualifierForSort, written into k without a text of their own: the
+// text after the last colon of the line right-aligned (its first ten when longer), the
+// execution written over the start.
+constexpr qsizetype kQualifierWidth = 10;
+
+void qualifierInto(const clsOccu& o, char16_t* k)
+{
+    std::fill_n(k, kQualifierWidth, u' ');
+    const QString& line = o.LineNew;
+    const qsizetype colon = line.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0 && colon < line.size() - 1) {
+        const qsizetype n = std::min(line.size() - colon - 1, kQualifierWidth);
+        std::copy_n(QStringView(line).utf16() + colon + 1, n, k + (kQualifierWidth - n));
+    }
+    std::copy_n(QStringView(o.VarNumb).utf16(), std::min(o.VarNumb.size(), kQualifierWidth), k);
+}
+
+// Positions lo..hi by QualifierForSort, in the scheme's order; the keys are written into
+// `text` and viewed through `keys`, both kept by the caller from one range to the next.
+void sortByQualifier(OccuRecords& records, int lo, int hi, std::vector<char16_t>& text,
+                     std::vector<QStringView>& keys)
+{
+    lo = std::max(lo, 1); // record 0 never moves
+    if (lo >= hi) return;
+    rec(records, hi);
+    const std::size_t count = std::size_t(hi - lo + 1);
+    text.resize(count * std::size_t(kQualifierWidth));
+    keys.resize(count);
+    for (int i = lo; i <= hi; ++i) {
+        char16_t* k = text.data() + std::size_t(i - lo) * std::size_t(kQualifierWidth);
+        qualifierInto(rec(records, i), k);
+        keys[std::size_t(i - lo)] = QStringView(k, kQualifierWidth);
+    }
+    QuickSortScheme(
+        lo, hi, [&](int i) { return keys[std::size_t(i - lo)]; },
+        [](QStringView a, QStringView b) { return CompareSortKeys(a, b); },
+        [&](int a, int b) {
+            std::swap(records[std::size_t(a)], records[std::size_t(b)]);
+            std::swap(keys[std::size_t(a - lo)], keys[std::size_t(b - lo)]);
+        });
+}
 
 // Name parts compare as texts padded with blanks to 512 characters.
 QString groupKey(const QString& name)
@@ -158,35 +188,72 @@ QString OccuNamePart(const clsOccu& occu)
     // and a specification repeats its names: each line is split once, then looked up. The part
     // depends on the line alone.
     thread_local QHash<QString, QString> known;
-    auto at = known.constFind(occu.LineNew);
-    if (at != known.cend()) return *at;
-    if (known.size() >= 16384) known.clear();
-    QString brace, bracket, blank, colon;
-    const QString part = SplitNaim(occu.LineNew, brace, bracket, blank, colon);
-    known.insert(occu.LineNew, part);
-    return part;
+    // Most askings are for a line asked for before in the same fill, the very text of the same
+    // record: a line that shares its text's storage with one kept here (same storage, start and
+    // length) is that text, since shared text is never written in place. Those are found by the
+    // storage's address alone, without reading the line.
+    struct Recent {
+        QString line;
+        QString part;
+    };
+    constexpr int recentBits = 14; // room for the lines of several fills
+    thread_local std::vector<Recent> recent(std::size_t(1) << recentBits);
+    const QString& line = occu.LineNew;
+    const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(line.constData()));
+    Recent& slot = recent[std::size_t((address * 0x9E3779B97F4A7C15u) >> (64 - recentBits))];
+    // (isSharedWith is false for a text without storage of its own: a literal, raw data.)
+    if (slot.line.isSharedWith(line) && slot.line.constData() == line.constData() &&
+        slot.line.size() == line.size())
+        return slot.part;
+    auto at = known.constFind(line);
+    if (at == known.cend()) {
+        if (known.size() >= 16384) known.clear();
+        QString brace, bracket, blank, colon;
+        at = known.insert(line, SplitNaim(line, brace, bracket, blank, colon));
+    }
+    slot.line = line;
+    slot.part = *at;
+    return *at;
 }
 
 void OccuGroupByName(OccuRecords& records)
 {
     const int n = int(records.size()) - 1;
     if (n < 1) return;
+    // Each record's group first (the records stay where they are should a record be missing),
+    // then every record moved once to its group's next place. Records of one name mostly stand
+    // together: a name equal to the one before it is not looked up again.
     QHash<QString, int> groupOf;
-    std::vector<std::vector<std::shared_ptr<clsOccu>>> groups(1); // group 0: empty names
-    groupOf.insert(QString(), 0);
+    groupOf.insert(QString(), 0); // group 0: empty names
+    std::vector<int> groupOfRecord(std::size_t(n + 1), 0);
+    std::vector<int> sizes(1, 0);
+    QString previousKey;
+    int previousGroup = 0;
     for (int i = 1; i <= n; ++i) {
         const QString key = groupKey(OccuNamePart(rec(records, i)));
-        auto it = groupOf.find(key);
-        if (it == groupOf.end()) {
-            it = groupOf.insert(key, int(groups.size()));
-            groups.emplace_back();
+        if (i == 1 || !SameText(key, previousKey)) {
+            auto it = groupOf.constFind(key);
+            if (it == groupOf.cend()) {
+                it = groupOf.insert(key, int(sizes.size()));
+                sizes.push_back(0);
+            }
+            previousKey = key;
+            previousGroup = *it;
         }
-        groups[std::size_t(*it)].push_back(records[std::size_t(i)]);
+        groupOfRecord[std::size_t(i)] = previousGroup;
+        ++sizes[std::size_t(previousGroup)];
     }
-    std::size_t pos = 1;
-    for (auto& g : groups)
-        for (auto& r : g)
-            records[pos++] = std::move(r);
+    std::vector<int> next(sizes.size()); // each group's next place, from 0
+    int at = 0;
+    for (std::size_t g = 0; g < sizes.size(); ++g) {
+        next[g] = at;
+        at += sizes[g];
+    }
+    OccuRecords placed(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i)
+        placed[std::size_t(next[std::size_t(groupOfRecord[std::size_t(i)])]++)] =
+            std::move(records[std::size_t(i)]);
+    std::move(placed.begin(), placed.end(), records.begin() + 1);
 }
 
 int OccuBlockMoveUp(OccuRecords& records, int m, int first, int last)
@@ -262,7 +329,9 @@ void SortOccuByStan(const clsFunc& f, const QStringList& prefixes, OccuRecords& 
 
 void QuickSortOccuByQualifier(OccuRecords& records, int lo, int hi)
 {
-    sortByKey(records, lo, hi, [](const clsOccu& o) { return o.QualifierForSort(); });
+    std::vector<char16_t> text;
+    std::vector<QStringView> keys;
+    sortByQualifier(records, lo, hi, text, keys);
 }
 
 std::vector<std::pair<int, int>> SortOccuByNameLevels(OccuRecords& records, int lo, int hi,
@@ -286,13 +355,20 @@ std::vector<std::pair<int, int>> SortOccuByNameLevels(OccuRecords& records, int 
     for (int k = 0; k < keyCount; ++k)
         columns.emplace_back(count);
     std::vector<QString> keys(static_cast<std::size_t>(keyCount));
+    QString previousName;
     for (int i = lo; i <= hi; ++i) {
         // The records lie apart in memory: ask for them and their names a few records ahead.
         if (i + 16 <= hi && records[std::size_t(i + 16)])
             __builtin_prefetch(&records[std::size_t(i + 16)]->LineNew);
         if (i + 8 <= hi && records[std::size_t(i + 8)])
             __builtin_prefetch(records[std::size_t(i + 8)]->LineNew.constData());
-        keysOf(OccuNamePart(rec(records, i)), keys.data());
+        // The keys depend on the name part alone, and records of one name mostly stand
+        // together: a name part equal to the one before keeps its keys.
+        QString name = OccuNamePart(rec(records, i));
+        if (i == lo || !SameText(name, previousName)) {
+            keysOf(name, keys.data());
+            previousName = std::move(name);
+        }
         for (std::size_t k = 0; k < keys.size(); ++k)
             columns[k].add(keys[k]);
     }
@@ -314,7 +390,7 @@ std::vector<std::pair<int, int>> SortOccuByNameLevels(OccuRecords& records, int 
             sorted[std::size_t(p - lo)] = column[std::size_t(place[std::size_t(p - lo)])];
         QuickSortScheme(
             first, last, [&](int p) { return sorted[std::size_t(p - lo)]; },
-            [](QStringView a, QStringView b) { return compareKeys(a, b); },
+            [](QStringView a, QStringView b) { return CompareSortKeys(a, b); },
             [&](int a, int b) {
                 std::swap(place[std::size_t(a - lo)], place[std::size_t(b - lo)]);
                 std::swap(sorted[std::size_t(a - lo)], sorted[std::size_t(b - lo)]);
@@ -397,14 +473,16 @@ void SortOccuByQualifier(OccuRecords& records)
 {
     const int n = int(records.size()) - 1;
     if (n < 1) return;
+    std::vector<char16_t> text;
+    std::vector<QStringView> keys;
     int start = 1;
     QString startName = OccuNamePart(rec(records, 1));
     for (int i = 2; i <= n + 1; ++i) {
         const bool end = i > n;
         QString name;
         if (!end) name = OccuNamePart(rec(records, i));
-        if (end || name != startName) {
-            if (i - 1 > start) QuickSortOccuByQualifier(records, start, i - 1);
+        if (end || !SameText(name, startName)) {
+            if (i - 1 > start) sortByQualifier(records, start, i - 1, text, keys);
             start = i;
             startName = name;
         }
@@ -414,6 +492,7 @@ void SortOccuByQualifier(OccuRecords& records)
 void SortOccuByRefDes(OccuRecords& records)
 {
     const int n = int(records.size()) - 1;
+    std::vector<QString> letters; // of the run at hand
     int i = 1;
     while (i <= n) {
         const clsOccu& first = rec(records, i);
@@ -428,17 +507,32 @@ void SortOccuByRefDes(OccuRecords& records)
             ++end;
         if (end - i > 1) {
             // Records with letters first, by their letters; equal letters and records without
-            // letters keep their order.
-            std::vector<std::pair<QString, std::shared_ptr<clsOccu>>> run;
-            for (int k = i; k < end; ++k)
-                run.emplace_back(rec(records, k).RefDesChar(), records[std::size_t(k)]);
-            std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) {
-                if (a.first.isEmpty() || b.first.isEmpty())
-                    return !a.first.isEmpty() && b.first.isEmpty();
-                return a.first.compare(b.first) < 0;
-            });
-            for (int k = i; k < end; ++k)
-                records[std::size_t(k)] = run[std::size_t(k - i)].second;
+            // letters keep their order. A run already in that order (one without letters among
+            // them) stays as it is.
+            const auto before = [](const QString& a, const QString& b) {
+                if (a.isEmpty() || b.isEmpty()) return !a.isEmpty() && b.isEmpty();
+                return a.compare(b) < 0;
+            };
+            const std::size_t count = std::size_t(end - i);
+            letters.clear();
+            bool inOrder = true;
+            for (int k = i; k < end; ++k) {
+                letters.push_back(rec(records, k).RefDesChar());
+                if (letters.size() > 1 && before(letters.back(), letters[letters.size() - 2]))
+                    inOrder = false;
+            }
+            if (!inOrder) {
+                std::vector<int> order(count);
+                for (std::size_t t = 0; t < count; ++t)
+                    order[t] = int(t);
+                std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                    return before(letters[std::size_t(a)], letters[std::size_t(b)]);
+                });
+                OccuRecords run(count);
+                for (std::size_t t = 0; t < count; ++t)
+                    run[t] = std::move(records[std::size_t(i + order[t])]);
+                std::move(run.begin(), run.end(), records.begin() + i);
+            }
         }
         i = end;
     }

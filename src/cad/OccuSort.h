@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QStringList>
+#include <QStringView>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -14,6 +18,32 @@ namespace velto {
 // The component array: position 0 holds a record that no sort moves; the records proper are
 // 1..n. The sorts exchange record references only and never change a record.
 using OccuRecords = std::vector<std::shared_ptr<clsOccu>>;
+
+// The ordinal order of QStringView::compare (by UTF-16 code units, then by length), inline and
+// four units at a time over the common beginning: the keys of a sort mostly share a long one.
+// Views of the same text compare by their lengths alone.
+inline int CompareSortKeys(QStringView a, QStringView b)
+{
+    const char16_t* pa = a.utf16();
+    const char16_t* pb = b.utf16();
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype k = pa == pb ? n : 0;
+    for (; k + 4 <= n; k += 4) {
+        std::uint64_t x, y;
+        std::memcpy(&x, pa + k, sizeof x);
+        std::memcpy(&y, pb + k, sizeof y);
+        if (x != y) break;
+    }
+    for (; k < n; ++k)
+        if (pa[k] != pb[k]) return int(pa[k]) - int(pb[k]);
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// Whether two texts are equal; at once when both are views of the same characters.
+inline bool SameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && (a.utf16() == b.utf16() || a == b);
+}
 
 // The name part of a record: the main part of its LineNew without prefixes, notes and the
 // blank-workpiece part.
@@ -44,7 +74,8 @@ void SortOccuByStan(const clsFunc& func, const QStringList& prefixes, OccuRecord
                     int hi);
 void QuickSortOccuByQualifier(OccuRecords& records, int lo, int hi);
 
-// The keys of a record's name part for a nested sort: keys[0..] as many as the sort names.
+// The keys of a record's name part for a nested sort: keys[0..] as many as the sort names. They
+// depend on the name part alone: records in a row with equal name parts take the first one's.
 using OccuNameKeys = std::function<void(const QString& name, QString* keys)>;
 
 // One level of a nested sort by name: the key it sorts by, the key whose runs of equal values

@@ -627,4 +627,228 @@ TEST(SortingByOccuNumber, SameMovesAsTheReference)
     }
 }
 
+// Lines whose qualifiers differ in the awkward places: no colon, a colon at the end, several
+// colons, more than ten characters after the last one, executions longer than the key, Latin
+// and Cyrillic in both cases, numbers inside the names.
+OccuRecords qualifierRecords(int n, unsigned seed)
+{
+    const QStringList names = {QStringLiteral("Болт М8"),
+                               QStringLiteral("болт м8"),
+                               QStringLiteral("Bolt M8"),
+                               QStringLiteral("Винт 2М10х20"),
+                               QStringLiteral(""),
+                               QStringLiteral("Шайба 10 ГОСТ 1:2"),
+                               QStringLiteral("Винт 12М10х20")};
+    const QStringList notes = {QString(),
+                               QStringLiteral(":"),
+                               QStringLiteral(":1"),
+                               QStringLiteral(":10"),
+                               QStringLiteral(":2"),
+                               QStringLiteral(":а:б"),
+                               QStringLiteral(":Б"),
+                               QStringLiteral(":b"),
+                               QStringLiteral(":12345678901234"),
+                               QStringLiteral("  :  3"),
+                               QStringLiteral(":исп.01")};
+    const QStringList executions = {QString(),
+                                    QStringLiteral("0"),
+                                    QStringLiteral("01"),
+                                    QStringLiteral("-01"),
+                                    QStringLiteral("ИСП-0000000001"),
+                                    QStringLiteral("a")};
+    std::mt19937 rng(seed);
+    std::vector<std::shared_ptr<clsOccu>> items;
+    for (int i = 0; i < n; ++i) {
+        // Runs of one name of random length, as the grouping by name leaves them.
+        const QString& name = names[int(rng() % std::uint32_t(i % 5 == 0 ? names.size() : 2))];
+        auto o = occu(name + notes[int(rng() % std::uint32_t(notes.size()))]);
+        o->VarNumb = executions[int(rng() % std::uint32_t(executions.size()))];
+        items.push_back(std::move(o));
+    }
+    return array(items);
+}
+
+// The key written in place is the record's QualifierForSort, and the runs of one name part
+// end in the order the reference quicksort gives them by that key, records with equal
+// qualifiers included, for runs of every length and records standing in every order.
+TEST(SortOccuByQualifier, SameOrderAsTheReferenceOverEachRunOfOneName)
+{
+    const auto qualifier = [](const clsOccu& o) { return o.QualifierForSort(); };
+    for (const int n : {1, 2, 3, 17, 300, 2000}) {
+        for (const unsigned seed : {1u, 2u, 3u}) {
+            const OccuRecords input = qualifierRecords(n, seed);
+            OccuRecords ours = input, ref = input;
+            SortOccuByQualifier(ours);
+            int start = 1;
+            for (int i = 2; i <= n + 1; ++i) {
+                if (i <= n &&
+                    OccuNamePart(*ref[std::size_t(i)]) == OccuNamePart(*ref[std::size_t(start)]))
+                    continue;
+                refSortByKey(ref, start, i - 1, qualifier, false);
+                start = i;
+            }
+            EXPECT_EQ(ours, ref) << n << " records, seed " << seed;
+            // and one range alone, through the sort by qualifier itself
+            ours = ref = input;
+            QuickSortOccuByQualifier(ours, n / 3, n);
+            refSortByKey(ref, n / 3, n, qualifier, false);
+            EXPECT_EQ(ours, ref) << "range, " << n << " records, seed " << seed;
+        }
+    }
+}
+
+// A name part remembered for a record's line is not given for another text: not after the
+// line was changed (in place or not, to a longer, the same or a shorter length), not for a
+// line in storage that a freed line had held.
+TEST(OccuNamePart, AChangedLineGivesItsOwnPart)
+{
+    const auto splitAfresh = [](const QString& line) {
+        QString brace, bracket, blank, colon;
+        return SplitNaim(line, brace, bracket, blank, colon);
+    };
+    auto o = occu(QStringLiteral("Болт М12 [болт.ipt]"));
+    EXPECT_EQ(OccuNamePart(*o), splitAfresh(o->LineNew));
+    o->LineNew.append(QStringLiteral(" {исп. 2}"));
+    EXPECT_EQ(OccuNamePart(*o), splitAfresh(o->LineNew));
+    o->LineNew[0] = QLatin1Char('K');
+    EXPECT_EQ(OccuNamePart(*o), splitAfresh(o->LineNew));
+    o->LineNew.chop(9);
+    EXPECT_EQ(OccuNamePart(*o), splitAfresh(o->LineNew));
+    o->LineNew.remove(0, 2);
+    EXPECT_EQ(OccuNamePart(*o), splitAfresh(o->LineNew));
+
+    // Lines made and let go in turn, so that storage is handed out again.
+    for (int i = 0; i < 5000; ++i) {
+        auto p = occu(QStringLiteral("Шайба %1 [ш.ipt]").arg(i % 97));
+        ASSERT_EQ(OccuNamePart(*p), splitAfresh(p->LineNew)) << i;
+        p->LineNew.replace(0, 5, QStringLiteral("Шплинт"));
+        ASSERT_EQ(OccuNamePart(*p), splitAfresh(p->LineNew)) << i;
+    }
+}
+
+// The grouping as first written: each record copied into its group's list as it comes, the
+// groups found in a table of the name parts padded to 512 characters.
+void refOccuGroupByName(OccuRecords& records)
+{
+    const auto key = [](const clsOccu& o) {
+        QString k = OccuNamePart(o).left(512);
+        while (k.endsWith(QLatin1Char(' ')))
+            k.chop(1);
+        return k;
+    };
+    QHash<QString, int> groupOf{{QString(), 0}};
+    std::vector<OccuRecords> groups(1);
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const QString k = key(*records[i]);
+        if (!groupOf.contains(k)) {
+            groupOf.insert(k, int(groups.size()));
+            groups.emplace_back();
+        }
+        groups[std::size_t(groupOf.value(k))].push_back(records[i]);
+    }
+    std::size_t pos = 1;
+    for (const OccuRecords& g : groups)
+        for (const auto& r : g)
+            records[pos++] = r;
+}
+
+// Names that group in awkward ways (alike but for trailing blanks, for case or alphabet, past
+// their 512th character, blank or empty, alike in their name part only), standing in runs of
+// one name and scattered: the same records in the same places as the grouping as first written.
+TEST(OccuGroupByName, SameOrderAsTheGroupingAsFirstWritten)
+{
+    const QString longName = QString(520, QChar(u'Ш'));
+    const QStringList names = {QStringLiteral("Болт М8"),
+                               QStringLiteral("Болт М8  "),
+                               QStringLiteral("болт м8"),
+                               QStringLiteral("Болт M8"),
+                               QStringLiteral("Болт М8 [болт.ipt]"),
+                               QStringLiteral("Болт М8:2"),
+                               QString(),
+                               QStringLiteral("   "),
+                               QStringLiteral("Вал 12"),
+                               QStringLiteral("Вал 2"),
+                               longName + QStringLiteral("А"),
+                               longName + QStringLiteral("Б"),
+                               longName};
+    std::mt19937 rng(3);
+    for (const int n : {1, 2, 5, 300, 2000}) {
+        for (const bool inRuns : {false, true}) {
+            std::vector<std::shared_ptr<clsOccu>> items;
+            QString name;
+            for (int i = 0; i < n; ++i) {
+                if (!inRuns || rng() % 4 == 0) name = names[int(rng() % names.size())];
+                items.push_back(occu(name));
+            }
+            OccuRecords ours = array(items), ref = ours;
+            OccuGroupByName(ours);
+            refOccuGroupByName(ref);
+            EXPECT_EQ(ours, ref) << n << " records" << (inRuns ? " in runs" : "");
+        }
+    }
+}
+
+// The sort by designator letters as first written: each run of one section ("4" or "5") and
+// execution copied out with its records' letters, sorted stably, copied back.
+void refSortOccuByRefDes(OccuRecords& records)
+{
+    const int n = int(records.size()) - 1;
+    int i = 1;
+    while (i <= n) {
+        const QString sect = records[std::size_t(i)]->Sect();
+        if (sect != QLatin1String("4") && sect != QLatin1String("5")) {
+            ++i;
+            continue;
+        }
+        const QString var = records[std::size_t(i)]->VarNumb;
+        int end = i + 1;
+        while (end <= n && records[std::size_t(end)]->Sect() == sect &&
+               records[std::size_t(end)]->VarNumb == var)
+            ++end;
+        std::vector<std::pair<QString, std::shared_ptr<clsOccu>>> run;
+        for (int k = i; k < end; ++k)
+            run.emplace_back(records[std::size_t(k)]->RefDesChar(), records[std::size_t(k)]);
+        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) {
+            if (a.first.isEmpty() || b.first.isEmpty())
+                return !a.first.isEmpty() && b.first.isEmpty();
+            return a.first.compare(b.first) < 0;
+        });
+        for (int k = i; k < end; ++k)
+            records[std::size_t(k)] = run[std::size_t(k - i)].second;
+        i = end;
+    }
+}
+
+// Runs of standard and other items of one execution among records of other sections, with
+// designators of equal letters, without letters, with asterisks, in lower case, in Cyrillic
+// and without any, in runs already in order and not: the same records in the same places as
+// the sort as first written.
+TEST(SortOccuByRefDes, SameOrderAsTheSortAsFirstWritten)
+{
+    const QStringList sects = {"4", "5", "4", "3", "9"};
+    const QStringList executions = {"", "01"};
+    const QStringList refDes = {"",   "",    "R1",  "R10", "R2*", "C1", "c1",  "DA1",
+                                "VD", "ВД1", "2R3", "X",   "R",   "R1", "C10", ""};
+    std::mt19937 rng(9);
+    for (const int n : {1, 2, 3, 30, 2000}) {
+        for (const bool lettersAlike : {false, true}) {
+            std::vector<std::shared_ptr<clsOccu>> items;
+            QString sect = sects[0], var;
+            for (int i = 0; i < n; ++i) {
+                if (rng() % 6 == 0) sect = sects[int(rng() % sects.size())];
+                if (rng() % 9 == 0) var = executions[int(rng() % executions.size())];
+                auto o = occu(QString::number(i), sect);
+                o->VarNumb = var;
+                o->RefDes =
+                    lettersAlike ? QString(i % 3 ? "R1" : "") : refDes[int(rng() % refDes.size())];
+                items.push_back(std::move(o));
+            }
+            OccuRecords ours = array(items), ref = ours;
+            SortOccuByRefDes(ours);
+            refSortOccuByRefDes(ref);
+            EXPECT_EQ(ours, ref) << n << " records" << (lettersAlike ? ", letters alike" : "");
+        }
+    }
+}
+
 } // namespace

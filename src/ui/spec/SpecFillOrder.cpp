@@ -25,9 +25,11 @@ QString pairingName(const clsOccu& o)
 // The text a record is known by in the order of content: its line without the exclusion mark.
 QStringView contentLine(const clsOccu& o)
 {
+    const QStringView mark(kSpecExclusionMark);
     QStringView line(o.LineNew);
-    while (line.startsWith(kSpecExclusionMark))
-        line = line.mid(kSpecExclusionMark.size());
+    while (!mark.isEmpty() && line.size() >= mark.size() &&
+           std::equal(mark.begin(), mark.end(), line.begin()))
+        line = line.mid(mark.size());
     return line;
 }
 
@@ -36,30 +38,52 @@ QStringView contentLine(const clsOccu& o)
 void SpecContentOrder(OccuRecords& records)
 {
     if (records.size() < 3) return;
-    // Each record's section and line taken once, not at every comparison.
+    const std::size_t count = records.size() - 1;
+    // Each record's keys taken once, not at every comparison: the section as its place among
+    // the few sections met, ordered as their texts are; the line as a view into the record's
+    // own text. The other keys decide only between records alike in both, and are read from
+    // the records then.
+    std::vector<QString> sects;
     struct Entry {
-        QString sect;
-        QStringView line; // into the record's own text
-        std::shared_ptr<clsOccu> record;
+        int sect;
+        int at; // the record's place before the sort
+        QStringView line;
     };
-    std::vector<Entry> entries;
-    entries.reserve(records.size() - 1);
-    for (auto it = records.begin() + 1; it != records.end(); ++it) {
-        const clsOccu& o = **it;
-        entries.push_back({o.Sect(), contentLine(o), std::move(*it)});
+    std::vector<Entry> entries(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const clsOccu& o = *records[k + 1];
+        const QString sect = o.Sect();
+        std::size_t s = 0;
+        while (s < sects.size() && !SameText(sects[s], sect))
+            ++s;
+        if (s == sects.size()) sects.push_back(sect);
+        entries[k] = {int(s), int(k + 1), contentLine(o)};
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
-        if (const int c = x.sect.compare(y.sect)) return c < 0;
-        if (const int c = x.line.compare(y.line)) return c < 0;
-        const clsOccu& a = *x.record;
-        const clsOccu& b = *y.record;
-        if (const int c = a.VarNumb.compare(b.VarNumb)) return c < 0;
-        if (const int c = a.RefDes.compare(b.RefDes)) return c < 0;
-        if (const int c = a.FullFileName.compare(b.FullFileName)) return c < 0;
+    std::vector<int> sectOrder(sects.size());
+    for (std::size_t s = 0; s < sects.size(); ++s)
+        sectOrder[s] = int(s);
+    std::sort(sectOrder.begin(), sectOrder.end(),
+              [&sects](int a, int b) { return sects[std::size_t(a)] < sects[std::size_t(b)]; });
+    std::vector<int> sectRank(sects.size());
+    for (std::size_t r = 0; r < sectOrder.size(); ++r)
+        sectRank[std::size_t(sectOrder[r])] = int(r);
+    for (Entry& e : entries)
+        e.sect = sectRank[std::size_t(e.sect)];
+    std::stable_sort(entries.begin(), entries.end(), [&records](const Entry& x, const Entry& y) {
+        if (x.sect != y.sect) return x.sect < y.sect;
+        if (const int c = CompareSortKeys(x.line, y.line)) return c < 0;
+        const clsOccu& a = *records[std::size_t(x.at)];
+        const clsOccu& b = *records[std::size_t(y.at)];
+        if (const int c = CompareSortKeys(a.VarNumb, b.VarNumb)) return c < 0;
+        if (const int c = CompareSortKeys(a.RefDes, b.RefDes)) return c < 0;
+        if (const int c = CompareSortKeys(a.FullFileName, b.FullFileName)) return c < 0;
         return a.OccuID < b.OccuID;
     });
-    for (size_t i = 0; i < entries.size(); ++i)
-        records[i + 1] = std::move(entries[i].record);
+    OccuRecords ordered;
+    ordered.reserve(count);
+    for (const Entry& e : entries)
+        ordered.push_back(std::move(records[std::size_t(e.at)]));
+    std::move(ordered.begin(), ordered.end(), records.begin() + 1);
 }
 
 void OrderSpecRecords(OccuRecords& records, const DokuArray& documents, bool& bSort,

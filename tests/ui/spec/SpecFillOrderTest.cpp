@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace velto;
 
@@ -261,4 +262,63 @@ TEST(SpecFillOrder, TheOrderOfContentIsTheOrderOfTheRecordsCompared)
     ASSERT_EQ(ordered.size(), compared.size());
     for (size_t i = 0; i < ordered.size(); ++i)
         EXPECT_EQ(ordered[i], compared[i]) << i; // the very records, in the same places
+}
+
+// Generated records over few sections, lines and other keys, so that records tie on each key
+// in turn: lines alike but for case, alphabet (Latin "M"/"C" and Cyrillic "М"/"С"), exclusion
+// marks or the numbers inside them, empty texts in every key, and records alike in all keys
+// standing apart. The order is the one the comparison on the records gives, from input in
+// generated order, reversed and in the order reached.
+TEST(SpecFillOrder, TheOrderOfContentOnGeneratedRecordsIsTheOrderOfTheRecordsCompared)
+{
+    const QStringList sects = {"2", "3", "4", "", "9", "10"};
+    const QStringList lines = {"Болт М8 ГОСТ 7798-70",
+                               "болт м8 ГОСТ 7798-70",
+                               "Болт M8 ГОСТ 7798-70",
+                               "—Болт М8 ГОСТ 7798-70",
+                               "——Болт М8 ГОСТ 7798-70",
+                               "Болт М10 ГОСТ 7798-70",
+                               "Болт М1 ГОСТ 7798-70",
+                               "Вал 2",
+                               "Вал 12",
+                               "Вал",
+                               "",
+                               "—",
+                               "АБВГ.123456.001 Сборка",
+                               "ABCD.123456.001 Assembly",
+                               "Ось С1",
+                               "Ось C1"};
+    const QStringList others = {"", "01", "1", "-01", "R10", "R2", "VD1", "/d/a.ipt", "/d/A.ipt"};
+    for (const int n : {2, 3, 40, 2000}) {
+        for (const unsigned seed : {7u, 8u}) {
+            std::mt19937 rng(seed);
+            const auto pick = [&](const QStringList& from, int among) {
+                return from[int(rng() % std::uint32_t(std::min<qsizetype>(among, from.size())))];
+            };
+            OccuRecords given = {std::make_shared<clsOccu>()};
+            for (int i = 0; i < n; ++i) {
+                auto o = std::make_shared<clsOccu>();
+                o->Sect(pick(sects, 6));
+                o->LineNew = pick(lines, i % 3 == 0 ? 99 : 4);
+                o->VarNumb = pick(others, 3);
+                o->RefDes = pick(others, 6);
+                o->FullFileName = pick(others, 9);
+                o->OccuID = int(rng() % 4);
+                given.push_back(std::move(o));
+            }
+            OccuRecords reversed = given;
+            std::reverse(reversed.begin() + 1, reversed.end());
+            OccuRecords reached = given;
+            ContentOrderOnTheRecords(reached);
+            for (const OccuRecords* input : {&given, &reversed, &reached}) {
+                OccuRecords ordered = *input, compared = *input;
+                SpecContentOrder(ordered);
+                ContentOrderOnTheRecords(compared);
+                EXPECT_EQ(ordered, compared) << n << " records, seed " << seed << ", input "
+                                             << (input == &given      ? "generated"
+                                                 : input == &reversed ? "reversed"
+                                                                      : "in order");
+            }
+        }
+    }
 }

@@ -77,11 +77,6 @@ std::optional<long long> numberAt(const QString& s, qsizetype at, qsizetype& end
     return ok ? std::optional<long long>(v) : std::nullopt;
 }
 
-bool isBlank(const QString& s)
-{
-    return rt::Trim(s).isEmpty();
-}
-
 // The components' old item numbers, read once; an old number that is not a natural number is
 // shown to the user, and its first run of digits serves in its place.
 struct OldNumbers {
@@ -157,7 +152,7 @@ bool renumberPiece(QString& piece, const QString& sReplace,
     qsizetype first = 0;
     while (first < piece.size() && !isDigit(piece.at(first)))
         ++first;
-    if (first == piece.size() || !isBlank(piece.left(first))) return false;
+    if (first == piece.size() || !rt::IsBlank(piece.left(first))) return false;
     const QString lead = piece.left(first);
     qsizetype end = first;
     while (end < piece.size() && isDigit(piece.at(end)))
@@ -218,7 +213,7 @@ bool renumberPiece(QString& piece, const QString& sReplace,
         if (oversized) return false; // an oversized range: the occurrence stays as it is
         const QString rest = item.mid(after);
         const bool last = k + 1 == items.size();
-        if (!isBlank(rest) || (last && !rest.isEmpty())) {
+        if (!rt::IsBlank(rest) || (last && !rest.isEmpty())) {
             tail = rest;
             if (!last) tail += QStringLiteral(",") + items.mid(k + 1).join(QLatin1Char(','));
             break;
@@ -253,7 +248,7 @@ bool renumberPiece(QString& piece, const QString& sReplace,
 
 bool SP_ItemsReplace(QString& sText, QString& sReplace, const std::vector<ItemRenumber>& components)
 {
-    if (isBlank(sText)) return false;
+    if (rt::IsBlank(sText)) return false;
     bool result = false;
     OldNumbers old;
     try {

@@ -127,38 +127,22 @@ private:
     std::vector<qsizetype> m_starts, m_ends;
 };
 
-// The ten characters of QualifierForSort, written into k without a text of their own: the
-// text after the last colon of the line right-aligned (its first ten when longer), the
-// execution written over the start.
-constexpr qsizetype kQualifierWidth = 10;
-
-void qualifierInto(const clsOccu& o, char16_t* k)
-{
-    std::fill_n(k, kQualifierWidth, u' ');
-    const QString& line = o.LineNew;
-    const qsizetype colon = line.lastIndexOf(QLatin1Char(':'));
-    if (colon >= 0 && colon < line.size() - 1) {
-        const qsizetype n = std::min(line.size() - colon - 1, kQualifierWidth);
-        std::copy_n(QStringView(line).utf16() + colon + 1, n, k + (kQualifierWidth - n));
-    }
-    std::copy_n(QStringView(o.VarNumb).utf16(), std::min(o.VarNumb.size(), kQualifierWidth), k);
-}
-
 // Positions lo..hi by QualifierForSort, in the scheme's order; the keys are written into
 // `text` and viewed through `keys`, both kept by the caller from one range to the next.
-void sortByQualifier(OccuRecords& records, int lo, int hi, std::vector<char16_t>& text,
+void sortByQualifier(OccuRecords& records, int lo, int hi, std::vector<QChar>& text,
                      std::vector<QStringView>& keys)
 {
     lo = std::max(lo, 1); // record 0 never moves
     if (lo >= hi) return;
     rec(records, hi);
     const std::size_t count = std::size_t(hi - lo + 1);
-    text.resize(count * std::size_t(kQualifierWidth));
+    constexpr qsizetype width = clsOccu::kQualifierWidth;
+    text.resize(count * std::size_t(width));
     keys.resize(count);
     for (int i = lo; i <= hi; ++i) {
-        char16_t* k = text.data() + std::size_t(i - lo) * std::size_t(kQualifierWidth);
-        qualifierInto(rec(records, i), k);
-        keys[std::size_t(i - lo)] = QStringView(k, kQualifierWidth);
+        QChar* k = text.data() + std::size_t(i - lo) * std::size_t(width);
+        rec(records, i).QualifierForSortInto(k);
+        keys[std::size_t(i - lo)] = QStringView(k, width);
     }
     QuickSortScheme(
         lo, hi, [&](int i) { return keys[std::size_t(i - lo)]; },
@@ -329,7 +313,7 @@ void SortOccuByStan(const clsFunc& f, const QStringList& prefixes, OccuRecords& 
 
 void QuickSortOccuByQualifier(OccuRecords& records, int lo, int hi)
 {
-    std::vector<char16_t> text;
+    std::vector<QChar> text;
     std::vector<QStringView> keys;
     sortByQualifier(records, lo, hi, text, keys);
 }
@@ -473,7 +457,7 @@ void SortOccuByQualifier(OccuRecords& records)
 {
     const int n = int(records.size()) - 1;
     if (n < 1) return;
-    std::vector<char16_t> text;
+    std::vector<QChar> text;
     std::vector<QStringView> keys;
     int start = 1;
     QString startName = OccuNamePart(rec(records, 1));

@@ -168,11 +168,17 @@ void OccuFieldsCopy(std::vector<std::shared_ptr<clsOccu>>& occuArray, std::int32
 
 QString clsOccu::QualifierForSort() const
 {
+    QString key(kQualifierWidth, QLatin1Char(' '));
+    QualifierForSortInto(key.data());
+    return key;
+}
+
+void clsOccu::QualifierForSortInto(QChar* k) const
+{
     // Ten characters: the text after the last colon, right-aligned (its first ten when longer),
-    // the execution written over the start. Written into the key in place.
-    constexpr qsizetype width = 10;
-    QString key(width, QLatin1Char(' '));
-    QChar* const k = key.data();
+    // the execution written over the start.
+    constexpr qsizetype width = kQualifierWidth;
+    std::fill_n(k, width, QLatin1Char(' '));
     const qsizetype colon = LineNew.lastIndexOf(QLatin1Char(':'));
     if (colon >= 0 && colon < LineNew.size() - 1) {
         const QStringView after = QStringView(LineNew).mid(colon + 1);
@@ -180,5 +186,4 @@ QString clsOccu::QualifierForSort() const
         std::copy_n(after.begin(), n, k + (width - n));
     }
     std::copy_n(VarNumb.cbegin(), std::min(VarNumb.size(), width), k);
-    return key;
 }

@@ -317,7 +317,10 @@ public:
 
     // A 10-character key: the text after the last ":" of LineNew right-aligned, its first
     // characters overwritten by VarNumb.
+    static constexpr qsizetype kQualifierWidth = 10;
     QString QualifierForSort() const;
+    // The same key written into key[0 .. kQualifierWidth - 1].
+    void QualifierForSortInto(QChar* key) const;
 
     static QString NormalizeDimension(const QString& text);
 

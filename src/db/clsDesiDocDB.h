@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -121,6 +122,13 @@ private:
     struct DocumsFound;
     DocumsFound& documsFound();
     std::shared_ptr<DocumsFound> m_documsFound;
+    // The document of a name under a heading, answered as before when asked before (byRules:
+    // DocumByNaim's answers, else DocumFromNaim's). Otherwise the blank-workpiece tail is cut off
+    // into sZagotDlya, read(name, document) finds the document and rewrites the name, the
+    // document is taken out of the name, and the answer is kept unless the reading failed.
+    QString keptDocument(bool byRules, const char* operation, QString& sNaim,
+                         const QString& sNaTyDoc, QString& sZagotDlya,
+                         const std::function<void(QString& name, QString& document)>& read);
     // Set by the dictionary writers when a statement failed, read by AttribsToDB.
     bool m_writeFailed = false;
 

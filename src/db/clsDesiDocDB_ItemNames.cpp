@@ -247,47 +247,56 @@ clsDesiDocDB::DocumsFound& clsDesiDocDB::documsFound()
     return *m_documsFound;
 }
 
-QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QString& sZagotDlya)
+QString clsDesiDocDB::keptDocument(bool byRules, const char* operation, QString& sNaim,
+                                   const QString& sNaTyDoc, QString& sZagotDlya,
+                                   const std::function<void(QString&, QString&)>& read)
 {
     QString d;
     if (sNaim.isEmpty()) return d;
-    // The answer depends on the name, the heading, the documents list and the names cache
-    // alone: a name asked again is answered as before. A failed reading is not kept, so that
-    // it is shown again.
+    // The answer depends on the name, the heading and the lists the reading began with (the
+    // documents list, the names cache, for DocumByNaim the standard prefixes): a name asked
+    // again is answered as before. A failed reading is not kept, so that it is shown again.
     DocumsFound& found = documsFound();
+    auto& kept = byRules ? found.byRules : found.byName;
     std::pair<QString, QString> key{sNaim, sNaTyDoc};
-    if (const auto it = found.byName.constFind(key); it != found.byName.cend()) {
+    if (const auto it = kept.constFind(key); it != kept.cend()) {
         sNaim = it->name;
         if (it->blank) sZagotDlya = it->blankPart;
         return it->document;
     }
     QString blankPart;
     bool blank = false;
-    const bool parsed = velto::CatchFailure(WarningReport("DocumFromNaim"), [&] {
-        const QString& t = sNaTyDoc;
+    const bool parsed = velto::CatchFailure(WarningReport(operation), [&] {
         blank = splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), blankPart);
         if (blank) sZagotDlya = blankPart;
-        d = DocumFromLine(sNaim);
-        // The document takes its spelling from the documents list.
-        if (!d.isEmpty()) sNaim.replace(d, d, Qt::CaseInsensitive);
-        if (!t.isEmpty()) {
-            if (!d.isEmpty()) {
-                sNaim = t + u' ' + sNaim;
-            } else {
-                d = DocumFromLine(t);
-                sNaim = NaimFromNaTyDoc(t, sNaim, d);
-            }
-        }
+        read(sNaim, d);
         sNaim = rt::RTrim(removeAll(sNaim, d));
-        if (!t.isEmpty()) ManyToOne(sNaim);
+        if (!sNaTyDoc.isEmpty()) ManyToOne(sNaim);
     });
     if (!parsed) {
         ++m_nameParseFailures;
         return d;
     }
-    // The lists are those the reading began with: it reads them only.
-    found.byName.insert(std::move(key), {sNaim, d, blank, blankPart});
+    kept.insert(std::move(key), {sNaim, d, blank, blankPart});
     return d;
+}
+
+QString clsDesiDocDB::DocumFromNaim(QString& sNaim, const QString& sNaTyDoc, QString& sZagotDlya)
+{
+    return keptDocument(false, "DocumFromNaim", sNaim, sNaTyDoc, sZagotDlya,
+                        [&](QString& name, QString& d) {
+                            const QString& t = sNaTyDoc;
+                            d = DocumFromLine(name);
+                            // The document takes its spelling from the documents list.
+                            if (!d.isEmpty()) name.replace(d, d, Qt::CaseInsensitive);
+                            if (t.isEmpty()) return;
+                            if (!d.isEmpty()) {
+                                name = t + u' ' + name;
+                            } else {
+                                d = DocumFromLine(t);
+                                name = NaimFromNaTyDoc(t, name, d);
+                            }
+                        });
 }
 
 QString clsDesiDocDB::DocumFromNaim(QString& sNaim)
@@ -352,56 +361,37 @@ QString documentByRules(const clsFunc& f, const QString& x, const QStringList& a
 QString clsDesiDocDB::DocumByNaim(QString& sNaim, const QStringList& arrStd,
                                   const QString& sNaTyDoc, QString& sZagotDlya)
 {
-    QString d;
-    if (sNaim.isEmpty()) return d;
-    // As DocumFromNaim: the answer depends on the name, the heading, the standard prefixes and
-    // the names cache alone; a failed reading is not kept.
+    if (sNaim.isEmpty()) return QString();
+    // The answers kept hold for the standard prefixes they were found with.
     DocumsFound& found = documsFound();
     if (found.standards != arrStd) {
         found.byRules.clear();
         found.standards = arrStd;
     }
-    std::pair<QString, QString> key{sNaim, sNaTyDoc};
-    if (const auto it = found.byRules.constFind(key); it != found.byRules.cend()) {
-        sNaim = it->name;
-        if (it->blank) sZagotDlya = it->blankPart;
-        return it->document;
-    }
-    QString blankPart;
-    bool blank = false;
-    const bool parsed = velto::CatchFailure(WarningReport("DocumByNaim"), [&] {
-        const QString& t = sNaTyDoc;
-        blank = splitOffBlankPart(sNaim, func().ZAGOTOV_DLYA(), blankPart);
-        if (blank) sZagotDlya = blankPart;
-        int rule = 0;
-        d = documentByRules(func(), sNaim, arrStd, rule);
-        if (rule != 0) {
-            if (!t.isEmpty()) sNaim = t + u' ' + sNaim;
-        } else if (!t.isEmpty()) {
-            d = documentByRules(func(), t, arrStd, rule);
-            if (rule != 0) {
-                QString r = rt::RTrim(removeAll(t, d));
-                if (rule == 7) {
-                    const int blank = int(r.lastIndexOf(u' '));
-                    if (blank >= 0) {
-                        const QString lastWord = r.mid(blank + 1);
-                        if (sNaim.contains(lastWord)) r = r.left(blank);
-                    }
-                }
-                sNaim = rt::Trim(r + u' ' + sNaim + u' ' + d);
-            } else {
-                sNaim = t + u' ' + sNaim;
-            }
-        }
-        sNaim = rt::RTrim(removeAll(sNaim, d));
-        if (!t.isEmpty()) ManyToOne(sNaim);
-    });
-    if (!parsed) {
-        ++m_nameParseFailures;
-        return d;
-    }
-    found.byRules.insert(std::move(key), {sNaim, d, blank, blankPart});
-    return d;
+    return keptDocument(true, "DocumByNaim", sNaim, sNaTyDoc, sZagotDlya,
+                        [&](QString& name, QString& d) {
+                            const QString& t = sNaTyDoc;
+                            int rule = 0;
+                            d = documentByRules(func(), name, arrStd, rule);
+                            if (rule != 0) {
+                                if (!t.isEmpty()) name = t + u' ' + name;
+                            } else if (!t.isEmpty()) {
+                                d = documentByRules(func(), t, arrStd, rule);
+                                if (rule != 0) {
+                                    QString r = rt::RTrim(removeAll(t, d));
+                                    if (rule == 7) {
+                                        const int blank = int(r.lastIndexOf(u' '));
+                                        if (blank >= 0) {
+                                            const QString lastWord = r.mid(blank + 1);
+                                            if (name.contains(lastWord)) r = r.left(blank);
+                                        }
+                                    }
+                                    name = rt::Trim(r + u' ' + name + u' ' + d);
+                                } else {
+                                    name = t + u' ' + name;
+                                }
+                            }
+                        });
 }
 
 QString clsDesiDocDB::AbbrStanPlusName(const QString& sNaim, const QStringList& arrStd)

@@ -24,6 +24,7 @@
 
 namespace velto {
 
+using rt::IsBlank;
 using rt::Trim;
 
 namespace {
@@ -33,12 +34,6 @@ const QString kWiring = QStringLiteral("Устанавливают ");
 const QString kItemListNotes = QStringLiteral("Примечани");
 const QString kSubstitute = QStringLiteral(" шт.,\r\nдопуск.\r\nзамена\r\nна поз. ");
 const QString kCountedInNote = QStringLiteral("X — ");
-
-// A text of blanks only, or none: what trims to nothing.
-bool Blank(const QString& text)
-{
-    return Trim(QStringView(text)).isEmpty();
-}
 
 bool HasDigit(const QString& text)
 {
@@ -135,13 +130,14 @@ public:
             if (m_wiring.isEmpty() && m_b.text(r, SpecColOboz).contains(kWiring))
                 m_wiring = m_b.text(r, SpecColOboz);
             Head head = read(r);
-            if (Blank(head.item) && head.name.isEmpty() && head.note.isEmpty()) m_group.clear();
-            if (!head.name.isEmpty() && Blank(head.item) && head.note.isEmpty() &&
+            if (IsBlank(head.item) && head.name.isEmpty() && head.note.isEmpty()) m_group.clear();
+            if (!head.name.isEmpty() && IsBlank(head.item) && head.note.isEmpty() &&
                 !head.hasQuantity)
                 groupHeading(r, head);
 
             const QString oboz = m_b.text(r, SpecColOboz);
-            if (Blank(head.item) && !head.hasQuantity && (oboz.isEmpty() || oboz.contains(kWiring)))
+            if (IsBlank(head.item) && !head.hasQuantity &&
+                (oboz.isEmpty() || oboz.contains(kWiring)))
                 continue;
 
             const QString first = m_b.text(r, SpecColFirstQuantity);
@@ -237,14 +233,14 @@ private:
         m_group = head.name;
         if (r + 1 >= m_lastRow) return;
         auto blank = [&](int row, int column) { return m_b.text(row, column).isEmpty(); };
-        while (Blank(m_b.text(r + 1, SpecColItem)) && blank(r + 1, SpecColFormat) &&
+        while (IsBlank(m_b.text(r + 1, SpecColItem)) && blank(r + 1, SpecColFormat) &&
                blank(r + 1, SpecColNote) && blank(r + 1, SpecColZone) &&
                !blank(r + 1, SpecColNaim)) {
             ++r;
             head = read(r);
             m_group += u' ' + head.name;
         }
-        if (r + 1 < m_lastRow && Blank(m_b.text(r + 1, SpecColItem)) &&
+        if (r + 1 < m_lastRow && IsBlank(m_b.text(r + 1, SpecColItem)) &&
             blank(r + 1, SpecColFormat) && blank(r + 1, SpecColNote) && blank(r + 1, SpecColNaim) &&
             blank(r + 1, SpecColZone))
             m_group.clear();
@@ -396,7 +392,7 @@ private:
             if (m_list.text(i, ItemExecution).isEmpty() || m_list.text(i, ItemSect) != sect)
                 continue;
             const QString old = m_list.text(i, ItemPozi);
-            if (Blank(old)) continue;
+            if (IsBlank(old)) continue;
             const QString k = key(i);
             if (const auto it = m_variableByKey.constFind(k); it != m_variableByKey.cend()) {
                 m_newNumbers.push_back({i, m_map[*it].newNumber});

@@ -14,6 +14,7 @@
 
 namespace velto {
 
+using rt::IsBlank;
 using rt::Trim;
 
 namespace {
@@ -64,8 +65,7 @@ QString JoinContinuationRows(const SpecRowsTable& table, int& row, QString& join
     joinedNote = firstNote;
     while (row + 1 <= lastRow) {
         const int next = row + 1;
-        if (!Trim(QStringView(table.text(next, SpecColItem))).isEmpty() ||
-            !table.text(next, SpecColFormat).isEmpty() ||
+        if (!IsBlank(table.text(next, SpecColItem)) || !table.text(next, SpecColFormat).isEmpty() ||
             !table.text(next, SpecColZone).isEmpty() || !table.text(next, SpecColOboz).isEmpty() ||
             !table.text(next, SpecColFirstQuantity).isEmpty())
             break;

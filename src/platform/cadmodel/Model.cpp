@@ -586,12 +586,8 @@ void gather(const ComponentDefinition& d, int viewType, RowsBuilt& rows)
 {
     for (const auto& o : d.occurrences) {
         if (o->suppressed || o->BOMStructure() == kReferenceBOMStructure) continue;
-        const ComponentDefinition* sub = o->Definition();
-        const bool assembly = sub && sub->type == kAssemblyComponentDefinitionObject;
-        if (assembly &&
-            ((viewType == kStructuredBOMViewType && o->BOMStructure() == kPhantomBOMStructure) ||
-             viewType == kPartsOnlyBOMViewType)) {
-            gather(*sub, viewType, rows);
+        if (opensOccurrence(*o, viewType)) {
+            gather(*o->Definition(), viewType, rows);
             continue;
         }
         addRow(rows, *o);

@@ -17,6 +17,11 @@ QString LTrim(const QString& s);
 QString RTrim(const QString& s);
 // The same for a piece of a text: the view without its blanks at both ends, no copy made.
 QStringView Trim(QStringView s);
+// Whether a text holds nothing but blanks, or nothing.
+inline bool IsBlank(QStringView s)
+{
+    return Trim(s).isEmpty();
+}
 
 // Position of `find` in `s` at or after `start`; empty `find` gives `start` when it lies
 // within the text (or just after it).

@@ -72,7 +72,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent), m_grid(new GridModel(t
     setItemDelegate(new GridCellDelegate(this));
     connect(m_grid, &GridModel::rowSpansChanged, this, &GridView::applyRowSpans);
     connect(m_grid, &GridModel::colWidthChanged, this, &GridView::applyColWidth);
-    connect(m_grid, &GridModel::rowHeightChanged, this, &GridView::applyRowHeight);
+    connect(m_grid, &GridModel::rowHeightChanged, this, [this](int r) { applyRowHeight(r); });
     connect(m_grid, &GridModel::colHiddenChanged, this,
             [this](int c) { setColumnHidden(c, m_grid->colHidden(c)); });
     connect(m_grid, &GridModel::rowHiddenChanged, this,
@@ -83,7 +83,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent), m_grid(new GridModel(t
             [this](const QModelIndex&, int first, int last) {
                 const int fallback = fallbackRowPixels();
                 for (int r = first; r <= last; ++r) {
-                    applyRowHeightOr(r, fallback);
+                    applyRowHeight(r, fallback);
                     if (m_grid->rowHidden(r)) setRowHidden(r, true);
                 }
             });
@@ -110,16 +110,13 @@ int GridView::fallbackRowPixels() const
     return std::max(fontMetrics().height() + 4, toPixels(m_grid->minRowHeight()));
 }
 
-void GridView::applyRowHeight(int row)
+void GridView::applyRowHeight(int row, int fallbackPixels)
 {
     const int h = m_grid->shownRowHeight(row);
-    verticalHeader()->resizeSection(row, h < 0 ? fallbackRowPixels() : toPixels(h));
-}
-
-void GridView::applyRowHeightOr(int row, int fallbackPixels)
-{
-    const int h = m_grid->shownRowHeight(row);
-    verticalHeader()->resizeSection(row, h < 0 ? fallbackPixels : toPixels(h));
+    const int pixels = h >= 0                ? toPixels(h)
+                       : fallbackPixels >= 0 ? fallbackPixels
+                                             : fallbackRowPixels();
+    verticalHeader()->resizeSection(row, pixels);
 }
 
 void GridView::applyRowSpans(int row)
@@ -146,7 +143,7 @@ void GridView::applyAll()
     }
     const int fallback = fallbackRowPixels();
     for (int r = 0; r < m_grid->rows(); ++r) {
-        applyRowHeightOr(r, fallback);
+        applyRowHeight(r, fallback);
         setRowHidden(r, m_grid->rowHidden(r));
         applyRowSpans(r);
     }
@@ -210,7 +207,7 @@ void GridView::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         const int fallback = fallbackRowPixels();
         for (int r = 0; r < m_grid->rows(); ++r)
-            applyRowHeightOr(r, fallback);
+            applyRowHeight(r, fallback);
     }
 }
 

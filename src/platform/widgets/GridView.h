@@ -44,9 +44,9 @@ protected:
 
 private:
     void applyColWidth(int col);
-    void applyRowHeight(int row);
-    // The same with the height of a row of no height of its own already worked out.
-    void applyRowHeightOr(int row, int fallbackPixels);
+    // fallbackPixels: the height of a row of no height of its own when the caller has worked
+    // it out for many rows (fallbackRowPixels), else -1.
+    void applyRowHeight(int row, int fallbackPixels = -1);
     // The height in pixels of a row of no height of its own.
     int fallbackRowPixels() const;
     void applyRowSpans(int row);

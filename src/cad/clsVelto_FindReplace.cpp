@@ -31,13 +31,6 @@ QString findPlaceStatusName(int place)
     return QString::fromLatin1(kFindPlaceStatusNames[place]);
 }
 
-// The notes place searches the sheet's notes of both kinds: with a leader, and the general
-// notes, which hold as much of the drawing's own text. Its progress texts name the kind.
-QString noteStatusName(const cadm::DrawingNote& note)
-{
-    return note.isLeaderNote() ? findPlaceStatusName(5) : QStringLiteral("General Notes");
-}
-
 QString findBaseText(const QString& sheetName, const QString& what)
 {
     return sheetName + QStringLiteral(" > ") + what + QStringLiteral("...");
@@ -748,12 +741,11 @@ void clsVelto::ftSheet(int sheetIndex, bool bReplace, const QString& sFind, cons
     }
     if (bArrFindIn[5])
         for (const auto& note : sheet.drawingNotes) {
-            if (!note) continue;
-            const QString b = findBaseText(sheetName, noteStatusName(*note));
+            if (!note || !note->isLeaderNote()) continue;
             NoteText text(*note);
-            FT_ObjectTextReplace(text, bReplace, sFind, sReplace, findStatusText(b),
-                                 replaceStatusText(b), found(5), replaced(5), nCompareMetod,
-                                 bWholeWord, bFindByMask, oPanel, nullptr, false);
+            FT_ObjectTextReplace(text, bReplace, sFind, sReplace, statusFind[5], statusReplace[5],
+                                 found(5), replaced(5), nCompareMetod, bWholeWord, bFindByMask,
+                                 oPanel, nullptr, false);
             if (ftPoll()) return;
         }
     if (bArrFindIn[6])
@@ -840,15 +832,14 @@ void clsVelto::FT_FindReplaceInSelected(const std::vector<cadm::SelectedItem>& o
             auto replaced = [&]() -> long& { return arrFindReplace[1][size_t(place)]; };
             auto base = [&](const QString& status) { return findBaseText(sheetName, status); };
             switch (item.Type) {
-            case cadm::kSelectedLeaderNoteObject:
-            case cadm::kGeneralNoteObject: {
+            case cadm::kSelectedLeaderNoteObject: {
                 place = 5;
                 bArrFindIn[5] = true;
-                const QString b = base(noteStatusName(*item.note));
                 NoteText text(*item.note);
-                FT_ObjectTextReplace(text, bReplace, sFind, sReplace, findStatusText(b),
-                                     replaceStatusText(b), found(), replaced(), nCompareMetod,
-                                     bWholeWord, bFindByMask, oPanel, nullptr, false);
+                FT_ObjectTextReplace(
+                    text, bReplace, sFind, sReplace, findStatusText(base(findPlaceStatusName(5))),
+                    replaceStatusText(base(findPlaceStatusName(5))), found(), replaced(),
+                    nCompareMetod, bWholeWord, bFindByMask, oPanel, nullptr, false);
                 break;
             }
             case cadm::kDrawingViewLabelObject: {

@@ -496,52 +496,6 @@ TEST(FindReplace, SelectedObjectsAreSearchedInTheirPlaces)
     EXPECT_EQ(doc->sheets[0]->balloons[0]->valueSets[0].overrideText, QStringLiteral("Винт"));
 }
 
-// The notes place takes a sheet's general notes as well as its leader notes, over the sheet and
-// in the selection, and its progress texts name the kind. (A word in a general note was neither
-// found nor replaced.)
-TEST(FindReplace, TheNotesPlaceSearchesGeneralNotesAndLeaderNotes)
-{
-    CadWorld w;
-    auto d = CadWorld::drawing(1);
-    const auto note = [&d](int type, const QString& text) {
-        auto n = std::make_shared<cadm::DrawingNote>();
-        n->type = type;
-        n->text = n->formattedText = text;
-        d->sheets[0]->drawingNotes.push_back(n);
-    };
-    note(cadm::kGeneralNoteObject, QStringLiteral("Болты затянуть, болты застопорить"));
-    note(cadm::kLeaderNoteObject, QStringLiteral("Болт М6"));
-    note(cadm::kGeneralNoteObject, QStringLiteral("Покрыть эмалью"));
-    w.start({w.save(*d, QStringLiteral("Чертеж.idw"))}, [](cadm::Application& app) {
-        app.selection = {{QStringLiteral("note"), 1, QStringLiteral("3")}};
-    });
-    clsVelto v = w.velto();
-    wid::StatusPanel panel;
-    PanelTexts shown(v);
-
-    FindRun run{true, QStringLiteral("болт"), QStringLiteral("винт"), {true}, placesOf({5})};
-    run.compare = 1;
-    run.on(v, &panel);
-    EXPECT_EQ(run.found(5), 3);
-    EXPECT_EQ(run.replaced(5), 3);
-    const auto doc = activeDrawing();
-    EXPECT_EQ(doc->sheets[0]->drawingNotes[0]->text,
-              QStringLiteral("винты затянуть, винты застопорить"));
-    EXPECT_EQ(doc->sheets[0]->drawingNotes[1]->text, QStringLiteral("винт М6"));
-    EXPECT_TRUE(shown.texts.contains(QStringLiteral("Поиск Лист:1 > General Notes...")));
-    EXPECT_TRUE(shown.texts.contains(QStringLiteral("Поиск Лист:1 > Leader Notes...")));
-
-    // A selected general note is searched in the notes place.
-    FindRun selected{true, QStringLiteral("эмалью"), QStringLiteral("грунтом"), {true}, Places{},
-                     true};
-    selected.on(v, &panel);
-    EXPECT_TRUE(selected.places[5]);
-    EXPECT_EQ(selected.found(5), 1);
-    EXPECT_EQ(selected.replaced(5), 1);
-    EXPECT_EQ(doc->sheets[0]->drawingNotes[2]->text, QStringLiteral("Покрыть грунтом"));
-    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
-}
-
 // The messages that end a run before it starts, each leaving the counts as they were.
 TEST(FindReplace, RunsWithoutADrawingOrASelectionEndWithTheirMessage)
 {

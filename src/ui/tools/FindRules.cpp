@@ -57,11 +57,6 @@ QString PlaceCaption(int place)
     return place >= 0 && place < kPlaces ? QString::fromUtf8(kPlaceCaptions[place]) : QString();
 }
 
-QString PlaceToolTip(int place)
-{
-    return place == 5 ? QStringLiteral("Линии-выноски и общие примечания листа") : QString();
-}
-
 bool IsTableKind(int place)
 {
     return place == 10 || place == 14 || place == 18 || place == 22;

@@ -17,9 +17,6 @@ using PlaceCounts = std::array<std::array<long, kPlaces>, 2>; // [0] found, [1] 
 
 // The caption of a place's check box, with its access key.
 QString PlaceCaption(int place);
-// What a place searches where its caption does not say it all (the notes place takes the
-// general notes too); empty for the others.
-QString PlaceToolTip(int place);
 // The table kinds (parts lists, custom, hole, revision tables); their parts follow each.
 bool IsTableKind(int place);
 // The table kind a part belongs to; -1 for a place that is no part.

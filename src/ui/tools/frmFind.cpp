@@ -68,7 +68,7 @@ const std::vector<wid::ControlRow>& findLayout()
         // down the right one.
         for (int k = 0; k < 10; ++k)
             r.emplace_back("chkFindIn", k, K::CheckBox, fr::PlaceCaption(k), "fraPlace", 150,
-                           690 + k * kPlaceRow, 3180, 255, fr::PlaceToolTip(k));
+                           690 + k * kPlaceRow, 3180, 255);
         for (int k = 10; k < fr::kPlaces; ++k) {
             const bool part = !fr::IsTableKind(k);
             r.emplace_back("chkFindIn", k, K::CheckBox, fr::PlaceCaption(k), "fraPlace",

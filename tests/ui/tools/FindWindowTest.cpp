@@ -195,28 +195,6 @@ TEST(FindWindow, AReplaceRunShowsItsTotalsAndTheReport)
     EXPECT_TRUE(f.fraPlace->isEnabled());
 }
 
-// The notes place says that it takes the general notes too, and a replace over it changes a word
-// in a sheet's general note. (The general notes were neither searched nor said to be left out.)
-TEST(FindWindow, TheNotesPlaceTakesTheGeneralNotesAndSaysSo)
-{
-    FindWorld w;
-    auto d = CadWorld::drawing(1);
-    auto note = std::make_shared<cadm::DrawingNote>();
-    note->type = cadm::kGeneralNoteObject;
-    note->text = note->formattedText = QStringLiteral("Маркировать краской");
-    d->sheets[0]->drawingNotes.push_back(note);
-    w.start({w.save(*d, QStringLiteral("Чертеж.idw"))});
-    frmFind& f = w.show();
-    EXPECT_EQ(f.chkFindIn[5]->text(), QStringLiteral("Линии-в&ыноски (Leader Notes)"));
-    EXPECT_EQ(f.chkFindIn[5]->toolTip(), QStringLiteral("Линии-выноски и общие примечания листа"));
-    FindWorld::type(f.cbFind[0], QStringLiteral("краской"));
-    FindWorld::type(f.cbFind[1], QStringLiteral("эмалью"));
-    f.chkFindIn[5]->click();
-    f.cmdStart[3]->click();
-    EXPECT_EQ(f.lblReport->text(), QStringLiteral("Найдено    1\nЗаменено  1"));
-    EXPECT_EQ(w.active()->sheets[0]->drawingNotes[0]->text, QStringLiteral("Маркировать эмалью"));
-}
-
 // "СТОП" ends the run at the next object, keeps the counts and asks "Прервано пользователем.".
 TEST(FindWindow, StopEndsTheRunAndKeepsTheCounts)
 {

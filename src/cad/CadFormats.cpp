@@ -530,6 +530,12 @@ void ReadViewTag(const QString& viewName, QString& code, QString& number, QStrin
     litera = betweenTag(viewName, QStringLiteral("[Лит.="));
 }
 
+QString ViewNameWithCode(const QString& viewName, const QString& code)
+{
+    const qsizetype bracket = viewName.indexOf(QLatin1Char('['));
+    return bracket < 0 ? code : code + viewName.mid(bracket);
+}
+
 QString SectionFolderName(const QString& sectionCode)
 {
     static const char* const names[] = {

@@ -156,6 +156,9 @@ bool WritePartNumber(cadm::PropertySets& sets, const QString& designation);
 QString ViewTag(const QString& code, const QString& number, const QString& litera);
 // Reads a view name's tag; the number only when it matches "##", "###" or "##.##".
 void ReadViewTag(const QString& viewName, QString& code, QString& number, QString& litera);
+// The view name with another code in front of its tags: the name from its first "[" on
+// follows the code; a name without tags becomes the code.
+QString ViewNameWithCode(const QString& viewName, const QString& code);
 
 // The browser folder of a section code, upper-cased with its leading blank.
 QString SectionFolderName(const QString& sectionCode);

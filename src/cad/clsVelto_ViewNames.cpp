@@ -3,6 +3,7 @@
 
 #include "cad/clsVelto.h"
 
+#include "cad/CadFormats.h"
 #include "cad/CommonMCAD.h"
 #include "cad/ViewLabels.h"
 #include "cad/frmStatus.h"
@@ -130,9 +131,12 @@ void clsVelto::RenameDrawingViews(const QString& sShowViewScaleIf, const QString
     }
 
     // Views off their sheet are marked; then the views to be named give up their names, so
-    // that no letter they are to take is still held by one of them.
+    // that no letter they are to take is still held by one of them. A name's letter is the
+    // code before its execution tags, which stay: the specification reads the execution's
+    // number and literas from them.
     for (const auto& view : offSheet)
-        drawing->RenameView(*view, QStringLiteral("??"));
+        drawing->RenameView(*view,
+                            velto::cadfmt::ViewNameWithCode(view->name, QStringLiteral("??")));
     const size_t named = std::min(toName.size(), size_t(names.size()));
     QStringList formerNames;
     int spare = 0;
@@ -157,7 +161,8 @@ void clsVelto::RenameDrawingViews(const QString& sShowViewScaleIf, const QString
         ++counter;
         cadm::DrawingView& view = *row.view;
         // A letter still held by a view off its sheet is refused: the view keeps its name.
-        if (!drawing->RenameView(view, names[counter]))
+        if (!drawing->RenameView(
+                view, velto::cadfmt::ViewNameWithCode(formerNames[counter], names[counter])))
             drawing->RenameView(view, formerNames[counter]);
         QString label = velto::ViewLabelAndViewScale(view.label.formattedText, sShowViewScaleIf,
                                                      baseScale, row.parentScale, view.scale);

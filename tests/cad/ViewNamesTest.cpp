@@ -116,6 +116,23 @@ TEST(ViewNames, LabelsShowTheScaleAndTheParentsSheetWhereTheyDiffer)
     EXPECT_EQ(s1[0]->LabelText(), QStringLiteral("В (1)\r\nПовернуто"));
 }
 
+// A name's letter is the code in front of its execution tags: the new letter takes its place
+// and the tags stay, the projections follow the whole new name, and a view off its sheet keeps
+// its tags behind "??".
+TEST(ViewNames, ANewLetterKeepsTheExecutionTagsBehindIt)
+{
+    RenameWorld w;
+    auto d = CadWorld::drawing(1);
+    auto base = labelledView(*d, 0, QStringLiteral("Б[Исп.=00][Лит.=О1]"), 30, 10);
+    labelledView(*d, 0, QStringLiteral("ВИД2"), 10, 10)->parentView = base->name;
+    labelledView(*d, 0, QStringLiteral("[Исп.=01]"), 20, 10);
+    labelledView(*d, 0, QStringLiteral("Д[Исп.=02][Лит.=А]"), 50, 10); // centre off the sheet
+    const auto back = w.run(*d);
+    EXPECT_EQ(viewNames(*back, 0),
+              (QStringList{"В[Исп.=00][Лит.=О1]", "А", "Б[Исп.=01]", "??[Исп.=02][Лит.=А]"}));
+    EXPECT_EQ(back->sheets[0]->drawingViews[1]->parentView, QStringLiteral("В[Исп.=00][Лит.=О1]"));
+}
+
 TEST(ViewNames, NothingToNameAWrongLanguageAndTheExhaustedTable)
 {
     {

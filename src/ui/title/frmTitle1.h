@@ -164,11 +164,15 @@ public:
     // Lays the list over the field, filled from the field's catalogue with an empty line
     // first, shows the field's text on one line and takes the focus.
     void FloatListShow(wid::TextBox& field);
+    // Where the focus goes once the list has closed: to "Ввод" after a choice, Enter or Esc;
+    // where the user put it when the list was left for another control; to the control
+    // after or before the field under the list when Tab or Shift+Tab closed it.
+    enum class FloatListExit { ToInput, Kept, ToNext, ToPrevious };
     // Takes the list's text into the field under it (what it writes besides by the field's
-    // name) and parks the list over the project label; the focus goes to "Ввод". "Отмена",
-    // and the list left or Enter pressed on the text it opened with, leave the field; an
-    // entry clicked (`chosen`) is taken whatever it holds.
-    void FloatListApply(bool chosen = false);
+    // name) and parks the list over the project label; the focus goes as `exit` says.
+    // "Отмена", and the list left or Enter pressed on the text it opened with, leave the
+    // field; an entry clicked (`chosen`) is taken whatever it holds.
+    void FloatListApply(bool chosen = false, FloatListExit exit = FloatListExit::ToInput);
     QComboBox* floatList() const;
     // The field the list lies over, empty while it is parked.
     const QString& floatField() const { return m_floatField; }

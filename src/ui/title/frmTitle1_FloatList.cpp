@@ -135,7 +135,7 @@ void frmTitle1::floatListPark()
     m_floatField.clear();
 }
 
-void frmTitle1::FloatListApply(bool chosen)
+void frmTitle1::FloatListApply(bool chosen, FloatListExit exit)
 {
     // Closing the list moves the focus, whose loss would apply the list a second time.
     if (m_floatApplying) return;
@@ -170,25 +170,31 @@ void frmTitle1::FloatListApply(bool chosen)
             db ? velto::MaterialHeadingOf(t, db->FREQUENT_MATES(), db->INFREQUENT_MATES())
                : velto::MaterialHeading::None;
         if (heading != velto::MaterialHeading::None) {
-            // A heading opens the list again with the other kind of materials.
-            FrequentMates = heading == velto::MaterialHeading::Frequent;
-            list->clear();
-            m_floatApplying = false;
-            fieldDoubleClick(QStringLiteral("txtMate"));
-            return;
+            // A heading opens the list again with the other kind of materials; left for
+            // another control, the list closes with the field as it was.
+            if (exit == FloatListExit::ToInput) {
+                FrequentMates = heading == velto::MaterialHeading::Frequent;
+                list->clear();
+                m_floatApplying = false;
+                fieldDoubleClick(QStringLiteral("txtMate"));
+                return;
+            }
+            FrequentMates = true;
+        } else {
+            FrequentMates = true;
+            // The field takes the focus before the list hides, which would hand it on
+            // elsewhere; a control the user went to keeps it.
+            if (exit != FloatListExit::Kept) field->setFocus();
+            list->lower();
+            list->hide();
+            const QString before = field->Text();
+            field->setText(withBreaks(QStringLiteral("MATES"), t));
+            // The material goes to the part when it is another one than the field held; the
+            // field's text differs from the choice only by its stored line breaks.
+            if (velto::SingleLine(before).compare(velto::SingleLine(t), Qt::CaseInsensitive) != 0 &&
+                c.AttDoc)
+                LibrPartMaterialChange(*c.AttDoc, t, m_status->panel(1));
         }
-        FrequentMates = true;
-        // The field takes the focus before the list hides, which would hand it on elsewhere.
-        field->setFocus();
-        list->lower();
-        list->hide();
-        const QString before = field->Text();
-        field->setText(withBreaks(QStringLiteral("MATES"), t));
-        // The material goes to the part when it is another one than the field held; the
-        // field's text differs from the choice only by its stored line breaks.
-        if (velto::SingleLine(before).compare(velto::SingleLine(t), Qt::CaseInsensitive) != 0 &&
-            c.AttDoc)
-            LibrPartMaterialChange(*c.AttDoc, t, m_status->panel(1));
     } else {
         const velto::PickChoice choice = velto::PickChoiceOf(m_floatField, t);
         if (choice.setsChangeNumber)
@@ -200,18 +206,41 @@ void frmTitle1::FloatListApply(bool chosen)
                            ? choice.fieldText
                            : withBreaks(choice.breaksTable, choice.fieldText));
     }
-    m_controls.widget(QStringLiteral("cmdInput"))->setFocus();
+    // The list gives the focus up before it hides, which would hand it on by itself: to
+    // "Ввод", or to the field under it, from where Tab goes on once the list is parked.
+    switch (exit) {
+    case FloatListExit::ToInput:
+        m_controls.widget(QStringLiteral("cmdInput"))->setFocus();
+        break;
+    case FloatListExit::ToNext:
+    case FloatListExit::ToPrevious:
+        field->setFocus(Qt::TabFocusReason);
+        break;
+    case FloatListExit::Kept:
+        break;
+    }
     floatListPark();
     m_floatApplying = false;
+    // Entering the next field opens its own list, which the guard above would not let open.
+    if (exit == FloatListExit::ToNext || exit == FloatListExit::ToPrevious)
+        focusNextPrevChild(exit == FloatListExit::ToNext);
 }
 
 bool frmTitle1::floatListEvent(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(e)->key();
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const int key = k->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             FloatListApply();
+            return true;
+        }
+        // Tab goes on from the field the list lies over, not from the list itself.
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool back = key == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+            FloatListApply(false, back ? FloatListExit::ToPrevious : FloatListExit::ToNext);
             return true;
         }
         break;
@@ -231,8 +260,9 @@ bool frmTitle1::floatListEvent(QEvent* e)
         QWidget* to = QApplication::focusWidget();
         const bool dropDown =
             popup->isVisible() || (to && (to == popup || popup->isAncestorOf(to)));
+        // The control the user went to keeps the focus, and a field there opens its list.
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !dropDown)
-            FloatListApply();
+            FloatListApply(false, to ? FloatListExit::Kept : FloatListExit::ToInput);
         break;
     }
     default:

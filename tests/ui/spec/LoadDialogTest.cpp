@@ -355,6 +355,60 @@ TEST(LoadDialog, OverTheDrawingItsExecutionsAndTheirLitera)
     EXPECT_EQ(ctx().AttDoc->aLite(), QStringLiteral("О1"));
 }
 
+// Renaming the views keeps each name's execution tags after its new letter: the load dialog
+// lists the same executions after "-ren" as before it, under the new letters. (The renaming
+// dropped the tags, and the dialog then took neither the number nor the literas from the views.)
+TEST(LoadDialog, RenamedViewsListTheSameExecutionsUnderTheirNewLetters)
+{
+    DemoWorld w;
+    // The drawing's views with their labels shown, as the renaming names only those.
+    {
+        QFile f(w.demo(kDrawing));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QJsonObject doc = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        QJsonArray sheets = doc.value(QStringLiteral("sheets")).toArray();
+        for (QJsonValueRef sheet : sheets) {
+            QJsonObject s = sheet.toObject();
+            QJsonArray views = s.value(QStringLiteral("views")).toArray();
+            for (QJsonValueRef view : views) {
+                QJsonObject v = view.toObject();
+                v.insert(QStringLiteral("label"), QJsonObject{{QStringLiteral("visible"), true}});
+                view = v;
+            }
+            s.insert(QStringLiteral("views"), views);
+            sheet = s;
+        }
+        doc.insert(QStringLiteral("sheets"), sheets);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(doc).toJson());
+    }
+    w.activate(kDrawing);
+    frmLoad& d = w.start();
+    const auto listed = [&d] {
+        QStringList rows;
+        for (const ld::Row& r : d.rows())
+            rows << QStringList{r.proj, r.base, r.var,  r.pict,  r.lite, r.mass,
+                                r.fn,   r.pnum, r.desc, r.sheet, r.view, r.tag}
+                        .join(QLatin1Char('|'));
+        return rows;
+    };
+    const QStringList before = listed();
+    ASSERT_EQ(before.size(), 2);
+    EXPECT_EQ(column(d, ld::ColVar), (QStringList{"00", "01"}));
+    EXPECT_EQ(column(d, ld::ColLite), (QStringList{"О1", "О1"}));
+    EXPECT_EQ(column(d, ld::ColCode), (QStringList{"А", "Б"}));
+
+    ctx().Velto->RenameDrawingViews(QStringLiteral("0"), QStringLiteral("0"));
+    const auto drawing = ctx().Velto->AipApp()->ActiveDocument();
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(drawing->sheets.at(1)->drawingViews.at(1)->name, u("Г[Исп.=01][Лит.=О1]"))
+        << "the fourth view in reading order";
+    d.cmdUpd_Click();
+    EXPECT_EQ(listed(), before);
+    EXPECT_EQ(column(d, ld::ColCode), (QStringList{"А", "Г"}));
+}
+
 // The demo drawing's two executions loaded in form B: a click on an item row selects its
 // execution and its list row, the assembly drawing's row shows that drawing, and the output of
 // the workbook alone writes it.

@@ -68,6 +68,17 @@ struct DemoEditor {
     }
 };
 
+// Keys typed as the keyboard gives them, to whichever control has the focus (none: lost).
+void typeKeys(const QString& text)
+{
+    for (const QChar ch : text) {
+        QWidget* to = QApplication::focusWidget();
+        ASSERT_NE(to, nullptr) << "no control takes the key";
+        QTest::sendKeyEvent(QTest::Press, to, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, to, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 QStringList listEntries(const QComboBox* list)
 {
     QStringList e;
@@ -418,5 +429,60 @@ TEST(TitleAsUsed, TheExtraSignatureRowsStayOverAReopeningAndASecondInput)
         for (const auto& [field, text] : given)
             EXPECT_EQ(e.docus(QByteArray(field).toUpper().constData()).toString(), text)
                 << field << " " << opening;
+    }
+}
+
+// One click on a field gives it the focus and its list while another field's list is open: what
+// is typed next goes into it. (The click closed the first list only, whose closing handed the
+// focus to "Ввод"; the second field's text was lost.)
+TEST(TitleAsUsed, OneClickOnAFieldOpensItsListWhateverListWasOpen)
+{
+    DemoEditor e;
+    QComboBox* list = e.f->floatList();
+    const std::pair<const char*, const char*> moves[] = {
+        {"txtTcon", "txtNcon"}, // a surname to a surname
+        {"txtAddb", "txtDesi"}, // the extra row's job title to a surname
+        {"txtNdoc", "txtAppr"}, // the change notice to a surname
+        {"txtAppr", "txtAddb"}, // a surname to the job title
+    };
+    for (const auto& [from, to] : moves) {
+        e.click(from);
+        ASSERT_EQ(e.f->floatField(), QString::fromLatin1(from));
+        typeKeys(u("XYZ"));
+        e.click(to);
+        EXPECT_EQ(e.text(from), u("XYZ")) << from;
+        ASSERT_EQ(e.f->floatField(), QString::fromLatin1(to)) << from << " -> " << to;
+        EXPECT_TRUE(list->isVisible()) << to;
+        EXPECT_TRUE(list->hasFocus()) << to;
+        typeKeys(u("Абв"));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(e.text(to), u("Абв")) << from << " -> " << to;
+        EXPECT_TRUE(list->isHidden());
+    }
+}
+
+// Tab from a signature surname goes to its date, Shift+Tab from the date back to the surname
+// with its list; the surname typed is kept. (Tab went from the list over the surname to
+// "Ввод".)
+TEST(TitleAsUsed, TabFromASurnameGoesToItsDate)
+{
+    DemoEditor e;
+    QComboBox* list = e.f->floatList();
+    const std::pair<const char*, const char*> rows[] = {
+        {"txtDesi", "txtDesd"}, {"txtChec", "txtChed"}, {"txtTcon", "txtTcod"},
+        {"txtAddf", "txtAddd"}, {"txtNcon", "txtNcod"}, {"txtAppr", "txtAppd"},
+    };
+    for (const auto& [surname, date] : rows) {
+        e.click(surname);
+        ASSERT_EQ(e.f->floatField(), QString::fromLatin1(surname));
+        typeKeys(u("Орлов"));
+        QTest::keyClick(list, Qt::Key_Tab);
+        EXPECT_TRUE(list->isHidden()) << surname;
+        EXPECT_EQ(e.text(surname), u("Орлов")) << surname;
+        EXPECT_EQ(QApplication::focusWidget(), e.box(date)->editor()) << surname;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(e.f->floatField(), QString::fromLatin1(surname)) << date;
+        EXPECT_TRUE(list->hasFocus()) << date;
+        QTest::keyRelease(list, Qt::Key_Escape);
     }
 }

@@ -447,6 +447,30 @@ TEST(TitleMaterialsWindow, TheDemoBodysPickerAssignsTheChosenMaterial)
     EXPECT_TRUE(t.w.messages.texts().isEmpty()) << t.w.messages.texts().join('|').toStdString();
 }
 
+// A material typed into its list and left by a click on another field is taken, and the clicked
+// field keeps the focus with its own list open. (The material choice took the focus back to the
+// material field, then to "Ввод".)
+TEST(TitleMaterialsWindow, AMaterialListLeftForAnotherFieldGivesThatFieldItsList)
+{
+    BodyEditor e(kDemoLibrary, "Алюминий АД31");
+    QApplication::setActiveWindow(e.f);
+    const auto at = [&e](const char* box) {
+        QWidget* editor = e.f->textBox(QString::fromLatin1(box))->editor();
+        return e.f->windowHandle()->mapFromGlobal(editor->mapToGlobal(editor->rect().center()));
+    };
+    QTest::mouseDClick(e.f->windowHandle(), Qt::LeftButton, {}, at("txtMate"));
+    QApplication::processEvents();
+    ASSERT_EQ(e.f->floatField(), u("txtMate"));
+    QComboBox* list = e.f->floatList();
+    list->setEditText(u("Сталь 45 ГОСТ 1050-2013"));
+    QTest::mouseClick(e.f->windowHandle(), Qt::LeftButton, {}, at("txtDesi"));
+    QApplication::processEvents();
+    EXPECT_EQ(SingleLine(e.text("txtMate")), u("Сталь 45 ГОСТ 1050-2013"));
+    EXPECT_EQ(e.partMaterial(), u("Сталь 45"));
+    EXPECT_EQ(e.f->floatField(), u("txtDesi"));
+    EXPECT_TRUE(list->hasFocus());
+}
+
 TEST(TitleMaterialField, ABlanksTextChangesOnlyByItsLineBreaks)
 {
     PlainEditor e;

@@ -130,7 +130,11 @@ TEST(PdfExport, ASecondExportReplacesTheFirstAndAFailedOneKeepsIt)
     EXPECT_EQ(testing_support::readFile(pdf), second);
     EXPECT_TRUE(w.opened.isEmpty());
     EXPECT_EQ(w.messages.texts(),
-              (QStringList{pdf + QStringLiteral("\r\nНе могу записать файл"), kNotAvailable}));
+              (QStringList{pdf +
+                               QStringLiteral("\r\nНе могу записать файл\r\nВ чертеже нет "
+                                              "листов: ") +
+                               pdf,
+                           kNotAvailable}));
     EXPECT_TRUE(QFileInfo::exists(drawing));
 }
 
@@ -233,5 +237,41 @@ TEST(PdfExport, ALinkInThePdfsPlaceIsReplacedNeverWrittenThrough)
             EXPECT_FALSE(QFileInfo::exists(outside));
         else
             EXPECT_EQ(testing_support::readFile(outside), QByteArray("the user's own text"));
+    }
+}
+
+// A drawing of a legal long name (up to 255 bytes) gave no PDF: the new file beside the PDF ran
+// past the longest name, and the user read «Не могу записать файл» with no reason, then that
+// the printer is missing.
+TEST(PdfExport, ADrawingOfALongLegalNameGivesItsPdf)
+{
+    const QString dev = QStringLiteral("Изд/РАЗРАБОТКА/Привод/");
+    const struct {
+        const char* what;
+        QString drawing, pdf, folder;
+    } cases[] = {
+        {"120 Cyrillic letters, 244 bytes",
+         QStringLiteral("Привод/") + QString(120, u'Ж') + QStringLiteral(".idw"),
+         QStringLiteral("Привод/") + QString(120, u'Ж') + QStringLiteral(".pdf"), QString()},
+        {"255 bytes, into the duplicates",
+         dev + QStringLiteral("Чертежи/") + QString(251, u'a') + QStringLiteral(".idw"),
+         dev + QStringLiteral("ДУБЛИКАТЫ/") + QString(251, u'a') + QStringLiteral(".pdf"),
+         dev + QStringLiteral("ДУБЛИКАТЫ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PdfWorld w;
+        if (!c.folder.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(w.path(c.folder)));
+        }
+        w.openDrawing(c.drawing);
+        w.velto().CreatePDF();
+        EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+        EXPECT_EQ(w.opened, QStringList{w.path(c.pdf)});
+        EXPECT_TRUE(testing_support::readFile(w.path(c.pdf)).startsWith("%PDF"));
+        const QFileInfo pdf(w.path(c.pdf));
+        EXPECT_EQ(QDir(pdf.absolutePath()).entryList(QDir::Files | QDir::Hidden).size(),
+                  c.folder.isEmpty() ? 2 : 1)
+            << "nothing left beside";
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -438,6 +439,36 @@ TEST(HostileWorkbook, ASaveReplacesALinkInTheWorkbooksPlaceNeverItsTarget)
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), QByteArray("not ours"));
         }
+    }
+}
+
+// A workbook of a legal long name (241 to 255 bytes) was not saved («File name too long»): the
+// new file beside it ran past the longest name. Every legal name is saved now; one past the
+// limit is refused with the file named and the reason in words.
+TEST(HostileWorkbook, ALongLegalNameIsSavedAndOnePastTheLimitRefusedSayingSo)
+{
+    QTemporaryDir dir;
+    for (const QString& name : {QString(119, u'Ж') + QStringLiteral(".xlsx"),
+                                QString(250, u'a') + QStringLiteral(".xltx")}) {
+        const QString path = dir.filePath(name);
+        HostileBook b;
+        b.ws.Cells(1, 1).setValue(QStringLiteral("ours"));
+        saveXlsx(*b.book, path);
+        Application app;
+        EXPECT_EQ(loadXlsx(&app, path)->sheet(1)->Cells(1, 1).Text(), QStringLiteral("ours"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QFile::remove(path);
+    }
+    const QString tooLong = dir.filePath(QString(126, u'Ж') + QStringLiteral(".xlsx"));
+    HostileBook b;
+    try {
+        saveXlsx(*b.book, tooLong);
+        ADD_FAILURE() << "saved";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("Не удалось записать файл «%1»: имя файла слишком длинное (257 "
+                                 "байт при допустимых 255)")
+                      .arg(tooLong));
     }
 }
 

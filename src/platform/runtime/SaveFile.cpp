@@ -22,37 +22,6 @@ constexpr qsizetype kRandomChars = 13; // a 64-bit number in base 36, at most
 constexpr qsizetype kMarkChars = 8;    // the mark of a whole name that was cut
 constexpr char kTag[] = ".~";          // between a new file's name and its random part
 
-// Why a call of the system failed, in the user's words where the cause is plain.
-QString systemReason(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нет права на запись в папку");
-    case ENOSPC:
-        return QStringLiteral("на диске нет места");
-    case EDQUOT:
-        return QStringLiteral("исчерпана дисковая квота");
-    case EROFS:
-        return QStringLiteral("диск доступен только для чтения");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("нет папки");
-    case ENAMETOOLONG:
-        return QStringLiteral("имя файла слишком длинное");
-    case EISDIR:
-        return QStringLiteral("на месте файла папка");
-    case EIO:
-        return QStringLiteral("ошибка ввода-вывода");
-    case EFBIG:
-        return QStringLiteral("файл больше, чем позволяет диск");
-    default:
-        return QStringLiteral("системная ошибка %1 (%2)")
-            .arg(error)
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
-}
-
 qsizetype longestNameIn(const QByteArray& folder)
 {
     const long n = ::pathconf(folder.constData(), _PC_NAME_MAX);
@@ -200,6 +169,36 @@ void removeAbandoned(int folder, const QByteArray& prefix)
 
 } // namespace
 
+QString systemErrorText(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет права на запись в папку");
+    case ENOSPC:
+        return QStringLiteral("на диске нет места");
+    case EDQUOT:
+        return QStringLiteral("исчерпана дисковая квота");
+    case EROFS:
+        return QStringLiteral("диск доступен только для чтения");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("нет папки");
+    case ENAMETOOLONG:
+        return QStringLiteral("имя файла слишком длинное");
+    case EISDIR:
+        return QStringLiteral("на месте файла папка");
+    case EIO:
+        return QStringLiteral("ошибка ввода-вывода");
+    case EFBIG:
+        return QStringLiteral("файл больше, чем позволяет диск");
+    default:
+        return QStringLiteral("системная ошибка %1 (%2)")
+            .arg(error)
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
 QString unfitPathReason(const QString& path)
 {
     const QFileInfo info(path);
@@ -231,7 +230,7 @@ QString replaceFile(const QString& path, const QByteArray& bytes)
     // Everything is done within the open folder, by names in it: a long path never matters.
     const QByteArray folderPath = QFile::encodeName(target.absolutePath());
     const Folder folder(folderPath);
-    if (folder.fd < 0) return systemReason(errno);
+    if (folder.fd < 0) return systemErrorText(errno);
     const QByteArray name = QFile::encodeName(target.fileName());
     struct stat old {};
     const bool keepMode = !link &&
@@ -241,7 +240,7 @@ QString replaceFile(const QString& path, const QByteArray& bytes)
     // Nobody but the owner reads the new content of an existing file before its permissions
     // are the old file's.
     const NewFile side = createLocked(folder.fd, prefix, keepMode ? 0600 : 0666);
-    if (side.fd < 0) return systemReason(side.error);
+    if (side.fd < 0) return systemErrorText(side.error);
     if (keepMode) {
         [[maybe_unused]] const int kept = ::fchmod(side.fd, old.st_mode & 07777);
     }
@@ -249,7 +248,7 @@ QString replaceFile(const QString& path, const QByteArray& bytes)
     // A rename replaces whatever has the name, a link itself rather than its target.
     if (!writeAll(side.fd, bytes) || ::fsync(side.fd) != 0 ||
         ::renameat(folder.fd, side.name.constData(), folder.fd, name.constData()) != 0) {
-        why = systemReason(errno);
+        why = systemErrorText(errno);
         ::unlinkat(folder.fd, side.name.constData(), 0);
     }
     ::close(side.fd); // the lock is given back once the file has its place

@@ -26,4 +26,8 @@ QString replaceFile(const QString& path, const QByteArray& bytes);
 // takes, or the whole path longer than the system takes. Empty when the path may name a file.
 QString unfitPathReason(const QString& path);
 
+// Why a call of the system that makes, opens or writes a file failed (`error` as errno gives
+// it), in the user's words where the cause is plain.
+QString systemErrorText(int error);
+
 } // namespace rt

@@ -6,11 +6,13 @@
 #include "platform/system/Printers.h"
 #include "platform/system/Shell.h"
 #include "support/PdfProbe.h"
+#include "support/QtText.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 struct PdfTestAccess {
     static int resolution() { return clsVelto::PdfVectorResolution(); }
@@ -274,4 +276,31 @@ TEST(PdfExport, ADrawingOfALongLegalNameGivesItsPdf)
                   c.folder.isEmpty() ? 2 : 1)
             << "nothing left beside";
     }
+}
+
+// A project folder whose name is no UTF-8 (a folder of another system's encoding) made the
+// session unreachable, and -pdf ended with «Нет доступа к» the CAD application alone: the
+// message names the path now, its unreadable bytes written out.
+TEST(PdfExport, ASessionInAFolderWhoseNameIsNoUtf8IsNamedInTheMessage)
+{
+    PdfWorld w;
+    w.openDrawing(QStringLiteral("Привод/Сборка.idw"));
+    const QByteArray base = QFile::encodeName(w.dir.path());
+    const QByteArray project = base + "/\xcf\xf0\xee\xe5\xea\xf2"; // «Проект» in Windows-1251
+    ASSERT_EQ(::mkdir(project.constData(), 0700), 0);
+    for (const QByteArray& name :
+         {QByteArray("session.json"), QFile::encodeName(QStringLiteral("Привод"))})
+        ASSERT_EQ(::rename((base + '/' + name).constData(), (project + '/' + name).constData()), 0);
+    qputenv("VELTO_CAD_SESSION", project + "/session.json");
+
+    w.velto().CreatePDF();
+    ASSERT_FALSE(w.messages.texts().isEmpty());
+    EXPECT_EQ(w.messages.texts().first(),
+              QStringLiteral("Нет доступа к Autodesk Inventor\r\nФайл сеанса САПР "
+                             "«%1/\\xCF\\xF0\\xEE\\xE5\\xEA\\xF2/session.json» недоступен: путь к "
+                             "нему не в кодировке UTF-8")
+                  .arg(w.dir.path()));
+    EXPECT_TRUE(w.opened.isEmpty());
+    // back under a name the temporary folder's removal can read
+    ASSERT_EQ(::rename(project.constData(), (base + "/project").constData()), 0);
 }

@@ -107,7 +107,7 @@ public:
     static constexpr zip_uint64_t kMaxPartSize = zip_uint64_t(256) << 20;
     static constexpr zip_uint64_t kMaxPackageSize = zip_uint64_t(1) << 30;
     static constexpr qsizetype kMaxCells = 4'000'000;
-    static constexpr qsizetype kMaxSharedTexts = 4'000'000;
+    static constexpr qsizetype kMaxSharedTexts = 1'000'000;
 
 private:
     QString m_name;

@@ -336,7 +336,7 @@ TEST(HostileWorkbook, CellsAndSharedStringsPastTheirCeilingsRefuseTheFile)
 {
     const QByteArray row = "<row>" + QByteArray("<c/>").repeated(MaxCols) + "</row>";
     const QByteArray cells = kSheetStart + row.repeated(4'000'000 / MaxCols + 1) + kSheetEnd;
-    const QByteArray strings = kTableStart + QByteArray("<si/>").repeated(4'000'001) + kTableEnd;
+    const QByteArray strings = kTableStart + QByteArray("<si/>").repeated(1'000'001) + kTableEnd;
     const struct {
         const char* what;
         const char* part;
@@ -346,7 +346,7 @@ TEST(HostileWorkbook, CellsAndSharedStringsPastTheirCeilingsRefuseTheFile)
         {"empty cells", "xl/worksheets/sheet1.xml", cells,
          "слишком велика: в ней больше 4 000 000 ячеек"},
         {"empty shared strings", "xl/sharedStrings.xml", strings,
-         "слишком велика: в ней больше 4 000 000 текстов и их фрагментов"},
+         "слишком велика: в ней больше 1 000 000 текстов и их фрагментов"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

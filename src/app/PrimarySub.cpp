@@ -28,8 +28,12 @@ bool PrimarySub()
         c.DecimalSeparator = rt::CStr(1.1).mid(1, 1);
 
         // Only one copy of the program may run on a workstation at a time.
-        if (!AcquireSingleInstance(c.ExeName)) {
-            ProgramMsgBox(QStringLiteral("Программа уже стартовала"), 0);
+        // A lock that cannot be taken safely keeps the program from starting, saying why.
+        QString refusal;
+        if (!AcquireSingleInstance(c.ExeName, &refusal)) {
+            ProgramMsgBox(refusal.isEmpty() ? QStringLiteral("Программа уже стартовала")
+                                            : QStringLiteral("Программа не запущена: ") + refusal,
+                          0);
             return false;
         }
 

@@ -54,10 +54,11 @@ bool clsVelto::IsAIOpen(rt::StatusLine* pnStatus)
         velto::SetStatusText(pnStatus,
                              QStringLiteral("Подключение к ") + kInventor + QStringLiteral("..."));
     mAipApp.reset();
+    QString why; // a broken session: not running, and the user hears why
     try {
         mAipApp = mAttach(); // the application is never started from here
     } catch (const rt::Error& e) {
-        qWarning("%s", qPrintable(e.description())); // a broken session: not running
+        why = e.description();
     }
     if (velto::DoEventsStopRequested()) return false;
     velto::SetStatusText(pnStatus, QString());
@@ -75,7 +76,7 @@ bool clsVelto::IsAIOpen(rt::StatusLine* pnStatus)
     if (pnStatus)
         velto::SetStatusText(pnStatus, text);
     else
-        velto::ProgramMsgBox(text, 0);
+        velto::ProgramMsgBox(why.isEmpty() ? text : text + QStringLiteral("\r\n") + why, 0);
     return false;
 }
 

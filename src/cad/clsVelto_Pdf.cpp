@@ -104,11 +104,14 @@ bool clsVelto::PublishPDF()
     // The translator writes beside the target and replaces an earlier PDF only once the new
     // one is complete: an export that fails leaves the earlier one, and is no success.
     bool exported = false;
+    QString why; // what the translator said, for the user
     try {
         if (drawing) {
             translator->SaveCopyAs(*drawing, context, options, medium);
             exported = true;
         }
+    } catch (const rt::Error& e) {
+        why = e.description();
     } catch (const std::exception&) {
         exported = false;
     }
@@ -116,7 +119,9 @@ bool clsVelto::PublishPDF()
         velto::ctx().shell->openFile(path);
         return true;
     }
-    velto::ProgramMsgBox(path + QStringLiteral("\r\nНе могу записать файл"), 0);
+    velto::ProgramMsgBox(path + QStringLiteral("\r\nНе могу записать файл") +
+                             (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
+                         0);
     return false;
 }
 

@@ -90,6 +90,10 @@ QString EnsureWritableFile(const QString& path)
 {
     if (path.isEmpty()) return QString();
     const QString p = NativePath(path);
+    if (const QString why = rt::unfitPathReason(p); !why.isEmpty()) {
+        ProgramMsgBox(kCannotWrite + kCrLf + path + kCrLf + why.left(1).toUpper() + why.mid(1));
+        return QString();
+    }
     const QFileInfo info(p);
     // A link in the file's place is replaced by the new file, never written through: only the
     // folder must take it.

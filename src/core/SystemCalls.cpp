@@ -62,9 +62,9 @@ QString KeyboardLayoutName()
     return ctx().keyboardLayout->active();
 }
 
-bool AcquireSingleInstance(const QString& programName)
+bool AcquireSingleInstance(const QString& programName, QString* refusal)
 {
-    return ctx().instanceLock->acquire(programName);
+    return ctx().instanceLock->acquire(programName, refusal);
 }
 
 void ReleaseSingleInstance()

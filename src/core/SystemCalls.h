@@ -34,8 +34,9 @@ void RestoreKeyboardLayout(const QString& layout);
 QString KeyboardLayoutName();
 
 // The program's one running instance (the context's lock): false when another running
-// instance holds the lock of that program name. The program's end gives it back.
-bool AcquireSingleInstance(const QString& programName);
+// instance holds the lock of that program name, or, with the reason in `refusal`, when the
+// lock cannot be taken safely. The program's end gives it back.
+bool AcquireSingleInstance(const QString& programName, QString* refusal = nullptr);
 void ReleaseSingleInstance();
 
 // The settings store of the context: a stored text of an application's section, or nothing.

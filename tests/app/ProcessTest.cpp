@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -195,6 +197,36 @@ TEST_F(ProcessRun, SecondInstanceIsRefusedAndTheFirstGoesOn)
     first.terminate();
     if (!first.waitForFinished(5000)) first.kill();
     first.waitForFinished();
+}
+
+// Without a session runtime folder, a lock folder another user could have made (here one open
+// to everybody) was taken as it was; the program now refuses to start, saying why.
+TEST_F(ProcessRun, ALockFolderOpenToOthersKeepsTheProgramFromStartingSayingWhy)
+{
+    layout.createDatabase();
+    layout.copyDemoSession();
+    const QString temp = layout.path(QStringLiteral("tmp"));
+    const QString folder = temp + QStringLiteral("/runtime-") + QString::number(::geteuid());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    QProcessEnvironment env = layout.environment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), temp);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProgram(layout.programFolder() + QStringLiteral("/velto"));
+    p.setArguments({QStringLiteral("-tt"), QStringLiteral("-i")});
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(": Программа не запущена: папка «%1» для файла "
+                                                 "блокировки открыта другим пользователям (права "
+                                                 "777 вместо 700)")
+                                      .arg(folder)))
+        << shown[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Velto.lock")));
 }
 
 // A model file that cannot be written: the centre-of-mass command said it made the point, then

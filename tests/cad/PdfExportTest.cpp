@@ -6,11 +6,13 @@
 #include "platform/system/Printers.h"
 #include "platform/system/Shell.h"
 #include "support/PdfProbe.h"
+#include "support/QtText.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 struct PdfTestAccess {
     static int resolution() { return clsVelto::PdfVectorResolution(); }
@@ -130,7 +132,11 @@ TEST(PdfExport, ASecondExportReplacesTheFirstAndAFailedOneKeepsIt)
     EXPECT_EQ(testing_support::readFile(pdf), second);
     EXPECT_TRUE(w.opened.isEmpty());
     EXPECT_EQ(w.messages.texts(),
-              (QStringList{pdf + QStringLiteral("\r\nНе могу записать файл"), kNotAvailable}));
+              (QStringList{pdf +
+                               QStringLiteral("\r\nНе могу записать файл\r\nВ чертеже нет "
+                                              "листов: ") +
+                               pdf,
+                           kNotAvailable}));
     EXPECT_TRUE(QFileInfo::exists(drawing));
 }
 
@@ -234,4 +240,67 @@ TEST(PdfExport, ALinkInThePdfsPlaceIsReplacedNeverWrittenThrough)
         else
             EXPECT_EQ(testing_support::readFile(outside), QByteArray("the user's own text"));
     }
+}
+
+// A drawing of a legal long name (up to 255 bytes) gave no PDF: the new file beside the PDF ran
+// past the longest name, and the user read «Не могу записать файл» with no reason, then that
+// the printer is missing.
+TEST(PdfExport, ADrawingOfALongLegalNameGivesItsPdf)
+{
+    const QString dev = QStringLiteral("Изд/РАЗРАБОТКА/Привод/");
+    const struct {
+        const char* what;
+        QString drawing, pdf, folder;
+    } cases[] = {
+        {"120 Cyrillic letters, 244 bytes",
+         QStringLiteral("Привод/") + QString(120, u'Ж') + QStringLiteral(".idw"),
+         QStringLiteral("Привод/") + QString(120, u'Ж') + QStringLiteral(".pdf"), QString()},
+        {"255 bytes, into the duplicates",
+         dev + QStringLiteral("Чертежи/") + QString(251, u'a') + QStringLiteral(".idw"),
+         dev + QStringLiteral("ДУБЛИКАТЫ/") + QString(251, u'a') + QStringLiteral(".pdf"),
+         dev + QStringLiteral("ДУБЛИКАТЫ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PdfWorld w;
+        if (!c.folder.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(w.path(c.folder)));
+        }
+        w.openDrawing(c.drawing);
+        w.velto().CreatePDF();
+        EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+        EXPECT_EQ(w.opened, QStringList{w.path(c.pdf)});
+        EXPECT_TRUE(testing_support::readFile(w.path(c.pdf)).startsWith("%PDF"));
+        const QFileInfo pdf(w.path(c.pdf));
+        EXPECT_EQ(QDir(pdf.absolutePath()).entryList(QDir::Files | QDir::Hidden).size(),
+                  c.folder.isEmpty() ? 2 : 1)
+            << "nothing left beside";
+    }
+}
+
+// A project folder whose name is no UTF-8 (a folder of another system's encoding) made the
+// session unreachable, and -pdf ended with «Нет доступа к» the CAD application alone: the
+// message names the path now, its unreadable bytes written out.
+TEST(PdfExport, ASessionInAFolderWhoseNameIsNoUtf8IsNamedInTheMessage)
+{
+    PdfWorld w;
+    w.openDrawing(QStringLiteral("Привод/Сборка.idw"));
+    const QByteArray base = QFile::encodeName(w.dir.path());
+    const QByteArray project = base + "/\xcf\xf0\xee\xe5\xea\xf2"; // «Проект» in Windows-1251
+    ASSERT_EQ(::mkdir(project.constData(), 0700), 0);
+    for (const QByteArray& name :
+         {QByteArray("session.json"), QFile::encodeName(QStringLiteral("Привод"))})
+        ASSERT_EQ(::rename((base + '/' + name).constData(), (project + '/' + name).constData()), 0);
+    qputenv("VELTO_CAD_SESSION", project + "/session.json");
+
+    w.velto().CreatePDF();
+    ASSERT_FALSE(w.messages.texts().isEmpty());
+    EXPECT_EQ(w.messages.texts().first(),
+              QStringLiteral("Нет доступа к Autodesk Inventor\r\nФайл сеанса САПР "
+                             "«%1/\\xCF\\xF0\\xEE\\xE5\\xEA\\xF2/session.json» недоступен: путь к "
+                             "нему не в кодировке UTF-8")
+                  .arg(w.dir.path()));
+    EXPECT_TRUE(w.opened.isEmpty());
+    // back under a name the temporary folder's removal can read
+    ASSERT_EQ(::rename(project.constData(), (base + "/project").constData()), 0);
 }

@@ -164,6 +164,21 @@ TEST(FileHelpers, EnsureWritableRefusesAFolderNameAndAMissingFolder)
     EXPECT_EQ(r.last().text, u("Не могу записать файл\r\n") + nowhere);
 }
 
+// A name past the longest the folder takes passed the check and failed later without a word
+// of why: it is refused at once, saying so.
+TEST(FileHelpers, EnsureWritableRefusesANameTooLongSayingSo)
+{
+    QTemporaryDir dir;
+    ScriptedResponder r;
+    const QString legal = dir.path() + u("/") + QString(120, u'Ж') + u(".pdf");
+    EXPECT_EQ(EnsureWritableFile(legal), legal);
+    const QString tooLong = dir.path() + u("/") + QString(126, u'Ж') + u(".pdf");
+    EXPECT_EQ(EnsureWritableFile(tooLong), QString());
+    EXPECT_EQ(r.texts(),
+              QStringList{u("Не могу записать файл\r\n") + tooLong +
+                          u("\r\nИмя файла слишком длинное (256 байт при допустимых 255)")});
+}
+
 TEST(PathHelpers, SamePathIgnoringCase)
 {
     EXPECT_TRUE(SamePathIgnoringCase(QStringLiteral("/a/Привод/ДЕТАЛЬ.ipt"),

@@ -15,8 +15,10 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
+#include <climits>
 #include <future>
 #include <iterator>
+#include <unistd.h>
 #include <utility>
 
 namespace cadm {
@@ -189,6 +191,52 @@ QString Application::sessionPath()
            QStringLiteral("/cad-session.json");
 }
 
+namespace {
+
+// The bytes of a path as text to show: what reads as UTF-8 as it reads, each other byte as \xHH.
+QString shownPath(const QByteArray& raw)
+{
+    QString shown;
+    for (qsizetype i = 0; i < raw.size();) {
+        const auto lead = static_cast<unsigned char>(raw[i]);
+        const qsizetype length = lead < 0x80             ? 1
+                                 : (lead & 0xE0) == 0xC0 ? 2
+                                 : (lead & 0xF0) == 0xE0 ? 3
+                                 : (lead & 0xF8) == 0xF0 ? 4
+                                                         : 0;
+        if (length > 0 && i + length <= raw.size()) {
+            const QByteArray piece = raw.mid(i, length);
+            const QString decoded = QString::fromUtf8(piece);
+            if (decoded.toUtf8() == piece) {
+                shown += decoded;
+                i += length;
+                continue;
+            }
+        }
+        shown += QStringLiteral("\\x") +
+                 QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        ++i;
+    }
+    return shown;
+}
+
+} // namespace
+
+QString Application::sessionPathFault()
+{
+    const QByteArray given = qgetenv("VELTO_CAD_SESSION");
+    if (given.isEmpty()) return QString();
+    QByteArray raw = given;
+    if (!raw.startsWith('/')) {
+        // relative to the working folder as the system names it, not as the text Qt made of it
+        char here[PATH_MAX];
+        if (::getcwd(here, sizeof here)) raw = QByteArray(here) + '/' + raw;
+    }
+    if (QString::fromUtf8(raw).toUtf8() == raw) return QString();
+    return QStringLiteral("Файл сеанса САПР «%1» недоступен: путь к нему не в кодировке UTF-8")
+        .arg(shownPath(raw));
+}
+
 struct Session::Reading {
     QString path;
     QByteArray bytes; // the session file before it was read
@@ -220,6 +268,12 @@ std::shared_ptr<Application> Session::Running()
     auto& app = m_running;
     const QString path = Application::sessionPath();
     const std::unique_ptr<Reading> reading = std::move(m_reading);
+    // Qt would look for a name with its unreadable bytes replaced, find none, and the
+    // application would seem not to run at all.
+    if (const QString fault = Application::sessionPathFault(); !fault.isEmpty()) {
+        app.reset();
+        throw rt::Error(fault);
+    }
     if (!QFileInfo::exists(path)) {
         app.reset(); // the application has ended
         return nullptr;

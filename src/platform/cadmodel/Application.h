@@ -122,6 +122,10 @@ class Application {
 public:
     // VELTO_CAD_SESSION, else a fixed file in the user's application data folder.
     static QString sessionPath();
+    // Why the session's path cannot name a file: its bytes (the variable's, and those of the
+    // working folder it is relative to) are no UTF-8, the encoding the program takes every file
+    // name in, so that no file under it can be opened. Empty when it can name one.
+    static QString sessionPathFault();
 
     // Reads a session file (throws rt::Error naming it when it is malformed).
     static std::shared_ptr<Application> load(const QString& sessionFile);
@@ -220,7 +224,8 @@ public:
     // The running application: the session at Application::sessionPath(), or null when there
     // is none. Each call looks again; the same session file gives the same instance. A session
     // file that is refused is renamed aside (".refused") and an empty session takes its place;
-    // its openFailures say so.
+    // its openFailures say so. A path that cannot name a file (sessionPathFault) throws
+    // rt::Error saying so.
     std::shared_ptr<Application> Running();
     // Starts reading the session at Application::sessionPath() with its documents on a thread
     // of its own, so that the next Running() finds it read; that call takes the reading only

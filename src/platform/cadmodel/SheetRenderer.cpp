@@ -522,14 +522,27 @@ QImage RenderSheetImage(const Document& drawing, int sheetIndex, const RenderOpt
     return img;
 }
 
+namespace {
+
+// Replaces the file, or says which file was not written and why.
+void writeOrThrow(const QString& path, const QByteArray& bytes)
+{
+    const QString why = rt::replaceFile(path, bytes);
+    if (!why.isEmpty())
+        throw rt::Error(QStringLiteral("Не удалось записать файл: %1: %2").arg(path, why));
+}
+
+} // namespace
+
 void WriteSheetPng(const Document& drawing, int sheetIndex, const QString& path,
                    const RenderOptions& options)
 {
     const QImage img = RenderSheetImage(drawing, sheetIndex, options);
     QBuffer png;
     png.open(QIODevice::WriteOnly);
-    if (!img.save(&png, "PNG") || !rt::replaceFile(path, png.data()).isEmpty())
+    if (!img.save(&png, "PNG"))
         throw rt::Error(QStringLiteral("Не удалось записать файл: ") + path);
+    writeOrThrow(path, png.data());
 }
 
 void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexes,
@@ -568,8 +581,7 @@ void WriteSheetsPdf(const Document& drawing, const std::vector<int>& sheetIndexe
         }
         p.end();
     }
-    if (!rt::replaceFile(path, buffer.data()).isEmpty())
-        throw rt::Error(QStringLiteral("Не удалось записать файл: ") + path);
+    writeOrThrow(path, buffer.data());
 }
 
 } // namespace cadm

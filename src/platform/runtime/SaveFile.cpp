@@ -3,29 +3,218 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace rt {
 
 namespace {
 
-// A name beside `path` that nothing has: the new content is complete under it before it takes
-// the path's place. Being new, it is no link that the writing could follow.
-QString freeNameBeside(const QFileInfo& path)
+constexpr qsizetype kRandomChars = 13; // a 64-bit number in base 36, at most
+constexpr qsizetype kMarkChars = 8;    // the mark of a whole name that was cut
+constexpr char kTag[] = ".~";          // between a new file's name and its random part
+
+qsizetype longestNameIn(const QByteArray& folder)
 {
-    for (;;) {
-        const QString name = path.absolutePath() + QStringLiteral("/.") + path.fileName() +
-                             QStringLiteral(".~") +
-                             QString::number(QRandomGenerator::global()->generate64(), 36);
-        const QFileInfo side(name);
-        if (!side.exists() && !side.isSymLink()) return name;
+    const long n = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return n > 0 ? n : NAME_MAX;
+}
+
+// The same eight hexadecimal digits for the same name in every run (FNV-1a).
+QByteArray markOf(const QByteArray& name)
+{
+    quint32 h = 2166136261u;
+    for (const char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return QByteArray::number(h, 16).rightJustified(kMarkChars, '0');
+}
+
+// How the names of the new files of the file `name` begin: ".name.~", or, where the name is
+// too long to carry these and the random part in the folder, ".<the name cut>~<mark>.~" (the
+// cut never inside a character, the mark telling apart names cut alike).
+QByteArray temporaryPrefix(const QByteArray& name, qsizetype longest)
+{
+    const QByteArray whole = '.' + name + kTag;
+    if (whole.size() + kRandomChars <= longest) return whole;
+    qsizetype keep = longest - kRandomChars - qsizetype(sizeof kTag - 1) - 2 - kMarkChars;
+    keep = std::clamp<qsizetype>(keep, 0, name.size());
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return '.' + name.left(keep) + '~' + markOf(name) + kTag;
+}
+
+bool isTemporaryName(const char* entry, const QByteArray& prefix)
+{
+    const qsizetype length = qsizetype(std::strlen(entry));
+    if (length <= prefix.size() || length > prefix.size() + kRandomChars ||
+        std::memcmp(entry, prefix.constData(), size_t(prefix.size())) != 0)
+        return false;
+    for (const char* c = entry + prefix.size(); *c; ++c)
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z'))) return false;
+    return true;
+}
+
+// An open folder, closed with the object.
+struct Folder {
+    int fd;
+    explicit Folder(const QByteArray& path)
+        : fd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
     }
+    ~Folder()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+};
+
+struct NewFile {
+    int fd = -1;
+    QByteArray name;
+    int error = 0;
+};
+
+// A file of a name nothing has, created beside the target and locked. Being new, it is no link
+// that the writing could follow.
+NewFile createLocked(int folder, const QByteArray& prefix, mode_t mode)
+{
+    NewFile f;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        f.name = prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        f.fd = ::openat(folder, f.name.constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (f.fd < 0) {
+            if (errno == EEXIST) continue;
+            f.error = errno;
+            return f;
+        }
+        if (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) {
+            // A folder whose files take no locks: written unlocked, and never cleaned up
+            // either, since no clean-up can lock the file. Locked by another save's clean-up
+            // in the moment before this one locked it: that one removes it.
+            if (errno != EWOULDBLOCK) return f;
+        } else {
+            struct stat st {};
+            // Taken by a clean-up and removed before it was locked: another name.
+            if (::fstat(f.fd, &st) == 0 && st.st_nlink > 0) return f;
+        }
+        ::close(f.fd);
+        f.fd = -1;
+    }
+    f.error = EEXIST;
+    return f;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        at += n;
+        left -= n;
+    }
+    return true;
+}
+
+// A new file nobody holds is one whose writer ended before its rename: the writer locked it
+// from its creation on, and the system gave the lock back when the writer ended. It is removed
+// while locked, and only when its name still names the file locked.
+void removeIfAbandoned(int folder, const char* name)
+{
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    // Some network folders lock only files open for writing.
+    int fd = ::openat(folder, name, O_RDWR | kFlags);
+    if (fd < 0 && errno == EACCES) fd = ::openat(folder, name, O_RDONLY | kFlags);
+    if (fd < 0) return;
+    struct stat held {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+        ::unlinkat(folder, name, 0);
+    ::close(fd);
+}
+
+void removeAbandoned(int folder, const QByteArray& prefix)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
+    std::vector<QByteArray> found;
+    while (const dirent* e = ::readdir(dir))
+        if (isTemporaryName(e->d_name, prefix)) found.emplace_back(e->d_name);
+    ::closedir(dir);
+    for (const QByteArray& name : found)
+        removeIfAbandoned(folder, name.constData());
 }
 
 } // namespace
+
+QString systemErrorText(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет права на запись в папку");
+    case ENOSPC:
+        return QStringLiteral("на диске нет места");
+    case EDQUOT:
+        return QStringLiteral("исчерпана дисковая квота");
+    case EROFS:
+        return QStringLiteral("диск доступен только для чтения");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("нет папки");
+    case ENAMETOOLONG:
+        return QStringLiteral("имя файла слишком длинное");
+    case EISDIR:
+        return QStringLiteral("на месте файла папка");
+    case EIO:
+        return QStringLiteral("ошибка ввода-вывода");
+    case EFBIG:
+        return QStringLiteral("файл больше, чем позволяет диск");
+    default:
+        return QStringLiteral("системная ошибка %1 (%2)")
+            .arg(error)
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+QString unfitPathReason(const QString& path)
+{
+    const QFileInfo info(path);
+    const qsizetype name = QFile::encodeName(info.fileName()).size();
+    const qsizetype longest = longestNameIn(QFile::encodeName(info.absolutePath()));
+    if (name > longest)
+        return QStringLiteral("имя файла слишком длинное (%1 байт при допустимых %2)")
+            .arg(name)
+            .arg(longest);
+    const qsizetype whole = QFile::encodeName(info.absoluteFilePath()).size();
+    if (whole >= PATH_MAX)
+        return QStringLiteral("путь к файлу слишком длинный (%1 байт при допустимых %2)")
+            .arg(whole)
+            .arg(PATH_MAX - 1);
+    return QString();
+}
 
 QString replaceFile(const QString& path, const QByteArray& bytes)
 {
@@ -36,25 +225,35 @@ QString replaceFile(const QString& path, const QByteArray& bytes)
     if (!link && target.isDir()) return QStringLiteral("на месте файла папка");
     if (!link && target.exists() && !target.isWritable())
         return QStringLiteral("нет права на запись в файл");
+    if (const QString why = unfitPathReason(path); !why.isEmpty()) return why;
 
-    const QString side = freeNameBeside(target);
-    QSaveFile f(side);
-    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
-    if (!link && target.exists()) f.setPermissions(target.permissions());
-    if (f.write(bytes) != bytes.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        return why;
+    // Everything is done within the open folder, by names in it: a long path never matters.
+    const QByteArray folderPath = QFile::encodeName(target.absolutePath());
+    const Folder folder(folderPath);
+    if (folder.fd < 0) return systemErrorText(errno);
+    const QByteArray name = QFile::encodeName(target.fileName());
+    struct stat old {};
+    const bool keepMode = !link &&
+                          ::fstatat(folder.fd, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          S_ISREG(old.st_mode);
+    const QByteArray prefix = temporaryPrefix(name, longestNameIn(folderPath));
+    // Nobody but the owner reads the new content of an existing file before its permissions
+    // are the old file's.
+    const NewFile side = createLocked(folder.fd, prefix, keepMode ? 0600 : 0666);
+    if (side.fd < 0) return systemErrorText(side.error);
+    if (keepMode) {
+        [[maybe_unused]] const int kept = ::fchmod(side.fd, old.st_mode & 07777);
     }
-    if (!f.commit()) return f.errorString();
+    QString why;
     // A rename replaces whatever has the name, a link itself rather than its target.
-    if (std::rename(QFile::encodeName(side).constData(), QFile::encodeName(path).constData()) !=
-        0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(side);
-        return why;
+    if (!writeAll(side.fd, bytes) || ::fsync(side.fd) != 0 ||
+        ::renameat(folder.fd, side.name.constData(), folder.fd, name.constData()) != 0) {
+        why = systemErrorText(errno);
+        ::unlinkat(folder.fd, side.name.constData(), 0);
     }
-    return QString();
+    ::close(side.fd); // the lock is given back once the file has its place
+    if (why.isEmpty()) removeAbandoned(folder.fd, prefix);
+    return why;
 }
 
 } // namespace rt

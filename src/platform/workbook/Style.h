@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSharedData>
 #include <QString>
 #include <algorithm>
 #include <array>
@@ -108,7 +109,9 @@ struct TextRun {
 };
 
 // The font runs of a cell's rich text, in the manner of a vector. Few cells have any, so the
-// list is held apart and a cell keeps only a pointer's room for it; copies are deep.
+// list is held apart and a cell keeps only a pointer's room for it. Copies share the list until
+// one of them is changed (as QString shares its text): the cells of one rich shared string of a
+// workbook hold one list, however many they are.
 class TextRuns {
 public:
     using value_type = TextRun;
@@ -117,39 +120,27 @@ public:
 
     TextRuns() = default;
     TextRuns(const std::vector<TextRun>& runs) { *this = runs; }
-    TextRuns(const TextRuns& o) { *this = o; }
-    TextRuns(TextRuns&&) noexcept = default;
-    TextRuns& operator=(const TextRuns& o)
-    {
-        if (this != &o)
-            m_runs = o.empty() ? nullptr : std::make_unique<std::vector<TextRun>>(*o.m_runs);
-        return *this;
-    }
-    TextRuns& operator=(TextRuns&&) noexcept = default;
     TextRuns& operator=(const std::vector<TextRun>& runs)
     {
-        m_runs = runs.empty() ? nullptr : std::make_unique<std::vector<TextRun>>(runs);
+        m_runs.reset();
+        if (!runs.empty()) writable() = runs;
         return *this;
     }
 
-    bool empty() const { return !m_runs || m_runs->empty(); }
-    size_t size() const { return m_runs ? m_runs->size() : 0; }
+    bool empty() const { return list().empty(); }
+    size_t size() const { return list().size(); }
     void clear() { m_runs.reset(); }
-    void push_back(const TextRun& run)
-    {
-        if (!m_runs) m_runs = std::make_unique<std::vector<TextRun>>();
-        m_runs->push_back(run);
-    }
-    TextRun& operator[](size_t i) { return (*m_runs)[i]; }
-    const TextRun& operator[](size_t i) const { return (*m_runs)[i]; }
-    iterator begin() { return m_runs ? m_runs->data() : nullptr; }
-    iterator end() { return m_runs ? m_runs->data() + m_runs->size() : nullptr; }
-    const_iterator begin() const { return m_runs ? m_runs->data() : nullptr; }
-    const_iterator end() const { return m_runs ? m_runs->data() + m_runs->size() : nullptr; }
+    void push_back(const TextRun& run) { writable().push_back(run); }
+    TextRun& operator[](size_t i) { return writable()[i]; }
+    const TextRun& operator[](size_t i) const { return list()[i]; }
+    iterator begin() { return empty() ? nullptr : writable().data(); }
+    iterator end() { return empty() ? nullptr : writable().data() + size(); }
+    const_iterator begin() const { return list().data(); }
+    const_iterator end() const { return list().data() + list().size(); }
     const std::vector<TextRun>& list() const
     {
         static const std::vector<TextRun> none;
-        return m_runs ? *m_runs : none;
+        return m_runs ? m_runs->runs : none;
     }
     bool operator==(const TextRuns& o) const
     {
@@ -157,7 +148,16 @@ public:
     }
 
 private:
-    std::unique_ptr<std::vector<TextRun>> m_runs;
+    struct List : QSharedData {
+        std::vector<TextRun> runs;
+    };
+    // The list to change: made on the first change, copied first when another copy holds it.
+    std::vector<TextRun>& writable()
+    {
+        if (!m_runs) m_runs.reset(new List);
+        return m_runs->runs;
+    }
+    QSharedDataPointer<List> m_runs;
 };
 
 // Every distinct style of a workbook once; cells hold indexes. Index 0 is the default style.

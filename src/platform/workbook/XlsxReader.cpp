@@ -92,15 +92,40 @@ public:
     }
     const QString& name() const { return m_name; }
 
-    // The ceilings of one part and of the whole package once inflated: far above any real
-    // workbook, they keep a damaged or crafted file from filling the memory.
+    // What the reading keeps of the package, counted as it is read: the cells of its sheets,
+    // and the items and font runs of its shared-string table. A few bytes of a part give a
+    // cell or an item that holds many times more, so the inflated size alone does not bound
+    // them; past their ceilings the file is refused.
+    void keepCells(qsizetype count) const { keep(m_cells, count, kMaxCells, u"ячеек"); }
+    void keepSharedTexts(qsizetype count) const
+    {
+        keep(m_sharedTexts, count, kMaxSharedTexts, u"текстов и их фрагментов");
+    }
+
+    // The ceilings of one part and of the whole package once inflated, and of what is kept:
+    // far above any real workbook, they keep a damaged or crafted file from filling the memory.
     static constexpr zip_uint64_t kMaxPartSize = zip_uint64_t(256) << 20;
     static constexpr zip_uint64_t kMaxPackageSize = zip_uint64_t(1) << 30;
+    static constexpr qsizetype kMaxCells = 4'000'000;
+    static constexpr qsizetype kMaxSharedTexts = 1'000'000;
 
 private:
     QString m_name;
     zip_t* m_zip = nullptr;
     mutable zip_uint64_t m_inflated = 0;
+    mutable qsizetype m_cells = 0, m_sharedTexts = 0;
+
+    void keep(qsizetype& kept, qsizetype count, qsizetype ceiling, QStringView what) const
+    {
+        kept += count;
+        if (kept <= ceiling) return;
+        QString number = QString::number(ceiling);
+        for (qsizetype i = number.size() - 3; i > 0; i -= 3)
+            number.insert(i, u' ');
+        throw rt::Error(QStringLiteral("Книга «%1» слишком велика: в ней больше %2 %3")
+                            .arg(m_name, number, what),
+                        1004);
+    }
 
     [[noreturn]] void tooLarge(const QString& part) const
     {
@@ -506,9 +531,10 @@ StyleMap readStyles(const Package& p, const QString& part, Workbook& book)
     return map;
 }
 
+// An item of the shared-string table: the cells that refer to it share its text and runs.
 struct SharedItem {
     QString text;
-    std::vector<TextRun> runs;
+    TextRuns runs;
 };
 
 std::vector<SharedItem> readSharedStrings(const Package& p, const QString& part,
@@ -520,6 +546,7 @@ std::vector<SharedItem> readSharedStrings(const Package& p, const QString& part,
     while (!r.atEnd()) {
         r.readNext();
         if (!r.isStartElement() || r.name() != QLatin1String("si")) continue;
+        p.keepSharedTexts(1);
         SharedItem it;
         bool rich = false;
         while (!r.atEnd()) {
@@ -529,6 +556,7 @@ std::vector<SharedItem> readSharedStrings(const Package& p, const QString& part,
             if (r.name() == QLatin1String("t")) {
                 it.text += unescapeText(r.readElementText());
             } else if (r.name() == QLatin1String("r")) {
+                p.keepSharedTexts(1);
                 rich = true;
                 Font f = standard;
                 QString t;
@@ -959,6 +987,7 @@ private:
     // The rows and cells the quick scan read, in their order, taken from the part as they come.
     void placeScanned()
     {
+        m_p.keepCells(m_scanned->cells); // counted by the scan: refused before any is kept
         CellStore& cells = m_ws.cellsRef();
         cells.reserveRows(static_cast<size_t>(m_scanned->rows));
         walkSheetData(*m_scanned, [&](const ScannedRow& row) {
@@ -1037,6 +1066,7 @@ private:
 
     void placeCell(const QString& ref, const QString& type, const QString& style, const CellText& t)
     {
+        m_p.keepCells(1);
         int row = m_curRow, col = m_nextCol;
         if (!ref.isEmpty() && !parseCellRef(ref, row, col))
             throw rt::Error(

@@ -382,21 +382,30 @@ void appendText(QByteArray& out, QStringView t)
     out += t.mid(from).toUtf8();
 }
 
-// Shared strings: plain texts once each; rich texts with their runs.
+// Shared strings: plain texts once each; rich texts with their runs, once for the cells that
+// share them (as the cells of one item read from a file do). Cells that share a text are known
+// by its storage before the text is hashed: a long text in many cells is hashed once, and a
+// long rich one written once, not once for each cell.
 class SharedStrings {
 public:
-    int add(const QString& text, const std::vector<TextRun>& runs)
+    int add(const QString& text, const TextRuns& runs)
     {
+        // a short plain text is hashed as quickly as its storage
+        const bool byStorage = !runs.empty() || text.size() >= kLongText;
+        const Storage storage{text.constData(), text.size(), runs.empty() ? nullptr : &runs.list()};
+        if (byStorage)
+            if (auto known = m_byStorage.constFind(storage); known != m_byStorage.constEnd())
+                return known.value();
+        int id = static_cast<int>(m_items.size());
         if (runs.empty()) {
-            auto it = m_plain.constFind(text);
-            if (it != m_plain.constEnd()) return it.value();
-            const int id = static_cast<int>(m_items.size());
-            m_items.push_back({text, {}});
-            m_plain.insert(text, id);
-            return id;
+            if (auto it = m_plain.constFind(text); it != m_plain.constEnd())
+                id = it.value();
+            else
+                m_plain.insert(text, id);
         }
-        m_items.push_back({text, runs});
-        return static_cast<int>(m_items.size() - 1);
+        if (id == static_cast<int>(m_items.size())) m_items.push_back({text, runs});
+        if (byStorage) m_byStorage.insert(storage, id);
+        return id;
     }
     QByteArray xml(int refs) const
     {
@@ -451,8 +460,21 @@ public:
     }
 
 private:
-    std::vector<std::pair<QString, std::vector<TextRun>>> m_items;
+    // The storage of a cell's text and runs, which the model keeps unchanged while it is saved.
+    struct Storage {
+        const QChar* text;
+        qsizetype size;
+        const void* runs;
+        bool operator==(const Storage&) const = default;
+        friend size_t qHash(const Storage& s, size_t seed = 0)
+        {
+            return qHashMulti(seed, s.text, s.size, s.runs);
+        }
+    };
+    static constexpr qsizetype kLongText = 256;
+    std::vector<std::pair<QString, TextRuns>> m_items;
     QHash<QString, int> m_plain;
+    QHash<Storage, int> m_byStorage;
 };
 
 struct Rel {
@@ -722,7 +744,7 @@ private:
             break;
         case Value::Text:
             m_out += " t=\"s\"><v>";
-            integer(sst.add(cell.value.text, cell.runs.list()));
+            integer(sst.add(cell.value.text, cell.runs));
             ++sstRefs;
             break;
         case Value::Bool:

@@ -1,16 +1,19 @@
 // Damaged and crafted workbooks: each is refused with an error naming the file, or read with
 // the fallback FORMAT.md gives, quickly and without a crash.
 
+#include "PackagePart.h"
 #include "platform/runtime/Error.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xlsx.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <zip.h>
 
 #include <gtest/gtest.h>
@@ -107,26 +110,60 @@ zip_int64_t zerosSource(void* state, void* data, zip_uint64_t len, zip_source_cm
     }
 }
 
-// Our own workbook with its sheet part replaced by `zeros` bytes that deflate to almost nothing.
-QString writeInflationBomb(const QString& dir, Zeros& zeros)
+// Our own workbook of one text cell with parts replaced by what `source` makes of the archive
+// (for each part named); empty when it cannot be written.
+QString writeWithParts(
+    const QString& path,
+    const std::vector<std::pair<const char*, std::function<zip_source_t*(zip_t*)>>>& parts)
 {
     HostileBook b;
-    b.ws.Cells(1, 1).setValue(1);
-    const QString path = dir + QStringLiteral("/bomb.xlsx");
+    b.ws.Cells(1, 1).setValue(QStringLiteral("текст"));
     saveXlsx(*b.book, path);
     int code = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), 0, &code);
     if (!z) return {};
-    zip_source_t* src = zip_source_function(z, zerosSource, &zeros);
-    const zip_int64_t at = zip_name_locate(z, "xl/worksheets/sheet1.xml", 0);
-    if (!src || at < 0 || zip_file_replace(z, static_cast<zip_uint64_t>(at), src, 0) != 0 ||
-        zip_set_file_compression(z, static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 1) != 0 ||
-        zip_close(z) != 0) {
+    for (const auto& [name, source] : parts) {
+        zip_source_t* src = source(z);
+        const zip_int64_t at = zip_name_locate(z, name, 0);
+        if (!src || at < 0 || zip_file_replace(z, static_cast<zip_uint64_t>(at), src, 0) != 0 ||
+            zip_set_file_compression(z, static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 1) != 0) {
+            if (src) zip_source_free(src);
+            zip_discard(z);
+            return {};
+        }
+    }
+    if (zip_close(z) != 0) {
         zip_discard(z);
         return {};
     }
     return path;
 }
+
+// A part of the bytes given, which must outlive the archive's close.
+std::function<zip_source_t*(zip_t*)> bytesPart(const QByteArray& bytes)
+{
+    return [&bytes](zip_t* z) {
+        return zip_source_buffer(z, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+    };
+}
+
+// Our own workbook with its sheet part replaced by `zeros` bytes that deflate to almost nothing.
+QString writeInflationBomb(const QString& dir, Zeros& zeros)
+{
+    return writeWithParts(dir + QStringLiteral("/bomb.xlsx"),
+                          {{"xl/worksheets/sheet1.xml", [&zeros](zip_t* z) {
+                                return zip_source_function(z, zerosSource, &zeros);
+                            }}});
+}
+
+const QByteArray kSheetStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+                               "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                               "main\"><sheetData>";
+const QByteArray kSheetEnd = "</sheetData></worksheet>";
+const QByteArray kTableStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst "
+                               "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                               "main\">";
+const QByteArray kTableEnd = "</sst>";
 
 } // namespace
 
@@ -238,6 +275,88 @@ TEST(HostileWorkbook, AnInflationBombIsRefusedAtTheCeiling)
     ASSERT_FALSE(path.isEmpty());
     ASSERT_LT(QFileInfo(path).size(), 1 << 20);
     expectOutcome(path, {"больше 256 МБ", {}});
+}
+
+// One long shared string in the cells that use it: each cell held a copy of its font runs, so
+// that a workbook of half a megabyte holding one text of ten megabytes in 100,000 cells took
+// 12.5 GB and failed, and a save wrote the text again for each cell. The cells share the text
+// and the runs of their item now, read by the quick scan or by the XML reader (a comment in the
+// sheet data sends the part to it), and a save writes the item once.
+TEST(HostileWorkbook, TheCellsOfASharedStringShareItsTextAndRuns)
+{
+    constexpr int kCells = 1000, kRuns = 400;
+    QByteArray table =
+        kTableStart + "<si><t>" + QByteArray("простой ").repeated(200) + "</t></si><si>";
+    for (int i = 0; i < kRuns; ++i)
+        table += i % 2 ? "<r><rPr><b/></rPr><t>жирный </t></r>" : "<r><t>обычный </t></r>";
+    table += "</si>" + kTableEnd;
+    for (const QByteArray& comment : {QByteArray(), QByteArray("<!-- -->")}) {
+        SCOPED_TRACE(comment.isEmpty() ? "quick scan" : "XML reader");
+        QByteArray sheet = kSheetStart + comment;
+        for (int row = 1; row <= kCells; ++row)
+            sheet += "<row r=\"" + QByteArray::number(row) + "\"><c r=\"A" +
+                     QByteArray::number(row) + "\" t=\"s\"><v>0</v></c><c r=\"B" +
+                     QByteArray::number(row) + "\" t=\"s\"><v>1</v></c></row>";
+        sheet += kSheetEnd;
+        QTemporaryDir dir;
+        const QString path = writeWithParts(dir.filePath(QStringLiteral("shared.xlsx")),
+                                            {{"xl/sharedStrings.xml", bytesPart(table)},
+                                             {"xl/worksheets/sheet1.xml", bytesPart(sheet)}});
+        ASSERT_FALSE(path.isEmpty());
+        expectOutcome(
+            path,
+            {nullptr, [&](const Workbook& b) {
+                 std::set<const void*> texts[2], runs[2];
+                 for (int row = 1; row <= kCells; ++row)
+                     for (int col = 1; col <= 2; ++col) {
+                         const Cell* c = b.sheet(1)->cellAt(row, col);
+                         ASSERT_TRUE(c) << row << "," << col;
+                         texts[col - 1].insert(c->value.text.constData());
+                         runs[col - 1].insert(c->runs.begin());
+                     }
+                 const Cell& rich = *b.sheet(1)->cellAt(kCells, 2);
+                 EXPECT_EQ(rich.runs.size(), size_t(kRuns));
+                 EXPECT_TRUE(rich.value.text.startsWith(QStringLiteral("обычный жирный")));
+                 EXPECT_EQ(texts[0].size(), 1u);
+                 EXPECT_EQ(texts[1].size(), 1u);
+                 EXPECT_EQ(runs[1].size(), 1u) << "a copy of the runs in each cell";
+                 // Saved again, the rich text is written once, not once a cell.
+                 const QString again = dir.filePath(QStringLiteral("again.xlsx"));
+                 saveXlsx(b, again);
+                 EXPECT_TRUE(
+                     PackagePart(again, "xl/sharedStrings.xml").contains("uniqueCount=\"2\""));
+             }});
+    }
+}
+
+// A few bytes of a part that each give something much larger once read: four-byte empty cells
+// (8.2 million of them took 2.2 GB and 26 s) and five-byte empty shared strings (20 million:
+// 1.9 GB). Past their ceilings the file is refused, naming it, before the memory fills.
+TEST(HostileWorkbook, CellsAndSharedStringsPastTheirCeilingsRefuseTheFile)
+{
+    const QByteArray row = "<row>" + QByteArray("<c/>").repeated(MaxCols) + "</row>";
+    const QByteArray cells = kSheetStart + row.repeated(4'000'000 / MaxCols + 1) + kSheetEnd;
+    const QByteArray strings = kTableStart + QByteArray("<si/>").repeated(1'000'001) + kTableEnd;
+    const struct {
+        const char* what;
+        const char* part;
+        const QByteArray& bytes;
+        const char* error;
+    } cases[] = {
+        {"empty cells", "xl/worksheets/sheet1.xml", cells,
+         "слишком велика: в ней больше 4 000 000 ячеек"},
+        {"empty shared strings", "xl/sharedStrings.xml", strings,
+         "слишком велика: в ней больше 1 000 000 текстов и их фрагментов"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = writeWithParts(dir.filePath(QStringLiteral("many.xlsx")),
+                                            {{c.part, bytesPart(c.bytes)}});
+        ASSERT_FALSE(path.isEmpty());
+        ASSERT_LT(QFileInfo(path).size(), 1 << 20);
+        expectOutcome(path, {c.error, {}});
+    }
 }
 
 // A chain of 50,000 cells, each referring to the next, overflowed the stack when calculated;
@@ -438,6 +557,36 @@ TEST(HostileWorkbook, ASaveReplacesALinkInTheWorkbooksPlaceNeverItsTarget)
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), QByteArray("not ours"));
         }
+    }
+}
+
+// A workbook of a legal long name (241 to 255 bytes) was not saved («File name too long»): the
+// new file beside it ran past the longest name. Every legal name is saved now; one past the
+// limit is refused with the file named and the reason in words.
+TEST(HostileWorkbook, ALongLegalNameIsSavedAndOnePastTheLimitRefusedSayingSo)
+{
+    QTemporaryDir dir;
+    for (const QString& name : {QString(119, u'Ж') + QStringLiteral(".xlsx"),
+                                QString(250, u'a') + QStringLiteral(".xltx")}) {
+        const QString path = dir.filePath(name);
+        HostileBook b;
+        b.ws.Cells(1, 1).setValue(QStringLiteral("ours"));
+        saveXlsx(*b.book, path);
+        Application app;
+        EXPECT_EQ(loadXlsx(&app, path)->sheet(1)->Cells(1, 1).Text(), QStringLiteral("ours"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QFile::remove(path);
+    }
+    const QString tooLong = dir.filePath(QString(126, u'Ж') + QStringLiteral(".xlsx"));
+    HostileBook b;
+    try {
+        saveXlsx(*b.book, tooLong);
+        ADD_FAILURE() << "saved";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("Не удалось записать файл «%1»: имя файла слишком длинное (257 "
+                                 "байт при допустимых 255)")
+                      .arg(tooLong));
     }
 }
 

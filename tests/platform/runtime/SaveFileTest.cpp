@@ -1,0 +1,144 @@
+// The one way a file is replaced: every name the folder allows is written, at once, and what
+// a save killed before its rename left beside the file goes with the next save of that file.
+
+#include "platform/runtime/SaveFile.h"
+#include "support/QtText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
+
+void plant(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+// A name of 241 to 255 bytes is legal; the new file beside it took a dot, the name, a suffix and
+// another of its own, ran past 255 bytes, and nothing was written («File name too long»).
+TEST(SaveFile, EveryNameTheFolderAllowsIsWrittenAndNothingIsLeftBeside)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        QString name;
+    } cases[] = {
+        {"120 Cyrillic letters, 244 bytes", QString(120, u'Ж') + u(".idw")},
+        {"255 bytes", QString(251, u'a') + u(".pdf")},
+        {"254 bytes, a cut inside a letter", u("a") + QString(124, u'Ю') + u(".xlsx")},
+        {"a short one", u("Вал.idw")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(c.name);
+        EXPECT_EQ(rt::replaceFile(path, "first"), QString());
+        ASSERT_EQ(contentOf(path), QByteArray("first"));
+        ASSERT_TRUE(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        EXPECT_EQ(rt::replaceFile(path, "second"), QString());
+        EXPECT_EQ(contentOf(path), QByteArray("second"));
+        EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                QFile::WriteUser | QFile::ReadGroup);
+        EXPECT_EQ(entries(dir.path()), QStringList{c.name});
+        QFile::remove(path);
+    }
+}
+
+// A name the folder does not take is refused in words that say so, and nothing is written.
+TEST(SaveFile, ANameTooLongIsRefusedSayingSo)
+{
+    QTemporaryDir dir;
+    const QString longName = QString(126, u'Ж') + u(".idw"); // 256 bytes
+    EXPECT_EQ(rt::replaceFile(dir.filePath(longName), "x"),
+              u("имя файла слишком длинное (256 байт при допустимых 255)"));
+    EXPECT_EQ(rt::unfitPathReason(dir.filePath(longName)),
+              u("имя файла слишком длинное (256 байт при допустимых 255)"));
+    EXPECT_EQ(rt::unfitPathReason(dir.filePath(QString(120, u'Ж'))), QString());
+    EXPECT_EQ(rt::replaceFile(dir.filePath(u("нет/a.idw")), "x"), u("нет папки"));
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
+// The new file of a save killed between its end and its rename stayed beside the document for
+// good. The next save of that file removes such files: those of that file alone, and only
+// those nobody holds the lock of (a writer holds it from the creation of its file on, and the
+// system gives it back however the writer ends).
+TEST(SaveFile, TheNextSaveRemovesWhatAKilledSaveLeftOfThatFileAlone)
+{
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(u("Вал.idw"));
+    plant(doc, "old");
+    const QString abandoned = dir.filePath(u(".Вал.idw.~3kq9z0a"));
+    const QStringList kept = {
+        u(".Вал.idw.~Upper"),    // not a name a save gives
+        u(".Вал.idw.~3kq9.tmp"), // nor this
+        u(".Вал2.idw.~3kq9z0a"), // another file's
+        u("Вал.idw.~3kq9z0a"),   // not hidden
+        u(".Вал.idw.~linked"),   // a link, never followed nor removed
+        u(".Вал.idw.~writing1"), // another process is writing it now
+    };
+    plant(abandoned, "whole old copy");
+    for (const QString& name : kept)
+        if (name != u(".Вал.idw.~linked")) plant(dir.filePath(name), "x");
+    const QString target = dir.filePath(u("target"));
+    plant(target, "target");
+    ASSERT_TRUE(QFile::link(target, dir.filePath(u(".Вал.idw.~linked"))));
+
+    // The writer of ".Вал.idw.~writing1": a process of its own holding the lock, killed later.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const QByteArray writing = QFile::encodeName(dir.filePath(u(".Вал.idw.~writing1")));
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const int fd = ::open(writing.constData(), O_WRONLY | O_CLOEXEC);
+        const char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? '1' : '0';
+        [[maybe_unused]] const ssize_t said = ::write(ready[1], &ok, 1);
+        for (;;)
+            ::pause();
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+
+    EXPECT_EQ(rt::replaceFile(doc, "new"), QString());
+    EXPECT_EQ(contentOf(doc), QByteArray("new"));
+    EXPECT_FALSE(QFile::exists(abandoned));
+    QStringList want = kept;
+    want << u("target") << u("Вал.idw");
+    want.sort();
+    EXPECT_EQ(entries(dir.path()), want);
+    EXPECT_EQ(contentOf(target), QByteArray("target"));
+
+    // Its writer killed, the file is abandoned too: the next save removes it.
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(rt::replaceFile(doc, "newer"), QString());
+    want.removeOne(u(".Вал.idw.~writing1"));
+    EXPECT_EQ(entries(dir.path()), want);
+}

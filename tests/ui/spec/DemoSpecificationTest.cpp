@@ -29,7 +29,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <ostream>
+#include <set>
 
 namespace {
 
@@ -252,4 +254,77 @@ TEST(DemoSpecification, ANewUserGetsEveryItemInItsSectionWithItsQuantity)
               QStringList{u("Спецификация не напечатана: Печать недоступна: нет принтера\r\nОна "
                             "записана в файл\r\n") +
                           file});
+}
+
+// «Болт М8-6gx30.58», its name wrapped over two rows, stood last on sheet 1 and its standard
+// «ГОСТ 7798-70» first on sheet 2. Every row that goes on with the text of the row above it
+// (an item's wrapped name or note, a heading's second line) prints on that row's sheet.
+TEST(DemoSpecification, TheRowsOfEachItemPrintOnOneSheet)
+{
+    NewUserDemo w;
+    frmSpec& spec = w.open();
+    auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+    ASSERT_TRUE(load);
+    load->cmdLoad_Click();
+    ctx().execOptions->GetSpecification = true;
+    ctx().execOptions->SpecificationFor = u("Print");
+    spec.Execute(1);
+    const QString file = w.formed();
+    ASSERT_FALSE(file.isEmpty());
+
+    wb::Application app;
+    const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
+    QStringList parted;
+    int continued = 0;
+    for (const auto& sheet : book->sheets()) {
+        if (sheet->Name() == u("список") || !sheet->Visible()) continue;
+        int cFormat = 0, cItem = 0, cOboz = 0, cName = 0, cQuantity = 0;
+        for (int c = 1; c <= 40; ++c) {
+            const QString head = sheet->textAt(1, c).remove(u'\n');
+            if (head == u("Формат") && !cFormat) cFormat = c;
+            if (head == u("Поз.") && !cItem) cItem = c;
+            if (head == u("Обозначение") && !cOboz) cOboz = c;
+            if (head == u("Наименование") && !cName) cName = c;
+            if (head == u("Кол.") && !cQuantity) cQuantity = c;
+        }
+        if (!cFormat || !cItem || !cOboz || !cName || !cQuantity) continue;
+        const std::set<int>& breaks = sheet->hPageBreaks();
+        ASSERT_FALSE(breaks.empty()) << "formed for printing, over several sheets";
+        const auto sheetOf = [&](int r) {
+            return std::distance(breaks.begin(), breaks.upper_bound(r));
+        };
+        // above: the last body row that holds a text; gap: empty rows came after it on its
+        // page (the empty rows at the foot of a page, before its frame, end nothing)
+        bool inBody = false, gap = false;
+        int above = 0;
+        for (int r = 1; r <= 2000; ++r) {
+            const auto at = [&](int c) { return sheet->textAt(r, c).trimmed(); };
+            if (at(cItem) == u("Поз.")) {
+                inBody = true;
+                gap = false;
+                continue;
+            }
+            if (at(cFormat) == u("Изм.")) inBody = false;
+            if (!inBody) continue;
+            const QString name = at(cName);
+            if (at(cItem).isEmpty() && at(cOboz).isEmpty() && at(cQuantity).isEmpty() &&
+                name.isEmpty()) {
+                gap = true;
+                continue;
+            }
+            const bool sectionHeading =
+                std::find(std::begin(kSectionHeadings), std::end(kSectionHeadings), name) !=
+                std::end(kSectionHeadings);
+            if (above && !gap && !sectionHeading && at(cItem).isEmpty() && at(cOboz).isEmpty() &&
+                at(cQuantity).isEmpty()) {
+                ++continued;
+                if (sheetOf(above) != sheetOf(r))
+                    parted << sheet->textAt(above, cName) + u(" / ") + name;
+            }
+            above = r;
+            gap = false;
+        }
+    }
+    EXPECT_GT(continued, 3) << "the wrapped names of the demo";
+    EXPECT_EQ(parted, QStringList());
 }

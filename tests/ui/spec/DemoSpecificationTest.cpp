@@ -22,9 +22,11 @@
 #include "platform/workbook/Xlsx.h"
 #include "spec/SpecExcelApp.h"
 #include "support/QtText.h"
+#include "support/TestSupport.h"
 #include "ui/spec/frmLoad.h"
 
 #include <QDirIterator>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -173,6 +175,19 @@ struct NewUserDemo : SpecWorld {
         *ctx().execOptions = velto::ExecOptions{};
     }
 
+    // Both executions loaded and the specification output for printing: the workbook made.
+    QString formedForPrinting()
+    {
+        frmSpec& spec = open();
+        auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+        if (!load) return {};
+        load->cmdLoad_Click();
+        ctx().execOptions->GetSpecification = true;
+        ctx().execOptions->SpecificationFor = u("Print");
+        spec.Execute(1);
+        return formed();
+    }
+
     // The workbook the output made: the one it showed, else the newest in the project.
     QString formed() const
     {
@@ -262,14 +277,7 @@ TEST(DemoSpecification, ANewUserGetsEveryItemInItsSectionWithItsQuantity)
 TEST(DemoSpecification, TheRowsOfEachItemPrintOnOneSheet)
 {
     NewUserDemo w;
-    frmSpec& spec = w.open();
-    auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
-    ASSERT_TRUE(load);
-    load->cmdLoad_Click();
-    ctx().execOptions->GetSpecification = true;
-    ctx().execOptions->SpecificationFor = u("Print");
-    spec.Execute(1);
-    const QString file = w.formed();
+    const QString file = w.formedForPrinting();
     ASSERT_FALSE(file.isEmpty());
 
     wb::Application app;
@@ -327,4 +335,28 @@ TEST(DemoSpecification, TheRowsOfEachItemPrintOnOneSheet)
     }
     EXPECT_GT(continued, 3) << "the wrapped names of the demo";
     EXPECT_EQ(parted, QStringList());
+}
+
+// The demo's document printed its frames 176.9 x 281 mm, 22.3 mm from the paper's left edge,
+// scaled to fit rows too tall for the paper. Printed by LibreOffice, every sheet's frame is
+// 185 x 287 mm, 20 mm from the left edge and 5 mm from the others, and nothing else is wrong.
+TEST(DemoSpecification, EverySheetPrintsItsFrameAtItsTrueSize)
+{
+    NewUserDemo w;
+    const QString file = w.formedForPrinting();
+    ASSERT_FALSE(file.isEmpty());
+    QString skip;
+    const QJsonObject report = testing_support::printCheck(file, skip);
+    if (report.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    EXPECT_EQ(testing_support::printFaults(report), QStringList());
+    const QJsonArray sheets = report.value(u("sheets")).toArray();
+    ASSERT_EQ(sheets.size(), 1);
+    const QJsonArray pages = sheets.at(0).toObject().value(u("page_list")).toArray();
+    EXPECT_GE(pages.size(), 3) << "three sheets and the change sheet";
+    for (const QJsonValue& p : pages) {
+        const QJsonArray frame = p.toObject().value(u("frame_mm")).toArray();
+        ASSERT_EQ(frame.size(), 2);
+        EXPECT_NEAR(frame.at(0).toDouble(), 185, 0.5);
+        EXPECT_NEAR(frame.at(1).toDouble(), 287, 0.5);
+    }
 }

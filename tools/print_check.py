@@ -176,7 +176,11 @@ def words_of(page):
     last = None
     for ch in walk(page):
         text = ch.get_text()
-        gap = last is not None and (abs(ch.y0 - last.y0) > 1 or ch.x0 - last.x1 > 1.5)
+        # a letter far right of the last, on another line, or back left of it (the layout
+        # analysis may give the texts of two cells of one row right to left) begins a word
+        gap = last is not None and (
+            abs(ch.y0 - last.y0) > 1 or ch.x0 - last.x1 > 1.5 or ch.x0 < last.x0
+        )
         if text.isspace() or not ch.upright or gap:
             if word:
                 out.append((word, box))

@@ -53,6 +53,14 @@ struct Fixture : GorvixWorld {
                          QString(), true, lrSheets, pages);
     }
     QString text(const QString& a) { return sheet->range(a).Text(); }
+    // What the print check finds printing the workbook, saved into the folder; empty, with the
+    // reason, when it cannot check.
+    QJsonObject printChecked(const QTemporaryDir& dir, QString& skip)
+    {
+        const QString file = dir.filePath(QStringLiteral("formed.xlsx"));
+        wb::saveXlsx(*book, file);
+        return testing_support::printCheck(file, skip);
+    }
     // millimetres of rows first to last
     double heightMm(int first, int last) const
     {
@@ -439,10 +447,8 @@ TEST(FormingA4, ThePrintCheckNamesADocumentNotFormedForPrinting)
         ASSERT_EQ(f.form().status, Status::Formed);
         EXPECT_TRUE(f.breaks().empty());
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("formed.xlsx"));
-        wb::saveXlsx(*f.book, file);
         QString skip;
-        const QJsonObject printed = testing_support::printCheck(file, skip);
+        const QJsonObject printed = f.printChecked(dir, skip);
         if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
         const QStringList faults = testing_support::printFaults(printed);
         if (forPrint) {
@@ -483,10 +489,8 @@ TEST(FormingA4, ThePrintCheckNamesAFrameOffItsSizeOrPlace)
         ASSERT_EQ(f.form().status, Status::Formed);
         c.change(f.sheet->pageSetup());
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("formed.xlsx"));
-        wb::saveXlsx(*f.book, file);
         QString skip;
-        const QJsonObject printed = testing_support::printCheck(file, skip);
+        const QJsonObject printed = f.printChecked(dir, skip);
         if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
         const QStringList faults = testing_support::printFaults(printed);
         if (!c.fault) {

@@ -58,44 +58,80 @@ std::ostream& operator<<(std::ostream& out, const Line& l)
                << l.quantity.toStdString() << " | " << l.note.toStdString() << '}';
 }
 
-// The lines of the document sheet of a formed workbook: its pages' bodies (from a heading row
-// with "Поз." down to the main inscription, which begins with "Изм."), section headings and
-// the execution headings of the variable data taken as places, every other row an item or the
-// wrapped continuation of the item above it (also across a page).
+// The columns of a document sheet's table, by their headers in row 1 (0 where one is missing).
+struct DocumentColumns {
+    int format = 0, item = 0, oboz = 0, name = 0, quantity = 0, note = 0;
+    bool complete() const { return format && item && oboz && name && quantity && note; }
+};
+
+DocumentColumns documentColumns(const wb::Worksheet& sheet)
+{
+    DocumentColumns d;
+    for (int c = 1; c <= 40; ++c) {
+        const QString head = sheet.textAt(1, c).remove(u'\n');
+        for (auto [text, column] : {std::pair{u("Формат"), &d.format},
+                                    {u("Поз."), &d.item},
+                                    {u("Обозначение"), &d.oboz},
+                                    {u("Наименование"), &d.name},
+                                    {u("Кол."), &d.quantity},
+                                    {u("Приме-чание"), &d.note}})
+            if (head == text && !*column) *column = c;
+    }
+    return d;
+}
+
+// The rows of a document sheet's pages' bodies, from a heading row with "Поз." down to the
+// main inscription, which begins with "Изм."; a page's first row follows no row of the list.
+std::vector<int> bodyRows(const wb::Worksheet& sheet, const DocumentColumns& d)
+{
+    std::vector<int> rows;
+    bool inBody = false;
+    for (int r = 1; r <= 2000; ++r) {
+        if (sheet.textAt(r, d.item).trimmed() == u("Поз.")) {
+            inBody = true;
+            continue;
+        }
+        if (sheet.textAt(r, d.format).trimmed() == u("Изм.")) inBody = false;
+        if (inBody) rows.push_back(r);
+    }
+    return rows;
+}
+
+// The document sheets of a formed workbook (not the list sheet, not hidden ones) with their
+// table's columns.
+std::vector<std::pair<std::shared_ptr<wb::Worksheet>, DocumentColumns>>
+documentSheets(const wb::Workbook& book)
+{
+    std::vector<std::pair<std::shared_ptr<wb::Worksheet>, DocumentColumns>> out;
+    for (const auto& sheet : book.sheets()) {
+        if (sheet->Name() == u("список") || !sheet->Visible()) continue;
+        const DocumentColumns d = documentColumns(*sheet);
+        if (d.complete()) out.emplace_back(sheet, d);
+    }
+    return out;
+}
+
+// The lines of the document sheet of a formed workbook: its pages' bodies, section headings
+// and the execution headings of the variable data taken as places, every other row an item or
+// the wrapped continuation of the item above it (also across a page).
 std::vector<Line> documentLines(const QString& file)
 {
     wb::Application app;
     const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
     std::vector<Line> lines;
-    for (const auto& sheet : book->sheets()) {
-        if (sheet->Name() == u("список") || !sheet->Visible()) continue;
-        int cFormat = 0, cItem = 0, cOboz = 0, cName = 0, cQuantity = 0, cNote = 0;
-        for (int c = 1; c <= 40; ++c) {
-            const QString head = sheet->textAt(1, c).remove(u'\n');
-            if (head == u("Формат") && !cFormat) cFormat = c;
-            if (head == u("Поз.") && !cItem) cItem = c;
-            if (head == u("Обозначение") && !cOboz) cOboz = c;
-            if (head == u("Наименование") && !cName) cName = c;
-            if (head == u("Кол.") && !cQuantity) cQuantity = c;
-            if (head == u("Приме-чание") && !cNote) cNote = c;
-        }
-        if (!cFormat || !cItem || !cOboz || !cName || !cQuantity || !cNote) continue;
+    for (const auto& [sheet, d] : documentSheets(*book)) {
         const QRegularExpression executionHeading(u("^АБВГ\\.\\d{6}\\.\\d{3}(-\\d\\d)?$"));
         QString section, execution;
         // continues: the last row read was an item or its continuation; gap: empty rows came
         // after it on its page (empty rows at the foot of a page end no item).
-        bool inBody = false, continues = false, gap = false;
-        for (int r = 1; r <= 2000; ++r) {
+        bool continues = false, gap = false;
+        int previous = 0;
+        for (int r : bodyRows(*sheet, d)) {
+            if (r != previous + 1) gap = false; // a page begins
+            previous = r;
             const auto at = [&](int c) { return sheet->textAt(r, c).trimmed(); };
-            if (at(cItem) == u("Поз.")) {
-                inBody = true;
-                gap = false;
-                continue;
-            }
-            if (at(cFormat) == u("Изм.")) inBody = false;
-            if (!inBody) continue;
-            const QString item = at(cItem), oboz = at(cOboz), name = at(cName),
-                          quantity = at(cQuantity), note = at(cNote);
+            const QString item = at(d.item), oboz = at(d.oboz), name = at(d.name),
+                          quantity = at(d.quantity), note = at(d.note);
             if (item.isEmpty() && oboz.isEmpty() && name.isEmpty() && quantity.isEmpty() &&
                 note.isEmpty()) {
                 gap = true;
@@ -284,18 +320,7 @@ TEST(DemoSpecification, TheRowsOfEachItemPrintOnOneSheet)
     const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
     QStringList parted;
     int continued = 0;
-    for (const auto& sheet : book->sheets()) {
-        if (sheet->Name() == u("список") || !sheet->Visible()) continue;
-        int cFormat = 0, cItem = 0, cOboz = 0, cName = 0, cQuantity = 0;
-        for (int c = 1; c <= 40; ++c) {
-            const QString head = sheet->textAt(1, c).remove(u'\n');
-            if (head == u("Формат") && !cFormat) cFormat = c;
-            if (head == u("Поз.") && !cItem) cItem = c;
-            if (head == u("Обозначение") && !cOboz) cOboz = c;
-            if (head == u("Наименование") && !cName) cName = c;
-            if (head == u("Кол.") && !cQuantity) cQuantity = c;
-        }
-        if (!cFormat || !cItem || !cOboz || !cName || !cQuantity) continue;
+    for (const auto& [sheet, d] : documentSheets(*book)) {
         const std::set<int>& breaks = sheet->hPageBreaks();
         ASSERT_FALSE(breaks.empty()) << "formed for printing, over several sheets";
         const auto sheetOf = [&](int r) {
@@ -303,31 +328,26 @@ TEST(DemoSpecification, TheRowsOfEachItemPrintOnOneSheet)
         };
         // above: the last body row that holds a text; gap: empty rows came after it on its
         // page (the empty rows at the foot of a page, before its frame, end nothing)
-        bool inBody = false, gap = false;
-        int above = 0;
-        for (int r = 1; r <= 2000; ++r) {
+        bool gap = false;
+        int above = 0, previous = 0;
+        for (int r : bodyRows(*sheet, d)) {
+            if (r != previous + 1) gap = false; // a page begins
+            previous = r;
             const auto at = [&](int c) { return sheet->textAt(r, c).trimmed(); };
-            if (at(cItem) == u("Поз.")) {
-                inBody = true;
-                gap = false;
-                continue;
-            }
-            if (at(cFormat) == u("Изм.")) inBody = false;
-            if (!inBody) continue;
-            const QString name = at(cName);
-            if (at(cItem).isEmpty() && at(cOboz).isEmpty() && at(cQuantity).isEmpty() &&
-                name.isEmpty()) {
+            const QString name = at(d.name);
+            const bool bare =
+                at(d.item).isEmpty() && at(d.oboz).isEmpty() && at(d.quantity).isEmpty();
+            if (bare && name.isEmpty()) {
                 gap = true;
                 continue;
             }
             const bool sectionHeading =
                 std::find(std::begin(kSectionHeadings), std::end(kSectionHeadings), name) !=
                 std::end(kSectionHeadings);
-            if (above && !gap && !sectionHeading && at(cItem).isEmpty() && at(cOboz).isEmpty() &&
-                at(cQuantity).isEmpty()) {
+            if (above && !gap && !sectionHeading && bare) {
                 ++continued;
                 if (sheetOf(above) != sheetOf(r))
-                    parted << sheet->textAt(above, cName) + u(" / ") + name;
+                    parted << sheet->textAt(above, d.name) + u(" / ") + name;
             }
             above = r;
             gap = false;

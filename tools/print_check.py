@@ -10,7 +10,13 @@ is looked at:
     fault, since it prints as a screen sheet, over as many pages as it runs;
   - pages per sheet, against the page blocks the sheet's manual page breaks make;
   - the frame's outer rectangle in millimetres (the longest lines drawn on the page) and its
-    distance to each edge of the paper;
+    distance to each edge of the paper, against the frame of the paper's format (GOST 2.301,
+    2.104): on an A4 sheet 185 x 287 mm, 20 mm from the left edge and 5 mm from the others; on
+    an A3 sheet turned landscape 395 x 287 mm placed alike, or an A4 frame at its left (the
+    change-registration sheet and the title page of an A3 list); on an A4 sheet turned
+    landscape (the variant-B specification, bound along its top edge) 287 x 185 mm, 20 mm from
+    the top edge and 5 mm from the others. A frame more than 0.5 mm off its size or its place
+    is a fault;
   - every word whose box crosses or touches a vertical cell line (a text cut at its cell);
   - every "0" or "30.12.99" printed on a sheet whose window hides zeros, past those that the
     sheet holds as text.
@@ -30,7 +36,17 @@ import tempfile
 import zipfile
 
 MM = 25.4 / 72.0  # millimetres a point
-EDGE_MM = 4.0  # the least distance of a frame to the paper's edge
+EDGE_MM = 4.0  # the least distance of a frame to the edge of a paper of no known format
+FRAME_TOLERANCE_MM = 0.5
+# Paper (width, height) in millimetres and the frames that stand on it: (width, height) and
+# the distances to the left, right, top and bottom edges (None: not fixed).
+FRAMES = {
+    (210, 297): [((185, 287), (20, 5, 5, 5))],
+    (420, 297): [((395, 287), (20, 5, 5, 5)), ((185, 287), (20, None, 5, 5))],
+    (297, 210): [((287, 185), (5, 5, 20, 5))],
+    (297, 420): [((272, 410), (20, 5, 5, 5))],
+}
+FORMATS = {(210, 297): "A4", (420, 297): "A3", (297, 210): "A4", (297, 420): "A3"}
 TOUCH_PT = 0.3  # a word that reaches this close to a line is cut by it
 ZERO_TEXTS = ("0", "30.12.99")
 LIST_SHEET = "список"
@@ -160,7 +176,11 @@ def words_of(page):
     last = None
     for ch in walk(page):
         text = ch.get_text()
-        gap = last is not None and (abs(ch.y0 - last.y0) > 1 or ch.x0 - last.x1 > 1.5)
+        # a letter far right of the last, on another line, or back left of it (the layout
+        # analysis may give the texts of two cells of one row right to left) begins a word
+        gap = last is not None and (
+            abs(ch.y0 - last.y0) > 1 or ch.x0 - last.x1 > 1.5 or ch.x0 < last.x0
+        )
         if text.isspace() or not ch.upright or gap:
             if word:
                 out.append((word, box))
@@ -225,6 +245,29 @@ def crossing_words(words, v):
     return out
 
 
+def frame_fault(paper, size, edges):
+    """What is wrong with a page's frame against the frames of its paper, or None."""
+    key = (round(paper[0]), round(paper[1]))
+    frames = FRAMES.get(key)
+    if frames is None:
+        if min(edges.values()) < EDGE_MM:
+            return "the frame is %s mm from the paper's edges" % edges
+        return None
+    # the frame of the paper that this one is nearest to in size
+    (want, place) = min(frames, key=lambda f: abs(f[0][0] - size[0]) + abs(f[0][1] - size[1]))
+    got = (edges["left"], edges["right"], edges["top"], edges["bottom"])
+    off = [abs(a - b) for a, b in zip(size, want)]
+    off += [abs(a - b) for a, b in zip(got, place) if b is not None]
+    if max(off) <= FRAME_TOLERANCE_MM:
+        return None
+    sides = "/".join("-" if p is None else "%g" % p for p in place)
+    return (
+        "the frame is %.1f x %.1f mm at %.1f/%.1f/%.1f/%.1f mm from the left, right, top and "
+        "bottom edges; a sheet of %s wants %g x %g mm at %s mm (within %g mm)"
+        % (size + got + (FORMATS[key],) + want + (sides, FRAME_TOLERANCE_MM))
+    )
+
+
 def check_page(page, index, zero_words):
     width, height = page.bbox[2], page.bbox[3]
     h, v = lines_of(page)
@@ -233,13 +276,18 @@ def check_page(page, index, zero_words):
     frame = frame_of(h, v)
     if frame:
         x0, y0, x1, y1 = frame
-        found["frame_mm"] = [round((x1 - x0) * MM, 1), round((y1 - y0) * MM, 1)]
-        found["edges_mm"] = {
-            "left": round(x0 * MM, 1),
-            "right": round((width - x1) * MM, 1),
-            "top": round((height - y1) * MM, 1),
-            "bottom": round(y0 * MM, 1),
+        size = ((x1 - x0) * MM, (y1 - y0) * MM)
+        edges = {
+            "left": x0 * MM,
+            "right": (width - x1) * MM,
+            "top": (height - y1) * MM,
+            "bottom": y0 * MM,
         }
+        found["frame_mm"] = [round(size[0], 1), round(size[1], 1)]
+        found["edges_mm"] = {k: round(e, 1) for k, e in edges.items()}
+        fault = frame_fault((width * MM, height * MM), size, edges)
+        if fault:
+            found["frame_fault"] = fault
     found["crossing"] = crossing_words(words, v)
     for text, _ in words:
         if text in zero_words:
@@ -289,11 +337,11 @@ def check(path, keep=None):
                     "%s: %d pages for %d page blocks" % (where, len(pages), f["page_blocks"])
                 )
             for p in pages:
-                edges = p.get("edges_mm")
-                if edges and min(edges.values()) < EDGE_MM:
+                # a sheet not formed for printing prints its frames cut across pages: the fault
+                # above says so once
+                if "frame_fault" in p and f["formed"]:
                     report["faults"].append(
-                        "%s page %d: the frame is %s mm from the paper's edges"
-                        % (where, p["page"], edges)
+                        "%s page %d: %s" % (where, p["page"], p["frame_fault"])
                     )
                 for w in p["crossing"]:
                     report["faults"].append(

@@ -13,6 +13,7 @@
 #include "platform/workbook/Workbook.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <initializer_list>
@@ -241,24 +242,41 @@ template <class Body> void tryStep(Body&& body)
     formingPacer().pass();
 }
 
-// The print setup every formed document shares: its print area, no margins, centred on the
-// page, the orientation, paper and zoom given, quality 600; the window in page-break preview
-// without gridlines.
+// Where a formed document's frame stands on its paper, in millimetres from the paper's left
+// and top edges; the columns left of the frame's first column (the margin stamp) and the rows
+// that every page prints above its frame stand in those margins.
+struct FramePlace {
+    int firstColumn = 3;
+    int rowsAbove = 0;
+    double leftMm = 20, topMm = 5;
+};
+
+// The print setup every formed document shares: its print area, the margins that put its frame
+// where FramePlace says at its true size (zoom 100, not centred: centring would put the middle
+// of the block, stamp and footer line included, at the paper's middle), the orientation and
+// paper given, quality 600; the window in page-break preview without gridlines.
 inline void formedPageSetup(wb::Worksheet& ws, const QString& printArea, int orientation,
-                            int paperSize, int zoom)
+                            int paperSize, const FramePlace& place)
 {
+    constexpr double kPointsPerMm = 72.0 / 25.4;
+    const wb::Font& standard = ws.Parent()->styles().at(0).font;
+    double left = place.leftMm * kPointsPerMm, top = place.topMm * kPointsPerMm;
+    for (int c = 1; c < place.firstColumn; ++c)
+        left -= wb::printedColumnWidthPoints(ws.columnWidth(c), standard);
+    for (int r = 1; r <= place.rowsAbove; ++r)
+        top -= ws.rowHeight(r);
     wb::PageSetup& setup = ws.pageSetup();
     tryStep([&] { setup.printArea = printArea; });
-    tryStep([&] { setup.leftMargin = 0; });
+    tryStep([&] { setup.leftMargin = std::max(0.0, left); });
     tryStep([&] { setup.rightMargin = 0; });
-    tryStep([&] { setup.topMargin = 0; });
+    tryStep([&] { setup.topMargin = std::max(0.0, top); });
     tryStep([&] { setup.bottomMargin = 0; });
-    tryStep([&] { setup.centerHorizontally = true; });
-    tryStep([&] { setup.centerVertically = true; });
+    tryStep([&] { setup.centerHorizontally = false; });
+    tryStep([&] { setup.centerVertically = false; });
     tryStep([&] { setup.orientation = orientation; });
     tryStep([&] { setup.paperSize = paperSize; });
     tryStep([&] { setup.printQuality = 600; });
-    tryStep([&] { setup.zoom = zoom; });
+    tryStep([&] { setup.zoom = 100; });
     tryStep([&] {
         wb::SheetView& w = activeWindow(ws);
         w.displayGridlines = false;

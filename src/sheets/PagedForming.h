@@ -6,7 +6,7 @@
 
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
-#include "sheets/PrintFit.h"
+#include "sheets/PageRows.h"
 
 #include <QString>
 #include <memory>
@@ -30,22 +30,18 @@ inline void selectNextPageAnchor(const wb::Range& block)
     anchor.Select();
 }
 
-// The print setup of a document of 36-row pages: the shared setup at 100 %, a page break after
-// each page (the one break dragged off for a single page), and the zoom at which each page
-// prints on one sheet of its paper.
+// The print setup of a document of 36-row pages: the shared setup, the frame 20 mm from the
+// paper's left edge and 5 mm from its top, and a page break after each page (the one break
+// dragged off for a single page).
 inline void pagedPrintSetup(wb::Worksheet& ws, const QString& printArea, int orientation,
                             int paperSize, int pages)
 {
-    formedPageSetup(ws, printArea, orientation, paperSize, 100);
+    formedPageSetup(ws, printArea, orientation, paperSize, FramePlace{});
     if (pages == 1)
         tryStep([&] { ws.dragOffHPageBreak(1); });
     else
         for (int i = 1; i <= pages; ++i)
             tryStep([&] { ws.setHPageBreakLocation(i, 38 + 35 * (i - 1)); });
-    tryStep([&] {
-        ws.pageSetup().zoom =
-            PrintZoomToFit(ws, 37 + 35 * (pages - 1), paperSize, orientation, ws.pageSetup().zoom);
-    });
 }
 
 } // namespace gorvix_layout

@@ -310,8 +310,11 @@ public:
                            long& nPagesCount);
     // Moves every run of headings (section titles, execution headings, the variable-data and
     // notes headings) that would stand last on a page of a specification's edit sheet down to
-    // the next page, so that each begins the page with the first row it heads.
-    void HeadingsOffPageFoot(Sheet& oWorksheet);
+    // the next page, so that each begins the page with the first row it heads, and every record
+    // that a page end would part (a name or a note going on past it), so that its rows stand on
+    // one page. The forming does it after its carries, whatever the setting that carries
+    // records in the edit sheet.
+    void KeepTogetherOverPageEnds(Sheet& oWorksheet);
     // Removes exactly those lines again.
     void PageSpliterDelete(Sheet& oWorksheet);
     // The base designation with any document code; trims sObozIsp in place.

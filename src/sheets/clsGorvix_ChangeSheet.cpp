@@ -48,6 +48,8 @@ void clsGorvix::ChangeSheetAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet
     const double heights[] = {25.4, 25.4, 43, 25};
     for (int i = 0; i < 4; ++i)
         gorvix_page::rows(oPage, 2 + i, 2 + i).setRowHeight(heights[i]);
+    // the register rows, whatever rows of the sheet stood there, as high as the frame leaves them
+    gorvix_page::rows(oPage, 6, 31).setRowHeight(kRegisterRow);
 
     struct Caption {
         const char* cells;

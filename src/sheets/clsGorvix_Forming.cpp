@@ -148,8 +148,9 @@ clsGorvix::Forming(clsAttDoc* oAttDoc, Sheet& oWorksheet, const QString& sProjIn
             MovingSectionsOnNewPage(oWorksheet, plan.sColOboz, plan.sPeda, plan.ContentRows1,
                                     plan.ContentRows2, plan.nHeadRows, plan.sUsta, plan.sColPrim,
                                     firstSheet);
-        // the carries above move rows: a heading they left last on a page goes on with its rows
-        HeadingsOffPageFoot(oWorksheet);
+        // the carries above move rows: a heading they left last on a page goes on with its
+        // rows, and no page end parts a record
+        KeepTogetherOverPageEnds(oWorksheet);
         long pages = 0;
         if (plan.kind == FormingKind::A4)
             FormingA4(oAttDoc, oWorksheet, state, nFirstPageNumber, bCustomFields, bAccountFields,

@@ -148,6 +148,7 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
         mergeKeepingValue(ws.range(m));
     for (int r = 3; r <= 25; ++r)
         contentRow(r, r - 2);
+    ws.Rows(3, 25).setRowHeight(kTableRowA3First);
 
     // the lines of the first page
     if (bAccoFields) {
@@ -179,6 +180,7 @@ void clsGorvix::FormingA3(clsAttDoc* oAD, Sheet& oWorksheet, int sod, long nFirs
         PageA3Next(sheetNumber(), block, oAD, sFontName, QString());
         for (int r = 4; r <= 31; ++r)
             contentRow(top + r - 1, r - 3);
+        gorvix_page::rows(block, 4, 31).setRowHeight(kTableRowA3Next);
         if (bAccoFields) allLines(at(block, "A18:B35"), extWeight);
         allLines(at(block, "C3:AT35"), extWeight);
         at(block, "C4:AT31").Borders(xl::InsideHorizontal).setWeight(intWeight);

@@ -175,6 +175,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
         mergeRuns(ws, merged, r);
         FormingYield();
     }
+    ws.Rows(2, 24).setRowHeight(kTableRowA4First);
     wb::Range titleCell = ws.range(QStringLiteral("M36"));
     if (kind->title)
         titleCell.setConstant(QString::fromUtf16(kind->title));
@@ -218,6 +219,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
         wb::Range block = pageBlockAtSelection(oWorksheet, app);
         const int top = block.Row();
         PageA4NextInsert(sheetNumber(), block, oAttDoc, sFontName);
+        gorvix_page::rows(block, 3, 31).setRowHeight(kTableRowA4Next);
         for (int r = kind->firstMergedRow; r <= 31; ++r) {
             if (kind->numbered) ws.Cells(top + r - 1, 3).setValue(r - 2);
             mergeRuns(ws, merged, top + r - 1);

@@ -6,7 +6,7 @@
 
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/PageBlock.h"
-#include "sheets/PrintFit.h"
+#include "sheets/PageRows.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
@@ -530,6 +530,9 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
     R("J19:O20").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
     R("J22:O26").Borders(xl::InsideHorizontal).setWeight(nIntWeight);
 
+    ws.Rows(5, 12).setRowHeight(kTableRowSpbFirst);
+    ws.Rows(27).setRowHeight(kFooterRowHeight);
+
     // the page loop starts from the footer row of the first page
     ws.Activate();
     R("A27").Select();
@@ -643,6 +646,8 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
         number.setVerticalAlignment(xl::Center);
         number.Cells(1, 1).setConstant(QString::number(pages + nFirstPageNumber - 1));
         ws.Rows(27).Copy(ws.Cells(top + 26, 1));
+        gorvix_page::rows(block, 6, 22).setRowHeight(kTableRowSpbNext);
+        gorvix_page::rows(block, 27, 27).setRowHeight(kFooterRowHeight);
 
         for (int r = top + 5; r <= top + 21; ++r)
             for (const ColumnRun& run : spbContentRuns())
@@ -727,6 +732,10 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
         change(merged("B5:C6").Cells(1, 1), "aIzmlRef");
         merged("D5:D6");
         gorvix_page::rows(block, 11, 11).setRowHeight(9);
+        // the register's rows, the columns of the turned page, as narrow as its frame leaves them
+        for (int r = 3; r <= 39; ++r)
+            if (gorvix_page::rows(block, r, r).RowHeight() == 15)
+                gorvix_page::rows(block, r, r).setRowHeight(kTurnedRegisterRow);
         label("A7:A11", u"№ докум.");
         wb::Range doc = merged("B7:C11");
         doc.setShrinkToFit(true);
@@ -837,19 +846,20 @@ void clsGorvix::FormingSPBFinish(clsAttDoc* oAttDoc, const QString& sFontName,
     FormingYield();
 
     if (bForPrint) {
+        // The sheet is an A4 sheet turned, bound along its top edge: the stamp rows above every
+        // frame stand in the 20-mm margin there, the change sheet's footer column left of it in
+        // the 5-mm margin at the left.
+        FramePlace place;
+        place.firstColumn = bChangeSheet ? 2 : 1;
+        place.rowsAbove = 2;
+        place.leftMm = 5;
+        place.topMm = 20;
         formedPageSetup(ws, bChangeSheet ? QStringLiteral("$A:$AF") : QStringLiteral("$A:$AE"),
-                        xl::Landscape, xl::PaperA4, 98);
+                        xl::Landscape, xl::PaperA4, place);
         for (long i = 1; i <= nPages; ++i)
             tryStep([&] {
                 ws.setHPageBreakLocation(static_cast<int>(i), 28 + 26 * static_cast<int>(i - 1));
             });
-        tryStep([&] {
-            // every page's frame lies well inside its block, below the stamp rows and beside the
-            // turned change sheet's account fields: the blocks need only fit the paper
-            const int last = 27 + 26 * static_cast<int>(nPages - 1) + (bChangeSheet ? 39 : 0);
-            ws.pageSetup().zoom =
-                PrintZoomToFit(ws, last, xl::PaperA4, xl::Landscape, ws.pageSetup().zoom, 0);
-        });
         tryStep([&] { SplitRowAndFreezPanes(mWorksheet, 100, 4); });
     } else {
         SplitRowAndFreezPanes(mWorksheet, 100, 4);

@@ -34,10 +34,12 @@ constexpr std::array<ColumnWidth, 26> kGridA4{{
 }};
 
 // The right part of an A3 page, beside the A4 grid.
+// AA, which stands between the A4 part and the title block, is two pixels (0.55 mm) wider than
+// 12 characters: at 12 the A3 frame prints 394.5 mm wide, not 395.
 constexpr std::array<ColumnWidth, 20> kGridA3{{
-    {"AA", 12},  {"AB", 3},   {"AC", 4.4}, {"AD", 5.3}, {"AE", 5},   {"AF", 7},   {"AG", 4.4},
-    {"AH", 6.5}, {"AI", 4.5}, {"AJ", 5},   {"AK", 7},   {"AL", 7},   {"AM", 2},   {"AN", 2},
-    {"AO", 2},   {"AP", 2},   {"AQ", 4.5}, {"AR", 1.3}, {"AS", 4.4}, {"AT", 4.4},
+    {"AA", 12.29}, {"AB", 3},   {"AC", 4.4}, {"AD", 5.3}, {"AE", 5},   {"AF", 7},   {"AG", 4.4},
+    {"AH", 6.5},   {"AI", 4.5}, {"AJ", 5},   {"AK", 7},   {"AL", 7},   {"AM", 2},   {"AN", 2},
+    {"AO", 2},     {"AP", 2},   {"AQ", 4.5}, {"AR", 1.3}, {"AS", 4.4}, {"AT", 4.4},
 }};
 
 // The name run of the formed variant-B pages, I to N (its forming builds that grid column by

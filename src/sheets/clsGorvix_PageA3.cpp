@@ -76,6 +76,7 @@ void clsGorvix::PageA3First(clsAttDoc* oAD, bool bAccoFields, const QString& sFo
     ws.Rows(26).setRowHeight(5);
     ws.Rows(27).setRowHeight(37);
     ws.Rows(28).setRowHeight(23);
+    ws.Rows(37).setRowHeight(kFooterRowHeight);
     block.setHorizontalAlignment(xl::Center);
     block.setVerticalAlignment(xl::Center);
 

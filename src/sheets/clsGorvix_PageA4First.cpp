@@ -4,6 +4,7 @@
 // No frame line is drawn here; the forming draws them once the frame is laid out.
 
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PageRows.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
@@ -64,7 +65,7 @@ void clsGorvix::PageA4First(clsAttDoc* oAttDoc, bool bAccountFields, const QStri
         for (int i = 0; i < 4; ++i)
             ws.Rows(25 + i).setRowHeight(kBlockHeights[i]);
         for (int r = 29; r <= 37; ++r)
-            ws.Rows(r).setRowHeight(15);
+            ws.Rows(r).setRowHeight(r < 37 ? 15 : kFooterRowHeight);
         R("A29:Z37").setHorizontalAlignment(xl::Center);
         R("A29:Z37").Font().setSize(fs(11, 10, 10));
 

@@ -149,21 +149,29 @@ bool isBlockHeadingMark(const QString& designation)
            designation.contains(QStringLiteral("Устанавливают п"), Qt::CaseInsensitive);
 }
 
+long pageStartOf(long r, const PageGeometry& g)
+{
+    return r == g.first ? g.start : r - g.next + 1;
+}
+
+// Whether row x of the page beginning at pageStart is a heading: a name alone (or a block
+// heading over the designation), never a record's own row, with an empty row or the page's
+// start above it, since a name's continuation follows its record directly.
+bool isHeadingRow(wb::Worksheet& ws, long x, int colPrim, long pageStart)
+{
+    const RowFlags f = flagsOf(ws, x, colPrim);
+    const bool titled = !f.A && !f.C && !f.Q && !f.N &&
+                        ((f.E && !f.D) || (f.D && isBlockHeadingMark(ws.textAt(int(x), 4))));
+    return titled && (x == pageStart || flagsOf(ws, x - 1, colPrim).empty());
+}
+
 // The first row of the run of headings that stands last on the page ending at boundary row
-// r, or nothing. A heading is a row of a name alone (or a block heading) with an empty row, or
-// the page's start, above it: a name's continuation follows its record directly. The run of
-// headings with the empty rows between them goes down together, so that the next page begins
-// with it; the empty row above it stays.
+// r, or nothing. The run of headings with the empty rows between them goes down together, so
+// that the next page begins with it; the empty row above it stays.
 std::optional<long> headingsToCarry(wb::Worksheet& ws, long r, int colPrim, const PageGeometry& g)
 {
-    const long pageStart = r == g.first ? g.start : r - g.next + 1;
-    const auto heading = [&](long x) {
-        const RowFlags f = flagsOf(ws, x, colPrim);
-        // a name alone, or a block heading over the designation: never a record's own row
-        const bool titled = !f.A && !f.C && !f.Q && !f.N &&
-                            ((f.E && !f.D) || (f.D && isBlockHeadingMark(ws.textAt(int(x), 4))));
-        return titled && (x == pageStart || flagsOf(ws, x - 1, colPrim).empty());
-    };
+    const long pageStart = pageStartOf(r, g);
+    const auto heading = [&](long x) { return isHeadingRow(ws, x, colPrim, pageStart); };
     long last = r;
     while (last >= pageStart && flagsOf(ws, last, colPrim).empty())
         --last;
@@ -174,6 +182,27 @@ std::optional<long> headingsToCarry(wb::Worksheet& ws, long r, int colPrim, cons
     while (s - 2 >= pageStart && flagsOf(ws, s - 1, colPrim).empty() && heading(s - 2))
         s -= 2;
     // a page of headings alone would be pushed on from page to page
+    if (s <= pageStart) return std::nullopt;
+    return s;
+}
+
+// The first row of the record that the page ending at boundary row r parts (its first rows on
+// this page, the rows that go on with its name or note on the next), with the headings it
+// stands under; nothing when no record goes on past r. A record that begins its page stays:
+// moved, it would be parted again on the next one.
+std::optional<long> partedRecord(wb::Worksheet& ws, long r, int colPrim, const PageGeometry& g)
+{
+    if (flagsOf(ws, r, colPrim).empty() || !flagsOf(ws, r + 1, colPrim).continuation())
+        return std::nullopt;
+    const long pageStart = pageStartOf(r, g);
+    const auto heading = [&](long x) { return isHeadingRow(ws, x, colPrim, pageStart); };
+    long s = r;
+    while (s > pageStart && flagsOf(ws, s, colPrim).continuation())
+        --s;
+    // the heading of a group of like items stands right above its first item
+    if (s - 1 >= pageStart && heading(s - 1)) --s;
+    while (s - 2 >= pageStart && flagsOf(ws, s - 1, colPrim).empty() && heading(s - 2))
+        s -= 2;
     if (s <= pageStart) return std::nullopt;
     return s;
 }
@@ -294,7 +323,7 @@ void clsGorvix::PageSpliterUpdate(Sheet& oWorksheet, bool& gbNoWorkSheetChange, 
     nPagesCount = PageOfRow(lastUsedRowOf(ws), g.first, g.next);
 }
 
-void clsGorvix::HeadingsOffPageFoot(Sheet& oWorksheet)
+void clsGorvix::KeepTogetherOverPageEnds(Sheet& oWorksheet)
 {
     int rowHead = 0, colFrmt = 0, colPrim = 0;
     const int state = StateOfDocument(oWorksheet, rowHead, colFrmt, colPrim);
@@ -303,9 +332,11 @@ void clsGorvix::HeadingsOffPageFoot(Sheet& oWorksheet)
     const PageGeometry& g = *geometry;
     wb::Worksheet& ws = *oWorksheet;
     bool quiet = false;
-    for (long r = g.first; r <= lastUsedRowOf(ws); r += g.next)
-        if (const std::optional<long> s = headingsToCarry(ws, r, colPrim, g))
-            insertCarry(ws, *s, r, quiet);
+    for (long r = g.first; r <= lastUsedRowOf(ws); r += g.next) {
+        std::optional<long> s = headingsToCarry(ws, r, colPrim, g);
+        if (!s) s = partedRecord(ws, r, colPrim, g);
+        if (s) insertCarry(ws, *s, r, quiet);
+    }
 }
 
 void clsGorvix::PageSpliterDelete(Sheet& oWorksheet)

@@ -200,7 +200,7 @@ void clsGorvix::TitlePageAdd(wb::Range& oPage, clsAttDoc* oAttDoc, long nSheet, 
     field("D31:Y31", "TitYear", xl::Center, xl::Center);
 
     for (int r = 2; r <= 31; ++r)
-        gorvix_page::rows(oPage, r, r).setRowHeight(r % 2 == 0 ? 26.5 : 25.5);
+        gorvix_page::rows(oPage, r, r).setRowHeight(r % 2 == 0 ? 26.5 : kTitlePageOddRow);
     if (bFrame) PageA4Next(oPage, nSheet, oAttDoc, sFontName, -1);
     if (bAccountFields) {
         wb::Range stamp = at(oPage, QStringLiteral("A%1:B%2").arg(footer - 18).arg(footer - 1));

@@ -3,6 +3,7 @@
 // edit-form rows, and the page-row removal and screen repaint that rollback and forming use.
 
 #include "sheets/GorvixLayoutSupport.h"
+#include "sheets/PageRows.h"
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
@@ -240,6 +241,12 @@ void clsGorvix::PageBreaksDelete(int firstRow)
     int r = firstRow;
     while (r <= lastUsedRow(ws)) {
         const double h = ws.rowHeight(r);
+        // a table row of a formed page, as high as its frame left it, is a content row again
+        if (isFormedTableRowHeight(h)) {
+            ws.Rows(r).setRowHeight(kEditRowHeight);
+            ++r;
+            continue;
+        }
         if (std::fabs(h - kEditRowHeight) > 0.4 && h != 0) {
             if (ws.textAt(r, 1) != QStringLiteral("Лист регистрации изменений")) {
                 const int before = lastUsedRow(ws);

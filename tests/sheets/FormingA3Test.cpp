@@ -226,8 +226,17 @@ TEST(FormingA3, ThreePagesTheirNumbersAndBreaks)
     EXPECT_EQ(f.breaksInside(107), (std::vector<int>{38, 73}));
     const wb::PageSetup& ps = f.sheet->pageSetup();
     EXPECT_EQ(ps.printArea, QStringLiteral("$A:$AT"));
-    EXPECT_EQ(std::tuple(ps.orientation, ps.paperSize, ps.zoom, ps.leftMargin),
-              std::tuple(xl::Landscape, xl::PaperA3, 93, 0.0)); // the zoom that fits a page
+    // at 100 %, the frame 20 mm from the paper's left edge past the margin stamp, 5 mm from its
+    // top, every page's frame 287 mm high
+    EXPECT_EQ(std::tuple(ps.orientation, ps.paperSize, ps.zoom, ps.centerHorizontally),
+              std::tuple(xl::Landscape, xl::PaperA3, 100, false));
+    EXPECT_NEAR(ps.topMargin * 25.4 / 72, 5, 0.01);
+    for (auto [top, bottom] : {std::pair{1, 36}, {38, 71}, {73, 106}}) {
+        double h = 0;
+        for (int r = top; r <= bottom; ++r)
+            h += f.sheet->rowHeight(r);
+        EXPECT_NEAR(h * 25.4 / 72, 287, 0.5) << top;
+    }
     EXPECT_EQ(f.sheet->view().view, xl::PageBreakPreview);
     EXPECT_EQ(f.sheet->view().zoom, 75);
     EXPECT_EQ(f.sheet->view().splitRow, 2);

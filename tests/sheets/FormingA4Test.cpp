@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The names of this file's own, kept apart from the sources compiled with it in one unit.
@@ -52,6 +53,22 @@ struct Fixture : GorvixWorld {
                          QString(), true, lrSheets, pages);
     }
     QString text(const QString& a) { return sheet->range(a).Text(); }
+    // What the print check finds printing the workbook, saved into the folder; empty, with the
+    // reason, when it cannot check.
+    QJsonObject printChecked(const QTemporaryDir& dir, QString& skip)
+    {
+        const QString file = dir.filePath(QStringLiteral("formed.xlsx"));
+        wb::saveXlsx(*book, file);
+        return testing_support::printCheck(file, skip);
+    }
+    // millimetres of rows first to last
+    double heightMm(int first, int last) const
+    {
+        double h = 0;
+        for (int r = first; r <= last; ++r)
+            h += sheet->rowHeight(r);
+        return h * 25.4 / 72;
+    }
     bool merged(const QString& a)
     {
         const wb::Area want = wb::parseAddress(a);
@@ -129,10 +146,25 @@ TEST(FormingA4, SixtyRowsMakeThreePagesSetUpForPrinting)
     EXPECT_TRUE(f.merged("P74:U74"));
     const wb::PageSetup& ps = f.sheet->pageSetup();
     EXPECT_EQ(ps.printArea, QStringLiteral("$A:$Z"));
-    EXPECT_EQ(std::tuple(ps.leftMargin, ps.rightMargin, ps.topMargin, ps.bottomMargin),
-              std::tuple(0.0, 0.0, 0.0, 0.0));
-    // rows of 35 and 37 points do not print on A4 at 100 %: the zoom that fits them
-    EXPECT_EQ(std::tuple(ps.orientation, ps.paperSize, ps.zoom), std::tuple(1, 9, 95));
+    // The frame printed 176.9 x 281 mm: its rows of 26 points made a page taller than the
+    // paper, and the zoom was lowered to fit it. Every page's frame is 287 mm high, its footer
+    // line fits in the 5 mm under it, and the page prints at 100 % with the frame 20 mm from the
+    // paper's left edge, past the margin stamp of columns A and B, and 5 mm from its top.
+    for (auto [top, bottom] : {std::pair{1, 36}, {38, 71}, {73, 106}}) {
+        EXPECT_NEAR(f.heightMm(top, bottom), 287, 0.5) << top;
+        EXPECT_LE(5 + f.heightMm(top, bottom + 1), 297) << top;
+    }
+    EXPECT_DOUBLE_EQ(f.sheet->rowHeight(2), f.sheet->rowHeight(24));
+    EXPECT_DOUBLE_EQ(f.sheet->rowHeight(39), f.sheet->rowHeight(67));
+    const wb::Font& standard = f.book->styles().at(0).font;
+    const double stamp =
+        wb::printedColumnWidthPoints(2, standard) + wb::printedColumnWidthPoints(2.85, standard);
+    EXPECT_NEAR((ps.leftMargin + stamp) * 25.4 / 72, 20, 0.01);
+    EXPECT_NEAR(ps.topMargin * 25.4 / 72, 5, 0.01);
+    EXPECT_EQ(
+        std::tuple(ps.rightMargin, ps.bottomMargin, ps.centerHorizontally, ps.centerVertically),
+        std::tuple(0.0, 0.0, false, false));
+    EXPECT_EQ(std::tuple(ps.orientation, ps.paperSize, ps.zoom), std::tuple(1, 9, 100));
     EXPECT_EQ(f.sheet->view().view, xl::PageBreakPreview);
     EXPECT_FALSE(f.sheet->view().displayGridlines);
     EXPECT_FALSE(f.sheet->view().displayZeros);
@@ -276,8 +308,11 @@ TEST(FormingA4, TitlePageTakesTheFirstNumber)
     EXPECT_EQ(f.text(T(10, "S")), QStringLiteral("И. И. Иванов"));
     EXPECT_EQ(f.text(T(13, "D")), QStringLiteral("КОРПУС \"МАЛЫЙ\""));
     EXPECT_EQ(f.text(T(36, "M")), QStringLiteral("Копировал:"));
+    // the rows alternate, neither of them the edit height nor a table row's, and the frame
+    // of rows 2 to 35 is 287 mm high
     for (int r = 2; r <= 31; ++r)
-        EXPECT_EQ(f.sheet->rowHeight(t + r), r % 2 == 0 ? 26.5 : 25.5) << r;
+        EXPECT_EQ(f.sheet->rowHeight(t + r), r % 2 == 0 ? 26.5 : 24.75) << r;
+    EXPECT_NEAR(f.heightMm(t + 2, t + 35), 287, 0.5);
     // an empty block has no lines
     EXPECT_EQ(f.border(t + 21, 17, wb::BorderBottom).lineStyle, xl::None);
     EXPECT_EQ(f.border(t + 22, 17, wb::BorderBottom).lineStyle, xl::None);
@@ -412,10 +447,8 @@ TEST(FormingA4, ThePrintCheckNamesADocumentNotFormedForPrinting)
         ASSERT_EQ(f.form().status, Status::Formed);
         EXPECT_TRUE(f.breaks().empty());
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("formed.xlsx"));
-        wb::saveXlsx(*f.book, file);
         QString skip;
-        const QJsonObject printed = testing_support::printCheck(file, skip);
+        const QJsonObject printed = f.printChecked(dir, skip);
         if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
         const QStringList faults = testing_support::printFaults(printed);
         if (forPrint) {
@@ -426,6 +459,47 @@ TEST(FormingA4, ThePrintCheckNamesADocumentNotFormedForPrinting)
             EXPECT_TRUE(faults.front().contains(QStringLiteral("not formed for printing")))
                 << faults.front().toStdString();
         }
+    }
+}
+
+// The print check passed a frame printed 176.9 x 281 mm at 22.3 mm from the paper's left edge.
+// A frame more than 0.5 mm off the A4 frame's 185 x 287 mm, or off its place 20 mm from the
+// left edge and 5 mm from the others, is a fault; the formed page itself has none.
+TEST(FormingA4, ThePrintCheckNamesAFrameOffItsSizeOrPlace)
+{
+    struct Case {
+        const char* what;
+        std::function<void(wb::PageSetup&)> change;
+        bool fault;
+    };
+    const Case cases[] = {
+        {"as formed", [](wb::PageSetup&) {}, false},
+        {"printed at 95 %", [](wb::PageSetup& ps) { ps.zoom = 95; }, true},
+        {"centred without margins",
+         [](wb::PageSetup& ps) {
+             ps.leftMargin = ps.topMargin = 0;
+             ps.centerHorizontally = ps.centerVertically = true;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.addLR = false;
+        f.spa(10);
+        ASSERT_EQ(f.form().status, Status::Formed);
+        c.change(f.sheet->pageSetup());
+        QTemporaryDir dir;
+        QString skip;
+        const QJsonObject printed = f.printChecked(dir, skip);
+        if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();
+        const QStringList faults = testing_support::printFaults(printed);
+        if (!c.fault) {
+            EXPECT_EQ(faults, QStringList()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1) << c.what << ": " << faults.join(u'|').toStdString();
+        EXPECT_TRUE(faults.front().contains(QStringLiteral("wants 185 x 287 mm at 20/5/5/5 mm")))
+            << faults.front().toStdString();
     }
 }
 

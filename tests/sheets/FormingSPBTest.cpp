@@ -523,7 +523,7 @@ TEST(FormingSPB, ChangeSheetNumberOfSheetsAndPrintSetup)
         EXPECT_EQ(pages, c.pages);
         EXPECT_EQ(f.text(QString::fromLatin1(c.countCell)), QString::number(c.pages));
         EXPECT_EQ(f.sheet->pageSetup().printArea, QString::fromLatin1(c.area));
-        EXPECT_EQ(f.sheet->pageSetup().zoom, 98);
+        EXPECT_EQ(f.sheet->pageSetup().zoom, 100);
         EXPECT_EQ(f.sheet->pageSetup().orientation, wb::xl::Landscape);
         const std::vector<int> breaks(f.sheet->hPageBreaks().begin(), f.sheet->hPageBreaks().end());
         EXPECT_EQ(breaks, c.breaks);
@@ -575,7 +575,7 @@ TEST(FormingSPB, FirstRegisterLineFollowsTheChange)
                 << c.change << " row " << row;
         EXPECT_TRUE(f.sheet->pageSetup().printArea.isEmpty());
         EXPECT_TRUE(f.sheet->hPageBreaks().empty());
-        EXPECT_NE(f.sheet->pageSetup().zoom, 98);
+        EXPECT_EQ(f.sheet->pageSetup().leftMargin, wb::PageSetup{}.leftMargin);
         const wb::SheetView& view = f.sheet->view();
         EXPECT_TRUE(view.freezePanes);
         EXPECT_EQ(view.splitRow, 4);
@@ -614,7 +614,7 @@ TEST(FormingSPB, FormingEntryFormsTheSheetOnce)
     EXPECT_EQ(f.text("A1"), QStringLiteral("Инв. № подл."));
 }
 
-// The formed workbook as another reader sees it: landscape at zoom 98, the change sheet's
+// The formed workbook as another reader sees it: landscape at 100 %, the change sheet's
 // texts turned and its merges; converted to PDF where LibreOffice is installed.
 TEST(FormingSPB, SavedWorkbookReadsBackLandscapeWithTheTurnedChangeSheet)
 {
@@ -634,7 +634,7 @@ TEST(FormingSPB, SavedWorkbookReadsBackLandscapeWithTheTurnedChangeSheet)
 import sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 if ws.page_setup.orientation != "landscape": print("orientation", ws.page_setup.orientation); sys.exit(1)
-if ws.page_setup.scale != 98: print("zoom", ws.page_setup.scale); sys.exit(1)
+if ws.page_setup.scale != 100: print("zoom", ws.page_setup.scale); sys.exit(1)
 merges = [str(m) for m in ws.merged_cells.ranges]
 for m in ["AF82:AF118", "AE85:AE97", "B96:E116", "A96:A105", "AE23:AF23"]:
     if m not in merges: print("no merge", m); sys.exit(1)
@@ -650,8 +650,9 @@ if ids != [27, 53, 79]: print("breaks", ids); sys.exit(1)
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
                                << p.readAllStandardError().toStdString();
 
-    // printed by LibreOffice at the zoom of 98: one sheet a page, the frames inside the paper
-    EXPECT_EQ(f.sheet->pageSetup().zoom, 98);
+    // printed by LibreOffice: one sheet a page, every frame 287 x 185 mm, 20 mm from the top
+    // edge, along which the turned sheet is bound, and 5 mm from the others
+    EXPECT_EQ(f.sheet->pageSetup().zoom, 100);
     QString skip;
     const QJsonObject printed = testing_support::printCheck(file, skip);
     if (printed.isEmpty()) GTEST_SKIP() << skip.toStdString();

@@ -56,8 +56,10 @@ TEST(FrameGrid, A4WidthsGoToTheObjectsSheetAndA3AddsOnlyTheExtension)
     wb::Worksheet& fresh = g.doc();
     FA::setCurrent(g.g, g.docSheet());
     FA::gridA3(g.g);
-    EXPECT_NEAR(widthSum(fresh, 27, 46), 93.7, 1e-9);
-    EXPECT_DOUBLE_EQ(fresh.columnWidth(44), 1.3); // AR
+    // AA two pixels wider than 12 characters, so that the A3 frame prints 395 mm wide
+    EXPECT_NEAR(widthSum(fresh, 27, 46), 93.99, 1e-9);
+    EXPECT_DOUBLE_EQ(fresh.columnWidth(27), 12.29); // AA
+    EXPECT_DOUBLE_EQ(fresh.columnWidth(44), 1.3);   // AR
     for (int c = 1; c <= 26; ++c)
         EXPECT_DOUBLE_EQ(fresh.columnWidth(c), wb::kStandardColumnWidth) << c;
     EXPECT_DOUBLE_EQ(fresh.columnWidth(47), wb::kStandardColumnWidth); // AU

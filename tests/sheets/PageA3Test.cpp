@@ -74,7 +74,8 @@ TEST(PageA3First, RowsLabelsMergesAndReferences)
     EXPECT_TRUE(f.responder.messages().empty());
     EXPECT_EQ(f.text("C25"), QStringLiteral("строка 25"));
     EXPECT_EQ(f.text("C38"), QStringLiteral("строка 26")); // twelve rows lower
-    for (auto [row, h] : {std::pair{26, 5.0}, {27, 37.0}, {28, 23.0}, {29, 15.0}, {37, 15.0}})
+    // the footer line under the frame stands in the 5-mm margin under it
+    for (auto [row, h] : {std::pair{26, 5.0}, {27, 37.0}, {28, 23.0}, {29, 15.0}, {37, 13.0}})
         EXPECT_EQ(f.doc().rowHeight(row), h) << row;
 
     // references become formulas that follow the list sheet; other texts stay as they are
@@ -185,7 +186,7 @@ TEST(PageA3Next, HeaderTitleBlockAndStampOfAFollowingPage)
     }
     EXPECT_EQ(f.text("C40"), QStringLiteral("строка 26")); // the page's first table row
     const std::pair<int, double> heights[] = {{38, 24}, {39, 50}, {68, 15}, {69, 6},
-                                              {70, 9},  {71, 15}, {72, 15}};
+                                              {70, 9},  {71, 15}, {72, 13}};
     for (auto [row, h] : heights)
         EXPECT_EQ(f.doc().rowHeight(row), h) << row;
     EXPECT_EQ(f.doc().range("AT70").Value().toDouble(), 2);

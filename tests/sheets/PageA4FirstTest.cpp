@@ -81,7 +81,7 @@ TEST(PageA4First, RowsFormatsAndReferencesOfTheFirstPage)
     EXPECT_EQ(f.text("C24"), QStringLiteral("строка 24"));
     EXPECT_EQ(f.text("C38"), QStringLiteral("строка 25"));
     for (auto [row, h] :
-         {std::pair{25, 8.0}, {26, 14.0}, {27, 30.0}, {28, 24.5}, {29, 15.0}, {37, 15.0}})
+         {std::pair{25, 8.0}, {26, 14.0}, {27, 30.0}, {28, 24.5}, {29, 15.0}, {37, 13.0}})
         EXPECT_DOUBLE_EQ(f.doc().rowHeight(row), h) << row;
     EXPECT_EQ(f.r1c1("M29"), QStringLiteral("=список!R12C3"));
     EXPECT_EQ(f.text("M29"), QStringLiteral("АБВГ.468157.001"));

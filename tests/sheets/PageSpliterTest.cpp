@@ -78,6 +78,37 @@ void spa(clsGorvix& g, clsGorvix::Sheet& s)
     g.Blank_SPA(s, kFont, false);
 }
 
+// Texts of a specification's rows around a page end, and where a pass should insert rows
+// before them (none when count is 0).
+struct TextRow {
+    int row;
+    int col;
+    const char* text;
+};
+struct CarryCase {
+    const char* what;
+    std::vector<TextRow> rows;
+    int insertAt, count;
+};
+
+void putRows(Fixture& f, const std::vector<TextRow>& rows)
+{
+    for (const TextRow& r : rows)
+        f.put(r.row, r.col, QString::fromUtf8(r.text));
+}
+
+// Every text moved down by the rows inserted before it, the inserted rows empty.
+void expectCarried(Fixture& f, const CarryCase& c, const char* pass)
+{
+    for (const TextRow& r : c.rows) {
+        const int now = c.count && r.row >= c.insertAt ? r.row + c.count : r.row;
+        EXPECT_EQ(f.text(now, r.col), QString::fromUtf8(r.text))
+            << c.what << " row " << r.row << ' ' << pass;
+    }
+    for (int r = c.insertAt; c.count && r < c.insertAt + c.count; ++r)
+        EXPECT_TRUE(f.sheet->Rows(r).Text().isEmpty()) << c.what << " row " << r << ' ' << pass;
+}
+
 } // namespace
 
 TEST(PageSpliter, LinesFallUnderTheLastRowOfEveryPageOfTheKind)
@@ -273,17 +304,7 @@ TEST(PageSpliter, CarriesAShortRecordThatABreakWouldSplit)
 // own carries. A name's continuation is no heading, nor is a heading that heads nothing.
 TEST(PageSpliter, AHeadingLastOnAPageGoesToTheNextWithItsRows)
 {
-    struct Row {
-        int row;
-        int col;
-        const char* text;
-    };
-    struct Case {
-        const char* what;
-        std::vector<Row> rows;
-        int insertAt, count;
-    };
-    const Case cases[] = {
+    const CarryCase cases[] = {
         {"execution heading and its litera at the foot",
          {{20, 3, "1"},
           {20, 5, "Вал"},
@@ -318,23 +339,82 @@ TEST(PageSpliter, AHeadingLastOnAPageGoesToTheNextWithItsRows)
          0},
     };
     for (bool forming : {false, true}) {
-        for (const Case& c : cases) {
+        for (const CarryCase& c : cases) {
             Fixture f;
-            for (const Row& r : c.rows)
-                f.put(r.row, r.col, QString::fromUtf8(r.text));
+            putRows(f, c.rows);
             if (forming)
-                f.g.HeadingsOffPageFoot(f.sheet);
+                f.g.KeepTogetherOverPageEnds(f.sheet);
             else
                 f.update(false);
-            for (const Row& r : c.rows) {
-                const int now = c.count && r.row >= c.insertAt ? r.row + c.count : r.row;
-                EXPECT_EQ(f.text(now, r.col), QString::fromUtf8(r.text))
-                    << c.what << " row " << r.row << (forming ? " forming" : " lines");
-            }
-            for (int r = c.insertAt; c.count && r < c.insertAt + c.count; ++r)
-                EXPECT_TRUE(f.sheet->Rows(r).Text().isEmpty()) << c.what << " row " << r;
+            expectCarried(f, c, forming ? "forming" : "lines");
         }
     }
+}
+
+// The forming parted a record at a page end: «Болт М8-6gx30.58» stood last on sheet 1 and its
+// standard «ГОСТ 7798-70» first on sheet 2. A record whose name or note goes on past the page
+// end goes to the next page with the heading it stands under, whatever the setting that
+// carries records in the edit sheet; a record that ends with its page, or begins it, stays.
+TEST(PageSpliter, TheFormingKeepsTheRowsOfARecordOnOnePage)
+{
+    std::vector<TextRow> pageLong{{2, 3, "1"}, {2, 5, "Лента"}};
+    for (int r = 3; r <= 26; ++r)
+        pageLong.push_back({r, 5, "и далее"});
+    const CarryCase cases[] = {
+        {"a name of two rows over the page end",
+         {{23, 3, "4"},
+          {23, 5, "Гайка М8"},
+          {24, 3, "5"},
+          {24, 5, "Болт М8-6gx30.58"},
+          {24, 6, "4"},
+          {25, 5, "ГОСТ 7798-70"},
+          {26, 3, "6"},
+          {26, 5, "Шайба"}},
+         24,
+         1},
+        {"a note going on, under its group heading",
+         {{20, 3, "3"},
+          {20, 5, "Винт"},
+          {22, 5, "Болты ГОСТ 7798-70"},
+          {23, 3, "4"},
+          {23, 5, "М6-6gx20.58"},
+          {24, 3, "5"},
+          {24, 5, "М8-6gx30.58"},
+          {24, 7, "Поставляются"},
+          {25, 7, "комплектом"}},
+         24,
+         1},
+        {"the group's first item takes its heading along",
+         {{20, 3, "3"},
+          {20, 5, "Винт"},
+          {23, 5, "Болты ГОСТ 7798-70"},
+          {24, 3, "4"},
+          {24, 5, "М8-6gx30.58"},
+          {24, 7, "Поставляются"},
+          {25, 7, "комплектом"}},
+         23,
+         2},
+        {"a record that ends with the page",
+         {{23, 3, "4"},
+          {23, 5, "Гайка М8"},
+          {24, 5, "ГОСТ 5915-70"},
+          {25, 3, "5"},
+          {25, 5, "Болт"}},
+         0,
+         0},
+        {"a record as long as the page it begins", pageLong, 0, 0},
+    };
+    for (const CarryCase& c : cases) {
+        Fixture f;
+        putRows(f, c.rows);
+        f.g.KeepTogetherOverPageEnds(f.sheet);
+        expectCarried(f, c, "forming");
+    }
+    // the edit sheet's page lines keep the record where it is without the carry setting
+    Fixture f;
+    putRows(f, cases[0].rows);
+    f.update(false);
+    EXPECT_EQ(f.text(24, 5), QStringLiteral("Болт М8-6gx30.58"));
 }
 
 TEST(PageSpliter, RecordsStayWithoutTheCarryFlag)

@@ -109,9 +109,11 @@ TEST(Rollback, FormedSheetsComeBackAndFormAgainTheSame)
         f.app.DisplayAlerts = true;
         ASSERT_TRUE(f.g.Rollback(f.sheet, QStringLiteral("Arial"))) << c.edit;
         EXPECT_EQ(f.state(), c.edit);
-        for (int row = c.firstRow; row < c.firstRow + 40; ++row)
+        for (int row = c.firstRow; row < c.firstRow + 40; ++row) {
             EXPECT_EQ(f.sheet->textAt(row, c.column), QStringLiteral("запись %1").arg(row))
                 << c.edit << " row " << row;
+            EXPECT_EQ(f.sheet->rowHeight(row), 26) << c.edit << " row " << row;
+        }
         for (int row : {c.firstRow + 1, c.firstRow + 30})
             for (const wb::Border& b : f.book->styles().at(f.sheet->styleAt(row, c.column)).borders)
                 EXPECT_FALSE(b.visible()) << c.edit << " row " << row;
@@ -131,6 +133,34 @@ TEST(Rollback, FormedSheetsComeBackAndFormAgainTheSame)
         EXPECT_EQ(again.merges, formed.merges) << c.edit;
         EXPECT_EQ(again.cells, formed.cells) << c.edit;
     }
+}
+
+// The forming gives the table rows of each page what the page's frame leaves them, and the
+// title page rows of its own: the rollback keeps the table rows, with the edit height again,
+// and takes the title page that follows the last page away with the frames.
+TEST(Rollback, TheTableRowsStayAndTheTitlePageGoes)
+{
+    Fixture f;
+    f.g.Blank_SPA(f.sheet, "Arial", false);
+    for (int r = 2; r < 62; ++r)
+        f.sheet->Cells(r, 5).setConstant(QStringLiteral("запись %1").arg(r));
+    f.rec.SetByName(QStringLiteral("TitYes"), QStringLiteral("Да"));
+    f.rec.SetByName(QStringLiteral("Stamp0"), QStringLiteral("Утверждаю"));
+    long pages = 0;
+    ASSERT_EQ(f.g.Forming(&f.rec, f.sheet, QStringLiteral("Код"), 1, true, true, true, false, "1",
+                          "2", QStringLiteral("Arial"), false, false, false, QString(), true, 2,
+                          pages)
+                  .status,
+              Status::Formed);
+    ASSERT_EQ(pages, 4); // three pages and the title page
+    EXPECT_NE(f.sheet->rowHeight(2), 26);
+    ASSERT_TRUE(f.g.Rollback(f.sheet, QStringLiteral("Arial")));
+    for (int r = 2; r < 62; ++r) {
+        EXPECT_EQ(f.sheet->textAt(r, 5), QStringLiteral("запись %1").arg(r)) << r;
+        EXPECT_EQ(f.sheet->rowHeight(r), 26) << r;
+    }
+    for (int r = 62; r <= 200; ++r)
+        EXPECT_TRUE(f.sheet->Rows(r).Text().isEmpty()) << r;
 }
 
 // A sheet in edit form, or one without a document, is left as it is, and the caller is told.

@@ -390,7 +390,8 @@ TEST(SpecWorkbookRead, NothingIsReadWithoutALocationSetting)
 }
 
 // A formed sheet read back: the table starts where the recognition says, and a name written on
-// the edit sheet across the first page's end continues on the next page.
+// the edit sheet across the first page's end, which the forming takes whole to the next page,
+// is read as one line.
 TEST(SpecWorkbookRead, FormedSheetGivesTheDocumentsOfItsEditForm)
 {
     testing_support::ScriptedResponder messages;
@@ -422,9 +423,10 @@ TEST(SpecWorkbookRead, FormedSheetGivesTheDocumentsOfItsEditForm)
     ASSERT_EQ(formed.status, clsGorvix::FormingStatus::Formed) << formed.description.toStdString();
     int rowHead = 0, colFrmt = 0, colPrim = 0;
     ASSERT_EQ(g.StateOfDocument(sheet, rowHead, colFrmt, colPrim), clsGorvix::SPA_FORM());
-    // the forming puts the first line at the end of page 1 and the others on page 2
-    ASSERT_EQ(sheet->textAt(24, 16), QStringLiteral("Сборочный"));
-    ASSERT_EQ(sheet->textAt(39, 16), QStringLiteral("чертеж"));
+    // the forming takes the record whole to the first table rows of page 2
+    ASSERT_EQ(sheet->textAt(24, 16), QString());
+    ASSERT_EQ(sheet->textAt(39, 16), QStringLiteral("Сборочный"));
+    ASSERT_EQ(sheet->textAt(40, 16), QStringLiteral("чертеж"));
     Sections s;
     SpecSheetRead(sheet, rec, s.exec, s.kinds, s.doku, s.komt, s.note, nullptr);
     ASSERT_EQ(s.doku.count(), 22) << messages.texts().join(u"|").toStdString();

@@ -86,8 +86,14 @@ public:
     bool DisplayAlerts = true;
     bool Visible = false;
     int Calculation = xl::CalculationAutomatic;
+    // The standard font of new workbooks, whose digit is the unit of column widths. At 9.9
+    // points Arial's digit is 7 pixels on the screen and 46 dots at 600 dpi, as at 10 points, so
+    // the widths show and print as in a workbook of Arial 10; and the application that prints
+    // here (LibreOffice) measures it as 5.5 points, so that the page grids, drawn in that
+    // unit, print at their millimetres (at 10 points the unit is 5.55 points and a 185-mm frame
+    // prints 186.2 mm wide).
     QString StandardFont = QStringLiteral("Arial");
-    double StandardFontSize = 10;
+    double StandardFontSize = 9.9;
 
     Workbook* ActiveWorkbook() const { return m_active; }
     void setActiveWorkbook(Workbook* wb) { m_active = wb; }

@@ -1,6 +1,9 @@
-// The width of a worksheet column in points, from its width in characters of the standard font.
+// The width of a worksheet column in points, from its width in characters of the standard font,
+// on the screen and on paper.
 
 #include "platform/workbook/SheetParts.h"
+
+#include "platform/workbook/XlsxCommon.h"
 
 #include <cmath>
 
@@ -11,6 +14,16 @@ double columnWidthToPoints(double width)
     // seven pixels a character plus five of padding, at 96 pixels an inch
     const double px = width <= 0 ? 0 : std::floor(width * 7 + 5 + 0.5);
     return px * 0.75;
+}
+
+double printedColumnWidthPoints(double width, const Font& standard)
+{
+    // The digits of Arial and of the fonts that stand in for it (Liberation Sans) are 1139/2048
+    // of an em wide; the printing application takes the digit's width at the font's size, in
+    // whole twentieths of a point, for the unit of the package's widths.
+    constexpr double kDigitEm = 1139.0 / 2048.0;
+    const double digit = std::round(kDigitEm * standard.size * 20) / 20;
+    return ooxml::columnWidthToXml(width) * digit;
 }
 
 } // namespace wb

@@ -95,4 +95,10 @@ constexpr double kStandardColumnWidth = 8.43; // characters
 // Width of a column in points from its width in characters of the standard font.
 double columnWidthToPoints(double width);
 
+// Width of a column on paper, in points, from its width in characters of the standard font
+// given: the package's width (the characters and the cell padding, FORMAT.md) times the
+// standard font's digit as the printing application measures it, in whole twentieths of a
+// point (Arial 9.9 points: 5.5 points, 1.94 mm).
+double printedColumnWidthPoints(double width, const Font& standard);
+
 } // namespace wb

@@ -22,14 +22,18 @@
 #include "platform/workbook/Xlsx.h"
 #include "spec/SpecExcelApp.h"
 #include "support/QtText.h"
+#include "support/TestSupport.h"
 #include "ui/spec/frmLoad.h"
 
 #include <QDirIterator>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <ostream>
+#include <set>
 
 namespace {
 
@@ -54,44 +58,80 @@ std::ostream& operator<<(std::ostream& out, const Line& l)
                << l.quantity.toStdString() << " | " << l.note.toStdString() << '}';
 }
 
-// The lines of the document sheet of a formed workbook: its pages' bodies (from a heading row
-// with "Поз." down to the main inscription, which begins with "Изм."), section headings and
-// the execution headings of the variable data taken as places, every other row an item or the
-// wrapped continuation of the item above it (also across a page).
+// The columns of a document sheet's table, by their headers in row 1 (0 where one is missing).
+struct DocumentColumns {
+    int format = 0, item = 0, oboz = 0, name = 0, quantity = 0, note = 0;
+    bool complete() const { return format && item && oboz && name && quantity && note; }
+};
+
+DocumentColumns documentColumns(const wb::Worksheet& sheet)
+{
+    DocumentColumns d;
+    for (int c = 1; c <= 40; ++c) {
+        const QString head = sheet.textAt(1, c).remove(u'\n');
+        for (auto [text, column] : {std::pair{u("Формат"), &d.format},
+                                    {u("Поз."), &d.item},
+                                    {u("Обозначение"), &d.oboz},
+                                    {u("Наименование"), &d.name},
+                                    {u("Кол."), &d.quantity},
+                                    {u("Приме-чание"), &d.note}})
+            if (head == text && !*column) *column = c;
+    }
+    return d;
+}
+
+// The rows of a document sheet's pages' bodies, from a heading row with "Поз." down to the
+// main inscription, which begins with "Изм."; a page's first row follows no row of the list.
+std::vector<int> bodyRows(const wb::Worksheet& sheet, const DocumentColumns& d)
+{
+    std::vector<int> rows;
+    bool inBody = false;
+    for (int r = 1; r <= 2000; ++r) {
+        if (sheet.textAt(r, d.item).trimmed() == u("Поз.")) {
+            inBody = true;
+            continue;
+        }
+        if (sheet.textAt(r, d.format).trimmed() == u("Изм.")) inBody = false;
+        if (inBody) rows.push_back(r);
+    }
+    return rows;
+}
+
+// The document sheets of a formed workbook (not the list sheet, not hidden ones) with their
+// table's columns.
+std::vector<std::pair<std::shared_ptr<wb::Worksheet>, DocumentColumns>>
+documentSheets(const wb::Workbook& book)
+{
+    std::vector<std::pair<std::shared_ptr<wb::Worksheet>, DocumentColumns>> out;
+    for (const auto& sheet : book.sheets()) {
+        if (sheet->Name() == u("список") || !sheet->Visible()) continue;
+        const DocumentColumns d = documentColumns(*sheet);
+        if (d.complete()) out.emplace_back(sheet, d);
+    }
+    return out;
+}
+
+// The lines of the document sheet of a formed workbook: its pages' bodies, section headings
+// and the execution headings of the variable data taken as places, every other row an item or
+// the wrapped continuation of the item above it (also across a page).
 std::vector<Line> documentLines(const QString& file)
 {
     wb::Application app;
     const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
     std::vector<Line> lines;
-    for (const auto& sheet : book->sheets()) {
-        if (sheet->Name() == u("список") || !sheet->Visible()) continue;
-        int cFormat = 0, cItem = 0, cOboz = 0, cName = 0, cQuantity = 0, cNote = 0;
-        for (int c = 1; c <= 40; ++c) {
-            const QString head = sheet->textAt(1, c).remove(u'\n');
-            if (head == u("Формат") && !cFormat) cFormat = c;
-            if (head == u("Поз.") && !cItem) cItem = c;
-            if (head == u("Обозначение") && !cOboz) cOboz = c;
-            if (head == u("Наименование") && !cName) cName = c;
-            if (head == u("Кол.") && !cQuantity) cQuantity = c;
-            if (head == u("Приме-чание") && !cNote) cNote = c;
-        }
-        if (!cFormat || !cItem || !cOboz || !cName || !cQuantity || !cNote) continue;
+    for (const auto& [sheet, d] : documentSheets(*book)) {
         const QRegularExpression executionHeading(u("^АБВГ\\.\\d{6}\\.\\d{3}(-\\d\\d)?$"));
         QString section, execution;
         // continues: the last row read was an item or its continuation; gap: empty rows came
         // after it on its page (empty rows at the foot of a page end no item).
-        bool inBody = false, continues = false, gap = false;
-        for (int r = 1; r <= 2000; ++r) {
+        bool continues = false, gap = false;
+        int previous = 0;
+        for (int r : bodyRows(*sheet, d)) {
+            if (r != previous + 1) gap = false; // a page begins
+            previous = r;
             const auto at = [&](int c) { return sheet->textAt(r, c).trimmed(); };
-            if (at(cItem) == u("Поз.")) {
-                inBody = true;
-                gap = false;
-                continue;
-            }
-            if (at(cFormat) == u("Изм.")) inBody = false;
-            if (!inBody) continue;
-            const QString item = at(cItem), oboz = at(cOboz), name = at(cName),
-                          quantity = at(cQuantity), note = at(cNote);
+            const QString item = at(d.item), oboz = at(d.oboz), name = at(d.name),
+                          quantity = at(d.quantity), note = at(d.note);
             if (item.isEmpty() && oboz.isEmpty() && name.isEmpty() && quantity.isEmpty() &&
                 note.isEmpty()) {
                 gap = true;
@@ -169,6 +209,19 @@ struct NewUserDemo : SpecWorld {
     {
         velto::QuitExcel();
         *ctx().execOptions = velto::ExecOptions{};
+    }
+
+    // Both executions loaded and the specification output for printing: the workbook made.
+    QString formedForPrinting()
+    {
+        frmSpec& spec = open();
+        auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+        if (!load) return {};
+        load->cmdLoad_Click();
+        ctx().execOptions->GetSpecification = true;
+        ctx().execOptions->SpecificationFor = u("Print");
+        spec.Execute(1);
+        return formed();
     }
 
     // The workbook the output made: the one it showed, else the newest in the project.
@@ -252,4 +305,78 @@ TEST(DemoSpecification, ANewUserGetsEveryItemInItsSectionWithItsQuantity)
               QStringList{u("Спецификация не напечатана: Печать недоступна: нет принтера\r\nОна "
                             "записана в файл\r\n") +
                           file});
+}
+
+// «Болт М8-6gx30.58», its name wrapped over two rows, stood last on sheet 1 and its standard
+// «ГОСТ 7798-70» first on sheet 2. Every row that goes on with the text of the row above it
+// (an item's wrapped name or note, a heading's second line) prints on that row's sheet.
+TEST(DemoSpecification, TheRowsOfEachItemPrintOnOneSheet)
+{
+    NewUserDemo w;
+    const QString file = w.formedForPrinting();
+    ASSERT_FALSE(file.isEmpty());
+
+    wb::Application app;
+    const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
+    QStringList parted;
+    int continued = 0;
+    for (const auto& [sheet, d] : documentSheets(*book)) {
+        const std::set<int>& breaks = sheet->hPageBreaks();
+        ASSERT_FALSE(breaks.empty()) << "formed for printing, over several sheets";
+        const auto sheetOf = [&](int r) {
+            return std::distance(breaks.begin(), breaks.upper_bound(r));
+        };
+        // above: the last body row that holds a text; gap: empty rows came after it on its
+        // page (the empty rows at the foot of a page, before its frame, end nothing)
+        bool gap = false;
+        int above = 0, previous = 0;
+        for (int r : bodyRows(*sheet, d)) {
+            if (r != previous + 1) gap = false; // a page begins
+            previous = r;
+            const auto at = [&](int c) { return sheet->textAt(r, c).trimmed(); };
+            const QString name = at(d.name);
+            const bool bare =
+                at(d.item).isEmpty() && at(d.oboz).isEmpty() && at(d.quantity).isEmpty();
+            if (bare && name.isEmpty()) {
+                gap = true;
+                continue;
+            }
+            const bool sectionHeading =
+                std::find(std::begin(kSectionHeadings), std::end(kSectionHeadings), name) !=
+                std::end(kSectionHeadings);
+            if (above && !gap && !sectionHeading && bare) {
+                ++continued;
+                if (sheetOf(above) != sheetOf(r))
+                    parted << sheet->textAt(above, d.name) + u(" / ") + name;
+            }
+            above = r;
+            gap = false;
+        }
+    }
+    EXPECT_GT(continued, 3) << "the wrapped names of the demo";
+    EXPECT_EQ(parted, QStringList());
+}
+
+// The demo's document printed its frames 176.9 x 281 mm, 22.3 mm from the paper's left edge,
+// scaled to fit rows too tall for the paper. Printed by LibreOffice, every sheet's frame is
+// 185 x 287 mm, 20 mm from the left edge and 5 mm from the others, and nothing else is wrong.
+TEST(DemoSpecification, EverySheetPrintsItsFrameAtItsTrueSize)
+{
+    NewUserDemo w;
+    const QString file = w.formedForPrinting();
+    ASSERT_FALSE(file.isEmpty());
+    QString skip;
+    const QJsonObject report = testing_support::printCheck(file, skip);
+    if (report.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    EXPECT_EQ(testing_support::printFaults(report), QStringList());
+    const QJsonArray sheets = report.value(u("sheets")).toArray();
+    ASSERT_EQ(sheets.size(), 1);
+    const QJsonArray pages = sheets.at(0).toObject().value(u("page_list")).toArray();
+    EXPECT_GE(pages.size(), 3) << "three sheets and the change sheet";
+    for (const QJsonValue& p : pages) {
+        const QJsonArray frame = p.toObject().value(u("frame_mm")).toArray();
+        ASSERT_EQ(frame.size(), 2);
+        EXPECT_NEAR(frame.at(0).toDouble(), 185, 0.5);
+        EXPECT_NEAR(frame.at(1).toDouble(), 287, 0.5);
+    }
 }

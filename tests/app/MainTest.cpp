@@ -96,11 +96,13 @@ protected:
         return peer;
     }
 
-    // What a start-up that gave up on the locked database says.
-    static QStringList lockedDatabaseTexts()
+    // What a start-up that gave up on the locked database says: once, in Russian, naming the
+    // file (the first read that met the lock said so as well, in English, before).
+    QStringList lockedDatabaseTexts() const
     {
-        return {QStringLiteral("MaskArray: database is locked"),
-                QStringLiteral("Не удалось поключиться к базе данных\r\ndatabase is locked")};
+        return {QStringLiteral("Не удалось поключиться к базе данных\r\n"
+                               "База данных «%1» занята другой программой")
+                    .arg(QDir::cleanPath(layout.path(QStringLiteral("DATA/BAZA.db"))))};
     }
 
     // The demo with its drawing active and these views of its first sheet selected.
@@ -342,7 +344,7 @@ TEST_F(MainRun, ALockedDatabaseCostsTheStartUpOneWait)
 
     peer->execute(QStringLiteral("COMMIT"));
     EXPECT_EQ(run(QStringLiteral("-i")), 0);
-    EXPECT_EQ(r.texts().size(), 2) << r.texts().join('|').toStdString();
+    EXPECT_EQ(r.texts().size(), 1) << r.texts().join('|').toStdString();
     EXPECT_EQ(
         peer->scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS WHERE PROJ = 'чужой'")).toInt(), 1);
 }

@@ -82,9 +82,9 @@ bool isFile(const QString& path)
     return QFileInfo(path).isFile();
 }
 
-// A connection to the file, or none when it cannot be opened: a missing, empty or foreign file
-// means no database, which the callers handle as such; `busy` tells a file another program
-// holds.
+// A connection to the file, or none when it cannot be opened: a missing, empty or foreign file,
+// or one of a later schema than this program's, means no database, which the callers handle as
+// such; `busy` tells a file another program holds.
 dbc::PooledConnection tryOpen(const QString& path, int busyTimeoutMs, QString& failure, bool& busy)
 {
     failure.clear();
@@ -96,6 +96,17 @@ dbc::PooledConnection tryOpen(const QString& path, int busyTimeoutMs, QString& f
         options.busyTimeoutMs = busyTimeoutMs;
         dbc::PooledConnection c = dbc::ConnectionPool::open(path, options);
         try {
+            // A later version of the program made the file: its tables and columns may mean
+            // what this one does not know, and it is used by none of its reads and writes.
+            const int version = c->schemaVersion();
+            if (version > clsDesiDocDB::kSchemaVersion) {
+                failure = QStringLiteral("Файл базы данных «%1» другой версии: %2 (программа "
+                                         "работает с версией %3)")
+                              .arg(QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
+                              .arg(version)
+                              .arg(clsDesiDocDB::kSchemaVersion);
+                return nullptr;
+            }
             clsDesiDocDB::UpgradeSchema(*c);
         } catch (const dbc::BusyError&) {
             // Its look at the version waited for another program's lock in vain: that was the

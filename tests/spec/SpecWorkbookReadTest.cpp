@@ -66,6 +66,27 @@ struct Sections {
     }
 };
 
+// A form-A edit sheet's documents from row 3 on ("<prefix>000001 ПЗ", "Записка 1", ...), then
+// the kits with one kit; gives the kit's row.
+int writeDocumentsAndKit(wb::Worksheet& sheet, const QString& prefix, int documents)
+{
+    sheet.Cells(2, 5).setValue(QStringLiteral("Документация"));
+    int row = 3;
+    for (int d = 1; d <= documents; ++d, ++row) {
+        sheet.Cells(row, 1).setValue(QStringLiteral("A4"));
+        sheet.Cells(row, 4).setValue(prefix +
+                                     QStringLiteral("%1 ПЗ").arg(d, 6, 10, QLatin1Char('0')));
+        sheet.Cells(row, 5).setValue(QStringLiteral("Записка %1").arg(d));
+    }
+    sheet.Cells(++row, 5).setValue(QStringLiteral("Комплекты"));
+    ++row;
+    sheet.Cells(row, 3).setValue(QStringLiteral("1"));
+    sheet.Cells(row, 4).setValue(QStringLiteral("АБВГ.111.001"));
+    sheet.Cells(row, 5).setValue(QStringLiteral("Комплект ЗИП"));
+    sheet.Cells(row, 6).setValue(QStringLiteral("1"));
+    return row;
+}
+
 SpecSheetGeometry formB(bool editable = true)
 {
     SpecSheetGeometry g;
@@ -469,20 +490,7 @@ TEST(SpecWorkbookRead, WorkbooksReachingTheSheetsEndAreReadWhole)
             clsGorvix::Sheet sheet = book->sheet(1)->shared_from_this();
             g.Blank(QStringLiteral("Arial"), false, sheet);
             g.ColumnsWidthAndHead_SPA(QStringLiteral("Arial"), false);
-            sheet->Cells(2, 5).setValue(QStringLiteral("Документация"));
-            int row = 3;
-            for (int d = 1; d <= c.documents; ++d, ++row) {
-                sheet->Cells(row, 1).setValue(QStringLiteral("A4"));
-                sheet->Cells(row, 4).setValue(
-                    QStringLiteral("АБВГ.%1 ПЗ").arg(d, 6, 10, QLatin1Char('0')));
-                sheet->Cells(row, 5).setValue(QStringLiteral("Записка %1").arg(d));
-            }
-            sheet->Cells(++row, 5).setValue(QStringLiteral("Комплекты"));
-            ++row;
-            sheet->Cells(row, 3).setValue(QStringLiteral("1"));
-            sheet->Cells(row, 4).setValue(QStringLiteral("АБВГ.111.001"));
-            sheet->Cells(row, 5).setValue(QStringLiteral("Комплект ЗИП"));
-            sheet->Cells(row, 6).setValue(QStringLiteral("1"));
+            int row = writeDocumentsAndKit(*sheet, QStringLiteral("АБВГ."), c.documents);
             row += 2;
             sheet->Cells(row, 4).setValue(QStringLiteral("Примечания."));
             sheet->Cells(row + 1, 4).setValue(QStringLiteral("Текст примечания"));
@@ -537,19 +545,7 @@ void writeFormedWorkbook(ProjectWorld& w, const QString& file)
     w.g.Blank(QStringLiteral("Arial"), false, sheet);
     w.g.ColumnsWidthAndHead_SPA(QStringLiteral("Arial"), false);
     sheet->setName(w.oboz);
-    int row = 2;
-    sheet->Cells(row++, 5).setValue(QStringLiteral("Документация"));
-    for (int d = 1; d <= 20; ++d, ++row) {
-        sheet->Cells(row, 1).setValue(QStringLiteral("A4"));
-        sheet->Cells(row, 4).setValue(
-            QStringLiteral("АБВГ.123456.%1 ПЗ").arg(d, 6, 10, QLatin1Char('0')));
-        sheet->Cells(row, 5).setValue(QStringLiteral("Записка %1").arg(d));
-    }
-    sheet->Cells(++row, 5).setValue(QStringLiteral("Комплекты"));
-    ++row;
-    sheet->Cells(row, 4).setValue(QStringLiteral("АБВГ.111.001"));
-    sheet->Cells(row, 5).setValue(QStringLiteral("Комплект ЗИП"));
-    sheet->Cells(row, 6).setValue(QStringLiteral("1"));
+    writeDocumentsAndKit(*sheet, QStringLiteral("АБВГ.123456."), 20);
     clsGorvix::Sheet list = w.g.FindSPIS(book, QStringLiteral("Arial"));
     for (int c = 1; c <= 64; ++c) {
         const QString title = list->textAt(1, c);

@@ -86,11 +86,16 @@ bool PrimarySub()
                       c.SelectedStandardPrefixes);
 
         reading.get();
-        databaseBoxes.show();
 
-        // Without a database that opens there is no point in going on.
+        // Without a database that opens there is no point in going on. A file another program
+        // holds is said once: the reads before found it held as well and their messages go.
         bool bConn = false;
-        if (!db.ConnIsExist(bConn, c.DbFileName, c.DbFilePath)) {
+        const bool connected = db.ConnIsExist(bConn, c.DbFileName, c.DbFilePath);
+        if (!connected && db.ConnectionBusy())
+            databaseBoxes.discard();
+        else
+            databaseBoxes.show();
+        if (!connected) {
             // The reason follows on a line of its own, when there is one.
             const QString why = c.DesiDocDB->ConnectionFailure();
             ProgramMsgBox(QStringLiteral("Не удалось поключиться к базе данных") +

@@ -560,11 +560,12 @@ public:
     void RenameDrawingViews(const QString& sShowViewScaleIf, const QString& sViewNameLanguage);
 
     // ---- Sketched symbols (clsVelto_Symbols.cpp) ------------------------------------------------
-    // Deletes the sketched-symbol definitions of the active drawing that no symbol on any sheet
-    // uses; the others stay. Nothing without an active drawing, nor when the active drawing is
-    // the symbols drawing the definitions came from (`symbolsDrawing`): its definitions are the
-    // stock, not a drawing's leftovers.
-    void SS_Delete(const QString& symbolsDrawing = QString());
+    // Deletes from the drawing those of the named sketched-symbol definitions that no symbol on
+    // any of its sheets uses; a definition in use, one the drawing refuses to give up and every
+    // definition not named stay. The symbols window names the definitions its insertions brought
+    // into the drawing: the ones a drawing held before, the stock of a symbols drawing among
+    // them, are the user's and never its leftovers. Nothing without a drawing.
+    void SS_Delete(const Doc& drawing, const QStringList& definitions);
 
     // ---- PDF export (clsVelto_Pdf.cpp)
     // ----------------------------------------------------------- Writes the active drawing as a

@@ -52,6 +52,8 @@ public:
 
     // Shows the held boxes through the message service, in their order, and forgets them.
     void show();
+    // Forgets the held boxes unshown, where one message of the caller says what they said.
+    void discard() { m_boxes.clear(); }
 
 private:
     friend int MsgBox(const QString& text, int style, const QString& title);

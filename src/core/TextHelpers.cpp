@@ -10,6 +10,7 @@
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Text.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace velto {
@@ -179,6 +180,15 @@ bool HasExecutionNumber(QStringView s, bool beforeBlank)
             return true;
     }
     return false;
+}
+
+QString WorkbookText(QString text)
+{
+    const auto noBreak = [](QChar c) { return c == QChar(0x00A0) || c == QChar(0x202F); };
+    // most texts hold none: they are given back without a copy
+    if (std::none_of(text.cbegin(), text.cend(), noBreak)) return text;
+    std::replace_if(text.begin(), text.end(), noBreak, u' ');
+    return text;
 }
 
 QString SplitOboz(QString& oboz, QString& base, QString& execution, QString& docCode)

@@ -24,6 +24,12 @@ QString CleanLineBreaks(const QString& text, const QString& separator);
 // Every "кг" removed, in any case; not trimmed.
 QString StripKg(const QString& text);
 
+// A text as the readers of a workbook take it: every no-break space (U+00A0, and the narrow
+// one, U+202F) is a blank. A spreadsheet application types one with Ctrl+Shift+Space and a
+// paste brings them; the readers split, trim and compare at blanks. The workbook itself keeps
+// what its file holds: this is applied where a reader takes a cell's text, never to the cells.
+QString WorkbookText(QString text);
+
 // The designation with its execution: alone for an empty execution or "000", "00", "00.00";
 // empty for an empty designation.
 QString ObozWithExecution(const QString& oboz, const QString& execution);

@@ -160,13 +160,21 @@ public:
     // is shown by report. Without a connection body does not run and nothing is shown.
     template <class Body> Run Bracketed(const velto::FailureReport& report, Body&& body)
     {
-        return velto::CatchFailure(report, Run::Failed, [&] {
+        try {
             ConnBracket bracket(*this);
             if (!bracket) return Run::NoConnection;
             body();
             return Run::Done;
-        });
+        } catch (const std::exception& e) {
+            ReportOnce(report, e);
+        }
+        return Run::Failed;
     }
+    // Shows the failure of an operation, except that another program's lock is said once for
+    // the outermost bracket it met it in: that bracket waited for it once, and the rest of its
+    // operations meet the lock at once (no wait) and say nothing, so that a command's batch
+    // costs one wait and one message, then ends or goes on as its caller decides.
+    void ReportOnce(const velto::FailureReport& report, const std::exception& e);
 
     QString FREQUENT_MATES() const;
     QString INFREQUENT_MATES() const;
@@ -185,6 +193,11 @@ public:
     bool ConnEnd(bool& bConn);
     // Why the last connection check found no database (empty after one that succeeded).
     const QString& ConnectionFailure() const { return m_connFailure; }
+    // Whether the last connection check found the file held by another program.
+    bool ConnectionBusy() const { return m_connBusy; }
+    // The longest one operation waits for another program's lock on the file
+    // (dbc::kDefaultBusyTimeoutMs unless set); for the connections opened from then on.
+    void SetBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
 
     QString ptDB() const { return m_ptDB; }
     void setPtDB(const QString& v) { m_ptDB = v; }
@@ -372,8 +385,11 @@ private:
     template <class Make> const LookupTexts& lookupTexts(const LookupKey& key, Make&& make) const;
     mutable QHash<LookupKey, LookupTexts> m_lookupTexts;
     mutable quint64 m_lookupGeneration = 0;
-    QString m_connFailure;  // why the last connection check found no database
-    QString m_databaseFile; // given by the caller; empty: found from the program folder
+    QString m_connFailure;   // why the last connection check found no database
+    bool m_connBusy = false; // the last check found the file held by another program
+    int m_busyTimeoutMs = dbc::kDefaultBusyTimeoutMs;
+    bool m_busySaid = false; // the outermost bracket met another program's lock and said so
+    QString m_databaseFile;  // given by the caller; empty: found from the program folder
     QString m_ptDB;
     QString m_flDB;
     QString m_dirDB;

@@ -82,23 +82,43 @@ bool isFile(const QString& path)
     return QFileInfo(path).isFile();
 }
 
-// A connection to the file, or none when it cannot be opened: a missing, empty or foreign file
-// means no database, which the callers handle as such.
-dbc::PooledConnection tryOpen(const QString& path, QString& failure)
+// A connection to the file, or none when it cannot be opened: a missing, empty or foreign file,
+// or one of a later schema than this program's, means no database, which the callers handle as
+// such; `busy` tells a file another program holds.
+dbc::PooledConnection tryOpen(const QString& path, int busyTimeoutMs, QString& failure, bool& busy)
 {
     failure.clear();
+    busy = false;
     try {
         // SQLite files carry no password: the installation's password setting is not used here.
         // A bracket's connection, once ended, is kept for the next bracket on the file.
-        dbc::PooledConnection c = dbc::ConnectionPool::open(path);
+        dbc::ConnectionOptions options;
+        options.busyTimeoutMs = busyTimeoutMs;
+        dbc::PooledConnection c = dbc::ConnectionPool::open(path, options);
         try {
+            // A later version of the program made the file: its tables and columns may mean
+            // what this one does not know, and it is used by none of its reads and writes.
+            const int version = c->schemaVersion();
+            if (version > clsDesiDocDB::kSchemaVersion) {
+                failure = QStringLiteral("Файл базы данных «%1» другой версии: %2 (программа "
+                                         "работает с версией %3)")
+                              .arg(QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
+                              .arg(version)
+                              .arg(clsDesiDocDB::kSchemaVersion);
+                return nullptr;
+            }
             clsDesiDocDB::UpgradeSchema(*c);
+        } catch (const dbc::BusyError&) {
+            // Its look at the version waited for another program's lock in vain: that was the
+            // wait of the batch this opening begins, whose operations meet the lock at once.
+            c->setBusyTimeout(0);
         } catch (const rt::Error&) {
             // Rolled back whole: the file is read as it was, and the next opening tries again.
         }
         return c;
     } catch (const rt::Error& e) {
         failure = e.description();
+        busy = dynamic_cast<const dbc::BusyError*>(&e) != nullptr;
         return nullptr;
     }
 }
@@ -145,7 +165,7 @@ bool clsDesiDocDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& naimDB,
 
     sDataSourse = m_ptDB + m_flDB;
     if (!isFile(sDataSourse)) return false;
-    m_conn = tryOpen(sDataSourse, m_connFailure);
+    m_conn = tryOpen(sDataSourse, m_busyTimeoutMs, m_connFailure, m_connBusy);
     if (!m_conn) return false;
     naimDB = m_flDB;
     return true;
@@ -162,7 +182,7 @@ bool clsDesiDocDB::ConnIsExist(bool& bConn, QString& sNaimDB, QString& sFullFile
     const QFileInfo file(m_databaseFile);
     m_ptDB = file.path() + u'/';
     m_flDB = file.fileName();
-    m_conn = tryOpen(m_databaseFile, m_connFailure);
+    m_conn = tryOpen(m_databaseFile, m_busyTimeoutMs, m_connFailure, m_connBusy);
     bConn = m_conn != nullptr;
     if (bConn) {
         sNaimDB = m_flDB;
@@ -179,7 +199,12 @@ bool clsDesiDocDB::ConnIsExist(bool& bConn)
 
 bool clsDesiDocDB::ConnEnd(bool& bConn)
 {
-    if (bConn) m_conn.reset();
+    if (bConn) {
+        // The next batch waits for another program's lock again, and says so again.
+        if (m_conn) m_conn->setBusyTimeout(m_busyTimeoutMs);
+        m_conn.reset();
+        m_busySaid = false;
+    }
     bConn = false;
     return false;
 }

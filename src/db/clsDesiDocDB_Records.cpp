@@ -65,6 +65,8 @@ int32_t clsDesiDocDB::RecordsCount(const QString& tbl, const QString& fld1, cons
                 const dbc::Value id = c.scalar(sql.id, params);
                 if (!id.isNull()) rid = int32_t(id.toLongLong());
             }
+        } catch (const dbc::BusyError&) {
+            throw; // says itself what happened, and is said once for a batch
         } catch (const std::exception& e) {
             throw rt::Error(velto::DescriptionOf(e) + tbl + fld1 + vlu1);
         }

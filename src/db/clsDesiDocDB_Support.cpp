@@ -86,6 +86,20 @@ QString clsDesiDocDB::Col(const QString& name)
     return *quoted;
 }
 
+void clsDesiDocDB::ReportOnce(const velto::FailureReport& report, const std::exception& e)
+{
+    if (dynamic_cast<const dbc::BusyError*>(&e)) {
+        if (m_busySaid) return;
+        // Said once for the open batch, whose later operations do not wait for the lock again;
+        // an operation that was a batch of its own has ended its bracket already.
+        if (m_conn) {
+            m_busySaid = true;
+            m_conn->setBusyTimeout(0);
+        }
+    }
+    report.show(e);
+}
+
 velto::FailureReport clsDesiDocDB::WarningReport(const char* operation)
 {
     return velto::FailureReport(QLatin1String(operation), velto::FailureBox::Warning);

@@ -4,6 +4,7 @@
 #include "sheets/clsGorvix.h"
 
 #include "attributes/clsAttDoc.h"
+#include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 
 #include <QFileInfo>
@@ -157,7 +158,9 @@ bool clsGorvix::AttribsFromSPIS(clsAttDoc& rec, Sheet& oWorksheet)
     if (row.isNothing() || oWorksheet->Name() == QStringLiteral("список")) return false;
     // a list sheet that lacks a title leaves the record as it was
     requireTitles(ColSpis, {});
-    auto text = [&](int slot) { return row.Cells(1, ColSpis[static_cast<size_t>(slot)]).Text(); };
+    auto text = [&](int slot) {
+        return velto::WorkbookText(row.Cells(1, ColSpis[static_cast<size_t>(slot)]).Text());
+    };
 
     rec.CallByName(QStringLiteral("Clear"));
     rec.SetByName(QStringLiteral("aFile"), oWorksheet->Parent()->Name());

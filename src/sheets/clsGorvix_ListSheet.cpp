@@ -5,6 +5,7 @@
 
 #include "core/Failure.h"
 #include "core/Messages.h"
+#include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/MessageService.h"
 #include "sheets/GorvixLayoutSupport.h"
@@ -92,7 +93,7 @@ void clsGorvix::ColumnsOfSpis(wb::Worksheet& list, std::array<int, kSpisSlots>& 
     const int n = used.ColumnsCount();
     for (int c = 1; c <= n; ++c) {
         // leading and trailing blanks are not part of a title
-        QString s = list.Cells(1, c).Text();
+        QString s = velto::WorkbookText(list.Cells(1, c).Text());
         while (s.startsWith(u' '))
             s.remove(0, 1);
         while (s.endsWith(u' '))
@@ -127,17 +128,17 @@ wb::Range clsGorvix::RowWithAttribs(Sheet oWorksheet, std::array<int, kSpisSlots
     Sheet list = ListSheetOf(*mWorksheet);
     if (!list) return {};
     listFound = true;
-    return velto::CatchFailure(velto::FailureReport(QStringLiteral("RowWithAttribs")), wb::Range(),
-                               [&]() -> wb::Range {
-                                   ColumnsOfSpis(*list, colSpis);
-                                   const QString name = mWorksheet->Name();
-                                   const int last = list->UsedRange().RowsCount();
-                                   int r = 2;
-                                   for (; r <= last; ++r)
-                                       if (list->Cells(r, colSpis[1]).Text() == name) break;
-                                   if (r > last && !addRow) return {};
-                                   return list->Rows(r);
-                               });
+    return velto::CatchFailure(
+        velto::FailureReport(QStringLiteral("RowWithAttribs")), wb::Range(), [&]() -> wb::Range {
+            ColumnsOfSpis(*list, colSpis);
+            const QString name = velto::WorkbookText(mWorksheet->Name());
+            const int last = list->UsedRange().RowsCount();
+            int r = 2;
+            for (; r <= last; ++r)
+                if (velto::WorkbookText(list->Cells(r, colSpis[1]).Text()) == name) break;
+            if (r > last && !addRow) return {};
+            return list->Rows(r);
+        });
 }
 
 wb::Range clsGorvix::CellSpis(Sheet oWorksheet)

@@ -5,6 +5,7 @@
 #include "sheets/clsGorvix.h"
 
 #include "core/SpecCaptions.h"
+#include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 
 #include <QHash>
@@ -180,7 +181,7 @@ int clsGorvix::StateOfDocument(Sheet& oWorksheet, int& rowHead, int& colFrmt, in
             auto it = shown.constFind(cell);
             if (it != shown.constEnd()) return it.value();
             const wb::Area a = wb::parseAddress(cell);
-            const QString t = ws.textAt(a.r1, a.c1);
+            const QString t = velto::WorkbookText(ws.textAt(a.r1, a.c1));
             shown.insert(cell, t);
             return t;
         };

@@ -8,6 +8,7 @@
 
 #include "attributes/clsAttDoc.h"
 #include "core/SystemCalls.h"
+#include "core/TextHelpers.h"
 #include "platform/runtime/Like.h"
 
 #include <cmath>
@@ -41,17 +42,19 @@ int titleColumn(wb::Worksheet& list, const QString& title)
 {
     const int last = list.UsedRange().area().c2;
     for (int c = 1; c <= last; ++c)
-        if (list.textAt(1, c) == title) return c;
+        if (velto::WorkbookText(list.textAt(1, c)) == title) return c;
     return 0;
 }
 
-// The first row from 2 on whose cell in the column shows the text, or 0.
+// The first row from 2 on whose cell in the column shows the text, or 0; a no-break space in
+// either counts as a blank.
 int rowShowing(wb::Worksheet& list, int col, const QString& text)
 {
     if (col <= 0) return 0;
+    const QString wanted = velto::WorkbookText(text);
     const int last = list.UsedRange().area().r2;
     for (int r = 2; r <= last; ++r)
-        if (list.textAt(r, col) == text) return r;
+        if (velto::WorkbookText(list.textAt(r, col)) == wanted) return r;
     return 0;
 }
 
@@ -203,9 +206,12 @@ clsGorvix::Sheet clsGorvix::SheetSpecByOboz(wb::Workbook* oBookPj, const QString
         int row = rowShowing(*list, colOboz, sOboz);
         if (row == 0 && !sBazeOboz.isEmpty()) row = rowShowing(*list, colOboz, sBazeOboz);
         if (row == 0 || colSheet == 0) return {};
-        const QString name = list->textAt(row, colSheet);
+        const QString name = velto::WorkbookText(list->textAt(row, colSheet));
         if (name.isEmpty()) return {};
-        return oBookPj->Worksheets(name).shared_from_this();
+        // sheet names compare without regard to case, as the application looks a sheet up
+        for (const auto& ws : oBookPj->sheets())
+            if (velto::WorkbookText(ws->Name()).compare(name, Qt::CaseInsensitive) == 0) return ws;
+        return {};
     } catch (const std::exception&) {
         return {};
     }

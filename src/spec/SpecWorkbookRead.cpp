@@ -105,6 +105,9 @@ public:
     }
 
     void read(int headRow);
+    // The rows of a section the reading could not take, each with its sheet row and why: the
+    // text a user typed is said to be left out, never left out without a word.
+    QStringList unreadRows() const { return m_unread; }
 
 private:
     QString raw(int row, int col) const
@@ -137,6 +140,7 @@ private:
     void executionsPartA(int& row);
     void documentsOfFormB();
     int kindOf(const QString& code) const;
+    void unread(int row, const RowTexts& t, const QString& why);
 
     const SpecTextBlock& m_block;
     SpecSheetGeometry m_g;
@@ -150,7 +154,16 @@ private:
     int colFrmt = 0, colPozi = 0, colOboz = 0, colNaim = 0, colKol = 0, colPrim = 0;
     int colFirstExec = 0;         // form B: the column titled "Кол. на исполн."
     bool m_untitledBasic = false; // an execution of the table has no number
+    QStringList m_unread;
 };
+
+void SpecBlockReader::unread(int row, const RowTexts& t, const QString& why)
+{
+    QStringList shown;
+    for (const QString* s : {&t.oboz, &t.naim})
+        if (!s->isEmpty()) shown << *s;
+    m_unread << QStringLiteral("строка %1 «%2»: %3").arg(row).arg(shown.join(u' '), why);
+}
 
 bool SpecBlockReader::isContentRow(int row) const
 {
@@ -237,7 +250,13 @@ void SpecBlockReader::SectDokuRead(int& row, int& pageRow, const QString& execNo
                 QString oboz = t.oboz, base, suffix, code;
                 SplitOboz(oboz, base, suffix, code);
                 const int k = kindOf(code);
-                if (k < 0) continue;
+                if (k < 0) {
+                    unread(row, t,
+                           code.isEmpty()
+                               ? QStringLiteral("нет кода документа")
+                               : QStringLiteral("нет вида документа с кодом «%1»").arg(code));
+                    continue;
+                }
                 const QStringList& kind = m_kinds[k];
                 std::vector<int> made;
                 for (int c = colNaim + 1; c <= m_lastCol; ++c) {
@@ -266,7 +285,10 @@ void SpecBlockReader::SectDokuRead(int& row, int& pageRow, const QString& execNo
                     made.push_back(i);
                     if (pageRow == 0) break; // form A: one entry a document row
                 }
-                if (made.empty()) continue;
+                if (made.empty()) {
+                    unread(row, t, QStringLiteral("не отмечено ни одно исполнение"));
+                    continue;
+                }
                 // the continuation lines of the name and the note, the same for every entry
                 if (!t.naim.isEmpty() || !t.prim.isEmpty()) {
                     DokuArray::Entry first = m_doku.entry(made.front());
@@ -349,9 +371,15 @@ void SpecBlockReader::SectRead(int& row, int& pageRow, const QString& execNo, Ko
                     row = row - 1;
                     return;
                 }
+                // a kit whose quantity was taken away; a lone line of a name is passed over
+                if (!t.oboz.isEmpty() || !t.frmt.isEmpty())
+                    unread(row, t, QStringLiteral("нет количества"));
                 continue;
             }
-            if (t.naim.isEmpty()) continue;
+            if (t.naim.isEmpty()) {
+                unread(row, t, QStringLiteral("нет наименования"));
+                continue;
+            }
             QString name = t.naim, note = t.prim;
             const int next = SectLinesRead(row, name, note);
             for (int c = colNaim + 1; c <= m_lastCol; ++c) {
@@ -542,6 +570,7 @@ void SpecBlockReader::read(int headRow)
     }
 }
 
+// A cell's value as the reading takes it (no-break spaces as blanks).
 QString valueText(const wb::Value& v)
 {
     switch (v.type) {
@@ -552,7 +581,7 @@ QString valueText(const wb::Value& v)
     case wb::Value::Bool:
         return v.number != 0 ? QStringLiteral("True") : QStringLiteral("False");
     default:
-        return v.text;
+        return WorkbookText(v.text);
     }
 }
 
@@ -603,6 +632,16 @@ void DocKomtNoteFromSpec(const SpecTextBlock& block, int headRow, const SpecShee
         SpecBlockReader reader(block, geometry, executions, docTypes, arrDoku, arrKomt, arrNote,
                                approvalNote);
         reader.read(headRow);
+        const QStringList rows = reader.unreadRows();
+        if (rows.isEmpty()) return;
+        // One message names them all, the first few by row; a sheet of many says how many more.
+        constexpr int kNamed = 20;
+        QString text = QStringLiteral("Строки спецификации не прочитаны:");
+        for (int i = 0; i < rows.size() && i < kNamed; ++i)
+            text += rt::kCrLf + rows[i];
+        if (rows.size() > kNamed)
+            text += rt::kCrLf + QStringLiteral("и ещё %1").arg(rows.size() - kNamed);
+        ProgramMsgBox(text);
     });
 }
 

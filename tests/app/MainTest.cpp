@@ -5,8 +5,10 @@
 #include "ProgramLayout.h"
 #include "core/Context.h"
 #include "core/Forms.h"
+#include "db/clsDesiDocDB.h"
 #include "platform/cadmodel/Application.h"
 #include "platform/dbconn/Connection.h"
+#include "platform/dbconn/ConnectionPool.h"
 #include "platform/system/Shell.h"
 #include "platform/system/Workstation.h"
 #include "platform/widgets/FileDialogs.h"
@@ -96,11 +98,13 @@ protected:
         return peer;
     }
 
-    // What a start-up that gave up on the locked database says.
-    static QStringList lockedDatabaseTexts()
+    // What a start-up that gave up on the locked database says: once, in Russian, naming the
+    // file (the first read that met the lock said so as well, in English, before).
+    QStringList lockedDatabaseTexts() const
     {
-        return {QStringLiteral("MaskArray: database is locked"),
-                QStringLiteral("Не удалось поключиться к базе данных\r\ndatabase is locked")};
+        return {QStringLiteral("Не удалось поключиться к базе данных\r\n"
+                               "База данных «%1» занята другой программой")
+                    .arg(QDir::cleanPath(layout.path(QStringLiteral("DATA/BAZA.db"))))};
     }
 
     // The demo with its drawing active and these views of its first sheet selected.
@@ -342,7 +346,7 @@ TEST_F(MainRun, ALockedDatabaseCostsTheStartUpOneWait)
 
     peer->execute(QStringLiteral("COMMIT"));
     EXPECT_EQ(run(QStringLiteral("-i")), 0);
-    EXPECT_EQ(r.texts().size(), 2) << r.texts().join('|').toStdString();
+    EXPECT_EQ(r.texts().size(), 1) << r.texts().join('|').toStdString();
     EXPECT_EQ(
         peer->scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS WHERE PROJ = 'чужой'")).toInt(), 1);
 }
@@ -359,6 +363,61 @@ TEST_F(MainRun, ALockedDatabaseCostsTheProgramsOwnStartUpOneWait)
     EXPECT_LT(clock.elapsed(), 2 * dbc::kDefaultBusyTimeoutMs) << "the start-up waited per read";
     EXPECT_EQ(r.texts(), lockedDatabaseTexts()) << r.texts().join('|').toStdString();
     peer->execute(QStringLiteral("ROLLBACK"));
+}
+
+// A database file of a later schema than the program's (PRAGMA user_version above it) was used
+// without a word, and with a table the later version no longer has, the reads named tables one
+// message each. The start-up refuses it with one message saying the file is of another version,
+// and leaves its version as it is; an older file is brought up to the program's version, as
+// always.
+TEST_F(MainRun, ADatabaseOfALaterVersionIsRefusedWithOneMessage)
+{
+    const struct {
+        const char* what;
+        const char* change;
+    } cases[] = {
+        {"tables as the program knows them", ""},
+        {"a table gone", "DROP TABLE MASKS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString db = layout.createDatabase();
+        layout.copyDemoSession();
+        const int later = clsDesiDocDB::kSchemaVersion + 1;
+        {
+            dbc::Connection f(db);
+            if (*c.change) f.execute(QLatin1String(c.change));
+            f.execute(QStringLiteral("PRAGMA user_version = %1").arg(later));
+        }
+        ScriptedResponder r;
+        EXPECT_EQ(run(QStringLiteral("-i")), 1);
+        EXPECT_EQ(r.texts(),
+                  QStringList{QStringLiteral("Не удалось поключиться к базе данных\r\n"
+                                             "Файл базы данных «%1» другой версии: %2 (программа "
+                                             "работает с версией %3)")
+                                  .arg(QDir::cleanPath(db))
+                                  .arg(later)
+                                  .arg(clsDesiDocDB::kSchemaVersion)});
+        {
+            dbc::Connection f(db);
+            EXPECT_EQ(f.schemaVersion(), later);
+        }
+        dbc::ConnectionPool::release();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(db + QLatin1String(suffix));
+    }
+
+    // An older file is upgraded and used.
+    const QString db = layout.createDatabase();
+    {
+        dbc::Connection f(db);
+        f.execute(QStringLiteral("PRAGMA user_version = 0"));
+    }
+    ScriptedResponder r;
+    EXPECT_EQ(run(QStringLiteral("-i")), 0);
+    EXPECT_TRUE(r.texts().isEmpty()) << r.texts().join('|').toStdString();
+    dbc::Connection f(db);
+    EXPECT_EQ(f.schemaVersion(), clsDesiDocDB::kSchemaVersion);
 }
 
 TEST_F(MainRun, NoRunningCadApplicationEndsWithoutWatchdog)

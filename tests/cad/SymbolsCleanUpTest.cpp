@@ -1,4 +1,5 @@
-// Closing the symbols window removes the sketched-symbol definitions the drawing does not use.
+// Closing the symbols window removes the sketched-symbol definitions it brought into a drawing
+// that the drawing does not use.
 
 #include "CadWorld.h"
 
@@ -19,16 +20,21 @@ TEST(SymbolsCleanUp, ExactlyTheUnusedDefinitionsGo)
     d->sheets[1]->sketchedSymbols.push_back(symbol);
     w.start({w.save(*d, QStringLiteral("Чертеж.idw"))});
     clsVelto v = w.velto();
-    v.SS_Delete();
     const auto doc = velto::ctx().cadSession->Running()->ActiveDocument();
-    ASSERT_EQ(doc->sketchedSymbolDefinitions.size(), 1u);
+    // "Маркировка", unused too, is not named: it stays.
+    v.SS_Delete(doc, {QStringLiteral("Клеймо Восток"), QStringLiteral("Пайка"),
+                      QStringLiteral("Нет такого")});
+    ASSERT_EQ(doc->sketchedSymbolDefinitions.size(), 2u);
     EXPECT_EQ(doc->sketchedSymbolDefinitions[0]->name, QStringLiteral("Пайка"));
+    EXPECT_EQ(doc->sketchedSymbolDefinitions[1]->name, QStringLiteral("Маркировка"));
     EXPECT_TRUE(doc->dirty);
     EXPECT_TRUE(w.messages.messages().empty());
 
-    // Without an active drawing nothing happens.
+    // Without a drawing nothing happens.
     CadWorld part;
     part.start({part.save(*CadWorld::part(1), QStringLiteral("Деталь.ipt"))});
-    part.velto().SS_Delete();
+    const auto model = velto::ctx().cadSession->Running()->ActiveDocument();
+    part.velto().SS_Delete(model, {QStringLiteral("Пайка")});
+    part.velto().SS_Delete(nullptr, {QStringLiteral("Пайка")});
     EXPECT_TRUE(part.messages.messages().empty());
 }

@@ -154,7 +154,9 @@ TEST(DesiDocDBCatalogueWrite, OneStoreUnderAForeignLockWaitsOnceAndSaysSoOnce)
                   -1);
     }
     EXPECT_LT(clock.elapsed(), 2 * kWait) << "ms";
-    EXPECT_EQ(f.responder.texts(), QStringList{QStringLiteral("RecordInToDB: database is locked")});
+    EXPECT_EQ(f.responder.texts(),
+              QStringList{QStringLiteral("RecordInToDB: База данных «%1» занята другой программой")
+                              .arg(QDir::cleanPath(f.dbPath))});
     peer.execute(QStringLiteral("COMMIT"));
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM PRCHS")).toInt(), 0);
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM MASKS")).toInt(), 0);

@@ -343,3 +343,55 @@ TEST(DesiDocDBConnection, AFileAnotherProcessHoldsCostsTheOpeningOneWaitAndOneMe
     EXPECT_LT(ms, dbc::kDefaultBusyTimeoutMs * 3 / 2) << "ms";
     EXPECT_EQ(f.responder.messages().size(), 1u) << f.responder.texts().join('|').toStdString();
 }
+
+// A batch of the program's (a window's command brackets its database work) under another
+// program's lock waited the whole wait for each of its operations and said so each time, in
+// English ("DocumToDB: database is locked"), past a minute in all for a command. It waits once
+// and says once, in Russian, that the database is busy; the rest of the batch meets the lock at
+// once and says nothing, and the next batch waits and says so again. Nothing is written.
+TEST(DesiDocDBConnection, ABatchUnderAForeignLockWaitsOnceAndSaysSoOnce)
+{
+    const struct {
+        const char* what;
+        const char* journal;
+        const char* lock;
+    } cases[] = {
+        {"rollback journal, held in an exclusive transaction", "DELETE", "BEGIN EXCLUSIVE"},
+        {"WAL, another writer", "WAL", "BEGIN IMMEDIATE"},
+    };
+    constexpr int kWait = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbFixture f;
+        dbc::Connection peer(f.dbPath);
+        peer.execute(QStringLiteral("PRAGMA journal_mode=%1").arg(QLatin1String(c.journal)));
+        peer.execute(QLatin1String(c.lock));
+        clsDesiDocDB db(f.dbPath);
+        db.SetBusyTimeout(kWait);
+        const QString busy = QStringLiteral("DocumToDB: База данных «%1» занята другой программой")
+                                 .arg(QDir::cleanPath(f.dbPath));
+        QElapsedTimer clock;
+        clock.start();
+        {
+            clsDesiDocDB::ConnBracket batch(db);
+            ASSERT_TRUE(batch);
+            EXPECT_EQ(db.DocumToDB(QStringLiteral("ГОСТ 1"), QString()), -1);
+            EXPECT_EQ(db.DocumToDB(QStringLiteral("ГОСТ 2"), QString()), -1);
+            EXPECT_EQ(db.MaskToDB(QStringLiteral("Болт") + CRLF + QStringLiteral("М8"),
+                                  QStringLiteral("SP")),
+                      -1);
+        }
+        EXPECT_LT(clock.elapsed(), 2 * kWait) << "each operation waited";
+        EXPECT_EQ(f.responder.texts(), QStringList{busy});
+        // The next batch, a command of its own, waits and says so again.
+        clock.restart();
+        EXPECT_EQ(db.DocumToDB(QStringLiteral("ГОСТ 3"), QString()), -1);
+        EXPECT_GE(clock.elapsed(), kWait - 50);
+        EXPECT_EQ(f.responder.texts(), (QStringList{busy, busy}));
+        peer.execute(QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(db.DocumToDB(QStringLiteral("ГОСТ 4"), QString()), 1);
+        EXPECT_EQ(f.scalar(QStringLiteral("SELECT group_concat(DOCUM) FROM DOCUMS")).toString(),
+                  QStringLiteral("ГОСТ 4"));
+        EXPECT_EQ(f.responder.texts().size(), 2);
+    }
+}

@@ -66,6 +66,27 @@ struct Sections {
     }
 };
 
+// A form-A edit sheet's documents from row 3 on ("<prefix>000001 ПЗ", "Записка 1", ...), then
+// the kits with one kit; gives the kit's row.
+int writeDocumentsAndKit(wb::Worksheet& sheet, const QString& prefix, int documents)
+{
+    sheet.Cells(2, 5).setValue(QStringLiteral("Документация"));
+    int row = 3;
+    for (int d = 1; d <= documents; ++d, ++row) {
+        sheet.Cells(row, 1).setValue(QStringLiteral("A4"));
+        sheet.Cells(row, 4).setValue(prefix +
+                                     QStringLiteral("%1 ПЗ").arg(d, 6, 10, QLatin1Char('0')));
+        sheet.Cells(row, 5).setValue(QStringLiteral("Записка %1").arg(d));
+    }
+    sheet.Cells(++row, 5).setValue(QStringLiteral("Комплекты"));
+    ++row;
+    sheet.Cells(row, 3).setValue(QStringLiteral("1"));
+    sheet.Cells(row, 4).setValue(QStringLiteral("АБВГ.111.001"));
+    sheet.Cells(row, 5).setValue(QStringLiteral("Комплект ЗИП"));
+    sheet.Cells(row, 6).setValue(QStringLiteral("1"));
+    return row;
+}
+
 SpecSheetGeometry formB(bool editable = true)
 {
     SpecSheetGeometry g;
@@ -97,8 +118,11 @@ TEST(SpecWorkbookRead, DocumentsWithLinesAndTheNotesRightAfterThem)
         {},
         {"", "", "", "", "Детали"}, // the first row without a designation ends the notes
     }));
-    EXPECT_TRUE(messages.messages().empty());
-    ASSERT_EQ(s.doku.count(), 1); // a code of no kind is not read
+    // a code of no kind is not read, and the user is told which row that is
+    EXPECT_EQ(messages.texts(),
+              QStringList{u("Строки спецификации не прочитаны:\r\nстрока 6 «АБВГ.123456.001 ЗЗ "
+                            "Вид неизвестен»: нет вида документа с кодом «ЗЗ»")});
+    ASSERT_EQ(s.doku.count(), 1);
     const DokuArray::Entry& e = s.doku.entry(0);
     EXPECT_EQ(e[Doku::TdocId], QStringLiteral("1"));
     EXPECT_EQ(e[Doku::Execution], QString());
@@ -163,8 +187,11 @@ TEST(SpecWorkbookRead, KitsAndTheExecutionsPartOfFormA)
         {"", "", "", "Примечания."},
         {"", "", "", "После исполнений"},
     }));
-    EXPECT_TRUE(messages.messages().empty());
-    ASSERT_EQ(s.komt.count(), 1); // a kit without a quantity is not read
+    // a kit without a quantity is not read, and the user is told which row that is
+    EXPECT_EQ(messages.texts(),
+              QStringList{u("Строки спецификации не прочитаны:\r\nстрока 5 «АБВГ.111.002 Без "
+                            "количества»: нет количества")});
+    ASSERT_EQ(s.komt.count(), 1);
     const KomtArray::Entry& k = s.komt.entry(0);
     EXPECT_EQ(k[Komt::Zero], QStringLiteral("0"));
     EXPECT_EQ(k[Komt::Item], QStringLiteral("1"));
@@ -236,10 +263,12 @@ TEST(SpecWorkbookRead, ANameContinuesAcrossThePageBreakOfAFormedSheet)
     b[29] = block({{"Изм.", "Лист", "", "№ докум."}})[0]; // the frame between the pages
     b[38] = block({{"", "", "", "", "корпуса"}})[0];
     b[39] = block({{"A4", "", "", "АБВГ.123456.001 ПЗ", "Записка"}})[0];
+    testing_support::ScriptedResponder messages;
     Sections s;
     SpecSheetGeometry g;
     g.editable = false;
     s.read(b, g);
+    EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(u"|").toStdString();
     ASSERT_EQ(s.doku.count(), 2);
     EXPECT_EQ(s.doku.at(Doku::NaimLine, 0), QStringLiteral("Сборочный чертеж корпуса"));
     EXPECT_EQ(s.doku.at(Doku::NaimLine, 1), QStringLiteral("Записка"));
@@ -463,20 +492,7 @@ TEST(SpecWorkbookRead, WorkbooksReachingTheSheetsEndAreReadWhole)
             clsGorvix::Sheet sheet = book->sheet(1)->shared_from_this();
             g.Blank(QStringLiteral("Arial"), false, sheet);
             g.ColumnsWidthAndHead_SPA(QStringLiteral("Arial"), false);
-            sheet->Cells(2, 5).setValue(QStringLiteral("Документация"));
-            int row = 3;
-            for (int d = 1; d <= c.documents; ++d, ++row) {
-                sheet->Cells(row, 1).setValue(QStringLiteral("A4"));
-                sheet->Cells(row, 4).setValue(
-                    QStringLiteral("АБВГ.%1 ПЗ").arg(d, 6, 10, QLatin1Char('0')));
-                sheet->Cells(row, 5).setValue(QStringLiteral("Записка %1").arg(d));
-            }
-            sheet->Cells(++row, 5).setValue(QStringLiteral("Комплекты"));
-            ++row;
-            sheet->Cells(row, 3).setValue(QStringLiteral("1"));
-            sheet->Cells(row, 4).setValue(QStringLiteral("АБВГ.111.001"));
-            sheet->Cells(row, 5).setValue(QStringLiteral("Комплект ЗИП"));
-            sheet->Cells(row, 6).setValue(QStringLiteral("1"));
+            int row = writeDocumentsAndKit(*sheet, QStringLiteral("АБВГ."), c.documents);
             row += 2;
             sheet->Cells(row, 4).setValue(QStringLiteral("Примечания."));
             sheet->Cells(row + 1, 4).setValue(QStringLiteral("Текст примечания"));
@@ -502,4 +518,169 @@ TEST(SpecWorkbookRead, WorkbooksReachingTheSheetsEndAreReadWhole)
         EXPECT_EQ(s.komt.at(Komt::Oboz, 0), QStringLiteral("АБВГ.111.001"));
         EXPECT_EQ(s.note.lines(), QStringList{QStringLiteral("Текст примечания")});
     }
+}
+
+namespace {
+
+const QChar kNoBreak(0x00A0);
+const QChar kNarrowNoBreak(0x202F);
+
+// Every cell of the sheet that shows `from` is given `to`, as a hand edit of the file would.
+int handEdit(wb::Worksheet& ws, const QString& from, const QString& to)
+{
+    std::vector<std::pair<int, int>> at;
+    ws.cells().forEach([&](int r, int c, const wb::Cell&) {
+        if (ws.textAt(r, c) == from) at.emplace_back(r, c);
+    });
+    for (const auto& [r, c] : at)
+        ws.Cells(r, c).setValue(to);
+    return int(at.size());
+}
+
+// A formed specification of twenty documents and a kit in the project's workbook, registered
+// in its list sheet with the number of its document and its name.
+void writeFormedWorkbook(ProjectWorld& w, const QString& file)
+{
+    wb::Application app;
+    wb::Workbook* book = app.addWorkbook();
+    clsGorvix::Sheet sheet = book->sheet(1)->shared_from_this();
+    w.g.Blank(QStringLiteral("Arial"), false, sheet);
+    w.g.ColumnsWidthAndHead_SPA(QStringLiteral("Arial"), false);
+    sheet->setName(w.oboz);
+    writeDocumentsAndKit(*sheet, QStringLiteral("АБВГ.123456."), 20);
+    clsGorvix::Sheet list = w.g.FindSPIS(book, QStringLiteral("Arial"));
+    for (int c = 1; c <= 64; ++c) {
+        const QString title = list->textAt(1, c);
+        if (title == QStringLiteral("Лист") || title == QStringLiteral("Обозначение"))
+            list->Cells(2, c).setValue(w.oboz);
+        if (title == QStringLiteral("Наименование")) list->Cells(2, c).setValue(u("Привод"));
+        if (title == QStringLiteral("№ докум.")) list->Cells(2, c).setValue(u("123-45"));
+    }
+    clsAttDoc rec;
+    long pages = 0;
+    const auto formed =
+        w.g.Forming(&rec, sheet, QStringLiteral("Код"), 1, false, false, false, false,
+                    QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Arial"), false, false,
+                    false, QString(), false, 0, pages);
+    ASSERT_EQ(formed.status, clsGorvix::FormingStatus::Formed) << formed.description.toStdString();
+    book->SaveAs(file);
+}
+
+} // namespace
+
+// A formed specification edited by hand in a spreadsheet application, which types a no-break
+// space with Ctrl+Shift+Space and brings one with a paste: a document whose code stood after a
+// no-break space was passed over without a word (19 documents of 20), a title of the list sheet
+// with one lost every attribute, and a form-B title with one made the sheet no specification.
+// The file keeps what was typed; the reading takes a no-break space for a blank.
+TEST(SpecWorkbookRead, NoBreakSpacesOfAHandEditedWorkbookReadAsBlanks)
+{
+    struct Case {
+        const char* what;
+        QString sheet; // empty: the list sheet
+        QString from, to;
+    };
+    const QString eighth = QStringLiteral("АБВГ.123456.000008 ПЗ");
+    const Case cases[] = {
+        {"between a designation and its code", QStringLiteral("АБВГ.123456.001"), eighth,
+         QString(eighth).replace(u' ', kNoBreak)},
+        {"a narrow one there", QStringLiteral("АБВГ.123456.001"), eighth,
+         QString(eighth).replace(u' ', kNarrowNoBreak)},
+        {"in a title of the list sheet", QStringLiteral("список"), u("№ докум."),
+         u("№") + kNoBreak + u("докум.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectWorld w;
+        const QString file = w.path(u("ДЕМО.xlsx"));
+        writeFormedWorkbook(w, file);
+        {
+            wb::Application app;
+            wb::Workbook* book = app.open(file);
+            ASSERT_EQ(handEdit(book->Worksheets(c.sheet), c.from, c.to), 1);
+            book->Save();
+        }
+        w.read();
+        EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join(u"|").toStdString();
+        EXPECT_EQ(w.s.doku.count(), 20);
+        EXPECT_EQ(w.s.doku.at(Doku::Base, 7), QStringLiteral("АБВГ.123456.000008"));
+        EXPECT_EQ(w.s.doku.at(Doku::DocCode, 7), QStringLiteral("ПЗ"));
+        EXPECT_EQ(w.s.komt.count(), 1);
+        EXPECT_EQ(w.rec.TextByName(QStringLiteral("aNaimFirst")), u("Привод"));
+        EXPECT_EQ(w.rec.TextByName(QStringLiteral("aNdocFirst")), u("123-45"));
+        // what the file holds is left as it was typed
+        wb::Application app;
+        EXPECT_EQ(handEdit(app.open(file)->Worksheets(c.sheet), c.to, c.to), 1);
+    }
+
+    // A form-B sheet whose title "Кол. на исполн." holds a no-break space is a specification.
+    testing_support::ScriptedResponder messages;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("spec.xlsx"));
+    {
+        wb::Application app;
+        wb::Workbook* book = app.addWorkbook();
+        clsGorvix g(*ctx().settings);
+        clsGorvix::Sheet sheet = book->sheet(1)->shared_from_this();
+        g.Blank(QStringLiteral("Arial"), false, sheet);
+        g.ColumnsWidthAndHead_SPB(QStringLiteral("Arial"), true, 10);
+        sheet->Cells(2, 6).setValue(QStringLiteral("-"));
+        sheet->Cells(2, 7).setValue(QStringLiteral("01"));
+        sheet->Cells(6, 5).setValue(QStringLiteral("Документация"));
+        sheet->Cells(7, 1).setValue(QStringLiteral("A4"));
+        sheet->Cells(7, 4).setValue(QStringLiteral("АБВГ.123456.001 СБ"));
+        sheet->Cells(7, 5).setValue(QStringLiteral("Сборочный чертеж"));
+        sheet->Cells(7, 6).setValue(QStringLiteral("X"));
+        sheet->Cells(7, 7).setValue(QStringLiteral("X"));
+        ASSERT_GE(handEdit(*sheet, u("Кол. на исполн."), u("Кол.") + kNoBreak + u("на исполн.")),
+                  1);
+        book->SaveAs(file);
+    }
+    wb::Application app;
+    clsGorvix::Sheet sheet = app.open(file)->sheet(1)->shared_from_this();
+    clsAttDoc rec;
+    Sections s;
+    s.exec.resize(2);
+    s.exec.at(ExecNumber, 0) = QStringLiteral("00");
+    s.exec.at(ExecNumber, 1) = QStringLiteral("01");
+    SpecSheetRead(sheet, rec, s.exec, s.kinds, s.doku, s.komt, s.note, nullptr);
+    EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(u"|").toStdString();
+    ASSERT_EQ(s.doku.count(), 1);
+    EXPECT_EQ(s.doku.at(Doku::DocCode, 0), QStringLiteral("СБ"));
+    EXPECT_EQ(s.doku.at(Doku::Execution, 0), QString()); // the document of both executions
+}
+
+// A document whose code was glued to its designation and a kit whose quantity was deleted by
+// hand were left out without a word: the documents and kits the user typed vanished from the
+// next output. The rows the reading cannot take are named, with the sheet row and why.
+TEST(SpecWorkbookRead, RowsTheReadingCannotTakeAreNamed)
+{
+    ProjectWorld w;
+    const QString file = w.path(u("ДЕМО.xlsx"));
+    writeFormedWorkbook(w, file);
+    int documentRow = 0, kitRow = 0;
+    {
+        wb::Application app;
+        wb::Workbook* book = app.open(file);
+        wb::Worksheet& sheet = book->Worksheets(w.oboz);
+        ASSERT_EQ(handEdit(sheet, u("АБВГ.123456.000009 ПЗ"), u("АБВГ.123456.000009ПЗ")), 1);
+        sheet.cells().forEach([&](int r, int c, const wb::Cell&) {
+            if (sheet.textAt(r, c) == u("АБВГ.123456.000009ПЗ")) documentRow = r;
+            if (sheet.textAt(r, c) == u("Комплект ЗИП")) kitRow = r;
+        });
+        ASSERT_GT(kitRow, 0);
+        // the kit's quantity is the number in its row
+        sheet.cells().forEach([&](int r, int c, const wb::Cell&) {
+            if (r == kitRow && sheet.textAt(r, c) == u("1")) sheet.Cells(r, c).setValue(QString());
+        });
+        book->Save();
+    }
+    w.read();
+    EXPECT_EQ(w.messages.texts(),
+              QStringList{u("Строки спецификации не прочитаны:\r\n") +
+                          u("строка %1 «АБВГ.123456.000009ПЗ Записка 9»: нет кода документа\r\n")
+                              .arg(documentRow) +
+                          u("строка %1 «АБВГ.111.001 Комплект ЗИП»: нет количества").arg(kitRow)});
+    EXPECT_EQ(w.s.doku.count(), 19);
+    EXPECT_TRUE(w.s.komt.isEmpty());
 }

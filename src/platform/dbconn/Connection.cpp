@@ -8,6 +8,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Numbers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -18,6 +19,26 @@
 #include <unistd.h>
 
 namespace dbc {
+
+namespace {
+
+// The failure of a statement: another program's lock as a BusyError, anything else with
+// SQLite's own message.
+[[noreturn]] void throwFailure(const QString& path, int rc, const QString& message)
+{
+    if ((rc & 0xff) == SQLITE_BUSY) throw BusyError(path, rc);
+    throw rt::Error(message.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : message, rc);
+}
+
+} // namespace
+
+BusyError::BusyError(const QString& path, int number) : rt::Error(text(path), number) {}
+
+QString BusyError::text(const QString& path)
+{
+    return QStringLiteral("База данных «%1» занята другой программой")
+        .arg(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
 
 // ---- Recordset ------------------------------------------------------------------------------
 
@@ -79,7 +100,7 @@ void Recordset::moveNext()
         m_connection->release(m_statement, m_kept, true);
         m_statement = nullptr;
         m_kept = nullptr;
-        throw rt::Error(msg, rc);
+        throwFailure(m_connection->path(), rc, msg);
     }
 }
 
@@ -198,7 +219,7 @@ Connection::Connection(const QString& path, const ConnectionOptions& options)
             // A file a start-up has already waited for once is given up at once.
             if (const StartupScope* scope = StartupScope::current();
                 scope && scope->foundLocked(path))
-                throw rt::Error(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), SQLITE_BUSY);
+                throw BusyError(path, SQLITE_BUSY);
         }
         // The journal is WAL now, or kept as it was by a file opened for reading only.
         bool journalDone = true;
@@ -427,7 +448,7 @@ void Connection::makeKeyTriggers(const QStringList& tables)
         if (rc != SQLITE_OK) {
             const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
             sqlite3_free(err);
-            throw rt::Error(msg, rc);
+            throwFailure(m_path, rc, msg);
         }
         m_triggerTables.insert(upper);
         // Triggers made inside a transaction go with its rollback.
@@ -622,10 +643,8 @@ bool Connection::resume(const QString& path, const ConnectionOptions& options) n
 
 void Connection::fail(int rc, const QString& sql) const
 {
-    QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-    if (msg.isEmpty()) msg = QString::fromUtf8(sqlite3_errstr(rc));
     Q_UNUSED(sql);
-    throw rt::Error(msg, rc);
+    throwFailure(m_path, rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql, Prepared*& kept, QStringList& written)
@@ -752,7 +771,7 @@ int Connection::execute(const QString& sql, const Params& params)
         // Read the message before the reset clears it.
         QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         release(s, kept, true);
-        throw rt::Error(msg, rc);
+        throwFailure(m_path, rc, msg);
     }
     const int changed = sqlite3_changes(m_db);
     release(s, kept);

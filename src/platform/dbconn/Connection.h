@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/Error.h"
+
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QSet>
@@ -73,9 +75,19 @@ QString valueText(const Value& value);
 
 inline constexpr int kDefaultBusyTimeoutMs = 15000;
 
+// The failure of an operation that met another program's lock on the file and waited for it
+// in vain (SQLite's SQLITE_BUSY, kept as the number): the description says in Russian that
+// the database is busy and names the file. Every such failure of this layer is one.
+class BusyError : public rt::Error {
+public:
+    BusyError(const QString& path, int number);
+    // "База данных «<file>» занята другой программой".
+    static QString text(const QString& path);
+};
+
 struct ConnectionOptions {
     // The longest one operation waits for a lock another program holds on the file; then it
-    // fails with SQLite's "database is locked". One operation is one statement outside a
+    // fails with a BusyError. One operation is one statement outside a
     // transaction, or a whole transaction from its BEGIN to its end.
     int busyTimeoutMs = kDefaultBusyTimeoutMs;
     // Opens the file for reading only, even when it could be written.
@@ -87,7 +99,7 @@ struct ConnectionOptions {
 // that thread waits for another program's lock at most the scope's wait (and never longer than
 // its connection's own); once one has run out of time, the file counts as locked for the rest
 // of the scope: every later operation on it fails at once, and so does every opening of it
-// while the lock is still held, with SQLite's "database is locked". A scope opened while
+// while the lock is still held, with a BusyError. A scope opened while
 // another is open joins the outer one.
 class StartupScope {
 public:
@@ -197,8 +209,9 @@ public:
     // sets the version, so the file is either upgraded whole or left as it was (a failure rolls
     // everything back and throws). A file at the version or above, or another program's
     // upgrade found once the lock is held, runs no step. The folded keys are found again after
-    // the steps. It waits for no other program's lock: a file busy now fails with "database is
-    // locked" and is left for a later opening. A file opened for reading only is left alone;
+    // the steps. The reading of the version waits as any operation does; the upgrade itself
+    // waits for no other program's lock: a file busy now fails with a BusyError and is left
+    // for a later opening. A file opened for reading only is left alone;
     // the result says whether the file is at the version now. Not inside an open transaction.
     bool upgradeSchema(int version, const std::function<void(Connection&)>& steps);
 

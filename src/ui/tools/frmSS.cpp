@@ -369,9 +369,19 @@ void frmSS::Form_Unload(bool& cancel)
         QStringLiteral("Удаление неиспользуемых определений скетч-символов..."));
     SymbolsBusyCursor busy;
     wid::RedrawFreeze frozen(this);
-    const QString symbols = mSymbols ? mSymbols->fullFileName : mPaths.value(0);
     closeSymbolsDrawing();
-    if (chkRemoveSSD->isChecked() && ctx().Velto) ctx().Velto->SS_Delete(symbols);
+    const std::vector<Brought> brought = std::exchange(mBrought, {});
+    if (!chkRemoveSSD->isChecked() || !ctx().Velto) return;
+    for (const Brought& b : brought)
+        if (const auto drawing = b.drawing.lock()) ctx().Velto->SS_Delete(drawing, b.definitions);
+}
+
+void frmSS::noteBrought(const std::shared_ptr<cadm::Document>& drawing, const QString& definition)
+{
+    auto it = std::find_if(mBrought.begin(), mBrought.end(),
+                           [&](const Brought& b) { return b.drawing.lock() == drawing; });
+    if (it == mBrought.end()) it = mBrought.insert(mBrought.end(), Brought{drawing, {}});
+    if (!it->definitions.contains(definition)) it->definitions << definition;
 }
 
 void frmSS::closeSymbolsDrawing()
@@ -723,8 +733,10 @@ void frmSS::SS_InsertSketchedSymbolOnSheet(sy::SymbolTable& table, const QString
             std::shared_ptr<cadm::SketchedSymbol> symbol;
             QString error;
             try {
+                const bool held = bool(drawing->SketchedSymbolDefinition(defName));
                 const auto copy =
                     mSymbols->CopySketchedSymbolDefinitionTo(defName, *drawing, replace);
+                if (!held) noteBrought(drawing, defName);
                 const QStringList prompts =
                     sy::PromptStringsOf(row, int(promptedBoxesOfSymbol(*copy).size()));
                 try {

@@ -90,6 +90,14 @@ private:
     QStringList mPaths;
     std::shared_ptr<cadm::Document> mSymbols;
     bool mbOwnSymbols = false; // the window opened the symbols drawing itself
+    // The definitions the insertions brought into each drawing (it had none of that name):
+    // the only ones closing may remove.
+    struct Brought {
+        std::weak_ptr<cadm::Document> drawing;
+        QStringList definitions;
+    };
+    std::vector<Brought> mBrought;
+    void noteBrought(const std::shared_ptr<cadm::Document>& drawing, const QString& definition);
     bool mbLoading = false, mbFilling = false, mbPathUpdating = false;
 
 public:

@@ -418,15 +418,25 @@ QString errorOf(const std::function<void()>& f)
 {
     try {
         f();
+    } catch (const dbc::BusyError& e) {
+        EXPECT_EQ(e.number() & 0xff, 5) << "SQLite's SQLITE_BUSY";
+        return e.description();
     } catch (const rt::Error& e) {
         return e.description();
     }
     return QString();
 }
 
+// What a failure says of a file another program holds: in Russian, naming the file.
+QString lockedText(const QString& path)
+{
+    return QStringLiteral("База данных «%1» занята другой программой")
+        .arg(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
 // A file another program holds in an exclusive transaction (rollback journal) once cost a wait
 // of the full timeout per statement and an opening that failed without a word. The opening
-// must not wait, and one operation waits once, then fails as SQLite says for a locked file.
+// must not wait, and one operation waits once, then fails saying that the file is busy.
 TEST(Connection, ALockedFileCostsOneWaitPerOperation)
 {
     TempDb db;
@@ -453,7 +463,7 @@ TEST(Connection, ALockedFileCostsOneWaitPerOperation)
         c.execute(QStringLiteral("INSERT INTO PROJS (PROJ) VALUES ('b')"));
     });
     const qint64 storeWait = clock.elapsed();
-    EXPECT_EQ(store, QStringLiteral("database is locked"));
+    EXPECT_EQ(store, lockedText(db.path));
     EXPECT_GE(storeWait, kWait - 50);
     EXPECT_LT(storeWait, 2 * kWait - 100) << "each statement waited on its own";
     c.execute(QStringLiteral("ROLLBACK"));
@@ -461,7 +471,7 @@ TEST(Connection, ALockedFileCostsOneWaitPerOperation)
     // A read outside a transaction is an operation of its own, with a wait of its own.
     clock.restart();
     EXPECT_EQ(errorOf([&] { c.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS")); }),
-              QStringLiteral("database is locked"));
+              lockedText(db.path));
     EXPECT_GE(clock.elapsed(), kWait - 50);
 
     // The setting changes the wait of the next operation.
@@ -471,7 +481,7 @@ TEST(Connection, ALockedFileCostsOneWaitPerOperation)
                   dbc::Transaction tx(c);
                   tx.commit();
               }),
-              QStringLiteral("database is locked"));
+              lockedText(db.path));
     EXPECT_LT(clock.elapsed(), kWait);
 
     // Once the other program is done, the same connection works, and the next opening
@@ -492,7 +502,7 @@ TEST(Connection, ALockedFileCostsOneWaitPerOperation)
 // A start-up that read a file held in an exclusive transaction waited the full timeout once per
 // read, some 75 s in all. Under a start-up scope the reads give up after one wait: the first
 // read waits, every later opening of the file and every later operation on it fails at once
-// as SQLite says for a locked file, and a scope opened inside it adds no wait of its own.
+// saying that the file is busy, and a scope opened inside it adds no wait of its own.
 TEST(Connection, AStartupGivesUpOnALockedFileAfterOneWait)
 {
     TempDb db;
@@ -525,7 +535,7 @@ TEST(Connection, AStartupGivesUpOnALockedFileAfterOneWait)
         EXPECT_TRUE(startup.foundLocked(db.dir.filePath(QStringLiteral("./BAZA.db"))));
     }
     const qint64 elapsed = clock.elapsed();
-    EXPECT_EQ(failures, QStringList(kReads, QStringLiteral("database is locked")));
+    EXPECT_EQ(failures, QStringList(kReads, lockedText(db.path)));
     EXPECT_GE(elapsed, kWait - 50);
     EXPECT_LT(elapsed, 2 * kWait - 100) << "the reads waited one by one";
 
@@ -534,7 +544,7 @@ TEST(Connection, AStartupGivesUpOnALockedFileAfterOneWait)
         dbc::Connection c(db.path, {kWait});
         clock.restart();
         EXPECT_EQ(errorOf([&] { c.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJS")); }),
-                  QStringLiteral("database is locked"));
+                  lockedText(db.path));
         EXPECT_GE(clock.elapsed(), kWait - 50);
     }
 
@@ -577,12 +587,12 @@ TEST(Connection, AStartupScopeCarriedOntoAnotherThreadCountsThere)
         const dbc::StartupScope::Carried carried(joined);
         failure = read();
     }).join();
-    EXPECT_EQ(failure, QStringLiteral("database is locked"));
+    EXPECT_EQ(failure, lockedText(db.path));
     EXPECT_GE(clock.elapsed(), kWait - 50);
     EXPECT_LT(clock.elapsed(), 2 * kWait);
     EXPECT_TRUE(startup.foundLocked(db.path));
     clock.restart();
-    EXPECT_EQ(read(), QStringLiteral("database is locked"));
+    EXPECT_EQ(read(), lockedText(db.path));
     EXPECT_LT(clock.elapsed(), kWait / 2) << "the start-up's thread waited once more";
     peer.run("ROLLBACK");
 }
@@ -916,8 +926,7 @@ TEST(Schema, UpgradeRunsOnceAndWholeOrNotAtAll)
         dbc::StartupScope startup(5000);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(errorOf([&] { c.upgradeSchema(3, addColumn); }),
-                  QStringLiteral("database is locked"));
+        EXPECT_EQ(errorOf([&] { c.upgradeSchema(3, addColumn); }), lockedText(db.path));
         EXPECT_LT(clock.elapsed(), 1000);
         EXPECT_FALSE(startup.foundLocked(db.path));
         EXPECT_EQ(runs, 0);

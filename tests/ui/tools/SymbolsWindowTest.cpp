@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -377,6 +378,61 @@ TEST(SymbolsWindow, ClosingKeepsTheDefinitionsOfTheActiveSymbolsDrawingItself)
     QCoreApplication::processEvents();
     EXPECT_EQ(own->sketchedSymbolDefinitions.size(), 3u);
     EXPECT_FALSE(own->dirty);
+}
+
+// The user's own symbols drawing (the program folder's, copied into the project) active and one
+// symbol inserted into it, from itself or from the program folder's: once the window closed, the
+// drawing kept the inserted definition alone, four of its five definitions gone. Closing removes
+// only what the window's insertions brought into a drawing and no symbol uses; the definitions a
+// drawing held before stay.
+TEST(SymbolsWindow, InsertingIntoTheUsersOwnSymbolsDrawingKeepsEveryDefinitionOfIt)
+{
+    const QString programSymbols = QStringLiteral(VELTO_PROGRAM_DIR "/SSS.idw");
+    for (const bool fromItself : {true, false}) {
+        SCOPED_TRACE(fromItself ? "symbols from the drawing itself"
+                                : "symbols from the program folder's drawing");
+        SymbolsWorld w;
+        const QString own = w.path(QStringLiteral("SSS.idw"));
+        ASSERT_TRUE(QFile::copy(programSymbols, own));
+        SymbolsWorld::setSetting(sy::RecentPathKey(0), fromItself ? own : programSymbols);
+        w.start({own});
+        frmSS& f = w.show();
+        const auto drawing = w.active();
+        ASSERT_EQ(drawing->sketchedSymbolDefinitions.size(), 5u);
+        ASSERT_EQ(f.lvSS->itemCount(), 5);
+        f.chkAttachToView->setChecked(false);
+        f.lvSS->clickItem(f.lvSS->item(3));
+        f.cmdAdd->click();
+        ASSERT_EQ(drawing->sheets[0]->sketchedSymbols.size(), 1u);
+        f.close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(drawing->sketchedSymbolDefinitions.size(), 5u);
+        EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join('|').toStdString();
+    }
+
+    // A drawing of the user's with a definition of its own, unused: it stays; of the two the
+    // window brought in, the one whose symbol was deleted again goes.
+    SymbolsWorld w;
+    w.writeSymbols();
+    auto d = CadWorld::drawing(1);
+    d->sketchedSymbolDefinitions = {symbolDef(QStringLiteral("Маркировка"), 1)};
+    w.start({w.save(*d, QStringLiteral("Чертеж.idw"))});
+    frmSS& f = w.show();
+    const auto drawing = w.active();
+    f.lvSS->clickItem(f.lvSS->item(2));
+    f.cmdAdd->click();
+    f.lvSS->clickItem(f.lvSS->item(3));
+    f.cmdAdd->click();
+    auto& placed = drawing->sheets[0]->sketchedSymbols;
+    ASSERT_EQ(placed.size(), 2u);
+    placed.pop_back();
+    ASSERT_EQ(drawing->sketchedSymbolDefinitions.size(), 3u);
+    f.close();
+    QCoreApplication::processEvents();
+    QStringList kept;
+    for (const auto& def : drawing->sketchedSymbolDefinitions)
+        kept << def->name;
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("Маркировка"), QStringLiteral("Клеймо")}));
 }
 
 // A symbols drawing that did not open left the list empty, the path in its colour and the

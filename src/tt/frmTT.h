@@ -159,8 +159,11 @@ private:
     // Checks a numeric box (with its spinner, when named); true when its text stands valid.
     // The boxes left red are noted.
     bool numberBoxCheck(const QString& box, const QString& spinner);
-    // The insertion of cmdInsert_Click; false when it was refused.
+    // The insertion of cmdInsert_Click; false when it was refused or wrote nothing.
     bool insertRequirements();
+    // The width the requirements' lines may take (TT_ColumnWidth) with the X offsets the
+    // insertion would use.
+    double requirementsColumn() const;
     void offsetsVisible();
     void findRefLook(bool checked);
     void storeFlag(const QString& key, bool on) const;
@@ -174,6 +177,7 @@ private:
     int m_fontSize = 8;
     double mdFirstXOffset1 = 0;
     bool mbFirstXOffsetA4 = false;
+    QString m_sheetFormat; // of the active sheet when the drawing was last read or written
     int m_rowsTotal = 0;
     QString msBreakMark;
 

@@ -737,7 +737,8 @@ TEST(ApprovalText, InsertReplacesAndEmptyRemoves)
     const auto& box = *sheet->sketches[0]->textBoxes.at(0);
     EXPECT_EQ(box.text, QStringLiteral("Утвержден\r\nАБВГ.2ЛУ"));
     EXPECT_NEAR(box.position.x(), 42.0 - 18.7, 1e-9);
-    EXPECT_NEAR(box.position.y(), 6.5, 1e-9);
+    // Below the technical requirements, which stand from 7.5 cm up: clear of them.
+    EXPECT_NEAR(box.position.y(), 6.2, 1e-9);
     EXPECT_EQ(box.horizontalJustification, 19970);
     EXPECT_EQ(box.verticalJustification, 25603);
     EXPECT_EQ(v.LU_Read(sheet), QStringLiteral("АБВГ.2ЛУ"));

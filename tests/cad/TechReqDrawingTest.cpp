@@ -9,6 +9,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/system/Fonts.h"
 #include "platform/widgets/StatusPanel.h"
+#include "support/QtText.h"
 
 #include <QLineF>
 #include <gtest/gtest.h>
@@ -391,4 +392,176 @@ TEST(TechReqDrawing, BoxesMovedOrMarkedByHandReadAsTheirPlaceSays)
     EXPECT_FALSE(r.found);
     EXPECT_EQ(r.points, QStringList{QString()});
     EXPECT_TRUE(w.messages.messages().empty());
+}
+
+namespace {
+
+// Fifteen points most of them longer than the title block is wide, one with a line break of
+// its own.
+const QStringList kFifteenLongPoints = {
+    QStringLiteral("Неуказанные предельные отклонения размеров: валов h14, отверстий H14, "
+                   "остальных ±IT14/2."),
+    QStringLiteral("Неуказанные радиусы скруглений 1 мм, неуказанные фаски 0,5×45°, острые "
+                   "кромки притупить."),
+    QStringLiteral("Покрытие: эмаль ПФ-115 серая ГОСТ 6465-76, класс покрытия VI по "
+                   "ГОСТ 9.032-74, условия эксплуатации УХЛ1 по ГОСТ 15150-69."),
+    QStringLiteral("Сварные швы по ГОСТ 14771-76, катет швов не менее наименьшей толщины "
+                   "свариваемых деталей."),
+    QStringLiteral("Маркировать обозначение и порядковый номер изделия шрифтом 5-Пр3 "
+                   "ГОСТ 2.304-81 краской черной."),
+    QStringLiteral("Допускается замена материалов на равноценные по механическим свойствам "
+                   "с согласия разработчика."),
+    QStringLiteral("Острые кромки притупить."),
+    QStringLiteral("Размеры после покрытия; шероховатость поверхностей под покрытие не грубее "
+                   "Ra 3,2 мкм."),
+    QStringLiteral("Клеймо ОТК ставить на бирке.<Br/>Бирку прикрепить к изделию проволокой "
+                   "ОВС-1,2 ГОСТ 3282-74 или шпагатом ГОСТ 17308-88."),
+    QStringLiteral("Неуказанные допуски формы и расположения поверхностей — по ГОСТ 30893.2-К."),
+    QStringLiteral("Общие допуски по ГОСТ 30893.1: линейных и угловых размеров — m, формы и "
+                   "расположения — K."),
+    QStringLiteral("Детали перед сборкой промыть в бензине Нефрас-С 50/170 ГОСТ 8505-80 и "
+                   "просушить сжатым воздухом."),
+    QStringLiteral("Резьбовые соединения затянуть моментом по таблице и застопорить клеем "
+                   "Анатерм-6В ТУ 6-01-1285-84."),
+    QStringLiteral("Трущиеся поверхности смазать смазкой ЦИАТИМ-201 ГОСТ 6267-74 тонким "
+                   "слоем перед сборкой."),
+    QStringLiteral("Испытать на герметичность давлением 0,6 МПа в течение 5 мин, падение "
+                   "давления не допускается.")};
+
+int shownLines(const cadm::TextBox& box)
+{
+    return int(cadm::ShownTextLines(box.text).size());
+}
+
+} // namespace
+
+// Fifteen long points written onto a sheet framed as the frame window frames it, with the
+// approval-sheet text on it: each point longer than the column goes on over further lines
+// under its text, every line stands inside the frame in a column no wider than the title
+// block, clear of every line of the frame and the title block and of the approval-sheet text;
+// the rows count is of the lines as written, and the reading gives the points back whole. The
+// lines that stood before ran off the sheet, the last ones onto «Утвержден».
+TEST(TechReqDrawing, LongPointsGoOnUnderTheirTextInsideTheFrameClearOfTheApprovalText)
+{
+    sys::RegisterDrawingFont();
+    const struct {
+        const char* definition;
+        double width, height;
+        long rows; // 100: every line above the title block
+        bool approvalFirst;
+    } cases[] = {{"ESKD_A3h1", 42.0, 29.7, 100, true}, {"ESKD_A3h1", 42.0, 29.7, 100, false},
+                 {"ESKD_A3h1", 42.0, 29.7, 12, false}, {"ESKD_A3h1", 42.0, 29.7, 0, true},
+                 {"ESKD_A4v1", 21.0, 29.7, 100, true}, {"ESKD_A2h1", 59.4, 42.0, 100, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.definition) + " rows " + std::to_string(c.rows) +
+                     (c.approvalFirst ? ", approval text first" : ""));
+        FramedSheetWorld w(QString::fromLatin1(c.definition), c.width, c.height);
+        clsVelto v = w.velto();
+        const auto approval = [&] {
+            v.LU_Insert(w.doc->sheets[0], QStringLiteral("АБВГ.301100.000 СБ-ЛУ"));
+        };
+        if (c.approvalFirst) approval();
+        v.TT_Insert(kFifteenLongPoints, c.rows, 0, 0, 0, 0);
+        if (!c.approvalFirst) approval();
+        EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+
+        std::vector<const cadm::TextBox*> requirements, others;
+        for (const auto& sk : w.sheet().sketches)
+            for (const auto& b : sk->textBoxes)
+                (sk->attributeSets.NameIsUsed(QStringLiteral("TT")) ? requirements : others)
+                    .push_back(b.get());
+        ASSERT_FALSE(requirements.empty());
+        ASSERT_EQ(others.size(), 1u) << "the approval-sheet text";
+        const QRectF approvalText = cadm::TextBoxLettering(*others[0], others[0]->text);
+        int lines = 0;
+        for (const cadm::TextBox* b : requirements) {
+            lines += shownLines(*b);
+            for (const QString& line : cadm::ShownTextLines(b->text)) {
+                const QRectF r = cadm::TextBoxLettering(*b, line);
+                if (r.isEmpty()) continue;
+                EXPECT_LE(r.right() - b->position.x(), 18.5) << line.toStdString();
+            }
+            const QRectF r = cadm::TextBoxLettering(*b, b->text);
+            EXPECT_TRUE(w.frame().contains(r)) << b->text.toStdString();
+            for (const QLineF& l : w.lines())
+                EXPECT_FALSE(crosses(l, r))
+                    << b->text.toStdString() << " crosses the line " << l.x1() << "," << l.y1()
+                    << " - " << l.x2() << "," << l.y2();
+            EXPECT_FALSE(r.intersects(approvalText)) << b->text.toStdString();
+        }
+        for (const QLineF& l : w.lines())
+            EXPECT_FALSE(crosses(l, approvalText)) << "the approval-sheet text";
+        EXPECT_GT(lines, kFifteenLongPoints.size() + 1) << "the long points go on";
+
+        const ReadBack r = readBack(v);
+        EXPECT_EQ(r.points, kFifteenLongPoints);
+        const int above = c.rows == 0 ? 0 : int(std::min<long>(c.rows, lines));
+        EXPECT_EQ(r.upper, above);
+        if (above < lines) EXPECT_EQ(r.left, lines - above);
+        // Written again as read, it is the same text in the same places.
+        std::vector<std::pair<QPointF, QString>> before;
+        for (const cadm::TextBox* b : requirements)
+            before.emplace_back(b->position, b->formattedText);
+        v.TT_Insert(r.points, r.upper, r.topRight, r.topUp, r.leftRight, r.leftUp);
+        std::vector<std::pair<QPointF, QString>> after;
+        for (const auto& sk : w.sheet().sketches)
+            if (sk->attributeSets.NameIsUsed(QStringLiteral("TT")))
+                for (const auto& b : sk->textBoxes)
+                    after.emplace_back(b->position, b->formattedText);
+        EXPECT_EQ(after, before);
+    }
+}
+
+// A text taller than the frame leaves the sheet as it was and says what does not fit; so does a
+// word longer than the column, and a left block moved past the frame's top.
+TEST(TechReqDrawing, RequirementsThatDoNotFitTheFrameAreSaidNotWritten)
+{
+    sys::RegisterDrawingFont();
+    const QStringList thirty = kFifteenLongPoints + kFifteenLongPoints; // 60 lines
+    const QString word = QStringLiteral("Слово") + QString(100, QChar(u'о'));
+    const QString higher = QStringLiteral("Технические требования выше рамки листа: ");
+    const struct {
+        const char* definition;
+        double width, height;
+        QStringList points;
+        long rows;
+        double leftUp;
+        QString said;
+    } cases[] = {
+        // A frame 292 mm high holds 38 lines above the title block, 50 to its left.
+        {"ESKD_A4v1", 21.0, 29.7, thirty, 100, 0,
+         higher + QStringLiteral("над основной надписью строк: 60, умещается: 38.")},
+        {"ESKD_A3h1", 42.0, 29.7, thirty, 100, 0,
+         higher + QStringLiteral("над основной надписью строк: 60, умещается: 38.")},
+        {"ESKD_A3h1", 42.0, 29.7, thirty, 5, 0,
+         higher + QStringLiteral("слева от основной надписи строк: 55, умещается: 50.")},
+        {"ESKD_A3h1", 42.0, 29.7, kFifteenLongPoints, 0, 240,
+         higher + QStringLiteral("слева от основной надписи строк: 30, умещается: 7.")},
+        {"ESKD_A3h1",
+         42.0,
+         29.7,
+         {word},
+         1,
+         0,
+         QStringLiteral("Строка технических требований над основной надписью не умещается в "
+                        "рамке листа: «") +
+             word + QStringLiteral("».")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.definition) + " rows " + std::to_string(c.rows));
+        FramedSheetWorld w(QString::fromLatin1(c.definition), c.width, c.height);
+        clsVelto v = w.velto();
+        EXPECT_TRUE(v.TT_Insert({QStringLiteral("Прежний пункт.")}, 1, 0, 0, 0, 0));
+        const auto before = w.sheet().sketches;
+        w.doc->dirty = false;
+        EXPECT_FALSE(v.TT_Insert(c.points, c.rows, 0, 0, 0, c.leftUp));
+        EXPECT_EQ(
+            w.messages.texts().join('|').toStdString(),
+            (c.said + QStringLiteral("\r\nТехнические требования не записаны.")).toStdString());
+        w.messages.clear();
+        EXPECT_EQ(w.sheet().sketches, before);
+        EXPECT_FALSE(w.doc->dirty);
+        EXPECT_EQ(readBack(v).points, QStringList{QStringLiteral("Прежний пункт.")});
+        EXPECT_EQ(velto::ctx().cadSession->Running()->windowUpdateLocks, 0);
+    }
 }

@@ -355,7 +355,8 @@ TEST(TTDrawingWindow, DeletingTheLastPointKeepsEveryLineAboveTheTitleBlock)
 // template holds every catalogue point of the list, or names the ones it could not store.
 TEST(TTDrawingWindow, TheCurrentRequirementsStoredAsATemplateKeepEveryCataloguePoint)
 {
-    TTDrawingWorld w;
+    // A sheet tall enough for the thousand lines of one point.
+    TTDrawingWorld w(42.0, 700.0);
     QString thousand = QStringLiteral("Строка 1");
     for (int i = 2; i <= 1000; ++i)
         thousand += QStringLiteral("\r\nСтрока %1").arg(i);

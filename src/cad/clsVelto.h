@@ -456,9 +456,10 @@ public:
     // The points (drawing form) numbered, wrapped to the requirements' column (TT_ColumnWidth
     // of the two X offsets) and written onto the active sheet: the first nCount lines into a
     // box above the title block (and above the approval-sheet text), the rest into a box to
-    // its left, each moved by its offsets in millimetres. sGroups, one for each point, are kept
-    // with the sketch for the reading. Blocks that would run off the frame, onto the title
-    // block or past the frame's top are not written: the program box says what does not fit.
+    // its left, each moved by its offsets in millimetres; lines the frame has no room for above
+    // the title block go on to its left. sGroups, one for each point, are kept with the sketch
+    // for the reading. Requirements that would still run off the frame, onto the title block
+    // or past the frame's top are not written: the program box says what does not fit.
     // The new requirements sketch is made whole before the old one goes, so that a failure
     // (shown as "TT_Insert: " and its description) leaves the old requirements on the sheet;
     // nothing to write leaves them too. False when nothing could be written for a drawing,

@@ -25,6 +25,7 @@ const QString kTTSetName = QStringLiteral("TT");
 // The attribute of the set that keeps the catalogue group of each point written, in order.
 const QString kTTGroupsName = QStringLiteral("GROUPS");
 const QString kApprovalSetName = QStringLiteral("OBOZ_LU");
+const QString kTTBreakTag = QStringLiteral("<Br/>");
 
 // The base places of the two blocks, centimetres: the upper block's anchor stands 19.3 left of
 // the sheet's right edge and 7.5 above its lower edge, the left block's 37.5 and 1.0.
@@ -49,16 +50,22 @@ double offsetMillimetres(double distance)
 
 // A text box of the requirements standing on its anchor (its lower-left corner), so that its
 // lines stand above the place it was written at, at the spacing the window chose.
+cadm::TextBox requirementsLettering(QPointF anchor, double spacing)
+{
+    cadm::TextBox box;
+    box.position = anchor;
+    box.horizontalJustification = cadm::kAlignTextLeft;
+    box.verticalJustification = cadm::kAlignTextLower;
+    box.fontSize = velto::kTTTextHeight;
+    box.lineSpacingType = cadm::kMultipleLineSpacing;
+    box.lineSpacing = spacing;
+    return box;
+}
+
 std::shared_ptr<cadm::TextBox> requirementsBox(cadm::Sketch& sketch, const QString& formatted,
                                                QPointF anchor, double spacing)
 {
-    auto box = std::make_shared<cadm::TextBox>();
-    box->position = anchor;
-    box->horizontalJustification = cadm::kAlignTextLeft;
-    box->verticalJustification = cadm::kAlignTextLower;
-    box->fontSize = velto::kTTTextHeight;
-    box->lineSpacingType = cadm::kMultipleLineSpacing;
-    box->lineSpacing = spacing;
+    auto box = std::make_shared<cadm::TextBox>(requirementsLettering(anchor, spacing));
     sketch.textBoxes.push_back(box);
     sketch.SetTextBoxFormattedText(*box, formatted);
     return box;
@@ -186,26 +193,35 @@ bool clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
         // Where no column is left of the title block (an A4 sheet, whose title block spans
         // its frame), the left block would stand off the frame: its lines stay above the
         // title block, after the upper ones.
-        if (!left.isEmpty() &&
-            w - kLeftFromRight + LeftRight / 10.0 < frameLeft - kAnchorTolerance) {
-            upper = upper.isEmpty() ? left : upper + QStringLiteral("<Br/>") + left;
+        const QPointF leftAt(w - kLeftFromRight + LeftRight / 10.0,
+                             kLeftFromBottom + LeftUp / 10.0);
+        const bool leftColumn = leftAt.x() >= frameLeft - kAnchorTolerance;
+        if (!leftColumn && !left.isEmpty()) {
+            upper = upper.isEmpty() ? left : upper + kTTBreakTag + left;
             left.clear();
         }
         const double spacing = mSettings.TTLineSpacing > 0 ? mSettings.TTLineSpacing : 1.0;
         const double upperX = w - kUpperFromRight + TopRight / 10.0;
-        const double upperY = upperBlockBase(*sheet, TopUp, upperX, frameRight);
+        const QPointF upperAt(upperX, upperBlockBase(*sheet, TopUp, upperX, frameRight));
+        // The lines the frame has no room for above the title block go on to the left of it.
+        if (leftColumn && !upper.isEmpty()) {
+            const int room =
+                linesBelow(requirementsLettering(upperAt, spacing), frameTop - kClearance);
+            const QStringList lines = upper.split(kTTBreakTag);
+            if (lines.size() > room) {
+                const QString rest = lines.mid(room).join(kTTBreakTag);
+                upper = rt::RTrim(lines.mid(0, room).join(kTTBreakTag));
+                left = left.isEmpty() ? rt::RTrim(rest) : rest + kTTBreakTag + left;
+            }
+        }
         std::vector<TTBlock> blocks;
         sketch->Edit();
         if (!upper.isEmpty())
-            blocks.push_back(
-                {requirementsBox(*sketch, upper, QPointF(upperX, upperY), spacing).get(),
-                 QStringLiteral("над основной надписью"), frameLeft, frameRight, frameTop});
+            blocks.push_back({requirementsBox(*sketch, upper, upperAt, spacing).get(),
+                              QStringLiteral("над основной надписью"), frameLeft, frameRight,
+                              frameTop});
         if (!left.isEmpty())
-            blocks.push_back({requirementsBox(*sketch, left,
-                                              QPointF(w - kLeftFromRight + LeftRight / 10.0,
-                                                      kLeftFromBottom + LeftUp / 10.0),
-                                              spacing)
-                                  .get(),
+            blocks.push_back({requirementsBox(*sketch, left, leftAt, spacing).get(),
                               QStringLiteral("слева от основной надписи"), frameLeft,
                               w - kTitleBlockFromRight, frameTop});
         sketch->ExitEdit();

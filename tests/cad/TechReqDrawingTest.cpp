@@ -444,14 +444,24 @@ int shownLines(const cadm::TextBox& box)
 TEST(TechReqDrawing, LongPointsGoOnUnderTheirTextInsideTheFrameClearOfTheApprovalText)
 {
     sys::RegisterDrawingFont();
+    const QStringList thirty = kFifteenLongPoints + kFifteenLongPoints;
     const struct {
         const char* definition;
         double width, height;
         long rows; // 100: every line above the title block
         bool approvalFirst;
-    } cases[] = {{"ESKD_A3h1", 42.0, 29.7, 100, true}, {"ESKD_A3h1", 42.0, 29.7, 100, false},
-                 {"ESKD_A3h1", 42.0, 29.7, 12, false}, {"ESKD_A3h1", 42.0, 29.7, 0, true},
-                 {"ESKD_A4v1", 21.0, 29.7, 100, true}, {"ESKD_A2h1", 59.4, 42.0, 100, true}};
+        QStringList points;
+        int above; // the lines written above the title block
+    } cases[] = {
+        {"ESKD_A3h1", 42.0, 29.7, 100, true, kFifteenLongPoints, 30},
+        {"ESKD_A3h1", 42.0, 29.7, 100, false, kFifteenLongPoints, 30},
+        {"ESKD_A3h1", 42.0, 29.7, 12, false, kFifteenLongPoints, 12},
+        {"ESKD_A3h1", 42.0, 29.7, 0, true, kFifteenLongPoints, 0},
+        {"ESKD_A4v1", 21.0, 29.7, 100, true, kFifteenLongPoints, 30},
+        {"ESKD_A2h1", 59.4, 42.0, 100, true, kFifteenLongPoints, 30},
+        // Sixty lines: the 38 the frame has room for above the title block, the rest left of it.
+        {"ESKD_A3h1", 42.0, 29.7, 100, true, thirty, 38},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.definition) + " rows " + std::to_string(c.rows) +
                      (c.approvalFirst ? ", approval text first" : ""));
@@ -461,7 +471,7 @@ TEST(TechReqDrawing, LongPointsGoOnUnderTheirTextInsideTheFrameClearOfTheApprova
             v.LU_Insert(w.doc->sheets[0], QStringLiteral("АБВГ.301100.000 СБ-ЛУ"));
         };
         if (c.approvalFirst) approval();
-        v.TT_Insert(kFifteenLongPoints, c.rows, 0, 0, 0, 0);
+        v.TT_Insert(c.points, c.rows, 0, 0, 0, 0);
         if (!c.approvalFirst) approval();
         EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
 
@@ -491,13 +501,12 @@ TEST(TechReqDrawing, LongPointsGoOnUnderTheirTextInsideTheFrameClearOfTheApprova
         }
         for (const QLineF& l : w.lines())
             EXPECT_FALSE(crosses(l, approvalText)) << "the approval-sheet text";
-        EXPECT_GT(lines, kFifteenLongPoints.size() + 1) << "the long points go on";
+        EXPECT_EQ(lines, 2 * c.points.size()) << "each long point goes on over a second line";
 
         const ReadBack r = readBack(v);
-        EXPECT_EQ(r.points, kFifteenLongPoints);
-        const int above = c.rows == 0 ? 0 : int(std::min<long>(c.rows, lines));
-        EXPECT_EQ(r.upper, above);
-        if (above < lines) EXPECT_EQ(r.left, lines - above);
+        EXPECT_EQ(r.points, c.points);
+        EXPECT_EQ(r.upper, c.above);
+        if (c.above < lines) EXPECT_EQ(r.left, lines - c.above);
         // Written again as read, it is the same text in the same places.
         std::vector<std::pair<QPointF, QString>> before;
         for (const cadm::TextBox* b : requirements)
@@ -528,13 +537,14 @@ TEST(TechReqDrawing, RequirementsThatDoNotFitTheFrameAreSaidNotWritten)
         double leftUp;
         QString said;
     } cases[] = {
-        // A frame 292 mm high holds 38 lines above the title block, 50 to its left.
+        // A frame 292 mm high holds 38 lines above the title block, 50 to its left; an A4
+        // sheet has no room left of it.
         {"ESKD_A4v1", 21.0, 29.7, thirty, 100, 0,
-         higher + QStringLiteral("над основной надписью строк: 60, умещается: 38.")},
-        {"ESKD_A3h1", 42.0, 29.7, thirty, 100, 0,
          higher + QStringLiteral("над основной надписью строк: 60, умещается: 38.")},
         {"ESKD_A3h1", 42.0, 29.7, thirty, 5, 0,
          higher + QStringLiteral("слева от основной надписи строк: 55, умещается: 50.")},
+        {"ESKD_A3h1", 42.0, 29.7, thirty + thirty, 100, 0,
+         higher + QStringLiteral("слева от основной надписи строк: 82, умещается: 50.")},
         {"ESKD_A3h1", 42.0, 29.7, kFifteenLongPoints, 0, 240,
          higher + QStringLiteral("слева от основной надписи строк: 30, умещается: 7.")},
         {"ESKD_A3h1",

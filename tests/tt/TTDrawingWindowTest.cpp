@@ -422,3 +422,61 @@ TEST(TTDrawingWindow, ClosedWhileItLoadsTheWindowGoesOnceTheLoadHasEnded)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w.window);
 }
+
+// A point longer than the title block is wide was counted as one line and written as one, off
+// the sheet: the rows count and its total count the lines the points are written in, a block
+// moved right counts its narrower column, and the reading gives the points back whole with the
+// same counts.
+TEST(TTDrawingWindow, LongPointsAreCountedInTheLinesTheyAreWrittenIn)
+{
+    TTDrawingWorld w;
+    const QString tolerances =
+        QStringLiteral("Неуказанные предельные отклонения размеров: валов h14, отверстий H14, "
+                       "остальных ±IT14/2.");
+    const QString coating =
+        QStringLiteral("Покрытие: эмаль ПФ-115 серая ГОСТ 6465-76, класс покрытия VI по "
+                       "ГОСТ 9.032-74, условия эксплуатации УХЛ1 по ГОСТ 15150-69.");
+    {
+        dbc::Connection c(w.dir.filePath(QStringLiteral("BAZA.db")));
+        c.execute(QStringLiteral("INSERT INTO TTS (TT_ID, TT, GRP_NUMB) VALUES (30, ?1, '01.1'), "
+                                 "(31, ?2, '01.1')"),
+                  {tolerances, coating});
+    }
+    w.open();
+    w.add(tolerances);
+    w.add(coating);
+    w.add(QStringLiteral("Острые кромки притупить."));
+    EXPECT_EQ(w.control<QLabel>("lblRowsCount")->text(), QStringLiteral("из  5"));
+    EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("5"));
+
+    w.trigger("mnuFileInput");
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    auto b = w.boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].lines, 5);
+
+    // Three rows above the title block, the two others to its left.
+    w.type("txtRowsCount", QStringLiteral("3"));
+    w.trigger("mnuFileInput");
+    b = w.boxes();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].lines, 3);
+    EXPECT_EQ(b[1].lines, 2);
+
+    w.texts()->clearItems();
+    w.trigger("mnuViewRefresh");
+    EXPECT_EQ(w.column(2), (QStringList{"Острые кромки притупить.", tolerances, coating}));
+    EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("3"));
+    EXPECT_EQ(w.control<QLabel>("lblRowsCount")->text(), QStringLiteral("из  5"));
+
+    // The upper block moved 100 mm right: its column narrows and the points take more lines.
+    w.type("txtRowsCount", QStringLiteral("5"));
+    w.type("txtTopRight", QStringLiteral("100"));
+    const QString total = w.control<QLabel>("lblRowsCount")->text();
+    EXPECT_GT(total.mid(4).toInt(), 5) << total.toStdString();
+    EXPECT_EQ(w.box("txtRowsCount"), total.mid(4)) << "every line stays above the title block";
+    w.trigger("mnuFileInput");
+    b = w.boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(QString::number(b[0].lines), total.mid(4));
+}

@@ -191,16 +191,21 @@ QStringList TT_PointsFromText(const QString& upper, const QString& left, bool fi
     text = rt::Trim(text);
 
     QStringList pieces = text.split(kBreakTag + kPointBlanks);
+    int asked = 0; // the groups whose points the fixes asked about
     if (pieces.size() >= 2) {
         for (QString& piece : pieces) {
             // A number of up to three digits and its dot stand before the first blank; a piece
             // without a blank (edited by hand) stays as it is.
             const qsizetype blank = piece.indexOf(QLatin1Char(' '));
             if (blank >= 0 && blank <= 3) piece = rt::Trim(piece.mid(blank));
-            if (fix) piece = TT_PointAsterisksCheck(piece, total, a1c, a2c, a3c, a4c);
+            if (!fix) continue;
+            if (TT_PointAsksAboutDimensions(piece, total, a1c, a2c, a3c, a4c))
+                asked |= 1 << TT_PointAsteriskGroup(piece);
+            piece = TT_PointAsterisksCheck(piece, total, a1c, a2c, a3c, a4c);
         }
     }
-    TT_AsterisksCrossCheck(pieces, a1c, a2c, a3c, a4c);
+    // A point asked about is not told of again: one question for it.
+    TT_AsterisksCrossCheck(pieces, a1c, a2c, a3c, a4c, asked);
     return pieces;
 }
 

@@ -411,7 +411,7 @@ int ComboTextWidth(const QWidget* combo)
     return field.width() - 2; // the label keeps a pixel off each side of the field
 }
 
-void ShowAboutOver(QWidget* window)
+void ShowAboutOver(QWidget* window, bool modal)
 {
     Form* about = GetForm(QStringLiteral("frmAbout"));
     if (!about || !window) return;
@@ -419,7 +419,13 @@ void ShowAboutOver(QWidget* window)
     QRect place = about->frameGeometry();
     place.moveCenter(window->frameGeometry().center());
     about->move(place.topLeft());
-    about->ShowModal();
+    if (modal) {
+        about->ShowModal();
+        return;
+    }
+    about->show();
+    about->raise();
+    about->activateWindow();
 }
 
 void DockBesideForm(QWidget* window)

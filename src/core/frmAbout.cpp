@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,6 +45,7 @@ void frmAbout::Form_Load()
     lblVersion->setText(QStringLiteral("Версия файла ") + QString::number(c.VersionMajor) +
                         QLatin1Char('.') + QString::number(c.VersionMinor) + QLatin1Char('.') +
                         QString::number(c.VersionRevision));
+    cmdExit->setFocus();
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)
@@ -53,6 +55,20 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return velto::Form::eventFilter(watched, event);
+}
+
+void frmAbout::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        cmdExit_Click();
+        return;
+    default:
+        velto::Form::keyPressEvent(event);
+    }
 }
 
 void frmAbout::lblLink_Click()

@@ -328,7 +328,7 @@ void frmTT::buildMenus()
             &QAction::triggered, this, [] { velto::OpenUserManual(); });
     separator(help, "mnuHelpSepa");
     connect(item(help, "mnuHelpAbout", QStringLiteral("О &программе..."), Qt::CTRL | Qt::Key_A),
-            &QAction::triggered, this, [this] { velto::ShowAboutOver(this); });
+            &QAction::triggered, this, [this] { velto::ShowAboutOver(this, false); });
 
     // The tool menu: each entry switches to its window.
     QMenu* mcad = menu(bar->addMenu(QString()), "mnuMcad");

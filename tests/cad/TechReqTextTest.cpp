@@ -193,6 +193,55 @@ TEST(TechReqText, DrawingTextsReadBackIntoPoints)
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("\"1. *Размеры\"")));
 }
 
+// Every opening asked about a point whose dimensions are missing and then warned about the same
+// point: the question is asked once, and the warning tells only what was not asked.
+TEST(TechReqText, APointAskedAboutIsNotWarnedOfAgain)
+{
+    ContextScope scope;
+    testing_support::ScriptedResponder messages;
+    const QString text =
+        QStringLiteral("   1. *Размеры для справок.<Br/>   2. Сталь<Br/>   3. **Размеры после "
+                       "покрытия.");
+    const struct {
+        int total, a1c, a2c, a3c;
+        int said;
+        const char* question; // empty: none
+        const char* warning;  // empty: none
+    } cases[] = {
+        // No dimension: each point asked about, nothing left to warn of.
+        {0, 0, 0, 0, 2, "Исключить из техничеких требований пункт", ""},
+        // Dimensions marked "**" and "***": point 1 asked, the "***" without a point told.
+        {3, 0, 2, 1, 2, "Исключить из ТТ пункт", "помеченных \"***\""},
+        // Every group agrees: nothing asked, nothing told.
+        {3, 1, 2, 0, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        messages.clear();
+        messages.answer(wid::mb::ResNo);
+        messages.answer(wid::mb::ResNo);
+        const QStringList points =
+            TT_PointsFromText(text, QString(), true, c.total, c.a1c, c.a2c, c.a3c, 0);
+        EXPECT_EQ(points.size(), 3);
+        const QStringList said = messages.texts();
+        EXPECT_EQ(said.size(), c.said) << said.join('|').toStdString();
+        for (const QString& m : said) {
+            EXPECT_FALSE(m.contains(QStringLiteral("Не найдены размеры для пункта ТТ")))
+                << m.toStdString();
+            if (m.startsWith(QStringLiteral("Внимание!\r\n")))
+                EXPECT_TRUE(m.contains(QString::fromUtf8(c.warning))) << m.toStdString();
+            else
+                EXPECT_TRUE(m.contains(QString::fromUtf8(c.question))) << m.toStdString();
+        }
+    }
+    // Without the fixes nothing is asked: the warning tells of the point.
+    messages.clear();
+    TT_PointsFromText(text, QString(), false, 0, 0, 0, 0, 0);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_TRUE(messages.texts().front().contains(
+        QStringLiteral("Не найдены размеры для пункта ТТ: \"1. *Размеры для справок.\"")));
+}
+
 namespace {
 
 // Where a line's text starts on paper, cm from the box's anchor: its first character that is

@@ -21,6 +21,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOptionComboBox>
+#include <QWindow>
 #include <cmath>
 #include <utility>
 
@@ -423,6 +424,10 @@ void ShowAboutOver(QWidget* window, bool modal)
         about->ShowModal();
         return;
     }
+    // Modeless, it stays above the window it was opened from, as a window's own dialog does.
+    about->winId();
+    if (QWindow* below = window->window()->windowHandle())
+        about->windowHandle()->setTransientParent(below);
     about->show();
     about->raise();
     about->activateWindow();

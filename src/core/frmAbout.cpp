@@ -18,6 +18,8 @@ frmAbout::frmAbout()
       lblVersion(new QLabel), lblLink(new QLabel), cmdExit(new QPushButton)
 {
     setWindowTitle(QStringLiteral(" О программе"));
+    // A dialog: shown modeless it stays above the window it was opened from.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

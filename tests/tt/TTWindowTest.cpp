@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using velto::ctx;
@@ -457,8 +458,15 @@ TEST(TTWindow, TheAboutWindowIsModelessBesideTheWindow)
     EXPECT_EQ(about->windowModality(), Qt::NonModal);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(f.isEnabled());
-    // Esc in the About window, the window the keys go to, closes it and not the window below.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    // It stays above the window, which stays in use below it.
+    ASSERT_TRUE(about->windowHandle());
+    EXPECT_EQ(about->windowHandle()->transientParent(), f.windowHandle());
+    EXPECT_EQ(about->windowType(), Qt::Dialog);
+    // Esc in the About window, once it is the active window, closes it and not the window below,
+    // whose Esc closes that window.
+    for (int i = 0; i < 100 && QApplication::activeWindow() != about; ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(QApplication::activeWindow(), about);
     QTest::keyClick(about->findChild<QPushButton*>(QStringLiteral("cmdExit")), Qt::Key_Escape);
     EXPECT_EQ(velto::LoadedForm(QStringLiteral("frmAbout")), nullptr);
     EXPECT_TRUE(f.isVisible());

@@ -54,9 +54,10 @@ public:
     // Without an active drawing the list and the fields stay as they are; a drawing without
     // requirements empties the list.
     void TTSetFromDrawing(std::vector<int>& references, bool asteriskFixes, bool showItems);
-    // The line count of the composed list once it changed: "из  " and the total beside the rows
-    // count and its spinner's top end; following, a rows count that kept every line above the
-    // title block keeps them all there.
+    // The line count of the composed list once it changed (or a block's X offset did): the
+    // lines the points are written in, each wrapped to the requirements' column; "из  " and
+    // the total beside the rows count and its spinner's top end; following, a rows count that
+    // kept every line above the title block keeps them all there.
     void RowsCountUpdate(bool follow);
     // The composed list written onto the active sheet (also Ctrl+I); nothing happens for a red
     // option box or without an active drawing.

@@ -575,3 +575,36 @@ TEST(TechReqDrawing, RequirementsThatDoNotFitTheFrameAreSaidNotWritten)
         EXPECT_EQ(velto::ctx().cadSession->Running()->windowUpdateLocks, 0);
     }
 }
+
+// An approval-sheet text written where it stood before (6.5 cm up, its second line reaching
+// into the requirements' base place): the upper block stands above it, a whole number of
+// millimetres up, and read back and written again it stands there again.
+TEST(TechReqDrawing, TheUpperBlockStandsAboveAnApprovalTextWrittenBefore)
+{
+    sys::RegisterDrawingFont();
+    FramedSheetWorld w(QStringLiteral("ESKD_A3h1"), 42.0, 29.7);
+    clsVelto v = w.velto();
+    v.LU_Insert(w.doc->sheets[0], QStringLiteral("АБВГ.301100.000 СБ-ЛУ"));
+    cadm::TextBox& approval = *w.doc->sheets[0]->sketches.back()->textBoxes.front();
+    approval.position.setY(6.5);
+    const QRectF below = cadm::TextBoxLettering(approval, approval.text);
+    ASSERT_GT(below.y() + below.height(), 7.5);
+
+    v.TT_Insert(kFifteenLongPoints, 100, 0, 0, 0, 0);
+    const cadm::TextBox* upper = nullptr;
+    for (const auto& sk : w.sheet().sketches)
+        if (sk->attributeSets.NameIsUsed(QStringLiteral("TT"))) upper = sk->textBoxes.front().get();
+    ASSERT_TRUE(upper);
+    EXPECT_FALSE(cadm::TextBoxLettering(*upper, upper->text).intersects(below));
+    const double raised = (upper->position.y() - 7.5) * 10;
+    EXPECT_NEAR(raised, std::round(raised), 1e-9);
+    EXPECT_GT(raised, 0);
+
+    const ReadBack r = readBack(v);
+    EXPECT_EQ(r.topUp, std::round(raised));
+    const double at = upper->position.y();
+    v.TT_Insert(r.points, r.upper, r.topRight, r.topUp, r.leftRight, r.leftUp);
+    for (const auto& sk : w.sheet().sketches)
+        if (sk->attributeSets.NameIsUsed(QStringLiteral("TT")))
+            EXPECT_NEAR(sk->textBoxes.front()->position.y(), at, 1e-9);
+}

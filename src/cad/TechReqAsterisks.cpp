@@ -69,25 +69,33 @@ void TT_DimensionWordNumber(QString& point, int count)
     }
 }
 
+bool TT_PointAsksAboutDimensions(const QString& point, int total, int a1c, int a2c, int a3c,
+                                 int a4c)
+{
+    if (TT_PointAsteriskGroup(point) == 0) return false;
+    if (total == 0) return true;
+    const int k = TT_LeadingAsterisksCount(point);
+    const int counts[] = {0, a1c, a2c, a3c, a4c};
+    return !(k >= 1 && k <= 4 && counts[k] > 0);
+}
+
 QString TT_PointAsterisksCheck(const QString& point, int total, int a1c, int a2c, int a3c, int a4c)
 {
     if (TT_PointAsteriskGroup(point) == 0) return point;
-    const int k = TT_LeadingAsterisksCount(point);
-    if (total == 0) {
-        return removalConfirmed(point, QStringLiteral("Исключить из техничеких требований пункт: "))
-                   ? QString()
-                   : point;
+    if (TT_PointAsksAboutDimensions(point, total, a1c, a2c, a3c, a4c)) {
+        const QString question = total == 0
+                                     ? QStringLiteral("Исключить из техничеких требований пункт: ")
+                                     : QStringLiteral("Исключить из ТТ пункт: ");
+        return removalConfirmed(point, question) ? QString() : point;
     }
     const int counts[] = {0, a1c, a2c, a3c, a4c};
-    if (k >= 1 && k <= 4 && counts[k] > 0) {
-        QString fitted = point;
-        TT_DimensionWordNumber(fitted, counts[k]);
-        return fitted;
-    }
-    return removalConfirmed(point, QStringLiteral("Исключить из ТТ пункт: ")) ? QString() : point;
+    QString fitted = point;
+    TT_DimensionWordNumber(fitted, counts[TT_LeadingAsterisksCount(point)]);
+    return fitted;
 }
 
-QString TT_AsterisksCrossCheck(const QStringList& points, int a1c, int a2c, int a3c, int a4c)
+QString TT_AsterisksCrossCheck(const QStringList& points, int a1c, int a2c, int a3c, int a4c,
+                               int asked)
 {
     QString named[5];
     for (qsizetype i = 0; i < points.size(); ++i) {
@@ -102,6 +110,7 @@ QString TT_AsterisksCrossCheck(const QStringList& points, int a1c, int a2c, int 
         const bool hasPoint = !named[k].isEmpty();
         const bool hasDimensions = counts[k] > 0;
         if (hasPoint == hasDimensions) continue;
+        if (hasPoint && (asked & (1 << k))) continue; // its point was asked about already
         if (k >= 2 && !message.isEmpty()) message += rt::kCrLf;
         if (hasPoint)
             message += rt::kCrLf + QStringLiteral("Не найдены размеры для пункта ТТ: ") + named[k];

@@ -25,13 +25,20 @@ int TT_LeadingAsterisksCount(const QString& text);
 // one; a blank between the asterisks and the word leaves the point as it is.
 void TT_DimensionWordNumber(QString& point, int count);
 
+// Whether the check of the point asks the user about it: it names a group of which the drawing
+// has no dimension.
+bool TT_PointAsksAboutDimensions(const QString& point, int total, int a1c, int a2c, int a3c,
+                                 int a4c);
+
 // The point fitted to the drawing's dimensions (the total with a text, and the counts of the
 // four groups): a point that names a group with dimensions gets the word of their number; one
 // whose dimensions are missing is offered for removal (Yes gives the empty text).
 QString TT_PointAsterisksCheck(const QString& point, int total, int a1c, int a2c, int a3c, int a4c);
 
 // Warns once about every group whose point or whose dimensions are missing; gives the text
-// shown, empty when all groups agree.
-QString TT_AsterisksCrossCheck(const QStringList& points, int a1c, int a2c, int a3c, int a4c);
+// shown, empty when all groups agree. The groups of `asked` (bit k for group k) were asked
+// about point by point already: their missing dimensions are not told again.
+QString TT_AsterisksCrossCheck(const QStringList& points, int a1c, int a2c, int a3c, int a4c,
+                               int asked = 0);
 
 } // namespace velto

@@ -6,7 +6,12 @@
 #include "cad/TechReqAsterisks.h"
 #include "core/Context.h"
 #include "core/Settings.h"
+#include "platform/cadmodel/SheetRenderer.h"
 #include "platform/runtime/Text.h"
+#include "platform/system/Fonts.h"
+
+#include <QRegularExpression>
+#include <cmath>
 
 namespace velto {
 
@@ -16,8 +21,87 @@ const QString kPointBlanks = QStringLiteral("   ");
 const QString kHangingIndent = QStringLiteral("     ");
 const QString kListBreak = QStringLiteral(" \u00B6 ");
 const QString kBreakTag = QStringLiteral("<Br/>");
+// What begins a line a point was wrapped into: a blank the reading tells from the blanks of
+// the point's own continuation lines.
+const QChar kWrapMark(0x00A0);
+
+// The title block's width, and the clearance a line keeps from the frame and the title block,
+// centimetres.
+constexpr double kTTColumn = 18.5;
+constexpr double kTTColumnClearance = 0.1;
+
+// Where the text of a line starts: after its blanks and, on the first line of a point, the
+// point's number with its dot and blank; after a sub-item's letter, bracket and blank.
+qsizetype textStart(const QString& line, bool pointStart)
+{
+    static const QRegularExpression number(QStringLiteral("\\d+\\.? "));
+    static const QRegularExpression subItem(QStringLiteral("[а-я]\\) "));
+    qsizetype at = 0;
+    while (at < line.size() && line[at] == QLatin1Char(' '))
+        ++at;
+    if (pointStart || at == kPointBlanks.size()) {
+        const auto m = number.match(line, at, QRegularExpression::NormalMatch,
+                                    QRegularExpression::AnchorAtOffsetMatchOption);
+        if (m.hasMatch()) at += m.capturedLength();
+    }
+    const auto m = subItem.match(line, at, QRegularExpression::NormalMatch,
+                                 QRegularExpression::AnchorAtOffsetMatchOption);
+    if (m.hasMatch()) at += m.capturedLength();
+    return at;
+}
 
 } // namespace
+
+double TT_ColumnWidth(double upperRightMm, double leftRightMm)
+{
+    return kTTColumn - kTTColumnClearance - std::max({0.0, upperRightMm, leftRightMm}) / 10.0;
+}
+
+QString TT_TextWrap(const QString& text, double column)
+{
+    if (column <= 0 || text.isEmpty()) return text;
+    sys::RegisterDrawingFont();
+    cadm::TextBox lettering;
+    lettering.fontSize = kTTTextHeight;
+    const auto width = [&](const QString& line) { return cadm::TextLineAdvance(lettering, line); };
+    const double blank = width(QStringLiteral(" "));
+
+    QStringList out;
+    const QStringList lines = text.split(kBreakTag);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        // A line of the point's own that begins with the mark would read as a wrapped one.
+        if (line.startsWith(kWrapMark)) line[0] = QLatin1Char(' ');
+        if (width(line) <= column) {
+            out << line;
+            continue;
+        }
+        const qsizetype start = textStart(line, i == 0);
+        const QString prefix = line.left(start);
+        // The mark and blanks as wide as the prefix, so that the text stands under the text.
+        const int blanks = blank > 0 ? std::max(1, int(std::lround(width(prefix) / blank))) : 1;
+        const QString indent = QString(kWrapMark) + QString(blanks - 1, QLatin1Char(' '));
+        const QStringList words = line.mid(start).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QString current = prefix;
+        bool empty = true; // no word on the current line yet
+        for (const QString& word : words) {
+            if (empty) {
+                current += word;
+                empty = false;
+                continue;
+            }
+            const QString longer = current + QLatin1Char(' ') + word;
+            if (width(longer) <= column) {
+                current = longer;
+            } else {
+                out << current;
+                current = indent + word;
+            }
+        }
+        out << current;
+    }
+    return out.join(kBreakTag);
+}
 
 QString TT_PointsRenumber(const QStringList& points, const QString& separator)
 {
@@ -72,11 +156,11 @@ int TT_LinesCount(const QString& text)
 }
 
 bool TT_PointSplitAtBr(QStringList& points, QString& upper, QString& left, int total, int a1c,
-                       int a2c, int a3c, int a4c, int rows)
+                       int a2c, int a3c, int a4c, int rows, double column)
 {
     for (QString& point : points)
         point = TT_PointAsterisksCheck(point, total, a1c, a2c, a3c, a4c);
-    const QString text = TT_PointsRenumber(points, kBreakTag);
+    const QString text = TT_TextWrap(TT_PointsRenumber(points, kBreakTag), column);
     if (text.isEmpty()) return false;
     const int lines = TT_LinesCount(text);
     if (rows <= 0) {
@@ -98,22 +182,30 @@ QStringList TT_PointsFromText(const QString& upper, const QString& left, bool fi
 {
     QString text = upper.isEmpty() ? left : left.isEmpty() ? upper : upper + kBreakTag + left;
     if (text.isEmpty()) return QStringList{QString()};
+    // The lines a point was wrapped into are one line of it again.
+    static const QRegularExpression wrapped(QStringLiteral("<Br/>\u00A0 *"));
+    text.replace(wrapped, QStringLiteral(" "));
     text.replace(kBreakTag + kHangingIndent + kHangingIndent, kBreakTag);
     text = rt::Trim(text);
     text.replace(kBreakTag + kHangingIndent, kBreakTag);
     text = rt::Trim(text);
 
     QStringList pieces = text.split(kBreakTag + kPointBlanks);
+    int asked = 0; // the groups whose points the fixes asked about
     if (pieces.size() >= 2) {
         for (QString& piece : pieces) {
             // A number of up to three digits and its dot stand before the first blank; a piece
             // without a blank (edited by hand) stays as it is.
             const qsizetype blank = piece.indexOf(QLatin1Char(' '));
             if (blank >= 0 && blank <= 3) piece = rt::Trim(piece.mid(blank));
-            if (fix) piece = TT_PointAsterisksCheck(piece, total, a1c, a2c, a3c, a4c);
+            if (!fix) continue;
+            if (TT_PointAsksAboutDimensions(piece, total, a1c, a2c, a3c, a4c))
+                asked |= 1 << TT_PointAsteriskGroup(piece);
+            piece = TT_PointAsterisksCheck(piece, total, a1c, a2c, a3c, a4c);
         }
     }
-    TT_AsterisksCrossCheck(pieces, a1c, a2c, a3c, a4c);
+    // A point asked about is not told of again: one question for it.
+    TT_AsterisksCrossCheck(pieces, a1c, a2c, a3c, a4c, asked);
     return pieces;
 }
 

@@ -445,18 +445,28 @@ public:
     // read back: the points (drawing form, without numbers; one empty point when none), the
     // line counts of the upper and the left block and the blocks' offsets in whole millimetres
     // from their base places (a block without a box leaves its offsets, the left block without
-    // text its count, as they were). bAsterisk asks for the asterisk fixes of each point. True
-    // when a requirement text was found; the panel's text is put back afterwards.
+    // text its count, as they were). The lines a point was wrapped into come back as the one
+    // point; the counts are of the lines as written. bAsterisk asks for the asterisk fixes of
+    // each point. sGroups, when given, receives the catalogue group written with each point
+    // (empty when the sketch holds none, or not one for each point). True when a requirement
+    // text was found; the panel's text is put back afterwards.
     bool TT_Read(QStringList& sLines, bool& bAsterisk, long& nUpperCount, long& nLeftCount,
                  double& TopRight, double& TopUp, double& LeftRight, double& LeftUp,
-                 rt::StatusLine* pnStatus = nullptr);
-    // The points (drawing form) numbered and written onto the active sheet: the first nCount
-    // lines into a box above the title block, the rest into a box to its left, each moved by
-    // its offsets in millimetres. The new requirements sketch is made whole before the old one
-    // goes, so that a failure (shown as "TT_Insert: " and its description) leaves the old
-    // requirements on the sheet; nothing to write leaves them too. The drawing is not saved.
-    void TT_Insert(const QStringList& sLines, long nCount, double TopRight, double TopUp,
-                   double LeftRight, double LeftUp, rt::StatusLine* pnStatus = nullptr);
+                 rt::StatusLine* pnStatus = nullptr, QStringList* sGroups = nullptr);
+    // The points (drawing form) numbered, wrapped to the requirements' column (TT_ColumnWidth
+    // of the two X offsets) and written onto the active sheet: the first nCount lines into a
+    // box above the title block (and above the approval-sheet text), the rest into a box to
+    // its left, each moved by its offsets in millimetres; lines the frame has no room for above
+    // the title block go on to its left. sGroups, one for each point, are kept with the sketch
+    // for the reading. Requirements that would still run off the frame, onto the title block
+    // or past the frame's top are not written: the program box says what does not fit.
+    // The new requirements sketch is made whole before the old one goes, so that a failure
+    // (shown as "TT_Insert: " and its description) leaves the old requirements on the sheet;
+    // nothing to write leaves them too. False when nothing could be written for a drawing,
+    // a refusal or a failure; the drawing is not saved.
+    bool TT_Insert(const QStringList& sLines, long nCount, double TopRight, double TopUp,
+                   double LeftRight, double LeftUp, rt::StatusLine* pnStatus = nullptr,
+                   const QStringList& sGroups = {});
     // Called with the new requirements sketch once it is made, before it takes the old one's
     // place; what it throws fails the insertion as a refused CAD call would.
     void setTechReqSketchHook(std::function<void(const cadm::Sketch&)> hook)

@@ -394,14 +394,14 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
         QString sheetName, nameTitle;
         AttribsFromTitleBlock(*oAD, sheetName, nameTitle, nullptr);
 
-        QStringList ttLines;
+        QStringList ttLines, ttGroups;
         bool ttAsterisk = true;
         long ttUpper = 0, ttLeft = 0;
         double topRight = 0, topUp = 0, leftRight = 0, leftUp = 0;
         bool ttFound = false;
         if (!bSheetAdd)
             ttFound = TT_Read(ttLines, ttAsterisk, ttUpper, ttLeft, topRight, topUp, leftRight,
-                              leftUp, pnStatus);
+                              leftUp, pnStatus, &ttGroups);
 
         before = std::make_unique<DrawingSnapshot>(*doc);
         if (bSheetAdd) {
@@ -419,7 +419,9 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
             auto sheet = doc->sheets[size_t(chosen - 1)];
             doc->ActivateSheet(int(chosen - 1));
             if (chosen == 1) {
-                SheetSketchesDeleteByAttribSet(sheet, QStringLiteral("TT"));
+                // Requirements read are written again below, in place of these; kept until then,
+                // so that requirements the new frame cannot hold are not lost.
+                if (!ttFound) SheetSketchesDeleteByAttribSet(sheet, QStringLiteral("TT"));
                 SheetSketchesDeleteByAttribSet(sheet, QStringLiteral("OBOZ_LU"));
             }
             double w = 0, h = 0;
@@ -472,7 +474,7 @@ void clsVelto::TitleBlockInsert(std::shared_ptr<clsAttDoc>& oAD, const QString& 
                 AttribsFromTitleBlock(*oAD, sn, nt, nullptr);
                 AttribsToTitleBlocks(*oAD, QString());
             } else if (ttFound) {
-                TT_Insert(ttLines, ttUpper, topRight, topUp, leftRight, leftUp, pnStatus);
+                TT_Insert(ttLines, ttUpper, topRight, topUp, leftRight, leftUp, pnStatus, ttGroups);
             }
             try {
                 if (mAipApp) mAipApp->ExecuteCommand(velto::cad::kUpdateAfterFrameChangeCommand);

@@ -10,8 +10,10 @@
 #include "cad/TechReqText.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
+#include "platform/cadmodel/SheetRenderer.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/StatusReporter.h"
+#include "platform/runtime/Text.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -20,6 +22,10 @@ namespace {
 
 const QString kTTSketchName = QStringLiteral("Технические требования");
 const QString kTTSetName = QStringLiteral("TT");
+// The attribute of the set that keeps the catalogue group of each point written, in order.
+const QString kTTGroupsName = QStringLiteral("GROUPS");
+const QString kApprovalSetName = QStringLiteral("OBOZ_LU");
+const QString kTTBreakTag = QStringLiteral("<Br/>");
 
 // The base places of the two blocks, centimetres: the upper block's anchor stands 19.3 left of
 // the sheet's right edge and 7.5 above its lower edge, the left block's 37.5 and 1.0.
@@ -27,6 +33,10 @@ constexpr double kUpperFromRight = 19.3;
 constexpr double kUpperFromBottom = 7.5;
 constexpr double kLeftFromRight = 37.5;
 constexpr double kLeftFromBottom = 1.0;
+// The title block's left line: its 185 mm and the frame's 5 mm from the sheet's right edge.
+constexpr double kTitleBlockFromRight = 19.0;
+// What a block keeps clear of the frame, the title block and the approval-sheet text, cm.
+constexpr double kClearance = 0.05;
 // Anchors written by the insertion come back to within rounding: the comparison allows that.
 constexpr double kAnchorTolerance = 1e-6;
 
@@ -40,24 +50,102 @@ double offsetMillimetres(double distance)
 
 // A text box of the requirements standing on its anchor (its lower-left corner), so that its
 // lines stand above the place it was written at, at the spacing the window chose.
+cadm::TextBox requirementsLettering(QPointF anchor, double spacing)
+{
+    cadm::TextBox box;
+    box.position = anchor;
+    box.horizontalJustification = cadm::kAlignTextLeft;
+    box.verticalJustification = cadm::kAlignTextLower;
+    box.fontSize = velto::kTTTextHeight;
+    box.lineSpacingType = cadm::kMultipleLineSpacing;
+    box.lineSpacing = spacing;
+    return box;
+}
+
 std::shared_ptr<cadm::TextBox> requirementsBox(cadm::Sketch& sketch, const QString& formatted,
                                                QPointF anchor, double spacing)
 {
-    auto box = std::make_shared<cadm::TextBox>();
-    box->position = anchor;
-    box->horizontalJustification = cadm::kAlignTextLeft;
-    box->verticalJustification = cadm::kAlignTextLower;
-    box->lineSpacingType = cadm::kMultipleLineSpacing;
-    box->lineSpacing = spacing;
+    auto box = std::make_shared<cadm::TextBox>(requirementsLettering(anchor, spacing));
     sketch.textBoxes.push_back(box);
     sketch.SetTextBoxFormattedText(*box, formatted);
     return box;
 }
 
+// Where the upper block stands: on its base place moved up by its offset, and, where an
+// approval-sheet text stands under its column, above that text, by whole millimetres from the
+// base place, so that the offset read back writes it at the same place again.
+double upperBlockBase(const cadm::Sheet& sheet, double offsetUp, double left, double right)
+{
+    double base = kUpperFromBottom + offsetUp / 10.0;
+    for (const auto& s : sheet.sketches) {
+        if (!s || !s->attributeSets.NameIsUsed(kApprovalSetName)) continue;
+        for (const auto& box : s->textBoxes) {
+            if (!box) continue;
+            const QRectF r = cadm::TextBoxLettering(*box, box->text);
+            if (r.isEmpty() || r.right() <= left || r.left() >= right) continue;
+            const double clear = r.y() + r.height() + kClearance;
+            if (clear > base)
+                base = kUpperFromBottom + std::ceil((clear - kUpperFromBottom) * 10.0) / 10.0;
+        }
+    }
+    return base;
+}
+
+// How many lines of the box stand on its anchor below the top.
+int linesBelow(const cadm::TextBox& box, double top)
+{
+    int n = 0;
+    while (box.position.y() + cadm::TextLinesHeight(box, n + 1) <= top + kAnchorTolerance)
+        ++n;
+    return n;
+}
+
+// One block of the requirements and the room it has on the sheet, centimetres.
+struct TTBlock {
+    const cadm::TextBox* box = nullptr;
+    QString where; // "над основной надписью", "слева от основной надписи"
+    double left = 0, right = 0, top = 0;
+};
+
+// What keeps the blocks from their places, as the message says it; empty when each stands
+// inside its room.
+QString blocksOffTheirPlaces(const std::vector<TTBlock>& blocks)
+{
+    QStringList said;
+    for (const TTBlock& b : blocks) {
+        const cadm::TextBox& box = *b.box;
+        const QStringList lines = cadm::ShownTextLines(box.text);
+        for (const QString& line : lines) {
+            // From the line's first letter to its last: the blanks before it draw nothing.
+            const QRectF r = cadm::TextBoxLettering(box, line);
+            if (r.isEmpty()) continue;
+            if (r.right() > b.right - kClearance + kAnchorTolerance ||
+                r.left() < b.left + kClearance - kAnchorTolerance) {
+                said << QStringLiteral("Строка технических требований %1 не умещается в рамке "
+                                       "листа: «%2».")
+                            .arg(b.where, rt::Trim(line));
+                break;
+            }
+        }
+        const int lineCount = int(lines.size());
+        const int fit = linesBelow(box, b.top - kClearance);
+        if (fit < lineCount)
+            said << QStringLiteral("Технические требования выше рамки листа: %1 строк: %2, "
+                                   "умещается: %3.")
+                        .arg(b.where)
+                        .arg(lineCount)
+                        .arg(fit);
+    }
+    if (said.isEmpty()) return QString();
+    said << QStringLiteral("Технические требования не записаны.");
+    return said.join(rt::kCrLf);
+}
+
 } // namespace
 
-void clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight, double TopUp,
-                         double LeftRight, double LeftUp, rt::StatusLine* pnStatus)
+bool clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight, double TopUp,
+                         double LeftRight, double LeftUp, rt::StatusLine* pnStatus,
+                         const QStringList& sGroups)
 {
     App app;
     Doc doc;
@@ -69,7 +157,7 @@ void clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
     }
     if (!doc || !doc->isDrawing()) {
         velto::ProgramMsgBox(QStringLiteral("Чертеж не доступен"), 0);
-        return;
+        return false;
     }
     // The CAD window draws again however the insertion ends.
     velto::cad::RedrawLock lock(app);
@@ -80,8 +168,9 @@ void clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
         QStringList points = sLines;
         QString upper, left;
         if (!velto::TT_PointSplitAtBr(points, upper, left, int(total), int(a1c), int(a2c), int(a3c),
-                                      int(a4c), int(std::max(0L, nCount))))
-            return; // nothing to write: the requirements written before stay
+                                      int(a4c), int(std::max(0L, nCount)),
+                                      velto::TT_ColumnWidth(TopRight, LeftRight)))
+            return true; // nothing to write: the requirements written before stay
         const auto sheet = doc->ActiveSheet();
         if (!sheet) throw rt::Error(QStringLiteral("В чертеже нет листов"));
 
@@ -90,29 +179,60 @@ void clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
         sketch->name = kTTSketchName;
         auto set = sketch->attributeSets.Add(kTTSetName);
         if (set->attributes.empty()) set->Add(kTTSetName, cadm::kStringType, kTTSetName);
+        if (sGroups.size() == sLines.size()) {
+            QStringList written;
+            for (qsizetype i = 0; i < points.size(); ++i)
+                if (!points[i].isEmpty()) written << sGroups[i];
+            set->Add(kTTGroupsName, cadm::kStringType, written.join(QLatin1Char(',')));
+        }
         const double w = sheet->width;
+        const cadm::Border* border = sheet->border.get();
+        const double frameLeft = border ? border->marginLeft : 0.0;
+        const double frameRight = w - (border ? border->marginRight : 0.0);
+        const double frameTop = sheet->height - (border ? border->marginTop : 0.0);
         // Where no column is left of the title block (an A4 sheet, whose title block spans
         // its frame), the left block would stand off the frame: its lines stay above the
         // title block, after the upper ones.
-        const double frameLeft = sheet->border ? sheet->border->marginLeft : 0.0;
-        if (!left.isEmpty() &&
-            w - kLeftFromRight + LeftRight / 10.0 < frameLeft - kAnchorTolerance) {
-            upper = upper.isEmpty() ? left : upper + QStringLiteral("<Br/>") + left;
+        const QPointF leftAt(w - kLeftFromRight + LeftRight / 10.0,
+                             kLeftFromBottom + LeftUp / 10.0);
+        const bool leftColumn = leftAt.x() >= frameLeft - kAnchorTolerance;
+        if (!leftColumn && !left.isEmpty()) {
+            upper = upper.isEmpty() ? left : upper + kTTBreakTag + left;
             left.clear();
         }
         const double spacing = mSettings.TTLineSpacing > 0 ? mSettings.TTLineSpacing : 1.0;
+        const double upperX = w - kUpperFromRight + TopRight / 10.0;
+        const QPointF upperAt(upperX, upperBlockBase(*sheet, TopUp, upperX, frameRight));
+        // The lines the frame has no room for above the title block go on to the left of it.
+        if (leftColumn && !upper.isEmpty()) {
+            const int room =
+                linesBelow(requirementsLettering(upperAt, spacing), frameTop - kClearance);
+            const QStringList lines = upper.split(kTTBreakTag);
+            if (lines.size() > room) {
+                const QString rest = lines.mid(room).join(kTTBreakTag);
+                upper = rt::RTrim(lines.mid(0, room).join(kTTBreakTag));
+                left = left.isEmpty() ? rt::RTrim(rest) : rest + kTTBreakTag + left;
+            }
+        }
+        std::vector<TTBlock> blocks;
         sketch->Edit();
         if (!upper.isEmpty())
-            requirementsBox(
-                *sketch, upper,
-                QPointF(w - kUpperFromRight + TopRight / 10.0, kUpperFromBottom + TopUp / 10.0),
-                spacing);
+            blocks.push_back({requirementsBox(*sketch, upper, upperAt, spacing).get(),
+                              QStringLiteral("над основной надписью"), frameLeft, frameRight,
+                              frameTop});
         if (!left.isEmpty())
-            requirementsBox(
-                *sketch, left,
-                QPointF(w - kLeftFromRight + LeftRight / 10.0, kLeftFromBottom + LeftUp / 10.0),
-                spacing);
+            blocks.push_back({requirementsBox(*sketch, left, leftAt, spacing).get(),
+                              QStringLiteral("слева от основной надписи"), frameLeft,
+                              w - kTitleBlockFromRight, frameTop});
         sketch->ExitEdit();
+        // Requirements that would run off the sheet or onto the frame are not written: the
+        // message says what does not fit, and the requirements written before stay.
+        const QString off = blocksOffTheirPlaces(blocks);
+        if (!off.isEmpty()) {
+            lock.release();
+            velto::ProgramMsgBox(off);
+            return false;
+        }
         if (mTtSketchMade) mTtSketchMade(*sketch);
 
         // Only now the requirements written before go, and the new ones take their place.
@@ -124,17 +244,20 @@ void clsVelto::TT_Insert(const QStringList& sLines, long nCount, double TopRight
                        sketches.end());
         sketches.push_back(sketch);
         doc->markChanged();
+        return true;
     } catch (const std::exception& e) {
         lock.release();
         velto::ReportFailure(QStringLiteral("TT_Insert"), e);
+        return false;
     }
 }
 
 bool clsVelto::TT_Read(QStringList& sLines, bool& bAsterisk, long& nUpperCount, long& nLeftCount,
                        double& TopRight, double& TopUp, double& LeftRight, double& LeftUp,
-                       rt::StatusLine* pnStatus)
+                       rt::StatusLine* pnStatus, QStringList* sGroups)
 {
     sLines = QStringList{QString()};
+    if (sGroups) sGroups->clear();
     const QString panelText = pnStatus ? pnStatus->text() : QString();
     bool found = false;
     try {
@@ -178,6 +301,13 @@ bool clsVelto::TT_Read(QStringList& sLines, bool& bAsterisk, long& nUpperCount, 
                 if (!left.isEmpty()) nLeftCount = velto::TT_LinesCount(left);
                 sLines = velto::TT_PointsFromText(upper, left, bAsterisk, int(total), int(a1c),
                                                   int(a2c), int(a3c), int(a4c));
+                // The groups written with the points, when the texts still hold as many.
+                const cadm::AttributeSet* set = sketch->attributeSets.sets.front().get();
+                for (const cadm::Attribute& a : set->attributes)
+                    if (sGroups && a.name == kTTGroupsName) {
+                        const QStringList groups = a.value.toString().split(QLatin1Char(','));
+                        if (groups.size() == sLines.size()) *sGroups = groups;
+                    }
             }
         }
     } catch (const std::exception& e) {

@@ -358,9 +358,11 @@ void clsVelto::LU_Insert(const std::shared_ptr<cadm::Sheet>& oSheet, const QStri
     auto box = std::make_shared<cadm::TextBox>();
     box->text = QStringLiteral("Утвержден") + kCrLf + sObozLU;
     box->formattedText = box->text;
-    box->position = QPointF(oSheet->width - 18.7, 6.5);
+    // Its two lines stand between the title block, whose top is 6.0 cm above the sheet's lower
+    // edge, and the technical requirements, which stand from 7.5 cm up: clear of both.
+    box->position = QPointF(oSheet->width - 18.7, 6.2);
     box->horizontalJustification = cadm::kAlignTextLeft;
-    box->verticalJustification = cadm::kAlignTextLower; // above the title block
+    box->verticalJustification = cadm::kAlignTextLower;
     sketch->textBoxes.push_back(box);
     oSheet->sketches.push_back(sketch);
     if (mDrawDoc) mDrawDoc->markChanged();

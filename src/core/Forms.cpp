@@ -21,6 +21,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOptionComboBox>
+#include <QWindow>
 #include <cmath>
 #include <utility>
 
@@ -411,7 +412,7 @@ int ComboTextWidth(const QWidget* combo)
     return field.width() - 2; // the label keeps a pixel off each side of the field
 }
 
-void ShowAboutOver(QWidget* window)
+void ShowAboutOver(QWidget* window, bool modal)
 {
     Form* about = GetForm(QStringLiteral("frmAbout"));
     if (!about || !window) return;
@@ -419,7 +420,17 @@ void ShowAboutOver(QWidget* window)
     QRect place = about->frameGeometry();
     place.moveCenter(window->frameGeometry().center());
     about->move(place.topLeft());
-    about->ShowModal();
+    if (modal) {
+        about->ShowModal();
+        return;
+    }
+    // Modeless, it stays above the window it was opened from, as a window's own dialog does.
+    about->winId();
+    if (QWindow* below = window->window()->windowHandle())
+        about->windowHandle()->setTransientParent(below);
+    about->show();
+    about->raise();
+    about->activateWindow();
 }
 
 void DockBesideForm(QWidget* window)

@@ -126,8 +126,9 @@ void SetCadMenusEnabled(QAction* mnuSpec, QAction* mnuSymbols, QAction* mnuRenam
 // editor turns into its compact panel first when it is taller than 1300 twips.
 void DockBesideForm(QWidget* window);
 
-// Shows the About window modally over the given window, centred on it.
-void ShowAboutOver(QWidget* window);
+// Shows the About window over the given window, centred on it: modal, or, for a window that
+// stays usable beside it, modeless.
+void ShowAboutOver(QWidget* window, bool modal = true);
 
 // Bracket of a long operation on the CAD application: the window goes on top, the layout is
 // noted and set to US English, and a dialog that opened meanwhile is found and centred on the

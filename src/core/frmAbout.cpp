@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,6 +18,8 @@ frmAbout::frmAbout()
       lblVersion(new QLabel), lblLink(new QLabel), cmdExit(new QPushButton)
 {
     setWindowTitle(QStringLiteral(" О программе"));
+    // A dialog: shown modeless it stays above the window it was opened from.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
@@ -44,6 +47,7 @@ void frmAbout::Form_Load()
     lblVersion->setText(QStringLiteral("Версия файла ") + QString::number(c.VersionMajor) +
                         QLatin1Char('.') + QString::number(c.VersionMinor) + QLatin1Char('.') +
                         QString::number(c.VersionRevision));
+    cmdExit->setFocus();
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)
@@ -53,6 +57,20 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return velto::Form::eventFilter(watched, event);
+}
+
+void frmAbout::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        cmdExit_Click();
+        return;
+    default:
+        velto::Form::keyPressEvent(event);
+    }
 }
 
 void frmAbout::lblLink_Click()

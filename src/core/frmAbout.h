@@ -21,6 +21,8 @@ public Q_SLOTS:
 protected:
     void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Enter and Esc close the window as its button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* lblTitle;

@@ -328,7 +328,7 @@ void frmTT::buildMenus()
             &QAction::triggered, this, [] { velto::OpenUserManual(); });
     separator(help, "mnuHelpSepa");
     connect(item(help, "mnuHelpAbout", QStringLiteral("О &программе..."), Qt::CTRL | Qt::Key_A),
-            &QAction::triggered, this, [this] { velto::ShowAboutOver(this); });
+            &QAction::triggered, this, [this] { velto::ShowAboutOver(this, false); });
 
     // The tool menu: each entry switches to its window.
     QMenu* mcad = menu(bar->addMenu(QString()), "mnuMcad");
@@ -431,8 +431,10 @@ void frmTT::connectOptions()
         NumberUpdate();
     });
     flag("chkIndentedLineTT", "TTIndentedLine", [s](bool on) { s->TTIndentedLine = on; });
-    flag("chkFirstXOffsetA4", "TTFirstXOffset1ForA4Only",
-         [this](bool on) { mbFirstXOffsetA4 = on; });
+    flag("chkFirstXOffsetA4", "TTFirstXOffset1ForA4Only", [this](bool on) {
+        mbFirstXOffsetA4 = on;
+        RowsCountUpdate(true); // the column follows the first-insertion offset
+    });
     flag("chkSaveFile", "SaveFile", [s](bool on) { s->SaveFile = on; });
     auto* findRef = m_c.as<QCheckBox>(QStringLiteral("chkFindRefTT"));
     connect(findRef, &QCheckBox::toggled, this, [this, s](bool on) {
@@ -458,14 +460,19 @@ void frmTT::connectOptions()
         if (!rt::TryCDbl(offset->text(), v)) return;
         mdFirstXOffset1 = v;
         writeSetting(QStringLiteral("TTFirstXOffset1"), rt::CStr(v));
+        RowsCountUpdate(true);
     });
 
     auto pair = [this](const QString& boxName, const QString& spinnerName) {
         auto* box = m_c.as<QLineEdit>(boxName);
         auto* spin = m_c.as<wid::SpinScrollBar>(spinnerName);
         connect(box, &QLineEdit::textChanged, this, [this, boxName, spinnerName] {
-            numberBoxCheck(boxName, spinnerName);
+            const bool valid = numberBoxCheck(boxName, spinnerName);
             if (boxName == QLatin1String("txtRowsCount")) offsetsVisible();
+            // A block moved right has a narrower column: its lines are counted again.
+            if (valid && (boxName == QLatin1String("txtTopRight") ||
+                          boxName == QLatin1String("txtLeftRight")))
+                RowsCountUpdate(true);
         });
         connect(spin, &wid::SpinScrollBar::change, this,
                 [box](int v) { box->setText(QString::number(v)); });

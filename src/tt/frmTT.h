@@ -54,9 +54,10 @@ public:
     // Without an active drawing the list and the fields stay as they are; a drawing without
     // requirements empties the list.
     void TTSetFromDrawing(std::vector<int>& references, bool asteriskFixes, bool showItems);
-    // The line count of the composed list once it changed: "из  " and the total beside the rows
-    // count and its spinner's top end; following, a rows count that kept every line above the
-    // title block keeps them all there.
+    // The line count of the composed list once it changed (or a block's X offset did): the
+    // lines the points are written in, each wrapped to the requirements' column; "из  " and
+    // the total beside the rows count and its spinner's top end; following, a rows count that
+    // kept every line above the title block keeps them all there.
     void RowsCountUpdate(bool follow);
     // The composed list written onto the active sheet (also Ctrl+I); nothing happens for a red
     // option box or without an active drawing.
@@ -159,8 +160,11 @@ private:
     // Checks a numeric box (with its spinner, when named); true when its text stands valid.
     // The boxes left red are noted.
     bool numberBoxCheck(const QString& box, const QString& spinner);
-    // The insertion of cmdInsert_Click; false when it was refused.
+    // The insertion of cmdInsert_Click; false when it was refused or wrote nothing.
     bool insertRequirements();
+    // The width the requirements' lines may take (TT_ColumnWidth) with the X offsets the
+    // insertion would use.
+    double requirementsColumn() const;
     void offsetsVisible();
     void findRefLook(bool checked);
     void storeFlag(const QString& key, bool on) const;
@@ -174,6 +178,7 @@ private:
     int m_fontSize = 8;
     double mdFirstXOffset1 = 0;
     bool mbFirstXOffsetA4 = false;
+    QString m_sheetFormat; // of the active sheet when the drawing was last read or written
     int m_rowsTotal = 0;
     QString msBreakMark;
 

@@ -499,10 +499,12 @@ void frmTT::mnuPointAdd_Click()
     const QString stored = marrPoints.value(chosen->tag().toInt()).value(1);
     auto* texts = m_c.as<wid::ListView>(QStringLiteral("lvTextTT"));
     const tr::Rows rows = textRows();
+    // The row the point is in is chosen, so that the point box shows it and edits it.
     if (const int same = tr::DuplicateRow(rows, stored.isEmpty() ? t : stored)) {
         texts->clearSelection();
         texts->setSelectedItem(texts->item(same));
         texts->ensureVisible(texts->item(same));
+        lvTextTT_ItemClick(texts->item(same));
         return;
     }
     const int k = tr::InsertPosition(rows, g);
@@ -515,6 +517,7 @@ void frmTT::mnuPointAdd_Click()
     NumberUpdate();
     PointMoveUpdate();
     RowsCountUpdate(true);
+    lvTextTT_ItemClick(texts->item(k));
 }
 
 void frmTT::mnuPointDel_Click()

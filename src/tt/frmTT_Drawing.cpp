@@ -48,7 +48,7 @@ void frmTT::TTSetFromDrawing(std::vector<int>& references, bool asteriskFixes, b
     clsVelto::Doc drawing;
     const bool drawingActive = cad && cad->IsDrawDoc(file, version, drawing, sheets, active, panel);
 
-    QStringList points;
+    QStringList points, groups;
     bool found = false;
     long upper = 0, left = 0;
     double topRight = 0, topUp = 0, leftRight = 0, leftUp = 0;
@@ -58,7 +58,10 @@ void frmTT::TTSetFromDrawing(std::vector<int>& references, bool asteriskFixes, b
             for (const std::int16_t n : cad->TT_FindReferences(panel))
                 if (n > 0) references.push_back(n);
         bool fixes = asteriskFixes;
-        found = cad->TT_Read(points, fixes, upper, left, topRight, topUp, leftRight, leftUp, panel);
+        found = cad->TT_Read(points, fixes, upper, left, topRight, topUp, leftRight, leftUp, panel,
+                             &groups);
+        std::shared_ptr<cadm::Sheet> sheet;
+        m_sheetFormat = cad->CurrentSheetSize(sheet);
     }
     mbTTNotFound = !found;
 
@@ -76,15 +79,18 @@ void frmTT::TTSetFromDrawing(std::vector<int>& references, bool asteriskFixes, b
         break;
     case ti::ReadFill::Rebuild:
         texts->clearItems();
-        for (const QString& point : std::as_const(points)) {
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const QString& point = points.at(i);
             if (point.isEmpty()) continue;
             const QString text = velto::ReplaceString(point, kTTBreakTag, msBreakMark);
             wid::ListItem* item = texts->addItem(QString(), QStringLiteral("empty"));
             item->setSubItem(2, text);
             if (showItems) texts->ensureVisible(item);
+            // The group of the catalogue point the text is, else the group it was written with
+            // (a catalogue point edited in the list keeps its group).
             const int row = ti::CatalogueRowOf(text, marrPoints);
-            if (row >= 0) {
-                const QString group = marrPoints.at(row).value(2);
+            const QString group = row >= 0 ? marrPoints.at(row).value(2) : groups.value(i);
+            if (!group.isEmpty()) {
                 item->setTag(group);
                 item->setIconKey(velto::IconByGroup(group));
             }
@@ -109,13 +115,26 @@ void frmTT::TTSetFromDrawing(std::vector<int>& references, bool asteriskFixes, b
         m_c.as<QLineEdit>(QString::fromLatin1(kTTOffsetBoxNames[i]))->setText(f.offsets[i]);
 }
 
+double frmTT::requirementsColumn() const
+{
+    double topRight = 0, leftRight = 0;
+    rt::TryCDbl(m_c.as<QLineEdit>(QStringLiteral("txtTopRight"))->text(), topRight);
+    rt::TryCDbl(m_c.as<QLineEdit>(QStringLiteral("txtLeftRight"))->text(), leftRight);
+    topRight = ti::FirstInsertXOffset(topRight, mbTTNotFound, mbFirstXOffsetA4, m_sheetFormat,
+                                      mdFirstXOffset1);
+    return velto::TT_ColumnWidth(topRight, leftRight);
+}
+
 void frmTT::RowsCountUpdate(bool follow)
 {
     QStringList list;
     for (const velto::ttlist::Row& r : textRows())
         list << r.text;
-    const int lines =
-        list.isEmpty() ? 0 : velto::TT_LinesCount(velto::TT_PointsRenumber(list, kTTBreakTag));
+    // The lines as they are written: each point wrapped to the requirements' column.
+    const int lines = list.isEmpty()
+                          ? 0
+                          : velto::TT_LinesCount(velto::TT_TextWrap(
+                                velto::TT_PointsRenumber(list, kTTBreakTag), requirementsColumn()));
     auto* rows = m_c.as<QLineEdit>(QStringLiteral("txtRowsCount"));
     // What the rows count stood for before the total changes under it.
     const bool leftHidden = m_c.widget(QStringLiteral("txtLeftRight"))->isHidden();
@@ -174,18 +193,22 @@ bool frmTT::insertRequirements()
     }
     if (!cad->IsDrawDoc(file, version, drawing, sheets, active, panel)) return false;
 
-    // The points in drawing form: each line break becomes the drawing's break tag.
-    QStringList list;
-    for (const velto::ttlist::Row& r : textRows())
+    // The points in drawing form: each line break becomes the drawing's break tag; each with
+    // its catalogue group.
+    QStringList list, groups;
+    for (const velto::ttlist::Row& r : textRows()) {
         list << r.text;
+        groups << r.tag;
+    }
     const QStringList points = ti::InsertPoints(list, msBreakMark);
+    if (list.isEmpty()) groups.clear();
 
     // While the drawing held no requirements, an upper X offset of 0 becomes the first-insertion
     // offset.
     std::shared_ptr<cadm::Sheet> sheet;
-    const QString format = cad->CurrentSheetSize(sheet);
-    topRight =
-        ti::FirstInsertXOffset(topRight, mbTTNotFound, mbFirstXOffsetA4, format, mdFirstXOffset1);
+    m_sheetFormat = cad->CurrentSheetSize(sheet);
+    topRight = ti::FirstInsertXOffset(topRight, mbTTNotFound, mbFirstXOffsetA4, m_sheetFormat,
+                                      mdFirstXOffset1);
 
     // The CAD window in front for the writing, and this window back afterwards, also after a
     // failure.
@@ -193,14 +216,15 @@ bool frmTT::insertRequirements()
     const bool keepState = !(top && top->isChecked());
     QString dialogTitle, dialogHandle, layout;
     velto::ActivateCadWindow(this, keepState, dialogTitle, dialogHandle, layout);
+    bool written = false;
     try {
-        cad->TT_Insert(points, rows, topRight, topUp, leftRight, leftUp, panel);
+        written = cad->TT_Insert(points, rows, topRight, topUp, leftRight, leftUp, panel, groups);
     } catch (...) {
         velto::ReturnFromCad(this, keepState, dialogTitle, dialogHandle, layout);
         throw;
     }
     velto::ReturnFromCad(this, keepState, dialogTitle, dialogHandle, layout);
-    return true;
+    return written;
 }
 
 void frmTT::cmdInsert_Click()

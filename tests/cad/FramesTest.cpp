@@ -533,6 +533,35 @@ TEST(TitleBlockInsert, RequirementsFollowTheNewSheetWidth)
     EXPECT_EQ(velto::ctx().cadSession->Running()->windowUpdateLocks, 0);
 }
 
+// Requirements the new frame cannot hold (an A4 sheet has no room left of its title block) are
+// said and kept as they stood, not written off the sheet nor lost.
+TEST(TitleBlockInsert, RequirementsTheNewFrameCannotHoldAreSaidAndKept)
+{
+    FramesWorld w;
+    auto doc = w.open(framedDrawing({QStringLiteral("ESKD_A3h1")}));
+    clsVelto v = makeVelto(velto::ctx());
+    QStringList points;
+    for (int i = 1; i <= 60; ++i)
+        points << QStringLiteral("Пункт %1.").arg(i);
+    ASSERT_TRUE(v.TT_Insert(points, 100, 0, 0, 0, 0));
+    std::vector<std::shared_ptr<cadm::Sketch>> before;
+    for (const auto& k : doc->sheets[0]->sketches)
+        if (k->attributeSets.NameIsUsed(QStringLiteral("TT"))) before.push_back(k);
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(before[0]->textBoxes.size(), 2u) << "38 lines above the title block, 22 left of it";
+
+    wid::StatusPanel panel;
+    w.insertFrame(v, QStringLiteral("ESKD_A4v1"), 1, false, panel);
+    EXPECT_DOUBLE_EQ(doc->sheets[0]->width, 21.0);
+    EXPECT_EQ(w.messages.texts().join('|').toStdString(),
+              "Технические требования выше рамки листа: над основной надписью строк: 60, "
+              "умещается: 38.\r\nТехнические требования не записаны.");
+    std::vector<std::shared_ptr<cadm::Sketch>> after;
+    for (const auto& k : doc->sheets[0]->sketches)
+        if (k->attributeSets.NameIsUsed(QStringLiteral("TT"))) after.push_back(k);
+    EXPECT_EQ(after, before);
+}
+
 TEST(TitleBlockInsert, ExtendedFormatGetsItsTrueSizeAndIsReportedAsSuch)
 {
     FramesWorld w;
@@ -737,7 +766,8 @@ TEST(ApprovalText, InsertReplacesAndEmptyRemoves)
     const auto& box = *sheet->sketches[0]->textBoxes.at(0);
     EXPECT_EQ(box.text, QStringLiteral("Утвержден\r\nАБВГ.2ЛУ"));
     EXPECT_NEAR(box.position.x(), 42.0 - 18.7, 1e-9);
-    EXPECT_NEAR(box.position.y(), 6.5, 1e-9);
+    // Below the technical requirements, which stand from 7.5 cm up: clear of them.
+    EXPECT_NEAR(box.position.y(), 6.2, 1e-9);
     EXPECT_EQ(box.horizontalJustification, 19970);
     EXPECT_EQ(box.verticalJustification, 25603);
     EXPECT_EQ(v.LU_Read(sheet), QStringLiteral("АБВГ.2ЛУ"));

@@ -9,6 +9,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/system/Fonts.h"
 #include "platform/widgets/StatusPanel.h"
+#include "support/QtText.h"
 
 #include <QLineF>
 #include <gtest/gtest.h>
@@ -391,4 +392,219 @@ TEST(TechReqDrawing, BoxesMovedOrMarkedByHandReadAsTheirPlaceSays)
     EXPECT_FALSE(r.found);
     EXPECT_EQ(r.points, QStringList{QString()});
     EXPECT_TRUE(w.messages.messages().empty());
+}
+
+namespace {
+
+// Fifteen points most of them longer than the title block is wide, one with a line break of
+// its own.
+const QStringList kFifteenLongPoints = {
+    QStringLiteral("Неуказанные предельные отклонения размеров: валов h14, отверстий H14, "
+                   "остальных ±IT14/2."),
+    QStringLiteral("Неуказанные радиусы скруглений 1 мм, неуказанные фаски 0,5×45°, острые "
+                   "кромки притупить."),
+    QStringLiteral("Покрытие: эмаль ПФ-115 серая ГОСТ 6465-76, класс покрытия VI по "
+                   "ГОСТ 9.032-74, условия эксплуатации УХЛ1 по ГОСТ 15150-69."),
+    QStringLiteral("Сварные швы по ГОСТ 14771-76, катет швов не менее наименьшей толщины "
+                   "свариваемых деталей."),
+    QStringLiteral("Маркировать обозначение и порядковый номер изделия шрифтом 5-Пр3 "
+                   "ГОСТ 2.304-81 краской черной."),
+    QStringLiteral("Допускается замена материалов на равноценные по механическим свойствам "
+                   "с согласия разработчика."),
+    QStringLiteral("Острые кромки притупить."),
+    QStringLiteral("Размеры после покрытия; шероховатость поверхностей под покрытие не грубее "
+                   "Ra 3,2 мкм."),
+    QStringLiteral("Клеймо ОТК ставить на бирке.<Br/>Бирку прикрепить к изделию проволокой "
+                   "ОВС-1,2 ГОСТ 3282-74 или шпагатом ГОСТ 17308-88."),
+    QStringLiteral("Неуказанные допуски формы и расположения поверхностей — по ГОСТ 30893.2-К."),
+    QStringLiteral("Общие допуски по ГОСТ 30893.1: линейных и угловых размеров — m, формы и "
+                   "расположения — K."),
+    QStringLiteral("Детали перед сборкой промыть в бензине Нефрас-С 50/170 ГОСТ 8505-80 и "
+                   "просушить сжатым воздухом."),
+    QStringLiteral("Резьбовые соединения затянуть моментом по таблице и застопорить клеем "
+                   "Анатерм-6В ТУ 6-01-1285-84."),
+    QStringLiteral("Трущиеся поверхности смазать смазкой ЦИАТИМ-201 ГОСТ 6267-74 тонким "
+                   "слоем перед сборкой."),
+    QStringLiteral("Испытать на герметичность давлением 0,6 МПа в течение 5 мин, падение "
+                   "давления не допускается.")};
+
+int shownLines(const cadm::TextBox& box)
+{
+    return int(cadm::ShownTextLines(box.text).size());
+}
+
+} // namespace
+
+// Fifteen long points written onto a sheet framed as the frame window frames it, with the
+// approval-sheet text on it: each point longer than the column goes on over further lines
+// under its text, every line stands inside the frame in a column no wider than the title
+// block, clear of every line of the frame and the title block and of the approval-sheet text;
+// the rows count is of the lines as written, and the reading gives the points back whole. The
+// lines that stood before ran off the sheet, the last ones onto «Утвержден».
+TEST(TechReqDrawing, LongPointsGoOnUnderTheirTextInsideTheFrameClearOfTheApprovalText)
+{
+    sys::RegisterDrawingFont();
+    const QStringList thirty = kFifteenLongPoints + kFifteenLongPoints;
+    const struct {
+        const char* definition;
+        double width, height;
+        long rows; // 100: every line above the title block
+        bool approvalFirst;
+        QStringList points;
+        int above; // the lines written above the title block
+    } cases[] = {
+        {"ESKD_A3h1", 42.0, 29.7, 100, true, kFifteenLongPoints, 30},
+        {"ESKD_A3h1", 42.0, 29.7, 100, false, kFifteenLongPoints, 30},
+        {"ESKD_A3h1", 42.0, 29.7, 12, false, kFifteenLongPoints, 12},
+        {"ESKD_A3h1", 42.0, 29.7, 0, true, kFifteenLongPoints, 0},
+        {"ESKD_A4v1", 21.0, 29.7, 100, true, kFifteenLongPoints, 30},
+        {"ESKD_A2h1", 59.4, 42.0, 100, true, kFifteenLongPoints, 30},
+        // Sixty lines: the 38 the frame has room for above the title block, the rest left of it.
+        {"ESKD_A3h1", 42.0, 29.7, 100, true, thirty, 38},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.definition) + " rows " + std::to_string(c.rows) +
+                     (c.approvalFirst ? ", approval text first" : ""));
+        FramedSheetWorld w(QString::fromLatin1(c.definition), c.width, c.height);
+        clsVelto v = w.velto();
+        const auto approval = [&] {
+            v.LU_Insert(w.doc->sheets[0], QStringLiteral("АБВГ.301100.000 СБ-ЛУ"));
+        };
+        if (c.approvalFirst) approval();
+        v.TT_Insert(c.points, c.rows, 0, 0, 0, 0);
+        if (!c.approvalFirst) approval();
+        EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+
+        std::vector<const cadm::TextBox*> requirements, others;
+        for (const auto& sk : w.sheet().sketches)
+            for (const auto& b : sk->textBoxes)
+                (sk->attributeSets.NameIsUsed(QStringLiteral("TT")) ? requirements : others)
+                    .push_back(b.get());
+        ASSERT_FALSE(requirements.empty());
+        ASSERT_EQ(others.size(), 1u) << "the approval-sheet text";
+        const QRectF approvalText = cadm::TextBoxLettering(*others[0], others[0]->text);
+        int lines = 0;
+        for (const cadm::TextBox* b : requirements) {
+            lines += shownLines(*b);
+            for (const QString& line : cadm::ShownTextLines(b->text)) {
+                const QRectF r = cadm::TextBoxLettering(*b, line);
+                if (r.isEmpty()) continue;
+                EXPECT_LE(r.right() - b->position.x(), 18.5) << line.toStdString();
+            }
+            const QRectF r = cadm::TextBoxLettering(*b, b->text);
+            EXPECT_TRUE(w.frame().contains(r)) << b->text.toStdString();
+            for (const QLineF& l : w.lines())
+                EXPECT_FALSE(crosses(l, r))
+                    << b->text.toStdString() << " crosses the line " << l.x1() << "," << l.y1()
+                    << " - " << l.x2() << "," << l.y2();
+            EXPECT_FALSE(r.intersects(approvalText)) << b->text.toStdString();
+        }
+        for (const QLineF& l : w.lines())
+            EXPECT_FALSE(crosses(l, approvalText)) << "the approval-sheet text";
+        EXPECT_EQ(lines, 2 * c.points.size()) << "each long point goes on over a second line";
+
+        const ReadBack r = readBack(v);
+        EXPECT_EQ(r.points, c.points);
+        EXPECT_EQ(r.upper, c.above);
+        if (c.above < lines) EXPECT_EQ(r.left, lines - c.above);
+        // Written again as read, it is the same text in the same places.
+        std::vector<std::pair<QPointF, QString>> before;
+        for (const cadm::TextBox* b : requirements)
+            before.emplace_back(b->position, b->formattedText);
+        v.TT_Insert(r.points, r.upper, r.topRight, r.topUp, r.leftRight, r.leftUp);
+        std::vector<std::pair<QPointF, QString>> after;
+        for (const auto& sk : w.sheet().sketches)
+            if (sk->attributeSets.NameIsUsed(QStringLiteral("TT")))
+                for (const auto& b : sk->textBoxes)
+                    after.emplace_back(b->position, b->formattedText);
+        EXPECT_EQ(after, before);
+    }
+}
+
+// A text taller than the frame leaves the sheet as it was and says what does not fit; so does a
+// word longer than the column, and a left block moved past the frame's top.
+TEST(TechReqDrawing, RequirementsThatDoNotFitTheFrameAreSaidNotWritten)
+{
+    sys::RegisterDrawingFont();
+    const QStringList thirty = kFifteenLongPoints + kFifteenLongPoints; // 60 lines
+    const QString word = QStringLiteral("Слово") + QString(100, QChar(u'о'));
+    const QString higher = QStringLiteral("Технические требования выше рамки листа: ");
+    const struct {
+        const char* definition;
+        double width, height;
+        QStringList points;
+        long rows;
+        double leftUp;
+        QString said;
+    } cases[] = {
+        // A frame 292 mm high holds 38 lines above the title block, 50 to its left; an A4
+        // sheet has no room left of it.
+        {"ESKD_A4v1", 21.0, 29.7, thirty, 100, 0,
+         higher + QStringLiteral("над основной надписью строк: 60, умещается: 38.")},
+        {"ESKD_A3h1", 42.0, 29.7, thirty, 5, 0,
+         higher + QStringLiteral("слева от основной надписи строк: 55, умещается: 50.")},
+        {"ESKD_A3h1", 42.0, 29.7, thirty + thirty, 100, 0,
+         higher + QStringLiteral("слева от основной надписи строк: 82, умещается: 50.")},
+        {"ESKD_A3h1", 42.0, 29.7, kFifteenLongPoints, 0, 240,
+         higher + QStringLiteral("слева от основной надписи строк: 30, умещается: 7.")},
+        {"ESKD_A3h1",
+         42.0,
+         29.7,
+         {word},
+         1,
+         0,
+         QStringLiteral("Строка технических требований над основной надписью не умещается в "
+                        "рамке листа: «") +
+             word + QStringLiteral("».")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.definition) + " rows " + std::to_string(c.rows));
+        FramedSheetWorld w(QString::fromLatin1(c.definition), c.width, c.height);
+        clsVelto v = w.velto();
+        EXPECT_TRUE(v.TT_Insert({QStringLiteral("Прежний пункт.")}, 1, 0, 0, 0, 0));
+        const auto before = w.sheet().sketches;
+        w.doc->dirty = false;
+        EXPECT_FALSE(v.TT_Insert(c.points, c.rows, 0, 0, 0, c.leftUp));
+        EXPECT_EQ(
+            w.messages.texts().join('|').toStdString(),
+            (c.said + QStringLiteral("\r\nТехнические требования не записаны.")).toStdString());
+        w.messages.clear();
+        EXPECT_EQ(w.sheet().sketches, before);
+        EXPECT_FALSE(w.doc->dirty);
+        EXPECT_EQ(readBack(v).points, QStringList{QStringLiteral("Прежний пункт.")});
+        EXPECT_EQ(velto::ctx().cadSession->Running()->windowUpdateLocks, 0);
+    }
+}
+
+// An approval-sheet text written where it stood before (6.5 cm up, its second line reaching
+// into the requirements' base place): the upper block stands above it, a whole number of
+// millimetres up, and read back and written again it stands there again.
+TEST(TechReqDrawing, TheUpperBlockStandsAboveAnApprovalTextWrittenBefore)
+{
+    sys::RegisterDrawingFont();
+    FramedSheetWorld w(QStringLiteral("ESKD_A3h1"), 42.0, 29.7);
+    clsVelto v = w.velto();
+    v.LU_Insert(w.doc->sheets[0], QStringLiteral("АБВГ.301100.000 СБ-ЛУ"));
+    cadm::TextBox& approval = *w.doc->sheets[0]->sketches.back()->textBoxes.front();
+    approval.position.setY(6.5);
+    const QRectF below = cadm::TextBoxLettering(approval, approval.text);
+    ASSERT_GT(below.y() + below.height(), 7.5);
+
+    v.TT_Insert(kFifteenLongPoints, 100, 0, 0, 0, 0);
+    const cadm::TextBox* upper = nullptr;
+    for (const auto& sk : w.sheet().sketches)
+        if (sk->attributeSets.NameIsUsed(QStringLiteral("TT"))) upper = sk->textBoxes.front().get();
+    ASSERT_TRUE(upper);
+    EXPECT_FALSE(cadm::TextBoxLettering(*upper, upper->text).intersects(below));
+    const double raised = (upper->position.y() - 7.5) * 10;
+    EXPECT_NEAR(raised, std::round(raised), 1e-9);
+    EXPECT_GT(raised, 0);
+
+    const ReadBack r = readBack(v);
+    EXPECT_EQ(r.topUp, std::round(raised));
+    const double at = upper->position.y();
+    v.TT_Insert(r.points, r.upper, r.topRight, r.topUp, r.leftRight, r.leftUp);
+    for (const auto& sk : w.sheet().sketches)
+        if (sk->attributeSets.NameIsUsed(QStringLiteral("TT")))
+            EXPECT_NEAR(sk->textBoxes.front()->position.y(), at, 1e-9);
 }

@@ -4,10 +4,13 @@
 
 #include "core/Context.h"
 #include "core/Settings.h"
+#include "platform/cadmodel/SheetRenderer.h"
+#include "platform/system/Fonts.h"
 #include "platform/widgets/MessageService.h"
 
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -188,4 +191,140 @@ TEST(TechReqText, DrawingTextsReadBackIntoPoints)
               (QStringList{"*Размеры"}));
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("\"1. *Размеры\"")));
+}
+
+// Every opening asked about a point whose dimensions are missing and then warned about the same
+// point: the question is asked once, and the warning tells only what was not asked.
+TEST(TechReqText, APointAskedAboutIsNotWarnedOfAgain)
+{
+    ContextScope scope;
+    testing_support::ScriptedResponder messages;
+    const QString text =
+        QStringLiteral("   1. *Размеры для справок.<Br/>   2. Сталь<Br/>   3. **Размеры после "
+                       "покрытия.");
+    const struct {
+        int total, a1c, a2c, a3c;
+        int said;
+        const char* question; // empty: none
+        const char* warning;  // empty: none
+    } cases[] = {
+        // No dimension: each point asked about, nothing left to warn of.
+        {0, 0, 0, 0, 2, "Исключить из техничеких требований пункт", ""},
+        // Dimensions marked "**" and "***": point 1 asked, the "***" without a point told.
+        {3, 0, 2, 1, 2, "Исключить из ТТ пункт", "помеченных \"***\""},
+        // Every group agrees: nothing asked, nothing told.
+        {3, 1, 2, 0, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        messages.clear();
+        messages.answer(wid::mb::ResNo);
+        messages.answer(wid::mb::ResNo);
+        const QStringList points =
+            TT_PointsFromText(text, QString(), true, c.total, c.a1c, c.a2c, c.a3c, 0);
+        EXPECT_EQ(points.size(), 3);
+        const QStringList said = messages.texts();
+        EXPECT_EQ(said.size(), c.said) << said.join('|').toStdString();
+        for (const QString& m : said) {
+            EXPECT_FALSE(m.contains(QStringLiteral("Не найдены размеры для пункта ТТ")))
+                << m.toStdString();
+            if (m.startsWith(QStringLiteral("Внимание!\r\n")))
+                EXPECT_TRUE(m.contains(QString::fromUtf8(c.warning))) << m.toStdString();
+            else
+                EXPECT_TRUE(m.contains(QString::fromUtf8(c.question))) << m.toStdString();
+        }
+    }
+    // Without the fixes nothing is asked: the warning tells of the point.
+    messages.clear();
+    TT_PointsFromText(text, QString(), false, 0, 0, 0, 0, 0);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_TRUE(messages.texts().front().contains(
+        QStringLiteral("Не найдены размеры для пункта ТТ: \"1. *Размеры для справок.\"")));
+}
+
+namespace {
+
+// Where a line's text starts on paper, cm from the box's anchor: its first character that is
+// neither a blank nor a no-break space.
+double textX(const QString& line)
+{
+    cadm::TextBox box;
+    box.fontSize = kTTTextHeight;
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QChar(0x00A0)))
+        ++i;
+    return cadm::TextLineAdvance(box, line.left(i));
+}
+
+double lineWidth(const QString& line)
+{
+    cadm::TextBox box;
+    box.fontSize = kTTTextHeight;
+    return cadm::TextLineAdvance(box, line);
+}
+
+} // namespace
+
+// A point longer than the column goes on over further lines, each under the point's text (not
+// its number, nor a sub-item's letter), each no wider than the column; lines that fit, and
+// texts for no column, stay as they were; the reading joins the lines again into the point,
+// and a drawing written before, with its long points on one line, reads as it did.
+TEST(TechReqText, LongLinesGoOnUnderTheirTextAndReadBackWhole)
+{
+    ContextScope scope;
+    testing_support::ScriptedResponder messages;
+    sys::RegisterDrawingFont();
+    const double column = TT_ColumnWidth(0, 0);
+    EXPECT_NEAR(column, 18.4, 1e-9);
+    EXPECT_NEAR(TT_ColumnWidth(20, 5), 16.4, 1e-9);
+    EXPECT_NEAR(TT_ColumnWidth(5, 30), 15.4, 1e-9);
+
+    const QString longPoint =
+        QStringLiteral("Неуказанные предельные отклонения размеров: валов h14, отверстий H14, "
+                       "остальных ±IT14/2, радиусы скруглений 1 мм, фаски 0,5×45°.");
+    const QString subItems = QStringLiteral("Покрыть: ¶ а) грунтом ГФ-021 ГОСТ 25129-82 в один "
+                                            "слой, затем эмалью ПФ-115 серой ГОСТ 6465-76 в два "
+                                            "слоя по грунту");
+    for (const bool indented : {false, true}) {
+        SCOPED_TRACE(indented ? "points begin with an indented line" : "hanging indentation");
+        const QStringList points{QStringLiteral("Сталь 45."), longPoint, subItems};
+        const QString numbered = renumbered(points, true, indented);
+        const QString wrapped = TT_TextWrap(numbered, column);
+        const QStringList lines = wrapped.split(QStringLiteral("<Br/>"));
+        EXPECT_GT(lines.size(), numbered.count(QStringLiteral("<Br/>")) + 2);
+        EXPECT_EQ(lines.front(), QStringLiteral("   1. Сталь 45."));
+        for (const QString& line : lines)
+            EXPECT_LE(lineWidth(line), column) << line.toStdString();
+        // Point 2 goes on under its text, half a blank at most away.
+        const double blank = lineWidth(QStringLiteral(" "));
+        ASSERT_TRUE(lines[1].startsWith(QStringLiteral("   2. Неуказанные")));
+        ASSERT_TRUE(lines[2].startsWith(QChar(0x00A0))) << lines[2].toStdString();
+        EXPECT_NEAR(textX(lines[2]), lineWidth(QStringLiteral("   2. ")), blank / 2 + 1e-9);
+        // The sub-item's text goes on under its text, after the letter.
+        qsizetype item = lines.indexOf(QRegularExpression(QStringLiteral("^ *а\\) .*")));
+        ASSERT_GE(item, 0) << wrapped.toStdString();
+        ASSERT_TRUE(lines[item + 1].startsWith(QChar(0x00A0))) << wrapped.toStdString();
+        const QString itemPrefix = lines[item].left(lines[item].indexOf(QStringLiteral("а) ")) + 3);
+        EXPECT_NEAR(textX(lines[item + 1]), lineWidth(itemPrefix), blank / 2 + 1e-9);
+
+        // Read back, split anywhere, the points are whole.
+        for (const int rows : {0, 2, 3, 5, 100}) {
+            QStringList again = points;
+            for (QString& p : again)
+                p.replace(QStringLiteral(" ¶ "), QStringLiteral("<Br/>"));
+            QString upper, left;
+            ASSERT_TRUE(TT_PointSplitAtBr(again, upper, left, 0, 0, 0, 0, 0, rows, column));
+            EXPECT_EQ(TT_LinesCount(upper) + TT_LinesCount(left), lines.size()) << rows;
+            EXPECT_EQ(TT_PointsFromText(upper, left, false, 0, 0, 0, 0, 0), again) << rows;
+        }
+    }
+    // What fits the column, and any text for no column, stays as it is.
+    const QString fits = QStringLiteral("   1. Сталь 45.<Br/>   2. Острые кромки притупить.");
+    EXPECT_EQ(TT_TextWrap(fits, column), fits);
+    const QString wide = renumbered({QStringLiteral("А"), longPoint}, true, false);
+    EXPECT_EQ(TT_TextWrap(wide, 0), wide);
+    // A drawing written before: the long point on one line reads back whole.
+    EXPECT_EQ(TT_PointsFromText(wide, QString(), false, 0, 0, 0, 0, 0),
+              (QStringList{QStringLiteral("А"), longPoint}));
+    EXPECT_TRUE(messages.messages().empty());
 }

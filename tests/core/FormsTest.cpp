@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -424,6 +425,30 @@ TEST_F(FormsTest, AboutWindowShowsVersionAndClosesWithTheFlag)
     about->ShowModal();
     EXPECT_TRUE(scope.context().DialogClosed);
     EXPECT_EQ(LoadedForm(QStringLiteral("frmAbout")), nullptr);
+}
+
+// The About window closed with neither Enter nor Esc: both close it as its button does, the
+// keypad's Enter too.
+TEST_F(FormsTest, TheAboutWindowClosesWithEnterAndEscape)
+{
+    RegisterForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        scope.context().DialogClosed = false;
+        Form* about = GetForm(QStringLiteral("frmAbout"));
+        ASSERT_TRUE(about);
+        about->show();
+        auto* button = about->findChild<QPushButton*>(QStringLiteral("cmdExit"));
+        EXPECT_EQ(QApplication::focusWidget() == button || !QApplication::focusWidget(), true);
+        QTest::keyClick(button, key);
+        EXPECT_TRUE(scope.context().DialogClosed) << key;
+        EXPECT_EQ(LoadedForm(QStringLiteral("frmAbout")), nullptr) << key;
+    }
+    // Other keys leave it open.
+    Form* about = GetForm(QStringLiteral("frmAbout"));
+    about->show();
+    QTest::keyClick(about->findChild<QPushButton*>(QStringLiteral("cmdExit")), Qt::Key_A);
+    EXPECT_NE(LoadedForm(QStringLiteral("frmAbout")), nullptr);
+    about->Unload();
 }
 
 #include "FormsTest.moc"

@@ -378,6 +378,30 @@ TEST(TTCatalogueWindow, TypingInThePointBoxChangesTheComposedRowWithoutRenumberi
     EXPECT_EQ(w.composed(), (QStringList{"abab", "Первая ¶ вторая"}));
 }
 
+// After a double click added a catalogue point, its row was highlighted and the point box showed
+// its text, but typing changed nothing until the row was clicked: the box edits the row it shows,
+// also when the point was in the list already.
+TEST(TTCatalogueWindow, AfterAPointIsAddedThePointBoxEditsTheRowItShows)
+{
+    TTCatalogueWorld w;
+    w.open();
+    auto* point = w.control<wid::TextBox>("txtPoint");
+    w.add(QStringLiteral("abab"));
+    EXPECT_EQ(point->Text(), QStringLiteral("   abab"));
+    point->setText(QStringLiteral("abab 2"));
+    EXPECT_EQ(w.composed(), QStringList{"abab 2"});
+    w.add(QStringLiteral("xab"));
+    point->setText(QStringLiteral("xab 3"));
+    EXPECT_EQ(w.composed(), (QStringList{"abab 2", "xab 3"}));
+    // Added again, the point already there is chosen and edited.
+    w.add(QStringLiteral("Допуск 1"));
+    w.add(QStringLiteral("Допуск 1"));
+    EXPECT_EQ(w.composed().size(), 3);
+    point->setText(QStringLiteral("Допуск 4"));
+    EXPECT_EQ(w.composed(), (QStringList{"abab 2", "xab 3", "Допуск 4"}));
+    EXPECT_EQ(w.points()->item(1)->text(), QStringLiteral("abab")) << "the catalogue stays";
+}
+
 namespace {
 // Keys typed as the keyboard sends them, Russian letters too.
 void typeKeys(QWidget* w, const QString& text)

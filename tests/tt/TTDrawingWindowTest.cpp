@@ -355,7 +355,8 @@ TEST(TTDrawingWindow, DeletingTheLastPointKeepsEveryLineAboveTheTitleBlock)
 // template holds every catalogue point of the list, or names the ones it could not store.
 TEST(TTDrawingWindow, TheCurrentRequirementsStoredAsATemplateKeepEveryCataloguePoint)
 {
-    TTDrawingWorld w;
+    // A sheet tall enough for the thousand lines of one point.
+    TTDrawingWorld w(42.0, 700.0);
     QString thousand = QStringLiteral("Строка 1");
     for (int i = 2; i <= 1000; ++i)
         thousand += QStringLiteral("\r\nСтрока %1").arg(i);
@@ -420,4 +421,133 @@ TEST(TTDrawingWindow, ClosedWhileItLoadsTheWindowGoesOnceTheLoadHasEnded)
     EXPECT_EQ(w.ends, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w.window);
+}
+
+// A point longer than the title block is wide was counted as one line and written as one, off
+// the sheet: the rows count and its total count the lines the points are written in, a block
+// moved right counts its narrower column, and the reading gives the points back whole with the
+// same counts.
+TEST(TTDrawingWindow, LongPointsAreCountedInTheLinesTheyAreWrittenIn)
+{
+    TTDrawingWorld w;
+    const QString tolerances =
+        QStringLiteral("Неуказанные предельные отклонения размеров: валов h14, отверстий H14, "
+                       "остальных ±IT14/2.");
+    const QString coating =
+        QStringLiteral("Покрытие: эмаль ПФ-115 серая ГОСТ 6465-76, класс покрытия VI по "
+                       "ГОСТ 9.032-74, условия эксплуатации УХЛ1 по ГОСТ 15150-69.");
+    {
+        dbc::Connection c(w.dir.filePath(QStringLiteral("BAZA.db")));
+        c.execute(QStringLiteral("INSERT INTO TTS (TT_ID, TT, GRP_NUMB) VALUES (30, ?1, '01.1'), "
+                                 "(31, ?2, '01.1')"),
+                  {tolerances, coating});
+    }
+    w.open();
+    w.add(tolerances);
+    w.add(coating);
+    w.add(QStringLiteral("Острые кромки притупить."));
+    EXPECT_EQ(w.control<QLabel>("lblRowsCount")->text(), QStringLiteral("из  5"));
+    EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("5"));
+
+    w.trigger("mnuFileInput");
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+    auto b = w.boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].lines, 5);
+
+    // Three rows above the title block, the two others to its left.
+    w.type("txtRowsCount", QStringLiteral("3"));
+    w.trigger("mnuFileInput");
+    b = w.boxes();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].lines, 3);
+    EXPECT_EQ(b[1].lines, 2);
+
+    w.texts()->clearItems();
+    w.trigger("mnuViewRefresh");
+    EXPECT_EQ(w.column(2), (QStringList{"Острые кромки притупить.", tolerances, coating}));
+    EXPECT_EQ(w.box("txtRowsCount"), QStringLiteral("3"));
+    EXPECT_EQ(w.control<QLabel>("lblRowsCount")->text(), QStringLiteral("из  5"));
+
+    // The upper block moved 100 mm right: its column narrows and the points take more lines.
+    w.type("txtRowsCount", QStringLiteral("5"));
+    w.type("txtTopRight", QStringLiteral("100"));
+    const QString total = w.control<QLabel>("lblRowsCount")->text();
+    EXPECT_GT(total.mid(4).toInt(), 5) << total.toStdString();
+    EXPECT_EQ(w.box("txtRowsCount"), total.mid(4)) << "every line stays above the title block";
+    w.trigger("mnuFileInput");
+    b = w.boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(QString::number(b[0].lines), total.mid(4));
+}
+
+// A point of marked dimensions the drawing has none of, kept at «Ввод», was asked about at every
+// opening and then told of in a second box: each opening asks the one question.
+TEST(TTDrawingWindow, EachOpeningAsksOneQuestionAboutAPointWithoutItsDimensions)
+{
+    TTDrawingWorld w;
+    w.messages.answer(wid::mb::ResNo);
+    ctx().Velto->TT_Insert(
+        {QStringLiteral("*Размеры для справок."), QStringLiteral("Острые кромки притупить.")}, 2, 0,
+        0, 0, 0);
+    ASSERT_EQ(w.messages.texts().size(), 1u);
+    for (int opening = 1; opening <= 2; ++opening) {
+        w.messages.clear();
+        w.messages.answer(wid::mb::ResNo);
+        w.open();
+        EXPECT_EQ(w.messages.texts().size(), 1u) << w.messages.texts().join('|').toStdString();
+        EXPECT_TRUE(w.messages.texts().value(0).contains(
+            QStringLiteral("Исключить из техничеких требований пункт")));
+        EXPECT_EQ(w.column(2), (QStringList{"*Размеры для справок.", "Острые кромки притупить."}));
+        w.window->Unload();
+    }
+}
+
+// A catalogue point edited in the list kept its group's icon there, and lost it once written and
+// read back: the reading gives each point the group it was written with where its text is no
+// catalogue text, also after a frame's requirements were written again; a point of no group
+// stays without one, and a text changed by hand to other points takes no groups.
+TEST(TTDrawingWindow, PointsReadBackKeepTheGroupsTheyWereWrittenWith)
+{
+    TTDrawingWorld w;
+    w.open();
+    w.add(QStringLiteral("Острые кромки притупить."));
+    w.add(QStringLiteral("Неуказанные радиусы ? мм."));
+    w.control<wid::TextBox>("txtPoint")
+        ->setText(QStringLiteral("Неуказанные радиусы скруглений "
+                                 "не более 1 мм, фаски 0,5×45°."));
+    const QStringList icons = {velto::IconByGroup("01"), velto::IconByGroup("01.1")};
+    ASSERT_EQ(w.icons(), icons);
+    w.trigger("mnuFileInput");
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+
+    w.window->Unload();
+    w.open();
+    EXPECT_EQ(w.column(2), (QStringList{"Острые кромки притупить.",
+                                        "Неуказанные радиусы скруглений не более 1 мм, фаски "
+                                        "0,5×45°."}));
+    EXPECT_EQ(w.icons(), icons);
+    EXPECT_EQ(w.texts()->item(2)->tag(), QStringLiteral("01.1"));
+
+    // Read and written again as the frame window does it, the groups go with the points.
+    {
+        QStringList points, groups;
+        bool fixes = false;
+        long upper = 0, left = 0;
+        double tr = 0, tu = 0, lr = 0, lu = 0;
+        ASSERT_TRUE(
+            ctx().Velto->TT_Read(points, fixes, upper, left, tr, tu, lr, lu, nullptr, &groups));
+        EXPECT_EQ(groups, (QStringList{"01", "01.1"}));
+        ctx().Velto->TT_Insert(points, upper, tr, tu, lr, lu, nullptr, groups);
+    }
+    w.texts()->clearItems();
+    w.trigger("mnuViewRefresh");
+    EXPECT_EQ(w.icons(), icons);
+
+    // A third point written by hand into the box: the groups no longer fit, the text decides.
+    auto& box = *w.requirementSketches().front()->textBoxes.front();
+    box.formattedText += QStringLiteral("<Br/>   3 Свой пункт.");
+    w.texts()->clearItems();
+    w.trigger("mnuViewRefresh");
+    EXPECT_EQ(w.icons(), (QStringList{velto::IconByGroup("01"), "empty", "empty"}));
 }

@@ -4,6 +4,7 @@
 #include "TTTestWorld.h"
 #include "core/Context.h"
 #include "core/Settings.h"
+#include "core/frmAbout.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PictureBox.h"
@@ -24,9 +25,12 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using velto::ctx;
@@ -429,6 +433,43 @@ TEST(TTWindow, MenusCarryTheirCaptionsAndShortcuts)
     EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
     top->trigger();
     EXPECT_FALSE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// In the requirements window the About window was modal: it is modeless, the window stays in
+// use beside it, and Esc closes it.
+TEST(TTWindow, TheAboutWindowIsModelessBesideTheWindow)
+{
+    TTWorld w;
+    frmTT& f = w.open();
+    velto::RegisterForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
+    // A modal About window would hold the trigger until it closed: it is closed if it is one.
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        velto::Form* a = velto::LoadedForm(QStringLiteral("frmAbout"));
+        if (!a || a->windowModality() == Qt::NonModal) return;
+        modal = true;
+        a->Unload();
+    });
+    f.findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
+    ASSERT_FALSE(modal);
+    velto::Form* about = velto::LoadedForm(QStringLiteral("frmAbout"));
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(f.isEnabled());
+    // It stays above the window, which stays in use below it.
+    ASSERT_TRUE(about->windowHandle());
+    EXPECT_EQ(about->windowHandle()->transientParent(), f.windowHandle());
+    EXPECT_EQ(about->windowType(), Qt::Dialog);
+    // Esc in the About window, once it is the active window, closes it and not the window below,
+    // whose Esc closes that window.
+    for (int i = 0; i < 100 && QApplication::activeWindow() != about; ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(QApplication::activeWindow(), about);
+    QTest::keyClick(about->findChild<QPushButton*>(QStringLiteral("cmdExit")), Qt::Key_Escape);
+    EXPECT_EQ(velto::LoadedForm(QStringLiteral("frmAbout")), nullptr);
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST(TTWindow, TheFontMenuStoresTheSizeAndLaysTheWindowOut)

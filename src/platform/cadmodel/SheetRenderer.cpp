@@ -43,6 +43,19 @@ QImage greyed(const QImage& picture)
     return img;
 }
 
+// The lettering's em of a box, in units of its text height: the height of a box is that of its
+// capitals, the font's em a good deal taller.
+constexpr double kEmPerTextHeight = 1.4;
+// The pitch of a box's lines, in units of its text height.
+constexpr double kPitchPerTextHeight = 1.6;
+
+// The line spacing of a box: its multiple for multiple spacing, else single.
+double lineSpacingOf(const TextBox& box)
+{
+    return box.lineSpacingType == kMultipleLineSpacing && box.lineSpacing > 0 ? box.lineSpacing
+                                                                              : 1.0;
+}
+
 // Where a text box's lines stand, in painter units (scale pixels a centimetre, y downwards)
 // about its anchor before rotation: the font, the line pitch, the box and its upper-left
 // corner, and how much longer lines are narrowed.
@@ -59,15 +72,12 @@ struct TextPlace {
         : lines(ShownTextLines(shown)), font(family), fm(font)
     {
         if (empty()) return;
-        font.setPixelSize(std::max(1, int(std::lround(box.fontSize * scale * 1.4))));
+        font.setPixelSize(std::max(1, int(std::lround(box.fontSize * scale * kEmPerTextHeight))));
         font.setUnderline(
             box.formattedText.startsWith(QLatin1String("<StyleOverride Underline='True'>")));
         fm = QFontMetricsF(font);
-        const double spacing = box.lineSpacingType == kMultipleLineSpacing && box.lineSpacing > 0
-                                   ? box.lineSpacing
-                                   : 1.0;
-        pitch = box.fontSize * scale * 1.6;
-        lineH = pitch * spacing;
+        pitch = box.fontSize * scale * kPitchPerTextHeight;
+        lineH = pitch * lineSpacingOf(box);
         for (const QString& l : lines)
             textW = std::max(textW, fm.horizontalAdvance(l));
         textH = pitch + lineH * double(lines.size() - 1);
@@ -376,6 +386,24 @@ QRectF TextBoxLettering(const TextBox& box, const QString& shown, const QString&
     const double top = t.firstLineTop(); // painter units, downwards from the anchor
     return QRectF(box.position.x() + left / kScale, box.position.y() - (top + t.textH) / kScale,
                   (right - left) / kScale, t.textH / kScale);
+}
+
+double TextLineAdvance(const TextBox& box, const QString& line, const QString& fontFamily)
+{
+    if (line.isEmpty()) return 0;
+    // Laid out large and unhinted, so that the width scales to the box's height exactly.
+    constexpr int kPixels = 1000;
+    QFont font(fontFamily);
+    font.setPixelSize(kPixels);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return QFontMetricsF(font).horizontalAdvance(line) * box.fontSize * kEmPerTextHeight / kPixels;
+}
+
+double TextLinesHeight(const TextBox& box, int lines)
+{
+    if (lines <= 0) return 0;
+    const double pitch = box.fontSize * kPitchPerTextHeight;
+    return pitch + pitch * lineSpacingOf(box) * double(lines - 1);
 }
 
 namespace {

@@ -58,6 +58,15 @@ QStringList ShownTextLines(const QString& text);
 QRectF TextBoxLettering(const TextBox& box, const QString& shown,
                         const QString& fontFamily = QStringLiteral("ISOCPEUR"));
 
+// How far one line of a box's text runs on paper from where it starts, centimetres: its advance
+// in the font at the box's text height, the blanks in it counted.
+double TextLineAdvance(const TextBox& box, const QString& line,
+                       const QString& fontFamily = QStringLiteral("ISOCPEUR"));
+
+// How tall that many lines of a box stand on paper, centimetres: a line's pitch for the first,
+// the pitch times the box's line spacing for each further one (0 for no line).
+double TextLinesHeight(const TextBox& box, int lines);
+
 // Paints one sheet (0-based) with the painter's device scaled to `pixelsPerCm`, origin at the
 // sheet's upper-left corner. Throws rt::Error for a sheet that does not exist.
 void PaintSheet(QPainter& painter, const Document& drawing, int sheetIndex, double pixelsPerCm,

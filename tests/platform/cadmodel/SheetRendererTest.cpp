@@ -289,6 +289,48 @@ TEST(SheetRenderer, LineSpacingAndDimensionTexts)
     EXPECT_EQ(inkIn(img, QRect(760, 100, 200, 150)), 0);
 }
 
+// A line's advance is how far it runs on paper, blanks counted, in proportion to the box's text
+// height; the height of a box's lines is that of its lettering.
+TEST(SheetRenderer, ALineRunsOnPaperAsFarAsItsAdvanceSays)
+{
+    auto d = smallDrawing();
+    auto t = std::make_shared<cadm::TextBox>();
+    t->text = QStringLiteral("   ЖЖЖЖ ЖЖЖЖ ЖЖЖЖ");
+    t->position = QPointF(1, 3);
+    t->horizontalJustification = cadm::kAlignTextLeft;
+    t->verticalJustification = cadm::kAlignTextLower;
+    d->sheets[0]->sketches[0]->textBoxes.push_back(t);
+    const double advance = cadm::TextLineAdvance(*t, t->text);
+    ASSERT_GT(advance, 1.0);
+    ASSERT_LT(advance, 8.5);
+    EXPECT_NEAR(cadm::TextLineAdvance(*t, QStringLiteral("   ")),
+                3 * cadm::TextLineAdvance(*t, QStringLiteral(" ")), 1e-9);
+    cadm::TextBox twice = *t;
+    twice.fontSize *= 2;
+    EXPECT_NEAR(cadm::TextLineAdvance(twice, t->text), 2 * advance, 1e-9);
+
+    cadm::RenderOptions o;
+    o.dotsPerMm = 20; // 200 px a centimetre
+    const QImage img = cadm::RenderSheetImage(*d, 0, o);
+    int right = -1, left = -1;
+    for (int x = 0; x < img.width(); ++x)
+        if (inkIn(img, QRect(x, 200, 1, 180)) > 0) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    const double end = (t->position.x() + advance) * 200;
+    EXPECT_LE(right, end + 2);
+    EXPECT_GE(right, end - 0.1 * 200) << "within a millimetre of where the advance ends";
+    EXPECT_GT(left, (t->position.x() + cadm::TextLineAdvance(*t, QStringLiteral("   "))) * 200 - 2);
+
+    t->text = QStringLiteral("А\r\nБ\r\nВ");
+    t->lineSpacingType = cadm::kMultipleLineSpacing;
+    t->lineSpacing = 1.5;
+    EXPECT_NEAR(cadm::TextLinesHeight(*t, 3), cadm::TextBoxLettering(*t, t->text).height(), 1e-6);
+    EXPECT_NEAR(cadm::TextLinesHeight(*t, 1), 0.35 * 1.6, 1e-9);
+    EXPECT_EQ(cadm::TextLinesHeight(*t, 0), 0);
+}
+
 // A shown view label stands centred 2 cm above its view's position with the view's name; a
 // hidden one is not drawn.
 TEST(SheetRenderer, ShownViewLabelsStandAboveTheirView)

@@ -12,6 +12,7 @@
 #include "platform/workbook/RangeBlock.h"
 #include "platform/workbook/Workbook.h"
 #include "spec/SpecLineWriters.h"
+#include "spec/SpecSheetA.h"
 
 #include <algorithm>
 
@@ -147,8 +148,10 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
         }
         if (c.SpecVarData) {
             for (int j = 0; j <= E; ++j) {
-                const QString lit =
-                    QStringLiteral("Лит. \"") + exec.at(ExecLiteras, j) + QLatin1Char('"');
+                // The litera line as the sheet layout writes it: the last litera of the
+                // execution's three cells.
+                const QString lit = QStringLiteral("Лит. \"") +
+                                    LastCommaPart(exec.at(ExecLiteras, j)) + QLatin1Char('"');
                 for (const QString& what :
                      {lit, exec.at(ExecProjIndex, j), ExecutionOboz(exec, j)}) {
                     const wb::Range found = findIn(names, what);

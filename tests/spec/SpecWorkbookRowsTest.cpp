@@ -201,7 +201,8 @@ TEST(SpecRowsToSheet, VariableDataHeadingOfFormA)
     e.resize(2);
     e.at(ExecBaseOboz, 0) = e.at(ExecBaseOboz, 1) = QStringLiteral("АБВГ.123456.001");
     e.at(ExecNumber, 1) = QStringLiteral("01");
-    e.at(ExecLiteras, 1) = QStringLiteral("О1");
+    // The literas as the row builder leaves them, three cells; the sheet shows the last one.
+    e.at(ExecLiteras, 1) = QStringLiteral("О1,,");
     ctx().SpecVarData = true;
     RowsWorld w;
     w.write(rows({kHead,

@@ -8,12 +8,14 @@
 #include "attributes/clsAttDoc.h"
 #include "cad/clsOccu.h"
 #include "core/ExecOptions.h"
+#include "core/Executions.h"
 #include "core/Settings.h"
 #include "core/SettingsLoad.h"
 #include "core/clsFunc.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/dbconn/Connection.h"
 #include "platform/system/Shell.h"
+#include "platform/widgets/GridView.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
@@ -23,6 +25,8 @@
 #include "spec/SpecExcelApp.h"
 #include "support/QtText.h"
 #include "ui/spec/frmLoad.h"
+
+#include <QComboBox>
 
 #include <QDirIterator>
 #include <QJsonDocument>
@@ -252,4 +256,73 @@ TEST(DemoSpecification, ANewUserGetsEveryItemInItsSectionWithItsQuantity)
               QStringList{u("Спецификация не напечатана: Печать недоступна: нет принтера\r\nОна "
                             "записана в файл\r\n") +
                           file});
+}
+
+// The motor of execution 01 installed by the wiring diagram: the grid and the formed workbook
+// show the heading «Устанавливают при электромонтаже» once, in the designation column, and the
+// motor under it (the variable data's heading wrote over it).
+TEST(DemoSpecification, AnItemInstalledByTheWiringStandsUnderItsHeading)
+{
+    NewUserDemo w;
+    frmSpec& spec = w.open();
+    auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+    ASSERT_TRUE(load);
+    load->cmdLoad_Click();
+    ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+    velto::DokuArray docs = spec.arrDoku();
+    const int r = docs.append();
+    docs.at(velto::Doku::TdocId, r) = u("5");
+    docs.at(velto::Doku::Base, r) = velto::TheExecutions().at(velto::ExecBaseOboz, 0);
+    docs.at(velto::Doku::DocCode, r) = u("Э3");
+    docs.at(velto::Doku::NaimLine, r) = u("Схема электрическая принципиальная");
+    docs.at(velto::Doku::NaimCrLf, r) = u("Схема электрическая принципиальная");
+    spec.arrDoku(docs);
+    spec.FillingDocsForWiring(true);
+    spec.tsVars->selectTab(2);
+    ASSERT_GE(spec.cboForWiring->count(), 2);
+    spec.cboForWiring->setCurrentIndex(1);
+    ASSERT_EQ(spec.cboForWiring->currentText(), u("Устанавливают при электромонтаже"));
+    spec.cboForWiring_Click();
+    wid::ListItem* motor = nullptr;
+    for (int i = 1; i <= spec.lvOccu->itemCount() && !motor; ++i)
+        if (spec.lvOccu->item(i)->subItem(2).startsWith(u("Двигатель")))
+            motor = spec.lvOccu->item(i);
+    ASSERT_TRUE(motor);
+    spec.lvOccu->clickCheckbox(motor);
+
+    // The rows of the grid that show the text, each with the first column that shows it (the
+    // grid shows a text over the empty cells beside it by giving them the text too).
+    const auto rowsOf = [](const wid::GridModel& g, const QString& text) {
+        QList<QPair<int, int>> rows;
+        for (int row = 0; row < g.rows(); ++row)
+            for (int col = 0; col < g.cols(); ++col)
+                if (g.text(row, col) == text) {
+                    rows << QPair<int, int>(row, col);
+                    break;
+                }
+        return rows;
+    };
+    const QString heading = u("Устанавливают при электромонтаже");
+    const auto inGrid = rowsOf(*spec.fgSpec[0]->grid(), heading);
+    ASSERT_EQ(inGrid.size(), 1) << "the heading once in the grid";
+    EXPECT_EQ(inGrid.front().second, int(velto::SpecColOboz)) << "in the designation column";
+    const auto variable = rowsOf(*spec.fgSpec[0]->grid(), u("Переменные данные для исполнений"));
+    ASSERT_EQ(variable.size(), 1);
+    EXPECT_GT(variable.front().first, inGrid.front().first);
+
+    ctx().execOptions->GetSpecification = true;
+    ctx().execOptions->SpecificationFor = u("Print");
+    spec.Execute(1);
+    const QString file = w.formed();
+    ASSERT_FALSE(file.isEmpty());
+    wb::Application app;
+    const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
+    int found = 0;
+    for (const auto& sheet : book->sheets()) {
+        if (sheet->Name() == u("список")) continue;
+        for (int row = 1; row <= 400; ++row)
+            for (int col = 1; col <= 30; ++col)
+                if (sheet->textAt(row, col) == heading) ++found;
+    }
+    EXPECT_EQ(found, 1) << "the heading once in the workbook";
 }

@@ -6,7 +6,6 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace rt {
 
@@ -25,6 +24,43 @@ QString freeNameBeside(const QFileInfo& path)
     }
 }
 
+// Why a write failed, from the system's error number, as the user is told it.
+QString failureOf(int code)
+{
+    switch (code) {
+    case EACCES:
+        return QStringLiteral("нет права на запись");
+    case EPERM:
+        return QStringLiteral("запись запрещена");
+    case ENOENT:
+        return QStringLiteral("нет папки, в которую его надо записать");
+    case ENOTDIR:
+        return QStringLiteral("на пути к нему стоит файл, а не папка");
+    case EISDIR:
+        return QStringLiteral("на месте файла папка");
+    case ENOSPC:
+        return QStringLiteral("на диске нет места");
+    case EDQUOT:
+        return QStringLiteral("исчерпана дисковая квота");
+    case EROFS:
+        return QStringLiteral("диск доступен только для чтения");
+    case ENAMETOOLONG:
+        return QStringLiteral("слишком длинное имя");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("открыто слишком много файлов");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("файл занят");
+    case EIO:
+        return QStringLiteral("ошибка чтения или записи диска");
+    case 0:
+        return QStringLiteral("система не сказала почему");
+    default:
+        return QStringLiteral("ошибка системы, код %1").arg(code);
+    }
+}
+
 } // namespace
 
 QString replaceFile(const QString& path, const QByteArray& bytes)
@@ -37,22 +73,26 @@ QString replaceFile(const QString& path, const QByteArray& bytes)
     if (!link && target.exists() && !target.isWritable())
         return QStringLiteral("нет права на запись в файл");
 
+    // The system's error number of the step that failed tells why, in the user's words.
     const QString side = freeNameBeside(target);
     QSaveFile f(side);
-    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly)) return failureOf(errno);
     if (!link && target.exists()) f.setPermissions(target.permissions());
+    errno = 0;
     if (f.write(bytes) != bytes.size()) {
-        const QString why = f.errorString();
+        const int code = errno;
         f.cancelWriting();
-        return why;
+        return failureOf(code);
     }
-    if (!f.commit()) return f.errorString();
+    errno = 0;
+    if (!f.commit()) return failureOf(errno);
     // A rename replaces whatever has the name, a link itself rather than its target.
     if (std::rename(QFile::encodeName(side).constData(), QFile::encodeName(path).constData()) !=
         0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        const int code = errno;
         QFile::remove(side);
-        return why;
+        return failureOf(code);
     }
     return QString();
 }

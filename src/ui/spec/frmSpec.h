@@ -373,6 +373,16 @@ private:
     // The CAD application's active document is an assembly or a drawing.
     bool activeIsAssemblyOrDrawing() const;
     void loadDataBody(bool bOneVar);
+    // The title command's reading (frmSpec_Title.cpp): a specification loaded from its assembly
+    // drawing, whose record has no designation yet, takes that drawing's title block, adapted
+    // to the specification.
+    void TitleFromAssemblyDrawing();
+    // The specification's title data as the title command and the editor opened over this
+    // window read them: the drawing's title block as above, then, as the editor reads, the
+    // first execution's designation and name (or the stored row) for a record still without a
+    // designation, and this computer's default texts for what is left empty. A load ends with
+    // it: the output takes the title block the editor would show.
+    void SpecTitleRead();
     // The record editor (frmSpec_Editor.cpp): a catalogue row in database mode, the section
     // buttons, entries, name choices and move buttons of a record.
     void showCatalogueRow(wid::ListItem* item);
@@ -554,6 +564,7 @@ public:
     QString mAsseFile;                        // assembly file of the selected execution
     QString mAsseMass;                        // its mass text with " кг"
     QString mPj;                              // project name
+    QString mLoadedOboz;                      // the designation of the assembly last loaded
     QString mDirPj;                           // project folder
     QString mHeadText0, mHeadText1;           // reference texts of the heading boxes
     bool mbFormSectShow = false;              // the sections dialog was opened since the load

@@ -4,6 +4,7 @@
 // printing. The printed document is read back as an engineer reads it.
 
 #include "SpecWorld.h"
+#include "support/ModalWatch.h"
 
 #include "attributes/clsAttDoc.h"
 #include "cad/clsOccu.h"
@@ -25,12 +26,14 @@
 #include "spec/SpecExcelApp.h"
 #include "support/QtText.h"
 #include "ui/spec/frmLoad.h"
+#include "ui/title/frmTitle1.h"
 
 #include <QComboBox>
 
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -325,4 +328,103 @@ TEST(DemoSpecification, AnItemInstalledByTheWiringStandsUnderItsHeading)
                 if (sheet->textAt(row, col) == heading) ++found;
     }
     EXPECT_EQ(found, 1) << "the heading once in the workbook";
+}
+
+namespace {
+
+// The main inscription of the first page of the formed document sheet: the texts of its rows
+// (29 to 36 of the page), by cell.
+QMap<QString, QString> titleBlockOf(const QString& file)
+{
+    wb::Application app;
+    const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
+    QMap<QString, QString> cells;
+    for (const auto& sheet : book->sheets()) {
+        if (sheet->Name() == u("список") || !sheet->Visible()) continue;
+        for (int r = 29; r <= 36; ++r)
+            for (int c = 3; c <= 26; ++c)
+                if (const QString t = sheet->textAt(r, c).trimmed(); !t.isEmpty())
+                    cells.insert(QStringLiteral("%1,%2").arg(r).arg(c), t);
+        break;
+    }
+    return cells;
+}
+
+// The litera of the variable data's execution headings of the formed document («Лит. "О1"»).
+QStringList bodyLiteras(const QString& file)
+{
+    QStringList out;
+    wb::Application app;
+    const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
+    static const QRegularExpression litera(u("^Лит\\. \"(.*)\"$"));
+    for (const auto& sheet : book->sheets()) {
+        if (sheet->Name() == u("список")) continue;
+        for (int r = 1; r <= 400; ++r)
+            for (int c = 1; c <= 30; ++c)
+                if (const auto m = litera.match(sheet->textAt(r, c).trimmed()); m.hasMatch())
+                    out << m.captured(1);
+    }
+    return out;
+}
+
+} // namespace
+
+// The first output, the title-block editor never opened, carries the title block the editor
+// gives: the designation, name, organisation and signatures of the assembly, and is filed
+// under the designation. An output after «Осн. надпись» and «Ввод» with nothing changed gives
+// the same title block and goes to the same workbook; the title block states the litera the
+// body states.
+TEST(DemoSpecification, TheFirstOutputHasTheTitleBlockTheEditorGives)
+{
+    NewUserDemo w;
+    // The program folder's template, whose list sheet «список» the title block refers to.
+    const QString tpl = QStringLiteral(VELTO_PROGRAM_DIR "/gorvix.xltx");
+    ASSERT_TRUE(QFile::exists(tpl)) << "the build makes the template";
+    ASSERT_TRUE(QFile::copy(tpl, ctx().ProgramFolder + u("/gorvix.xltx")));
+    frmSpec& spec = w.open();
+    auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+    ASSERT_TRUE(load);
+    load->cmdLoad_Click();
+    ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+    ctx().execOptions->GetSpecification = true;
+    ctx().execOptions->SpecificationFor = u("Print");
+    spec.Execute(1);
+    const QString first = w.formed();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(QFileInfo(first).fileName(), u("АБВГ.301100.000.xlsx"));
+    const QMap<QString, QString> before = titleBlockOf(first);
+    const QStringList shown = before.values();
+    for (const char* text : {"АБВГ.301100.000", "Привод", "ООО «Приводмаш»", "Корнеев", "Белова"})
+        EXPECT_TRUE(shown.contains(u(text))) << text << ": " << shown.join('|').toStdString();
+    // One litera: the title block's first litera cell is the litera of the executions in the
+    // body (the title block said «О» where the body said «О1»).
+    const QStringList literas = bodyLiteras(first);
+    ASSERT_EQ(literas, (QStringList{u("О1"), u("О1")}));
+    EXPECT_TRUE(shown.contains(literas.front())) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.contains(u("О"))) << shown.join('|').toStdString();
+
+    // «Осн. надпись», «Ввод и Выход» with nothing changed. The editor's status line names the
+    // workbook the output writes (it named «…/demo/demo.xlsx», which no output writes).
+    QString workbookShown;
+    ModalWatch editor(u("frmTitle1"), [&workbookShown](velto::Form& e) {
+        auto& t = static_cast<frmTitle1&>(e);
+        t.Form_Activate();
+        workbookShown = t.statusBar()->panel(1)->text();
+        t.cmdInput_Click();
+    });
+    spec.mnuTitle_Click();
+    EXPECT_EQ(editor.seen(), 1);
+    EXPECT_EQ(workbookShown, first);
+    w.messages.clear();
+    w.shown.clear();
+    w.messages.answer(wid::mb::ResOK); // the data of the earlier output replaced
+    spec.Execute(1);
+    const QString second = w.formed();
+    EXPECT_EQ(second, first) << "the same workbook";
+    ASSERT_FALSE(w.messages.messages().empty());
+    EXPECT_TRUE(w.messages.texts().front().startsWith(u("Срецификация АБВГ.301100.000 содержит "
+                                                        "данные.")))
+        << w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(titleBlockOf(second), before);
+    EXPECT_EQ(bodyLiteras(second), literas);
 }

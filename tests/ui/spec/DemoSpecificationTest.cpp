@@ -8,12 +8,14 @@
 
 #include "attributes/clsAttDoc.h"
 #include "cad/clsOccu.h"
+#include "cad/clsVelto.h"
 #include "core/ExecOptions.h"
 #include "core/Executions.h"
 #include "core/Settings.h"
 #include "core/SettingsLoad.h"
 #include "core/clsFunc.h"
 #include "db/clsDesiDocDB.h"
+#include "platform/cadmodel/Application.h"
 #include "platform/dbconn/Connection.h"
 #include "platform/system/Shell.h"
 #include "platform/widgets/GridView.h"
@@ -427,4 +429,29 @@ TEST(DemoSpecification, TheFirstOutputHasTheTitleBlockTheEditorGives)
         << w.messages.texts().join('|').toStdString();
     EXPECT_EQ(titleBlockOf(second), before);
     EXPECT_EQ(bodyLiteras(second), literas);
+}
+
+// A second load of another assembly in the same window specifies that assembly: its title is
+// its own, not the one the first load gave the record.
+TEST(DemoSpecification, ALoadOfAnotherAssemblyTakesItsOwnTitle)
+{
+    NewUserDemo w;
+    frmSpec& spec = w.open();
+    auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+    ASSERT_TRUE(load);
+    load->cmdLoad_Click();
+    EXPECT_EQ(ctx().AttDoc->aOboz(), u("АБВГ.301100.000"));
+    EXPECT_EQ(ctx().AttDoc->aDesi(), u("Корнеев"));
+    // The cover assembly made the active document, and loaded.
+    const auto app = ctx().Velto->AipApp();
+    app->Activate(app->Open(w.path(u("demo/Привод/Крышка/АБВГ.301110.000 Крышка в сборе.iam"))));
+    spec.mnuFileLoad_Click();
+    auto* again = qobject_cast<frmLoad*>(spec.loadDialog());
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->lvVars->itemCount(), 1);
+    again->cmdLoad_Click();
+    EXPECT_EQ(ctx().AttDoc->aOboz(), u("АБВГ.301110.000"));
+    EXPECT_EQ(ctx().AttDoc->aDesi(), QString()) << "no signature of the other document";
+    EXPECT_TRUE(spec.windowTitle().contains(u("АБВГ.301110.000")))
+        << spec.windowTitle().toStdString();
 }

@@ -50,7 +50,8 @@ class Toolbar;
 } // namespace wid
 namespace velto {
 class LimitMarkerBars;
-}
+struct ExecOptions;
+} // namespace velto
 
 // The specification window ("Спецификация"), command "-sp": the component list of the loaded
 // assembly with the execution tabs and the record editor on the left, the specification in one
@@ -178,6 +179,8 @@ public:
     wid::ListItem* FindOccuItem(const QString& pozi, const QString& oboz, const QString& naim);
     // The output of the specification, called by the execute dialog.
     void Execute(std::int32_t nFirstPageNumber);
+    // The same with the options given in place of the execute dialog's.
+    void ExecuteWith(const velto::ExecOptions& options, std::int32_t nFirstPageNumber);
     void AutoSortChange(bool& bButtonClick);
     void FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove, bool& bFillOccu,
                             std::int32_t& lastIndex);
@@ -213,12 +216,21 @@ public:
     void FillingListFromDB(const QVector<QStringList>& arr, const QString& heading,
                            const QString& headerIcon, const QString& itemIcon, bool flag);
 
-    // The specification's records were changed since the last load or output; closing then
-    // asks first. Apply, the component commands and the section setters mark it.
+    // The specification was changed since the last load or output; closing then asks first.
+    // Apply and the component commands mark it, and the records changed too (written into the
+    // assembly by an output with «Компоненты»); the section setters mark the specification
+    // alone.
     bool specChanged() const { return mbSpecChanged; }
-    void markSpecChanged() { mbSpecChanged = true; }
-    // Asks "Изменения спецификации не выведены. Закрыть окно?" when the specification was
-    // changed; true when the window may close (nothing changed, or the user said Yes).
+    bool recordsChanged() const { return mbRecordsChanged; }
+    void markSpecChanged()
+    {
+        mbSpecChanged = true;
+        mbRecordsChanged = true;
+    }
+    // Whether the window may close. Records that nothing has written into the assembly: the
+    // question whether to write them as the output with «Компоненты» does (then closing),
+    // to close without them, or to stay. Else a specification changed and not output: "Изменения
+    // спецификации не выведены. Закрыть окно?".
     bool ConfirmClose();
 
     // The window's outer rectangle in twips as the code set it or the user made it.
@@ -572,7 +584,8 @@ public:
     std::int32_t mVarIndex = 0;               // execution tab selected after a load (0-based)
     bool mbTabSelect = false;                 // Timer2 is selecting the execution tab
     bool mListRowsKept = false;               // the output left the list's rows as they stand
-    bool mbSpecChanged = false;               // records changed since the last load or output
+    bool mbSpecChanged = false;               // changed since the last load or output
+    bool mbRecordsChanged = false; // records changed since the last load or write into the assembly
     // The row shown by a kept fill is clicked without freezing the window: no event pass falls
     // within that click, and a freeze's release has the whole window drawn again (twice over)
     // where only the list's row, the editor and the record panel change.

@@ -158,6 +158,7 @@ void frmSpec::loadDataBody(bool bOneVar)
     m_arrKomt.clear();
     m_arrNote.clear();
     mbSpecChanged = false;
+    mbRecordsChanged = false;
     // The record is the specified assembly's: a load of another assembly starts it afresh,
     // keeping the litera the load dialog has just given it.
     const QString loadedOboz =

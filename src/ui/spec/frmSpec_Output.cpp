@@ -219,8 +219,12 @@ void frmSpec::cmdStop_MouseMove()
 // the window brought up to date, the workbook, the record counter.
 void frmSpec::Execute(std::int32_t nFirstPageNumber)
 {
+    ExecuteWith(*ctx().execOptions, nFirstPageNumber);
+}
+
+void frmSpec::ExecuteWith(const velto::ExecOptions& o, std::int32_t nFirstPageNumber)
+{
     auto& c = ctx();
-    const velto::ExecOptions& o = *c.execOptions;
     const velto::Settings& s = *c.settings;
     // Nothing to output while the database is being edited or the list is empty.
     if (mbEditData || lvOccu->itemCount() == 0) return;
@@ -346,8 +350,10 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
                           c.AppTitle);
             return;
         }
-        // Not stopped: Stop hidden, since the workbook cannot be stopped.
+        // Not stopped: Stop hidden, since the workbook cannot be stopped. The records stand
+        // in the assembly now.
         cmdStop->hide();
+        if (plan.assemblyWrite) mbRecordsChanged = false;
     }
 
     // The workbook of the chosen form, when asked for; a workbook made clears the changed

@@ -31,6 +31,7 @@
 #include "ui/title/frmTitle1.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 
 #include <QDirIterator>
 #include <QJsonDocument>
@@ -454,4 +455,64 @@ TEST(DemoSpecification, ALoadOfAnotherAssemblyTakesItsOwnTitle)
     EXPECT_EQ(ctx().AttDoc->aDesi(), QString()) << "no signature of the other document";
     EXPECT_TRUE(spec.windowTitle().contains(u("АБВГ.301110.000")))
         << spec.windowTitle().toStdString();
+}
+
+namespace {
+
+// The names of the occurrences of the demo's assembly of execution 00, as the CAD session
+// holds them.
+QStringList occurrenceNames()
+{
+    QStringList names;
+    for (const auto& doc : ctx().Velto->AipApp()->Documents())
+        if (doc && doc->isAssembly() && doc->fullFileName.endsWith(u("АБВГ.301100.000 Привод.iam")))
+            for (const auto& o : doc->componentDefinition->occurrences)
+                names << o->name;
+    return names;
+}
+
+} // namespace
+
+// A note applied to a record and then an output without «Компоненты»: closing the window asks
+// whether to write the edits into the assembly (they were lost without a word). Cancel keeps
+// the window, No closes it without them, Yes writes them as the output with «Компоненты»
+// does and closes.
+TEST(DemoSpecification, EditsNotWrittenIntoTheAssemblyAreAskedForOnClosing)
+{
+    const QString question =
+        u("Изменения компонентов не записаны в сборку.\r\nЗаписать их перед закрытием?");
+    for (const int answer : {wid::mb::ResCancel, wid::mb::ResNo, wid::mb::ResYes}) {
+        SCOPED_TRACE(answer);
+        NewUserDemo w;
+        frmSpec& spec = w.open();
+        auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+        ASSERT_TRUE(load);
+        load->cmdLoad_Click();
+        spec.tsVars->selectTab(1);
+        wid::ListItem* body = nullptr;
+        for (int i = 1; i <= spec.lvOccu->itemCount() && !body; ++i)
+            if (spec.lvOccu->item(i)->subItem(2) == u("АБВГ.731112.001 Корпус:1"))
+                body = spec.lvOccu->item(i);
+        ASSERT_TRUE(body);
+        spec.lvOccu->clickItem(body);
+        spec.txtPrim->setPlainText(u("Окрасить"));
+        spec.cmdApply_Click(0);
+        ASSERT_TRUE(spec.recordsChanged());
+        ctx().execOptions->GetSpecification = true;
+        ctx().execOptions->SpecificationFor = u("Edit");
+        spec.Execute(1);
+        EXPECT_TRUE(spec.recordsChanged()) << "an output without «Компоненты» writes none";
+        EXPECT_FALSE(occurrenceNames().join('|').contains(u("Окрасить")));
+
+        w.messages.clear();
+        w.messages.answer(answer);
+        spec.mnuFileExit_Click();
+        ASSERT_FALSE(w.messages.messages().empty());
+        EXPECT_EQ(w.messages.messages().front().text, question);
+        EXPECT_EQ(w.messages.messages().front().buttons, wid::Buttons::YesNoCancel);
+        EXPECT_EQ(velto::LoadedForm(u("frmSpec")) != nullptr, answer == wid::mb::ResCancel);
+        EXPECT_EQ(occurrenceNames().join('|').contains(u("Корпус [Окрасить]")),
+                  answer == wid::mb::ResYes)
+            << occurrenceNames().join('|').toStdString();
+    }
 }

@@ -37,7 +37,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -515,4 +517,65 @@ TEST(DemoSpecification, EditsNotWrittenIntoTheAssemblyAreAskedForOnClosing)
                   answer == wid::mb::ResYes)
             << occurrenceNames().join('|').toStdString();
     }
+}
+
+// The demo of a realistic size that tools/demo/large_demo.py writes forms a whole
+// specification with the demo's catalogue: every item it writes is ticked and in its section,
+// the motors and the pressure gauge among the other items (they came out in none).
+TEST(DemoSpecification, TheLargeDemoPutsEveryItemInItsSection)
+{
+    const QString python = QStandardPaths::findExecutable(u("python3"));
+    if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    NewUserDemo w;
+    QProcess generator;
+    generator.start(python, {QStringLiteral(VELTO_SOURCE_DIR "/tools/demo/large_demo.py"),
+                             w.path(u("demo")), u("--activate")});
+    ASSERT_TRUE(generator.waitForFinished(60000));
+    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+    // The CAD application started afresh on the session the generator wrote.
+    ctx().cadSession = std::make_shared<cadm::Session>();
+    NewUserDemo::attachProgram();
+    frmSpec& spec = w.open();
+    auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+    ASSERT_TRUE(load);
+    ASSERT_EQ(load->lvVars->itemCount(), 2);
+    load->cmdLoad_Click();
+    ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+
+    // The section each record is in, by the first word of its line.
+    const auto sectionOf = [](const QString& line) -> QString {
+        const QString word = line.section(u' ', 1, 1);
+        static const QStringList standard = {u("Болт"),  u("Винт"),      u("Гайка"),
+                                             u("Шайба"), u("Подшипник"), u("Шпонка")};
+        const QString first = line.section(u' ', 0, 0);
+        if (standard.contains(first)) return u("4");
+        if (first == u("Двигатель") || first == u("Манометр")) return u("5");
+        if (first == u("Смазка") || first == u("Герметик")) return u("6");
+        if (line.contains(u(".000 "))) return u("2");
+        return word.isEmpty() ? QString() : u("3");
+    };
+    QStringList wrong;
+    int other = 0;
+    for (size_t i = 1; i < ctx().OccuArray.size(); ++i) {
+        const clsOccu& o = *ctx().OccuArray[i];
+        if (o.ThisZagot) continue;
+        const QString want = sectionOf(o.LineNew);
+        if (want == u("5")) ++other;
+        if (o.LineNew.startsWith(u("—")) || o.Sect() != want)
+            wrong << o.VarNumb + u' ' + o.LineNew + u(": ") + o.Sect();
+    }
+    EXPECT_EQ(wrong, QStringList());
+    EXPECT_EQ(other, 4) << "a motor in each execution, the gauge in both";
+
+    ctx().execOptions->GetSpecification = true;
+    ctx().execOptions->SpecificationFor = u("Print");
+    spec.Execute(1);
+    const QString file = w.formed();
+    ASSERT_FALSE(file.isEmpty());
+    QStringList otherItems;
+    for (const Line& l : documentLines(file))
+        if (l.section.endsWith(u("Прочие изделия"))) otherItems << l.name;
+    // The gauge among the constant data, the motor of each execution in its variable data.
+    EXPECT_EQ(otherItems.size(), 3) << otherItems.join('|').toStdString();
 }

@@ -177,7 +177,12 @@ void frmSpec::ControlsEnabled(bool& enable)
         if (w) w->setEnabled(enable);
     wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
     if (enable) {
-        // Switched on: the record panel takes its picture again when the run left a text in it.
+        // Switched on: the wiring box the run emptied, with the list still in wiring mode, is
+        // filled again with its empty entry chosen, so that the list shows which components
+        // are in the specification again rather than the ties to a document no box names.
+        if (mbWiringFilter && cboForWiring->count() == 0 && lvOccu->itemCount() > 0)
+            FillingDocsForWiring(true);
+        // The record panel takes its picture again when the run left a text in it.
         if (!rec->text().isEmpty()) rec->setPicture(ilOccu->picture(QStringLiteral("rec")));
         return;
     }
@@ -330,6 +335,9 @@ void frmSpec::ExecuteWith(const velto::ExecOptions& o, std::int32_t nFirstPageNu
                             listShownRecords() == shownBefore &&
                             !listHasNamelessRow(listExecutionNumber(tab));
             mNoteFilledRows = true;
+            // The wiring box the run emptied ends the list's wiring mode: the switch fills it
+            // with the inclusion ticks.
+            if (mbWiringFilter && cboForWiring->count() == 0) mbWiringFilter = false;
             const auto unkept = qScopeGuard([this] {
                 mListRowsKept = false;
                 mNoteFilledRows = false;

@@ -579,3 +579,58 @@ TEST(DemoSpecification, TheLargeDemoPutsEveryItemInItsSection)
     // The gauge among the constant data, the motor of each execution in its variable data.
     EXPECT_EQ(otherItems.size(), 3) << otherItems.join('|').toStdString();
 }
+
+// The wiring box emptied, by the user or by an output, which empties it while it runs: the
+// list shows at once which components are in the specification again, not the ties to the
+// wiring document (after an output it kept them until a tab was switched).
+TEST(DemoSpecification, TheWiringBoxEmptiedShowsTheInclusionAtOnce)
+{
+    NewUserDemo w;
+    frmSpec& spec = w.open();
+    auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+    ASSERT_TRUE(load);
+    load->cmdLoad_Click();
+    velto::DokuArray docs = spec.arrDoku();
+    const int r = docs.append();
+    docs.at(velto::Doku::TdocId, r) = u("5");
+    docs.at(velto::Doku::Base, r) = velto::TheExecutions().at(velto::ExecBaseOboz, 0);
+    docs.at(velto::Doku::DocCode, r) = u("Э3");
+    docs.at(velto::Doku::NaimLine, r) = u("Схема электрическая принципиальная");
+    docs.at(velto::Doku::NaimCrLf, r) = u("Схема электрическая принципиальная");
+    spec.arrDoku(docs);
+    spec.FillingDocsForWiring(true);
+    spec.tsVars->selectTab(2);
+    const auto ticks = [&spec] {
+        QStringList out;
+        for (int i = 1; i <= spec.lvOccu->itemCount(); ++i)
+            out << (spec.lvOccu->item(i)->checked() ? u("+") : u("-")) +
+                       spec.lvOccu->item(i)->subItem(2);
+        return out;
+    };
+    // The motor ticked for the wiring diagram; the ticks in the order the list shows them
+    // once it is in its section.
+    spec.cboForWiring->setCurrentIndex(1);
+    spec.cboForWiring_Click();
+    wid::ListItem* motor = nullptr;
+    for (int i = 1; i <= spec.lvOccu->itemCount() && !motor; ++i)
+        if (spec.lvOccu->item(i)->subItem(2).startsWith(u("Двигатель")))
+            motor = spec.lvOccu->item(i);
+    ASSERT_TRUE(motor);
+    spec.lvOccu->clickCheckbox(motor);
+    spec.cboForWiring->setCurrentIndex(0);
+    spec.cboForWiring_Click();
+    const QStringList included = ticks();
+    for (const QString& row : included)
+        EXPECT_TRUE(row.startsWith(u'+')) << row.toStdString();
+
+    // In wiring mode again, then an output of the workbook alone.
+    spec.cboForWiring->setCurrentIndex(1);
+    spec.cboForWiring_Click();
+    ASSERT_NE(ticks(), included) << "the wiring ties shown";
+    ctx().execOptions->GetSpecification = true;
+    ctx().execOptions->SpecificationFor = u("Edit");
+    spec.Execute(1);
+    EXPECT_EQ(spec.cboForWiring->currentText(), QString());
+    EXPECT_EQ(ticks(), included);
+    EXPECT_EQ(spec.sbOccu->panel(u("rec"))->text(), u("14 / 14"));
+}

@@ -183,6 +183,16 @@ struct NewUserDemo : SpecWorld {
         *ctx().execOptions = velto::ExecOptions{};
     }
 
+    // The window at its start, loaded through its load dialog with both executions.
+    frmSpec& loaded()
+    {
+        frmSpec& spec = open();
+        auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+        EXPECT_TRUE(load) << "the window starts with the load dialog";
+        if (load) load->cmdLoad_Click();
+        return spec;
+    }
+
     // The workbook the output made: the one it showed, else the newest in the project.
     QString formed() const
     {
@@ -272,29 +282,15 @@ TEST(DemoSpecification, ANewUserGetsEveryItemInItsSectionWithItsQuantity)
 TEST(DemoSpecification, AnItemInstalledByTheWiringStandsUnderItsHeading)
 {
     NewUserDemo w;
-    frmSpec& spec = w.open();
-    auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
-    ASSERT_TRUE(load);
-    load->cmdLoad_Click();
+    frmSpec& spec = w.loaded();
     ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
-    velto::DokuArray docs = spec.arrDoku();
-    const int r = docs.append();
-    docs.at(velto::Doku::TdocId, r) = u("5");
-    docs.at(velto::Doku::Base, r) = velto::TheExecutions().at(velto::ExecBaseOboz, 0);
-    docs.at(velto::Doku::DocCode, r) = u("Э3");
-    docs.at(velto::Doku::NaimLine, r) = u("Схема электрическая принципиальная");
-    docs.at(velto::Doku::NaimCrLf, r) = u("Схема электрическая принципиальная");
-    spec.arrDoku(docs);
-    spec.FillingDocsForWiring(true);
+    AddWiringDiagram(spec);
     spec.tsVars->selectTab(2);
     ASSERT_GE(spec.cboForWiring->count(), 2);
     spec.cboForWiring->setCurrentIndex(1);
     ASSERT_EQ(spec.cboForWiring->currentText(), u("Устанавливают при электромонтаже"));
     spec.cboForWiring_Click();
-    wid::ListItem* motor = nullptr;
-    for (int i = 1; i <= spec.lvOccu->itemCount() && !motor; ++i)
-        if (spec.lvOccu->item(i)->subItem(2).startsWith(u("Двигатель")))
-            motor = spec.lvOccu->item(i);
+    wid::ListItem* motor = ListRowStarting(spec, u("Двигатель"));
     ASSERT_TRUE(motor);
     spec.lvOccu->clickCheckbox(motor);
 
@@ -386,10 +382,7 @@ TEST(DemoSpecification, TheFirstOutputHasTheTitleBlockTheEditorGives)
     const QString tpl = QStringLiteral(VELTO_PROGRAM_DIR "/gorvix.xltx");
     ASSERT_TRUE(QFile::exists(tpl)) << "the build makes the template";
     ASSERT_TRUE(QFile::copy(tpl, ctx().ProgramFolder + u("/gorvix.xltx")));
-    frmSpec& spec = w.open();
-    auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
-    ASSERT_TRUE(load);
-    load->cmdLoad_Click();
+    frmSpec& spec = w.loaded();
     ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
     ctx().execOptions->GetSpecification = true;
     ctx().execOptions->SpecificationFor = u("Print");
@@ -439,10 +432,7 @@ TEST(DemoSpecification, TheFirstOutputHasTheTitleBlockTheEditorGives)
 TEST(DemoSpecification, ALoadOfAnotherAssemblyTakesItsOwnTitle)
 {
     NewUserDemo w;
-    frmSpec& spec = w.open();
-    auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
-    ASSERT_TRUE(load);
-    load->cmdLoad_Click();
+    frmSpec& spec = w.loaded();
     EXPECT_EQ(ctx().AttDoc->aOboz(), u("АБВГ.301100.000"));
     EXPECT_EQ(ctx().AttDoc->aDesi(), u("Корнеев"));
     // The cover assembly made the active document, and loaded.
@@ -486,15 +476,9 @@ TEST(DemoSpecification, EditsNotWrittenIntoTheAssemblyAreAskedForOnClosing)
     for (const int answer : {wid::mb::ResCancel, wid::mb::ResNo, wid::mb::ResYes}) {
         SCOPED_TRACE(answer);
         NewUserDemo w;
-        frmSpec& spec = w.open();
-        auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
-        ASSERT_TRUE(load);
-        load->cmdLoad_Click();
+        frmSpec& spec = w.loaded();
         spec.tsVars->selectTab(1);
-        wid::ListItem* body = nullptr;
-        for (int i = 1; i <= spec.lvOccu->itemCount() && !body; ++i)
-            if (spec.lvOccu->item(i)->subItem(2) == u("АБВГ.731112.001 Корпус:1"))
-                body = spec.lvOccu->item(i);
+        wid::ListItem* body = ListRowStarting(spec, u("АБВГ.731112.001 Корпус:1"));
         ASSERT_TRUE(body);
         spec.lvOccu->clickItem(body);
         spec.txtPrim->setPlainText(u("Окрасить"));
@@ -586,19 +570,8 @@ TEST(DemoSpecification, TheLargeDemoPutsEveryItemInItsSection)
 TEST(DemoSpecification, TheWiringBoxEmptiedShowsTheInclusionAtOnce)
 {
     NewUserDemo w;
-    frmSpec& spec = w.open();
-    auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
-    ASSERT_TRUE(load);
-    load->cmdLoad_Click();
-    velto::DokuArray docs = spec.arrDoku();
-    const int r = docs.append();
-    docs.at(velto::Doku::TdocId, r) = u("5");
-    docs.at(velto::Doku::Base, r) = velto::TheExecutions().at(velto::ExecBaseOboz, 0);
-    docs.at(velto::Doku::DocCode, r) = u("Э3");
-    docs.at(velto::Doku::NaimLine, r) = u("Схема электрическая принципиальная");
-    docs.at(velto::Doku::NaimCrLf, r) = u("Схема электрическая принципиальная");
-    spec.arrDoku(docs);
-    spec.FillingDocsForWiring(true);
+    frmSpec& spec = w.loaded();
+    AddWiringDiagram(spec);
     spec.tsVars->selectTab(2);
     const auto ticks = [&spec] {
         QStringList out;
@@ -611,10 +584,7 @@ TEST(DemoSpecification, TheWiringBoxEmptiedShowsTheInclusionAtOnce)
     // once it is in its section.
     spec.cboForWiring->setCurrentIndex(1);
     spec.cboForWiring_Click();
-    wid::ListItem* motor = nullptr;
-    for (int i = 1; i <= spec.lvOccu->itemCount() && !motor; ++i)
-        if (spec.lvOccu->item(i)->subItem(2).startsWith(u("Двигатель")))
-            motor = spec.lvOccu->item(i);
+    wid::ListItem* motor = ListRowStarting(spec, u("Двигатель"));
     ASSERT_TRUE(motor);
     spec.lvOccu->clickCheckbox(motor);
     spec.cboForWiring->setCurrentIndex(0);

@@ -428,15 +428,7 @@ TEST(SpecItemNumbers, AWiringTieToADocumentOfEveryExecutionHoldsOnEveryTab)
     DemoDrawingWorld w;
     frmSpec& spec = w.load();
     ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
-    velto::DokuArray docs = spec.arrDoku();
-    const int r = docs.append();
-    docs.at(velto::Doku::TdocId, r) = QStringLiteral("5");
-    docs.at(velto::Doku::Base, r) = velto::TheExecutions().at(velto::ExecBaseOboz, 0);
-    docs.at(velto::Doku::DocCode, r) = QStringLiteral("Э3");
-    docs.at(velto::Doku::NaimLine, r) = QStringLiteral("Схема электрическая принципиальная");
-    docs.at(velto::Doku::NaimCrLf, r) = QStringLiteral("Схема электрическая принципиальная");
-    spec.arrDoku(docs);
-    spec.FillingDocsForWiring(true);
+    AddWiringDiagram(spec);
     const QString schematic =
         velto::TheExecutions().at(velto::ExecBaseOboz, 0) + QStringLiteral(" Э3");
     for (int tab : {2, 1}) {

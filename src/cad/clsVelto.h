@@ -127,7 +127,12 @@ public:
         // the CAD material of a catalogue material with its density.
         std::function<void(clsAttDoc&, const QString&)> AttribsFromDOCUS;
         std::function<QString(const QString&, QString&)> MateAIByObozMate;
+        // Over the specification: the workbook its output writes, for the status line.
+        std::function<QString()> specWorkbookFile;
     };
+    // Over the specification: a record without a designation takes the designation and name
+    // of the first execution. True when it has none even so (its stored row is then read).
+    bool SpecTitleFromExecutions(clsAttDoc& rec) const;
     // Fills the context's attribute record from the active document (over the specification:
     // from its first execution) and dresses the editor; the windows are given back on every
     // way out. sPnum receives the model's part number, the two tables the part's materials as

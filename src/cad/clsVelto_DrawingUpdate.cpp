@@ -111,7 +111,9 @@ QString clsVelto::SP_PoziFind(const QString& key) const
             (!r->FullFileName.isEmpty() && velto::SamePathIgnoringCase(r->FullFileName, key)) ||
             r->ObozOld() == key;
         if (!named || r->LineNew.startsWith(kExcludedMark)) continue;
-        if (r->ThisDetachable) return r->POZI + QStringLiteral(" или ") + r->SubstitutePozi();
+        // A substitute whose number the specification has not given adds no dangling "или".
+        if (r->ThisDetachable && !rt::Trim(r->SubstitutePozi()).isEmpty())
+            return r->POZI + QStringLiteral(" или ") + r->SubstitutePozi();
         return r->POZI;
     }
     return QString();
@@ -162,7 +164,10 @@ void clsVelto::SP_BalloonUpdate(const std::shared_ptr<cadm::Sheet>& oSheet, long
                     valueSet.overrideText = kNotFound;
                     continue;
                 }
-                valueSet.itemNumber = number;
+                // The item number is the one of the bill of materials, which holds one number
+                // a row (the parts lists write it so): the number of a substitute beside it
+                // shows in the override text.
+                valueSet.itemNumber = PoziWithoutAlternative(number);
                 QString display = number == kExcludedMark ? number : SP_PoziToText(oldText, number);
                 if (display.isEmpty()) display = number;
                 if (display != valueSet.itemNumber)

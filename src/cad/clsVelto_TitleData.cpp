@@ -99,6 +99,21 @@ void clsVelto::SaveDocument(const Doc& doc)
     mAipApp->Save(*doc);
 }
 
+bool clsVelto::SpecTitleFromExecutions(clsAttDoc& rec) const
+{
+    if (!rec.aOboz().isEmpty()) return false;
+    const velto::ExecutionsTable& execs = velto::TheExecutions();
+    QString oboz;
+    QString naim;
+    velto::SplitFileNameOboz(oboz, naim, execs.at(velto::ExecAssemblyPath, 0),
+                             execs.at(velto::ExecPartNumber, 0),
+                             execs.at(velto::ExecDescription, 0), mSettings.ObozNaimFrom);
+    velto::QuotesToDouble(oboz, naim);
+    rec.aOboz(oboz);
+    rec.aNaim(naim);
+    return rec.aOboz().isEmpty();
+}
+
 void clsVelto::TitleForAip(TitleEditorLink& editor, const QString& sDirPj, const QString& sPj,
                            QString& sPnum, TextTable& sArrPartMate, TextTable& sArrPartDens,
                            rt::StatusReporter* sbTitle)
@@ -110,22 +125,14 @@ void clsVelto::TitleForAip(TitleEditorLink& editor, const QString& sDirPj, const
 
     if (editor.OpenedFromSpec) {
         editor.setCaption(velto::ProgramTitle() + QStringLiteral(" Основная надпись спецификации"));
-        if (rec.aOboz().isEmpty()) {
-            const velto::ExecutionsTable& execs = velto::TheExecutions();
-            QString oboz;
-            QString naim;
-            velto::SplitFileNameOboz(oboz, naim, execs.at(velto::ExecAssemblyPath, 0),
-                                     execs.at(velto::ExecPartNumber, 0),
-                                     execs.at(velto::ExecDescription, 0), mSettings.ObozNaimFrom);
-            velto::QuotesToDouble(oboz, naim);
-            rec.aOboz(oboz);
-            rec.aNaim(naim);
-            if (rec.aOboz().isEmpty()) editor.AttribsFromDOCUS(rec, QStringLiteral("Excel"));
-        }
+        if (SpecTitleFromExecutions(rec)) editor.AttribsFromDOCUS(rec, QStringLiteral("Excel"));
         editor.AccoCustFieldsVisible();
         // The workbook the specification's output writes.
         if (sbTitle)
-            sbTitle->panel(1)->setText(velto::PathCombine(sDirPj, sPj + QStringLiteral(".xlsx")));
+            sbTitle->panel(1)->setText(
+                editor.specWorkbookFile
+                    ? editor.specWorkbookFile()
+                    : velto::PathCombine(sDirPj, sPj + QStringLiteral(".xlsx")));
         return;
     }
     if (!editor.ActiveIsDrawing) return;

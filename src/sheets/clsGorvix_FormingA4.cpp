@@ -101,8 +101,18 @@ std::vector<ColumnRun> mergedRunsOf(const KindLayout& k)
 
 void mergeRuns(wb::Worksheet& ws, const std::vector<ColumnRun>& runs, int row)
 {
-    for (const ColumnRun& run : runs)
-        runCells(ws, run, row, row).Merge();
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const ColumnRun& run = runs[k];
+        // A text the edit sheet wrote over cells of more than one run (the heading of the
+        // variable data over the designation and the name) stays over the runs it meets.
+        const wb::Area m = ws.mergeAreaOf(row, run.first);
+        size_t last = k;
+        if (m.r1 == row && m.r2 == row && m.c1 <= run.first && m.c2 > run.last)
+            while (last + 1 < runs.size() && runs[last + 1].first <= m.c2)
+                ++last;
+        runCells(ws, {run.first, runs[last].last, true}, row, row).Merge();
+        k = last;
+    }
 }
 
 // UD: the table rows in blocks of three without lines inside a block, in the column runs

@@ -51,7 +51,10 @@ wb::Workbook* OpenWorkbookOf(wb::Application& app, const QString& path)
     return nullptr;
 }
 
-QString UnusedWorkbookPath(const QString& folder, const QString& name)
+namespace {
+
+// The name made fit for a file of its own.
+QString workbookBaseName(const QString& name)
 {
     QString base = name;
     for (QChar& ch : base)
@@ -59,7 +62,26 @@ QString UnusedWorkbookPath(const QString& folder, const QString& name)
     base = base.trimmed();
     if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
         base = QStringLiteral("Спецификация");
-    QString path = PathCombine(folder, base + QStringLiteral(".xlsx"));
+    return base;
+}
+
+} // namespace
+
+QString UserWorkbookFolder(const QString& folder)
+{
+    if (!folder.isEmpty() && QFileInfo(NativePath(folder)).isDir()) return folder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString WorkbookPathFor(const QString& folder, const QString& name)
+{
+    return PathCombine(folder, workbookBaseName(name) + QStringLiteral(".xlsx"));
+}
+
+QString UnusedWorkbookPath(const QString& folder, const QString& name)
+{
+    const QString base = workbookBaseName(name);
+    QString path = WorkbookPathFor(folder, base);
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = PathCombine(folder, base + QStringLiteral(" (%1).xlsx").arg(n));
     return path;
@@ -69,9 +91,7 @@ bool SaveWorkbookForUser(wb::Workbook& book, const QString& folder, QString& rea
 {
     try {
         if (book.FullName().isEmpty()) {
-            QString where = folder;
-            if (where.isEmpty() || !QFileInfo(NativePath(where)).isDir())
-                where = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            const QString where = UserWorkbookFolder(folder);
             QDir().mkpath(where);
             const QString name = book.ActiveSheet() ? book.ActiveSheet()->Name() : book.Name();
             book.SaveAs(UnusedWorkbookPath(where, name));

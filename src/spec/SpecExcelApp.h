@@ -20,8 +20,12 @@ void QuitExcel();
 // The open workbook that is the file (SameFilePath), or nothing.
 wb::Workbook* OpenWorkbookOf(wb::Application& app, const QString& path);
 
-// A file name in the folder for a workbook never saved: the name made fit for a file, with
-// ".xlsx"; never one of a file that exists (" (2)", " (3)" ... are added).
+// The folder a workbook never saved goes to: the one given when it is a folder, else the
+// user's documents folder.
+QString UserWorkbookFolder(const QString& folder);
+// The file of that name in the folder: the name made fit for a file, with ".xlsx".
+QString WorkbookPathFor(const QString& folder, const QString& name);
+// The same, never one of a file that exists (" (2)", " (3)" ... are added).
 QString UnusedWorkbookPath(const QString& folder, const QString& name);
 
 // Saves the workbook as the user's result (atomically; a workbook never saved first gets a

@@ -403,12 +403,12 @@ void DetachableSubstitutePrimCorrection(SpecTextTable& table, int lastRow)
         const auto& occu = ctx().OccuArray;
         const int ub = int(occu.size()) - 1;
         for (int i = 1; i <= ub; ++i) {
-            const clsOccu* rec = occu[i].get();
+            clsOccu* rec = occu[i].get();
             if (!rec || IsExcludedLine(rec->LineNew)) continue;
-            const clsOccu* partner = nullptr;
+            clsOccu* partner = nullptr;
             if (AssemblyOrPart(*rec) && rec->ThisDetachable) {
                 for (int j = 0; j <= ub && !partner; ++j) {
-                    const clsOccu* o = occu[j].get();
+                    clsOccu* o = occu[j].get();
                     if (o && !IsExcludedLine(o->LineNew) && o->VarNumb == rec->VarNumb &&
                         AssemblyOrPart(*o) && o->ThisSubstitute &&
                         o->DetachablePath() == rec->FullFileName)
@@ -416,13 +416,19 @@ void DetachableSubstitutePrimCorrection(SpecTextTable& table, int lastRow)
                 }
             } else if (rec->ThisSubstitute && !AssemblyOrPart(*rec)) {
                 for (int j = 0; j <= ub && !partner; ++j) {
-                    const clsOccu* o = occu[j].get();
+                    clsOccu* o = occu[j].get();
                     if (o && o->VarNumb == rec->VarNumb && AssemblyOrPart(*o) &&
                         o->ThisDetachable && o->SubstitutePath == rec->FullFileName)
                         partner = o;
                 }
             }
             if (!partner) continue;
+            // The pair knows each other's number: the balloon of the replaced component
+            // names both items.
+            clsOccu& replaced = rec->ThisDetachable ? *rec : *partner;
+            clsOccu& substitute = rec->ThisDetachable ? *partner : *rec;
+            replaced.SubstitutePozi(substitute.POZI);
+            substitute.DetachablePozi(replaced.POZI);
             int qtyCol = SheetColQuantity;
             if (tableB) {
                 qtyCol = -1;

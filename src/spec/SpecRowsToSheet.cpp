@@ -12,6 +12,7 @@
 #include "platform/workbook/RangeBlock.h"
 #include "platform/workbook/Workbook.h"
 #include "spec/SpecLineWriters.h"
+#include "spec/SpecSheetA.h"
 
 #include <algorithm>
 
@@ -123,16 +124,19 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
     if (app) app->ScreenUpdating = true;
 
     const wb::Range names = sheet.Columns(WorksheetColumn(SpecColNaim));
-    // section headings, every cell that is one
-    for (const QString& heading : sectionHeadings()) {
-        wb::Range found = findIn(names, heading);
-        if (found.isNothing()) continue;
+    // every cell of the column that shows the text, centred and underlined
+    const auto centreEvery = [&names](const QString& text) {
+        wb::Range found = findIn(names, text);
+        if (found.isNothing()) return;
         const QString first = found.Address();
         do {
             centreAndUnderline(found);
             found = names.FindNext(found);
         } while (!found.isNothing() && found.Address() != first);
-    }
+    };
+    // section headings, every cell that is one
+    for (const QString& heading : sectionHeadings())
+        centreEvery(heading);
 
     // the variable data of executions
     const int E = exec.upperBound();
@@ -147,10 +151,12 @@ void SpecRowsToSheet(const SpecTextTable& spec, wb::Worksheet& sheet)
         }
         if (c.SpecVarData) {
             for (int j = 0; j <= E; ++j) {
-                const QString lit =
-                    QStringLiteral("Лит. \"") + exec.at(ExecLiteras, j) + QLatin1Char('"');
-                for (const QString& what :
-                     {lit, exec.at(ExecProjIndex, j), ExecutionOboz(exec, j)}) {
+                // The litera line as the sheet layout writes it: the last litera of the
+                // execution's three cells. Executions of one litera each have the line: every
+                // one is centred, not the first alone.
+                centreEvery(QStringLiteral("Лит. \"") + LastCommaPart(exec.at(ExecLiteras, j)) +
+                            QLatin1Char('"'));
+                for (const QString& what : {exec.at(ExecProjIndex, j), ExecutionOboz(exec, j)}) {
                     const wb::Range found = findIn(names, what);
                     if (!found.isNothing()) centreAndUnderline(found);
                 }

@@ -102,8 +102,11 @@ void FreeRowAfterGap(const SpecSheetArray& sheet, int& row)
         row = 1;
         return;
     }
+    // The designation column counts too: the wiring heading stands there alone, and a heading
+    // put in its row would write over it.
     auto filled = [&](int r) {
-        return !sheet.text(r, SpecColNaim).isEmpty() || !sheet.text(r, SheetColNote).isEmpty();
+        return !sheet.text(r, SpecColOboz).isEmpty() || !sheet.text(r, SpecColNaim).isEmpty() ||
+               !sheet.text(r, SheetColNote).isEmpty();
     };
     while (filled(row) || filled(row - 1))
         ++row;

@@ -31,8 +31,8 @@ QString JoinContinuationRows(const SpecRowsTable& table, int& row, QString& join
 // word must stand there as well. Empty when there is no such part.
 QString SharedNameStem(const QString& name, const QString& heading);
 
-// Moves row to the first row below a gap in sheet array A: a row empty in the name and note
-// columns whose row above is empty there too. Row 0 becomes 1.
+// Moves row to the first row below a gap in sheet array A: a row empty in the designation,
+// name and note columns whose row above is empty there too. Row 0 becomes 1.
 void FreeRowAfterGap(const SpecSheetArray& sheet, int& row);
 
 // The name parts of every item of a list and, for each item, the following item of its

@@ -42,15 +42,53 @@ bool workbookFileExists(const QString& path)
     return legacy != path && QFileInfo::exists(legacy);
 }
 
-// The step of the output under way, for the message of its failure.
-struct Step {
-    QString status;
-    void set(rt::StatusReporter* bar, const QString& text)
-    {
-        status = text;
-        StatusText(bar, text);
+// The question before the data of an existing specification are replaced; true on OK.
+bool ReplaceAnswered(const clsAttDoc& rec)
+{
+    const QString question = QStringLiteral("Срецификация ") + rec.aOboz() +
+                             QStringLiteral(" содержит данные.\r\nПри продолжении все данные "
+                                            "будут замещены.\r\n\r\nДля продолжения нажмите OK.");
+    return MsgBox(question, rt::mb::OKCancel | rt::mb::Question, ctx().AppTitle) == rt::mb::ResOK;
+}
+
+// A new workbook's earlier output of the same document: the sheet of that name in the file
+// the plan names, when it holds a specification there, replaced after the question. Nothing
+// when the file holds no such sheet (the output then makes a workbook of its own);
+// `refused` when the user keeps its data. The workbook that holds the sheet becomes
+// `refs.ExcelBook`; one opened here for nothing is closed again.
+std::shared_ptr<wb::Worksheet> earlierOutputSheet(const SpecWorkbookPlan& plan, const QString& name,
+                                                  SpecOutputRefs& refs, rt::StatusReporter* sbOccu,
+                                                  bool& refused)
+{
+    refused = false;
+    wb::Application& app = *refs.ExcelApp;
+    wb::Workbook* book = OpenWorkbookOf(app, plan.path);
+    const bool openedHere = !book;
+    if (!book) {
+        try {
+            book = app.open(plan.path);
+        } catch (const rt::Error&) {
+            return {}; // a file that cannot be read is left as it is
+        }
     }
-};
+    std::shared_ptr<wb::Worksheet> sheet;
+    if (wb::Worksheet* ws = book->sheet(name)) {
+        clsGorvix::Sheet s = ws->shared_from_this();
+        int rowHead = 0, colFrmt = 0, colPrim = 0;
+        const int state = plan.gorvix->StateOfDocument(s, rowHead, colFrmt, colPrim);
+        if (state >= clsGorvix::SPA_EDIT() && state <= clsGorvix::SPB_FORM()) sheet = s;
+    }
+    if (sheet) {
+        StatusText(sbOccu, QStringLiteral("Спецификация найдена"));
+        refused = !ReplaceAnswered(*plan.attDoc);
+        if (!refused) {
+            refs.ExcelBook = book;
+            return sheet;
+        }
+    }
+    if (openedHere) app.close(book);
+    return {};
+}
 
 } // namespace
 
@@ -166,13 +204,7 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
         const int state = g.StateOfDocument(sheet, rowHead, colFrmt, colPrim);
         if (state >= clsGorvix::SPA_EDIT() && state <= clsGorvix::SPB_FORM()) {
             StatusText(sbOccu, QStringLiteral("Спецификация найдена"));
-            const QString question =
-                QStringLiteral("Срецификация ") + rec.aOboz() +
-                QStringLiteral(" содержит данные.\r\nПри продолжении все данные будут "
-                               "замещены.\r\n\r\nДля продолжения нажмите OK.");
-            if (MsgBox(question, rt::mb::OKCancel | rt::mb::Question, ctx().AppTitle) !=
-                rt::mb::ResOK)
-                return {};
+            if (!ReplaceAnswered(rec)) return {};
         } else {
             StatusText(sbOccu, QStringLiteral("Спецификация не найдена"));
             WarningBox(QStringLiteral("Это не спецификация!"));
@@ -189,6 +221,11 @@ std::shared_ptr<wb::Worksheet> SpecSheetForOutput(const SpecWorkbookPlan& plan,
     StatusText(sbOccu, QStringLiteral("Заполнение листа \"список\"..."));
     g.AttribsToSPIS(sheet, rec, font);
     return sheet;
+}
+
+QString SpecNotOutputText(const QString& reason)
+{
+    return QStringLiteral("Спецификация не выведена.\r\n") + reason;
 }
 
 QString SpecFileNotShownText(const QString& file, const QString& reason)
@@ -220,27 +257,32 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
     refs.ExcelApp = app;
     clsAttDoc& rec = *plan.attDoc;
     clsGorvix& g = *plan.gorvix;
-    Step step;
     // the workbooks open before the output: one of them stays when the output fails
     std::vector<wb::Workbook*> before;
     for (const auto& w : app->workbooks())
         before.push_back(w.get());
     try {
         if (templateCase) {
-            step.set(sbOccu, QStringLiteral("Создание листа для спецификации..."));
-            refs.ExcelBook = plan.templateFile.isEmpty() ? app->addWorkbook()
-                                                         : app->addWorkbook(plan.templateFile);
-            wb::Workbook* active = app->ActiveWorkbook();
-            if (!active || active->Count() == 0)
-                throw rt::Error(QStringLiteral("Нет листа для спецификации"), 1004);
-            if (!active->ActiveSheet()) active->setActiveSheet(active->sheet(1));
-            refs.ExcelSheet = active->ActiveSheet()->shared_from_this();
-            QString name = rec.aOboz();
-            if (!rec.aIzme().isEmpty()) name += QLatin1Char('(') + rec.aIzme() + QLatin1Char(')');
-            name = wb::validSheetName(name);
-            if (!name.isEmpty()) refs.ExcelSheet->setName(name);
+            StatusText(sbOccu, QStringLiteral("Создание листа для спецификации..."));
+            const QString name = NewWorkbookSheetName(rec);
+            // An earlier output of the document, filed under its name, receives this one.
+            if (!name.isEmpty() && !plan.path.isEmpty() && workbookFileExists(plan.path)) {
+                bool refused = false;
+                refs.ExcelSheet = earlierOutputSheet(plan, name, refs, sbOccu, refused);
+                if (refused) return out;
+            }
+            if (!refs.ExcelSheet) {
+                refs.ExcelBook = plan.templateFile.isEmpty() ? app->addWorkbook()
+                                                             : app->addWorkbook(plan.templateFile);
+                wb::Workbook* active = app->ActiveWorkbook();
+                if (!active || active->Count() == 0)
+                    throw rt::Error(QStringLiteral("Нет листа для спецификации"), 1004);
+                if (!active->ActiveSheet()) active->setActiveSheet(active->sheet(1));
+                refs.ExcelSheet = active->ActiveSheet()->shared_from_this();
+                if (!name.isEmpty()) refs.ExcelSheet->setName(name);
+            }
         } else {
-            step.set(sbOccu, QStringLiteral("Поиск спецификации..."));
+            StatusText(sbOccu, QStringLiteral("Поиск спецификации..."));
             if (plan.target == SpecWorkbookTarget::BesideDocument) {
                 if (!plan.documentActive)
                     ProgramMsgBox(QStringLiteral("Должны быть активными чертеж или сборка"));
@@ -257,7 +299,7 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
         }
         refs.ExcelBook = refs.ExcelSheet->Parent();
 
-        step.set(sbOccu, QStringLiteral("Создание бланка спецификации..."));
+        StatusText(sbOccu, QStringLiteral("Создание бланка спецификации..."));
         g.Blank(s.font, s.italic, refs.ExcelSheet);
         if (formA) {
             g.ColumnsWidthAndHead_SPA(s.font, false);
@@ -267,7 +309,7 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
             g.SplitRowAndFreezPanes(refs.ExcelSheet, 75, 6);
         }
 
-        step.set(sbOccu, QStringLiteral("Заполнение спецификации..."));
+        StatusText(sbOccu, QStringLiteral("Заполнение спецификации..."));
         SpecRowsToSheet(spec, *refs.ExcelSheet);
         bool noChange = false;
         long pages = 0;
@@ -275,7 +317,7 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
         g.PageSpliterDelete(refs.ExcelSheet);
 
         if (plan.withForming) {
-            step.set(sbOccu, QStringLiteral("Оформление спецификации..."));
+            StatusText(sbOccu, QStringLiteral("Оформление спецификации..."));
             const clsGorvix::FormingResult r =
                 g.Forming(&rec, refs.ExcelSheet, s.projIndexName, plan.firstPageNumber,
                           s.customFields, s.accountFields, plan.forPrinting, s.addLR,
@@ -298,15 +340,14 @@ SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& 
         if (!OpenWorkbookFile(*refs.ExcelBook, reason))
             WarningBox(SpecFileNotShownText(out.file, reason));
         if (plan.forPrinting) {
-            step.set(sbOccu, QStringLiteral("Печать спецификации..."));
+            StatusText(sbOccu, QStringLiteral("Печать спецификации..."));
             reason.clear();
             if (!PrintWorkbook(*refs.ExcelBook, reason))
                 WarningBox(SpecFileNotPrintedText(out.file, reason));
         }
     } catch (const std::exception& e) {
         if (!out.done) {
-            ReportFailure(QStringLiteral("SpecToExcel"),
-                          step.status + QLatin1Char(' ') + DescriptionOf(e));
+            ProgramMsgBox(SpecNotOutputText(DescriptionOf(e)));
             // the half-written workbook is dropped unsaved unless it was open before
             wb::Workbook* book = refs.ExcelBook;
             if (book && std::find(before.begin(), before.end(), book) == before.end())

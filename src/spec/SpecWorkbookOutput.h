@@ -35,13 +35,15 @@ struct SpecOutputResult {
 };
 
 // The specification table (sheet array A cut to its columns 0 to 6, or rows table B) into a
-// worksheet, as the plan says. A failing step ends it undone with the message "SpecToExcel: ",
-// the step's status text and the description; the workbook is then neither saved nor shown.
+// worksheet, as the plan says. A failing step ends it undone with the message that the
+// specification was not output and why; the workbook is then neither saved nor shown.
 // Once the workbook is written, an opening or a printing that fails is said in a message
 // naming the file, and the output stays done.
 SpecOutputResult SpecToExcel(const SpecTextTable& spec, const SpecWorkbookPlan& plan,
                              rt::StatusReporter* sbOccu);
 
+// The message of an output that failed, with the reason the failing step gave.
+QString SpecNotOutputText(const QString& reason);
 // The messages of a written specification file that did not open, or did not print.
 QString SpecFileNotShownText(const QString& file, const QString& reason);
 QString SpecFileNotPrintedText(const QString& file, const QString& reason);

@@ -11,6 +11,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/workbook/Workbook.h"
 #include "sheets/clsGorvix.h"
+#include "spec/SpecExcelApp.h"
 #include "spec/SpecWorkbookRead.h"
 
 #include <QFileInfo>
@@ -55,6 +56,13 @@ SpecFormingSettings SpecFormingSettingsOf(const Settings& s)
     f.linedLR = s.LinedLR;
     f.lrSheets = s.AddLRIfSheetsCountGreateThan;
     return f;
+}
+
+QString NewWorkbookSheetName(const clsAttDoc& rec)
+{
+    QString name = rec.aOboz();
+    if (!rec.aIzme().isEmpty()) name += QLatin1Char('(') + rec.aIzme() + QLatin1Char(')');
+    return wb::validSheetName(name);
 }
 
 QString OutputNameBesideDocument(const QString& oboz, const QString& documentFile,
@@ -113,6 +121,8 @@ SpecWorkbookPlan PlanSpecWorkbook(long firstPageNumber, bool forPrinting, bool w
     } else {
         const QString tpl = PathCombine(programFolder, QStringLiteral("gorvix.xlt"));
         if (!tpl.isEmpty() && QFileInfo::exists(wb::openXmlFileName(tpl))) p.templateFile = tpl;
+        const QString sheet = p.attDoc ? NewWorkbookSheetName(*p.attDoc) : QString();
+        if (!sheet.isEmpty()) p.path = WorkbookPathFor(UserWorkbookFolder(projDir), sheet);
     }
     return p;
 }

@@ -54,8 +54,10 @@ struct SpecWorkbookPlan {
     // Where it goes.
     SpecWorkbookTarget target = SpecWorkbookTarget::NewWorkbook;
     QString templateFile;       // a new workbook: the template when it exists, else empty
-    QString path;               // the workbook cases: the file that receives the output; empty
-                                // beside a document whose file is not known
+    QString path;               // the file that receives the output; empty beside a document
+                                // whose file is not known. A new workbook: the file named after
+                                // its sheet, which an earlier output of the document may hold
+                                // (empty without a designation)
     bool documentActive = true; // beside a document: a drawing or an assembly is active
     QStringList candidates;     // the workbook cases: the files that may hold the sheet already
 
@@ -67,6 +69,10 @@ struct SpecWorkbookPlan {
     std::shared_ptr<clsGorvix> gorvix;
     std::shared_ptr<clsDesiDocDB> desiDocDB;
 };
+
+// The sheet of a new workbook is named after the document: its designation, followed by the
+// change number in brackets when there is one, made a valid sheet name.
+QString NewWorkbookSheetName(const clsAttDoc& rec);
 
 // The name of the output file beside the active document: the designation trimmed, else the
 // document's file name cut before its first blank or, without one, before its last ".".

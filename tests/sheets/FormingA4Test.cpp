@@ -216,6 +216,32 @@ TEST(FormingA4, AnEmptyGapDoesNotEndTheDocument)
     EXPECT_TRUE(f.merged(QStringLiteral("P%1:U%1").arg(row)));
 }
 
+// A text the edit sheet writes over the designation and the name cells (the variable data's
+// heading) stands over both columns of the formed page, on the first page and on a following
+// one; it was cut to the designation column alone.
+TEST(FormingA4, ATextOverTheDesignationAndTheNameStaysOverBoth)
+{
+    for (const int row : {8, 40}) {
+        Fixture f;
+        f.addLR = false;
+        f.spa(50);
+        const QString heading = QStringLiteral("Переменные данные для исполнений");
+        wb::Range both = f.sheet->range(QStringLiteral("D%1:E%1").arg(row));
+        both.setValue(QVariant());
+        both.Merge();
+        both.Cells(1, 1).setValue(heading);
+        ASSERT_EQ(f.form().status, Status::Formed);
+        int at = 0;
+        for (int r = 1; r <= 200 && !at; ++r)
+            if (f.sheet->textAt(r, 7) == heading) at = r;
+        ASSERT_GT(at, 0) << row;
+        EXPECT_TRUE(f.merged(QStringLiteral("G%1:U%1").arg(at))) << row << " at " << at;
+        // the rows around it keep their runs
+        EXPECT_TRUE(f.merged(QStringLiteral("G%1:O%1").arg(at + 1))) << row;
+        EXPECT_TRUE(f.merged(QStringLiteral("P%1:U%1").arg(at + 1))) << row;
+    }
+}
+
 TEST(FormingA4, NumbersAndBlocksOfTheLists)
 {
     Fixture vn;

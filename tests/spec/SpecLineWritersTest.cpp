@@ -699,6 +699,9 @@ TEST(DetachableSubstitutePrimCorrectionTest, BothLinesOfTwoPartsNameEachOther)
     DetachableSubstitutePrimCorrection(t, 13);
     EXPECT_EQ(t.text(9, SheetColNote), u("на поз. 5"));
     EXPECT_EQ(t.text(13, SheetColNote), u("на поз. 4"));
+    // The records know each other's number too, which the drawing's balloons show.
+    EXPECT_EQ(ctx().OccuArray[1]->SubstitutePozi(), u("5"));
+    EXPECT_EQ(ctx().OccuArray[2]->DetachablePozi(), u("4"));
 }
 
 TEST(DetachableSubstitutePrimCorrectionTest, StopsAtTheNextItemOrAnEmptyNote)
@@ -728,6 +731,8 @@ TEST(DetachableSubstitutePrimCorrectionTest, StandardItemSubstituteCompletesTheO
     t.set(6, SpecColNote, u("на поз. "));
     DetachableSubstitutePrimCorrection(t, 11);
     EXPECT_EQ(t.text(6, SpecColNote), u("на поз. 5"));
+    EXPECT_EQ(ctx().OccuArray[1]->SubstitutePozi(), u("5"));
+    EXPECT_EQ(ctx().OccuArray[2]->DetachablePozi(), u("4"));
 }
 
 TEST(DetachableSubstitutePrimCorrectionTest, ExcludedOrOtherExecutionHasNoPartner)

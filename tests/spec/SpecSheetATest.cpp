@@ -253,6 +253,26 @@ TEST(ArraySpATest, WiringHeadingOnceAndSectionHeadingsAgainBelowIt)
     EXPECT_EQ(wiringTexts, 1);
 }
 
+// An item of one execution installed by the wiring: its heading, met by the constant pass,
+// keeps its row; the variable data's heading goes below it instead of over it.
+TEST(ArraySpATest, TheVariableDataHeadingLeavesTheWiringHeadingStanding)
+{
+    SheetFixture fx({"00", "01"});
+    ctx().SpecVarData = true;
+    const char* wiring = "Устанавливают при электромонтаже";
+    SpecItemList list = List({
+        {"2", "1", "АБВГ.301100.001", "Редуктор"},
+        {"3", "2", "АБВГ.711141.001", "Крышка", "2", "", "00"},
+        {"5", "3", "", "Двигатель", "1", "", "01", wiring},
+    });
+    const SpecSheetArray a = ArraySpA(list, false);
+    const int heading = RowOf(a, SpecColOboz, u(wiring));
+    const int variable = RowOf(a, SpecColOboz, u("Переменные данные"));
+    ASSERT_GT(heading, 0);
+    EXPECT_GT(variable, heading + 1);
+    EXPECT_EQ(a.text(variable, SpecColNaim), u("для исполнений"));
+}
+
 TEST(ArraySpATest, VariableDataOneBlockPerExecution)
 {
     SheetFixture fx({"00", "01"});

@@ -168,7 +168,8 @@ TEST(FreeRowAfterGapTest, FirstRowBelowAnEmptyRow)
         {{{3, SpecColNaim}}, 3, 5},
         {{{2, SheetColNote}}, 3, 4},
         {{{3, SpecColNaim}, {4, SheetColNote}, {6, SpecColNaim}}, 3, 8},
-        {{{3, SpecColOboz}, {3, SheetColQuantity}}, 3, 3}, // other columns do not count
+        {{{3, SpecColOboz}}, 3, 5}, // a text alone in the designation (the wiring heading)
+        {{{3, SheetColQuantity}, {3, SpecColItem}}, 3, 3}, // other columns do not count
     };
     for (const auto& c : cases) {
         SpecSheetArray a(10, 8);

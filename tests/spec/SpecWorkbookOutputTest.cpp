@@ -158,10 +158,36 @@ TEST(SpecWorkbookOutput, WithoutTemplateAOneSheetWorkbookNamedForTheChangeIsShow
     EXPECT_EQ(w.opened, QStringList{file});
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(book->Saved());
-    // a second output never replaces that file
+    QuitExcel();
+    // A second output of the document goes to that file, once the user agrees that its data
+    // be replaced; refused, nothing is written (every output used to add a copy, «… (2)»).
+    for (const int answer : {wid::mb::ResCancel, wid::mb::ResOK}) {
+        w.messages.clear();
+        w.messages.answer(answer);
+        const char* name = answer == wid::mb::ResOK ? "Новое" : "Отказ";
+        EXPECT_EQ(w.output(tableA({kHead, {"", "", "", "", name}})), answer == wid::mb::ResOK);
+        ASSERT_EQ(w.messages.texts().size(), 1) << answer;
+        EXPECT_TRUE(w.messages.texts().front().startsWith(u("Срецификация АБВГ.123456.001 ")));
+        QuitExcel();
+        wb::Application back;
+        EXPECT_EQ(back.open(file)->sheet(QStringLiteral("АБВГ.123456.001(2)"))->textAt(2, 5),
+                  answer == wid::mb::ResOK ? QStringLiteral("Новое") : u("Детали"))
+            << answer;
+    }
+    EXPECT_EQ(QDir(w.project()).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
+    EXPECT_EQ(w.opened.size(), 2);
+    // A file of that name that holds no specification of the document is left alone.
+    QuitExcel();
+    {
+        wb::Application other;
+        wb::Workbook* book = other.addWorkbook();
+        book->sheet(1)->setName(QStringLiteral("Другой"));
+        book->SaveAs(file);
+    }
+    w.messages.clear();
     ASSERT_TRUE(w.output(tableA({kHead, {"", "", "", "", "Детали"}})));
-    ASSERT_EQ(w.opened.size(), 2);
-    EXPECT_EQ(w.opened[1], w.inProject(QStringLiteral("АБВГ.123456.001(2) (2).xlsx")));
+    EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(u"|").toStdString();
+    EXPECT_EQ(w.opened.last(), w.inProject(QStringLiteral("АБВГ.123456.001(2) (2).xlsx")));
 }
 
 TEST(SpecWorkbookOutput, NameOfTheFileBesideTheDocument)
@@ -333,8 +359,7 @@ TEST(SpecWorkbookOutput, AFailingStepEndsTheOutputAndTheFileKeepsWhatItHeld)
     EXPECT_FALSE(w.output(tableA({kHead}, 17000)));
     const QStringList texts = w.messages.texts();
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_TRUE(texts[1].startsWith(u("SpecToExcel: Заполнение спецификации... ")))
-        << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].startsWith(u("Спецификация не выведена.\r\n"))) << texts[1].toStdString();
     EXPECT_TRUE(w.opened.isEmpty());
     EXPECT_EQ(testing_support::readFile(file), before);
     // the half-written workbook is not left open to be saved later
@@ -345,6 +370,26 @@ TEST(SpecWorkbookOutput, AFailingStepEndsTheOutputAndTheFileKeepsWhatItHeld)
     }
 }
 
+// A workbook that cannot be written is said in Russian, what failed and why, without the
+// names of the program's procedures (it read «SpecToExcel: Заполнение спецификации... Не
+// удалось записать файл …: Not a directory»).
+TEST(SpecWorkbookOutput, AFileThatCannotBeWrittenIsSaidInRussian)
+{
+    OutputWorld w;
+    ctx().settings->SpecByRamsolDoc = true;
+    // The project folder's place holds a file: nothing can be written under it.
+    const QString notAFolder = w.inProject(u("не папка"));
+    testing_support::writeFile(notAFolder, "x");
+    EXPECT_FALSE(SpecToExcel(tableA({kHead, {"", "", "", "", "Детали"}}),
+                             PlanSpecWorkbook(ctx(), 1, false, false, u("ДЕМО"), notAFolder),
+                             nullptr)
+                     .done);
+    ASSERT_EQ(w.messages.texts().size(), 1);
+    EXPECT_EQ(w.messages.texts().front(),
+              u("Спецификация не выведена.\r\nНе удалось записать файл «") + notAFolder +
+                  u("/ДЕМО.xlsx»: на пути к нему стоит файл, а не папка"));
+}
+
 // A new project file is written once, when the output is saved: an output that fails leaves
 // none behind (it used to be written empty before the output began, and stayed so).
 TEST(SpecWorkbookOutput, ANewFileIsWrittenOnlyWhenTheOutputIsSaved)
@@ -353,8 +398,7 @@ TEST(SpecWorkbookOutput, ANewFileIsWrittenOnlyWhenTheOutputIsSaved)
     ctx().settings->SpecByRamsolDoc = true;
     EXPECT_FALSE(w.output(tableA({kHead}, 17000)));
     ASSERT_EQ(w.messages.texts().size(), 1);
-    EXPECT_TRUE(
-        w.messages.texts().front().startsWith(u("SpecToExcel: Заполнение спецификации... ")));
+    EXPECT_TRUE(w.messages.texts().front().startsWith(u("Спецификация не выведена.\r\n")));
     EXPECT_TRUE(QDir(w.project()).isEmpty())
         << QDir(w.project()).entryList().join(u' ').toStdString();
 

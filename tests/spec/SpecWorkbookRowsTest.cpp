@@ -201,18 +201,23 @@ TEST(SpecRowsToSheet, VariableDataHeadingOfFormA)
     e.resize(2);
     e.at(ExecBaseOboz, 0) = e.at(ExecBaseOboz, 1) = QStringLiteral("АБВГ.123456.001");
     e.at(ExecNumber, 1) = QStringLiteral("01");
-    e.at(ExecLiteras, 1) = QStringLiteral("О1");
+    // The literas as the row builder leaves them, three cells; the sheet shows the last one,
+    // in the heading of each execution of that litera.
+    e.at(ExecLiteras, 0) = e.at(ExecLiteras, 1) = QStringLiteral("О1,,");
     ctx().SpecVarData = true;
     RowsWorld w;
     w.write(rows({kHead,
                   {"", "", "", "Переменные данные", "для исполнений"},
+                  {"", "", "", "", "АБВГ.123456.001"},
+                  {"", "", "", "", "Лит. \"О1\""},
+                  {"", "", "", "", "Документация"},
                   {"", "", "", "", "АБВГ.123456.001-01"},
                   {"", "", "", "", "Лит. \"О1\""},
                   {"", "", "", "", "Документация"}}));
     EXPECT_TRUE(w.merged(2, 4, 5));
     EXPECT_EQ(w.ws.Cells(2, 4).Value().toString(), u("Переменные данные для исполнений"));
     EXPECT_EQ(w.font(2, 4).underline, xl::UnderlineSingle);
-    for (int r : {3, 4}) {
+    for (int r : {3, 4, 6, 7}) {
         EXPECT_EQ(w.align(r, 5).horizontal, xl::Center) << r;
         EXPECT_EQ(w.font(r, 5).underline, xl::UnderlineSingle) << r;
     }

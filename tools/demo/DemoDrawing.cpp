@@ -94,7 +94,7 @@ QVector<TitleValue> DemoTitleValues()
         {QStringLiteral("aNcod"), QStringLiteral("09.11.26")},
         {QStringLiteral("aAppr"), QStringLiteral("Лаптев")},
         {QStringLiteral("aAppd"), QStringLiteral("12.11.26")},
-        {QStringLiteral("aLite"), QStringLiteral("О,,")},
+        {QStringLiteral("aLite"), QStringLiteral("О1,,")},
         {QStringLiteral("aFirm2"), QStringLiteral("ООО «Приводмаш»")},
     };
 }

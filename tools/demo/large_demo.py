@@ -13,6 +13,10 @@ load dialog reads them. The standard and purchased items are written into the pr
 "Стандартные/" and "Покупные/" folders. With --activate the drawing becomes the first open
 document of session.json and its active one, so that `scripts/run.sh -i -sp` opens it.
 
+The purchased items and the materials it writes are those of the demo catalogue
+(data/seed.sql), which tells their sections; a name written here that the catalogue does not
+list leaves its item in no section.
+
 The content is fixed (no randomness): running it again writes the same files.
 """
 

@@ -173,8 +173,9 @@ QString systemErrorText(int error)
 {
     switch (error) {
     case EACCES:
-    case EPERM:
         return QStringLiteral("нет права на запись в папку");
+    case EPERM:
+        return QStringLiteral("запись запрещена");
     case ENOSPC:
         return QStringLiteral("на диске нет места");
     case EDQUOT:
@@ -182,20 +183,27 @@ QString systemErrorText(int error)
     case EROFS:
         return QStringLiteral("диск доступен только для чтения");
     case ENOENT:
-    case ENOTDIR:
         return QStringLiteral("нет папки");
+    case ENOTDIR:
+        return QStringLiteral("на пути к нему стоит файл, а не папка");
     case ENAMETOOLONG:
         return QStringLiteral("имя файла слишком длинное");
     case EISDIR:
         return QStringLiteral("на месте файла папка");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("открыто слишком много файлов");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("файл занят");
     case EIO:
         return QStringLiteral("ошибка ввода-вывода");
     case EFBIG:
         return QStringLiteral("файл больше, чем позволяет диск");
+    case 0:
+        return QStringLiteral("система не сказала почему");
     default:
-        return QStringLiteral("системная ошибка %1 (%2)")
-            .arg(error)
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
+        return QStringLiteral("ошибка системы, код %1").arg(error);
     }
 }
 

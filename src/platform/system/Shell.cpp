@@ -46,16 +46,15 @@ bool DesktopShell::openFileChecked(const QString& path, QString& reason)
     QTemporaryDir answer;
     if (!answer.isValid()) return Shell::openFileChecked(path, reason);
     // The opener runs detached, so that what it opens outlives this program; a small shell
-    // writes its exit code and error output into files of their own (the file's path is an
-    // argument of the shell, never part of its command).
+    // writes its exit code into a file of its own (the file's path is an argument of the
+    // shell, never part of its command).
     const QString status = answer.filePath(QStringLiteral("status"));
-    const QString errors = answer.filePath(QStringLiteral("errors"));
     // An answer that comes after the wait finds its folder gone and is dropped without a word.
-    const QString script = QStringLiteral("\"$1\" \"$2\" 2>\"$3\"; { echo $? >\"$4.part\"; } "
-                                          "2>/dev/null && mv \"$4.part\" \"$4\" 2>/dev/null");
+    const QString script = QStringLiteral("\"$1\" \"$2\" 2>/dev/null; { echo $? >\"$3.part\"; } "
+                                          "2>/dev/null && mv \"$3.part\" \"$3\" 2>/dev/null");
     if (!QProcess::startDetached(
             QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), script, QStringLiteral("sh"), opener, path, errors, status})) {
+            {QStringLiteral("-c"), script, QStringLiteral("sh"), opener, path, status})) {
         reason = QStringLiteral("не запускается ") + opener;
         return false;
     }
@@ -68,14 +67,25 @@ bool DesktopShell::openFileChecked(const QString& path, QString& reason)
     if (!code.open(QIODevice::ReadOnly)) return true; // still running: it holds the program
     const int exitCode = QString::fromUtf8(code.readAll()).trimmed().toInt();
     if (exitCode == 0) return true;
-    QFile said(errors);
-    QString text =
-        said.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(said.readAll()) : QString();
-    // the opener's last line is its verdict; those above tell of the programs it tried
-    text = text.trimmed().section(QLatin1Char('\n'), -1).trimmed();
-    reason =
-        text.isEmpty() ? QStringLiteral("xdg-open завершилась с кодом %1").arg(exitCode) : text;
+    reason = OpenerFailureText(exitCode);
     return false;
+}
+
+QString OpenerFailureText(int exitCode)
+{
+    // The codes xdg-open ends with; what it writes on its error output is its own English.
+    switch (exitCode) {
+    case 1:
+        return QStringLiteral("программе открытия файлов не понятен вызов");
+    case 2:
+        return QStringLiteral("файл не найден");
+    case 3:
+        return QStringLiteral("нет программы, которая открывает такие файлы");
+    case 4:
+        return QStringLiteral("программа, которая открывает такие файлы, его не открыла");
+    default:
+        return QStringLiteral("программа открытия файлов завершилась с кодом %1").arg(exitCode);
+    }
 }
 
 bool DesktopShell::openAddress(const QString& address)

@@ -12,8 +12,8 @@ public:
     virtual ~Shell() = default;
     // A file with the desktop's opener for its kind (the user manual, a PDF).
     virtual bool openFile(const QString& path) = 0;
-    // The same, false with the reason the opener gave when it could not open the file (an
-    // opener that starts and then fails says so only on its error output and exit code).
+    // The same, false with the reason when the file could not be opened (an opener that
+    // starts and then fails says so only by its exit code).
     virtual bool openFileChecked(const QString& path, QString& reason);
     // A web address with the desktop's handler for addresses.
     virtual bool openAddress(const QString& address) = 0;
@@ -30,6 +30,10 @@ public:
     bool openFileChecked(const QString& path, QString& reason) override;
     bool openAddress(const QString& address) override;
 };
+
+// Why the desktop's opener did not open a file, by the code it ended with, as the user is
+// told it.
+QString OpenerFailureText(int exitCode);
 
 // A test sees what would be opened: one opener gets both files and addresses.
 using ShellOpener = std::function<bool(const QString& pathOrAddress)>;

@@ -614,19 +614,19 @@ bool frmSpec::eventFilter(QObject* watched, QEvent* event)
 void frmSpec::arrDoku(const velto::DokuArray& newArrDoku)
 {
     m_arrDoku = newArrDoku;
-    markSpecChanged();
+    mbSpecChanged = true; // the workbook keeps the sections, not the assembly
 }
 
 void frmSpec::arrKomt(const velto::KomtArray& newArrKomt)
 {
     m_arrKomt = newArrKomt;
-    markSpecChanged();
+    mbSpecChanged = true; // the workbook keeps the sections, not the assembly
 }
 
 void frmSpec::arrNote(const velto::NoteArray& newarrNote)
 {
     m_arrNote = newarrNote;
-    markSpecChanged();
+    mbSpecChanged = true; // the workbook keeps the sections, not the assembly
 }
 
 void frmSpec::ClearOptions(std::initializer_list<QRadioButton*> options)
@@ -667,6 +667,7 @@ void frmSpec::Form_Load()
     m_arrKomt.clear();
     m_arrNote.clear();
     mbSpecChanged = false;
+    mbRecordsChanged = false;
     // From here to the end the window is loading: the list's fills and the handlers of the boxes
     // set below do nothing.
     mbLoad = true;
@@ -820,7 +821,26 @@ void frmSpec::Form_Load()
 
 bool frmSpec::ConfirmClose()
 {
-    if (!mbSpecChanged || m_closeConfirmed) return true;
+    if (m_closeConfirmed) return true;
+    if (mbRecordsChanged) {
+        // What was typed is not dropped unasked: written into the assembly as the output with
+        // «Компоненты» writes it, left, or kept in the window.
+        const int answer = velto::ProgramMsgBox(
+            QStringLiteral("Изменения компонентов не записаны в сборку.\r\nЗаписать их перед "
+                           "закрытием?"),
+            wid::mb::YesNoCancel | wid::mb::Question);
+        if (answer == wid::mb::ResCancel) return false;
+        if (answer == wid::mb::ResYes) {
+            velto::ExecOptions components;
+            components.AsseUpdate = true;
+            ExecuteWith(components, 1);
+            // Not written (no assembly to write into, a stop): the window stays with them.
+            if (mbRecordsChanged) return false;
+        }
+        m_closeConfirmed = true;
+        return true;
+    }
+    if (!mbSpecChanged) return true;
     const int answer = velto::ProgramMsgBox(
         QStringLiteral("Изменения спецификации не выведены. Закрыть окно?"), wid::mb::YesNo);
     if (answer != wid::mb::ResYes) return false;

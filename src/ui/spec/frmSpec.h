@@ -50,7 +50,8 @@ class Toolbar;
 } // namespace wid
 namespace velto {
 class LimitMarkerBars;
-}
+struct ExecOptions;
+} // namespace velto
 
 // The specification window ("Спецификация"), command "-sp": the component list of the loaded
 // assembly with the execution tabs and the record editor on the left, the specification in one
@@ -178,6 +179,8 @@ public:
     wid::ListItem* FindOccuItem(const QString& pozi, const QString& oboz, const QString& naim);
     // The output of the specification, called by the execute dialog.
     void Execute(std::int32_t nFirstPageNumber);
+    // The same with the options given in place of the execute dialog's.
+    void ExecuteWith(const velto::ExecOptions& options, std::int32_t nFirstPageNumber);
     void AutoSortChange(bool& bButtonClick);
     void FillingSpecAndOccu(bool& bSort, QString& sNaimForSel, bool& bMove, bool& bFillOccu,
                             std::int32_t& lastIndex);
@@ -213,12 +216,21 @@ public:
     void FillingListFromDB(const QVector<QStringList>& arr, const QString& heading,
                            const QString& headerIcon, const QString& itemIcon, bool flag);
 
-    // The specification's records were changed since the last load or output; closing then
-    // asks first. Apply, the component commands and the section setters mark it.
+    // The specification was changed since the last load or output; closing then asks first.
+    // Apply and the component commands mark it, and the records changed too (written into the
+    // assembly by an output with «Компоненты»); the section setters mark the specification
+    // alone.
     bool specChanged() const { return mbSpecChanged; }
-    void markSpecChanged() { mbSpecChanged = true; }
-    // Asks "Изменения спецификации не выведены. Закрыть окно?" when the specification was
-    // changed; true when the window may close (nothing changed, or the user said Yes).
+    bool recordsChanged() const { return mbRecordsChanged; }
+    void markSpecChanged()
+    {
+        mbSpecChanged = true;
+        mbRecordsChanged = true;
+    }
+    // Whether the window may close. Records that nothing has written into the assembly: the
+    // question whether to write them as the output with «Компоненты» does (then closing),
+    // to close without them, or to stay. Else a specification changed and not output: "Изменения
+    // спецификации не выведены. Закрыть окно?".
     bool ConfirmClose();
 
     // The window's outer rectangle in twips as the code set it or the user made it.
@@ -373,6 +385,16 @@ private:
     // The CAD application's active document is an assembly or a drawing.
     bool activeIsAssemblyOrDrawing() const;
     void loadDataBody(bool bOneVar);
+    // The title command's reading (frmSpec_Title.cpp): a specification loaded from its assembly
+    // drawing, whose record has no designation yet, takes that drawing's title block, adapted
+    // to the specification.
+    void TitleFromAssemblyDrawing();
+    // The specification's title data as the title command and the editor opened over this
+    // window read them: the drawing's title block as above, then, as the editor reads, the
+    // first execution's designation and name (or the stored row) for a record still without a
+    // designation, and this computer's default texts for what is left empty. A load ends with
+    // it: the output takes the title block the editor would show.
+    void SpecTitleRead();
     // The record editor (frmSpec_Editor.cpp): a catalogue row in database mode, the section
     // buttons, entries, name choices and move buttons of a record.
     void showCatalogueRow(wid::ListItem* item);
@@ -554,6 +576,7 @@ public:
     QString mAsseFile;                        // assembly file of the selected execution
     QString mAsseMass;                        // its mass text with " кг"
     QString mPj;                              // project name
+    QString mLoadedOboz;                      // the designation of the assembly last loaded
     QString mDirPj;                           // project folder
     QString mHeadText0, mHeadText1;           // reference texts of the heading boxes
     bool mbFormSectShow = false;              // the sections dialog was opened since the load
@@ -561,7 +584,8 @@ public:
     std::int32_t mVarIndex = 0;               // execution tab selected after a load (0-based)
     bool mbTabSelect = false;                 // Timer2 is selecting the execution tab
     bool mListRowsKept = false;               // the output left the list's rows as they stand
-    bool mbSpecChanged = false;               // records changed since the last load or output
+    bool mbSpecChanged = false;               // changed since the last load or output
+    bool mbRecordsChanged = false; // records changed since the last load or write into the assembly
     // The row shown by a kept fill is clicked without freezing the window: no event pass falls
     // within that click, and a freeze's release has the whole window drawn again (twice over)
     // where only the list's row, the editor and the record panel change.

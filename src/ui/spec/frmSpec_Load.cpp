@@ -158,6 +158,17 @@ void frmSpec::loadDataBody(bool bOneVar)
     m_arrKomt.clear();
     m_arrNote.clear();
     mbSpecChanged = false;
+    mbRecordsChanged = false;
+    // The record is the specified assembly's: a load of another assembly starts it afresh,
+    // keeping the litera the load dialog has just given it.
+    const QString loadedOboz =
+        sp::LoadOboz(executions.at(velto::ExecBaseOboz, 0), executions.at(velto::ExecNumber, 0));
+    if (!mLoadedOboz.isEmpty() && !loadedOboz.isEmpty() && loadedOboz != mLoadedOboz) {
+        const QString litera = c.AttDoc->aLite();
+        c.AttDoc->Clear();
+        c.AttDoc->aLite(litera);
+    }
+    if (!loadedOboz.isEmpty()) mLoadedOboz = loadedOboz;
     // The specification workbook, when the settings keep the documents in one: the record
     // takes the first execution's designation, by which the workbook is found, and the
     // workbook fills the record and the three sections.
@@ -264,6 +275,12 @@ void frmSpec::loadDataBody(bool bOneVar)
     m_arrDoku.at(velto::Doku::Group, 0) = kind.at(1);
     m_arrDoku.at(velto::Doku::Numb, 0) = kind.at(2);
     m_arrDoku.at(velto::Doku::Weight, 0) = kind.at(3);
+
+    // The specification's title data as the editor would show them, so that an output made
+    // without opening it carries them; the caption names the specification they give.
+    SpecTitleRead();
+    setWindowTitle(sp::LoadCaption(velto::ProgramTitle(), executions.at(velto::ExecProject, 0),
+                                   c.AttDoc->aNaimDB(), c.AttDoc->aOboz()));
 
     // Stop hidden: the rest cannot be stopped. The sections guessed from the texts, with the
     // catalogues read above. The wiring choice refilled for the documents now known, its empty

@@ -177,7 +177,12 @@ void frmSpec::ControlsEnabled(bool& enable)
         if (w) w->setEnabled(enable);
     wid::StatusPanel* rec = sbOccu->panel(QStringLiteral("rec"));
     if (enable) {
-        // Switched on: the record panel takes its picture again when the run left a text in it.
+        // Switched on: the wiring box the run emptied, with the list still in wiring mode, is
+        // filled again with its empty entry chosen, so that the list shows which components
+        // are in the specification again rather than the ties to a document no box names.
+        if (mbWiringFilter && cboForWiring->count() == 0 && lvOccu->itemCount() > 0)
+            FillingDocsForWiring(true);
+        // The record panel takes its picture again when the run left a text in it.
         if (!rec->text().isEmpty()) rec->setPicture(ilOccu->picture(QStringLiteral("rec")));
         return;
     }
@@ -219,8 +224,12 @@ void frmSpec::cmdStop_MouseMove()
 // the window brought up to date, the workbook, the record counter.
 void frmSpec::Execute(std::int32_t nFirstPageNumber)
 {
+    ExecuteWith(*ctx().execOptions, nFirstPageNumber);
+}
+
+void frmSpec::ExecuteWith(const velto::ExecOptions& o, std::int32_t nFirstPageNumber)
+{
     auto& c = ctx();
-    const velto::ExecOptions& o = *c.execOptions;
     const velto::Settings& s = *c.settings;
     // Nothing to output while the database is being edited or the list is empty.
     if (mbEditData || lvOccu->itemCount() == 0) return;
@@ -326,6 +335,9 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
                             listShownRecords() == shownBefore &&
                             !listHasNamelessRow(listExecutionNumber(tab));
             mNoteFilledRows = true;
+            // The wiring box the run emptied ends the list's wiring mode: the switch fills it
+            // with the inclusion ticks.
+            if (mbWiringFilter && cboForWiring->count() == 0) mbWiringFilter = false;
             const auto unkept = qScopeGuard([this] {
                 mListRowsKept = false;
                 mNoteFilledRows = false;
@@ -346,8 +358,10 @@ void frmSpec::Execute(std::int32_t nFirstPageNumber)
                           c.AppTitle);
             return;
         }
-        // Not stopped: Stop hidden, since the workbook cannot be stopped.
+        // Not stopped: Stop hidden, since the workbook cannot be stopped. The records stand
+        // in the assembly now.
         cmdStop->hide();
+        if (plan.assemblyWrite) mbRecordsChanged = false;
     }
 
     // The workbook of the chosen form, when asked for; a workbook made clears the changed

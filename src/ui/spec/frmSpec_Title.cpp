@@ -8,12 +8,15 @@
 #include "cad/clsVelto.h"
 #include "core/Context.h"
 #include "core/Messages.h"
+#include "core/PathHelpers.h"
 #include "core/Settings.h"
+#include "db/clsDesiDocDB.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/ImageList.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
+#include "spec/SpecWorkbookPlan.h"
 #include "ui/settings/frmOptions.h"
 #include "ui/spec/LimitMarkerBars.h"
 #include "ui/spec/SpecDataRules.h"
@@ -22,6 +25,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <exception>
@@ -72,27 +76,7 @@ void frmSpec::mnuTitle_Click()
         if (onTop && !mnuViewWtop->isChecked()) mnuViewWtop_Click();
     });
 
-    velto::Context& c = ctx();
-    if (c.ActiveDocIsDrawing && c.AttDoc && c.Velto && c.AttDoc->aOboz().isEmpty()) {
-        wid::StatusPanel* state = sbOccu->panel(QStringLiteral("state"));
-        const QString saved = state->text();
-        state->setText(QStringLiteral("Поиск основной надписи сборочного чертежа..."));
-        QCoreApplication::processEvents();
-        QString format, orientation;
-        long sheets = 1;
-        if (c.Velto->TitleBlockIsExist(c.TitleBlockName, format, orientation, sheets, nullptr)) {
-            unsetCursor();
-            state->setText(QString());
-            setCursor(Qt::WaitCursor);
-            state->setText(
-                QStringLiteral("Считывание данных основной надписи сборочного чертежа..."));
-            QString sheetName;
-            c.Velto->AttribsFromTitleBlock(*c.AttDoc, sheetName, c.TitleBlockName, nullptr);
-            velto::specrules::TitleForSpecification(*c.AttDoc);
-        }
-        state->setText(saved);
-        QCoreApplication::processEvents();
-    }
+    TitleFromAssemblyDrawing();
 
     auto* editor = qobject_cast<frmTitle1*>(velto::LoadedForm(QStringLiteral("frmTitle1")));
     const bool made = !editor;
@@ -107,9 +91,53 @@ void frmSpec::mnuTitle_Click()
         FillingSpecAndOccu(sort, select, move, fillOccu, lastIndex);
     };
     link.setCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    link.workbookFile = [this] {
+        const QString file = velto::PlanSpecWorkbook(ctx(), 1, false, false, mPj, mDirPj).path;
+        return file.isEmpty() ? file : velto::NativePath(QDir::cleanPath(file));
+    };
     editor->setSpecWindowLink(std::move(link));
     editor->ShowModal();
     if (made && editor->isLoaded()) editor->Unload();
+}
+
+void frmSpec::TitleFromAssemblyDrawing()
+{
+    velto::Context& c = ctx();
+    if (!c.ActiveDocIsDrawing || !c.AttDoc || !c.Velto || !c.AttDoc->aOboz().isEmpty()) return;
+    wid::StatusPanel* state = sbOccu->panel(QStringLiteral("state"));
+    const QString saved = state->text();
+    state->setText(QStringLiteral("Поиск основной надписи сборочного чертежа..."));
+    QCoreApplication::processEvents();
+    QString format, orientation;
+    long sheets = 1;
+    if (c.Velto->TitleBlockIsExist(c.TitleBlockName, format, orientation, sheets, nullptr)) {
+        unsetCursor();
+        state->setText(QString());
+        setCursor(Qt::WaitCursor);
+        state->setText(QStringLiteral("Считывание данных основной надписи сборочного чертежа..."));
+        QString sheetName;
+        c.Velto->AttribsFromTitleBlock(*c.AttDoc, sheetName, c.TitleBlockName, nullptr);
+        velto::specrules::TitleForSpecification(*c.AttDoc);
+    }
+    state->setText(saved);
+    QCoreApplication::processEvents();
+}
+
+void frmSpec::SpecTitleRead()
+{
+    velto::Context& c = ctx();
+    if (!c.AttDoc) return;
+    clsAttDoc& rec = *c.AttDoc;
+    TitleFromAssemblyDrawing();
+    // As the editor opened over this window reads it: a record still without a designation
+    // takes the first execution's, or the stored row of none; this computer's default texts
+    // fill what is left empty.
+    const bool noOboz = c.Velto && c.Velto->SpecTitleFromExecutions(rec);
+    if (!c.DesiDocDB) return;
+    clsDesiDocDB::ConnBracket conn(*c.DesiDocDB);
+    if (!conn) return;
+    if (noOboz) c.DesiDocDB->AttribsFromDOCUS(rec, QStringLiteral("Excel"));
+    c.DesiDocDB->AttribsGetByDefault(rec, c.ComputerName);
 }
 
 void frmSpec::mnuSettOpt_Click()

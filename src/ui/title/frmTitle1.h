@@ -123,6 +123,7 @@ public:
     struct SpecWindowLink {
         std::function<void()> refill;
         std::function<void(const QString&)> setCaption;
+        std::function<QString()> workbookFile; // the workbook the specification's output writes
     };
     void setSpecWindowLink(SpecWindowLink link) { mSpecLink = std::move(link); }
 

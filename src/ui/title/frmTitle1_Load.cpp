@@ -374,6 +374,7 @@ clsVelto::TitleEditorLink frmTitle1::EditorLink()
     link.MateAIByObozMate = [db](const QString& mate, QString& dens) {
         return db ? db->MateAIByObozMate(mate, dens) : QString();
     };
+    link.specWorkbookFile = mSpecLink.workbookFile;
     return link;
 }
 

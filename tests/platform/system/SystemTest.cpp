@@ -310,9 +310,10 @@ TEST(Shell, ProgramStartsByItsPathWithoutAShell)
 }
 
 // The desktop's opener may start and then fail («xdg-open: no method available»), saying so only
-// on its error output: the opening answers false with that text. A file whose name holds shell
-// characters reaches the opener as one argument.
-TEST(Shell, AFailingOpenerIsReportedWithWhatItSaid)
+// by its exit code and on its error output in English: the opening answers false with the
+// reason in Russian. A file whose name holds shell characters reaches the opener as one
+// argument.
+TEST(Shell, AFailingOpenerIsReportedInRussian)
 {
     const FakeProgram opener(QStringLiteral("xdg-open"),
                              "printf '%s' \"$1\" > \"$(dirname \"$0\")/asked\"\n"
@@ -331,8 +332,7 @@ TEST(Shell, AFailingOpenerIsReportedWithWhatItSaid)
         ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(asked.readAll()), QString::fromUtf8(c.file));
         EXPECT_EQ(reason, c.opened ? QString()
-                                   : QStringLiteral("xdg-open: no method available for opening '") +
-                                         QString::fromUtf8(c.file) + u'\'')
+                                   : QStringLiteral("нет программы, которая открывает такие файлы"))
             << reason.toStdString();
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("x")));

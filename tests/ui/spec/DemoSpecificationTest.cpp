@@ -4,16 +4,21 @@
 // printing. The printed document is read back as an engineer reads it.
 
 #include "SpecWorld.h"
+#include "support/ModalWatch.h"
 
 #include "attributes/clsAttDoc.h"
 #include "cad/clsOccu.h"
+#include "cad/clsVelto.h"
 #include "core/ExecOptions.h"
+#include "core/Executions.h"
 #include "core/Settings.h"
 #include "core/SettingsLoad.h"
 #include "core/clsFunc.h"
 #include "db/clsDesiDocDB.h"
+#include "platform/cadmodel/Application.h"
 #include "platform/dbconn/Connection.h"
 #include "platform/system/Shell.h"
+#include "platform/widgets/GridView.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/StatusPanel.h"
@@ -24,12 +29,19 @@
 #include "support/QtText.h"
 #include "support/TestSupport.h"
 #include "ui/spec/frmLoad.h"
+#include "ui/title/frmTitle1.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
 
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <ostream>
@@ -214,14 +226,21 @@ struct NewUserDemo : SpecWorld {
     // Both executions loaded and the specification output for printing: the workbook made.
     QString formedForPrinting()
     {
-        frmSpec& spec = open();
-        auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
-        if (!load) return {};
-        load->cmdLoad_Click();
+        frmSpec& spec = loaded();
         ctx().execOptions->GetSpecification = true;
         ctx().execOptions->SpecificationFor = u("Print");
         spec.Execute(1);
         return formed();
+    }
+
+    // The window at its start, loaded through its load dialog with both executions.
+    frmSpec& loaded()
+    {
+        frmSpec& spec = open();
+        auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+        EXPECT_TRUE(load) << "the window starts with the load dialog";
+        if (load) load->cmdLoad_Click();
+        return spec;
     }
 
     // The workbook the output made: the one it showed, else the newest in the project.
@@ -379,4 +398,332 @@ TEST(DemoSpecification, EverySheetPrintsItsFrameAtItsTrueSize)
         EXPECT_NEAR(frame.at(0).toDouble(), 185, 0.5);
         EXPECT_NEAR(frame.at(1).toDouble(), 287, 0.5);
     }
+}
+// The motor of execution 01 installed by the wiring diagram: the grid and the formed workbook
+// show the heading «Устанавливают при электромонтаже» once, in the designation column, and the
+// motor under it (the variable data's heading wrote over it).
+TEST(DemoSpecification, AnItemInstalledByTheWiringStandsUnderItsHeading)
+{
+    NewUserDemo w;
+    frmSpec& spec = w.loaded();
+    ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+    AddWiringDiagram(spec);
+    spec.tsVars->selectTab(2);
+    ASSERT_GE(spec.cboForWiring->count(), 2);
+    spec.cboForWiring->setCurrentIndex(1);
+    ASSERT_EQ(spec.cboForWiring->currentText(), u("Устанавливают при электромонтаже"));
+    spec.cboForWiring_Click();
+    wid::ListItem* motor = ListRowStarting(spec, u("Двигатель"));
+    ASSERT_TRUE(motor);
+    spec.lvOccu->clickCheckbox(motor);
+
+    // The rows of the grid that show the text, each with the first column that shows it (the
+    // grid shows a text over the empty cells beside it by giving them the text too).
+    const auto rowsOf = [](const wid::GridModel& g, const QString& text) {
+        QList<QPair<int, int>> rows;
+        for (int row = 0; row < g.rows(); ++row)
+            for (int col = 0; col < g.cols(); ++col)
+                if (g.text(row, col) == text) {
+                    rows << QPair<int, int>(row, col);
+                    break;
+                }
+        return rows;
+    };
+    const QString heading = u("Устанавливают при электромонтаже");
+    const auto inGrid = rowsOf(*spec.fgSpec[0]->grid(), heading);
+    ASSERT_EQ(inGrid.size(), 1) << "the heading once in the grid";
+    EXPECT_EQ(inGrid.front().second, int(velto::SpecColOboz)) << "in the designation column";
+    const auto variable = rowsOf(*spec.fgSpec[0]->grid(), u("Переменные данные для исполнений"));
+    ASSERT_EQ(variable.size(), 1);
+    EXPECT_GT(variable.front().first, inGrid.front().first);
+
+    ctx().execOptions->GetSpecification = true;
+    ctx().execOptions->SpecificationFor = u("Print");
+    spec.Execute(1);
+    const QString file = w.formed();
+    ASSERT_FALSE(file.isEmpty());
+    wb::Application app;
+    const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
+    int found = 0;
+    for (const auto& sheet : book->sheets()) {
+        if (sheet->Name() == u("список")) continue;
+        for (int row = 1; row <= 400; ++row)
+            for (int col = 1; col <= 30; ++col)
+                if (sheet->textAt(row, col) == heading) ++found;
+    }
+    EXPECT_EQ(found, 1) << "the heading once in the workbook";
+}
+
+namespace {
+
+// The main inscription of the first page of the formed document sheet: the texts of its rows
+// (29 to 36 of the page), by cell.
+QMap<QString, QString> titleBlockOf(const QString& file)
+{
+    wb::Application app;
+    const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
+    QMap<QString, QString> cells;
+    for (const auto& sheet : book->sheets()) {
+        if (sheet->Name() == u("список") || !sheet->Visible()) continue;
+        for (int r = 29; r <= 36; ++r)
+            for (int c = 3; c <= 26; ++c)
+                if (const QString t = sheet->textAt(r, c).trimmed(); !t.isEmpty())
+                    cells.insert(QStringLiteral("%1,%2").arg(r).arg(c), t);
+        break;
+    }
+    return cells;
+}
+
+// The litera of the variable data's execution headings of the formed document («Лит. "О1"»).
+QStringList bodyLiteras(const QString& file)
+{
+    QStringList out;
+    wb::Application app;
+    const std::shared_ptr<wb::Workbook> book = wb::loadXlsx(&app, file);
+    static const QRegularExpression litera(u("^Лит\\. \"(.*)\"$"));
+    for (const auto& sheet : book->sheets()) {
+        if (sheet->Name() == u("список")) continue;
+        for (int r = 1; r <= 400; ++r)
+            for (int c = 1; c <= 30; ++c)
+                if (const auto m = litera.match(sheet->textAt(r, c).trimmed()); m.hasMatch())
+                    out << m.captured(1);
+    }
+    return out;
+}
+
+} // namespace
+
+// The first output, the title-block editor never opened, carries the title block the editor
+// gives: the designation, name, organisation and signatures of the assembly, and is filed
+// under the designation. An output after «Осн. надпись» and «Ввод» with nothing changed gives
+// the same title block and goes to the same workbook; the title block states the litera the
+// body states.
+TEST(DemoSpecification, TheFirstOutputHasTheTitleBlockTheEditorGives)
+{
+    NewUserDemo w;
+    // The program folder's template, whose list sheet «список» the title block refers to.
+    const QString tpl = QStringLiteral(VELTO_PROGRAM_DIR "/gorvix.xltx");
+    ASSERT_TRUE(QFile::exists(tpl)) << "the build makes the template";
+    ASSERT_TRUE(QFile::copy(tpl, ctx().ProgramFolder + u("/gorvix.xltx")));
+    frmSpec& spec = w.loaded();
+    ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+    ctx().execOptions->GetSpecification = true;
+    ctx().execOptions->SpecificationFor = u("Print");
+    spec.Execute(1);
+    const QString first = w.formed();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(QFileInfo(first).fileName(), u("АБВГ.301100.000.xlsx"));
+    const QMap<QString, QString> before = titleBlockOf(first);
+    const QStringList shown = before.values();
+    for (const char* text : {"АБВГ.301100.000", "Привод", "ООО «Приводмаш»", "Корнеев", "Белова"})
+        EXPECT_TRUE(shown.contains(u(text))) << text << ": " << shown.join('|').toStdString();
+    // One litera: the title block's first litera cell is the litera of the executions in the
+    // body (the title block said «О» where the body said «О1»).
+    const QStringList literas = bodyLiteras(first);
+    ASSERT_EQ(literas, (QStringList{u("О1"), u("О1")}));
+    EXPECT_TRUE(shown.contains(literas.front())) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.contains(u("О"))) << shown.join('|').toStdString();
+
+    // «Осн. надпись», «Ввод и Выход» with nothing changed. The editor's status line names the
+    // workbook the output writes (it named «…/demo/demo.xlsx», which no output writes).
+    QString workbookShown;
+    ModalWatch editor(u("frmTitle1"), [&workbookShown](velto::Form& e) {
+        auto& t = static_cast<frmTitle1&>(e);
+        t.Form_Activate();
+        workbookShown = t.statusBar()->panel(1)->text();
+        t.cmdInput_Click();
+    });
+    spec.mnuTitle_Click();
+    EXPECT_EQ(editor.seen(), 1);
+    EXPECT_EQ(workbookShown, first);
+    w.messages.clear();
+    w.shown.clear();
+    w.messages.answer(wid::mb::ResOK); // the data of the earlier output replaced
+    spec.Execute(1);
+    const QString second = w.formed();
+    EXPECT_EQ(second, first) << "the same workbook";
+    ASSERT_FALSE(w.messages.messages().empty());
+    EXPECT_TRUE(w.messages.texts().front().startsWith(u("Срецификация АБВГ.301100.000 содержит "
+                                                        "данные.")))
+        << w.messages.texts().join('|').toStdString();
+    EXPECT_EQ(titleBlockOf(second), before);
+    EXPECT_EQ(bodyLiteras(second), literas);
+}
+
+// A second load of another assembly in the same window specifies that assembly: its title is
+// its own, not the one the first load gave the record.
+TEST(DemoSpecification, ALoadOfAnotherAssemblyTakesItsOwnTitle)
+{
+    NewUserDemo w;
+    frmSpec& spec = w.loaded();
+    EXPECT_EQ(ctx().AttDoc->aOboz(), u("АБВГ.301100.000"));
+    EXPECT_EQ(ctx().AttDoc->aDesi(), u("Корнеев"));
+    // The cover assembly made the active document, and loaded.
+    const auto app = ctx().Velto->AipApp();
+    app->Activate(app->Open(w.path(u("demo/Привод/Крышка/АБВГ.301110.000 Крышка в сборе.iam"))));
+    spec.mnuFileLoad_Click();
+    auto* again = qobject_cast<frmLoad*>(spec.loadDialog());
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->lvVars->itemCount(), 1);
+    again->cmdLoad_Click();
+    EXPECT_EQ(ctx().AttDoc->aOboz(), u("АБВГ.301110.000"));
+    EXPECT_EQ(ctx().AttDoc->aDesi(), QString()) << "no signature of the other document";
+    EXPECT_TRUE(spec.windowTitle().contains(u("АБВГ.301110.000")))
+        << spec.windowTitle().toStdString();
+}
+
+namespace {
+
+// The names of the occurrences of the demo's assembly of execution 00, as the CAD session
+// holds them.
+QStringList occurrenceNames()
+{
+    QStringList names;
+    for (const auto& doc : ctx().Velto->AipApp()->Documents())
+        if (doc && doc->isAssembly() && doc->fullFileName.endsWith(u("АБВГ.301100.000 Привод.iam")))
+            for (const auto& o : doc->componentDefinition->occurrences)
+                names << o->name;
+    return names;
+}
+
+} // namespace
+
+// A note applied to a record and then an output without «Компоненты»: closing the window asks
+// whether to write the edits into the assembly (they were lost without a word). Cancel keeps
+// the window, No closes it without them, Yes writes them as the output with «Компоненты»
+// does and closes.
+TEST(DemoSpecification, EditsNotWrittenIntoTheAssemblyAreAskedForOnClosing)
+{
+    const QString question =
+        u("Изменения компонентов не записаны в сборку.\r\nЗаписать их перед закрытием?");
+    for (const int answer : {wid::mb::ResCancel, wid::mb::ResNo, wid::mb::ResYes}) {
+        SCOPED_TRACE(answer);
+        NewUserDemo w;
+        frmSpec& spec = w.loaded();
+        spec.tsVars->selectTab(1);
+        wid::ListItem* body = ListRowStarting(spec, u("АБВГ.731112.001 Корпус:1"));
+        ASSERT_TRUE(body);
+        spec.lvOccu->clickItem(body);
+        spec.txtPrim->setPlainText(u("Окрасить"));
+        spec.cmdApply_Click(0);
+        ASSERT_TRUE(spec.recordsChanged());
+        ctx().execOptions->GetSpecification = true;
+        ctx().execOptions->SpecificationFor = u("Edit");
+        spec.Execute(1);
+        EXPECT_TRUE(spec.recordsChanged()) << "an output without «Компоненты» writes none";
+        EXPECT_FALSE(occurrenceNames().join('|').contains(u("Окрасить")));
+
+        w.messages.clear();
+        w.messages.answer(answer);
+        spec.mnuFileExit_Click();
+        ASSERT_FALSE(w.messages.messages().empty());
+        EXPECT_EQ(w.messages.messages().front().text, question);
+        EXPECT_EQ(w.messages.messages().front().buttons, wid::Buttons::YesNoCancel);
+        EXPECT_EQ(velto::LoadedForm(u("frmSpec")) != nullptr, answer == wid::mb::ResCancel);
+        EXPECT_EQ(occurrenceNames().join('|').contains(u("Корпус [Окрасить]")),
+                  answer == wid::mb::ResYes)
+            << occurrenceNames().join('|').toStdString();
+    }
+}
+
+// The demo of a realistic size that tools/demo/large_demo.py writes forms a whole
+// specification with the demo's catalogue: every item it writes is ticked and in its section,
+// the motors and the pressure gauge among the other items (they came out in none).
+TEST(DemoSpecification, TheLargeDemoPutsEveryItemInItsSection)
+{
+    const QString python = QStandardPaths::findExecutable(u("python3"));
+    if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    NewUserDemo w;
+    QProcess generator;
+    generator.start(python, {QStringLiteral(VELTO_SOURCE_DIR "/tools/demo/large_demo.py"),
+                             w.path(u("demo")), u("--activate")});
+    ASSERT_TRUE(generator.waitForFinished(60000));
+    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+    // The CAD application started afresh on the session the generator wrote.
+    ctx().cadSession = std::make_shared<cadm::Session>();
+    NewUserDemo::attachProgram();
+    frmSpec& spec = w.open();
+    auto* load = qobject_cast<frmLoad*>(spec.loadDialog());
+    ASSERT_TRUE(load);
+    ASSERT_EQ(load->lvVars->itemCount(), 2);
+    load->cmdLoad_Click();
+    ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
+    EXPECT_TRUE(w.messages.messages().empty()) << w.messages.texts().join('|').toStdString();
+
+    // The section each record is in, by the first word of its line.
+    const auto sectionOf = [](const QString& line) -> QString {
+        const QString word = line.section(u' ', 1, 1);
+        static const QStringList standard = {u("Болт"),  u("Винт"),      u("Гайка"),
+                                             u("Шайба"), u("Подшипник"), u("Шпонка")};
+        const QString first = line.section(u' ', 0, 0);
+        if (standard.contains(first)) return u("4");
+        if (first == u("Двигатель") || first == u("Манометр")) return u("5");
+        if (first == u("Смазка") || first == u("Герметик")) return u("6");
+        if (line.contains(u(".000 "))) return u("2");
+        return word.isEmpty() ? QString() : u("3");
+    };
+    QStringList wrong;
+    int other = 0;
+    for (size_t i = 1; i < ctx().OccuArray.size(); ++i) {
+        const clsOccu& o = *ctx().OccuArray[i];
+        if (o.ThisZagot) continue;
+        const QString want = sectionOf(o.LineNew);
+        if (want == u("5")) ++other;
+        if (o.LineNew.startsWith(u("—")) || o.Sect() != want)
+            wrong << o.VarNumb + u' ' + o.LineNew + u(": ") + o.Sect();
+    }
+    EXPECT_EQ(wrong, QStringList());
+    EXPECT_EQ(other, 4) << "a motor in each execution, the gauge in both";
+
+    ctx().execOptions->GetSpecification = true;
+    ctx().execOptions->SpecificationFor = u("Print");
+    spec.Execute(1);
+    const QString file = w.formed();
+    ASSERT_FALSE(file.isEmpty());
+    QStringList otherItems;
+    for (const Line& l : documentLines(file))
+        if (l.section.endsWith(u("Прочие изделия"))) otherItems << l.name;
+    // The gauge among the constant data, the motor of each execution in its variable data.
+    EXPECT_EQ(otherItems.size(), 3) << otherItems.join('|').toStdString();
+}
+
+// The wiring box emptied, by the user or by an output, which empties it while it runs: the
+// list shows at once which components are in the specification again, not the ties to the
+// wiring document (after an output it kept them until a tab was switched).
+TEST(DemoSpecification, TheWiringBoxEmptiedShowsTheInclusionAtOnce)
+{
+    NewUserDemo w;
+    frmSpec& spec = w.loaded();
+    AddWiringDiagram(spec);
+    spec.tsVars->selectTab(2);
+    const auto ticks = [&spec] {
+        QStringList out;
+        for (int i = 1; i <= spec.lvOccu->itemCount(); ++i)
+            out << (spec.lvOccu->item(i)->checked() ? u("+") : u("-")) +
+                       spec.lvOccu->item(i)->subItem(2);
+        return out;
+    };
+    // The motor ticked for the wiring diagram; the ticks in the order the list shows them
+    // once it is in its section.
+    spec.cboForWiring->setCurrentIndex(1);
+    spec.cboForWiring_Click();
+    wid::ListItem* motor = ListRowStarting(spec, u("Двигатель"));
+    ASSERT_TRUE(motor);
+    spec.lvOccu->clickCheckbox(motor);
+    spec.cboForWiring->setCurrentIndex(0);
+    spec.cboForWiring_Click();
+    const QStringList included = ticks();
+    for (const QString& row : included)
+        EXPECT_TRUE(row.startsWith(u'+')) << row.toStdString();
+
+    // In wiring mode again, then an output of the workbook alone.
+    spec.cboForWiring->setCurrentIndex(1);
+    spec.cboForWiring_Click();
+    ASSERT_NE(ticks(), included) << "the wiring ties shown";
+    ctx().execOptions->GetSpecification = true;
+    ctx().execOptions->SpecificationFor = u("Edit");
+    spec.Execute(1);
+    EXPECT_EQ(spec.cboForWiring->currentText(), QString());
+    EXPECT_EQ(ticks(), included);
+    EXPECT_EQ(spec.sbOccu->panel(u("rec"))->text(), u("14 / 14"));
 }

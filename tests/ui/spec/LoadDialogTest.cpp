@@ -352,7 +352,9 @@ TEST(LoadDialog, OverTheDrawingItsExecutionsAndTheirLitera)
 
     d.cmdLoad_Click();
     EXPECT_EQ(w.window->tsVars->tabItemCount(), 2);
-    EXPECT_EQ(ctx().AttDoc->aLite(), QStringLiteral("О1"));
+    // The executions' common litera, which the drawing's title block, read at the load's end,
+    // states too (as its three litera cells).
+    EXPECT_EQ(ctx().AttDoc->aLite(), QStringLiteral("О1,,"));
 }
 
 // Renaming the views keeps each name's execution tags after its new letter: the load dialog

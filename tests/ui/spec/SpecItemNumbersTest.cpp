@@ -428,15 +428,7 @@ TEST(SpecItemNumbers, AWiringTieToADocumentOfEveryExecutionHoldsOnEveryTab)
     DemoDrawingWorld w;
     frmSpec& spec = w.load();
     ASSERT_EQ(spec.tsVars->tabItemCount(), 2);
-    velto::DokuArray docs = spec.arrDoku();
-    const int r = docs.append();
-    docs.at(velto::Doku::TdocId, r) = QStringLiteral("5");
-    docs.at(velto::Doku::Base, r) = velto::TheExecutions().at(velto::ExecBaseOboz, 0);
-    docs.at(velto::Doku::DocCode, r) = QStringLiteral("Э3");
-    docs.at(velto::Doku::NaimLine, r) = QStringLiteral("Схема электрическая принципиальная");
-    docs.at(velto::Doku::NaimCrLf, r) = QStringLiteral("Схема электрическая принципиальная");
-    spec.arrDoku(docs);
-    spec.FillingDocsForWiring(true);
+    AddWiringDiagram(spec);
     const QString schematic =
         velto::TheExecutions().at(velto::ExecBaseOboz, 0) + QStringLiteral(" Э3");
     for (int tab : {2, 1}) {
@@ -471,4 +463,31 @@ TEST(SpecItemNumbers, AWiringTieToADocumentOfEveryExecutionHoldsOnEveryTab)
     EXPECT_EQ(tied.size(), 1);
     EXPECT_EQ(untied.size(), 1);
     EXPECT_NE(tied, untied);
+}
+
+// The balloon of a part with a permitted substitute names both items, the part's and its
+// substitute's: the demo's body and welded body (it read «2 или », the second number lost).
+TEST(SpecItemNumbers, TheBalloonOfAPartWithASubstituteNamesBothItems)
+{
+    DemoDrawingWorld w;
+    w.load();
+    QString body, welded;
+    for (const auto& o : ctx().OccuArray) {
+        if (o->ThisDetachable && body.isEmpty()) body = o->POZI;
+        if (o->ThisSubstitute && welded.isEmpty()) welded = o->POZI;
+    }
+    EXPECT_EQ(body, QStringLiteral("2"));
+    EXPECT_EQ(welded, QStringLiteral("3"));
+    ASSERT_FALSE(output(w).isEmpty()) << w.messages.texts().join('|').toStdString();
+    QStringList shown;
+    for (const auto& doc : ctx().Velto->AipApp()->Documents()) {
+        if (!doc || !doc->isDrawing()) continue;
+        for (const auto& sheet : doc->sheets)
+            for (const auto& balloon : sheet->balloons)
+                for (const cadm::BalloonValueSet& v : balloon->valueSets)
+                    if (!v.referencedFiles.isEmpty() &&
+                        v.referencedFiles.first().endsWith(QStringLiteral("Корпус.ipt")))
+                        shown << (v.overrideText.isEmpty() ? v.itemNumber : v.overrideText);
+    }
+    EXPECT_EQ(shown, QStringList{QStringLiteral("2 или 3")});
 }

@@ -5,9 +5,12 @@
 
 #include "cad/CadWorld.h"
 #include "core/Context.h"
+#include "core/Executions.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
+#include "core/SpecArrays.h"
 #include "platform/system/SettingsStore.h"
+#include "platform/widgets/ListView.h"
 #include "ui/spec/frmSpec.h"
 
 #include <QAction>
@@ -66,3 +69,26 @@ struct SpecWorld : CadWorld {
         return window->findChild<QAction*>(QLatin1String(name));
     }
 };
+
+// The wiring diagram of the first execution's base designation («… Э3») added to the window's
+// documents, and the wiring choice filled again with it.
+inline void AddWiringDiagram(frmSpec& spec)
+{
+    velto::DokuArray docs = spec.arrDoku();
+    const int r = docs.append();
+    docs.at(velto::Doku::TdocId, r) = QStringLiteral("5");
+    docs.at(velto::Doku::Base, r) = velto::TheExecutions().at(velto::ExecBaseOboz, 0);
+    docs.at(velto::Doku::DocCode, r) = QStringLiteral("Э3");
+    docs.at(velto::Doku::NaimLine, r) = QStringLiteral("Схема электрическая принципиальная");
+    docs.at(velto::Doku::NaimCrLf, r) = QStringLiteral("Схема электрическая принципиальная");
+    spec.arrDoku(docs);
+    spec.FillingDocsForWiring(true);
+}
+
+// The first row of the component list whose line begins with the text, or none.
+inline wid::ListItem* ListRowStarting(frmSpec& spec, const QString& text)
+{
+    for (int i = 1; i <= spec.lvOccu->itemCount(); ++i)
+        if (spec.lvOccu->item(i)->subItem(2).startsWith(text)) return spec.lvOccu->item(i);
+    return nullptr;
+}

@@ -278,6 +278,13 @@ std::optional<BoxSetting> BoxSettingOf(int box)
     return std::nullopt;
 }
 
+int BoxOf(Opt opt)
+{
+    for (const BoxSetting& b : BoxSettings())
+        if (b.opt == opt) return b.box;
+    return -1; // a setting that no box edits
+}
+
 int BoxValueFor(const Settings& s, const BoxSetting& b)
 {
     const BoxMember& m = optionsMemberOf(b.opt);
@@ -290,7 +297,7 @@ int BoxValueFor(const Settings& s, const BoxSetting& b)
 void RecordCheckBoxes(OptionsState& state, const std::array<int, kBoxCount>& boxes,
                       const Settings& s)
 {
-    const bool addLR = boxes[4] == 1;
+    const bool addLR = boxes[size_t(BoxOf(Opt::AddLR))] == 1;
     for (const BoxSetting& b : BoxSettings()) {
         const BoxMember& m = optionsMemberOf(b.opt);
         const int value = boxes[size_t(b.box)];

@@ -110,7 +110,7 @@ PreviewKeys PreviewKeysFor(int intWeightIndex, int extWeightIndex, bool accounti
 QStringList PreviewImageKeys();
 
 // The setting a check box records and whether it is recorded as text ("0", "1", "2");
-// none for the boxes 0 and 18.
+// none for the two boxes without a setting below.
 struct BoxSetting {
     int box;
     Opt opt;
@@ -118,6 +118,12 @@ struct BoxSetting {
 };
 const std::vector<BoxSetting>& BoxSettings();
 std::optional<BoxSetting> BoxSettingOf(int box);
+// The index in the array "chkBox" of the box that edits a box-backed setting.
+int BoxOf(Opt opt);
+// The boxes without a setting: "Указывать длину только в метрах" on the dialog itself, kept
+// hidden, and the explanation of the automatic mass units on the title-block page.
+inline constexpr int kUnboundMetresBox = 0;
+inline constexpr int kMassUnitsBox = 18;
 
 // The value a box of that setting shows for its current setting (0 or 1; a text setting
 // other than "0" and "1" counts as its number).

@@ -213,9 +213,14 @@ frmOptions::frmOptions() : velto::Form(QStringLiteral("frmOptions"))
     buildControls();
 }
 
-QCheckBox* frmOptions::box(int index) const
+QCheckBox* frmOptions::boxAt(int index) const
 {
     return m_controls.as<QCheckBox>(QStringLiteral("chkBox"), index);
+}
+
+QCheckBox* frmOptions::box(Opt opt) const
+{
+    return boxAt(op::BoxOf(opt));
 }
 
 bool frmOptions::adminUser() const
@@ -276,11 +281,11 @@ void frmOptions::buildControls()
     cmdCancel = c.as<QPushButton>(QStringLiteral("cmdCancel"));
 
     // Pictures where the pages show pictures instead of captions.
-    box(25)->setIcon(optionsLetterPicture(QStringLiteral("К"), true));
-    const char* groups[3] = {"С", "П", "М"};
-    const int groupBoxes[3] = {5, 9, 10};
-    for (int i = 0; i < 3; ++i)
-        box(groupBoxes[i])->setIcon(optionsLetterPicture(optionsUtf8(groups[i]), false));
+    box(Opt::FontItalic)->setIcon(optionsLetterPicture(QStringLiteral("К"), true));
+    for (const auto& [opt, letter] :
+         {std::pair{Opt::GroupStan, "С"}, std::pair{Opt::GroupPrch, "П"},
+          std::pair{Opt::GroupMate, "М"}})
+        box(opt)->setIcon(optionsLetterPicture(optionsUtf8(letter), false));
     for (int i = 0; i < 3; ++i) {
         auto* b = c.as<QPushButton>(QStringLiteral("cmdViewOfVeltoBar"), i);
         b->setIcon(optionsToolbarPicture(i));
@@ -300,7 +305,7 @@ void frmOptions::buildControls()
     for (const char* name : {"lblObozNaimFrom", "lblRows", "lblPozi", "Label4"})
         for (QLabel* l : client->findChildren<QLabel*>())
             if (l->objectName().startsWith(QLatin1String(name))) l->setWordWrap(true);
-    box(0)->hide();
+    boxAt(op::kUnboundMetresBox)->hide();
     // The labels whose access key moves to a control.
     const std::vector<std::pair<QString, QWidget*>> buddies = {
         {QStringLiteral("lblPozi(3)"), c.widget(QStringLiteral("optVarSp"), 0)},
@@ -342,7 +347,7 @@ void frmOptions::buildControls()
     // Handlers.
     connect(tsOptions, &wid::TabStrip::tabClick, this, [this] { tsOptions_Click(); });
     for (int i = 0; i < op::kBoxCount; ++i)
-        connect(box(i), &QCheckBox::stateChanged, this, [this, i] { chkBox_Click(i); });
+        connect(boxAt(i), &QCheckBox::stateChanged, this, [this, i] { chkBox_Click(i); });
     // The options of an array keep one choice.
     for (const auto& [name, count] :
          std::vector<std::pair<const char*, int>>{{"optLangSp", 2},
@@ -547,7 +552,7 @@ void frmOptions::fillDesignPage()
     const bool open = !s.SiteProfile;
     // Change-registration sheet: its box and picture; the sheet count, which at a site with the
     // profile only an administrator may change.
-    box(4)->setChecked(s.AddLR);
+    box(Opt::AddLR)->setChecked(s.AddLR);
     auto* picLR = c.as<wid::PictureBox>(QStringLiteral("picLR"));
     if (s.AddLR)
         picLR->setPicture(imlOptions->picture(QStringLiteral("LR")));
@@ -559,10 +564,10 @@ void frmOptions::fillDesignPage()
     cboLRSheets->setEnabled(sheets);
     optionsBackColor(cboLRSheets, s.AddLR);
     // The lined sheet only with the sheet itself; the accounting and customer columns.
-    box(21)->setEnabled(s.AddLR);
-    box(21)->setChecked(s.LinedLR && s.AddLR);
-    box(20)->setChecked(s.AccountFields);
-    box(1)->setChecked(s.CustomFields);
+    box(Opt::LinedLR)->setEnabled(s.AddLR);
+    box(Opt::LinedLR)->setChecked(s.LinedLR && s.AddLR);
+    box(Opt::AccountFields)->setChecked(s.AccountFields);
+    box(Opt::CustomFields)->setChecked(s.CustomFields);
     // The spreadsheet font: the offered fonts, the stored one selected (which draws the preview),
     // and the italic box with the label drawn in italics to match.
     auto* cboFonts = c.as<QComboBox>(QStringLiteral("cboFonts"));
@@ -572,11 +577,11 @@ void frmOptions::fillDesignPage()
     cboFonts->setEditText(s.ExcelFontName);
     if (cboFonts->currentIndex() >= 0) cboFonts_Click();
     cboFonts->setEnabled(open);
-    box(25)->setChecked(s.FontItalic);
-    QFont italic = box(25)->font();
+    box(Opt::FontItalic)->setChecked(s.FontItalic);
+    QFont italic = box(Opt::FontItalic)->font();
     italic.setItalic(s.FontItalic);
-    box(25)->setFont(italic);
-    box(25)->setEnabled(open);
+    box(Opt::FontItalic)->setFont(italic);
+    box(Opt::FontItalic)->setEnabled(open);
     auto* lblFontName = c.as<QLabel>(QStringLiteral("lblFontName"));
     QFont fontName = lblFontName->font();
     fontName.setItalic(s.FontItalic);
@@ -584,10 +589,10 @@ void frmOptions::fillDesignPage()
     lblFontName->setEnabled(open);
     // Multiplication sign in fastener records; the variant B box for the sheets of every tenth
     // variant is kept hidden.
-    box(12)->setChecked(s.ReplaceXOnMultiplicationSign);
-    box(12)->setEnabled(open);
-    box(6)->hide();
-    box(6)->setChecked(s.New10LitInd);
+    box(Opt::ReplaceXOnMultiplicationSign)->setChecked(s.ReplaceXOnMultiplicationSign);
+    box(Opt::ReplaceXOnMultiplicationSign)->setEnabled(open);
+    box(Opt::New10LitInd)->hide();
+    box(Opt::New10LitInd)->setChecked(s.New10LitInd);
     // Line weights of the sheet frames.
     for (const char* w : {"LinesExtWeight", "LinesIntWeight"}) {
         const QString name = QString::fromLatin1(w);
@@ -637,17 +642,18 @@ void frmOptions::fillTitlePage()
     // Mass: only in kilograms; the automatic units and significant figures are shown, never
     // changed.
     c.widget(QStringLiteral("frmMass"))->setEnabled(true);
-    box(16)->setEnabled(true);
-    box(16)->setChecked(s.OnlyKg);
-    box(18)->setEnabled(false);
-    box(18)->setText(optionsUtf8("< 100 мг — мг\n>= 100 мг — г\n>= 100 г — кг\n>= 100 кг — т"));
+    box(Opt::OnlyKg)->setEnabled(true);
+    box(Opt::OnlyKg)->setChecked(s.OnlyKg);
+    boxAt(op::kMassUnitsBox)->setEnabled(false);
+    boxAt(op::kMassUnitsBox)
+        ->setText(optionsUtf8("< 100 мг — мг\n>= 100 мг — г\n>= 100 г — кг\n>= 100 кг — т"));
     auto* figures = c.as<QComboBox>(QStringLiteral("cboSignificantFigures"));
     figures->setEnabled(false);
     optionsBackColor(figures, false);
     optionsFillList(figures, optionsNumbers(1, 4), 1);
     // Logo: box, path and picture; the picture is loaded only while the logo is on.
     c.widget(QStringLiteral("picLogo"))->show();
-    box(27)->setChecked(s.LogoAdd);
+    box(Opt::LogoAdd)->setChecked(s.LogoAdd);
     auto* txtLogoPath = c.as<QLineEdit>(QStringLiteral("txtLogoPath"));
     txtLogoPath->setText(s.LogoPath);
     txtLogoPath->setEnabled(s.LogoAdd);
@@ -658,7 +664,7 @@ void frmOptions::fillTitlePage()
         c.as<wid::PictureBox>(QStringLiteral("imgLogo"))->clearPicture();
     c.widget(QStringLiteral("cmdLogoPath"))->setEnabled(s.LogoAdd);
     // First use from the designation of a non-main document.
-    box(26)->setChecked(s.PrimaryUsedFromObozDoc);
+    box(Opt::PrimaryUsedFromObozDoc)->setChecked(s.PrimaryUsedFromObozDoc);
     // Material lists: read from the database before the list, which shows them all, is filled from
     // them; the option captions then get the counts.
     if (const auto& db = ctx().DesiDocDB) {
@@ -683,10 +689,11 @@ void frmOptions::fillSpecPage()
     const std::optional<int> variant = op::ListIndexOf(s.VariantSpec, 2);
     optionsSelect(c, "optVarSp", 2, variant);
     if (variant) optVarSp_Click(*variant);
-    box(19)->setChecked(s.CarryOfRecords);
-    box(11)->setChecked(s.PedaWithNewPage);
-    box(11)->setEnabled(c.as<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
-    box(8)->setChecked(s.ObozRecognition);
+    box(Opt::CarryOfRecords)->setChecked(s.CarryOfRecords);
+    box(Opt::PedaWithNewPage)->setChecked(s.PedaWithNewPage);
+    box(Opt::PedaWithNewPage)
+        ->setEnabled(c.as<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
+    box(Opt::ObozRecognition)->setChecked(s.ObozRecognition);
     // Item numbers: the first, and the reserve and step of each section; the first section's step
     // cannot be edited.
     c.as<QLineEdit>(QStringLiteral("txtFirstItem"))->setText(QString::number(s.FirstItem));
@@ -709,15 +716,15 @@ void frmOptions::fillSpecPage()
     }
     // Origin symbols: the marking box, the symbol boxes enabled by it, the kind, then the symbols
     // of that kind.
-    box(24)->setChecked(s.Exec552D);
-    box(3)->setChecked(s.MarkSymbols);
+    box(Opt::Exec552D)->setChecked(s.Exec552D);
+    box(Opt::MarkSymbols)->setChecked(s.MarkSymbols);
     TextBoxOrigBorrColor(s.MarkSymbols);
     optionsSelect(c, "optSym", 2, op::ListIndexOf(s.MarkSymbolsType, 2));
     SymbolTextsFill(s.MarkSymbolsType);
     // Length in metres only, and variant differences raised under the heading.
-    box(13)->setChecked(s.LenOnlyMetr);
-    box(23)->setEnabled(!s.SiteProfile);
-    box(23)->setChecked(s.RaisUnderHead);
+    box(Opt::LenOnlyMetr)->setChecked(s.LenOnlyMetr);
+    box(Opt::RaisUnderHead)->setEnabled(!s.SiteProfile);
+    box(Opt::RaisUnderHead)->setChecked(s.RaisUnderHead);
     // What the Note column gives a part without a drawing.
     optionsFillList(
         c.as<QComboBox>(QStringLiteral("cboMassBCH")),
@@ -731,9 +738,9 @@ void frmOptions::fillSpecPage()
     c.as<QLineEdit>(QStringLiteral("txtDocsForWiring"))
         ->setText(op::WiringCodesShown(s.DocsForWiring));
     // Grouping of standard items, other items and materials.
-    box(5)->setChecked(s.GroupStan);
-    box(9)->setChecked(s.GroupPrch);
-    box(10)->setChecked(s.GroupMate);
+    box(Opt::GroupStan)->setChecked(s.GroupStan);
+    box(Opt::GroupPrch)->setChecked(s.GroupPrch);
+    box(Opt::GroupMate)->setChecked(s.GroupMate);
     // Standards: the built-in prefixes, those of the setting checked, the first one current.
     const QStringList prefixes = velto::kBuiltInStandards.split(QLatin1Char(','));
     const QList<bool> checked = op::StandardsChecked(prefixes, s.Standards);
@@ -778,11 +785,11 @@ void frmOptions::fillCadPages()
         ->setChecked(op::PartsListTitlesAreDefault(titles[0], titles[1], titles[2]));
     chkPartsListTitleDef_Click();
     // Mass and geometry of a part: boxes with three states.
-    for (int b : {14, 15})
-        box(b)->setCheckState(Qt::CheckState(
-            op::BoxValueFor(s, *op::BoxSettingOf(b)) == 2
-                ? Qt::PartiallyChecked
-                : (op::BoxValueFor(s, *op::BoxSettingOf(b)) == 1 ? Qt::Checked : Qt::Unchecked)));
+    for (Opt o : {Opt::ViewDetaMass, Opt::ViewDetaGeom}) {
+        const int value = op::BoxValueFor(s, *op::BoxSettingOf(op::BoxOf(o)));
+        box(o)->setCheckState(value == 2 ? Qt::PartiallyChecked
+                                         : (value == 1 ? Qt::Checked : Qt::Unchecked));
+    }
     // Size format: enabled with the geometry; the spaces box only while the second format is
     // chosen.
     const bool geometry = s.ViewDetaGeom.toInt() != 0;
@@ -794,9 +801,9 @@ void frmOptions::fillCadPages()
     lbh0->setEnabled(geometry);
     lbh1->setEnabled(geometry);
     const bool spaces = lbh1->isEnabled() && lbh1->isChecked();
-    box(17)->setEnabled(spaces);
+    box(Opt::LBHSpaces)->setEnabled(spaces);
     c.widget(QStringLiteral("imgSpace"))->setEnabled(spaces);
-    box(17)->setChecked(s.LBHSpaces.toInt() != 0);
+    box(Opt::LBHSpaces)->setChecked(s.LBHSpaces.toInt() != 0);
     // View-name language (its handler shows the letters), when a view's scale is shown, how the
     // specification window starts.
     optionsFillList(c.as<QComboBox>(QStringLiteral("cboViewNameLang")),
@@ -824,10 +831,11 @@ void frmOptions::fillCadPages()
         c.widget(QStringLiteral("cmdViewOfVeltoBar"), i)->setVisible(i == shown);
 
     // The boxes of the pages this build never shows keep the stored values too.
-    box(2)->setChecked(s.ZoneFields);
-    box(7)->setCheckState(op::BoxValueFor(s, *op::BoxSettingOf(7)) == 0 ? Qt::Unchecked
-                                                                        : Qt::Checked);
-    box(22)->setChecked(s.FindNewVer);
+    box(Opt::ZoneFields)->setChecked(s.ZoneFields);
+    box(Opt::ViewChildCount)
+        ->setCheckState(op::BoxValueFor(s, *op::BoxSettingOf(7)) == 0 ? Qt::Unchecked
+                                                                      : Qt::Checked);
+    box(Opt::FindNewVer)->setChecked(s.FindNewVer);
 }
 
 void frmOptions::fillTitleLists()
@@ -911,11 +919,15 @@ void frmOptions::Form_Unload(bool& cancel)
 void frmOptions::chkBox_Click(int index)
 {
     const wid::Controls& c = m_controls;
-    if (index == 1 || index == 2 || index == 20) {
-        const op::PreviewKeys keys =
-            op::PreviewKeysFor(c.as<QComboBox>(QStringLiteral("cboLinesIntWeight"))->currentIndex(),
-                               c.as<QComboBox>(QStringLiteral("cboLinesExtWeight"))->currentIndex(),
-                               box(20)->isChecked(), box(1)->isChecked(), box(2)->isChecked());
+    const std::optional<op::BoxSetting> clicked = op::BoxSettingOf(index);
+    auto edits = [&clicked](Opt o) { return clicked && clicked->opt == o; };
+    // The boxes of the title block's columns redraw its previews.
+    if (edits(Opt::CustomFields) || edits(Opt::ZoneFields) || edits(Opt::AccountFields)) {
+        const op::PreviewKeys keys = op::PreviewKeysFor(
+            c.as<QComboBox>(QStringLiteral("cboLinesIntWeight"))->currentIndex(),
+            c.as<QComboBox>(QStringLiteral("cboLinesExtWeight"))->currentIndex(),
+            box(Opt::AccountFields)->isChecked(), box(Opt::CustomFields)->isChecked(),
+            box(Opt::ZoneFields)->isChecked());
         c.as<wid::PictureBox>(QStringLiteral("Picture1"), 0)
             ->setPicture(imlOptions->picture(keys.drawing));
         c.as<wid::PictureBox>(QStringLiteral("Picture1"), 1)
@@ -926,7 +938,7 @@ void frmOptions::chkBox_Click(int index)
 
     std::array<int, op::kBoxCount> states{};
     for (int i = 0; i < op::kBoxCount; ++i) {
-        const Qt::CheckState st = box(i)->checkState();
+        const Qt::CheckState st = boxAt(i)->checkState();
         states[size_t(i)] = st == Qt::Checked ? 1 : (st == Qt::PartiallyChecked ? 2 : 0);
     }
     op::RecordCheckBoxes(m_state, states, s);
@@ -944,9 +956,9 @@ void frmOptions::chkBox_Click(int index)
     c.widget(QStringLiteral("lblLRSheets"))->setEnabled(sheets);
     c.widget(QStringLiteral("cboLRSheets"))->setEnabled(sheets);
     optionsBackColor(c.widget(QStringLiteral("cboLRSheets")), addLR);
-    box(21)->setEnabled(addLR);
+    box(Opt::LinedLR)->setEnabled(addLR);
     // The italic box redraws the font preview.
-    if (index == 25) {
+    if (edits(Opt::FontItalic)) {
         auto* lblFontName = c.as<QLabel>(QStringLiteral("lblFontName"));
         QFont f = lblFontName->font();
         f.setItalic(on(Opt::FontItalic));
@@ -976,7 +988,7 @@ void frmOptions::chkBox_Click(int index)
     lbh0->setEnabled(textOn(Opt::ViewDetaGeom));
     lbh1->setText(op::FormatLBHCaption(textOn(Opt::LBHSpaces)));
     lbh1->setEnabled(lbh0->isEnabled());
-    box(17)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
+    box(Opt::LBHSpaces)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
     // Last, after the marks are recorded above: they decide the buttons.
     ApplyEnabled();
 }
@@ -1057,7 +1069,8 @@ void frmOptions::optVarSp_Click(int index)
     }
     if (m_state.loading()) return;
     m_state.recordText(Opt::VariantSpec, QString::number(index), ctx().settings->VariantSpec);
-    box(11)->setEnabled(control<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
+    box(Opt::PedaWithNewPage)
+        ->setEnabled(control<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
     ApplyEnabled();
 }
 
@@ -1068,7 +1081,7 @@ void frmOptions::lineWeightChanged(const QString& combo, Opt opt, const QString&
     if (m_state.loading()) return;
     {
         const op::LoadGuard guard(m_state);
-        chkBox_Click(20);
+        chkBox_Click(op::BoxOf(Opt::AccountFields));
     }
     m_state.recordText(opt, QString::number(control<QComboBox>(combo)->currentIndex()), current);
     ApplyEnabled();
@@ -1098,7 +1111,7 @@ void frmOptions::cboFonts_Click()
         f.setPointSize(preview->pointSize);
         label->move(label->x(), combo->y() - velto::TwipsToPixels(preview->raiseTwips));
     }
-    f.setItalic(box(25)->isChecked());
+    f.setItalic(box(Opt::FontItalic)->isChecked());
     label->setFont(f);
     combo->setToolTip(chosen);
     if (m_state.loading()) return;
@@ -1397,8 +1410,8 @@ void frmOptions::optFormatLBH_Click(int index)
     if (m_state.loading()) return;
     m_state.recordText(Opt::FormatLBH, QString::number(index), ctx().settings->FormatLBH);
     auto* lbh1 = control<QRadioButton>(QStringLiteral("optFormatLBH"), 1);
-    box(17)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
-    control<QWidget>(QStringLiteral("imgSpace"))->setEnabled(box(17)->isEnabled());
+    box(Opt::LBHSpaces)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
+    control<QWidget>(QStringLiteral("imgSpace"))->setEnabled(box(Opt::LBHSpaces)->isEnabled());
     ApplyEnabled();
 }
 

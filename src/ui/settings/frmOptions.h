@@ -51,6 +51,8 @@ public:
     {
         return m_controls.as<T>(name, index);
     }
+    // The check box that edits a box-backed setting.
+    QCheckBox* box(velto::options::Opt opt) const;
 
 public Q_SLOTS:
     void tsOptions_Click();
@@ -132,7 +134,7 @@ private:
     void fillSpecPage();
     void fillCadPages();
     void fillTitleLists();
-    QCheckBox* box(int index) const;
+    QCheckBox* boxAt(int index) const;
     void ItemRowsChange(const QString& array, int count, int index, velto::options::Opt opt,
                         const QString& key, const QString& defaultList);
     void choiceChanged(int index, velto::options::Opt opt, const QString& current);

@@ -214,7 +214,7 @@ bool frmOptions::applyChangedSettings()
     if (flagNonzero(Opt::ZoneFields, s.ZoneFields, "1")) {
         try {
             const velto::options::LoadGuard guard(m_state);
-            chkBox_Click(2);
+            chkBox_Click(velto::options::BoxOf(Opt::ZoneFields));
         } catch (const std::exception&) {
             // The preview is only a picture; Apply goes on without it.
         }

@@ -109,8 +109,9 @@ PreviewKeys PreviewKeysFor(int intWeightIndex, int extWeightIndex, bool accounti
 // Every key of the preview image list: "LR" and the 24 title-block pictures.
 QStringList PreviewImageKeys();
 
-// The setting a check box records and whether it is recorded as text ("0", "1", "2");
-// none for the two boxes without a setting below.
+// The setting a check box records and whether it is recorded as text ("0", "1", "2"), from
+// the rows of the settings table whose control is a box; none for the two boxes without a
+// setting below.
 struct BoxSetting {
     int box;
     Opt opt;
@@ -126,7 +127,8 @@ inline constexpr int kUnboundMetresBox = 0;
 inline constexpr int kMassUnitsBox = 18;
 
 // The value a box of that setting shows for its current setting (0 or 1; a text setting
-// other than "0" and "1" counts as its number).
+// other than "0" and "1" counts as its number; the lined sheet is shown off while the sheet
+// itself is off).
 int BoxValueFor(const Settings& s, const BoxSetting& b);
 
 // Records every box-backed setting from the states of all boxes (0 clear, 1 checked, 2 grey):

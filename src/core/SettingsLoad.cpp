@@ -62,7 +62,7 @@ void GetSettingReg(Settings& s, const QString& exeName, const QString& programFo
         // The sheet count is never written into a title block.
         row[Settings::ToTitleFlag] = i == TitleFieldPags ? QString() : QStringLiteral("1");
         row[Settings::ModelParamName] =
-            ReadSettingText(exeName, QStringLiteral("AttrubuteToModel%1").arg(i), QString());
+            ReadSettingText(exeName, kTitleFieldModelKey + QString::number(i), QString());
     }
 
     // Every row by its read rule, the rows of their own steps in their place among them.

@@ -398,6 +398,28 @@ const SettingRow& SettingRowOf(QString Settings::*text)
     return rowWhere([text](const SettingRow& r) { return r.text == text; });
 }
 
+const std::array<const SettingRow*, 5>& AttrNamesRows()
+{
+    static const std::array<const SettingRow*, 5> rows = {
+        &rowWhere([](const SettingRow& r) { return r.textOf == &attrNames<0>; }),
+        &rowWhere([](const SettingRow& r) { return r.textOf == &attrNames<1>; }),
+        &rowWhere([](const SettingRow& r) { return r.textOf == &attrNames<2>; }),
+        &rowWhere([](const SettingRow& r) { return r.textOf == &attrNames<3>; }),
+        &rowWhere([](const SettingRow& r) { return r.textOf == &attrNames<4>; }),
+    };
+    return rows;
+}
+
+const std::array<const SettingRow*, 3>& PartsListTitleRows()
+{
+    static const std::array<const SettingRow*, 3> rows = {
+        &SettingRowOf(&Settings::PartsListTitleForItem),
+        &SettingRowOf(&Settings::PartsListTitleForPartNumber),
+        &SettingRowOf(&Settings::PartsListTitleForDescription),
+    };
+    return rows;
+}
+
 void ReadSettingRow(Settings& s, const SettingRow& row, const QString& exeName, bool siteProfile)
 {
     if (row.read == Read::Own || row.key.isEmpty()) return;

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -185,6 +186,15 @@ const SettingRow& SettingRowOf(Opt opt);
 // The row of a global.
 const SettingRow& SettingRowOf(bool Settings::*flag);
 const SettingRow& SettingRowOf(QString Settings::*text);
+
+// The rows of the five parameter-name lists of the model dimensions, by kind: length, width,
+// height, area, volume (the elements of AttrNamesFor).
+const std::array<const SettingRow*, 5>& AttrNamesRows();
+// The rows of the three parts-list titles: item, part number, description.
+const std::array<const SettingRow*, 3>& PartsListTitleRows();
+// The word of the keys that map a title field to a model parameter, numbered by the field
+// (the row of the title-field map names the word of its to-title flags).
+inline const QString kTitleFieldModelKey = QStringLiteral("AttrubuteToModel");
 
 // Reads the key of a row (not of its own steps) from the store of the program named exeName
 // into its global by the row's read rule; with the site profile on, a row's site text stands

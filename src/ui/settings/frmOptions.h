@@ -143,7 +143,11 @@ private:
     bool adminUser() const;
     // The steps of Apply (frmOptions_Apply.cpp); false when a step ended the run early.
     bool applyChangedSettings();
+    void applyRow(const velto::SettingRow& row);
+    void applyTouch(velto::SettingTouch touch);
+    bool applyOwnStep(velto::options::Opt opt);
     void applyAdministrators();
+    void applyPartsListTitles();
     void applyPartsListTitleCheck(const QStringList& titles);
 
     QPointer<QWidget> m_owner;

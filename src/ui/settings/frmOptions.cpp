@@ -67,10 +67,10 @@ void optionsTextRed(QLineEdit* w, bool red)
 }
 
 // Selects the option of that index among the options of an array (none for no index).
-void optionsSelect(const wid::Controls& c, const char* name, int count, std::optional<int> index)
+void optionsSelect(const wid::Controls& c, const QString& name, int count, std::optional<int> index)
 {
     for (int i = 0; i < count; ++i)
-        c.as<QRadioButton>(QString::fromLatin1(name), i)->setChecked(index && *index == i);
+        c.as<QRadioButton>(name, i)->setChecked(index && *index == i);
 }
 
 void optionsFillList(QComboBox* combo, const QStringList& items, std::optional<int> index)
@@ -194,17 +194,8 @@ QStringList optionsNumbers(int from, int to)
     return out;
 }
 
-// The stored parameter-name keys by kind, with their defaults.
-struct OptionsAttrKind {
-    const char* caption;
-    const char* key;
-    const char* defaultText;
-};
-constexpr OptionsAttrKind kOptionsAttrKinds[5] = {
-    {"длины", "AttrNamesForLength", "L,PL,G_L"}, {"ширины", "AttrNamesForWidth", "Width"},
-    {"высоты", "AttrNamesForHeight", "Height"},  {"площади", "AttrNamesForArea", "Area"},
-    {"объема", "AttrNamesForVolume", "Volume"},
-};
+// The kinds of parameter names, in the order of their rows (AttrNamesRows).
+constexpr const char* kOptionsAttrKinds[5] = {"длины", "ширины", "высоты", "площади", "объема"};
 
 } // namespace
 
@@ -365,9 +356,7 @@ void frmOptions::buildControls()
         for (int i = 0; i < count; ++i) {
             const QString n = QString::fromLatin1(name);
             connect(c.as<QRadioButton>(n, i), &QRadioButton::clicked, this,
-                    [this, n, count = count, i] {
-                        optionsSelect(m_controls, n.toLatin1().constData(), count, i);
-                    });
+                    [this, n, count = count, i] { optionsSelect(m_controls, n, count, i); });
         }
     for (int i = 0; i < 3; ++i)
         connect(c.as<QRadioButton>(QStringLiteral("optFrequent"), i), &QRadioButton::clicked, this,
@@ -380,21 +369,12 @@ void frmOptions::buildControls()
             QOverload<int>::of(&QComboBox::activated), this, [this] { cboAttrNamesFor_Click(); });
     connect(c.as<QLineEdit>(QStringLiteral("txtFirstItem")), &QLineEdit::textChanged, this,
             [this] { txtFirstItem_Change(); });
-    const std::vector<std::pair<const char*, void (frmOptions::*)(int)>> rowBoxes = {
-        {"txtItemStep", &frmOptions::txtItemStep_Change},
-        {"txtItemReserve", &frmOptions::txtItemReserve_Change},
-        {"txtEmptyRowsRec", &frmOptions::txtEmptyRowsRec_Change},
-        {"txtEmptyRowsSect", &frmOptions::txtEmptyRowsSect_Change},
-    };
-    for (const auto& [name, handler] : rowBoxes) {
-        const int count =
-            QString::fromLatin1(name) == QLatin1String("txtItemStep") ||
-                    QString::fromLatin1(name) == QLatin1String("txtItemReserve")
-                ? 6
-                : (QString::fromLatin1(name) == QLatin1String("txtEmptyRowsRec") ? 8 : 9);
-        for (int i = 0; i < count; ++i)
-            connect(c.as<QLineEdit>(QString::fromLatin1(name), i), &QLineEdit::textChanged, this,
-                    [this, handler = handler, i] { (this->*handler)(i); });
+    for (Opt list : {Opt::ItemsStepBeteenRecords, Opt::ItemsReserveBeteenSections,
+                     Opt::EmptyRowsBeteenRecords, Opt::EmptyRowsBeteenSections}) {
+        const QString& boxes = velto::SettingRowOf(list).control.name;
+        for (int i = 0; c.widget(boxes, i); ++i)
+            connect(c.as<QLineEdit>(boxes, i), &QLineEdit::textChanged, this,
+                    [this, list, i] { ItemRowsChange(list, i); });
     }
     for (int i = 0; i < 2; ++i) {
         connect(c.as<QRadioButton>(QStringLiteral("optVarSp"), i), &QRadioButton::clicked, this,
@@ -545,14 +525,38 @@ void frmOptions::Form_Load()
     ApplyEnabled();
 }
 
+void frmOptions::fillSettingControls(int page)
+{
+    const velto::Settings& s = *ctx().settings;
+    const QWidget* frame = m_controls.as<QGroupBox>(QStringLiteral("fraOptions"), page);
+    for (const velto::SettingRow& row : velto::SettingRows()) {
+        const velto::SettingControl& c = row.control;
+        if (c.kind == velto::SettingControl::Box) {
+            QCheckBox* b = boxAt(c.index);
+            if (!frame->isAncestorOf(b)) continue;
+            const int value = op::BoxValueFor(s, *op::BoxSettingOf(c.index));
+            b->setCheckState(value == 2 ? Qt::PartiallyChecked
+                                        : (value == 1 ? Qt::Checked : Qt::Unchecked));
+            // A setting that a site profile fixes cannot be changed there.
+            if (row.site) b->setEnabled(!s.SiteProfile);
+        } else if (c.kind == velto::SettingControl::Options) {
+            if (!frame->isAncestorOf(m_controls.widget(c.name, 0))) continue;
+            int count = 0;
+            while (m_controls.widget(c.name, count))
+                ++count;
+            optionsSelect(m_controls, c.name, count, op::ListIndexOf(*row.textIn(s), count));
+        }
+    }
+}
+
 void frmOptions::fillDesignPage()
 {
     const velto::Settings& s = *ctx().settings;
     const wid::Controls& c = m_controls;
     const bool open = !s.SiteProfile;
-    // Change-registration sheet: its box and picture; the sheet count, which at a site with the
-    // profile only an administrator may change.
-    box(Opt::AddLR)->setChecked(s.AddLR);
+    fillSettingControls(0);
+    // Change-registration sheet: its picture; the sheet count, which at a site with the profile
+    // only an administrator may change.
     auto* picLR = c.as<wid::PictureBox>(QStringLiteral("picLR"));
     if (s.AddLR)
         picLR->setPicture(imlOptions->picture(QStringLiteral("LR")));
@@ -563,11 +567,8 @@ void frmOptions::fillDesignPage()
     c.widget(QStringLiteral("lblLRSheets"))->setEnabled(sheets);
     cboLRSheets->setEnabled(sheets);
     optionsBackColor(cboLRSheets, s.AddLR);
-    // The lined sheet only with the sheet itself; the accounting and customer columns.
+    // The lined sheet only with the sheet itself.
     box(Opt::LinedLR)->setEnabled(s.AddLR);
-    box(Opt::LinedLR)->setChecked(s.LinedLR && s.AddLR);
-    box(Opt::AccountFields)->setChecked(s.AccountFields);
-    box(Opt::CustomFields)->setChecked(s.CustomFields);
     // The spreadsheet font: the offered fonts, the stored one selected (which draws the preview),
     // and the italic box with the label drawn in italics to match.
     auto* cboFonts = c.as<QComboBox>(QStringLiteral("cboFonts"));
@@ -577,11 +578,9 @@ void frmOptions::fillDesignPage()
     cboFonts->setEditText(s.ExcelFontName);
     if (cboFonts->currentIndex() >= 0) cboFonts_Click();
     cboFonts->setEnabled(open);
-    box(Opt::FontItalic)->setChecked(s.FontItalic);
     QFont italic = box(Opt::FontItalic)->font();
     italic.setItalic(s.FontItalic);
     box(Opt::FontItalic)->setFont(italic);
-    box(Opt::FontItalic)->setEnabled(open);
     auto* lblFontName = c.as<QLabel>(QStringLiteral("lblFontName"));
     QFont fontName = lblFontName->font();
     fontName.setItalic(s.FontItalic);
@@ -589,10 +588,7 @@ void frmOptions::fillDesignPage()
     lblFontName->setEnabled(open);
     // Multiplication sign in fastener records; the variant B box for the sheets of every tenth
     // variant is kept hidden.
-    box(Opt::ReplaceXOnMultiplicationSign)->setChecked(s.ReplaceXOnMultiplicationSign);
-    box(Opt::ReplaceXOnMultiplicationSign)->setEnabled(open);
     box(Opt::New10LitInd)->hide();
-    box(Opt::New10LitInd)->setChecked(s.New10LitInd);
     // Line weights of the sheet frames.
     for (const char* w : {"LinesExtWeight", "LinesIntWeight"}) {
         const QString name = QString::fromLatin1(w);
@@ -616,7 +612,6 @@ void frmOptions::fillDesignPage()
     optionsFillList(c.as<QComboBox>(QStringLiteral("cboFirstPageNumber")), optionsNumbers(1, 9),
                     op::ListIndexOf(s.FirstPageNumber, 9, 1));
     // Language of the specification headings: English and the frame only without the site profile.
-    optionsSelect(c, "optLangSp", 2, op::ListIndexOf(s.LanguageSpec, 2));
     c.widget(QStringLiteral("optLangSp(1)"))->setEnabled(open);
     c.widget(QStringLiteral("fraLang"))->setVisible(open);
     // The administrators as they are now; editing them is for administrators.
@@ -630,6 +625,7 @@ void frmOptions::fillTitlePage()
 {
     const velto::Settings& s = *ctx().settings;
     const wid::Controls& c = m_controls;
+    fillSettingControls(1);
     // What the change table's sheet column shows.
     auto* cboIzml = c.as<QComboBox>(QStringLiteral("cboIzml"));
     optionsFillList(cboIzml,
@@ -643,7 +639,6 @@ void frmOptions::fillTitlePage()
     // changed.
     c.widget(QStringLiteral("frmMass"))->setEnabled(true);
     box(Opt::OnlyKg)->setEnabled(true);
-    box(Opt::OnlyKg)->setChecked(s.OnlyKg);
     boxAt(op::kMassUnitsBox)->setEnabled(false);
     boxAt(op::kMassUnitsBox)
         ->setText(optionsUtf8("< 100 мг — мг\n>= 100 мг — г\n>= 100 г — кг\n>= 100 кг — т"));
@@ -653,7 +648,6 @@ void frmOptions::fillTitlePage()
     optionsFillList(figures, optionsNumbers(1, 4), 1);
     // Logo: box, path and picture; the picture is loaded only while the logo is on.
     c.widget(QStringLiteral("picLogo"))->show();
-    box(Opt::LogoAdd)->setChecked(s.LogoAdd);
     auto* txtLogoPath = c.as<QLineEdit>(QStringLiteral("txtLogoPath"));
     txtLogoPath->setText(s.LogoPath);
     txtLogoPath->setEnabled(s.LogoAdd);
@@ -664,7 +658,6 @@ void frmOptions::fillTitlePage()
         c.as<wid::PictureBox>(QStringLiteral("imgLogo"))->clearPicture();
     c.widget(QStringLiteral("cmdLogoPath"))->setEnabled(s.LogoAdd);
     // First use from the designation of a non-main document.
-    box(Opt::PrimaryUsedFromObozDoc)->setChecked(s.PrimaryUsedFromObozDoc);
     // Material lists: read from the database before the list, which shows them all, is filled from
     // them; the option captions then get the counts.
     if (const auto& db = ctx().DesiDocDB) {
@@ -686,14 +679,11 @@ void frmOptions::fillSpecPage()
     };
     // Specification variant first: the new-sheet box for variable data is enabled only for
     // variant A.
-    const std::optional<int> variant = op::ListIndexOf(s.VariantSpec, 2);
-    optionsSelect(c, "optVarSp", 2, variant);
-    if (variant) optVarSp_Click(*variant);
-    box(Opt::CarryOfRecords)->setChecked(s.CarryOfRecords);
-    box(Opt::PedaWithNewPage)->setChecked(s.PedaWithNewPage);
+    fillSettingControls(2);
+    if (const std::optional<int> variant = op::ListIndexOf(s.VariantSpec, 2))
+        optVarSp_Click(*variant);
     box(Opt::PedaWithNewPage)
         ->setEnabled(c.as<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
-    box(Opt::ObozRecognition)->setChecked(s.ObozRecognition);
     // Item numbers: the first, and the reserve and step of each section; the first section's step
     // cannot be edited.
     c.as<QLineEdit>(QStringLiteral("txtFirstItem"))->setText(QString::number(s.FirstItem));
@@ -716,15 +706,9 @@ void frmOptions::fillSpecPage()
     }
     // Origin symbols: the marking box, the symbol boxes enabled by it, the kind, then the symbols
     // of that kind.
-    box(Opt::Exec552D)->setChecked(s.Exec552D);
-    box(Opt::MarkSymbols)->setChecked(s.MarkSymbols);
     TextBoxOrigBorrColor(s.MarkSymbols);
-    optionsSelect(c, "optSym", 2, op::ListIndexOf(s.MarkSymbolsType, 2));
     SymbolTextsFill(s.MarkSymbolsType);
     // Length in metres only, and variant differences raised under the heading.
-    box(Opt::LenOnlyMetr)->setChecked(s.LenOnlyMetr);
-    box(Opt::RaisUnderHead)->setEnabled(!s.SiteProfile);
-    box(Opt::RaisUnderHead)->setChecked(s.RaisUnderHead);
     // What the Note column gives a part without a drawing.
     optionsFillList(
         c.as<QComboBox>(QStringLiteral("cboMassBCH")),
@@ -738,9 +722,6 @@ void frmOptions::fillSpecPage()
     c.as<QLineEdit>(QStringLiteral("txtDocsForWiring"))
         ->setText(op::WiringCodesShown(s.DocsForWiring));
     // Grouping of standard items, other items and materials.
-    box(Opt::GroupStan)->setChecked(s.GroupStan);
-    box(Opt::GroupPrch)->setChecked(s.GroupPrch);
-    box(Opt::GroupMate)->setChecked(s.GroupMate);
     // Standards: the built-in prefixes, those of the setting checked, the first one current.
     const QStringList prefixes = velto::kBuiltInStandards.split(QLatin1Char(','));
     const QList<bool> checked = op::StandardsChecked(prefixes, s.Standards);
@@ -749,15 +730,15 @@ void frmOptions::fillSpecPage()
         lstStan->addItem(prefixes[i])->setChecked(checked[i]);
     lstStan->setSelectedItem(lstStan->item(1));
     // Sort orders of designations, standard items and other items.
-    optionsSelect(c, "optObozSortBy", 3, op::ListIndexOf(s.ObozSortBy, 3));
-    optionsSelect(c, "optStanSortBy", 2, op::ListIndexOf(s.StanSortBy, 2));
-    optionsSelect(c, "optPrchSortBy", 2, op::ListIndexOf(s.PrchSortBy, 2));
 }
 
 void frmOptions::fillCadPages()
 {
     const velto::Settings& s = *ctx().settings;
     const wid::Controls& c = m_controls;
+    // With the boxes of the pages this build never shows, which keep the stored values too.
+    for (int page : {3, 4, 5, 6, 7})
+        fillSettingControls(page);
     // Where designation and name come from, what becomes of Part Number, which attributes go into
     // the name.
     optionsFillList(c.as<QComboBox>(QStringLiteral("cboObozNaimFrom")),
@@ -784,16 +765,9 @@ void frmOptions::fillCadPages()
     c.as<QCheckBox>(QStringLiteral("chkPartsListTitleDef"))
         ->setChecked(op::PartsListTitlesAreDefault(titles[0], titles[1], titles[2]));
     chkPartsListTitleDef_Click();
-    // Mass and geometry of a part: boxes with three states.
-    for (Opt o : {Opt::ViewDetaMass, Opt::ViewDetaGeom}) {
-        const int value = op::BoxValueFor(s, *op::BoxSettingOf(op::BoxOf(o)));
-        box(o)->setCheckState(value == 2 ? Qt::PartiallyChecked
-                                         : (value == 1 ? Qt::Checked : Qt::Unchecked));
-    }
     // Size format: enabled with the geometry; the spaces box only while the second format is
     // chosen.
     const bool geometry = s.ViewDetaGeom.toInt() != 0;
-    optionsSelect(c, "optFormatLBH", 2, op::ListIndexOf(s.FormatLBH, 2));
     auto* lbh0 = c.as<QRadioButton>(QStringLiteral("optFormatLBH"), 0);
     auto* lbh1 = c.as<QRadioButton>(QStringLiteral("optFormatLBH"), 1);
     lbh0->setText(QStringLiteral("L X\nB X\nH"));
@@ -803,39 +777,29 @@ void frmOptions::fillCadPages()
     const bool spaces = lbh1->isEnabled() && lbh1->isChecked();
     box(Opt::LBHSpaces)->setEnabled(spaces);
     c.widget(QStringLiteral("imgSpace"))->setEnabled(spaces);
-    box(Opt::LBHSpaces)->setChecked(s.LBHSpaces.toInt() != 0);
     // View-name language (its handler shows the letters), when a view's scale is shown, how the
     // specification window starts.
     optionsFillList(c.as<QComboBox>(QStringLiteral("cboViewNameLang")),
                     {optionsUtf8("Руссский"), optionsUtf8("Латинский")},
                     op::ListIndexOf(s.ViewNameLanguage, 2));
     cboViewNameLang_Click();
-    optionsSelect(c, "optShowScaleIf", 2, op::ListIndexOf(s.ShowViewScaleIf, 2));
-    optionsSelect(c, "optStartSpecWin", 2, op::ListIndexOf(s.StatrtSpecWindow, 2));
     // Parameter-name kinds; selecting the first fills the names box.
     auto* kinds = c.as<QComboBox>(QStringLiteral("cboAttrNamesFor"));
     kinds->clear();
-    for (const OptionsAttrKind& k : kOptionsAttrKinds)
-        kinds->addItem(optionsUtf8(k.caption));
+    for (const char* kind : kOptionsAttrKinds)
+        kinds->addItem(optionsUtf8(kind));
     kinds->setCurrentIndex(0);
     cboAttrNamesFor_Click();
     // Toolbar view, from the add-in's own settings; only the button of the stored view is shown.
     m_toolbarLook = ctx()
                         .settingsStore
                         ->read(QStringLiteral("Velto"), QStringLiteral("Settings"),
-                               QStringLiteral("ViewOfVeltoBar"))
-                        .value_or(QStringLiteral("0"));
+                               velto::SettingRowOf(Opt::ViewOfVeltoBar).key)
+                        .value_or(velto::SettingRowOf(Opt::ViewOfVeltoBar).defaultText);
     c.as<QLabel>(QStringLiteral("lblToolTipText"))->setText(op::ToolbarLookCaption(m_toolbarLook));
     const int shown = op::ToolbarLookButton(m_toolbarLook);
     for (int i = 0; i < 3; ++i)
         c.widget(QStringLiteral("cmdViewOfVeltoBar"), i)->setVisible(i == shown);
-
-    // The boxes of the pages this build never shows keep the stored values too.
-    box(Opt::ZoneFields)->setChecked(s.ZoneFields);
-    box(Opt::ViewChildCount)
-        ->setCheckState(op::BoxValueFor(s, *op::BoxSettingOf(7)) == 0 ? Qt::Unchecked
-                                                                      : Qt::Checked);
-    box(Opt::FindNewVer)->setChecked(s.FindNewVer);
 }
 
 void frmOptions::fillTitleLists()
@@ -1013,50 +977,26 @@ void frmOptions::txtFirstItem_Change()
     ApplyEnabled();
 }
 
-void frmOptions::ItemRowsChange(const QString& array, int count, int index, Opt opt,
-                                const QString& key, const QString& defaultList)
+void frmOptions::ItemRowsChange(Opt opt, int index)
 {
     if (m_state.loading()) return;
-    auto storedList = [&] {
-        return ctx()
-            .settingsStore->read(ctx().ExeName, QStringLiteral("Settings"), key)
-            .value_or(defaultList);
-    };
+    const velto::SettingRow& row = velto::SettingRowOf(opt);
+    const QString& array = row.control.name;
     auto* edited = control<QLineEdit>(array, index);
     optionsTextRed(edited, !op::ItemRowAccepted(edited->text()));
     QStringList texts;
     QList<bool> red;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; m_controls.widget(array, i); ++i) {
         auto* b = control<QLineEdit>(array, i);
         texts << b->text();
         red << optionsIsRed(b);
     }
-    op::RecordItemRows(m_state, opt, texts, red, storedList());
+    const QString stored =
+        ctx()
+            .settingsStore->read(ctx().ExeName, QStringLiteral("Settings"), row.key)
+            .value_or(row.defaultText);
+    op::RecordItemRows(m_state, opt, texts, red, stored);
     ApplyEnabled();
-}
-
-void frmOptions::txtItemStep_Change(int index)
-{
-    ItemRowsChange(QStringLiteral("txtItemStep"), 6, index, Opt::ItemsStepBeteenRecords,
-                   QStringLiteral("ItemsStepBeteenRecords"), QStringLiteral("1,1,1,1,1,1"));
-}
-
-void frmOptions::txtItemReserve_Change(int index)
-{
-    ItemRowsChange(QStringLiteral("txtItemReserve"), 6, index, Opt::ItemsReserveBeteenSections,
-                   QStringLiteral("ItemsReserveBeteenSections"), QStringLiteral("0,0,0,0,0,0"));
-}
-
-void frmOptions::txtEmptyRowsRec_Change(int index)
-{
-    ItemRowsChange(QStringLiteral("txtEmptyRowsRec"), 8, index, Opt::EmptyRowsBeteenRecords,
-                   QStringLiteral("EmptyRowsBeteenRecords"), QStringLiteral("0,0,0,0,0,0,0,0"));
-}
-
-void frmOptions::txtEmptyRowsSect_Change(int index)
-{
-    ItemRowsChange(QStringLiteral("txtEmptyRowsSect"), 9, index, Opt::EmptyRowsBeteenSections,
-                   QStringLiteral("EmptyRowsBeteenSections"), QStringLiteral("1,1,1,1,1,1,1"));
 }
 
 void frmOptions::optVarSp_Click(int index)
@@ -1319,7 +1259,7 @@ void frmOptions::txtAttrNames_Change()
             names << n;
     }
     names[kind] = op::AttrNamesOf(control<QLineEdit>(QStringLiteral("txtAttrNames"))->text(),
-                                  QString::fromLatin1(kOptionsAttrKinds[kind].defaultText));
+                                  velto::AttrNamesRows()[size_t(kind)]->defaultText);
     m_state.record(Opt::AttrNamesFor, names, names[kind] != s.AttrNamesFor[size_t(kind)]);
     ApplyEnabled();
 }
@@ -1534,7 +1474,7 @@ void frmOptions::optFrequent_Click(int index)
                           db ? db->INFREQUENT_MATES() : QString());
     FillMaterialView(*control<wid::ListView>(QStringLiteral("lvFrequentMate")), m_allMates,
                      frequent, index);
-    optionsSelect(m_controls, "optFrequent", 3, index);
+    optionsSelect(m_controls, QStringLiteral("optFrequent"), 3, index);
 }
 
 void frmOptions::lvFrequentMate_ItemCheck(int item)
@@ -1606,12 +1546,11 @@ void frmOptions::cboAttrNamesFor_Click()
 {
     const int kind = control<QComboBox>(QStringLiteral("cboAttrNamesFor"))->currentIndex();
     if (kind < 0 || kind >= 5) return;
-    const OptionsAttrKind& k = kOptionsAttrKinds[kind];
+    const velto::SettingRow& row = *velto::AttrNamesRows()[size_t(kind)];
     const QString stored =
         ctx()
-            .settingsStore
-            ->read(ctx().ExeName, QStringLiteral("Settings"), QString::fromLatin1(k.key))
-            .value_or(QString::fromLatin1(k.defaultText));
+            .settingsStore->read(ctx().ExeName, QStringLiteral("Settings"), row.key)
+            .value_or(row.defaultText);
     auto* names = control<QLineEdit>(QStringLiteral("txtAttrNames"));
     if (names->text() != stored) names->setText(stored);
     txtAttrNames_Change();

@@ -64,10 +64,8 @@ public Q_SLOTS:
 
     // Item numbering, blank rows and the variant.
     void txtFirstItem_Change();
-    void txtItemStep_Change(int index);
-    void txtItemReserve_Change(int index);
-    void txtEmptyRowsRec_Change(int index);
-    void txtEmptyRowsSect_Change(int index);
+    // A box of a per-section list (items step and reserve, blank rows) edited.
+    void ItemRowsChange(velto::options::Opt list, int index);
     void optVarSp_Click(int index);
     // The design page.
     void cboLinesIntWeight_Click();
@@ -129,14 +127,15 @@ protected:
 
 private:
     void buildControls();
+    // The check boxes and option arrays of page `page` ("fraOptions(page)") from their rows of
+    // the settings table.
+    void fillSettingControls(int page);
     void fillDesignPage();
     void fillTitlePage();
     void fillSpecPage();
     void fillCadPages();
     void fillTitleLists();
     QCheckBox* boxAt(int index) const;
-    void ItemRowsChange(const QString& array, int count, int index, velto::options::Opt opt,
-                        const QString& key, const QString& defaultList);
     void choiceChanged(int index, velto::options::Opt opt, const QString& current);
     void sortOrderChanged(int index, velto::options::Opt opt, const QString& current);
     void lineWeightChanged(const QString& combo, velto::options::Opt opt, const QString& current);

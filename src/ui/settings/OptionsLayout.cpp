@@ -1,5 +1,5 @@
-// The control table of the settings dialog: its eight pages with their controls and the three
-// buttons below them.
+// The control table of the settings dialog: its tab strip, its eight pages with their controls
+// and the three buttons below them.
 
 #include "ui/settings/OptionsLayout.h"
 
@@ -430,6 +430,15 @@ void optionsModelsPage(std::vector<wid::ControlRow>& r)
 std::vector<wid::ControlRow> OptionsLayout()
 {
     std::vector<wid::ControlRow> r;
+    r.push_back({"tsOptions",
+                 -1,
+                 K::Tabs,
+                 {},
+                 {},
+                 kTabStripPlace.left,
+                 kTabStripPlace.top,
+                 kTabStripPlace.width,
+                 345});
     for (int i = 0; i < 8; ++i)
         r.push_back(
             {"fraOptions", i, K::Frame, {}, {}, kPageLeft, kPageTop, kPageWidth, kPageHeight});
@@ -464,7 +473,36 @@ std::vector<wid::ControlRow> OptionsLayout()
                  "Искать новые версии компонентов активной сборки", zemo, 120, 780, 5595, 255});
     r.push_back({"optFindNewVer", 0, K::Option, {}, zemo, 360, 1080, 1800, 255});
     r.push_back({"optFindNewVer", 1, K::Option, {}, zemo, 2280, 1080, 1800, 255});
+    // Two controls of the specification page made last, above the others of their frames.
+    r.push_back({"lstStan", -1, K::List, {}, "frmStan(0)", 120, 375, 2880, 405});
+    r.push_back({"txtPageApprNote", -1, K::MultiLineText, {}, "frmNote", 4260, 360, 1215, 510});
     return r;
+}
+
+const std::vector<OptionsBuddy>& OptionsBuddies()
+{
+    static const std::vector<OptionsBuddy> buddies = {
+        {"lblPozi(3)", "optVarSp", 0},
+        {"lblPozi(0)", "txtFirstItem", -1},
+        {"lblPozi(1)", "txtItemStep", 1},
+        {"lblPozi(2)", "txtItemReserve", 0},
+        {"lblRows(0)", "txtEmptyRowsRec", 0},
+        {"lblRows(1)", "txtEmptyRowsSect", 0},
+        {"lblRows(2)", "txtEmptyRowsSect", 8},
+        {"lblSym(0)", "txtSym", 0},
+        {"lblSym(1)", "txtSym", 1},
+        {"Label2", "cboMassBCH", -1},
+        {"Label3", "txtPageApprNote", -1},
+        {"Label5", "cboAttrToNaim", -1},
+        {"Label4", "cboToPnum", -1},
+        {"lblObozNaimFrom", "cboObozNaimFrom", -1},
+        {"lblAttrNames", "cboAttrNamesFor", -1},
+        {"lblViewOfHemb", "cmdViewOfVeltoBar", 0},
+        {"lblPartsListTitle(0)", "txtPartsListTitle", 0},
+        {"lblPartsListTitle(1)", "txtPartsListTitle", 1},
+        {"lblPartsListTitle(2)", "txtPartsListTitle", 2},
+    };
+    return buddies;
 }
 
 } // namespace velto::options

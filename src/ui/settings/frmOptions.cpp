@@ -73,6 +73,15 @@ void optionsSelect(const wid::Controls& c, const QString& name, int count, std::
         c.as<QRadioButton>(name, i)->setChecked(index && *index == i);
 }
 
+// The number of controls of an array.
+int optionsCount(const wid::Controls& c, const QString& name)
+{
+    int count = 0;
+    while (c.widget(name, count))
+        ++count;
+    return count;
+}
+
 void optionsFillList(QComboBox* combo, const QStringList& items, std::optional<int> index)
 {
     combo->clear();
@@ -233,31 +242,18 @@ void frmOptions::buildControls()
     strip->setFrameShape(QFrame::StyledPanel);
     wid::PlaceTwips(strip, op::kTabStripPlace.left, op::kTabStripPlace.top + 330,
                     op::kTabStripPlace.width, op::kTabStripPlace.height - 330);
-    tsOptions = new wid::TabStrip(client);
-    tsOptions->setObjectName(QStringLiteral("tsOptions"));
+    m_controls = wid::BuildControls(client, op::OptionsLayout());
+    const wid::Controls& c = m_controls;
+    c.bind({{tsOptions, "tsOptions"}, {lstStan, "lstStan"}, {txtPageApprNote, "txtPageApprNote"}});
+    c.bind({{cmdApply, "cmdApply"}, {cmdOK, "cmdOK"}, {cmdCancel, "cmdCancel"}});
     tsOptions->setDrawBase(false);
-    wid::PlaceTwips(tsOptions, op::kTabStripPlace.left, op::kTabStripPlace.top,
-                    op::kTabStripPlace.width, 345);
-    for (size_t i = 0; i < op::OptionsTabs().size(); ++i) {
-        const op::OptionsTab& t = op::OptionsTabs()[i];
+    for (const op::OptionsTab& t : op::OptionsTabs()) {
         const int index = tsOptions->addTabItem(t.caption, QString(), t.key);
         tsOptions->setTabToolTip(index - 1, t.toolTip);
     }
-
-    m_controls = wid::BuildControls(client, op::OptionsLayout());
-    const wid::Controls& c = m_controls;
-
-    lstStan = new wid::ListView(c.as<QGroupBox>(QStringLiteral("frmStan"), 0));
-    lstStan->setObjectName(QStringLiteral("lstStan"));
     lstStan->setCheckboxes(true);
     lstStan->addColumn({QString(), QString(), QString(), 2600});
     lstStan->setHeaderHidden(true);
-    wid::PlaceTwips(lstStan, op::kStanListPlace.left, op::kStanListPlace.top,
-                    op::kStanListPlace.width, op::kStanListPlace.height);
-    txtPageApprNote = new wid::TextBox(true, c.as<QGroupBox>(QStringLiteral("frmNote")));
-    txtPageApprNote->setObjectName(QStringLiteral("txtPageApprNote"));
-    wid::PlaceTwips(txtPageApprNote, op::kApprNotePlace.left, op::kApprNotePlace.top,
-                    op::kApprNotePlace.width, op::kApprNotePlace.height);
 
     imlOptions = new wid::ImageList(this);
     imlOptions->setObjectName(QStringLiteral("imlOptions"));
@@ -266,10 +262,6 @@ void frmOptions::buildControls()
                                                         : optionsPreviewPicture(key));
     imlSmall = new wid::ImageList(this);
     imlSmall->add(QStringLiteral("part_pe"), optionsPartIcon());
-
-    cmdApply = c.as<QPushButton>(QStringLiteral("cmdApply"));
-    cmdOK = c.as<QPushButton>(QStringLiteral("cmdOK"));
-    cmdCancel = c.as<QPushButton>(QStringLiteral("cmdCancel"));
 
     // Pictures where the pages show pictures instead of captions.
     box(Opt::FontItalic)->setIcon(optionsLetterPicture(QStringLiteral("К"), true));
@@ -297,30 +289,12 @@ void frmOptions::buildControls()
         for (QLabel* l : client->findChildren<QLabel*>())
             if (l->objectName().startsWith(QLatin1String(name))) l->setWordWrap(true);
     boxAt(op::kUnboundMetresBox)->hide();
-    // The labels whose access key moves to a control.
-    const std::vector<std::pair<QString, QWidget*>> buddies = {
-        {QStringLiteral("lblPozi(3)"), c.widget(QStringLiteral("optVarSp"), 0)},
-        {QStringLiteral("lblPozi(0)"), c.widget(QStringLiteral("txtFirstItem"))},
-        {QStringLiteral("lblPozi(1)"), c.widget(QStringLiteral("txtItemStep"), 1)},
-        {QStringLiteral("lblPozi(2)"), c.widget(QStringLiteral("txtItemReserve"), 0)},
-        {QStringLiteral("lblRows(0)"), c.widget(QStringLiteral("txtEmptyRowsRec"), 0)},
-        {QStringLiteral("lblRows(1)"), c.widget(QStringLiteral("txtEmptyRowsSect"), 0)},
-        {QStringLiteral("lblRows(2)"), c.widget(QStringLiteral("txtEmptyRowsSect"), 8)},
-        {QStringLiteral("lblSym(0)"), c.widget(QStringLiteral("txtSym"), 0)},
-        {QStringLiteral("lblSym(1)"), c.widget(QStringLiteral("txtSym"), 1)},
-        {QStringLiteral("Label2"), c.widget(QStringLiteral("cboMassBCH"))},
-        {QStringLiteral("Label3"), txtPageApprNote->editor()},
-        {QStringLiteral("Label5"), c.widget(QStringLiteral("cboAttrToNaim"))},
-        {QStringLiteral("Label4"), c.widget(QStringLiteral("cboToPnum"))},
-        {QStringLiteral("lblObozNaimFrom"), c.widget(QStringLiteral("cboObozNaimFrom"))},
-        {QStringLiteral("lblAttrNames"), c.widget(QStringLiteral("cboAttrNamesFor"))},
-        {QStringLiteral("lblViewOfHemb"), c.widget(QStringLiteral("cmdViewOfVeltoBar"), 0)},
-        {QStringLiteral("lblPartsListTitle(0)"), c.widget(QStringLiteral("txtPartsListTitle"), 0)},
-        {QStringLiteral("lblPartsListTitle(1)"), c.widget(QStringLiteral("txtPartsListTitle"), 1)},
-        {QStringLiteral("lblPartsListTitle(2)"), c.widget(QStringLiteral("txtPartsListTitle"), 2)},
-    };
-    for (const auto& [label, buddy] : buddies)
-        c.as<QLabel>(label)->setBuddy(buddy);
+    // The labels whose access key moves to a control (into the editor of a text box).
+    for (const op::OptionsBuddy& b : op::OptionsBuddies()) {
+        QWidget* buddy = c.widget(b.control, b.index);
+        if (auto* text = qobject_cast<wid::TextBox*>(buddy)) buddy = text->editor();
+        c.as<QLabel>(b.label)->setBuddy(buddy);
+    }
 
     // Lists.
     auto* lvFrequentMate = c.as<wid::ListView>(QStringLiteral("lvFrequentMate"));
@@ -335,115 +309,108 @@ void frmOptions::buildControls()
     lvParam->addColumn({QString(), optionsUtf8("Имя параметра"), QString(), 2200});
     lvParam->addColumn({QString(), optionsUtf8("Графа ОН"), QString(), 2900});
 
-    // Handlers.
-    connect(tsOptions, &wid::TabStrip::tabClick, this, [this] { tsOptions_Click(); });
+    connectControls();
+}
+
+void frmOptions::connectControls()
+{
+    const wid::Controls& c = m_controls;
+    using Event = wid::ControlEvent;
+    // The options of an array keep one choice: connected first, so that an option's own handlers
+    // find it chosen.
+    for (const wid::ControlRow& r : op::OptionsLayout())
+        if (r.kind == wid::ControlKind::Option)
+            connect(c.as<QRadioButton>(r.name, r.index), &QRadioButton::clicked, this,
+                    [this, name = r.name, i = r.index] {
+                        optionsSelect(m_controls, name, optionsCount(m_controls, name), i);
+                    });
+
+    std::vector<wid::ControlHandler> handlers = {{"tsOptions", [this] { tsOptions_Click(); }}};
     for (int i = 0; i < op::kBoxCount; ++i)
-        connect(boxAt(i), &QCheckBox::stateChanged, this, [this, i] { chkBox_Click(i); });
-    // The options of an array keep one choice.
-    for (const auto& [name, count] :
-         std::vector<std::pair<const char*, int>>{{"optLangSp", 2},
-                                                  {"optVarSp", 2},
-                                                  {"optObozSortBy", 3},
-                                                  {"optStanSortBy", 2},
-                                                  {"optPrchSortBy", 2},
-                                                  {"optSym", 2},
-                                                  {"optShowScaleIf", 2},
-                                                  {"optStartSpecWin", 2},
-                                                  {"optFormatLBH", 2},
-                                                  {"optFrequent", 3},
-                                                  {"optViewPieces", 2},
-                                                  {"optFindNewVer", 2}})
-        for (int i = 0; i < count; ++i) {
-            const QString n = QString::fromLatin1(name);
-            connect(c.as<QRadioButton>(n, i), &QRadioButton::clicked, this,
-                    [this, n, count = count, i] { optionsSelect(m_controls, n, count, i); });
+        handlers.push_back({Event::Change, "chkBox", i, [this, i] { chkBox_Click(i); }});
+    // The settings whose option array or list records its choice as it is.
+    for (const velto::SettingRow& row : velto::SettingRows()) {
+        if (!row.opt) continue;
+        const velto::SettingControl& k = row.control;
+        const Opt o = *row.opt;
+        if (k.kind == velto::SettingControl::Options)
+            for (int i = 0; i < optionsCount(c, k.name); ++i)
+                handlers.push_back(
+                    {k.name, i, [this, o, i] { recordChoice(o, QString::number(i)); }});
+        if (k.kind == velto::SettingControl::ListIndex ||
+            k.kind == velto::SettingControl::ListText) {
+            auto* list = c.as<QComboBox>(k.name);
+            const bool byText = k.kind == velto::SettingControl::ListText;
+            handlers.push_back({Event::Change, k.name, -1, [this, o, list, byText] {
+                                    recordChoice(o, byText ? list->currentText()
+                                                           : QString::number(list->currentIndex()));
+                                }});
         }
-    for (int i = 0; i < 3; ++i)
-        connect(c.as<QRadioButton>(QStringLiteral("optFrequent"), i), &QRadioButton::clicked, this,
-                [this, i] { optFrequent_Click(i); });
-    connect(lvFrequentMate, &wid::ListView::listItemCheck, this,
-            [this](wid::ListItem* item) { lvFrequentMate_ItemCheck(item->index()); });
-    connect(c.as<QLineEdit>(QStringLiteral("txtLogoPath")), &QLineEdit::textChanged, this,
-            [this] { txtLogoPath_Change(); });
-    connect(c.as<QComboBox>(QStringLiteral("cboAttrNamesFor")),
-            QOverload<int>::of(&QComboBox::activated), this, [this] { cboAttrNamesFor_Click(); });
-    connect(c.as<QLineEdit>(QStringLiteral("txtFirstItem")), &QLineEdit::textChanged, this,
-            [this] { txtFirstItem_Change(); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        handlers.push_back({"optVarSp", i, [this, i] { optVarSp_Click(i); }});
+        handlers.push_back({"optSym", i, [this, i] { optSym_Click(i); }});
+        handlers.push_back({"optFormatLBH", i, [this, i] { optFormatLBH_Click(i); }});
+        handlers.push_back({Event::Change, "txtSym", i, [this, i] { txtSym_Change(i); }});
+    }
+    for (int i = 0; i < 3; ++i) {
+        handlers.push_back({"optFrequent", i, [this, i] { optFrequent_Click(i); }});
+        handlers.push_back({"cmdViewOfVeltoBar", i, [this, i] { cmdViewOfVeltoBar_Click(i); }});
+        handlers.push_back(
+            {Event::Change, "txtPartsListTitle", i, [this, i] { txtPartsListTitle_Change(i); }});
+    }
     for (Opt list : {Opt::ItemsStepBeteenRecords, Opt::ItemsReserveBeteenSections,
                      Opt::EmptyRowsBeteenRecords, Opt::EmptyRowsBeteenSections}) {
         const QString& boxes = velto::SettingRowOf(list).control.name;
         for (int i = 0; c.widget(boxes, i); ++i)
-            connect(c.as<QLineEdit>(boxes, i), &QLineEdit::textChanged, this,
-                    [this, list, i] { ItemRowsChange(list, i); });
+            handlers.push_back(
+                {Event::Change, boxes, i, [this, list, i] { ItemRowsChange(list, i); }});
     }
-    for (int i = 0; i < 2; ++i) {
-        connect(c.as<QRadioButton>(QStringLiteral("optVarSp"), i), &QRadioButton::clicked, this,
-                [this, i] { optVarSp_Click(i); });
-        connect(c.as<QRadioButton>(QStringLiteral("optLangSp"), i), &QRadioButton::clicked, this,
-                [this, i] { optLangSp_Click(i); });
-    }
-    const std::vector<std::pair<const char*, void (frmOptions::*)()>> combos = {
-        {"cboLinesIntWeight", &frmOptions::cboLinesIntWeight_Click},
-        {"cboLinesExtWeight", &frmOptions::cboLinesExtWeight_Click},
-        {"cboFonts", &frmOptions::cboFonts_Click},
-        {"cboProjIndexName", &frmOptions::cboProjIndexName_Click},
-        {"cboLRSheets", &frmOptions::cboLRSheets_Click},
-        {"cboFirstPageNumber", &frmOptions::cboFirstPageNumber_Click},
+    const std::vector<wid::ControlHandler> more = {
+        {Event::Change, "cboLinesIntWeight", -1, [this] { lineWeightPreview(); }},
+        {Event::Change, "cboLinesExtWeight", -1, [this] { lineWeightPreview(); }},
+        {Event::Change, "cboFonts", -1, [this] { cboFonts_Click(); }},
+        {Event::Change, "cboLRSheets", -1, [this] { cboLRSheets_Click(); }},
+        {Event::Change, "txtAdmins", -1, [this] { txtAdmins_Change(); }},
+        {Event::Change, "txtLogoPath", -1, [this] { txtLogoPath_Change(); }},
+        {"cmdLogoPath", [this] { cmdLogoPath_Click(); }},
+        {Event::Change, "cboIzml", -1, [this] { cboIzml_Click(); }},
+        {Event::Change, "txtFirstItem", -1, [this] { txtFirstItem_Change(); }},
+        {Event::Change, "txtPageApprNote", -1, [this] { txtPageApprNote_Change(); }},
+        {Event::Change, "txtDocsForWiring", -1, [this] { txtDocsForWiring_Change(); }},
+        {Event::Change, "cboViewNameLang", -1, [this] { cboViewNameLang_Click(); }},
+        {"cboAttrNamesFor", [this] { cboAttrNamesFor_Click(); }},
+        {Event::Change, "txtAttrNames", -1, [this] { txtAttrNames_Change(); }},
+        {Event::Click, "chkPartsListTitleDef", -1, [this] { chkPartsListTitleDef_Click(); }},
+        {"cmdFramesUpdateAI", [this] { cmdFramesUpdateAI_Click(); }},
+        {"cmdApply", [this] { cmdApply_Click(); }},
+        {"cmdOK", [this] { cmdOK_Click(); }},
+        {"cmdCancel", [this] { cmdCancel_Click(); }},
     };
-    for (const auto& [name, handler] : combos)
-        connect(c.as<QComboBox>(QString::fromLatin1(name)),
-                QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                [this, handler = handler] { (this->*handler)(); });
-    connect(c.as<QLineEdit>(QStringLiteral("txtAdmins")), &QLineEdit::textChanged, this,
-            [this] { txtAdmins_Change(); });
-    connect(c.as<QPushButton>(QStringLiteral("cmdLogoPath")), &QPushButton::clicked, this,
-            &frmOptions::cmdLogoPath_Click);
-    connect(c.as<QComboBox>(QStringLiteral("cboIzml")),
-            QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { cboIzml_Click(); });
-    connect(c.as<QComboBox>(QStringLiteral("cboMassBCH")),
-            QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this] { cboMassBCH_Click(); });
-    for (int i = 0; i < 3; ++i)
-        connect(c.as<QRadioButton>(QStringLiteral("optObozSortBy"), i), &QRadioButton::clicked,
-                this, [this, i] { optObozSortBy_Click(i); });
-    for (int i = 0; i < 2; ++i) {
-        connect(c.as<QRadioButton>(QStringLiteral("optStanSortBy"), i), &QRadioButton::clicked,
-                this, [this, i] { optStanSortBy_Click(i); });
-        connect(c.as<QRadioButton>(QStringLiteral("optPrchSortBy"), i), &QRadioButton::clicked,
-                this, [this, i] { optPrchSortBy_Click(i); });
-    }
+    handlers.insert(handlers.end(), more.begin(), more.end());
+    wid::ConnectHandlers(c, this, handlers);
+
+    // The lists report the row whose box was clicked.
     connect(lstStan, &wid::ListView::listItemCheck, this,
             [this](wid::ListItem* item) { lstStan_ItemCheck(item->index()); });
-    connect(txtPageApprNote, &wid::TextBox::Change, this, [this] { txtPageApprNote_Change(); });
-    connect(c.as<QLineEdit>(QStringLiteral("txtDocsForWiring")), &QLineEdit::textChanged, this,
-            [this] { txtDocsForWiring_Change(); });
+    connect(c.as<wid::ListView>(QStringLiteral("lvFrequentMate")), &wid::ListView::listItemCheck,
+            this, [this](wid::ListItem* item) { lvFrequentMate_ItemCheck(item->index()); });
     for (int i = 0; i < 3; ++i) {
-        auto* look = c.as<QPushButton>(QStringLiteral("cmdViewOfVeltoBar"), i);
-        look->setCursor(Qt::PointingHandCursor);
-        connect(look, &QPushButton::clicked, this, [this, i] { cmdViewOfVeltoBar_Click(i); });
-        auto* title = c.as<QLineEdit>(QStringLiteral("txtPartsListTitle"), i);
-        connect(title, &QLineEdit::textChanged, this, [this, i] { txtPartsListTitle_Change(i); });
+        c.as<QWidget>(QStringLiteral("cmdViewOfVeltoBar"), i)->setCursor(Qt::PointingHandCursor);
         // Leaving a title box drops its surrounding blanks.
+        auto* title = c.as<QLineEdit>(QStringLiteral("txtPartsListTitle"), i);
         connect(title, &QLineEdit::editingFinished, title,
                 [title] { title->setText(title->text().trimmed()); });
     }
-    connect(c.as<QCheckBox>(QStringLiteral("chkPartsListTitleDef")), &QCheckBox::clicked, this,
-            [this] { chkPartsListTitleDef_Click(); });
-    connect(c.as<QLineEdit>(QStringLiteral("txtAttrNames")), &QLineEdit::textChanged, this,
-            [this] { txtAttrNames_Change(); });
-    for (int i = 0; i < 2; ++i) {
-        connect(c.as<QRadioButton>(QStringLiteral("optSym"), i), &QRadioButton::clicked, this,
-                [this, i] { optSym_Click(i); });
-        connect(c.as<QLineEdit>(QStringLiteral("txtSym"), i), &QLineEdit::textChanged, this,
-                [this, i] { txtSym_Change(i); });
-    }
-    for (QLineEdit* e : client->findChildren<QLineEdit*>()) {
+    for (QLineEdit* e : centralWidget()->findChildren<QLineEdit*>()) {
         const QString n = e->objectName();
         for (const char* prefix :
              {"txtFirstItem", "txtItemStep(", "txtItemReserve(", "txtEmptyRowsRec(",
               "txtEmptyRowsSect(", "txtSym(", "txtPartsListTitle("})
             if (n.startsWith(QLatin1String(prefix))) e->installEventFilter(this);
     }
+    // A parameter name edited in its row of the title-field map.
+    auto* lvParam = c.as<wid::ListView>(QStringLiteral("lvParam"));
     lvParam->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(
         lvParam, &QTreeWidget::itemChanged, this, [this, lvParam](QTreeWidgetItem* it, int col) {
@@ -460,30 +427,6 @@ void frmOptions::buildControls()
                 item->setText(before);
             }
         });
-    const std::vector<std::pair<const char*, void (frmOptions::*)()>> choiceCombos = {
-        {"cboViewNameLang", &frmOptions::cboViewNameLang_Click},
-        {"cboObozNaimFrom", &frmOptions::cboObozNaimFrom_Click},
-        {"cboToPnum", &frmOptions::cboToPnum_Click},
-        {"cboAttrToNaim", &frmOptions::cboAttrToNaim_Click},
-    };
-    for (const auto& [name, handler] : choiceCombos)
-        connect(c.as<QComboBox>(QString::fromLatin1(name)),
-                QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                [this, handler = handler] { (this->*handler)(); });
-    const std::vector<std::pair<const char*, void (frmOptions::*)(int)>> choiceOptions = {
-        {"optShowScaleIf", &frmOptions::optShowScaleIf_Click},
-        {"optStartSpecWin", &frmOptions::optStartSpecWin_Click},
-        {"optFormatLBH", &frmOptions::optFormatLBH_Click},
-    };
-    for (const auto& [name, handler] : choiceOptions)
-        for (int i = 0; i < 2; ++i)
-            connect(c.as<QRadioButton>(QString::fromLatin1(name), i), &QRadioButton::clicked, this,
-                    [this, handler = handler, i] { (this->*handler)(i); });
-    connect(c.as<QPushButton>(QStringLiteral("cmdFramesUpdateAI")), &QPushButton::clicked, this,
-            &frmOptions::cmdFramesUpdateAI_Click);
-    connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
 }
 
 void frmOptions::ShowFor(QWidget* owner)
@@ -525,6 +468,13 @@ void frmOptions::Form_Load()
     ApplyEnabled();
 }
 
+void frmOptions::recordChoice(Opt opt, const QString& value)
+{
+    if (m_state.loading()) return;
+    m_state.recordText(opt, value, *velto::SettingRowOf(opt).textIn(*ctx().settings));
+    ApplyEnabled();
+}
+
 void frmOptions::fillSettingControls(int page)
 {
     const velto::Settings& s = *ctx().settings;
@@ -541,9 +491,7 @@ void frmOptions::fillSettingControls(int page)
             if (row.site) b->setEnabled(!s.SiteProfile);
         } else if (c.kind == velto::SettingControl::Options) {
             if (!frame->isAncestorOf(m_controls.widget(c.name, 0))) continue;
-            int count = 0;
-            while (m_controls.widget(c.name, count))
-                ++count;
+            const int count = optionsCount(m_controls, c.name);
             optionsSelect(m_controls, c.name, count, op::ListIndexOf(*row.textIn(s), count));
         }
     }
@@ -1008,35 +956,17 @@ void frmOptions::optVarSp_Click(int index)
         o->setFont(f);
     }
     if (m_state.loading()) return;
-    m_state.recordText(Opt::VariantSpec, QString::number(index), ctx().settings->VariantSpec);
     box(Opt::PedaWithNewPage)
         ->setEnabled(control<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
-    ApplyEnabled();
 }
 
 // ---- Design page --------------------------------------------------------------------------------
 
-void frmOptions::lineWeightChanged(const QString& combo, Opt opt, const QString& current)
+void frmOptions::lineWeightPreview()
 {
     if (m_state.loading()) return;
-    {
-        const op::LoadGuard guard(m_state);
-        chkBox_Click(op::BoxOf(Opt::AccountFields));
-    }
-    m_state.recordText(opt, QString::number(control<QComboBox>(combo)->currentIndex()), current);
-    ApplyEnabled();
-}
-
-void frmOptions::cboLinesIntWeight_Click()
-{
-    lineWeightChanged(QStringLiteral("cboLinesIntWeight"), Opt::LinesIntWeight,
-                      ctx().settings->LinesIntWeight);
-}
-
-void frmOptions::cboLinesExtWeight_Click()
-{
-    lineWeightChanged(QStringLiteral("cboLinesExtWeight"), Opt::LinesExtWeight,
-                      ctx().settings->LinesExtWeight);
+    const op::LoadGuard guard(m_state);
+    chkBox_Click(op::BoxOf(Opt::AccountFields));
 }
 
 void frmOptions::cboFonts_Click()
@@ -1054,18 +984,6 @@ void frmOptions::cboFonts_Click()
     f.setItalic(box(Opt::FontItalic)->isChecked());
     label->setFont(f);
     combo->setToolTip(chosen);
-    if (m_state.loading()) return;
-    m_state.recordText(Opt::ExcelFontName, combo->currentText(), ctx().settings->ExcelFontName);
-    ApplyEnabled();
-}
-
-void frmOptions::cboProjIndexName_Click()
-{
-    if (m_state.loading()) return;
-    m_state.recordText(Opt::ProjIndexName,
-                       control<QComboBox>(QStringLiteral("cboProjIndexName"))->currentText(),
-                       ctx().settings->ProjIndexName);
-    ApplyEnabled();
 }
 
 void frmOptions::cboLRSheets_Click()
@@ -1077,28 +995,12 @@ void frmOptions::cboLRSheets_Click()
     ApplyEnabled();
 }
 
-void frmOptions::cboFirstPageNumber_Click()
-{
-    if (m_state.loading()) return;
-    m_state.recordText(Opt::FirstPageNumber,
-                       control<QComboBox>(QStringLiteral("cboFirstPageNumber"))->currentText(),
-                       ctx().settings->FirstPageNumber);
-    ApplyEnabled();
-}
-
 void frmOptions::txtAdmins_Change()
 {
     if (m_state.loading()) return;
     const QStringList pending =
         op::CleanAdmins(control<QLineEdit>(QStringLiteral("txtAdmins"))->text());
     m_state.record(Opt::Admins, pending, op::AdminsChanged(pending, ctx().AdminList));
-    ApplyEnabled();
-}
-
-void frmOptions::optLangSp_Click(int index)
-{
-    if (m_state.loading()) return;
-    m_state.recordText(Opt::LanguageSpec, QString::number(index), ctx().settings->LanguageSpec);
     ApplyEnabled();
 }
 
@@ -1133,28 +1035,6 @@ void frmOptions::cboIzml_Click()
 // ---- Specification page
 // ------------------------------------------------------------------------------
 
-void frmOptions::sortOrderChanged(int index, Opt opt, const QString& current)
-{
-    if (m_state.loading()) return;
-    m_state.recordText(opt, QString::number(index), current);
-    ApplyEnabled();
-}
-
-void frmOptions::optObozSortBy_Click(int index)
-{
-    sortOrderChanged(index, Opt::ObozSortBy, ctx().settings->ObozSortBy);
-}
-
-void frmOptions::optStanSortBy_Click(int index)
-{
-    sortOrderChanged(index, Opt::StanSortBy, ctx().settings->StanSortBy);
-}
-
-void frmOptions::optPrchSortBy_Click(int index)
-{
-    sortOrderChanged(index, Opt::PrchSortBy, ctx().settings->PrchSortBy);
-}
-
 void frmOptions::lstStan_ItemCheck(int item)
 {
     if (m_state.loading()) return;
@@ -1171,16 +1051,6 @@ void frmOptions::lstStan_ItemCheck(int item)
     }
     m_state.recordText(Opt::Standards, op::StandardsOf(prefixes, checked),
                        ctx().settings->Standards);
-    ApplyEnabled();
-}
-
-void frmOptions::cboMassBCH_Click()
-{
-    if (m_state.loading()) return;
-    m_state.recordText(
-        Opt::MassForDetaLessDrawing,
-        QString::number(control<QComboBox>(QStringLiteral("cboMassBCH"))->currentIndex()),
-        ctx().settings->MassForDetaLessDrawing);
     ApplyEnabled();
 }
 
@@ -1302,57 +1172,20 @@ bool frmOptions::CompareTitleFieldMap() const
 // ---- Choices of the CAD pages
 // ---------------------------------------------------------------------
 
-void frmOptions::choiceChanged(int index, Opt opt, const QString& current)
-{
-    if (m_state.loading()) return;
-    m_state.recordText(opt, QString::number(index), current);
-    ApplyEnabled();
-}
-
 void frmOptions::cboViewNameLang_Click()
 {
     const int index = control<QComboBox>(QStringLiteral("cboViewNameLang"))->currentIndex();
     if (index == 0 || index == 1)
         control<QLabel>(QStringLiteral("lblViewsNames"))->setText(op::ViewNameLetters(index));
-    choiceChanged(index, Opt::ViewNameLanguage, ctx().settings->ViewNameLanguage);
-}
-
-void frmOptions::cboObozNaimFrom_Click()
-{
-    choiceChanged(control<QComboBox>(QStringLiteral("cboObozNaimFrom"))->currentIndex(),
-                  Opt::ObozNaimFrom, ctx().settings->ObozNaimFrom);
-}
-
-void frmOptions::cboToPnum_Click()
-{
-    choiceChanged(control<QComboBox>(QStringLiteral("cboToPnum"))->currentIndex(),
-                  Opt::ObozNaimToPartNumber, ctx().settings->ObozNaimToPartNumber);
-}
-
-void frmOptions::cboAttrToNaim_Click()
-{
-    choiceChanged(control<QComboBox>(QStringLiteral("cboAttrToNaim"))->currentIndex(),
-                  Opt::AttrToNaim, ctx().settings->AttrToNaim);
-}
-
-void frmOptions::optShowScaleIf_Click(int index)
-{
-    choiceChanged(index, Opt::ShowViewScaleIf, ctx().settings->ShowViewScaleIf);
-}
-
-void frmOptions::optStartSpecWin_Click(int index)
-{
-    choiceChanged(index, Opt::StatrtSpecWindow, ctx().settings->StatrtSpecWindow);
 }
 
 void frmOptions::optFormatLBH_Click(int index)
 {
+    (void)index;
     if (m_state.loading()) return;
-    m_state.recordText(Opt::FormatLBH, QString::number(index), ctx().settings->FormatLBH);
     auto* lbh1 = control<QRadioButton>(QStringLiteral("optFormatLBH"), 1);
     box(Opt::LBHSpaces)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
     control<QWidget>(QStringLiteral("imgSpace"))->setEnabled(box(Opt::LBHSpaces)->isEnabled());
-    ApplyEnabled();
 }
 
 void frmOptions::cmdFramesUpdateAI_Click()
@@ -1376,13 +1209,8 @@ void frmOptions::optSym_Click(int index)
     const bool first = control<QRadioButton>(QStringLiteral("optSym"), 0)->isChecked();
     const bool second = control<QRadioButton>(QStringLiteral("optSym"), 1)->isChecked();
     if (!first && !second) return;
-    const QString kind = first ? QStringLiteral("0") : QStringLiteral("1");
-    m_state.recordText(Opt::MarkSymbolsType, kind, ctx().settings->MarkSymbolsType);
-    {
-        const op::LoadGuard guard(m_state);
-        SymbolTextsFill(kind);
-    }
-    ApplyEnabled();
+    const op::LoadGuard guard(m_state);
+    SymbolTextsFill(first ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
 void frmOptions::txtSym_Change(int index)

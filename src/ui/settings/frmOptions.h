@@ -57,6 +57,9 @@ public:
 public Q_SLOTS:
     void tsOptions_Click();
     void chkBox_Click(int index);
+    // A setting whose option array or list records its choice as it is (by its row of the
+    // settings table): the value of the choice just made.
+    void recordChoice(velto::options::Opt opt, const QString& value);
     void ApplyEnabled();
     void cmdApply_Click();
     void cmdOK_Click();
@@ -66,26 +69,20 @@ public Q_SLOTS:
     void txtFirstItem_Change();
     // A box of a per-section list (items step and reserve, blank rows) edited.
     void ItemRowsChange(velto::options::Opt list, int index);
+    // The variant chosen: its option in bold, the new-sheet box for variable data enabled for
+    // variant A.
     void optVarSp_Click(int index);
-    // The design page.
-    void cboLinesIntWeight_Click();
-    void cboLinesExtWeight_Click();
+    // The design page: the title-block previews for the line weights, the font preview.
+    void lineWeightPreview();
     void cboFonts_Click();
-    void cboProjIndexName_Click();
     void cboLRSheets_Click();
-    void cboFirstPageNumber_Click();
     void txtAdmins_Change();
-    void optLangSp_Click(int index);
 
     // The title-block page.
     void cmdLogoPath_Click();
     void cboIzml_Click();
     // The specification page.
-    void optObozSortBy_Click(int index);
-    void optStanSortBy_Click(int index);
-    void optPrchSortBy_Click(int index);
     void lstStan_ItemCheck(int item);
-    void cboMassBCH_Click();
     void txtPageApprNote_Change();
     void txtDocsForWiring_Change();
     // The CAD pages.
@@ -96,16 +93,12 @@ public Q_SLOTS:
     // The title-field map: a parameter name edited on a row; cancel keeps the old one.
     void lvParam_AfterLabelEdit(bool& cancel, const QString& newString);
     bool CompareTitleFieldMap() const;
-    // The choices of the CAD pages and the frame templates.
+    // The letters of the view-name language chosen, the spaces box for the size format chosen,
+    // and the frame templates.
     void cboViewNameLang_Click();
-    void cboObozNaimFrom_Click();
-    void cboToPnum_Click();
-    void cboAttrToNaim_Click();
-    void optShowScaleIf_Click(int index);
-    void optStartSpecWin_Click(int index);
     void optFormatLBH_Click(int index);
     void cmdFramesUpdateAI_Click();
-    // The origin symbols.
+    // The origin symbols: the two symbol boxes refilled for the kind chosen.
     void optSym_Click(int index);
     void txtSym_Change(int index);
 
@@ -127,6 +120,8 @@ protected:
 
 private:
     void buildControls();
+    // The handlers of the controls: a table, most of its rows from the settings table.
+    void connectControls();
     // The check boxes and option arrays of page `page` ("fraOptions(page)") from their rows of
     // the settings table.
     void fillSettingControls(int page);
@@ -136,9 +131,6 @@ private:
     void fillCadPages();
     void fillTitleLists();
     QCheckBox* boxAt(int index) const;
-    void choiceChanged(int index, velto::options::Opt opt, const QString& current);
-    void sortOrderChanged(int index, velto::options::Opt opt, const QString& current);
-    void lineWeightChanged(const QString& combo, velto::options::Opt opt, const QString& current);
     bool adminUser() const;
     // The steps of Apply (frmOptions_Apply.cpp); false when a step ended the run early.
     bool applyChangedSettings();
@@ -158,7 +150,7 @@ private:
     QStringList m_frequentMates;
 
 public:
-    // ==== Controls the dialog makes itself; the others through control() =================
+    // ==== Controls the dialog's code reaches by member; the others through control() ========
     wid::TabStrip* tsOptions = nullptr;
     wid::ListView* lstStan = nullptr;
     wid::TextBox* txtPageApprNote = nullptr;

@@ -479,6 +479,17 @@ std::vector<wid::ControlRow> OptionsLayout()
     return r;
 }
 
+int BoxCount()
+{
+    static const int count = [] {
+        int n = 0;
+        for (const wid::ControlRow& r : OptionsLayout())
+            if (r.name == QLatin1String("chkBox")) ++n;
+        return n;
+    }();
+    return count;
+}
+
 const std::vector<OptionsBuddy>& OptionsBuddies()
 {
     static const std::vector<OptionsBuddy> buddies = {

@@ -15,6 +15,8 @@ inline constexpr int kOptionsClientHeight = 7860;
 // The controls of the settings dialog: the tab strip "tsOptions", the eight page frames
 // "fraOptions(0)" to "(7)" with their controls, and the three buttons below them.
 std::vector<wid::ControlRow> OptionsLayout();
+// The number of check boxes of the array "chkBox" the layout makes, numbered from 0.
+int BoxCount();
 
 // A label whose access key leads into a control: the label's control name and the control.
 struct OptionsBuddy {

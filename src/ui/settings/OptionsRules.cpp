@@ -227,8 +227,7 @@ int BoxValueFor(const Settings& s, const BoxSetting& b)
     return ok && n >= 0 && n <= 2 ? n : 0;
 }
 
-void RecordCheckBoxes(OptionsState& state, const std::array<int, kBoxCount>& boxes,
-                      const Settings& s)
+void RecordCheckBoxes(OptionsState& state, const std::vector<int>& boxes, const Settings& s)
 {
     const bool addLR = boxes[size_t(BoxOf(Opt::AddLR))] == 1;
     for (const BoxSetting& b : BoxSettings()) {

@@ -96,8 +96,6 @@ std::array<QString, 3> MaterialViewCaptions(const QStringList& all, const QStrin
 
 // ---- Check-box settings ---------------------------------------------------------------------
 
-inline constexpr int kBoxCount = 28;
-
 // The preview pictures for the line weights (list indexes of the horizontal and the outline
 // weights) and the boxes of the accounting, customer and zone columns.
 struct PreviewKeys {
@@ -135,8 +133,7 @@ int BoxValueFor(const Settings& s, const BoxSetting& b);
 // a Boolean is on exactly when its box is checked, a text setting is the state as text;
 // "LinedLR" is on only while "AddLR" is pending on. Each mark compares with the current
 // setting.
-void RecordCheckBoxes(OptionsState& state, const std::array<int, kBoxCount>& boxes,
-                      const Settings& s);
+void RecordCheckBoxes(OptionsState& state, const std::vector<int>& boxes, const Settings& s);
 
 // ---- Numbering, blank rows and variant --------------------------------------------------------
 

@@ -326,7 +326,7 @@ void frmOptions::connectControls()
                     });
 
     std::vector<wid::ControlHandler> handlers = {{"tsOptions", [this] { tsOptions_Click(); }}};
-    for (int i = 0; i < op::kBoxCount; ++i)
+    for (int i = 0; i < op::BoxCount(); ++i)
         handlers.push_back({Event::Change, "chkBox", i, [this, i] { chkBox_Click(i); }});
     // The settings whose option array or list records its choice as it is.
     for (const velto::SettingRow& row : velto::SettingRows()) {
@@ -848,8 +848,8 @@ void frmOptions::chkBox_Click(int index)
     if (m_state.loading()) return;
     const velto::Settings& s = *ctx().settings;
 
-    std::array<int, op::kBoxCount> states{};
-    for (int i = 0; i < op::kBoxCount; ++i) {
+    std::vector<int> states(size_t(op::BoxCount()));
+    for (int i = 0; i < op::BoxCount(); ++i) {
         const Qt::CheckState st = boxAt(i)->checkState();
         states[size_t(i)] = st == Qt::Checked ? 1 : (st == Qt::PartiallyChecked ? 2 : 0);
     }

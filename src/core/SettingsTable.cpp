@@ -31,6 +31,10 @@ struct Row {
         r.otherwise = QString::fromUtf16(otherwise);
         return *this;
     }
+    // "1" stays "1", any other text becomes "0".
+    Row& oneElseZero() { return oneOf({u"1"}, u"0"); }
+    // "0" stays "0", any other text becomes "1".
+    Row& zeroElseOne() { return oneOf({u"0"}, u"1"); }
     Row& like(const char16_t* pattern)
     {
         r.read = Read::Like;
@@ -188,7 +192,7 @@ std::vector<SettingRow> makeRows()
         // After the four symbols: their marks are clear by then, so the refilled boxes show the
         // symbols just saved.
         text(u"MarkSymbolsType", &Settings::MarkSymbolsType, u"0")
-            .oneOf({u"1"}, u"0")
+            .oneElseZero()
             .edit(Opt::MarkSymbolsType, options("optSym"), Take::GlobalFirst, Touch::SymbolTexts),
         flag(u"PedaWithNewPage", &Settings::PedaWithNewPage, u"0")
             .edit(Opt::PedaWithNewPage, box(11), Take::Reread),
@@ -259,40 +263,40 @@ std::vector<SettingRow> makeRows()
             .oneOf({u"1", u"2"}, u"0")
             .edit(Opt::ObozSortBy, options("optObozSortBy"), Take::GlobalFirst),
         text(u"StanSortBy", &Settings::StanSortBy, u"0")
-            .oneOf({u"0"}, u"1")
+            .zeroElseOne()
             .edit(Opt::StanSortBy, options("optStanSortBy"), Take::GlobalFirst),
         text(u"PrchSortBy", &Settings::PrchSortBy, u"0")
-            .oneOf({u"0"}, u"1")
+            .zeroElseOne()
             .edit(Opt::PrchSortBy, options("optPrchSortBy"), Take::GlobalFirst),
         // Before the settings below, which the refill would otherwise show already.
         everyApply(Touch::SpecRefreshAlways),
         text(u"ViewDetaMass", &Settings::ViewDetaMass, u"0")
-            .oneOf({u"1"}, u"0")
+            .oneElseZero()
             .edit(Opt::ViewDetaMass, box(14), Take::Reread),
         text(u"ViewDetaGeom", &Settings::ViewDetaGeom, u"0")
-            .oneOf({u"1"}, u"0")
+            .oneElseZero()
             .edit(Opt::ViewDetaGeom, box(15), Take::Reread),
         text(u"FormatLBH", &Settings::FormatLBH, u"1")
-            .oneOf({u"1"}, u"0")
+            .oneElseZero()
             .edit(Opt::FormatLBH, options("optFormatLBH"), Take::Reread),
         text(u"ViewChildCount", &Settings::ViewChildCount, u"0")
-            .oneOf({u"1"}, u"0")
+            .oneElseZero()
             .edit(Opt::ViewChildCount, box(7), Take::GlobalFirst),
         // No control of this build edits it.
         text(u"ViewPieces", &Settings::ViewPieces, u"0")
-            .oneOf({u"1"}, u"0")
+            .oneElseZero()
             .edit(Opt::ViewPieces, noControl, Take::Reread),
         text(u"LBHSpaces", &Settings::LBHSpaces, u"1")
-            .oneOf({u"1"}, u"0")
+            .oneElseZero()
             .edit(Opt::LBHSpaces, box(17), Take::Reread),
         text(u"ViewNameLanguage", &Settings::ViewNameLanguage, u"0")
-            .oneOf({u"1"}, u"0")
+            .oneElseZero()
             .edit(Opt::ViewNameLanguage, listIndex("cboViewNameLang"), Take::GlobalFirst),
         text(u"ShowViewScaleIf", &Settings::ShowViewScaleIf, u"0")
-            .oneOf({u"1"}, u"0")
+            .oneElseZero()
             .edit(Opt::ShowViewScaleIf, options("optShowScaleIf"), Take::Reread),
         text(u"StatrtSpecWindow", &Settings::StatrtSpecWindow, u"0")
-            .oneOf({u"1"}, u"0")
+            .oneElseZero()
             .edit(Opt::StatrtSpecWindow, options("optStartSpecWin"), Take::GlobalFirst),
         // Sixteen keys, the symbol's number after the word, each a decimal number.
         own(u"PoziSymbolWidth", u"3").edit(Opt::PoziSymbolWidth, noControl, Take::Own),
@@ -302,7 +306,7 @@ std::vector<SettingRow> makeRows()
             .edit(Opt::FindNewVer, box(22), Take::GlobalFirst),
         // No control of this build edits it.
         text(u"FindNewVerType", &Settings::FindNewVerType, u"1")
-            .oneOf({u"1"}, u"0")
+            .oneElseZero()
             .edit(Opt::FindNewVerType, noControl, Take::GlobalFirst),
         // The five parameter-name lists, by the kind chosen in "cboAttrNamesFor".
         own(u"AttrNamesFor").edit(Opt::AttrNamesFor, ownControl("txtAttrNames"), Take::Own),
@@ -325,7 +329,7 @@ std::vector<SettingRow> makeRows()
         // ---- Read at start-up, edited by single windows only.
         flag(u"SaveFile", &Settings::SaveFile, u"1"),
         flag(u"FindReferencesTT", &Settings::FindReferencesTT, u"1"),
-        text(u"RenewProject", &Settings::RenewProject, u"1").oneOf({u"0"}, u"1"),
+        text(u"RenewProject", &Settings::RenewProject, u"1").zeroElseOne(),
         text(u"RenewIzmeDate", &Settings::RenewIzmeDate, u"0").like(u"[12]"),
         text(u"RenewDesiDate", &Settings::RenewDesiDate, u"0").like(u"[12]"),
         text(u"RenewChecDate", &Settings::RenewChecDate, u"0").like(u"[12]"),

@@ -138,6 +138,16 @@ private:
     void applyTouch(velto::SettingTouch touch);
     bool applyOwnStep(velto::options::Opt opt);
     void applyAdministrators();
+    void applyToolbarLook(const velto::SettingRow& row);
+    void applyFirstItem(const velto::SettingRow& row);
+    void applyRecognition(const velto::SettingRow& row);
+    bool applyApprovalNote(const velto::SettingRow& row);
+    void applyStandards(const velto::SettingRow& row);
+    void applyLogo(const velto::SettingRow& row);
+    void applySheetCount(const velto::SettingRow& row);
+    void applySymbolWidths(const velto::SettingRow& row);
+    void applyAttrNames();
+    void applyTitleFieldMap(const velto::SettingRow& row);
     void applyPartsListTitles();
     void applyPartsListTitleCheck(const QStringList& titles);
 

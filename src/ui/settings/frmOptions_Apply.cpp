@@ -260,161 +260,193 @@ void frmOptions::applyTouch(Touch touch)
 
 bool frmOptions::applyOwnStep(Opt o)
 {
-    velto::Settings& s = *ctx().settings;
     const SettingRow& row = SettingRowOf(o);
-    const auto changed = [this](Opt x) { return m_state.changed(x); };
-    const auto text = [this](Opt x) { return m_state.pending(x).toString(); };
-    const auto flagText = [this](Opt x) {
-        return m_state.pending(x).toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    };
+    const bool changed = m_state.changed(o);
     switch (o) {
     case Opt::Admins:
-        if (changed(o)) applyAdministrators();
+        if (changed) applyAdministrators();
         return true;
     case Opt::ViewOfVeltoBar:
-        // The CAD add-in, which draws the toolbar, is reloaded to show it.
-        if (changed(o)) {
-            applySave(row.key, text(o));
-            m_toolbarLook = applyReadBack(row.key, m_toolbarLook);
-            m_state.clearMark(o);
-            if (ctx().Velto) ctx().Velto->AddInsActivateDeactivate();
-        }
+        if (changed) applyToolbarLook(row);
         return true;
     case Opt::FirstItem:
-        // A text read back that is no number fails Apply here.
-        if (changed(o)) {
-            applySave(row.key, text(o));
-            bool ok = false;
-            const int first = applyReadBack(row.key, row.defaultText).trimmed().toInt(&ok);
-            if (!ok) throw rt::Error(QStringLiteral("Несоответствие типа"), 13);
-            s.FirstItem = first;
-            m_state.clearMark(o);
-        }
+        if (changed) applyFirstItem(row);
         return true;
     case Opt::ObozRecognition:
-        // The specification window shows the new state and is refilled.
-        if (changed(o)) {
-            applySave(row.key, flagText(o));
-            applyReread(row);
-            if (auto* spec = applySpecWindow()) {
-                spec->ShowObozRecognition(s.ObozRecognition);
-                if (spec->HasComponents())
-                    spec->RefillSpecAndComponents(
-                        s.ObozRecognition ? QString() : spec->SelectedComponentText());
-            }
-            // The mark stays set until the refill of every Apply, so that the window is not
-            // refilled twice.
-        }
+        if (changed) applyRecognition(row);
         return true;
     case Opt::PageApprovalNote:
-        // On one line in the settings, with its line breaks in the database.
-        if (changed(o)) {
-            const QString note = text(o);
-            const QString oneLine = velto::SingleLineText(note);
-            applySave(row.key, oneLine);
-            s.PageApprovalNote = applyReadBack(row.key, row.defaultText);
-            m_state.record(o, note, oneLine != s.PageApprovalNote);
-            const auto& db = ctx().DesiDocDB;
-            if (!db || db->MaskToDB(note, QStringLiteral("SP_PRMA")) != 1) {
-                // The line breaks are not stored: the mark stays so that the next Apply stores
-                // them, and the later steps wait for it.
-                m_state.record(o, note, true);
-                velto::ProgramMsgBox(QStringLiteral("База данных не доступна"));
-                return false;
-            }
-            const velto::options::LoadGuard guard(m_state);
-            txtPageApprNote->setText(note);
-        }
-        return true;
+        return !changed || applyApprovalNote(row);
     case Opt::Standards:
-        // The prefix lists rebuilt from the saved text; an empty one means GOST.
-        if (changed(o)) {
-            applySave(row.key, text(o));
-            s.Standards = applyReadBack(row.key, row.defaultText);
-            if (s.Standards.isEmpty()) s.Standards = row.defaultText;
-            velto::LoadStandardPrefixes(s.Standards, ctx().StandardPrefixes,
-                                        ctx().SelectedStandardPrefixes);
-            m_state.clearMark(o);
-        }
+        if (changed) applyStandards(row);
         return true;
     case Opt::LogoAdd:
-        // Both logo settings saved first, then the title editor redraws its logo once from both.
-        if (changed(o)) {
-            applySave(row.key, flagText(o));
-            applyReread(row);
-        }
-        return true;
     case Opt::LogoPath:
-        if (changed(o)) {
-            applySave(row.key, text(o));
-            applyReread(row);
-        }
-        if (changed(Opt::LogoAdd) || changed(o)) {
-            if (auto* title = applyTitleEditor()) title->LogoAddOrDelete();
-            m_state.clearMark(Opt::LogoAdd);
-            m_state.clearMark(o);
-        }
+        applyLogo(row);
         return true;
     case Opt::AddLRIfSheetsCountGreateThan:
-        if (changed(o)) {
-            const int count = m_state.pending(o).toInt();
-            applySave(row.key, QString::number(count));
-            s.AddLRIfSheetsCountGreateThan = std::int16_t(count);
-            m_state.clearMark(o);
-        }
+        if (changed) applySheetCount(row);
         return true;
     case Opt::PoziSymbolWidth:
-        // Sixteen keys, the index after the key's name.
-        if (changed(o)) {
-            const QStringList widths = m_state.pending(o).toStringList();
-            for (int i = 0; i < 16; ++i) {
-                s.PoziSymbolWidth[size_t(i)] = widths.value(i);
-                applySave(row.key + QString::number(i), widths.value(i));
-            }
-            m_state.clearMark(o);
-        }
+        if (changed) applySymbolWidths(row);
         return true;
     case Opt::AttrNamesFor:
-        // Only the names of the kind chosen in the combo are saved.
-        if (changed(o)) {
-            const int kind = control<QComboBox>(QStringLiteral("cboAttrNamesFor"))->currentIndex();
-            if (kind >= 0 && kind < 5) {
-                const QString names = m_state.pending(o).toStringList().value(kind);
-                applySave(velto::AttrNamesRows()[size_t(kind)]->key, names);
-                s.AttrNamesFor[size_t(kind)] = names;
-                const velto::options::LoadGuard guard(m_state);
-                control<QLineEdit>(QStringLiteral("txtAttrNames"))->setText(names);
-            }
-            m_state.clearMark(o);
-        }
+        if (changed) applyAttrNames();
         return true;
     case Opt::PartsListTitles:
         applyPartsListTitles();
         return true;
     case Opt::TitleFieldMap:
-        // Each row's to-title flag and model parameter saved; the title editor marks a mapped
-        // row unless it was opened over the specification.
-        if (changed(o)) {
-            auto* title = applyTitleEditor();
-            for (int i = 0; i < velto::Settings::CustomPropertyRows; ++i) {
-                auto& pending = m_state.titleMap()[size_t(i)];
-                auto& field = s.CustomProperties[size_t(i)];
-                applySave(row.key + QString::number(i), pending[velto::Settings::ToTitleFlag]);
-                field[velto::Settings::ToTitleFlag] = pending[velto::Settings::ToTitleFlag];
-                applySave(velto::kTitleFieldModelKey + QString::number(i),
-                          pending[velto::Settings::ModelParamName]);
-                field[velto::Settings::ModelParamName] = pending[velto::Settings::ModelParamName];
-                if (title)
-                    title->SetParamMarkVisible(
-                        i,
-                        !ctx().OpenedFromSpec && !field[velto::Settings::ModelParamName].isEmpty());
-            }
-            m_state.clearMark(o);
-        }
+        if (changed) applyTitleFieldMap(row);
         return true;
     default:
-        return true; // every other setting is taken by its row
+        return true; // every other setting is taken over by its row's rule
     }
+}
+
+// The toolbar view: the CAD add-in, which draws the toolbar, is reloaded to show it.
+void frmOptions::applyToolbarLook(const SettingRow& row)
+{
+    applySave(row.key, m_state.pending(*row.opt).toString());
+    m_toolbarLook = applyReadBack(row.key, m_toolbarLook);
+    m_state.clearMark(*row.opt);
+    if (ctx().Velto) ctx().Velto->AddInsActivateDeactivate();
+}
+
+// The first item number: a text read back that is no number fails Apply here.
+void frmOptions::applyFirstItem(const SettingRow& row)
+{
+    applySave(row.key, m_state.pending(*row.opt).toString());
+    bool ok = false;
+    const int first = applyReadBack(row.key, row.defaultText).trimmed().toInt(&ok);
+    if (!ok) throw rt::Error(QStringLiteral("Несоответствие типа"), 13);
+    ctx().settings->FirstItem = first;
+    m_state.clearMark(*row.opt);
+}
+
+// Designation recognition: the specification window shows the new state and is refilled. The
+// mark stays set until the refill of every Apply, so that the window is not refilled twice.
+void frmOptions::applyRecognition(const SettingRow& row)
+{
+    const velto::Settings& s = *ctx().settings;
+    applySave(row.key,
+              m_state.pending(*row.opt).toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+    applyReread(row);
+    if (auto* spec = applySpecWindow()) {
+        spec->ShowObozRecognition(s.ObozRecognition);
+        if (spec->HasComponents())
+            spec->RefillSpecAndComponents(s.ObozRecognition ? QString()
+                                                            : spec->SelectedComponentText());
+    }
+}
+
+// The approval note: on one line in the settings, with its line breaks in the database. False
+// when the database cannot take it: the mark stays so that the next Apply stores the breaks,
+// and the later steps wait for it.
+bool frmOptions::applyApprovalNote(const SettingRow& row)
+{
+    velto::Settings& s = *ctx().settings;
+    const Opt o = *row.opt;
+    const QString note = m_state.pending(o).toString();
+    const QString oneLine = velto::SingleLineText(note);
+    applySave(row.key, oneLine);
+    s.PageApprovalNote = applyReadBack(row.key, row.defaultText);
+    m_state.record(o, note, oneLine != s.PageApprovalNote);
+    const auto& db = ctx().DesiDocDB;
+    if (!db || db->MaskToDB(note, QStringLiteral("SP_PRMA")) != 1) {
+        m_state.record(o, note, true);
+        velto::ProgramMsgBox(QStringLiteral("База данных не доступна"));
+        return false;
+    }
+    const velto::options::LoadGuard guard(m_state);
+    txtPageApprNote->setText(note);
+    return true;
+}
+
+// The standards: the prefix lists rebuilt from the saved text; an empty one means GOST.
+void frmOptions::applyStandards(const SettingRow& row)
+{
+    velto::Settings& s = *ctx().settings;
+    applySave(row.key, m_state.pending(*row.opt).toString());
+    s.Standards = applyReadBack(row.key, row.defaultText);
+    if (s.Standards.isEmpty()) s.Standards = row.defaultText;
+    velto::LoadStandardPrefixes(s.Standards, ctx().StandardPrefixes,
+                                ctx().SelectedStandardPrefixes);
+    m_state.clearMark(*row.opt);
+}
+
+// The logo: both settings saved first, then the title editor redraws its logo once from both.
+void frmOptions::applyLogo(const SettingRow& row)
+{
+    const Opt o = *row.opt;
+    if (m_state.changed(o)) {
+        const QVariant pending = m_state.pending(o);
+        applySave(row.key, row.flag ? (pending.toBool() ? QStringLiteral("1") : QStringLiteral("0"))
+                                    : pending.toString());
+        applyReread(row);
+    }
+    if (o != Opt::LogoPath) return;
+    if (m_state.changed(Opt::LogoAdd) || m_state.changed(Opt::LogoPath)) {
+        if (auto* title = applyTitleEditor()) title->LogoAddOrDelete();
+        m_state.clearMark(Opt::LogoAdd);
+        m_state.clearMark(Opt::LogoPath);
+    }
+}
+
+// The sheet count from which the change-registration sheet is added, a whole number.
+void frmOptions::applySheetCount(const SettingRow& row)
+{
+    const int count = m_state.pending(*row.opt).toInt();
+    applySave(row.key, QString::number(count));
+    ctx().settings->AddLRIfSheetsCountGreateThan = std::int16_t(count);
+    m_state.clearMark(*row.opt);
+}
+
+// The item-symbol widths: sixteen keys, the index after the key's name.
+void frmOptions::applySymbolWidths(const SettingRow& row)
+{
+    velto::Settings& s = *ctx().settings;
+    const QStringList widths = m_state.pending(*row.opt).toStringList();
+    for (int i = 0; i < 16; ++i) {
+        s.PoziSymbolWidth[size_t(i)] = widths.value(i);
+        applySave(row.key + QString::number(i), widths.value(i));
+    }
+    m_state.clearMark(*row.opt);
+}
+
+// The parameter names: only those of the kind chosen in the combo are saved.
+void frmOptions::applyAttrNames()
+{
+    const int kind = control<QComboBox>(QStringLiteral("cboAttrNamesFor"))->currentIndex();
+    if (kind >= 0 && kind < 5) {
+        const QString names = m_state.pending(Opt::AttrNamesFor).toStringList().value(kind);
+        applySave(velto::AttrNamesRows()[size_t(kind)]->key, names);
+        ctx().settings->AttrNamesFor[size_t(kind)] = names;
+        const velto::options::LoadGuard guard(m_state);
+        control<QLineEdit>(QStringLiteral("txtAttrNames"))->setText(names);
+    }
+    m_state.clearMark(Opt::AttrNamesFor);
+}
+
+// The title-field map: each row's to-title flag and model parameter saved; the title editor
+// marks a mapped row unless it was opened over the specification.
+void frmOptions::applyTitleFieldMap(const SettingRow& row)
+{
+    using F = velto::Settings;
+    velto::Settings& s = *ctx().settings;
+    auto* title = applyTitleEditor();
+    for (int i = 0; i < F::CustomPropertyRows; ++i) {
+        auto& pending = m_state.titleMap()[size_t(i)];
+        auto& field = s.CustomProperties[size_t(i)];
+        applySave(row.key + QString::number(i), pending[F::ToTitleFlag]);
+        field[F::ToTitleFlag] = pending[F::ToTitleFlag];
+        applySave(velto::kTitleFieldModelKey + QString::number(i), pending[F::ModelParamName]);
+        field[F::ModelParamName] = pending[F::ModelParamName];
+        if (title)
+            title->SetParamMarkVisible(i, !ctx().OpenedFromSpec &&
+                                              !field[F::ModelParamName].isEmpty());
+    }
+    m_state.clearMark(*row.opt);
 }
 
 void frmOptions::applyPartsListTitles()

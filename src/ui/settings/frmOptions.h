@@ -19,8 +19,10 @@ class TextBox;
 // The settings dialog "Параметры": the program's per-user settings on pages chosen by a tab
 // strip. Opening fills every control from the settings under the load guard; a change is kept
 // as a pending value with a changed mark (OptionsState) and enables "&Принять" and "&OK"; the
-// last chosen tab is stored at once. The decisions live in OptionsRules.h, the layout in
-// OptionsLayout.h.
+// last chosen tab is stored at once. Each setting it edits is a row of the settings table
+// (core/SettingsTable.h), which gives its key, global and control, fills its check box or option
+// array, records the choice of its option array or list and takes it over on Apply in the
+// table's order. The decisions live in OptionsRules.h, the layout in OptionsLayout.h.
 class frmOptions : public velto::Form {
     Q_OBJECT
     // The window that opened the dialog, for callers that reach the dialog by name.

@@ -1,9 +1,10 @@
 // The list-valued settings (one number per section): empty rows between records and sections, the
-// items reserve and the items step.
+// items reserve and the items step, each read by its key and default in the settings table.
 
 #include "core/ListSettings.h"
 
 #include "core/Settings.h"
+#include "core/SettingsTable.h"
 #include "core/SystemCalls.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Numbers.h"
@@ -20,10 +21,12 @@ QString ReadSettingText(const QString& exeName, const QString& key, const QStrin
 namespace {
 
 template <std::size_t N>
-void loadList(std::array<std::int32_t, N>& list, const QString& exeName, const QString& key,
-              const QString& defaultText, std::int32_t fallback)
+void loadList(std::array<std::int32_t, N>& list, const QString& exeName, Opt opt,
+              std::int32_t fallback)
 {
-    const QString text = ReadSettingText(exeName, key, defaultText);
+    const SettingRow& row = SettingRowOf(opt);
+    const QString& key = row.key;
+    const QString text = ReadSettingText(exeName, key, row.defaultText);
     // Nothing is trimmed and empty items count; an empty text has no items.
     const QStringList items = text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
     if (items.size() != qsizetype(N)) {
@@ -48,30 +51,25 @@ void loadList(std::array<std::int32_t, N>& list, const QString& exeName, const Q
 
 void LoadItemsStep(Settings& settings, const QString& exeName, const std::int32_t& fallback)
 {
-    loadList(settings.ItemsStepBeteenRecords, exeName, QStringLiteral("ItemsStepBeteenRecords"),
-             QStringLiteral("1,1,1,1,1,1"), fallback);
+    loadList(settings.ItemsStepBeteenRecords, exeName, Opt::ItemsStepBeteenRecords, fallback);
 }
 
 void LoadItemsReserve(Settings& settings, const QString& exeName, const std::int32_t& fallback)
 {
-    loadList(settings.ItemsReserveBeteenSections, exeName,
-             QStringLiteral("ItemsReserveBeteenSections"), QStringLiteral("0,0,0,0,0,0"), fallback);
+    loadList(settings.ItemsReserveBeteenSections, exeName, Opt::ItemsReserveBeteenSections,
+             fallback);
 }
 
 void LoadEmptyRowsBetweenRecords(Settings& settings, const QString& exeName,
                                  const std::int32_t& fallback)
 {
-    loadList(settings.EmptyRowsBeteenRecords, exeName, QStringLiteral("EmptyRowsBeteenRecords"),
-             QStringLiteral("0,0,0,0,0,0,0,0"), fallback);
+    loadList(settings.EmptyRowsBeteenRecords, exeName, Opt::EmptyRowsBeteenRecords, fallback);
 }
 
 void LoadEmptyRowsBetweenSections(Settings& settings, const QString& exeName,
                                   const std::int32_t& fallback)
 {
-    // The default holds seven items where nine are read, so an absent key gives all nine
-    // entries the fallback.
-    loadList(settings.EmptyRowsBeteenSections, exeName, QStringLiteral("EmptyRowsBeteenSections"),
-             QStringLiteral("1,1,1,1,1,1,1"), fallback);
+    loadList(settings.EmptyRowsBeteenSections, exeName, Opt::EmptyRowsBeteenSections, fallback);
 }
 
 } // namespace velto

@@ -171,6 +171,28 @@ void ConnectHandlers(const Controls& made, QObject* receiver,
     for (const ControlHandler& h : handlers) {
         QWidget* w = made.as<QWidget>(h.name, h.index);
         const std::function<void()> run = h.run;
+        if (h.on == ControlEvent::Change) {
+            if (auto* box = qobject_cast<QCheckBox*>(w))
+                QObject::connect(box, &QCheckBox::stateChanged, receiver, [run] { run(); });
+            else if (auto* list = qobject_cast<QComboBox*>(w))
+                QObject::connect(list, &QComboBox::currentIndexChanged, receiver, [run] { run(); });
+            else if (auto* line = qobject_cast<QLineEdit*>(w))
+                QObject::connect(line, &QLineEdit::textChanged, receiver, [run] { run(); });
+            else if (auto* text = qobject_cast<TextBox*>(w))
+                QObject::connect(text, &TextBox::Change, receiver, [run] { run(); });
+            else
+                throw rt::Error(QStringLiteral("Control %1 has no change to run a handler")
+                                    .arg(ControlName(h.name, h.index)));
+            continue;
+        }
+        if (h.on == ControlEvent::Click) {
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            if (!button)
+                throw rt::Error(QStringLiteral("Control %1 has no click to run a handler")
+                                    .arg(ControlName(h.name, h.index)));
+            QObject::connect(button, &QAbstractButton::clicked, receiver, [run] { run(); });
+            continue;
+        }
         if (auto* box = qobject_cast<QCheckBox*>(w))
             QObject::connect(box, &QCheckBox::toggled, receiver, [run] { run(); });
         else if (auto* button = qobject_cast<QAbstractButton*>(w))

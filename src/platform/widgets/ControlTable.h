@@ -131,8 +131,16 @@ Controls BuildControls(QWidget* client, const std::vector<ControlRow>& table,
 // The pixel rectangle of a twips rectangle as BuildControls places it.
 void PlaceTwips(QWidget* control, double left, double top, double width, double height);
 
-// What a control's own event runs, by the control's name: a button's or option's click, a
-// check box's change of value (by the user or the code), a list box's choice, a tab's click.
+// The event of its control a handler runs on.
+enum class ControlEvent {
+    Own,    // the control's own event: a button's or option's click, a check box's change of
+            // value (by the user or the code), a list box's choice, a tab's click
+    Change, // every new value, by the user or the code: a check box's state (of three), a list
+            // box's current item, a text box's text
+    Click,  // a button's or a box's click by the user
+};
+
+// What a control's event runs, by the control's name (its own event unless named).
 struct ControlHandler {
     ControlHandler(QString name_, std::function<void()> run_)
         : name(std::move(name_)), run(std::move(run_))
@@ -142,8 +150,13 @@ struct ControlHandler {
         : name(std::move(name_)), index(index_), run(std::move(run_))
     {
     }
+    ControlHandler(ControlEvent on_, QString name_, int index_, std::function<void()> run_)
+        : name(std::move(name_)), index(index_), on(on_), run(std::move(run_))
+    {
+    }
     QString name;
     int index = -1;
+    ControlEvent on = ControlEvent::Own;
     std::function<void()> run;
 };
 

@@ -1,5 +1,5 @@
-// The control table of the settings dialog: its eight pages with their controls and the three
-// buttons below them.
+// The control table of the settings dialog: its tab strip, its eight pages with their controls
+// and the three buttons below them.
 
 #include "ui/settings/OptionsLayout.h"
 
@@ -22,23 +22,35 @@ void optionsDesignPage(std::vector<wid::ControlRow>& r)
 {
     const QString p = optionsPage(0);
     const QString lrTip = "Добавлять ЛР когда количество листов в документе больше двух";
-    r.push_back({"chkBox", 4, K::CheckBox, "Добавлять &лист регистрации изменений (ЛР)", p, 120,
-                 120, 4560, 255, lrTip});
+    r.push_back({"chkBox", BoxOf(Opt::AddLR), K::CheckBox,
+                 "Добавлять &лист регистрации изменений (ЛР)", p, 120, 120, 4560, 255, lrTip});
     r.push_back({"picLR", -1, K::Picture, {}, p, 4920, 60, 795, 840});
-    r.push_back({"chkBox", 21, K::CheckBox, "&Линованный", p, 360, 420, 1440, 255, lrTip});
+    r.push_back(
+        {"chkBox", BoxOf(Opt::LinedLR), K::CheckBox, "&Линованный", p, 360, 420, 1440, 255, lrTip});
     r.push_back({"lblLRSheets", -1, K::Label, "Когда листов больше, чем:", p, 1860, 450, 2100, 255,
                  "Добалять ЛР, кодгда листов больше, чем"});
     r.push_back({"cboLRSheets", -1, K::DropDownList, {}, p, 3960, 405, 720, 315});
-    r.push_back({"chkBox", 20, K::CheckBox, "Графы &учета", p, 120, 960, 2040, 255});
-    r.push_back({"chkBox", 1, K::CheckBox, "Графы &заказчика", p, 120, 1260, 2040, 255});
+    r.push_back(
+        {"chkBox", BoxOf(Opt::AccountFields), K::CheckBox, "Графы &учета", p, 120, 960, 2040, 255});
+    r.push_back({"chkBox", BoxOf(Opt::CustomFields), K::CheckBox, "Графы &заказчика", p, 120, 1260,
+                 2040, 255});
     r.push_back({"Picture1", 0, K::Picture, {}, p, 2280, 960, 3435, 1440});
     r.push_back({"lblFontName", -1, K::Label, "Шрифт:", p, 120, 2520, 1020, 315});
     r.push_back({"cboFonts", -1, K::Combo, {}, p, 1140, 2520, 1800, 315});
-    r.push_back({"chkBox", 25, K::CheckBox, {}, p, 3000, 2550, 570, 255, "Наклонный шрифт"});
-    r.push_back({"chkBox", 12, K::CheckBox,
+    r.push_back({"chkBox",
+                 BoxOf(Opt::FontItalic),
+                 K::CheckBox,
+                 {},
+                 p,
+                 3000,
+                 2550,
+                 570,
+                 255,
+                 "Наклонный шрифт"});
+    r.push_back({"chkBox", BoxOf(Opt::ReplaceXOnMultiplicationSign), K::CheckBox,
                  "За&менять буквы \"Х\" и \"х\" на знак умножения в записях крепежа", p, 120, 2940,
                  5595, 255});
-    r.push_back({"chkBox", 6, K::WrapCheckBox,
+    r.push_back({"chkBox", BoxOf(Opt::New10LitInd), K::WrapCheckBox,
                  "В специф. по вар. &Б в листы с началом каждого последующего десятка "
                  "исполнений выполнять с графами \"Лит.\" и \"Код\"",
                  p, 120, 2940, 5595, 435});
@@ -65,7 +77,7 @@ void optionsDesignPage(std::vector<wid::ControlRow>& r)
     r.push_back({"fraLang", -1, K::Frame, "Язык граф спецификации", p, 120, 4770, 5595, 585});
     r.push_back({"optLangSp", 0, K::Option, "Русский", "fraLang", 240, 255, 1800, 255});
     r.push_back({"optLangSp", 1, K::Option, "Англйский", "fraLang", 2280, 255, 1800, 255});
-    r.push_back({"chkBox", 11, K::WrapCheckBox,
+    r.push_back({"chkBox", BoxOf(Opt::PedaWithNewPage), K::WrapCheckBox,
                  "Раз&дел \"Переменные данные для исполнений\" в спецификациях по варианту А "
                  "начинать с нового листа",
                  p, 120, 5430, 5595, 435});
@@ -78,10 +90,10 @@ void optionsTitlePage(std::vector<wid::ControlRow>& r)
 {
     const QString p = optionsPage(1);
     r.push_back({"frmMass", -1, K::Frame, "\"&Масса\"", p, 120, 60, 5595, 1260});
-    r.push_back({"chkBox", 16, K::CheckBox, "Только в кг", "frmMass", 120, 270, 1560, 255,
-                 "Массу в ОН чертежа всегда указывать только в килограммах"});
+    r.push_back({"chkBox", BoxOf(Opt::OnlyKg), K::CheckBox, "Только в кг", "frmMass", 120, 270,
+                 1560, 255, "Массу в ОН чертежа всегда указывать только в килограммах"});
     r.push_back({"chkBox",
-                 18,
+                 kMassUnitsBox,
                  K::CheckBox,
                  {},
                  "frmMass",
@@ -93,7 +105,8 @@ void optionsTitlePage(std::vector<wid::ControlRow>& r)
     r.push_back({"Label10", -1, K::Label, "Знач. цифр:", "frmMass", 4260, 270, 1200, 255});
     r.push_back({"cboSignificantFigures", -1, K::DropDownList, {}, "frmMass", 4260, 555, 720, 315});
     r.push_back({"picLogo", -1, K::Picture, {}, p, 120, 1380, 5595, 1140});
-    r.push_back({"chkBox", 27, K::CheckBox, "Вставлять &логотип", "picLogo", 0, 60, 2400, 255});
+    r.push_back({"chkBox", BoxOf(Opt::LogoAdd), K::CheckBox, "Вставлять &логотип", "picLogo", 0, 60,
+                 2400, 255});
     r.push_back(
         {"txtLogoPath", -1, K::TextBox, {}, "picLogo", 0, 390, 3660, 315, "Путь к файлу логотипа"});
     r.push_back({"cmdLogoPath", -1, K::Button, "...", "picLogo", 3720, 390, 375, 315});
@@ -101,8 +114,8 @@ void optionsTitlePage(std::vector<wid::ControlRow>& r)
     r.push_back({"fraIzml", -1, K::Frame, "В таблице изменений указывать:", p, 120, 2580, 5595, 645,
                  "В графе \"Лист\" таблицы изменений указывать"});
     r.push_back({"cboIzml", -1, K::DropDownList, {}, "fraIzml", 120, 255, 3600, 315});
-    r.push_back({"chkBox", 26, K::CheckBox, "Перв. примен. — из обозначения неосновного документа",
-                 p, 120, 3300, 5595, 255,
+    r.push_back({"chkBox", BoxOf(Opt::PrimaryUsedFromObozDoc), K::CheckBox,
+                 "Перв. примен. — из обозначения неосновного документа", p, 120, 3300, 5595, 255,
                  "Графу \"Перв. примен.\" заполнять обозначением, полученным из обозначения в "
                  "основной надписи неосновного документа"});
     r.push_back(
@@ -126,15 +139,15 @@ void optionsSpecPage(std::vector<wid::ControlRow>& r)
                  240, "Вариант групповой спецификации"});
     r.push_back({"optVarSp", 0, K::Option, "А", p, 3480, 15, 480, 240});
     r.push_back({"optVarSp", 1, K::Option, "Б", p, 3990, 15, 480, 240});
-    r.push_back(
-        {"chkBox", 24, K::CheckBox, "Выполнять ГОСТ 2.113 п. 5.5.2 д)", p, 120, 255, 5595, 225});
-    r.push_back({"chkBox", 23, K::WrapCheckBox,
+    r.push_back({"chkBox", BoxOf(Opt::Exec552D), K::CheckBox, "Выполнять ГОСТ 2.113 п. 5.5.2 д)", p,
+                 120, 255, 5595, 225});
+    r.push_back({"chkBox", BoxOf(Opt::RaisUnderHead), K::WrapCheckBox,
                  "\"Различие исполнений ... по сборочному чертежу\"\n под заголовком "
                  "\"Переменные данные для исполнений\"",
                  p, 120, 480, 5595, 375});
-    r.push_back({"chkBox", 19, K::CheckBox, "&Переносить записи на последующий лист", p, 120, 855,
-                 5595, 225});
-    r.push_back({"chkBox", 8, K::WrapCheckBox,
+    r.push_back({"chkBox", BoxOf(Opt::CarryOfRecords), K::CheckBox,
+                 "&Переносить записи на последующий лист", p, 120, 855, 5595, 225});
+    r.push_back({"chkBox", BoxOf(Opt::ObozRecognition), K::WrapCheckBox,
                  "&Распознавать сборочные единицы и детали с обозначениями по ГОСТ 2.201-80 и "
                  "Н0.000.005",
                  p, 120, 1080, 5595, 375, "по классификатору ЕСКД и по \"децимальной\" системе"});
@@ -154,10 +167,10 @@ void optionsSpecPage(std::vector<wid::ControlRow>& r)
     r.push_back({"fraGroup", -1, K::Frame, "&Группировать записи:", p, 3300, 1455, 2415, 420,
                  "Группировать записи в разделах"});
     const char* groupTips[3] = {"Стандартные изделия", "Прочие изделия", "Материалы"};
-    const int groupBoxes[3] = {5, 9, 10};
+    const Opt groups[3] = {Opt::GroupStan, Opt::GroupPrch, Opt::GroupMate};
     for (int i = 0; i < 3; ++i)
         r.push_back({"chkBox",
-                     groupBoxes[i],
+                     BoxOf(groups[i]),
                      K::CheckBox,
                      {},
                      "fraGroup",
@@ -177,8 +190,8 @@ void optionsSpecPage(std::vector<wid::ControlRow>& r)
     r.push_back({"optPrchSortBy", 1, K::Option, "1-9", "fraPrch", 1260, 180, 1080, 225,
                  "Сгруппированные записи сортировать в порядке возрастания параметров"});
     r.push_back({"fraMate", -1, K::Frame, "Материалы", p, 3300, 2295, 2415, 420});
-    r.push_back({"chkBox", 13, K::CheckBox, "Длина в метрах", "fraMate", 120, 180, 2175, 225,
-                 "Длину указывать только в метрах"});
+    r.push_back({"chkBox", BoxOf(Opt::LenOnlyMetr), K::CheckBox, "Длина в метрах", "fraMate", 120,
+                 180, 2175, 225, "Длину указывать только в метрах"});
     r.push_back({"lblDocsForWiring", -1, K::Label, "Документы для электромонтажа:", p, 120, 2745,
                  3000, 240});
     r.push_back({"txtDocsForWiring",
@@ -193,8 +206,8 @@ void optionsSpecPage(std::vector<wid::ControlRow>& r)
                  "Коды видов документов для электромонтажа"});
     r.push_back(
         {"frmNote", -1, K::Frame, "В графе \"Примечание\" указывать :", p, 120, 2985, 5595, 900});
-    r.push_back({"chkBox", 3, K::WrapCheckBox, "символы для\nдет. и сб. ед.:", "frmNote", 120, 165,
-                 1560, 375, "Символы для сборочных единиц и деталей"});
+    r.push_back({"chkBox", BoxOf(Opt::MarkSymbols), K::WrapCheckBox, "символы для\nдет. и сб. ед.:",
+                 "frmNote", 120, 165, 1560, 375, "Символы для сборочных единиц и деталей"});
     r.push_back({"optSym", 0, K::Option, "Ориг.\nЗаим.", "frmNote", 1740, 165, 780, 375,
                  "Оригинальная составная часть или заимствованноая из другого проекта"});
     r.push_back({"optSym", 1, K::Option, " Перв.\n Втор.", "frmNote", 2580, 165, 780, 375,
@@ -389,14 +402,15 @@ void optionsModelsPage(std::vector<wid::ControlRow>& r)
     r.push_back({"frmPrimForDeta", -1, K::Frame,
                  "Для детали в графе \"Примечание\" спецификации указывать", p, 120, 60, 5595, 1500,
                  "Для детали с чертежом"});
-    r.push_back(
-        {"chkBox", 14, K::CheckBox, "&Массу детали", "frmPrimForDeta", 120, 240, 2400, 240});
-    r.push_back({"chkBox", 15, K::CheckBox, "&Геометрические параметры", "frmPrimForDeta", 120, 510,
-                 3000, 240, "При наличии параметров в таблице параметров модели"});
+    r.push_back({"chkBox", BoxOf(Opt::ViewDetaMass), K::CheckBox, "&Массу детали", "frmPrimForDeta",
+                 120, 240, 2400, 240});
+    r.push_back({"chkBox", BoxOf(Opt::ViewDetaGeom), K::CheckBox, "&Геометрические параметры",
+                 "frmPrimForDeta", 120, 510, 3000, 240,
+                 "При наличии параметров в таблице параметров модели"});
     r.push_back({"optFormatLBH", 0, K::Option, {}, "frmPrimForDeta", 360, 795, 960, 645});
     r.push_back({"optFormatLBH", 1, K::Option, {}, "frmPrimForDeta", 1440, 795, 960, 645});
-    r.push_back({"chkBox", 17, K::CheckBox, "&Геом. параметры", "frmPrimForDeta", 2520, 990, 1800,
-                 240, "Через пробел"});
+    r.push_back({"chkBox", BoxOf(Opt::LBHSpaces), K::CheckBox, "&Геом. параметры", "frmPrimForDeta",
+                 2520, 990, 1800, 240, "Через пробел"});
     r.push_back({"imgSpace", -1, K::Picture, {}, "frmPrimForDeta", 4440, 900, 600, 420});
     r.push_back({"lblAttrNames", -1, K::Label,
                  "&Имена параметров детали со значением                         :", p, 120, 1695,
@@ -416,6 +430,15 @@ void optionsModelsPage(std::vector<wid::ControlRow>& r)
 std::vector<wid::ControlRow> OptionsLayout()
 {
     std::vector<wid::ControlRow> r;
+    r.push_back({"tsOptions",
+                 -1,
+                 K::Tabs,
+                 {},
+                 {},
+                 kTabStripPlace.left,
+                 kTabStripPlace.top,
+                 kTabStripPlace.width,
+                 345});
     for (int i = 0; i < 8; ++i)
         r.push_back(
             {"fraOptions", i, K::Frame, {}, {}, kPageLeft, kPageTop, kPageWidth, kPageHeight});
@@ -424,26 +447,73 @@ std::vector<wid::ControlRow> OptionsLayout()
     optionsSpecPage(r);
     optionsCadPage(r);
     optionsModelsPage(r);
-    r.push_back(
-        {"chkBox", 0, K::CheckBox, "Указывать длину только в метрах", {}, 120, 7380, 2100, 255});
+    r.push_back({"chkBox",
+                 kUnboundMetresBox,
+                 K::CheckBox,
+                 "Указывать длину только в метрах",
+                 {},
+                 120,
+                 7380,
+                 2100,
+                 255});
     r.push_back({"cmdApply", -1, K::Button, "&Принять", {}, 2400, 7350, 1215, 375});
     r.push_back({"cmdOK", -1, K::Button, "&OK", {}, 3720, 7350, 1215, 375});
     r.push_back({"cmdCancel", -1, K::Button, "Выход", {}, 5040, 7350, 1125, 375});
     // The boxes of the pages this build never shows: read by the check-box handler all the same.
     const QString pe = optionsPage(3);
-    r.push_back({"chkBox", 2, K::CheckBox, "Графа \"&Зона\" в новом перечене элементов", pe, 120,
-                 120, 5595, 255});
+    r.push_back({"chkBox", BoxOf(Opt::ZoneFields), K::CheckBox,
+                 "Графа \"&Зона\" в новом перечене элементов", pe, 120, 120, 5595, 255});
     r.push_back({"Picture1", 1, K::Picture, {}, pe, 120, 480, 3435, 1440});
     const QString zemo = optionsPage(5);
-    r.push_back({"chkBox", 7, K::CheckBox, "Указывать в скобках количество дочерних компонентов",
-                 zemo, 120, 120, 5595, 255});
+    r.push_back({"chkBox", BoxOf(Opt::ViewChildCount), K::CheckBox,
+                 "Указывать в скобках количество дочерних компонентов", zemo, 120, 120, 5595, 255});
     r.push_back({"optViewPieces", 0, K::Option, {}, zemo, 360, 420, 1800, 255});
     r.push_back({"optViewPieces", 1, K::Option, {}, zemo, 2280, 420, 1800, 255});
-    r.push_back({"chkBox", 22, K::CheckBox, "Искать новые версии компонентов активной сборки", zemo,
-                 120, 780, 5595, 255});
+    r.push_back({"chkBox", BoxOf(Opt::FindNewVer), K::CheckBox,
+                 "Искать новые версии компонентов активной сборки", zemo, 120, 780, 5595, 255});
     r.push_back({"optFindNewVer", 0, K::Option, {}, zemo, 360, 1080, 1800, 255});
     r.push_back({"optFindNewVer", 1, K::Option, {}, zemo, 2280, 1080, 1800, 255});
+    // Two controls of the specification page made last, above the others of their frames.
+    r.push_back({"lstStan", -1, K::List, {}, "frmStan(0)", 120, 375, 2880, 405});
+    r.push_back({"txtPageApprNote", -1, K::MultiLineText, {}, "frmNote", 4260, 360, 1215, 510});
     return r;
+}
+
+int BoxCount()
+{
+    static const int count = [] {
+        int n = 0;
+        for (const wid::ControlRow& r : OptionsLayout())
+            if (r.name == QLatin1String("chkBox")) ++n;
+        return n;
+    }();
+    return count;
+}
+
+const std::vector<OptionsBuddy>& OptionsBuddies()
+{
+    static const std::vector<OptionsBuddy> buddies = {
+        {"lblPozi(3)", "optVarSp", 0},
+        {"lblPozi(0)", "txtFirstItem", -1},
+        {"lblPozi(1)", "txtItemStep", 1},
+        {"lblPozi(2)", "txtItemReserve", 0},
+        {"lblRows(0)", "txtEmptyRowsRec", 0},
+        {"lblRows(1)", "txtEmptyRowsSect", 0},
+        {"lblRows(2)", "txtEmptyRowsSect", 8},
+        {"lblSym(0)", "txtSym", 0},
+        {"lblSym(1)", "txtSym", 1},
+        {"Label2", "cboMassBCH", -1},
+        {"Label3", "txtPageApprNote", -1},
+        {"Label5", "cboAttrToNaim", -1},
+        {"Label4", "cboToPnum", -1},
+        {"lblObozNaimFrom", "cboObozNaimFrom", -1},
+        {"lblAttrNames", "cboAttrNamesFor", -1},
+        {"lblViewOfHemb", "cmdViewOfVeltoBar", 0},
+        {"lblPartsListTitle(0)", "txtPartsListTitle", 0},
+        {"lblPartsListTitle(1)", "txtPartsListTitle", 1},
+        {"lblPartsListTitle(2)", "txtPartsListTitle", 2},
+    };
+    return buddies;
 }
 
 } // namespace velto::options

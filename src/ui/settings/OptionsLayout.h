@@ -12,18 +12,25 @@ inline constexpr int kOptionsHeight = 8300;
 inline constexpr int kOptionsClientWidth = 6280;
 inline constexpr int kOptionsClientHeight = 7860;
 
-// The controls of the settings dialog: the eight page frames "fraOptions(0)" to "(7)" with
-// their controls, and the three buttons below them. The tab strip, the list of standards and
-// the approval-note box are made by the dialog itself, placed by OptionsExtraPlaces.
+// The controls of the settings dialog: the tab strip "tsOptions", the eight page frames
+// "fraOptions(0)" to "(7)" with their controls, and the three buttons below them.
 std::vector<wid::ControlRow> OptionsLayout();
+// The number of check boxes of the array "chkBox" the layout makes, numbered from 0.
+int BoxCount();
 
-// The twips rectangles of the controls the dialog makes itself: tab strip, "lstStan" and
-// "txtPageApprNote" (the latter two in their frames).
+// A label whose access key leads into a control: the label's control name and the control.
+struct OptionsBuddy {
+    QString label;
+    QString control;
+    int index;
+};
+const std::vector<OptionsBuddy>& OptionsBuddies();
+
+// The twips rectangle of the tab strip with the frame around the pages, which the dialog draws
+// itself under the strip.
 struct OptionsPlace {
     int left, top, width, height;
 };
 inline constexpr OptionsPlace kTabStripPlace{120, 120, 6040, 7110};
-inline constexpr OptionsPlace kStanListPlace{120, 375, 2880, 405};
-inline constexpr OptionsPlace kApprNotePlace{4260, 360, 1215, 510};
 
 } // namespace velto::options

@@ -17,53 +17,6 @@ QString optionsText(const char* s)
     return QString::fromUtf8(s);
 }
 
-// The member of the settings behind each box-backed setting.
-struct BoxMember {
-    Opt opt;
-    bool Settings::*flag;
-    QString Settings::*text;
-};
-
-const std::vector<BoxMember>& optionsBoxMembers()
-{
-    static const std::vector<BoxMember> members = {
-        {Opt::CustomFields, &Settings::CustomFields, nullptr},
-        {Opt::ZoneFields, &Settings::ZoneFields, nullptr},
-        {Opt::MarkSymbols, &Settings::MarkSymbols, nullptr},
-        {Opt::AddLR, &Settings::AddLR, nullptr},
-        {Opt::GroupStan, &Settings::GroupStan, nullptr},
-        {Opt::New10LitInd, &Settings::New10LitInd, nullptr},
-        {Opt::ViewChildCount, nullptr, &Settings::ViewChildCount},
-        {Opt::ObozRecognition, &Settings::ObozRecognition, nullptr},
-        {Opt::GroupPrch, &Settings::GroupPrch, nullptr},
-        {Opt::GroupMate, &Settings::GroupMate, nullptr},
-        {Opt::PedaWithNewPage, &Settings::PedaWithNewPage, nullptr},
-        {Opt::ReplaceXOnMultiplicationSign, &Settings::ReplaceXOnMultiplicationSign, nullptr},
-        {Opt::LenOnlyMetr, &Settings::LenOnlyMetr, nullptr},
-        {Opt::ViewDetaMass, nullptr, &Settings::ViewDetaMass},
-        {Opt::ViewDetaGeom, nullptr, &Settings::ViewDetaGeom},
-        {Opt::OnlyKg, &Settings::OnlyKg, nullptr},
-        {Opt::LBHSpaces, nullptr, &Settings::LBHSpaces},
-        {Opt::CarryOfRecords, &Settings::CarryOfRecords, nullptr},
-        {Opt::AccountFields, &Settings::AccountFields, nullptr},
-        {Opt::LinedLR, &Settings::LinedLR, nullptr},
-        {Opt::FindNewVer, &Settings::FindNewVer, nullptr},
-        {Opt::RaisUnderHead, &Settings::RaisUnderHead, nullptr},
-        {Opt::Exec552D, &Settings::Exec552D, nullptr},
-        {Opt::FontItalic, &Settings::FontItalic, nullptr},
-        {Opt::PrimaryUsedFromObozDoc, &Settings::PrimaryUsedFromObozDoc, nullptr},
-        {Opt::LogoAdd, &Settings::LogoAdd, nullptr},
-    };
-    return members;
-}
-
-const BoxMember& optionsMemberOf(Opt opt)
-{
-    for (const BoxMember& m : optionsBoxMembers())
-        if (m.opt == opt) return m;
-    return optionsBoxMembers().front(); // every box-backed setting is listed above
-}
-
 } // namespace
 
 const std::array<OptionsTab, 8>& OptionsTabs()
@@ -240,34 +193,13 @@ QStringList PreviewImageKeys()
 
 const std::vector<BoxSetting>& BoxSettings()
 {
-    static const std::vector<BoxSetting> boxes = {
-        {1, Opt::CustomFields, false},
-        {2, Opt::ZoneFields, false},
-        {3, Opt::MarkSymbols, false},
-        {4, Opt::AddLR, false},
-        {5, Opt::GroupStan, false},
-        {6, Opt::New10LitInd, false},
-        {7, Opt::ViewChildCount, true},
-        {8, Opt::ObozRecognition, false},
-        {9, Opt::GroupPrch, false},
-        {10, Opt::GroupMate, false},
-        {11, Opt::PedaWithNewPage, false},
-        {12, Opt::ReplaceXOnMultiplicationSign, false},
-        {13, Opt::LenOnlyMetr, false},
-        {14, Opt::ViewDetaMass, true},
-        {15, Opt::ViewDetaGeom, true},
-        {16, Opt::OnlyKg, false},
-        {17, Opt::LBHSpaces, true},
-        {19, Opt::CarryOfRecords, false},
-        {20, Opt::AccountFields, false},
-        {21, Opt::LinedLR, false},
-        {22, Opt::FindNewVer, false},
-        {23, Opt::RaisUnderHead, false},
-        {24, Opt::Exec552D, false},
-        {25, Opt::FontItalic, false},
-        {26, Opt::PrimaryUsedFromObozDoc, false},
-        {27, Opt::LogoAdd, false},
-    };
+    static const std::vector<BoxSetting> boxes = [] {
+        std::vector<BoxSetting> out;
+        for (const SettingRow& row : SettingRows())
+            if (row.control.kind == SettingControl::Box)
+                out.push_back({row.control.index, *row.opt, row.flag == nullptr});
+        return out;
+    }();
     return boxes;
 }
 
@@ -278,28 +210,35 @@ std::optional<BoxSetting> BoxSettingOf(int box)
     return std::nullopt;
 }
 
+int BoxOf(Opt opt)
+{
+    const SettingControl& c = SettingRowOf(opt).control;
+    return c.kind == SettingControl::Box ? c.index : -1;
+}
+
 int BoxValueFor(const Settings& s, const BoxSetting& b)
 {
-    const BoxMember& m = optionsMemberOf(b.opt);
-    if (m.flag) return s.*m.flag ? 1 : 0;
+    const SettingRow& row = SettingRowOf(b.opt);
+    // The lined change-registration sheet only with the sheet itself.
+    if (b.opt == Opt::LinedLR) return s.LinedLR && s.AddLR ? 1 : 0;
+    if (row.flag) return s.*row.flag ? 1 : 0;
     bool ok = false;
-    const int n = (s.*m.text).toInt(&ok);
+    const int n = row.textIn(s)->toInt(&ok);
     return ok && n >= 0 && n <= 2 ? n : 0;
 }
 
-void RecordCheckBoxes(OptionsState& state, const std::array<int, kBoxCount>& boxes,
-                      const Settings& s)
+void RecordCheckBoxes(OptionsState& state, const std::vector<int>& boxes, const Settings& s)
 {
-    const bool addLR = boxes[4] == 1;
+    const bool addLR = boxes[size_t(BoxOf(Opt::AddLR))] == 1;
     for (const BoxSetting& b : BoxSettings()) {
-        const BoxMember& m = optionsMemberOf(b.opt);
+        const SettingRow& row = SettingRowOf(b.opt);
         const int value = boxes[size_t(b.box)];
         if (b.text) {
-            state.recordText(b.opt, QString::number(value), s.*m.text);
+            state.recordText(b.opt, QString::number(value), *row.textIn(s));
         } else {
             bool on = value == 1;
             if (b.opt == Opt::LinedLR) on = on && addLR;
-            state.recordBool(b.opt, on, s.*m.flag);
+            state.recordBool(b.opt, on, s.*row.flag);
         }
     }
 }

@@ -96,8 +96,6 @@ std::array<QString, 3> MaterialViewCaptions(const QStringList& all, const QStrin
 
 // ---- Check-box settings ---------------------------------------------------------------------
 
-inline constexpr int kBoxCount = 28;
-
 // The preview pictures for the line weights (list indexes of the horizontal and the outline
 // weights) and the boxes of the accounting, customer and zone columns.
 struct PreviewKeys {
@@ -109,8 +107,9 @@ PreviewKeys PreviewKeysFor(int intWeightIndex, int extWeightIndex, bool accounti
 // Every key of the preview image list: "LR" and the 24 title-block pictures.
 QStringList PreviewImageKeys();
 
-// The setting a check box records and whether it is recorded as text ("0", "1", "2");
-// none for the boxes 0 and 18.
+// The setting a check box records and whether it is recorded as text ("0", "1", "2"), from
+// the rows of the settings table whose control is a box; none for the two boxes without a
+// setting below.
 struct BoxSetting {
     int box;
     Opt opt;
@@ -118,17 +117,23 @@ struct BoxSetting {
 };
 const std::vector<BoxSetting>& BoxSettings();
 std::optional<BoxSetting> BoxSettingOf(int box);
+// The index in the array "chkBox" of the box that edits a box-backed setting.
+int BoxOf(Opt opt);
+// The boxes without a setting: "Указывать длину только в метрах" on the dialog itself, kept
+// hidden, and the explanation of the automatic mass units on the title-block page.
+inline constexpr int kUnboundMetresBox = 0;
+inline constexpr int kMassUnitsBox = 18;
 
 // The value a box of that setting shows for its current setting (0 or 1; a text setting
-// other than "0" and "1" counts as its number).
+// other than "0" and "1" counts as its number; the lined sheet is shown off while the sheet
+// itself is off).
 int BoxValueFor(const Settings& s, const BoxSetting& b);
 
 // Records every box-backed setting from the states of all boxes (0 clear, 1 checked, 2 grey):
 // a Boolean is on exactly when its box is checked, a text setting is the state as text;
 // "LinedLR" is on only while "AddLR" is pending on. Each mark compares with the current
 // setting.
-void RecordCheckBoxes(OptionsState& state, const std::array<int, kBoxCount>& boxes,
-                      const Settings& s);
+void RecordCheckBoxes(OptionsState& state, const std::vector<int>& boxes, const Settings& s);
 
 // ---- Numbering, blank rows and variant --------------------------------------------------------
 

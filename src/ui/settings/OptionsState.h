@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Settings.h"
+#include "core/SettingsTable.h"
 
 #include <QString>
 #include <QVariant>
@@ -8,83 +9,9 @@
 
 namespace velto::options {
 
-// The settings the dialog tracks, in the order it declares them: one pending value and one
-// changed mark each. A group (the administrators, the five parameter-name lists, the three
-// parts-list titles, the sixteen symbol widths, the title-field map) has one mark for all its
-// keys.
-enum class Opt : int {
-    AddLR,
-    LinedLR,
-    CustomFields,
-    AccountFields,
-    ZoneFields,
-    ReplaceXOnMultiplicationSign,
-    New10LitInd,
-    FontItalic,
-    ViewOfVeltoBar,
-    PedaWithNewPage,
-    Admins,
-    ObozRecognition,
-    CarryOfRecords,
-    FirstItem,
-    ItemsStepBeteenRecords,
-    ItemsReserveBeteenSections,
-    VariantSpec,
-    EmptyRowsBeteenRecords,
-    EmptyRowsBeteenSections,
-    Exec552D,
-    MarkSymbols,
-    MarkSymbolsType,
-    SymbolOriginal,
-    SymbolBorrow,
-    SymbolPrimaryUsed,
-    SymbolSecondaryUsed,
-    LenOnlyMetr,
-    RaisUnderHead,
-    PageApprovalNote,
-    DocsForWiring,
-    MassForDetaLessDrawing,
-    GroupStan,
-    GroupPrch,
-    GroupMate,
-    Standards,
-    PrimaryUsedFromObozDoc,
-    IzmlValue,
-    LogoAdd,
-    LogoPath,
-    OnlyKg,
-    LinesIntWeight,
-    LinesExtWeight,
-    ExcelFontName,
-    AddLRIfSheetsCountGreateThan,
-    ProjIndexName,
-    FirstPageNumber,
-    ObozSortBy,
-    StanSortBy,
-    PrchSortBy,
-    ObozNaimToPartNumber,
-    ObozNaimFrom,
-    AttrToNaim,
-    AttrNamesFor,
-    PartsListTitles,
-    PoziSymbolWidth,
-    MostanLeaderElbowColor,
-    LanguageSpec,
-    ViewDetaMass,
-    ViewDetaGeom,
-    FormatLBH,
-    LBHSpaces,
-    ViewChildCount,
-    ViewPieces,
-    FindNewVer,
-    FindNewVerType,
-    ViewNameLanguage,
-    ShowViewScaleIf,
-    StatrtSpecWindow,
-    TitleFieldMap,
-};
-
-inline constexpr int kOptCount = int(Opt::TitleFieldMap) + 1;
+// The settings the dialog tracks and their keys: rows of the settings table.
+using velto::kOptCount;
+using velto::Opt;
 
 // The settings key of a tracked setting; a group gives the name its keys share
 // ("AttrNamesFor", "PartsListTitleFor", "PoziSymbolWidth"), the administrators "Admins" and

@@ -67,10 +67,19 @@ void optionsTextRed(QLineEdit* w, bool red)
 }
 
 // Selects the option of that index among the options of an array (none for no index).
-void optionsSelect(const wid::Controls& c, const char* name, int count, std::optional<int> index)
+void optionsSelect(const wid::Controls& c, const QString& name, int count, std::optional<int> index)
 {
     for (int i = 0; i < count; ++i)
-        c.as<QRadioButton>(QString::fromLatin1(name), i)->setChecked(index && *index == i);
+        c.as<QRadioButton>(name, i)->setChecked(index && *index == i);
+}
+
+// The number of controls of an array.
+int optionsCount(const wid::Controls& c, const QString& name)
+{
+    int count = 0;
+    while (c.widget(name, count))
+        ++count;
+    return count;
 }
 
 void optionsFillList(QComboBox* combo, const QStringList& items, std::optional<int> index)
@@ -194,17 +203,8 @@ QStringList optionsNumbers(int from, int to)
     return out;
 }
 
-// The stored parameter-name keys by kind, with their defaults.
-struct OptionsAttrKind {
-    const char* caption;
-    const char* key;
-    const char* defaultText;
-};
-constexpr OptionsAttrKind kOptionsAttrKinds[5] = {
-    {"длины", "AttrNamesForLength", "L,PL,G_L"}, {"ширины", "AttrNamesForWidth", "Width"},
-    {"высоты", "AttrNamesForHeight", "Height"},  {"площади", "AttrNamesForArea", "Area"},
-    {"объема", "AttrNamesForVolume", "Volume"},
-};
+// The kinds of parameter names, in the order of their rows (AttrNamesRows).
+constexpr const char* kOptionsAttrKinds[5] = {"длины", "ширины", "высоты", "площади", "объема"};
 
 } // namespace
 
@@ -213,9 +213,14 @@ frmOptions::frmOptions() : velto::Form(QStringLiteral("frmOptions"))
     buildControls();
 }
 
-QCheckBox* frmOptions::box(int index) const
+QCheckBox* frmOptions::boxAt(int index) const
 {
     return m_controls.as<QCheckBox>(QStringLiteral("chkBox"), index);
+}
+
+QCheckBox* frmOptions::box(Opt opt) const
+{
+    return boxAt(op::BoxOf(opt));
 }
 
 bool frmOptions::adminUser() const
@@ -237,31 +242,18 @@ void frmOptions::buildControls()
     strip->setFrameShape(QFrame::StyledPanel);
     wid::PlaceTwips(strip, op::kTabStripPlace.left, op::kTabStripPlace.top + 330,
                     op::kTabStripPlace.width, op::kTabStripPlace.height - 330);
-    tsOptions = new wid::TabStrip(client);
-    tsOptions->setObjectName(QStringLiteral("tsOptions"));
+    m_controls = wid::BuildControls(client, op::OptionsLayout());
+    const wid::Controls& c = m_controls;
+    c.bind({{tsOptions, "tsOptions"}, {lstStan, "lstStan"}, {txtPageApprNote, "txtPageApprNote"}});
+    c.bind({{cmdApply, "cmdApply"}, {cmdOK, "cmdOK"}, {cmdCancel, "cmdCancel"}});
     tsOptions->setDrawBase(false);
-    wid::PlaceTwips(tsOptions, op::kTabStripPlace.left, op::kTabStripPlace.top,
-                    op::kTabStripPlace.width, 345);
-    for (size_t i = 0; i < op::OptionsTabs().size(); ++i) {
-        const op::OptionsTab& t = op::OptionsTabs()[i];
+    for (const op::OptionsTab& t : op::OptionsTabs()) {
         const int index = tsOptions->addTabItem(t.caption, QString(), t.key);
         tsOptions->setTabToolTip(index - 1, t.toolTip);
     }
-
-    m_controls = wid::BuildControls(client, op::OptionsLayout());
-    const wid::Controls& c = m_controls;
-
-    lstStan = new wid::ListView(c.as<QGroupBox>(QStringLiteral("frmStan"), 0));
-    lstStan->setObjectName(QStringLiteral("lstStan"));
     lstStan->setCheckboxes(true);
     lstStan->addColumn({QString(), QString(), QString(), 2600});
     lstStan->setHeaderHidden(true);
-    wid::PlaceTwips(lstStan, op::kStanListPlace.left, op::kStanListPlace.top,
-                    op::kStanListPlace.width, op::kStanListPlace.height);
-    txtPageApprNote = new wid::TextBox(true, c.as<QGroupBox>(QStringLiteral("frmNote")));
-    txtPageApprNote->setObjectName(QStringLiteral("txtPageApprNote"));
-    wid::PlaceTwips(txtPageApprNote, op::kApprNotePlace.left, op::kApprNotePlace.top,
-                    op::kApprNotePlace.width, op::kApprNotePlace.height);
 
     imlOptions = new wid::ImageList(this);
     imlOptions->setObjectName(QStringLiteral("imlOptions"));
@@ -271,16 +263,12 @@ void frmOptions::buildControls()
     imlSmall = new wid::ImageList(this);
     imlSmall->add(QStringLiteral("part_pe"), optionsPartIcon());
 
-    cmdApply = c.as<QPushButton>(QStringLiteral("cmdApply"));
-    cmdOK = c.as<QPushButton>(QStringLiteral("cmdOK"));
-    cmdCancel = c.as<QPushButton>(QStringLiteral("cmdCancel"));
-
     // Pictures where the pages show pictures instead of captions.
-    box(25)->setIcon(optionsLetterPicture(QStringLiteral("К"), true));
-    const char* groups[3] = {"С", "П", "М"};
-    const int groupBoxes[3] = {5, 9, 10};
-    for (int i = 0; i < 3; ++i)
-        box(groupBoxes[i])->setIcon(optionsLetterPicture(optionsUtf8(groups[i]), false));
+    box(Opt::FontItalic)->setIcon(optionsLetterPicture(QStringLiteral("К"), true));
+    for (const auto& [opt, letter] :
+         {std::pair{Opt::GroupStan, "С"}, std::pair{Opt::GroupPrch, "П"},
+          std::pair{Opt::GroupMate, "М"}})
+        box(opt)->setIcon(optionsLetterPicture(optionsUtf8(letter), false));
     for (int i = 0; i < 3; ++i) {
         auto* b = c.as<QPushButton>(QStringLiteral("cmdViewOfVeltoBar"), i);
         b->setIcon(optionsToolbarPicture(i));
@@ -300,31 +288,13 @@ void frmOptions::buildControls()
     for (const char* name : {"lblObozNaimFrom", "lblRows", "lblPozi", "Label4"})
         for (QLabel* l : client->findChildren<QLabel*>())
             if (l->objectName().startsWith(QLatin1String(name))) l->setWordWrap(true);
-    box(0)->hide();
-    // The labels whose access key moves to a control.
-    const std::vector<std::pair<QString, QWidget*>> buddies = {
-        {QStringLiteral("lblPozi(3)"), c.widget(QStringLiteral("optVarSp"), 0)},
-        {QStringLiteral("lblPozi(0)"), c.widget(QStringLiteral("txtFirstItem"))},
-        {QStringLiteral("lblPozi(1)"), c.widget(QStringLiteral("txtItemStep"), 1)},
-        {QStringLiteral("lblPozi(2)"), c.widget(QStringLiteral("txtItemReserve"), 0)},
-        {QStringLiteral("lblRows(0)"), c.widget(QStringLiteral("txtEmptyRowsRec"), 0)},
-        {QStringLiteral("lblRows(1)"), c.widget(QStringLiteral("txtEmptyRowsSect"), 0)},
-        {QStringLiteral("lblRows(2)"), c.widget(QStringLiteral("txtEmptyRowsSect"), 8)},
-        {QStringLiteral("lblSym(0)"), c.widget(QStringLiteral("txtSym"), 0)},
-        {QStringLiteral("lblSym(1)"), c.widget(QStringLiteral("txtSym"), 1)},
-        {QStringLiteral("Label2"), c.widget(QStringLiteral("cboMassBCH"))},
-        {QStringLiteral("Label3"), txtPageApprNote->editor()},
-        {QStringLiteral("Label5"), c.widget(QStringLiteral("cboAttrToNaim"))},
-        {QStringLiteral("Label4"), c.widget(QStringLiteral("cboToPnum"))},
-        {QStringLiteral("lblObozNaimFrom"), c.widget(QStringLiteral("cboObozNaimFrom"))},
-        {QStringLiteral("lblAttrNames"), c.widget(QStringLiteral("cboAttrNamesFor"))},
-        {QStringLiteral("lblViewOfHemb"), c.widget(QStringLiteral("cmdViewOfVeltoBar"), 0)},
-        {QStringLiteral("lblPartsListTitle(0)"), c.widget(QStringLiteral("txtPartsListTitle"), 0)},
-        {QStringLiteral("lblPartsListTitle(1)"), c.widget(QStringLiteral("txtPartsListTitle"), 1)},
-        {QStringLiteral("lblPartsListTitle(2)"), c.widget(QStringLiteral("txtPartsListTitle"), 2)},
-    };
-    for (const auto& [label, buddy] : buddies)
-        c.as<QLabel>(label)->setBuddy(buddy);
+    boxAt(op::kUnboundMetresBox)->hide();
+    // The labels whose access key moves to a control (into the editor of a text box).
+    for (const op::OptionsBuddy& b : op::OptionsBuddies()) {
+        QWidget* buddy = c.widget(b.control, b.index);
+        if (auto* text = qobject_cast<wid::TextBox*>(buddy)) buddy = text->editor();
+        c.as<QLabel>(b.label)->setBuddy(buddy);
+    }
 
     // Lists.
     auto* lvFrequentMate = c.as<wid::ListView>(QStringLiteral("lvFrequentMate"));
@@ -339,126 +309,108 @@ void frmOptions::buildControls()
     lvParam->addColumn({QString(), optionsUtf8("Имя параметра"), QString(), 2200});
     lvParam->addColumn({QString(), optionsUtf8("Графа ОН"), QString(), 2900});
 
-    // Handlers.
-    connect(tsOptions, &wid::TabStrip::tabClick, this, [this] { tsOptions_Click(); });
-    for (int i = 0; i < op::kBoxCount; ++i)
-        connect(box(i), &QCheckBox::stateChanged, this, [this, i] { chkBox_Click(i); });
-    // The options of an array keep one choice.
-    for (const auto& [name, count] :
-         std::vector<std::pair<const char*, int>>{{"optLangSp", 2},
-                                                  {"optVarSp", 2},
-                                                  {"optObozSortBy", 3},
-                                                  {"optStanSortBy", 2},
-                                                  {"optPrchSortBy", 2},
-                                                  {"optSym", 2},
-                                                  {"optShowScaleIf", 2},
-                                                  {"optStartSpecWin", 2},
-                                                  {"optFormatLBH", 2},
-                                                  {"optFrequent", 3},
-                                                  {"optViewPieces", 2},
-                                                  {"optFindNewVer", 2}})
-        for (int i = 0; i < count; ++i) {
-            const QString n = QString::fromLatin1(name);
-            connect(c.as<QRadioButton>(n, i), &QRadioButton::clicked, this,
-                    [this, n, count = count, i] {
-                        optionsSelect(m_controls, n.toLatin1().constData(), count, i);
+    connectControls();
+}
+
+void frmOptions::connectControls()
+{
+    const wid::Controls& c = m_controls;
+    using Event = wid::ControlEvent;
+    // The options of an array keep one choice: connected first, so that an option's own handlers
+    // find it chosen.
+    for (const wid::ControlRow& r : op::OptionsLayout())
+        if (r.kind == wid::ControlKind::Option)
+            connect(c.as<QRadioButton>(r.name, r.index), &QRadioButton::clicked, this,
+                    [this, name = r.name, i = r.index] {
+                        optionsSelect(m_controls, name, optionsCount(m_controls, name), i);
                     });
+
+    std::vector<wid::ControlHandler> handlers = {{"tsOptions", [this] { tsOptions_Click(); }}};
+    for (int i = 0; i < op::BoxCount(); ++i)
+        handlers.push_back({Event::Change, "chkBox", i, [this, i] { chkBox_Click(i); }});
+    // The settings whose option array or list records its choice as it is.
+    for (const velto::SettingRow& row : velto::SettingRows()) {
+        if (!row.opt) continue;
+        const velto::SettingControl& k = row.control;
+        const Opt o = *row.opt;
+        if (k.kind == velto::SettingControl::Options)
+            for (int i = 0; i < optionsCount(c, k.name); ++i)
+                handlers.push_back(
+                    {k.name, i, [this, o, i] { recordChoice(o, QString::number(i)); }});
+        if (k.kind == velto::SettingControl::ListIndex ||
+            k.kind == velto::SettingControl::ListText) {
+            auto* list = c.as<QComboBox>(k.name);
+            const bool byText = k.kind == velto::SettingControl::ListText;
+            handlers.push_back({Event::Change, k.name, -1, [this, o, list, byText] {
+                                    recordChoice(o, byText ? list->currentText()
+                                                           : QString::number(list->currentIndex()));
+                                }});
         }
-    for (int i = 0; i < 3; ++i)
-        connect(c.as<QRadioButton>(QStringLiteral("optFrequent"), i), &QRadioButton::clicked, this,
-                [this, i] { optFrequent_Click(i); });
-    connect(lvFrequentMate, &wid::ListView::listItemCheck, this,
-            [this](wid::ListItem* item) { lvFrequentMate_ItemCheck(item->index()); });
-    connect(c.as<QLineEdit>(QStringLiteral("txtLogoPath")), &QLineEdit::textChanged, this,
-            [this] { txtLogoPath_Change(); });
-    connect(c.as<QComboBox>(QStringLiteral("cboAttrNamesFor")),
-            QOverload<int>::of(&QComboBox::activated), this, [this] { cboAttrNamesFor_Click(); });
-    connect(c.as<QLineEdit>(QStringLiteral("txtFirstItem")), &QLineEdit::textChanged, this,
-            [this] { txtFirstItem_Change(); });
-    const std::vector<std::pair<const char*, void (frmOptions::*)(int)>> rowBoxes = {
-        {"txtItemStep", &frmOptions::txtItemStep_Change},
-        {"txtItemReserve", &frmOptions::txtItemReserve_Change},
-        {"txtEmptyRowsRec", &frmOptions::txtEmptyRowsRec_Change},
-        {"txtEmptyRowsSect", &frmOptions::txtEmptyRowsSect_Change},
-    };
-    for (const auto& [name, handler] : rowBoxes) {
-        const int count =
-            QString::fromLatin1(name) == QLatin1String("txtItemStep") ||
-                    QString::fromLatin1(name) == QLatin1String("txtItemReserve")
-                ? 6
-                : (QString::fromLatin1(name) == QLatin1String("txtEmptyRowsRec") ? 8 : 9);
-        for (int i = 0; i < count; ++i)
-            connect(c.as<QLineEdit>(QString::fromLatin1(name), i), &QLineEdit::textChanged, this,
-                    [this, handler = handler, i] { (this->*handler)(i); });
     }
     for (int i = 0; i < 2; ++i) {
-        connect(c.as<QRadioButton>(QStringLiteral("optVarSp"), i), &QRadioButton::clicked, this,
-                [this, i] { optVarSp_Click(i); });
-        connect(c.as<QRadioButton>(QStringLiteral("optLangSp"), i), &QRadioButton::clicked, this,
-                [this, i] { optLangSp_Click(i); });
+        handlers.push_back({"optVarSp", i, [this, i] { optVarSp_Click(i); }});
+        handlers.push_back({"optSym", i, [this, i] { optSym_Click(i); }});
+        handlers.push_back({"optFormatLBH", i, [this, i] { optFormatLBH_Click(i); }});
+        handlers.push_back({Event::Change, "txtSym", i, [this, i] { txtSym_Change(i); }});
     }
-    const std::vector<std::pair<const char*, void (frmOptions::*)()>> combos = {
-        {"cboLinesIntWeight", &frmOptions::cboLinesIntWeight_Click},
-        {"cboLinesExtWeight", &frmOptions::cboLinesExtWeight_Click},
-        {"cboFonts", &frmOptions::cboFonts_Click},
-        {"cboProjIndexName", &frmOptions::cboProjIndexName_Click},
-        {"cboLRSheets", &frmOptions::cboLRSheets_Click},
-        {"cboFirstPageNumber", &frmOptions::cboFirstPageNumber_Click},
+    for (int i = 0; i < 3; ++i) {
+        handlers.push_back({"optFrequent", i, [this, i] { optFrequent_Click(i); }});
+        handlers.push_back({"cmdViewOfVeltoBar", i, [this, i] { cmdViewOfVeltoBar_Click(i); }});
+        handlers.push_back(
+            {Event::Change, "txtPartsListTitle", i, [this, i] { txtPartsListTitle_Change(i); }});
+    }
+    for (Opt list : {Opt::ItemsStepBeteenRecords, Opt::ItemsReserveBeteenSections,
+                     Opt::EmptyRowsBeteenRecords, Opt::EmptyRowsBeteenSections}) {
+        const QString& boxes = velto::SettingRowOf(list).control.name;
+        for (int i = 0; c.widget(boxes, i); ++i)
+            handlers.push_back(
+                {Event::Change, boxes, i, [this, list, i] { ItemRowsChange(list, i); }});
+    }
+    const std::vector<wid::ControlHandler> more = {
+        {Event::Change, "cboLinesIntWeight", -1, [this] { lineWeightPreview(); }},
+        {Event::Change, "cboLinesExtWeight", -1, [this] { lineWeightPreview(); }},
+        {Event::Change, "cboFonts", -1, [this] { cboFonts_Click(); }},
+        {Event::Change, "cboLRSheets", -1, [this] { cboLRSheets_Click(); }},
+        {Event::Change, "txtAdmins", -1, [this] { txtAdmins_Change(); }},
+        {Event::Change, "txtLogoPath", -1, [this] { txtLogoPath_Change(); }},
+        {"cmdLogoPath", [this] { cmdLogoPath_Click(); }},
+        {Event::Change, "cboIzml", -1, [this] { cboIzml_Click(); }},
+        {Event::Change, "txtFirstItem", -1, [this] { txtFirstItem_Change(); }},
+        {Event::Change, "txtPageApprNote", -1, [this] { txtPageApprNote_Change(); }},
+        {Event::Change, "txtDocsForWiring", -1, [this] { txtDocsForWiring_Change(); }},
+        {Event::Change, "cboViewNameLang", -1, [this] { cboViewNameLang_Click(); }},
+        {"cboAttrNamesFor", [this] { cboAttrNamesFor_Click(); }},
+        {Event::Change, "txtAttrNames", -1, [this] { txtAttrNames_Change(); }},
+        {Event::Click, "chkPartsListTitleDef", -1, [this] { chkPartsListTitleDef_Click(); }},
+        {"cmdFramesUpdateAI", [this] { cmdFramesUpdateAI_Click(); }},
+        {"cmdApply", [this] { cmdApply_Click(); }},
+        {"cmdOK", [this] { cmdOK_Click(); }},
+        {"cmdCancel", [this] { cmdCancel_Click(); }},
     };
-    for (const auto& [name, handler] : combos)
-        connect(c.as<QComboBox>(QString::fromLatin1(name)),
-                QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                [this, handler = handler] { (this->*handler)(); });
-    connect(c.as<QLineEdit>(QStringLiteral("txtAdmins")), &QLineEdit::textChanged, this,
-            [this] { txtAdmins_Change(); });
-    connect(c.as<QPushButton>(QStringLiteral("cmdLogoPath")), &QPushButton::clicked, this,
-            &frmOptions::cmdLogoPath_Click);
-    connect(c.as<QComboBox>(QStringLiteral("cboIzml")),
-            QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { cboIzml_Click(); });
-    connect(c.as<QComboBox>(QStringLiteral("cboMassBCH")),
-            QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this] { cboMassBCH_Click(); });
-    for (int i = 0; i < 3; ++i)
-        connect(c.as<QRadioButton>(QStringLiteral("optObozSortBy"), i), &QRadioButton::clicked,
-                this, [this, i] { optObozSortBy_Click(i); });
-    for (int i = 0; i < 2; ++i) {
-        connect(c.as<QRadioButton>(QStringLiteral("optStanSortBy"), i), &QRadioButton::clicked,
-                this, [this, i] { optStanSortBy_Click(i); });
-        connect(c.as<QRadioButton>(QStringLiteral("optPrchSortBy"), i), &QRadioButton::clicked,
-                this, [this, i] { optPrchSortBy_Click(i); });
-    }
+    handlers.insert(handlers.end(), more.begin(), more.end());
+    wid::ConnectHandlers(c, this, handlers);
+
+    // The lists report the row whose box was clicked.
     connect(lstStan, &wid::ListView::listItemCheck, this,
             [this](wid::ListItem* item) { lstStan_ItemCheck(item->index()); });
-    connect(txtPageApprNote, &wid::TextBox::Change, this, [this] { txtPageApprNote_Change(); });
-    connect(c.as<QLineEdit>(QStringLiteral("txtDocsForWiring")), &QLineEdit::textChanged, this,
-            [this] { txtDocsForWiring_Change(); });
+    connect(c.as<wid::ListView>(QStringLiteral("lvFrequentMate")), &wid::ListView::listItemCheck,
+            this, [this](wid::ListItem* item) { lvFrequentMate_ItemCheck(item->index()); });
     for (int i = 0; i < 3; ++i) {
-        auto* look = c.as<QPushButton>(QStringLiteral("cmdViewOfVeltoBar"), i);
-        look->setCursor(Qt::PointingHandCursor);
-        connect(look, &QPushButton::clicked, this, [this, i] { cmdViewOfVeltoBar_Click(i); });
-        auto* title = c.as<QLineEdit>(QStringLiteral("txtPartsListTitle"), i);
-        connect(title, &QLineEdit::textChanged, this, [this, i] { txtPartsListTitle_Change(i); });
+        c.as<QWidget>(QStringLiteral("cmdViewOfVeltoBar"), i)->setCursor(Qt::PointingHandCursor);
         // Leaving a title box drops its surrounding blanks.
+        auto* title = c.as<QLineEdit>(QStringLiteral("txtPartsListTitle"), i);
         connect(title, &QLineEdit::editingFinished, title,
                 [title] { title->setText(title->text().trimmed()); });
     }
-    connect(c.as<QCheckBox>(QStringLiteral("chkPartsListTitleDef")), &QCheckBox::clicked, this,
-            [this] { chkPartsListTitleDef_Click(); });
-    connect(c.as<QLineEdit>(QStringLiteral("txtAttrNames")), &QLineEdit::textChanged, this,
-            [this] { txtAttrNames_Change(); });
-    for (int i = 0; i < 2; ++i) {
-        connect(c.as<QRadioButton>(QStringLiteral("optSym"), i), &QRadioButton::clicked, this,
-                [this, i] { optSym_Click(i); });
-        connect(c.as<QLineEdit>(QStringLiteral("txtSym"), i), &QLineEdit::textChanged, this,
-                [this, i] { txtSym_Change(i); });
-    }
-    for (QLineEdit* e : client->findChildren<QLineEdit*>()) {
+    for (QLineEdit* e : centralWidget()->findChildren<QLineEdit*>()) {
         const QString n = e->objectName();
         for (const char* prefix :
              {"txtFirstItem", "txtItemStep(", "txtItemReserve(", "txtEmptyRowsRec(",
               "txtEmptyRowsSect(", "txtSym(", "txtPartsListTitle("})
             if (n.startsWith(QLatin1String(prefix))) e->installEventFilter(this);
     }
+    // A parameter name edited in its row of the title-field map.
+    auto* lvParam = c.as<wid::ListView>(QStringLiteral("lvParam"));
     lvParam->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(
         lvParam, &QTreeWidget::itemChanged, this, [this, lvParam](QTreeWidgetItem* it, int col) {
@@ -475,30 +427,6 @@ void frmOptions::buildControls()
                 item->setText(before);
             }
         });
-    const std::vector<std::pair<const char*, void (frmOptions::*)()>> choiceCombos = {
-        {"cboViewNameLang", &frmOptions::cboViewNameLang_Click},
-        {"cboObozNaimFrom", &frmOptions::cboObozNaimFrom_Click},
-        {"cboToPnum", &frmOptions::cboToPnum_Click},
-        {"cboAttrToNaim", &frmOptions::cboAttrToNaim_Click},
-    };
-    for (const auto& [name, handler] : choiceCombos)
-        connect(c.as<QComboBox>(QString::fromLatin1(name)),
-                QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                [this, handler = handler] { (this->*handler)(); });
-    const std::vector<std::pair<const char*, void (frmOptions::*)(int)>> choiceOptions = {
-        {"optShowScaleIf", &frmOptions::optShowScaleIf_Click},
-        {"optStartSpecWin", &frmOptions::optStartSpecWin_Click},
-        {"optFormatLBH", &frmOptions::optFormatLBH_Click},
-    };
-    for (const auto& [name, handler] : choiceOptions)
-        for (int i = 0; i < 2; ++i)
-            connect(c.as<QRadioButton>(QString::fromLatin1(name), i), &QRadioButton::clicked, this,
-                    [this, handler = handler, i] { (this->*handler)(i); });
-    connect(c.as<QPushButton>(QStringLiteral("cmdFramesUpdateAI")), &QPushButton::clicked, this,
-            &frmOptions::cmdFramesUpdateAI_Click);
-    connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
 }
 
 void frmOptions::ShowFor(QWidget* owner)
@@ -540,14 +468,43 @@ void frmOptions::Form_Load()
     ApplyEnabled();
 }
 
+void frmOptions::recordChoice(Opt opt, const QString& value)
+{
+    if (m_state.loading()) return;
+    m_state.recordText(opt, value, *velto::SettingRowOf(opt).textIn(*ctx().settings));
+    ApplyEnabled();
+}
+
+void frmOptions::fillSettingControls(int page)
+{
+    const velto::Settings& s = *ctx().settings;
+    const QWidget* frame = m_controls.as<QGroupBox>(QStringLiteral("fraOptions"), page);
+    for (const velto::SettingRow& row : velto::SettingRows()) {
+        const velto::SettingControl& c = row.control;
+        if (c.kind == velto::SettingControl::Box) {
+            QCheckBox* b = boxAt(c.index);
+            if (!frame->isAncestorOf(b)) continue;
+            const int value = op::BoxValueFor(s, *op::BoxSettingOf(c.index));
+            b->setCheckState(value == 2 ? Qt::PartiallyChecked
+                                        : (value == 1 ? Qt::Checked : Qt::Unchecked));
+            // A setting that a site profile fixes cannot be changed there.
+            if (row.site) b->setEnabled(!s.SiteProfile);
+        } else if (c.kind == velto::SettingControl::Options) {
+            if (!frame->isAncestorOf(m_controls.widget(c.name, 0))) continue;
+            const int count = optionsCount(m_controls, c.name);
+            optionsSelect(m_controls, c.name, count, op::ListIndexOf(*row.textIn(s), count));
+        }
+    }
+}
+
 void frmOptions::fillDesignPage()
 {
     const velto::Settings& s = *ctx().settings;
     const wid::Controls& c = m_controls;
     const bool open = !s.SiteProfile;
-    // Change-registration sheet: its box and picture; the sheet count, which at a site with the
-    // profile only an administrator may change.
-    box(4)->setChecked(s.AddLR);
+    fillSettingControls(0);
+    // Change-registration sheet: its picture; the sheet count, which at a site with the profile
+    // only an administrator may change.
     auto* picLR = c.as<wid::PictureBox>(QStringLiteral("picLR"));
     if (s.AddLR)
         picLR->setPicture(imlOptions->picture(QStringLiteral("LR")));
@@ -558,11 +515,8 @@ void frmOptions::fillDesignPage()
     c.widget(QStringLiteral("lblLRSheets"))->setEnabled(sheets);
     cboLRSheets->setEnabled(sheets);
     optionsBackColor(cboLRSheets, s.AddLR);
-    // The lined sheet only with the sheet itself; the accounting and customer columns.
-    box(21)->setEnabled(s.AddLR);
-    box(21)->setChecked(s.LinedLR && s.AddLR);
-    box(20)->setChecked(s.AccountFields);
-    box(1)->setChecked(s.CustomFields);
+    // The lined sheet only with the sheet itself.
+    box(Opt::LinedLR)->setEnabled(s.AddLR);
     // The spreadsheet font: the offered fonts, the stored one selected (which draws the preview),
     // and the italic box with the label drawn in italics to match.
     auto* cboFonts = c.as<QComboBox>(QStringLiteral("cboFonts"));
@@ -572,11 +526,9 @@ void frmOptions::fillDesignPage()
     cboFonts->setEditText(s.ExcelFontName);
     if (cboFonts->currentIndex() >= 0) cboFonts_Click();
     cboFonts->setEnabled(open);
-    box(25)->setChecked(s.FontItalic);
-    QFont italic = box(25)->font();
+    QFont italic = box(Opt::FontItalic)->font();
     italic.setItalic(s.FontItalic);
-    box(25)->setFont(italic);
-    box(25)->setEnabled(open);
+    box(Opt::FontItalic)->setFont(italic);
     auto* lblFontName = c.as<QLabel>(QStringLiteral("lblFontName"));
     QFont fontName = lblFontName->font();
     fontName.setItalic(s.FontItalic);
@@ -584,10 +536,7 @@ void frmOptions::fillDesignPage()
     lblFontName->setEnabled(open);
     // Multiplication sign in fastener records; the variant B box for the sheets of every tenth
     // variant is kept hidden.
-    box(12)->setChecked(s.ReplaceXOnMultiplicationSign);
-    box(12)->setEnabled(open);
-    box(6)->hide();
-    box(6)->setChecked(s.New10LitInd);
+    box(Opt::New10LitInd)->hide();
     // Line weights of the sheet frames.
     for (const char* w : {"LinesExtWeight", "LinesIntWeight"}) {
         const QString name = QString::fromLatin1(w);
@@ -611,7 +560,6 @@ void frmOptions::fillDesignPage()
     optionsFillList(c.as<QComboBox>(QStringLiteral("cboFirstPageNumber")), optionsNumbers(1, 9),
                     op::ListIndexOf(s.FirstPageNumber, 9, 1));
     // Language of the specification headings: English and the frame only without the site profile.
-    optionsSelect(c, "optLangSp", 2, op::ListIndexOf(s.LanguageSpec, 2));
     c.widget(QStringLiteral("optLangSp(1)"))->setEnabled(open);
     c.widget(QStringLiteral("fraLang"))->setVisible(open);
     // The administrators as they are now; editing them is for administrators.
@@ -625,6 +573,7 @@ void frmOptions::fillTitlePage()
 {
     const velto::Settings& s = *ctx().settings;
     const wid::Controls& c = m_controls;
+    fillSettingControls(1);
     // What the change table's sheet column shows.
     auto* cboIzml = c.as<QComboBox>(QStringLiteral("cboIzml"));
     optionsFillList(cboIzml,
@@ -637,17 +586,16 @@ void frmOptions::fillTitlePage()
     // Mass: only in kilograms; the automatic units and significant figures are shown, never
     // changed.
     c.widget(QStringLiteral("frmMass"))->setEnabled(true);
-    box(16)->setEnabled(true);
-    box(16)->setChecked(s.OnlyKg);
-    box(18)->setEnabled(false);
-    box(18)->setText(optionsUtf8("< 100 мг — мг\n>= 100 мг — г\n>= 100 г — кг\n>= 100 кг — т"));
+    box(Opt::OnlyKg)->setEnabled(true);
+    boxAt(op::kMassUnitsBox)->setEnabled(false);
+    boxAt(op::kMassUnitsBox)
+        ->setText(optionsUtf8("< 100 мг — мг\n>= 100 мг — г\n>= 100 г — кг\n>= 100 кг — т"));
     auto* figures = c.as<QComboBox>(QStringLiteral("cboSignificantFigures"));
     figures->setEnabled(false);
     optionsBackColor(figures, false);
     optionsFillList(figures, optionsNumbers(1, 4), 1);
     // Logo: box, path and picture; the picture is loaded only while the logo is on.
     c.widget(QStringLiteral("picLogo"))->show();
-    box(27)->setChecked(s.LogoAdd);
     auto* txtLogoPath = c.as<QLineEdit>(QStringLiteral("txtLogoPath"));
     txtLogoPath->setText(s.LogoPath);
     txtLogoPath->setEnabled(s.LogoAdd);
@@ -658,7 +606,6 @@ void frmOptions::fillTitlePage()
         c.as<wid::PictureBox>(QStringLiteral("imgLogo"))->clearPicture();
     c.widget(QStringLiteral("cmdLogoPath"))->setEnabled(s.LogoAdd);
     // First use from the designation of a non-main document.
-    box(26)->setChecked(s.PrimaryUsedFromObozDoc);
     // Material lists: read from the database before the list, which shows them all, is filled from
     // them; the option captions then get the counts.
     if (const auto& db = ctx().DesiDocDB) {
@@ -680,13 +627,11 @@ void frmOptions::fillSpecPage()
     };
     // Specification variant first: the new-sheet box for variable data is enabled only for
     // variant A.
-    const std::optional<int> variant = op::ListIndexOf(s.VariantSpec, 2);
-    optionsSelect(c, "optVarSp", 2, variant);
-    if (variant) optVarSp_Click(*variant);
-    box(19)->setChecked(s.CarryOfRecords);
-    box(11)->setChecked(s.PedaWithNewPage);
-    box(11)->setEnabled(c.as<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
-    box(8)->setChecked(s.ObozRecognition);
+    fillSettingControls(2);
+    if (const std::optional<int> variant = op::ListIndexOf(s.VariantSpec, 2))
+        optVarSp_Click(*variant);
+    box(Opt::PedaWithNewPage)
+        ->setEnabled(c.as<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
     // Item numbers: the first, and the reserve and step of each section; the first section's step
     // cannot be edited.
     c.as<QLineEdit>(QStringLiteral("txtFirstItem"))->setText(QString::number(s.FirstItem));
@@ -709,15 +654,9 @@ void frmOptions::fillSpecPage()
     }
     // Origin symbols: the marking box, the symbol boxes enabled by it, the kind, then the symbols
     // of that kind.
-    box(24)->setChecked(s.Exec552D);
-    box(3)->setChecked(s.MarkSymbols);
     TextBoxOrigBorrColor(s.MarkSymbols);
-    optionsSelect(c, "optSym", 2, op::ListIndexOf(s.MarkSymbolsType, 2));
     SymbolTextsFill(s.MarkSymbolsType);
     // Length in metres only, and variant differences raised under the heading.
-    box(13)->setChecked(s.LenOnlyMetr);
-    box(23)->setEnabled(!s.SiteProfile);
-    box(23)->setChecked(s.RaisUnderHead);
     // What the Note column gives a part without a drawing.
     optionsFillList(
         c.as<QComboBox>(QStringLiteral("cboMassBCH")),
@@ -731,9 +670,6 @@ void frmOptions::fillSpecPage()
     c.as<QLineEdit>(QStringLiteral("txtDocsForWiring"))
         ->setText(op::WiringCodesShown(s.DocsForWiring));
     // Grouping of standard items, other items and materials.
-    box(5)->setChecked(s.GroupStan);
-    box(9)->setChecked(s.GroupPrch);
-    box(10)->setChecked(s.GroupMate);
     // Standards: the built-in prefixes, those of the setting checked, the first one current.
     const QStringList prefixes = velto::kBuiltInStandards.split(QLatin1Char(','));
     const QList<bool> checked = op::StandardsChecked(prefixes, s.Standards);
@@ -742,15 +678,15 @@ void frmOptions::fillSpecPage()
         lstStan->addItem(prefixes[i])->setChecked(checked[i]);
     lstStan->setSelectedItem(lstStan->item(1));
     // Sort orders of designations, standard items and other items.
-    optionsSelect(c, "optObozSortBy", 3, op::ListIndexOf(s.ObozSortBy, 3));
-    optionsSelect(c, "optStanSortBy", 2, op::ListIndexOf(s.StanSortBy, 2));
-    optionsSelect(c, "optPrchSortBy", 2, op::ListIndexOf(s.PrchSortBy, 2));
 }
 
 void frmOptions::fillCadPages()
 {
     const velto::Settings& s = *ctx().settings;
     const wid::Controls& c = m_controls;
+    // With the boxes of the pages this build never shows, which keep the stored values too.
+    for (int page : {3, 4, 5, 6, 7})
+        fillSettingControls(page);
     // Where designation and name come from, what becomes of Part Number, which attributes go into
     // the name.
     optionsFillList(c.as<QComboBox>(QStringLiteral("cboObozNaimFrom")),
@@ -777,16 +713,9 @@ void frmOptions::fillCadPages()
     c.as<QCheckBox>(QStringLiteral("chkPartsListTitleDef"))
         ->setChecked(op::PartsListTitlesAreDefault(titles[0], titles[1], titles[2]));
     chkPartsListTitleDef_Click();
-    // Mass and geometry of a part: boxes with three states.
-    for (int b : {14, 15})
-        box(b)->setCheckState(Qt::CheckState(
-            op::BoxValueFor(s, *op::BoxSettingOf(b)) == 2
-                ? Qt::PartiallyChecked
-                : (op::BoxValueFor(s, *op::BoxSettingOf(b)) == 1 ? Qt::Checked : Qt::Unchecked)));
     // Size format: enabled with the geometry; the spaces box only while the second format is
     // chosen.
     const bool geometry = s.ViewDetaGeom.toInt() != 0;
-    optionsSelect(c, "optFormatLBH", 2, op::ListIndexOf(s.FormatLBH, 2));
     auto* lbh0 = c.as<QRadioButton>(QStringLiteral("optFormatLBH"), 0);
     auto* lbh1 = c.as<QRadioButton>(QStringLiteral("optFormatLBH"), 1);
     lbh0->setText(QStringLiteral("L X\nB X\nH"));
@@ -794,40 +723,31 @@ void frmOptions::fillCadPages()
     lbh0->setEnabled(geometry);
     lbh1->setEnabled(geometry);
     const bool spaces = lbh1->isEnabled() && lbh1->isChecked();
-    box(17)->setEnabled(spaces);
+    box(Opt::LBHSpaces)->setEnabled(spaces);
     c.widget(QStringLiteral("imgSpace"))->setEnabled(spaces);
-    box(17)->setChecked(s.LBHSpaces.toInt() != 0);
     // View-name language (its handler shows the letters), when a view's scale is shown, how the
     // specification window starts.
     optionsFillList(c.as<QComboBox>(QStringLiteral("cboViewNameLang")),
                     {optionsUtf8("Руссский"), optionsUtf8("Латинский")},
                     op::ListIndexOf(s.ViewNameLanguage, 2));
     cboViewNameLang_Click();
-    optionsSelect(c, "optShowScaleIf", 2, op::ListIndexOf(s.ShowViewScaleIf, 2));
-    optionsSelect(c, "optStartSpecWin", 2, op::ListIndexOf(s.StatrtSpecWindow, 2));
     // Parameter-name kinds; selecting the first fills the names box.
     auto* kinds = c.as<QComboBox>(QStringLiteral("cboAttrNamesFor"));
     kinds->clear();
-    for (const OptionsAttrKind& k : kOptionsAttrKinds)
-        kinds->addItem(optionsUtf8(k.caption));
+    for (const char* kind : kOptionsAttrKinds)
+        kinds->addItem(optionsUtf8(kind));
     kinds->setCurrentIndex(0);
     cboAttrNamesFor_Click();
     // Toolbar view, from the add-in's own settings; only the button of the stored view is shown.
     m_toolbarLook = ctx()
                         .settingsStore
                         ->read(QStringLiteral("Velto"), QStringLiteral("Settings"),
-                               QStringLiteral("ViewOfVeltoBar"))
-                        .value_or(QStringLiteral("0"));
+                               velto::SettingRowOf(Opt::ViewOfVeltoBar).key)
+                        .value_or(velto::SettingRowOf(Opt::ViewOfVeltoBar).defaultText);
     c.as<QLabel>(QStringLiteral("lblToolTipText"))->setText(op::ToolbarLookCaption(m_toolbarLook));
     const int shown = op::ToolbarLookButton(m_toolbarLook);
     for (int i = 0; i < 3; ++i)
         c.widget(QStringLiteral("cmdViewOfVeltoBar"), i)->setVisible(i == shown);
-
-    // The boxes of the pages this build never shows keep the stored values too.
-    box(2)->setChecked(s.ZoneFields);
-    box(7)->setCheckState(op::BoxValueFor(s, *op::BoxSettingOf(7)) == 0 ? Qt::Unchecked
-                                                                        : Qt::Checked);
-    box(22)->setChecked(s.FindNewVer);
 }
 
 void frmOptions::fillTitleLists()
@@ -911,11 +831,15 @@ void frmOptions::Form_Unload(bool& cancel)
 void frmOptions::chkBox_Click(int index)
 {
     const wid::Controls& c = m_controls;
-    if (index == 1 || index == 2 || index == 20) {
-        const op::PreviewKeys keys =
-            op::PreviewKeysFor(c.as<QComboBox>(QStringLiteral("cboLinesIntWeight"))->currentIndex(),
-                               c.as<QComboBox>(QStringLiteral("cboLinesExtWeight"))->currentIndex(),
-                               box(20)->isChecked(), box(1)->isChecked(), box(2)->isChecked());
+    const std::optional<op::BoxSetting> clicked = op::BoxSettingOf(index);
+    auto edits = [&clicked](Opt o) { return clicked && clicked->opt == o; };
+    // The boxes of the title block's columns redraw its previews.
+    if (edits(Opt::CustomFields) || edits(Opt::ZoneFields) || edits(Opt::AccountFields)) {
+        const op::PreviewKeys keys = op::PreviewKeysFor(
+            c.as<QComboBox>(QStringLiteral("cboLinesIntWeight"))->currentIndex(),
+            c.as<QComboBox>(QStringLiteral("cboLinesExtWeight"))->currentIndex(),
+            box(Opt::AccountFields)->isChecked(), box(Opt::CustomFields)->isChecked(),
+            box(Opt::ZoneFields)->isChecked());
         c.as<wid::PictureBox>(QStringLiteral("Picture1"), 0)
             ->setPicture(imlOptions->picture(keys.drawing));
         c.as<wid::PictureBox>(QStringLiteral("Picture1"), 1)
@@ -924,9 +848,9 @@ void frmOptions::chkBox_Click(int index)
     if (m_state.loading()) return;
     const velto::Settings& s = *ctx().settings;
 
-    std::array<int, op::kBoxCount> states{};
-    for (int i = 0; i < op::kBoxCount; ++i) {
-        const Qt::CheckState st = box(i)->checkState();
+    std::vector<int> states(size_t(op::BoxCount()));
+    for (int i = 0; i < op::BoxCount(); ++i) {
+        const Qt::CheckState st = boxAt(i)->checkState();
         states[size_t(i)] = st == Qt::Checked ? 1 : (st == Qt::PartiallyChecked ? 2 : 0);
     }
     op::RecordCheckBoxes(m_state, states, s);
@@ -944,9 +868,9 @@ void frmOptions::chkBox_Click(int index)
     c.widget(QStringLiteral("lblLRSheets"))->setEnabled(sheets);
     c.widget(QStringLiteral("cboLRSheets"))->setEnabled(sheets);
     optionsBackColor(c.widget(QStringLiteral("cboLRSheets")), addLR);
-    box(21)->setEnabled(addLR);
+    box(Opt::LinedLR)->setEnabled(addLR);
     // The italic box redraws the font preview.
-    if (index == 25) {
+    if (edits(Opt::FontItalic)) {
         auto* lblFontName = c.as<QLabel>(QStringLiteral("lblFontName"));
         QFont f = lblFontName->font();
         f.setItalic(on(Opt::FontItalic));
@@ -976,7 +900,7 @@ void frmOptions::chkBox_Click(int index)
     lbh0->setEnabled(textOn(Opt::ViewDetaGeom));
     lbh1->setText(op::FormatLBHCaption(textOn(Opt::LBHSpaces)));
     lbh1->setEnabled(lbh0->isEnabled());
-    box(17)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
+    box(Opt::LBHSpaces)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
     // Last, after the marks are recorded above: they decide the buttons.
     ApplyEnabled();
 }
@@ -1001,50 +925,26 @@ void frmOptions::txtFirstItem_Change()
     ApplyEnabled();
 }
 
-void frmOptions::ItemRowsChange(const QString& array, int count, int index, Opt opt,
-                                const QString& key, const QString& defaultList)
+void frmOptions::ItemRowsChange(Opt opt, int index)
 {
     if (m_state.loading()) return;
-    auto storedList = [&] {
-        return ctx()
-            .settingsStore->read(ctx().ExeName, QStringLiteral("Settings"), key)
-            .value_or(defaultList);
-    };
+    const velto::SettingRow& row = velto::SettingRowOf(opt);
+    const QString& array = row.control.name;
     auto* edited = control<QLineEdit>(array, index);
     optionsTextRed(edited, !op::ItemRowAccepted(edited->text()));
     QStringList texts;
     QList<bool> red;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; m_controls.widget(array, i); ++i) {
         auto* b = control<QLineEdit>(array, i);
         texts << b->text();
         red << optionsIsRed(b);
     }
-    op::RecordItemRows(m_state, opt, texts, red, storedList());
+    const QString stored =
+        ctx()
+            .settingsStore->read(ctx().ExeName, QStringLiteral("Settings"), row.key)
+            .value_or(row.defaultText);
+    op::RecordItemRows(m_state, opt, texts, red, stored);
     ApplyEnabled();
-}
-
-void frmOptions::txtItemStep_Change(int index)
-{
-    ItemRowsChange(QStringLiteral("txtItemStep"), 6, index, Opt::ItemsStepBeteenRecords,
-                   QStringLiteral("ItemsStepBeteenRecords"), QStringLiteral("1,1,1,1,1,1"));
-}
-
-void frmOptions::txtItemReserve_Change(int index)
-{
-    ItemRowsChange(QStringLiteral("txtItemReserve"), 6, index, Opt::ItemsReserveBeteenSections,
-                   QStringLiteral("ItemsReserveBeteenSections"), QStringLiteral("0,0,0,0,0,0"));
-}
-
-void frmOptions::txtEmptyRowsRec_Change(int index)
-{
-    ItemRowsChange(QStringLiteral("txtEmptyRowsRec"), 8, index, Opt::EmptyRowsBeteenRecords,
-                   QStringLiteral("EmptyRowsBeteenRecords"), QStringLiteral("0,0,0,0,0,0,0,0"));
-}
-
-void frmOptions::txtEmptyRowsSect_Change(int index)
-{
-    ItemRowsChange(QStringLiteral("txtEmptyRowsSect"), 9, index, Opt::EmptyRowsBeteenSections,
-                   QStringLiteral("EmptyRowsBeteenSections"), QStringLiteral("1,1,1,1,1,1,1"));
 }
 
 void frmOptions::optVarSp_Click(int index)
@@ -1056,34 +956,17 @@ void frmOptions::optVarSp_Click(int index)
         o->setFont(f);
     }
     if (m_state.loading()) return;
-    m_state.recordText(Opt::VariantSpec, QString::number(index), ctx().settings->VariantSpec);
-    box(11)->setEnabled(control<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
-    ApplyEnabled();
+    box(Opt::PedaWithNewPage)
+        ->setEnabled(control<QRadioButton>(QStringLiteral("optVarSp"), 0)->isChecked());
 }
 
 // ---- Design page --------------------------------------------------------------------------------
 
-void frmOptions::lineWeightChanged(const QString& combo, Opt opt, const QString& current)
+void frmOptions::lineWeightPreview()
 {
     if (m_state.loading()) return;
-    {
-        const op::LoadGuard guard(m_state);
-        chkBox_Click(20);
-    }
-    m_state.recordText(opt, QString::number(control<QComboBox>(combo)->currentIndex()), current);
-    ApplyEnabled();
-}
-
-void frmOptions::cboLinesIntWeight_Click()
-{
-    lineWeightChanged(QStringLiteral("cboLinesIntWeight"), Opt::LinesIntWeight,
-                      ctx().settings->LinesIntWeight);
-}
-
-void frmOptions::cboLinesExtWeight_Click()
-{
-    lineWeightChanged(QStringLiteral("cboLinesExtWeight"), Opt::LinesExtWeight,
-                      ctx().settings->LinesExtWeight);
+    const op::LoadGuard guard(m_state);
+    chkBox_Click(op::BoxOf(Opt::AccountFields));
 }
 
 void frmOptions::cboFonts_Click()
@@ -1098,21 +981,9 @@ void frmOptions::cboFonts_Click()
         f.setPointSize(preview->pointSize);
         label->move(label->x(), combo->y() - velto::TwipsToPixels(preview->raiseTwips));
     }
-    f.setItalic(box(25)->isChecked());
+    f.setItalic(box(Opt::FontItalic)->isChecked());
     label->setFont(f);
     combo->setToolTip(chosen);
-    if (m_state.loading()) return;
-    m_state.recordText(Opt::ExcelFontName, combo->currentText(), ctx().settings->ExcelFontName);
-    ApplyEnabled();
-}
-
-void frmOptions::cboProjIndexName_Click()
-{
-    if (m_state.loading()) return;
-    m_state.recordText(Opt::ProjIndexName,
-                       control<QComboBox>(QStringLiteral("cboProjIndexName"))->currentText(),
-                       ctx().settings->ProjIndexName);
-    ApplyEnabled();
 }
 
 void frmOptions::cboLRSheets_Click()
@@ -1124,28 +995,12 @@ void frmOptions::cboLRSheets_Click()
     ApplyEnabled();
 }
 
-void frmOptions::cboFirstPageNumber_Click()
-{
-    if (m_state.loading()) return;
-    m_state.recordText(Opt::FirstPageNumber,
-                       control<QComboBox>(QStringLiteral("cboFirstPageNumber"))->currentText(),
-                       ctx().settings->FirstPageNumber);
-    ApplyEnabled();
-}
-
 void frmOptions::txtAdmins_Change()
 {
     if (m_state.loading()) return;
     const QStringList pending =
         op::CleanAdmins(control<QLineEdit>(QStringLiteral("txtAdmins"))->text());
     m_state.record(Opt::Admins, pending, op::AdminsChanged(pending, ctx().AdminList));
-    ApplyEnabled();
-}
-
-void frmOptions::optLangSp_Click(int index)
-{
-    if (m_state.loading()) return;
-    m_state.recordText(Opt::LanguageSpec, QString::number(index), ctx().settings->LanguageSpec);
     ApplyEnabled();
 }
 
@@ -1180,28 +1035,6 @@ void frmOptions::cboIzml_Click()
 // ---- Specification page
 // ------------------------------------------------------------------------------
 
-void frmOptions::sortOrderChanged(int index, Opt opt, const QString& current)
-{
-    if (m_state.loading()) return;
-    m_state.recordText(opt, QString::number(index), current);
-    ApplyEnabled();
-}
-
-void frmOptions::optObozSortBy_Click(int index)
-{
-    sortOrderChanged(index, Opt::ObozSortBy, ctx().settings->ObozSortBy);
-}
-
-void frmOptions::optStanSortBy_Click(int index)
-{
-    sortOrderChanged(index, Opt::StanSortBy, ctx().settings->StanSortBy);
-}
-
-void frmOptions::optPrchSortBy_Click(int index)
-{
-    sortOrderChanged(index, Opt::PrchSortBy, ctx().settings->PrchSortBy);
-}
-
 void frmOptions::lstStan_ItemCheck(int item)
 {
     if (m_state.loading()) return;
@@ -1218,16 +1051,6 @@ void frmOptions::lstStan_ItemCheck(int item)
     }
     m_state.recordText(Opt::Standards, op::StandardsOf(prefixes, checked),
                        ctx().settings->Standards);
-    ApplyEnabled();
-}
-
-void frmOptions::cboMassBCH_Click()
-{
-    if (m_state.loading()) return;
-    m_state.recordText(
-        Opt::MassForDetaLessDrawing,
-        QString::number(control<QComboBox>(QStringLiteral("cboMassBCH"))->currentIndex()),
-        ctx().settings->MassForDetaLessDrawing);
     ApplyEnabled();
 }
 
@@ -1306,7 +1129,7 @@ void frmOptions::txtAttrNames_Change()
             names << n;
     }
     names[kind] = op::AttrNamesOf(control<QLineEdit>(QStringLiteral("txtAttrNames"))->text(),
-                                  QString::fromLatin1(kOptionsAttrKinds[kind].defaultText));
+                                  velto::AttrNamesRows()[size_t(kind)]->defaultText);
     m_state.record(Opt::AttrNamesFor, names, names[kind] != s.AttrNamesFor[size_t(kind)]);
     ApplyEnabled();
 }
@@ -1349,57 +1172,20 @@ bool frmOptions::CompareTitleFieldMap() const
 // ---- Choices of the CAD pages
 // ---------------------------------------------------------------------
 
-void frmOptions::choiceChanged(int index, Opt opt, const QString& current)
-{
-    if (m_state.loading()) return;
-    m_state.recordText(opt, QString::number(index), current);
-    ApplyEnabled();
-}
-
 void frmOptions::cboViewNameLang_Click()
 {
     const int index = control<QComboBox>(QStringLiteral("cboViewNameLang"))->currentIndex();
     if (index == 0 || index == 1)
         control<QLabel>(QStringLiteral("lblViewsNames"))->setText(op::ViewNameLetters(index));
-    choiceChanged(index, Opt::ViewNameLanguage, ctx().settings->ViewNameLanguage);
-}
-
-void frmOptions::cboObozNaimFrom_Click()
-{
-    choiceChanged(control<QComboBox>(QStringLiteral("cboObozNaimFrom"))->currentIndex(),
-                  Opt::ObozNaimFrom, ctx().settings->ObozNaimFrom);
-}
-
-void frmOptions::cboToPnum_Click()
-{
-    choiceChanged(control<QComboBox>(QStringLiteral("cboToPnum"))->currentIndex(),
-                  Opt::ObozNaimToPartNumber, ctx().settings->ObozNaimToPartNumber);
-}
-
-void frmOptions::cboAttrToNaim_Click()
-{
-    choiceChanged(control<QComboBox>(QStringLiteral("cboAttrToNaim"))->currentIndex(),
-                  Opt::AttrToNaim, ctx().settings->AttrToNaim);
-}
-
-void frmOptions::optShowScaleIf_Click(int index)
-{
-    choiceChanged(index, Opt::ShowViewScaleIf, ctx().settings->ShowViewScaleIf);
-}
-
-void frmOptions::optStartSpecWin_Click(int index)
-{
-    choiceChanged(index, Opt::StatrtSpecWindow, ctx().settings->StatrtSpecWindow);
 }
 
 void frmOptions::optFormatLBH_Click(int index)
 {
+    (void)index;
     if (m_state.loading()) return;
-    m_state.recordText(Opt::FormatLBH, QString::number(index), ctx().settings->FormatLBH);
     auto* lbh1 = control<QRadioButton>(QStringLiteral("optFormatLBH"), 1);
-    box(17)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
-    control<QWidget>(QStringLiteral("imgSpace"))->setEnabled(box(17)->isEnabled());
-    ApplyEnabled();
+    box(Opt::LBHSpaces)->setEnabled(lbh1->isEnabled() && lbh1->isChecked());
+    control<QWidget>(QStringLiteral("imgSpace"))->setEnabled(box(Opt::LBHSpaces)->isEnabled());
 }
 
 void frmOptions::cmdFramesUpdateAI_Click()
@@ -1423,13 +1209,8 @@ void frmOptions::optSym_Click(int index)
     const bool first = control<QRadioButton>(QStringLiteral("optSym"), 0)->isChecked();
     const bool second = control<QRadioButton>(QStringLiteral("optSym"), 1)->isChecked();
     if (!first && !second) return;
-    const QString kind = first ? QStringLiteral("0") : QStringLiteral("1");
-    m_state.recordText(Opt::MarkSymbolsType, kind, ctx().settings->MarkSymbolsType);
-    {
-        const op::LoadGuard guard(m_state);
-        SymbolTextsFill(kind);
-    }
-    ApplyEnabled();
+    const op::LoadGuard guard(m_state);
+    SymbolTextsFill(first ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
 void frmOptions::txtSym_Change(int index)
@@ -1521,7 +1302,7 @@ void frmOptions::optFrequent_Click(int index)
                           db ? db->INFREQUENT_MATES() : QString());
     FillMaterialView(*control<wid::ListView>(QStringLiteral("lvFrequentMate")), m_allMates,
                      frequent, index);
-    optionsSelect(m_controls, "optFrequent", 3, index);
+    optionsSelect(m_controls, QStringLiteral("optFrequent"), 3, index);
 }
 
 void frmOptions::lvFrequentMate_ItemCheck(int item)
@@ -1593,12 +1374,11 @@ void frmOptions::cboAttrNamesFor_Click()
 {
     const int kind = control<QComboBox>(QStringLiteral("cboAttrNamesFor"))->currentIndex();
     if (kind < 0 || kind >= 5) return;
-    const OptionsAttrKind& k = kOptionsAttrKinds[kind];
+    const velto::SettingRow& row = *velto::AttrNamesRows()[size_t(kind)];
     const QString stored =
         ctx()
-            .settingsStore
-            ->read(ctx().ExeName, QStringLiteral("Settings"), QString::fromLatin1(k.key))
-            .value_or(QString::fromLatin1(k.defaultText));
+            .settingsStore->read(ctx().ExeName, QStringLiteral("Settings"), row.key)
+            .value_or(row.defaultText);
     auto* names = control<QLineEdit>(QStringLiteral("txtAttrNames"));
     if (names->text() != stored) names->setText(stored);
     txtAttrNames_Change();

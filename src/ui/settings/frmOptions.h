@@ -19,8 +19,10 @@ class TextBox;
 // The settings dialog "Параметры": the program's per-user settings on pages chosen by a tab
 // strip. Opening fills every control from the settings under the load guard; a change is kept
 // as a pending value with a changed mark (OptionsState) and enables "&Принять" and "&OK"; the
-// last chosen tab is stored at once. The decisions live in OptionsRules.h, the layout in
-// OptionsLayout.h.
+// last chosen tab is stored at once. Each setting it edits is a row of the settings table
+// (core/SettingsTable.h), which gives its key, global and control, fills its check box or option
+// array, records the choice of its option array or list and takes it over on Apply in the
+// table's order. The decisions live in OptionsRules.h, the layout in OptionsLayout.h.
 class frmOptions : public velto::Form {
     Q_OBJECT
     // The window that opened the dialog, for callers that reach the dialog by name.
@@ -51,10 +53,15 @@ public:
     {
         return m_controls.as<T>(name, index);
     }
+    // The check box that edits a box-backed setting.
+    QCheckBox* box(velto::options::Opt opt) const;
 
 public Q_SLOTS:
     void tsOptions_Click();
     void chkBox_Click(int index);
+    // A setting whose option array or list records its choice as it is (by its row of the
+    // settings table): the value of the choice just made.
+    void recordChoice(velto::options::Opt opt, const QString& value);
     void ApplyEnabled();
     void cmdApply_Click();
     void cmdOK_Click();
@@ -62,30 +69,22 @@ public Q_SLOTS:
 
     // Item numbering, blank rows and the variant.
     void txtFirstItem_Change();
-    void txtItemStep_Change(int index);
-    void txtItemReserve_Change(int index);
-    void txtEmptyRowsRec_Change(int index);
-    void txtEmptyRowsSect_Change(int index);
+    // A box of a per-section list (items step and reserve, blank rows) edited.
+    void ItemRowsChange(velto::options::Opt list, int index);
+    // The variant chosen: its option in bold, the new-sheet box for variable data enabled for
+    // variant A.
     void optVarSp_Click(int index);
-    // The design page.
-    void cboLinesIntWeight_Click();
-    void cboLinesExtWeight_Click();
+    // The design page: the title-block previews for the line weights, the font preview.
+    void lineWeightPreview();
     void cboFonts_Click();
-    void cboProjIndexName_Click();
     void cboLRSheets_Click();
-    void cboFirstPageNumber_Click();
     void txtAdmins_Change();
-    void optLangSp_Click(int index);
 
     // The title-block page.
     void cmdLogoPath_Click();
     void cboIzml_Click();
     // The specification page.
-    void optObozSortBy_Click(int index);
-    void optStanSortBy_Click(int index);
-    void optPrchSortBy_Click(int index);
     void lstStan_ItemCheck(int item);
-    void cboMassBCH_Click();
     void txtPageApprNote_Change();
     void txtDocsForWiring_Change();
     // The CAD pages.
@@ -96,16 +95,12 @@ public Q_SLOTS:
     // The title-field map: a parameter name edited on a row; cancel keeps the old one.
     void lvParam_AfterLabelEdit(bool& cancel, const QString& newString);
     bool CompareTitleFieldMap() const;
-    // The choices of the CAD pages and the frame templates.
+    // The letters of the view-name language chosen, the spaces box for the size format chosen,
+    // and the frame templates.
     void cboViewNameLang_Click();
-    void cboObozNaimFrom_Click();
-    void cboToPnum_Click();
-    void cboAttrToNaim_Click();
-    void optShowScaleIf_Click(int index);
-    void optStartSpecWin_Click(int index);
     void optFormatLBH_Click(int index);
     void cmdFramesUpdateAI_Click();
-    // The origin symbols.
+    // The origin symbols: the two symbol boxes refilled for the kind chosen.
     void optSym_Click(int index);
     void txtSym_Change(int index);
 
@@ -127,21 +122,35 @@ protected:
 
 private:
     void buildControls();
+    // The handlers of the controls: a table, most of its rows from the settings table.
+    void connectControls();
+    // The check boxes and option arrays of page `page` ("fraOptions(page)") from their rows of
+    // the settings table.
+    void fillSettingControls(int page);
     void fillDesignPage();
     void fillTitlePage();
     void fillSpecPage();
     void fillCadPages();
     void fillTitleLists();
-    QCheckBox* box(int index) const;
-    void ItemRowsChange(const QString& array, int count, int index, velto::options::Opt opt,
-                        const QString& key, const QString& defaultList);
-    void choiceChanged(int index, velto::options::Opt opt, const QString& current);
-    void sortOrderChanged(int index, velto::options::Opt opt, const QString& current);
-    void lineWeightChanged(const QString& combo, velto::options::Opt opt, const QString& current);
+    QCheckBox* boxAt(int index) const;
     bool adminUser() const;
     // The steps of Apply (frmOptions_Apply.cpp); false when a step ended the run early.
     bool applyChangedSettings();
+    void applyRow(const velto::SettingRow& row);
+    void applyTouch(velto::SettingTouch touch);
+    bool applyOwnStep(velto::options::Opt opt);
     void applyAdministrators();
+    void applyToolbarLook(const velto::SettingRow& row);
+    void applyFirstItem(const velto::SettingRow& row);
+    void applyRecognition(const velto::SettingRow& row);
+    bool applyApprovalNote(const velto::SettingRow& row);
+    void applyStandards(const velto::SettingRow& row);
+    void applyLogo(const velto::SettingRow& row);
+    void applySheetCount(const velto::SettingRow& row);
+    void applySymbolWidths(const velto::SettingRow& row);
+    void applyAttrNames();
+    void applyTitleFieldMap(const velto::SettingRow& row);
+    void applyPartsListTitles();
     void applyPartsListTitleCheck(const QStringList& titles);
 
     QPointer<QWidget> m_owner;
@@ -153,7 +162,7 @@ private:
     QStringList m_frequentMates;
 
 public:
-    // ==== Controls the dialog makes itself; the others through control() =================
+    // ==== Controls the dialog's code reaches by member; the others through control() ========
     wid::TabStrip* tsOptions = nullptr;
     wid::ListView* lstStan = nullptr;
     wid::TextBox* txtPageApprNote = nullptr;

@@ -3,12 +3,14 @@
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/TabStrip.h"
+#include "platform/widgets/TextBox.h"
 #include "platform/widgets/Toolbar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -145,4 +147,48 @@ TEST(ControlTable, HandlersRunOnTheirControlsEvents)
     EXPECT_EQ(ran, (QStringList{"cmdStop", "optSbor", "chkCodeView", "cboForWiring", "tsVars"}));
     EXPECT_THROW(wid::ConnectHandlers(c, &receiver, {{"lblSpec", [] {}}}), rt::Error);
     EXPECT_THROW(wid::ConnectHandlers(c, &receiver, {{"cmdNone", [] {}}}), rt::Error);
+}
+
+// A handler of the change event runs on every new value, whoever sets it (a box's third state,
+// a list's current item set by code, a text box's text); one of the click event on the user's
+// click only.
+TEST(ControlTable, HandlersRunOnChangesAndClicksWhereTheirRowsSaySo)
+{
+    QWidget client;
+    const std::vector<ControlRow> table = {
+        {"chkMass", -1, ControlKind::CheckBox, "Масса", {}, 0, 0, 900, 255},
+        {"cboMass", -1, ControlKind::DropDownList, {}, {}, 0, 300, 900, 315},
+        {"txtNote", -1, ControlKind::TextBox, {}, {}, 0, 700, 900, 315},
+        {"txtHead", -1, ControlKind::MultiLineText, {}, {}, 0, 1100, 900, 615},
+        {"chkDef", -1, ControlKind::CheckBox, "По умолчанию", {}, 0, 1800, 900, 255},
+        {"lblSpec", -1, ControlKind::Label, "Спецификация", {}, 0, 2100, 900, 255},
+    };
+    const wid::Controls c = wid::BuildControls(&client, table);
+    QStringList ran;
+    QObject receiver;
+    using wid::ControlEvent;
+    wid::ConnectHandlers(c, &receiver,
+                         {{ControlEvent::Change, "chkMass", -1, [&ran] { ran << "chkMass"; }},
+                          {ControlEvent::Change, "cboMass", -1, [&ran] { ran << "cboMass"; }},
+                          {ControlEvent::Change, "txtNote", -1, [&ran] { ran << "txtNote"; }},
+                          {ControlEvent::Change, "txtHead", -1, [&ran] { ran << "txtHead"; }},
+                          {ControlEvent::Click, "chkDef", -1, [&ran] { ran << "chkDef"; }}});
+    auto* mass = c.as<QCheckBox>(QStringLiteral("chkMass"));
+    mass->setChecked(true);
+    mass->setCheckState(Qt::PartiallyChecked);
+    auto* list = c.as<QComboBox>(QStringLiteral("cboMass"));
+    list->addItems({QStringLiteral("0"), QStringLiteral("1")});
+    list->setCurrentIndex(1);
+    c.as<QLineEdit>(QStringLiteral("txtNote"))->setText(QStringLiteral("Э3"));
+    c.as<wid::TextBox>(QStringLiteral("txtHead"))->setText(QStringLiteral("А\r\nБ"));
+    auto* byDefault = c.as<QCheckBox>(QStringLiteral("chkDef"));
+    byDefault->setChecked(true);
+    EXPECT_EQ(ran, (QStringList{"chkMass", "chkMass", "cboMass", "cboMass", "txtNote", "txtHead"}))
+        << "adding the first item makes it current";
+    byDefault->click();
+    EXPECT_EQ(ran.last(), QStringLiteral("chkDef"));
+    EXPECT_THROW(wid::ConnectHandlers(c, &receiver, {{ControlEvent::Change, "lblSpec", -1, [] {}}}),
+                 rt::Error);
+    EXPECT_THROW(wid::ConnectHandlers(c, &receiver, {{ControlEvent::Click, "cboMass", -1, [] {}}}),
+                 rt::Error);
 }

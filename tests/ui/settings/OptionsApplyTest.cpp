@@ -76,7 +76,7 @@ TEST(OptionsApply, OnlyTheChangedKeyIsWrittenAndBothButtonsGoOff)
     w.loadSettings();
     frmOptions& d = w.open();
     ASSERT_EQ(applyStoredKeys(), QStringList{QStringLiteral("LinedLR")});
-    w.clickOnItsPage(w.box(4)); // AddLR off
+    w.clickOnItsPage(w.box(Opt::AddLR)); // AddLR off
     ASSERT_TRUE(w.applyOn());
     d.cmdApply->click();
     EXPECT_TRUE(w.messages.texts().isEmpty()) << w.messages.texts().join(" | ").toStdString();
@@ -132,10 +132,11 @@ TEST(OptionsApply, ChangesAreWrittenAndTakenOver)
                  l << QString::number(n);
              return l.join(',');
          }},
-        {"font italic", [](OptionsWorld& w) { w.clickOnItsPage(w.box(25)); }, Opt::FontItalic,
-         "FontItalic", "1", [&] { return QString::number(int(s.FontItalic)); }},
-        {"group of standard items", [](OptionsWorld& w) { w.clickOnItsPage(w.box(5)); },
-         Opt::GroupStan, "GroupStan", "0", [&] { return QString::number(int(s.GroupStan)); }},
+        {"font italic", [](OptionsWorld& w) { w.clickOnItsPage(w.box(Opt::FontItalic)); },
+         Opt::FontItalic, "FontItalic", "1", [&] { return QString::number(int(s.FontItalic)); }},
+        {"group of standard items",
+         [](OptionsWorld& w) { w.clickOnItsPage(w.box(Opt::GroupStan)); }, Opt::GroupStan,
+         "GroupStan", "0", [&] { return QString::number(int(s.GroupStan)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,7 +158,7 @@ TEST(OptionsApply, ARefusedWriteStopsWithTheMarksKept)
 {
     OptionsWorld w;
     frmOptions& d = w.open();
-    w.clickOnItsPage(w.box(4));                              // applied first
+    w.clickOnItsPage(w.box(Opt::AddLR));                     // applied first
     w.clickOnItsPage(w.w<QRadioButton>("optObozSortBy", 2)); // applied later
     // A store whose folder cannot be made: a file lies where it would be.
     testing_support::writeFile(w.dir.filePath("blocked"), "x");
@@ -186,8 +187,8 @@ TEST(OptionsApply, AnUnreachableDatabaseKeepsTheNoteAndTheLaterStepsPending)
     ctx().DesiDocDB = std::make_shared<clsDesiDocDB>(w.dir.filePath("missing/BAZA.db"));
     frmOptions& d = w.open();
     const QString note = u("Размножать\r\nпо указанию");
-    w.clickOnItsPage(w.box(4));       // applied first
-    d.txtPageApprNote->setText(note); // applied after it
+    w.clickOnItsPage(w.box(Opt::AddLR)); // applied first
+    d.txtPageApprNote->setText(note);    // applied after it
     d.tsOptions->selectTab(3);
     w.w<QRadioButton>("optObozSortBy", 1)->click(); // applied after the note
     d.cmdApply->click();
@@ -335,9 +336,9 @@ TEST(OptionsApply, TheOpenSpecificationWindowFollows)
         spec->components = c.components;
         frmOptions& d = w.open();
         if (c.toggleRecognition)
-            w.clickOnItsPage(w.box(8));
+            w.clickOnItsPage(w.box(Opt::ObozRecognition));
         else
-            w.clickOnItsPage(w.box(4));
+            w.clickOnItsPage(w.box(Opt::AddLR));
         d.cmdApply->click();
         EXPECT_EQ(spec->refills, c.refills);
         if (c.toggleRecognition) {
@@ -355,7 +356,7 @@ TEST(OptionsApply, TheOpenSpecificationWindowFollows)
     frmOptions& d = w.open();
     w.combo("cboProjIndexName")->setCurrentIndex(1);
     w.combo("cboAttrToNaim")->setCurrentIndex(1);
-    w.clickOnItsPage(w.box(13)); // length in metres: refilled with the selection
+    w.clickOnItsPage(w.box(Opt::LenOnlyMetr)); // length in metres: refilled with the selection
     d.cmdApply->click();
     EXPECT_EQ(spec->caption, u("Шифры исполнений"));
     EXPECT_EQ(spec->toolTip, u("Показывать шифры исполнений"));
@@ -393,8 +394,8 @@ TEST(OptionsApply, TheOpenTitleBlockEditorFollows)
         ctx().OpenedFromSpec = specTitle;
         auto* title = new TitleEditorProbe;
         frmOptions& d = w.open();
-        w.clickOnItsPage(w.box(27)); // logo on
-        w.clickOnItsPage(w.box(26)); // first use from the designation
+        w.clickOnItsPage(w.box(Opt::LogoAdd));                // logo on
+        w.clickOnItsPage(w.box(Opt::PrimaryUsedFromObozDoc)); // first use from the designation
         auto* lvParam = w.w<wid::ListView>("lvParam");
         lvParam->setSelectedItem(lvParam->item(4));
         bool cancel = false;
@@ -433,7 +434,7 @@ TEST(OptionsApply, OkFromTheSpecificationWindowWritesAndCloses)
         d.control<QRadioButton>(QStringLiteral("optObozSortBy"), 2)->click();
         d.control<QLineEdit>(QStringLiteral("txtDocsForWiring"))->setText(u("СБ,МЭ"));
         d.control<QComboBox>(QStringLiteral("cboProjIndexName"))->setCurrentIndex(1);
-        ClickOnItsPage(d, d.control<QCheckBox>(QStringLiteral("chkBox"), 8));
+        ClickOnItsPage(d, d.box(Opt::ObozRecognition));
         d.cmdOK->click();
     });
     menu->trigger();

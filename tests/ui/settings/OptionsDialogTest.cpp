@@ -110,20 +110,20 @@ TEST(OptionsDialog, DesignPageWithTheDefaults)
     EXPECT_EQ(w.combo("cboLRSheets")->count(), 9);
     EXPECT_TRUE(w.selected("optLangSp", 0));
     EXPECT_FALSE(w.selected("optLangSp", 1));
-    EXPECT_TRUE(w.box(4)->isChecked());
-    EXPECT_TRUE(w.box(21)->isChecked());
-    EXPECT_TRUE(w.on(w.box(21)));
+    EXPECT_TRUE(w.box(Opt::AddLR)->isChecked());
+    EXPECT_TRUE(w.box(Opt::LinedLR)->isChecked());
+    EXPECT_TRUE(w.on(w.box(Opt::LinedLR)));
     EXPECT_TRUE(w.on(w.combo("cboLRSheets")));
     EXPECT_TRUE(windowColour(w.combo("cboLRSheets")));
     EXPECT_FALSE(w.w<wid::PictureBox>("picLR")->picture().isNull());
-    EXPECT_FALSE(w.box(6)->isVisibleTo(w.dialog));
-    EXPECT_EQ(w.box(4)->text(), u("Добавлять &лист регистрации изменений (ЛР)"));
-    EXPECT_EQ(w.box(21)->toolTip(),
+    EXPECT_FALSE(w.box(Opt::New10LitInd)->isVisibleTo(w.dialog));
+    EXPECT_EQ(w.box(Opt::AddLR)->text(), u("Добавлять &лист регистрации изменений (ЛР)"));
+    EXPECT_EQ(w.box(Opt::LinedLR)->toolTip(),
               u("Добавлять ЛР когда количество листов в документе больше двух"));
     EXPECT_EQ(w.w<QLabel>("lblLRSheets")->toolTip(), u("Добалять ЛР, кодгда листов больше, чем"));
-    EXPECT_EQ(w.box(25)->toolTip(), u("Наклонный шрифт"));
+    EXPECT_EQ(w.box(Opt::FontItalic)->toolTip(), u("Наклонный шрифт"));
     EXPECT_EQ(w.w<QRadioButton>("optLangSp", 1)->text(), u("Англйский"));
-    EXPECT_TRUE(w.on(w.box(11))) << "variant А";
+    EXPECT_TRUE(w.on(w.box(Opt::PedaWithNewPage))) << "variant А";
     EXPECT_FALSE(w.applyOn());
 }
 
@@ -134,9 +134,9 @@ TEST(OptionsDialog, WithoutTheChangeSheetItsControlsAreOff)
     w.store("LinedLR", "1");
     w.loadSettings();
     w.open();
-    EXPECT_FALSE(w.box(4)->isChecked());
-    EXPECT_FALSE(w.on(w.box(21)));
-    EXPECT_FALSE(w.box(21)->isChecked());
+    EXPECT_FALSE(w.box(Opt::AddLR)->isChecked());
+    EXPECT_FALSE(w.on(w.box(Opt::LinedLR)));
+    EXPECT_FALSE(w.box(Opt::LinedLR)->isChecked());
     EXPECT_FALSE(w.on(w.combo("cboLRSheets")));
     EXPECT_FALSE(w.on(w.w("lblLRSheets")));
     EXPECT_FALSE(windowColour(w.combo("cboLRSheets")));
@@ -155,8 +155,8 @@ TEST(OptionsDialog, SiteProfileLocksTheLookOfTheDocuments)
          {"cboFonts", "lblFontName", "cboLinesExtWeight", "cboLinesIntWeight", "lblLinesExtWeight",
           "lblLinesIntWeight", "cboProjIndexName", "lblProjIndexName", "cboIzml"})
         EXPECT_FALSE(w.on(w.w(name))) << name;
-    for (int b : {25, 12, 23})
-        EXPECT_FALSE(w.on(w.box(b))) << b;
+    for (Opt b : {Opt::FontItalic, Opt::ReplaceXOnMultiplicationSign, Opt::RaisUnderHead})
+        EXPECT_FALSE(w.on(w.box(b))) << op::OptKeyName(b).toStdString();
     EXPECT_FALSE(w.on(w.w("optLangSp", 1)));
     EXPECT_FALSE(w.w("fraLang")->isVisibleTo(w.dialog));
     EXPECT_FALSE(w.on(w.combo("cboLRSheets"))) << "sidorov is no administrator";
@@ -174,7 +174,7 @@ TEST(OptionsDialog, SiteProfileAdministratorKeepsTheSheetCount)
     ctx().AdminList = QStringList{QStringLiteral("ivanov")};
     w.open();
     EXPECT_TRUE(w.on(w.combo("cboLRSheets")));
-    w.box(20)->click();
+    w.box(Opt::AccountFields)->click();
     EXPECT_TRUE(w.on(w.combo("cboLRSheets")));
     EXPECT_TRUE(w.on(w.w("lblLRSheets")));
     EXPECT_TRUE(w.applyOn());
@@ -206,16 +206,17 @@ TEST(OptionsDialog, TitleAndSpecificationPagesWithTheDefaults)
 {
     OptionsWorld w;
     frmOptions& d = w.open();
-    EXPECT_FALSE(w.box(16)->isChecked());
-    EXPECT_FALSE(w.box(27)->isChecked());
+    EXPECT_FALSE(w.box(Opt::OnlyKg)->isChecked());
+    EXPECT_FALSE(w.box(Opt::LogoAdd)->isChecked());
     EXPECT_FALSE(w.on(w.w("txtLogoPath")));
     EXPECT_FALSE(w.on(w.w("cmdLogoPath")));
     EXPECT_FALSE(windowColour(w.w("txtLogoPath")));
     EXPECT_EQ(w.combo("cboIzml")->currentText(), u("\"Все\" на заглавном листе"));
     EXPECT_EQ(w.combo("cboIzml")->count(), 3);
-    EXPECT_TRUE(w.box(26)->isChecked());
-    EXPECT_FALSE(w.on(w.box(18)));
-    EXPECT_EQ(w.box(18)->text(), u("< 100 мг — мг\n>= 100 мг — г\n>= 100 г — кг\n>= 100 кг — т"));
+    EXPECT_TRUE(w.box(Opt::PrimaryUsedFromObozDoc)->isChecked());
+    EXPECT_FALSE(w.on(w.massUnitsBox()));
+    EXPECT_EQ(w.massUnitsBox()->text(),
+              u("< 100 мг — мг\n>= 100 мг — г\n>= 100 г — кг\n>= 100 кг — т"));
     EXPECT_EQ(w.combo("cboSignificantFigures")->currentText(), QStringLiteral("2"));
     EXPECT_FALSE(w.on(w.combo("cboSignificantFigures")));
     EXPECT_FALSE(w.w("lvTitle")->isVisibleTo(&d));
@@ -223,9 +224,10 @@ TEST(OptionsDialog, TitleAndSpecificationPagesWithTheDefaults)
     EXPECT_EQ(w.w<wid::ListView>("lvTitle")->itemCount(), 38);
 
     EXPECT_TRUE(w.selected("optVarSp", 0));
-    EXPECT_FALSE(w.box(19)->isChecked());
-    for (int b : {8, 5, 9, 10, 13, 3})
-        EXPECT_TRUE(w.box(b)->isChecked()) << b;
+    EXPECT_FALSE(w.box(Opt::CarryOfRecords)->isChecked());
+    for (Opt b : {Opt::ObozRecognition, Opt::GroupStan, Opt::GroupPrch, Opt::GroupMate,
+                  Opt::LenOnlyMetr, Opt::MarkSymbols})
+        EXPECT_TRUE(w.box(b)->isChecked()) << op::OptKeyName(b).toStdString();
     EXPECT_EQ(w.combo("cboMassBCH")->currentText(), u("Массу одной дет."));
     EXPECT_EQ(w.text("txtDocsForWiring"), u("СБ, МЭ, Э3, Э4, ТЭ4, ТБ"));
     EXPECT_EQ(d.txtPageApprNote->Text(), u("Размножать по особому указанию"));
@@ -279,7 +281,7 @@ TEST(OptionsDialog, StoredValuesShapeTheTitleAndSpecificationPages)
          {{"VariantSpec", "1"}},
          [](const OptionsWorld& w) {
              EXPECT_TRUE(w.selected("optVarSp", 1));
-             EXPECT_FALSE(w.on(w.box(11)));
+             EXPECT_FALSE(w.on(w.box(Opt::PedaWithNewPage)));
          }},
         {"the logo on without a path",
          {{"LogoAdd", "1"}},
@@ -350,8 +352,8 @@ TEST(OptionsDialog, CadPagesWithTheDefaults)
     EXPECT_EQ(w.text("txtPartsListTitle", 1), QStringLiteral("PART NUMBER"));
     EXPECT_EQ(w.text("txtPartsListTitle", 2), QStringLiteral("DESCRIPTION"));
     EXPECT_TRUE(w.w<QCheckBox>("chkPartsListTitleDef")->isChecked());
-    EXPECT_FALSE(w.box(14)->isChecked());
-    EXPECT_FALSE(w.box(15)->isChecked());
+    EXPECT_FALSE(w.box(Opt::ViewDetaMass)->isChecked());
+    EXPECT_FALSE(w.box(Opt::ViewDetaGeom)->isChecked());
     EXPECT_FALSE(w.on(w.w("optFormatLBH", 0)));
     EXPECT_FALSE(w.on(w.w("optFormatLBH", 1)));
     EXPECT_EQ(w.w<QRadioButton>("optFormatLBH", 1)->text(), QStringLiteral("L =\nB =\nH ="));
@@ -380,11 +382,11 @@ TEST(OptionsDialog, StoredValuesShapeTheCadPages)
         w.loadSettings();
         w.open();
         EXPECT_FALSE(w.w<QCheckBox>("chkPartsListTitleDef")->isChecked());
-        EXPECT_TRUE(w.box(15)->isChecked());
+        EXPECT_TRUE(w.box(Opt::ViewDetaGeom)->isChecked());
         EXPECT_TRUE(w.on(w.w("optFormatLBH", 0)));
         EXPECT_TRUE(w.selected("optFormatLBH", 0));
-        EXPECT_FALSE(w.on(w.box(17)));
-        EXPECT_TRUE(w.box(17)->isChecked());
+        EXPECT_FALSE(w.on(w.box(Opt::LBHSpaces)));
+        EXPECT_TRUE(w.box(Opt::LBHSpaces)->isChecked());
         EXPECT_TRUE(w.w<QLabel>("lblToolTipText")->text().isEmpty());
         EXPECT_TRUE(w.w("cmdViewOfVeltoBar", 0)->isVisibleTo(w.dialog));
         EXPECT_EQ(w.d().toolbarLook(), QStringLiteral("5"));
@@ -426,18 +428,18 @@ TEST(OptionsDialog, PreviewFollowsTheWeightsAndTheColumnBoxes)
     frmOptions& d = w.open();
     EXPECT_EQ(w.combo("cboLinesIntWeight")->currentIndex(), 1);
     EXPECT_EQ(w.combo("cboLinesExtWeight")->currentIndex(), 2);
-    w.box(20)->click();
+    w.box(Opt::AccountFields)->click();
     EXPECT_EQ(w.shown("Picture1", 0), w.image(QStringLiteral("ThinAccoNoCust")));
     EXPECT_EQ(w.shown("Picture1", 1), w.image(QStringLiteral("ThinAccoNoCustNoZona")));
     EXPECT_TRUE(d.state().changed(Opt::AccountFields));
     EXPECT_TRUE(w.applyOn());
     // Equal weights give the thick picture.
     w.combo("cboLinesIntWeight")->setCurrentIndex(2);
-    w.box(1)->click();
+    w.box(Opt::CustomFields)->click();
     EXPECT_EQ(w.shown("Picture1", 0), w.image(QStringLiteral("ThickAccoCust")));
     // Changing all back leaves nothing to apply.
-    w.box(1)->click();
-    w.box(20)->click();
+    w.box(Opt::CustomFields)->click();
+    w.box(Opt::AccountFields)->click();
     w.combo("cboLinesIntWeight")->setCurrentIndex(1);
     EXPECT_FALSE(w.applyOn());
     EXPECT_EQ(d.imlOptions->count(), 25);
@@ -457,16 +459,16 @@ TEST(OptionsDialog, ClearingTheChangeSheetTurnsOffItsControls)
 {
     OptionsWorld w;
     frmOptions& d = w.open();
-    w.box(4)->click();
-    EXPECT_FALSE(w.on(w.box(21)));
-    EXPECT_TRUE(w.box(21)->isChecked());
+    w.box(Opt::AddLR)->click();
+    EXPECT_FALSE(w.on(w.box(Opt::LinedLR)));
+    EXPECT_TRUE(w.box(Opt::LinedLR)->isChecked());
     EXPECT_EQ(d.state().pending(Opt::LinedLR).toBool(), false);
     EXPECT_TRUE(d.state().changed(Opt::LinedLR));
     EXPECT_FALSE(w.on(w.combo("cboLRSheets")));
     EXPECT_FALSE(windowColour(w.combo("cboLRSheets")));
     EXPECT_TRUE(w.w<wid::PictureBox>("picLR")->picture().isNull());
-    w.box(4)->click();
-    EXPECT_TRUE(w.on(w.box(21)));
+    w.box(Opt::AddLR)->click();
+    EXPECT_TRUE(w.on(w.box(Opt::LinedLR)));
     EXPECT_FALSE(w.applyOn());
     EXPECT_FALSE(w.w<wid::PictureBox>("picLR")->picture().isNull());
 }
@@ -479,7 +481,7 @@ TEST(OptionsDialog, SiteProfileChangeSheetBoxColoursTheCountButLeavesItLocked)
     ctx().settings->SiteProfile = true;
     ctx().AdminList = QStringList{QStringLiteral("ivanov")};
     w.open();
-    w.box(4)->click();
+    w.box(Opt::AddLR)->click();
     EXPECT_FALSE(w.on(w.combo("cboLRSheets")));
     EXPECT_TRUE(windowColour(w.combo("cboLRSheets")));
 }
@@ -491,7 +493,7 @@ TEST(OptionsDialog, BoxesRecordTheirOwnSettingsOnly)
         w.store("ViewDetaMass", QStringLiteral("1"));
         w.loadSettings();
         frmOptions& d = w.open();
-        w.box(14)->setCheckState(Qt::PartiallyChecked);
+        w.box(Opt::ViewDetaMass)->setCheckState(Qt::PartiallyChecked);
         EXPECT_EQ(d.state().pending(Opt::ViewDetaMass).toString(), QStringLiteral("2"));
         EXPECT_TRUE(d.state().changed(Opt::ViewDetaMass));
         EXPECT_TRUE(w.applyOn());
@@ -499,23 +501,23 @@ TEST(OptionsDialog, BoxesRecordTheirOwnSettingsOnly)
     {
         OptionsWorld w;
         frmOptions& d = w.open();
-        d.chkBox_Click(0);
+        d.chkBox_Click(op::kUnboundMetresBox);
         EXPECT_FALSE(w.applyOn()) << "box 0 holds no setting";
         EXPECT_EQ(d.state().pending(Opt::AddLR).toBool(), true) << "every box was read";
         d.tsOptions->selectTab(8);
-        w.box(15)->click();
+        w.box(Opt::ViewDetaGeom)->click();
         EXPECT_TRUE(w.on(w.w("optFormatLBH", 0)));
         EXPECT_TRUE(w.on(w.w("optFormatLBH", 1)));
-        EXPECT_TRUE(w.on(w.box(17))) << "the second format is selected by default";
-        w.box(17)->click();
+        EXPECT_TRUE(w.on(w.box(Opt::LBHSpaces))) << "the second format is selected by default";
+        w.box(Opt::LBHSpaces)->click();
         EXPECT_EQ(w.w<QRadioButton>("optFormatLBH", 1)->text(), QStringLiteral("L=\nB=\nH="));
         d.tsOptions->selectTab(2);
-        w.box(27)->click();
+        w.box(Opt::LogoAdd)->click();
         EXPECT_TRUE(w.on(w.w("txtLogoPath")));
         EXPECT_TRUE(w.on(w.w("cmdLogoPath")));
         EXPECT_TRUE(d.state().changed(Opt::LogoAdd));
         d.tsOptions->selectTab(3);
-        w.box(3)->click();
+        w.box(Opt::MarkSymbols)->click();
         EXPECT_FALSE(w.on(w.w("txtSym", 0)));
         EXPECT_FALSE(windowColour(w.w("txtSym", 1)));
     }
@@ -530,8 +532,8 @@ TEST(OptionsDialog, LinedSheetStoredWithoutTheSheetIsMarkedByTheFirstClick)
     frmOptions& d = w.open();
     EXPECT_FALSE(w.applyOn());
     d.tsOptions->selectTab(3);
-    w.box(13)->click();
-    w.box(13)->click();
+    w.box(Opt::LenOnlyMetr)->click();
+    w.box(Opt::LenOnlyMetr)->click();
     EXPECT_TRUE(d.state().changed(Opt::LinedLR));
     EXPECT_FALSE(d.state().changed(Opt::LenOnlyMetr));
     EXPECT_TRUE(w.applyOn());
@@ -557,7 +559,7 @@ TEST(OptionsDialog, OpenedFromTheSpecificationWindowEachTimeFresh)
         clearAtOpening = !d.state().ApplyEnabled() && !d.cmdApply->isEnabled();
         // A change, then the close box.
         d.tsOptions->selectTab(3);
-        d.control<QCheckBox>(QStringLiteral("chkBox"), 13)->click();
+        d.box(Opt::LenOnlyMetr)->click();
         EXPECT_TRUE(d.cmdApply->isEnabled());
         d.close();
     });
@@ -689,12 +691,12 @@ TEST(OptionsDialog, VariantChoiceDisablesTheNewSheetBoxAndShowsItsCaptionBold)
     w.w<QRadioButton>("optVarSp", 1)->click();
     EXPECT_TRUE(w.selected("optVarSp", 1));
     EXPECT_FALSE(w.selected("optVarSp", 0));
-    EXPECT_FALSE(w.on(w.box(11)));
+    EXPECT_FALSE(w.on(w.box(Opt::PedaWithNewPage)));
     EXPECT_TRUE(w.w<QRadioButton>("optVarSp", 1)->font().bold());
     EXPECT_EQ(d.state().pending(Opt::VariantSpec).toString(), u("1"));
     EXPECT_TRUE(w.applyOn());
     w.w<QRadioButton>("optVarSp", 0)->click();
-    EXPECT_TRUE(w.on(w.box(11)));
+    EXPECT_TRUE(w.on(w.box(Opt::PedaWithNewPage)));
     EXPECT_FALSE(w.applyOn());
 }
 
@@ -955,13 +957,13 @@ TEST(OptionsDialog, OriginSymbols)
     EXPECT_EQ(d.state().pending(Opt::SymbolOriginal).toString(), QStringLiteral("*"));
     EXPECT_EQ(d.state().pending(Opt::SymbolBorrow).toString(), QStringLiteral("*"));
     // Switching the symbols off resets red boxes and keeps what was recorded.
-    w.box(3)->click();
+    w.box(Opt::MarkSymbols)->click();
     EXPECT_EQ(sym0->text(), QStringLiteral("0"));
     EXPECT_EQ(sym1->text(), QStringLiteral("1"));
     EXPECT_FALSE(red(sym0));
     EXPECT_FALSE(w.on(sym0));
     EXPECT_EQ(d.state().pending(Opt::SymbolBorrow).toString(), QStringLiteral("*"));
-    w.box(3)->click();
+    w.box(Opt::MarkSymbols)->click();
     sym1->setText(QStringLiteral("+"));
     EXPECT_FALSE(red(sym0));
     // The second kind: its own labels and symbols; a typed symbol is trimmed.
@@ -1111,13 +1113,13 @@ TEST(OptionsDialog, ChoicesOfTheCadPages)
     EXPECT_TRUE(d.state().changed(Opt::StatrtSpecWindow));
     // The size format: the spaced form only with the second format.
     d.tsOptions->selectTab(8);
-    w.box(15)->click();
-    EXPECT_TRUE(w.on(w.box(17)));
+    w.box(Opt::ViewDetaGeom)->click();
+    EXPECT_TRUE(w.on(w.box(Opt::LBHSpaces)));
     w.w<QRadioButton>("optFormatLBH", 0)->click();
-    EXPECT_FALSE(w.on(w.box(17)));
+    EXPECT_FALSE(w.on(w.box(Opt::LBHSpaces)));
     EXPECT_EQ(d.state().pending(Opt::FormatLBH).toString(), QStringLiteral("0"));
     w.w<QRadioButton>("optFormatLBH", 1)->click();
-    EXPECT_TRUE(w.on(w.box(17)));
+    EXPECT_TRUE(w.on(w.box(Opt::LBHSpaces)));
     EXPECT_FALSE(d.state().changed(Opt::FormatLBH));
 }
 
@@ -1131,7 +1133,7 @@ TEST(OptionsDialog, FrameTemplatesUpdateShowsOwnerAndDialogAgain)
     ShownOptionsWatch watch([&](frmOptions& d) {
         if (++seen > 1) return;
         d.tsOptions->selectTab(1);
-        d.control<QCheckBox>(QStringLiteral("chkBox"), 20)->click();
+        d.box(Opt::AccountFields)->click();
         d.tsOptions->selectTab(5);
         // The dialog shown again runs its own loop inside the click: another timer answers it.
         QTimer::singleShot(0, &d, [&] {

@@ -3,7 +3,9 @@
 
 #include "ui/settings/OptionsRules.h"
 #include "core/Settings.h"
+#include "platform/widgets/ControlNames.h"
 #include "support/QtText.h"
+#include "ui/settings/OptionsLayout.h"
 #include "ui/settings/OptionsState.h"
 
 #include <gtest/gtest.h>
@@ -247,9 +249,9 @@ TEST(OptionsRules, PreviewKeys)
 namespace {
 
 // The states of the boxes as the settings show them.
-std::array<int, op::kBoxCount> BoxesOf(const velto::Settings& s)
+std::vector<int> BoxesOf(const velto::Settings& s)
 {
-    std::array<int, op::kBoxCount> boxes{};
+    std::vector<int> boxes(size_t(op::BoxCount()));
     for (const op::BoxSetting& b : op::BoxSettings())
         boxes[size_t(b.box)] = op::BoxValueFor(s, b);
     return boxes;
@@ -281,6 +283,46 @@ TEST(OptionsRules, TwentySixBoxesEachWithItsSetting)
     EXPECT_EQ(opts.size(), 26);
     for (int text : {7, 14, 15, 17})
         EXPECT_TRUE(op::BoxSettingOf(text)->text) << text;
+}
+
+// The settings table and the dialog agree: every tracked setting has one row, no key or box is
+// given twice, every control a row names is made by the layout, and a row that Apply takes over
+// by its rule has a global to take it into.
+TEST(OptionsRules, TheSettingsTableMeetsTheDialog)
+{
+    QSet<QString> made, arrays;
+    for (const wid::ControlRow& r : op::OptionsLayout()) {
+        made.insert(wid::ControlName(r.name, r.index));
+        arrays.insert(r.name);
+    }
+    QSet<QString> keys;
+    QSet<int> opts, boxes;
+    for (const velto::SettingRow& row : velto::SettingRows()) {
+        const std::string what =
+            row.key.isEmpty() ? std::string("(every Apply)") : row.key.toStdString();
+        if (!row.key.isEmpty()) {
+            EXPECT_FALSE(keys.contains(row.key)) << what;
+            keys.insert(row.key);
+        }
+        if (row.opt) {
+            EXPECT_FALSE(opts.contains(int(*row.opt))) << what;
+            opts.insert(int(*row.opt));
+            EXPECT_EQ(&velto::SettingRowOf(*row.opt), &row) << what;
+        }
+        const velto::SettingControl& c = row.control;
+        if (c.kind == velto::SettingControl::Box) {
+            EXPECT_FALSE(boxes.contains(c.index)) << what;
+            boxes.insert(c.index);
+            EXPECT_TRUE(made.contains(wid::ControlName(c.name, c.index))) << what;
+        } else if (c.kind != velto::SettingControl::None) {
+            EXPECT_TRUE(arrays.contains(c.name)) << what;
+        }
+        if (row.take != velto::SettingTake::None && row.take != velto::SettingTake::Own) {
+            EXPECT_TRUE(row.flag || row.textIn(velto::Settings{}) || row.list) << what;
+        }
+    }
+    EXPECT_EQ(opts.size(), op::kOptCount);
+    EXPECT_EQ(boxes.size() + 2, size_t(op::BoxCount())) << "all but the two boxes without one";
 }
 
 TEST(OptionsRules, RecordingTheBoxesAsTheSettingsShowThemMarksNothing)

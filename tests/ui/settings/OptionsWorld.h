@@ -127,7 +127,8 @@ struct OptionsWorld {
     {
         return dialog->control<T>(QString::fromLatin1(name), index);
     }
-    QCheckBox* box(int i) const { return w<QCheckBox>("chkBox", i); }
+    QCheckBox* box(Opt setting) const { return dialog->box(setting); }
+    QCheckBox* massUnitsBox() const { return w<QCheckBox>("chkBox", op::kMassUnitsBox); }
     QComboBox* combo(const char* name) const { return w<QComboBox>(name); }
     QString text(const char* name, int index = -1) const
     {

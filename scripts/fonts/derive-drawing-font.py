@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Makes the drawing font from the packaged ISO 3098 font osifont.
 
-osifont draws Ё, ё, Э and э as filled rectangles. The derived font takes every glyph of
-osifont as it is and draws those four from their neighbours in the same strokes: Ё and ё are
-Е and е with the diaeresis that Ë and ë carry, Э and э are С and с mirrored with a middle bar
-as thick as the bar of Е and е.
+osifont draws Ё, ё, Э and э as filled rectangles, and the small ь as the capital Ь. The
+derived font takes every glyph of osifont as it is and draws those five from their neighbours
+in the same strokes: Ё and ё are Е and е with the diaeresis that Ë and ë carry, Э and э are С
+and с mirrored with a middle bar as thick as the bar of Е and е, and ь is the ь that ы begins
+with.
 
 osifont is free software under the GPL with a font exception (see
 /usr/share/doc/fonts-osifont/copyright); the derived font keeps that licence and the
@@ -16,7 +17,9 @@ its names what was changed.
 
 import sys
 
+from fontTools.pens.boundsPen import BoundsPen
 from fontTools.pens.pointInsidePen import PointInsidePen
+from fontTools.pens.recordingPen import RecordingPen
 from fontTools.pens.reverseContourPen import ReverseContourPen
 from fontTools.pens.transformPen import TransformPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
@@ -26,7 +29,7 @@ SOURCE = "/usr/share/fonts/truetype/osifont/osifont.ttf"
 FAMILY = "Velto osifont"
 POSTSCRIPT = "Veltoosifont-Medium"
 CHANGE = ("Changed for Velto: the letters Ё ё Э э drawn from Е е С с and the diaeresis "
-          "(osifont draws them as filled boxes).")
+          "(osifont draws them as filled boxes), and ь from ы (osifont draws it as Ь).")
 
 
 def bounds(font, name):
@@ -94,6 +97,30 @@ def mirrored_with_bar(font, glyphs, base):
     return pen.glyph(), font["hmtx"][base][0]
 
 
+def leading_contours(font, glyphs, source, count, like):
+    """The first `count` contours of the source letter, moved so that their ink begins where
+    the ink of `like` begins; with the advance of `like`."""
+    recording = RecordingPen()
+    glyphs[source].draw(recording)
+    kept, closed = [], 0
+    for op in recording.value:
+        if closed == count:
+            break
+        kept.append(op)
+        if op[0] in ("closePath", "endPath"):
+            closed += 1
+    if closed < count:
+        raise SystemExit(f"{source}: fewer than {count} contours")
+    part = RecordingPen()
+    part.value = kept
+    bounds_pen = BoundsPen(glyphs)
+    part.replay(bounds_pen)
+    lx0 = bounds(font, like)[0]
+    pen = TTGlyphPen(glyphs)
+    part.replay(TransformPen(pen, (1, 0, 0, 1, lx0 - bounds_pen.bounds[0], 0)))
+    return pen.glyph(), font["hmtx"][like][0]
+
+
 def main(argv):
     if len(argv) not in (2, 3):
         raise SystemExit(__doc__)
@@ -102,12 +129,14 @@ def main(argv):
     font = TTFont(source, recalcTimestamp=False)
     glyphs = font.getGlyphSet()
     cmap = font.getBestCmap()
-    name = {ch: cmap[ord(ch)] for ch in "ЁёЭэЕеСс"}
+    name = {ch: cmap[ord(ch)] for ch in "ЁёЭэЕеСсьы"}
     made = {
         "Ё": with_diaeresis(font, glyphs, name["Е"], "Edieresis", "E"),
         "ё": with_diaeresis(font, glyphs, name["е"], "edieresis", "e"),
         "Э": mirrored_with_bar(font, glyphs, name["С"]),
         "э": mirrored_with_bar(font, glyphs, name["с"]),
+        # ы is drawn as ь and a stem: its bowl and its ь stroke are its first two contours.
+        "ь": leading_contours(font, glyphs, name["ы"], 2, name["ь"]),
     }
     for ch, (glyph, advance) in made.items():
         font["glyf"][name[ch]] = glyph

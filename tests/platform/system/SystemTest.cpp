@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -215,6 +216,22 @@ TEST(Fonts, DrawingFontDrawsEveryRussianLetter)
     }
     EXPECT_TRUE(boxes.isEmpty()) << "drawn as filled boxes: " << boxes.join(' ').toStdString()
                                  << " (scripts/deps.sh makes the drawing font)";
+}
+
+// The small letters stand as high as the small letters: osifont draws ь as the capital Ь, so
+// that «Двигатель» read «ДвигателЬ» on drawings and printed sheets.
+TEST(Fonts, DrawingFontDrawsTheSmallSoftSignSmall)
+{
+    if (sys::DrawingFontFile().isEmpty()) GTEST_SKIP() << "fonts-osifont is not installed";
+    ASSERT_TRUE(sys::RegisterDrawingFont());
+    const QFontMetricsF metrics(QFont(sys::kDrawingFontFamily, 40));
+    const auto height = [&metrics](QChar c) {
+        return metrics.tightBoundingRect(QString(c)).height();
+    };
+    const double small = height(QChar(0x044B)); // ы
+    EXPECT_NEAR(height(QChar(0x044C)), small, small * 0.05) << "ь as high as ы";
+    EXPECT_NEAR(height(QChar(0x044A)), small, small * 0.05) << "ъ as high as ы";
+    EXPECT_GT(height(QChar(0x042C)), small * 1.3) << "Ь is a capital";
 }
 
 // A document naming the drawing font is checked against the installed fonts before the

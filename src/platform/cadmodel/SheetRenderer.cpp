@@ -317,17 +317,21 @@ public:
             if (!shown.isEmpty()) shown += QLatin1Char(',');
             shown += v.overrideText.isEmpty() ? v.itemNumber : v.overrideText;
         }
+        TextBox box;
+        box.position = b.position;
+        box.horizontalJustification = kAlignTextCenter;
+        box.verticalJustification = kAlignTextMiddle;
+        box.fontSize = 0.5;
+        // The circle grows round a text wider than an item number («2 или 3»), as the CAD
+        // application draws it, more than half a letter's height clear of its ends.
+        constexpr double kClearance = 0.3;
+        const double radius = std::max(kRadius, TextLineAdvance(box, shown) / 2 + kClearance);
+        box.width = box.height = 2 * radius;
         QPen pen(Qt::black);
         pen.setWidthF(std::max(1.0, 0.035 * m_s));
         m_p.setPen(pen);
         m_p.setBrush(Qt::NoBrush);
-        m_p.drawEllipse(map(b.position), kRadius * m_s, kRadius * m_s);
-        TextBox box;
-        box.position = b.position;
-        box.width = box.height = 2 * kRadius;
-        box.horizontalJustification = kAlignTextCenter;
-        box.verticalJustification = kAlignTextMiddle;
-        box.fontSize = 0.5;
+        m_p.drawEllipse(map(b.position), radius * m_s, radius * m_s);
         text(box, shown);
     }
 

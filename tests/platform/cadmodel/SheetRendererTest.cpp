@@ -206,6 +206,41 @@ TEST(SheetRenderer, TablesHangFromTheirCornerBalloonsAndNotesStandWhereTheyAre)
     EXPECT_GT(inkIn(img, QRect(800, 340, 60, 60)), 20);  // the note's text on (8, 1)
 }
 
+// A balloon of a part with a permitted substitute shows «2 или 3»: its circle grows round the
+// text, clear of it on either side (the circle kept the size of one number and ran through
+// the text).
+TEST(SheetRenderer, ABalloonGrowsRoundItsText)
+{
+    auto d = smallDrawing();
+    auto& sheet = *d->sheets[0];
+    sheet.sketches.clear();
+    auto balloon = std::make_shared<cadm::Balloon>();
+    balloon->position = {5, 2.5};
+    balloon->valueSets.push_back({QStringLiteral("2"), QStringLiteral("2 или 3"), {}, 0});
+    sheet.balloons.push_back(balloon);
+    cadm::RenderOptions o;
+    o.dotsPerMm = 10;
+    const QImage img = cadm::RenderSheetImage(*d, 0, o);
+    // Along the middle row from the left and from the right: the circle's side, a blank run,
+    // then the text.
+    const int row = 250;
+    const auto dark = [&img, row](int x) { return qGray(img.pixel(x, row)) < 128; };
+    const auto inside = [&img](int x) { return x >= 0 && x < img.width(); };
+    const auto gapFrom = [&](int from, int step) {
+        int x = from;
+        while (inside(x) && !dark(x))
+            x += step;
+        while (inside(x) && dark(x))
+            x += step;
+        const int start = x;
+        while (inside(x) && !dark(x))
+            x += step;
+        return inside(x) ? std::abs(x - start) : 0;
+    };
+    EXPECT_GE(gapFrom(0, 1), 15) << "1.5 mm between the circle and the text on its left";
+    EXPECT_GE(gapFrom(img.width() - 1, -1), 15) << "and on its right";
+}
+
 // A placed symbol shows its own texts in the prompted boxes of its definition; the fixed boxes
 // show the definition's text.
 TEST(SheetRenderer, SymbolsShowTheirOwnPromptedTexts)

@@ -7,12 +7,14 @@
 #include "core/Context.h"
 #include "core/Failure.h"
 #include "core/Messages.h"
+#include "core/SpecFormColumns.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/EventPacing.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -23,10 +25,6 @@ namespace gorvix_layout {
 
 // Edit-form content rows are this high (points); rollback tells page rows from content rows by it.
 inline constexpr double kEditRowHeight = 26;
-
-// The width of the name column of the specifications' edit layouts (characters).
-inline constexpr double kNameWidthSPA = 34;
-inline constexpr double kNameWidthSPB = 32;
 
 // Whether a document state is a formed one (every formed state of the recognition).
 inline bool isFormedState(int state)
@@ -163,6 +161,37 @@ inline std::vector<ColumnRun> columnRuns(std::initializer_list<const char*> lett
         runs.push_back(columnRun(QString::fromLatin1(l)));
     return runs;
 }
+
+// The runs of page-grid columns that print a column of a specification form, one a table
+// column, and those of all its columns, column after column.
+inline std::vector<ColumnRun> printedRuns(const velto::SpecFormColumn& column)
+{
+    std::vector<ColumnRun> runs;
+    for (const QString& run : column.printedRuns.toString().split(u' ', Qt::SkipEmptyParts))
+        runs.push_back(columnRun(run));
+    return runs;
+}
+inline std::vector<ColumnRun> printedRuns(const velto::SpecFormColumns& form)
+{
+    std::vector<ColumnRun> runs;
+    for (const velto::SpecFormColumn& column : form)
+        for (const ColumnRun& run : printedRuns(column))
+            runs.push_back(run);
+    return runs;
+}
+
+// The edit columns widened into their runs of the page grid, from the left: the columns after
+// the first of every run of more than one column are inserted, each insertion moving the later
+// columns on at once.
+inline void insertRunColumns(wb::Worksheet& ws, const std::vector<ColumnRun>& runs)
+{
+    for (const ColumnRun& run : runs)
+        if (run.last > run.first) ws.Columns(run.first + 1, run.last).Insert();
+}
+
+// The page grid of the formed variant-B pages, columns A to AE at their widths
+// (clsGorvix_FrameHelpers.cpp).
+void gridWidthsSPB(wb::Worksheet& ws);
 
 // The cells of the run in rows r1 to r2 of the worksheet.
 inline wb::Range runCells(wb::Worksheet& ws, const ColumnRun& run, int r1, int r2)

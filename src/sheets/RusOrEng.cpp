@@ -4,7 +4,7 @@
 #include "sheets/RusOrEng.h"
 
 #include "core/Settings.h"
-#include "core/SpecCaptions.h"
+#include "core/SpecFormColumns.h"
 #include "sheets/clsGorvix.h"
 
 #include <array>
@@ -19,21 +19,16 @@ struct LabelPair {
     const char16_t* eng;
 };
 
-// Tested in this order; the first pair that holds the caption in either language wins.
-constexpr std::array<LabelPair, 27> kLabels{{
+// Tested in this order; the first pair that holds the caption in either language wins. The
+// columns of the specification (form A) are tested after them: no label here is a column's
+// caption in either language.
+constexpr std::array<LabelPair, 20> kLabels{{
     {u"Перв. примен.", u"Primary app."},
     {u"Справ. №", u"Referential №"},
     {u"Инв. № подл.", u"Inv. № orig."},
     {u"Подп. и дата", u"Sign. & date"},
     {u"Инв. № дубл.", u"Inv. № dupl."},
     {u"Взам. инв. №", u"Insted inv. №"},
-    {u"Формат", u"Size"},
-    {u"Зона", u"Zone"},
-    {u"Поз.", u"Item"},
-    {u"Обозначение", u"Designation"},
-    {u"Наименование", u"Name"},
-    {u"Кол.", u"Quant"},
-    {velto::kNoteCaption.utf16(), u"Remark"},
     {u"Изм.", u"Rev."},
     {u"№ докум.", u"№ docum."},
     {u"Подп.", u"Sign."},
@@ -55,9 +50,13 @@ constexpr std::array<LabelPair, 27> kLabels{{
 QString RusOrEng(const QString& label, const QString& languageSpec)
 {
     // compared in place: only the caption given back is made a text
+    const bool russian = languageSpec == QLatin1String("0");
     for (const LabelPair& p : kLabels)
         if (label == QStringView(p.rus) || label == QStringView(p.eng))
-            return QString::fromUtf16(languageSpec == QLatin1String("0") ? p.rus : p.eng);
+            return QString::fromUtf16(russian ? p.rus : p.eng);
+    for (const SpecFormColumn& c : kSpecFormAColumns)
+        if (label == c.caption || label == c.englishCaption)
+            return (russian ? c.caption : c.englishCaption).toString();
     return label;
 }
 

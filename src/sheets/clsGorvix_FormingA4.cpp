@@ -19,14 +19,13 @@ namespace xl = wb::xl;
 
 namespace {
 
-// The layout of one kind: the columns inserted after the margin columns, in order, the runs
-// of grid columns its edit columns end up in, and the first block row merged on following
+// The layout of one kind: the runs of grid columns its edit columns end up in (the columns
+// after the margin columns are widened into them) and the first block row merged on following
 // pages (the header row keeps the merges it was copied with where it is 3).
 struct KindLayout {
     int state;
     const char16_t* title; // nullptr: the document kind of the record
-    std::vector<const char*> inserted;
-    std::vector<const char*> runs;
+    std::vector<ColumnRun> runs;
     int firstMergedRow;
     bool numbered; // column C numbers the table rows
 };
@@ -34,49 +33,18 @@ struct KindLayout {
 const std::vector<KindLayout>& kindLayouts()
 {
     static const std::vector<KindLayout> t{
-        {1,
-         nullptr,
-         {"F:F", "H:O", "Q:U", "W:W", "Y:Z"},
-         {"C", "D", "E:F", "G:O", "P:U", "V:W", "X:Z"},
-         2,
+        {1, nullptr, printedRuns(velto::kSpecFormAColumns), 2, false},
+        {7, u"Перечень элементов", columnRuns({"C", "D:G", "H:T", "U:V", "W:Z"}), 3, false},
+        {8, u"Перечень элементов", columnRuns({"C:F", "G:T", "U:V", "W:Z"}), 3, false},
+        {18, u"Таблица соединений", columnRuns({"C:F", "G:H", "I:O", "P:R", "S:V", "W:Z"}), 3,
          false},
-        {7,
-         u"Перечень элементов",
-         {"E:G", "I:T", "V:V", "X:Z"},
-         {"C", "D:G", "H:T", "U:V", "W:Z"},
-         3,
-         false},
-        {8,
-         u"Перечень элементов",
-         {"D:F", "H:T", "V:V", "X:Z"},
-         {"C:F", "G:T", "U:V", "W:Z"},
-         3,
-         false},
-        {18,
-         u"Таблица соединений",
-         {"D:F", "H:H", "J:O", "Q:R", "T:V", "X:Z"},
-         {"C:F", "G:H", "I:O", "P:R", "S:V", "W:Z"},
-         3,
-         false},
-        {16,
-         u"Ведомость документов на носителях данных",
-         {"E:O", "Q:V", "X:Z"},
-         {"C", "D:O", "P:V", "W:Z"},
-         3,
+        {16, u"Ведомость документов на носителях данных", columnRuns({"C", "D:O", "P:V", "W:Z"}), 3,
          true},
-        {22, u"Ведомость файлов", {"E:O", "Q:V", "X:Z"}, {"C", "D:O", "P:V", "W:Z"}, 3, true},
-        {20,
-         u"Ведомость эксплуатационных документов",
-         {"D:L", "N:R", "T:T", "V:V", "X:Z"},
-         {"C:L", "M:R", "S:T", "U:V", "W:Z"},
-         2,
-         false},
-        {24,
-         u"Данные о топологии. Удостоверяющий лист",
-         {"D:K", "M:O", "Q:Q", "S:U", "W:Z"},
-         {"C:K", "L:O", "P:Q", "R:U", "V:Z"},
-         2,
-         false},
+        {22, u"Ведомость файлов", columnRuns({"C", "D:O", "P:V", "W:Z"}), 3, true},
+        {20, u"Ведомость эксплуатационных документов",
+         columnRuns({"C:L", "M:R", "S:T", "U:V", "W:Z"}), 2, false},
+        {24, u"Данные о топологии. Удостоверяющий лист",
+         columnRuns({"C:K", "L:O", "P:Q", "R:U", "V:Z"}), 2, false},
     };
     return t;
 }
@@ -90,12 +58,12 @@ const KindLayout* layoutOf(int state)
 
 constexpr int kUdState = 24;
 
-// The runs of more than one column of a kind, merged in every table row, read once a forming.
+// The runs of more than one column of a kind, merged in every table row.
 std::vector<ColumnRun> mergedRunsOf(const KindLayout& k)
 {
     std::vector<ColumnRun> runs;
-    for (const char* run : k.runs)
-        if (const ColumnRun r = columnRun(QString::fromLatin1(run)); r.span) runs.push_back(r);
+    for (const ColumnRun& r : k.runs)
+        if (r.span) runs.push_back(r);
     return runs;
 }
 
@@ -172,8 +140,7 @@ void clsGorvix::FormingA4(clsAttDoc* oAttDoc, Sheet& oWorksheet, int state, long
     margin.setHorizontalAlignment(xl::Center);
     margin.setVerticalAlignment(xl::Center);
     FormingYield();
-    for (const char* cols : kind->inserted)
-        ws.range(QString::fromLatin1(cols)).Insert();
+    insertRunColumns(ws, kind->runs);
     FormingYield();
     GridWidthsA4();
     FormingYield();

@@ -18,17 +18,45 @@ namespace xl = wb::xl;
 
 namespace {
 
-// The column runs merged in every content row of a formed page, and in the executions rows of
-// the first page those from execution 3 on.
-const std::vector<ColumnRun>& spbContentRuns()
+// The printed runs of the columns of form B, and those of its quantities, one an execution.
+const std::vector<ColumnRun>& spbRuns()
+{
+    static const std::vector<ColumnRun> runs = printedRuns(velto::kSpecFormBColumns);
+    return runs;
+}
+const std::vector<ColumnRun>& spbQuantityRuns()
 {
     static const std::vector<ColumnRun> runs =
-        columnRuns({"A:B", "C:D", "F:H", "I:N", "Q:R", "W:X", "Y:Z", "AA:AB", "AC:AE"});
+        printedRuns(velto::SpecFormColumnAt(velto::kSpecFormBColumns, velto::SpecColFirstQuantity));
+    return runs;
+}
+// The page-grid columns of a run of table columns of form B.
+ColumnRun spbRunOf(int firstColumn, int lastColumn)
+{
+    const std::vector<ColumnRun>& runs = spbRuns();
+    return {runs[size_t(firstColumn)].first, runs[size_t(lastColumn)].last, true};
+}
+
+// The column runs merged in every content row of a formed page (the runs of more than one
+// column), and in the executions rows of the first page those of the quantities and the note.
+const std::vector<ColumnRun>& spbContentRuns()
+{
+    static const std::vector<ColumnRun> runs = [] {
+        std::vector<ColumnRun> merged;
+        for (const ColumnRun& run : spbRuns())
+            if (run.span) merged.push_back(run);
+        return merged;
+    }();
     return runs;
 }
 const std::vector<ColumnRun>& spbExecutionRuns()
 {
-    static const std::vector<ColumnRun> runs = columnRuns({"Q:R", "W:X", "Y:Z", "AA:AB", "AC:AE"});
+    static const std::vector<ColumnRun> runs = [] {
+        std::vector<ColumnRun> merged;
+        for (const ColumnRun& run : spbContentRuns())
+            if (run.first >= spbQuantityRuns().front().first) merged.push_back(run);
+        return merged;
+    }();
     return runs;
 }
 
@@ -165,10 +193,11 @@ bool clsGorvix::FormingSPBExecutionBlocks(Sheet& oWorksheet)
         ws.Cells(r0, markerCol).setConstant(QString::number(g));
         cols(ws, gr.first, gr.last, 2, 2).Copy(ws.Cells(r0, firstQuantityCol));
         if (n > 0) {
-            ws.range(QStringLiteral("A7:E%1").arg(lastRow))
-                .Copy(ws.Cells(r0 + 1, velto::WorksheetColumn(velto::SpecColFormat)));
+            constexpr int formatCol = velto::WorksheetColumn(velto::SpecColFormat);
+            constexpr int nameCol = velto::WorksheetColumn(velto::SpecColNaim);
+            cols(ws, formatCol, nameCol, 7, lastRow).Copy(ws.Cells(r0 + 1, formatCol));
             cols(ws, gr.first, gr.last, 7, lastRow).Copy(ws.Cells(r0 + 1, firstQuantityCol));
-            ws.range(QStringLiteral("P7:P%1").arg(lastRow)).Copy(ws.Cells(r0 + 1, noteCol));
+            cols(ws, noteCol, noteCol, 7, lastRow).Copy(ws.Cells(r0 + 1, noteCol));
             cols(ws, gr.first, gr.last, 7, lastRow).Clear();
         }
         cols(ws, gr.first, gr.last, 2, 2).Clear();
@@ -205,29 +234,9 @@ void clsGorvix::FormingSPBPrepare(clsAttDoc* oAttDoc, Sheet& oWorksheet,
     }
     FormingYield();
 
-    // the grid: inserted columns and widths, from the left
-    struct GridStep {
-        const char* insert; // nullptr: none
-        std::vector<std::pair<const char*, double>> widths;
-    };
-    const GridStep grid[] = {
-        {nullptr, {{"A:A", 2}}},
-        {"B:B", {{"B:B", 0.9}, {"C:C", 0.6}}},
-        {"D:D", {{"D:D", 2}, {"F:F", 1}}},
-        {"G:H", {{"G:G", 17}, {"H:H", 13}, {"I:I", 4}}},
-        {"J:N", {{"J:J", 3}, {"K:K", 4.5}, {"L:L", 10.5}, {"M:M", 2}, {"N:N", 4.5}, {"O:O", 4.5}}},
-        {nullptr, {{"Q:Q", 1.88}}},
-        {"R:R", {{"R:R", 2.12}, {"S:V", 4.5}, {"W:W", 3}}},
-        {"X:X", {{"X:X", 1}, {"Y:Y", 2}}},
-        {"Z:Z", {{"Z:Z", 2}, {"AA:AA", 2}}},
-        {"AB:AB", {{"AB:AB", 2}, {"AC:AC", 4.63}}},
-        {"AD:AE", {{"AD:AD", 4.12}, {"AE:AE", 4.88}}},
-    };
-    for (const GridStep& step : grid) {
-        if (step.insert) R(QString::fromLatin1(step.insert)).Insert();
-        for (const auto& [columns, width] : step.widths)
-            R(QString::fromLatin1(columns)).setColumnWidth(width);
-    }
+    // the grid: the columns widened into their runs, from the left, then the grid's widths
+    insertRunColumns(ws, spbRuns());
+    gridWidthsSPB(ws);
     FormingYield();
 
     // the margin stamp along the top edge
@@ -428,7 +437,9 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
     dateFormat(R("O22:O26"));
 
     // the executions heading: the designation without its execution, then the numbers below
-    wb::Range heading = merged("T3:AB3");
+    wb::Range heading =
+        runCells(ws, spbRunOf(velto::SpecColBaseCaption, velto::SpecColLastBlockQuantity), 3, 3);
+    heading.Merge();
     if (oAttDoc) {
         const QString ref = attr("aObozRef");
         if (IsCellReference(ref)) {
@@ -478,10 +489,20 @@ void clsGorvix::FormingSPBFirstPage(clsAttDoc* oAttDoc, bool bCustomFields, bool
     format.Cells(1, 1).setConstant(QStringLiteral("Формат А4"));
     FormingYield();
 
-    // the table header
-    for (const char* m : {"A3:B4", "C3:D4", "F3:H4", "I3:N4", "O3:S3", "T3:AB3", "Q4:R4", "W4:X4",
-                          "Y4:Z4", "AA4:AB4", "AC3:AE4"})
-        R(m).Merge();
+    // the table header: the title of every column over rows 3 and 4 of its run, over the
+    // quantities the caption and the base designation in row 3 and the execution numbers in
+    // row 4 of each run
+    for (const velto::SpecFormColumn& c : velto::kSpecFormBColumns) {
+        if (c.count == 1) {
+            if (const ColumnRun run = spbRuns()[size_t(c.column)]; run.span)
+                runCells(ws, run, 3, 4).Merge();
+            continue;
+        }
+        runCells(ws, spbRunOf(c.column, velto::SpecColBaseCaption - 1), 3, 3).Merge();
+        runCells(ws, spbRunOf(velto::SpecColBaseCaption, c.column + c.count - 1), 3, 3).Merge();
+        for (const ColumnRun& run : spbQuantityRuns())
+            if (run.span) runCells(ws, run, 4, 4).Merge();
+    }
     wb::Range notes = merged("A13:I26");
     notes.setHorizontalAlignment(xl::Left);
     notes.setOrientation(0);
@@ -553,6 +574,9 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
     auto anchorRow = [&] { return app ? app->Selection().Row() : 27; };
     long pages = 1;
     int headerSource = 0; // first row of the header of the page where the latest group began
+    // the execution numbers of a page's header, in the columns of the quantities
+    const ColumnRun numberColumns =
+        spbRunOf(velto::SpecColFirstQuantity, velto::SpecColLastBlockQuantity);
     QString note;
     long groupStart = 0;
     // the loop goes on while anything below the last footer row shows text, however many empty
@@ -573,17 +597,18 @@ long clsGorvix::FormingSPBPages(clsAttDoc* oAttDoc, const QString& sFontName, lo
             ws.Rows(3, 4).Copy(ws.Cells(top + 3, 1));
 
         // a page that begins with a group marker row takes that group's execution numbers
-        const QString marker = B("F6").Text();
+        wb::Range markerCell = ws.Cells(top + 5, spbRuns()[velto::SpecColOboz].first);
+        const QString marker = markerCell.Text();
         if (isGroupMarker(marker)) {
             if (!note.isEmpty())
                 FormingSPB_AddPageNumber(note, pages - 1, groupStart, nFirstPageNumber);
-            for (int c = 15; c <= 28; ++c)
+            for (int c = numberColumns.first; c <= numberColumns.last; ++c)
                 ws.Cells(top + 4, c).setValue(ws.Cells(top + 5, c).Value());
-            B("F6").Clear();
-            B("O6:AB6").Clear();
+            markerCell.Clear();
+            runCells(ws, numberColumns, top + 5, top + 5).Clear();
             headerSource = top + 3;
             QStringList numbers;
-            for (int c = 15; c <= 28; ++c) {
+            for (int c = numberColumns.first; c <= numberColumns.last; ++c) {
                 const QString t = ws.Cells(top + 4, c).Text();
                 if (rt::Like(t, QStringLiteral("##"))) numbers << t;
             }

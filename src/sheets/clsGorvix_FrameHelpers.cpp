@@ -42,16 +42,23 @@ constexpr std::array<ColumnWidth, 20> kGridA3{{
     {"AO", 2},     {"AP", 2},   {"AQ", 4.5}, {"AR", 1.3}, {"AS", 4.4}, {"AT", 4.4},
 }};
 
-// The name run of the formed variant-B pages, I to N (its forming builds that grid column by
-// column as it inserts them).
-constexpr std::array<double, 6> kNameRunSPB{4, 3, 4.5, 10.5, 2, 4.5};
+// The page grid of the formed variant-B pages, A to AE, set once its columns are inserted: E
+// and P keep the widths of the edit sheet's item column and second quantity column.
+constexpr std::array<ColumnWidth, 29> kGridSPB{{
+    {"A", 2},   {"B", 0.9}, {"C", 0.6},   {"D", 2},     {"F", 1},     {"G", 17},
+    {"H", 13},  {"I", 4},   {"J", 3},     {"K", 4.5},   {"L", 10.5},  {"M", 2},
+    {"N", 4.5}, {"O", 4.5}, {"Q", 1.88},  {"R", 2.12},  {"S", 4.5},   {"T", 4.5},
+    {"U", 4.5}, {"V", 4.5}, {"W", 3},     {"X", 1},     {"Y", 2},     {"Z", 2},
+    {"AA", 2},  {"AB", 2},  {"AC", 4.63}, {"AD", 4.12}, {"AE", 4.88},
+}};
 
-// The width in points of the run of A4 grid columns from first to last.
-double gridRunA4(char first, char last)
+// The width in points of a run of a page grid's columns.
+template <size_t N> double gridRun(const std::array<ColumnWidth, N>& table, const ColumnRun& run)
 {
     double points = 0;
-    for (const ColumnWidth& c : kGridA4)
-        if (c.column[1] == 0 && c.column[0] >= first && c.column[0] <= last)
+    for (const ColumnWidth& c : table)
+        if (const int col = columnRun(QString::fromLatin1(c.column)).first;
+            col >= run.first && col <= run.last)
             points += wb::columnWidthToPoints(c.width);
     return points;
 }
@@ -62,6 +69,12 @@ template <size_t N> void setWidths(wb::Worksheet& ws, const std::array<ColumnWid
         const QString col = QString::fromLatin1(c.column);
         ws.range(col + u':' + col).setColumnWidth(c.width);
     }
+}
+
+// The run of page-grid columns the name of a form prints in.
+ColumnRun nameRun(const velto::SpecFormColumns& form)
+{
+    return printedRuns(velto::SpecFormColumnAt(form, velto::SpecColNaim)).front();
 }
 
 // The piece of a litera list; the empty text when the list has fewer pieces.
@@ -95,17 +108,23 @@ double clsGorvix::RowFontSize(const QString& sFontName)
 
 double clsGorvix::SpecNameCellWidth()
 {
-    double formedB = 0;
-    for (double width : kNameRunSPB)
-        formedB += wb::columnWidthToPoints(width);
-    // the name of form A stands in P:U of the A4 grid
-    return std::min({gridRunA4('P', 'U'), formedB, wb::columnWidthToPoints(kNameWidthSPA),
-                     wb::columnWidthToPoints(kNameWidthSPB)});
+    using velto::kSpecFormAColumns, velto::kSpecFormBColumns, velto::SpecColNaim;
+    const auto edit = [](const velto::SpecFormColumns& form) {
+        return wb::columnWidthToPoints(velto::SpecFormColumnAt(form, SpecColNaim).sheetWidth);
+    };
+    return std::min({gridRun(kGridA4, nameRun(kSpecFormAColumns)),
+                     gridRun(kGridSPB, nameRun(kSpecFormBColumns)), edit(kSpecFormAColumns),
+                     edit(kSpecFormBColumns)});
 }
 
 void clsGorvix::GridWidthsA3()
 {
     setWidths(need(mWorksheet), kGridA3);
+}
+
+void gorvix_layout::gridWidthsSPB(wb::Worksheet& ws)
+{
+    setWidths(ws, kGridSPB);
 }
 
 QString clsGorvix::ConcatenateFormula(const QString& sRef1, const QString& sRef2)

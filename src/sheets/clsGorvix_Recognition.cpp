@@ -4,7 +4,7 @@
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 
-#include "core/SpecCaptions.h"
+#include "core/SpecFormColumns.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Error.h"
 
@@ -30,9 +30,9 @@ struct HeaderTest {
 
 // Builds the items from a placement ("A1 B1 - C1", "-" skips a title, "AK1|AJ1" alternatives)
 // and the titles in table order (each title may hold alternatives separated by "|").
-std::vector<Item> place(const char* cells, const QList<QStringList>& titles)
+std::vector<Item> place(const QString& cells, const QList<QStringList>& titles)
 {
-    const QStringList where = QString::fromLatin1(cells).split(u' ', Qt::SkipEmptyParts);
+    const QStringList where = cells.split(u' ', Qt::SkipEmptyParts);
     std::vector<Item> items;
     for (int i = 0; i < where.size() && i < titles.size(); ++i) {
         if (where[i] == QLatin1String("-")) continue;
@@ -57,23 +57,71 @@ QList<QStringList> one(std::initializer_list<QString> ts)
     return out;
 }
 
+std::vector<Item> place(const char* cells, const QList<QStringList>& titles)
+{
+    return place(QString::fromLatin1(cells), titles);
+}
+
+// The titles of a specification form, in Russian or in English.
+QList<QStringList> titlesOf(const velto::SpecFormColumns& form, bool english)
+{
+    QList<QStringList> out;
+    for (const velto::SpecFormColumn& c : form)
+        out.push_back({(english ? c.englishCaption : c.caption).toString()});
+    return out;
+}
+
+// Where the titles of a form stand in its edit sheet: row 1 of each column.
+QString editPlaces(const velto::SpecFormColumns& form)
+{
+    QStringList cells;
+    for (const velto::SpecFormColumn& c : form)
+        cells << wb::cellAddress(1, velto::WorksheetColumn(c.column));
+    return cells.join(u' ');
+}
+
+// The worksheet column a formed page prints a column of a form from: the first of its run,
+// `shift` columns on where a column stands before the page grid.
+int printedColumn(const velto::SpecFormColumn& c, int shift)
+{
+    return gorvix_layout::printedRuns(c).front().first + shift;
+}
+
+// Where the titles of a form stand on its formed pages: the given row of each printed column.
+QString printedPlaces(const velto::SpecFormColumns& form, int row, int shift)
+{
+    QStringList cells;
+    for (const velto::SpecFormColumn& c : form)
+        cells << wb::cellAddress(row, printedColumn(c, shift));
+    return cells.join(u' ');
+}
+
 const std::vector<HeaderTest>& headerTests()
 {
     static const std::vector<HeaderTest> tests = [] {
         std::vector<HeaderTest> t;
         const QString note = velto::kNoteCaption.toString();
-        const auto ru =
-            one({"Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол.", note});
-        const auto en = one({"Size", "Zone", "Item", "Designation", "Name", "Quant", "Remark"});
+        // Form A: its edit sheet, its formed pages, then the other placements of formed pages
+        // that are accepted as well.
+        const velto::SpecFormColumns& formA = velto::kSpecFormAColumns;
+        const auto ru = titlesOf(formA, false);
+        const auto en = titlesOf(formA, true);
         auto ruShort = ru;
-        ruShort[6] = {QStringLiteral("Прим.")};
+        ruShort[velto::SheetColNote] = {QStringLiteral("Прим.")};
+        const auto& formatA = velto::SpecFormColumnAt(formA, velto::SpecColFormat);
+        const auto& noteA = velto::SpecFormColumnAt(formA, velto::SheetColNote);
         struct P {
-            const char* cells;
+            QString cells;
             int state, frmt, prim;
         };
-        const P spa[] = {{"A1 B1 C1 D1 E1 F1 G1", 1, 1, 7},  {"C1 D1 E1 G1 P1 V1 X1", 2, 3, 24},
-                         {"C1 D1 E1 G1 L1 P1 R1", 2, 3, 18}, {"C1 D1 E1 G1 K1 O1 Q1", 2, 3, 17},
-                         {"C1 D1 E1 G1 K1 N1 O1", 2, 3, 15}, {"C1 D1 E1 G1 K1 M1 N1", 2, 3, 14}};
+        const P spa[] = {
+            {editPlaces(formA), 1, velto::WorksheetColumn(formatA.column),
+             velto::WorksheetColumn(noteA.column)},
+            {printedPlaces(formA, 1, 0), 2, printedColumn(formatA, 0), printedColumn(noteA, 0)},
+            {QStringLiteral("C1 D1 E1 G1 L1 P1 R1"), 2, 3, 18},
+            {QStringLiteral("C1 D1 E1 G1 K1 O1 Q1"), 2, 3, 17},
+            {QStringLiteral("C1 D1 E1 G1 K1 N1 O1"), 2, 3, 15},
+            {QStringLiteral("C1 D1 E1 G1 K1 M1 N1"), 2, 3, 14}};
         for (const P& p : spa) {
             t.push_back({p.state, 1, p.frmt, p.prim, place(p.cells, ru)});
             t.push_back({p.state, 1, p.frmt, p.prim, place(p.cells, en)});
@@ -81,11 +129,17 @@ const std::vector<HeaderTest>& headerTests()
         t.push_back({2, 1, 3, 12, place("C1 - D1 E1 I1 K1 L1", ruShort)});
         t.push_back({2, 1, 3, 12, place("C1 - D1 E1 I1 K1 L1", en)});
 
-        const auto spb = one({"Формат", "Зона", "Поз.", "Обозначение", "Наименование",
-                              "Кол. на исполн.", "Примечание"});
-        t.push_back({3, 1, 1, 16, place("A1 B1 C1 D1 E1 F1 P1", spb)});
-        t.push_back({4, 3, 2, 30, place("B3 D3 F3 G3 J3 P3 AD3", spb)});
-        t.push_back({4, 3, 1, 29, place("A3 C3 E3 F3 I3 O3 AC3", spb)});
+        // Form B: its edit sheet, its formed pages (one column on where the change sheet's
+        // column stands before them), then another placement of formed pages that is accepted.
+        const velto::SpecFormColumns& formB = velto::kSpecFormBColumns;
+        const auto spb = titlesOf(formB, false);
+        const auto& formatB = velto::SpecFormColumnAt(formB, velto::SpecColFormat);
+        const auto& noteB = velto::SpecFormColumnAt(formB, velto::SpecColNote);
+        t.push_back({3, 1, velto::WorksheetColumn(formatB.column),
+                     velto::WorksheetColumn(noteB.column), place(editPlaces(formB), spb)});
+        for (int shift : {1, 0})
+            t.push_back({4, 3, printedColumn(formatB, shift), printedColumn(noteB, shift),
+                         place(printedPlaces(formB, 3, shift), spb)});
         t.push_back({4, 3, 1, 27, place("A3 B3 C3 D3 G3 M3 AA3", spb)});
 
         for (const auto& [design, edit] :

@@ -5,6 +5,8 @@
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 
+#include "core/SpecFormColumns.h"
+
 #include <QHash>
 #include <algorithm>
 #include <vector>
@@ -73,22 +75,46 @@ void noLinesAnywhere(wb::Worksheet& ws)
     ws.touch();
 }
 
-wb::Range findInColumnD(wb::Worksheet& ws, const QString& what)
+// The edit sheet's columns of the designation and the name of a specification.
+constexpr int kObozColumn = velto::WorksheetColumn(velto::SpecColOboz);
+constexpr int kNaimColumn = velto::WorksheetColumn(velto::SpecColNaim);
+
+wb::Range findInDesignations(wb::Worksheet& ws, const QString& what)
 {
-    return ws.range(QStringLiteral("D:D")).Find(what, {}, xl::Values, xl::Part);
+    return ws.Columns(kObozColumn).Find(what, {}, xl::Values, xl::Part);
+}
+
+// The caption of the quantities of form B, which its header rows show.
+QString quantitiesCaption()
+{
+    return velto::SpecFormColumnAt(velto::kSpecFormBColumns, velto::SpecColFirstQuantity)
+        .caption.toString();
+}
+
+// The runs of the formed page grid that print the quantities of form B, one an execution.
+std::vector<ColumnRun> quantityRuns()
+{
+    return printedRuns(
+        velto::SpecFormColumnAt(velto::kSpecFormBColumns, velto::SpecColFirstQuantity));
 }
 
 // The group marker rows of the execution blocks back where the page loop emptied them: a
 // following page whose header shows other execution numbers than the page before begins a
 // group, and its first table row gets the group's number and execution numbers again. Pages of
 // the formed grid: the block of page n begins at row 27 + 26 (n - 2), its header numbers on
-// the block's row 5 from O to AB, its first table row below them.
+// the block's row 5 in the columns of the quantities, its first table row below them, the
+// marker in the first column of the designation.
 void groupMarkersBack(wb::Worksheet& ws)
 {
-    constexpr int kFirstNumberCol = 15, kLastNumberCol = 28, kMarkerCol = 6;
+    const int firstNumberCol = quantityRuns().front().first;
+    const int lastNumberCol = quantityRuns().back().last;
+    const int markerCol =
+        printedRuns(velto::SpecFormColumnAt(velto::kSpecFormBColumns, velto::SpecColOboz))
+            .front()
+            .first;
     auto numbers = [&](int row) {
         QStringList n;
-        for (int c = kFirstNumberCol; c <= kLastNumberCol; ++c)
+        for (int c = firstNumberCol; c <= lastNumberCol; ++c)
             n << ws.textAt(row, c);
         return n;
     };
@@ -96,14 +122,11 @@ void groupMarkersBack(wb::Worksheet& ws)
     int group = 0;
     for (int top = 27;; top += 26) {
         // a following page repeats the table header with its quantity caption
-        if (ws.Rows(top + 3)
-                .Find(QStringLiteral("Кол. на исполн."), {}, xl::Values, xl::Part)
-                .isNothing())
-            break;
+        if (ws.Rows(top + 3).Find(quantitiesCaption(), {}, xl::Values, xl::Part).isNothing()) break;
         const QStringList current = numbers(top + 4);
         if (current != previous) {
-            ws.Cells(top + 5, kMarkerCol).setConstant(QString::number(group++));
-            for (int c = kFirstNumberCol; c <= kLastNumberCol; ++c)
+            ws.Cells(top + 5, markerCol).setConstant(QString::number(group++));
+            for (int c = firstNumberCol; c <= lastNumberCol; ++c)
                 if (!ws.textAt(top + 4, c).isEmpty())
                     ws.Cells(top + 5, c).setValue(ws.Cells(top + 4, c).Value());
         }
@@ -123,19 +146,21 @@ std::vector<int> undoVariantB(wb::Worksheet& ws)
     ws.Rows(3, 6).Insert();
     ws.Rows(15, 18).Copy(ws.Rows(3, 6));
 
-    const wb::Range head =
-        ws.Rows(1).Find(QStringLiteral("Кол. на исполн."), {}, xl::Values, xl::Part);
+    const QString caption = quantitiesCaption();
+    const wb::Range head = ws.Rows(1).Find(caption, {}, xl::Values, xl::Part);
     if (head.isNothing())
-        throw rt::Error(QStringLiteral("Заголовок \"Кол. на исполн.\" не найден"), 91);
+        throw rt::Error(QStringLiteral("Заголовок \"%1\" не найден").arg(caption), 91);
     const int row = head.Row() + 1;
-    const std::pair<int, const char*> numbers[] = {{0, "-"},   {1, "01"}, {2, "02"}, {4, "03"},
-                                                   {5, "04"},  {6, "05"}, {7, "06"}, {8, "07"},
-                                                   {10, "08"}, {12, "09"}};
+    // the number of each execution's quantity column, in the first column of its run: "-" for
+    // the basic execution, then "01", "02" and so on
+    const std::vector<ColumnRun> runs = quantityRuns();
     std::vector<int> placeholders;
-    for (const auto& [offset, text] : numbers) {
-        wb::Range cell = ws.Cells(row, head.Column() + offset);
+    for (size_t k = 0; k < runs.size(); ++k) {
+        wb::Range cell = ws.Cells(row, head.Column() + runs[k].first - runs.front().first);
         if (!cell.Text().isEmpty()) continue;
-        cell.setConstant(QString::fromLatin1(text));
+        const QString text = k == 0 ? QStringLiteral("-")
+                                    : QStringLiteral("%1").arg(int(k), 2, 10, QLatin1Char('0'));
+        cell.setConstant(text);
         cell.Font().setColorIndex(2);
         placeholders.push_back(cell.Column());
     }
@@ -153,12 +178,15 @@ std::vector<int> undoVariantB(wb::Worksheet& ws)
     return placeholders;
 }
 
-// The section headings of a specification that its edit layout keeps merged over D:E.
+// The section headings of a specification that its edit layout keeps merged over the
+// designation and the name.
 void specificationHeadings(wb::Worksheet& ws, bool variantA)
 {
-    auto de = [&](int row) { return ws.range(QStringLiteral("D%1:E%1").arg(row)); };
+    auto de = [&](int row) {
+        return ws.range(ws.Cells(row, kObozColumn), ws.Cells(row, kNaimColumn));
+    };
     if (variantA) {
-        const wb::Range peda = findInColumnD(ws, QStringLiteral("Переменные данные"));
+        const wb::Range peda = findInDesignations(ws, QStringLiteral("Переменные данные"));
         if (!peda.isNothing()) {
             wb::Range r = de(peda.Row());
             r.ClearContents();
@@ -167,33 +195,33 @@ void specificationHeadings(wb::Worksheet& ws, bool variantA)
             r.setHorizontalAlignment(xl::Center);
             r.Font().setUnderline(xl::UnderlineSingle);
         }
-        const wb::Range diff = findInColumnD(ws, QStringLiteral("Различия исполнений"));
+        const wb::Range diff = findInDesignations(ws, QStringLiteral("Различия исполнений"));
         if (!diff.isNothing())
-            for (int r = diff.Row(); !ws.textAt(r, 4).isEmpty(); ++r) {
+            for (int r = diff.Row(); !ws.textAt(r, kObozColumn).isEmpty(); ++r) {
                 de(r).setHorizontalAlignment(xl::Left);
                 de(r).Merge();
             }
     }
 
     // every installation-notes heading once
-    const wb::Range column = ws.range(QStringLiteral("D:D"));
-    wb::Range found = findInColumnD(ws, QStringLiteral("Устанавливают п"));
+    const wb::Range column = ws.Columns(kObozColumn);
+    wb::Range found = findInDesignations(ws, QStringLiteral("Устанавливают п"));
     const int first = found.isNothing() ? 0 : found.Row();
     while (!found.isNothing()) {
         wb::Range r = de(found.Row());
         r.Font().setUnderline(xl::UnderlineSingle);
         r.setHorizontalAlignment(xl::Center);
         r.Merge();
-        found = column.FindNext(ws.Cells(found.Row(), 4));
+        found = column.FindNext(ws.Cells(found.Row(), kObozColumn));
         if (!found.isNothing() && found.Row() == first) break;
     }
 
-    const wb::Range notes = findInColumnD(ws, QStringLiteral("Примечани"));
+    const wb::Range notes = findInDesignations(ws, QStringLiteral("Примечани"));
     if (!notes.isNothing()) {
         const wb::Range used = ws.UsedRange();
         const int last = used.Row() + used.RowsCount() - 1;
         for (int r = notes.Row(); r <= last; ++r)
-            if (!ws.textAt(r, 4).isEmpty()) de(r).Merge();
+            if (!ws.textAt(r, kObozColumn).isEmpty()) de(r).Merge();
     }
 }
 

@@ -4,6 +4,8 @@
 #include "sheets/GorvixLayoutSupport.h"
 #include "sheets/clsGorvix.h"
 
+#include "core/SpecFormColumns.h"
+
 using namespace gorvix_layout;
 namespace xl = wb::xl;
 
@@ -11,7 +13,10 @@ void clsGorvix::FormingRolledMetal(Sheet& oWorksheet)
 {
     wb::Worksheet& ws = need(oWorksheet);
     wb::Range all = ws.Cells();
-    const wb::Range item = all.Find(QStringLiteral("Поз."), {}, xl::Values, xl::Whole);
+    // the item column of the specification, found by its caption
+    const QString itemCaption =
+        velto::SpecFormColumnAt(velto::kSpecFormAColumns, velto::SpecColItem).caption.toString();
+    const wb::Range item = all.Find(itemCaption, {}, xl::Values, xl::Whole);
     if (item.isNothing()) return;
     const int c = item.Column();
     wb::Range current = all.Find(QStringLiteral("ГОСТ"), {}, xl::Values, xl::Part);

@@ -5,8 +5,7 @@
 #include "sheets/clsGorvix.h"
 
 #include "core/Settings.h"
-#include "core/SpecCaptions.h"
-#include "core/SpecColumns.h"
+#include "core/SpecFormColumns.h"
 
 using namespace gorvix_layout;
 namespace xl = wb::xl;
@@ -25,6 +24,25 @@ wb::Range specColumn(wb::Worksheet& ws, int tableColumn)
     return ws.Columns(velto::WorksheetColumn(tableColumn));
 }
 
+// The title cells of the table columns first to last, in the sheet's first row (a row further
+// down when given).
+wb::Range titleCells(wb::Worksheet& ws, int first, int last, int row = 1)
+{
+    return ws.range(ws.Cells(row, velto::WorksheetColumn(first)),
+                    ws.Cells(row, velto::WorksheetColumn(last)));
+}
+wb::Range titleCell(wb::Worksheet& ws, int tableColumn, int row = 1)
+{
+    return titleCells(ws, tableColumn, tableColumn, row);
+}
+
+// The worksheet column of a table column of the form at its width in the edit sheet.
+void setSheetWidth(wb::Worksheet& ws, const velto::SpecFormColumns& form, int tableColumn)
+{
+    specColumn(ws, tableColumn)
+        .setColumnWidth(velto::SpecFormColumnAt(form, tableColumn).sheetWidth);
+}
+
 } // namespace
 
 void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit)
@@ -35,43 +53,47 @@ void clsGorvix::ColumnsWidthAndHead_SPA(const QString& sFontName, bool bEdit)
             return FontSizeByFontName<double>(sFontName, a, b, c);
         };
         const bool english = englishSpecification(mSettings);
+        const velto::SpecFormColumns& form = velto::kSpecFormAColumns;
+        auto width = [&](int tableColumn) { setSheetWidth(ws, form, tableColumn); };
 
-        specColumn(ws, velto::SpecColFormat).setColumnWidth(3);
+        width(velto::SpecColFormat);
         specColumn(ws, velto::SpecColFormat).Font().setSize(fs(13, 13, 10));
-        ws.range(QStringLiteral("A1")).Font().setSize(english ? fs(14, 11, 10) : fs(11, 9, 10));
-        specColumn(ws, velto::SpecColZone).setColumnWidth(3);
-        ws.range(QStringLiteral("B1")).Font().setSize(fs(14, 11, 10));
-        specColumn(ws, velto::SpecColItem).setColumnWidth(4);
+        titleCell(ws, velto::SpecColFormat)
+            .Font()
+            .setSize(english ? fs(14, 11, 10) : fs(11, 9, 10));
+        width(velto::SpecColZone);
+        titleCell(ws, velto::SpecColZone).Font().setSize(fs(14, 11, 10));
+        width(velto::SpecColItem);
         specColumn(ws, velto::SpecColItem).Font().setSize(fs(12, 12, 10));
         specColumn(ws, velto::SpecColItem).setShrinkToFit(true);
-        ws.range(QStringLiteral("C1")).Font().setSize(fs(14, 11, 10));
-        specColumn(ws, velto::SpecColOboz).setColumnWidth(30);
+        titleCell(ws, velto::SpecColItem).Font().setSize(fs(14, 11, 10));
+        width(velto::SpecColOboz);
         specColumn(ws, velto::SpecColOboz).setShrinkToFit(true);
-        specColumn(ws, velto::SpecColNaim).setColumnWidth(kNameWidthSPA);
-        specColumn(ws, velto::SheetColQuantity).setColumnWidth(5);
+        width(velto::SpecColNaim);
+        width(velto::SheetColQuantity);
         specColumn(ws, velto::SheetColQuantity).setShrinkToFit(true);
-        specColumn(ws, velto::SheetColNote).setColumnWidth(13.5);
+        width(velto::SheetColNote);
         specColumn(ws, velto::SheetColNote).setShrinkToFit(true);
 
-        wb::Range link = ws.range(QStringLiteral("H1"));
+        wb::Range link = titleCell(ws, velto::SheetColSpare);
         HyperlinkOnSpisok(link, sFontName);
 
-        ws.range(QStringLiteral("G1")).setWrapText(true);
-        wb::Range titles = ws.range(QStringLiteral("A1:G1"));
-        titles.setValues({RusOrEng(QStringLiteral("Формат")), RusOrEng(QStringLiteral("Зона")),
-                          RusOrEng(QStringLiteral("Поз.")), RusOrEng(QStringLiteral("Обозначение")),
-                          RusOrEng(QStringLiteral("Наименование")),
-                          RusOrEng(QStringLiteral("Кол.")),
-                          RusOrEng(velto::kNoteCaption.toString())});
+        titleCell(ws, velto::SheetColNote).setWrapText(true);
+        wb::Range titles = titleCells(ws, form.front().column, form.back().column);
+        QVariantList captions;
+        for (const velto::SpecFormColumn& c : form)
+            captions << RusOrEng(c.caption.toString());
+        titles.setValues(captions);
         titles.setVerticalAlignment(xl::Center);
 
         if (!bEdit) {
             ws.Columns(velto::WorksheetColumn(velto::SpecColOboz),
                        velto::WorksheetColumn(velto::SpecColNaim))
                 .setHorizontalAlignment(xl::Left);
-            ws.range(QStringLiteral("A1:C1")).setOrientation(90);
-            ws.range(QStringLiteral("F1")).setOrientation(90);
-            ws.range(QStringLiteral("C1:G1")).setHorizontalAlignment(xl::Center);
+            titleCells(ws, velto::SpecColFormat, velto::SpecColItem).setOrientation(90);
+            titleCell(ws, velto::SheetColQuantity).setOrientation(90);
+            titleCells(ws, velto::SpecColItem, velto::SheetColNote)
+                .setHorizontalAlignment(xl::Center);
         }
         ws.Activate();
     });
@@ -84,63 +106,69 @@ void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, 
         auto fs = [&](double a, double b, double c) {
             return FontSizeByFontName<double>(sFontName, a, b, c);
         };
-        // a title over rows 1 and 2 of one column
-        auto pair = [&](const QString& address, double size, int orientation, int horizontal,
-                        int vertical, const QString& title) {
-            wb::Range r = ws.range(address);
+        const velto::SpecFormColumns& form = velto::kSpecFormBColumns;
+        auto width = [&](int tableColumn) { setSheetWidth(ws, form, tableColumn); };
+        // a column's title over rows 1 and 2 of its column
+        auto pair = [&](int tableColumn, double size, int orientation, int horizontal,
+                        int vertical) {
+            wb::Range r = ws.range(titleCell(ws, tableColumn), titleCell(ws, tableColumn, 2));
             if (size > 0) r.Font().setSize(size);
             if (orientation) r.setOrientation(orientation);
             if (horizontal) r.setHorizontalAlignment(horizontal);
             r.Merge();
-            r.setValue(title);
+            r.setValue(velto::SpecFormColumnAt(form, tableColumn).caption.toString());
             r.setVerticalAlignment(vertical);
         };
 
-        specColumn(ws, velto::SpecColFormat).setColumnWidth(3);
+        width(velto::SpecColFormat);
         specColumn(ws, velto::SpecColFormat).Font().setSize(fs(13, 13, 10));
-        pair(QStringLiteral("A1:A2"), fs(11, 9, 10), 90, 0,
-             sFontName == QLatin1String("Arial") ? xl::Center : xl::Bottom,
-             QStringLiteral("Формат"));
+        pair(velto::SpecColFormat, fs(11, 9, 10), 90, 0,
+             sFontName == QLatin1String("Arial") ? xl::Center : xl::Bottom);
 
-        specColumn(ws, velto::SpecColZone).setColumnWidth(3);
-        pair(QStringLiteral("B1:B2"), fs(14, 11, 10), 90, xl::Center, xl::Center,
-             QStringLiteral("Зона"));
+        width(velto::SpecColZone);
+        pair(velto::SpecColZone, fs(14, 11, 10), 90, xl::Center, xl::Center);
 
-        specColumn(ws, velto::SpecColItem).setColumnWidth(4);
+        width(velto::SpecColItem);
         specColumn(ws, velto::SpecColItem).Font().setSize(fs(12, 12, 10));
         specColumn(ws, velto::SpecColItem).setShrinkToFit(true);
-        pair(QStringLiteral("C1:C2"), fs(14, 11, 10), 90, 0, xl::Center, QStringLiteral("Поз."));
+        pair(velto::SpecColItem, fs(14, 11, 10), 90, 0, xl::Center);
 
-        specColumn(ws, velto::SpecColOboz).setColumnWidth(30);
+        width(velto::SpecColOboz);
         specColumn(ws, velto::SpecColOboz).setHorizontalAlignment(xl::Left);
         specColumn(ws, velto::SpecColOboz).setShrinkToFit(true);
-        pair(QStringLiteral("D1:D2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Обозначение"));
+        pair(velto::SpecColOboz, 0, 0, xl::Center, xl::Center);
 
-        specColumn(ws, velto::SpecColNaim).setColumnWidth(kNameWidthSPB);
+        width(velto::SpecColNaim);
         if (!bToEdit) specColumn(ws, velto::SpecColNaim).setHorizontalAlignment(xl::Left);
-        pair(QStringLiteral("E1:E2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Наименование"));
+        pair(velto::SpecColNaim, 0, 0, xl::Center, xl::Center);
 
-        // quantity columns of the first ten executions
+        // quantity columns of the first ten executions: their caption over the first four, the
+        // sheet's name as the base designation over the others
         wb::Range quantities = ws.Columns(velto::WorksheetColumn(velto::SpecColFirstQuantity),
                                           velto::WorksheetColumn(velto::SpecColLastBlockQuantity));
-        quantities.setColumnWidth(4.5);
+        quantities.setColumnWidth(
+            velto::SpecFormColumnAt(form, velto::SpecColFirstQuantity).sheetWidth);
         quantities.setVerticalAlignment(xl::Bottom);
-        wb::Range qTitle = ws.range(QStringLiteral("F1:I1"));
+        wb::Range qTitle =
+            titleCells(ws, velto::SpecColFirstQuantity, velto::SpecColBaseCaption - 1);
         qTitle.Merge();
-        qTitle.setValue(QStringLiteral("Кол. на исполн."));
+        qTitle.setValue(
+            velto::SpecFormColumnAt(form, velto::SpecColFirstQuantity).caption.toString());
         qTitle.setHorizontalAlignment(xl::Right);
-        wb::Range sheetTitle = ws.range(QStringLiteral("J1:O1"));
+        wb::Range sheetTitle =
+            titleCells(ws, velto::SpecColBaseCaption, velto::SpecColLastBlockQuantity);
         sheetTitle.Merge();
         if (bToEdit)
             ws.cellRef(1, velto::WorksheetColumn(velto::SpecColBaseCaption)).value =
                 wb::Value::str(ws.Name() + QStringLiteral("-")); // text, never a formula
         sheetTitle.setHorizontalAlignment(xl::Left);
-        ws.range(QStringLiteral("F2:O2")).setNumberFormat(QStringLiteral("@"));
+        titleCells(ws, velto::SpecColFirstQuantity, velto::SpecColLastBlockQuantity, 2)
+            .setNumberFormat(QStringLiteral("@"));
         ws.range(QStringLiteral("F1:T4")).setVerticalAlignment(xl::Center);
 
-        specColumn(ws, velto::SpecColNote).setColumnWidth(15);
+        width(velto::SpecColNote);
         if (!bToEdit) specColumn(ws, velto::SpecColNote).setHorizontalAlignment(xl::Left);
-        pair(QStringLiteral("P1:P2"), 0, 0, xl::Center, xl::Center, QStringLiteral("Примечание"));
+        pair(velto::SpecColNote, 0, 0, xl::Center, xl::Center);
 
         if (nVarsCount > velto::SpecBlockExecutions) {
             for (int k = velto::SpecBlockExecutions + 1; k <= nVarsCount; ++k) {
@@ -152,7 +180,7 @@ void clsGorvix::ColumnsWidthAndHead_SPB(const QString& sFontName, bool bToEdit, 
                 head.setVerticalAlignment(xl::Center);
             }
         } else {
-            wb::Range link = ws.range(QStringLiteral("Q1"));
+            wb::Range link = titleCell(ws, velto::SpecColNote + 1);
             HyperlinkOnSpisok(link, sFontName);
         }
 

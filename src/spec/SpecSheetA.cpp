@@ -7,7 +7,7 @@
 #include "core/Executions.h"
 #include "core/Failure.h"
 #include "core/Settings.h"
-#include "core/SpecCaptions.h"
+#include "core/SpecFormColumns.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Text.h"
 #include "spec/SpecLineWriters.h"
@@ -249,11 +249,8 @@ private:
 
 void WriteHeader(SpecSheetArray& sheet)
 {
-    static const char* const titles[] = {"Формат",      "Зона",         "Поз.",
-                                         "Обозначение", "Наименование", "Кол."};
-    for (int c = SpecColFormat; c <= SheetColQuantity; ++c)
-        sheet.set(0, c, QString::fromUtf8(titles[c]));
-    sheet.set(0, SheetColNote, kNoteCaption.toString());
+    for (const SpecFormColumn& c : kSpecFormAColumns)
+        sheet.set(0, c.column, c.caption.toString());
 }
 
 // One walk of the layout over the item list: everything, the constant part or the rows of one

@@ -4,6 +4,7 @@
 #include "spec/SpecTables.h"
 
 #include "core/Context.h"
+#include "core/SpecFormColumns.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -149,12 +150,9 @@ int SpecRowsLastRow(int n, int d, int k)
 
 void WriteSpecRowsHeader(SpecTextTable& table, ExecutionsTable& executions, bool viewCodes)
 {
-    static const char* const titles[] = {"Формат",      "Зона",         "Поз.",
-                                         "Обозначение", "Наименование", "Кол. на исполн."};
-    for (int c = SpecColFormat; c <= SpecColFirstQuantity; ++c)
-        table.set(0, c, QString::fromUtf8(titles[c]));
+    for (const SpecFormColumn& c : kSpecFormBColumns)
+        table.set(0, c.column, c.caption.toString());
     table.set(0, SpecColBaseCaption, executions.at(ExecBaseOboz, 0) + u'-');
-    table.set(0, SpecColNote, QStringLiteral("Примечание"));
     for (int e = 0; e < executions.count(); ++e) {
         const int col = QuantityColumn(e);
         const QString& number = executions.at(ExecNumber, e);

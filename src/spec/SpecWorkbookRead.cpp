@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/PathHelpers.h"
 #include "core/Settings.h"
+#include "core/SpecFormColumns.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Like.h"
 #include "platform/runtime/Numbers.h"
@@ -516,21 +517,28 @@ void SpecBlockReader::documentsOfFormB()
 
 void SpecBlockReader::read(int headRow)
 {
+    // a title of form A in either language; the note of either form, however it is broken
+    const auto titled = [](const QString& t, int column) {
+        const SpecFormColumn& a = SpecFormColumnAt(kSpecFormAColumns, column);
+        return t == a.caption || t == a.englishCaption;
+    };
+    const QString quantities =
+        SpecFormColumnAt(kSpecFormBColumns, SpecColFirstQuantity).caption.toString();
     for (int c = 1; c <= m_lastCol; ++c) {
         const QString t = cell(headRow, c);
-        if (t == QStringLiteral("Формат") || t == QStringLiteral("Size"))
+        if (titled(t, SpecColFormat))
             colFrmt = c;
-        else if (t == QStringLiteral("Поз.") || t == QStringLiteral("Item"))
+        else if (titled(t, SpecColItem))
             colPozi = c;
-        else if (t == QStringLiteral("Обозначение") || t == QStringLiteral("Designation"))
+        else if (titled(t, SpecColOboz))
             colOboz = c;
-        else if (t == QStringLiteral("Наименование") || t == QStringLiteral("Name"))
+        else if (titled(t, SpecColNaim))
             colNaim = c;
-        else if (t == QStringLiteral("Кол.") || t == QStringLiteral("Quant"))
+        else if (titled(t, SheetColQuantity))
             colKol = c;
-        else if (rt::Like(t, QStringLiteral("Приме*чание")) || t == QStringLiteral("Remark"))
+        else if (rt::Like(t, QStringLiteral("Приме*чание")) || titled(t, SheetColNote))
             colPrim = c;
-        else if (t == QStringLiteral("Кол. на исполн.") && colFirstExec == 0)
+        else if (t == quantities && colFirstExec == 0)
             colFirstExec = c;
     }
     if (m_g.headRows == 1) {

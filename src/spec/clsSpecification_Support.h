@@ -4,7 +4,7 @@
 // sheet, searches that leave the application's remembered options alone, the whole-range text
 // tests and the guard of a change of the sheet. Internal to spec/.
 
-#include "core/SpecCaptions.h"
+#include "core/SpecFormColumns.h"
 #include "platform/runtime/Text.h"
 #include "platform/workbook/Workbook.h"
 #include "spec/SpecTables.h"
@@ -20,12 +20,20 @@ namespace specws {
 
 using Sheet = std::shared_ptr<wb::Worksheet>;
 
-inline const QString kTitleOboz = QStringLiteral("Обозначение");
-inline const QString kTitleNaim = QStringLiteral("Наименование");
-inline const QString kTitlePrimA = velto::kNoteCaption.toString();
-inline const QString kTitlePrimB = QStringLiteral("Примечание");
-inline const QString kTitleKol = QStringLiteral("Кол.");
-inline const QString kTitleKolB = QStringLiteral("Кол. на исполн.");
+// The titles of the edit sheet's columns that the operations find by their titles.
+inline const QString kTitleOboz =
+    velto::SpecFormColumnAt(velto::kSpecFormAColumns, velto::SpecColOboz).caption.toString();
+inline const QString kTitleNaim =
+    velto::SpecFormColumnAt(velto::kSpecFormAColumns, velto::SpecColNaim).caption.toString();
+inline const QString kTitlePrimA =
+    velto::SpecFormColumnAt(velto::kSpecFormAColumns, velto::SheetColNote).caption.toString();
+inline const QString kTitlePrimB =
+    velto::SpecFormColumnAt(velto::kSpecFormBColumns, velto::SpecColNote).caption.toString();
+inline const QString kTitleKol =
+    velto::SpecFormColumnAt(velto::kSpecFormAColumns, velto::SheetColQuantity).caption.toString();
+inline const QString kTitleKolB =
+    velto::SpecFormColumnAt(velto::kSpecFormBColumns, velto::SpecColFirstQuantity)
+        .caption.toString();
 inline const QString kListSheet = QStringLiteral("список");
 inline const QString kListName = QStringLiteral("Лист");
 inline const QString kListOboz = QStringLiteral("Обозначение");

@@ -4,6 +4,7 @@
 #include "ui/spec/SpecGridPaint.h"
 
 #include "core/Executions.h"
+#include "core/SpecFormColumns.h"
 #include "core/TextHelpers.h"
 #include "platform/runtime/Text.h"
 #include "platform/widgets/GridModel.h"
@@ -419,7 +420,7 @@ SpecRowsPainted PaintSpecFormB(wid::GridModel& g, const SpecTextTable& b,
             if (block == 0)
                 g.setText(0, c,
                           c < SpecColBaseCaption
-                              ? QStringLiteral("Кол. на исполн.")
+                              ? SpecFormColumnAt(kSpecFormBColumns, c).gridCaption.toString()
                               : executions.at(ExecBaseOboz, 0) + QLatin1Char('-'));
         }
 

@@ -2,58 +2,69 @@
 
 #include "ui/spec/SpecHeaderPictures.h"
 
-#include "spec/SpecTables.h"
+#include "core/SpecFormColumns.h"
 
 namespace velto {
 
 std::vector<SpecHeaderPicture> SpecHeaderPictures()
 {
     using Kind = SpecHeaderPicture::Caption;
-    const float widths[] = {340, 340, 440, 2300, 2470, 500, 1100};
-    const QString captions[] = {QStringLiteral("Формат"),
-                                QStringLiteral("Зона"),
-                                QStringLiteral("Поз."),
-                                QStringLiteral("Обозначение"),
-                                QStringLiteral("Наименование"),
-                                QStringLiteral("Кол."),
-                                QStringLiteral(" Приме-\r\n   чание")};
+    const SpecFormColumns& a = kSpecFormAColumns;
+    const SpecFormColumns& b = kSpecFormBColumns;
     std::vector<SpecHeaderPicture> out;
     float left = 0;
-    for (int i = SpecColFormat; i < SheetShownColumns; ++i) {
+    for (const SpecFormColumn& c : a) {
         out.push_back({QStringLiteral("picHeadA"),
-                       i,
-                       {left, 0, widths[i] - 20, 690},
-                       captions[i],
-                       i < SpecColOboz ? Kind::Upright : Kind::Centred});
-        left += widths[i];
+                       c.column,
+                       {left, 0, float(c.gridWidth) - 20, 690},
+                       c.pictureCaption.toString(),
+                       c.column < SpecColOboz ? Kind::Upright : Kind::Centred});
+        left += float(c.gridWidth);
     }
     left = 0;
     for (int i = SpecColFormat; i <= SpecColNaim; ++i) {
+        const SpecFormColumn& c = SpecFormColumnAt(b, i);
         out.push_back({QStringLiteral("picHeadB"),
                        i,
-                       {left, 0, widths[i] - 10, 730},
-                       captions[i],
+                       {left, 0, float(c.gridWidth) - 10, 730},
+                       c.pictureCaption.toString(),
                        i < SpecColOboz ? Kind::Upright : Kind::Centred});
-        left += widths[i];
+        left += float(c.gridWidth);
     }
-    // Columns 0 to 4 of form B are 5890 wide, columns 0 to 14 10890; the note column 1200.
+    // The quantities begin after the name, the note after the ten quantities; the caption of
+    // the quantities stands over the columns before the base designation, 40 twips short.
+    const SpecFormColumn& quantities = SpecFormColumnAt(b, SpecColFirstQuantity);
+    const SpecFormColumn& note = SpecFormColumnAt(b, SpecColNote);
+    const float quantitiesLeft = float(SpecGridWidth(b, SpecColFormat, SpecColFirstQuantity));
+    const float noteLeft = float(SpecGridWidth(b, SpecColFormat, SpecColNote));
+    const float captionWidth =
+        float(SpecGridWidth(b, SpecColFirstQuantity, SpecColBaseCaption)) - 40;
     out.push_back({QStringLiteral("picHeadB"),
                    5,
-                   {5890, 0, 1960, 360},
-                   QStringLiteral("Кол. на исполн."),
+                   {quantitiesLeft, 0, captionWidth, 360},
+                   quantities.pictureCaption.toString(),
                    Kind::FlushRight});
     out.push_back({QStringLiteral("picHeadB"),
                    6,
-                   {10890, 0, 1190, 730},
-                   QStringLiteral("Примечание"),
+                   {noteLeft, 0, float(note.gridWidth) - 10, 730},
+                   note.pictureCaption.toString(),
                    Kind::Centred});
-    out.push_back({QStringLiteral("picHeadB"), 7, {0, 750, 5880, 2030}, QString(), Kind::None});
-    out.push_back({QStringLiteral("picHeadB"), 8, {10890, 750, 1190, 2030}, QString(), Kind::None});
+    out.push_back({QStringLiteral("picHeadB"),
+                   7,
+                   {0, 750, quantitiesLeft - 10, 2030},
+                   QString(),
+                   Kind::None});
+    out.push_back({QStringLiteral("picHeadB"),
+                   8,
+                   {noteLeft, 750, float(note.gridWidth) - 10, 2030},
+                   QString(),
+                   Kind::None});
     // Over row 5 of the quantity columns: the heights of rows 0 to 4 as set (1390) and 507.5.
     for (int j = 0; j < SpecBlockExecutions; ++j)
         out.push_back({QStringLiteral("picCode"),
                        j,
-                       {5890.0f + 500.0f * float(j), 1897.5f, 490, 890},
+                       {quantitiesLeft + float(quantities.gridWidth) * float(j), 1897.5f,
+                        float(quantities.gridWidth) - 10, 890},
                        QString(),
                        Kind::None});
     return out;

@@ -10,7 +10,7 @@
 #include "core/Executions.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
-#include "core/SpecCaptions.h"
+#include "core/SpecFormColumns.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/SettingsStore.h"
 #include "platform/widgets/ControlNames.h"
@@ -296,10 +296,8 @@ void frmSpec::SpecGridLayout()
     CLogFont turned;
     const QFont gridFont = txtNaim->font();
     const velto::TwipsRect list = twips(lvOccu);
-    const int widths[] = {340, 340, 440, 2300, 2470, 500, 1100};
-    const QStringList captions = {QStringLiteral("Формат"), QStringLiteral("Зона"),
-                                  QStringLiteral("Поз."), QStringLiteral("Обозначение"),
-                                  QStringLiteral("Наименование")};
+    const velto::SpecFormColumns& formA = velto::kSpecFormAColumns;
+    const velto::SpecFormColumns& formB = velto::kSpecFormBColumns;
 
     // Form A: seven centred columns and the hidden block-number column.
     wid::GridView* viewA = fgSpec[0];
@@ -307,8 +305,8 @@ void frmSpec::SpecGridLayout()
     specGridBase(viewA, gridFont, velto::SheetShownColumns, 1, QColor(236, 236, 255),
                  QColor(0, 128, 192));
     a.setMergeMode(0);
-    for (int col = velto::SpecColFormat; col < velto::SheetShownColumns; ++col)
-        a.setColWidth(col, widths[col]);
+    for (const velto::SpecFormColumn& c : formA)
+        a.setColWidth(c.column, c.gridWidth);
     a.setRowHeight(0, 700);
     a.setCols(velto::SheetColumns);
     a.setColWidth(velto::GridAColBlock, 0);
@@ -320,15 +318,17 @@ void frmSpec::SpecGridLayout()
     specGridBase(viewB, gridFont, velto::SpecColNote + 1, 6, QColor(255, 255, 255),
                  QColor(0, 0, 0));
     b.setMergeMode(5);
-    const QString note = velto::kNoteCaption.toString();
+    const QString note = velto::SpecFormColumnAt(formB, velto::SpecColNote).gridCaption.toString();
     for (int row = 0; row < 2; ++row) {
         for (int col = velto::SpecColFormat; col <= velto::SpecColNaim; ++col)
-            b.setText(row, col, captions.at(col));
+            b.setText(row, col, velto::SpecFormColumnAt(formB, col).gridCaption.toString());
         b.setText(row, velto::SpecColNote, note);
     }
     b.setMergeRow(0, true);
+    const velto::SpecFormColumn& quantities =
+        velto::SpecFormColumnAt(formB, velto::SpecColFirstQuantity);
     for (int col = velto::SpecColFirstQuantity; col < velto::SpecColBaseCaption; ++col) {
-        b.setText(0, col, QStringLiteral("Кол. на исполн."));
+        b.setText(0, col, quantities.gridCaption.toString());
         b.setCellAlignment(0, col, wid::GridAlignRightCentre);
     }
     b.setCellBorder(0, velto::SpecColBaseCaption - 1, {QColor(255, 255, 255), 0, 0, 1, 0});
@@ -345,9 +345,7 @@ void frmSpec::SpecGridLayout()
     for (int row = 0; row < 6; ++row)
         b.setRowHeight(row, heights[row]);
     for (int col = velto::SpecColFormat; col <= velto::SpecColNote; ++col)
-        b.setColWidth(col, col < velto::SpecColFirstQuantity ? widths[col]
-                           : col < velto::SpecColNote        ? 500
-                                                             : 1200);
+        b.setColWidth(col, velto::SpecFormColumnAt(formB, col).gridWidth);
     setTwips(viewB, {twips(viewB).Left, list.Top, 12330, list.Height});
 
     // The header pictures and the project-index pictures.

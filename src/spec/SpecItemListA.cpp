@@ -465,14 +465,14 @@ QString NextItemNumber(const QString& sect, int& counter, ItemNumberFlags& given
     if (sect.isEmpty() || sect.at(0) < u'2' || sect.at(0) > u'6') return QString();
     const int code = sect.at(0).unicode() - u'0';
     const Settings& s = *ctx().settings;
-    const int step = s.ItemsStepBeteenRecords[code - 1];
+    const int step = s.itemsStep(SpecSection(code));
     bool any = false;
     for (bool g : given)
         any = any || g;
     if (!any) {
         given[code - 1] = true;
         counter -= step;
-        if (counter > s.FirstItem) counter += s.ItemsReserveBeteenSections[code - 2] + 1;
+        if (counter > s.FirstItem) counter += s.itemsReserve(SpecSection(code)) + 1;
     }
     counter += step;
     return QString::number(counter);

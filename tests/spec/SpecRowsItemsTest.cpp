@@ -96,7 +96,7 @@ public:
             b->pendingRefDes.clear();
             b->row += 2;
             table.set(b->row, SpecColNaim, SectionHeading(sect));
-            b->row += 1 - s.EmptyRowsBeteenRecords[size_t(sect.toInt())];
+            b->row += 1 - s.emptyRowsBetweenRecords(SpecSection(sect.toInt()));
         }
         if (sect == u"4") SpecStandardItemLine(*b);
         if (sect == u"5") SpecOtherItemLine(*b);

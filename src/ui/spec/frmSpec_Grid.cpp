@@ -285,7 +285,7 @@ void frmSpec::AddNotes(wid::GridView* fgSp, const velto::SpecTextTable& Sp, int 
                        std::int32_t& lastIndex)
 {
     int row = int(lastIndex);
-    velto::PaintSpecNotes(*fgSp->grid(), Sp, iNote, ctx().settings->EmptyRowsBeteenSections[8], row,
+    velto::PaintSpecNotes(*fgSp->grid(), Sp, iNote, ctx().settings->emptyRowsBeforeNotes(), row,
                           specGridMeasureOf(*this, fgSp));
     lastIndex = row;
 }
